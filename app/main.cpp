@@ -1,0 +1,16 @@
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Orvane"));
+    QApplication::setApplicationName(QStringLiteral("Orvane"));
+
+    // Until the application shell exists the program is an empty window.
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Orvane"));
+    window.resize(900, 640);
+    window.show();
+    return QApplication::exec();
+}

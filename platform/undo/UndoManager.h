@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The document's undo history, with the classic grouping semantics rather than
+// QUndoStack's command objects:
+//  - the first registration of an event-loop turn opens a group that is closed
+//    at the end of that turn (when groupsByEvent() is on);
+//  - groups nest; only a top-level group becomes one undo step;
+//  - registration is switched off and on by a nesting counter;
+//  - undoing a group runs its actions in reverse order; whatever the actions
+//    register while undoing is collected as the redo group, and vice versa.
+//
+// An action belongs to a target (any object address) so that all actions of an
+// object can be dropped when the object goes away.
+class UndoManager : public QObject
+{
+    Q_OBJECT
+public:
+    using Action = std::function<void()>;
+
+    explicit UndoManager(QObject *parent = nullptr);
+    ~UndoManager() override;
+
+    // Registration. Ignored while registration is disabled. Outside any group
+    // it opens the automatic group of this turn (or, with groupsByEvent() off,
+    // is an error that is logged and ignored).
+    void registerUndo(const void *target, Action action);
+
+    void beginUndoGrouping();
+    void endUndoGrouping();
+    int groupingLevel() const;
+    bool groupsByEvent() const;
+    void setGroupsByEvent(bool groupsByEvent);
+
+    void disableUndoRegistration();
+    void enableUndoRegistration();
+    bool isUndoRegistrationEnabled() const;
+
+    // Undo closes the open automatic group first, as the end of the turn would.
+    void undo();
+    void redo();
+    void undoNestedGroup();
+    bool canUndo() const;
+    bool canRedo() const;
+    bool isUndoing() const;
+    bool isRedoing() const;
+
+    void setActionName(const QString &name);
+    QString undoActionName() const;
+    QString redoActionName() const;
+
+    void removeAllActions();
+    void removeAllActionsWithTarget(const void *target);
+
+    // 0 means unlimited; older steps beyond the limit are dropped.
+    void setLevelsOfUndo(int levels);
+    int levelsOfUndo() const;
+
+    // Additions used by named multi-step edits and by unrecorded steps.
+    void beginUnrecordedUndoGrouping();
+    void endUnrecordedUndoGrouping();
+    void endUndoGroupingWithName(const QString &name);
+
+Q_SIGNALS:
+    // Emitted when a group is opened or closed and before undo/redo: the
+    // moment for object stores to fold their pending changes into the history.
+    void checkpoint();
+    void didOpenUndoGroup();
+    void willCloseUndoGroup();
+    void didCloseUndoGroup();
+    void willUndoChange();
+    void didUndoChange();
+    void willRedoChange();
+    void didRedoChange();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
