@@ -1,8 +1,8 @@
 #include "platform/keyboard/ScopedKeyModifiers.h"
 
-#include <utility>
-
 #include "platform/keyboard/KeyModifiers.h"
+
+#include <utility>
 
 ScopedKeyModifiers::ScopedKeyModifiers(quint32 keyModifiers)
     : m_previous(KeyboardState::setSource([modifiers = qtKeyboardModifiers(keyModifiers)] { return modifiers; }))

@@ -11,7 +11,7 @@
 // Reads one XML property-list document into a QVariant tree (see PropertyList).
 // Every malformed input ends in a failure with the line where reading stopped;
 // a DTD may be present but must not declare entities, so nothing outside the
-// document and no entity expansion ever takes part in reading.
+// document and no entity expansion is ever involved in reading.
 class PropertyListReader
 {
 public:
