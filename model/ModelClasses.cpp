@@ -1,13 +1,17 @@
 #include "model/ModelClasses.h"
 
 #include "model/Calendar.h"
+#include "model/MonthName.h"
 #include "model/OVManagedObject.h"
+#include "model/WeekDayName.h"
 #include "platform/store/ManagedObjectClassRegistry.h"
 
 void registerModelClasses()
 {
     static const bool registered = [] {
         ManagedObjectClassRegistry::registerClass<Calendar>(QStringLiteral("Calendar"));
+        ManagedObjectClassRegistry::registerClass<MonthName>(QStringLiteral("MonthName"));
+        ManagedObjectClassRegistry::registerClass<WeekDayName>(QStringLiteral("WeekDayName"));
         // Entities whose own classes come later still need the undo counters.
         ManagedObjectClassRegistry::registerClass<OVManagedObject>(QStringLiteral("Event"));
         ManagedObjectClassRegistry::registerClass<OVManagedObject>(QStringLiteral("CalendarImage"));
