@@ -7,6 +7,7 @@
 
 #include <QCborArray>
 #include <QCborMap>
+#include <QCborStreamWriter>
 #include <QColor>
 #include <QFont>
 #include <gtest/gtest.h>
@@ -216,6 +217,18 @@ TEST(Archive, MalformedInputIsRejectedWithAMessage)
     QCborMap unknownComparator{{QStringLiteral("key"), QStringLiteral("title")}, {QStringLiteral("ascending"), true},
                                {QStringLiteral("comparator"), QStringLiteral("system")}};
     QCborMap notAnArchive{{QStringLiteral("format"), QStringLiteral("Other")}, {QStringLiteral("version"), 1}, {QStringLiteral("root"), 1}};
+    QByteArray duplicateKeys;
+    {
+        QCborStreamWriter writer(&duplicateKeys);
+        writer.startMap(3);
+        writer.append(QLatin1String("format"));
+        writer.append(QLatin1String("OrvaneArchive"));
+        writer.append(QLatin1String("version"));
+        writer.append(1);
+        writer.append(QLatin1String("version"));
+        writer.append(1);
+        writer.endMap();
+    }
     registerNoteKind();
 
     const struct { const char *name; QByteArray data; } cases[] = {
@@ -229,6 +242,7 @@ TEST(Archive, MalformedInputIsRejectedWithAMessage)
         {"standard tag not ours", envelope(QCborValue(QDateTime::currentDateTimeUtc()))},
         {"undefined value", envelope(QCborValue(QCborValue::Undefined))},
         {"too deep", envelope(deep)},
+        {"duplicate key", duplicateKeys},
         {"dictionary key not a string", envelope(QCborMap{{1, 2}})},
         {"wrong type in a colour component", envelope(tagged(0x4F560001, wrongComponent))},
         {"colour component out of range", envelope(tagged(0x4F560001, outOfRange))},
