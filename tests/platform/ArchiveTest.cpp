@@ -3,6 +3,7 @@
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextAttachmentKinds.h"
 #include "platform/text/TextConstants.h"
+#include "platform/values/CalendarDate.h"
 #include "platform/values/SortDescriptor.h"
 
 #include <QCborArray>
@@ -121,6 +122,7 @@ TEST(Archive, ColoursFontsAndSortDescriptorsReadBackEqual)
         QVariant::fromValue(SortDescriptor{QStringLiteral("title"), true, SortComparator::CaseInsensitiveNumericCompare}),
         QVariant::fromValue(SortDescriptor{QStringLiteral("startDate"), false}),
         QVariant::fromValue(ParagraphStyle{TextAlignment::Justified, LineBreakMode::CharWrapping}),
+        QVariant::fromValue(CalendarDate(2024, 2, 29, 23, 59, 58)), QVariant::fromValue(CalendarDate(1, 1, 1)),
     };
     for (const QVariant &value : values) {
         const QVariant decoded = roundTrip(value);
@@ -183,6 +185,7 @@ TEST(Archive, ValuesWithoutAnArchivedFormAreNotEncoded)
         {"unsupported type", QVariant::fromValue(QSizeF(1, 2))},
         {"nested too deep", deep},
         {"empty attachment", QVariant::fromValue(TextAttachmentPointer())},
+        {"null date", QVariant::fromValue(CalendarDate())},
         {"unsigned beyond 64-bit signed", QVariant::fromValue(~quint64(0))},
     };
     for (const auto &c : cases) {
@@ -229,6 +232,8 @@ TEST(Archive, MalformedInputIsRejectedWithAMessage)
         writer.append(1);
         writer.endMap();
     }
+    QCborMap thirtiethOfFebruary{{QStringLiteral("year"), 2023}, {QStringLiteral("month"), 2}, {QStringLiteral("day"), 30},
+                                 {QStringLiteral("hour"), 0}, {QStringLiteral("minute"), 0}, {QStringLiteral("second"), 0}};
     registerNoteKind();
 
     const struct { const char *name; QByteArray data; } cases[] = {
@@ -252,6 +257,7 @@ TEST(Archive, MalformedInputIsRejectedWithAMessage)
         {"font attribute of the wrong type", envelope(tagged(0x4F560004, wrongAttributeType))},
         {"unknown attachment kind", envelope(tagged(0x4F560005, unknownKind))},
         {"attachment its kind refuses", envelope(tagged(0x4F560005, badNote))},
+        {"impossible date", envelope(tagged(0x4F560007, thirtiethOfFebruary))},
         {"unknown comparator", envelope(tagged(0x4F560006, unknownComparator))},
     };
     for (const auto &c : cases)
