@@ -203,10 +203,10 @@ TEST(Archive, MalformedInputIsRejectedWithAMessage)
     QCborArray deep{1};
     for (int i = 0; i < 70; ++i)
         deep = QCborArray{deep};
-    QCborMap wrongComponent{{QStringLiteral("spec"), QStringLiteral("rgb")},
+    QCborMap wrongComponent{{QStringLiteral("model"), QStringLiteral("rgb")},
                             {QStringLiteral("components"), QCborArray{0.5, QStringLiteral("red"), 0.5}},
                             {QStringLiteral("alpha"), 1.0}};
-    QCborMap outOfRange{{QStringLiteral("spec"), QStringLiteral("rgb")},
+    QCborMap outOfRange{{QStringLiteral("model"), QStringLiteral("rgb")},
                         {QStringLiteral("components"), QCborArray{0.5, 2.0, 0.5}},
                         {QStringLiteral("alpha"), 1.0}};
     QCborMap fontWithExtraField{{QStringLiteral("pointSize"), 12.0}, {QStringLiteral("shadow"), true}};
