@@ -1,0 +1,52 @@
+#include "platform/archive/Archive.h"
+
+#include "platform/archive/ArchiveFormat.h"
+#include "platform/archive/ArchiveMapReader.h"
+#include "platform/archive/ArchiveMapWriter.h"
+#include "platform/archive/ArchiveReader.h"
+#include "platform/archive/ArchiveWriter.h"
+
+#include <QCborMap>
+#include <QCborStreamReader>
+
+std::optional<QByteArray> Archive::encode(const QVariant &value, ArchiveError *error)
+{
+    try {
+        ArchiveMapWriter envelope;
+        envelope.insert(ArchiveFormatKey, QString::fromLatin1(ArchiveFormatName));
+        envelope.insert(ArchiveVersionKey, CurrentVersion);
+        envelope.insert(ArchiveRootKey, ArchiveWriter(ArchiveLimits().maxDepth).write(value));
+        return QCborValue(envelope.toMap()).toCbor();
+    } catch (const ArchiveFailure &failure) {
+        if (error)
+            error->message = failure.message;
+        return std::nullopt;
+    }
+}
+
+std::optional<QVariant> Archive::decode(const QByteArray &data, ArchiveError *error, const ArchiveLimits &limits)
+{
+    try {
+        if (data.size() > limits.maxBytes)
+            failArchive(QStringLiteral("%1 bytes is more than the %2 an archive may have").arg(data.size()).arg(limits.maxBytes));
+        QCborStreamReader reader(data);
+        const QCborValue cbor = QCborValue::fromCbor(reader);
+        if (reader.lastError() != QCborError::NoError)
+            failArchive(QStringLiteral("not a well-formed archive (%1 at byte %2)").arg(reader.lastError().toString()).arg(reader.currentOffset()));
+        if (reader.currentOffset() != data.size())
+            failArchive(QStringLiteral("not a well-formed archive (extra bytes after byte %1)").arg(reader.currentOffset()));
+        ArchiveMapReader envelope(cbor, QStringLiteral("archive"));
+        if (envelope.string(ArchiveFormatKey) != QLatin1String(ArchiveFormatName))
+            failArchive(QStringLiteral("not an archive of this program"));
+        const qint64 version = envelope.integer(ArchiveVersionKey, 1, std::numeric_limits<qint64>::max());
+        if (version > CurrentVersion)
+            failArchive(QStringLiteral("the archive has version %1, newer than the %2 this program reads").arg(version).arg(CurrentVersion));
+        const QCborValue root = envelope.value(ArchiveRootKey);
+        envelope.finish();
+        return ArchiveReader(limits).read(root);
+    } catch (const ArchiveFailure &failure) {
+        if (error)
+            error->message = failure.message;
+        return std::nullopt;
+    }
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QCborValue>
+#include <QFont>
+
+// A font as the properties that were set on it (its resolve mask), so that it
+// reads back equal and an unset property keeps following the default font.
+class ArchivedFont
+{
+public:
+    static QCborValue write(const QFont &font);
+    static QFont read(const QCborValue &content);
+};

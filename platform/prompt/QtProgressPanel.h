@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/prompt/ProgressPanel.h"
+
+#include <QProgressDialog>
+
+// A ProgressPanel shown as a QProgressDialog; the value is scaled onto the
+// dialog's integer range.
+class QtProgressPanel : public ProgressPanel
+{
+public:
+    explicit QtProgressPanel(const ProgressRequest &request);
+
+    void setMessage(const QString &message) override;
+    void setValue(double value) override;
+    bool isCancelled() override;
+
+private:
+    static constexpr int Steps = 1000;
+    double m_maximum;
+    QProgressDialog m_dialog;
+};

@@ -1,0 +1,115 @@
+#include "platform/prompt/QtPrompter.h"
+
+#include "platform/prompt/QtProgressPanel.h"
+#include "platform/strings/LocalizedString.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QMessageBox::Icon iconForStyle(AlertStyle style)
+{
+    switch (style) {
+    case AlertStyle::Informational:
+        return QMessageBox::Information;
+    case AlertStyle::Critical:
+        return QMessageBox::Critical;
+    case AlertStyle::Warning:
+        break;
+    }
+    return QMessageBox::Warning;
+}
+
+QStringList nameFilters(const FilePanelRequest &request)
+{
+    QStringList filters;
+    if (!request.allowedFileTypes.isEmpty()) {
+        QStringList patterns;
+        for (const QString &type : request.allowedFileTypes)
+            patterns.append(QStringLiteral("*.") + type);
+        filters.append(QStringLiteral("%1 (%2)").arg(request.allowedFileTypes.join(u", ").toUpper(), patterns.join(u' ')));
+    }
+    if (request.allowedFileTypes.isEmpty() || request.allowsOtherFileTypes)
+        filters.append(QStringLiteral("* (*)"));
+    return filters;
+}
+
+std::optional<QString> runFileDialog(QFileDialog &dialog, const FilePanelRequest &request)
+{
+    dialog.setWindowTitle(request.title);
+    dialog.setWindowModality(request.window ? Qt::WindowModal : Qt::ApplicationModal);
+    if (!request.directory.isEmpty())
+        dialog.setDirectory(request.directory);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+AlertAnswer QtPrompter::runAlert(const AlertRequest &request)
+{
+    QStringList titles = request.buttons.mid(0, 3);
+    if (titles.isEmpty())
+        titles.append(localizedString(QStringLiteral("OK"), QStringLiteral("OVStrings")));
+    const int escape = request.escapeButton >= 0 ? request.escapeButton : int(titles.size()) - 1;
+
+    QMessageBox box(iconForStyle(request.style), QApplication::applicationDisplayName(), request.messageText,
+                    QMessageBox::NoButton, request.window);
+    box.setInformativeText(request.informativeText);
+    box.setWindowModality(request.window ? Qt::WindowModal : Qt::ApplicationModal);
+    QList<QPushButton *> buttons;
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        const bool rejects = titles.size() > 1 && i == escape;
+        buttons.append(box.addButton(titles.at(i), rejects ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+    }
+    if (request.defaultButton >= 0 && request.defaultButton < buttons.size())
+        box.setDefaultButton(buttons.at(request.defaultButton));
+    if (escape >= 0 && escape < buttons.size())
+        box.setEscapeButton(buttons.at(escape));
+    box.exec();
+
+    qsizetype chosen = buttons.indexOf(box.clickedButton());
+    if (chosen < 0)
+        chosen = std::clamp<qsizetype>(escape, 0, buttons.size() - 1);
+    return AlertAnswer(chosen);
+}
+
+std::optional<QString> QtPrompter::runOpenPanel(const FilePanelRequest &request)
+{
+    QFileDialog dialog(request.window);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (request.choosesDirectories) {
+        dialog.setFileMode(QFileDialog::Directory);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilters(nameFilters(request));
+    }
+    return runFileDialog(dialog, request);
+}
+
+std::optional<QString> QtPrompter::runSavePanel(const FilePanelRequest &request)
+{
+    QFileDialog dialog(request.window);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(nameFilters(request));
+    if (!request.allowedFileTypes.isEmpty())
+        dialog.setDefaultSuffix(request.allowedFileTypes.constFirst());
+    dialog.selectFile(request.fileName);
+    std::optional<QString> path = runFileDialog(dialog, request);
+    // A name typed with a foreign extension still gets the required one.
+    if (path && !request.allowsOtherFileTypes && !request.allowedFileTypes.isEmpty()
+        && !request.allowedFileTypes.contains(QFileInfo(*path).suffix(), Qt::CaseInsensitive))
+        path->append(u'.' + request.allowedFileTypes.constFirst());
+    return path;
+}
+
+std::unique_ptr<ProgressPanel> QtPrompter::beginProgress(const ProgressRequest &request)
+{
+    return std::make_unique<QtProgressPanel>(request);
+}

@@ -1,0 +1,160 @@
+#include "platform/prompt/ScriptedPrompter.h"
+
+#include <stdexcept>
+
+namespace {
+
+[[noreturn]] void failScript(const QString &message)
+{
+    throw std::logic_error(QStringLiteral("ScriptedPrompter: %1").arg(message).toStdString());
+}
+
+QString describeAlert(const AlertRequest &request)
+{
+    return QStringLiteral("the alert \"%1\" (buttons: %2)")
+        .arg(request.messageText, request.buttons.isEmpty() ? QStringLiteral("OK") : request.buttons.join(u", "));
+}
+
+QString describePanel(bool save, const FilePanelRequest &request)
+{
+    return QStringLiteral("the %1 panel \"%2\"").arg(save ? u"save" : u"open", request.title);
+}
+
+// Records what the code does with its panel and answers the scripted cancel.
+class ScriptedProgressPanel : public ProgressPanel
+{
+public:
+    ScriptedProgressPanel(std::shared_ptr<ScriptedPrompter::ProgressRecord> record, int cancelAfter)
+        : m_record(std::move(record))
+        , m_cancelAfter(cancelAfter)
+    {
+    }
+    ~ScriptedProgressPanel() override { m_record->closed = true; }
+
+    void setMessage(const QString &message) override { m_record->messages.append(message); }
+    void setValue(double value) override { m_record->values.push_back(value); }
+    bool isCancelled() override
+    {
+        if (m_cancelAfter >= 0 && m_record->cancelChecks >= m_cancelAfter)
+            m_record->cancelled = true;
+        ++m_record->cancelChecks;
+        return m_record->cancelled;
+    }
+
+private:
+    std::shared_ptr<ScriptedPrompter::ProgressRecord> m_record;
+    int m_cancelAfter;
+};
+
+} // namespace
+
+ScriptedPrompter::~ScriptedPrompter() = default;
+
+void ScriptedPrompter::answerAlert(AlertAnswer answer)
+{
+    m_script.push_back(AlertScript{answer});
+}
+
+void ScriptedPrompter::answerAlertWithButton(const QString &title)
+{
+    m_script.push_back(AlertScript{title});
+}
+
+void ScriptedPrompter::answerOpenPanel(const std::optional<QString> &path)
+{
+    m_script.push_back(PanelScript{false, path});
+}
+
+void ScriptedPrompter::answerSavePanel(const std::optional<QString> &path)
+{
+    m_script.push_back(PanelScript{true, path});
+}
+
+void ScriptedPrompter::cancelNextProgressAfter(int checks)
+{
+    m_progressCancels.push_back(qMax(0, checks));
+}
+
+qsizetype ScriptedPrompter::unansweredCount() const
+{
+    return qsizetype(m_script.size() + m_progressCancels.size());
+}
+
+std::vector<ScriptedPrompter::ProgressRecord> ScriptedPrompter::progressPanels() const
+{
+    std::vector<ProgressRecord> records;
+    for (const auto &record : m_progress)
+        records.push_back(*record);
+    return records;
+}
+
+ScriptedPrompter::Script ScriptedPrompter::takeScript(const QString &question)
+{
+    if (m_script.empty())
+        failScript(QStringLiteral("asked %1 with no scripted answer").arg(question));
+    Script script = std::move(m_script.front());
+    m_script.pop_front();
+    return script;
+}
+
+AlertAnswer ScriptedPrompter::runAlert(const AlertRequest &request)
+{
+    m_alerts.push_back(request);
+    const QString question = describeAlert(request);
+    const Script script = takeScript(question);
+    const auto *alert = std::get_if<AlertScript>(&script);
+    if (!alert)
+        failScript(QStringLiteral("asked %1 where the script expected a file panel").arg(question));
+    const qsizetype buttonCount = qMax<qsizetype>(1, qMin<qsizetype>(3, request.buttons.size()));
+    qsizetype index = 0;
+    if (const auto *title = std::get_if<QString>(&alert->button)) {
+        index = request.buttons.indexOf(*title);
+        if (index < 0 || index >= buttonCount)
+            failScript(QStringLiteral("asked %1, which has no button \"%2\"").arg(question, *title));
+    } else {
+        index = qsizetype(std::get<AlertAnswer>(alert->button));
+        if (index >= buttonCount)
+            failScript(QStringLiteral("asked %1, which has no button %2").arg(question).arg(index + 1));
+    }
+    return AlertAnswer(index);
+}
+
+std::optional<QString> ScriptedPrompter::runOpenPanel(const FilePanelRequest &request)
+{
+    m_openPanels.push_back(request);
+    return runPanel(false, request);
+}
+
+std::optional<QString> ScriptedPrompter::runSavePanel(const FilePanelRequest &request)
+{
+    m_savePanels.push_back(request);
+    return runPanel(true, request);
+}
+
+std::optional<QString> ScriptedPrompter::runPanel(bool save, const FilePanelRequest &request)
+{
+    const QString question = describePanel(save, request);
+    const Script script = takeScript(question);
+    const auto *panel = std::get_if<PanelScript>(&script);
+    if (!panel || panel->save != save)
+        failScript(QStringLiteral("asked %1 where the script expected %2")
+                       .arg(question, !panel ? QStringLiteral("an alert")
+                                             : panel->save ? QStringLiteral("a save panel") : QStringLiteral("an open panel")));
+    return panel->path;
+}
+
+std::unique_ptr<ProgressPanel> ScriptedPrompter::beginProgress(const ProgressRequest &request)
+{
+    int cancelAfter = -1;
+    if (!m_progressCancels.empty()) {
+        if (!request.cancellable)
+            failScript(QStringLiteral("scripted a cancel for the progress panel \"%1\", which cannot be cancelled")
+                           .arg(request.title));
+        cancelAfter = m_progressCancels.front();
+        m_progressCancels.pop_front();
+    }
+    auto record = std::make_shared<ProgressRecord>();
+    record->request = request;
+    m_progress.push_back(record);
+    return std::make_unique<ScriptedProgressPanel>(record, cancelAfter);
+}

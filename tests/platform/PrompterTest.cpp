@@ -1,0 +1,168 @@
+#include "platform/prompt/QtPrompter.h"
+#include "platform/prompt/ScopedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+AlertRequest alert(const QString &message, QStringList buttons)
+{
+    AlertRequest request;
+    request.messageText = message;
+    request.buttons = std::move(buttons);
+    return request;
+}
+
+FilePanelRequest panel(const QString &title)
+{
+    FilePanelRequest request;
+    request.title = title;
+    return request;
+}
+
+} // namespace
+
+TEST(ScriptedPrompter, AnswersInOrderAndRecordsWhatWasAsked)
+{
+    ScriptedPrompter prompter;
+    prompter.answerAlertWithButton(QStringLiteral("All"));
+    prompter.answerOpenPanel(QStringLiteral("/pictures/a.png"));
+    prompter.answerAlert(AlertAnswer::First);
+    prompter.answerSavePanel(std::nullopt);
+    EXPECT_EQ(prompter.unansweredCount(), 4);
+
+    EXPECT_EQ(prompter.runAlert(alert("Changed", {"Only This Event", "All", "Cancel"})), AlertAnswer::Second);
+    EXPECT_EQ(prompter.runOpenPanel(panel("Picture")), QStringLiteral("/pictures/a.png"));
+    EXPECT_EQ(prompter.runAlert(alert("Sure?", {})), AlertAnswer::First);
+    EXPECT_EQ(prompter.runSavePanel(panel("Export")), std::nullopt);
+
+    EXPECT_EQ(prompter.unansweredCount(), 0);
+    ASSERT_EQ(prompter.alerts().size(), 2u);
+    EXPECT_EQ(prompter.alerts().at(0).messageText, "Changed");
+    EXPECT_EQ(prompter.openPanels().at(0).title, "Picture");
+    EXPECT_EQ(prompter.savePanels().at(0).title, "Export");
+}
+
+TEST(ScriptedPrompter, ProgressPanelsRecordTheirCourseAndCancelWhenScripted)
+{
+    ScriptedPrompter prompter;
+    ProgressRequest request;
+    request.title = QStringLiteral("Exporting");
+    {
+        const auto progress = prompter.beginProgress(request);
+        progress->setMessage(QStringLiteral("Page 1"));
+        progress->setValue(50);
+        EXPECT_FALSE(progress->isCancelled());
+    }
+    prompter.cancelNextProgressAfter(2);
+    const auto progress = prompter.beginProgress(request);
+    EXPECT_FALSE(progress->isCancelled());
+    EXPECT_FALSE(progress->isCancelled());
+    EXPECT_TRUE(progress->isCancelled());
+    EXPECT_TRUE(progress->isCancelled());
+
+    const auto records = prompter.progressPanels();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_TRUE(records.at(0).closed);
+    EXPECT_EQ(records.at(0).messages, QStringList{"Page 1"});
+    EXPECT_EQ(records.at(0).values, std::vector<double>{50});
+    EXPECT_FALSE(records.at(0).cancelled);
+    EXPECT_FALSE(records.at(1).closed);
+    EXPECT_TRUE(records.at(1).cancelled);
+}
+
+TEST(ScriptedPrompter, UnscriptedOrMismatchedQuestionsFailLoudly)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(ScriptedPrompter &)> script;
+        std::function<void(ScriptedPrompter &)> ask;
+        const char *messagePart;
+    };
+    const auto askAlert = [](ScriptedPrompter &p) { p.runAlert(alert("Delete?", {"OK", "Cancel"})); };
+    ProgressRequest fixed;
+    fixed.title = QStringLiteral("Updating");
+    fixed.cancellable = false;
+    const Case cases[] = {
+        {"no answer", [](ScriptedPrompter &) {}, askAlert, "asked the alert \"Delete?\" (buttons: OK, Cancel) with no scripted answer"},
+        {"panel scripted, alert asked", [](ScriptedPrompter &p) { p.answerOpenPanel(std::nullopt); }, askAlert, "expected a file panel"},
+        {"alert scripted, panel asked", [](ScriptedPrompter &p) { p.answerAlert(AlertAnswer::First); },
+         [](ScriptedPrompter &p) { p.runSavePanel(panel("Export")); }, "save panel \"Export\" where the script expected an alert"},
+        {"open scripted, save asked", [](ScriptedPrompter &p) { p.answerOpenPanel(std::nullopt); },
+         [](ScriptedPrompter &p) { p.runSavePanel(panel("Export")); }, "expected an open panel"},
+        {"unknown button title", [](ScriptedPrompter &p) { p.answerAlertWithButton("Yes"); }, askAlert, "no button \"Yes\""},
+        {"button beyond the alert's", [](ScriptedPrompter &p) { p.answerAlert(AlertAnswer::Third); }, askAlert, "no button 3"},
+        {"cancel for a panel that cannot cancel", [](ScriptedPrompter &p) { p.cancelNextProgressAfter(0); },
+         [&](ScriptedPrompter &p) { p.beginProgress(fixed); }, "cannot be cancelled"},
+    };
+    for (const Case &c : cases) {
+        ScriptedPrompter prompter;
+        c.script(prompter);
+        try {
+            c.ask(prompter);
+            ADD_FAILURE() << c.name << ": no failure";
+        } catch (const std::logic_error &failure) {
+            EXPECT_NE(std::string(failure.what()).find(c.messagePart), std::string::npos) << c.name << ": " << failure.what();
+        }
+    }
+}
+
+TEST(Prompter, ScopedPromptersNestAndRestore)
+{
+    Prompter &original = Prompter::current();
+    ScriptedPrompter outer;
+    ScriptedPrompter inner;
+    {
+        const ScopedPrompter useOuter(outer);
+        EXPECT_EQ(&Prompter::current(), &outer);
+        {
+            const ScopedPrompter useInner(inner);
+            EXPECT_EQ(&Prompter::current(), &inner);
+        }
+        EXPECT_EQ(&Prompter::current(), &outer);
+    }
+    EXPECT_EQ(&Prompter::current(), &original);
+    EXPECT_EQ(dynamic_cast<QtPrompter *>(&original), nullptr) << "tests must never reach the real dialogs";
+}
+
+TEST(QtPrompter, AlertAnswersTheButtonPressedAndEscapeAnswersTheLast)
+{
+    const auto answerWhenShown = [](std::function<void(QMessageBox &)> act) {
+        QTimer::singleShot(0, [act] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            act(*box);
+        });
+    };
+    QtPrompter prompter;
+    const AlertRequest request = alert("Changed", {"Only This Event", "All", "Cancel"});
+
+    answerWhenShown([](QMessageBox &box) {
+        for (QAbstractButton *button : box.buttons())
+            if (button->text() == "All")
+                button->click();
+    });
+    EXPECT_EQ(prompter.runAlert(request), AlertAnswer::Second);
+
+    answerWhenShown([](QMessageBox &box) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&box, &escape);
+    });
+    EXPECT_EQ(prompter.runAlert(request), AlertAnswer::Third);
+
+    answerWhenShown([](QMessageBox &box) {
+        EXPECT_EQ(box.defaultButton()->text(), "Only This Event");
+        box.defaultButton()->click();
+    });
+    EXPECT_EQ(prompter.runAlert(request), AlertAnswer::First);
+}
