@@ -1,6 +1,7 @@
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "platform/values/CalendarDate.h"
 #include "tests/platform/store/StoreTestModel.h"
 
 #include <QFile>
@@ -40,7 +41,7 @@ TEST_F(XmlStoreTest, SaveAndReopenKeepObjectsValuesAndIdentifiers)
         {"large", qint64(-9007199254740993LL)},
         {"ratio", 0.1f},
         {"precise", 1.0 / 3.0},
-        {"day", QStringLiteral("20240229")},
+        {"day", QVariant::fromValue(CalendarDate(2024, 2, 29, 23, 59, 58))},
         {"blob", QByteArray("\x00\xff binary", 9)},
         {"cache", 42},
         {"label", QStringLiteral("transient")},
