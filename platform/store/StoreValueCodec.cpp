@@ -97,8 +97,11 @@ bool StoreValueCodec::normalize(AttributeType type, QVariant &value)
         return numeric && value.convert(QMetaType::fromType<float>());
     case AttributeType::Double:
         return numeric && value.convert(QMetaType::fromType<double>());
+    // Null strings and data (a typed setter given "nothing") mean no value.
     case AttributeType::String:
-        return id == QMetaType::QString;
+        if (id == QMetaType::QString && value.toString().isNull())
+            value = QVariant();
+        return !value.isValid() || id == QMetaType::QString;
     case AttributeType::Date:
         if (value.metaType() != QMetaType::fromType<CalendarDate>())
             return false;
@@ -107,7 +110,9 @@ bool StoreValueCodec::normalize(AttributeType type, QVariant &value)
             value = QVariant();
         return true;
     case AttributeType::Data:
-        return id == QMetaType::QByteArray;
+        if (id == QMetaType::QByteArray && value.toByteArray().isNull())
+            value = QVariant();
+        return !value.isValid() || id == QMetaType::QByteArray;
     case AttributeType::Variant:
         return true;
     }
