@@ -12,6 +12,8 @@ CalendarDate legacyArchivedDate(const QByteArray &data)
     if (data.isEmpty())
         return {};
     const auto value = Archive::decode(data);
+    if (value && value->metaType() == QMetaType::fromType<CalendarDate>())
+        return value->value<CalendarDate>();
     if (!value || (value->typeId() != QMetaType::Double && value->typeId() != QMetaType::LongLong
                    && value->typeId() != QMetaType::Int))
         return {};
