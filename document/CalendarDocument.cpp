@@ -1,0 +1,166 @@
+#include "document/CalendarDocument.h"
+
+#include "document/DocumentClasses.h"
+#include "document/DocumentConstants.h"
+#include "model/Calendar.h"
+#include "model/OVManagedObjectContext.h"
+#include "platform/settings/UserSettings.h"
+
+#include <QLocale>
+#include <QPageSize>
+#include <QUuid>
+
+namespace {
+
+// What most printers leave unprinted at each edge, in points.
+constexpr qreal DefaultPrinterMargin = 18;
+
+QPageLayout defaultPrintInfo()
+{
+    const bool imperial = QLocale().measurementSystem() != QLocale::MetricSystem;
+    return QPageLayout(QPageSize(imperial ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(DefaultPrinterMargin, DefaultPrinterMargin, DefaultPrinterMargin, DefaultPrinterMargin),
+                       QPageLayout::Point);
+}
+
+} // namespace
+
+CalendarDocument::CalendarDocument(QObject *parent)
+    : QObject(parent)
+    , m_documentSettings{{OVDocumentGUID, QUuid::createUuid().toString(QUuid::WithoutBraces)}}
+    , m_printInfo(defaultPrintInfo())
+{
+}
+
+CalendarDocument::~CalendarDocument()
+{
+    if (m_context) {
+        if (Calendar *root = m_context->rootCalendar())
+            root->setDocument(nullptr);
+        m_context->destroyTempItemContext();
+    }
+}
+
+OVManagedObjectContext *CalendarDocument::managedObjectContext()
+{
+    if (!m_context) {
+        registerDocumentClasses();
+        m_context = std::make_unique<OVManagedObjectContext>();
+        m_context->setUndoManager(&m_undoManager);
+        m_context->setUpTempItemContext();
+    }
+    return m_context.get();
+}
+
+Calendar *CalendarDocument::calendar()
+{
+    return managedObjectContext()->rootCalendar();
+}
+
+Calendar *CalendarDocument::makeNewCalendar()
+{
+    OVManagedObjectContext *context = managedObjectContext();
+    m_undoManager.disableUndoRegistration();
+    auto *calendar = context->insertNewObject<Calendar>(QStringLiteral("Calendar"));
+    if (calendar) {
+        calendar->setDocument(this);
+        calendar->setupOnDocumentCreation();
+    }
+    context->processPendingChanges();
+    m_undoManager.enableUndoRegistration();
+    return calendar;
+}
+
+QString CalendarDocument::guidString() const
+{
+    return m_documentSettings.value(OVDocumentGUID).toString();
+}
+
+void CalendarDocument::setPrintInfo(const QPageLayout &printInfo)
+{
+    m_printInfo = printInfo;
+}
+
+void CalendarDocument::rebuildIntervalPopUpButton()
+{
+    Q_EMIT intervalPopUpNeedsRebuild();
+}
+
+// Event selection -------------------------------------------------------------
+
+void CalendarDocument::pruneSelection() const
+{
+    m_selectedEvents.removeIf([](const std::weak_ptr<ManagedObject> &event) {
+        const auto object = event.lock();
+        return !object || object->isDeleted();
+    });
+}
+
+QList<ManagedObject *> CalendarDocument::selectedEvents() const
+{
+    pruneSelection();
+    QList<ManagedObject *> events;
+    for (const auto &event : m_selectedEvents)
+        events.append(event.lock().get());
+    return events;
+}
+
+void CalendarDocument::clearEventListSelection()
+{
+    if (m_selectedEvents.isEmpty())
+        return;
+    m_selectedEvents.clear();
+    Q_EMIT eventSelectionChanged();
+}
+
+bool CalendarDocument::isEventSelected(const ManagedObject *event) const
+{
+    return event && selectedEvents().contains(event);
+}
+
+bool CalendarDocument::isOnlyEventSelected(const ManagedObject *event) const
+{
+    const QList<ManagedObject *> selection = selectedEvents();
+    return event && selection.size() == 1 && selection.first() == event;
+}
+
+void CalendarDocument::selectEvent(ManagedObject *event, bool addToSelection)
+{
+    if (!event)
+        return;
+    if (!addToSelection)
+        m_selectedEvents.clear();
+    if (!isEventSelected(event))
+        m_selectedEvents.append(event->weak_from_this());
+    Q_EMIT eventSelectionChanged();
+}
+
+void CalendarDocument::unselectEvent(ManagedObject *event)
+{
+    const qsizetype removed = m_selectedEvents.removeIf(
+        [event](const std::weak_ptr<ManagedObject> &selected) { return selected.lock().get() == event; });
+    if (removed > 0)
+        Q_EMIT eventSelectionChanged();
+}
+
+// Pictures and default appearances --------------------------------------------
+
+QString CalendarDocument::addPastedImage(const QImage &image, const QString &name)
+{
+    return m_pictures.addImage(image, name);
+}
+
+QByteArray CalendarDocument::defaultAppearanceData(const QString &key) const
+{
+    const QVariant own = m_documentSettings.value(key);
+    if (own.typeId() == QMetaType::QByteArray && !own.toByteArray().isEmpty())
+        return own.toByteArray();
+    return UserSettings::standard().dataForKey(key);
+}
+
+void CalendarDocument::setDefaultAppearanceData(const QByteArray &data, const QString &key, bool globally)
+{
+    m_documentSettings.insert(key, data);
+    if (globally)
+        UserSettings::standard().setObject(data, key);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "document/PictureIndex.h"
+#include "model/CalendarDocumentServices.h"
+#include "platform/undo/UndoManager.h"
+
+#include <QObject>
+#include <QPageLayout>
+#include <QVariantMap>
+
+#include <memory>
+
+class Calendar;
+class ManagedObject;
+class OVManagedObjectContext;
+
+// The document of one calendar: its object store with the root calendar, its
+// undo history, its own settings and its pictures.
+class CalendarDocument : public QObject, public CalendarDocumentServices
+{
+    Q_OBJECT
+public:
+    explicit CalendarDocument(QObject *parent = nullptr);
+    ~CalendarDocument() override;
+
+    UndoManager *undoManager() { return &m_undoManager; }
+    // Made on first use, with the document's undo manager and a scratch context.
+    OVManagedObjectContext *managedObjectContext();
+    // Null until the calendar is made or read.
+    Calendar *calendar();
+    // A new untitled document: its calendar (range, names, first layout)
+    // fitted to the document's paper. Not undoable: there is nothing before it.
+    Calendar *makeNewCalendar();
+
+    // The document's own settings (saved with it).
+    QVariantMap documentSettings() const { return m_documentSettings; }
+
+    QString guidString() const override;
+    QPageLayout printInfo() const override { return m_printInfo; }
+    void setPrintInfo(const QPageLayout &printInfo);
+    void rebuildIntervalPopUpButton() override;
+
+    void clearEventListSelection() override;
+    bool isEventSelected(const ManagedObject *event) const override;
+    bool isOnlyEventSelected(const ManagedObject *event) const override;
+    void selectEvent(ManagedObject *event, bool addToSelection) override;
+    void unselectEvent(ManagedObject *event) override;
+    QList<ManagedObject *> selectedEvents() const;
+
+    PictureIndex &pictures() { return m_pictures; }
+    QString addPastedImage(const QImage &image, const QString &name) override;
+
+    QByteArray defaultAppearanceData(const QString &key) const override;
+    void setDefaultAppearanceData(const QByteArray &data, const QString &key, bool globally) override;
+
+Q_SIGNALS:
+    // The window's list of pages must be rebuilt.
+    void intervalPopUpNeedsRebuild();
+    void eventSelectionChanged();
+
+private:
+    void pruneSelection() const;
+
+    UndoManager m_undoManager;
+    std::unique_ptr<OVManagedObjectContext> m_context;
+    QVariantMap m_documentSettings;
+    QPageLayout m_printInfo;
+    // Weak: a deleted event leaves the selection.
+    mutable QList<std::weak_ptr<ManagedObject>> m_selectedEvents;
+    PictureIndex m_pictures;
+};

@@ -1,0 +1,288 @@
+#include "document/CalendarLayout.h"
+
+#include "document/DocumentConstants.h"
+#include "document/LayoutIntervalPage.h"
+#include "model/Calendar.h"
+#include "model/ModelConstants.h"
+#include "platform/notify/NotificationQueue.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/strings/LocalizedString.h"
+#include "platform/values/Clock.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString TitleKey = QStringLiteral("title");
+const QString LayoutIntervalKey = QStringLiteral("layoutInterval");
+const QString WidthKey = QStringLiteral("width");
+const QString HeightKey = QStringLiteral("height");
+const QString LeftMarginKey = QStringLiteral("leftMargin");
+const QString RightMarginKey = QStringLiteral("rightMargin");
+const QString TopMarginKey = QStringLiteral("topMargin");
+const QString BottomMarginKey = QStringLiteral("bottomMargin");
+const QString CurrentPageKey = QStringLiteral("currentPage");
+const QString LayoutPageCountKey = QStringLiteral("layoutPageCount");
+const QString LayoutPagesKey = QStringLiteral("layoutPages");
+const QString CurrentIntervalPageKey = QStringLiteral("currentIntervalPage");
+const QString DisplayItemsKey = QStringLiteral("displayItems");
+const QString GridEntity = QStringLiteral("Grid");
+
+bool isGrid(const EntityDescription *entity)
+{
+    for (; entity; entity = entity->parent())
+        if (entity->name() == GridEntity)
+            return true;
+    return false;
+}
+
+} // namespace
+
+Calendar *CalendarLayout::calendar() const
+{
+    return dynamic_cast<Calendar *>(objectForKey(QStringLiteral("calendar")));
+}
+
+int CalendarLayout::layoutInterval() const
+{
+    return valueForKey(LayoutIntervalKey).toInt();
+}
+
+void CalendarLayout::setLayoutInterval(int interval)
+{
+    setValueForKey(interval, LayoutIntervalKey);
+    calendarDatesChanged(-1);
+}
+
+QString CalendarLayout::defaultTitle() const
+{
+    switch (layoutInterval()) {
+    case Weekly:
+        return localizedString(QStringLiteral("WeeklyLayoutTitle"), OVStringsTable);
+    case Daily:
+        return localizedString(QStringLiteral("DailyLayoutTitle"), OVStringsTable);
+    default:
+        return localizedString(QStringLiteral("MonthlyLayoutTitle"), OVStringsTable);
+    }
+}
+
+QString CalendarLayout::title() const
+{
+    return valueForKey(TitleKey).toString();
+}
+
+void CalendarLayout::setTitle(const QString &title)
+{
+    setValueForKey(title, TitleKey);
+}
+
+double CalendarLayout::width() const
+{
+    return valueForKey(WidthKey).toDouble();
+}
+
+double CalendarLayout::height() const
+{
+    return valueForKey(HeightKey).toDouble();
+}
+
+int CalendarLayout::leftMargin() const
+{
+    return valueForKey(LeftMarginKey).toInt();
+}
+
+int CalendarLayout::rightMargin() const
+{
+    return valueForKey(RightMarginKey).toInt();
+}
+
+int CalendarLayout::topMargin() const
+{
+    return valueForKey(TopMarginKey).toInt();
+}
+
+int CalendarLayout::bottomMargin() const
+{
+    return valueForKey(BottomMarginKey).toInt();
+}
+
+void CalendarLayout::setPrintInfo(const QPageLayout &printInfo)
+{
+    m_printInfo = printInfo;
+}
+
+void CalendarLayout::syncSizeToPaperSize(int handling)
+{
+    if (!m_printInfo.isValid() || (handling != 0 && handling != 1))
+        return;
+    const QSizeF size = handling == 0 ? m_printInfo.fullRect(QPageLayout::Point).size()
+                                      : m_printInfo.paintRect(QPageLayout::Point).size();
+    if (size.width() <= 0 || size.height() <= 0)
+        return;
+    setValueForKey(int(size.width()), WidthKey);
+    setValueForKey(int(size.height()), HeightKey);
+}
+
+void CalendarLayout::syncMarginsToPaperMargins(int handling)
+{
+    if (!m_printInfo.isValid() || (handling != 0 && handling != 1))
+        return;
+    const QMarginsF margins = handling == 0 ? QMarginsF() : m_printInfo.margins(QPageLayout::Point);
+    if (margins.left() < 0 || margins.right() < 0 || margins.top() < 0 || margins.bottom() < 0)
+        return;
+    setValueForKey(int(margins.left()), LeftMarginKey);
+    setValueForKey(int(margins.right()), RightMarginKey);
+    setValueForKey(int(margins.top()), TopMarginKey);
+    setValueForKey(int(margins.bottom()), BottomMarginKey);
+}
+
+// Pages -----------------------------------------------------------------------
+
+CalendarDate CalendarLayout::firstIntervalDate() const
+{
+    const Calendar *owner = calendar();
+    const CalendarDate start = owner ? owner->startDate() : CalendarDate();
+    if (start.isNull())
+        return {};
+    switch (layoutInterval()) {
+    case Weekly:
+        return start.firstDayOfWeekWithWeekStartDay(owner->weekStartDay()).beginningOfDay();
+    case Daily:
+        return start.beginningOfDay();
+    default:
+        return start.firstDayOfMonth();
+    }
+}
+
+int CalendarLayout::intervalsBetween(const CalendarDate &first, const CalendarDate &date) const
+{
+    switch (layoutInterval()) {
+    case Weekly: {
+        const int days = date.beginningOfDay().daysSinceDate(first);
+        return days < 0 ? -1 : days / 7;
+    }
+    case Daily:
+        return date.beginningOfDay().daysSinceDate(first);
+    default:
+        return (date.yearOfCommonEra() - first.yearOfCommonEra()) * 12 + date.monthOfYear() - first.monthOfYear();
+    }
+}
+
+int CalendarLayout::layoutPageCount() const
+{
+    return valueForKey(LayoutPageCountKey).toInt();
+}
+
+int CalendarLayout::currentPage() const
+{
+    return valueForKey(CurrentPageKey).toInt();
+}
+
+void CalendarLayout::setCurrentPage(int page)
+{
+    showPage(std::clamp(page, 0, std::max(layoutPageCount() - 1, 0)));
+}
+
+void CalendarLayout::showPage(int page)
+{
+    if (page != currentPage())
+        setValueForKey(page, CurrentPageKey);
+    const CalendarDate date = dateOfIntervalWithPageNumber(page);
+    LayoutIntervalPage *intervalPage = date.isNull() ? nullptr : intervalPageForDate(date);
+    if (objectForKey(CurrentIntervalPageKey) != intervalPage)
+        setObjectForKey(intervalPage, CurrentIntervalPageKey);
+}
+
+CalendarDate CalendarLayout::dateOfIntervalWithPageNumber(int page) const
+{
+    const CalendarDate first = firstIntervalDate();
+    if (first.isNull() || page < 0 || page >= layoutPageCount())
+        return {};
+    switch (layoutInterval()) {
+    case Weekly:
+        return first.dateByAddingDays(7 * page);
+    case Daily:
+        return first.dateByAddingDays(page);
+    default:
+        return first.dateByAddingMonths(page);
+    }
+}
+
+int CalendarLayout::pageNumberOfIntervalWithDate(const CalendarDate &date) const
+{
+    const CalendarDate first = firstIntervalDate();
+    if (first.isNull() || date.isNull())
+        return -1;
+    const int page = intervalsBetween(first, date);
+    return page >= 0 && page < layoutPageCount() ? page : -1;
+}
+
+CalendarDate CalendarLayout::currentPageStartDate() const
+{
+    return dateOfIntervalWithPageNumber(currentPage());
+}
+
+LayoutIntervalPage *CalendarLayout::intervalPageForDate(const CalendarDate &date)
+{
+    for (ManagedObject *object : objectsForKey(LayoutPagesKey))
+        if (auto *page = dynamic_cast<LayoutIntervalPage *>(object); page && page->date() == date)
+            return page;
+    auto *page = managedObjectContext()->insertNewObject<LayoutIntervalPage>(QStringLiteral("LayoutIntervalPage"));
+    if (!page)
+        return nullptr;
+    page->setDate(date);
+    addObjectForKey(page, LayoutPagesKey);
+    return page;
+}
+
+LayoutIntervalPage *CalendarLayout::currentIntervalPage() const
+{
+    return dynamic_cast<LayoutIntervalPage *>(objectForKey(CurrentIntervalPageKey));
+}
+
+void CalendarLayout::goToPageForToday()
+{
+    const int page = pageNumberOfIntervalWithDate(Clock::today());
+    if (page >= 0)
+        showPage(page);
+}
+
+QList<ManagedObject *> CalendarLayout::grids() const
+{
+    QList<ManagedObject *> grids;
+    for (ManagedObject *item : objectsForKey(DisplayItemsKey))
+        if (isGrid(item->entity()))
+            grids.append(item);
+    return grids;
+}
+
+void CalendarLayout::calendarDatesChanged(int mode)
+{
+    Q_UNUSED(mode);
+    const Calendar *owner = calendar();
+    const CalendarDate first = firstIntervalDate();
+    const int count = first.isNull() ? 0 : intervalsBetween(first, owner->endDate()) + 1;
+    if (count != layoutPageCount())
+        setValueForKey(count, LayoutPageCountKey);
+    setCurrentPage(currentPage());
+    needsDisplay();
+}
+
+void CalendarLayout::calendarIntervalNamesChanged()
+{
+    needsDisplay();
+}
+
+void CalendarLayout::didChangeValueForKey(const QString &key)
+{
+    OVManagedObject::didChangeValueForKey(key);
+    // Loaded layouts come with their pages counted.
+    if (key == QLatin1String("calendar") && isInserted() && calendar())
+        calendarDatesChanged(-1);
+}
+
+void CalendarLayout::needsDisplay()
+{
+    NotificationQueue::defaultQueue().enqueue(Notification(CalendarLayoutNeedsDisplayNotification, this),
+                                              {NotificationQueue::CoalesceOnSender});
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "model/CalendarLayoutServices.h"
+#include "model/OVManagedObject.h"
+#include "platform/values/CalendarDate.h"
+
+#include <QPageLayout>
+
+class Calendar;
+class LayoutIntervalPage;
+
+// One page layout of a calendar: a design repeated on one page per month,
+// week or day of the calendar's range.
+class CalendarLayout : public OVManagedObject, public CalendarLayoutServices
+{
+public:
+    enum Interval {
+        Monthly = 0,
+        Weekly = 1,
+        Daily = 2,
+    };
+
+    Calendar *calendar() const;
+
+    int layoutInterval() const override;
+    void setLayoutInterval(int interval);
+    QString defaultTitle() const override;
+    QString title() const override;
+    void setTitle(const QString &title) override;
+
+    // Page size and margins, in points.
+    double width() const;
+    double height() const;
+    int leftMargin() const;
+    int rightMargin() const;
+    int topMargin() const;
+    int bottomMargin() const;
+    QPageLayout printInfo() const { return m_printInfo; }
+    void setPrintInfo(const QPageLayout &printInfo) override;
+    // Handling 0 takes the whole paper (and no margins), 1 what the printer
+    // can print on (and its margins); any other value changes nothing.
+    void syncSizeToPaperSize(int handling) override;
+    void syncMarginsToPaperMargins(int handling) override;
+
+    // Pages: one per interval of the calendar's range, numbered from 0.
+    int layoutPageCount() const;
+    int currentPage() const;
+    void setCurrentPage(int page);
+    // Null outside 0 ... count - 1.
+    CalendarDate dateOfIntervalWithPageNumber(int page) const;
+    // -1 for a date outside the calendar's range.
+    int pageNumberOfIntervalWithDate(const CalendarDate &date) const;
+    CalendarDate currentPageStartDate() const;
+    // The page of the interval that starts on `date`, made on first demand.
+    LayoutIntervalPage *intervalPageForDate(const CalendarDate &date);
+    LayoutIntervalPage *currentIntervalPage() const;
+    void goToPageForToday() override;
+
+    QList<ManagedObject *> grids() const override;
+    void calendarDatesChanged(int mode) override;
+    void calendarIntervalNamesChanged() override;
+
+    // A layout that joins a calendar counts the calendar's pages.
+    void didChangeValueForKey(const QString &key) override;
+    using OVManagedObject::didChangeValueForKey;
+
+    // Asks for a redraw of the page, coalesced with other requests of this turn.
+    void needsDisplay();
+
+private:
+    CalendarDate firstIntervalDate() const;
+    int intervalsBetween(const CalendarDate &first, const CalendarDate &date) const;
+    void showPage(int page);
+
+    // Runtime until print settings are archived with the layout.
+    QPageLayout m_printInfo;
+};

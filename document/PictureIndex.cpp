@@ -1,0 +1,33 @@
+#include "document/PictureIndex.h"
+
+#include "document/DocumentConstants.h"
+#include "platform/strings/StringFormat.h"
+
+QString PictureIndex::addImage(const QImage &image, const QString &wishedName)
+{
+    if (image.isNull())
+        return {};
+    const QString name = uniqueName(wishedName.isEmpty() ? PastedImageDefaultName : wishedName);
+    m_images.insert(name, image);
+    return name;
+}
+
+QSizeF PictureIndex::nativeSizeForImageNamed(const QString &name) const
+{
+    const QImage image = m_images.value(name);
+    if (image.isNull())
+        return {};
+    // Dots per metre to points (72 per inch); pictures without a resolution count as 72 dpi.
+    const auto points = [](int pixels, int dotsPerMeter) {
+        return dotsPerMeter > 0 ? pixels * 72.0 / (dotsPerMeter * 0.0254) : double(pixels);
+    };
+    return {points(image.width(), image.dotsPerMeterX()), points(image.height(), image.dotsPerMeterY())};
+}
+
+QString PictureIndex::uniqueName(const QString &wishedName) const
+{
+    QString name = wishedName;
+    for (int k = 2; m_images.contains(name); ++k)
+        name = stringWithFormat(QStringLiteral("%@ %i"), {wishedName, k});
+    return name;
+}
