@@ -1,3 +1,5 @@
+#include "model/OVDefaults.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
@@ -6,6 +8,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationName(QStringLiteral("Orvane"));
+    SetupOVDefaults();
 
     // Until the application shell exists the program is an empty window.
     QMainWindow window;

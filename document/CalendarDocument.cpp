@@ -34,11 +34,9 @@ CalendarDocument::CalendarDocument(QObject *parent)
 
 CalendarDocument::~CalendarDocument()
 {
-    if (m_context) {
-        if (Calendar *root = m_context->rootCalendar())
-            root->setDocument(nullptr);
+    // The calendar goes with the context, so it never holds a freed document.
+    if (m_context)
         m_context->destroyTempItemContext();
-    }
 }
 
 OVManagedObjectContext *CalendarDocument::managedObjectContext()
