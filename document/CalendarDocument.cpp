@@ -6,6 +6,8 @@
 #include "model/OVManagedObjectContext.h"
 #include "platform/settings/UserSettings.h"
 
+#include <QFileInfo>
+#include <QImageReader>
 #include <QLocale>
 #include <QPageSize>
 #include <QUuid>
@@ -142,6 +144,31 @@ void CalendarDocument::unselectEvent(ManagedObject *event)
 }
 
 // Pictures and default appearances --------------------------------------------
+
+QImage CalendarDocument::imageNamed(const QString &name, bool *updated)
+{
+    // Pictures are held in memory until documents keep them as files, so
+    // none can have changed behind the document's back.
+    if (updated)
+        *updated = false;
+    return m_pictures.imageNamed(name);
+}
+
+QSizeF CalendarDocument::nativeSizeForImageNamed(const QString &name) const
+{
+    return m_pictures.nativeSizeForImageNamed(name);
+}
+
+QString CalendarDocument::addImageFile(const QString &path)
+{
+    const QFileInfo file(QFileInfo(path).canonicalFilePath());
+    if (!file.isFile())
+        return {};
+    QImageReader reader(file.filePath());
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    return image.isNull() ? QString() : m_pictures.addImage(image, file.completeBaseName());
+}
 
 QString CalendarDocument::addPastedImage(const QImage &image, const QString &name)
 {

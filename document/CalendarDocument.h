@@ -48,6 +48,9 @@ public:
     QList<ManagedObject *> selectedEvents() const;
 
     PictureIndex &pictures() { return m_pictures; }
+    QImage imageNamed(const QString &name, bool *updated) override;
+    QSizeF nativeSizeForImageNamed(const QString &name) const override;
+    QString addImageFile(const QString &path) override;
     QString addPastedImage(const QImage &image, const QString &name) override;
 
     QByteArray defaultAppearanceData(const QString &key) const override;

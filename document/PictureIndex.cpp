@@ -16,7 +16,7 @@ QSizeF PictureIndex::nativeSizeForImageNamed(const QString &name) const
 {
     const QImage image = m_images.value(name);
     if (image.isNull())
-        return {};
+        return QSizeF(0, 0);
     // Dots per metre to points (72 per inch); pictures without a resolution count as 72 dpi.
     const auto points = [](int pixels, int dotsPerMeter) {
         return dotsPerMeter > 0 ? pixels * 72.0 / (dotsPerMeter * 0.0254) : double(pixels);

@@ -598,6 +598,23 @@ void Calendar::unselectEvent(ManagedObject *event)
         m_document->unselectEvent(event);
 }
 
+QImage Calendar::imageNamed(const QString &name, bool *updated)
+{
+    if (updated)
+        *updated = false;
+    return m_document ? m_document->imageNamed(name, updated) : QImage();
+}
+
+QSizeF Calendar::nativeSizeForImageNamed(const QString &name) const
+{
+    return m_document ? m_document->nativeSizeForImageNamed(name) : QSizeF(0, 0);
+}
+
+QString Calendar::addImageFile(const QString &path)
+{
+    return m_document ? m_document->addImageFile(path) : QString();
+}
+
 QString Calendar::addPastedImage(const QImage &image, const QString &name)
 {
     return m_document ? m_document->addPastedImage(image, name) : QString();

@@ -108,6 +108,9 @@ public:
     bool isOnlyEventSelected(const ManagedObject *event) const;
     void selectEvent(ManagedObject *event, bool addToSelection);
     void unselectEvent(ManagedObject *event);
+    QImage imageNamed(const QString &name, bool *updated);
+    QSizeF nativeSizeForImageNamed(const QString &name) const;
+    QString addImageFile(const QString &path);
     QString addPastedImage(const QImage &image, const QString &name);
 
     QByteArray defaultTimedEventAppearanceData() const;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QPageLayout>
+#include <QSizeF>
 #include <QString>
 
 class ManagedObject;
@@ -29,6 +30,14 @@ public:
     virtual void selectEvent(ManagedObject *event, bool addToSelection) = 0;
     virtual void unselectEvent(ManagedObject *event) = 0;
 
+    // The picture stored under `name`, null for an empty or unknown name;
+    // `updated` tells whether it was read again because its file changed.
+    virtual QImage imageNamed(const QString &name, bool *updated) = 0;
+    // In points; zero when none is recorded.
+    virtual QSizeF nativeSizeForImageNamed(const QString &name) const = 0;
+    // Stores the picture file at `path` in the document; answers its name, or
+    // a null string when the path is no regular picture file.
+    virtual QString addImageFile(const QString &path) = 0;
     // Stores a pasted picture in the document under `name` (or a default name)
     // made unique; answers the name given, or a null string when it could not
     // be stored.

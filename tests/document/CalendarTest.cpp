@@ -16,7 +16,9 @@
 #include "support/ScopedDefaultLocale.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QPageSize>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -434,4 +436,34 @@ TEST_F(CalendarTest, DefaultAppearancesComeFromTheDocumentBeforeTheUserSettings)
     calendar->setDefaultNoteAppearanceData(QByteArray("both"), true);
     EXPECT_EQ(settings().dataForKey(OVDefaultNoteAppearanceData), QByteArray("both"));
     EXPECT_TRUE(calendar->defaultPictureAppearanceData().isEmpty());
+}
+
+TEST_F(CalendarTest, PictureFilesAreAddedByTheirNameAndOnlyWhenReadable)
+{
+    Calendar *calendar = newCalendar();
+    QTemporaryDir directory;
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    picture.setDotsPerMeterX(5906); // 150 dpi
+    picture.setDotsPerMeterY(5906);
+    const QString path = directory.filePath(QStringLiteral("Beach.png"));
+    ASSERT_TRUE(picture.save(path));
+    const QString link = directory.filePath(QStringLiteral("link.png"));
+    ASSERT_TRUE(QFile::link(path, link));
+    QFile text(directory.filePath(QStringLiteral("notes.png")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+
+    EXPECT_EQ(calendar->addImageFile(path), QStringLiteral("Beach"));
+    EXPECT_EQ(calendar->addImageFile(link), QStringLiteral("Beach 2")) << "links lead to their picture";
+    EXPECT_TRUE(calendar->addImageFile(text.fileName()).isNull());
+    EXPECT_TRUE(calendar->addImageFile(directory.path()).isNull());
+    bool updated = true;
+    EXPECT_EQ(calendar->imageNamed(QStringLiteral("Beach"), &updated).size(), QSize(8, 4));
+    EXPECT_FALSE(updated);
+    EXPECT_TRUE(calendar->imageNamed(QString(), &updated).isNull());
+    const QSizeF size = calendar->nativeSizeForImageNamed(QStringLiteral("Beach"));
+    EXPECT_NEAR(size.width(), 8 * 72.0 / 150, 0.01);
+    EXPECT_EQ(calendar->nativeSizeForImageNamed(QStringLiteral("Missing")), QSizeF(0, 0));
 }
