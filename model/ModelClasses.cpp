@@ -2,12 +2,14 @@
 
 #include "model/Calendar.h"
 #include "model/OVManagedObject.h"
+#include "model/Recurrence.h"
 #include "platform/store/ManagedObjectClassRegistry.h"
 
 void registerModelClasses()
 {
     static const bool registered = [] {
         ManagedObjectClassRegistry::registerClass<Calendar>(QStringLiteral("Calendar"));
+        ManagedObjectClassRegistry::registerClass<Recurrence>(QStringLiteral("Recurrence"));
         // Entities whose own classes come later still need the undo counters.
         ManagedObjectClassRegistry::registerClass<OVManagedObject>(QStringLiteral("Event"));
         ManagedObjectClassRegistry::registerClass<OVManagedObject>(QStringLiteral("CalendarImage"));
