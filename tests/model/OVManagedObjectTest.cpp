@@ -73,7 +73,7 @@ TEST_F(OVManagedObjectTest, UndoableSetterMakesOneNamedStepAndUndoesExactly)
     EventLoopTurn::finish();
     event->setNote(QStringLiteral("second"));
     EventLoopTurn::finish();
-    EXPECT_EQ(undo.undoActionName(), QStringLiteral("EventEditNoteActionName"));
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Edit Event Note"));
 
     bool nameSuppressedWhileUndoing = false;
     KeyObservation watch = event->observeKey(QStringLiteral("note"), [&](const KeyChange &) {
