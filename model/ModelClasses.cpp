@@ -3,6 +3,7 @@
 #include "model/Calendar.h"
 #include "model/MonthName.h"
 #include "model/OVManagedObject.h"
+#include "model/Recurrence.h"
 #include "model/WeekDayName.h"
 #include "platform/store/ManagedObjectClassRegistry.h"
 
@@ -12,6 +13,7 @@ void registerModelClasses()
         ManagedObjectClassRegistry::registerClass<Calendar>(QStringLiteral("Calendar"));
         ManagedObjectClassRegistry::registerClass<MonthName>(QStringLiteral("MonthName"));
         ManagedObjectClassRegistry::registerClass<WeekDayName>(QStringLiteral("WeekDayName"));
+        ManagedObjectClassRegistry::registerClass<Recurrence>(QStringLiteral("Recurrence"));
         // Entities whose own classes come later still need the undo counters.
         ManagedObjectClassRegistry::registerClass<OVManagedObject>(QStringLiteral("Event"));
         ManagedObjectClassRegistry::registerClass<OVManagedObject>(QStringLiteral("CalendarImage"));

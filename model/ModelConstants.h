@@ -11,6 +11,12 @@ inline const QString WeeklyFreq = QStringLiteral("weekly");
 inline const QString MonthlyFreq = QStringLiteral("monthly");
 inline const QString YearlyFreq = QStringLiteral("yearly");
 
+// Recurrence rule: the separator of the stored exception-date strings and the
+// keys of one BYDAY item in the values dictionary.
+inline const QString ExceptionDatesStringSeparator = QStringLiteral(", ");
+inline const QString RecurrenceByday_DayKey = QStringLiteral("byday_DayKey");
+inline const QString RecurrenceByday_FreqKey = QStringLiteral("byday_FreqKey");
+
 // User settings ---------------------------------------------------------------
 
 inline const QString DefaultStartMonth = QStringLiteral("defaultStartMonth");

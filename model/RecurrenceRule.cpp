@@ -12,13 +12,20 @@ void RecurrenceRule::setFrequency(const QString &frequency)
 
 void RecurrenceRule::setExceptiondates(const QList<CalendarDate> &dates)
 {
-    m_exceptiondates.clear();
+    m_exceptiondates = normalizedExceptionDates(dates);
+}
+
+QList<CalendarDate> RecurrenceRule::normalizedExceptionDates(const QList<CalendarDate> &dates)
+{
+    QList<CalendarDate> days;
+    days.reserve(dates.size());
     for (const CalendarDate &date : dates) {
         if (!date.isNull())
-            m_exceptiondates.append(date.beginningOfDay());
+            days.append(date.beginningOfDay());
     }
-    std::sort(m_exceptiondates.begin(), m_exceptiondates.end());
-    m_exceptiondates.erase(std::unique(m_exceptiondates.begin(), m_exceptiondates.end()), m_exceptiondates.end());
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    return days;
 }
 
 bool RecurrenceRule::isExceptionDate(const CalendarDate &date) const

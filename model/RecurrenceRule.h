@@ -66,6 +66,8 @@ public:
     bool isExceptionDate(const CalendarDate &date) const;
     void addExceptionDate(const CalendarDate &date);
     void removeExceptionDate(const CalendarDate &date);
+    // The days of the dates (00:00), sorted, without repeats or null dates.
+    static QList<CalendarDate> normalizedExceptionDates(const QList<CalendarDate> &dates);
 
     // Interval 1, at most one occurrence counted, no end day and no lists:
     // the inspectors show such a rule in their simple form.

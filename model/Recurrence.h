@@ -1,0 +1,170 @@
+#pragma once
+
+#include "model/RecurrenceDateFormatter.h"
+#include "model/RecurrenceRule.h"
+#include "platform/store/ManagedObject.h"
+#include "platform/values/CalendarDate.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+
+// The stored recurrence rule of a calendar event (entity "Recurrence") and
+// its exception dates. A rule whose frequency is "nofreq" does not repeat.
+//
+// Only the exception dates register undo steps of their own; every other
+// change is undone through the context's change tracking. The lists are
+// stored archived in the "...Data" attributes and the exception dates as
+// date-only strings in "exceptiondatesString"; reading goes through one cached
+// RecurrenceRule value that any change of a stored value drops, so undo, a
+// reload or a generic setValueForKey() can never leave a stale list behind.
+class Recurrence : public ManagedObject
+{
+public:
+    // The keys of the dictionary representation.
+    static const QStringList &copyKeys();
+    // The keys of the values dictionary, in the order they are applied.
+    static const QStringList &recurrenceObservableValueNames();
+
+    // The rule as a value; the expansion and the text forms run on it.
+    const RecurrenceRule &rule() const;
+    // Sets every value of the rule, the frequency first so that the rule's
+    // exception dates survive a change of frequency.
+    void setRule(const RecurrenceRule &rule);
+
+    // "nofreq" when none is stored.
+    QString frequency() const;
+    // Stored lower-cased. A frequency given other than exactly as stored
+    // (upper case included) is a change and clears the exception dates. No
+    // frequency means no repeat.
+    void setFrequency(const QString &frequency);
+    std::optional<int> interval() const;
+    void setInterval(std::optional<int> interval);
+    std::optional<int> count() const;
+    void setCount(std::optional<int> count);
+    CalendarDate until() const;
+    void setUntil(const CalendarDate &until);
+    // No value is valid; an instant becomes its calendar date; anything else
+    // that is not a calendar date is refused.
+    static bool validateUntil(QVariant &value);
+    std::optional<int> weekstartday() const;
+    void setWeekstartday(std::optional<int> weekstartday);
+    ManagedObject *event() const;
+    void setEvent(ManagedObject *event);
+
+    // Number lists are kept sorted ascending; BYDAY items keep their order.
+    // An empty list stores no data.
+    QList<RecurrenceByday> byday() const { return rule().byday(); }
+    void setByday(const QList<RecurrenceByday> &byday);
+    QList<int> bymonth() const { return rule().bymonth(); }
+    void setBymonth(const QList<int> &bymonth);
+    QList<int> bymonthday() const { return rule().bymonthday(); }
+    void setBymonthday(const QList<int> &bymonthday);
+    QList<int> byyearday() const { return rule().byyearday(); }
+    void setByyearday(const QList<int> &byyearday);
+    QList<int> byweeknumber() const { return rule().byweeknumber(); }
+    void setByweeknumber(const QList<int> &byweeknumber);
+    QList<int> bysetpos() const { return rule().bysetpos(); }
+    void setBysetpos(const QList<int> &bysetpos);
+
+    QByteArray bydayData() const;
+    void setBydayData(const QByteArray &data);
+    QByteArray bymonthData() const;
+    void setBymonthData(const QByteArray &data);
+    QByteArray bymonthdayData() const;
+    void setBymonthdayData(const QByteArray &data);
+    QByteArray byyeardayData() const;
+    void setByyeardayData(const QByteArray &data);
+    QByteArray byweeknumberData() const;
+    void setByweeknumberData(const QByteArray &data);
+    QByteArray bysetposData() const;
+    void setBysetposData(const QByteArray &data);
+
+    // Exception dates: days at 00:00, sorted, without repeats. Pieces of the
+    // stored string that do not parse are skipped.
+    QString exceptiondatesString() const;
+    void setExceptiondatesString(const QString &string);
+    QList<CalendarDate> exceptiondates() const { return rule().exceptiondates(); }
+    // One undo step of its own that restores the previous dates.
+    void setExceptiondates(const QList<CalendarDate> &dates);
+    bool isExceptionDate(const CalendarDate &date) const;
+    void addExceptionDate(const CalendarDate &date);
+    void removeExceptionDate(const CalendarDate &date);
+    // The lookup set of the exception days.
+    const QSet<CalendarDate> &runtimeExceptionDates() const;
+
+    bool recurs() const { return frequency() != NoFreq; }
+    // What the inspectors show in their simple form.
+    bool isSimpleRecurrence() const { return rule().isSimpleRecurrence(); }
+
+    // The whole rule at once, keyed by recurrenceObservableValueNames();
+    // a missing value is held as no value (an invalid QVariant). Applying a
+    // dictionary clears what it lacks; values of the wrong type are skipped.
+    QVariantMap valueDict() const;
+    void setValueDict(const QVariantMap &values);
+
+    // {"internal": the values of copyKeys()}, for copy and paste.
+    QVariantMap dictionaryRepresentation() const;
+    // Pasted data comes from outside: only the copy keys are read, each value
+    // checked for its type; other keys and wrongly typed values are ignored.
+    // The frequency goes first, so it cannot clear the pasted exception dates.
+    void setFromDictionaryRepresentation(const QVariantMap &representation);
+
+    // A new rule with the same values in the same context.
+    Recurrence *copy() const;
+
+    static QList<CalendarDate> mutableSortedDateArrayFromSet(const QSet<CalendarDate> &dates);
+
+    // Expansion into the days of further occurrences; records the two runtime
+    // fields below.
+    std::optional<QList<CalendarDate>> recurrenceDates(const CalendarDate &eventStart, const CalendarDate &calendarStart,
+                                                       const CalendarDate &calendarEnd);
+    bool hasDatesBeyondDatesGenerated(const CalendarDate &eventStart) const;
+    bool hasDatesBeforeDatesGenerated(const CalendarDate &eventStart, const CalendarDate &calendarStart) const;
+    bool prunedEarlierEventDates() const { return m_prunedEarlierEventDates; }
+    void setPrunedEarlierEventDates(bool pruned) { m_prunedEarlierEventDates = pruned; }
+    CalendarDate runtimeEventsGeneratedToDate() const { return m_runtimeEventsGeneratedToDate; }
+    void setRuntimeEventsGeneratedToDate(const CalendarDate &date) { m_runtimeEventsGeneratedToDate = date; }
+
+    // The iCalendar lines; reading them changes the rule through its setters.
+    QString iCalRepresentationWithFormatter(const RecurrenceDateFormatter &formatter) const;
+    bool setFromICalRepresentation(const QString &text, const RecurrenceDateFormatter &formatter);
+    QString iCalRepOfExceptionDatesWithFormatter(const RecurrenceDateFormatter &formatter) const;
+    bool setFromICalRepOfExceptionDates(const QString &text, const RecurrenceDateFormatter &formatter);
+
+    // Documents before 5.0.4 kept the exception dates as archived instants;
+    // answers whether it wrote the string form. A second run does nothing.
+    bool fixDateBoundaries504();
+
+    // The decoded lists answer under their own keys.
+    QVariant valueForKey(const QString &key) const override;
+    void awakeFromInsert() override;
+    void awakeFromFetch() override;
+    void willChangeValueForKey(const QString &key) override;
+    void didChangeValueForKey(const QString &key) override;
+    using ManagedObject::didChangeValueForKey;
+    using ManagedObject::willChangeValueForKey;
+
+private:
+    // Sets one value of the values dictionary or the dictionary
+    // representation; false for an unknown key or a value of the wrong type.
+    bool setValueOfKey(const QString &key, const QVariant &value);
+    std::optional<int> optionalIntForKey(const QString &key) const;
+    void setOptionalIntForKey(std::optional<int> number, const QString &key);
+    QByteArray dataForKey(const QString &key) const;
+    void setListData(const QVariant &listValue, const QString &dataKey);
+    // Stores a number list, sorted, in the attribute of the list `key`.
+    void setIntList(QList<int> list, const QString &key);
+
+    mutable std::optional<RecurrenceRule> m_rule;
+    mutable std::optional<QSet<CalendarDate>> m_runtimeExceptionDates;
+    bool m_prunedEarlierEventDates = false;
+    CalendarDate m_runtimeEventsGeneratedToDate;
+    bool m_inFixDateBoundaries504 = false;
+};
