@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+enum class AttributeType {
+    Bool,
+    Int16,
+    Int32,
+    Int64,
+    Float,
+    Double,
+    String,
+    Date,
+    Data,
+    // Any value; only allowed for transient attributes (runtime caches).
+    Variant,
+};
+
+// One attribute of an entity in the model description. `slot` is the index of
+// its value in every object of the entity and of its sub-entities.
+struct AttributeDescription
+{
+    QString name;
+    AttributeType type = AttributeType::String;
+    QVariant defaultValue;
+    bool transient = false;
+    int slot = -1;
+};

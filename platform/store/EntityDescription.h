@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/store/AttributeDescription.h"
+#include "platform/store/RelationshipDescription.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// An entity of the model: its own properties plus everything inherited from
+// its parent entity. Inherited properties keep the parent's slots, so code
+// written against a parent entity works on the objects of every sub-entity.
+class EntityDescription
+{
+public:
+    const QString &name() const { return m_name; }
+    const EntityDescription *parent() const { return m_parent; }
+    const QList<const EntityDescription *> &subentities() const { return m_subentities; }
+    bool isKindOfEntity(const EntityDescription *other) const;
+
+    const QList<const AttributeDescription *> &attributes() const { return m_attributes; }
+    const QList<const RelationshipDescription *> &relationships() const { return m_relationships; }
+    const AttributeDescription *attribute(const QString &name) const { return m_attributesByName.value(name); }
+    const RelationshipDescription *relationship(const QString &name) const { return m_relationshipsByName.value(name); }
+    int toOneCount() const { return m_toOneCount; }
+    int toManyCount() const { return m_toManyCount; }
+
+private:
+    friend class ManagedObjectModel;
+
+    QString m_name;
+    QString m_parentName;
+    const EntityDescription *m_parent = nullptr;
+    QList<const EntityDescription *> m_subentities;
+    std::vector<std::unique_ptr<AttributeDescription>> m_ownAttributes;
+    std::vector<std::unique_ptr<RelationshipDescription>> m_ownRelationships;
+    QList<const AttributeDescription *> m_attributes;
+    QList<const RelationshipDescription *> m_relationships;
+    QHash<QString, const AttributeDescription *> m_attributesByName;
+    QHash<QString, const RelationshipDescription *> m_relationshipsByName;
+    int m_toOneCount = 0;
+    int m_toManyCount = 0;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/store/KeyChange.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The observers of one object, created on the first observation only, so an
+// unobserved object pays one null pointer.
+class KeyObserverList
+{
+public:
+    using Callback = std::function<void(const KeyChange &)>;
+
+    int add(const QString &key, Callback callback);
+    void remove(int id);
+    bool observes(const QString &key) const;
+    void notify(const KeyChange &change) const;
+
+private:
+    struct Entry
+    {
+        int id;
+        QString key;
+        std::shared_ptr<Callback> callback;
+    };
+    std::vector<Entry> m_entries;
+    int m_nextId = 1;
+};
+
+// Keeps an observation alive; destroying (or resetting) it stops the
+// observation. Safe to outlive the observed object.
+class KeyObservation
+{
+public:
+    KeyObservation() = default;
+    KeyObservation(std::weak_ptr<KeyObserverList> list, int id) : m_list(std::move(list)), m_id(id) {}
+    KeyObservation(KeyObservation &&other) noexcept;
+    KeyObservation &operator=(KeyObservation &&other) noexcept;
+    KeyObservation(const KeyObservation &) = delete;
+    KeyObservation &operator=(const KeyObservation &) = delete;
+    ~KeyObservation() { reset(); }
+
+    void reset();
+
+private:
+    std::weak_ptr<KeyObserverList> m_list;
+    int m_id = 0;
+};

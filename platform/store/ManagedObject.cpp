@@ -1,0 +1,354 @@
+#include "platform/store/ManagedObject.h"
+
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/store/StoreValueCodec.h"
+#include "platform/undo/UndoManager.h"
+
+#include <QDebug>
+#include <QStringList>
+
+namespace {
+
+const ObjectSet &emptyObjectSet()
+{
+    static const ObjectSet empty;
+    return empty;
+}
+
+} // namespace
+
+ManagedObject::ManagedObject() = default;
+
+ManagedObject::~ManagedObject() = default;
+
+void ManagedObject::setUp(const EntityDescription *entity, ManagedObjectContext *context, quint64 number)
+{
+    m_entity = entity;
+    m_context = context;
+    m_number = number;
+    m_attributes.resize(size_t(entity->attributes().size()));
+    m_toOne.assign(size_t(entity->toOneCount()), nullptr);
+    m_toMany.resize(size_t(entity->toManyCount()));
+}
+
+QString ManagedObject::objectURI() const
+{
+    if (!m_context)
+        return {};
+    return QStringLiteral("x-orvane://%1/%2/p%3").arg(m_context->storeIdentifier(), m_entity->name()).arg(m_number);
+}
+
+const AttributeDescription *ManagedObject::attributeOrWarn(const QString &key, const char *caller) const
+{
+    const AttributeDescription *attribute = m_entity ? m_entity->attribute(key) : nullptr;
+    if (!attribute)
+        qWarning("ManagedObject::%s: %s has no attribute \"%s\"", caller,
+                 m_entity ? qPrintable(m_entity->name()) : "an object outside any context", qPrintable(key));
+    return attribute;
+}
+
+const RelationshipDescription *ManagedObject::relationshipOrWarn(const QString &key, bool toMany, const char *caller) const
+{
+    const RelationshipDescription *relationship = m_entity ? m_entity->relationship(key) : nullptr;
+    if (!relationship || relationship->toMany != toMany) {
+        qWarning("ManagedObject::%s: %s has no %s relationship \"%s\"", caller,
+                 m_entity ? qPrintable(m_entity->name()) : "an object outside any context",
+                 toMany ? "to-many" : "to-one", qPrintable(key));
+        return nullptr;
+    }
+    return relationship;
+}
+
+QVariant ManagedObject::valueForKey(const QString &key) const
+{
+    return primitiveValueForKey(key);
+}
+
+void ManagedObject::setValueForKey(const QVariant &value, const QString &key)
+{
+    if (const AttributeDescription *attribute = attributeOrWarn(key, "setValueForKey"))
+        assignAttribute(attribute, value, true);
+}
+
+QVariant ManagedObject::primitiveValueForKey(const QString &key) const
+{
+    const AttributeDescription *attribute = m_entity ? m_entity->attribute(key) : nullptr;
+    return attribute ? m_attributes[size_t(attribute->slot)] : QVariant();
+}
+
+void ManagedObject::setPrimitiveValueForKey(const QVariant &value, const QString &key)
+{
+    if (const AttributeDescription *attribute = attributeOrWarn(key, "setPrimitiveValueForKey"))
+        assignAttribute(attribute, value, false);
+}
+
+QVariant ManagedObject::defaultAttributeValueForKey(const QString &key) const
+{
+    const AttributeDescription *attribute = m_entity ? m_entity->attribute(key) : nullptr;
+    return attribute ? attribute->defaultValue : QVariant();
+}
+
+void ManagedObject::assignAttribute(const AttributeDescription *attribute, const QVariant &given, bool notify)
+{
+    QVariant value = given;
+    if (!StoreValueCodec::normalize(attribute->type, value)) {
+        qWarning("ManagedObject::assignAttribute: refused a %s for %s.%s", given.typeName(),
+                 qPrintable(m_entity->name()), qPrintable(attribute->name));
+        return;
+    }
+    if (notify)
+        willChangeValueForKey(attribute->name);
+    QVariant &slot = m_attributes[size_t(attribute->slot)];
+    if (m_context && !attribute->transient && slot != value)
+        m_context->noteChange(this, attribute);
+    slot = value;
+    if (notify)
+        didChangeValueForKey(attribute->name);
+}
+
+// Relationships --------------------------------------------------------------
+
+bool ManagedObject::canRelateTo(const ManagedObject *object, const RelationshipDescription *relationship) const
+{
+    if (!object)
+        return true;
+    if (object->m_context != m_context || !object->m_registered || !m_registered) {
+        qWarning("ManagedObject::canRelateTo: %s.%s may only hold live objects of its own context",
+                 qPrintable(m_entity->name()), qPrintable(relationship->name));
+        return false;
+    }
+    if (!object->m_entity->isKindOfEntity(relationship->destination)) {
+        qWarning("ManagedObject::canRelateTo: %s.%s cannot hold a %s", qPrintable(m_entity->name()),
+                 qPrintable(relationship->name), qPrintable(object->m_entity->name()));
+        return false;
+    }
+    return true;
+}
+
+ManagedObject *ManagedObject::objectForKey(const QString &key) const
+{
+    const RelationshipDescription *relationship = m_entity ? m_entity->relationship(key) : nullptr;
+    return relationship && !relationship->toMany ? m_toOne[size_t(relationship->slot)] : nullptr;
+}
+
+void ManagedObject::setObjectForKey(ManagedObject *object, const QString &key)
+{
+    const RelationshipDescription *relationship = relationshipOrWarn(key, false, "setObjectForKey");
+    if (relationship && canRelateTo(object, relationship))
+        assignToOne(relationship, object, true);
+}
+
+const ObjectSet &ManagedObject::objectsForKey(const QString &key) const
+{
+    const RelationshipDescription *relationship = m_entity ? m_entity->relationship(key) : nullptr;
+    if (!relationship || !relationship->toMany || !m_toMany[size_t(relationship->slot)])
+        return emptyObjectSet();
+    return *m_toMany[size_t(relationship->slot)];
+}
+
+void ManagedObject::addObjectForKey(ManagedObject *object, const QString &key)
+{
+    const RelationshipDescription *relationship = relationshipOrWarn(key, true, "addObjectForKey");
+    if (relationship && object && canRelateTo(object, relationship))
+        insertIntoToMany(relationship, object, true);
+}
+
+void ManagedObject::removeObjectForKey(ManagedObject *object, const QString &key)
+{
+    if (const RelationshipDescription *relationship = relationshipOrWarn(key, true, "removeObjectForKey"))
+        eraseFromToMany(relationship, object, true);
+}
+
+void ManagedObject::setObjectsForKey(const QList<ManagedObject *> &objects, const QString &key)
+{
+    const RelationshipDescription *relationship = relationshipOrWarn(key, true, "setObjectsForKey");
+    if (!relationship)
+        return;
+    const ObjectSet wanted(objects);
+    for (ManagedObject *object : objectsForKey(key).toList()) {
+        if (!wanted.contains(object))
+            eraseFromToMany(relationship, object, true);
+    }
+    for (ManagedObject *object : wanted) {
+        if (canRelateTo(object, relationship))
+            insertIntoToMany(relationship, object, true);
+    }
+}
+
+ObjectSet &ManagedObject::toManySlot(const RelationshipDescription *relationship)
+{
+    std::unique_ptr<ObjectSet> &slot = m_toMany[size_t(relationship->slot)];
+    if (!slot)
+        slot = std::make_unique<ObjectSet>();
+    return *slot;
+}
+
+void ManagedObject::assignToOne(const RelationshipDescription *relationship, ManagedObject *object, bool upkeep)
+{
+    ManagedObject *old = m_toOne[size_t(relationship->slot)];
+    if (old == object)
+        return;
+    willChangeValueForKey(relationship->name);
+    if (upkeep) {
+        if (old)
+            detachInverse(relationship, old);
+        if (object)
+            attachInverse(relationship, object);
+    }
+    if (m_context)
+        m_context->noteChange(this, relationship);
+    m_toOne[size_t(relationship->slot)] = object;
+    didChangeValueForKey(relationship->name);
+}
+
+void ManagedObject::insertIntoToMany(const RelationshipDescription *relationship, ManagedObject *object, bool upkeep)
+{
+    if (objectsForKey(relationship->name).contains(object))
+        return;
+    const QList<ManagedObject *> changed{object};
+    willChangeValueForKey(relationship->name, KeyChangeKind::Insertion, changed);
+    if (upkeep)
+        attachInverse(relationship, object);
+    if (m_context)
+        m_context->noteChange(this, relationship);
+    toManySlot(relationship).insert(object);
+    didChangeValueForKey(relationship->name, KeyChangeKind::Insertion, changed);
+}
+
+void ManagedObject::eraseFromToMany(const RelationshipDescription *relationship, ManagedObject *object, bool upkeep)
+{
+    if (!objectsForKey(relationship->name).contains(object))
+        return;
+    const QList<ManagedObject *> changed{object};
+    willChangeValueForKey(relationship->name, KeyChangeKind::Removal, changed);
+    if (upkeep)
+        detachInverse(relationship, object);
+    if (m_context)
+        m_context->noteChange(this, relationship);
+    toManySlot(relationship).remove(object);
+    didChangeValueForKey(relationship->name, KeyChangeKind::Removal, changed);
+}
+
+// Makes `target`'s side of `relationship` point back at this object. With a
+// to-one inverse, whatever the target pointed to before loses the target.
+void ManagedObject::attachInverse(const RelationshipDescription *relationship, ManagedObject *target)
+{
+    const RelationshipDescription *inverse = relationship->inverse;
+    if (inverse->toMany) {
+        target->insertIntoToMany(inverse, this, false);
+        return;
+    }
+    ManagedObject *displaced = target->m_toOne[size_t(inverse->slot)];
+    if (displaced == this)
+        return;
+    if (displaced)
+        displaced->dropFromRelationship(relationship, target);
+    target->assignToOne(inverse, this, false);
+}
+
+void ManagedObject::detachInverse(const RelationshipDescription *relationship, ManagedObject *target)
+{
+    target->dropFromRelationship(relationship->inverse, this);
+}
+
+void ManagedObject::dropFromRelationship(const RelationshipDescription *relationship, ManagedObject *object)
+{
+    if (relationship->toMany)
+        eraseFromToMany(relationship, object, false);
+    else if (m_toOne[size_t(relationship->slot)] == object)
+        assignToOne(relationship, nullptr, false);
+}
+
+// Notices --------------------------------------------------------------------
+
+void ManagedObject::notifyObservers(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects, bool prior)
+{
+    if (!m_observers || !m_observers->observes(key))
+        return;
+    KeyChange change;
+    change.object = this;
+    change.key = key;
+    change.kind = kind;
+    change.objects = objects;
+    change.prior = prior;
+    // Keep the list alive even if an observer drops the last observation.
+    const std::shared_ptr<KeyObserverList> observers = m_observers;
+    observers->notify(change);
+}
+
+void ManagedObject::willChangeValueForKey(const QString &key)
+{
+    notifyObservers(key, KeyChangeKind::Setting, {}, true);
+}
+
+void ManagedObject::didChangeValueForKey(const QString &key)
+{
+    notifyObservers(key, KeyChangeKind::Setting, {}, false);
+}
+
+void ManagedObject::willChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects)
+{
+    notifyObservers(key, kind, objects, true);
+}
+
+void ManagedObject::didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects)
+{
+    notifyObservers(key, kind, objects, false);
+}
+
+KeyObservation ManagedObject::observeKey(const QString &key, KeyObserverList::Callback callback)
+{
+    if (!m_observers)
+        m_observers = std::make_shared<KeyObserverList>();
+    const int id = m_observers->add(key, std::move(callback));
+    return KeyObservation(m_observers, id);
+}
+
+// Validation, undo switch, description --------------------------------------
+
+bool ManagedObject::validateValueForKey(QVariant &, const QString &)
+{
+    return true;
+}
+
+bool ManagedObject::validateWithDefault(QVariant &value, const QString &key) const
+{
+    if (!value.isValid())
+        value = defaultAttributeValueForKey(key);
+    return true;
+}
+
+void ManagedObject::disableUndo()
+{
+    if (UndoManager *undoManager = m_context ? m_context->undoManager() : nullptr)
+        undoManager->disableUndoRegistration();
+}
+
+void ManagedObject::enableUndo()
+{
+    if (!m_context)
+        return;
+    m_context->processPendingChanges();
+    if (UndoManager *undoManager = m_context->undoManager())
+        undoManager->enableUndoRegistration();
+}
+
+QString ManagedObject::description() const
+{
+    if (!m_entity)
+        return QStringLiteral("<ManagedObject outside any context>");
+    QStringList parts;
+    for (const AttributeDescription *attribute : m_entity->attributes()) {
+        const QVariant &value = m_attributes[size_t(attribute->slot)];
+        if (value.isValid())
+            parts << QStringLiteral("%1 = %2").arg(attribute->name, value.toString());
+    }
+    for (const RelationshipDescription *relationship : m_entity->relationships()) {
+        if (relationship->toMany) {
+            parts << QStringLiteral("%1 = %2 objects").arg(relationship->name).arg(objectsForKey(relationship->name).size());
+        } else if (const ManagedObject *object = m_toOne[size_t(relationship->slot)]) {
+            parts << QStringLiteral("%1 = %2").arg(relationship->name, object->objectURI());
+        }
+    }
+    return QStringLiteral("<%1 %2> { %3 }").arg(m_entity->name(), objectURI(), parts.join(QStringLiteral("; ")));
+}

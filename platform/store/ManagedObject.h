@@ -1,0 +1,117 @@
+#pragma once
+
+#include "platform/store/EntityDescription.h"
+#include "platform/store/KeyObservation.h"
+#include "platform/store/ObjectSet.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+class ManagedObjectContext;
+
+// A persistent object of the graph. Deliberately not a QObject: a document
+// holds tens of thousands of them. Values live in per-entity slots; subclasses
+// add typed accessors on top of the key-based ones.
+//
+// Changes made through the setters send will/did change notices (overridable
+// hooks, then the key's observers), keep the inverse side of relationships in
+// step and are tracked by the context for saving and undo. Primitive setters
+// skip the notices but are still tracked.
+class ManagedObject : public std::enable_shared_from_this<ManagedObject>
+{
+public:
+    ManagedObject();
+    virtual ~ManagedObject();
+    ManagedObject(const ManagedObject &) = delete;
+    ManagedObject &operator=(const ManagedObject &) = delete;
+
+    const EntityDescription *entity() const { return m_entity; }
+    // The context the object was made in; kept after deletion so undo can
+    // bring the object back.
+    ManagedObjectContext *managedObjectContext() const { return m_context; }
+    // "x-orvane://<store>/<Entity>/p<number>"; stable across save and reopen.
+    QString objectURI() const;
+    bool isInserted() const { return m_insertedSinceSave; }
+    bool isUpdated() const { return m_updatedSinceSave; }
+    bool isDeleted() const { return !m_registered && m_context; }
+
+    // Attributes. Subclasses may answer computed keys from valueForKey().
+    virtual QVariant valueForKey(const QString &key) const;
+    void setValueForKey(const QVariant &value, const QString &key);
+    QVariant primitiveValueForKey(const QString &key) const;
+    void setPrimitiveValueForKey(const QVariant &value, const QString &key);
+    // The model's default of the attribute; invalid when there is no such attribute.
+    QVariant defaultAttributeValueForKey(const QString &key) const;
+
+    // To-one relationships.
+    ManagedObject *objectForKey(const QString &key) const;
+    void setObjectForKey(ManagedObject *object, const QString &key);
+    // To-many relationships.
+    const ObjectSet &objectsForKey(const QString &key) const;
+    void addObjectForKey(ManagedObject *object, const QString &key);
+    void removeObjectForKey(ManagedObject *object, const QString &key);
+    void setObjectsForKey(const QList<ManagedObject *> &objects, const QString &key);
+
+    // Change notices. Overrides must call the base, which tells the observers.
+    virtual void willChangeValueForKey(const QString &key);
+    virtual void didChangeValueForKey(const QString &key);
+    virtual void willChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects);
+    virtual void didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects);
+    [[nodiscard]] KeyObservation observeKey(const QString &key, KeyObserverList::Callback callback);
+
+    // Lifecycle hooks: after insertion into a context, after loading from a store.
+    virtual void awakeFromInsert() {}
+    virtual void awakeFromFetch() {}
+
+    // Validation hook: may replace the value; answers whether it is acceptable.
+    // The base accepts everything.
+    virtual bool validateValueForKey(QVariant &value, const QString &key);
+    // The validation that never rejects: a missing value becomes the model's
+    // default of the attribute.
+    bool validateWithDefault(QVariant &value, const QString &key) const;
+
+    // Switch the context's undo registration off and on around bookkeeping;
+    // enableUndo() folds the changes made meanwhile in without undo entries.
+    void disableUndo();
+    void enableUndo();
+
+    // "<Entity uri> { key = value; ... }" for the debug dumps.
+    virtual QString description() const;
+
+private:
+    friend class ManagedObjectContext;
+    friend class XmlStoreReader;
+    friend class XmlStoreWriter;
+
+    void setUp(const EntityDescription *entity, ManagedObjectContext *context, quint64 number);
+    const AttributeDescription *attributeOrWarn(const QString &key, const char *caller) const;
+    const RelationshipDescription *relationshipOrWarn(const QString &key, bool toMany, const char *caller) const;
+    bool canRelateTo(const ManagedObject *object, const RelationshipDescription *relationship) const;
+
+    // The change primitives: notices, tracking and, with `upkeep`, the inverse side.
+    void assignAttribute(const AttributeDescription *attribute, const QVariant &value, bool notify);
+    void assignToOne(const RelationshipDescription *relationship, ManagedObject *object, bool upkeep);
+    void insertIntoToMany(const RelationshipDescription *relationship, ManagedObject *object, bool upkeep);
+    void eraseFromToMany(const RelationshipDescription *relationship, ManagedObject *object, bool upkeep);
+    void attachInverse(const RelationshipDescription *relationship, ManagedObject *target);
+    void detachInverse(const RelationshipDescription *relationship, ManagedObject *target);
+    // Takes `object` out of this object's `relationship`, without upkeep.
+    void dropFromRelationship(const RelationshipDescription *relationship, ManagedObject *object);
+    void notifyObservers(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects, bool prior);
+    ObjectSet &toManySlot(const RelationshipDescription *relationship);
+
+    const EntityDescription *m_entity = nullptr;
+    ManagedObjectContext *m_context = nullptr;
+    quint64 m_number = 0;
+    bool m_registered = false;
+    bool m_pendingInsert = false;
+    bool m_insertedSinceSave = false;
+    bool m_updatedSinceSave = false;
+    std::vector<QVariant> m_attributes;
+    std::vector<ManagedObject *> m_toOne;
+    std::vector<std::unique_ptr<ObjectSet>> m_toMany;
+    std::shared_ptr<KeyObserverList> m_observers;
+};

@@ -1,0 +1,24 @@
+#include "platform/store/ManagedObjectClassRegistry.h"
+
+#include "platform/store/EntityDescription.h"
+#include "platform/store/ManagedObject.h"
+
+QHash<QString, ManagedObjectClassRegistry::Factory> &ManagedObjectClassRegistry::factories()
+{
+    static QHash<QString, Factory> registered;
+    return registered;
+}
+
+void ManagedObjectClassRegistry::registerClass(const QString &entityName, Factory factory)
+{
+    factories().insert(entityName, factory);
+}
+
+std::shared_ptr<ManagedObject> ManagedObjectClassRegistry::create(const EntityDescription &entity)
+{
+    for (const EntityDescription *candidate = &entity; candidate; candidate = candidate->parent()) {
+        if (const Factory factory = factories().value(candidate->name()))
+            return factory();
+    }
+    return std::make_shared<ManagedObject>();
+}

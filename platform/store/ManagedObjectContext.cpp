@@ -1,0 +1,522 @@
+#include "platform/store/ManagedObjectContext.h"
+
+#include "platform/runloop/EventLoopTurn.h"
+#include "platform/store/ManagedObject.h"
+#include "platform/store/ManagedObjectClassRegistry.h"
+#include "platform/store/XmlStoreReader.h"
+#include "platform/store/XmlStoreWriter.h"
+#include "platform/undo/UndoManager.h"
+
+#include <QDebug>
+#include <QStringList>
+#include <QUuid>
+
+#include <algorithm>
+
+// The old value of one property, kept at its first change in a turn.
+struct PropertySnapshot
+{
+    const AttributeDescription *attribute = nullptr;
+    const RelationshipDescription *relationship = nullptr;
+    QVariant value;
+    std::shared_ptr<ManagedObject> toOne;
+    std::vector<std::shared_ptr<ManagedObject>> toMany;
+};
+
+struct ObjectSnapshot
+{
+    std::shared_ptr<ManagedObject> object;
+    std::vector<PropertySnapshot> properties;
+};
+
+// Everything changed since the last processPendingChanges().
+struct ManagedObjectContext::ChangeBatch
+{
+    std::vector<std::shared_ptr<ManagedObject>> inserted;
+    std::vector<std::shared_ptr<ManagedObject>> deleted;
+    std::vector<ObjectSnapshot> changed;
+    QHash<const ManagedObject *, size_t> changedIndex;
+    // Inserted and deleted within the batch: nothing to undo, but kept until
+    // the batch is processed, as callers may still hold them.
+    std::vector<std::shared_ptr<ManagedObject>> discarded;
+
+    bool isEmpty() const { return inserted.empty() && deleted.empty() && changed.empty(); }
+};
+
+namespace {
+
+std::shared_ptr<ManagedObject> shared(ManagedObject *object)
+{
+    return object ? object->shared_from_this() : nullptr;
+}
+
+} // namespace
+
+ManagedObjectContext::ManagedObjectContext(std::shared_ptr<const ManagedObjectModel> model, QObject *parent)
+    : QObject(parent)
+    , m_model(std::move(model))
+    , m_storeIdentifier(QUuid::createUuid().toString(QUuid::WithoutBraces))
+    , m_pending(std::make_unique<ChangeBatch>())
+{
+}
+
+ManagedObjectContext::~ManagedObjectContext()
+{
+    if (m_undoManager)
+        m_undoManager->removeAllActionsWithTarget(this);
+    discardContent();
+}
+
+// Objects may outlive the context in undo actions of their own; they must not
+// reach back into it.
+void ManagedObjectContext::discardContent()
+{
+    for (const auto &object : std::as_const(m_objectsByNumber))
+        object->m_context = nullptr;
+    for (const auto &object : m_deletedOwners)
+        object->m_context = nullptr;
+    for (const auto &object : m_pending->deleted)
+        object->m_context = nullptr;
+    m_objectsByNumber.clear();
+    m_objectsByEntity.clear();
+    m_inserted.clear();
+    m_updated.clear();
+    m_deleted.clear();
+    m_deletedOwners.clear();
+    m_pending = std::make_unique<ChangeBatch>();
+}
+
+void ManagedObjectContext::setUndoManager(UndoManager *undoManager)
+{
+    if (m_undoManager) {
+        disconnect(m_undoManager, nullptr, this, nullptr);
+        m_undoManager->removeAllActionsWithTarget(this);
+    }
+    m_undoManager = undoManager;
+    if (m_undoManager)
+        connect(m_undoManager, &UndoManager::checkpoint, this, &ManagedObjectContext::processPendingChanges);
+}
+
+// Insertion and deletion -----------------------------------------------------
+
+ManagedObject *ManagedObjectContext::insertNewObject(const QString &entityName)
+{
+    const EntityDescription *entity = m_model->entity(entityName);
+    if (!entity) {
+        qWarning("ManagedObjectContext::insertNewObject: the model has no entity \"%s\"", qPrintable(entityName));
+        return nullptr;
+    }
+    std::shared_ptr<ManagedObject> object = ManagedObjectClassRegistry::create(*entity);
+    object->setUp(entity, this, m_nextNumber++);
+    for (const AttributeDescription *attribute : entity->attributes())
+        object->m_attributes[size_t(attribute->slot)] = attribute->defaultValue;
+    object->m_insertedSinceSave = true;
+    registerObject(object);
+    object->m_pendingInsert = true;
+    m_pending->inserted.push_back(object);
+    schedulePendingChanges();
+    object->awakeFromInsert();
+    return object.get();
+}
+
+void ManagedObjectContext::registerObject(const std::shared_ptr<ManagedObject> &object)
+{
+    object->m_registered = true;
+    m_objectsByNumber.insert(object->m_number, object);
+    m_objectsByEntity[object->m_entity].insert(object.get());
+    if (object->m_insertedSinceSave)
+        m_inserted.insert(object.get());
+}
+
+bool ManagedObjectContext::deleteObject(ManagedObject *object)
+{
+    if (!object || object->m_context != this || !object->m_registered)
+        return false;
+    // Everything the cascade rule takes along, owner first.
+    QList<ManagedObject *> doomed{object};
+    ObjectSet doomedSet(doomed);
+    for (qsizetype i = 0; i < doomed.size(); ++i) {
+        for (const RelationshipDescription *relationship : doomed[i]->m_entity->relationships()) {
+            if (relationship->deleteRule != DeleteRule::Cascade)
+                continue;
+            const QList<ManagedObject *> owned = relationship->toMany
+                ? doomed[i]->objectsForKey(relationship->name).toList()
+                : QList<ManagedObject *>{doomed[i]->m_toOne[size_t(relationship->slot)]};
+            for (ManagedObject *target : owned) {
+                if (target && doomedSet.insert(target))
+                    doomed.append(target);
+            }
+        }
+    }
+    for (ManagedObject *candidate : std::as_const(doomed)) {
+        for (const RelationshipDescription *relationship : candidate->m_entity->relationships()) {
+            if (relationship->deleteRule != DeleteRule::Deny)
+                continue;
+            const QList<ManagedObject *> held = relationship->toMany
+                ? candidate->objectsForKey(relationship->name).toList()
+                : QList<ManagedObject *>{candidate->m_toOne[size_t(relationship->slot)]};
+            if (std::any_of(held.begin(), held.end(), [&](ManagedObject *o) { return o && !doomedSet.contains(o); })) {
+                qWarning("ManagedObjectContext::deleteObject: %s.%s denies the deletion",
+                         qPrintable(candidate->m_entity->name()), qPrintable(relationship->name));
+                return false;
+            }
+        }
+    }
+    std::vector<std::shared_ptr<ManagedObject>> keepAlive;
+    for (ManagedObject *doomedObject : std::as_const(doomed))
+        keepAlive.push_back(shared(doomedObject));
+    for (ManagedObject *doomedObject : std::as_const(doomed)) {
+        for (const RelationshipDescription *relationship : doomedObject->m_entity->relationships()) {
+            if (relationship->toMany) {
+                for (ManagedObject *target : doomedObject->objectsForKey(relationship->name).toList())
+                    doomedObject->eraseFromToMany(relationship, target, true);
+            } else {
+                doomedObject->assignToOne(relationship, nullptr, true);
+            }
+        }
+    }
+    for (ManagedObject *doomedObject : std::as_const(doomed))
+        forget(doomedObject);
+    return true;
+}
+
+// Takes a live object out of the graph (a deletion, or the undo of an
+// insertion) without touching its relationships.
+void ManagedObjectContext::forget(ManagedObject *object)
+{
+    std::shared_ptr<ManagedObject> owner = shared(object);
+    object->m_registered = false;
+    m_objectsByNumber.remove(object->m_number);
+    m_objectsByEntity[object->m_entity].remove(object);
+    m_updated.remove(object);
+    object->m_updatedSinceSave = false;
+    if (object->m_insertedSinceSave) {
+        m_inserted.remove(object);
+    } else {
+        m_deleted.insert(object);
+        m_deletedOwners.push_back(owner);
+    }
+    if (object->m_pendingInsert) {
+        // Its entry in the pending insertions is dropped when they are processed.
+        object->m_pendingInsert = false;
+        m_pending->discarded.push_back(owner);
+    } else {
+        m_pending->deleted.push_back(owner);
+    }
+    schedulePendingChanges();
+}
+
+// The undo of a deletion.
+void ManagedObjectContext::reinsert(const std::shared_ptr<ManagedObject> &object)
+{
+    if (!object->m_insertedSinceSave)
+        m_deleted.remove(object.get());
+    registerObject(object);
+    object->m_pendingInsert = true;
+    m_pending->inserted.push_back(object);
+    schedulePendingChanges();
+}
+
+// Change tracking ------------------------------------------------------------
+
+// The old values of `object` in this batch; null when its changes are not tracked.
+std::vector<PropertySnapshot> *ManagedObjectContext::pendingSnapshot(ManagedObject *object)
+{
+    if (!object->m_registered || object->m_pendingInsert)
+        return nullptr;
+    if (!object->m_insertedSinceSave && !object->m_updatedSinceSave) {
+        object->m_updatedSinceSave = true;
+        m_updated.insert(object);
+    }
+    auto found = m_pending->changedIndex.constFind(object);
+    if (found == m_pending->changedIndex.cend()) {
+        found = m_pending->changedIndex.insert(object, m_pending->changed.size());
+        m_pending->changed.push_back({shared(object), {}});
+        schedulePendingChanges();
+    }
+    return &m_pending->changed[found.value()].properties;
+}
+
+void ManagedObjectContext::noteChange(ManagedObject *object, const AttributeDescription *attribute)
+{
+    std::vector<PropertySnapshot> *properties = pendingSnapshot(object);
+    if (!properties
+        || std::any_of(properties->begin(), properties->end(), [&](const PropertySnapshot &p) { return p.attribute == attribute; }))
+        return;
+    PropertySnapshot snapshot;
+    snapshot.attribute = attribute;
+    snapshot.value = object->m_attributes[size_t(attribute->slot)];
+    properties->push_back(std::move(snapshot));
+}
+
+void ManagedObjectContext::noteChange(ManagedObject *object, const RelationshipDescription *relationship)
+{
+    std::vector<PropertySnapshot> *properties = pendingSnapshot(object);
+    if (!properties
+        || std::any_of(properties->begin(), properties->end(), [&](const PropertySnapshot &p) { return p.relationship == relationship; }))
+        return;
+    PropertySnapshot snapshot;
+    snapshot.relationship = relationship;
+    if (relationship->toMany) {
+        const ObjectSet &objects = object->objectsForKey(relationship->name);
+        snapshot.toMany.reserve(size_t(objects.size()));
+        for (ManagedObject *member : objects)
+            snapshot.toMany.push_back(shared(member));
+    } else {
+        snapshot.toOne = shared(object->m_toOne[size_t(relationship->slot)]);
+    }
+    properties->push_back(std::move(snapshot));
+}
+
+void ManagedObjectContext::schedulePendingChanges()
+{
+    if (m_processScheduled)
+        return;
+    m_processScheduled = true;
+    EventLoopTurn::atEnd(EventLoopTurn::ProcessPendingChanges, [this] { processPendingChanges(); }, this);
+}
+
+void ManagedObjectContext::processPendingChanges()
+{
+    m_processScheduled = false;
+    if (m_processing)
+        return;
+    m_processing = true;
+    std::shared_ptr<ChangeBatch> batch(m_pending.release());
+    m_pending = std::make_unique<ChangeBatch>();
+    std::erase_if(batch->inserted, [](const std::shared_ptr<ManagedObject> &object) { return !object->m_registered; });
+    for (const auto &object : batch->inserted)
+        object->m_pendingInsert = false;
+    batch->discarded.clear();
+    batch->changedIndex.clear();
+    if (!batch->isEmpty() && m_undoManager)
+        m_undoManager->registerUndo(this, [this, batch] { revert(*batch); });
+    m_processing = false;
+}
+
+// Puts the graph back as it was before `batch`; the changes this makes are a
+// batch of their own, handed to the undo manager as the opposite step.
+void ManagedObjectContext::revert(const ChangeBatch &batch)
+{
+    processPendingChanges();
+    for (const auto &object : batch.deleted)
+        reinsert(object);
+    for (auto change = batch.changed.rbegin(); change != batch.changed.rend(); ++change) {
+        ManagedObject *object = change->object.get();
+        if (!object->m_registered)
+            continue;
+        for (const PropertySnapshot &snapshot : change->properties) {
+            if (snapshot.attribute) {
+                object->assignAttribute(snapshot.attribute, snapshot.value, true);
+            } else if (!snapshot.relationship->toMany) {
+                if (object->canRelateTo(snapshot.toOne.get(), snapshot.relationship))
+                    object->assignToOne(snapshot.relationship, snapshot.toOne.get(), true);
+            } else {
+                ObjectSet wanted;
+                for (const auto &member : snapshot.toMany)
+                    wanted.insert(member.get());
+                for (ManagedObject *member : object->objectsForKey(snapshot.relationship->name).toList()) {
+                    if (!wanted.contains(member))
+                        object->eraseFromToMany(snapshot.relationship, member, true);
+                }
+                for (ManagedObject *member : wanted) {
+                    if (object->canRelateTo(member, snapshot.relationship))
+                        object->insertIntoToMany(snapshot.relationship, member, true);
+                }
+            }
+        }
+    }
+    for (auto object = batch.inserted.rbegin(); object != batch.inserted.rend(); ++object) {
+        if ((*object)->m_registered)
+            forget(object->get());
+    }
+    processPendingChanges();
+}
+
+// Fetching and identifiers ---------------------------------------------------
+
+namespace {
+
+int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive)
+{
+    if (!a.isValid() || !b.isValid())
+        return int(a.isValid()) - int(b.isValid());
+    if (caseInsensitive && a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+        return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+    const QPartialOrdering order = QVariant::compare(a, b);
+    if (order == QPartialOrdering::Less)
+        return -1;
+    if (order == QPartialOrdering::Greater)
+        return 1;
+    return 0;
+}
+
+void collectEntities(const EntityDescription *entity, bool withSubentities, QList<const EntityDescription *> *into)
+{
+    into->append(entity);
+    if (!withSubentities)
+        return;
+    for (const EntityDescription *sub : entity->subentities())
+        collectEntities(sub, true, into);
+}
+
+} // namespace
+
+QList<ManagedObject *> ManagedObjectContext::executeFetchRequest(const FetchRequest &request) const
+{
+    QList<ManagedObject *> result;
+    const EntityDescription *entity = m_model->entity(request.entityName);
+    if (!entity) {
+        qWarning("ManagedObjectContext::executeFetchRequest: the model has no entity \"%s\"",
+                 qPrintable(request.entityName));
+        return result;
+    }
+    QList<const EntityDescription *> entities;
+    collectEntities(entity, request.includesSubentities, &entities);
+    const bool stopAtLimit = request.fetchLimit > 0 && request.sortKeys.isEmpty();
+    for (const EntityDescription *candidate : std::as_const(entities)) {
+        const auto found = m_objectsByEntity.constFind(candidate);
+        if (found == m_objectsByEntity.cend())
+            continue;
+        for (ManagedObject *object : found.value()) {
+            if (request.predicate && !request.predicate(*object))
+                continue;
+            result.append(object);
+            if (stopAtLimit && result.size() == request.fetchLimit)
+                return result;
+        }
+    }
+    if (!request.sortKeys.isEmpty()) {
+        std::stable_sort(result.begin(), result.end(), [&](const ManagedObject *a, const ManagedObject *b) {
+            for (const SortKey &sortKey : request.sortKeys) {
+                const int order = compareValues(a->valueForKey(sortKey.key), b->valueForKey(sortKey.key),
+                                                sortKey.caseInsensitive);
+                if (order != 0)
+                    return sortKey.ascending ? order < 0 : order > 0;
+            }
+            return false;
+        });
+        if (request.fetchLimit > 0 && result.size() > request.fetchLimit)
+            result.resize(request.fetchLimit);
+    }
+    return result;
+}
+
+ManagedObject *ManagedObjectContext::objectWithURI(QStringView uri) const
+{
+    static const QLatin1StringView scheme("x-orvane://");
+    if (!uri.startsWith(scheme))
+        return nullptr;
+    const QStringView rest = uri.mid(scheme.size());
+    const qsizetype storeEnd = rest.indexOf(u'/');
+    const qsizetype entityEnd = rest.lastIndexOf(u'/');
+    if (storeEnd < 0 || entityEnd <= storeEnd || rest.left(storeEnd) != m_storeIdentifier)
+        return nullptr;
+    const QStringView number = rest.mid(entityEnd + 1);
+    if (!number.startsWith(u'p'))
+        return nullptr;
+    bool ok = false;
+    const quint64 value = number.mid(1).toULongLong(&ok);
+    if (!ok)
+        return nullptr;
+    const std::shared_ptr<ManagedObject> object = m_objectsByNumber.value(value);
+    if (!object || rest.mid(storeEnd + 1, entityEnd - storeEnd - 1) != object->m_entity->name())
+        return nullptr;
+    return object.get();
+}
+
+QList<ManagedObject *> ManagedObjectContext::registeredObjects() const
+{
+    QList<ManagedObject *> objects;
+    objects.reserve(m_objectsByNumber.size());
+    for (const EntityDescription *entity : m_model->entities()) {
+        const auto found = m_objectsByEntity.constFind(entity);
+        if (found != m_objectsByEntity.cend())
+            objects.append(found.value().toList());
+    }
+    return objects;
+}
+
+// The document store ---------------------------------------------------------
+
+bool ManagedObjectContext::save(const QString &path, QString *error)
+{
+    processPendingChanges();
+    if (!XmlStoreWriter::write(*this, path, error))
+        return false;
+    for (const auto &object : m_deletedOwners)
+        object->m_insertedSinceSave = true;
+    for (const auto &object : std::as_const(m_objectsByNumber)) {
+        object->m_insertedSinceSave = false;
+        object->m_updatedSinceSave = false;
+    }
+    m_inserted.clear();
+    m_updated.clear();
+    m_deleted.clear();
+    m_deletedOwners.clear();
+    return true;
+}
+
+bool ManagedObjectContext::load(const QString &path, QString *error)
+{
+    XmlStoreReader reader(m_model);
+    if (!reader.read(path, error))
+        return false;
+    if (m_undoManager)
+        m_undoManager->removeAllActionsWithTarget(this);
+    discardContent();
+    m_storeIdentifier = reader.storeIdentifier();
+    m_nextNumber = reader.nextNumber();
+    const std::vector<std::shared_ptr<ManagedObject>> objects = reader.takeObjects();
+    for (const auto &object : objects) {
+        object->m_context = this;
+        registerObject(object);
+    }
+    for (const auto &object : objects)
+        object->awakeFromFetch();
+    // Whatever the wake-up hooks changed belongs to no undo step.
+    m_pending = std::make_unique<ChangeBatch>();
+    return true;
+}
+
+// Development aids -----------------------------------------------------------
+
+namespace {
+
+QString describe(const QList<ManagedObject *> &objects)
+{
+    QStringList lines;
+    for (const ManagedObject *object : objects)
+        lines << object->description();
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+void ManagedObjectContext::debug_DumpRegisteredObjectsGraph() const
+{
+    qInfo().noquote() << QStringLiteral("Registered Objects:\n\n%1").arg(describe(registeredObjects()));
+}
+
+void ManagedObjectContext::debug_DumpInsertedObjectsGraph() const
+{
+    qInfo().noquote() << QStringLiteral("Inserted Objects:\n\n%1").arg(describe(insertedObjects()));
+}
+
+void ManagedObjectContext::debug_DumpDeletedObjectsGraph() const
+{
+    qInfo().noquote() << QStringLiteral("Deleted Objects:\n\n%1").arg(describe(deletedObjects()));
+}
+
+void ManagedObjectContext::debug_DumpUpdatedObjectsGraph() const
+{
+    qInfo().noquote() << QStringLiteral("Updated Objects:\n\n%1").arg(describe(updatedObjects()));
+}
+
+void ManagedObjectContext::debug_DumpObjectStats() const
+{
+    qInfo("registeredObjects count: %i", int(m_objectsByNumber.size()));
+    qInfo("updatedObjects count: %i", int(m_updated.size()));
+    qInfo("insertedObjects count: %i", int(m_inserted.size()));
+    qInfo("deletedObjects count: %i", int(m_deleted.size()));
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/store/FetchRequest.h"
+#include "platform/store/ManagedObjectModel.h"
+#include "platform/store/ObjectSet.h"
+#include "platform/undo/UndoManager.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class ManagedObject;
+struct PropertySnapshot;
+struct AttributeDescription;
+struct RelationshipDescription;
+
+// The objects of one graph: insertion by entity name, deletion with the
+// model's delete rules, fetches, object identifiers, change sets since the
+// last save, and the undo of every change made to the graph.
+//
+// Change tracking: the first change of a property in a turn keeps the old
+// value; processPendingChanges() (run at the end of the event-loop turn, at a
+// checkpoint of the undo manager, or by hand) hands the inverse of everything
+// since the last call to the undo manager as one action, unless registration
+// is off. Undoing re-applies the old values through the ordinary setters, so
+// observers see the same notices as for the original change, and its own
+// changes become the redo the same way.
+class ManagedObjectContext : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ManagedObjectContext(std::shared_ptr<const ManagedObjectModel> model = ManagedObjectModel::shared(),
+                                  QObject *parent = nullptr);
+    ~ManagedObjectContext() override;
+
+    const ManagedObjectModel &model() const { return *m_model; }
+    const std::shared_ptr<const ManagedObjectModel> &sharedModel() const { return m_model; }
+
+    UndoManager *undoManager() const { return m_undoManager; }
+    void setUndoManager(UndoManager *undoManager);
+
+    // Null (and a log line) when the model has no such entity.
+    ManagedObject *insertNewObject(const QString &entityName);
+    template <class T>
+    T *insertNewObject(const QString &entityName) { return dynamic_cast<T *>(insertNewObject(entityName)); }
+    // Deletes the object and, by the cascade rule, what it owns; refused (false)
+    // when a deny rule holds anything outside what is deleted.
+    bool deleteObject(ManagedObject *object);
+
+    QList<ManagedObject *> executeFetchRequest(const FetchRequest &request) const;
+
+    QString storeIdentifier() const { return m_storeIdentifier; }
+    // Null for a malformed identifier, another store's, or a deleted object.
+    ManagedObject *objectWithURI(QStringView uri) const;
+
+    QList<ManagedObject *> registeredObjects() const;
+    QList<ManagedObject *> insertedObjects() const { return m_inserted.toList(); }
+    QList<ManagedObject *> updatedObjects() const { return m_updated.toList(); }
+    QList<ManagedObject *> deletedObjects() const { return m_deleted.toList(); }
+    bool hasChanges() const { return !m_inserted.isEmpty() || !m_updated.isEmpty() || !m_deleted.isEmpty(); }
+
+    void processPendingChanges();
+
+    // The document store. Saving writes every registered object atomically;
+    // loading replaces the whole content only when the file read completely.
+    bool save(const QString &path, QString *error);
+    bool load(const QString &path, QString *error);
+
+    void debug_DumpRegisteredObjectsGraph() const;
+    void debug_DumpInsertedObjectsGraph() const;
+    void debug_DumpDeletedObjectsGraph() const;
+    void debug_DumpUpdatedObjectsGraph() const;
+    void debug_DumpObjectStats() const;
+
+private:
+    friend class ManagedObject;
+    struct ChangeBatch;
+
+    void noteChange(ManagedObject *object, const AttributeDescription *attribute);
+    void noteChange(ManagedObject *object, const RelationshipDescription *relationship);
+    std::vector<PropertySnapshot> *pendingSnapshot(ManagedObject *object);
+    void schedulePendingChanges();
+    void registerObject(const std::shared_ptr<ManagedObject> &object);
+    void reinsert(const std::shared_ptr<ManagedObject> &object);
+    void forget(ManagedObject *object);
+    void revert(const ChangeBatch &batch);
+    void discardContent();
+
+    std::shared_ptr<const ManagedObjectModel> m_model;
+    QPointer<UndoManager> m_undoManager;
+    QString m_storeIdentifier;
+    quint64 m_nextNumber = 1;
+    QHash<quint64, std::shared_ptr<ManagedObject>> m_objectsByNumber;
+    QHash<const EntityDescription *, ObjectSet> m_objectsByEntity;
+    ObjectSet m_inserted;
+    ObjectSet m_updated;
+    ObjectSet m_deleted;
+    std::vector<std::shared_ptr<ManagedObject>> m_deletedOwners;
+    std::unique_ptr<ChangeBatch> m_pending;
+    bool m_processScheduled = false;
+    bool m_processing = false;
+};

@@ -1,0 +1,74 @@
+#include "platform/store/ObjectSet.h"
+
+ObjectSet::ObjectSet(const QList<ManagedObject *> &objects)
+{
+    m_items.reserve(objects.size());
+    m_positions.reserve(objects.size());
+    for (ManagedObject *object : objects)
+        insert(object);
+}
+
+bool ObjectSet::insert(ManagedObject *object)
+{
+    if (!object || m_positions.contains(object))
+        return false;
+    m_positions.insert(object, qsizetype(m_items.size()));
+    m_items.push_back(object);
+    return true;
+}
+
+bool ObjectSet::remove(const ManagedObject *object)
+{
+    const auto found = m_positions.constFind(object);
+    if (found == m_positions.cend())
+        return false;
+    m_items[size_t(found.value())] = nullptr;
+    m_positions.erase(found);
+    const size_t holes = m_items.size() - size_t(m_positions.size());
+    if (holes > 16 && holes > size_t(m_positions.size()))
+        squeeze();
+    return true;
+}
+
+void ObjectSet::clear()
+{
+    m_items.clear();
+    m_positions.clear();
+}
+
+QList<ManagedObject *> ObjectSet::toList() const
+{
+    QList<ManagedObject *> list;
+    list.reserve(size());
+    for (ManagedObject *object : *this)
+        list.append(object);
+    return list;
+}
+
+ManagedObject *ObjectSet::first() const
+{
+    return isEmpty() ? nullptr : *begin();
+}
+
+bool ObjectSet::operator==(const ObjectSet &other) const
+{
+    if (size() != other.size())
+        return false;
+    for (ManagedObject *object : *this) {
+        if (!other.contains(object))
+            return false;
+    }
+    return true;
+}
+
+void ObjectSet::squeeze()
+{
+    size_t kept = 0;
+    for (ManagedObject *object : m_items) {
+        if (!object)
+            continue;
+        m_positions[object] = qsizetype(kept);
+        m_items[kept++] = object;
+    }
+    m_items.resize(kept);
+}

@@ -1,0 +1,184 @@
+#include "platform/store/StoreValueCodec.h"
+
+#include <QByteArray>
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+struct TypeName
+{
+    AttributeType type;
+    const char *name;
+};
+
+constexpr std::array<TypeName, 10> typeNames{{
+    {AttributeType::Bool, "bool"},
+    {AttributeType::Int16, "int16"},
+    {AttributeType::Int32, "int32"},
+    {AttributeType::Int64, "int64"},
+    {AttributeType::Float, "float"},
+    {AttributeType::Double, "double"},
+    {AttributeType::String, "string"},
+    {AttributeType::Date, "date"},
+    {AttributeType::Data, "data"},
+    {AttributeType::Variant, "variant"},
+}};
+
+// XML 1.0 cannot carry most control characters, and a parser turns "\r" into
+// "\n"; such strings are written as base64 of their UTF-8 form instead.
+bool needsBase64(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != '\t' && u != '\n') || u == 0xFFFE || u == 0xFFFF || c.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+QVariant decodeInteger(QStringView text, qint64 min, qint64 max, QMetaType type)
+{
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    if (!ok || value < min || value > max)
+        return {};
+    QVariant result(value);
+    result.convert(type);
+    return result;
+}
+
+} // namespace
+
+QString StoreValueCodec::typeName(AttributeType type)
+{
+    for (const TypeName &entry : typeNames) {
+        if (entry.type == type)
+            return QString::fromLatin1(entry.name);
+    }
+    return {};
+}
+
+bool StoreValueCodec::typeFromName(QStringView name, AttributeType *type)
+{
+    for (const TypeName &entry : typeNames) {
+        if (name == QLatin1StringView(entry.name)) {
+            *type = entry.type;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool StoreValueCodec::normalize(AttributeType type, QVariant &value)
+{
+    if (!value.isValid())
+        return true;
+    const int id = value.typeId();
+    const bool numeric = id == QMetaType::Bool || id == QMetaType::Int || id == QMetaType::UInt
+        || id == QMetaType::LongLong || id == QMetaType::ULongLong || id == QMetaType::Short
+        || id == QMetaType::UShort || id == QMetaType::Float || id == QMetaType::Double
+        || id == QMetaType::Long || id == QMetaType::ULong || id == QMetaType::Char
+        || id == QMetaType::SChar || id == QMetaType::UChar;
+    switch (type) {
+    case AttributeType::Bool:
+        return numeric && value.convert(QMetaType::fromType<bool>());
+    case AttributeType::Int16:
+        return numeric && value.convert(QMetaType::fromType<qint16>());
+    case AttributeType::Int32:
+        return numeric && value.convert(QMetaType::fromType<qint32>());
+    case AttributeType::Int64:
+        return numeric && value.convert(QMetaType::fromType<qint64>());
+    case AttributeType::Float:
+        return numeric && value.convert(QMetaType::fromType<float>());
+    case AttributeType::Double:
+        return numeric && value.convert(QMetaType::fromType<double>());
+    case AttributeType::String:
+        return id == QMetaType::QString;
+    case AttributeType::Date:
+        return id == QMetaType::QString;
+    case AttributeType::Data:
+        return id == QMetaType::QByteArray;
+    case AttributeType::Variant:
+        return true;
+    }
+    return false;
+}
+
+QString StoreValueCodec::encode(AttributeType type, const QVariant &value, bool *base64)
+{
+    *base64 = false;
+    switch (type) {
+    case AttributeType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case AttributeType::Int16:
+    case AttributeType::Int32:
+    case AttributeType::Int64:
+        return QString::number(value.toLongLong());
+    case AttributeType::Float:
+        return QString::number(value.toFloat(), 'g', std::numeric_limits<float>::max_digits10);
+    case AttributeType::Double:
+        return QString::number(value.toDouble(), 'g', std::numeric_limits<double>::max_digits10);
+    case AttributeType::String:
+    case AttributeType::Date: {
+        const QString text = value.toString();
+        if (!needsBase64(text))
+            return text;
+        *base64 = true;
+        return QString::fromLatin1(text.toUtf8().toBase64());
+    }
+    case AttributeType::Data:
+        *base64 = true;
+        return QString::fromLatin1(value.toByteArray().toBase64());
+    case AttributeType::Variant:
+        break;
+    }
+    return {};
+}
+
+QVariant StoreValueCodec::decode(AttributeType type, QStringView text, bool base64)
+{
+    switch (type) {
+    case AttributeType::Bool:
+        if (text == u"1")
+            return true;
+        if (text == u"0")
+            return false;
+        return {};
+    case AttributeType::Int16:
+        return decodeInteger(text, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max(),
+                             QMetaType::fromType<qint16>());
+    case AttributeType::Int32:
+        return decodeInteger(text, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(),
+                             QMetaType::fromType<qint32>());
+    case AttributeType::Int64:
+        return decodeInteger(text, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(),
+                             QMetaType::fromType<qint64>());
+    case AttributeType::Float: {
+        bool ok = false;
+        const float value = text.toFloat(&ok);
+        return ok ? QVariant(value) : QVariant();
+    }
+    case AttributeType::Double: {
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        return ok ? QVariant(value) : QVariant();
+    }
+    case AttributeType::String:
+    case AttributeType::Date: {
+        if (!base64)
+            return text.toString();
+        const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        return decoded ? QVariant(QString::fromUtf8(*decoded)) : QVariant();
+    }
+    case AttributeType::Data: {
+        const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        return decoded ? QVariant(*decoded) : QVariant();
+    }
+    case AttributeType::Variant:
+        break;
+    }
+    return {};
+}

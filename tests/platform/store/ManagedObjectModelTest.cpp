@@ -1,0 +1,54 @@
+#include "platform/store/ManagedObjectModel.h"
+#include "tests/platform/store/StoreTestModel.h"
+
+#include <gtest/gtest.h>
+
+TEST(ManagedObjectModelTest, SubentitiesInheritPropertiesInTheParentsSlots)
+{
+    const auto model = storeTestModel();
+    const EntityDescription *item = model->entity(QStringLiteral("Item"));
+    const EntityDescription *very = model->entity(QStringLiteral("VerySpecialItem"));
+    ASSERT_TRUE(item && very);
+    EXPECT_TRUE(very->isKindOfEntity(item));
+    EXPECT_FALSE(item->isKindOfEntity(very));
+    EXPECT_EQ(very->attribute(QStringLiteral("rank")), item->attribute(QStringLiteral("rank")));
+    EXPECT_EQ(very->relationship(QStringLiteral("tags")), item->relationship(QStringLiteral("tags")));
+    EXPECT_EQ(very->attribute(QStringLiteral("extra"))->slot, item->attributes().size());
+    EXPECT_EQ(model->entity(QStringLiteral("Owner"))->attribute(QStringLiteral("medium"))->defaultValue, QVariant(qint32(-1)));
+}
+
+TEST(ManagedObjectModelTest, RefusesInconsistentDescriptions)
+{
+    struct Case
+    {
+        const char *xml;
+        const char *complaint;
+    };
+    const Case cases[] = {
+        {R"(<model><entity name="A"><attribute name="x" type="colour"/></entity></model>)", "unknown type"},
+        {R"(<model><entity name="A"><attribute name="x" type="int16" default="99999"/></entity></model>)", "bad default"},
+        {R"(<model><entity name="A"><attribute name="x" type="variant"/></entity></model>)", "must be transient"},
+        {R"(<model><entity name="A" parent="B"/></model>)", "unknown parent"},
+        {R"(<model><entity name="A" parent="B"/><entity name="B" parent="A"/></model>)", "own ancestor"},
+        {R"(<model><entity name="A"/><entity name="A"/></model>)", "repeated entity"},
+        {R"(<model><entity name="A"><relationship name="b" destination="B" inverse="a"/></entity></model>)", "unknown destination"},
+        {R"(<model><entity name="A"><relationship name="b" destination="B" inverse="a"/></entity><entity name="B"/></model>)", "no matching inverse"},
+        {R"(<model><entity name="A"><attribute name="x" type="bool"/><attribute name="x" type="bool"/></entity></model>)", "repeats property"},
+        {R"(<!DOCTYPE model [<!ENTITY x "y">]><model/>)", "document type"},
+    };
+    for (const Case &c : cases) {
+        QString error;
+        EXPECT_FALSE(ManagedObjectModel::fromXml(c.xml, &error)) << c.xml;
+        EXPECT_TRUE(error.contains(QLatin1StringView(c.complaint))) << qPrintable(error);
+    }
+}
+
+TEST(ManagedObjectModelTest, ProgramModelLoadsWithTheCalendarEntities)
+{
+    const auto model = ManagedObjectModel::shared();
+    for (const char *name : {"Calendar", "MonthName", "WeekDayName", "Event", "CalendarEvent", "RecurringEvent",
+                             "DetachedEvent", "EventDisplayLocation", "Recurrence", "CalendarImage", "DisplayStyle",
+                             "CalendarLayout", "LayoutIntervalPage", "DisplayItem"})
+        EXPECT_TRUE(model->entity(QString::fromLatin1(name))) << name;
+    EXPECT_TRUE(model->entity(QStringLiteral("DetachedEvent"))->isKindOfEntity(model->entity(QStringLiteral("Event"))));
+}
