@@ -19,6 +19,7 @@ enum class ArchiveTag : quint64 {
     AttributedString = 0x4F560004,
     Attachment = 0x4F560005,
     SortDescriptor = 0x4F560006,
+    CalendarDate = 0x4F560007,
 };
 
 inline QCborTag cborTag(ArchiveTag tag)

@@ -2,6 +2,7 @@
 
 #include "platform/archive/ArchiveFormat.h"
 
+#include <algorithm>
 #include <cmath>
 
 ArchiveMapReader::ArchiveMapReader(const QCborValue &value, const QString &what)
@@ -15,15 +16,17 @@ ArchiveMapReader::ArchiveMapReader(const QCborValue &value, const QString &what)
 
 void ArchiveMapReader::checkKeys(const QCborMap &map, const QString &what)
 {
-    QSet<QString> seen;
+    QList<QString> keys;
+    keys.reserve(map.size());
     for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
         if (!it.key().isString())
             failArchive(QStringLiteral("%1: a key is not a string").arg(what));
-        const QString key = it.key().toString();
-        if (seen.contains(key))
-            failArchive(QStringLiteral("%1: key \"%2\" appears twice").arg(what, key));
-        seen.insert(key);
+        keys.append(it.key().toString());
     }
+    std::sort(keys.begin(), keys.end());
+    const auto duplicate = std::adjacent_find(keys.cbegin(), keys.cend());
+    if (duplicate != keys.cend())
+        failArchive(QStringLiteral("%1: key \"%2\" appears twice").arg(what, *duplicate));
 }
 
 bool ArchiveMapReader::has(const QString &key) const

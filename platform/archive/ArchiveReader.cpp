@@ -8,6 +8,7 @@
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextAttachmentKinds.h"
 #include "platform/text/TextConstants.h"
+#include "platform/values/CalendarDate.h"
 #include "platform/values/SortDescriptor.h"
 
 #include <QCborArray>
@@ -120,6 +121,8 @@ QVariant ArchiveReader::readTagged(const QCborValue &value, int depth)
         return readAttachment(content, depth);
     case ArchiveTag::SortDescriptor:
         return readSortDescriptor(content);
+    case ArchiveTag::CalendarDate:
+        return readCalendarDate(content);
     }
     failArchive(QStringLiteral("unknown tag %1").arg(quint64(value.tag())));
 }
@@ -148,6 +151,25 @@ QVariant ArchiveReader::readSortDescriptor(const QCborValue &content)
     descriptor.comparator = *known;
     fields.finish();
     return QVariant::fromValue(descriptor);
+}
+
+QVariant ArchiveReader::readCalendarDate(const QCborValue &content)
+{
+    ArchiveMapReader fields(content, QStringLiteral("date"));
+    // The constructor checks the combination (30 February, ...); the ranges
+    // here only keep the numbers within int.
+    const auto field = [&](const char *key) { return int(fields.integer(QLatin1String(key), 0, 9999)); };
+    const int year = field("year");
+    const int month = field("month");
+    const int day = field("day");
+    const int hour = field("hour");
+    const int minute = field("minute");
+    const int second = field("second");
+    fields.finish();
+    const CalendarDate date(year, month, day, hour, minute, second);
+    if (date.isNull())
+        failArchive(QStringLiteral("date: %1-%2-%3 %4:%5:%6 is not a calendar date").arg(year).arg(month).arg(day).arg(hour).arg(minute).arg(second));
+    return QVariant::fromValue(date);
 }
 
 QVariant ArchiveReader::readAttributedString(const QCborValue &content, int depth)

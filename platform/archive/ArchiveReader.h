@@ -22,6 +22,7 @@ private:
     QVariant readAttachment(const QCborValue &content, int depth);
     QVariant readParagraphStyle(const QCborValue &content);
     QVariant readSortDescriptor(const QCborValue &content);
+    QVariant readCalendarDate(const QCborValue &content);
     QVariantMap readMap(const QCborValue &value, int depth);
 
     ArchiveLimits m_limits;

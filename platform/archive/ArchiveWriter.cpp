@@ -8,6 +8,7 @@
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextAttachment.h"
 #include "platform/text/TextAttachmentKinds.h"
+#include "platform/values/CalendarDate.h"
 #include "platform/values/SortDescriptor.h"
 
 #include <QCborArray>
@@ -86,6 +87,8 @@ QCborValue ArchiveWriter::writeTyped(const QVariant &value, int depth)
         map.insert(QStringLiteral("lineBreakMode"), int(style.lineBreakMode));
         return QCborValue(cborTag(ArchiveTag::ParagraphStyle), map.toMap());
     }
+    if (type == qMetaTypeId<CalendarDate>())
+        return writeCalendarDate(value);
     if (type == qMetaTypeId<SortDescriptor>()) {
         const auto descriptor = value.value<SortDescriptor>();
         ArchiveMapWriter map;
@@ -123,6 +126,23 @@ QCborValue ArchiveWriter::writeAttachment(const QVariant &value, int depth)
     map.insert(QStringLiteral("kind"), attachment->kindName());
     map.insert(QStringLiteral("properties"), writeMap(attachment->archivedProperties(), depth + 1));
     return QCborValue(cborTag(ArchiveTag::Attachment), map.toMap());
+}
+
+// By its calendar fields rather than a day count, so the archive does not
+// depend on an epoch.
+QCborValue ArchiveWriter::writeCalendarDate(const QVariant &value)
+{
+    const auto date = value.value<CalendarDate>();
+    if (date.isNull())
+        failArchive(QStringLiteral("a null date has no archived form"));
+    ArchiveMapWriter map;
+    map.insert(QStringLiteral("year"), date.yearOfCommonEra());
+    map.insert(QStringLiteral("month"), date.monthOfYear());
+    map.insert(QStringLiteral("day"), date.dayOfMonth());
+    map.insert(QStringLiteral("hour"), date.hourOfDay());
+    map.insert(QStringLiteral("minute"), date.minuteOfHour());
+    map.insert(QStringLiteral("second"), date.secondOfMinute());
+    return QCborValue(cborTag(ArchiveTag::CalendarDate), map.toMap());
 }
 
 QCborValue ArchiveWriter::writeMap(const QVariantMap &map, int depth)

@@ -18,6 +18,7 @@ private:
     QCborValue writeTyped(const QVariant &value, int depth);
     QCborValue writeAttributedString(const AttributedString &text, int depth);
     QCborValue writeAttachment(const QVariant &value, int depth);
+    QCborValue writeCalendarDate(const QVariant &value);
     QCborValue writeMap(const QVariantMap &map, int depth);
 
     int m_maxDepth;

@@ -11,13 +11,13 @@
 
 namespace {
 
-const QString SpecKey = QStringLiteral("spec");
+const QString ModelKey = QStringLiteral("model");
 const QString ComponentsKey = QStringLiteral("components");
 const QString AlphaKey = QStringLiteral("alpha");
 
 struct Model
 {
-    QColor::Spec spec;
+    QColor::Spec colorSpec;
     const char *name;
     int componentCount;
 };
@@ -48,19 +48,19 @@ QList<float> componentsOf(const QColor &color)
     failArchive(QStringLiteral("an invalid colour has no archived form"));
 }
 
-bool inRange(QColor::Spec spec, int index, float component)
+bool inRange(QColor::Spec colorModel, int index, float component)
 {
     if (!std::isfinite(component))
         return false;
-    if (spec == QColor::ExtendedRgb)
+    if (colorModel == QColor::ExtendedRgb)
         return std::abs(component) <= 65504; // the largest half-precision value
-    const bool achromaticHue = (spec == QColor::Hsv || spec == QColor::Hsl) && index == 0 && component == -1;
+    const bool achromaticHue = (colorModel == QColor::Hsv || colorModel == QColor::Hsl) && index == 0 && component == -1;
     return achromaticHue || (component >= 0 && component <= 1);
 }
 
-QColor colorFrom(QColor::Spec spec, const QList<float> &c, float alpha)
+QColor colorFrom(QColor::Spec colorModel, const QList<float> &c, float alpha)
 {
-    switch (spec) {
+    switch (colorModel) {
     case QColor::Hsv:
         return QColor::fromHsvF(c[0], c[1], c[2], alpha);
     case QColor::Cmyk:
@@ -89,8 +89,8 @@ QCborValue ArchivedColor::write(const QColor &color)
         array.append(double(component));
     ArchiveMapWriter map;
     for (const Model &model : models) {
-        if (model.spec == color.spec())
-            map.insert(SpecKey, QString::fromLatin1(model.name));
+        if (model.colorSpec == color.spec())
+            map.insert(ModelKey, QString::fromLatin1(model.name));
     }
     map.insert(ComponentsKey, array);
     map.insert(AlphaKey, double(color.alphaF()));
@@ -101,24 +101,24 @@ QColor ArchivedColor::read(const QCborValue &content)
 {
     const QString what = QStringLiteral("colour");
     ArchiveMapReader fields(content, what);
-    const QString specName = fields.string(SpecKey);
+    const QString modelName = fields.string(ModelKey);
     const Model *model = nullptr;
     for (const Model &candidate : models) {
-        if (specName == QLatin1String(candidate.name))
+        if (modelName == QLatin1String(candidate.name))
             model = &candidate;
     }
     if (!model)
-        failArchive(QStringLiteral("colour: unknown colour model \"%1\"").arg(specName));
+        failArchive(QStringLiteral("colour: unknown colour model \"%1\"").arg(modelName));
     const QCborValue array = fields.value(ComponentsKey);
     if (!array.isArray() || array.toArray().size() != model->componentCount)
         failArchive(QStringLiteral("colour: %1 components expected").arg(model->componentCount));
     QList<float> components;
     for (const QCborValue &component : array.toArray()) {
-        if (!component.isDouble() || !inRange(model->spec, int(components.size()), float(component.toDouble())))
+        if (!component.isDouble() || !inRange(model->colorSpec, int(components.size()), float(component.toDouble())))
             failArchive(QStringLiteral("colour: a component is not a number in range"));
         components.append(float(component.toDouble()));
     }
     const float alpha = float(fields.real(AlphaKey, 0, 1));
     fields.finish();
-    return colorFrom(model->spec, components, alpha);
+    return colorFrom(model->colorSpec, components, alpha);
 }

@@ -3,10 +3,12 @@
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextAttachmentKinds.h"
 #include "platform/text/TextConstants.h"
+#include "platform/values/CalendarDate.h"
 #include "platform/values/SortDescriptor.h"
 
 #include <QCborArray>
 #include <QCborMap>
+#include <QCborStreamWriter>
 #include <QColor>
 #include <QFont>
 #include <gtest/gtest.h>
@@ -120,6 +122,7 @@ TEST(Archive, ColoursFontsAndSortDescriptorsReadBackEqual)
         QVariant::fromValue(SortDescriptor{QStringLiteral("title"), true, SortComparator::CaseInsensitiveNumericCompare}),
         QVariant::fromValue(SortDescriptor{QStringLiteral("startDate"), false}),
         QVariant::fromValue(ParagraphStyle{TextAlignment::Justified, LineBreakMode::CharWrapping}),
+        QVariant::fromValue(CalendarDate(2024, 2, 29, 23, 59, 58)), QVariant::fromValue(CalendarDate(1, 1, 1)),
     };
     for (const QVariant &value : values) {
         const QVariant decoded = roundTrip(value);
@@ -182,6 +185,7 @@ TEST(Archive, ValuesWithoutAnArchivedFormAreNotEncoded)
         {"unsupported type", QVariant::fromValue(QSizeF(1, 2))},
         {"nested too deep", deep},
         {"empty attachment", QVariant::fromValue(TextAttachmentPointer())},
+        {"null date", QVariant::fromValue(CalendarDate())},
         {"unsigned beyond 64-bit signed", QVariant::fromValue(~quint64(0))},
     };
     for (const auto &c : cases) {
@@ -199,10 +203,10 @@ TEST(Archive, MalformedInputIsRejectedWithAMessage)
     QCborArray deep{1};
     for (int i = 0; i < 70; ++i)
         deep = QCborArray{deep};
-    QCborMap wrongComponent{{QStringLiteral("spec"), QStringLiteral("rgb")},
+    QCborMap wrongComponent{{QStringLiteral("model"), QStringLiteral("rgb")},
                             {QStringLiteral("components"), QCborArray{0.5, QStringLiteral("red"), 0.5}},
                             {QStringLiteral("alpha"), 1.0}};
-    QCborMap outOfRange{{QStringLiteral("spec"), QStringLiteral("rgb")},
+    QCborMap outOfRange{{QStringLiteral("model"), QStringLiteral("rgb")},
                         {QStringLiteral("components"), QCborArray{0.5, 2.0, 0.5}},
                         {QStringLiteral("alpha"), 1.0}};
     QCborMap fontWithExtraField{{QStringLiteral("pointSize"), 12.0}, {QStringLiteral("shadow"), true}};
@@ -216,6 +220,20 @@ TEST(Archive, MalformedInputIsRejectedWithAMessage)
     QCborMap unknownComparator{{QStringLiteral("key"), QStringLiteral("title")}, {QStringLiteral("ascending"), true},
                                {QStringLiteral("comparator"), QStringLiteral("system")}};
     QCborMap notAnArchive{{QStringLiteral("format"), QStringLiteral("Other")}, {QStringLiteral("version"), 1}, {QStringLiteral("root"), 1}};
+    QByteArray duplicateKeys;
+    {
+        QCborStreamWriter writer(&duplicateKeys);
+        writer.startMap(3);
+        writer.append(QLatin1String("format"));
+        writer.append(QLatin1String("OrvaneArchive"));
+        writer.append(QLatin1String("version"));
+        writer.append(1);
+        writer.append(QLatin1String("version"));
+        writer.append(1);
+        writer.endMap();
+    }
+    QCborMap thirtiethOfFebruary{{QStringLiteral("year"), 2023}, {QStringLiteral("month"), 2}, {QStringLiteral("day"), 30},
+                                 {QStringLiteral("hour"), 0}, {QStringLiteral("minute"), 0}, {QStringLiteral("second"), 0}};
     registerNoteKind();
 
     const struct { const char *name; QByteArray data; } cases[] = {
@@ -229,6 +247,7 @@ TEST(Archive, MalformedInputIsRejectedWithAMessage)
         {"standard tag not ours", envelope(QCborValue(QDateTime::currentDateTimeUtc()))},
         {"undefined value", envelope(QCborValue(QCborValue::Undefined))},
         {"too deep", envelope(deep)},
+        {"duplicate key", duplicateKeys},
         {"dictionary key not a string", envelope(QCborMap{{1, 2}})},
         {"wrong type in a colour component", envelope(tagged(0x4F560001, wrongComponent))},
         {"colour component out of range", envelope(tagged(0x4F560001, outOfRange))},
@@ -238,6 +257,7 @@ TEST(Archive, MalformedInputIsRejectedWithAMessage)
         {"font attribute of the wrong type", envelope(tagged(0x4F560004, wrongAttributeType))},
         {"unknown attachment kind", envelope(tagged(0x4F560005, unknownKind))},
         {"attachment its kind refuses", envelope(tagged(0x4F560005, badNote))},
+        {"impossible date", envelope(tagged(0x4F560007, thirtiethOfFebruary))},
         {"unknown comparator", envelope(tagged(0x4F560006, unknownComparator))},
     };
     for (const auto &c : cases)
