@@ -1,17 +1,26 @@
 #include "model/ModelClasses.h"
 
 #include "model/Calendar.h"
+#include "model/CalendarEvent.h"
+#include "model/DetachedEvent.h"
+#include "model/DisplayStyle.h"
+#include "model/EventDisplayLocation.h"
 #include "model/OVManagedObject.h"
+#include "model/RecurringEvent.h"
 #include "platform/store/ManagedObjectClassRegistry.h"
 
 void registerModelClasses()
 {
     static const bool registered = [] {
         ManagedObjectClassRegistry::registerClass<Calendar>(QStringLiteral("Calendar"));
-        // Entities whose own classes come later still need the undo counters.
-        ManagedObjectClassRegistry::registerClass<OVManagedObject>(QStringLiteral("Event"));
+        ManagedObjectClassRegistry::registerClass<Event>(QStringLiteral("Event"));
+        ManagedObjectClassRegistry::registerClass<CalendarEvent>(QStringLiteral("CalendarEvent"));
+        ManagedObjectClassRegistry::registerClass<RecurringEvent>(QStringLiteral("RecurringEvent"));
+        ManagedObjectClassRegistry::registerClass<DetachedEvent>(QStringLiteral("DetachedEvent"));
+        ManagedObjectClassRegistry::registerClass<EventDisplayLocation>(QStringLiteral("EventDisplayLocation"));
+        ManagedObjectClassRegistry::registerClass<DisplayStyle>(QStringLiteral("DisplayStyle"));
+        // The picture's own class comes later; it still needs the undo counters.
         ManagedObjectClassRegistry::registerClass<OVManagedObject>(QStringLiteral("CalendarImage"));
-        ManagedObjectClassRegistry::registerClass<OVManagedObject>(QStringLiteral("DisplayStyle"));
         return true;
     }();
     Q_UNUSED(registered);
