@@ -217,7 +217,7 @@ bool DisplayStyle::setFromDictionaryRepresentation(const QVariantMap &dictionary
             continue;
         QVariant value = *found;
         if (!acceptCopyValue(entry.kind, value)) {
-            qWarning("DisplayStyle::setFromDictionaryRepresentation: a %s for \"%s\" skipped", found->typeName(),
+            qWarning("DisplayStyle::setFromDictionaryRepresentation: a %s for \"%s\" skipped", found->isValid() ? found->typeName() : "null",
                      qPrintable(entry.key));
             continue;
         }

@@ -1052,7 +1052,7 @@ bool Event::readDictionary(const QVariantMap &dictionary, const QList<CopyKey> &
         if (acceptCopyValue(entry.kind, value))
             entry.apply(*this, value);
         else
-            qWarning("Event::setFromDictionaryRepresentation: a %s for \"%s\" skipped", found->typeName(),
+            qWarning("Event::setFromDictionaryRepresentation: a %s for \"%s\" skipped", found->isValid() ? found->typeName() : "null",
                      qPrintable(entry.key));
     }
     // The plain title must stay the title's text, whatever the dictionary says.
