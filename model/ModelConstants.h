@@ -2,8 +2,14 @@
 
 #include <QString>
 
-// Names of the model's notifications and of their user-info keys, each holding
-// its own text.
+// Texts of the calendar model that other code and stored documents name.
+
+// Recurrence frequencies, stored lower-cased.
+inline const QString NoFreq = QStringLiteral("nofreq");
+inline const QString DailyFreq = QStringLiteral("daily");
+inline const QString WeeklyFreq = QStringLiteral("weekly");
+inline const QString MonthlyFreq = QStringLiteral("monthly");
+inline const QString YearlyFreq = QStringLiteral("yearly");
 
 // Posted at once, before the setter returns, with the event as sender: the
 // per-day event lists drop the days between the prior and the new dates.

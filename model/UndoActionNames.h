@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/strings/LocalizedString.h"
+
 #include <QString>
 
 // The user-visible name of an undo step, by its key in the "UndoActionStrings"
-// table. Until the string tables are in, the key itself stands for its text,
-// as a table answers for a missing key.
+// table (the key itself when the table lacks it).
 inline QString localizedUndoActionName(const char *key)
 {
-    return QString::fromLatin1(key);
+    return localizedString(QString::fromLatin1(key), QStringLiteral("UndoActionStrings"));
 }

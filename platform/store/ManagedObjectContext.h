@@ -78,6 +78,7 @@ public:
 
 private:
     friend class ManagedObject;
+    friend class XmlStoreWriter;
     struct ChangeBatch;
 
     void noteChange(ManagedObject *object, const AttributeDescription *attribute);

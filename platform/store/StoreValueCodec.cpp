@@ -1,5 +1,7 @@
 #include "platform/store/StoreValueCodec.h"
 
+#include "platform/values/CalendarDate.h"
+
 #include <QByteArray>
 
 #include <array>
@@ -95,12 +97,22 @@ bool StoreValueCodec::normalize(AttributeType type, QVariant &value)
         return numeric && value.convert(QMetaType::fromType<float>());
     case AttributeType::Double:
         return numeric && value.convert(QMetaType::fromType<double>());
+    // Null strings and data (a typed setter given "nothing") mean no value.
     case AttributeType::String:
-        return id == QMetaType::QString;
+        if (id == QMetaType::QString && value.toString().isNull())
+            value = QVariant();
+        return !value.isValid() || id == QMetaType::QString;
     case AttributeType::Date:
-        return id == QMetaType::QString;
+        if (value.metaType() != QMetaType::fromType<CalendarDate>())
+            return false;
+        // A null date stands for "no date".
+        if (value.value<CalendarDate>().isNull())
+            value = QVariant();
+        return true;
     case AttributeType::Data:
-        return id == QMetaType::QByteArray;
+        if (id == QMetaType::QByteArray && value.toByteArray().isNull())
+            value = QVariant();
+        return !value.isValid() || id == QMetaType::QByteArray;
     case AttributeType::Variant:
         return true;
     }
@@ -121,8 +133,13 @@ QString StoreValueCodec::encode(AttributeType type, const QVariant &value, bool 
         return QString::number(value.toFloat(), 'g', std::numeric_limits<float>::max_digits10);
     case AttributeType::Double:
         return QString::number(value.toDouble(), 'g', std::numeric_limits<double>::max_digits10);
-    case AttributeType::String:
     case AttributeType::Date: {
+        // "%Y%m%d%H%M%S": the zone-less wall clock, seconds included.
+        const CalendarDate date = value.value<CalendarDate>();
+        return QString::asprintf("%04d%02d%02d%02d%02d%02d", date.yearOfCommonEra(), date.monthOfYear(),
+                                 date.dayOfMonth(), date.hourOfDay(), date.minuteOfHour(), date.secondOfMinute());
+    }
+    case AttributeType::String: {
         const QString text = value.toString();
         if (!needsBase64(text))
             return text;
@@ -166,8 +183,23 @@ QVariant StoreValueCodec::decode(AttributeType type, QStringView text, bool base
         const double value = text.toDouble(&ok);
         return ok ? QVariant(value) : QVariant();
     }
-    case AttributeType::String:
     case AttributeType::Date: {
+        if (text.size() != 14 || base64)
+            return {};
+        int fields[6];
+        const int widths[6] = {4, 2, 2, 2, 2, 2};
+        qsizetype at = 0;
+        for (int i = 0; i < 6; ++i) {
+            bool ok = false;
+            fields[i] = text.mid(at, widths[i]).toInt(&ok);
+            if (!ok || !text.mid(at, widths[i]).front().isDigit())
+                return {};
+            at += widths[i];
+        }
+        const CalendarDate date(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
+        return date.isNull() ? QVariant() : QVariant::fromValue(date);
+    }
+    case AttributeType::String: {
         if (!base64)
             return text.toString();
         const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);

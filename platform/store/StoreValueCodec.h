@@ -23,6 +23,7 @@ public:
 
     // Turns `value` into the type's own representation (an int32 attribute
     // holds an int, whatever integer type was given); false when the value
-    // cannot be held by the type. An invalid QVariant (no value) always fits.
+    // cannot be held by the type. An invalid QVariant (no value) always fits;
+    // a null string, data or date becomes one.
     static bool normalize(AttributeType type, QVariant &value);
 };

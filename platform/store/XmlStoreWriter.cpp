@@ -34,9 +34,8 @@ bool XmlStoreWriter::write(const ManagedObjectContext &context, const QString &p
         return false;
     }
     const QList<ManagedObject *> objects = context.registeredObjects();
-    quint64 next = 1;
-    for (const ManagedObject *object : objects)
-        next = std::max(next, object->m_number + 1);
+    // Numbers of deleted objects are never handed out again, even after reopening.
+    const quint64 next = context.m_nextNumber;
 
     QXmlStreamWriter xml(&file);
     xml.setAutoFormatting(true);

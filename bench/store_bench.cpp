@@ -1,0 +1,213 @@
+// Inserting, saving and loading a calendar of 10,000 events, each with its
+// recurrence and display style. Loading is compared with a bare
+// QXmlStreamReader pass over the same file, saving with a bare
+// QXmlStreamWriter write of the same values.
+#include "model/OVManagedObjectContext.h"
+#include "platform/runloop/EventLoopTurn.h"
+#include "platform/store/ManagedObject.h"
+#include "platform/store/StoreValueCodec.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+constexpr int eventCount = 10000;
+
+std::map<std::string, double> &fastest()
+{
+    static std::map<std::string, double> times;
+    return times;
+}
+
+void record(benchmark::State &state, const char *name, double seconds)
+{
+    state.SetIterationTime(seconds);
+    double &best = fastest()[name];
+    if (best == 0 || seconds < best)
+        best = seconds;
+}
+
+const QString &storePath()
+{
+    static QTemporaryDir dir;
+    static const QString path = dir.filePath(QStringLiteral("calendar.xml"));
+    return path;
+}
+
+void fillCalendar(OVManagedObjectContext &context)
+{
+    ManagedObject *calendar = context.insertNewObject(QStringLiteral("Calendar"));
+    calendar->setValueForKey(QStringLiteral("20240101"), QStringLiteral("startDateString"));
+    calendar->setValueForKey(QStringLiteral("20241231"), QStringLiteral("endDateString"));
+    for (int i = 0; i < eventCount; ++i) {
+        ManagedObject *event = context.insertNewObject(QStringLiteral("CalendarEvent"));
+        const int day = 20240101 + i % 28;
+        event->setValueForKey(QStringLiteral("%1%2").arg(day).arg(900 + i % 8 * 100, 4, 10, QLatin1Char('0')),
+                              QStringLiteral("startDateAndTimeString"));
+        event->setValueForKey(QStringLiteral("%1%2").arg(day).arg(1000 + i % 8 * 100, 4, 10, QLatin1Char('0')),
+                              QStringLiteral("endDateAndTimeString"));
+        event->setValueForKey(day, QStringLiteral("allDayStartDateInt"));
+        event->setValueForKey(day, QStringLiteral("allDayEndDateInt"));
+        event->setValueForKey(QStringLiteral("Event number %1").arg(i), QStringLiteral("searchableTitle"));
+        event->setValueForKey(QByteArray(120, char('a' + i % 26)), QStringLiteral("titleAttributedStringData"));
+        event->setValueForKey(i % 3 == 0, QStringLiteral("allDay"));
+        calendar->addObjectForKey(event, QStringLiteral("events"));
+        ManagedObject *recurrence = context.insertNewObject(QStringLiteral("Recurrence"));
+        event->setObjectForKey(recurrence, QStringLiteral("recurrence"));
+        ManagedObject *style = context.insertNewObject(QStringLiteral("DisplayStyle"));
+        style->setValueForKey(QByteArray(60, 'c'), QStringLiteral("fillColorData"));
+        event->setObjectForKey(style, QStringLiteral("displayStyle"));
+    }
+    EventLoopTurn::finish();
+}
+
+void BM_Insert(benchmark::State &state)
+{
+    for (auto _ : state) {
+        OVManagedObjectContext context;
+        QElapsedTimer timer;
+        timer.start();
+        fillCalendar(context);
+        record(state, "insert", timer.nsecsElapsed() / 1e9);
+    }
+}
+
+void BM_Save(benchmark::State &state)
+{
+    OVManagedObjectContext context;
+    fillCalendar(context);
+    for (auto _ : state) {
+        QString error;
+        QElapsedTimer timer;
+        timer.start();
+        if (!context.save(storePath(), &error))
+            state.SkipWithError(qPrintable(error));
+        record(state, "save", timer.nsecsElapsed() / 1e9);
+    }
+}
+
+void BM_Load(benchmark::State &state)
+{
+    for (auto _ : state) {
+        OVManagedObjectContext context;
+        QString error;
+        QElapsedTimer timer;
+        timer.start();
+        if (!context.load(storePath(), &error))
+            state.SkipWithError(qPrintable(error));
+        record(state, "load", timer.nsecsElapsed() / 1e9);
+    }
+}
+
+void BM_BareParse(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QFile file(storePath());
+        file.open(QIODevice::ReadOnly);
+        QXmlStreamReader xml(file.readAll());
+        qint64 tokens = 0;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            ++tokens;
+        }
+        benchmark::DoNotOptimize(tokens);
+        record(state, "bare parse", timer.nsecsElapsed() / 1e9);
+    }
+}
+
+// The values of the saved file, as plain strings ready to be written.
+struct PlainElement
+{
+    QString element;
+    QString name;
+    QString type;
+    QString text;
+    bool closesObject;
+};
+
+void BM_BareWrite(benchmark::State &state)
+{
+    std::vector<PlainElement> plain;
+    {
+        OVManagedObjectContext context;
+        fillCalendar(context);
+        for (const ManagedObject *object : context.registeredObjects()) {
+            plain.push_back({QStringLiteral("object"), object->entity()->name(), QString(), QString(), false});
+            for (const AttributeDescription *attribute : object->entity()->attributes()) {
+                const QVariant value = object->primitiveValueForKey(attribute->name);
+                if (attribute->transient || !value.isValid())
+                    continue;
+                bool base64 = false;
+                plain.push_back({QStringLiteral("attribute"), attribute->name, StoreValueCodec::typeName(attribute->type),
+                                 StoreValueCodec::encode(attribute->type, value, &base64), false});
+            }
+            plain.back().closesObject = true;
+        }
+    }
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QSaveFile file(storePath() + QStringLiteral(".bare"));
+        file.open(QIODevice::WriteOnly);
+        QXmlStreamWriter xml(&file);
+        xml.setAutoFormatting(true);
+        xml.writeStartDocument();
+        xml.writeStartElement(QStringLiteral("calendar-store"));
+        bool open = false;
+        for (const PlainElement &element : plain) {
+            if (element.element == u"object") {
+                if (open)
+                    xml.writeEndElement();
+                xml.writeStartElement(element.element);
+                xml.writeAttribute(QStringLiteral("entity"), element.name);
+                open = true;
+                continue;
+            }
+            xml.writeStartElement(element.element);
+            xml.writeAttribute(QStringLiteral("name"), element.name);
+            xml.writeAttribute(QStringLiteral("type"), element.type);
+            xml.writeCharacters(element.text);
+            xml.writeEndElement();
+        }
+        xml.writeEndDocument();
+        file.commit();
+        record(state, "bare write", timer.nsecsElapsed() / 1e9);
+    }
+}
+
+BENCHMARK(BM_Insert)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Save)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Load)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BareParse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BareWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const auto &times = fastest();
+    for (const auto &[name, seconds] : times)
+        std::printf("%-12s %8.1f ms\n", name.c_str(), seconds * 1000);
+    if (times.count("load") && times.count("bare parse"))
+        std::printf("load / bare parse: %.2fx (goal: within 4x)\n", times.at("load") / times.at("bare parse"));
+    if (times.count("save") && times.count("bare write"))
+        std::printf("save / bare write: %.2fx (goal: within 4x)\n", times.at("save") / times.at("bare write"));
+    return 0;
+}

@@ -1,0 +1,176 @@
+#include "model/RecurrenceExpansion.h"
+
+#include "ExpandRuleLine.h"
+#include "support/CalendarDatePrinting.h"
+#include "support/ExpectedDays.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ExpansionCase
+{
+    const char *what;
+    const char *calendarStart;
+    const char *calendarEnd;
+    const char *eventStart;
+    const char *rule;
+    const char *exceptions; // empty: no EXDATE field
+    const char *expected;   // the tool's answer, with "a..b" for runs of days
+};
+
+QString lineOf(const ExpansionCase &c)
+{
+    QString line = QStringList{c.calendarStart, c.calendarEnd, c.eventStart, c.rule}.join(u'\t');
+    if (*c.exceptions)
+        line += u'\t' + QString::fromUtf8(c.exceptions);
+    return line;
+}
+
+// 1 January 2007 is a Monday, 10 January 2007 a Wednesday.
+const ExpansionCase Cases[] = {
+    {"daily to the calendar's end", "20070101", "20070115", "20070110", "RRULE:FREQ=DAILY", "", "20070111..20070115"},
+    {"count includes the event", "20070101", "20071231", "20070110", "RRULE:FREQ=DAILY;COUNT=3", "", "20070111 20070112"},
+    {"count 1", "20070101", "20071231", "20070110", "RRULE:FREQ=DAILY;COUNT=1", "", ""},
+    {"count 0", "20070101", "20071231", "20070110", "RRULE:FREQ=DAILY;COUNT=0", "", ""},
+    {"weekly on the event's weekday", "20070101", "20070207", "20070110", "RRULE:FREQ=WEEKLY", "",
+     "20070117 20070124 20070131 20070207"},
+    {"every second week", "20070101", "20070228", "20070110", "RRULE:FREQ=WEEKLY;INTERVAL=2", "",
+     "20070124 20070207 20070221"},
+    {"weekly days after the event's own", "20070101", "20070124", "20070110", "RRULE:FREQ=WEEKLY;BYDAY=MO,WE,FR", "",
+     "20070112 20070115 20070117 20070119 20070122 20070124"},
+    {"weekly ordinals never match", "20070101", "20070331", "20070110", "RRULE:FREQ=WEEKLY;BYDAY=1MO", "", ""},
+    {"weekly from a Saturday skips to the interval's week", "20070101", "20070228", "20070113",
+     "RRULE:FREQ=WEEKLY;INTERVAL=2", "", "20070127 20070210 20070224"},
+    {"monthly on the 31st skips short months", "20070101", "20071231", "20070131", "RRULE:FREQ=MONTHLY", "",
+     "20070331 20070531 20070731 20070831 20071031 20071231"},
+    {"last day of every month", "20070101", "20070630", "20070131", "RRULE:FREQ=MONTHLY;BYMONTHDAY=-1", "",
+     "20070228 20070331 20070430 20070531 20070630"},
+    {"every other month from a month's last day", "20070101", "20070930", "20070131",
+     "RRULE:FREQ=MONTHLY;INTERVAL=2;BYMONTHDAY=-1", "", "20070331 20070531 20070731 20070930"},
+    {"last Friday", "20070101", "20070630", "20070101", "RRULE:FREQ=MONTHLY;BYDAY=-1FR", "",
+     "20070126 20070223 20070330 20070427 20070525 20070629"},
+    {"last weekday", "20070101", "20070630", "20070101", "RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", "",
+     "20070131 20070228 20070330 20070430 20070531 20070629"},
+    {"set positions count from the calendar's end", "20070101", "20070115", "20070101",
+     "RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", "", "20070115"},
+    {"count stops inside a period", "20070101", "20071231", "20070108", "RRULE:FREQ=WEEKLY;COUNT=3;BYDAY=MO,WE,FR", "",
+     "20070110 20070112"},
+    {"count across periods", "20070101", "20071231", "20070101", "RRULE:FREQ=MONTHLY;COUNT=3;BYMONTHDAY=1,15", "",
+     "20070115 20070201"},
+    {"29 February only in leap years", "20080101", "20161231", "20080229", "RRULE:FREQ=YEARLY", "",
+     "20120229 20160229"},
+    {"yearly from 31 December", "20070101", "20091231", "20071231", "RRULE:FREQ=YEARLY", "", "20081231 20091231"},
+    {"fifth Monday of February or of the year", "20070101", "20161231", "20070101",
+     "RRULE:FREQ=YEARLY;BYMONTH=2;BYDAY=5MO", "",
+     "20080204 20090202 20100201 20130204 20140203 20150202 20160201 20160229"},
+    {"last Sunday of the year", "20070101", "20091231", "20070101", "RRULE:FREQ=YEARLY;BYDAY=-1SU", "",
+     "20071230 20081228 20091227"},
+    {"week numbers never reach into another year", "20070101", "20101231", "20070101",
+     "RRULE:FREQ=YEARLY;BYWEEKNO=1;BYDAY=MO;WKST=MO", "", "20100104"},
+    {"until before the calendar's end", "20070101", "20070131", "20070110", "RRULE:FREQ=DAILY;UNTIL=20070113", "",
+     "20070111..20070113"},
+    {"until after the calendar's end", "20070101", "20070113", "20070110", "RRULE:FREQ=DAILY;UNTIL=20070301", "",
+     "20070111..20070113"},
+    {"exception dates still count", "20070101", "20071231", "20070110", "RRULE:FREQ=DAILY;COUNT=5", "EXDATE:20070112",
+     "20070111 20070113 20070114"},
+    {"days before the calendar's start are dropped", "20070115", "20070120", "20070110", "RRULE:FREQ=DAILY", "",
+     "20070115..20070120"},
+    {"calendar ends before the first period", "20070101", "20070110", "20070110", "RRULE:FREQ=DAILY", "", ""},
+    {"BYWEEKNO in a monthly rule", "20070101", "20071231", "20070101", "RRULE:FREQ=MONTHLY;BYWEEKNO=10", "", "nil"},
+    {"BYMONTHDAY in a weekly rule", "20070101", "20071231", "20070101", "RRULE:FREQ=WEEKLY;BYMONTHDAY=1", "", "nil"},
+    {"BYYEARDAY in a daily rule", "20070101", "20071231", "20070101", "RRULE:FREQ=DAILY;BYYEARDAY=1", "", "nil"},
+    {"BYYEARDAY with BYMONTH", "20070101", "20071231", "20070101", "RRULE:FREQ=YEARLY;BYYEARDAY=100;BYMONTH=4", "",
+     "nil"},
+    {"a rule that does not repeat", "20070101", "20071231", "20070101", "RRULE:FREQ=NOFREQ", "", "nil"},
+    // Mended: an interval below 1 used to loop forever, an unknown frequency
+    // had no defined answer.
+    {"negative interval counts as 1", "20070101", "20070113", "20070110", "RRULE:FREQ=DAILY;INTERVAL=-1", "",
+     "20070111..20070113"},
+    {"interval 0 counts as 1", "20070101", "20070131", "20070110", "RRULE:FREQ=WEEKLY;INTERVAL=0", "",
+     "20070117 20070124 20070131"},
+    {"negative monthly interval", "20070101", "20070331", "20070110", "RRULE:FREQ=MONTHLY;INTERVAL=-5", "",
+     "20070210 20070310"},
+    {"unknown frequency", "20070101", "20071231", "20070110", "RRULE:FREQ=HOURLY", "", ""},
+};
+
+} // namespace
+
+TEST(RecurrenceExpansion, ExpandsRulesDayByDay)
+{
+    for (const ExpansionCase &c : Cases)
+        EXPECT_EQ(expandRuleLine(lineOf(c)), expectedDays(c.expected)) << c.what;
+}
+
+TEST(RecurrenceExpansion, ReportsTheRangeItCovered)
+{
+    RecurrenceRule rule;
+    rule.setFrequency("daily");
+    rule.setUntil(CalendarDate(2007, 1, 20, 15));
+    const CalendarDate event(2007, 1, 10, 9);
+
+    auto result = RecurrenceExpansion::recurrenceDates(rule, event, CalendarDate(2007, 1, 15), CalendarDate(2007, 3, 1, 12));
+    EXPECT_EQ(result.eventsGeneratedToDate, CalendarDate(2007, 1, 20));
+    EXPECT_TRUE(result.prunedEarlierEventDates);
+    ASSERT_TRUE(result.dates);
+    EXPECT_EQ(result.dates->front(), CalendarDate(2007, 1, 15));
+    EXPECT_TRUE(RecurrenceExpansion::hasDatesBeforeDatesGenerated(rule, event, CalendarDate(2007, 1, 15), false));
+
+    result = RecurrenceExpansion::recurrenceDates(rule, event, CalendarDate(2007, 1, 1), CalendarDate(2007, 1, 12));
+    EXPECT_EQ(result.eventsGeneratedToDate, CalendarDate(2007, 1, 12));
+    EXPECT_FALSE(result.prunedEarlierEventDates);
+    EXPECT_FALSE(RecurrenceExpansion::hasDatesBeforeDatesGenerated(rule, event, CalendarDate(2007, 1, 1), false));
+    EXPECT_TRUE(RecurrenceExpansion::hasDatesBeforeDatesGenerated(rule, event, CalendarDate(2007, 1, 1), true));
+    EXPECT_FALSE(RecurrenceExpansion::hasDatesBeforeDatesGenerated(RecurrenceRule(), event, CalendarDate(2007, 2, 1), true));
+}
+
+TEST(RecurrenceExpansion, EstimatesWhetherOccurrencesLieBeyondTheGeneratedDays)
+{
+    const CalendarDate event(2007, 1, 31);
+    const auto rule = [](const char *frequency, std::optional<int> count, std::optional<int> interval) {
+        RecurrenceRule r;
+        r.setFrequency(frequency);
+        r.setCount(count);
+        r.setInterval(interval);
+        return r;
+    };
+    struct Case
+    {
+        RecurrenceRule rule;
+        CalendarDate generatedTo;
+        bool beyond;
+    };
+    const Case cases[] = {
+        {RecurrenceRule(), CalendarDate(2000, 1, 1), false},
+        {rule("daily", 1, 1), CalendarDate(2099, 1, 1), true}, // simple rules may always go on
+        {rule("daily", std::nullopt, 2), CalendarDate(2099, 1, 1), true},
+        {rule("daily", 5, std::nullopt), CalendarDate(2099, 1, 1), true},
+        {rule("daily", 5, 2), CalendarDate(2007, 2, 9), true},    // 31 January + 10 days
+        {rule("daily", 5, 2), CalendarDate(2007, 2, 10), false},
+        {rule("weekly", 2, 2), CalendarDate(2007, 2, 27), true},  // + 28 days
+        {rule("weekly", 2, 2), CalendarDate(2007, 2, 28), false},
+        // 31 January + 3 months carries into 1 May, so the estimate is 1 June.
+        {rule("monthly", 3, 1), CalendarDate(2007, 5, 31), true},
+        {rule("monthly", 3, 1), CalendarDate(2007, 6, 1), false},
+        {rule("monthly", 2, 1), CalendarDate(2007, 4, 1), false},
+        {rule("yearly", 2, 1), CalendarDate(2009, 12, 31), true},
+        {rule("yearly", 2, 1), CalendarDate(2010, 1, 1), false},
+        {rule("hourly", 2, 1), CalendarDate(2000, 1, 1), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RecurrenceExpansion::hasDatesBeyondDatesGenerated(c.rule, event, c.generatedTo), c.beyond)
+            << c.rule.frequency().toStdString() << " to " << c.generatedTo.descriptionDateOnly().toStdString();
+
+    RecurrenceRule until = rule("daily", 5, 2);
+    until.setUntil(CalendarDate(2008, 1, 1));
+    EXPECT_TRUE(RecurrenceExpansion::hasDatesBeyondDatesGenerated(until, event, CalendarDate(2007, 12, 31)));
+}
+
+TEST(RecurrenceExpansion, LeavesTheRuleUnchanged)
+{
+    RecurrenceRule rule;
+    rule.setFrequency("yearly");
+    const RecurrenceRule before = rule;
+    RecurrenceExpansion::recurrenceDates(rule, CalendarDate(2007, 5, 3), CalendarDate(2007, 1, 1), CalendarDate(2010, 1, 1));
+    EXPECT_EQ(rule, before);
+}

@@ -1,0 +1,141 @@
+#include "platform/runloop/EventLoopTurn.h"
+#include "platform/store/ManagedObject.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/undo/UndoManager.h"
+#include "tests/platform/store/StoreTestModel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// Every registered object with its values and relationships, order-free.
+QString graphState(const ManagedObjectContext &context)
+{
+    QStringList objects;
+    for (const ManagedObject *object : context.registeredObjects()) {
+        QStringList parts{object->objectURI()};
+        for (const AttributeDescription *attribute : object->entity()->attributes())
+            parts << attribute->name + QLatin1Char('=') + object->primitiveValueForKey(attribute->name).toString();
+        for (const RelationshipDescription *relationship : object->entity()->relationships()) {
+            QStringList targets;
+            if (relationship->toMany) {
+                for (const ManagedObject *target : object->objectsForKey(relationship->name))
+                    targets << target->objectURI();
+            } else if (const ManagedObject *target = object->objectForKey(relationship->name)) {
+                targets << target->objectURI();
+            }
+            targets.sort();
+            parts << relationship->name + QLatin1Char('=') + targets.join(QLatin1Char(','));
+        }
+        objects << parts.join(QLatin1Char(' '));
+    }
+    objects.sort();
+    return objects.join(QLatin1Char('\n'));
+}
+
+class ContextUndoTest : public ::testing::Test
+{
+public:
+    ContextUndoTest() : context(storeTestModel())
+    {
+        context.setUndoManager(&undo);
+        owner = context.insertNewObject(QStringLiteral("Owner"));
+        item = context.insertNewObject(QStringLiteral("Item"));
+        tag = context.insertNewObject(QStringLiteral("Tag"));
+        owner->addObjectForKey(item, QStringLiteral("items"));
+        item->addObjectForKey(tag, QStringLiteral("tags"));
+        EventLoopTurn::finish();
+        undo.removeAllActions();
+    }
+    ~ContextUndoTest() override { EventLoopTurn::finish(); }
+
+    UndoManager undo;
+    ManagedObjectContext context;
+    ManagedObject *owner;
+    ManagedObject *item;
+    ManagedObject *tag;
+};
+
+} // namespace
+
+TEST_F(ContextUndoTest, EveryKindOfChangeIsUndoneAndRedoneExactlyAsOneStep)
+{
+    const std::vector<std::pair<const char *, std::function<void(ContextUndoTest &)>>> changes = {
+        {"attribute", [](ContextUndoTest &t) { t.owner->setValueForKey(QStringLiteral("renamed"), QStringLiteral("name")); }},
+        {"to-one", [](ContextUndoTest &t) { t.item->setObjectForKey(nullptr, QStringLiteral("owner")); }},
+        {"to-many", [](ContextUndoTest &t) { t.tag->removeObjectForKey(t.item, QStringLiteral("items")); }},
+        {"insert", [](ContextUndoTest &t) {
+             ManagedObject *added = t.context.insertNewObject(QStringLiteral("SpecialItem"));
+             added->setValueForKey(QStringLiteral("new"), QStringLiteral("title"));
+             t.owner->addObjectForKey(added, QStringLiteral("items"));
+             added->addObjectForKey(t.tag, QStringLiteral("tags"));
+         }},
+        {"cascading delete", [](ContextUndoTest &t) { t.context.deleteObject(t.owner); }},
+        {"several in one turn", [](ContextUndoTest &t) {
+             t.item->setValueForKey(7, QStringLiteral("rank"));
+             t.item->setValueForKey(8, QStringLiteral("rank"));
+             ManagedObject *other = t.context.insertNewObject(QStringLiteral("Owner"));
+             other->addObjectForKey(t.item, QStringLiteral("items"));
+             t.context.deleteObject(t.tag);
+         }},
+    };
+    for (const auto &[name, change] : changes) {
+        SCOPED_TRACE(name);
+        const QString before = graphState(context);
+        change(*this);
+        EventLoopTurn::finish();
+        const QString after = graphState(context);
+        ASSERT_NE(before, after);
+        undo.undo();
+        EXPECT_EQ(graphState(context), before);
+        EXPECT_FALSE(undo.canUndo()) << "one step";
+        undo.redo();
+        EXPECT_EQ(graphState(context), after);
+        undo.undo();
+        EXPECT_EQ(graphState(context), before);
+        undo.removeAllActions();
+    }
+}
+
+TEST_F(ContextUndoTest, UndoSendsTheSameNoticesAsTheChange)
+{
+    QStringList seen;
+    auto record = [&](const KeyChange &change) {
+        if (!change.prior)
+            seen << QStringLiteral("%1 %2 %3").arg(change.key).arg(int(change.kind)).arg(change.objects.size());
+    };
+    KeyObservation onItems = owner->observeKey(QStringLiteral("items"), record);
+    KeyObservation onName = owner->observeKey(QStringLiteral("name"), record);
+    owner->removeObjectForKey(item, QStringLiteral("items"));
+    owner->setValueForKey(QStringLiteral("x"), QStringLiteral("name"));
+    EventLoopTurn::finish();
+    seen.clear();
+    undo.undo();
+    seen.sort();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("items 1 1"), QStringLiteral("name 0 0")}));
+}
+
+TEST_F(ContextUndoTest, NothingIsRecordedWhileRegistrationIsOff)
+{
+    owner->disableUndo();
+    ManagedObject *quiet = context.insertNewObject(QStringLiteral("Item"));
+    owner->addObjectForKey(quiet, QStringLiteral("items"));
+    owner->enableUndo();
+    EventLoopTurn::finish();
+    EXPECT_FALSE(undo.canUndo());
+    EXPECT_TRUE(owner->objectsForKey(QStringLiteral("items")).contains(quiet));
+}
+
+TEST_F(ContextUndoTest, UndoOfAnOlderStepStillFindsObjectsDeletedWithoutUndo)
+{
+    item->setObjectForKey(nullptr, QStringLiteral("owner"));
+    EventLoopTurn::finish();
+    undo.disableUndoRegistration();
+    context.deleteObject(item);
+    context.processPendingChanges();
+    undo.enableUndoRegistration();
+    undo.undo(); // the item is gone for good: the owner must not take it back
+    EXPECT_TRUE(owner->objectsForKey(QStringLiteral("items")).isEmpty());
+}

@@ -1,0 +1,188 @@
+#include "platform/runloop/EventLoopTurn.h"
+#include "platform/store/ManagedObject.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/undo/UndoManager.h"
+#include "tests/platform/store/StoreTestModel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString items = QStringLiteral("items");
+const QString owner = QStringLiteral("owner");
+const QString tags = QStringLiteral("tags");
+const QString badge = QStringLiteral("badge");
+
+class ContextTest : public ::testing::Test
+{
+protected:
+    ContextTest() : context(storeTestModel()) {}
+    ~ContextTest() override { EventLoopTurn::finish(); }
+
+    ManagedObject *insert(const char *entity) { return context.insertNewObject(QString::fromLatin1(entity)); }
+
+    ManagedObjectContext context;
+};
+
+} // namespace
+
+TEST_F(ContextTest, InsertionSetsDefaultsAndRefusesUnknownEntities)
+{
+    ManagedObject *o = insert("Owner");
+    EXPECT_EQ(o->valueForKey(QStringLiteral("name")), QVariant(QStringLiteral("untitled")));
+    EXPECT_EQ(o->valueForKey(QStringLiteral("medium")), QVariant(qint32(-1)));
+    EXPECT_FALSE(o->valueForKey(QStringLiteral("large")).isValid());
+    EXPECT_EQ(o->defaultAttributeValueForKey(QStringLiteral("ratio")), QVariant(0.5f));
+    EXPECT_FALSE(o->defaultAttributeValueForKey(QStringLiteral("nothing")).isValid());
+    EXPECT_EQ(insert("Nonsense"), nullptr);
+    EXPECT_EQ(context.insertedObjects(), QList<ManagedObject *>{o});
+}
+
+TEST_F(ContextTest, ValuesAreNormalisedToTheAttributeTypeAndWrongTypesRefused)
+{
+    ManagedObject *o = insert("Owner");
+    o->setValueForKey(qint64(7), QStringLiteral("small"));
+    EXPECT_EQ(o->valueForKey(QStringLiteral("small")).typeId(), QMetaType::Short);
+    o->setValueForKey(QStringLiteral("text"), QStringLiteral("medium"));
+    EXPECT_EQ(o->valueForKey(QStringLiteral("medium")), QVariant(qint32(-1)));
+}
+
+TEST_F(ContextTest, InversesFollowEveryKindOfRelationshipChange)
+{
+    ManagedObject *a = insert("Owner");
+    ManagedObject *b = insert("Owner");
+    ManagedObject *item = insert("Item");
+
+    // to-one side of a one-to-many, then moving it to another owner
+    item->setObjectForKey(a, owner);
+    EXPECT_TRUE(a->objectsForKey(items).contains(item));
+    b->addObjectForKey(item, items);
+    EXPECT_EQ(item->objectForKey(owner), b);
+    EXPECT_FALSE(a->objectsForKey(items).contains(item));
+    b->removeObjectForKey(item, items);
+    EXPECT_EQ(item->objectForKey(owner), nullptr);
+
+    // one-to-one: taking a badge from its holder clears the holder
+    ManagedObject *badgeObject = insert("Badge");
+    a->setObjectForKey(badgeObject, badge);
+    b->setObjectForKey(badgeObject, badge);
+    EXPECT_EQ(a->objectForKey(badge), nullptr);
+    EXPECT_EQ(badgeObject->objectForKey(owner), b);
+
+    // many-to-many
+    ManagedObject *tag = insert("Tag");
+    ManagedObject *other = insert("SpecialItem");
+    tag->setObjectsForKey({item, other}, items);
+    EXPECT_TRUE(item->objectsForKey(tags).contains(tag));
+    EXPECT_TRUE(other->objectsForKey(tags).contains(tag));
+    tag->setObjectsForKey({other}, items);
+    EXPECT_FALSE(item->objectsForKey(tags).contains(tag));
+
+    // wrong destination entity and objects of another context are refused
+    item->setObjectForKey(tag, owner);
+    EXPECT_EQ(item->objectForKey(owner), nullptr);
+    ManagedObjectContext elsewhere(storeTestModel());
+    item->setObjectForKey(elsewhere.insertNewObject(QStringLiteral("Owner")), owner);
+    EXPECT_EQ(item->objectForKey(owner), nullptr);
+}
+
+TEST_F(ContextTest, ObserversSeeWillAndDidWithTheObjectsOfToManyChanges)
+{
+    ManagedObject *a = insert("Owner");
+    ManagedObject *item = insert("Item");
+    QStringList seen;
+    auto record = [&](const KeyChange &change) {
+        const char *kinds[] = {"set", "insert", "remove"};
+        seen << QStringLiteral("%1 %2 %3 %4")
+                    .arg(change.prior ? "will" : "did", change.key, kinds[int(change.kind)])
+                    .arg(change.objects.size());
+    };
+    KeyObservation onItems = a->observeKey(items, record);
+    KeyObservation onOwner = item->observeKey(owner, record);
+    item->setObjectForKey(a, owner);
+    EXPECT_EQ(seen, (QStringList{"will owner set 0", "will items insert 1", "did items insert 1", "did owner set 0"}));
+    seen.clear();
+    onOwner.reset();
+    a->removeObjectForKey(item, items);
+    EXPECT_EQ(seen, (QStringList{"will items remove 1", "did items remove 1"}));
+    seen.clear();
+    {
+        KeyObservation gone = std::move(onItems);
+    }
+    a->addObjectForKey(item, items);
+    EXPECT_TRUE(seen.isEmpty());
+}
+
+TEST_F(ContextTest, DeleteRulesCascadeNullifyAndDeny)
+{
+    ManagedObject *a = insert("Owner");
+    ManagedObject *item = insert("Item");
+    ManagedObject *tag = insert("Tag");
+    ManagedObject *badgeObject = insert("Badge");
+    a->addObjectForKey(item, items);
+    a->setObjectForKey(badgeObject, badge);
+    item->addObjectForKey(tag, tags);
+    tag->setObjectForKey(badgeObject, QStringLiteral("guard"));
+
+    EXPECT_FALSE(context.deleteObject(tag)) << "the tag's guard denies";
+    EXPECT_FALSE(tag->isDeleted());
+
+    tag->setObjectForKey(nullptr, QStringLiteral("guard"));
+    EXPECT_TRUE(context.deleteObject(a));
+    EXPECT_TRUE(item->isDeleted()) << "items cascade";
+    EXPECT_FALSE(badgeObject->isDeleted()) << "the badge is only nullified";
+    EXPECT_EQ(badgeObject->objectForKey(owner), nullptr);
+    EXPECT_TRUE(tag->objectsForKey(items).isEmpty());
+    EXPECT_EQ(context.registeredObjects().size(), 2);
+}
+
+TEST_F(ContextTest, FetchesSubentitiesWithPredicateSortAndLimit)
+{
+    const std::pair<const char *, int> made[] = {{"Item", 3}, {"SpecialItem", 1}, {"VerySpecialItem", 2}, {"Item", 5}};
+    for (const auto &[entity, rank] : made)
+        insert(entity)->setValueForKey(rank, QStringLiteral("rank"));
+    insert("Tag");
+
+    FetchRequest request;
+    request.entityName = QStringLiteral("Item");
+    EXPECT_EQ(context.executeFetchRequest(request).size(), 4);
+    request.entityName = QStringLiteral("SpecialItem");
+    EXPECT_EQ(context.executeFetchRequest(request).size(), 2);
+    request.includesSubentities = false;
+    EXPECT_EQ(context.executeFetchRequest(request).size(), 1);
+
+    request = {};
+    request.entityName = QStringLiteral("Item");
+    request.predicate = [](const ManagedObject &o) { return o.valueForKey(QStringLiteral("rank")).toInt() > 1; };
+    request.sortKeys = {{QStringLiteral("rank"), false}};
+    request.fetchLimit = 2;
+    QList<int> ranks;
+    for (ManagedObject *o : context.executeFetchRequest(request))
+        ranks << o->valueForKey(QStringLiteral("rank")).toInt();
+    EXPECT_EQ(ranks, (QList<int>{5, 3}));
+}
+
+TEST_F(ContextTest, ObjectURIsFindLiveObjectsOnly)
+{
+    ManagedObject *item = insert("Item");
+    const QString uri = item->objectURI();
+    EXPECT_TRUE(uri.startsWith(QStringLiteral("x-orvane://") + context.storeIdentifier() + QStringLiteral("/Item/p")));
+    EXPECT_EQ(context.objectWithURI(uri), item);
+    QString otherEntity = uri;
+    otherEntity.replace(QStringLiteral("/Item/"), QStringLiteral("/Tag/"));
+    for (const QString &bad : {otherEntity, QStringLiteral("x-orvane://nope/Item/p1"), QStringLiteral("garbage"),
+                               uri + QStringLiteral("x"), QString()})
+        EXPECT_EQ(context.objectWithURI(bad), nullptr) << qPrintable(bad);
+    context.deleteObject(item);
+    EXPECT_EQ(context.objectWithURI(uri), nullptr);
+}
+
+TEST_F(ContextTest, ChangeSetsFollowInsertUpdateAndDelete)
+{
+    ManagedObject *kept = insert("Item");
+    ManagedObject *gone = insert("Item");
+    context.deleteObject(gone);
+    EXPECT_EQ(context.insertedObjects(), QList<ManagedObject *>{kept});
+    EXPECT_TRUE(context.deletedObjects().isEmpty()) << "inserted and deleted before any save";
+    EXPECT_TRUE(context.hasChanges());
+}
