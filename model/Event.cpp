@@ -49,8 +49,8 @@ qint64 secondsBetween(const CalendarDate &from, const CalendarDate &to)
     return qint64(to.dayNumber() - from.dayNumber()) * CalendarDate::SecondsPerDay + to.secondOfDay() - from.secondOfDay();
 }
 
-// A date of a document written before dates were kept as strings, as a
-// converter of such documents leaves it: an instant or its ISO 8601 text.
+// A date of a document written before dates were kept as strings: a stored
+// date, or an instant (or its ISO 8601 text) that a converter left.
 CalendarDate legacyDate(const QVariant &value)
 {
     if (value.metaType() == QMetaType::fromType<CalendarDate>())

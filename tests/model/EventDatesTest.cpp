@@ -201,21 +201,20 @@ TEST_F(EventTest, OldDocumentDaysMoveToTheNearerBoundary)
     struct Case
     {
         const char *name;
-        QDateTime legacyStart;
+        CalendarDate legacyStart;
         int startDay;
         CalendarDate stored;
     };
     const Case cases[] = {
-        {"after noon is the next day", QDateTime(QDate(2008, 3, 5), QTime(13, 0)), 20080306, at(6, 0, 0)},
-        {"noon itself is the same day", QDateTime(QDate(2008, 3, 5), QTime(12, 0)), 20080305, at(5, 0, 0)},
+        {"after noon is the next day", at(5, 13, 0), 20080306, at(6, 0, 0)},
+        {"noon itself is the same day", at(5, 12, 0), 20080305, at(5, 0, 0)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         CalendarEvent *event = insertEvent();
-        event->setPrimitiveValueForKey(c.legacyStart.toString(Qt::ISODate), QStringLiteral("allDayStartDate"));
-        event->setPrimitiveValueForKey(c.legacyStart, QStringLiteral("startDateAndTime"));
-        const QDateTime legacyEnd(QDate(2008, 3, 7), QTime(12, 30));
-        event->setPrimitiveValueForKey(legacyEnd.toString(Qt::ISODate), QStringLiteral("allDayEndDate"));
+        event->setPrimitiveValueForKey(QVariant::fromValue(c.legacyStart), QStringLiteral("allDayStartDate"));
+        event->setPrimitiveValueForKey(QVariant::fromValue(c.legacyStart), QStringLiteral("startDateAndTime"));
+        event->setPrimitiveValueForKey(QVariant::fromValue(at(7, 12, 30)), QStringLiteral("allDayEndDate"));
         EXPECT_TRUE(event->fixDateBoundaries504());
         EXPECT_EQ(event->allDayStartDateInt().toInt(), c.startDay);
         EXPECT_EQ(event->startDateAndTime(), c.stored);
