@@ -1,8 +1,172 @@
 #pragma once
 
-#include "platform/store/ManagedObject.h"
+#include "model/OVManagedObject.h"
+#include "platform/values/CalendarDate.h"
 
-// The root of a document's graph (entity "Calendar"); one per store.
-class Calendar : public ManagedObject
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+class CalendarDocumentServices;
+class CalendarLayoutServices;
+
+// The root of a document's graph (entity "Calendar"), one per store. It owns
+// the events, the page layouts and the month and week-day names, and fixes the
+// date range: a new calendar runs from the first day of a month to the last
+// day of a month, and the start is never after the end.
+class Calendar : public OVManagedObject
 {
+public:
+    Calendar();
+    ~Calendar() override;
+
+    // Range -------------------------------------------------------------------
+
+    // At 00:00:00 and 23:59:59 of their days; null while the stored strings are missing.
+    CalendarDate startDate() const;
+    CalendarDate endDate() const;
+    // Undoable as one step, also when moving one end past the other drags the
+    // other along by the whole months of the span.
+    void setStartDate(const CalendarDate &date);
+    void setEndDate(const CalendarDate &date);
+    // What the interface accepts: a calendar date (an instant is taken on the
+    // wall clock) becomes the first, or last, day of its month; a null value
+    // passes unchanged; anything else is refused.
+    bool validateStartDate(QVariant &value) const;
+    bool validateEndDate(QVariant &value) const;
+    bool validateValueForKey(QVariant &value, const QString &key) override;
+    CalendarDate lastCalendarDay() const { return endDate(); }
+    int dayCount() const;
+    int weekStartDay() const;
+    void setWeekStartDay(int weekStartDay);
+
+    // Converts the range of a document that stored it as archived instants;
+    // answers whether a string was missing. Safe to run more than once.
+    bool fixDateBoundaries504();
+
+    // Events ------------------------------------------------------------------
+
+    QList<ManagedObject *> allEvents() const;
+    // The stored events, without their generated occurrences.
+    QList<ManagedObject *> internal_calendarEvents() const;
+    void setEvents(const QList<ManagedObject *> &events);
+    void addEventsObject(ManagedObject *event);
+    void removeEventsObject(ManagedObject *event);
+    // Queued, coalesced by name: many changes in one turn give one notification.
+    void postCalendarEventsChangedNotification();
+
+    // The first stored event an import made with this identifier, or null.
+    ManagedObject *eventWithSyncServicesID(const QString &identifier);
+    // Whether a stored event with this title (case ignored) starts at the
+    // beginning of the date's day.
+    bool eventExitsWithTitle(const QString &title, const CalendarDate &date);
+    // Whether an imported event with this span belongs in the calendar. `end`
+    // may be null.
+    static bool usableStartDate(const CalendarDate &start, const CalendarDate &end, bool allowFuture,
+                                const Calendar &calendar);
+
+    // Layouts -----------------------------------------------------------------
+
+    QList<ManagedObject *> layouts() const;
+    void addLayoutsObject(ManagedObject *layout);
+    void removeLayoutsObject(ManagedObject *layout);
+    ManagedObject *currentLayout() const;
+    void setCurrentLayout(ManagedObject *layout);
+    // Every grid on the pages of every layout.
+    QList<ManagedObject *> grids() const;
+    // The layout's default title, numbered from 2 when a layout already has it.
+    QString titleForNewLayout(const CalendarLayoutServices &layout) const;
+    void updateLayoutDatesForCalendarDateChange(int mode);
+    // Fits the first layout of a brand-new document to its paper and shows today.
+    void setupOnDocumentCreation();
+
+    // Month and week-day names ------------------------------------------------
+
+    // Month 1 ... 12, weekday 0 = Sunday ... 6; null when there is no such name.
+    QString monthName(int month) const;
+    QString weekDayName(int weekday) const;
+    // Replace the names with the lists of the user settings.
+    void syncMonthNames();
+    // Asks first, when there are grids, whether their day names follow.
+    void syncWeekDayNames();
+    void addMonthNamesObject(ManagedObject *name);
+    void removeMonthNamesObject(ManagedObject *name);
+    void addWeekDayNamesObject(ManagedObject *name);
+    void removeWeekDayNamesObject(ManagedObject *name);
+    void intervalNameChanged();
+
+    // The document ------------------------------------------------------------
+
+    CalendarDocumentServices *document() const { return m_document; }
+    void setDocument(CalendarDocumentServices *document);
+
+    bool isEventSelected(const ManagedObject *event) const;
+    bool isOnlyEventSelected(const ManagedObject *event) const;
+    void selectEvent(ManagedObject *event, bool addToSelection);
+    void unselectEvent(ManagedObject *event);
+    QString addPastedImage(const QImage &image, const QString &name);
+
+    QByteArray defaultTimedEventAppearanceData() const;
+    QByteArray defaultAllDayEventAppearanceData() const;
+    QByteArray defaultMiniCalendarAppearanceData() const;
+    QByteArray defaultMonthGridAppearanceData() const;
+    QByteArray defaultNoteAppearanceData() const;
+    QByteArray defaultPictureAppearanceData() const;
+    void setDefaultTimedEventAppearanceData(const QByteArray &data, bool globally);
+    void setDefaultAllDayEventAppearanceData(const QByteArray &data, bool globally);
+    void setDefaultMiniCalendarAppearanceData(const QByteArray &data, bool globally);
+    void setDefaultMonthGridAppearanceData(const QByteArray &data, bool globally);
+    void setDefaultNoteAppearanceData(const QByteArray &data, bool globally);
+    void setDefaultPictureAppearanceData(const QByteArray &data, bool globally);
+
+    // Pictures copied and pasted between documents ----------------------------
+
+    // A copy gathers a description of every picture the copied elements show,
+    // by picture name; pictures of another document travel with their data.
+    void prepareForCalendarImageCopies();
+    void addCalendarImageForCopy(const QString &name, const QImage &image);
+    QHash<QString, QVariantMap> copiedCalendarImages() const;
+    void completedCalendarImagesCopies();
+    // A paste adds the pictures of another document and records the name each
+    // got, so the pasted elements can be pointed at them.
+    void prepareForCalendarImagePaste();
+    void pasteCalendarImages(const QList<QVariantMap> &descriptions);
+    QString calendarImageNameAfterPaste(const QString &oldName) const;
+    void completedPasteCalendarImages();
+
+    // Managed object hooks ----------------------------------------------------
+
+    // Also answers "startDate" and "endDate" (CalendarDate values).
+    QVariant valueForKey(const QString &key) const override;
+    void awakeFromInsert() override;
+    void awakeFromFetch() override;
+    void didChangeValueForKey(const QString &key) override;
+    void didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects) override;
+
+private:
+    void rebuildRuntimeDates();
+    void rangeChanged();
+    void eventsChanged();
+    void askToSkipToNextYear(CalendarDate &start, CalendarDate &end);
+    void insertFirstLayout();
+    void replaceIntervalNames(const QString &relationship, const QString &entity, const QString &settingKey);
+    QString intervalName(const QString &relationship, int index) const;
+    QByteArray defaultAppearanceData(const QString &key) const;
+    void setDefaultAppearanceData(const QByteArray &data, const QString &key, bool globally);
+    CalendarLayoutServices *currentLayoutServices() const;
+    QList<CalendarLayoutServices *> layoutServices() const;
+
+    CalendarDocumentServices *m_document = nullptr;
+    CalendarDate m_startDate;
+    CalendarDate m_endDate;
+    bool m_inInsert = false;
+    bool m_inSetStartDate = false;
+    bool m_inSetEndDate = false;
+    bool m_inFixDateBoundaries504 = false;
+    std::optional<QHash<QString, QVariantMap>> m_imageCopyTable;
+    std::optional<QHash<QString, QString>> m_imagePasteTable;
 };

@@ -30,8 +30,6 @@ const QString EndKey = QStringLiteral("endDateAndTime");
 const QString TitleDataKey = QStringLiteral("titleAttributedStringData");
 const QString ShadowColorDataKey = QStringLiteral("shadowColorData");
 const QString CalendarKey = QStringLiteral("calendar");
-// The setting keys of new events; registered with the other settings.
-const QString NewEventTypeKey = QStringLiteral("NewEventType");
 
 const int OneMinute = 60;
 const qreal FactoryTitlePointSize = 9.0;
@@ -683,7 +681,7 @@ void Event::setupAfterInsert()
     m_eventInInsert = true;
     const CalendarDate now = CalendarDate::dateWithDate(QDateTime::currentDateTime());
     suppressCustomUndoReg();
-    const qint64 newEventType = UserSettings::standard().integerForKey(NewEventTypeKey);
+    const qint64 newEventType = UserSettings::standard().integerForKey(OVNewEventType);
     const bool optionHeld = KeyboardState::currentKeyModifiers() & OptionKeyModifier;
     if (newEventType == (optionHeld ? 0 : 1)) {
         setStartDateAndTime(now.beginningOfDay());
@@ -836,7 +834,7 @@ void Event::setSearchableTitle(const QString &title)
 
 void Event::setupNewEventName()
 {
-    const QString baseName = localizedString(QStringLiteral("NewEventName"), QStringLiteral("OVStrings"));
+    const QString baseName = localizedString(QStringLiteral("NewEventName"), OVStringsTable);
     QString candidate = baseName;
     ManagedObjectContext *context = managedObjectContext();
     if (context) {
@@ -1137,11 +1135,7 @@ QByteArray Event::calendarDefaultAppearanceData() const
     const Calendar *calendar = this->calendar();
     if (!calendar)
         return {};
-    // The calendar answers its document's default looks by key.
-    return calendar
-        ->valueForKey(allDay() ? QStringLiteral("defaultAllDayEventAppearanceData")
-                               : QStringLiteral("defaultTimedEventAppearanceData"))
-        .toByteArray();
+    return allDay() ? calendar->defaultAllDayEventAppearanceData() : calendar->defaultTimedEventAppearanceData();
 }
 
 namespace {

@@ -5,14 +5,18 @@
 #include "model/DetachedEvent.h"
 #include "model/DisplayStyle.h"
 #include "model/EventDisplayLocation.h"
+#include "model/MonthName.h"
 #include "model/OVManagedObject.h"
 #include "model/RecurringEvent.h"
+#include "model/WeekDayName.h"
 #include "platform/store/ManagedObjectClassRegistry.h"
 
 void registerModelClasses()
 {
     static const bool registered = [] {
         ManagedObjectClassRegistry::registerClass<Calendar>(QStringLiteral("Calendar"));
+        ManagedObjectClassRegistry::registerClass<MonthName>(QStringLiteral("MonthName"));
+        ManagedObjectClassRegistry::registerClass<WeekDayName>(QStringLiteral("WeekDayName"));
         ManagedObjectClassRegistry::registerClass<Event>(QStringLiteral("Event"));
         ManagedObjectClassRegistry::registerClass<CalendarEvent>(QStringLiteral("CalendarEvent"));
         ManagedObjectClassRegistry::registerClass<RecurringEvent>(QStringLiteral("RecurringEvent"));

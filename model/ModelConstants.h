@@ -11,6 +11,88 @@ inline const QString WeeklyFreq = QStringLiteral("weekly");
 inline const QString MonthlyFreq = QStringLiteral("monthly");
 inline const QString YearlyFreq = QStringLiteral("yearly");
 
+// User settings ---------------------------------------------------------------
+
+inline const QString DefaultStartMonth = QStringLiteral("defaultStartMonth");
+inline const QString DefaultMonthCount = QStringLiteral("defaultMonthCount");
+inline const QString OVMonthNames = QStringLiteral("monthNames");
+inline const QString OVWeekDayNames = QStringLiteral("weekDayNames");
+inline const QString OVShowPrintBoundaries = QStringLiteral("showPrintBoundaries");
+inline const QString OVShowInspector = QStringLiteral("showInspector");
+inline const QString OVVisibleInspectors = QStringLiteral("visibleInspectors");
+inline const QString OVAutoSwitchInspector = QStringLiteral("autoSwitchInspector");
+inline const QString OVNewEventType = QStringLiteral("NewEventType");
+inline const QString OVNewEventsUseGradient = QStringLiteral("NewEventsUseGradient");
+inline const QString OVDisplayUnits = QStringLiteral("DisplayUnits");
+inline const QString SelectedPreferencesPane = QStringLiteral("SelectedPreferencesPane");
+inline const QString OVOnLaunchNewDocumentAction = QStringLiteral("onLaunchNewDocumentAction");
+inline const QString OVShowRulers = QStringLiteral("ShowRulers");
+inline const QString MediaBrowserShowing = QStringLiteral("MediaBrowserShowing");
+inline const QString MoveItemsForwardBackwardOnAllIntervalPages = QStringLiteral("MoveItemsForwardBackwardOnAllIntervalPages");
+inline const QString OVPictureShowOpenPanel = QStringLiteral("pictureShowOpenPanel");
+inline const QString EventListShownTypes = QStringLiteral("EventListShownTypes");
+inline const QString CheckForUpdateMode = QStringLiteral("checkForUpdateMode");
+inline const QString CheckForUpdateTime = QStringLiteral("checkForUpdateTime");
+inline const QString CheckForPaidUpgrades = QStringLiteral("checkForPaidUpgrades");
+inline const QString OVDefaultEventFontDisplayName = QStringLiteral("DefaultEventFontDisplayName");
+inline const QString OVShowInspectorHelp = QStringLiteral("showInspectorHelp");
+inline const QString OVLockNewElementsFromTemplate = QStringLiteral("LockNewElementsFromTemplate");
+inline const QString OVDefaultLayoutSizeHandling = QStringLiteral("DefaultLayoutSizeHandling");
+inline const QString OVShowInspectorTitles = QStringLiteral("showInspectorTitles");
+inline const QString OVFadeInspectorsOverSheets = QStringLiteral("fadeInspectorsOverSheets");
+inline const QString OVFadeInspectorOpacity = QStringLiteral("fadeInspectorOpacity");
+inline const QString OVImportEventsOutsideOfCalendar = QStringLiteral("ImportEventsOutsideCalendarDuration");
+inline const QString OVExportAsFormat = QStringLiteral("ExportAsFormat");
+
+// Kept as archived colour and font data.
+inline const QString OVNewEventsColor = QStringLiteral("NewEventsColor");
+inline const QString OVBackstopColor = QStringLiteral("backstopColor");
+inline const QString OVDefaultEventFont = QStringLiteral("DefaultEventFont");
+inline const QString OVDefaultEventFontColor = QStringLiteral("DefaultEventFontColor");
+
+// No longer registered; only read to carry an old choice over to OVNewEventType.
+inline const QString OVNewEventsAreAllDay = QStringLiteral("NewEventsAreAllDay");
+
+// Default element appearances, archived dictionaries; a document's own
+// settings hold the same keys and win over these.
+inline const QString OVDefaultTimedEventAppearanceData = QStringLiteral("OVDefaultTimedEventAppearanceData");
+inline const QString OVDefaultAllDayEventAppearanceData = QStringLiteral("OVDefaultAllDayEventAppearanceData");
+inline const QString DefaultMonthGridAppearanceData = QStringLiteral("DefaultMonthGridAppearanceData");
+inline const QString OVDefaultMiniCalendarAppearanceData = QStringLiteral("OVDefaultMiniCalendarAppearanceData");
+inline const QString OVDefaultNoteAppearanceData = QStringLiteral("OVDefaultNoteAppearanceData");
+inline const QString OVDefaultPictureAppearanceData = QStringLiteral("OVDefaultPictureAppearanceData");
+
+// Values of settings.
+inline const QString GeneralPreferencesPaneIdentifier = QStringLiteral("GeneralPrefs");
+inline const QString Inspector1Name = QStringLiteral("Inspector 1");
+// Entry key of the month and week-day name arrays.
+inline const QString IntervalNameKey = QStringLiteral("name");
+
+// Binding paths of interface controls to the settings.
+inline const QString DefaultStartMonthKeyPath = QStringLiteral("values.defaultStartMonth");
+inline const QString DefaultMonthCountKeyPath = QStringLiteral("values.defaultMonthCount");
+inline const QString OVShowPrintBoundariesKeyPath = QStringLiteral("values.showPrintBoundaries");
+inline const QString OVShowInspectorKeyPath = QStringLiteral("values.showInspector");
+inline const QString OVShowInspectorHelpKeyPath = QStringLiteral("values.showInspectorHelp");
+inline const QString OVShowInspectorTitlesKeyPath = QStringLiteral("values.showInspectorTitles");
+inline const QString OVOnLaunchNewDocumentActionKeyPath = QStringLiteral("values.onLaunchNewDocumentAction");
+inline const QString OVBackstopColorKeyPath = QStringLiteral("values.backstopColor");
+inline const QString OVShowRulersObservablePath = QStringLiteral("values.ShowRulers");
+inline const QString OVDisplayUnitsObservablePath = QStringLiteral("values.DisplayUnits");
+inline const QString OVExportAsFormatObservablePath = QStringLiteral("values.ExportAsFormat");
+
+// Resources and string tables -------------------------------------------------
+
+inline const QString DefaultAppearancesResource = QStringLiteral(":/DefaultAppearances.plist");
+inline const QString OVStringsTable = QStringLiteral("OVStrings");
+inline const QString UndoActionStringsTable = QStringLiteral("UndoActionStrings");
+inline const QString YesString = QStringLiteral("Yes");
+inline const QString NoString = QStringLiteral("No");
+
+// Notifications -----------------------------------------------------------------
+
+inline const QString CalendarEventsChangedNotification = QStringLiteral("CalendarEventsChangedNotification");
+
 // Posted at once, before the setter returns, with the event as sender: the
 // per-day event lists drop the days between the prior and the new dates.
 inline const QString EventDateChangedNotification = QStringLiteral("EventDateChangedNotification");

@@ -1,0 +1,827 @@
+#include "model/Calendar.h"
+
+#include "model/CalendarDocumentServices.h"
+#include "model/CalendarGridServices.h"
+#include "model/CalendarLayoutServices.h"
+#include "model/ImagePasteboard.h"
+#include "model/IntervalName.h"
+#include "model/LegacyDates.h"
+#include "model/ModelConstants.h"
+#include "platform/notify/NotificationQueue.h"
+#include "platform/prompt/Prompter.h"
+#include "platform/settings/UserSettings.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/strings/LocalizedString.h"
+#include "platform/strings/StringFormat.h"
+#include "platform/values/Clock.h"
+
+#include <QDateTime>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+const QString StartDateKey = QStringLiteral("startDate");
+const QString EndDateKey = QStringLiteral("endDate");
+const QString StartDateStringKey = QStringLiteral("startDateString");
+const QString EndDateStringKey = QStringLiteral("endDateString");
+const QString StartDateDataKey = QStringLiteral("startDateData");
+const QString EndDateDataKey = QStringLiteral("endDateData");
+const QString WeekStartDayKey = QStringLiteral("weekStartDay");
+const QString EventsKey = QStringLiteral("events");
+const QString LayoutsKey = QStringLiteral("layouts");
+const QString CurrentLayoutKey = QStringLiteral("currentLayout");
+const QString MonthNamesKey = QStringLiteral("monthNames");
+const QString WeekDayNamesKey = QStringLiteral("weekDayNames");
+const QString CalendarEventEntity = QStringLiteral("CalendarEvent");
+const QString CalendarLayoutEntity = QStringLiteral("CalendarLayout");
+const QString MonthNameEntity = QStringLiteral("MonthName");
+const QString WeekDayNameEntity = QStringLiteral("WeekDayName");
+const QString SyncServicesIDKey = QStringLiteral("syncServicesID");
+const QString SearchableTitleKey = QStringLiteral("searchableTitle");
+const QString StartDateAndTimeStringKey = QStringLiteral("startDateAndTimeString");
+const QString ImageNameKey = QStringLiteral("name");
+const QString ImageDocumentGuidKey = QStringLiteral("documentGuid");
+constexpr int AnyChangeMode = -1;
+constexpr int MonthlyInterval = 0;
+constexpr int WeeklyInterval = 1;
+
+// Sets a flag for the length of a scope.
+class FlagScope
+{
+public:
+    explicit FlagScope(bool &flag) : m_flag(flag), m_previous(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = m_previous; }
+    FlagScope(const FlagScope &) = delete;
+    FlagScope &operator=(const FlagScope &) = delete;
+
+private:
+    bool &m_flag;
+    bool m_previous;
+};
+
+// A value of the interface as a calendar date: instants are taken on the wall
+// clock; anything else is null.
+CalendarDate calendarDateOf(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<CalendarDate>())
+        return value.value<CalendarDate>();
+    if (value.typeId() == QMetaType::QDateTime)
+        return CalendarDate::dateWithDate(value.toDateTime());
+    return {};
+}
+
+bool layoutShowsInterval(const CalendarLayoutServices *layout, int interval)
+{
+    return layout && layout->layoutInterval() == interval;
+}
+
+} // namespace
+
+Calendar::Calendar() = default;
+
+Calendar::~Calendar() = default;
+
+// Range -----------------------------------------------------------------------
+
+CalendarDate Calendar::startDate() const
+{
+    return m_startDate.isNull() ? CalendarDate::dateWithDateOnlyString(valueForKey(StartDateStringKey).toString())
+                                : m_startDate;
+}
+
+CalendarDate Calendar::endDate() const
+{
+    return m_endDate.isNull()
+        ? CalendarDate::dateWithDateOnlyString(valueForKey(EndDateStringKey).toString()).endOfDay()
+        : m_endDate;
+}
+
+void Calendar::rebuildRuntimeDates()
+{
+    m_startDate = CalendarDate::dateWithDateOnlyString(valueForKey(StartDateStringKey).toString());
+    m_endDate = CalendarDate::dateWithDateOnlyString(valueForKey(EndDateStringKey).toString()).endOfDay();
+}
+
+void Calendar::setStartDate(const CalendarDate &date)
+{
+    if (date.isNull()) {
+        qWarning("Calendar::setStartDate: ignoring a null date");
+        return;
+    }
+    const FlagScope inSetStartDate(m_inSetStartDate);
+    const bool mayRegister = !m_inInsert && !m_inSetEndDate;
+    const CalendarDate oldStart = startDate();
+    const CalendarDate oldEnd = endDate();
+    const CalendarDate newStart = date.beginningOfDay();
+    // Dragging the end along keeps the span's length in whole months.
+    const bool dragEnd = mayRegister && !oldEnd.isNull() && newStart.isGreaterThanIgnoringTime(oldEnd);
+
+    // Undo puts back both ends: undoing only the start would leave the end
+    // where the drag put it.
+    const std::weak_ptr<ManagedObject> weakSelf = weak_from_this();
+    const bool registered = beginUndoableChange(
+        [weakSelf, oldStart, oldEnd, dragEnd] {
+            const auto self = std::static_pointer_cast<Calendar>(weakSelf.lock());
+            if (!self)
+                return;
+            self->setStartDate(oldStart);
+            if (dragEnd)
+                self->setEndDate(oldEnd);
+        },
+        "CalendarChangeStartDateActionName", mayRegister);
+
+    willChangeValueForKey(StartDateKey);
+    if (dragEnd)
+        setEndDate(newStart.dateByAddingMonths(oldEnd.monthsSinceDate(oldStart)));
+    setValueForKey(newStart.descriptionDateOnly(), StartDateStringKey);
+    m_startDate = newStart;
+    didChangeValueForKey(StartDateKey);
+
+    if (oldStart != date || dragEnd) {
+        if (!m_inInsert && !m_inSetEndDate)
+            updateLayoutDatesForCalendarDateChange(AnyChangeMode);
+        if (!m_inSetEndDate && m_document)
+            m_document->rebuildIntervalPopUpButton();
+    }
+    endUndoableChange(registered);
+}
+
+void Calendar::setEndDate(const CalendarDate &date)
+{
+    if (date.isNull()) {
+        qWarning("Calendar::setEndDate: ignoring a null date");
+        return;
+    }
+    const FlagScope inSetEndDate(m_inSetEndDate);
+    const bool mayRegister = !m_inInsert && !m_inSetStartDate;
+    const CalendarDate oldStart = startDate();
+    const CalendarDate oldEnd = endDate();
+    const CalendarDate newEnd = date.endOfDay();
+    const bool dragStart = mayRegister && !oldStart.isNull() && newEnd.isLessThanIgnoringTime(oldStart);
+
+    const std::weak_ptr<ManagedObject> weakSelf = weak_from_this();
+    const bool registered = beginUndoableChange(
+        [weakSelf, oldStart, oldEnd, dragStart] {
+            const auto self = std::static_pointer_cast<Calendar>(weakSelf.lock());
+            if (!self)
+                return;
+            self->setEndDate(oldEnd);
+            if (dragStart)
+                self->setStartDate(oldStart);
+        },
+        "CalendarChangeEndDateActionName", mayRegister);
+
+    willChangeValueForKey(EndDateKey);
+    if (dragStart)
+        setStartDate(newEnd.dateByAddingMonths(-oldEnd.monthsSinceDate(oldStart)));
+    setValueForKey(newEnd.descriptionDateOnly(), EndDateStringKey);
+    m_endDate = newEnd;
+    didChangeValueForKey(EndDateKey);
+
+    if (oldEnd != date || dragStart) {
+        if (!m_inInsert && !m_inSetStartDate)
+            updateLayoutDatesForCalendarDateChange(AnyChangeMode);
+        if (!m_inSetStartDate && m_document)
+            m_document->rebuildIntervalPopUpButton();
+    }
+    endUndoableChange(registered);
+}
+
+bool Calendar::validateStartDate(QVariant &value) const
+{
+    if (value.isNull())
+        return true;
+    const CalendarDate date = calendarDateOf(value);
+    if (date.isNull())
+        return false;
+    value = QVariant::fromValue(date.firstDayOfMonth());
+    return true;
+}
+
+bool Calendar::validateEndDate(QVariant &value) const
+{
+    if (value.isNull())
+        return true;
+    const CalendarDate date = calendarDateOf(value);
+    if (date.isNull())
+        return false;
+    value = QVariant::fromValue(date.lastDayOfMonth());
+    return true;
+}
+
+bool Calendar::validateValueForKey(QVariant &value, const QString &key)
+{
+    if (key == StartDateKey)
+        return validateStartDate(value);
+    if (key == EndDateKey)
+        return validateEndDate(value);
+    return OVManagedObject::validateValueForKey(value, key);
+}
+
+int Calendar::dayCount() const
+{
+    const CalendarDate start = startDate();
+    const CalendarDate last = lastCalendarDay();
+    if (start.isNull() || last.isNull())
+        return 0;
+    return last.daysSinceDate(start) + 1;
+}
+
+int Calendar::weekStartDay() const
+{
+    return valueForKey(WeekStartDayKey).toInt();
+}
+
+void Calendar::setWeekStartDay(int weekStartDay)
+{
+    setValueForKey(weekStartDay, WeekStartDayKey);
+}
+
+bool Calendar::fixDateBoundaries504()
+{
+    if (m_inFixDateBoundaries504)
+        return false;
+    const FlagScope inFix(m_inFixDateBoundaries504);
+    bool missing = false;
+    if (valueForKey(StartDateStringKey).isNull()) {
+        missing = true;
+        const CalendarDate legacy = legacyArchivedDate(valueForKey(StartDateDataKey).toByteArray());
+        if (!legacy.isNull()) {
+            willChangeValueForKey(StartDateKey);
+            setValueForKey(legacy.legacyStartDay().descriptionDateOnly(), StartDateStringKey);
+            rebuildRuntimeDates();
+            didChangeValueForKey(StartDateKey);
+        }
+    }
+    if (valueForKey(EndDateStringKey).isNull()) {
+        missing = true;
+        const CalendarDate legacy = legacyArchivedDate(valueForKey(EndDateDataKey).toByteArray());
+        if (!legacy.isNull()) {
+            willChangeValueForKey(EndDateKey);
+            setValueForKey(legacy.legacyEndDay().descriptionDateOnly(), EndDateStringKey);
+            rebuildRuntimeDates();
+            didChangeValueForKey(EndDateKey);
+        }
+    }
+    return missing;
+}
+
+void Calendar::rangeChanged()
+{
+    if (m_inInsert || m_inSetStartDate || m_inSetEndDate)
+        return;
+    updateLayoutDatesForCalendarDateChange(AnyChangeMode);
+    if (m_document)
+        m_document->rebuildIntervalPopUpButton();
+}
+
+// Events ----------------------------------------------------------------------
+
+QList<ManagedObject *> Calendar::allEvents() const
+{
+    return objectsForKey(EventsKey).toList();
+}
+
+QList<ManagedObject *> Calendar::internal_calendarEvents() const
+{
+    QList<ManagedObject *> events;
+    for (ManagedObject *event : objectsForKey(EventsKey))
+        if (event->entity()->name() == CalendarEventEntity)
+            events.append(event);
+    return events;
+}
+
+void Calendar::setEvents(const QList<ManagedObject *> &events)
+{
+    setObjectsForKey(events, EventsKey);
+    postCalendarEventsChangedNotification();
+}
+
+void Calendar::addEventsObject(ManagedObject *event)
+{
+    addObjectForKey(event, EventsKey);
+    postCalendarEventsChangedNotification();
+}
+
+void Calendar::removeEventsObject(ManagedObject *event)
+{
+    removeObjectForKey(event, EventsKey);
+    postCalendarEventsChangedNotification();
+}
+
+void Calendar::postCalendarEventsChangedNotification()
+{
+    NotificationQueue::defaultQueue().enqueue(Notification(CalendarEventsChangedNotification, this),
+                                              {NotificationQueue::CoalesceOnName});
+}
+
+void Calendar::eventsChanged()
+{
+    const UndoManager *undoManager = managedObjectContext() ? managedObjectContext()->undoManager() : nullptr;
+    if (!undoManager || !(undoManager->isUndoing() || undoManager->isRedoing()))
+        return;
+    if (m_document)
+        m_document->clearEventListSelection();
+    postCalendarEventsChangedNotification();
+}
+
+ManagedObject *Calendar::eventWithSyncServicesID(const QString &identifier)
+{
+    if (identifier.isEmpty() || !managedObjectContext())
+        return nullptr;
+    FetchRequest request;
+    request.entityName = CalendarEventEntity;
+    request.predicate = [&identifier](const ManagedObject &event) {
+        return event.valueForKey(SyncServicesIDKey).toString() == identifier;
+    };
+    request.fetchLimit = 1;
+    disableUndo();
+    const QList<ManagedObject *> found = managedObjectContext()->executeFetchRequest(request);
+    enableUndo();
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+bool Calendar::eventExitsWithTitle(const QString &title, const CalendarDate &date)
+{
+    if (date.isNull() || !managedObjectContext())
+        return false;
+    // Compared as plain text: a title is not a pattern, and "Party?" must not
+    // find "Party!".
+    const QString start = date.beginningOfDay().descriptionNoTimeZone();
+    FetchRequest request;
+    request.entityName = CalendarEventEntity;
+    request.predicate = [&title, &start](const ManagedObject &event) {
+        return event.valueForKey(StartDateAndTimeStringKey).toString() == start
+            && event.valueForKey(SearchableTitleKey).toString().compare(title, Qt::CaseInsensitive) == 0;
+    };
+    request.fetchLimit = 1;
+    return !managedObjectContext()->executeFetchRequest(request).isEmpty();
+}
+
+bool Calendar::usableStartDate(const CalendarDate &start, const CalendarDate &end, bool allowFuture,
+                               const Calendar &calendar)
+{
+    if (UserSettings::standard().boolForKey(OVImportEventsOutsideOfCalendar))
+        return true;
+    if (!allowFuture && start.isGreaterThanIgnoringTime(calendar.endDate()))
+        return false;
+    const CalendarDate calendarStart = calendar.startDate();
+    return start.isGreaterThanOrEqualToIgnoringTime(calendarStart)
+        || (!end.isNull() && end.isGreaterThanOrEqualToIgnoringTime(calendarStart));
+}
+
+// Layouts ---------------------------------------------------------------------
+
+QList<ManagedObject *> Calendar::layouts() const
+{
+    return objectsForKey(LayoutsKey).toList();
+}
+
+void Calendar::addLayoutsObject(ManagedObject *layout)
+{
+    addObjectForKey(layout, LayoutsKey);
+}
+
+void Calendar::removeLayoutsObject(ManagedObject *layout)
+{
+    removeObjectForKey(layout, LayoutsKey);
+}
+
+ManagedObject *Calendar::currentLayout() const
+{
+    return objectForKey(CurrentLayoutKey);
+}
+
+void Calendar::setCurrentLayout(ManagedObject *layout)
+{
+    setObjectForKey(layout, CurrentLayoutKey);
+}
+
+QList<CalendarLayoutServices *> Calendar::layoutServices() const
+{
+    QList<CalendarLayoutServices *> services;
+    for (ManagedObject *layout : objectsForKey(LayoutsKey))
+        if (auto *service = dynamic_cast<CalendarLayoutServices *>(layout))
+            services.append(service);
+    return services;
+}
+
+CalendarLayoutServices *Calendar::currentLayoutServices() const
+{
+    return dynamic_cast<CalendarLayoutServices *>(currentLayout());
+}
+
+QList<ManagedObject *> Calendar::grids() const
+{
+    QList<ManagedObject *> grids;
+    QSet<ManagedObject *> seen;
+    for (const CalendarLayoutServices *layout : layoutServices())
+        for (ManagedObject *grid : layout->grids())
+            if (!seen.contains(grid)) {
+                seen.insert(grid);
+                grids.append(grid);
+            }
+    return grids;
+}
+
+QString Calendar::titleForNewLayout(const CalendarLayoutServices &layout) const
+{
+    QSet<QString> taken;
+    for (const CalendarLayoutServices *other : layoutServices())
+        if (other != &layout)
+            taken.insert(other->title());
+    const QString defaultTitle = layout.defaultTitle();
+    QString title = defaultTitle;
+    for (int k = 2; taken.contains(title); ++k)
+        title = stringWithFormat(QStringLiteral("%@ %i"), {defaultTitle, k});
+    return title;
+}
+
+void Calendar::updateLayoutDatesForCalendarDateChange(int mode)
+{
+    for (CalendarLayoutServices *layout : layoutServices())
+        layout->calendarDatesChanged(mode);
+}
+
+void Calendar::setupOnDocumentCreation()
+{
+    CalendarLayoutServices *layout = currentLayoutServices();
+    if (!layout || !m_document)
+        return;
+    layout->setPrintInfo(m_document->printInfo());
+    const int handling = int(UserSettings::standard().integerForKey(OVDefaultLayoutSizeHandling));
+    layout->syncSizeToPaperSize(handling);
+    layout->syncMarginsToPaperMargins(handling);
+    layout->goToPageForToday();
+}
+
+void Calendar::insertFirstLayout()
+{
+    ManagedObject *layout = managedObjectContext()->insertNewObject(CalendarLayoutEntity);
+    if (!layout)
+        return;
+    if (auto *services = dynamic_cast<CalendarLayoutServices *>(layout))
+        services->setTitle(titleForNewLayout(*services));
+    addLayoutsObject(layout);
+    setCurrentLayout(layout);
+}
+
+// Month and week-day names ----------------------------------------------------
+
+QString Calendar::intervalName(const QString &relationship, int index) const
+{
+    for (const ManagedObject *object : objectsForKey(relationship))
+        if (const auto *name = dynamic_cast<const IntervalName *>(object); name && name->index() == index)
+            return name->name();
+    return {};
+}
+
+QString Calendar::monthName(int month) const
+{
+    return intervalName(MonthNamesKey, month - 1);
+}
+
+QString Calendar::weekDayName(int weekday) const
+{
+    return intervalName(WeekDayNamesKey, weekday);
+}
+
+void Calendar::replaceIntervalNames(const QString &relationship, const QString &entity, const QString &settingKey)
+{
+    ManagedObjectContext *context = managedObjectContext();
+    for (ManagedObject *old : objectsForKey(relationship).toList()) {
+        removeObjectForKey(old, relationship);
+        context->deleteObject(old);
+    }
+    const QVariantList entries = UserSettings::standard().arrayForKey(settingKey);
+    for (int i = 0; i < entries.size(); ++i) {
+        auto *name = context->insertNewObject<IntervalName>(entity);
+        if (!name)
+            continue;
+        // The insertion is one step of the context's own undo; a rename step
+        // of an object that undo removes anyway would only name it wrongly.
+        name->suppressCustomUndoReg();
+        name->setName(entries.at(i).toMap().value(IntervalNameKey).toString());
+        name->unsuppressCustomUndoReg();
+        name->setIndex(i);
+        addObjectForKey(name, relationship);
+    }
+}
+
+void Calendar::syncMonthNames()
+{
+    replaceIntervalNames(MonthNamesKey, MonthNameEntity, OVMonthNames);
+    if (layoutShowsInterval(currentLayoutServices(), MonthlyInterval))
+        intervalNameChanged();
+}
+
+void Calendar::syncWeekDayNames()
+{
+    const QList<ManagedObject *> calendarGrids = grids();
+    bool gridsFollow = false;
+    if (!calendarGrids.isEmpty()) {
+        AlertRequest alert;
+        alert.messageText = localizedString(QStringLiteral("SyncGridWeekDayNamesToCalendarTitle"), OVStringsTable);
+        alert.informativeText = localizedString(QStringLiteral("SyncGridWeekDayNamesToCalendarMsg"), OVStringsTable);
+        alert.buttons = {localizedString(YesString, OVStringsTable), localizedString(NoString, OVStringsTable)};
+        gridsFollow = Prompter::current().runAlert(alert) == AlertAnswer::First;
+    }
+    replaceIntervalNames(WeekDayNamesKey, WeekDayNameEntity, OVWeekDayNames);
+    if (gridsFollow)
+        for (ManagedObject *grid : calendarGrids)
+            if (auto *services = dynamic_cast<CalendarGridServices *>(grid))
+                services->syncWeekDayNames();
+    if (layoutShowsInterval(currentLayoutServices(), WeeklyInterval))
+        intervalNameChanged();
+}
+
+void Calendar::addMonthNamesObject(ManagedObject *name)
+{
+    addObjectForKey(name, MonthNamesKey);
+}
+
+void Calendar::removeMonthNamesObject(ManagedObject *name)
+{
+    removeObjectForKey(name, MonthNamesKey);
+}
+
+void Calendar::addWeekDayNamesObject(ManagedObject *name)
+{
+    addObjectForKey(name, WeekDayNamesKey);
+}
+
+void Calendar::removeWeekDayNamesObject(ManagedObject *name)
+{
+    removeObjectForKey(name, WeekDayNamesKey);
+}
+
+void Calendar::intervalNameChanged()
+{
+    for (CalendarLayoutServices *layout : layoutServices())
+        layout->calendarIntervalNamesChanged();
+    if (m_document)
+        m_document->rebuildIntervalPopUpButton();
+}
+
+// The document ----------------------------------------------------------------
+
+void Calendar::setDocument(CalendarDocumentServices *document)
+{
+    if (document == m_document)
+        return;
+    willChangeValueForKey(QStringLiteral("document"));
+    m_document = document;
+    didChangeValueForKey(QStringLiteral("document"));
+}
+
+bool Calendar::isEventSelected(const ManagedObject *event) const
+{
+    return m_document && m_document->isEventSelected(event);
+}
+
+bool Calendar::isOnlyEventSelected(const ManagedObject *event) const
+{
+    return m_document && m_document->isOnlyEventSelected(event);
+}
+
+void Calendar::selectEvent(ManagedObject *event, bool addToSelection)
+{
+    if (m_document)
+        m_document->selectEvent(event, addToSelection);
+}
+
+void Calendar::unselectEvent(ManagedObject *event)
+{
+    if (m_document)
+        m_document->unselectEvent(event);
+}
+
+QString Calendar::addPastedImage(const QImage &image, const QString &name)
+{
+    return m_document ? m_document->addPastedImage(image, name) : QString();
+}
+
+QByteArray Calendar::defaultAppearanceData(const QString &key) const
+{
+    return m_document ? m_document->defaultAppearanceData(key) : QByteArray();
+}
+
+void Calendar::setDefaultAppearanceData(const QByteArray &data, const QString &key, bool globally)
+{
+    if (m_document)
+        m_document->setDefaultAppearanceData(data, key, globally);
+}
+
+QByteArray Calendar::defaultTimedEventAppearanceData() const
+{
+    return defaultAppearanceData(OVDefaultTimedEventAppearanceData);
+}
+
+void Calendar::setDefaultTimedEventAppearanceData(const QByteArray &data, bool globally)
+{
+    setDefaultAppearanceData(data, OVDefaultTimedEventAppearanceData, globally);
+}
+
+QByteArray Calendar::defaultAllDayEventAppearanceData() const
+{
+    return defaultAppearanceData(OVDefaultAllDayEventAppearanceData);
+}
+
+void Calendar::setDefaultAllDayEventAppearanceData(const QByteArray &data, bool globally)
+{
+    setDefaultAppearanceData(data, OVDefaultAllDayEventAppearanceData, globally);
+}
+
+QByteArray Calendar::defaultMiniCalendarAppearanceData() const
+{
+    return defaultAppearanceData(OVDefaultMiniCalendarAppearanceData);
+}
+
+void Calendar::setDefaultMiniCalendarAppearanceData(const QByteArray &data, bool globally)
+{
+    setDefaultAppearanceData(data, OVDefaultMiniCalendarAppearanceData, globally);
+}
+
+QByteArray Calendar::defaultMonthGridAppearanceData() const
+{
+    return defaultAppearanceData(DefaultMonthGridAppearanceData);
+}
+
+void Calendar::setDefaultMonthGridAppearanceData(const QByteArray &data, bool globally)
+{
+    setDefaultAppearanceData(data, DefaultMonthGridAppearanceData, globally);
+}
+
+QByteArray Calendar::defaultNoteAppearanceData() const
+{
+    return defaultAppearanceData(OVDefaultNoteAppearanceData);
+}
+
+void Calendar::setDefaultNoteAppearanceData(const QByteArray &data, bool globally)
+{
+    setDefaultAppearanceData(data, OVDefaultNoteAppearanceData, globally);
+}
+
+QByteArray Calendar::defaultPictureAppearanceData() const
+{
+    return defaultAppearanceData(OVDefaultPictureAppearanceData);
+}
+
+void Calendar::setDefaultPictureAppearanceData(const QByteArray &data, bool globally)
+{
+    setDefaultAppearanceData(data, OVDefaultPictureAppearanceData, globally);
+}
+
+// Pictures copied and pasted between documents --------------------------------
+
+void Calendar::prepareForCalendarImageCopies()
+{
+    m_imageCopyTable.emplace();
+    m_imageCopyTable->reserve(10);
+}
+
+void Calendar::addCalendarImageForCopy(const QString &name, const QImage &image)
+{
+    if (!m_imageCopyTable || m_imageCopyTable->contains(name) || image.isNull())
+        return;
+    QVariantMap description = pasteboardDictionary(image);
+    description.insert(ImageNameKey, name);
+    description.insert(ImageDocumentGuidKey, m_document ? m_document->guidString() : QString());
+    m_imageCopyTable->insert(name, description);
+}
+
+QHash<QString, QVariantMap> Calendar::copiedCalendarImages() const
+{
+    return m_imageCopyTable.value_or(QHash<QString, QVariantMap>());
+}
+
+void Calendar::completedCalendarImagesCopies()
+{
+    m_imageCopyTable.reset();
+}
+
+void Calendar::prepareForCalendarImagePaste()
+{
+    m_imagePasteTable.emplace();
+    m_imagePasteTable->reserve(10);
+}
+
+void Calendar::pasteCalendarImages(const QList<QVariantMap> &descriptions)
+{
+    if (!m_imagePasteTable)
+        return;
+    const QString ownGuid = m_document ? m_document->guidString() : QString();
+    for (const QVariantMap &description : descriptions) {
+        const QString name = description.value(ImageNameKey).toString();
+        if (name.isEmpty())
+            continue;
+        const QString guid = description.value(ImageDocumentGuidKey).toString();
+        if (!ownGuid.isEmpty() && guid == ownGuid) {
+            m_imagePasteTable->insert(name, name);
+            continue;
+        }
+        const QImage image = imageWithPasteboardDictionary(description);
+        if (image.isNull())
+            continue;
+        const QString newName = addPastedImage(image, name);
+        if (!newName.isEmpty())
+            m_imagePasteTable->insert(name, newName);
+    }
+}
+
+QString Calendar::calendarImageNameAfterPaste(const QString &oldName) const
+{
+    return m_imagePasteTable ? m_imagePasteTable->value(oldName) : QString();
+}
+
+void Calendar::completedPasteCalendarImages()
+{
+    m_imagePasteTable.reset();
+}
+
+// Managed object hooks --------------------------------------------------------
+
+QVariant Calendar::valueForKey(const QString &key) const
+{
+    if (key == StartDateKey)
+        return QVariant::fromValue(startDate());
+    if (key == EndDateKey)
+        return QVariant::fromValue(endDate());
+    return OVManagedObject::valueForKey(key);
+}
+
+void Calendar::awakeFromInsert()
+{
+    OVManagedObject::awakeFromInsert();
+    const FlagScope inInsert(m_inInsert);
+    syncMonthNames();
+    syncWeekDayNames();
+
+    const UserSettings &settings = UserSettings::standard();
+    const int startMonth = int(std::clamp<qint64>(settings.integerForKey(DefaultStartMonth), 1, 12));
+    const int monthCount = int(std::clamp<qint64>(settings.integerForKey(DefaultMonthCount), 1, 1200));
+    const CalendarDate today = Clock::today();
+    CalendarDate start(today.yearOfCommonEra(), startMonth, 1);
+    CalendarDate end = start.dateByAddingMonths(monthCount - 1).lastDayOfMonth();
+    if (monthCount > 2 && today.isGreaterThanIgnoringTime(start)) {
+        const int monthsLeft = end.monthsSinceDate(today);
+        if (monthsLeft == 0 || monthsLeft == 1)
+            askToSkipToNextYear(start, end);
+    }
+    setStartDate(start);
+    setEndDate(end);
+    insertFirstLayout();
+}
+
+void Calendar::askToSkipToNextYear(CalendarDate &start, CalendarDate &end)
+{
+    const CalendarDate nextStart(start.yearOfCommonEra() + 1, start.monthOfYear(), 1);
+    const CalendarDate nextEnd = nextStart.dateByAddingMonths(end.monthsSinceDate(start)).lastDayOfMonth();
+    const auto label = [this](const CalendarDate &date) {
+        return stringWithFormat(QStringLiteral("%@ %@"),
+                                {monthName(date.monthOfYear()),
+                                 stringWithFormat(QStringLiteral("%i"), {date.yearOfCommonEra()})});
+    };
+    const QString thisYear = label(start);
+    const QString nextYear = label(nextStart);
+    AlertRequest alert;
+    alert.messageText = stringWithFormat(localizedString(QStringLiteral("SkipToNextCalendarYearTile"), OVStringsTable),
+                                         {thisYear, nextYear});
+    alert.informativeText = localizedString(QStringLiteral("SkipToNextCalendarYearMsg"), OVStringsTable);
+    alert.buttons = {thisYear, nextYear};
+    if (Prompter::current().runAlert(alert) == AlertAnswer::Second) {
+        start = nextStart;
+        end = nextEnd;
+    }
+}
+
+void Calendar::awakeFromFetch()
+{
+    OVManagedObject::awakeFromFetch();
+    fixDateBoundaries504();
+    rebuildRuntimeDates();
+}
+
+void Calendar::didChangeValueForKey(const QString &key)
+{
+    OVManagedObject::didChangeValueForKey(key);
+    if (m_inFixDateBoundaries504)
+        return;
+    if (key == StartDateKey || key == EndDateKey) {
+        rangeChanged();
+    } else if (key == StartDateStringKey || key == EndDateStringKey) {
+        rebuildRuntimeDates();
+        rangeChanged();
+    } else if (key == EventsKey) {
+        eventsChanged();
+    }
+}
+
+void Calendar::didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects)
+{
+    OVManagedObject::didChangeValueForKey(key, kind, objects);
+    if (key == EventsKey)
+        eventsChanged();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QPageLayout>
+#include <QString>
+
+class ManagedObject;
+
+// What the calendar asks of the document that owns it. The document lives in
+// a higher layer and implements this; model objects reach it only through the
+// calendar's relays.
+class CalendarDocumentServices
+{
+public:
+    virtual ~CalendarDocumentServices() = default;
+
+    // Identifies the document; pictures copied between documents carry it.
+    virtual QString guidString() const = 0;
+    // The document's print settings, given to the first layout of a new document.
+    virtual QPageLayout printInfo() const = 0;
+    // The list of pages of the current layout in the document window is stale.
+    virtual void rebuildIntervalPopUpButton() = 0;
+
+    // The event list's selection.
+    virtual void clearEventListSelection() = 0;
+    virtual bool isEventSelected(const ManagedObject *event) const = 0;
+    virtual bool isOnlyEventSelected(const ManagedObject *event) const = 0;
+    virtual void selectEvent(ManagedObject *event, bool addToSelection) = 0;
+    virtual void unselectEvent(ManagedObject *event) = 0;
+
+    // Stores a pasted picture in the document under `name` (or a default name)
+    // made unique; answers the name given, or a null string when it could not
+    // be stored.
+    virtual QString addPastedImage(const QImage &image, const QString &name) = 0;
+
+    // The default look of a kind of element or event: the document's own, else
+    // the user's setting of the same key, else empty.
+    virtual QByteArray defaultAppearanceData(const QString &key) const = 0;
+    // Makes `data` the document's default look; `globally` makes it the
+    // user's setting too.
+    virtual void setDefaultAppearanceData(const QByteArray &data, const QString &key, bool globally) = 0;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/values/CalendarDate.h"
+
+#include <functional>
+
+// Where the program learns the current date and time, by the computer's wall
+// clock. Tests install a fixed moment (ScopedClock) so that what depends on
+// "today" can be tested on any day.
+class Clock
+{
+public:
+    using Source = std::function<CalendarDate()>;
+
+    static CalendarDate now();
+    // The beginning of the current day.
+    static CalendarDate today();
+
+    // Installs `source`; an empty one restores the wall clock. Answers the
+    // source it replaces (empty for the wall clock).
+    static Source setSource(Source source);
+};
+
+// Stops the clock at `moment` for the lifetime of this object.
+class ScopedClock
+{
+public:
+    explicit ScopedClock(const CalendarDate &moment);
+    ~ScopedClock();
+    ScopedClock(const ScopedClock &) = delete;
+    ScopedClock &operator=(const ScopedClock &) = delete;
+
+private:
+    Clock::Source m_previous;
+};
