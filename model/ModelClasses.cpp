@@ -1,9 +1,14 @@
 #include "model/ModelClasses.h"
 
 #include "model/Calendar.h"
+#include "model/CalendarEvent.h"
+#include "model/DetachedEvent.h"
+#include "model/DisplayStyle.h"
+#include "model/EventDisplayLocation.h"
 #include "model/MonthName.h"
 #include "model/OVManagedObject.h"
 #include "model/Recurrence.h"
+#include "model/RecurringEvent.h"
 #include "model/WeekDayName.h"
 #include "platform/store/ManagedObjectClassRegistry.h"
 
@@ -14,10 +19,14 @@ void registerModelClasses()
         ManagedObjectClassRegistry::registerClass<MonthName>(QStringLiteral("MonthName"));
         ManagedObjectClassRegistry::registerClass<WeekDayName>(QStringLiteral("WeekDayName"));
         ManagedObjectClassRegistry::registerClass<Recurrence>(QStringLiteral("Recurrence"));
-        // Entities whose own classes come later still need the undo counters.
-        ManagedObjectClassRegistry::registerClass<OVManagedObject>(QStringLiteral("Event"));
+        ManagedObjectClassRegistry::registerClass<Event>(QStringLiteral("Event"));
+        ManagedObjectClassRegistry::registerClass<CalendarEvent>(QStringLiteral("CalendarEvent"));
+        ManagedObjectClassRegistry::registerClass<RecurringEvent>(QStringLiteral("RecurringEvent"));
+        ManagedObjectClassRegistry::registerClass<DetachedEvent>(QStringLiteral("DetachedEvent"));
+        ManagedObjectClassRegistry::registerClass<EventDisplayLocation>(QStringLiteral("EventDisplayLocation"));
+        ManagedObjectClassRegistry::registerClass<DisplayStyle>(QStringLiteral("DisplayStyle"));
+        // The picture's own class comes later; it still needs the undo counters.
         ManagedObjectClassRegistry::registerClass<OVManagedObject>(QStringLiteral("CalendarImage"));
-        ManagedObjectClassRegistry::registerClass<OVManagedObject>(QStringLiteral("DisplayStyle"));
         return true;
     }();
     Q_UNUSED(registered);

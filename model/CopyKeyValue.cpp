@@ -1,0 +1,99 @@
+#include "model/CopyKeyValue.h"
+
+#include "platform/archive/Archive.h"
+#include "platform/text/AttributedString.h"
+#include "platform/values/CalendarDate.h"
+
+#include <QColor>
+#include <QFont>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool isInteger(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isReal(const QVariant &value)
+{
+    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+}
+
+template<typename T>
+bool decodesTo(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QByteArray)
+        return false;
+    const std::optional<QVariant> decoded = Archive::decode(value.toByteArray());
+    return decoded && decoded->metaType() == QMetaType::fromType<T>();
+}
+
+} // namespace
+
+bool isNullCopyValue(const QVariant &value)
+{
+    return !value.isValid() || value.metaType() == QMetaType::fromType<std::nullptr_t>();
+}
+
+bool acceptCopyValue(CopyKeyKind kind, QVariant &value)
+{
+    if (isNullCopyValue(value)) {
+        value = QVariant();
+        return kind != CopyKeyKind::Date;
+    }
+    switch (kind) {
+    case CopyKeyKind::Bool:
+        if (value.typeId() == QMetaType::Bool)
+            return true;
+        if (isInteger(value) && (value.toLongLong() == 0 || value.toLongLong() == 1)) {
+            value = value.toLongLong() == 1;
+            return true;
+        }
+        return false;
+    case CopyKeyKind::Int32: {
+        if (!isInteger(value))
+            return false;
+        bool ok = false;
+        const qlonglong number = value.toLongLong(&ok);
+        if (!ok || number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())
+            return false;
+        value = int(number);
+        return true;
+    }
+    case CopyKeyKind::Float: {
+        if (!isInteger(value) && !isReal(value))
+            return false;
+        const double number = value.toDouble();
+        if (!std::isfinite(number) || std::abs(number) > double(std::numeric_limits<float>::max()))
+            return false;
+        value = float(number);
+        return true;
+    }
+    case CopyKeyKind::String:
+        return value.typeId() == QMetaType::QString;
+    case CopyKeyKind::Date:
+        return value.metaType() == QMetaType::fromType<CalendarDate>() && !value.value<CalendarDate>().isNull();
+    case CopyKeyKind::ColorData:
+        return decodesTo<QColor>(value);
+    case CopyKeyKind::FontData:
+        return decodesTo<QFont>(value);
+    case CopyKeyKind::AttributedData:
+        return decodesTo<AttributedString>(value);
+    }
+    return false;
+}

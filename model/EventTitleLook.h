@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/text/AttributedString.h"
+#include "platform/text/ParagraphStyle.h"
+
+#include <QColor>
+#include <QFont>
+#include <QVariantMap>
+
+#include <optional>
+
+// The text look of an event title as an appearance carries it: the "textFont"
+// dictionary with the archived font and colour and the alignment number, each
+// taken from the first character of the title.
+struct EventTitleLook
+{
+    std::optional<QFont> font;
+    std::optional<QColor> color;
+    std::optional<TextAlignment> alignment;
+
+    bool isEmpty() const { return !font && !color && !alignment; }
+
+    // The look of the first character; empty for an empty title.
+    static EventTitleLook ofTitle(const AttributedString &title);
+    // Entries that do not hold what their key names are left out.
+    static EventTitleLook fromTextFontDictionary(const QVariantMap &textFont);
+    QVariantMap textFontDictionary() const;
+};
