@@ -153,6 +153,7 @@ public:
 private:
     void rebuildRuntimeDates();
     void rangeChanged();
+    void calendarDurationChanged();
     void eventsChanged();
     void askToSkipToNextYear(CalendarDate &start, CalendarDate &end);
     void insertFirstLayout();

@@ -181,6 +181,9 @@ public:
     virtual void setRecurrenceValues(const QVariant &) {}
     // The root calendar's range changed.
     virtual void calendarDurationChanged(Calendar *) {}
+    // Whether the per-day lists show the event; a series master hides itself
+    // when its own day is an exception of its rule.
+    virtual bool shouldDisplay() const { return true; }
     virtual DisplayStyle *displayStyle() const { return nullptr; }
     virtual void setDisplayStyle(DisplayStyle *) {}
     virtual void setImage(ManagedObject *) {}
@@ -195,6 +198,9 @@ public:
     QString title() const;
     // Takes the calendar's default text look for the event's kind.
     virtual void setTitle(const QString &title);
+    // Takes the title of `other` as stored, without archiving it again: the
+    // occurrences of a long series all carry their master's title.
+    void adoptTitleOf(const Event &other);
     QString searchableTitle() const;
     void setSearchableTitle(const QString &title);
     // "New Event", else "New Event 2", "New Event 3", ...: the first name no
@@ -251,6 +257,7 @@ public:
 protected:
     bool setupAfterInsertDone() const { return m_setupAfterInsertDone; }
     bool eventInSetFromDict() const { return m_eventInSetFromDict; }
+    bool inFixDateBoundaries504() const { return m_inFixDateBoundaries504; }
 
 private:
     struct CopyKey
