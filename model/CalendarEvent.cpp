@@ -153,6 +153,10 @@ void CalendarEvent::generateRecurringEventsAndCatalog()
 void CalendarEvent::generateRecurringEvents()
 {
     m_generatingRecurringEvents = true;
+    // The grids learn of the whole series at once, through the calendar's
+    // change notice after the catalogue is rebuilt; one redraw request per
+    // occurrence made or deleted would only flood the queue.
+    suppressAllEventsNeedsDisplay();
     removeAllRecurringEvents();
     Recurrence *rule = recurrence();
     const Calendar *calendar = this->calendar();
@@ -161,15 +165,15 @@ void CalendarEvent::generateRecurringEvents()
             rule->recurrenceDates(startDate(), calendar->startDate(), calendar->endDate());
         if (days && !days->isEmpty()) {
             const double duration = this->duration();
-            // The grids learn of the whole series at once, through the
-            // calendar's change notice after the catalogue is rebuilt.
-            suppressAllEventsNeedsDisplay();
             for (const CalendarDate &day : *days)
                 addNewRecurringEventStartingOnDate(day, duration);
-            unsuppressAllEventsNeedsDisplay();
         }
-        managedObjectContext()->processPendingChanges();
     }
+    // The pending changes are left to the caller's step (or the end of the
+    // turn): processing them per series would copy the calendar's whole event
+    // set into every series' undo record when a range change regenerates
+    // hundreds of series.
+    unsuppressAllEventsNeedsDisplay();
     m_generatingRecurringEvents = false;
 }
 

@@ -205,11 +205,36 @@ CalendarDate CalendarDate::dateWithNoTimeZoneString(const QString &string)
     return CalendarDate(day.yearOfCommonEra(), day.monthOfYear(), day.dayOfMonth(), hour, minute);
 }
 
+namespace {
+
+// Zero-padded decimal digits; far cheaper than a format string, and dates are
+// written for every event a series makes.
+void appendDigits(QChar *&out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = QChar(u'0' + value % 10);
+        value /= 10;
+    }
+    out += width;
+}
+
+} // namespace
+
 QString CalendarDate::descriptionNoTimeZone() const
 {
     if (isNull())
         return {};
-    return descriptionDateOnly() + QString::asprintf("%02d%02d", hourOfDay(), minuteOfHour());
+    const Civil civil = civilFromDays(m_dayNumber);
+    if (civil.year < 0 || civil.year > 9999)
+        return descriptionDateOnly() + QString::asprintf("%02d%02d", hourOfDay(), minuteOfHour());
+    QString text(12, Qt::Uninitialized);
+    QChar *out = text.data();
+    appendDigits(out, civil.year, 4);
+    appendDigits(out, civil.month, 2);
+    appendDigits(out, civil.day, 2);
+    appendDigits(out, hourOfDay(), 2);
+    appendDigits(out, minuteOfHour(), 2);
+    return text;
 }
 
 CalendarDate CalendarDate::dateWithDateOnlyString(const QString &string)
@@ -229,7 +254,14 @@ QString CalendarDate::descriptionDateOnly() const
     if (isNull())
         return {};
     const Civil civil = civilFromDays(m_dayNumber);
-    return QString::asprintf("%04d%02d%02d", civil.year, civil.month, civil.day);
+    if (civil.year < 0 || civil.year > 9999)
+        return QString::asprintf("%04d%02d%02d", civil.year, civil.month, civil.day);
+    QString text(8, Qt::Uninitialized);
+    QChar *out = text.data();
+    appendDigits(out, civil.year, 4);
+    appendDigits(out, civil.month, 2);
+    appendDigits(out, civil.day, 2);
+    return text;
 }
 
 int CalendarDate::dateOnlyInt() const
