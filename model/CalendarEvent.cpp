@@ -234,7 +234,7 @@ void CalendarEvent::catalogEvents()
         sortByStartDate(day);
     catalogRecurringEventDisplayLocations();
     if (Calendar *calendar = this->calendar())
-        calendar->postCalendarEventsChangedNotification();
+        calendar->adjustEventDates();
 }
 
 void CalendarEvent::catalogEventsInSet(const QList<Event *> &events)
@@ -392,7 +392,7 @@ CalendarDate CalendarEvent::lastDayOfSeries() const
 void CalendarEvent::setAllDay(bool allDay)
 {
     Event::setAllDay(allDay);
-    // The per-day lists fetch by the stored flag; the occurrences keep a copy.
+    // Stored copies of the flag stay in step (fetches by value, saved documents).
     for (RecurringEvent *occurrence : ovRecurringEvents())
         occurrence->storeAllDay(allDay);
     const Recurrence *rule = recurrence();
@@ -477,12 +477,26 @@ bool CalendarEvent::fixDateBoundaries504()
     return fixed;
 }
 
+void CalendarEvent::willChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects)
+{
+    Event::willChangeValueForKey(key, kind, objects);
+    if (key == RecurringEventsKey || key == DetachedEventsKey)
+        invalidateCalendarDays();
+}
+
 void CalendarEvent::didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects)
 {
     Event::didChangeValueForKey(key, kind, objects);
     if (inFixDateBoundaries504() || (key != RecurringEventsKey && key != DetachedEventsKey))
         return;
+    invalidateCalendarDays();
     seriesChanged();
+}
+
+void CalendarEvent::invalidateCalendarDays()
+{
+    if (Calendar *calendar = this->calendar())
+        calendar->invalidateEventsForDates();
 }
 
 void CalendarEvent::seriesChanged()

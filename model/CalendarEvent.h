@@ -82,6 +82,8 @@ public:
     void awakeFromFetch() override;
     bool fixDateBoundaries504() override;
     using Event::didChangeValueForKey;
+    using Event::willChangeValueForKey;
+    void willChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects) override;
     void didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects) override;
 
     // Adds "entityName" so that a pasted copy is made as a stored event.
@@ -92,6 +94,7 @@ private:
     void insertMissingDisplayStyle();
     void standardAwake();
     void seriesChanged();
+    void invalidateCalendarDays();
     // The last day a change of the whole series can touch.
     CalendarDate lastDayOfSeries() const;
 

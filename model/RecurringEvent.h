@@ -23,8 +23,8 @@ public:
 
     bool allDay() const override;
     void setAllDay(bool allDay) override;
-    // The per-day lists fetch by the stored flag, so the occurrence keeps a
-    // copy of its master's.
+    // The stored flag, which fetches by value and saved documents read, is a
+    // copy of the master's.
     void storeAllDay(bool allDay);
 
     ManagedObject *image() const override;

@@ -256,3 +256,40 @@ TEST_F(SeriesTest, OccurrencesForwardTheirLookAndAllDayToTheMaster)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SeriesTest, DayListsShowTheOccurrencesAndFollowRegeneration)
+{
+    Event *other = insertEvent();
+    other->setStartDateAndTime(CalendarDate(2008, 3, 5, 9, 0));
+    other->setEndDateAndTime(CalendarDate(2008, 3, 5, 9, 30));
+    master->setRecurrenceValues(weekly());
+    EventLoopTurn::finish();
+
+    const QList<Event *> fifth = calendar()->eventsForDate(CalendarDate(2008, 3, 5)).timedEvents;
+    ASSERT_EQ(fifth.size(), 2);
+    EXPECT_EQ(fifth[0], other);
+    EXPECT_EQ(fifth[1]->type(), Event::RecurringEventType);
+    EXPECT_EQ(calendar()->eventsForDate(CalendarDate(2008, 1, 2)).timedEvents, QList<Event *>{master});
+    EXPECT_TRUE(calendar()->eventsForDate(CalendarDate(2008, 3, 6)).isEmpty());
+
+    // A new rule drops the cached days: the lists show the new occurrences.
+    QVariantMap values = master->recurrenceValues().toMap();
+    values.insert(QStringLiteral("interval"), 2);
+    values.insert(QStringLiteral("exceptiondates"), QVariantList{QVariant::fromValue(CalendarDate(2008, 1, 2))});
+    master->setRecurrenceValues(values);
+    EventLoopTurn::finish();
+    EXPECT_EQ(calendar()->eventsForDate(CalendarDate(2008, 3, 5)).timedEvents, QList<Event *>{other});
+    ASSERT_EQ(calendar()->eventsForDate(CalendarDate(2008, 3, 12)).timedEvents.size(), 1);
+    EXPECT_TRUE(calendar()->eventsForDate(CalendarDate(2008, 1, 2)).isEmpty()) << "the master hides on its exception day";
+
+    // All-day series: the occurrences move to the all-day lists.
+    master->setAllDay(true);
+    EventLoopTurn::finish();
+    const DayEvents twelfth = calendar()->eventsForDate(CalendarDate(2008, 3, 12));
+    EXPECT_TRUE(twelfth.timedEvents.isEmpty());
+    EXPECT_EQ(twelfth.allDayEvents.size(), 1);
+}
+
+} // namespace
