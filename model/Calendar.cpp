@@ -286,9 +286,9 @@ void Calendar::rangeChanged()
 void Calendar::calendarDurationChanged()
 {
     // The stored events regenerate the series that now reach further.
-    for (ManagedObject *event : internal_calendarEvents())
-        if (auto *stored = dynamic_cast<Event *>(event))
-            stored->calendarDurationChanged(this);
+    for (ManagedObject *object : objectsForKey(EventsKey).toList())
+        if (auto *event = dynamic_cast<Event *>(object); event && event->type() == Event::CalendarEventType)
+            event->calendarDurationChanged(this);
 }
 
 QList<ManagedObject *> Calendar::allEvents() const

@@ -208,10 +208,9 @@ void CalendarEvent::addNewRecurringEventStartingOnDate(const CalendarDate &day, 
     // The master's catalogue tells the calendar once for the whole series.
     occurrence->suppressEventDateChangedNotifications();
     const CalendarDate start = CalendarDate::fromDayNumber(day.dayNumber(), startTime().secondOfDay());
-    occurrence->setStartDateAndTime(start);
-    occurrence->setEndDateAndTime(dateByAddingSeconds(start, duration));
+    occurrence->setDatesOfNewEvent(start, dateByAddingSeconds(start, duration));
     occurrence->storeAllDay(allDay());
-    occurrence->adoptTitleOf(*this);
+    occurrence->setTitleOfNewEvent(*this);
     if (undoManager)
         undoManager->enableUndoRegistration();
     occurrence->minimalSetupAfterInsert();
@@ -228,8 +227,11 @@ void CalendarEvent::catalogEvents()
     m_catalogScheduled = false;
     m_occurencesKeyedOnDate.clear();
     catalogEventsInSet(internal_detachedEvents());
-    const QList<RecurringEvent *> occurrences = ovRecurringEvents();
-    catalogEventsInSet(QList<Event *>(occurrences.begin(), occurrences.end()));
+    // The model allows only occurrences in the relationship.
+    for (ManagedObject *occurrence : objectsForKey(RecurringEventsKey)) {
+        auto *event = static_cast<RecurringEvent *>(occurrence);
+        m_occurencesKeyedOnDate[event->startDate()].append(event);
+    }
     for (QList<Event *> &day : m_occurencesKeyedOnDate)
         sortByStartDate(day);
     catalogRecurringEventDisplayLocations();

@@ -305,6 +305,23 @@ void Event::setEndDate(const CalendarDate &date)
     });
 }
 
+void Event::setDatesOfNewEvent(const CalendarDate &start, const CalendarDate &given)
+{
+    const CalendarDate end = given < start ? start : given;
+    const QString startString = start.descriptionNoTimeZone();
+    const QString endString = end.descriptionNoTimeZone();
+    setPrimitiveValueForKey(startString, StartStringKey);
+    setPrimitiveValueForKey(endString, EndStringKey);
+    setPrimitiveValueForKey(start.dateOnlyInt(), QStringLiteral("allDayStartDateInt"));
+    setPrimitiveValueForKey(end.dateOnlyInt(), QStringLiteral("allDayEndDateInt"));
+    // What the stored strings read back as: they keep minutes, not seconds.
+    const auto toMinute = [](const CalendarDate &date) {
+        return CalendarDate::fromDayNumber(date.dayNumber(), date.secondOfDay() - date.secondOfDay() % 60);
+    };
+    m_runtimeStartDateAndTime = toMinute(start);
+    m_runtimeEndDateAndTime = toMinute(end);
+}
+
 bool Event::allDay() const
 {
     return primitiveValueForKey(QStringLiteral("allDay")).toBool();
@@ -784,18 +801,11 @@ void Event::setTitleAttributedString(const AttributedString &given)
     m_inSetTitleAttributedString = false;
 }
 
-void Event::adoptTitleOf(const Event &other)
+void Event::setTitleOfNewEvent(const Event &other)
 {
-    m_inSetTitleAttributedString = true;
-    willChangeValueForKey(QStringLiteral("title"));
-    willChangeValueForKey(QStringLiteral("titleAttributedString"));
     m_titleAttributedString = other.titleAttributedString();
-    setValueForKey(other.primitiveValueForKey(TitleDataKey), TitleDataKey);
-    setSearchableTitle(other.searchableTitle());
-    didChangeValueForKey(QStringLiteral("titleAttributedString"));
-    didChangeValueForKey(QStringLiteral("title"));
-    m_inSetTitleAttributedString = false;
-    postEventDateChanged();
+    setPrimitiveValueForKey(other.primitiveValueForKey(TitleDataKey), TitleDataKey);
+    setPrimitiveValueForKey(other.primitiveValueForKey(QStringLiteral("searchableTitle")), QStringLiteral("searchableTitle"));
 }
 
 QByteArray Event::titleAttributedStringData() const

@@ -89,6 +89,11 @@ public:
     void updateRuntimeStartDateAndTimeFromStringProperty();
     void updateRuntimeEndDateAndTimeFromStringProperty();
 
+    // The dates of an event just made from another (a series' occurrence):
+    // stored at once, without the notices of the setters, which nothing can
+    // observe yet. The end is not before the start.
+    void setDatesOfNewEvent(const CalendarDate &start, const CalendarDate &end);
+
     // End minus start, in seconds.
     double duration() const;
     bool fallsOnDateIgnoringTime(const CalendarDate &date) const;
@@ -198,9 +203,9 @@ public:
     QString title() const;
     // Takes the calendar's default text look for the event's kind.
     virtual void setTitle(const QString &title);
-    // Takes the title of `other` as stored, without archiving it again: the
-    // occurrences of a long series all carry their master's title.
-    void adoptTitleOf(const Event &other);
+    // Takes the title of `other` as stored, for an event just made from it:
+    // no archiving again and no notices, which nothing can observe yet.
+    void setTitleOfNewEvent(const Event &other);
     QString searchableTitle() const;
     void setSearchableTitle(const QString &title);
     // "New Event", else "New Event 2", "New Event 3", ...: the first name no

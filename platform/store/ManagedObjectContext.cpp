@@ -132,10 +132,16 @@ bool ManagedObjectContext::deleteObject(ManagedObject *object)
 {
     if (!object || object->m_context != this || !object->m_registered)
         return false;
-    // Everything the cascade rule takes along, owner first.
+    // Everything the cascade rule takes along, owner first. Most deletions
+    // (a series' occurrences, by the thousand) take nothing along, and need
+    // no set to find what is doomed already.
     QList<ManagedObject *> doomed{object};
-    ObjectSet doomedSet(doomed);
-    for (qsizetype i = 0; i < doomed.size(); ++i) {
+    const auto &relationships = object->m_entity->relationships();
+    const bool cascades = std::any_of(relationships.begin(), relationships.end(), [](const RelationshipDescription *r) {
+        return r->deleteRule == DeleteRule::Cascade;
+    });
+    ObjectSet doomedSet(cascades ? doomed : QList<ManagedObject *>());
+    for (qsizetype i = 0; cascades && i < doomed.size(); ++i) {
         for (const RelationshipDescription *relationship : doomed[i]->m_entity->relationships()) {
             if (relationship->deleteRule != DeleteRule::Cascade)
                 continue;
@@ -155,7 +161,8 @@ bool ManagedObjectContext::deleteObject(ManagedObject *object)
             const QList<ManagedObject *> held = relationship->toMany
                 ? candidate->objectsForKey(relationship->name).toList()
                 : QList<ManagedObject *>{candidate->m_toOne[size_t(relationship->slot)]};
-            if (std::any_of(held.begin(), held.end(), [&](ManagedObject *o) { return o && !doomedSet.contains(o); })) {
+            const auto isDoomed = [&](ManagedObject *o) { return cascades ? doomedSet.contains(o) : o == object; };
+            if (std::any_of(held.begin(), held.end(), [&](ManagedObject *o) { return o && !isDoomed(o); })) {
                 qWarning("ManagedObjectContext::deleteObject: %s.%s denies the deletion",
                          qPrintable(candidate->m_entity->name()), qPrintable(relationship->name));
                 return false;

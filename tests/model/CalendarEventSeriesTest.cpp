@@ -7,6 +7,8 @@
 #include "model/RecurringEvent.h"
 #include "model/UndoActionNames.h"
 
+#include <QTemporaryDir>
+
 #include <algorithm>
 
 namespace {
@@ -290,6 +292,35 @@ TEST_F(SeriesTest, DayListsShowTheOccurrencesAndFollowRegeneration)
     const DayEvents twelfth = calendar()->eventsForDate(CalendarDate(2008, 3, 12));
     EXPECT_TRUE(twelfth.timedEvents.isEmpty());
     EXPECT_EQ(twelfth.allDayEvents.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SeriesTest, ReopenedSeriesFindsItsOccurrencesAndLocationsAgain)
+{
+    master->setRecurrenceValues(weekly());
+    master->occurencesStartingOnDate(CalendarDate(2008, 3, 5)).constFirst()->setAllDayDisplayIndex(2);
+    settle();
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("calendar.xml"));
+    QString error;
+    ASSERT_TRUE(context.save(path, &error)) << qPrintable(error);
+    ASSERT_TRUE(context.load(path, &error)) << qPrintable(error);
+
+    FetchRequest request;
+    request.entityName = QStringLiteral("CalendarEvent");
+    const QList<ManagedObject *> stored = context.executeFetchRequest(request);
+    ASSERT_EQ(stored.size(), 1);
+    master = static_cast<CalendarEvent *>(stored[0]);
+    EXPECT_TRUE(master->userVerifyBeforeChanges());
+    EXPECT_EQ(occurrenceDays(), everyNthDay(CalendarDate(2008, 1, 9), CalendarDate(2008, 12, 31), 7));
+    EXPECT_EQ(master->occurencesKeyedOnDate().size(), 53);
+    const QList<Event *> fifth = master->occurencesStartingOnDate(CalendarDate(2008, 3, 5));
+    ASSERT_EQ(fifth.size(), 1);
+    EXPECT_EQ(fifth[0]->allDayDisplayIndex(), 2);
+    EXPECT_EQ(fifth[0]->title(), QStringLiteral("Choir"));
 }
 
 } // namespace
