@@ -175,6 +175,7 @@ void CalendarEvent::generateRecurringEvents()
     // hundreds of series.
     unsuppressAllEventsNeedsDisplay();
     m_generatingRecurringEvents = false;
+    invalidateCalendarDays();
 }
 
 void CalendarEvent::removeAllRecurringEvents()
@@ -482,14 +483,15 @@ bool CalendarEvent::fixDateBoundaries504()
 void CalendarEvent::willChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects)
 {
     Event::willChangeValueForKey(key, kind, objects);
-    if (key == RecurringEventsKey || key == DetachedEventsKey)
+    // Generation drops the calendar's days once, at its end.
+    if (!m_generatingRecurringEvents && (key == RecurringEventsKey || key == DetachedEventsKey))
         invalidateCalendarDays();
 }
 
 void CalendarEvent::didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects)
 {
     Event::didChangeValueForKey(key, kind, objects);
-    if (inFixDateBoundaries504() || (key != RecurringEventsKey && key != DetachedEventsKey))
+    if (m_generatingRecurringEvents || inFixDateBoundaries504() || (key != RecurringEventsKey && key != DetachedEventsKey))
         return;
     invalidateCalendarDays();
     seriesChanged();
