@@ -45,7 +45,7 @@ bool OVManagedObject::beginUndoableChange(UndoManager::Action undo, const char *
         return false;
     managedObjectContext()->processPendingChanges();
     manager->registerUndo(this, std::move(undo));
-    if (!customUndoNameRegSuppressed())
+    if (actionNameKey && !customUndoNameRegSuppressed())
         manager->setActionName(localizedUndoActionName(actionNameKey));
     manager->disableUndoRegistration();
     return true;

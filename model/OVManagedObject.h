@@ -48,7 +48,8 @@ protected:
 
     // The two halves of the template, for setters that do more than one change.
     // Answers whether the undo action was registered (and registration then
-    // switched off until endUndoableChange()).
+    // switched off until endUndoableChange()). A null `actionNameKey` leaves
+    // the step's name as it is.
     bool beginUndoableChange(UndoManager::Action undo, const char *actionNameKey, bool mayRegister = true);
     void endUndoableChange(bool registered);
 
