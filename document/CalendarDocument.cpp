@@ -54,7 +54,11 @@ OVManagedObjectContext *CalendarDocument::managedObjectContext()
 
 Calendar *CalendarDocument::calendar()
 {
-    return managedObjectContext()->rootCalendar();
+    Calendar *calendar = managedObjectContext()->rootCalendar();
+    // A calendar read from a store learns its document on first demand.
+    if (calendar && calendar->document() != this)
+        calendar->setDocument(this);
+    return calendar;
 }
 
 Calendar *CalendarDocument::makeNewCalendar()
@@ -69,6 +73,22 @@ Calendar *CalendarDocument::makeNewCalendar()
     context->processPendingChanges();
     m_undoManager.enableUndoRegistration();
     return calendar;
+}
+
+void CalendarDocument::setDocumentSettings(const QVariantMap &settings)
+{
+    m_documentSettings = settings;
+}
+
+void CalendarDocument::saveDocumentSettings()
+{
+    if (Calendar *calendar = this->calendar())
+        m_documentSettings.insert(OVEventDateMap, calendar->eventDateMapForSave());
+}
+
+QVariantMap CalendarDocument::eventDateMap() const
+{
+    return m_documentSettings.value(OVEventDateMap).toMap();
 }
 
 QString CalendarDocument::guidString() const

@@ -34,6 +34,11 @@ public:
 
     // The document's own settings (saved with it).
     QVariantMap documentSettings() const { return m_documentSettings; }
+    // The settings read back when the document is opened.
+    void setDocumentSettings(const QVariantMap &settings);
+    // Brings the settings up to date with the calendar before they are written.
+    void saveDocumentSettings();
+    QVariantMap eventDateMap() const override;
 
     QString guidString() const override;
     QPageLayout printInfo() const override { return m_printInfo; }

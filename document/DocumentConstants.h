@@ -9,6 +9,8 @@ inline const QString CalendarLayoutNeedsDisplayNotification = QStringLiteral("Ca
 
 // Keys of a document's own settings.
 inline const QString OVDocumentGUID = QStringLiteral("OVDocumentGUID");
+// The calendar's per-day event lists, so a reopened document draws without fetching.
+inline const QString OVEventDateMap = QStringLiteral("OVEventDateMap");
 
 // The name a pasted picture gets when it brings none.
 inline const QString PastedImageDefaultName = QStringLiteral("Pasted Image");

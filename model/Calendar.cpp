@@ -7,6 +7,7 @@
 #include "model/IntervalName.h"
 #include "model/LegacyDates.h"
 #include "model/ModelConstants.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/notify/NotificationQueue.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/settings/UserSettings.h"
@@ -296,35 +297,103 @@ QList<ManagedObject *> Calendar::internal_calendarEvents() const
 void Calendar::setEvents(const QList<ManagedObject *> &events)
 {
     setObjectsForKey(events, EventsKey);
-    postCalendarEventsChangedNotification();
+    adjustEventDates();
 }
 
 void Calendar::addEventsObject(ManagedObject *event)
 {
     addObjectForKey(event, EventsKey);
-    postCalendarEventsChangedNotification();
+    adjustEventDates();
 }
 
 void Calendar::removeEventsObject(ManagedObject *event)
 {
     removeObjectForKey(event, EventsKey);
+    removeEventDates(event);
+}
+
+void Calendar::adjustEventDates()
+{
+    postCalendarEventsChangedNotification();
+}
+
+void Calendar::removeEventDates(ManagedObject *)
+{
     postCalendarEventsChangedNotification();
 }
 
 void Calendar::postCalendarEventsChangedNotification()
 {
+    if (m_suppressEventsChangedNotifications.load() > 0)
+        return;
+    // The calendar is named by its address only, so the hand-over to the main
+    // thread never reaches a calendar that went meanwhile.
+    NotificationQueue::defaultQueue().enqueueFromAnyThread(Notification(CalendarEventsChangedNotification, this),
+                                                           {NotificationQueue::CoalesceOnName});
+}
+
+void Calendar::postCalendarEventsChangedNotificationOnMainThread()
+{
     NotificationQueue::defaultQueue().enqueue(Notification(CalendarEventsChangedNotification, this),
                                               {NotificationQueue::CoalesceOnName});
 }
 
+void Calendar::supressEventsChangedNotifications()
+{
+    ++m_suppressEventsChangedNotifications;
+}
+
+void Calendar::unsupressEventsChangedNotifications()
+{
+    int count = m_suppressEventsChangedNotifications.load();
+    while (count > 0 && !m_suppressEventsChangedNotifications.compare_exchange_weak(count, count - 1)) {
+    }
+}
+
 void Calendar::eventsChanged()
 {
+    invalidateEventsForDates();
     const UndoManager *undoManager = managedObjectContext() ? managedObjectContext()->undoManager() : nullptr;
     if (!undoManager || !(undoManager->isUndoing() || undoManager->isRedoing()))
         return;
     if (m_document)
         m_document->clearEventListSelection();
     postCalendarEventsChangedNotification();
+}
+
+// Per-day event lists -----------------------------------------------------------
+
+DayEvents Calendar::eventsForDate(const CalendarDate &date)
+{
+    return m_dayEvents.eventsForDate(date);
+}
+
+void Calendar::invalidateEventsForDates()
+{
+    m_dayEvents.invalidate();
+}
+
+void Calendar::loadEventDateMap()
+{
+    m_dayEvents.loadEventDateMap();
+}
+
+QVariantMap Calendar::eventDateMapForSave() const
+{
+    return m_dayEvents.eventDateMapForSave();
+}
+
+void Calendar::eventDateChangedNotification(const Notification &notification)
+{
+    if (m_dayEvents.eventDateChanged(notification))
+        postCalendarEventsChangedNotification();
+}
+
+void Calendar::standardSetup()
+{
+    m_eventDateObserver = NotificationCenter::defaultCenter().addObserver(
+        EventDateChangedNotification, nullptr,
+        [this](const Notification &notification) { eventDateChangedNotification(notification); });
 }
 
 ManagedObject *Calendar::eventWithSyncServicesID(const QString &identifier)
@@ -790,6 +859,7 @@ void Calendar::awakeFromInsert()
     setStartDate(start);
     setEndDate(end);
     insertFirstLayout();
+    standardSetup();
 }
 
 void Calendar::askToSkipToNextYear(CalendarDate &start, CalendarDate &end)
@@ -819,6 +889,7 @@ void Calendar::awakeFromFetch()
     OVManagedObject::awakeFromFetch();
     fixDateBoundaries504();
     rebuildRuntimeDates();
+    standardSetup();
 }
 
 void Calendar::didChangeValueForKey(const QString &key)

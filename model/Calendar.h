@@ -1,6 +1,8 @@
 #pragma once
 
+#include "model/CalendarDayEventCache.h"
 #include "model/OVManagedObject.h"
+#include "platform/notify/NotificationObserver.h"
 #include "platform/values/CalendarDate.h"
 
 #include <QHash>
@@ -9,10 +11,12 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <atomic>
 #include <optional>
 
 class CalendarDocumentServices;
 class CalendarLayoutServices;
+class Notification;
 
 // The root of a document's graph (entity "Calendar"), one per store. It owns
 // the events, the page layouts and the month and week-day names, and fixes the
@@ -56,8 +60,16 @@ public:
     void setEvents(const QList<ManagedObject *> &events);
     void addEventsObject(ManagedObject *event);
     void removeEventsObject(ManagedObject *event);
-    // Queued, coalesced by name: many changes in one turn give one notification.
+    // "CalendarEventsChangedNotification", coalesced by name on the main
+    // thread: many changes in one turn give one notification. Callable from
+    // any thread; nothing is posted while suppressed.
     void postCalendarEventsChangedNotification();
+    void postCalendarEventsChangedNotificationOnMainThread();
+    void supressEventsChangedNotifications();
+    void unsupressEventsChangedNotifications();
+    // The set of events changed: events were set or added, or `event` removed.
+    void adjustEventDates();
+    void removeEventDates(ManagedObject *event);
 
     // The first stored event an import made with this identifier, or null.
     ManagedObject *eventWithSyncServicesID(const QString &identifier);
@@ -68,6 +80,17 @@ public:
     // may be null.
     static bool usableStartDate(const CalendarDate &start, const CalendarDate &end, bool allowFuture,
                                 const Calendar &calendar);
+
+    // Per-day event lists ------------------------------------------------------
+
+    // The all-day and timed events of the date's day, in display order.
+    DayEvents eventsForDate(const CalendarDate &date);
+    void invalidateEventsForDates();
+    void loadEventDateMap();
+    // The held per-day lists as object identifiers, for the document to save.
+    QVariantMap eventDateMapForSave() const;
+    void eventDateChangedNotification(const Notification &notification);
+    const CalendarDayEventCache &dayEventCache() const { return m_dayEvents; }
 
     // Layouts -----------------------------------------------------------------
 
@@ -151,6 +174,8 @@ public:
     void didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects) override;
 
 private:
+    // Done on insert and on every fetch.
+    void standardSetup();
     void rebuildRuntimeDates();
     void rangeChanged();
     void eventsChanged();
@@ -172,4 +197,7 @@ private:
     bool m_inFixDateBoundaries504 = false;
     std::optional<QHash<QString, QVariantMap>> m_imageCopyTable;
     std::optional<QHash<QString, QString>> m_imagePasteTable;
+    CalendarDayEventCache m_dayEvents{*this};
+    NotificationObserver m_eventDateObserver;
+    std::atomic<int> m_suppressEventsChangedNotifications{0};
 };

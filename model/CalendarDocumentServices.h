@@ -5,6 +5,7 @@
 #include <QPageLayout>
 #include <QSizeF>
 #include <QString>
+#include <QVariantMap>
 
 class ManagedObject;
 
@@ -22,6 +23,9 @@ public:
     virtual QPageLayout printInfo() const = 0;
     // The list of pages of the current layout in the document window is stale.
     virtual void rebuildIntervalPopUpButton() = 0;
+    // The calendar's per-day event lists as saved with the document (day key
+    // to lists of object identifiers); empty when none were saved.
+    virtual QVariantMap eventDateMap() const = 0;
 
     // The event list's selection.
     virtual void clearEventListSelection() = 0;

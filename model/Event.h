@@ -181,6 +181,9 @@ public:
     virtual void setRecurrenceValues(const QVariant &) {}
     // The root calendar's range changed.
     virtual void calendarDurationChanged(Calendar *) {}
+    // Whether the per-day lists show the event; a series master hides itself
+    // while its own day is an exception of its rule.
+    virtual bool shouldDisplay() const { return true; }
     virtual DisplayStyle *displayStyle() const { return nullptr; }
     virtual void setDisplayStyle(DisplayStyle *) {}
     virtual void setImage(ManagedObject *) {}

@@ -99,6 +99,11 @@ inline const QString NoString = QStringLiteral("No");
 
 inline const QString CalendarEventsChangedNotification = QStringLiteral("CalendarEventsChangedNotification");
 
+// The saved per-day event lists: day keys ("2008-03-30") to entries holding
+// these lists of object identifiers.
+inline const QString AllDayEventsKey = QStringLiteral("EventAllDayEventsKey");
+inline const QString TimedEventsKey = QStringLiteral("EventTimedEventsKey");
+
 // Posted at once, before the setter returns, with the event as sender: the
 // per-day event lists drop the days between the prior and the new dates.
 inline const QString EventDateChangedNotification = QStringLiteral("EventDateChangedNotification");

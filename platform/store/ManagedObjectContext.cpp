@@ -437,6 +437,15 @@ QList<ManagedObject *> ManagedObjectContext::registeredObjects() const
     return objects;
 }
 
+ManagedObject *ManagedObjectContext::registeredObject(const void *address) const
+{
+    const auto *candidate = static_cast<const ManagedObject *>(address);
+    for (const ObjectSet &objects : m_objectsByEntity)
+        if (objects.contains(candidate))
+            return const_cast<ManagedObject *>(candidate);
+    return nullptr;
+}
+
 // The document store ---------------------------------------------------------
 
 bool ManagedObjectContext::save(const QString &path, QString *error)

@@ -58,6 +58,10 @@ public:
     ManagedObject *objectWithURI(QStringView uri) const;
 
     QList<ManagedObject *> registeredObjects() const;
+    // The registered object at `address` (a notification's sender), or null
+    // when none of this context's objects lives there. The address is only
+    // compared, never followed.
+    ManagedObject *registeredObject(const void *address) const;
     QList<ManagedObject *> insertedObjects() const { return m_inserted.toList(); }
     QList<ManagedObject *> updatedObjects() const { return m_updated.toList(); }
     QList<ManagedObject *> deletedObjects() const { return m_deleted.toList(); }

@@ -162,9 +162,12 @@ TEST_F(ContextTest, FetchesSubentitiesWithPredicateSortAndLimit)
     EXPECT_EQ(ranks, (QList<int>{5, 3}));
 }
 
-TEST_F(ContextTest, ObjectURIsFindLiveObjectsOnly)
+TEST_F(ContextTest, ObjectURIsAndSenderAddressesFindLiveObjectsOnly)
 {
     ManagedObject *item = insert("Item");
+    const int notAnObject = 0;
+    EXPECT_EQ(context.registeredObject(item), item);
+    EXPECT_EQ(context.registeredObject(&notAnObject), nullptr);
     const QString uri = item->objectURI();
     EXPECT_TRUE(uri.startsWith(QStringLiteral("x-orvane://") + context.storeIdentifier() + QStringLiteral("/Item/p")));
     EXPECT_EQ(context.objectWithURI(uri), item);
@@ -175,6 +178,7 @@ TEST_F(ContextTest, ObjectURIsFindLiveObjectsOnly)
         EXPECT_EQ(context.objectWithURI(bad), nullptr) << qPrintable(bad);
     context.deleteObject(item);
     EXPECT_EQ(context.objectWithURI(uri), nullptr);
+    EXPECT_EQ(context.registeredObject(item), nullptr);
 }
 
 TEST_F(ContextTest, ChangeSetsFollowInsertUpdateAndDelete)

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "model/DayEvents.h"
+#include "platform/values/CalendarDate.h"
+
+#include <QHash>
+#include <QVariantMap>
+
+#include <optional>
+
+class Calendar;
+class Notification;
+
+// The calendar's answer to "which events fall on this day", kept per day.
+//
+// Grids ask for every day cell they lay out, so a missing day is never
+// fetched alone: one pass over the store's events fills every missing day of
+// the calendar's range (and of the month around it at each end, which the
+// first and last grids show), or of the asked day's month outside it.
+// Answering a whole range thus costs about one pass over the events, and after
+// a change only the days that were forgotten are filled again.
+class CalendarDayEventCache
+{
+public:
+    explicit CalendarDayEventCache(Calendar &calendar);
+    CalendarDayEventCache(const CalendarDayEventCache &) = delete;
+    CalendarDayEventCache &operator=(const CalendarDayEventCache &) = delete;
+
+    // Loads the document's saved lists on the first question.
+    DayEvents eventsForDate(const CalendarDate &date);
+    bool holdsDate(const CalendarDate &date) const;
+    qsizetype heldDayCount() const { return m_days.size(); }
+
+    void invalidate();
+    // Forgets the days from `first` to `last`, compared by day; nothing when
+    // either is null or `last` comes first.
+    void forgetDays(const CalendarDate &first, const CalendarDate &last);
+    // For an "EventDateChangedNotification": forgets the days the event left
+    // and entered, or everything when the sender is an object of the store
+    // that is no event. Answers whether the sender was an object of this
+    // calendar's store.
+    bool eventDateChanged(const Notification &notification);
+
+    // Takes the lists of a saved map (day key to identifier lists). A day that
+    // cannot be read back whole (a malformed key or entry, an identifier of no
+    // live event, an event no longer on that day) is logged and left to be
+    // fetched afresh. Only the first call of a calendar's life reads anything.
+    void loadEventDateMap();
+    bool loadedEventDateMap() const { return m_loadedEventDateMap; }
+    // The held days as a saved map; a day with an event that has no identifier
+    // is logged and left out.
+    QVariantMap eventDateMapForSave() const;
+
+    // "2008-03-30"; the saved map's day keys.
+    static QString dayKey(const CalendarDate &date);
+    // Null for a key not in that exact form.
+    static CalendarDate dateForDayKey(const QString &key);
+
+private:
+    struct Window
+    {
+        int firstDay;
+        int lastDay;
+    };
+    Window fillWindow(const CalendarDate &date) const;
+    void fillMissingDays(Window window);
+    std::optional<DayEvents> savedDay(const CalendarDate &date, const QVariant &entry) const;
+    std::optional<QList<Event *>> savedList(const CalendarDate &date, const QVariant &uris, bool allDay) const;
+
+    Calendar &m_calendar;
+    // By day number.
+    QHash<int, DayEvents> m_days;
+    bool m_loadedEventDateMap = false;
+};

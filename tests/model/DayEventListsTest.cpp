@@ -1,0 +1,176 @@
+#include "EventTestFixture.h"
+
+#include "platform/store/ManagedObject.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace {
+
+CalendarDate day(int month, int dayOfMonth, int hour = 0, int minute = 0)
+{
+    return CalendarDate(2008, month, dayOfMonth, hour, minute);
+}
+
+class DayEventListsTest : public EventTest
+{
+protected:
+    DayEventListsTest()
+    {
+        calendar = context.rootCalendar();
+        calendar->setStartDate(day(1, 1));
+        calendar->setEndDate(day(12, 31));
+        settle();
+        eventsChanged = NotificationCenter::defaultCenter().addObserver(
+            CalendarEventsChangedNotification, nullptr, [this](const Notification &) { ++eventsChangedCount; });
+    }
+
+    CalendarEvent *event(const QString &title, const CalendarDate &start, const CalendarDate &end, bool allDay)
+    {
+        CalendarEvent *made = insertEvent();
+        made->setAllDay(allDay);
+        made->setStartDateAndTime(start);
+        made->setEndDateAndTime(end);
+        made->setTitle(title);
+        return made;
+    }
+
+    QStringList titles(const QList<Event *> &events) const
+    {
+        QStringList list;
+        for (const Event *e : events)
+            list.append(e->title());
+        return list;
+    }
+
+    void askEveryDayOfTheRange()
+    {
+        for (CalendarDate date = calendar->startDate(); date <= calendar->endDate(); date = date.dateByAddingOneDay())
+            calendar->eventsForDate(date);
+    }
+
+    Calendar *calendar = nullptr;
+    NotificationObserver eventsChanged;
+    int eventsChangedCount = 0;
+};
+
+TEST_F(DayEventListsTest, AllDayEventsCoverEveryDayAndTimedEventsOnlyTheirFirst)
+{
+    CalendarEvent *holiday = event(QStringLiteral("Holiday"), day(3, 30), day(4, 2), true);
+    CalendarEvent *party = event(QStringLiteral("Party"), day(3, 30, 22), day(3, 31, 2), false);
+    CalendarEvent *later = event(QStringLiteral("Next year"), CalendarDate(2010, 5, 5, 9, 0), CalendarDate(2010, 5, 5, 10, 0), false);
+
+    for (const CalendarDate &date : {day(3, 30), day(3, 31), day(4, 1), day(4, 2)})
+        EXPECT_EQ(calendar->eventsForDate(date).allDayEvents, QList<Event *>{holiday}) << date.descriptionDateOnly().toStdString();
+    EXPECT_EQ(calendar->eventsForDate(day(3, 30)).timedEvents, QList<Event *>{party});
+    EXPECT_TRUE(calendar->eventsForDate(day(3, 31)).timedEvents.isEmpty());
+    EXPECT_TRUE(calendar->eventsForDate(day(3, 29)).isEmpty());
+    EXPECT_TRUE(calendar->eventsForDate(day(4, 3)).isEmpty());
+    // Outside the calendar's range the day is still answered.
+    EXPECT_EQ(calendar->eventsForDate(CalendarDate(2010, 5, 5)).timedEvents, QList<Event *>{later});
+    EXPECT_TRUE(calendar->eventsForDate(CalendarDate()).isEmpty());
+}
+
+TEST_F(DayEventListsTest, AllDayListsSortByTitleAndTimedListsByStartThenTitleIgnoringCase)
+{
+    event(QStringLiteral("banquet"), day(6, 1), day(6, 3), true);
+    event(QStringLiteral("Anniversary"), day(6, 3), day(6, 3), true);
+    event(QStringLiteral("Carnival"), day(5, 20), day(6, 10), true);
+    event(QStringLiteral("zumba"), day(6, 3, 8), day(6, 3, 9), false);
+    event(QStringLiteral("lunch"), day(6, 3, 12), day(6, 3, 13), false);
+    event(QStringLiteral("Brunch"), day(6, 3, 12), day(6, 3, 14), false);
+
+    const DayEvents events = calendar->eventsForDate(day(6, 3));
+    EXPECT_EQ(titles(events.allDayEvents), (QStringList{"Anniversary", "banquet", "Carnival"}));
+    EXPECT_EQ(titles(events.timedEvents), (QStringList{"zumba", "Brunch", "lunch"}));
+}
+
+TEST_F(DayEventListsTest, ADateChangeForgetsExactlyTheDaysTheEventLeftAndEntered)
+{
+    CalendarEvent *moved = event(QStringLiteral("Moved"), day(5, 5, 10), day(5, 5, 11), false);
+    event(QStringLiteral("Stays"), day(5, 6), day(5, 8), true);
+    askEveryDayOfTheRange();
+    settle();
+    eventsChangedCount = 0;
+    const qsizetype held = calendar->dayEventCache().heldDayCount();
+    ASSERT_TRUE(calendar->dayEventCache().holdsDate(day(5, 5)));
+
+    moved->setStartDate(day(5, 9));
+    EXPECT_FALSE(calendar->dayEventCache().holdsDate(day(5, 5)));
+    EXPECT_FALSE(calendar->dayEventCache().holdsDate(day(5, 9)));
+    EXPECT_EQ(calendar->dayEventCache().heldDayCount(), held - 2);
+    EXPECT_TRUE(calendar->eventsForDate(day(5, 5)).isEmpty());
+    EXPECT_EQ(calendar->eventsForDate(day(5, 9)).timedEvents, QList<Event *>{moved});
+    EXPECT_EQ(calendar->dayEventCache().heldDayCount(), held);
+    EventLoopTurn::finish();
+    EXPECT_EQ(eventsChangedCount, 1);
+
+    // A renamed event may take another place in its days.
+    moved->setTitle(QStringLiteral("Renamed"));
+    EXPECT_FALSE(calendar->dayEventCache().holdsDate(day(5, 9)));
+    EXPECT_EQ(calendar->dayEventCache().heldDayCount(), held - 1);
+}
+
+TEST_F(DayEventListsTest, ChangesTheDaysCannotTellDropEveryDay)
+{
+    CalendarEvent *kept = event(QStringLiteral("Kept"), day(2, 2), day(2, 2), true);
+    askEveryDayOfTheRange();
+    ASSERT_GT(calendar->dayEventCache().heldDayCount(), 0);
+
+    // A store object that is no event.
+    NotificationCenter::defaultCenter().post(EventDateChangedNotification,
+                                             static_cast<const ManagedObject *>(calendar));
+    EXPECT_EQ(calendar->dayEventCache().heldDayCount(), 0);
+
+    askEveryDayOfTheRange();
+    // Anything else, such as an event of another document, is none of this calendar's business.
+    const int stranger = 0;
+    NotificationCenter::defaultCenter().post(EventDateChangedNotification, &stranger);
+    EXPECT_GT(calendar->dayEventCache().heldDayCount(), 0);
+
+    context.deleteObject(kept);
+    EXPECT_EQ(calendar->dayEventCache().heldDayCount(), 0);
+    EXPECT_TRUE(calendar->eventsForDate(day(2, 2)).isEmpty());
+}
+
+TEST_F(DayEventListsTest, EventsChangedIsPostedOncePerTurnUnlessSuppressedAndFromAnyThread)
+{
+    for (int i = 0; i < 5; ++i)
+        calendar->addEventsObject(event(QStringLiteral("E%1").arg(i), day(7, 1 + i), day(7, 1 + i), true));
+    EventLoopTurn::finish();
+    EXPECT_EQ(eventsChangedCount, 1);
+
+    calendar->supressEventsChangedNotifications();
+    calendar->unsupressEventsChangedNotifications();
+    calendar->unsupressEventsChangedNotifications(); // never below zero
+    calendar->supressEventsChangedNotifications();
+    calendar->postCalendarEventsChangedNotification();
+    EventLoopTurn::finish();
+    EXPECT_EQ(eventsChangedCount, 1);
+    calendar->unsupressEventsChangedNotifications();
+
+    QThread *worker = QThread::create([this] {
+        calendar->postCalendarEventsChangedNotification();
+        calendar->postCalendarEventsChangedNotification();
+    });
+    worker->start();
+    worker->wait();
+    delete worker;
+    QCoreApplication::processEvents();
+    EventLoopTurn::finish();
+    EXPECT_EQ(eventsChangedCount, 2);
+}
+
+TEST_F(DayEventListsTest, AskingForADayKeepsTheUndoOfChangesPendingInTheTurn)
+{
+    CalendarEvent *added = event(QStringLiteral("Added"), day(8, 8), day(8, 8), true);
+    settle();
+    added->setSearchableTitle(QStringLiteral("changed behind the setters"));
+    calendar->eventsForDate(day(8, 8));
+    EventLoopTurn::finish();
+    ASSERT_TRUE(undoManager.canUndo());
+    undoManager.undo();
+    EXPECT_EQ(added->searchableTitle(), QStringLiteral("Added"));
+}
+
+} // namespace
