@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CalendarImageOwner.h"
 #include "model/CalendarLayoutServices.h"
 #include "model/OVManagedObject.h"
 #include "platform/values/CalendarDate.h"
@@ -11,7 +12,7 @@ class LayoutIntervalPage;
 
 // One page layout of a calendar: a design repeated on one page per month,
 // week or day of the calendar's range.
-class CalendarLayout : public OVManagedObject, public CalendarLayoutServices
+class CalendarLayout : public OVManagedObject, public CalendarLayoutServices, public CalendarImageOwner
 {
 public:
     enum Interval {
@@ -65,7 +66,7 @@ public:
     using OVManagedObject::didChangeValueForKey;
 
     // Asks for a redraw of the page, coalesced with other requests of this turn.
-    void needsDisplay();
+    void needsDisplay() override;
 
 private:
     CalendarDate firstIntervalDate() const;

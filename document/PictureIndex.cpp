@@ -1,13 +1,15 @@
 #include "document/PictureIndex.h"
 
 #include "document/DocumentConstants.h"
+#include "platform/files/SafeFileName.h"
 #include "platform/strings/StringFormat.h"
 
 QString PictureIndex::addImage(const QImage &image, const QString &wishedName)
 {
     if (image.isNull())
         return {};
-    const QString name = uniqueName(wishedName.isEmpty() ? PastedImageDefaultName : wishedName);
+    // Names become file names in the document's picture folder.
+    const QString name = uniqueName(safeFileNameComponent(wishedName, PastedImageDefaultName));
     m_images.insert(name, image);
     return name;
 }

@@ -5,8 +5,9 @@
 #include <QSizeF>
 #include <QString>
 
-// The pictures of a document by name. Names are unique in a document; a
-// picture added under a taken name gets the name followed by a number.
+// The pictures of a document by name. Names are unique in a document and are
+// single safe file-name components; a picture added under a taken name gets
+// the name followed by a number.
 class PictureIndex
 {
 public:

@@ -3,6 +3,7 @@
 #include "model/CalendarDocumentServices.h"
 #include "model/CalendarGridServices.h"
 #include "model/CalendarLayoutServices.h"
+#include "model/Event.h"
 #include "model/ImagePasteboard.h"
 #include "model/IntervalName.h"
 #include "model/LegacyDates.h"
@@ -141,6 +142,7 @@ void Calendar::setStartDate(const CalendarDate &date)
     didChangeValueForKey(StartDateKey);
 
     if (oldStart != date || dragEnd) {
+        calendarDurationChanged();
         if (!m_inInsert && !m_inSetEndDate)
             updateLayoutDatesForCalendarDateChange(AnyChangeMode);
         if (!m_inSetEndDate && m_document)
@@ -182,6 +184,7 @@ void Calendar::setEndDate(const CalendarDate &date)
     didChangeValueForKey(EndDateKey);
 
     if (oldEnd != date || dragStart) {
+        calendarDurationChanged();
         if (!m_inInsert && !m_inSetStartDate)
             updateLayoutDatesForCalendarDateChange(AnyChangeMode);
         if (!m_inSetStartDate && m_document)
@@ -279,6 +282,14 @@ void Calendar::rangeChanged()
 }
 
 // Events ----------------------------------------------------------------------
+
+void Calendar::calendarDurationChanged()
+{
+    // The stored events regenerate the series that now reach further.
+    for (ManagedObject *event : internal_calendarEvents())
+        if (auto *stored = dynamic_cast<Event *>(event))
+            stored->calendarDurationChanged(this);
+}
 
 QList<ManagedObject *> Calendar::allEvents() const
 {

@@ -178,6 +178,7 @@ private:
     void standardSetup();
     void rebuildRuntimeDates();
     void rangeChanged();
+    void calendarDurationChanged();
     void eventsChanged();
     void askToSkipToNextYear(CalendarDate &start, CalendarDate &end);
     void insertFirstLayout();

@@ -1,16 +1,415 @@
 #include "model/CalendarEvent.h"
 
+#include "model/Calendar.h"
+#include "model/CalendarImage.h"
 #include "model/DisplayStyle.h"
+#include "model/EventDisplayLocation.h"
+#include "model/ModelConstants.h"
+#include "model/Recurrence.h"
+#include "model/RecurringEvent.h"
+#include "model/UndoActionNames.h"
+#include "platform/runloop/EventLoopTurn.h"
 #include "platform/store/ManagedObjectContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString RecurrenceKey = QStringLiteral("recurrence");
+const QString DisplayStyleKey = QStringLiteral("displayStyle");
+const QString RecurringEventsKey = QStringLiteral("recurringEvents");
+const QString DetachedEventsKey = QStringLiteral("detachedEvents");
+const QString EventDisplaysKey = QStringLiteral("eventDisplays");
+const QString LocationsKey = QStringLiteral("recurringEventDisplayLocations");
+constexpr int OccurrenceCatalogCapacity = 366;
+
+template<class T>
+QList<T *> objectsOfType(const ObjectSet &set)
+{
+    QList<T *> objects;
+    objects.reserve(set.size());
+    for (ManagedObject *object : set)
+        if (auto *typed = dynamic_cast<T *>(object))
+            objects.append(typed);
+    return objects;
+}
+
+CalendarDate dateByAddingSeconds(const CalendarDate &date, double seconds)
+{
+    const qint64 total = qint64(date.secondOfDay()) + qint64(std::llround(seconds));
+    const qint64 days = total >= 0 ? total / CalendarDate::SecondsPerDay
+                                   : -((-total + CalendarDate::SecondsPerDay - 1) / CalendarDate::SecondsPerDay);
+    return CalendarDate::fromDayNumber(date.dayNumber() + int(days), int(total - days * CalendarDate::SecondsPerDay));
+}
+
+void sortByStartDate(QList<Event *> &events)
+{
+    if (events.size() > 1)
+        std::stable_sort(events.begin(), events.end(),
+                         [](const Event *a, const Event *b) { return a->compareByStartDate(*b) < 0; });
+}
+
+} // namespace
+
+CalendarEvent::CalendarEvent() = default;
+
+CalendarEvent::~CalendarEvent() = default;
+
+// Relationships -------------------------------------------------------------------
+
+Recurrence *CalendarEvent::recurrence() const
+{
+    return dynamic_cast<Recurrence *>(objectForKey(RecurrenceKey));
+}
+
+void CalendarEvent::setRecurrence(Recurrence *recurrence)
+{
+    setObjectForKey(recurrence, RecurrenceKey);
+}
 
 DisplayStyle *CalendarEvent::displayStyle() const
 {
-    return dynamic_cast<DisplayStyle *>(objectForKey(QStringLiteral("displayStyle")));
+    return dynamic_cast<DisplayStyle *>(objectForKey(DisplayStyleKey));
 }
 
 void CalendarEvent::setDisplayStyle(DisplayStyle *style)
 {
-    setObjectForKey(style, QStringLiteral("displayStyle"));
+    setObjectForKey(style, DisplayStyleKey);
+}
+
+QList<RecurringEvent *> CalendarEvent::ovRecurringEvents() const
+{
+    return objectsOfType<RecurringEvent>(objectsForKey(RecurringEventsKey));
+}
+
+QList<Event *> CalendarEvent::internal_detachedEvents() const
+{
+    return objectsOfType<Event>(objectsForKey(DetachedEventsKey));
+}
+
+QList<EventDisplayLocation *> CalendarEvent::internal_recurrentEventDisplayLocations() const
+{
+    return objectsOfType<EventDisplayLocation>(objectsForKey(LocationsKey));
+}
+
+void CalendarEvent::addRecurringEventsObject(RecurringEvent *occurrence)
+{
+    addObjectForKey(occurrence, RecurringEventsKey);
+}
+
+void CalendarEvent::removeRecurringEventsObject(RecurringEvent *occurrence)
+{
+    if (!occurrence)
+        return;
+    const CalendarDate day = occurrence->startDate();
+    removeObjectForKey(occurrence, RecurringEventsKey);
+    if (Recurrence *rule = recurrence())
+        rule->addExceptionDate(day);
+}
+
+void CalendarEvent::addDetachedEventsObject(Event *detached)
+{
+    addObjectForKey(detached, DetachedEventsKey);
+    catalogEvents();
+}
+
+void CalendarEvent::removeDetachedEventsObject(Event *detached)
+{
+    removeObjectForKey(detached, DetachedEventsKey);
+    catalogEvents();
+}
+
+void CalendarEvent::addEventDisplaysObject(ManagedObject *display)
+{
+    addObjectForKey(display, EventDisplaysKey);
+}
+
+void CalendarEvent::removeEventDisplaysObject(ManagedObject *display)
+{
+    removeObjectForKey(display, EventDisplaysKey);
+}
+
+void CalendarEvent::addRecurringEventDisplayLocationsObject(EventDisplayLocation *location)
+{
+    addObjectForKey(location, LocationsKey);
+    catalogRecurringEventDisplayLocations();
+}
+
+void CalendarEvent::removeRecurringEventDisplayLocationsObject(EventDisplayLocation *location)
+{
+    removeObjectForKey(location, LocationsKey);
+    catalogRecurringEventDisplayLocations();
+}
+
+// Generation ------------------------------------------------------------------------
+
+void CalendarEvent::generateRecurringEventsAndCatalog()
+{
+    generateRecurringEvents();
+    catalogEvents();
+}
+
+void CalendarEvent::generateRecurringEvents()
+{
+    m_generatingRecurringEvents = true;
+    removeAllRecurringEvents();
+    Recurrence *rule = recurrence();
+    const Calendar *calendar = this->calendar();
+    if (rule && rule->recurs() && calendar) {
+        const std::optional<QList<CalendarDate>> days =
+            rule->recurrenceDates(startDate(), calendar->startDate(), calendar->endDate());
+        if (days && !days->isEmpty()) {
+            const double duration = this->duration();
+            // The grids learn of the whole series at once, through the
+            // calendar's change notice after the catalogue is rebuilt.
+            suppressAllEventsNeedsDisplay();
+            for (const CalendarDate &day : *days)
+                addNewRecurringEventStartingOnDate(day, duration);
+            unsuppressAllEventsNeedsDisplay();
+        }
+        managedObjectContext()->processPendingChanges();
+    }
+    m_generatingRecurringEvents = false;
+}
+
+void CalendarEvent::removeAllRecurringEvents()
+{
+    const QList<ManagedObject *> old = objectsForKey(RecurringEventsKey).toList();
+    // The catalogue must never hold a deleted occurrence.
+    m_occurencesKeyedOnDate.clear();
+    if (old.isEmpty())
+        return;
+    if (Calendar *calendar = this->calendar())
+        for (ManagedObject *occurrence : old)
+            calendar->unselectEvent(occurrence);
+    ManagedObjectContext *context = managedObjectContext();
+    for (ManagedObject *occurrence : old)
+        context->deleteObject(occurrence);
+}
+
+void CalendarEvent::addNewRecurringEventStartingOnDate(const CalendarDate &day, double duration)
+{
+    ManagedObjectContext *context = managedObjectContext();
+    auto *occurrence = context ? context->insertNewObject<RecurringEvent>(QStringLiteral("RecurringEvent")) : nullptr;
+    if (!occurrence)
+        return;
+    // The occurrence's own values are no steps of their own: undo takes the
+    // whole occurrence away with its insertion.
+    UndoManager *undoManager = m_generatingRecurringEvents ? context->undoManager() : nullptr;
+    if (undoManager)
+        undoManager->disableUndoRegistration();
+    occurrence->suppressCustomUndoReg();
+    occurrence->setUserVerifyBeforeChanges(false);
+    // The master's catalogue tells the calendar once for the whole series.
+    occurrence->suppressEventDateChangedNotifications();
+    const CalendarDate start = CalendarDate::fromDayNumber(day.dayNumber(), startTime().secondOfDay());
+    occurrence->setStartDateAndTime(start);
+    occurrence->setEndDateAndTime(dateByAddingSeconds(start, duration));
+    occurrence->storeAllDay(allDay());
+    occurrence->adoptTitleOf(*this);
+    if (undoManager)
+        undoManager->enableUndoRegistration();
+    occurrence->minimalSetupAfterInsert();
+    addRecurringEventsObject(occurrence);
+    occurrence->unsuppressEventDateChangedNotifications();
+    occurrence->setUserVerifyBeforeChanges(true);
+    occurrence->unsuppressCustomUndoReg();
+}
+
+// Catalogues ------------------------------------------------------------------------
+
+void CalendarEvent::catalogEvents()
+{
+    m_catalogScheduled = false;
+    m_occurencesKeyedOnDate.clear();
+    catalogEventsInSet(internal_detachedEvents());
+    const QList<RecurringEvent *> occurrences = ovRecurringEvents();
+    catalogEventsInSet(QList<Event *>(occurrences.begin(), occurrences.end()));
+    for (QList<Event *> &day : m_occurencesKeyedOnDate)
+        sortByStartDate(day);
+    catalogRecurringEventDisplayLocations();
+    if (Calendar *calendar = this->calendar())
+        calendar->postCalendarEventsChangedNotification();
+}
+
+void CalendarEvent::catalogEventsInSet(const QList<Event *> &events)
+{
+    for (Event *event : events)
+        m_occurencesKeyedOnDate[event->startDate()].append(event);
+}
+
+CalendarEvent::OccurrenceCatalog CalendarEvent::occurencesKeyedOnDate() const
+{
+    OccurrenceCatalog catalog = m_occurencesKeyedOnDate;
+    if (shouldDisplay()) {
+        QList<Event *> &own = catalog[startDate()];
+        own.append(const_cast<CalendarEvent *>(this));
+        sortByStartDate(own);
+    }
+    return catalog;
+}
+
+QList<Event *> CalendarEvent::occurencesStartingOnDate(const CalendarDate &date) const
+{
+    const CalendarDate day = date.beginningOfDay();
+    QList<Event *> events = m_occurencesKeyedOnDate.value(day);
+    if (shouldDisplay() && day == startDate()) {
+        events.append(const_cast<CalendarEvent *>(this));
+        sortByStartDate(events);
+    }
+    return events;
+}
+
+void CalendarEvent::catalogRecurringEventDisplayLocations()
+{
+    if (m_inCatalogRecurringEventDisplayLocations)
+        return;
+    m_inCatalogRecurringEventDisplayLocations = true;
+    const QList<EventDisplayLocation *> locations = internal_recurrentEventDisplayLocations();
+    m_recurrentEventDisplayLocations.clear();
+    m_recurrentEventDisplayLocations.reserve(objectsForKey(RecurringEventsKey).size());
+    for (EventDisplayLocation *location : locations) {
+        const CalendarDate day = location->date();
+        const QList<Event *> events = m_occurencesKeyedOnDate.value(day);
+        const bool hasOccurrence = std::any_of(events.begin(), events.end(),
+                                               [](const Event *event) { return event->type() == RecurringEventType; });
+        if (hasOccurrence)
+            m_recurrentEventDisplayLocations.insert(day, location);
+        else
+            managedObjectContext()->deleteObject(location);
+    }
+    m_inCatalogRecurringEventDisplayLocations = false;
+}
+
+EventDisplayLocation *CalendarEvent::recurringEventDisplayLocationForDate(const CalendarDate &date, bool create)
+{
+    const CalendarDate day = date.beginningOfDay();
+    if (EventDisplayLocation *location = m_recurrentEventDisplayLocations.value(day)) {
+        const RecurringEvent *claimant = location->recurringEvent();
+        if (!claimant || !objectsForKey(RecurringEventsKey).contains(claimant))
+            return location;
+    }
+    if (!create || !managedObjectContext())
+        return nullptr;
+    auto *location = managedObjectContext()->insertNewObject<EventDisplayLocation>(QStringLiteral("EventDisplayLocation"));
+    if (!location)
+        return nullptr;
+    location->setDate(day);
+    location->setParentEvent(this);
+    // A second question about the same day finds it without a new catalogue.
+    m_recurrentEventDisplayLocations.insert(day, location);
+    return location;
+}
+
+// Series state ----------------------------------------------------------------------
+
+bool CalendarEvent::hasSubevents() const
+{
+    const Recurrence *rule = recurrence();
+    return (rule && rule->recurs()) || !objectsForKey(DetachedEventsKey).isEmpty();
+}
+
+bool CalendarEvent::shouldUserVerifyBeforeChange() const
+{
+    return hasSubevents() && Event::shouldUserVerifyBeforeChange();
+}
+
+bool CalendarEvent::shouldDisplay() const
+{
+    const Recurrence *rule = recurrence();
+    return !(rule && rule->recurs() && rule->isExceptionDate(startDate()));
+}
+
+void CalendarEvent::calendarDurationChanged(Calendar *)
+{
+    Recurrence *rule = recurrence();
+    const Calendar *calendar = this->calendar();
+    if (!rule || !calendar)
+        return;
+    if (rule->hasDatesBeyondDatesGenerated(startDate())
+        || rule->hasDatesBeforeDatesGenerated(startDate(), calendar->startDate()))
+        generateRecurringEventsAndCatalog();
+}
+
+QVariant CalendarEvent::recurrenceValues() const
+{
+    const Recurrence *rule = recurrence();
+    return rule ? QVariant(rule->valueDict()) : QVariant();
+}
+
+void CalendarEvent::setRecurrenceValues(const QVariant &values)
+{
+    Recurrence *rule = recurrence();
+    ManagedObjectContext *context = managedObjectContext();
+    if (!rule || !context || values.typeId() != QMetaType::QVariantMap)
+        return;
+    UndoManager *undoManager = context->undoManager();
+    if (undoManager)
+        undoManager->beginUndoGrouping();
+    rule->setValueDict(values.toMap());
+    generateRecurringEventsAndCatalog();
+    // Inside the group, so that one undo takes the rule and its occurrences back.
+    context->processPendingChanges();
+    if (undoManager) {
+        undoManager->endUndoGrouping();
+        undoManager->setActionName(localizedUndoActionName("CalendarEventEditRecurrenceActionName"));
+    }
+}
+
+// Overrides -------------------------------------------------------------------------
+
+CalendarDate CalendarEvent::lastDayOfSeries() const
+{
+    const Calendar *calendar = this->calendar();
+    const CalendarDate calendarEnd = calendar ? calendar->endDate() : CalendarDate();
+    const Recurrence *rule = recurrence();
+    const std::optional<int> count = rule ? rule->count() : std::nullopt;
+    const std::optional<int> interval = rule ? rule->interval() : std::nullopt;
+    const CalendarDate end = endDate();
+    if (!rule || !rule->until().isNull() || !count || !interval || end.isNull())
+        return calendarEnd;
+    const int steps = *count * *interval;
+    const QString frequency = rule->frequency();
+    CalendarDate last = end;
+    if (frequency == DailyFreq)
+        last = end.dateByAddingDays(steps);
+    else if (frequency == WeeklyFreq)
+        last = end.dateByAddingDays(steps * 7);
+    else if (frequency == MonthlyFreq)
+        last = end.dateByAddingMonths(steps);
+    else if (frequency == YearlyFreq)
+        last = end.dateByAddingYears(steps);
+    if (!calendarEnd.isNull() && last.isGreaterThanIgnoringTime(calendarEnd))
+        last = calendarEnd;
+    return last;
+}
+
+void CalendarEvent::setAllDay(bool allDay)
+{
+    Event::setAllDay(allDay);
+    // The per-day lists fetch by the stored flag; the occurrences keep a copy.
+    for (RecurringEvent *occurrence : ovRecurringEvents())
+        occurrence->storeAllDay(allDay);
+    const Recurrence *rule = recurrence();
+    if (!rule || !rule->recurs())
+        return;
+    const CalendarDate start = startDate();
+    const CalendarDate last = lastDayOfSeries();
+    postEventDateChanged(start, start, last, last);
+}
+
+void CalendarEvent::needsDisplay()
+{
+    if (!m_calendarEventInInsert)
+        Event::needsDisplay();
+}
+
+void CalendarEvent::insertMissingRecurrence()
+{
+    if (recurrence() || !managedObjectContext())
+        return;
+    setRecurrence(managedObjectContext()->insertNewObject<Recurrence>(QStringLiteral("Recurrence")));
 }
 
 void CalendarEvent::insertMissingDisplayStyle()
@@ -20,25 +419,83 @@ void CalendarEvent::insertMissingDisplayStyle()
     setDisplayStyle(managedObjectContext()->insertNewObject<DisplayStyle>(QStringLiteral("DisplayStyle")));
 }
 
+void CalendarEvent::standardAwake()
+{
+    m_occurencesKeyedOnDate.reserve(OccurrenceCatalogCapacity);
+}
+
+void CalendarEvent::awakeFromInsert()
+{
+    m_calendarEventInInsert = true;
+    Event::awakeFromInsert();
+    standardAwake();
+}
+
 void CalendarEvent::minimalSetupAfterInsert()
 {
     Event::minimalSetupAfterInsert();
+    insertMissingRecurrence();
     insertMissingDisplayStyle();
+    m_calendarEventInInsert = false;
 }
 
 void CalendarEvent::setupAfterInsert()
 {
     Event::setupAfterInsert();
+    m_calendarEventInInsert = true;
     suppressCustomUndoActionNames();
+    insertMissingRecurrence();
     insertMissingDisplayStyle();
+    catalogEvents();
+    if (auto *picture = dynamic_cast<CalendarImage *>(image())) {
+        picture->suppressCustomUndoReg();
+        picture->setImageMode(CalendarImage::FreeMode);
+        picture->unsuppressCustomUndoReg();
+    }
     setUserVerifyBeforeChanges(true);
     unsuppressCustomUndoActionNames();
+    m_calendarEventInInsert = false;
 }
 
 void CalendarEvent::awakeFromFetch()
 {
     Event::awakeFromFetch();
+    standardAwake();
+    catalogEvents();
     setUserVerifyBeforeChanges(true);
+}
+
+bool CalendarEvent::fixDateBoundaries504()
+{
+    const bool fixed = Event::fixDateBoundaries504();
+    if (fixed)
+        generateRecurringEventsAndCatalog();
+    return fixed;
+}
+
+void CalendarEvent::didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects)
+{
+    Event::didChangeValueForKey(key, kind, objects);
+    if (inFixDateBoundaries504() || (key != RecurringEventsKey && key != DetachedEventsKey))
+        return;
+    seriesChanged();
+}
+
+void CalendarEvent::seriesChanged()
+{
+    const ManagedObjectContext *context = managedObjectContext();
+    const UndoManager *undoManager = context ? context->undoManager() : nullptr;
+    if (!undoManager || !(undoManager->isUndoing() || undoManager->isRedoing()) || m_catalogScheduled)
+        return;
+    // Undo puts the occurrences back one by one; one catalogue after the
+    // whole step keeps that linear.
+    m_catalogScheduled = true;
+    const std::weak_ptr<ManagedObject> weakSelf = weak_from_this();
+    EventLoopTurn::atEnd(EventLoopTurn::PostQueuedNotifications, [weakSelf] {
+        const auto self = std::static_pointer_cast<CalendarEvent>(weakSelf.lock());
+        if (self && self->m_catalogScheduled && !self->isDeleted())
+            self->catalogEvents();
+    });
 }
 
 QVariantMap CalendarEvent::dictionaryRepresentation() const

@@ -2,24 +2,103 @@
 
 #include "model/Event.h"
 
+#include <QHash>
+#include <QList>
+
+class EventDisplayLocation;
+class Recurrence;
+class RecurringEvent;
+
 // The event a user makes: the master and first occurrence of its series. It
-// owns its display style and is live (registers its own undo steps) once set
-// up or loaded.
+// owns its rule and display style, generates one occurrence for each further
+// day of the rule, and catalogues its occurrences and their display slots by
+// day. Live (registers its own undo steps) once set up or loaded.
 class CalendarEvent : public Event
 {
 public:
+    using OccurrenceCatalog = QHash<CalendarDate, QList<Event *>>;
+
+    CalendarEvent();
+    ~CalendarEvent() override;
+
     int type() const override { return CalendarEventType; }
 
+    Recurrence *recurrence() const;
+    void setRecurrence(Recurrence *recurrence);
     DisplayStyle *displayStyle() const override;
     void setDisplayStyle(DisplayStyle *style) override;
 
+    // Relationships ----------------------------------------------------------
+    QList<RecurringEvent *> ovRecurringEvents() const;
+    QList<Event *> internal_detachedEvents() const;
+    QList<EventDisplayLocation *> internal_recurrentEventDisplayLocations() const;
+    void addRecurringEventsObject(RecurringEvent *occurrence);
+    // Its day becomes an exception of the rule, so it does not come back.
+    void removeRecurringEventsObject(RecurringEvent *occurrence);
+    void addDetachedEventsObject(Event *detached);
+    void removeDetachedEventsObject(Event *detached);
+    void addEventDisplaysObject(ManagedObject *display);
+    void removeEventDisplaysObject(ManagedObject *display);
+    void addRecurringEventDisplayLocationsObject(EventDisplayLocation *location);
+    void removeRecurringEventDisplayLocationsObject(EventDisplayLocation *location);
+
+    // The series -------------------------------------------------------------
+    // Replaces every occurrence by fresh ones from the rule.
+    void generateRecurringEvents();
+    // What every caller uses: generation, then the catalogues.
+    void generateRecurringEventsAndCatalog();
+    void removeAllRecurringEvents();
+    void addNewRecurringEventStartingOnDate(const CalendarDate &day, double duration);
+    bool isGeneratingRecurringEvents() const { return m_generatingRecurringEvents; }
+
+    // Rebuilds both catalogues from the relationships and tells the calendar.
+    void catalogEvents();
+    void catalogEventsInSet(const QList<Event *> &events);
+    // A copy of the catalogue with the master on its own day (unless hidden).
+    OccurrenceCatalog occurencesKeyedOnDate() const;
+    // Empty when nothing of the series starts that day.
+    QList<Event *> occurencesStartingOnDate(const CalendarDate &date) const;
+    void catalogRecurringEventDisplayLocations();
+    // The display slot of an occurrence's day; made when `create` and missing.
+    EventDisplayLocation *recurringEventDisplayLocationForDate(const CalendarDate &day, bool create);
+
+    bool hasSubevents() const;
+    bool shouldUserVerifyBeforeChange() const override;
+    // False when the master's own day is an exception of its repeating rule.
+    bool shouldDisplay() const override;
+    void calendarDurationChanged(Calendar *calendar) override;
+
+    // The rule as one values dictionary; setting it regenerates the series as
+    // one named undo step.
+    QVariant recurrenceValues() const override;
+    void setRecurrenceValues(const QVariant &values) override;
+
+    // Overrides ----------------------------------------------------------------
+    void setAllDay(bool allDay) override;
+    void needsDisplay() override;
+    void awakeFromInsert() override;
     void minimalSetupAfterInsert() override;
     void setupAfterInsert() override;
     void awakeFromFetch() override;
+    bool fixDateBoundaries504() override;
+    using Event::didChangeValueForKey;
+    void didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects) override;
 
     // Adds "entityName" so that a pasted copy is made as a stored event.
     QVariantMap dictionaryRepresentation() const override;
 
 private:
+    void insertMissingRecurrence();
     void insertMissingDisplayStyle();
+    void standardAwake();
+    void seriesChanged();
+    // The last day a change of the whole series can touch.
+    CalendarDate lastDayOfSeries() const;
+
+    OccurrenceCatalog m_occurencesKeyedOnDate;
+    QHash<CalendarDate, EventDisplayLocation *> m_recurrentEventDisplayLocations;
+    bool m_calendarEventInInsert = false;
+    bool m_generatingRecurringEvents = false;
+    bool m_inCatalogRecurringEventDisplayLocations = false;
+    bool m_catalogScheduled = false;
 };

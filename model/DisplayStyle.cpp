@@ -169,6 +169,12 @@ ManagedObject *DisplayStyle::calendarImage() const
     return objectForKey(QStringLiteral("calendarImage"));
 }
 
+void DisplayStyle::cImageNeedsDisplay(ManagedObject *)
+{
+    if (DisplayStyleParent *parent = activeParent())
+        parent->displayStyleNeedsDisplay(this);
+}
+
 Event *DisplayStyle::event() const
 {
     if (auto *event = dynamic_cast<Event *>(objectForKey(QStringLiteral("calendarEvent"))))

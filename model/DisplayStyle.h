@@ -38,6 +38,8 @@ public:
 
     // The style's picture (a "CalendarImage"), if any.
     ManagedObject *calendarImage() const;
+    // The style's picture changed: its owner redraws.
+    void cImageNeedsDisplay(ManagedObject *image);
     // The event whose look this is, if any.
     Event *event() const;
     DisplayStyleParent *activeParent() const;

@@ -784,6 +784,20 @@ void Event::setTitleAttributedString(const AttributedString &given)
     m_inSetTitleAttributedString = false;
 }
 
+void Event::adoptTitleOf(const Event &other)
+{
+    m_inSetTitleAttributedString = true;
+    willChangeValueForKey(QStringLiteral("title"));
+    willChangeValueForKey(QStringLiteral("titleAttributedString"));
+    m_titleAttributedString = other.titleAttributedString();
+    setValueForKey(other.primitiveValueForKey(TitleDataKey), TitleDataKey);
+    setSearchableTitle(other.searchableTitle());
+    didChangeValueForKey(QStringLiteral("titleAttributedString"));
+    didChangeValueForKey(QStringLiteral("title"));
+    m_inSetTitleAttributedString = false;
+    postEventDateChanged();
+}
+
 QByteArray Event::titleAttributedStringData() const
 {
     return primitiveValueForKey(TitleDataKey).toByteArray();

@@ -198,6 +198,9 @@ public:
     QString title() const;
     // Takes the calendar's default text look for the event's kind.
     virtual void setTitle(const QString &title);
+    // Takes the title of `other` as stored, without archiving it again: the
+    // occurrences of a long series all carry their master's title.
+    void adoptTitleOf(const Event &other);
     QString searchableTitle() const;
     void setSearchableTitle(const QString &title);
     // "New Event", else "New Event 2", "New Event 3", ...: the first name no
@@ -254,6 +257,7 @@ public:
 protected:
     bool setupAfterInsertDone() const { return m_setupAfterInsertDone; }
     bool eventInSetFromDict() const { return m_eventInSetFromDict; }
+    bool inFixDateBoundaries504() const { return m_inFixDateBoundaries504; }
 
 private:
     struct CopyKey

@@ -2,11 +2,11 @@
 
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
+#include "model/CalendarImage.h"
 #include "model/DetachedEvent.h"
 #include "model/DisplayStyle.h"
 #include "model/EventDisplayLocation.h"
 #include "model/MonthName.h"
-#include "model/OVManagedObject.h"
 #include "model/Recurrence.h"
 #include "model/RecurringEvent.h"
 #include "model/WeekDayName.h"
@@ -25,8 +25,7 @@ void registerModelClasses()
         ManagedObjectClassRegistry::registerClass<DetachedEvent>(QStringLiteral("DetachedEvent"));
         ManagedObjectClassRegistry::registerClass<EventDisplayLocation>(QStringLiteral("EventDisplayLocation"));
         ManagedObjectClassRegistry::registerClass<DisplayStyle>(QStringLiteral("DisplayStyle"));
-        // The picture's own class comes later; it still needs the undo counters.
-        ManagedObjectClassRegistry::registerClass<OVManagedObject>(QStringLiteral("CalendarImage"));
+        ManagedObjectClassRegistry::registerClass<CalendarImage>(QStringLiteral("CalendarImage"));
         return true;
     }();
     Q_UNUSED(registered);

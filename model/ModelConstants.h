@@ -114,3 +114,8 @@ inline const QString EventNewEndDate = QStringLiteral("newEndDate");
 
 // Queued and coalesced by sender: the grids repaint the event.
 inline const QString EventNeedsDisplayNotification = QStringLiteral("EventNeedsDisplayNotification");
+
+// Posted by the document, with the calendar as sender, after a picture file
+// changed: the pictures of that name read it again.
+inline const QString CalendarImageInvalidatedNotification = QStringLiteral("CalendarImageInvalidatedNotification");
+inline const QString CalendarImageInvalidatedNotificationImageName = QStringLiteral("CalendarImageInvalidatedNotificationImageName");

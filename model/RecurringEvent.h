@@ -2,9 +2,67 @@
 
 #include "model/Event.h"
 
-// A generated occurrence of a series; made afresh whenever the series is.
+#include <memory>
+
+class CalendarEvent;
+class EventDisplayLocation;
+class Recurrence;
+
+// A generated occurrence of a series; made afresh whenever the series is. Its
+// dates and title are its own copies; everything else (all-day, look,
+// picture, shadow, rule) is the master's, read and written there, so a change
+// on any occurrence changes the whole series. Without a master the forwarded
+// values read as nothing and setting them does nothing.
 class RecurringEvent : public Event
 {
 public:
     int type() const override { return RecurringEventType; }
+
+    CalendarEvent *parentEvent() const;
+    void setParentEvent(CalendarEvent *event);
+
+    bool allDay() const override;
+    void setAllDay(bool allDay) override;
+    // The per-day lists fetch by the stored flag, so the occurrence keeps a
+    // copy of its master's.
+    void storeAllDay(bool allDay);
+
+    ManagedObject *image() const override;
+    void setImage(ManagedObject *image) override;
+    DisplayStyle *displayStyle() const override;
+    void setDisplayStyle(DisplayStyle *style) override;
+    float imageLocX() const override;
+    void setImageLocX(float x) override;
+    float imageLocY() const override;
+    void setImageLocY(float y) override;
+    float imageWidth() const override;
+    void setImageWidth(float width) override;
+    float imageHeight() const override;
+    void setImageHeight(float height) override;
+    bool shadowEnabled() const override;
+    void setShadowEnabled(bool enabled) override;
+    QColor shadowColor() const override;
+    void setShadowColor(const QColor &color) override;
+    QByteArray shadowColorData() const override;
+    void setShadowColorData(const QByteArray &data) override;
+    float shadowBlur() const override;
+    void setShadowBlur(float blur) override;
+    float shadowXOffset() const override;
+    void setShadowXOffset(float offset) override;
+    float shadowYOffset() const override;
+    void setShadowYOffset(float offset) override;
+    Recurrence *recurrence() const;
+    void setRecurrence(Recurrence *recurrence);
+    QVariant recurrenceValues() const override;
+
+    // The order among the day's all-day events lives in the master's display
+    // location of the day, which outlives regeneration; -1 without one.
+    int allDayDisplayIndex() const override;
+    void setAllDayDisplayIndex(int index) override;
+    EventDisplayLocation *displayLocation() const;
+
+private:
+    // Found again through the master after every regeneration, so it is
+    // kept only while the occurrence lives.
+    mutable std::weak_ptr<ManagedObject> m_displayLocation;
 };

@@ -1,0 +1,455 @@
+#include "model/CalendarImage.h"
+
+#include "model/Calendar.h"
+#include "model/CalendarImageOwner.h"
+#include "model/CopyKeyValue.h"
+#include "model/DisplayStyle.h"
+#include "model/Event.h"
+#include "model/ModelConstants.h"
+#include "model/OVManagedObjectContext.h"
+#include "platform/archive/Archive.h"
+#include "platform/files/SafeFileName.h"
+#include "platform/notify/NotificationCenter.h"
+#include "platform/prompt/Prompter.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <algorithm>
+
+namespace {
+
+const QString NameKey = QStringLiteral("name");
+const QString ImageModeKey = QStringLiteral("imageMode");
+const QString XOffsetKey = QStringLiteral("xOffset");
+const QString YOffsetKey = QStringLiteral("yOffset");
+const QString ScaleKey = QStringLiteral("scale");
+const QString AlphaKey = QStringLiteral("alpha");
+const QString RotationKey = QStringLiteral("rotation");
+const QString DisplayItemKey = QStringLiteral("displayItem");
+const QString DayDisplayStyleKey = QStringLiteral("dayDisplayStyle");
+const QString CalendarLayoutKey = QStringLiteral("calendarLayout");
+const QString ImageKey = QStringLiteral("image");
+const QString ScaleEnabledKey = QStringLiteral("scaleEnabled");
+const QString InternalKey = QStringLiteral("internal");
+const QString ImageDataKey = QStringLiteral("imageData2");
+const QString LegacyImageDataKey = QStringLiteral("imageData");
+const QString EntityNameKey = QStringLiteral("entityName");
+const QString CalendarImageEntity = QStringLiteral("CalendarImage");
+const QString UnnamedPicture = QStringLiteral("Picture");
+
+const QStringList &ownerKeys()
+{
+    static const QStringList keys{DisplayItemKey, DayDisplayStyleKey, CalendarLayoutKey};
+    return keys;
+}
+
+// The picture in the dictionary form: PNG data, archived.
+QVariant archivedImage(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return {};
+    const std::optional<QByteArray> archived = Archive::encode(png);
+    return archived ? QVariant(*archived) : QVariant();
+}
+
+QImage imageFromArchive(const QVariant &archived)
+{
+    if (archived.typeId() != QMetaType::QByteArray)
+        return {};
+    const std::optional<QVariant> png = Archive::decode(archived.toByteArray());
+    if (!png || png->typeId() != QMetaType::QByteArray)
+        return {};
+    return QImage::fromData(png->toByteArray(), "PNG");
+}
+
+// Older forms kept the picture's own file data.
+QImage imageFromLegacyData(const QVariant &data)
+{
+    return data.typeId() == QMetaType::QByteArray ? QImage::fromData(data.toByteArray()) : QImage();
+}
+
+} // namespace
+
+bool CalendarImage::s_forceHighRezDrawing = false;
+
+CalendarImage::CalendarImage() = default;
+
+CalendarImage::~CalendarImage() = default;
+
+const QStringList &CalendarImage::copyKeys()
+{
+    static const QStringList keys{NameKey, XOffsetKey, YOffsetKey, RotationKey, ScaleKey, ImageModeKey, AlphaKey};
+    return keys;
+}
+
+// Attributes -------------------------------------------------------------------
+
+QString CalendarImage::name() const
+{
+    return primitiveValueForKey(NameKey).toString();
+}
+
+void CalendarImage::setName(const QString &name)
+{
+    setAttributeUndoably(&CalendarImage::setName, NameKey, name.isNull() ? QVariant() : QVariant(name), nullptr,
+                         m_runtimeFlags == 0);
+}
+
+int CalendarImage::imageMode() const
+{
+    const QVariant mode = primitiveValueForKey(ImageModeKey);
+    if (!mode.isValid()) {
+        // Reading fills in the missing mode; that is no change anyone undoes.
+        const_cast<CalendarImage *>(this)->setPrimitiveValueForKey(0, ImageModeKey);
+        return 0;
+    }
+    return mode.toInt();
+}
+
+void CalendarImage::setImageMode(int mode)
+{
+    willChangeValueForKey(ScaleEnabledKey);
+    setAttributeUndoably(&CalendarImage::setImageMode, ImageModeKey, mode, "ChangeImagePlacementActionName",
+                         m_runtimeFlags == 0);
+    didChangeValueForKey(ScaleEnabledKey);
+}
+
+float CalendarImage::floatValue(const QString &key) const
+{
+    const QVariant value = primitiveValueForKey(key);
+    return value.isValid() ? value.toFloat() : defaultAttributeValueForKey(key).toFloat();
+}
+
+void CalendarImage::setFloat(void (CalendarImage::*setter)(float), const QString &key, float value,
+                             const char *actionNameKey)
+{
+    setAttributeUndoably(setter, key, value, actionNameKey, m_runtimeFlags == 0);
+}
+
+float CalendarImage::xOffset() const { return floatValue(XOffsetKey); }
+void CalendarImage::setXOffset(float offset) { setFloat(&CalendarImage::setXOffset, XOffsetKey, offset, "ChangeImagePlacementActionName"); }
+float CalendarImage::yOffset() const { return floatValue(YOffsetKey); }
+void CalendarImage::setYOffset(float offset) { setFloat(&CalendarImage::setYOffset, YOffsetKey, offset, "ChangeImagePlacementActionName"); }
+float CalendarImage::scale() const { return floatValue(ScaleKey); }
+void CalendarImage::setScale(float scale) { setFloat(&CalendarImage::setScale, ScaleKey, scale, "ChangeImageScaleActionName"); }
+float CalendarImage::alpha() const { return floatValue(AlphaKey); }
+void CalendarImage::setAlpha(float alpha) { setFloat(&CalendarImage::setAlpha, AlphaKey, alpha, "ChangeImageAlphaActionName"); }
+float CalendarImage::rotation() const { return floatValue(RotationKey); }
+void CalendarImage::setRotation(float rotation) { setFloat(&CalendarImage::setRotation, RotationKey, rotation, "RotateSelectionActionName"); }
+
+bool CalendarImage::validateValueForKey(QVariant &value, const QString &key)
+{
+    if (key == XOffsetKey || key == YOffsetKey || key == RotationKey || key == ScaleKey)
+        return validateWithDefault(value, key);
+    return OVManagedObject::validateValueForKey(value, key);
+}
+
+QVariant CalendarImage::valueForKey(const QString &key) const
+{
+    if (key == ImageKey) {
+        const QImage picture = image();
+        return picture.isNull() ? QVariant() : QVariant(picture);
+    }
+    if (key == ScaleEnabledKey)
+        return scaleEnabled();
+    if (key == ImageModeKey)
+        return imageMode();
+    return OVManagedObject::valueForKey(key);
+}
+
+void CalendarImage::setScaleEnabled(bool)
+{
+    willChangeValueForKey(ScaleEnabledKey);
+    didChangeValueForKey(ScaleEnabledKey);
+}
+
+// Owners ------------------------------------------------------------------------
+
+ManagedObject *CalendarImage::displayItem() const { return objectForKey(DisplayItemKey); }
+void CalendarImage::setDisplayItem(ManagedObject *item) { setObjectForKey(item, DisplayItemKey); }
+DisplayStyle *CalendarImage::dayDisplayStyle() const { return dynamic_cast<DisplayStyle *>(objectForKey(DayDisplayStyleKey)); }
+void CalendarImage::setDayDisplayStyle(DisplayStyle *style) { setObjectForKey(style, DayDisplayStyleKey); }
+ManagedObject *CalendarImage::calendarLayout() const { return objectForKey(CalendarLayoutKey); }
+void CalendarImage::setCalendarLayout(ManagedObject *layout) { setObjectForKey(layout, CalendarLayoutKey); }
+
+Event *CalendarImage::event() const
+{
+    const DisplayStyle *style = dayDisplayStyle();
+    return style ? style->event() : nullptr;
+}
+
+void CalendarImage::clearOtherOwners(const QString &ownerKey)
+{
+    // Either side of the relationship may have been set; this hook sees both.
+    if (!objectForKey(ownerKey))
+        return;
+    for (const QString &other : ownerKeys())
+        if (other != ownerKey)
+            setObjectForKey(nullptr, other);
+}
+
+bool CalendarImage::belongsToScratchInspection() const
+{
+    // The inspectors' scratch copies live outside the document's context.
+    return managedObjectContext() && !dynamic_cast<OVManagedObjectContext *>(managedObjectContext());
+}
+
+// The picture -------------------------------------------------------------------
+
+Calendar *CalendarImage::calendar() const
+{
+    auto *context = dynamic_cast<OVManagedObjectContext *>(managedObjectContext());
+    return context ? context->rootCalendar() : nullptr;
+}
+
+QImage CalendarImage::image() const
+{
+    Calendar *calendar = this->calendar();
+    const QString name = this->name();
+    if (!calendar || name.isEmpty())
+        return {};
+    return calendar->imageNamed(name, nullptr);
+}
+
+void CalendarImage::setImage(const QImage &)
+{
+    willChangeValueForKey(ImageKey);
+    didChangeValueForKey(ImageKey);
+}
+
+void CalendarImage::setImageWithPath(const QString &path)
+{
+    Calendar *calendar = this->calendar();
+    const QString name = calendar ? calendar->addImageFile(path) : QString();
+    if (!name.isEmpty())
+        setName(name);
+}
+
+void CalendarImage::setPastedImage(const QImage &image)
+{
+    Calendar *calendar = this->calendar();
+    const QString name = calendar ? calendar->addPastedImage(image, QString()) : QString();
+    if (!name.isEmpty())
+        setName(name);
+}
+
+void CalendarImage::invalidateImage()
+{
+    setImage(QImage());
+    clearCache();
+}
+
+QSizeF CalendarImage::nativeImageSize() const
+{
+    const Calendar *calendar = this->calendar();
+    if (calendar && !name().isEmpty()) {
+        const QSizeF size = calendar->nativeSizeForImageNamed(name());
+        if (size.width() > 0 && size.height() > 0)
+            return size;
+    }
+    return {100, 100};
+}
+
+std::optional<QString> CalendarImage::runOpenFilePanelForImages()
+{
+    FilePanelRequest request;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        request.allowedFileTypes.append(QString::fromLatin1(format));
+    const std::optional<QString> path = Prompter::current().runOpenPanel(request);
+    if (!path || path->isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+bool CalendarImage::runOpenFilePanel()
+{
+    const std::optional<QString> path = runOpenFilePanelForImages();
+    if (!path)
+        return false;
+    setImageWithPath(*path);
+    return true;
+}
+
+void CalendarImage::documentImagesInvalidatedNotification(const Notification &notification)
+{
+    const Calendar *calendar = this->calendar();
+    if (calendar && notification.sender() == static_cast<const ManagedObject *>(calendar)
+        && notification.userInfo().value(CalendarImageInvalidatedNotificationImageName).toString() == name())
+        invalidateImage();
+}
+
+// Redraw and scale ---------------------------------------------------------------
+
+void CalendarImage::didChangeValueForKey(const QString &key)
+{
+    OVManagedObject::didChangeValueForKey(key);
+    m_changedSinceLastDictCache = true;
+    if (ownerKeys().contains(key))
+        clearOtherOwners(key);
+    if (!(m_runtimeFlags & ReadingDictionaryFlag) && key == NameKey && !belongsToScratchInspection()) {
+        m_runtimeFlags |= ApplyingNewNameFlag;
+        invalidateImage();
+        recalcScaleOnNameChange();
+    }
+    if (!m_inMakeCacheInRect && !m_inDrawHighRezInRect && m_runtimeFlags == 0)
+        needsDisplay();
+}
+
+void CalendarImage::needsDisplay()
+{
+    clearCache();
+    if (m_runtimeFlags != 0)
+        return;
+    if (DisplayStyle *style = dayDisplayStyle())
+        style->cImageNeedsDisplay(this);
+    for (ManagedObject *owner : {calendarLayout(), displayItem()})
+        if (auto *redrawable = dynamic_cast<CalendarImageOwner *>(owner))
+            redrawable->needsDisplay();
+    if (Event *owner = event())
+        owner->imageNeedsDisplay();
+}
+
+void CalendarImage::recalcScaleOnNameChange()
+{
+    if (m_runtimeFlags & ReadingDictionaryFlag)
+        return;
+    m_runtimeFlags |= ApplyingNewNameFlag;
+    if (event()) {
+        updateForEventDrawing();
+    } else if (imageMode() == FreeMode && !m_lastDrawRect.isNull()) {
+        const QSizeF size = image().size();
+        if (size.width() > m_lastDrawRect.width() || size.height() > m_lastDrawRect.height())
+            setScale(float(std::min(m_lastDrawRect.width() / size.width(), m_lastDrawRect.height() / size.height())));
+        else
+            setScale(1.0f);
+    }
+    m_runtimeFlags &= ~quint32(ApplyingNewNameFlag);
+}
+
+void CalendarImage::updateForEventDrawing()
+{
+    Event *owner = event();
+    if ((m_runtimeFlags & ReadingDictionaryFlag) || !owner)
+        return;
+    const QImage picture = image();
+    if (picture.isNull()) {
+        setScale(1.0f);
+        setXOffset(0);
+        setYOffset(0);
+    } else {
+        const QSizeF box = owner->imageDrawSize();
+        QSizeF size = picture.size();
+        float factor = 1.0f;
+        if (size.width() > box.width() || size.height() > box.height()) {
+            factor = float(std::min(box.width() / size.width(), box.height() / size.height()));
+            size *= factor;
+        }
+        setScale(factor);
+        setXOffset(float(box.width() / 2 - size.width() / 2));
+        setYOffset(float(box.height() / 2 - size.height() / 2));
+    }
+    setImageMode(FreeMode);
+    owner->imageNeedsDisplay();
+}
+
+// Dictionary form ------------------------------------------------------------------
+
+QVariantMap CalendarImage::dictionaryRepresentation()
+{
+    if (!m_changedSinceLastDictCache && !m_dictRepCache.isEmpty())
+        return m_dictRepCache;
+    QVariantMap internal;
+    for (const QString &key : copyKeys())
+        internal.insert(key, primitiveValueForKey(key));
+    const QImage picture = image();
+    QVariantMap dictionary{{EntityNameKey, CalendarImageEntity}, {InternalKey, internal}};
+    if (const QVariant archived = archivedImage(picture); archived.isValid())
+        dictionary.insert(ImageDataKey, archived);
+    if (Calendar *calendar = this->calendar())
+        calendar->addCalendarImageForCopy(name(), picture);
+    m_changedSinceLastDictCache = false;
+    m_dictRepCache = internal.isEmpty() ? QVariantMap() : dictionary;
+    return dictionary;
+}
+
+void CalendarImage::setFromDictionaryRepresentation(const QVariantMap &dictionary)
+{
+    m_runtimeFlags |= ReadingDictionaryFlag;
+    const QVariant internal = dictionary.value(InternalKey);
+    const QVariantMap values = internal.typeId() == QMetaType::QVariantMap ? internal.toMap() : QVariantMap();
+    for (const QString &key : copyKeys()) {
+        const auto found = values.constFind(key);
+        if (found == values.constEnd())
+            continue;
+        QVariant value = *found;
+        const CopyKeyKind kind = key == NameKey ? CopyKeyKind::String
+            : key == ImageModeKey              ? CopyKeyKind::Int32
+                                               : CopyKeyKind::Float;
+        if (!acceptCopyValue(kind, value)) {
+            qWarning("CalendarImage::setFromDictionaryRepresentation: a %s for \"%s\" skipped",
+                     found->isValid() ? found->typeName() : "null", qPrintable(key));
+            continue;
+        }
+        if (isNullCopyValue(value))
+            value = QVariant();
+        validateValueForKey(value, key);
+        if (key == NameKey)
+            setName(value.toString());
+        else if (key == ImageModeKey)
+            setImageMode(value.isValid() ? value.toInt() : 0);
+        else
+            setValueForKey(value.isValid() ? QVariant(value.toFloat()) : QVariant(), key);
+    }
+
+    const QString carried = name();
+    if (!carried.isEmpty()) {
+        Calendar *calendar = this->calendar();
+        const QString pastedName = calendar ? calendar->calendarImageNameAfterPaste(carried) : QString();
+        // The carried name came from outside; the one the paste gave is the document's own.
+        const QString ownName = !pastedName.isEmpty() ? pastedName : safeFileNameComponent(carried, UnnamedPicture);
+        if (ownName != carried)
+            setName(ownName);
+        if (calendar && image().isNull()) {
+            QImage picture = imageFromArchive(dictionary.value(ImageDataKey));
+            if (picture.isNull() && !dictionary.contains(ImageDataKey))
+                picture = imageFromLegacyData(dictionary.value(LegacyImageDataKey));
+            if (!picture.isNull()) {
+                const QString stored = calendar->addPastedImage(picture, ownName);
+                if (!stored.isEmpty() && stored != ownName)
+                    setName(stored);
+            }
+        }
+    }
+    m_runtimeFlags = ApplyingNewNameFlag;
+    invalidateImage();
+    recalcScaleOnNameChange();
+    needsDisplay();
+}
+
+// Life cycle -----------------------------------------------------------------------
+
+void CalendarImage::standardAwake()
+{
+    m_invalidationObserver = NotificationCenter::defaultCenter().addObserver(
+        CalendarImageInvalidatedNotification, nullptr,
+        [this](const Notification &notification) { documentImagesInvalidatedNotification(notification); });
+    m_inMakeCacheInRect = false;
+    m_inDrawHighRezInRect = false;
+    m_runtimeFlags = 0;
+    m_changedSinceLastDictCache = true;
+}
+
+void CalendarImage::awakeFromInsert()
+{
+    OVManagedObject::awakeFromInsert();
+    standardAwake();
+}
+
+void CalendarImage::awakeFromFetch()
+{
+    OVManagedObject::awakeFromFetch();
+    standardAwake();
+}

@@ -1,0 +1,120 @@
+#include "model/RecurringEvent.h"
+
+#include "model/CalendarEvent.h"
+#include "model/EventDisplayLocation.h"
+#include "model/Recurrence.h"
+
+namespace {
+
+const QString ParentEventKey = QStringLiteral("parentEvent");
+
+// The master's value, or `none` without a master.
+template<class Result>
+Result fromParent(const CalendarEvent *parent, Result (Event::*getter)() const, Result none = Result())
+{
+    return parent ? (parent->*getter)() : none;
+}
+
+template<class Value, class Given>
+void toParent(CalendarEvent *parent, void (Event::*setter)(Value), const Given &value)
+{
+    if (parent)
+        (parent->*setter)(value);
+}
+
+} // namespace
+
+CalendarEvent *RecurringEvent::parentEvent() const
+{
+    return dynamic_cast<CalendarEvent *>(objectForKey(ParentEventKey));
+}
+
+void RecurringEvent::setParentEvent(CalendarEvent *event)
+{
+    setObjectForKey(event, ParentEventKey);
+}
+
+bool RecurringEvent::allDay() const { return fromParent(parentEvent(), &Event::allDay, false); }
+void RecurringEvent::setAllDay(bool allDay) { toParent(parentEvent(), &Event::setAllDay, allDay); }
+
+void RecurringEvent::storeAllDay(bool allDay)
+{
+    setPrimitiveValueForKey(allDay, QStringLiteral("allDay"));
+}
+
+ManagedObject *RecurringEvent::image() const { return fromParent<ManagedObject *>(parentEvent(), &Event::image, nullptr); }
+void RecurringEvent::setImage(ManagedObject *image) { toParent(parentEvent(), &Event::setImage, image); }
+DisplayStyle *RecurringEvent::displayStyle() const { return fromParent<DisplayStyle *>(parentEvent(), &Event::displayStyle, nullptr); }
+void RecurringEvent::setDisplayStyle(DisplayStyle *style) { toParent(parentEvent(), &Event::setDisplayStyle, style); }
+float RecurringEvent::imageLocX() const { return fromParent(parentEvent(), &Event::imageLocX); }
+void RecurringEvent::setImageLocX(float x) { toParent(parentEvent(), &Event::setImageLocX, x); }
+float RecurringEvent::imageLocY() const { return fromParent(parentEvent(), &Event::imageLocY); }
+void RecurringEvent::setImageLocY(float y) { toParent(parentEvent(), &Event::setImageLocY, y); }
+float RecurringEvent::imageWidth() const { return fromParent(parentEvent(), &Event::imageWidth); }
+void RecurringEvent::setImageWidth(float width) { toParent(parentEvent(), &Event::setImageWidth, width); }
+float RecurringEvent::imageHeight() const { return fromParent(parentEvent(), &Event::imageHeight); }
+void RecurringEvent::setImageHeight(float height) { toParent(parentEvent(), &Event::setImageHeight, height); }
+bool RecurringEvent::shadowEnabled() const { return fromParent(parentEvent(), &Event::shadowEnabled, false); }
+void RecurringEvent::setShadowEnabled(bool enabled) { toParent(parentEvent(), &Event::setShadowEnabled, enabled); }
+QColor RecurringEvent::shadowColor() const { return fromParent(parentEvent(), &Event::shadowColor); }
+void RecurringEvent::setShadowColor(const QColor &color) { toParent(parentEvent(), &Event::setShadowColor, color); }
+QByteArray RecurringEvent::shadowColorData() const { return fromParent(parentEvent(), &Event::shadowColorData); }
+void RecurringEvent::setShadowColorData(const QByteArray &data) { toParent(parentEvent(), &Event::setShadowColorData, data); }
+float RecurringEvent::shadowBlur() const { return fromParent(parentEvent(), &Event::shadowBlur); }
+void RecurringEvent::setShadowBlur(float blur) { toParent(parentEvent(), &Event::setShadowBlur, blur); }
+float RecurringEvent::shadowXOffset() const { return fromParent(parentEvent(), &Event::shadowXOffset); }
+void RecurringEvent::setShadowXOffset(float offset) { toParent(parentEvent(), &Event::setShadowXOffset, offset); }
+float RecurringEvent::shadowYOffset() const { return fromParent(parentEvent(), &Event::shadowYOffset); }
+void RecurringEvent::setShadowYOffset(float offset) { toParent(parentEvent(), &Event::setShadowYOffset, offset); }
+
+Recurrence *RecurringEvent::recurrence() const
+{
+    const CalendarEvent *parent = parentEvent();
+    return parent ? parent->recurrence() : nullptr;
+}
+
+void RecurringEvent::setRecurrence(Recurrence *recurrence)
+{
+    if (CalendarEvent *parent = parentEvent())
+        parent->setRecurrence(recurrence);
+}
+
+QVariant RecurringEvent::recurrenceValues() const
+{
+    const Recurrence *rule = recurrence();
+    return rule ? QVariant(rule->valueDict()) : QVariant();
+}
+
+EventDisplayLocation *RecurringEvent::displayLocation() const
+{
+    auto *location = static_cast<EventDisplayLocation *>(m_displayLocation.lock().get());
+    return location && !location->isDeleted() ? location : nullptr;
+}
+
+int RecurringEvent::allDayDisplayIndex() const
+{
+    EventDisplayLocation *location = displayLocation();
+    CalendarEvent *parent = parentEvent();
+    if (!location && parent) {
+        location = parent->recurringEventDisplayLocationForDate(startDate(), false);
+        if (location)
+            m_displayLocation = location->weak_from_this();
+    }
+    return location ? location->allDayDisplayIndex() : -1;
+}
+
+void RecurringEvent::setAllDayDisplayIndex(int index)
+{
+    EventDisplayLocation *location = displayLocation();
+    CalendarEvent *parent = parentEvent();
+    if (!location && parent) {
+        location = parent->recurringEventDisplayLocationForDate(startDate(), true);
+        if (location)
+            m_displayLocation = location->weak_from_this();
+    }
+    if (!location)
+        return;
+    willChangeValueForKey(QStringLiteral("allDayDisplayIndex"));
+    location->setAllDayDisplayIndex(index);
+    didChangeValueForKey(QStringLiteral("allDayDisplayIndex"));
+}

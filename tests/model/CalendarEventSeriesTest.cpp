@@ -1,0 +1,258 @@
+#include "EventTestFixture.h"
+
+#include "model/DetachedEvent.h"
+#include "model/DisplayStyle.h"
+#include "model/EventDisplayLocation.h"
+#include "model/Recurrence.h"
+#include "model/RecurringEvent.h"
+#include "model/UndoActionNames.h"
+
+#include <algorithm>
+
+namespace {
+
+// A live weekly series in a calendar of 2008: Wednesday 2 January, 10:00 to
+// 11:30, titled "Choir".
+class SeriesTest : public EventTest
+{
+protected:
+    SeriesTest()
+    {
+        calendar()->setEndDate(CalendarDate(2008, 12, 31));
+        calendar()->setStartDate(CalendarDate(2008, 1, 1));
+        master = insertEvent();
+        master->setStartDateAndTime(CalendarDate(2008, 1, 2, 10, 0));
+        master->setEndDateAndTime(CalendarDate(2008, 1, 2, 11, 30));
+        master->setTitleAttributedString(AttributedString(QStringLiteral("Choir")));
+        master->setUserVerifyBeforeChanges(true);
+        settle();
+    }
+
+    Calendar *calendar() { return context.rootCalendar(); }
+
+    static QVariantMap weekly(int interval = 1)
+    {
+        return {{QStringLiteral("frequency"), WeeklyFreq}, {QStringLiteral("interval"), interval}};
+    }
+
+    // The start days of the generated occurrences, sorted.
+    QList<CalendarDate> occurrenceDays() const
+    {
+        QList<CalendarDate> days;
+        for (const RecurringEvent *occurrence : master->ovRecurringEvents())
+            days.append(occurrence->startDate());
+        std::sort(days.begin(), days.end());
+        return days;
+    }
+
+    static QList<CalendarDate> everyNthDay(CalendarDate from, const CalendarDate &last, int step)
+    {
+        QList<CalendarDate> days;
+        for (; from <= last; from = from.dateByAddingDays(step))
+            days.append(from);
+        return days;
+    }
+
+    CalendarEvent *master = nullptr;
+};
+
+TEST_F(SeriesTest, WeeklySeriesOverAYearMakesItsOccurrencesAndCatalogue)
+{
+    master->setRecurrenceValues(weekly());
+
+    const QList<CalendarDate> expected = everyNthDay(CalendarDate(2008, 1, 9), CalendarDate(2008, 12, 31), 7);
+    ASSERT_EQ(expected.size(), 52);
+    EXPECT_EQ(occurrenceDays(), expected);
+    for (const RecurringEvent *occurrence : master->ovRecurringEvents()) {
+        EXPECT_EQ(occurrence->startTime().secondOfDay(), 10 * 3600);
+        EXPECT_EQ(occurrence->duration(), 90 * 60);
+        EXPECT_EQ(occurrence->title(), QStringLiteral("Choir"));
+        EXPECT_EQ(occurrence->calendar(), calendar());
+        EXPECT_EQ(occurrence->parentEvent(), master);
+        EXPECT_EQ(occurrence->allDayStartDateInt().toInt(), occurrence->startDate().dateOnlyInt());
+        EXPECT_TRUE(occurrence->userVerifyBeforeChanges());
+    }
+    // One notice for the series, not one per occurrence.
+    EXPECT_LE(posted.size(), 1u);
+
+    const CalendarEvent::OccurrenceCatalog catalog = master->occurencesKeyedOnDate();
+    EXPECT_EQ(catalog.size(), 53) << "the occurrences' days and the master's own";
+    EXPECT_EQ(catalog.value(CalendarDate(2008, 1, 2)), QList<Event *>{master});
+    ASSERT_EQ(master->occurencesStartingOnDate(CalendarDate(2008, 3, 5, 15, 0)).size(), 1);
+    EXPECT_EQ(master->occurencesStartingOnDate(CalendarDate(2008, 3, 5))[0]->type(), Event::RecurringEventType);
+    EXPECT_TRUE(master->occurencesStartingOnDate(CalendarDate(2008, 3, 6)).isEmpty());
+    EXPECT_TRUE(master->hasSubevents());
+
+    // Undo of the rule change takes every occurrence away again.
+    EventLoopTurn::finish();
+    EXPECT_EQ(undoManager.undoActionName(), localizedUndoActionName("CalendarEventEditRecurrenceActionName"));
+    undoManager.undo();
+    EventLoopTurn::finish();
+    EXPECT_TRUE(occurrenceDays().isEmpty());
+    EXPECT_FALSE(master->recurrence()->recurs());
+    EXPECT_EQ(master->occurencesKeyedOnDate().size(), 1);
+}
+
+TEST_F(SeriesTest, RuleChangeRegeneratesKeepsDetachedDaysOutAndUndoRestoresTheEarlierOccurrences)
+{
+    master->setRecurrenceValues(weekly());
+    EventLoopTurn::finish();
+
+    // The 16 January occurrence edited alone, moved to the 17th.
+    auto *detached = context.insertNewObject<DetachedEvent>(QStringLiteral("DetachedEvent"));
+    detached->minimalSetupAfterInsert();
+    detached->setStartDateAndTime(CalendarDate(2008, 1, 17, 10, 0));
+    detached->setEndDateAndTime(CalendarDate(2008, 1, 17, 11, 30));
+    master->addDetachedEventsObject(detached);
+    master->recurrence()->addExceptionDate(CalendarDate(2008, 1, 16));
+    // An occurrence taken out of the series leaves its day behind as an exception.
+    RecurringEvent *sixth = nullptr;
+    for (RecurringEvent *occurrence : master->ovRecurringEvents())
+        if (occurrence->startDate() == CalendarDate(2008, 2, 13))
+            sixth = occurrence;
+    ASSERT_TRUE(sixth);
+    master->removeRecurringEventsObject(sixth);
+    context.deleteObject(sixth);
+    master->generateRecurringEventsAndCatalog();
+    settle();
+    const QList<CalendarDate> weeklyDays = occurrenceDays();
+    EXPECT_EQ(weeklyDays.size(), 50);
+    EXPECT_FALSE(weeklyDays.contains(CalendarDate(2008, 1, 16)));
+    EXPECT_FALSE(weeklyDays.contains(CalendarDate(2008, 2, 13)));
+    EXPECT_EQ(master->occurencesStartingOnDate(CalendarDate(2008, 1, 17)), QList<Event *>{detached});
+
+    // Every other week: 16 January and 13 February would both be due again.
+    QVariantMap values = master->recurrenceValues().toMap();
+    values.insert(QStringLiteral("interval"), 2);
+    master->setRecurrenceValues(values);
+    EventLoopTurn::finish();
+    QList<CalendarDate> fortnightly = everyNthDay(CalendarDate(2008, 1, 16), CalendarDate(2008, 12, 31), 14);
+    fortnightly.removeAll(CalendarDate(2008, 1, 16));
+    fortnightly.removeAll(CalendarDate(2008, 2, 13));
+    EXPECT_EQ(occurrenceDays(), fortnightly);
+    EXPECT_EQ(master->internal_detachedEvents(), QList<Event *>{detached});
+    EXPECT_EQ(master->occurencesStartingOnDate(CalendarDate(2008, 1, 17)), QList<Event *>{detached});
+
+    undoManager.undo();
+    EventLoopTurn::finish();
+    EXPECT_EQ(occurrenceDays(), weeklyDays);
+    EXPECT_EQ(master->recurrence()->interval(), 1);
+    const CalendarEvent::OccurrenceCatalog catalog = master->occurencesKeyedOnDate();
+    EXPECT_EQ(catalog.size(), 52) << "the occurrences, the detached event and the master";
+    for (const CalendarDate &day : weeklyDays)
+        EXPECT_EQ(catalog.value(day).size(), 1) << qPrintable(day.descriptionDateOnly());
+
+    undoManager.redo();
+    EventLoopTurn::finish();
+    EXPECT_EQ(occurrenceDays(), fortnightly);
+}
+
+TEST_F(SeriesTest, CalendarRangeChangeRegeneratesTheSeriesAndKeepsItsExceptions)
+{
+    master->setRecurrenceValues(weekly());
+    master->recurrence()->addExceptionDate(CalendarDate(2009, 1, 7));
+    settle();
+
+    calendar()->setEndDate(CalendarDate(2009, 3, 31));
+    QList<CalendarDate> expected = everyNthDay(CalendarDate(2008, 1, 9), CalendarDate(2009, 3, 31), 7);
+    ASSERT_EQ(expected.removeAll(CalendarDate(2009, 1, 7)), 1);
+    EXPECT_EQ(occurrenceDays(), expected);
+
+    // Undoing the range change regenerates the series for the year again.
+    EventLoopTurn::finish();
+    undoManager.undo();
+    EventLoopTurn::finish();
+    EXPECT_EQ(calendar()->endDate(), CalendarDate(2008, 12, 31).endOfDay());
+    EXPECT_EQ(occurrenceDays(), everyNthDay(CalendarDate(2008, 1, 9), CalendarDate(2008, 12, 31), 7));
+}
+
+TEST_F(SeriesTest, DisplayLocationsKeepTheAllDayOrderAcrossRegeneration)
+{
+    master->setRecurrenceValues(weekly());
+    const auto occurrenceOn = [this](const CalendarDate &day) -> RecurringEvent * {
+        const QList<Event *> events = master->occurencesStartingOnDate(day);
+        for (Event *event : events)
+            if (auto *occurrence = dynamic_cast<RecurringEvent *>(event))
+                return occurrence;
+        return nullptr;
+    };
+    RecurringEvent *occurrence = occurrenceOn(CalendarDate(2008, 3, 5));
+    ASSERT_TRUE(occurrence);
+    EXPECT_EQ(occurrence->allDayDisplayIndex(), -1) << "no location yet";
+    occurrence->setAllDayDisplayIndex(3);
+    occurrenceOn(CalendarDate(2008, 3, 12))->setAllDayDisplayIndex(1);
+    EXPECT_EQ(master->internal_recurrentEventDisplayLocations().size(), 2);
+
+    master->generateRecurringEventsAndCatalog();
+    EXPECT_EQ(occurrenceOn(CalendarDate(2008, 3, 5))->allDayDisplayIndex(), 3);
+    EXPECT_EQ(occurrenceOn(CalendarDate(2008, 3, 12))->allDayDisplayIndex(), 1);
+    EXPECT_EQ(occurrenceOn(CalendarDate(2008, 3, 19))->allDayDisplayIndex(), -1);
+
+    // A day that no longer has an occurrence loses its location.
+    master->recurrence()->addExceptionDate(CalendarDate(2008, 3, 12));
+    master->generateRecurringEventsAndCatalog();
+    const QList<EventDisplayLocation *> locations = master->internal_recurrentEventDisplayLocations();
+    ASSERT_EQ(locations.size(), 1);
+    EXPECT_EQ(locations[0]->date(), CalendarDate(2008, 3, 5));
+}
+
+TEST_F(SeriesTest, MasterHidesOnItsOwnExceptionDayAndSubeventsFollowTheRule)
+{
+    EXPECT_TRUE(master->shouldDisplay());
+    EXPECT_FALSE(master->hasSubevents());
+    EXPECT_FALSE(master->shouldUserVerifyBeforeChange()) << "a single event asks nothing";
+    master->recurrence()->addExceptionDate(CalendarDate(2008, 1, 2));
+    EXPECT_TRUE(master->shouldDisplay()) << "a rule that does not repeat never hides its event";
+
+    master->setRecurrenceValues(weekly());
+    master->recurrence()->addExceptionDate(CalendarDate(2008, 1, 2));
+    EXPECT_FALSE(master->shouldDisplay());
+    EXPECT_TRUE(master->shouldUserVerifyBeforeChange());
+    EXPECT_FALSE(master->occurencesKeyedOnDate().contains(CalendarDate(2008, 1, 2)));
+
+    master->setRecurrenceValues(QVariantMap{{QStringLiteral("frequency"), NoFreq}});
+    EXPECT_TRUE(master->ovRecurringEvents().isEmpty());
+    EXPECT_FALSE(master->hasSubevents());
+}
+
+TEST_F(SeriesTest, OccurrencesForwardTheirLookAndAllDayToTheMaster)
+{
+    master->setRecurrenceValues(QVariantMap{{QStringLiteral("frequency"), WeeklyFreq},
+                                            {QStringLiteral("interval"), 2},
+                                            {QStringLiteral("count"), 3}});
+    settle();
+    const QList<RecurringEvent *> occurrences = master->ovRecurringEvents();
+    ASSERT_EQ(occurrences.size(), 2);
+    RecurringEvent *occurrence = occurrences[0];
+
+    occurrence->setShadowBlur(7);
+    occurrence->setImageWidth(40);
+    EXPECT_EQ(master->shadowBlur(), 7);
+    EXPECT_EQ(occurrences[1]->imageWidth(), 40);
+    EXPECT_EQ(occurrence->displayStyle(), master->displayStyle());
+    EXPECT_EQ(occurrence->recurrence(), master->recurrence());
+    EXPECT_EQ(occurrence->recurrenceValues(), master->recurrenceValues());
+
+    // All-day from an occurrence: the master's flag, the stored copies the
+    // per-day lists fetch by, and one notice over the whole series: three
+    // occurrences two weeks apart end six weeks after the master's end.
+    occurrence->setAllDay(true);
+    EXPECT_TRUE(master->allDay());
+    for (const RecurringEvent *each : occurrences)
+        EXPECT_TRUE(each->primitiveValueForKey(QStringLiteral("allDay")).toBool());
+    ASSERT_FALSE(posted.empty());
+    EXPECT_EQ(posted.back().userInfo().value(EventNewEndDate).value<CalendarDate>().beginningOfDay(),
+              CalendarDate(2008, 2, 13));
+    undoManager.undo();
+    EventLoopTurn::finish();
+    EXPECT_FALSE(master->allDay());
+
+    auto *orphan = context.insertNewObject<RecurringEvent>(QStringLiteral("RecurringEvent"));
+    orphan->setShadowBlur(9);
+    EXPECT_EQ(orphan->shadowBlur(), 0);
+    EXPECT_EQ(orphan->displayStyle(), nullptr);
+    EXPECT_FALSE(orphan->allDay());
+    EXPECT_EQ(orphan->allDayDisplayIndex(), -1);
+}
+
+} // namespace
