@@ -7,6 +7,8 @@
 #include "model/ModelConstants.h"
 #include "model/Recurrence.h"
 #include "model/RecurringEvent.h"
+#include "model/SeriesChangeQuestion.h"
+#include "model/SeriesEditor.h"
 #include "model/UndoActionNames.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -503,4 +505,117 @@ QVariantMap CalendarEvent::dictionaryRepresentation() const
     QVariantMap dictionary = Event::dictionaryRepresentation();
     dictionary.insert(QStringLiteral("entityName"), QStringLiteral("CalendarEvent"));
     return dictionary;
+}
+
+// Series edits ------------------------------------------------------------------------
+
+void CalendarEvent::setStartTime(const CalendarDate &time)
+{
+    SeriesChangeQuestion::changeMaster(*this, SeriesField::StartTime, QVariant::fromValue(time), m_seriesSetterGuards);
+}
+
+void CalendarEvent::setStartDate(const CalendarDate &date)
+{
+    SeriesChangeQuestion::changeMaster(*this, SeriesField::StartDate, QVariant::fromValue(date), m_seriesSetterGuards);
+}
+
+void CalendarEvent::setStartDateAndTime(const CalendarDate &date)
+{
+    SeriesChangeQuestion::changeMaster(*this, SeriesField::StartDateAndTime, QVariant::fromValue(date),
+                                       m_seriesSetterGuards);
+}
+
+void CalendarEvent::setEndTime(const CalendarDate &time)
+{
+    SeriesChangeQuestion::changeMaster(*this, SeriesField::EndTime, QVariant::fromValue(time), m_seriesSetterGuards);
+}
+
+void CalendarEvent::setEndDate(const CalendarDate &date)
+{
+    SeriesChangeQuestion::changeMaster(*this, SeriesField::EndDate, QVariant::fromValue(date), m_seriesSetterGuards);
+}
+
+void CalendarEvent::setEndDateAndTime(const CalendarDate &date)
+{
+    SeriesChangeQuestion::changeMaster(*this, SeriesField::EndDateAndTime, QVariant::fromValue(date),
+                                       m_seriesSetterGuards);
+}
+
+void CalendarEvent::setTitle(const QString &title)
+{
+    SeriesChangeQuestion::changeMaster(*this, SeriesField::Title, title, m_seriesSetterGuards);
+}
+
+void CalendarEvent::setTitleAttributedString(const AttributedString &title)
+{
+    SeriesChangeQuestion::changeMaster(*this, SeriesField::TitleAttributedString, QVariant::fromValue(title),
+                                       m_seriesSetterGuards);
+}
+
+void CalendarEvent::changeFontTo(const QFont &font)
+{
+    const AttributedString before = titleAttributedString();
+    Event::changeFontTo(font);
+    // Only a look the master took: "only this event" or a cancel leaves the
+    // series as it was.
+    if (titleAttributedString() != before)
+        SeriesEditor::carryTitleStyleToOccurrences(*this);
+}
+
+void CalendarEvent::changeColor(const QColor &color)
+{
+    const AttributedString before = titleAttributedString();
+    Event::changeColor(color);
+    if (titleAttributedString() != before)
+        SeriesEditor::carryTitleStyleToOccurrences(*this);
+}
+
+void CalendarEvent::changeTextAlignmentTo(TextAlignment alignment)
+{
+    const AttributedString before = titleAttributedString();
+    Event::changeTextAlignmentTo(alignment);
+    if (titleAttributedString() != before)
+        SeriesEditor::carryTitleStyleToOccurrences(*this);
+}
+
+DetachedEvent *CalendarEvent::makeNewDetachedEventFromEvent(Event *event, const QVariant &value, const QString &key,
+                                                           bool select)
+{
+    return event ? SeriesEditor::makeNewDetachedEventFromEvent(*this, *event, value, key, select) : nullptr;
+}
+
+void CalendarEvent::makeExceptonDateFromEvent(Event *event)
+{
+    if (event)
+        SeriesEditor::makeExceptonDateFromEvent(*this, *event);
+}
+
+DetachedEvent *CalendarEvent::makeNewDetachedEventWithDict(const QVariantMap &exception)
+{
+    return SeriesEditor::makeNewDetachedEventWithDict(*this, exception);
+}
+
+void CalendarEvent::makeNewCalendarEventFromRecurringEvent(RecurringEvent *occurrence, const QVariant &values,
+                                                           const CalendarDate &terminateDate)
+{
+    if (!occurrence)
+        return;
+    const std::optional<QVariantMap> rule =
+        values.typeId() == QMetaType::QVariantMap ? std::optional<QVariantMap>(values.toMap()) : std::nullopt;
+    SeriesEditor::makeNewCalendarEventFromRecurringEvent(*this, *occurrence, rule, terminateDate);
+}
+
+void CalendarEvent::syncRecurringEventsToStartTime()
+{
+    SeriesEditor::syncRecurringEventsToStartTime(*this);
+}
+
+void CalendarEvent::syncRecurringEventsToEndDate()
+{
+    SeriesEditor::syncRecurringEventsToEndDate(*this);
+}
+
+void CalendarEvent::syncRecurringEventsToTitle()
+{
+    SeriesEditor::syncRecurringEventsToTitle(*this);
 }

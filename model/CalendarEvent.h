@@ -1,10 +1,12 @@
 #pragma once
 
 #include "model/Event.h"
+#include "model/SeriesSetterGuards.h"
 
 #include <QHash>
 #include <QList>
 
+class DetachedEvent;
 class EventDisplayLocation;
 class Recurrence;
 class RecurringEvent;
@@ -73,6 +75,36 @@ public:
     QVariant recurrenceValues() const override;
     void setRecurrenceValues(const QVariant &values) override;
 
+    // Series edits ---------------------------------------------------------------
+    // A change of the start, end or title of a master with subevents asks
+    // whether it is for its own first occurrence only, for the whole series,
+    // or not to be made.
+    void setStartTime(const CalendarDate &time) override;
+    void setStartDate(const CalendarDate &date) override;
+    void setStartDateAndTime(const CalendarDate &date) override;
+    void setEndTime(const CalendarDate &time) override;
+    void setEndDate(const CalendarDate &date) override;
+    void setEndDateAndTime(const CalendarDate &date) override;
+    void setTitle(const QString &title) override;
+    void setTitleAttributedString(const AttributedString &title) override;
+    // The master's title look also restyles every generated occurrence.
+    void changeFontTo(const QFont &font) override;
+    void changeColor(const QColor &color) override;
+    void changeTextAlignmentTo(TextAlignment alignment) override;
+
+    // Detaches `event` (this master or one of its generated occurrences);
+    // null for an event of another series.
+    DetachedEvent *makeNewDetachedEventFromEvent(Event *event, const QVariant &value, const QString &key, bool select);
+    void makeExceptonDateFromEvent(Event *event);
+    // An exception that came in with an imported series.
+    DetachedEvent *makeNewDetachedEventWithDict(const QVariantMap &exception);
+    // Splits the series at `occurrence`; null values keep the rule.
+    void makeNewCalendarEventFromRecurringEvent(RecurringEvent *occurrence, const QVariant &values,
+                                                const CalendarDate &terminateDate);
+    void syncRecurringEventsToStartTime();
+    void syncRecurringEventsToEndDate();
+    void syncRecurringEventsToTitle();
+
     // Overrides ----------------------------------------------------------------
     void setAllDay(bool allDay) override;
     void needsDisplay() override;
@@ -101,4 +133,5 @@ private:
     bool m_generatingRecurringEvents = false;
     bool m_inCatalogRecurringEventDisplayLocations = false;
     bool m_catalogScheduled = false;
+    SeriesSetterGuards m_seriesSetterGuards;
 };
