@@ -3,7 +3,10 @@
 #include "model/Calendar.h"
 #include "model/CalendarImage.h"
 #include "model/DisplayStyle.h"
+#include "model/DetachedEvent.h"
 #include "model/EventDisplayLocation.h"
+#include "model/EventFactoryLook.h"
+#include "model/EventLookRelationships.h"
 #include "model/ModelConstants.h"
 #include "model/Recurrence.h"
 #include "model/RecurringEvent.h"
@@ -500,11 +503,109 @@ void CalendarEvent::seriesChanged()
     });
 }
 
+// Dictionary forms and looks ------------------------------------------------------------
+
 QVariantMap CalendarEvent::dictionaryRepresentation() const
 {
     QVariantMap dictionary = Event::dictionaryRepresentation();
     dictionary.insert(QStringLiteral("entityName"), QStringLiteral("CalendarEvent"));
     return dictionary;
+}
+
+QVariantMap CalendarEvent::dictionaryRepOfRelationships() const
+{
+    QVariantMap relationships = relationshipsWithLook(Event::dictionaryRepOfRelationships(), *this);
+    if (const Recurrence *rule = recurrence(); rule && rule->recurs())
+        relationships.insert(RecurrenceKey, rule->dictionaryRepresentation());
+    QVariantList detached;
+    for (const Event *event : internal_detachedEvents())
+        detached.append(event->dictionaryRepresentation());
+    if (!detached.isEmpty())
+        relationships.insert(DetachedEventsKey, detached);
+    return relationships;
+}
+
+bool CalendarEvent::setFromDictionaryRepresentation(const QVariantMap &dictionary)
+{
+    suppressCustomUndoActionNames();
+    setUserVerifyBeforeChanges(false);
+    const bool read = Event::setFromDictionaryRepresentation(dictionary);
+    if (read)
+        generateRecurringEventsAndCatalog();
+    setUserVerifyBeforeChanges(true);
+    unsuppressCustomUndoActionNames();
+    return read;
+}
+
+void CalendarEvent::setRelationshipsFromDictionaryRep(const QVariantMap &relationships)
+{
+    readLookRelationships(*this, relationships);
+    insertMissingRecurrence();
+    const QVariant rule = relationships.value(RecurrenceKey);
+    if (rule.typeId() == QMetaType::QVariantMap && recurrence())
+        recurrence()->setFromDictionaryRepresentation(rule.toMap());
+    readDetachedEvents(relationships.value(DetachedEventsKey));
+}
+
+void CalendarEvent::readDetachedEvents(const QVariant &dictionaries)
+{
+    ManagedObjectContext *context = managedObjectContext();
+    if (!context || !dictionaries.isValid())
+        return;
+    if (dictionaries.typeId() != QMetaType::QVariantList) {
+        qWarning("CalendarEvent::setFromDictionaryRepresentation: the detached events are no list; ignored");
+        return;
+    }
+    for (const QVariant &entry : dictionaries.toList()) {
+        if (entry.typeId() != QMetaType::QVariantMap) {
+            qWarning("CalendarEvent::setFromDictionaryRepresentation: a detached event that is no dictionary; skipped");
+            continue;
+        }
+        auto *detached = context->insertNewObject<DetachedEvent>(QStringLiteral("DetachedEvent"));
+        if (!detached)
+            return;
+        detached->setupAfterInsert();
+        detached->setupAppearanceAfterInsert();
+        detached->setFromDictionaryRepresentation(entry.toMap());
+        addDetachedEventsObject(detached);
+    }
+}
+
+QVariantMap CalendarEvent::defaultAppearanceDictionary() const
+{
+    return appearanceWithDisplayStyle(Event::defaultAppearanceDictionary(), displayStyle());
+}
+
+void CalendarEvent::setFactoryAppearance()
+{
+    Event::setFactoryAppearance();
+    // Recorded by the store's change tracking, not as steps of the event's own.
+    suppressCustomUndoReg();
+    if (allDay())
+        setFactoryAllDayEventAppearance();
+    else
+        setFactoryTimedEventAppearance();
+    unsuppressCustomUndoReg();
+}
+
+void CalendarEvent::setFactoryAllDayEventAppearance()
+{
+    applyFactoryStyle();
+}
+
+void CalendarEvent::setFactoryTimedEventAppearance()
+{
+    applyFactoryStyle();
+}
+
+void CalendarEvent::applyFactoryStyle()
+{
+    if (DisplayStyle *style = displayStyle()) {
+        style->suppressCustomUndoReg();
+        EventFactoryLook::fromSettings().applyTo(*style);
+        style->unsuppressCustomUndoReg();
+    }
+    setShadowEnabled(true);
 }
 
 // Series edits ------------------------------------------------------------------------

@@ -116,12 +116,26 @@ public:
     using Event::didChangeValueForKey;
     void didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects) override;
 
-    // Adds "entityName" so that a pasted copy is made as a stored event.
+    // Dictionary forms and looks ---------------------------------------------------
+    // Adds "entityName" so that a pasted copy is made as a stored event, and
+    // the style, the rule (when it repeats) and the detached events.
     QVariantMap dictionaryRepresentation() const override;
+    QVariantMap dictionaryRepOfRelationships() const override;
+    // Reads the values, style, rule and detached events, then regenerates the
+    // series; live afterwards. Registers no action names of its own.
+    bool setFromDictionaryRepresentation(const QVariantMap &dictionary) override;
+    void setRelationshipsFromDictionaryRep(const QVariantMap &relationships) override;
+    QVariantMap defaultAppearanceDictionary() const override;
+    // The title's factory look, then the style's from "NewEventsColor".
+    void setFactoryAppearance() override;
+    void setFactoryAllDayEventAppearance();
+    void setFactoryTimedEventAppearance();
 
 private:
     void insertMissingRecurrence();
     void insertMissingDisplayStyle();
+    void applyFactoryStyle();
+    void readDetachedEvents(const QVariant &dictionaries);
     void standardAwake();
     void seriesChanged();
     // The last day a change of the whole series can touch.

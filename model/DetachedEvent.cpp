@@ -1,9 +1,10 @@
 #include "model/DetachedEvent.h"
 
 #include "model/CalendarEvent.h"
+#include "model/CalendarImage.h"
 #include "model/DisplayStyle.h"
 #include "model/EventFactoryLook.h"
-#include "model/EventStyleRelationship.h"
+#include "model/EventLookRelationships.h"
 
 DisplayStyle *DetachedEvent::displayStyle() const
 {
@@ -29,6 +30,11 @@ void DetachedEvent::setupAfterInsert()
 {
     Event::setupAfterInsert();
     displayStyleInsertedWhenMissing(*this);
+    if (auto *picture = dynamic_cast<CalendarImage *>(image())) {
+        picture->suppressCustomUndoActionNames();
+        picture->setImageMode(CalendarImage::FreeMode);
+        picture->unsuppressCustomUndoActionNames();
+    }
 }
 
 void DetachedEvent::setFactoryAppearance()
@@ -76,7 +82,7 @@ QVariantMap DetachedEvent::dictionaryRepresentation() const
 
 QVariantMap DetachedEvent::dictionaryRepOfRelationships() const
 {
-    return relationshipsWithDisplayStyle(Event::dictionaryRepOfRelationships(), displayStyle());
+    return relationshipsWithLook(Event::dictionaryRepOfRelationships(), *this);
 }
 
 bool DetachedEvent::setFromDictionaryRepresentation(const QVariantMap &dictionary)
@@ -89,5 +95,5 @@ bool DetachedEvent::setFromDictionaryRepresentation(const QVariantMap &dictionar
 
 void DetachedEvent::setRelationshipsFromDictionaryRep(const QVariantMap &relationships)
 {
-    readDisplayStyleRelationship(*this, relationships);
+    readLookRelationships(*this, relationships);
 }
