@@ -67,7 +67,8 @@ void deferredSelectEvent(Event &event)
 CalendarDate exceptionDate(const QVariantMap &exception, const QString &key)
 {
     QVariant value = exception.value(key);
-    if (!CalendarDate::makeCalendarDate(&value) || value.metaType() != QMetaType::fromType<CalendarDate>())
+    CalendarDate::makeCalendarDate(&value);
+    if (value.metaType() != QMetaType::fromType<CalendarDate>())
         return {};
     return value.value<CalendarDate>();
 }
