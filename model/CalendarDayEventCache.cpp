@@ -24,12 +24,28 @@ constexpr int MaximumFilledDays = 36600;
 struct PlacedEvent
 {
     Event *event;
-    // Case-folded, so comparing is the case-insensitive comparison of titles.
+    // Case-folded: see foldedTitle().
     QString title;
     CalendarDate start;
     int firstDay;
     int lastDay;
 };
+
+// What QString::compare(Qt::CaseInsensitive) compares, made once per event
+// so that sorting compares plain strings. Most titles are plain ASCII, which
+// folds by lowering A-Z; the general folding costs several times as much.
+QString foldedTitle(const QString &title)
+{
+    QString folded = title;
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        const char16_t c = title.at(i).unicode();
+        if (c >= 0x80)
+            return title.toCaseFolded();
+        if (c >= u'A' && c <= u'Z')
+            folded[i] = QChar(char16_t(c + (u'a' - u'A')));
+    }
+    return folded;
+}
 
 bool titleOrder(const PlacedEvent &a, const PlacedEvent &b)
 {
@@ -40,7 +56,7 @@ bool startThenTitleOrder(const PlacedEvent &a, const PlacedEvent &b)
 {
     if (a.start != b.start)
         return a.start < b.start;
-    return a.title < b.title;
+    return titleOrder(a, b);
 }
 
 
@@ -158,13 +174,13 @@ void CalendarDayEventCache::fillMissingDays(Window window)
         if (event->type() == Event::CalendarEventType && !event->shouldDisplay())
             continue;
         const CalendarDate startDay = CalendarDate::dateWithDateOnlyInt(startInt.toInt());
-        const CalendarDate endDay = CalendarDate::dateWithDateOnlyInt(endInt.toInt());
+        const CalendarDate endDay = allDay ? CalendarDate::dateWithDateOnlyInt(endInt.toInt()) : startDay;
         if (startDay.isNull() || endDay.isNull())
             continue;
-        const int firstDay = std::max(startDay.dayNumber(), firstMissing);
-        const int lastDay = std::min(endDay.dayNumber(), lastMissing);
-        PlacedEvent placed{event, event->valueForKey(QStringLiteral("searchableTitle")).toString().toCaseFolded(),
-                           event->startDateAndTime(), firstDay, lastDay};
+        // All-day lists ignore the time of day.
+        PlacedEvent placed{event, foldedTitle(event->searchableTitle()),
+                           allDay ? CalendarDate() : event->startDateAndTime(),
+                           std::max(startDay.dayNumber(), firstMissing), std::min(endDay.dayNumber(), lastMissing)};
         (allDay ? allDayEvents : timedEvents).push_back(std::move(placed));
     }
     // Sorted once for the whole window; each day then takes its events in

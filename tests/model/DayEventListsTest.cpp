@@ -76,12 +76,14 @@ TEST_F(DayEventListsTest, AllDayListsSortByTitleAndTimedListsByStartThenTitleIgn
     event(QStringLiteral("banquet"), day(6, 1), day(6, 3), true);
     event(QStringLiteral("Anniversary"), day(6, 3), day(6, 3), true);
     event(QStringLiteral("Carnival"), day(5, 20), day(6, 10), true);
+    event(QStringLiteral("Ölfest"), day(6, 3), day(6, 3), true);
+    event(QStringLiteral("öffnung"), day(6, 3), day(6, 3), true);
     event(QStringLiteral("zumba"), day(6, 3, 8), day(6, 3, 9), false);
     event(QStringLiteral("lunch"), day(6, 3, 12), day(6, 3, 13), false);
     event(QStringLiteral("Brunch"), day(6, 3, 12), day(6, 3, 14), false);
 
     const DayEvents events = calendar->eventsForDate(day(6, 3));
-    EXPECT_EQ(titles(events.allDayEvents), (QStringList{"Anniversary", "banquet", "Carnival"}));
+    EXPECT_EQ(titles(events.allDayEvents), (QStringList{"Anniversary", "banquet", "Carnival", "öffnung", "Ölfest"}));
     EXPECT_EQ(titles(events.timedEvents), (QStringList{"zumba", "Brunch", "lunch"}));
 }
 

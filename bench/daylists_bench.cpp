@@ -1,0 +1,167 @@
+// The per-day event lists of a calendar of 10,000 events over two years:
+// answering every day of the range cold, again warm, and after one event's
+// date changed. The cold answer is compared with one linear pass over all
+// events that reads what placing an event on its days needs.
+#include "model/Calendar.h"
+#include "model/CalendarEvent.h"
+#include "model/OVManagedObjectContext.h"
+#include "platform/runloop/EventLoopTurn.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+constexpr int eventCount = 10000;
+const CalendarDate firstDay(2024, 1, 1);
+const CalendarDate lastDay(2025, 12, 31);
+
+std::map<std::string, double> &fastest()
+{
+    static std::map<std::string, double> times;
+    return times;
+}
+
+void record(benchmark::State &state, const char *name, double seconds)
+{
+    state.SetIterationTime(seconds);
+    double &best = fastest()[name];
+    if (best == 0 || seconds < best)
+        best = seconds;
+}
+
+// One calendar for all runs: a third of the events all-day, lasting one to
+// four days; the others timed, at one of eight hours of their day.
+struct Fixture
+{
+    Fixture()
+    {
+        calendar = context.insertNewObject<Calendar>(QStringLiteral("Calendar"));
+        calendar->setStartDate(firstDay);
+        calendar->setEndDate(lastDay);
+        const int days = lastDay.daysSinceDate(firstDay) + 1;
+        Event::suppressAllEventsNeedsDisplay();
+        for (int i = 0; i < eventCount; ++i) {
+            auto *event = context.insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
+            event->minimalSetupAfterInsert();
+            const CalendarDate day = firstDay.dateByAddingDays(i * 7919 % days);
+            const bool allDay = i % 3 == 0;
+            event->setAllDay(allDay);
+            const CalendarDate start = CalendarDate::fromDayNumber(day.dayNumber(), allDay ? 0 : (8 + i % 8) * 3600);
+            event->setStartDateAndTime(start);
+            event->setEndDateAndTime(allDay ? start.dateByAddingDays(i % 4).endOfDay()
+                                            : CalendarDate::fromDayNumber(day.dayNumber(), (9 + i % 8) * 3600));
+            event->setSearchableTitle(QStringLiteral("Event number %1").arg(i * 31 % eventCount));
+            if (i == eventCount / 2)
+                moved = event;
+        }
+        Event::unsuppressAllEventsNeedsDisplay();
+        EventLoopTurn::finish();
+    }
+
+    void answerEveryDay()
+    {
+        qint64 listed = 0;
+        for (CalendarDate date = firstDay; date <= lastDay; date = date.dateByAddingOneDay()) {
+            const DayEvents events = calendar->eventsForDate(date);
+            listed += events.allDayEvents.size() + events.timedEvents.size();
+        }
+        benchmark::DoNotOptimize(listed);
+    }
+
+    OVManagedObjectContext context;
+    Calendar *calendar = nullptr;
+    CalendarEvent *moved = nullptr;
+};
+
+Fixture &fixture()
+{
+    static Fixture shared;
+    return shared;
+}
+
+void BM_LinearPass(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        FetchRequest request;
+        request.entityName = QStringLiteral("Event");
+        qint64 sum = 0;
+        for (ManagedObject *object : f.context.executeFetchRequest(request)) {
+            const auto *event = static_cast<const Event *>(object);
+            sum += event->allDay() + event->allDayStartDateInt().toInt() + event->allDayEndDateInt().toInt();
+        }
+        benchmark::DoNotOptimize(sum);
+        record(state, "linear pass", timer.nsecsElapsed() / 1e9);
+    }
+}
+
+void BM_Cold(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        f.calendar->invalidateEventsForDates();
+        QElapsedTimer timer;
+        timer.start();
+        f.answerEveryDay();
+        record(state, "cold", timer.nsecsElapsed() / 1e9);
+    }
+}
+
+void BM_Warm(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    f.answerEveryDay();
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        f.answerEveryDay();
+        record(state, "warm", timer.nsecsElapsed() / 1e9);
+    }
+}
+
+void BM_AfterOneDateChange(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    f.answerEveryDay();
+    int step = 3;
+    for (auto _ : state) {
+        f.moved->setStartDate(f.moved->startDate().dateByAddingDays(step));
+        step = -step;
+        const qsizetype held = f.calendar->dayEventCache().heldDayCount();
+        QElapsedTimer timer;
+        timer.start();
+        f.answerEveryDay();
+        record(state, "after change", timer.nsecsElapsed() / 1e9);
+        state.counters["days fetched again"] = double(f.calendar->dayEventCache().heldDayCount() - held);
+        EventLoopTurn::finish();
+    }
+}
+
+BENCHMARK(BM_LinearPass)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Cold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Warm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_AfterOneDateChange)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const auto &times = fastest();
+    for (const auto &[name, seconds] : times)
+        std::printf("%-14s %8.2f ms\n", name.c_str(), seconds * 1000);
+    if (times.count("cold") && times.count("linear pass"))
+        std::printf("cold / linear pass: %.2fx (goal: within 3x)\n", times.at("cold") / times.at("linear pass"));
+    return 0;
+}
