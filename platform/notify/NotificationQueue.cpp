@@ -7,7 +7,6 @@
 #include <QThread>
 #include <QtDebug>
 
-#include <algorithm>
 
 namespace {
 
@@ -41,13 +40,32 @@ NotificationQueue &NotificationQueue::defaultQueue()
     return *queue;
 }
 
+bool NotificationQueue::isCoalesced(const Notification &notification, CoalesceMask mask) const
+{
+    if (mask == CoalesceNone)
+        return false;
+    if (mask.testFlag(CoalesceOnSender))
+        return m_queuedByNameAndSender.contains({notification.name(), notification.sender()});
+    return m_queuedByName.contains(notification.name());
+}
+
+void NotificationQueue::rebuildIndex()
+{
+    m_queuedByName.clear();
+    m_queuedByNameAndSender.clear();
+    for (const Notification &queued : m_queued) {
+        ++m_queuedByName[queued.name()];
+        ++m_queuedByNameAndSender[{queued.name(), queued.sender()}];
+    }
+}
+
 void NotificationQueue::enqueue(const Notification &notification, CoalesceMask mask)
 {
-    const bool coalesced = std::any_of(m_queued.begin(), m_queued.end(),
-                                       [&](const Notification &queued) { return matches(queued, notification, mask); });
-    if (coalesced)
+    if (isCoalesced(notification, mask))
         return;
     m_queued.push_back(notification);
+    ++m_queuedByName[notification.name()];
+    ++m_queuedByNameAndSender[{notification.name(), notification.sender()}];
     if (!m_postScheduled) {
         m_postScheduled = true;
         EventLoopTurn::atEnd(EventLoopTurn::PostQueuedNotifications, [this] { postQueued(); }, this);
@@ -56,7 +74,8 @@ void NotificationQueue::enqueue(const Notification &notification, CoalesceMask m
 
 void NotificationQueue::dequeueMatching(const Notification &notification, CoalesceMask mask)
 {
-    std::erase_if(m_queued, [&](const Notification &queued) { return matches(queued, notification, mask); });
+    if (std::erase_if(m_queued, [&](const Notification &queued) { return matches(queued, notification, mask); }) > 0)
+        rebuildIndex();
 }
 
 void NotificationQueue::enqueueFromAnyThread(const Notification &notification, CoalesceMask mask)
@@ -78,6 +97,8 @@ void NotificationQueue::postQueued()
     m_postScheduled = false;
     // Observers may enqueue again; those still go out before this turn ends.
     const std::vector<Notification> due = std::exchange(m_queued, {});
+    m_queuedByName.clear();
+    m_queuedByNameAndSender.clear();
     for (const Notification &notification : due)
         m_center.post(notification);
 }

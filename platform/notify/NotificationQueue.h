@@ -2,8 +2,10 @@
 
 #include "platform/notify/Notification.h"
 
+#include <QHash>
 #include <QObject>
 
+#include <utility>
 #include <vector>
 
 class NotificationCenter;
@@ -43,9 +45,16 @@ public:
 
 private:
     void postQueued();
+    bool isCoalesced(const Notification &notification, CoalesceMask mask) const;
+    void rebuildIndex();
 
     NotificationCenter &m_center;
     std::vector<Notification> m_queued;
+    // How many queued notifications have each name, and each name and sender:
+    // a burst of thousands of changes in one turn must not compare every new
+    // notification with every queued one.
+    QHash<QString, int> m_queuedByName;
+    QHash<std::pair<QString, const void *>, int> m_queuedByNameAndSender;
     bool m_postScheduled = false;
 };
 

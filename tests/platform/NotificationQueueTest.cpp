@@ -80,9 +80,13 @@ TEST_F(NotificationQueueTest, DequeueMatchingDropsQueuedNotifications)
     queue.enqueue(Notification(QStringLiteral("N"), &senderA));
     queue.enqueue(Notification(QStringLiteral("N"), &senderB));
     queue.dequeueMatching(Notification(QStringLiteral("N"), &senderA), NotificationQueue::CoalesceOnSender);
+    // What was dequeued no longer swallows a new post; what stays still does.
+    queue.enqueue(Notification(QStringLiteral("N"), &senderA));
+    queue.enqueue(Notification(QStringLiteral("N"), &senderB));
     EventLoopTurn::finish();
-    ASSERT_EQ(heard.size(), 1u);
+    ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard.front().sender(), &senderB);
+    EXPECT_EQ(heard.back().sender(), &senderA);
 }
 
 TEST_F(NotificationQueueTest, ObserverMayEnqueueWhileTheQueueIsPosted)
