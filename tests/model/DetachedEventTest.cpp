@@ -1,6 +1,7 @@
 #include "EventTestFixture.h"
 
 #include "model/DetachedEvent.h"
+#include "model/CalendarImage.h"
 #include "model/DisplayStyle.h"
 #include "model/EventFactoryLook.h"
 #include "platform/settings/UserSettings.h"
@@ -125,6 +126,22 @@ TEST_F(DetachedEventTest, DictionaryFormCarriesItsStyleAndNoRule)
     EXPECT_EQ(copy->displayStyle()->fillColor(), QColor(Qt::green));
     EXPECT_EQ(copy->title(), QStringLiteral("Moved lesson"));
     EXPECT_TRUE(copy->userVerifyBeforeChanges());
+
+    // A picture entry gives the copy a picture of its own.
+    QVariantMap withPicture = dictionary;
+    QVariantMap pictured = relationships;
+    pictured.insert(QStringLiteral("eventImage"),
+                    QVariantMap{{QStringLiteral("entityName"), QStringLiteral("CalendarImage")},
+                                {QStringLiteral("internal"), QVariantMap{{QStringLiteral("imageMode"), 3},
+                                                                         {QStringLiteral("alpha"), 0.5}}}});
+    withPicture.insert(QStringLiteral("relationships"), pictured);
+    ASSERT_TRUE(copy->setFromDictionaryRepresentation(withPicture));
+    auto *picture = dynamic_cast<CalendarImage *>(copy->image());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->imageMode(), CalendarImage::FreeMode) << "an event's picture is always placed freely";
+    EXPECT_FLOAT_EQ(picture->alpha(), 0.5f);
+    EXPECT_TRUE(copy->dictionaryRepresentation().value(QStringLiteral("relationships")).toMap().contains(
+        QStringLiteral("eventImage")));
 
     copy->setRecurrenceValues(QVariantMap{{QStringLiteral("frequency"), QStringLiteral("daily")}});
     EXPECT_FALSE(copy->recurrenceValues().isValid());
