@@ -3,10 +3,15 @@
 #include "model/Calendar.h"
 #include "model/CalendarImage.h"
 #include "model/DisplayStyle.h"
+#include "model/DetachedEvent.h"
 #include "model/EventDisplayLocation.h"
+#include "model/EventFactoryLook.h"
+#include "model/EventLookRelationships.h"
 #include "model/ModelConstants.h"
 #include "model/Recurrence.h"
 #include "model/RecurringEvent.h"
+#include "model/SeriesChangeQuestion.h"
+#include "model/SeriesEditor.h"
 #include "model/UndoActionNames.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -520,9 +525,220 @@ void CalendarEvent::seriesChanged()
     });
 }
 
+// Dictionary forms and looks ------------------------------------------------------------
+
 QVariantMap CalendarEvent::dictionaryRepresentation() const
 {
     QVariantMap dictionary = Event::dictionaryRepresentation();
     dictionary.insert(QStringLiteral("entityName"), QStringLiteral("CalendarEvent"));
     return dictionary;
+}
+
+QVariantMap CalendarEvent::dictionaryRepOfRelationships() const
+{
+    QVariantMap relationships = relationshipsWithLook(Event::dictionaryRepOfRelationships(), *this);
+    if (const Recurrence *rule = recurrence(); rule && rule->recurs())
+        relationships.insert(RecurrenceKey, rule->dictionaryRepresentation());
+    QVariantList detached;
+    for (const Event *event : internal_detachedEvents())
+        detached.append(event->dictionaryRepresentation());
+    if (!detached.isEmpty())
+        relationships.insert(DetachedEventsKey, detached);
+    return relationships;
+}
+
+bool CalendarEvent::setFromDictionaryRepresentation(const QVariantMap &dictionary)
+{
+    suppressCustomUndoActionNames();
+    setUserVerifyBeforeChanges(false);
+    const bool read = Event::setFromDictionaryRepresentation(dictionary);
+    if (read)
+        generateRecurringEventsAndCatalog();
+    setUserVerifyBeforeChanges(true);
+    unsuppressCustomUndoActionNames();
+    return read;
+}
+
+void CalendarEvent::setRelationshipsFromDictionaryRep(const QVariantMap &relationships)
+{
+    readLookRelationships(*this, relationships);
+    insertMissingRecurrence();
+    const QVariant rule = relationships.value(RecurrenceKey);
+    if (rule.typeId() == QMetaType::QVariantMap && recurrence())
+        recurrence()->setFromDictionaryRepresentation(rule.toMap());
+    readDetachedEvents(relationships.value(DetachedEventsKey));
+}
+
+void CalendarEvent::readDetachedEvents(const QVariant &dictionaries)
+{
+    ManagedObjectContext *context = managedObjectContext();
+    if (!context || !dictionaries.isValid())
+        return;
+    if (dictionaries.typeId() != QMetaType::QVariantList) {
+        qWarning("CalendarEvent::setFromDictionaryRepresentation: the detached events are no list; ignored");
+        return;
+    }
+    for (const QVariant &entry : dictionaries.toList()) {
+        if (entry.typeId() != QMetaType::QVariantMap) {
+            qWarning("CalendarEvent::setFromDictionaryRepresentation: a detached event that is no dictionary; skipped");
+            continue;
+        }
+        auto *detached = context->insertNewObject<DetachedEvent>(QStringLiteral("DetachedEvent"));
+        if (!detached)
+            return;
+        detached->setupAfterInsert();
+        detached->setupAppearanceAfterInsert();
+        detached->setFromDictionaryRepresentation(entry.toMap());
+        addDetachedEventsObject(detached);
+    }
+}
+
+QVariantMap CalendarEvent::defaultAppearanceDictionary() const
+{
+    return appearanceWithDisplayStyle(Event::defaultAppearanceDictionary(), displayStyle());
+}
+
+void CalendarEvent::setFactoryAppearance()
+{
+    Event::setFactoryAppearance();
+    // Recorded by the store's change tracking, not as steps of the event's own.
+    suppressCustomUndoReg();
+    if (allDay())
+        setFactoryAllDayEventAppearance();
+    else
+        setFactoryTimedEventAppearance();
+    unsuppressCustomUndoReg();
+}
+
+void CalendarEvent::setFactoryAllDayEventAppearance()
+{
+    applyFactoryStyle();
+}
+
+void CalendarEvent::setFactoryTimedEventAppearance()
+{
+    applyFactoryStyle();
+}
+
+void CalendarEvent::applyFactoryStyle()
+{
+    if (DisplayStyle *style = displayStyle()) {
+        style->suppressCustomUndoReg();
+        EventFactoryLook::fromSettings().applyTo(*style);
+        style->unsuppressCustomUndoReg();
+    }
+    setShadowEnabled(true);
+}
+
+// Series edits ------------------------------------------------------------------------
+
+void CalendarEvent::setStartTime(const CalendarDate &time)
+{
+    SeriesChangeQuestion::changeMaster(*this, SeriesField::StartTime, QVariant::fromValue(time), m_seriesSetterGuards);
+}
+
+void CalendarEvent::setStartDate(const CalendarDate &date)
+{
+    SeriesChangeQuestion::changeMaster(*this, SeriesField::StartDate, QVariant::fromValue(date), m_seriesSetterGuards);
+}
+
+void CalendarEvent::setStartDateAndTime(const CalendarDate &date)
+{
+    SeriesChangeQuestion::changeMaster(*this, SeriesField::StartDateAndTime, QVariant::fromValue(date),
+                                       m_seriesSetterGuards);
+}
+
+void CalendarEvent::setEndTime(const CalendarDate &time)
+{
+    SeriesChangeQuestion::changeMaster(*this, SeriesField::EndTime, QVariant::fromValue(time), m_seriesSetterGuards);
+}
+
+void CalendarEvent::setEndDate(const CalendarDate &date)
+{
+    SeriesChangeQuestion::changeMaster(*this, SeriesField::EndDate, QVariant::fromValue(date), m_seriesSetterGuards);
+}
+
+void CalendarEvent::setEndDateAndTime(const CalendarDate &date)
+{
+    SeriesChangeQuestion::changeMaster(*this, SeriesField::EndDateAndTime, QVariant::fromValue(date),
+                                       m_seriesSetterGuards);
+}
+
+void CalendarEvent::setTitle(const QString &title)
+{
+    SeriesChangeQuestion::changeMaster(*this, SeriesField::Title, title, m_seriesSetterGuards);
+}
+
+void CalendarEvent::setTitleAttributedString(const AttributedString &title)
+{
+    SeriesChangeQuestion::changeMaster(*this, SeriesField::TitleAttributedString, QVariant::fromValue(title),
+                                       m_seriesSetterGuards);
+}
+
+void CalendarEvent::changeFontTo(const QFont &font)
+{
+    const AttributedString before = titleAttributedString();
+    Event::changeFontTo(font);
+    // Only a look the master took: "only this event" or a cancel leaves the
+    // series as it was.
+    if (titleAttributedString() != before)
+        SeriesEditor::carryTitleStyleToOccurrences(*this);
+}
+
+void CalendarEvent::changeColor(const QColor &color)
+{
+    const AttributedString before = titleAttributedString();
+    Event::changeColor(color);
+    if (titleAttributedString() != before)
+        SeriesEditor::carryTitleStyleToOccurrences(*this);
+}
+
+void CalendarEvent::changeTextAlignmentTo(TextAlignment alignment)
+{
+    const AttributedString before = titleAttributedString();
+    Event::changeTextAlignmentTo(alignment);
+    if (titleAttributedString() != before)
+        SeriesEditor::carryTitleStyleToOccurrences(*this);
+}
+
+DetachedEvent *CalendarEvent::makeNewDetachedEventFromEvent(Event *event, const QVariant &value, const QString &key,
+                                                           bool select)
+{
+    return event ? SeriesEditor::makeNewDetachedEventFromEvent(*this, *event, value, key, select) : nullptr;
+}
+
+void CalendarEvent::makeExceptonDateFromEvent(Event *event)
+{
+    if (event)
+        SeriesEditor::makeExceptonDateFromEvent(*this, *event);
+}
+
+DetachedEvent *CalendarEvent::makeNewDetachedEventWithDict(const QVariantMap &exception)
+{
+    return SeriesEditor::makeNewDetachedEventWithDict(*this, exception);
+}
+
+void CalendarEvent::makeNewCalendarEventFromRecurringEvent(RecurringEvent *occurrence, const QVariant &values,
+                                                           const CalendarDate &terminateDate)
+{
+    if (!occurrence)
+        return;
+    const std::optional<QVariantMap> rule =
+        values.typeId() == QMetaType::QVariantMap ? std::optional<QVariantMap>(values.toMap()) : std::nullopt;
+    SeriesEditor::makeNewCalendarEventFromRecurringEvent(*this, *occurrence, rule, terminateDate);
+}
+
+void CalendarEvent::syncRecurringEventsToStartTime()
+{
+    SeriesEditor::syncRecurringEventsToStartTime(*this);
+}
+
+void CalendarEvent::syncRecurringEventsToEndDate()
+{
+    SeriesEditor::syncRecurringEventsToEndDate(*this);
+}
+
+void CalendarEvent::syncRecurringEventsToTitle()
+{
+    SeriesEditor::syncRecurringEventsToTitle(*this);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "model/Event.h"
+#include "model/SeriesSetterGuards.h"
 
 #include <QHash>
 #include <QList>
 
+class DetachedEvent;
 class EventDisplayLocation;
 class Recurrence;
 class RecurringEvent;
@@ -73,6 +75,36 @@ public:
     QVariant recurrenceValues() const override;
     void setRecurrenceValues(const QVariant &values) override;
 
+    // Series edits ---------------------------------------------------------------
+    // A change of the start, end or title of a master with subevents asks
+    // whether it is for its own first occurrence only, for the whole series,
+    // or not to be made.
+    void setStartTime(const CalendarDate &time) override;
+    void setStartDate(const CalendarDate &date) override;
+    void setStartDateAndTime(const CalendarDate &date) override;
+    void setEndTime(const CalendarDate &time) override;
+    void setEndDate(const CalendarDate &date) override;
+    void setEndDateAndTime(const CalendarDate &date) override;
+    void setTitle(const QString &title) override;
+    void setTitleAttributedString(const AttributedString &title) override;
+    // The master's title look also restyles every generated occurrence.
+    void changeFontTo(const QFont &font) override;
+    void changeColor(const QColor &color) override;
+    void changeTextAlignmentTo(TextAlignment alignment) override;
+
+    // Detaches `event` (this master or one of its generated occurrences);
+    // null for an event of another series.
+    DetachedEvent *makeNewDetachedEventFromEvent(Event *event, const QVariant &value, const QString &key, bool select);
+    void makeExceptonDateFromEvent(Event *event);
+    // An exception that came in with an imported series.
+    DetachedEvent *makeNewDetachedEventWithDict(const QVariantMap &exception);
+    // Splits the series at `occurrence`; null values keep the rule.
+    void makeNewCalendarEventFromRecurringEvent(RecurringEvent *occurrence, const QVariant &values,
+                                                const CalendarDate &terminateDate);
+    void syncRecurringEventsToStartTime();
+    void syncRecurringEventsToEndDate();
+    void syncRecurringEventsToTitle();
+
     // Overrides ----------------------------------------------------------------
     void setAllDay(bool allDay) override;
     void needsDisplay() override;
@@ -86,12 +118,26 @@ public:
     void willChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects) override;
     void didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects) override;
 
-    // Adds "entityName" so that a pasted copy is made as a stored event.
+    // Dictionary forms and looks ---------------------------------------------------
+    // Adds "entityName" so that a pasted copy is made as a stored event, and
+    // the style, the rule (when it repeats) and the detached events.
     QVariantMap dictionaryRepresentation() const override;
+    QVariantMap dictionaryRepOfRelationships() const override;
+    // Reads the values, style, rule and detached events, then regenerates the
+    // series; live afterwards. Registers no action names of its own.
+    bool setFromDictionaryRepresentation(const QVariantMap &dictionary) override;
+    void setRelationshipsFromDictionaryRep(const QVariantMap &relationships) override;
+    QVariantMap defaultAppearanceDictionary() const override;
+    // The title's factory look, then the style's from "NewEventsColor".
+    void setFactoryAppearance() override;
+    void setFactoryAllDayEventAppearance();
+    void setFactoryTimedEventAppearance();
 
 private:
     void insertMissingRecurrence();
     void insertMissingDisplayStyle();
+    void applyFactoryStyle();
+    void readDetachedEvents(const QVariant &dictionaries);
     void standardAwake();
     void seriesChanged();
     void invalidateCalendarDays();
@@ -104,4 +150,5 @@ private:
     bool m_generatingRecurringEvents = false;
     bool m_inCatalogRecurringEventDisplayLocations = false;
     bool m_catalogScheduled = false;
+    SeriesSetterGuards m_seriesSetterGuards;
 };

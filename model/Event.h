@@ -150,6 +150,13 @@ public:
     void unsuppressUserVerifyBeforeChanges();
     bool shouldSuppressUserVerifyBeforeChanges() const { return m_suppressUserVerifyBeforeChanges > 0; }
     virtual bool shouldUserVerifyBeforeChange() const;
+    // Whether a day, time or title setter of this class is running on the
+    // event: the setters it calls through must not ask about the change again.
+    bool isInBaseSetStartTime() const { return m_inSetStartTime; }
+    bool isInBaseSetStartDate() const { return m_inSetStartDate; }
+    bool isInBaseSetEndTime() const { return m_inSetEndTime; }
+    bool isInBaseSetEndDate() const { return m_inSetEndDate; }
+    bool isInBaseSetTitle() const { return m_inSetTitle; }
 
     using ManagedObject::didChangeValueForKey;
     void didChangeValueForKey(const QString &key) override;

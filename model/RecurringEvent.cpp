@@ -3,6 +3,7 @@
 #include "model/CalendarEvent.h"
 #include "model/EventDisplayLocation.h"
 #include "model/Recurrence.h"
+#include "model/SeriesChangeQuestion.h"
 
 namespace {
 
@@ -117,4 +118,79 @@ void RecurringEvent::setAllDayDisplayIndex(int index)
     willChangeValueForKey(QStringLiteral("allDayDisplayIndex"));
     location->setAllDayDisplayIndex(index);
     didChangeValueForKey(QStringLiteral("allDayDisplayIndex"));
+}
+
+// Series edits ------------------------------------------------------------------------
+
+void RecurringEvent::setRecurrenceValues(const QVariant &values)
+{
+    if (values.typeId() == QMetaType::QVariantMap)
+        SeriesChangeQuestion::changeOccurrenceRule(*this, values.toMap());
+}
+
+void RecurringEvent::setStartTime(const CalendarDate &time)
+{
+    SeriesChangeQuestion::changeOccurrence(*this, SeriesField::StartTime, QVariant::fromValue(time), m_seriesSetterGuards);
+}
+
+void RecurringEvent::setStartDate(const CalendarDate &date)
+{
+    SeriesChangeQuestion::changeOccurrence(*this, SeriesField::StartDate, QVariant::fromValue(date), m_seriesSetterGuards);
+}
+
+void RecurringEvent::setStartDateAndTime(const CalendarDate &date)
+{
+    SeriesChangeQuestion::changeOccurrence(*this, SeriesField::StartDateAndTime, QVariant::fromValue(date),
+                                           m_seriesSetterGuards);
+}
+
+void RecurringEvent::setEndTime(const CalendarDate &time)
+{
+    SeriesChangeQuestion::changeOccurrence(*this, SeriesField::EndTime, QVariant::fromValue(time), m_seriesSetterGuards);
+}
+
+void RecurringEvent::setEndDate(const CalendarDate &date)
+{
+    SeriesChangeQuestion::changeOccurrence(*this, SeriesField::EndDate, QVariant::fromValue(date), m_seriesSetterGuards);
+}
+
+void RecurringEvent::setEndDateAndTime(const CalendarDate &date)
+{
+    SeriesChangeQuestion::changeOccurrence(*this, SeriesField::EndDateAndTime, QVariant::fromValue(date),
+                                           m_seriesSetterGuards);
+}
+
+void RecurringEvent::setTitle(const QString &title)
+{
+    SeriesChangeQuestion::changeOccurrence(*this, SeriesField::Title, title, m_seriesSetterGuards);
+}
+
+void RecurringEvent::setTitleAttributedString(const AttributedString &title)
+{
+    SeriesChangeQuestion::changeOccurrence(*this, SeriesField::TitleAttributedString, QVariant::fromValue(title),
+                                           m_seriesSetterGuards);
+}
+
+void RecurringEvent::syncStartTimeFromParent(const CalendarDate &time)
+{
+    suppressUserVerifyBeforeChanges();
+    setStartTime(time);
+    unsuppressUserVerifyBeforeChanges();
+}
+
+void RecurringEvent::syncDurationFromParent(double seconds)
+{
+    suppressUserVerifyBeforeChanges();
+    const CalendarDate start = startDateAndTime();
+    const qint64 whole = qint64(seconds);
+    setEndDateAndTime(start.dateByAddingComponents(0, 0, int(whole / CalendarDate::SecondsPerDay), 0, 0,
+                                                   int(whole % CalendarDate::SecondsPerDay)));
+    unsuppressUserVerifyBeforeChanges();
+}
+
+void RecurringEvent::syncTitleFromParent(const AttributedString &title)
+{
+    suppressUserVerifyBeforeChanges();
+    setTitleAttributedString(title);
+    unsuppressUserVerifyBeforeChanges();
 }

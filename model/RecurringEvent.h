@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Event.h"
+#include "model/SeriesSetterGuards.h"
 
 #include <memory>
 
@@ -55,6 +56,24 @@ public:
     void setRecurrence(Recurrence *recurrence);
     QVariant recurrenceValues() const override;
 
+    // Asks, then splits the series here with the new rule.
+    void setRecurrenceValues(const QVariant &values) override;
+
+    // A change of the start, end or title asks whether it is for this
+    // occurrence only, for all future ones, or not to be made.
+    void setStartTime(const CalendarDate &time) override;
+    void setStartDate(const CalendarDate &date) override;
+    void setStartDateAndTime(const CalendarDate &date) override;
+    void setEndTime(const CalendarDate &time) override;
+    void setEndDate(const CalendarDate &date) override;
+    void setEndDateAndTime(const CalendarDate &date) override;
+    void setTitle(const QString &title) override;
+    void setTitleAttributedString(const AttributedString &title) override;
+    // The master's new value, taken without asking.
+    void syncStartTimeFromParent(const CalendarDate &time);
+    void syncDurationFromParent(double seconds);
+    void syncTitleFromParent(const AttributedString &title);
+
     // The order among the day's all-day events lives in the master's display
     // location of the day, which outlives regeneration; -1 without one.
     int allDayDisplayIndex() const override;
@@ -65,4 +84,5 @@ private:
     // Found again through the master after every regeneration, so it is
     // kept only while the occurrence lives.
     mutable std::weak_ptr<ManagedObject> m_displayLocation;
+    SeriesSetterGuards m_seriesSetterGuards;
 };

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+
+class DisplayStyle;
+
+// The look a new event gets from the "NewEventsColor" setting: a gradient from
+// a paler, brighter tint of the colour to a slightly deeper one, in a rounded
+// outline framed in the colour itself. All-day and timed events look alike.
+struct EventFactoryLook
+{
+    QColor fillColor;
+    QColor fillEndColor;
+    QColor frameColor;
+
+    static EventFactoryLook fromColor(const QColor &color);
+    static EventFactoryLook fromSettings();
+
+    // Gradient fill, rounded rectangle, one-point frame. The caller decides
+    // what the style's changes register for undo.
+    void applyTo(DisplayStyle &style) const;
+};
