@@ -488,10 +488,16 @@ bool ManagedObjectContext::load(const QString &path, QString *error)
         object->m_context = this;
         registerObject(object);
     }
+    // Whatever the wake-up hooks change (an old document brought up to date)
+    // is folded in like any change, so it is saved and later edits of it are
+    // undoable, but it belongs to no undo step: opening is not an edit.
+    if (m_undoManager)
+        m_undoManager->disableUndoRegistration();
     for (const auto &object : objects)
         object->awakeFromFetch();
-    // Whatever the wake-up hooks changed belongs to no undo step.
-    m_pending = std::make_unique<ChangeBatch>();
+    processPendingChanges();
+    if (m_undoManager)
+        m_undoManager->enableUndoRegistration();
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/store/ManagedObject.h"
+#include "platform/store/ManagedObjectClassRegistry.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "platform/undo/UndoManager.h"
 #include "platform/values/CalendarDate.h"
 #include "tests/platform/store/StoreTestModel.h"
 
@@ -135,4 +137,58 @@ TEST_F(XmlStoreTest, DamagedFilesAreRefusedWithTheirLineAndLoadNothing)
         EXPECT_TRUE(message.contains(QStringLiteral("line "))) << qPrintable(message);
         EXPECT_EQ(target.registeredObjects(), QList<ManagedObject *>{existing}) << "the content stays as it was";
     }
+}
+
+namespace {
+
+// Wakes up the way an old document's objects do: by adding what newer
+// documents store.
+class BadgeAddingAnItemOnWake : public ManagedObject
+{
+public:
+    static inline bool addItem = false;
+
+    void awakeFromFetch() override
+    {
+        if (addItem)
+            managedObjectContext()->insertNewObject(QStringLiteral("Item"))->setValueForKey(QStringLiteral("woken"),
+                                                                                          QStringLiteral("title"));
+    }
+};
+
+} // namespace
+
+TEST_F(XmlStoreTest, ObjectsMadeWhileWakingUpAreFullyRegisteredWithoutAnUndoStep)
+{
+    ManagedObjectClassRegistry::registerClass<BadgeAddingAnItemOnWake>(QStringLiteral("Badge"));
+    {
+        ManagedObjectContext source(storeTestModel());
+        source.insertNewObject(QStringLiteral("Badge"));
+        QString error;
+        ASSERT_TRUE(source.save(path(), &error)) << qPrintable(error);
+    }
+    BadgeAddingAnItemOnWake::addItem = true;
+    UndoManager undo;
+    ManagedObjectContext reopened(storeTestModel());
+    reopened.setUndoManager(&undo);
+    QString error;
+    const bool loaded = reopened.load(path(), &error);
+    BadgeAddingAnItemOnWake::addItem = false;
+    ASSERT_TRUE(loaded) << qPrintable(error);
+    EventLoopTurn::finish();
+
+    FetchRequest items;
+    items.entityName = QStringLiteral("Item");
+    const QList<ManagedObject *> woken = reopened.executeFetchRequest(items);
+    ASSERT_EQ(woken.size(), 1);
+    EXPECT_TRUE(reopened.insertedObjects().contains(woken.front())) << "the upgrade is a change to save";
+    EXPECT_FALSE(undo.canUndo()) << "opening a document is not an undoable step";
+
+    // A later, ordinary edit of the woken object is undoable like any other.
+    reopened.deleteObject(woken.front());
+    EventLoopTurn::finish();
+    ASSERT_TRUE(undo.canUndo());
+    undo.undo();
+    EventLoopTurn::finish();
+    EXPECT_EQ(reopened.executeFetchRequest(items).size(), 1);
 }
