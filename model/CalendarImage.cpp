@@ -11,6 +11,7 @@
 #include "platform/files/SafeFileName.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/prompt/Prompter.h"
+#include "platform/values/VariantKinds.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -393,7 +394,7 @@ void CalendarImage::setFromDictionaryRepresentation(const QVariantMap &dictionar
                      found->isValid() ? found->typeName() : "null", qPrintable(key));
             continue;
         }
-        if (isNullCopyValue(value))
+        if (isNullVariant(value))
             value = QVariant();
         validateValueForKey(value, key);
         if (key == NameKey)

@@ -3,6 +3,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/text/AttributedString.h"
 #include "platform/values/CalendarDate.h"
+#include "platform/values/VariantKinds.h"
 
 #include <QColor>
 #include <QFont>
@@ -11,28 +12,6 @@
 #include <limits>
 
 namespace {
-
-bool isInteger(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isReal(const QVariant &value)
-{
-    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
-}
 
 template<typename T>
 bool decodesTo(const QVariant &value)
@@ -45,14 +24,9 @@ bool decodesTo(const QVariant &value)
 
 } // namespace
 
-bool isNullCopyValue(const QVariant &value)
-{
-    return !value.isValid() || value.metaType() == QMetaType::fromType<std::nullptr_t>();
-}
-
 bool acceptCopyValue(CopyKeyKind kind, QVariant &value)
 {
-    if (isNullCopyValue(value)) {
+    if (isNullVariant(value)) {
         value = QVariant();
         return kind != CopyKeyKind::Date;
     }
@@ -60,13 +34,13 @@ bool acceptCopyValue(CopyKeyKind kind, QVariant &value)
     case CopyKeyKind::Bool:
         if (value.typeId() == QMetaType::Bool)
             return true;
-        if (isInteger(value) && (value.toLongLong() == 0 || value.toLongLong() == 1)) {
+        if (isIntegerVariant(value) && (value.toLongLong() == 0 || value.toLongLong() == 1)) {
             value = value.toLongLong() == 1;
             return true;
         }
         return false;
     case CopyKeyKind::Int32: {
-        if (!isInteger(value))
+        if (!isIntegerVariant(value))
             return false;
         bool ok = false;
         const qlonglong number = value.toLongLong(&ok);
@@ -76,7 +50,7 @@ bool acceptCopyValue(CopyKeyKind kind, QVariant &value)
         return true;
     }
     case CopyKeyKind::Float: {
-        if (!isInteger(value) && !isReal(value))
+        if (!isIntegerVariant(value) && !isRealVariant(value))
             return false;
         const double number = value.toDouble();
         if (!std::isfinite(number) || std::abs(number) > double(std::numeric_limits<float>::max()))

@@ -22,6 +22,3 @@ enum class CopyKeyKind {
 // (invalid QVariant or nullptr) stands for "no value" and is accepted for
 // every kind except dates, which an event cannot do without.
 bool acceptCopyValue(CopyKeyKind kind, QVariant &value);
-
-// An invalid QVariant or a QVariant holding nullptr.
-bool isNullCopyValue(const QVariant &value);

@@ -1,4 +1,5 @@
 #include "model/Recurrence.h"
+#include "platform/values/VariantKinds.h"
 
 #include "model/ModelConstants.h"
 #include "model/RecurrenceExpansion.h"
@@ -421,7 +422,7 @@ bool Recurrence::setValueOfKey(const QString &key, const QVariant &value)
     const bool archived = key.endsWith(QLatin1String("Data"));
     const QString listKey = archived ? listKeyOfStoredKey().value(key) : key;
     QVariant list = value;
-    if (archived && !RecurrenceValues::isNull(value)) {
+    if (archived && !isNullVariant(value)) {
         if (value.typeId() != QMetaType::QByteArray)
             return false;
         list = QVariant();

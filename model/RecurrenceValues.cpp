@@ -1,4 +1,5 @@
 #include "model/RecurrenceValues.h"
+#include "platform/values/VariantKinds.h"
 
 #include "platform/archive/Archive.h"
 
@@ -9,26 +10,9 @@
 
 namespace {
 
-bool isInteger(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool readInt(const QVariant &value, int minimum, int maximum, int *result)
 {
-    if (!isInteger(value))
+    if (!isIntegerVariant(value))
         return false;
     qlonglong number = 0;
     if (value.typeId() == QMetaType::ULongLong || value.typeId() == QMetaType::ULong) {
@@ -51,7 +35,7 @@ constexpr int IntMax = std::numeric_limits<qint32>::max();
 // The list a value holds, when it is one.
 bool readList(const QVariant &value, QVariantList *list)
 {
-    if (RecurrenceValues::isNull(value)) {
+    if (isNullVariant(value)) {
         list->clear();
         return true;
     }
@@ -83,14 +67,9 @@ std::optional<List> listFromArchive(const QByteArray &data, Reader read)
 
 } // namespace
 
-bool RecurrenceValues::isNull(const QVariant &value)
-{
-    return !value.isValid() || value.metaType() == QMetaType::fromType<std::nullptr_t>();
-}
-
 bool RecurrenceValues::readOptionalInt(const QVariant &value, int minimum, int maximum, std::optional<int> *result)
 {
-    if (isNull(value)) {
+    if (isNullVariant(value)) {
         *result = std::nullopt;
         return true;
     }
@@ -103,7 +82,7 @@ bool RecurrenceValues::readOptionalInt(const QVariant &value, int minimum, int m
 
 bool RecurrenceValues::readString(const QVariant &value, QString *result)
 {
-    if (isNull(value)) {
+    if (isNullVariant(value)) {
         *result = QString();
         return true;
     }
@@ -115,7 +94,7 @@ bool RecurrenceValues::readString(const QVariant &value, QString *result)
 
 bool RecurrenceValues::readDate(const QVariant &value, CalendarDate *result)
 {
-    if (isNull(value)) {
+    if (isNullVariant(value)) {
         *result = CalendarDate();
         return true;
     }
@@ -174,7 +153,7 @@ bool RecurrenceValues::readDateList(const QVariant &value, QList<CalendarDate> *
     dates.reserve(items.size());
     for (const QVariant &item : items) {
         CalendarDate date;
-        if (isNull(item) || !readDate(item, &date) || date.isNull())
+        if (isNullVariant(item) || !readDate(item, &date) || date.isNull())
             return false;
         dates.append(date);
     }
@@ -225,7 +204,7 @@ QVariant RecurrenceValues::dateValue(const CalendarDate &date)
 
 QByteArray RecurrenceValues::archivedList(const QVariant &listValue)
 {
-    if (isNull(listValue))
+    if (isNullVariant(listValue))
         return {};
     return Archive::encode(listValue).value_or(QByteArray());
 }

@@ -20,8 +20,6 @@
 class RecurrenceValues
 {
 public:
-    static bool isNull(const QVariant &value);
-
     // Numbers: "integer" types only, within [minimum, maximum].
     static bool readOptionalInt(const QVariant &value, int minimum, int maximum, std::optional<int> *result);
     // A null value gives the null string.
