@@ -2,18 +2,16 @@
 // answering every day of the range cold, again warm, and after one event's
 // date changed. The cold answer is compared with one linear pass over all
 // events that reads what placing an event on its days needs.
+#include "bench/support/FastestTimes.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/runloop/EventLoopTurn.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 
 namespace {
 
@@ -21,18 +19,9 @@ constexpr int eventCount = 10000;
 const CalendarDate firstDay(2024, 1, 1);
 const CalendarDate lastDay(2025, 12, 31);
 
-std::map<std::string, double> &fastest()
+void record(benchmark::State &state, const char *step, double seconds)
 {
-    static std::map<std::string, double> times;
-    return times;
-}
-
-void record(benchmark::State &state, const char *name, double seconds)
-{
-    state.SetIterationTime(seconds);
-    double &best = fastest()[name];
-    if (best == 0 || seconds < best)
-        best = seconds;
+    FastestTimes::shared().record(state, step, seconds);
 }
 
 // One calendar for all runs: a third of the events all-day, lasting one to
@@ -154,14 +143,9 @@ BENCHMARK(BM_AfterOneDateChange)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const auto &times = fastest();
-    for (const auto &[name, seconds] : times)
-        std::printf("%-14s %8.2f ms\n", name.c_str(), seconds * 1000);
-    if (times.count("cold") && times.count("linear pass"))
-        std::printf("cold / linear pass: %.2fx (goal: within 3x)\n", times.at("cold") / times.at("linear pass"));
+    runBenchmarksWithApplication(argc, argv);
+    const FastestTimes &times = FastestTimes::shared();
+    times.print();
+    times.printRatio("cold", "linear pass", 3);
     return 0;
 }

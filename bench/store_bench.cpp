@@ -2,12 +2,12 @@
 // recurrence and display style. Loading is compared with a bare
 // QXmlStreamReader pass over the same file, saving with a bare
 // QXmlStreamWriter write of the same values.
+#include "bench/support/FastestTimes.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/StoreValueCodec.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
@@ -17,25 +17,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 
 namespace {
 
 constexpr int eventCount = 10000;
 
-std::map<std::string, double> &fastest()
+void record(benchmark::State &state, const char *step, double seconds)
 {
-    static std::map<std::string, double> times;
-    return times;
-}
-
-void record(benchmark::State &state, const char *name, double seconds)
-{
-    state.SetIterationTime(seconds);
-    double &best = fastest()[name];
-    if (best == 0 || seconds < best)
-        best = seconds;
+    FastestTimes::shared().record(state, step, seconds);
 }
 
 const QString &storePath()
@@ -198,16 +187,10 @@ BENCHMARK(BM_BareWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const auto &times = fastest();
-    for (const auto &[name, seconds] : times)
-        std::printf("%-12s %8.1f ms\n", name.c_str(), seconds * 1000);
-    if (times.count("load") && times.count("bare parse"))
-        std::printf("load / bare parse: %.2fx (goal: within 4x)\n", times.at("load") / times.at("bare parse"));
-    if (times.count("save") && times.count("bare write"))
-        std::printf("save / bare write: %.2fx (goal: within 4x)\n", times.at("save") / times.at("bare write"));
+    runBenchmarksWithApplication(argc, argv);
+    const FastestTimes &times = FastestTimes::shared();
+    times.print();
+    times.printRatio("load", "bare parse", 4);
+    times.printRatio("save", "bare write", 4);
     return 0;
 }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+// The fastest time of each named step across a benchmark's iterations, so a
+// benchmark can print its steps side by side and as ratios to a baseline.
+class FastestTimes
+{
+public:
+    static FastestTimes &shared()
+    {
+        static FastestTimes times;
+        return times;
+    }
+
+    // Reports the iteration's time to the benchmark and keeps the fastest.
+    void record(benchmark::State &state, const char *step, double seconds)
+    {
+        state.SetIterationTime(seconds);
+        double &best = m_seconds[step];
+        if (best == 0 || seconds < best)
+            best = seconds;
+    }
+
+    void print() const
+    {
+        for (const auto &[step, seconds] : m_seconds)
+            std::printf("%-14s %8.2f ms\n", step.c_str(), seconds * 1000);
+    }
+
+    void printRatio(const char *step, const char *baseline, double goal) const
+    {
+        const auto measured = m_seconds.find(step);
+        const auto base = m_seconds.find(baseline);
+        if (measured != m_seconds.end() && base != m_seconds.end())
+            std::printf("%s / %s: %.2fx (goal: within %gx)\n", step, baseline, measured->second / base->second, goal);
+    }
+
+private:
+    std::map<std::string, double> m_seconds;
+};
+
+// Runs the registered benchmarks inside a Qt application object, which the
+// model's notifications and end-of-turn work need.
+inline void runBenchmarksWithApplication(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
