@@ -578,6 +578,7 @@ void CalendarEvent::readDetachedEvents(const QVariant &dictionaries)
         qWarning("CalendarEvent::setFromDictionaryRepresentation: the detached events are no list; ignored");
         return;
     }
+    QList<DetachedEvent *> read;
     for (const QVariant &entry : dictionaries.toList()) {
         if (entry.typeId() != QMetaType::QVariantMap) {
             qWarning("CalendarEvent::setFromDictionaryRepresentation: a detached event that is no dictionary; skipped");
@@ -585,12 +586,19 @@ void CalendarEvent::readDetachedEvents(const QVariant &dictionaries)
         }
         auto *detached = context->insertNewObject<DetachedEvent>(QStringLiteral("DetachedEvent"));
         if (!detached)
-            return;
+            break;
         detached->setupAfterInsert();
         detached->setupAppearanceAfterInsert();
         detached->setFromDictionaryRepresentation(entry.toMap());
-        addDetachedEventsObject(detached);
+        read.append(detached);
     }
+    // Joined to the series together and catalogued once: joining each as it
+    // is read would copy the growing list at every step, and a pasted series
+    // may bring many.
+    for (DetachedEvent *detached : std::as_const(read))
+        addObjectForKey(detached, DetachedEventsKey);
+    if (!read.isEmpty())
+        catalogEvents();
 }
 
 QVariantMap CalendarEvent::defaultAppearanceDictionary() const

@@ -42,6 +42,10 @@ bool acceptCopyValue(CopyKeyKind kind, QVariant &value)
     case CopyKeyKind::Int32: {
         if (!isIntegerVariant(value))
             return false;
+        // Unsigned values above the signed range would read back negative.
+        if ((value.typeId() == QMetaType::ULongLong || value.typeId() == QMetaType::ULong)
+            && value.toULongLong() > qulonglong(std::numeric_limits<qint32>::max()))
+            return false;
         bool ok = false;
         const qlonglong number = value.toLongLong(&ok);
         if (!ok || number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())

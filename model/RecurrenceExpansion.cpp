@@ -328,6 +328,9 @@ RecurrenceExpansion::Result RecurrenceExpansion::recurrenceDates(const Recurrenc
     CalendarDate end = calendarEnd.beginningOfDay();
     if (!rule.until().isNull())
         end = end.earlierDateIgnoringTime(rule.until().beginningOfDay());
+    const CalendarDate firstShown = calendarStart.isNull() ? start : calendarStart.beginningOfDay();
+    if (const CalendarDate limit = firstShown.dateByAddingDays(MaximumGeneratedDays - 1); !limit.isNull())
+        end = end.earlierDateIgnoringTime(limit);
     result.eventsGeneratedToDate = end;
     const int lastDay = end.dayNumber();
 

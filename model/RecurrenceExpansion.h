@@ -31,6 +31,11 @@ public:
         CalendarDate eventsGeneratedToDate;
     };
 
+    // Occurrences are generated for at most this many days from the
+    // calendar's start (a hundred years and a little), whatever range a
+    // document claims.
+    static constexpr int MaximumGeneratedDays = 36600;
+
     static Result recurrenceDates(const RecurrenceRule &rule, const CalendarDate &eventStart,
                                   const CalendarDate &calendarStart, const CalendarDate &calendarEnd);
 

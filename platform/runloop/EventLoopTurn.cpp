@@ -18,8 +18,16 @@ struct ScheduledWork
     bool guarded;
 };
 
+// Heap order: the earliest phase first, then the earliest scheduled, so a
+// flush of many callbacks stays n log n.
+bool runsLater(const ScheduledWork &a, const ScheduledWork &b)
+{
+    return a.phase != b.phase ? a.phase > b.phase : a.sequence > b.sequence;
+}
+
 struct TurnState
 {
+    // A heap by runsLater().
     std::vector<ScheduledWork> pending;
     quint64 nextSequence = 0;
     bool flushPosted = false;
@@ -50,6 +58,7 @@ void EventLoopTurn::atEnd(Phase phase, std::function<void()> callback, const QOb
 {
     TurnState &turn = state();
     turn.pending.push_back({phase, turn.nextSequence++, std::move(callback), guard, guard != nullptr});
+    std::push_heap(turn.pending.begin(), turn.pending.end(), runsLater);
     postFlush();
 }
 
@@ -60,13 +69,9 @@ void EventLoopTurn::finish()
         return;
     turn.flushing = true;
     while (!turn.pending.empty()) {
-        auto earliest = std::min_element(turn.pending.begin(), turn.pending.end(),
-                                         [](const ScheduledWork &a, const ScheduledWork &b) {
-                                             return a.phase != b.phase ? a.phase < b.phase
-                                                                       : a.sequence < b.sequence;
-                                         });
-        ScheduledWork work = std::move(*earliest);
-        turn.pending.erase(earliest);
+        std::pop_heap(turn.pending.begin(), turn.pending.end(), runsLater);
+        ScheduledWork work = std::move(turn.pending.back());
+        turn.pending.pop_back();
         if (!work.guarded || work.guard)
             work.callback();
     }

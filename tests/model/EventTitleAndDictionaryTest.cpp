@@ -103,6 +103,8 @@ TEST_F(EventTest, ForeignKeysAndWrongTypesChangeNothingElse)
         {QStringLiteral("shadowBlur"), std::numeric_limits<double>::infinity()},
         {QStringLiteral("allDay"), QStringLiteral("yes")},
         {QStringLiteral("allDayDisplayIndex"), qint64(1) << 40},
+        // Read as a signed number, it would be -1.
+        {QStringLiteral("endDateAndTimeGMTSecondsOffset"), std::numeric_limits<qulonglong>::max()},
         {QStringLiteral("startDateAndTime"), QStringLiteral("200803051000")},
         {QStringLiteral("endDateAndTime"), QVariant()},
         {QStringLiteral("titleAttributedStringData"), QByteArray("not an archive")},

@@ -124,6 +124,27 @@ TEST(RecurrenceExpansion, ReportsTheRangeItCovered)
     EXPECT_FALSE(RecurrenceExpansion::hasDatesBeforeDatesGenerated(RecurrenceRule(), event, CalendarDate(2007, 2, 1), true));
 }
 
+TEST(RecurrenceExpansion, StopsAHundredYearsAfterTheCalendarStartsWhateverItsRange)
+{
+    // A damaged document may claim a calendar of every supported year; a
+    // daily series over it would make millions of occurrences.
+    RecurrenceRule rule;
+    rule.setFrequency("daily");
+    rule.setCount(2000000000);
+    const CalendarDate start(2008, 1, 1);
+    const auto result = RecurrenceExpansion::recurrenceDates(rule, CalendarDate(1, 1, 1), start, CalendarDate(9999, 12, 31));
+    const CalendarDate last = start.dateByAddingDays(RecurrenceExpansion::MaximumGeneratedDays - 1);
+    EXPECT_EQ(result.eventsGeneratedToDate, last);
+    ASSERT_TRUE(result.dates);
+    EXPECT_EQ(result.dates->size(), RecurrenceExpansion::MaximumGeneratedDays);
+    EXPECT_EQ(result.dates->back(), last);
+    EXPECT_TRUE(RecurrenceExpansion::hasDatesBeyondDatesGenerated(rule, CalendarDate(1, 1, 1), result.eventsGeneratedToDate));
+
+    // A hundred-year calendar is expanded to its end.
+    const CalendarDate end(2107, 12, 31);
+    EXPECT_EQ(RecurrenceExpansion::recurrenceDates(rule, start, CalendarDate(2008, 1, 1), end).eventsGeneratedToDate, end);
+}
+
 TEST(RecurrenceExpansion, EstimatesWhetherOccurrencesLieBeyondTheGeneratedDays)
 {
     const CalendarDate event(2007, 1, 31);
