@@ -25,32 +25,17 @@ constexpr int MaximumFilledDays = 36600;
 struct PlacedEvent
 {
     Event *event;
-    // Case-folded: see foldedTitle().
     QString title;
     CalendarDate start;
     int firstDay;
     int lastDay;
 };
 
-// What QString::compare(Qt::CaseInsensitive) compares, made once per event
-// so that sorting compares plain strings. Most titles are plain ASCII, which
-// folds by lowering A-Z; the general folding costs several times as much.
-QString foldedTitle(const QString &title)
-{
-    QString folded = title;
-    for (qsizetype i = 0; i < title.size(); ++i) {
-        const char16_t c = title.at(i).unicode();
-        if (c >= 0x80)
-            return title.toCaseFolded();
-        if (c >= u'A' && c <= u'Z')
-            folded[i] = QChar(char16_t(c + (u'a' - u'A')));
-    }
-    return folded;
-}
-
+// Titles are compared as they are, without a folded copy of each: a day's
+// few events need only a few comparisons, fewer than one copy per event.
 bool titleOrder(const PlacedEvent &a, const PlacedEvent &b)
 {
-    return a.title < b.title;
+    return a.title.compare(b.title, Qt::CaseInsensitive) < 0;
 }
 
 bool startThenTitleOrder(const PlacedEvent &a, const PlacedEvent &b)
@@ -185,7 +170,7 @@ void CalendarDayEventCache::fillMissingDays(Window window)
         if (startDay.isNull() || endDay.isNull())
             continue;
         // All-day lists ignore the time of day.
-        PlacedEvent placed{event, foldedTitle(event->searchableTitle()),
+        PlacedEvent placed{event, event->searchableTitle(),
                            allDay ? CalendarDate() : event->startDateAndTime(),
                            std::max(startDay.dayNumber(), firstMissing), std::min(endDay.dayNumber(), lastMissing)};
         (allDay ? allDayEvents : timedEvents).push_back(std::move(placed));
