@@ -10,6 +10,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -24,32 +25,17 @@ constexpr int MaximumFilledDays = 36600;
 struct PlacedEvent
 {
     Event *event;
-    // Case-folded: see foldedTitle().
     QString title;
     CalendarDate start;
     int firstDay;
     int lastDay;
 };
 
-// What QString::compare(Qt::CaseInsensitive) compares, made once per event
-// so that sorting compares plain strings. Most titles are plain ASCII, which
-// folds by lowering A-Z; the general folding costs several times as much.
-QString foldedTitle(const QString &title)
-{
-    QString folded = title;
-    for (qsizetype i = 0; i < title.size(); ++i) {
-        const char16_t c = title.at(i).unicode();
-        if (c >= 0x80)
-            return title.toCaseFolded();
-        if (c >= u'A' && c <= u'Z')
-            folded[i] = QChar(char16_t(c + (u'a' - u'A')));
-    }
-    return folded;
-}
-
+// Titles are compared as they are, without a folded copy of each: a day's
+// few events need only a few comparisons, fewer than one copy per event.
 bool titleOrder(const PlacedEvent &a, const PlacedEvent &b)
 {
-    return a.title < b.title;
+    return a.title.compare(b.title, Qt::CaseInsensitive) < 0;
 }
 
 bool startThenTitleOrder(const PlacedEvent &a, const PlacedEvent &b)
@@ -162,40 +148,68 @@ void CalendarDayEventCache::fillMissingDays(Window window)
     std::vector<PlacedEvent> timedEvents;
     for (ManagedObject *object : objects) {
         auto *event = dynamic_cast<Event *>(object);
-        const QVariant startInt = event ? event->allDayStartDateInt() : QVariant();
-        if (!startInt.isValid() || startInt.toInt() > toInt)
+        const QVariant startValue = event ? event->allDayStartDateInt() : QVariant();
+        if (!startValue.isValid())
+            continue;
+        const int startInt = startValue.toInt();
+        if (startInt > toInt)
             continue;
         const bool allDay = event->allDay();
-        const QVariant endInt = allDay ? event->allDayEndDateInt() : startInt;
-        if (!endInt.isValid() || endInt.toInt() < fromInt || endInt.toInt() < startInt.toInt())
+        const QVariant endValue = allDay ? event->allDayEndDateInt() : startValue;
+        if (!endValue.isValid())
+            continue;
+        const int endInt = endValue.toInt();
+        if (endInt < fromInt || endInt < startInt)
             continue;
         // A series master whose own day was made an exception is shown by its
         // occurrences only.
         if (event->type() == Event::CalendarEventType && !event->shouldDisplay())
             continue;
-        const CalendarDate startDay = CalendarDate::dateWithDateOnlyInt(startInt.toInt());
-        const CalendarDate endDay = allDay ? CalendarDate::dateWithDateOnlyInt(endInt.toInt()) : startDay;
+        const CalendarDate startDay = CalendarDate::dateWithDateOnlyInt(startInt);
+        const CalendarDate endDay = allDay ? CalendarDate::dateWithDateOnlyInt(endInt) : startDay;
         if (startDay.isNull() || endDay.isNull())
             continue;
         // All-day lists ignore the time of day.
-        PlacedEvent placed{event, foldedTitle(event->searchableTitle()),
+        PlacedEvent placed{event, event->searchableTitle(),
                            allDay ? CalendarDate() : event->startDateAndTime(),
                            std::max(startDay.dayNumber(), firstMissing), std::min(endDay.dayNumber(), lastMissing)};
         (allDay ? allDayEvents : timedEvents).push_back(std::move(placed));
     }
-    // Sorted once for the whole window; each day then takes its events in
-    // that order.
-    std::stable_sort(allDayEvents.begin(), allDayEvents.end(), titleOrder);
-    std::stable_sort(timedEvents.begin(), timedEvents.end(), startThenTitleOrder);
 
-    std::vector<DayEvents> filled(size_t(lastMissing - firstMissing + 1));
-    const auto distribute = [&](const std::vector<PlacedEvent> &events, QList<Event *> DayEvents::*list) {
+    const size_t dayCount = size_t(lastMissing - firstMissing + 1);
+    std::vector<DayEvents> filled(dayCount);
+    // Each day's events are sorted apart: a day holds a handful of events, so
+    // this takes far fewer comparisons than sorting the whole window, and a
+    // stable sort of a day's events in fetch order puts them in the order a
+    // stable sort of the whole window would.
+    const auto distribute = [&](const std::vector<PlacedEvent> &events, QList<Event *> DayEvents::*list,
+                                bool (*order)(const PlacedEvent &, const PlacedEvent &)) {
+        // The events by day, each day's in fetch order: day d's are
+        // byDay[dayStart[d]] up to byDay[dayStart[d + 1]].
+        std::vector<size_t> dayStart(dayCount + 1, 0);
         for (const PlacedEvent &placed : events)
             for (int day = placed.firstDay; day <= placed.lastDay; ++day)
-                (filled[size_t(day - firstMissing)].*list).append(placed.event);
+                ++dayStart[size_t(day - firstMissing) + 1];
+        std::partial_sum(dayStart.begin(), dayStart.end(), dayStart.begin());
+        std::vector<const PlacedEvent *> byDay(dayStart.back());
+        std::vector<size_t> next(dayStart.begin(), dayStart.end() - 1);
+        for (const PlacedEvent &placed : events)
+            for (int day = placed.firstDay; day <= placed.lastDay; ++day)
+                byDay[next[size_t(day - firstMissing)]++] = &placed;
+        for (size_t day = 0; day < dayCount; ++day) {
+            const auto first = byDay.begin() + qsizetype(dayStart[day]);
+            const auto last = byDay.begin() + qsizetype(dayStart[day + 1]);
+            if (first == last)
+                continue;
+            std::stable_sort(first, last, [order](const PlacedEvent *a, const PlacedEvent *b) { return order(*a, *b); });
+            QList<Event *> &into = filled[day].*list;
+            into.reserve(last - first);
+            for (auto placed = first; placed != last; ++placed)
+                into.append((*placed)->event);
+        }
     };
-    distribute(allDayEvents, &DayEvents::allDayEvents);
-    distribute(timedEvents, &DayEvents::timedEvents);
+    distribute(allDayEvents, &DayEvents::allDayEvents, titleOrder);
+    distribute(timedEvents, &DayEvents::timedEvents, startThenTitleOrder);
     for (int day = firstMissing; day <= lastMissing; ++day)
         if (!m_days.contains(day))
             m_days.insert(day, std::move(filled[size_t(day - firstMissing)]));

@@ -31,6 +31,15 @@ const QString TitleDataKey = QStringLiteral("titleAttributedStringData");
 const QString ShadowColorDataKey = QStringLiteral("shadowColorData");
 const QString CalendarKey = QStringLiteral("calendar");
 
+// What the per-day lists and series generation read and write of every event.
+const AttributeKey AllDayAttribute(QStringLiteral("allDay"));
+const AttributeKey StartDateIntAttribute(QStringLiteral("allDayStartDateInt"));
+const AttributeKey EndDateIntAttribute(QStringLiteral("allDayEndDateInt"));
+const AttributeKey StartStringAttribute(StartStringKey);
+const AttributeKey EndStringAttribute(EndStringKey);
+const AttributeKey SearchableTitleAttribute(QStringLiteral("searchableTitle"));
+const AttributeKey TitleDataAttribute(TitleDataKey);
+
 const int OneMinute = 60;
 const qreal FactoryTitlePointSize = 9.0;
 
@@ -161,7 +170,8 @@ CalendarDate Event::runtimeDate(bool start) const
 void Event::updateRuntimeDate(bool start)
 {
     CalendarDate &cache = start ? m_runtimeStartDateAndTime : m_runtimeEndDateAndTime;
-    cache = CalendarDate::dateWithNoTimeZoneString(primitiveValueForKey(start ? StartStringKey : EndStringKey).toString());
+    cache = CalendarDate::dateWithNoTimeZoneString(
+        primitiveValueForKey(start ? StartStringAttribute : EndStringAttribute).toString());
 }
 
 void Event::updateRuntimeStartDateAndTimeFromStringProperty()
@@ -310,10 +320,10 @@ void Event::setDatesOfNewEvent(const CalendarDate &start, const CalendarDate &gi
     const CalendarDate end = given < start ? start : given;
     const QString startString = start.descriptionNoTimeZone();
     const QString endString = end.descriptionNoTimeZone();
-    setPrimitiveValueForKey(startString, StartStringKey);
-    setPrimitiveValueForKey(endString, EndStringKey);
-    setPrimitiveValueForKey(start.dateOnlyInt(), QStringLiteral("allDayStartDateInt"));
-    setPrimitiveValueForKey(end.dateOnlyInt(), QStringLiteral("allDayEndDateInt"));
+    setPrimitiveValueForKey(startString, StartStringAttribute);
+    setPrimitiveValueForKey(endString, EndStringAttribute);
+    setPrimitiveValueForKey(start.dateOnlyInt(), StartDateIntAttribute);
+    setPrimitiveValueForKey(end.dateOnlyInt(), EndDateIntAttribute);
     // What the stored strings read back as: they keep minutes, not seconds.
     const auto toMinute = [](const CalendarDate &date) {
         return CalendarDate::fromDayNumber(date.dayNumber(), date.secondOfDay() - date.secondOfDay() % 60);
@@ -324,7 +334,17 @@ void Event::setDatesOfNewEvent(const CalendarDate &start, const CalendarDate &gi
 
 bool Event::allDay() const
 {
-    return primitiveValueForKey(QStringLiteral("allDay")).toBool();
+    return primitiveValueForKey(AllDayAttribute).toBool();
+}
+
+QVariant Event::allDayStartDateInt() const
+{
+    return primitiveValueForKey(StartDateIntAttribute);
+}
+
+QVariant Event::allDayEndDateInt() const
+{
+    return primitiveValueForKey(EndDateIntAttribute);
 }
 
 void Event::setAllDay(bool allDay)
@@ -804,8 +824,8 @@ void Event::setTitleAttributedString(const AttributedString &given)
 void Event::setTitleOfNewEvent(const Event &other)
 {
     m_titleAttributedString = other.titleAttributedString();
-    setPrimitiveValueForKey(other.primitiveValueForKey(TitleDataKey), TitleDataKey);
-    setPrimitiveValueForKey(other.primitiveValueForKey(QStringLiteral("searchableTitle")), QStringLiteral("searchableTitle"));
+    setPrimitiveValueForKey(other.primitiveValueForKey(TitleDataAttribute), TitleDataAttribute);
+    setPrimitiveValueForKey(other.primitiveValueForKey(SearchableTitleAttribute), SearchableTitleAttribute);
 }
 
 QByteArray Event::titleAttributedStringData() const
@@ -848,7 +868,7 @@ void Event::setTitle(const QString &text)
 
 QString Event::searchableTitle() const
 {
-    return primitiveValueForKey(QStringLiteral("searchableTitle")).toString();
+    return primitiveValueForKey(SearchableTitleAttribute).toString();
 }
 
 void Event::setSearchableTitle(const QString &title)

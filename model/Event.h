@@ -71,8 +71,8 @@ public:
 
     // yyyymmdd of the start and end days, what the per-day fetches query; null
     // until the dates are set.
-    QVariant allDayStartDateInt() const { return primitiveValueForKey(QStringLiteral("allDayStartDateInt")); }
-    QVariant allDayEndDateInt() const { return primitiveValueForKey(QStringLiteral("allDayEndDateInt")); }
+    QVariant allDayStartDateInt() const;
+    QVariant allDayEndDateInt() const;
     // A "%Y%m%d" string; a null string stores no day.
     void setAllDayStartDateString(const QString &string);
     void setAllDayEndDateString(const QString &string);

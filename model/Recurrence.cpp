@@ -16,6 +16,8 @@
 namespace {
 
 const QString FrequencyKey = QStringLiteral("frequency");
+// Read for every event of every per-day pass.
+const AttributeKey FrequencyAttribute(FrequencyKey);
 const QString IntervalKey = QStringLiteral("interval");
 const QString CountKey = QStringLiteral("count");
 const QString UntilKey = QStringLiteral("until");
@@ -168,7 +170,7 @@ void Recurrence::setRule(const RecurrenceRule &rule)
 
 QString Recurrence::frequency() const
 {
-    const QString stored = primitiveValueForKey(FrequencyKey).toString();
+    const QString stored = primitiveValueForKey(FrequencyAttribute).toString();
     return stored.isEmpty() ? NoFreq : stored;
 }
 

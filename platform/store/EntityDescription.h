@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/store/AttributeDescription.h"
+#include "platform/store/AttributeKey.h"
 #include "platform/store/RelationshipDescription.h"
 
 #include <QHash>
@@ -24,12 +25,22 @@ public:
     const QList<const AttributeDescription *> &attributes() const { return m_attributes; }
     const QList<const RelationshipDescription *> &relationships() const { return m_relationships; }
     const AttributeDescription *attribute(const QString &name) const { return m_attributesByName.value(name); }
+    // The same answer as by the key's name, looked up by name only once per key.
+    const AttributeDescription *attribute(const AttributeKey &key) const
+    {
+        const auto number = size_t(key.number());
+        if (number < m_attributesByKey.size() && m_attributesByKey[number])
+            return m_attributesByKey[number];
+        return resolve(key);
+    }
     const RelationshipDescription *relationship(const QString &name) const { return m_relationshipsByName.value(name); }
     int toOneCount() const { return m_toOneCount; }
     int toManyCount() const { return m_toManyCount; }
 
 private:
     friend class ManagedObjectModel;
+
+    const AttributeDescription *resolve(const AttributeKey &key) const;
 
     QString m_name;
     QString m_parentName;
@@ -41,6 +52,9 @@ private:
     QList<const RelationshipDescription *> m_relationships;
     QHash<QString, const AttributeDescription *> m_attributesByName;
     QHash<QString, const RelationshipDescription *> m_relationshipsByName;
+    // By key number; filled as keys are first used on the entity. The store
+    // lives on one thread, so filling it in a const lookup is safe.
+    mutable std::vector<const AttributeDescription *> m_attributesByKey;
     int m_toOneCount = 0;
     int m_toManyCount = 0;
 };

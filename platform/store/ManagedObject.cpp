@@ -15,6 +15,12 @@ const ObjectSet &emptyObjectSet()
     return empty;
 }
 
+const QVariant &invalidValue()
+{
+    static const QVariant invalid;
+    return invalid;
+}
+
 } // namespace
 
 ManagedObject::ManagedObject() = default;
@@ -42,9 +48,22 @@ const AttributeDescription *ManagedObject::attributeOrWarn(const QString &key, c
 {
     const AttributeDescription *attribute = m_entity ? m_entity->attribute(key) : nullptr;
     if (!attribute)
-        qWarning("ManagedObject::%s: %s has no attribute \"%s\"", caller,
-                 m_entity ? qPrintable(m_entity->name()) : "an object outside any context", qPrintable(key));
+        warnOfMissingAttribute(key, caller);
     return attribute;
+}
+
+const AttributeDescription *ManagedObject::attributeOrWarn(const AttributeKey &key, const char *caller) const
+{
+    const AttributeDescription *attribute = m_entity ? m_entity->attribute(key) : nullptr;
+    if (!attribute)
+        warnOfMissingAttribute(key.name(), caller);
+    return attribute;
+}
+
+void ManagedObject::warnOfMissingAttribute(const QString &key, const char *caller) const
+{
+    qWarning("ManagedObject::%s: %s has no attribute \"%s\"", caller,
+             m_entity ? qPrintable(m_entity->name()) : "an object outside any context", qPrintable(key));
 }
 
 const RelationshipDescription *ManagedObject::relationshipOrWarn(const QString &key, bool toMany, const char *caller) const
@@ -77,6 +96,18 @@ QVariant ManagedObject::primitiveValueForKey(const QString &key) const
 }
 
 void ManagedObject::setPrimitiveValueForKey(const QVariant &value, const QString &key)
+{
+    if (const AttributeDescription *attribute = attributeOrWarn(key, "setPrimitiveValueForKey"))
+        assignAttribute(attribute, value, false);
+}
+
+const QVariant &ManagedObject::primitiveValueForKey(const AttributeKey &key) const
+{
+    const AttributeDescription *attribute = m_entity ? m_entity->attribute(key) : nullptr;
+    return attribute ? m_attributes[size_t(attribute->slot)] : invalidValue();
+}
+
+void ManagedObject::setPrimitiveValueForKey(const QVariant &value, const AttributeKey &key)
 {
     if (const AttributeDescription *attribute = attributeOrWarn(key, "setPrimitiveValueForKey"))
         assignAttribute(attribute, value, false);

@@ -43,6 +43,10 @@ public:
     void setValueForKey(const QVariant &value, const QString &key);
     QVariant primitiveValueForKey(const QString &key) const;
     void setPrimitiveValueForKey(const QVariant &value, const QString &key);
+    // The same through a resolved key, for accessors in hot loops. The
+    // reference stays valid until the attribute next changes.
+    const QVariant &primitiveValueForKey(const AttributeKey &key) const;
+    void setPrimitiveValueForKey(const QVariant &value, const AttributeKey &key);
     // The model's default of the attribute; invalid when there is no such attribute.
     QVariant defaultAttributeValueForKey(const QString &key) const;
 
@@ -88,6 +92,8 @@ private:
 
     void setUp(const EntityDescription *entity, ManagedObjectContext *context, quint64 number);
     const AttributeDescription *attributeOrWarn(const QString &key, const char *caller) const;
+    const AttributeDescription *attributeOrWarn(const AttributeKey &key, const char *caller) const;
+    void warnOfMissingAttribute(const QString &key, const char *caller) const;
     const RelationshipDescription *relationshipOrWarn(const QString &key, bool toMany, const char *caller) const;
     bool canRelateTo(const ManagedObject *object, const RelationshipDescription *relationship) const;
 

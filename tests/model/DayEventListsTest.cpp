@@ -87,6 +87,23 @@ TEST_F(DayEventListsTest, AllDayListsSortByTitleAndTimedListsByStartThenTitleIgn
     EXPECT_EQ(titles(events.timedEvents), (QStringList{"zumba", "Brunch", "lunch"}));
 }
 
+// Ties keep the order the events were made in, on every day an event covers.
+TEST_F(DayEventListsTest, EventsThatSortAlikeKeepTheirOrderOnEveryDay)
+{
+    event(QStringLiteral("Meeting"), day(6, 1), day(6, 3), true);
+    event(QStringLiteral("apéritif"), day(6, 2), day(6, 2), true);
+    event(QStringLiteral("meeting"), day(6, 2), day(6, 3), true);
+    event(QStringLiteral("MEETING"), day(6, 1), day(6, 2), true);
+    event(QStringLiteral("Call"), day(6, 2, 9), day(6, 2, 10), false);
+    event(QStringLiteral("call"), day(6, 2, 9), day(6, 2, 11), false);
+
+    EXPECT_EQ(titles(calendar->eventsForDate(day(6, 1)).allDayEvents), (QStringList{"Meeting", "MEETING"}));
+    const DayEvents second = calendar->eventsForDate(day(6, 2));
+    EXPECT_EQ(titles(second.allDayEvents), (QStringList{"apéritif", "Meeting", "meeting", "MEETING"}));
+    EXPECT_EQ(titles(second.timedEvents), (QStringList{"Call", "call"}));
+    EXPECT_EQ(titles(calendar->eventsForDate(day(6, 3)).allDayEvents), (QStringList{"Meeting", "meeting"}));
+}
+
 TEST_F(DayEventListsTest, ADateChangeForgetsExactlyTheDaysTheEventLeftAndEntered)
 {
     CalendarEvent *moved = event(QStringLiteral("Moved"), day(5, 5, 10), day(5, 5, 11), false);

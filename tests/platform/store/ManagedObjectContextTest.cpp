@@ -1,4 +1,5 @@
 #include "platform/runloop/EventLoopTurn.h"
+#include "platform/store/AttributeKey.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/undo/UndoManager.h"
@@ -189,4 +190,50 @@ TEST_F(ContextTest, ChangeSetsFollowInsertUpdateAndDelete)
     EXPECT_EQ(context.insertedObjects(), QList<ManagedObject *>{kept});
     EXPECT_TRUE(context.deletedObjects().isEmpty()) << "inserted and deleted before any save";
     EXPECT_TRUE(context.hasChanges());
+}
+
+// A key resolved on one entity must not hand its slot to an object whose
+// entity keeps the same name elsewhere: a sub-entity, an unrelated entity, or
+// the entity of another model.
+TEST_F(ContextTest, AttributeKeysReadAndWriteTheSameSlotsAsNames)
+{
+    const AttributeKey rank(QStringLiteral("rank"));
+    const AttributeKey missing(QStringLiteral("nothing"));
+    QString error;
+    const auto otherModel = ManagedObjectModel::fromXml(R"(<model version="1">
+  <entity name="Item">
+    <attribute name="label" type="string"/>
+    <attribute name="rank" type="int32" default="5"/>
+  </entity>
+</model>)", &error);
+    ASSERT_TRUE(otherModel) << qPrintable(error);
+    ManagedObjectContext otherContext(otherModel);
+
+    ManagedObject *item = insert("Item");
+    ManagedObject *special = insert("VerySpecialItem");
+    ManagedObject *other = otherContext.insertNewObject(QStringLiteral("Item"));
+    ManagedObject *owner = insert("Owner");
+    EventLoopTurn::finish();
+    for (ManagedObject *object : {item, special, other}) {
+        SCOPED_TRACE(qPrintable(object->entity()->name()));
+        const QVariant before = object->primitiveValueForKey(QStringLiteral("rank"));
+        EXPECT_EQ(object->primitiveValueForKey(rank), before);
+        object->setPrimitiveValueForKey(before.toInt() + 10, rank);
+        EXPECT_EQ(object->primitiveValueForKey(QStringLiteral("rank")), QVariant(before.toInt() + 10));
+        EXPECT_EQ(object->primitiveValueForKey(rank), QVariant(before.toInt() + 10));
+    }
+    EXPECT_FALSE(owner->primitiveValueForKey(rank).isValid());
+    EXPECT_FALSE(item->primitiveValueForKey(missing).isValid());
+    owner->setPrimitiveValueForKey(3, rank);
+    EXPECT_FALSE(owner->primitiveValueForKey(QStringLiteral("rank")).isValid());
+
+    // A change through a key is tracked for undo like one by name.
+    EventLoopTurn::finish();
+    UndoManager undoManager;
+    context.setUndoManager(&undoManager);
+    item->setPrimitiveValueForKey(42, rank);
+    EventLoopTurn::finish();
+    undoManager.undo();
+    EXPECT_EQ(item->primitiveValueForKey(rank), QVariant(10));
+    context.setUndoManager(nullptr);
 }
