@@ -3,6 +3,7 @@
 #include "model/Calendar.h"
 #include "model/DisplayStyle.h"
 #include "model/EventTitleLook.h"
+#include "model/LegacyDates.h"
 #include "model/ModelConstants.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/archive/Archive.h"
@@ -54,22 +55,6 @@ qint64 secondsBetween(const CalendarDate &from, const CalendarDate &to)
     if (from.isNull() || to.isNull())
         return 0;
     return qint64(to.dayNumber() - from.dayNumber()) * CalendarDate::SecondsPerDay + to.secondOfDay() - from.secondOfDay();
-}
-
-// A date of a document written before dates were kept as strings: a stored
-// date, or an instant (or its ISO 8601 text) that a converter left.
-CalendarDate legacyDate(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<CalendarDate>())
-        return value.value<CalendarDate>();
-    if (value.metaType() == QMetaType::fromType<QDateTime>())
-        return CalendarDate::dateWithDate(value.toDateTime());
-    if (value.typeId() == QMetaType::QString) {
-        const QDateTime instant = QDateTime::fromString(value.toString(), Qt::ISODate);
-        if (instant.isValid())
-            return CalendarDate::dateWithDate(instant);
-    }
-    return {};
 }
 
 int ordering(std::strong_ordering order)

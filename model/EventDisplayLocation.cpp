@@ -1,32 +1,14 @@
 #include "model/EventDisplayLocation.h"
 
 #include "model/CalendarEvent.h"
+#include "model/LegacyDates.h"
 #include "model/RecurringEvent.h"
-#include "platform/archive/Archive.h"
-
-#include <QDateTime>
 
 namespace {
 
 const QString DateStringKey = QStringLiteral("dateString");
 const QString DateKey = QStringLiteral("date");
 const QString DateDataKey = QStringLiteral("dateData");
-
-// The archived instant of an old document, as a calendar date.
-CalendarDate legacyDateFromData(const QVariant &data)
-{
-    if (!data.isValid())
-        return {};
-    const std::optional<QVariant> value = Archive::decode(data.toByteArray());
-    if (!value)
-        return {};
-    if (value->metaType() == QMetaType::fromType<CalendarDate>())
-        return value->value<CalendarDate>();
-    QVariant instant = *value;
-    if (instant.typeId() == QMetaType::QString)
-        instant = QDateTime::fromString(instant.toString(), Qt::ISODate);
-    return CalendarDate::makeCalendarDate(&instant) ? instant.value<CalendarDate>() : CalendarDate();
-}
 
 } // namespace
 
@@ -81,7 +63,7 @@ CalendarDate EventDisplayLocation::date() const
         auto *self = const_cast<EventDisplayLocation *>(this);
         self->updateRuntimeDateFromStringProperty();
         if (m_runtimeDate.isNull()) {
-            const CalendarDate legacy = legacyDateFromData(primitiveValueForKey(DateDataKey));
+            const CalendarDate legacy = legacyArchivedDate(primitiveValueForKey(DateDataKey).toByteArray());
             if (!legacy.isNull())
                 self->setDateString(legacy.beginningOfDay().descriptionDateOnly());
         }
@@ -122,7 +104,7 @@ bool EventDisplayLocation::fixDateBoundaries504()
     if (m_inFixDateBoundaries504 || !dateString().isEmpty())
         return false;
     m_inFixDateBoundaries504 = true;
-    const CalendarDate legacy = legacyDateFromData(primitiveValueForKey(DateDataKey));
+    const CalendarDate legacy = legacyArchivedDate(primitiveValueForKey(DateDataKey).toByteArray());
     if (!legacy.isNull()) {
         // A time after noon stands for the next day, as for event starts.
         const CalendarDate target = legacy.legacyStartDay();
