@@ -16,8 +16,8 @@
 #include "platform/strings/LocalizedString.h"
 #include "platform/text/TextConstants.h"
 #include "platform/text/UserFont.h"
+#include "platform/values/Clock.h"
 
-#include <QDateTime>
 #include <QDebug>
 
 #include <cmath>
@@ -701,7 +701,7 @@ void Event::setupAfterInsert()
 {
     minimalSetupAfterInsert();
     m_eventInInsert = true;
-    const CalendarDate now = CalendarDate::dateWithDate(QDateTime::currentDateTime());
+    const CalendarDate now = Clock::now();
     suppressCustomUndoReg();
     const qint64 newEventType = UserSettings::standard().integerForKey(OVNewEventType);
     const bool optionHeld = KeyboardState::currentKeyModifiers() & OptionKeyModifier;
