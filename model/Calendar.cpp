@@ -13,6 +13,7 @@
 #include "platform/prompt/Prompter.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "platform/store/UndoRegistrationPause.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
 #include "platform/values/Clock.h"
@@ -417,9 +418,10 @@ ManagedObject *Calendar::eventWithSyncServicesID(const QString &identifier)
         return event.valueForKey(SyncServicesIDKey).toString() == identifier;
     };
     request.fetchLimit = 1;
-    disableUndo();
-    const QList<ManagedObject *> found = managedObjectContext()->executeFetchRequest(request);
-    enableUndo();
+    const QList<ManagedObject *> found = [&] {
+        const UndoRegistrationPause pause(managedObjectContext());
+        return managedObjectContext()->executeFetchRequest(request);
+    }();
     return found.isEmpty() ? nullptr : found.first();
 }
 

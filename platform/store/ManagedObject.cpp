@@ -2,6 +2,7 @@
 
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/StoreValueCodec.h"
+#include "platform/store/UndoRegistrationPause.h"
 #include "platform/undo/UndoManager.h"
 
 #include <QDebug>
@@ -351,17 +352,12 @@ bool ManagedObject::validateWithDefault(QVariant &value, const QString &key) con
 
 void ManagedObject::disableUndo()
 {
-    if (UndoManager *undoManager = m_context ? m_context->undoManager() : nullptr)
-        undoManager->disableUndoRegistration();
+    UndoRegistrationPause::begin(m_context);
 }
 
 void ManagedObject::enableUndo()
 {
-    if (!m_context)
-        return;
-    m_context->processPendingChanges();
-    if (UndoManager *undoManager = m_context->undoManager())
-        undoManager->enableUndoRegistration();
+    UndoRegistrationPause::end(m_context);
 }
 
 QString ManagedObject::description() const

@@ -77,8 +77,10 @@ public:
     // default of the attribute.
     bool validateWithDefault(QVariant &value, const QString &key) const;
 
-    // Switch the context's undo registration off and on around bookkeeping;
-    // enableUndo() folds the changes made meanwhile in without undo entries.
+    // Switch the context's undo registration off and on around bookkeeping
+    // that spans two calls (see UndoRegistrationPause, the scoped form):
+    // disableUndo() folds the changes made before in with their undo entries,
+    // enableUndo() the changes made meanwhile without.
     void disableUndo();
     void enableUndo();
 

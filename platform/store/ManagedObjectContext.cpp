@@ -3,6 +3,7 @@
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectClassRegistry.h"
+#include "platform/store/UndoRegistrationPause.h"
 #include "platform/store/XmlStoreReader.h"
 #include "platform/store/XmlStoreWriter.h"
 #include "platform/undo/UndoManager.h"
@@ -491,13 +492,9 @@ bool ManagedObjectContext::load(const QString &path, QString *error)
     // Whatever the wake-up hooks change (an old document brought up to date)
     // is folded in like any change, so it is saved and later edits of it are
     // undoable, but it belongs to no undo step: opening is not an edit.
-    if (m_undoManager)
-        m_undoManager->disableUndoRegistration();
+    const UndoRegistrationPause pause(this);
     for (const auto &object : objects)
         object->awakeFromFetch();
-    processPendingChanges();
-    if (m_undoManager)
-        m_undoManager->enableUndoRegistration();
     return true;
 }
 
