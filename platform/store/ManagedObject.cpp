@@ -120,6 +120,18 @@ QVariant ManagedObject::defaultAttributeValueForKey(const QString &key) const
     return attribute ? attribute->defaultValue : QVariant();
 }
 
+QVariant ManagedObject::defaultAttributeValueForKey(const AttributeKey &key) const
+{
+    const AttributeDescription *attribute = m_entity ? m_entity->attribute(key) : nullptr;
+    return attribute ? attribute->defaultValue : QVariant();
+}
+
+void ManagedObject::setValueForKey(const QVariant &value, const AttributeKey &key)
+{
+    if (const AttributeDescription *attribute = attributeOrWarn(key, "setValueForKey"))
+        assignAttribute(attribute, value, true);
+}
+
 void ManagedObject::assignAttribute(const AttributeDescription *attribute, const QVariant &given, bool notify)
 {
     QVariant value = given;
@@ -128,14 +140,25 @@ void ManagedObject::assignAttribute(const AttributeDescription *attribute, const
                  qPrintable(m_entity->name()), qPrintable(attribute->name));
         return;
     }
-    if (notify)
+    // A cache of the decoded value goes with the value, whatever changed it:
+    // a setter, a dictionary, undo.
+    const AttributeDescription *cache = attribute->decodedCache;
+    if (notify) {
         willChangeValueForKey(attribute->name);
+        if (cache)
+            willChangeValueForKey(cache->name);
+    }
     QVariant &slot = m_attributes[size_t(attribute->slot)];
     if (m_context && !attribute->transient && slot != value)
         m_context->noteChange(this, attribute);
     slot = value;
-    if (notify)
+    if (cache)
+        m_attributes[size_t(cache->slot)] = QVariant();
+    if (notify) {
+        if (cache)
+            didChangeValueForKey(cache->name);
         didChangeValueForKey(attribute->name);
+    }
 }
 
 // Relationships --------------------------------------------------------------
