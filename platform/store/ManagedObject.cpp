@@ -126,6 +126,13 @@ QVariant ManagedObject::defaultAttributeValueForKey(const AttributeKey &key) con
     return attribute ? attribute->defaultValue : QVariant();
 }
 
+void ManagedObject::setDecodedCache(const QVariant &value, const AttributeKey &cacheKey) const
+{
+    const AttributeDescription *cache = m_entity ? m_entity->attribute(cacheKey) : nullptr;
+    if (cache && cache->transient)
+        const_cast<ManagedObject *>(this)->m_attributes[size_t(cache->slot)] = value;
+}
+
 void ManagedObject::setValueForKey(const QVariant &value, const AttributeKey &key)
 {
     if (const AttributeDescription *attribute = attributeOrWarn(key, "setValueForKey"))

@@ -67,6 +67,11 @@ public:
     // The model's default of the attribute; invalid when there is no such attribute.
     QVariant defaultAttributeValueForKey(const QString &key) const;
     QVariant defaultAttributeValueForKey(const AttributeKey &key) const;
+    // Keeps the decoded form of a stored attribute in the transient attribute
+    // the model declares its cache; nothing when the entity has none. Filling
+    // a cache is no change anyone sees, so it needs no notice and is allowed
+    // on a const object.
+    void setDecodedCache(const QVariant &value, const AttributeKey &cacheKey) const;
 
     // To-one relationships.
     ManagedObject *objectForKey(const QString &key) const;

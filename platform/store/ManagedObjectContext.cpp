@@ -9,6 +9,7 @@
 #include "platform/undo/UndoManager.h"
 
 #include <QDebug>
+#include <QScopedValueRollback>
 #include <QStringList>
 #include <QUuid>
 
@@ -289,7 +290,7 @@ void ManagedObjectContext::processPendingChanges()
     m_processScheduled = false;
     if (m_processing)
         return;
-    m_processing = true;
+    const QScopedValueRollback processing(m_processing, true);
     std::shared_ptr<ChangeBatch> batch(m_pending.release());
     m_pending = std::make_unique<ChangeBatch>();
     std::erase_if(batch->inserted, [](const std::shared_ptr<ManagedObject> &object) { return !object->m_registered; });
@@ -299,7 +300,6 @@ void ManagedObjectContext::processPendingChanges()
     batch->changedIndex.clear();
     if (!batch->isEmpty() && m_undoManager)
         m_undoManager->registerUndo(this, [this, batch] { revert(*batch); });
-    m_processing = false;
 }
 
 // Puts the graph back as it was before `batch`; the changes this makes are a

@@ -92,6 +92,18 @@ UndoManager::RegistrationOff::~RegistrationOff()
         m_manager->enableUndoRegistration();
 }
 
+UndoManager::Grouping::Grouping(UndoManager *manager) : m_manager(manager)
+{
+    if (m_manager)
+        m_manager->beginUndoGrouping();
+}
+
+UndoManager::Grouping::~Grouping()
+{
+    if (m_manager)
+        m_manager->endUndoGrouping();
+}
+
 UndoManager::UndoManager(QObject *parent)
     : QObject(parent)
     , d(std::make_unique<Private>(this))

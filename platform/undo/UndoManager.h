@@ -42,6 +42,19 @@ public:
         QPointer<UndoManager> m_manager;
     };
 
+    // One group for the length of a scope. A null manager groups nothing.
+    class [[nodiscard]] Grouping
+    {
+    public:
+        explicit Grouping(UndoManager *manager);
+        ~Grouping();
+        Grouping(const Grouping &) = delete;
+        Grouping &operator=(const Grouping &) = delete;
+
+    private:
+        QPointer<UndoManager> m_manager;
+    };
+
     explicit UndoManager(QObject *parent = nullptr);
     ~UndoManager() override;
 

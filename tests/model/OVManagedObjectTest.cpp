@@ -1,3 +1,5 @@
+#include "model/Attribute.h"
+#include "model/AttributeTable.h"
 #include "model/Calendar.h"
 #include "model/IntervalName.h"
 #include "model/OVManagedObject.h"
@@ -14,10 +16,17 @@ namespace {
 class NotedEvent : public OVManagedObject
 {
 public:
-    void setNote(const QString &note)
+    struct Attributes : AttributeTable
     {
-        setAttributeUndoably(&NotedEvent::setNote, QStringLiteral("note"), note, "EventEditNoteActionName");
+        Attribute<NotedEvent, QString> note{this, "note", &NotedEvent::setNote, "EventEditNoteActionName"};
+    };
+    static const Attributes &keys()
+    {
+        static const Attributes table;
+        return table;
     }
+
+    void setNote(const QString &note) { setUndoably(keys().note, note); }
 };
 
 class OVManagedObjectTest : public ::testing::Test
@@ -155,9 +164,9 @@ TEST_F(OVManagedObjectTest, ASetterRunWhileRegistrationIsOffRenamesNoOlderStep)
     EventLoopTurn::finish();
     ASSERT_EQ(undo.undoActionName(), QStringLiteral("Change Start Date"));
 
-    undo.disableUndoRegistration();
+    month->disableUndo();
     month->setName(QStringLiteral("Brumaire"));
-    undo.enableUndoRegistration();
+    month->enableUndo();
     EventLoopTurn::finish();
     EXPECT_EQ(undo.undoActionName(), QStringLiteral("Change Start Date"));
 }
