@@ -1,10 +1,12 @@
 // What one read of an attribute costs: by its name, through a resolved key,
 // and through the entities' own getters, plain numbers and archived colours
-// and fonts alike. Each figure is the fastest run's time divided by the reads.
+// and fonts alike (against decoding the archive on every read). Each figure
+// is the fastest run's time divided by the reads.
 #include "bench/support/FastestTimes.h"
 #include "model/CalendarEvent.h"
 #include "model/DisplayStyle.h"
 #include "model/OVManagedObjectContext.h"
+#include "platform/archive/Archive.h"
 #include "platform/runloop/EventLoopTurn.h"
 
 #include <QElapsedTimer>
@@ -33,6 +35,7 @@ struct Fixture
             events.push_back(event);
             DisplayStyle *style = event->displayStyle();
             style->setFillColor(QColor::fromHsv(i % 360, 200, 200));
+            style->setTextFont(QFont(QStringLiteral("DejaVu Sans"), 8 + i % 12));
             styles.push_back(style);
         }
         EventLoopTurn::finish();
@@ -98,10 +101,27 @@ void BM_ColorGetter(benchmark::State &state)
             [](const DisplayStyle &style) { return style.fillColor().redF(); });
 }
 
+// What a font getter would cost if it decoded the archive on every read.
+void BM_FontDecodedEachRead(benchmark::State &state)
+{
+    measure(state, "decoding a font", fixture().styles, [](const DisplayStyle &style) {
+        const std::optional<QVariant> font = Archive::decode(style.primitiveValueForKey(QStringLiteral("textFontData")).toByteArray());
+        return font ? double(font->value<QFont>().pointSize()) : 0.0;
+    });
+}
+
+void BM_FontGetter(benchmark::State &state)
+{
+    measure(state, "textFont()", fixture().styles,
+            [](const DisplayStyle &style) { return double(style.textFont().pointSize()); });
+}
+
 BENCHMARK(BM_ByName)->UseManualTime()->Iterations(50);
 BENCHMARK(BM_ByKey)->UseManualTime()->Iterations(50);
 BENCHMARK(BM_Getter)->UseManualTime()->Iterations(50);
 BENCHMARK(BM_ColorGetter)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_FontDecodedEachRead)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_FontGetter)->UseManualTime()->Iterations(10);
 
 } // namespace
 

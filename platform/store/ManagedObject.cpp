@@ -3,7 +3,6 @@
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/StoreValueCodec.h"
 #include "platform/store/UndoRegistrationPause.h"
-#include "platform/undo/UndoManager.h"
 
 #include <QDebug>
 #include <QStringList>
@@ -370,13 +369,6 @@ KeyObservation ManagedObject::observeKey(const QString &key, KeyObserverList::Ca
 
 bool ManagedObject::validateValueForKey(QVariant &, const QString &)
 {
-    return true;
-}
-
-bool ManagedObject::validateWithDefault(QVariant &value, const QString &key) const
-{
-    if (!value.isValid())
-        value = defaultAttributeValueForKey(key);
     return true;
 }
 

@@ -96,10 +96,6 @@ public:
     // Validation hook: may replace the value; answers whether it is acceptable.
     // The base accepts everything.
     virtual bool validateValueForKey(QVariant &value, const QString &key);
-    // The validation that never rejects: a missing value becomes the model's
-    // default of the attribute.
-    bool validateWithDefault(QVariant &value, const QString &key) const;
-
     // Switch the context's undo registration off and on around bookkeeping
     // that spans two calls (see UndoRegistrationPause, the scoped form):
     // disableUndo() folds the changes made before in with their undo entries,
