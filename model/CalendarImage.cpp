@@ -322,11 +322,7 @@ QVariantMap CalendarImage::dictionaryRepresentation()
 {
     if (!m_changedSinceLastDictCache && !m_dictRepCache.isEmpty())
         return m_dictRepCache;
-    QVariantMap internal;
-    for (const AttributeRow *row : keys().rows()) {
-        if (row->is(AttributeUse::Copied))
-            internal.insert(row->name(), primitiveValueForKey(row->storedKey()));
-    }
+    const QVariantMap internal = storedValues(AttributeUse::Copied);
     const QImage picture = image();
     QVariantMap dictionary{{EntityNameKey, CalendarImageEntity}, {InternalKey, internal}};
     if (const QVariant archived = archivedImage(picture); archived.isValid())

@@ -67,12 +67,8 @@ const QStringList &DisplayStyle::copyKeys()
 
 QVariantMap DisplayStyle::dictionaryRepresentation() const
 {
-    QVariantMap internal;
-    for (const AttributeRow *row : keys().rows()) {
-        if (row->is(AttributeUse::Copied))
-            internal.insert(row->storedKey().name(), primitiveValueForKey(row->storedKey()));
-    }
-    return {{QStringLiteral("entityName"), QStringLiteral("DisplayStyle")}, {QStringLiteral("internal"), internal}};
+    return {{QStringLiteral("entityName"), QStringLiteral("DisplayStyle")},
+            {QStringLiteral("internal"), storedValues(AttributeUse::Copied)}};
 }
 
 bool DisplayStyle::setFromDictionaryRepresentation(const QVariantMap &dictionary)

@@ -25,6 +25,16 @@ bool OVManagedObject::validateValueForKey(QVariant &value, const QString &key)
     return ManagedObject::validateValueForKey(value, key);
 }
 
+QVariantMap OVManagedObject::storedValues(AttributeUse use) const
+{
+    QVariantMap values;
+    for (const AttributeRow *row : attributeTable().rows()) {
+        if (row->is(use))
+            values.insert(row->storedKey().name(), primitiveValueForKey(row->storedKey()));
+    }
+    return values;
+}
+
 void OVManagedObject::takeDictionaryValues(const QVariantMap &values, AttributeUse use)
 {
     for (const AttributeRow *row : attributeTable().rows()) {

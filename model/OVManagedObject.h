@@ -87,6 +87,9 @@ public:
     QByteArray archiveOrFallback(const ArchivedAttribute<Entity, Decoded, QByteArray> &row) const;
 
 protected:
+    // The stored values of the rows with `use`, by their stored keys, as the
+    // dictionary forms carry them.
+    QVariantMap storedValues(AttributeUse use) const;
     // Takes the values of the rows with `use` from a dictionary form, in the
     // table's order: each checked against its row's kind and validated (a
     // value that fails is skipped, with a log line), then set through the

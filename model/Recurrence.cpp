@@ -426,12 +426,7 @@ void Recurrence::setValueDict(const QVariantMap &values)
 
 QVariantMap Recurrence::dictionaryRepresentation() const
 {
-    QVariantMap internal;
-    for (const AttributeRow *row : keys().rows()) {
-        if (row->is(AttributeUse::Copied))
-            internal.insert(row->storedKey().name(), primitiveValueForKey(row->storedKey()));
-    }
-    return {{InternalKey, internal}};
+    return {{InternalKey, storedValues(AttributeUse::Copied)}};
 }
 
 void Recurrence::setFromDictionaryRepresentation(const QVariantMap &representation)
