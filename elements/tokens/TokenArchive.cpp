@@ -53,3 +53,11 @@ KWTokenPointer TokenArchive::unarchive(const QVariant &value, QString *error)
     }
     return (*factory)(fields, error);
 }
+
+KWTokenPointer TokenArchive::copyOfToken(const KWToken &token)
+{
+    QString error;
+    KWTokenPointer copy = unarchive(archive(token), &error);
+    Q_ASSERT_X(copy, "TokenArchive::copyOfToken", qPrintable(error));
+    return copy;
+}

@@ -14,4 +14,6 @@ public:
     static QVariantMap archive(const KWToken &token);
     // Null with a message in `error` for an unknown class or bad fields.
     static KWTokenPointer unarchive(const QVariant &value, QString *error);
+    // A new token of the same class and values.
+    static KWTokenPointer copyOfToken(const KWToken &token);
 };

@@ -200,7 +200,8 @@ TEST_F(DateTokenTest, MenusListTheFormsByTheirOwnTextWithTheCurrentOneChecked)
     const auto year = OVDateToken::yearToken();
     year->setTypeFlags(DateTokenCalendarRangeFlag);
     QStringList checked;
-    for (const TokenMenuItem &item : *year->menu())
+    const TokenMenu yearMenu = *year->menu();
+    for (const TokenMenuItem &item : yearMenu)
         if (item.checked)
             checked << item.title;
     EXPECT_EQ(checked, (QStringList{"2009", "Calendar's Years"})) << "the year menu shows today's year";
