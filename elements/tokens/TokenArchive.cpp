@@ -1,5 +1,6 @@
 #include "elements/tokens/TokenArchive.h"
 
+#include "elements/ElementsLogging.h"
 #include "elements/tokens/OVDateToken.h"
 #include "elements/tokens/TokenConstants.h"
 
@@ -58,6 +59,7 @@ KWTokenPointer TokenArchive::copyOfToken(const KWToken &token)
 {
     QString error;
     KWTokenPointer copy = unarchive(archive(token), &error);
-    Q_ASSERT_X(copy, "TokenArchive::copyOfToken", qPrintable(error));
+    if (!copy)
+        qCWarning(elementsLog) << "TokenArchive::copyOfToken:" << error;
     return copy;
 }

@@ -14,6 +14,7 @@ public:
     static QVariantMap archive(const KWToken &token);
     // Null with a message in `error` for an unknown class or bad fields.
     static KWTokenPointer unarchive(const QVariant &value, QString *error);
-    // A new token of the same class and values.
+    // A new token of the same class and values; null (logged) for a class
+    // this table does not list.
     static KWTokenPointer copyOfToken(const KWToken &token);
 };

@@ -53,7 +53,6 @@ KWTokenTextView::KWTokenTextView(QWidget *parent)
     , m_qtMenuPresenter(std::make_unique<QtTokenMenuPresenter>())
     , m_menuPresenter(m_qtMenuPresenter.get())
 {
-    KWTokenTextAttachment::registerKind();
     setAcceptRichText(false);
     viewport()->setMouseTracking(true);
     QAbstractTextDocumentLayout *layout = document()->documentLayout();
@@ -341,7 +340,7 @@ void KWTokenTextView::runTokenMenu(const KWTokenTextAttachmentPointer &cell, con
 {
     const KWToken &original = *cell->token();
     const KWTokenPointer edited = TokenArchive::copyOfToken(original);
-    const std::optional<TokenMenu> items = edited->menu();
+    const std::optional<TokenMenu> items = edited ? edited->menu() : std::nullopt;
     if (!items)
         return;
     QMenu menu(this);

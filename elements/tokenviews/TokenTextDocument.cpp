@@ -177,10 +177,10 @@ AttributedString TokenTextDocument::text(const QTextDocument *document, TextRang
     range = {std::max(range.location, 0), 0};
     range.length = std::max(end - range.location, 0);
     AttributedString result;
-    for (QTextBlock block = document->findBlock(range.location); block.isValid() && block.position() < range.end();
+    for (QTextBlock block = document->findBlock(range.location); block.isValid() && block.position() <= range.end();
          block = block.next()) {
         const int breakBefore = block.position() - 1;
-        if (breakBefore >= range.location)
+        if (breakBefore >= range.location && breakBefore < range.end())
             result.append(AttributedString(QStringLiteral("\n"), attributesOf(block.charFormat())));
         for (auto it = block.begin(); !it.atEnd(); ++it)
             appendFragment(result, it.fragment(), range);

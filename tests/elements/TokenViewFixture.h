@@ -16,6 +16,20 @@ inline void PrintTo(const TextRange &range, std::ostream *out)
     *out << "(" << range.location << ", " << range.length << ")";
 }
 
+// The text as a line of plain characters: "^" for a marker, "#" for a token.
+inline QString shape(const AttributedString &text)
+{
+    QString result = text.string();
+    result.replace(QChar(0x0001), QLatin1Char('^'));
+    result.replace(QChar(0xFFFC), QLatin1Char('#'));
+    return result;
+}
+
+inline void PrintTo(const AttributedString &text, std::ostream *out)
+{
+    *out << '"' << shape(text).toStdString() << "\" in " << text.runs().size() << " runs";
+}
+
 // Views measure and draw lozenges in the interface font; these tests fix it
 // to DejaVu Sans 13 (fonts-dejavu-core) so sizes do not depend on the machine.
 inline QFont lozengeTestFont()
@@ -34,15 +48,6 @@ public:
 private:
     QFont m_previous;
 };
-
-// The text as a line of plain characters: "^" for a marker, "#" for a token.
-inline QString shape(const AttributedString &text)
-{
-    QString result = text.string();
-    result.replace(QChar(0x0001), QLatin1Char('^'));
-    result.replace(QChar(0xFFFC), QLatin1Char('#'));
-    return result;
-}
 
 // "ab", a year token (marker at 2, token at 3), "cd".
 inline AttributedString twoLettersTokenTwoLetters(const KWTokenPointer &token = OVDateToken::yearToken())
