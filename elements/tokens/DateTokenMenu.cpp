@@ -42,11 +42,22 @@ QList<TokenMenuItem> forms(int type, std::initializer_list<int> subtypes, const 
     return items;
 }
 
-TokenMenuItem editNames(const char *timeUnitKey)
+struct NamesMenuTexts
 {
-    return {TokenMenuItem::Kind::Choice,
-            stringWithFormat(localized("EditIntervalNamesTitleFormat"), {localized(timeUnitKey)}),
-            EditNamesTag, TokenMenuAction::EditIntervalNames};
+    const char *customHeader;
+    const char *timeUnit;
+    const char *systemHeader;
+};
+
+// The calendar's own names with their editor, then the system's forms.
+TokenMenu namesMenu(int type, const NamesMenuTexts &texts, std::initializer_list<int> customForms,
+                    std::initializer_list<int> systemForms, const QVariantMap &sampleDay)
+{
+    const TokenMenuItem editNames{TokenMenuItem::Kind::Choice,
+                                  stringWithFormat(localized("EditIntervalNamesTitleFormat"), {localized(texts.timeUnit)}),
+                                  EditNamesTag, TokenMenuAction::EditIntervalNames};
+    return TokenMenu{header(texts.customHeader)} + forms(type, customForms, sampleDay)
+           + TokenMenu{editNames, separator(), header(texts.systemHeader)} + forms(type, systemForms, sampleDay);
 }
 
 TokenMenuItem yearDisplay(const char *key, unsigned flag, bool checked)
@@ -63,20 +74,20 @@ std::optional<TokenMenu> menuForType(int type, quint32 flags)
         return TokenMenu{header("DateTokenMonthDayMenuTitle")}
                + forms(type, {DateTokenMonthDaySingleDigitSubtype, DateTokenMonthDayMultiDigitSubtype}, sampleDay);
     case DateTokenMonthType:
-        return TokenMenu{header("CustomMonthNamesTitle")}
-               + forms(type, {DateTokenMonthCustomNameSubtype, DateTokenMonthThreeCharCustomNameSubtype,
-                              DateTokenMonthSingleCharCustomNameSubtype}, sampleDay)
-               + TokenMenu{editNames("TimeUnitMonthName"), separator(), header("SystemMonthNamesTitle")}
-               + forms(type, {DateTokenMonthNameSubtype, DateTokenMonthAbbreviatedNameSubtype,
-                              DateTokenMonthSingleCharNameSubtype, DateTokenMonthSingleDigitSubtype,
-                              DateTokenMonthMultiDigitSubtype}, sampleDay);
+        return namesMenu(type, {"CustomMonthNamesTitle", "TimeUnitMonthName", "SystemMonthNamesTitle"},
+                         {DateTokenMonthCustomNameSubtype, DateTokenMonthThreeCharCustomNameSubtype,
+                          DateTokenMonthSingleCharCustomNameSubtype},
+                         {DateTokenMonthNameSubtype, DateTokenMonthAbbreviatedNameSubtype,
+                          DateTokenMonthSingleCharNameSubtype, DateTokenMonthSingleDigitSubtype,
+                          DateTokenMonthMultiDigitSubtype},
+                         sampleDay);
     case DateTokenWeekDayType:
-        return TokenMenu{header("CustomWeekDayNamesTitle")}
-               + forms(type, {DateTokenWeekDayCustomNameSubtype, DateTokenWeekDayThreeCharCustomNameSubtype,
-                              DateTokenWeekDaySingleCharCustomNameSubtype}, sampleDay)
-               + TokenMenu{editNames("TimeUnitWeekDayName"), separator(), header("SystemWeekDayNamesTitle")}
-               + forms(type, {DateTokenWeekDayNameSubtype, DateTokenWeekDayAbbreviatedNameSubtype,
-                              DateTokenWeekDaySingleCharNameSubtype}, sampleDay);
+        return namesMenu(type, {"CustomWeekDayNamesTitle", "TimeUnitWeekDayName", "SystemWeekDayNamesTitle"},
+                         {DateTokenWeekDayCustomNameSubtype, DateTokenWeekDayThreeCharCustomNameSubtype,
+                          DateTokenWeekDaySingleCharCustomNameSubtype},
+                         {DateTokenWeekDayNameSubtype, DateTokenWeekDayAbbreviatedNameSubtype,
+                          DateTokenWeekDaySingleCharNameSubtype},
+                         sampleDay);
     case DateTokenYearType:
         return TokenMenu{header("DateTokenYearMenuTitle")}
                + forms(type, {DateTokenYearFourDigitSubtype, DateTokenYearTwoDigitSubtype}, {})
