@@ -1,14 +1,15 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QString>
 
 // Keeps a rendered picture where a person can look at it: "renders/<name>.png"
-// in the test's working directory (its build folder under CTest).
+// beside the test binary, in its build folder, wherever the test is run from.
 inline void keepRendering(const QImage &picture, const QString &name)
 {
-    QDir here;
-    here.mkpath(QStringLiteral("renders"));
-    picture.save(here.filePath(QStringLiteral("renders/%1.png").arg(name)));
+    QDir folder(QCoreApplication::applicationDirPath());
+    folder.mkpath(QStringLiteral("renders"));
+    picture.save(folder.filePath(QStringLiteral("renders/%1.png").arg(name)));
 }
