@@ -7,11 +7,23 @@
 
 namespace {
 
+// Dividing a window's sum by its width as a multiply and a shift: the sum of
+// at most 255 times the width times this factor stays inside 32 bits.
+struct Average
+{
+    explicit Average(int width)
+        : factor((65536u + unsigned(width) / 2) / unsigned(width))
+    {
+    }
+    uchar operator()(int sum) const { return uchar((unsigned(sum) * factor + 32768u) >> 16); }
+    unsigned factor;
+};
+
 // One box pass along each row, through a scratch copy of the row.
 void horizontalPass(QImage &mask, int halfWidth, QList<int> &scratch)
 {
     const int count = mask.width();
-    const int width = 2 * halfWidth + 1;
+    const Average average(2 * halfWidth + 1);
     scratch.resize(count);
     for (int y = 0; y < mask.height(); ++y) {
         uchar *row = mask.scanLine(y);
@@ -24,7 +36,7 @@ void horizontalPass(QImage &mask, int halfWidth, QList<int> &scratch)
                 sum += scratch[i + halfWidth];
             if (i > halfWidth)
                 sum -= scratch[i - halfWidth - 1];
-            row[i] = uchar((sum + width / 2) / width);
+            row[i] = average(sum);
         }
     }
 }
@@ -36,7 +48,7 @@ void verticalPass(QImage &mask, int halfWidth, QList<int> &sums)
     const QImage source = mask.copy();
     const int count = mask.height();
     const int columns = mask.width();
-    const int width = 2 * halfWidth + 1;
+    const Average average(2 * halfWidth + 1);
     sums.fill(0, columns);
     const auto addRow = [&](int y, int sign) {
         const uchar *row = source.constScanLine(y);
@@ -52,7 +64,7 @@ void verticalPass(QImage &mask, int halfWidth, QList<int> &sums)
             addRow(y - halfWidth - 1, -1);
         uchar *row = mask.scanLine(y);
         for (int x = 0; x < columns; ++x)
-            row[x] = uchar((sums[x] + width / 2) / width);
+            row[x] = average(sums[x]);
     }
 }
 
