@@ -26,14 +26,15 @@ ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow 
     const QTransform toDevice = target.worldTransform();
     QRectF covered = toDevice.mapRect(area);
     const QPaintDevice *device = target.device();
+    const qreal ratio = device ? device->devicePixelRatioF() : 1;
     if (hasFixedSize(device)) {
         // Drawing off the device can still cast a shadow onto it, from as far
         // as the shadow reaches.
-        const QRectF reachable = QRectF(0, 0, device->width(), device->height()).marginsAdded(m_shadow.padding());
+        const QRectF reachable = QRectF(0, 0, device->width() / ratio, device->height() / ratio)
+                                     .marginsAdded(m_shadow.padding());
         covered = covered.intersected(reachable);
     }
     const QRect layerRect = covered.toAlignedRect();
-    const qreal ratio = device ? device->devicePixelRatioF() : 1;
     m_origin = layerRect.topLeft();
     m_layer = QImage(layerRect.size().expandedTo(QSize(1, 1)) * ratio, QImage::Format_ARGB32_Premultiplied);
     m_layer.setDevicePixelRatio(ratio);

@@ -158,14 +158,22 @@ TEST(DropShadowTest, LayerCastsOneShadowInDeviceSpace)
     EXPECT_EQ(page.pixel(141, 100), qRgb(255, 255, 255));
 }
 
-TEST(DropShadowTest, LayerOverAHugeAreaKeepsToTheDevice)
+TEST(DropShadowTest, LayerOverAHugeAreaKeepsToTheDeviceAtItsDensity)
 {
-    QImage page = white({50, 50});
-    {
-        QPainter painter(&page);
-        ShadowLayer layer(painter, QRectF(-1e7, -1e7, 2e7, 2e7), DropShadow({6, 6}, 2, halfBlack));
-        layer.painter().fillRect(QRectF(10, 10, 20, 20), Qt::red);
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        QImage page = white(QSize(50, 50) * ratio);
+        page.setDevicePixelRatio(ratio);
+        {
+            QPainter painter(&page);
+            ShadowLayer layer(painter, QRectF(-1e7, -1e7, 2e7, 2e7), DropShadow({6, 6}, 2, halfBlack));
+            layer.painter().fillRect(QRectF(10, 10, 20, 20), Qt::red);
+        }
+        const auto at = [&](int x, int y) { return page.pixel(int(x * ratio), int(y * ratio)); };
+        EXPECT_EQ(at(15, 15), qRgb(255, 0, 0));
+        EXPECT_EQ(at(29, 29), qRgb(255, 0, 0));
+        EXPECT_EQ(at(33, 20), qRgb(127, 127, 127));
+        EXPECT_EQ(at(20, 33), qRgb(127, 127, 127));
+        EXPECT_EQ(at(20, 45), qRgb(255, 255, 255));
     }
-    EXPECT_EQ(page.pixel(15, 15), qRgb(255, 0, 0));
-    EXPECT_EQ(page.pixel(33, 20), qRgb(127, 127, 127));
 }
