@@ -15,7 +15,7 @@ qreal unit(qreal value)
     return std::clamp(value, qreal(0), qreal(1));
 }
 
-// Any spec converted to RGB, kept at float precision.
+// Any colour model converted to RGB, kept at float precision.
 QColor rgb(const QColor &color)
 {
     return color.toRgb();

@@ -74,7 +74,7 @@ TEST(ColorAdditionsTest, HtmlTextTruncatesComponentsAndRefusesTheInvisible)
         {rgba(1, 1, 1, 0.5 / 255), QString()},
         {rgba(1, 1, 1, 0), QString()},
         {QColor(), QString()},
-        {QColor::fromHsvF(0, 1, 1), QStringLiteral("#FF0000")}, // any spec goes through RGB
+        {QColor::fromHsvF(0, 1, 1), QStringLiteral("#FF0000")}, // any colour model goes through RGB
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.color.name(QColor::HexArgb).toStdString());
