@@ -1,5 +1,6 @@
 #include "elements/tokens/TokenLozengeGeometry.h"
 
+#include "graphics/ShapePaths.h"
 #include "platform/text/TextConstants.h"
 
 #include <QGuiApplication>
@@ -44,10 +45,7 @@ QRectF TokenLozengeGeometry::lozengeRect(const QRectF &cellFrame)
 QPainterPath TokenLozengeGeometry::lozengePath(const QRectF &cellFrame)
 {
     const QRectF lozenge = lozengeRect(cellFrame);
-    const qreal radius = lozenge.height() * 0.5;
-    QPainterPath path;
-    path.addRoundedRect(lozenge, radius, radius);
-    return path;
+    return roundRectPath(lozenge, lozenge.height() * 0.5);
 }
 
 QRectF TokenLozengeGeometry::popUpRectForCellFrame(const QRectF &cellFrame)

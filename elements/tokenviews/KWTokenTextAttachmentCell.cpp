@@ -3,6 +3,7 @@
 #include "elements/tokens/TokenLozengeGeometry.h"
 #include "elements/tokenviews/KWTokenTextView.h"
 #include "elements/tokenviews/TokenTextDocument.h"
+#include "graphics/ColorAdditions.h"
 #include "platform/text/TextConstants.h"
 
 #include <QPainter>
@@ -17,9 +18,9 @@ struct LozengeColors
     QColor outline;
 };
 
-const LozengeColors SelectedColors{QColor(89, 139, 236), QColor(89, 139, 236)};
-const LozengeColors MouseOverColors{QColor(187, 206, 241), QColor(116, 153, 225)};
-const LozengeColors NormalColors{QColor(222, 231, 248), QColor(168, 192, 236)};
+const LozengeColors SelectedColors{colorWith8BitRed(89, 139, 236, 1.0), colorWith8BitRed(89, 139, 236, 1.0)};
+const LozengeColors MouseOverColors{colorWith8BitRed(187, 206, 241, 1.0), colorWith8BitRed(116, 153, 225, 1.0)};
+const LozengeColors NormalColors{colorWith8BitRed(222, 231, 248, 1.0), colorWith8BitRed(168, 192, 236, 1.0)};
 
 // The width lines have for text: a lozenge never grows past it. The
 // document's margin is the root frame's.

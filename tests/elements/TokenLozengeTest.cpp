@@ -6,7 +6,7 @@
 #include "elements/tokenviews/TokenMenuPresenter.h"
 #include "platform/values/Clock.h"
 #include "support/ScopedDefaultLocale.h"
-#include "support/TestOutput.h"
+#include "support/RenderOutput.h"
 
 #include <QFontMetricsF>
 #include <QMenu>
@@ -119,7 +119,7 @@ TEST(TokenLozenge, ALongTitleIsCutToTheLineAndEndsBeforeThePadding)
     appendToken(text, std::make_shared<FixedToken>(QStringLiteral("A very long name for a month indeed"), false));
     shown.view.setAttributedString(text);
     const QImage image = shown.render();
-    writeTestOutput(image, QStringLiteral("lozenge-truncated.png"));
+    keepRendering(image, QStringLiteral("lozenge-truncated"));
 
     const QRectF frame = frameOfTokenAt(shown.view, 1);
     const qreal line = shown.view.document()->textWidth() - 2 * shown.view.document()->documentMargin();
@@ -141,7 +141,7 @@ TEST(TokenLozenge, StatesByPixels)
     view.setSelectedRange({0, 0});
 
     QImage image = shown.render();
-    writeTestOutput(image, QStringLiteral("lozenge-normal.png"));
+    keepRendering(image, QStringLiteral("lozenge-normal"));
     const QRectF year = frameOfTokenAt(view, 3);
     const QRectF plain = frameOfTokenAt(view, 7);
     ASSERT_FALSE(year.isEmpty());
@@ -152,14 +152,14 @@ TEST(TokenLozenge, StatesByPixels)
 
     QTest::mouseMove(view.viewport(), year.center().toPoint());
     image = shown.render();
-    writeTestOutput(image, QStringLiteral("lozenge-mouse-over.png"));
+    keepRendering(image, QStringLiteral("lozenge-mouse-over"));
     EXPECT_EQ(image.pixelColor(fillPoint(year)), MouseOverFill);
     EXPECT_EQ(image.pixelColor(arrowPoint(year)), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(fillPoint(plain)), NormalFill);
 
     view.setSelectedRange({0, view.attributedString().length()});
     image = shown.render();
-    writeTestOutput(image, QStringLiteral("lozenge-selected.png"));
+    keepRendering(image, QStringLiteral("lozenge-selected"));
     EXPECT_EQ(image.pixelColor(fillPoint(year)), SelectedFill);
     EXPECT_EQ(image.pixelColor(arrowPoint(year)), QColor(Qt::white)) << "the arrow also on a selected token";
     const QRect title(int(year.left()) + 12, int(year.top()) + 4, 30, 14);
