@@ -109,7 +109,7 @@ bool KWTokenTextView::isPositionSelected(int position) const
     return selectedRange().contains(position);
 }
 
-// Keeps the end the user moves (the cursor's position) where it was.
+// The end the user moves (the cursor's position) stays on the side it was on.
 void KWTokenTextView::selectRange(TextRange range)
 {
     const QScopedValueRollback applying(m_applyingRules, true);

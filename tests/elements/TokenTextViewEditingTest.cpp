@@ -92,6 +92,14 @@ TEST(TokenTextViewEditing, SelectionsSetFromOutsideAndClicksNeverSplitAPair)
     ASSERT_FALSE(lozenge.isEmpty());
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(int(lozenge.left()) + 1, int(lozenge.center().y())));
     EXPECT_NE(view.textCursor().position(), 3) << "a click never leaves the caret between marker and token";
+
+    for (const qreal x : {lozenge.left() + 2, lozenge.center().x(), lozenge.right() - 2}) {
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, QPoint(1, int(lozenge.center().y())));
+        QTest::mouseMove(view.viewport(), QPoint(int(x), int(lozenge.center().y())));
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, QPoint(int(x), int(lozenge.center().y())));
+        const TextRange dragged = view.selectedRange();
+        EXPECT_TRUE(dragged == (TextRange{0, 2}) || dragged == (TextRange{0, 4})) << "dragged to " << x;
+    }
 }
 
 TEST(TokenTextViewEditing, CopiedTokenTextPastesIntoAnotherViewWithEqualTokens)
