@@ -81,13 +81,13 @@ void measure(benchmark::State &state, const char *name, const Objects &objects, 
 void BM_ByName(benchmark::State &state)
 {
     measure(state, "by name", fixture().events,
-            [](const ManagedObject &event) { return event.valueForKey(HeightName).toDouble(); });
+            [](const ManagedObject &event) { return double(event.valueForKey(HeightName).toFloat()); });
 }
 
 void BM_ByKey(benchmark::State &state)
 {
     measure(state, "by resolved key", fixture().events,
-            [](const ManagedObject &event) { return event.primitiveValueForKey(HeightKey).toDouble(); });
+            [](const ManagedObject &event) { return double(event.primitiveValueForKey(HeightKey).toFloat()); });
 }
 
 void BM_Getter(benchmark::State &state)
