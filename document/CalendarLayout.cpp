@@ -4,6 +4,7 @@
 #include "document/DocumentLogging.h"
 #include "document/LayoutIntervalPage.h"
 #include "document/LayoutZoom.h"
+#include "document/ObjectsOfClass.h"
 #include "elements/items/DisplayItem.h"
 #include "elements/items/PageResizeFollower.h"
 #include "model/Calendar.h"
@@ -317,12 +318,7 @@ CalendarDate CalendarLayout::currentPageStartDate() const
 
 QList<LayoutIntervalPage *> CalendarLayout::layoutPages() const
 {
-    QList<LayoutIntervalPage *> pages;
-    for (ManagedObject *object : objectsForKey(LayoutPagesKey)) {
-        if (auto *page = dynamic_cast<LayoutIntervalPage *>(object))
-            pages.append(page);
-    }
-    return pages;
+    return objectsOfClass<LayoutIntervalPage>(objectsForKey(LayoutPagesKey));
 }
 
 LayoutIntervalPage *CalendarLayout::existingIntervalPageForDate(const CalendarDate &date) const
@@ -375,12 +371,7 @@ void CalendarLayout::calendarDatesChanged(int mode)
 
 QList<DisplayItem *> CalendarLayout::displayItems() const
 {
-    QList<DisplayItem *> items;
-    for (ManagedObject *object : objectsForKey(DisplayItemsKey)) {
-        if (auto *item = dynamic_cast<DisplayItem *>(object))
-            items.append(item);
-    }
-    return items;
+    return objectsOfClass<DisplayItem>(objectsForKey(DisplayItemsKey));
 }
 
 void CalendarLayout::addDisplayItemsObject(DisplayItem *item)

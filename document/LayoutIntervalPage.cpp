@@ -2,6 +2,7 @@
 
 #include "document/CalendarLayout.h"
 #include "document/DocumentLogging.h"
+#include "document/ObjectsOfClass.h"
 #include "document/StackingOrder.h"
 #include "elements/items/DisplayItem.h"
 #include "model/LegacyDates.h"
@@ -83,12 +84,7 @@ bool LayoutIntervalPage::fixDateBoundaries504()
 
 QList<DisplayItem *> LayoutIntervalPage::displayItems() const
 {
-    QList<DisplayItem *> items;
-    for (ManagedObject *object : objectsForKey(DisplayItemsKey)) {
-        if (auto *item = dynamic_cast<DisplayItem *>(object))
-            items.append(item);
-    }
-    return items;
+    return objectsOfClass<DisplayItem>(objectsForKey(DisplayItemsKey));
 }
 
 bool LayoutIntervalPage::containsDisplayItem(const DisplayItem *item) const

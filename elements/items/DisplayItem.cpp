@@ -93,6 +93,9 @@ bool DisplayItem::validateValueForKey(QVariant &value, const QString &key)
         value = validatedAlpha(value);
     } else if (key == attributes.autoresizeFlags.name()) {
         value = validatedAutoresizeFlags(value);
+    } else if (key == attributes.fillMode.name() && value.isValid()) {
+        if (!isIntegerVariant(value) || value.toLongLong() < NoFill || value.toLongLong() > GradientFill)
+            return false;
     } else if (key == attributes.rotation.name() && value.isValid()) {
         if (!isNumber(value))
             return false;

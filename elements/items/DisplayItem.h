@@ -79,8 +79,9 @@ public:
                                                             &DisplayItem::setFillEndColor,
                                                             "DisplayItemFillEndColorActionName", Copied | Appearance,
                                                             QColor(Qt::white)};
+        // One of FillMode (validateValueForKey).
         Attribute<DisplayItem, int> fillMode{this, "fillMode", &DisplayItem::setFillMode, "DisplayItemFillModeActionName",
-                                             Copied | Appearance};
+                                             Copied | Appearance | DefaultWhenNull};
         ArchivedAttribute<DisplayItem, QColor> frameColor{this, "frameColor", "frameColorData",
                                                           &DisplayItem::setFrameColor, "DisplayItemFrameColorActionName",
                                                           Copied | Appearance, QColor(Qt::black)};
@@ -262,7 +263,8 @@ public:
     // Validation of values from bindings and dictionaries: a missing or
     // unreadable opacity is opaque, one given is rounded to hundredths; a
     // missing autoresize field gets its trailing margin; a turn of 360 or more
-    // is none, and a turn that is no number is refused.
+    // is none, and a turn that is no number is refused, as is a fill mode
+    // that is none of FillMode.
     bool validateValueForKey(QVariant &value, const QString &key) override;
     // Not while the element reads its dictionary form.
     bool registersOwnUndo() const override;

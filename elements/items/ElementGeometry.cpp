@@ -10,20 +10,18 @@
 
 namespace {
 
-using PointKey = Attribute<DisplayItem, float>;
-
-const std::array<const PointKey *, 8> &xKeys()
+const ElementGeometry::PointKeys &xKeys()
 {
     const DisplayItem::Attributes &k = DisplayItem::keys();
-    static const std::array<const PointKey *, 8> keys{&k.basePoint0X, &k.basePoint1X, &k.basePoint2X, &k.basePoint3X,
+    static const ElementGeometry::PointKeys keys{&k.basePoint0X, &k.basePoint1X, &k.basePoint2X, &k.basePoint3X,
                                                       &k.basePoint4X, &k.basePoint5X, &k.basePoint6X, &k.basePoint7X};
     return keys;
 }
 
-const std::array<const PointKey *, 8> &yKeys()
+const ElementGeometry::PointKeys &yKeys()
 {
     const DisplayItem::Attributes &k = DisplayItem::keys();
-    static const std::array<const PointKey *, 8> keys{&k.basePoint0Y, &k.basePoint1Y, &k.basePoint2Y, &k.basePoint3Y,
+    static const ElementGeometry::PointKeys keys{&k.basePoint0Y, &k.basePoint1Y, &k.basePoint2Y, &k.basePoint3Y,
                                                       &k.basePoint4Y, &k.basePoint5Y, &k.basePoint6Y, &k.basePoint7Y};
     return keys;
 }
@@ -84,17 +82,22 @@ ElementGeometry::ElementGeometry(DisplayItem &item)
 
 // Base points -----------------------------------------------------------------
 
+float ElementGeometry::coordinate(const PointKeys &keys, int index) const
+{
+    const PointKey &key = *keys[size_t(index)];
+    // Reading makes a middle point that was never made; no change anyone sees.
+    if (!isCorner(index) && !m_item.primitiveValueForKey(key).isValid())
+        const_cast<ElementGeometry *>(this)->makeMiddleBasePoints();
+    return m_item.value(key);
+}
+
 float ElementGeometry::basePointXf(int index) const
 {
     if (!isValidIndex(index)) {
         qCWarning(elementsLog, "DisplayItem::basePointXForIndex -- invalid i: %i", index);
         return 0;
     }
-    const PointKey &key = *xKeys()[size_t(index)];
-    // Reading makes a middle point that was never made; no change anyone sees.
-    if (!isCorner(index) && !m_item.primitiveValueForKey(key).isValid())
-        const_cast<ElementGeometry *>(this)->makeMiddleBasePoints();
-    return m_item.value(key);
+    return coordinate(xKeys(), index);
 }
 
 float ElementGeometry::basePointYf(int index) const
@@ -103,10 +106,7 @@ float ElementGeometry::basePointYf(int index) const
         qCWarning(elementsLog, "DisplayItem::basePointYForIndex: -- invalid i: %i", index);
         return 0;
     }
-    const PointKey &key = *yKeys()[size_t(index)];
-    if (!isCorner(index) && !m_item.primitiveValueForKey(key).isValid())
-        const_cast<ElementGeometry *>(this)->makeMiddleBasePoints();
-    return m_item.value(key);
+    return coordinate(yKeys(), index);
 }
 
 void ElementGeometry::setBasePointXf(float x, int index)

@@ -8,7 +8,11 @@
 #include <QRectF>
 #include <QTransform>
 
+#include <array>
+
 class DisplayItem;
+template<class Entity, class T>
+class Attribute;
 
 // Where a page element stands: its eight base points in page coordinates
 // (the corners 0, 2, 4, 6 set by the user, the edge middles 1, 3, 5, 7
@@ -23,6 +27,10 @@ class DisplayItem;
 class ElementGeometry
 {
 public:
+    // The stored attributes of one coordinate of the eight points.
+    using PointKey = Attribute<DisplayItem, float>;
+    using PointKeys = std::array<const PointKey *, 8>;
+
     enum class PathCreation {
         WhenPointsMove,
         Always,
@@ -79,6 +87,7 @@ public:
     [[nodiscard]] NestingCounter::Scope suppressingPathGen() { return m_suppressPathGen.raised(); }
 
 private:
+    float coordinate(const PointKeys &keys, int index) const;
     void makeVisPath();
     int visPointIndex(bool (*better)(qreal candidate, qreal best), qreal (*coordinate)(const QPointF &)) const;
 

@@ -7,6 +7,7 @@
 #include "elements/items/PageResizeFollower.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/store/ManagedObjectClassRegistry.h"
+#include "support/StoredValues.h"
 
 #include <cmath>
 #include <functional>
@@ -33,14 +34,7 @@ public:
 
 std::string layoutSnapshot(const CalendarLayout &layout)
 {
-    QStringList lines;
-    for (const AttributeRow *row : CalendarLayout::keys().rows()) {
-        const QVariant &stored = layout.primitiveValueForKey(row->storedKey());
-        lines << QStringLiteral("%1=%2").arg(row->storedKey().name(),
-                                             stored.typeId() == QMetaType::QByteArray
-                                                 ? QString::fromLatin1(stored.toByteArray().toHex())
-                                                 : stored.toString());
-    }
+    QStringList lines = storedValueLines(layout, CalendarLayout::keys());
     lines << layout.backgroundColor().name(QColor::HexArgb) << layout.backgroundEndColor().name(QColor::HexArgb);
     return lines.join(QLatin1Char('\n')).toStdString();
 }

@@ -3,6 +3,7 @@
 #include "model/CalendarImage.h"
 #include "platform/text/TextConstants.h"
 #include "support/LogCapture.h"
+#include "support/StoredValues.h"
 
 #include <QFont>
 #include <QTemporaryDir>
@@ -10,15 +11,6 @@
 #include <map>
 
 namespace {
-
-QString describe(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QByteArray)
-        return QString::fromLatin1(value.toByteArray().toHex());
-    if (value.metaType() == QMetaType::fromType<CalendarDate>())
-        return value.value<CalendarDate>().descriptionNoTimeZone();
-    return value.toString();
-}
 
 // Every stored value and link of the layouts, their pages, elements and
 // pictures, by object, and each page's stacking order by guid.
@@ -35,7 +27,7 @@ std::map<QString, std::string> documentSnapshot(CalendarDocument &document)
         QStringList lines{entity->name()};
         for (const AttributeDescription *attribute : entity->attributes()) {
             if (!attribute->transient)
-                lines << attribute->name + QLatin1Char('=') + describe(object->primitiveValueForKey(attribute->name));
+                lines << attribute->name + QLatin1Char('=') + storedValueText(object->primitiveValueForKey(attribute->name));
         }
         for (const RelationshipDescription *relationship : entity->relationships()) {
             QStringList targets;

@@ -136,6 +136,26 @@ TEST_F(DisplayItemTest, OpacityIsRoundedToHundredthsAndIsOpaqueWhenUnreadable)
     }
 }
 
+TEST_F(DisplayItemTest, FillModesOutsideNoneSolidAndGradientAreRefused)
+{
+    const struct
+    {
+        QVariant given;
+        bool accepted;
+        QVariant expected;
+    } cases[] = {
+        {0, true, 0},   {1, true, 1},   {2, true, 2},  {3, false, 3},
+        {-1, false, -1}, {QVariant(), true, 1}, {1.5, false, 1.5}, {QStringLiteral("2"), false, QStringLiteral("2")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.given.toString().toStdString());
+        bool accepted = false;
+        const QVariant result = validated(*item, "fillMode", c.given, &accepted);
+        EXPECT_EQ(accepted, c.accepted);
+        EXPECT_EQ(result.toString(), c.expected.toString());
+    }
+}
+
 TEST_F(DisplayItemTest, AutoresizeFlagsGetTheirTrailingMarginWhereAFieldIsEmpty)
 {
     const struct

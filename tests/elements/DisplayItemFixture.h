@@ -8,6 +8,7 @@
 #include "platform/notify/NotificationCenter.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/undo/UndoManager.h"
+#include "support/StoredValues.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -48,14 +49,7 @@ protected:
     // colours and title read from them.
     static std::string snapshot(const DisplayItem &element)
     {
-        QStringList lines;
-        for (const AttributeRow *row : DisplayItem::keys().rows()) {
-            const QVariant &stored = element.primitiveValueForKey(row->storedKey());
-            lines << QStringLiteral("%1=%2").arg(row->storedKey().name(),
-                                                 stored.typeId() == QMetaType::QByteArray
-                                                     ? QString::fromLatin1(stored.toByteArray().toHex())
-                                                     : stored.toString());
-        }
+        QStringList lines = storedValueLines(element, DisplayItem::keys());
         for (const QColor &color : {element.fillColor(), element.fillEndColor(), element.frameColor(),
                                     element.shadowColor()})
             lines << color.name(QColor::HexArgb);

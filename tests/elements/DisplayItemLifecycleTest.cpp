@@ -2,6 +2,8 @@
 
 #include "model/CalendarImage.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 void expectPoint(const QPointF &actual, const QPointF &expected)
@@ -92,6 +94,16 @@ TEST_F(DisplayItemTest, AChangeRecomputesAndRedrawsOnceATurnButUndoOnlyMarksTheC
     EventLoopTurn::finish();
     EXPECT_EQ(redrawCount, 0);
     EXPECT_EQ(item->fillMode(), DisplayItem::NoFill);
+}
+
+TEST_F(DisplayItemTest, TheRedrawArrivesOnceWhenTheRealEventLoopGoesRound)
+{
+    item->setFillMode(DisplayItem::NoFill);
+    item->setFrameMode(2);
+    EXPECT_EQ(redrawCount, 0) << "queued, not posted at once";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(redrawCount, 1);
+    EXPECT_EQ(undoManager.undoActionName(), localizedUndoActionName("DisplayItemFrameModeActionName"));
 }
 
 TEST_F(DisplayItemTest, RedrawRequestsAreHeldBackAndIgnoredWhileReverting)
