@@ -442,17 +442,12 @@ bool CalendarLayout::isDisplayItemShowingOnAllPages(const DisplayItem *item) con
                        [item](const LayoutIntervalPage *page) { return page->containsDisplayItem(item); });
 }
 
-void CalendarLayout::redrawCurrentPageItems()
+void CalendarLayout::forceItemsToRedraw()
 {
     if (const LayoutIntervalPage *page = currentIntervalPage()) {
         for (DisplayItem *item : page->displayItems())
             item->needsDisplay();
     }
-}
-
-void CalendarLayout::forceItemsToRedraw()
-{
-    redrawCurrentPageItems();
 }
 
 void CalendarLayout::forceDisplayItemsToRecache()
@@ -485,14 +480,14 @@ void CalendarLayout::setDrawingToTemplate(bool drawing, float scale)
 {
     m_drawingState.setDrawingToTemplate(drawing, scale);
     if (!drawing)
-        redrawCurrentPageItems();
+        forceItemsToRedraw();
 }
 
 void CalendarLayout::setDrawingToWeb(bool drawing, float scale)
 {
     m_drawingState.setDrawingToWeb(drawing, scale);
     if (!drawing)
-        redrawCurrentPageItems();
+        forceItemsToRedraw();
 }
 
 void CalendarLayout::needsDisplay()

@@ -253,7 +253,6 @@ private:
     int intervalsBetween(const CalendarDate &first, const CalendarDate &date) const;
     LayoutIntervalPage *existingIntervalPageForDate(const CalendarDate &date) const;
     void showPage(int page);
-    void redrawCurrentPageItems();
 
     LayoutBackground m_background{*this};
     LayoutDrawingState m_drawingState;
