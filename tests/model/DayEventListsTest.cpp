@@ -180,6 +180,23 @@ TEST_F(DayEventListsTest, EventsChangedIsPostedOncePerTurnUnlessSuppressedAndFro
     EXPECT_EQ(eventsChangedCount, 2);
 }
 
+TEST_F(DayEventListsTest, EventsChangedOfTwoDocumentsInOneTurnReachBoth)
+{
+    OVManagedObjectContext otherDocument;
+    auto *otherCalendar = otherDocument.insertNewObject<Calendar>(QStringLiteral("Calendar"));
+    EventLoopTurn::finish();
+    std::vector<const void *> senders;
+    const NotificationObserver observer = NotificationCenter::defaultCenter().addObserver(
+        CalendarEventsChangedNotification, nullptr, [&](const Notification &n) { senders.push_back(n.sender()); });
+
+    calendar->postCalendarEventsChangedNotification();
+    otherCalendar->postCalendarEventsChangedNotificationOnMainThread();
+    calendar->postCalendarEventsChangedNotificationOnMainThread();
+    otherCalendar->postCalendarEventsChangedNotification();
+    EventLoopTurn::finish();
+    EXPECT_EQ(senders, (std::vector<const void *>{calendar, otherCalendar}));
+}
+
 TEST_F(DayEventListsTest, AskingForADayKeepsTheUndoOfChangesPendingInTheTurn)
 {
     CalendarEvent *added = event(QStringLiteral("Added"), day(8, 8), day(8, 8), true);
