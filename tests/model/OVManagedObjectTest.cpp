@@ -1,4 +1,5 @@
 #include "model/Calendar.h"
+#include "model/CalendarEvent.h"
 #include "model/OVManagedObject.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/runloop/EventLoopTurn.h"
@@ -33,7 +34,8 @@ protected:
     {
         ManagedObjectClassRegistry::registerClass<NotedEvent>(QStringLiteral("CalendarEvent"));
         auto *event = context.insertNewObject<NotedEvent>(QStringLiteral("CalendarEvent"));
-        ManagedObjectClassRegistry::registerClass<OVManagedObject>(QStringLiteral("CalendarEvent"));
+        // Later tests of the same process make real events again.
+        ManagedObjectClassRegistry::registerClass<CalendarEvent>(QStringLiteral("CalendarEvent"));
         EventLoopTurn::finish();
         undo.removeAllActions();
         return event;
