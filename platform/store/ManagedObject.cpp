@@ -241,7 +241,7 @@ void ManagedObject::insertIntoToMany(const RelationshipDescription *relationship
     if (upkeep)
         attachInverse(relationship, object);
     if (m_context)
-        m_context->noteChange(this, relationship);
+        m_context->noteChange(this, relationship, object, KeyChangeKind::Insertion);
     toManySlot(relationship).insert(object);
     didChangeValueForKey(relationship->name, KeyChangeKind::Insertion, changed);
 }
@@ -255,7 +255,7 @@ void ManagedObject::eraseFromToMany(const RelationshipDescription *relationship,
     if (upkeep)
         detachInverse(relationship, object);
     if (m_context)
-        m_context->noteChange(this, relationship);
+        m_context->noteChange(this, relationship, object, KeyChangeKind::Removal);
     toManySlot(relationship).remove(object);
     didChangeValueForKey(relationship->name, KeyChangeKind::Removal, changed);
 }

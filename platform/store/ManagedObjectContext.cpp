@@ -3,6 +3,7 @@
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectClassRegistry.h"
+#include "platform/store/ToManyChange.h"
 #include "platform/store/XmlStoreReader.h"
 #include "platform/store/XmlStoreWriter.h"
 #include "platform/undo/UndoManager.h"
@@ -13,14 +14,15 @@
 
 #include <algorithm>
 
-// The old value of one property, kept at its first change in a turn.
+// The old value of one property, kept at its first change in a turn; of a
+// to-many relationship, what came in and went out since.
 struct PropertySnapshot
 {
     const AttributeDescription *attribute = nullptr;
     const RelationshipDescription *relationship = nullptr;
     QVariant value;
     std::shared_ptr<ManagedObject> toOne;
-    std::vector<std::shared_ptr<ManagedObject>> toMany;
+    ToManyChange toMany;
 };
 
 struct ObjectSnapshot
@@ -264,15 +266,26 @@ void ManagedObjectContext::noteChange(ManagedObject *object, const RelationshipD
         return;
     PropertySnapshot snapshot;
     snapshot.relationship = relationship;
-    if (relationship->toMany) {
-        const ObjectSet &objects = object->objectsForKey(relationship->name);
-        snapshot.toMany.reserve(size_t(objects.size()));
-        for (ManagedObject *member : objects)
-            snapshot.toMany.push_back(shared(member));
-    } else {
-        snapshot.toOne = shared(object->m_toOne[size_t(relationship->slot)]);
-    }
+    snapshot.toOne = shared(object->m_toOne[size_t(relationship->slot)]);
     properties->push_back(std::move(snapshot));
+}
+
+void ManagedObjectContext::noteChange(ManagedObject *object, const RelationshipDescription *relationship,
+                                      ManagedObject *member, KeyChangeKind kind)
+{
+    std::vector<PropertySnapshot> *properties = pendingSnapshot(object);
+    if (!properties)
+        return;
+    auto found = std::find_if(properties->begin(), properties->end(),
+                              [&](const PropertySnapshot &p) { return p.relationship == relationship; });
+    if (found == properties->end()) {
+        properties->emplace_back().relationship = relationship;
+        found = properties->end() - 1;
+    }
+    if (kind == KeyChangeKind::Insertion)
+        found->toMany.noteInsertion(member);
+    else
+        found->toMany.noteRemoval(member);
 }
 
 void ManagedObjectContext::schedulePendingChanges()
@@ -319,14 +332,9 @@ void ManagedObjectContext::revert(const ChangeBatch &batch)
                 if (object->canRelateTo(snapshot.toOne.get(), snapshot.relationship))
                     object->assignToOne(snapshot.relationship, snapshot.toOne.get(), true);
             } else {
-                ObjectSet wanted;
-                for (const auto &member : snapshot.toMany)
-                    wanted.insert(member.get());
-                for (ManagedObject *member : object->objectsForKey(snapshot.relationship->name).toList()) {
-                    if (!wanted.contains(member))
-                        object->eraseFromToMany(snapshot.relationship, member, true);
-                }
-                for (ManagedObject *member : wanted) {
+                for (ManagedObject *member : snapshot.toMany.added())
+                    object->eraseFromToMany(snapshot.relationship, member, true);
+                for (ManagedObject *member : snapshot.toMany.removed()) {
                     if (object->canRelateTo(member, snapshot.relationship))
                         object->insertIntoToMany(snapshot.relationship, member, true);
                 }
