@@ -3,7 +3,6 @@
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectClassRegistry.h"
-#include "platform/store/ToManyChange.h"
 #include "platform/store/XmlStoreReader.h"
 #include "platform/store/XmlStoreWriter.h"
 #include "platform/undo/UndoManager.h"
@@ -14,15 +13,25 @@
 
 #include <algorithm>
 
+// One member coming into or going out of a to-many relationship. Kept alive:
+// undo brings members that went back.
+struct ToManyStep
+{
+    std::shared_ptr<ManagedObject> member;
+    KeyChangeKind kind;
+};
+
 // The old value of one property, kept at its first change in a turn; of a
-// to-many relationship, what came in and went out since.
+// to-many relationship, each member that came or went since, in order. That
+// grows with the change, never with the relationship: the first change of a
+// relationship of 20,000 members costs what it costs with ten.
 struct PropertySnapshot
 {
     const AttributeDescription *attribute = nullptr;
     const RelationshipDescription *relationship = nullptr;
     QVariant value;
     std::shared_ptr<ManagedObject> toOne;
-    ToManyChange toMany;
+    std::vector<ToManyStep> toMany;
 };
 
 struct ObjectSnapshot
@@ -282,10 +291,7 @@ void ManagedObjectContext::noteChange(ManagedObject *object, const RelationshipD
         properties->emplace_back().relationship = relationship;
         found = properties->end() - 1;
     }
-    if (kind == KeyChangeKind::Insertion)
-        found->toMany.noteInsertion(member);
-    else
-        found->toMany.noteRemoval(member);
+    found->toMany.push_back({shared(member), kind});
 }
 
 void ManagedObjectContext::schedulePendingChanges()
@@ -332,10 +338,12 @@ void ManagedObjectContext::revert(const ChangeBatch &batch)
                 if (object->canRelateTo(snapshot.toOne.get(), snapshot.relationship))
                     object->assignToOne(snapshot.relationship, snapshot.toOne.get(), true);
             } else {
-                for (ManagedObject *member : snapshot.toMany.added())
-                    object->eraseFromToMany(snapshot.relationship, member, true);
-                for (ManagedObject *member : snapshot.toMany.removed()) {
-                    if (object->canRelateTo(member, snapshot.relationship))
+                // Latest first; what came and went again comes and goes back.
+                for (auto step = snapshot.toMany.rbegin(); step != snapshot.toMany.rend(); ++step) {
+                    ManagedObject *member = step->member.get();
+                    if (step->kind == KeyChangeKind::Insertion)
+                        object->eraseFromToMany(snapshot.relationship, member, true);
+                    else if (object->canRelateTo(member, snapshot.relationship))
                         object->insertIntoToMany(snapshot.relationship, member, true);
                 }
             }
