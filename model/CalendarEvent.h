@@ -134,6 +134,17 @@ public:
     void setFactoryTimedEventAppearance();
 
 private:
+    enum class SeriesGeneration {
+        Afresh,
+        // Keeps the occurrences on days the series still has.
+        KeepingUnchangedDays,
+    };
+    void generateRecurringEvents(SeriesGeneration generation);
+    void addRecurringEventsOnDays(const QList<CalendarDate> &days);
+    // Removes the occurrences on days not among `days` (and repeats of a
+    // day); answers the days that have none.
+    QList<CalendarDate> removeRecurringEventsOffDays(const QList<CalendarDate> &days);
+    void removeRecurringEvents(const QList<ManagedObject *> &occurrences);
     void insertMissingRecurrence();
     void insertMissingDisplayStyle();
     void applyFactoryStyle();
