@@ -157,7 +157,7 @@ bool ManagedObjectContext::deleteObject(ManagedObject *object)
             if (relationship->deleteRule != DeleteRule::Cascade)
                 continue;
             const QList<ManagedObject *> owned = relationship->toMany
-                ? doomed[i]->objectsForKey(relationship->name).toList()
+                ? doomed[i]->members(relationship).toList()
                 : QList<ManagedObject *>{doomed[i]->m_toOne[size_t(relationship->slot)]};
             for (ManagedObject *target : owned) {
                 if (target && doomedSet.insert(target))
@@ -170,7 +170,7 @@ bool ManagedObjectContext::deleteObject(ManagedObject *object)
             if (relationship->deleteRule != DeleteRule::Deny)
                 continue;
             const QList<ManagedObject *> held = relationship->toMany
-                ? candidate->objectsForKey(relationship->name).toList()
+                ? candidate->members(relationship).toList()
                 : QList<ManagedObject *>{candidate->m_toOne[size_t(relationship->slot)]};
             const auto isDoomed = [&](ManagedObject *o) { return cascades ? doomedSet.contains(o) : o == object; };
             if (std::any_of(held.begin(), held.end(), [&](ManagedObject *o) { return o && !isDoomed(o); })) {
@@ -186,7 +186,7 @@ bool ManagedObjectContext::deleteObject(ManagedObject *object)
     for (ManagedObject *doomedObject : std::as_const(doomed)) {
         for (const RelationshipDescription *relationship : doomedObject->m_entity->relationships()) {
             if (relationship->toMany) {
-                for (ManagedObject *target : doomedObject->objectsForKey(relationship->name).toList())
+                for (ManagedObject *target : doomedObject->members(relationship).toList())
                     doomedObject->eraseFromToMany(relationship, target, true);
             } else {
                 doomedObject->assignToOne(relationship, nullptr, true);

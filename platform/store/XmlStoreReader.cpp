@@ -269,12 +269,12 @@ bool XmlStoreReader::checkInverses(QString *error) const
         for (const RelationshipDescription *relationship : object->m_entity->relationships()) {
             const RelationshipDescription *inverse = relationship->inverse;
             auto pointsBack = [&](ManagedObject *target) {
-                return inverse->toMany ? target->objectsForKey(inverse->name).contains(object)
+                return inverse->toMany ? target->members(inverse).contains(object)
                                        : target->m_toOne[size_t(inverse->slot)] == object;
             };
             bool consistent = true;
             if (relationship->toMany) {
-                for (ManagedObject *target : object->objectsForKey(relationship->name))
+                for (ManagedObject *target : object->members(relationship))
                     consistent = consistent && pointsBack(target);
             } else if (ManagedObject *target = object->m_toOne[size_t(relationship->slot)]) {
                 consistent = pointsBack(target);

@@ -74,7 +74,7 @@ bool XmlStoreWriter::write(const ManagedObjectContext &context, const QString &p
         for (const RelationshipDescription *relationship : entity->relationships()) {
             ids.clear();
             if (relationship->toMany) {
-                for (const ManagedObject *member : object->objectsForKey(relationship->name))
+                for (const ManagedObject *member : object->members(relationship))
                     appendId(ids, member->m_number);
             } else if (const ManagedObject *target = object->m_toOne[size_t(relationship->slot)]) {
                 appendId(ids, target->m_number);
