@@ -10,6 +10,8 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -61,9 +63,65 @@ bool fallsOnDay(const Event &event, int yyyymmdd, bool allDayList)
     return end.isValid() && start.toInt() <= yyyymmdd && yyyymmdd <= end.toInt();
 }
 
+using PlacedOrder = bool (*)(const PlacedEvent &, const PlacedEvent &);
+
+// Puts each event into the `list` of every day from `firstDay` to `lastDay`
+// it covers (filled[0] is firstDay's), each day's in `order`, ties in fetch
+// order. Either each day's events are sorted apart or all of them once before
+// they are shared out, whichever takes fewer comparisons: a day holds a
+// handful of events in most calendars, while events that span months would
+// be sorted again on every day they cover.
+void distribute(const std::vector<PlacedEvent> &events, int firstDay, int lastDay, std::vector<DayEvents> &filled,
+                QList<Event *> DayEvents::*list, PlacedOrder order)
+{
+    const size_t dayCount = size_t(lastDay - firstDay + 1);
+    const auto daysOf = [&](const PlacedEvent &placed, auto &&visit) {
+        for (int day = std::max(placed.firstDay, firstDay); day <= std::min(placed.lastDay, lastDay); ++day)
+            visit(size_t(day - firstDay));
+    };
+    // Day d's events are byDay[dayStart[d]] up to byDay[dayStart[d + 1]].
+    std::vector<size_t> dayStart(dayCount + 1, 0);
+    for (const PlacedEvent &placed : events)
+        daysOf(placed, [&](size_t day) { ++dayStart[day + 1]; });
+    double sortedApart = 0;
+    for (size_t day = 0; day < dayCount; ++day) {
+        const double count = double(dayStart[day + 1]);
+        sortedApart += count * std::log2(count + 1);
+    }
+    const double sortedOnce = double(events.size()) * std::log2(double(events.size()) + 1);
+    const bool sortOnce = sortedOnce < sortedApart;
+    std::partial_sum(dayStart.begin(), dayStart.end(), dayStart.begin());
+
+    std::vector<const PlacedEvent *> ordered(events.size());
+    std::transform(events.begin(), events.end(), ordered.begin(), [](const PlacedEvent &placed) { return &placed; });
+    const auto byOrder = [order](const PlacedEvent *a, const PlacedEvent *b) { return order(*a, *b); };
+    if (sortOnce)
+        std::stable_sort(ordered.begin(), ordered.end(), byOrder);
+    std::vector<const PlacedEvent *> byDay(dayStart.back());
+    std::vector<size_t> next(dayStart.begin(), dayStart.end() - 1);
+    for (const PlacedEvent *placed : ordered)
+        daysOf(*placed, [&](size_t day) { byDay[next[day]++] = placed; });
+    for (size_t day = 0; day < dayCount; ++day) {
+        const auto first = byDay.begin() + qsizetype(dayStart[day]);
+        const auto last = byDay.begin() + qsizetype(dayStart[day + 1]);
+        if (first == last)
+            continue;
+        if (!sortOnce)
+            std::stable_sort(first, last, byOrder);
+        QList<Event *> &into = filled[day].*list;
+        into.reserve(last - first);
+        for (auto placed = first; placed != last; ++placed)
+            into.append((*placed)->event);
+    }
+}
+
 } // namespace
 
-CalendarDayEventCache::CalendarDayEventCache(Calendar &calendar) : m_calendar(calendar) {}
+CalendarDayEventCache::CalendarDayEventCache(Calendar &calendar, qsizetype maximumHeldEvents)
+    : m_calendar(calendar)
+    , m_maximumHeldEvents(maximumHeldEvents)
+{
+}
 
 QString CalendarDayEventCache::dayKey(const CalendarDate &date)
 {
@@ -95,11 +153,14 @@ DayEvents CalendarDayEventCache::eventsForDate(const CalendarDate &date)
         loadEventDateMap();
     if (date.isNull())
         return {};
-    const auto held = m_days.constFind(date.dayNumber());
-    if (held != m_days.cend())
-        return held.value();
-    fillMissingDays(fillWindow(date));
-    return m_days.value(date.dayNumber());
+    ++m_questions;
+    const auto held = m_days.find(date.dayNumber());
+    if (held != m_days.end()) {
+        held->lastAsked = m_questions;
+        return held->events;
+    }
+    fillMissingDays(fillWindow(date), date.dayNumber());
+    return m_days.value(date.dayNumber()).events;
 }
 
 bool CalendarDayEventCache::holdsDate(const CalendarDate &date) const
@@ -118,7 +179,7 @@ CalendarDayEventCache::Window CalendarDayEventCache::fillWindow(const CalendarDa
     return {date.firstDayOfMonth().dayNumber(), date.lastDayOfMonth().dayNumber()};
 }
 
-void CalendarDayEventCache::fillMissingDays(Window window)
+void CalendarDayEventCache::fillMissingDays(Window window, int askedDay)
 {
     // Only the span of the missing days is filled: the held ones stay as they are.
     int firstMissing = window.lastDay + 1;
@@ -176,43 +237,67 @@ void CalendarDayEventCache::fillMissingDays(Window window)
         (allDay ? allDayEvents : timedEvents).push_back(std::move(placed));
     }
 
-    const size_t dayCount = size_t(lastMissing - firstMissing + 1);
-    std::vector<DayEvents> filled(dayCount);
-    // Each day's events are sorted apart: a day holds a handful of events, so
-    // this takes far fewer comparisons than sorting the whole window, and a
-    // stable sort of a day's events in fetch order puts them in the order a
-    // stable sort of the whole window would.
-    const auto distribute = [&](const std::vector<PlacedEvent> &events, QList<Event *> DayEvents::*list,
-                                bool (*order)(const PlacedEvent &, const PlacedEvent &)) {
-        // The events by day, each day's in fetch order: day d's are
-        // byDay[dayStart[d]] up to byDay[dayStart[d + 1]].
-        std::vector<size_t> dayStart(dayCount + 1, 0);
-        for (const PlacedEvent &placed : events)
-            for (int day = placed.firstDay; day <= placed.lastDay; ++day)
-                ++dayStart[size_t(day - firstMissing) + 1];
-        std::partial_sum(dayStart.begin(), dayStart.end(), dayStart.begin());
-        std::vector<const PlacedEvent *> byDay(dayStart.back());
-        std::vector<size_t> next(dayStart.begin(), dayStart.end() - 1);
-        for (const PlacedEvent &placed : events)
-            for (int day = placed.firstDay; day <= placed.lastDay; ++day)
-                byDay[next[size_t(day - firstMissing)]++] = &placed;
-        for (size_t day = 0; day < dayCount; ++day) {
-            const auto first = byDay.begin() + qsizetype(dayStart[day]);
-            const auto last = byDay.begin() + qsizetype(dayStart[day + 1]);
-            if (first == last)
-                continue;
-            std::stable_sort(first, last, [order](const PlacedEvent *a, const PlacedEvent *b) { return order(*a, *b); });
-            QList<Event *> &into = filled[day].*list;
-            into.reserve(last - first);
-            for (auto placed = first; placed != last; ++placed)
-                into.append((*placed)->event);
+    // How many entries each missing day would hold, by differences: an event
+    // counts where its days begin and stops counting after they end.
+    std::vector<qsizetype> perDay(size_t(lastMissing - firstMissing + 2), 0);
+    for (const std::vector<PlacedEvent> *events : {&allDayEvents, &timedEvents}) {
+        for (const PlacedEvent &placed : *events) {
+            ++perDay[size_t(placed.firstDay - firstMissing)];
+            --perDay[size_t(placed.lastDay - firstMissing) + 1];
         }
-    };
-    distribute(allDayEvents, &DayEvents::allDayEvents, titleOrder);
-    distribute(timedEvents, &DayEvents::timedEvents, startThenTitleOrder);
+    }
+    std::partial_sum(perDay.begin(), perDay.end(), perDay.begin());
+    perDay.pop_back();
+    const Window span = spanWithinBound(perDay, askedDay - firstMissing);
+    firstMissing += span.firstDay;
+    lastMissing = firstMissing + (span.lastDay - span.firstDay);
+
+    std::vector<DayEvents> filled(size_t(lastMissing - firstMissing + 1));
+    distribute(allDayEvents, firstMissing, lastMissing, filled, &DayEvents::allDayEvents, titleOrder);
+    distribute(timedEvents, firstMissing, lastMissing, filled, &DayEvents::timedEvents, startThenTitleOrder);
     for (int day = firstMissing; day <= lastMissing; ++day)
         if (!m_days.contains(day))
-            m_days.insert(day, std::move(filled[size_t(day - firstMissing)]));
+            hold(day, std::move(filled[size_t(day - firstMissing)]), m_questions);
+    forgetLeastRecentlyAsked(m_questions);
+}
+
+CalendarDayEventCache::Window CalendarDayEventCache::spanWithinBound(const std::vector<qsizetype> &perDay,
+                                                                     int asked) const
+{
+    // Half the bound, so the days asked for lately stay beside a new pass.
+    const qsizetype bound = m_maximumHeldEvents / 2;
+    Window span{asked, asked};
+    qsizetype entries = perDay[size_t(asked)];
+    while (span.lastDay + 1 < int(perDay.size()) && entries + perDay[size_t(span.lastDay) + 1] <= bound)
+        entries += perDay[size_t(++span.lastDay)];
+    while (span.firstDay > 0 && entries + perDay[size_t(span.firstDay) - 1] <= bound)
+        entries += perDay[size_t(--span.firstDay)];
+    return span;
+}
+
+void CalendarDayEventCache::hold(int day, DayEvents events, quint64 lastAsked)
+{
+    m_heldEvents += events.allDayEvents.size() + events.timedEvents.size();
+    m_days.insert(day, {std::move(events), lastAsked});
+}
+
+QHash<int, CalendarDayEventCache::HeldDay>::iterator CalendarDayEventCache::forget(QHash<int, HeldDay>::iterator day)
+{
+    m_heldEvents -= day->events.allDayEvents.size() + day->events.timedEvents.size();
+    return m_days.erase(day);
+}
+
+void CalendarDayEventCache::forgetLeastRecentlyAsked(quint64 keptFrom)
+{
+    if (m_heldEvents <= m_maximumHeldEvents)
+        return;
+    std::vector<std::pair<quint64, int>> byAge;
+    for (auto held = m_days.cbegin(); held != m_days.cend(); ++held)
+        if (held->lastAsked < keptFrom)
+            byAge.emplace_back(held->lastAsked, held.key());
+    std::sort(byAge.begin(), byAge.end());
+    for (auto oldest = byAge.cbegin(); oldest != byAge.cend() && m_heldEvents > m_maximumHeldEvents; ++oldest)
+        forget(m_days.find(oldest->second));
 }
 
 // Forgetting --------------------------------------------------------------------
@@ -220,6 +305,7 @@ void CalendarDayEventCache::fillMissingDays(Window window)
 void CalendarDayEventCache::invalidate()
 {
     m_days.clear();
+    m_heldEvents = 0;
 }
 
 void CalendarDayEventCache::forgetDays(const CalendarDate &first, const CalendarDate &last)
@@ -231,11 +317,13 @@ void CalendarDayEventCache::forgetDays(const CalendarDate &first, const Calendar
     // A long span (a damaged event running for centuries) is cheaper to check
     // against the held days than day by day.
     if (qsizetype(to) - from >= m_days.size()) {
-        m_days.removeIf([from, to](const auto &held) { return from <= held.key() && held.key() <= to; });
+        for (auto held = m_days.begin(); held != m_days.end();)
+            held = from <= held.key() && held.key() <= to ? forget(held) : std::next(held);
         return;
     }
     for (int day = from; day <= to; ++day)
-        m_days.remove(day);
+        if (const auto held = m_days.find(day); held != m_days.end())
+            forget(held);
 }
 
 bool CalendarDayEventCache::eventDateChanged(const Notification &notification)
@@ -274,8 +362,9 @@ void CalendarDayEventCache::loadEventDateMap()
             qWarning("Could not load event map for date %s", qPrintable(it.key()));
             continue;
         }
-        m_days.insert(date.dayNumber(), std::move(*events));
+        hold(date.dayNumber(), std::move(*events), 0);
     }
+    forgetLeastRecentlyAsked(std::numeric_limits<quint64>::max());
 }
 
 std::optional<DayEvents> CalendarDayEventCache::savedDay(const CalendarDate &date, const QVariant &entry) const
@@ -330,8 +419,8 @@ QVariantMap CalendarDayEventCache::eventDateMapForSave() const
             }
             entry.insert(listKey, uris);
         };
-        put(AllDayEventsKey, it.value().allDayEvents);
-        put(TimedEventsKey, it.value().timedEvents);
+        put(AllDayEventsKey, it.value().events.allDayEvents);
+        put(TimedEventsKey, it.value().events.timedEvents);
         if (!valid) {
             qWarning("An error occured when building event map for date %s", qPrintable(key));
             continue;

@@ -104,6 +104,32 @@ TEST_F(DayEventListsTest, EventsThatSortAlikeKeepTheirOrderOnEveryDay)
     EXPECT_EQ(titles(calendar->eventsForDate(day(6, 3)).allDayEvents), (QStringList{"Meeting", "meeting"}));
 }
 
+TEST_F(DayEventListsTest, HeldListsStayWithinTheirBoundAndAnswerAsAnUnboundedCacheDoes)
+{
+    // Three events on every day of spring, and a day with more than the bound.
+    event(QStringLiteral("Spring"), day(3, 1), day(5, 31), true);
+    event(QStringLiteral("Lent"), day(3, 1), day(5, 31), true);
+    for (CalendarDate date = day(3, 1); date <= day(5, 31); date = date.dateByAddingOneDay())
+        event(QStringLiteral("Walk"), CalendarDate::fromDayNumber(date.dayNumber(), 8 * 3600),
+              CalendarDate::fromDayNumber(date.dayNumber(), 9 * 3600), false);
+    for (int i = 0; i < 20; ++i)
+        event(QStringLiteral("Fair %1").arg(i), day(4, 4), day(4, 4), true);
+    constexpr qsizetype bound = 20;
+    CalendarDayEventCache bounded(*calendar, bound);
+
+    for (CalendarDate date = calendar->startDate(); date <= calendar->endDate(); date = date.dateByAddingOneDay()) {
+        ASSERT_EQ(bounded.eventsForDate(date), calendar->eventsForDate(date)) << qPrintable(date.descriptionDateOnly());
+        const bool overTheBound = date == day(4, 4);
+        ASSERT_LE(bounded.heldEventCount(), overTheBound ? 23 : bound) << qPrintable(date.descriptionDateOnly());
+        // A day asked again and again stays while the others come and go.
+        if (date > day(3, 1) && !overTheBound)
+            ASSERT_TRUE(bounded.holdsDate(day(3, 1))) << qPrintable(date.descriptionDateOnly());
+        bounded.eventsForDate(day(3, 1));
+    }
+    EXPECT_EQ(bounded.eventsForDate(day(4, 4)).allDayEvents.size(), 22);
+    EXPECT_LT(bounded.heldDayCount(), calendar->dayEventCache().heldDayCount());
+}
+
 TEST_F(DayEventListsTest, ADateChangeForgetsExactlyTheDaysTheEventLeftAndEntered)
 {
     CalendarEvent *moved = event(QStringLiteral("Moved"), day(5, 5, 10), day(5, 5, 11), false);
