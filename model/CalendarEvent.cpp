@@ -365,8 +365,11 @@ bool CalendarEvent::shouldUserVerifyBeforeChange() const
 
 bool CalendarEvent::shouldDisplay() const
 {
-    const Recurrence *rule = recurrence();
-    return !(rule && rule->recurs() && rule->isExceptionDate(startDate()));
+    if (!m_shouldDisplay) {
+        const Recurrence *rule = recurrence();
+        m_shouldDisplay = !(rule && rule->recurs() && rule->isExceptionDate(startDate()));
+    }
+    return *m_shouldDisplay;
 }
 
 void CalendarEvent::calendarDurationChanged(Calendar *)
@@ -519,6 +522,12 @@ bool CalendarEvent::fixDateBoundaries504()
     if (fixed)
         generateRecurringEventsAndCatalog();
     return fixed;
+}
+
+void CalendarEvent::didChangeValueForKey(const QString &key)
+{
+    m_shouldDisplay.reset();
+    Event::didChangeValueForKey(key);
 }
 
 void CalendarEvent::willChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects)

@@ -250,6 +250,39 @@ TEST_F(SeriesTest, MasterHidesOnItsOwnExceptionDayAndSubeventsFollowTheRule)
     EXPECT_FALSE(master->hasSubevents());
 }
 
+// The answer is kept between per-day passes; every way its day or rule
+// changes must be seen.
+TEST_F(SeriesTest, WhetherTheMasterShowsFollowsUndoRedoAndANewRule)
+{
+    master->setRecurrenceValues(weekly());
+    settle();
+    ASSERT_TRUE(master->shouldDisplay());
+    master->recurrence()->addExceptionDate(CalendarDate(2008, 1, 2));
+    EXPECT_FALSE(master->shouldDisplay());
+    EventLoopTurn::finish();
+    undoManager.undo();
+    EXPECT_TRUE(master->shouldDisplay());
+    undoManager.redo();
+    EXPECT_FALSE(master->shouldDisplay());
+
+    // Through the context's own tracking: the rule's stored day list.
+    master->recurrence()->setExceptiondatesString(QStringLiteral(""));
+    EXPECT_TRUE(master->shouldDisplay());
+    EventLoopTurn::finish();
+    undoManager.undo();
+    EXPECT_FALSE(master->shouldDisplay());
+
+    Recurrence *fresh = context.insertNewObject<Recurrence>(QStringLiteral("Recurrence"));
+    fresh->setFrequency(WeeklyFreq);
+    Recurrence *old = master->recurrence();
+    master->setRecurrence(fresh);
+    EXPECT_TRUE(master->shouldDisplay());
+    master->setRecurrence(old);
+    EXPECT_FALSE(master->shouldDisplay());
+    old->setFrequency(DailyFreq);
+    EXPECT_TRUE(master->shouldDisplay()) << "another frequency clears the exception days";
+}
+
 TEST_F(SeriesTest, OccurrencesForwardTheirLookAndAllDayToTheMaster)
 {
     master->setRecurrenceValues(QVariantMap{{QStringLiteral("frequency"), WeeklyFreq},
