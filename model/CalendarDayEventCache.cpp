@@ -35,9 +35,18 @@ struct PlacedEvent
 
 // Titles are compared as they are, without a folded copy of each: a day's
 // few events need only a few comparisons, fewer than one copy per event.
+// Titles often share a long start ("Meeting with ..."), which is passed over
+// exactly before folding case from the first difference on; a pair of
+// surrogates is never split, as folding takes whole characters.
 bool titleOrder(const PlacedEvent &a, const PlacedEvent &b)
 {
-    return a.title.compare(b.title, Qt::CaseInsensitive) < 0;
+    const QStringView left(a.title);
+    const QStringView right(b.title);
+    const qsizetype common = std::min(left.size(), right.size());
+    qsizetype same = std::mismatch(left.begin(), left.begin() + common, right.begin()).first - left.begin();
+    if (same > 0 && left[same - 1].isHighSurrogate())
+        --same;
+    return left.sliced(same).compare(right.sliced(same), Qt::CaseInsensitive) < 0;
 }
 
 bool startThenTitleOrder(const PlacedEvent &a, const PlacedEvent &b)
@@ -207,6 +216,8 @@ void CalendarDayEventCache::fillMissingDays(Window window, int askedDay)
     const int toInt = CalendarDate::fromDayNumber(lastMissing).dateOnlyInt();
     std::vector<PlacedEvent> allDayEvents;
     std::vector<PlacedEvent> timedEvents;
+    allDayEvents.reserve(size_t(objects.size()));
+    timedEvents.reserve(size_t(objects.size()));
     for (ManagedObject *object : objects) {
         auto *event = dynamic_cast<Event *>(object);
         const QVariant startValue = event ? event->allDayStartDateInt() : QVariant();
