@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <vector>
@@ -24,10 +25,12 @@ const QString EventEntity = QStringLiteral("Event");
 constexpr int MaximumFilledDays = 36600;
 
 // An event with what the day lists sort and place it by, read once per pass.
+// The title is the event's own stored string, which nothing changes while a
+// pass runs.
 struct PlacedEvent
 {
     Event *event;
-    QString title;
+    QStringView title;
     CalendarDate start;
     int firstDay;
     int lastDay;
@@ -40,13 +43,34 @@ struct PlacedEvent
 // surrogates is never split, as folding takes whole characters.
 bool titleOrder(const PlacedEvent &a, const PlacedEvent &b)
 {
-    const QStringView left(a.title);
-    const QStringView right(b.title);
-    const qsizetype common = std::min(left.size(), right.size());
-    qsizetype same = std::mismatch(left.begin(), left.begin() + common, right.begin()).first - left.begin();
-    if (same > 0 && left[same - 1].isHighSurrogate())
+    const char16_t *left = a.title.utf16();
+    const char16_t *right = b.title.utf16();
+    const qsizetype common = std::min(a.title.size(), b.title.size());
+    qsizetype same = 0;
+    for (quint64 l, r; same + 4 <= common; same += 4) {
+        std::memcpy(&l, left + same, sizeof l);
+        std::memcpy(&r, right + same, sizeof r);
+        if (l != r)
+            break;
+    }
+    while (same < common && left[same] == right[same])
+        ++same;
+    if (same == common)
+        return a.title.size() < b.title.size();
+    // Letters of plain ASCII fold to ASCII, and nothing else folds onto them
+    // from ASCII: two such characters that still differ decide at once.
+    const auto asciiFolded = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    if (left[same] < 0x80 && right[same] < 0x80 && asciiFolded(left[same]) != asciiFolded(right[same]))
+        return asciiFolded(left[same]) < asciiFolded(right[same]);
+    if (same > 0 && QChar::isHighSurrogate(left[same - 1]))
         --same;
-    return left.sliced(same).compare(right.sliced(same), Qt::CaseInsensitive) < 0;
+    return a.title.sliced(same).compare(b.title.sliced(same), Qt::CaseInsensitive) < 0;
+}
+
+QStringView storedString(const QVariant &stored)
+{
+    return stored.metaType() == QMetaType::fromType<QString>() ? QStringView(*static_cast<const QString *>(stored.constData()))
+                                                                : QStringView();
 }
 
 bool startThenTitleOrder(const PlacedEvent &a, const PlacedEvent &b)
@@ -73,6 +97,25 @@ bool fallsOnDay(const Event &event, int yyyymmdd, bool allDayList)
 }
 
 using PlacedOrder = bool (*)(const PlacedEvent &, const PlacedEvent &);
+
+// A day's handful of events is sorted in place: std::stable_sort would take
+// a buffer from the heap for every day.
+template<class Iterator, class Less>
+void sortStably(Iterator first, Iterator last, Less less)
+{
+    constexpr std::ptrdiff_t sortedInPlace = 16;
+    if (last - first > sortedInPlace) {
+        std::stable_sort(first, last, less);
+        return;
+    }
+    for (Iterator next = first + 1; next < last; ++next) {
+        auto moved = std::move(*next);
+        Iterator hole = next;
+        for (; hole != first && less(moved, *(hole - 1)); --hole)
+            *hole = std::move(*(hole - 1));
+        *hole = std::move(moved);
+    }
+}
 
 // Puts each event into the `list` of every day from `firstDay` to `lastDay`
 // it covers (filled[0] is firstDay's), each day's in `order`, ties in fetch
@@ -116,7 +159,7 @@ void distribute(const std::vector<PlacedEvent> &events, int firstDay, int lastDa
         if (first == last)
             continue;
         if (!sortOnce)
-            std::stable_sort(first, last, byOrder);
+            sortStably(first, last, byOrder);
         QList<Event *> &into = filled[day].*list;
         into.reserve(last - first);
         for (auto placed = first; placed != last; ++placed)
@@ -218,31 +261,26 @@ void CalendarDayEventCache::fillMissingDays(Window window, int askedDay)
     std::vector<PlacedEvent> timedEvents;
     allDayEvents.reserve(size_t(objects.size()));
     timedEvents.reserve(size_t(objects.size()));
+    const Event::Attributes &keys = Event::keys();
     for (ManagedObject *object : objects) {
         auto *event = dynamic_cast<Event *>(object);
-        const QVariant startValue = event ? event->allDayStartDateInt() : QVariant();
-        if (!startValue.isValid())
-            continue;
-        const int startInt = startValue.toInt();
-        if (startInt > toInt)
+        const std::optional<int> startInt = event ? event->value(keys.allDayStartDateInt) : std::nullopt;
+        if (!startInt || *startInt > toInt)
             continue;
         const bool allDay = event->allDay();
-        const QVariant endValue = allDay ? event->allDayEndDateInt() : startValue;
-        if (!endValue.isValid())
-            continue;
-        const int endInt = endValue.toInt();
-        if (endInt < fromInt || endInt < startInt)
+        const std::optional<int> endInt = allDay ? event->value(keys.allDayEndDateInt) : startInt;
+        if (!endInt || *endInt < fromInt || *endInt < *startInt)
             continue;
         // A series master whose own day was made an exception is shown by its
         // occurrences only.
         if (event->type() == Event::CalendarEventType && !event->shouldDisplay())
             continue;
-        const CalendarDate startDay = CalendarDate::dateWithDateOnlyInt(startInt);
-        const CalendarDate endDay = allDay ? CalendarDate::dateWithDateOnlyInt(endInt) : startDay;
+        const CalendarDate startDay = CalendarDate::dateWithDateOnlyInt(*startInt);
+        const CalendarDate endDay = allDay ? CalendarDate::dateWithDateOnlyInt(*endInt) : startDay;
         if (startDay.isNull() || endDay.isNull())
             continue;
         // All-day lists ignore the time of day.
-        PlacedEvent placed{event, event->searchableTitle(),
+        PlacedEvent placed{event, storedString(event->primitiveValueForKey(keys.searchableTitle)),
                            allDay ? CalendarDate() : event->startDateAndTime(),
                            std::max(startDay.dayNumber(), firstMissing), std::min(endDay.dayNumber(), lastMissing)};
         (allDay ? allDayEvents : timedEvents).push_back(std::move(placed));

@@ -87,6 +87,29 @@ TEST_F(DayEventListsTest, AllDayListsSortByTitleAndTimedListsByStartThenTitleIgn
     EXPECT_EQ(titles(events.timedEvents), (QStringList{"zumba", "Brunch", "lunch"}));
 }
 
+// Titles that agree for a while and then differ in case, in letters beyond
+// ASCII, in characters outside the basic plane, or end early.
+TEST_F(DayEventListsTest, DayListsOrderTitlesAsAComparisonIgnoringCaseDoes)
+{
+    const QStringList made{
+        QStringLiteral("Meeting with Bob"), QStringLiteral("meeting with alice"), QStringLiteral("Meeting"),
+        QStringLiteral("MEETING WITH BOB"), QStringLiteral("Meeting with \u212Aarl"), QStringLiteral("Meeting with kurt"),
+        QStringLiteral("Meeting with Ölaf"), QStringLiteral("Meeting with ölaf"), QStringLiteral("Meeting with Zoe"),
+        QStringLiteral("Meeting with \U0001D400"), QStringLiteral("Meeting with \U0001D401"),
+        QStringLiteral("Meeting with \U00010428"), QStringLiteral("Meeting with \U00010400"), QStringLiteral("Meeting with_"),
+        QStringLiteral("Meeting with ["), QStringLiteral("meeting"), QString()};
+    for (const QString &title : made) {
+        event(title, day(9, 9), day(9, 9), true);
+        event(title, day(9, 9, 10), day(9, 9, 11), false);
+    }
+    QStringList expected = made;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    const DayEvents events = calendar->eventsForDate(day(9, 9));
+    EXPECT_EQ(titles(events.allDayEvents), expected);
+    EXPECT_EQ(titles(events.timedEvents), expected);
+}
+
 // Ties keep the order the events were made in, on every day an event covers.
 TEST_F(DayEventListsTest, EventsThatSortAlikeKeepTheirOrderOnEveryDay)
 {
