@@ -4,6 +4,7 @@
 // events that reads what placing an event on its days needs. Last, the
 // memory the lists hold for 100,000 all-day events that each span the year.
 #include "bench/support/FastestTimes.h"
+#include "bench/support/HeapInUse.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "model/OVManagedObjectContext.h"
@@ -12,8 +13,6 @@
 #include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
-
-#include <malloc.h>
 
 #include <cstdio>
 
@@ -141,11 +140,6 @@ void BM_AfterOneDateChange(benchmark::State &state)
 // The worst case for held lists: every event on every day of the year.
 constexpr int yearLongEventCount = 100000;
 double heldMegabytes = 0;
-
-size_t heapInUse()
-{
-    return mallinfo2().uordblks;
-}
 
 void BM_YearLongEvents(benchmark::State &state)
 {

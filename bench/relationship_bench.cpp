@@ -3,6 +3,7 @@
 // events already there, and the memory each addition's undo step keeps.
 // Goal: 20,000 within 2x of 1,000; memory per step independent of the size.
 #include "bench/support/FastestTimes.h"
+#include "bench/support/HeapInUse.h"
 #include "model/Calendar.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/runloop/EventLoopTurn.h"
@@ -11,8 +12,6 @@
 #include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
-
-#include <malloc.h>
 
 #include <cstdio>
 #include <map>
@@ -45,11 +44,6 @@ struct CalendarWithEvents
     OVManagedObjectContext context;
     Calendar *calendar = nullptr;
 };
-
-size_t heapInUse()
-{
-    return mallinfo2().uordblks;
-}
 
 void BM_AddOneEventPerTurn(benchmark::State &state)
 {

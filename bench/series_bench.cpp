@@ -65,15 +65,15 @@ struct SeriesDocument
     Calendar *calendar = nullptr;
 };
 
-void BM_RegenerateAfterRangeChange(benchmark::State &state)
+// Times `change` and the end of its turn, and counts the occurrences there
+// are after it.
+template<class Change>
+void measureOccurrences(benchmark::State &state, SeriesDocument &document, Change change)
 {
-    SeriesDocument document;
     qint64 made = 0;
-    bool longer = true;
     for (auto _ : state) {
-        document.calendar->setEndDate(longer ? CalendarDate(2009, 12, 31) : CalendarDate(2009, 11, 30));
+        change();
         EventLoopTurn::finish();
-        longer = !longer;
         state.PauseTiming();
         made += document.occurrenceCount();
         document.undoManager.removeAllActions();
@@ -83,6 +83,16 @@ void BM_RegenerateAfterRangeChange(benchmark::State &state)
     state.counters["occurrences"] = double(made) / double(state.iterations());
 }
 
+void BM_RegenerateAfterRangeChange(benchmark::State &state)
+{
+    SeriesDocument document;
+    bool longer = true;
+    measureOccurrences(state, document, [&] {
+        document.calendar->setEndDate(longer ? CalendarDate(2009, 12, 31) : CalendarDate(2009, 11, 30));
+        longer = !longer;
+    });
+}
+
 BENCHMARK(BM_RegenerateAfterRangeChange)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // What a change of every series' rule costs: each series deleted and made
@@ -90,18 +100,10 @@ BENCHMARK(BM_RegenerateAfterRangeChange)->Unit(benchmark::kMillisecond)->Iterati
 void BM_GenerateAfresh(benchmark::State &state)
 {
     SeriesDocument document;
-    qint64 made = 0;
-    for (auto _ : state) {
+    measureOccurrences(state, document, [&] {
         for (ManagedObject *event : document.calendar->internal_calendarEvents())
             static_cast<CalendarEvent *>(event)->generateRecurringEventsAndCatalog();
-        EventLoopTurn::finish();
-        state.PauseTiming();
-        made += document.occurrenceCount();
-        document.undoManager.removeAllActions();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(made);
-    state.counters["occurrences"] = double(made) / double(state.iterations());
+    });
 }
 
 BENCHMARK(BM_GenerateAfresh)->Unit(benchmark::kMillisecond)->Iterations(6);

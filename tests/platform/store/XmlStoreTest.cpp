@@ -26,7 +26,14 @@ protected:
         file.write(content);
     }
 
-    void expectRefused(const QByteArray &content, const char *complaint) const;
+    struct DamagedFile
+    {
+        const char *name;
+        QByteArray content;
+        const char *complaint;
+    };
+    // Each is refused with its complaint and line, leaving the content alone.
+    void expectEachRefused(std::initializer_list<DamagedFile> files) const;
 
     QTemporaryDir dir;
 };
@@ -114,16 +121,19 @@ const QByteArray firstFormatFile = R"(<?xml version="1.0" encoding="UTF-8"?>
 </calendar-store>
 )";
 
-void XmlStoreTest::expectRefused(const QByteArray &content, const char *complaint) const
+void XmlStoreTest::expectEachRefused(std::initializer_list<DamagedFile> files) const
 {
-    writeFile(content);
-    ManagedObjectContext target(storeTestModel());
-    ManagedObject *existing = target.insertNewObject(QStringLiteral("Tag"));
-    QString message;
-    EXPECT_FALSE(target.load(path(), &message));
-    EXPECT_TRUE(message.contains(QLatin1StringView(complaint))) << qPrintable(message);
-    EXPECT_TRUE(message.contains(QStringLiteral("line "))) << qPrintable(message);
-    EXPECT_EQ(target.registeredObjects(), QList<ManagedObject *>{existing}) << "the content stays as it was";
+    for (const DamagedFile &file : files) {
+        SCOPED_TRACE(file.name);
+        writeFile(file.content);
+        ManagedObjectContext target(storeTestModel());
+        ManagedObject *existing = target.insertNewObject(QStringLiteral("Tag"));
+        QString message;
+        EXPECT_FALSE(target.load(path(), &message));
+        EXPECT_TRUE(message.contains(QLatin1StringView(file.complaint))) << qPrintable(message);
+        EXPECT_TRUE(message.contains(QStringLiteral("line "))) << qPrintable(message);
+        EXPECT_EQ(target.registeredObjects(), QList<ManagedObject *>{existing}) << "the content stays as it was";
+    }
 }
 
 } // namespace
@@ -133,13 +143,7 @@ TEST_F(XmlStoreTest, DamagedFilesAreRefusedWithTheirLineAndLoadNothing)
     const QByteArray good = firstFormatFile;
     auto replaced = [&](const char *from, const char *to) { return QByteArray(good).replace(from, to); };
     const QByteArray itemsLine = good.mid(good.indexOf("<to-many"), good.indexOf("</to-many>") - good.indexOf("<to-many"));
-    struct Case
-    {
-        const char *name;
-        QByteArray content;
-        const char *complaint;
-    };
-    const Case cases[] = {
+    expectEachRefused({
         {"truncated", good.left(good.size() * 2 / 3), "line"},
         {"empty", QByteArray(), "line 1"},
         {"dangling reference", QByteArray(good).replace(itemsLine, itemsLine + " p99"), "missing object p99"},
@@ -151,11 +155,7 @@ TEST_F(XmlStoreTest, DamagedFilesAreRefusedWithTheirLineAndLoadNothing)
         {"newer format", replaced("format=\"1\"", "format=\"9\""), "newer version"},
         {"document type", replaced("<calendar-store", "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><calendar-store"),
          "document type"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        expectRefused(c.content, c.complaint);
-    }
+    });
 }
 
 TEST_F(XmlStoreTest, DamagedFilesOfTheCurrentFormatAreRefusedToo)
@@ -173,12 +173,7 @@ TEST_F(XmlStoreTest, DamagedFilesOfTheCurrentFormatAreRefusedToo)
     ASSERT_TRUE(good.contains("<r n=\"owner\">p1</r>")) << good.constData();
 
     auto replaced = [&](const char *from, const char *to) { return QByteArray(good).replace(from, to); };
-    const struct
-    {
-        const char *name;
-        QByteArray content;
-        const char *complaint;
-    } cases[] = {
+    expectEachRefused({
         {"unknown entity", replaced("e=\"Item\"", "e=\"Nonsense\""), "unknown entity"},
         {"unknown attribute", replaced("n=\"medium\"", "n=\"nonsense\""), "no stored attribute"},
         {"bad value", replaced(">7<", ">seven<"), "bad value"},
@@ -189,11 +184,7 @@ TEST_F(XmlStoreTest, DamagedFilesOfTheCurrentFormatAreRefusedToo)
         {"one-sided relationship", replaced("<r n=\"owner\">p1</r>", ""), "does not match its inverse"},
         {"element of the first format", replaced("<r n=\"owner\">p1</r>", "<to-one name=\"owner\">p1</to-one>"),
          "unexpected element"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        expectRefused(c.content, c.complaint);
-    }
+    });
 }
 
 TEST_F(XmlStoreTest, AFileOfTheFirstFormatOpensWithItsValuesAndDefaultsForWhatItLacks)
