@@ -1,3 +1,4 @@
+#include "document/DocumentClasses.h"
 #include "model/OVDefaults.h"
 
 #include <QApplication>
@@ -9,6 +10,9 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     SetupOVDefaults();
+    // Before any document: an entity class whose attributes do not fit the
+    // model stops the program here rather than reading nothing later.
+    registerDocumentClasses();
 
     // Until the application shell exists the program is an empty window.
     QMainWindow window;

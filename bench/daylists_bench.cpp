@@ -34,7 +34,7 @@ struct Fixture
         calendar->setStartDate(firstDay);
         calendar->setEndDate(lastDay);
         const int days = lastDay.daysSinceDate(firstDay) + 1;
-        Event::suppressAllEventsNeedsDisplay();
+        const auto noRedraws = Event::suppressingAllEventsNeedsDisplay();
         for (int i = 0; i < eventCount; ++i) {
             auto *event = context.insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
             event->minimalSetupAfterInsert();
@@ -49,7 +49,6 @@ struct Fixture
             if (i == eventCount / 2)
                 moved = event;
         }
-        Event::unsuppressAllEventsNeedsDisplay();
         EventLoopTurn::finish();
     }
 

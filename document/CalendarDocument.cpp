@@ -4,6 +4,7 @@
 #include "document/DocumentConstants.h"
 #include "model/Calendar.h"
 #include "model/OVManagedObjectContext.h"
+#include "platform/store/UndoRegistrationPause.h"
 #include "platform/settings/UserSettings.h"
 
 #include <QFileInfo>
@@ -64,14 +65,12 @@ Calendar *CalendarDocument::calendar()
 Calendar *CalendarDocument::makeNewCalendar()
 {
     OVManagedObjectContext *context = managedObjectContext();
-    m_undoManager.disableUndoRegistration();
+    const UndoRegistrationPause pause(context);
     auto *calendar = context->insertNewObject<Calendar>(QStringLiteral("Calendar"));
     if (calendar) {
         calendar->setDocument(this);
         calendar->setupOnDocumentCreation();
     }
-    context->processPendingChanges();
-    m_undoManager.enableUndoRegistration();
     return calendar;
 }
 

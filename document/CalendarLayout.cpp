@@ -13,16 +13,7 @@
 
 namespace {
 
-const QString TitleKey = QStringLiteral("title");
-const QString LayoutIntervalKey = QStringLiteral("layoutInterval");
-const QString WidthKey = QStringLiteral("width");
-const QString HeightKey = QStringLiteral("height");
-const QString LeftMarginKey = QStringLiteral("leftMargin");
-const QString RightMarginKey = QStringLiteral("rightMargin");
-const QString TopMarginKey = QStringLiteral("topMargin");
-const QString BottomMarginKey = QStringLiteral("bottomMargin");
-const QString CurrentPageKey = QStringLiteral("currentPage");
-const QString LayoutPageCountKey = QStringLiteral("layoutPageCount");
+const QString CalendarKey = QStringLiteral("calendar");
 const QString LayoutPagesKey = QStringLiteral("layoutPages");
 const QString CurrentIntervalPageKey = QStringLiteral("currentIntervalPage");
 const QString DisplayItemsKey = QStringLiteral("displayItems");
@@ -38,19 +29,25 @@ bool isGrid(const EntityDescription *entity)
 
 } // namespace
 
+const CalendarLayout::Attributes &CalendarLayout::keys()
+{
+    static const Attributes table;
+    return table;
+}
+
 Calendar *CalendarLayout::calendar() const
 {
-    return dynamic_cast<Calendar *>(objectForKey(QStringLiteral("calendar")));
+    return dynamic_cast<Calendar *>(objectForKey(CalendarKey));
 }
 
 int CalendarLayout::layoutInterval() const
 {
-    return valueForKey(LayoutIntervalKey).toInt();
+    return value(keys().layoutInterval);
 }
 
 void CalendarLayout::setLayoutInterval(int interval)
 {
-    setValueForKey(interval, LayoutIntervalKey);
+    setValue(keys().layoutInterval, interval);
     calendarDatesChanged(-1);
 }
 
@@ -68,42 +65,12 @@ QString CalendarLayout::defaultTitle() const
 
 QString CalendarLayout::title() const
 {
-    return valueForKey(TitleKey).toString();
+    return value(keys().title);
 }
 
 void CalendarLayout::setTitle(const QString &title)
 {
-    setValueForKey(title, TitleKey);
-}
-
-double CalendarLayout::width() const
-{
-    return valueForKey(WidthKey).toDouble();
-}
-
-double CalendarLayout::height() const
-{
-    return valueForKey(HeightKey).toDouble();
-}
-
-int CalendarLayout::leftMargin() const
-{
-    return valueForKey(LeftMarginKey).toInt();
-}
-
-int CalendarLayout::rightMargin() const
-{
-    return valueForKey(RightMarginKey).toInt();
-}
-
-int CalendarLayout::topMargin() const
-{
-    return valueForKey(TopMarginKey).toInt();
-}
-
-int CalendarLayout::bottomMargin() const
-{
-    return valueForKey(BottomMarginKey).toInt();
+    setValue(keys().title, title);
 }
 
 void CalendarLayout::setPrintInfo(const QPageLayout &printInfo)
@@ -119,8 +86,8 @@ void CalendarLayout::syncSizeToPaperSize(int handling)
                                       : m_printInfo.paintRect(QPageLayout::Point).size();
     if (size.width() <= 0 || size.height() <= 0)
         return;
-    setValueForKey(int(size.width()), WidthKey);
-    setValueForKey(int(size.height()), HeightKey);
+    setValue(keys().width, double(int(size.width())));
+    setValue(keys().height, double(int(size.height())));
 }
 
 void CalendarLayout::syncMarginsToPaperMargins(int handling)
@@ -130,10 +97,11 @@ void CalendarLayout::syncMarginsToPaperMargins(int handling)
     const QMarginsF margins = handling == 0 ? QMarginsF() : m_printInfo.margins(QPageLayout::Point);
     if (margins.left() < 0 || margins.right() < 0 || margins.top() < 0 || margins.bottom() < 0)
         return;
-    setValueForKey(int(margins.left()), LeftMarginKey);
-    setValueForKey(int(margins.right()), RightMarginKey);
-    setValueForKey(int(margins.top()), TopMarginKey);
-    setValueForKey(int(margins.bottom()), BottomMarginKey);
+    const Attributes &attributes = keys();
+    setValue(attributes.leftMargin, int(margins.left()));
+    setValue(attributes.rightMargin, int(margins.right()));
+    setValue(attributes.topMargin, int(margins.top()));
+    setValue(attributes.bottomMargin, int(margins.bottom()));
 }
 
 // Pages -----------------------------------------------------------------------
@@ -168,16 +136,6 @@ int CalendarLayout::intervalsBetween(const CalendarDate &first, const CalendarDa
     }
 }
 
-int CalendarLayout::layoutPageCount() const
-{
-    return valueForKey(LayoutPageCountKey).toInt();
-}
-
-int CalendarLayout::currentPage() const
-{
-    return valueForKey(CurrentPageKey).toInt();
-}
-
 void CalendarLayout::setCurrentPage(int page)
 {
     showPage(std::clamp(page, 0, std::max(layoutPageCount() - 1, 0)));
@@ -186,7 +144,7 @@ void CalendarLayout::setCurrentPage(int page)
 void CalendarLayout::showPage(int page)
 {
     if (page != currentPage())
-        setValueForKey(page, CurrentPageKey);
+        setValue(keys().currentPage, page);
     const CalendarDate date = dateOfIntervalWithPageNumber(page);
     LayoutIntervalPage *intervalPage = date.isNull() ? nullptr : intervalPageForDate(date);
     if (objectForKey(CurrentIntervalPageKey) != intervalPage)
@@ -263,7 +221,7 @@ void CalendarLayout::calendarDatesChanged(int mode)
     const CalendarDate first = firstIntervalDate();
     const int count = first.isNull() ? 0 : intervalsBetween(first, owner->endDate()) + 1;
     if (count != layoutPageCount())
-        setValueForKey(count, LayoutPageCountKey);
+        setValue(keys().layoutPageCount, count);
     setCurrentPage(currentPage());
     needsDisplay();
 }
@@ -277,7 +235,7 @@ void CalendarLayout::didChangeValueForKey(const QString &key)
 {
     OVManagedObject::didChangeValueForKey(key);
     // Loaded layouts come with their pages counted.
-    if (key == QLatin1String("calendar") && isInserted() && calendar())
+    if (key == CalendarKey && isInserted() && calendar())
         calendarDatesChanged(-1);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Attribute.h"
+#include "model/AttributeTable.h"
 #include "model/CalendarImageOwner.h"
 #include "model/CalendarLayoutServices.h"
 #include "model/OVManagedObject.h"
@@ -21,6 +23,25 @@ public:
         Daily = 2,
     };
 
+    struct Attributes : AttributeTable
+    {
+        Attribute<CalendarLayout, QString> title{this, "title"};
+        Attribute<CalendarLayout, double> width{this, "width"};
+        Attribute<CalendarLayout, double> height{this, "height"};
+        Attribute<CalendarLayout, int> layoutInterval{this, "layoutInterval"};
+        Attribute<CalendarLayout, int> leftMargin{this, "leftMargin"};
+        Attribute<CalendarLayout, int> rightMargin{this, "rightMargin"};
+        Attribute<CalendarLayout, int> topMargin{this, "topMargin"};
+        Attribute<CalendarLayout, int> bottomMargin{this, "bottomMargin"};
+        Attribute<CalendarLayout, QByteArray> printInfoData{this, "printInfoData"};
+        Attribute<CalendarLayout, int> printStride{this, "printStride"};
+        Attribute<CalendarLayout, int> currentPage{this, "currentPage"};
+        Attribute<CalendarLayout, QString> currentPageStartDateString{this, "currentPageStartDateString"};
+        Attribute<CalendarLayout, int> layoutPageCount{this, "layoutPageCount"};
+        Attribute<CalendarLayout, double> scale{this, "scale"};
+    };
+    static const Attributes &keys();
+
     Calendar *calendar() const;
 
     int layoutInterval() const override;
@@ -30,12 +51,12 @@ public:
     void setTitle(const QString &title) override;
 
     // Page size and margins, in points.
-    double width() const;
-    double height() const;
-    int leftMargin() const;
-    int rightMargin() const;
-    int topMargin() const;
-    int bottomMargin() const;
+    double width() const { return value(keys().width); }
+    double height() const { return value(keys().height); }
+    int leftMargin() const { return value(keys().leftMargin); }
+    int rightMargin() const { return value(keys().rightMargin); }
+    int topMargin() const { return value(keys().topMargin); }
+    int bottomMargin() const { return value(keys().bottomMargin); }
     QPageLayout printInfo() const { return m_printInfo; }
     void setPrintInfo(const QPageLayout &printInfo) override;
     // Handling 0 takes the whole paper (and no margins), 1 what the printer
@@ -44,8 +65,8 @@ public:
     void syncMarginsToPaperMargins(int handling) override;
 
     // Pages: one per interval of the calendar's range, numbered from 0.
-    int layoutPageCount() const;
-    int currentPage() const;
+    int layoutPageCount() const { return value(keys().layoutPageCount); }
+    int currentPage() const { return value(keys().currentPage); }
     void setCurrentPage(int page);
     // Null outside 0 ... count - 1.
     CalendarDate dateOfIntervalWithPageNumber(int page) const;

@@ -3,14 +3,14 @@
 #include "document/CalendarLayout.h"
 #include "document/LayoutIntervalPage.h"
 #include "model/ModelClasses.h"
-#include "platform/store/ManagedObjectClassRegistry.h"
+#include "model/EntityClassRegistration.h"
 
 void registerDocumentClasses()
 {
     static const bool registered = [] {
         registerModelClasses();
-        ManagedObjectClassRegistry::registerClass<CalendarLayout>(QStringLiteral("CalendarLayout"));
-        ManagedObjectClassRegistry::registerClass<LayoutIntervalPage>(QStringLiteral("LayoutIntervalPage"));
+        registerEntityClass<CalendarLayout>(QStringLiteral("CalendarLayout"));
+        registerEntityClass<LayoutIntervalPage>(QStringLiteral("LayoutIntervalPage"));
         return true;
     }();
     Q_UNUSED(registered);

@@ -3,23 +3,29 @@
 #include "document/CalendarLayout.h"
 
 namespace {
-const QString DateStringKey = QStringLiteral("dateString");
 const QString DisplayItemsKey = QStringLiteral("displayItems");
+const QString CalendarLayoutKey = QStringLiteral("calendarLayout");
 } // namespace
+
+const LayoutIntervalPage::Attributes &LayoutIntervalPage::keys()
+{
+    static const Attributes table;
+    return table;
+}
 
 CalendarDate LayoutIntervalPage::date() const
 {
-    return CalendarDate::dateWithDateOnlyString(valueForKey(DateStringKey).toString());
+    return CalendarDate::dateWithDateOnlyString(value(keys().dateString));
 }
 
 void LayoutIntervalPage::setDate(const CalendarDate &date)
 {
-    setValueForKey(date.isNull() ? QVariant() : QVariant(date.descriptionDateOnly()), DateStringKey);
+    setValue(keys().dateString, date.isNull() ? QString() : date.descriptionDateOnly());
 }
 
 CalendarLayout *LayoutIntervalPage::calendarLayout() const
 {
-    return dynamic_cast<CalendarLayout *>(objectForKey(QStringLiteral("calendarLayout")));
+    return dynamic_cast<CalendarLayout *>(objectForKey(CalendarLayoutKey));
 }
 
 QList<ManagedObject *> LayoutIntervalPage::displayItems() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Attribute.h"
+#include "model/AttributeTable.h"
 #include "model/OVManagedObject.h"
 #include "platform/values/CalendarDate.h"
 
@@ -10,6 +12,13 @@ class CalendarLayout;
 class LayoutIntervalPage : public OVManagedObject
 {
 public:
+    struct Attributes : AttributeTable
+    {
+        Attribute<LayoutIntervalPage, QString> dateString{this, "dateString"};
+        Attribute<LayoutIntervalPage, QByteArray> arrangedDisplayItemsData{this, "arrangedDisplayItemsData"};
+    };
+    static const Attributes &keys();
+
     CalendarDate date() const;
     void setDate(const CalendarDate &date);
     CalendarLayout *calendarLayout() const;

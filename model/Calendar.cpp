@@ -13,24 +13,19 @@
 #include "platform/prompt/Prompter.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "platform/store/UndoRegistrationPause.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
 #include "platform/values/Clock.h"
 
 #include <QDateTime>
+#include <QScopedValueRollback>
 #include <QSet>
 
 #include <algorithm>
 
 namespace {
 
-const QString StartDateKey = QStringLiteral("startDate");
-const QString EndDateKey = QStringLiteral("endDate");
-const QString StartDateStringKey = QStringLiteral("startDateString");
-const QString EndDateStringKey = QStringLiteral("endDateString");
-const QString StartDateDataKey = QStringLiteral("startDateData");
-const QString EndDateDataKey = QStringLiteral("endDateData");
-const QString WeekStartDayKey = QStringLiteral("weekStartDay");
 const QString EventsKey = QStringLiteral("events");
 const QString LayoutsKey = QStringLiteral("layouts");
 const QString CurrentLayoutKey = QStringLiteral("currentLayout");
@@ -40,28 +35,11 @@ const QString CalendarEventEntity = QStringLiteral("CalendarEvent");
 const QString CalendarLayoutEntity = QStringLiteral("CalendarLayout");
 const QString MonthNameEntity = QStringLiteral("MonthName");
 const QString WeekDayNameEntity = QStringLiteral("WeekDayName");
-const QString SyncServicesIDKey = QStringLiteral("syncServicesID");
-const QString SearchableTitleKey = QStringLiteral("searchableTitle");
-const QString StartDateAndTimeStringKey = QStringLiteral("startDateAndTimeString");
 const QString ImageNameKey = QStringLiteral("name");
 const QString ImageDocumentGuidKey = QStringLiteral("documentGuid");
 constexpr int AnyChangeMode = -1;
 constexpr int MonthlyInterval = 0;
 constexpr int WeeklyInterval = 1;
-
-// Sets a flag for the length of a scope.
-class FlagScope
-{
-public:
-    explicit FlagScope(bool &flag) : m_flag(flag), m_previous(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = m_previous; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_previous;
-};
 
 // A value of the interface as a calendar date: instants are taken on the wall
 // clock; anything else is null.
@@ -81,6 +59,12 @@ bool layoutShowsInterval(const CalendarLayoutServices *layout, int interval)
 
 } // namespace
 
+const Calendar::Attributes &Calendar::keys()
+{
+    static const Attributes table;
+    return table;
+}
+
 Calendar::Calendar() = default;
 
 Calendar::~Calendar() = default;
@@ -89,21 +73,18 @@ Calendar::~Calendar() = default;
 
 CalendarDate Calendar::startDate() const
 {
-    return m_startDate.isNull() ? CalendarDate::dateWithDateOnlyString(valueForKey(StartDateStringKey).toString())
-                                : m_startDate;
+    return m_startDate.isNull() ? CalendarDate::dateWithDateOnlyString(value(keys().startDateString)) : m_startDate;
 }
 
 CalendarDate Calendar::endDate() const
 {
-    return m_endDate.isNull()
-        ? CalendarDate::dateWithDateOnlyString(valueForKey(EndDateStringKey).toString()).endOfDay()
-        : m_endDate;
+    return m_endDate.isNull() ? CalendarDate::dateWithDateOnlyString(value(keys().endDateString)).endOfDay() : m_endDate;
 }
 
 void Calendar::rebuildRuntimeDates()
 {
-    m_startDate = CalendarDate::dateWithDateOnlyString(valueForKey(StartDateStringKey).toString());
-    m_endDate = CalendarDate::dateWithDateOnlyString(valueForKey(EndDateStringKey).toString()).endOfDay();
+    m_startDate = CalendarDate::dateWithDateOnlyString(value(keys().startDateString));
+    m_endDate = CalendarDate::dateWithDateOnlyString(value(keys().endDateString)).endOfDay();
 }
 
 void Calendar::setStartDate(const CalendarDate &date)
@@ -112,34 +93,31 @@ void Calendar::setStartDate(const CalendarDate &date)
         qWarning("Calendar::setStartDate: ignoring a null date");
         return;
     }
-    const FlagScope inSetStartDate(m_inSetStartDate);
-    const bool mayRegister = !m_inInsert && !m_inSetEndDate;
+    const QScopedValueRollback inSetStartDate(m_inSetStartDate, true);
+    const bool topLevel = !m_inInsert && !m_inSetEndDate;
     const CalendarDate oldStart = startDate();
     const CalendarDate oldEnd = endDate();
     const CalendarDate newStart = date.beginningOfDay();
     // Dragging the end along keeps the span's length in whole months.
-    const bool dragEnd = mayRegister && !oldEnd.isNull() && newStart.isGreaterThanIgnoringTime(oldEnd);
+    const bool dragEnd = topLevel && !oldEnd.isNull() && newStart.isGreaterThanIgnoringTime(oldEnd);
 
     // Undo puts back both ends: undoing only the start would leave the end
     // where the drag put it.
-    const std::weak_ptr<ManagedObject> weakSelf = weak_from_this();
-    const bool registered = beginUndoableChange(
-        [weakSelf, oldStart, oldEnd, dragEnd] {
-            const auto self = std::static_pointer_cast<Calendar>(weakSelf.lock());
-            if (!self)
-                return;
-            self->setStartDate(oldStart);
-            if (dragEnd)
-                self->setEndDate(oldEnd);
-        },
-        "CalendarChangeStartDateActionName", mayRegister);
+    const UndoableChange step(*this,
+                              UndoableChange::callOn(*this,
+                                                     [oldStart, oldEnd, dragEnd](Calendar &self) {
+                                                         self.setStartDate(oldStart);
+                                                         if (dragEnd)
+                                                             self.setEndDate(oldEnd);
+                                                     }),
+                              keys().startDate.undoActionName());
 
-    willChangeValueForKey(StartDateKey);
+    willChangeValueForKey(keys().startDate.name());
     if (dragEnd)
         setEndDate(newStart.dateByAddingMonths(oldEnd.monthsSinceDate(oldStart)));
-    setValueForKey(newStart.descriptionDateOnly(), StartDateStringKey);
+    setValue(keys().startDateString, newStart.descriptionDateOnly());
     m_startDate = newStart;
-    didChangeValueForKey(StartDateKey);
+    didChangeValueForKey(keys().startDate.name());
 
     if (oldStart != date || dragEnd) {
         calendarDurationChanged();
@@ -148,7 +126,6 @@ void Calendar::setStartDate(const CalendarDate &date)
         if (!m_inSetEndDate && m_document)
             m_document->rebuildIntervalPopUpButton();
     }
-    endUndoableChange(registered);
 }
 
 void Calendar::setEndDate(const CalendarDate &date)
@@ -157,31 +134,28 @@ void Calendar::setEndDate(const CalendarDate &date)
         qWarning("Calendar::setEndDate: ignoring a null date");
         return;
     }
-    const FlagScope inSetEndDate(m_inSetEndDate);
-    const bool mayRegister = !m_inInsert && !m_inSetStartDate;
+    const QScopedValueRollback inSetEndDate(m_inSetEndDate, true);
+    const bool topLevel = !m_inInsert && !m_inSetStartDate;
     const CalendarDate oldStart = startDate();
     const CalendarDate oldEnd = endDate();
     const CalendarDate newEnd = date.endOfDay();
-    const bool dragStart = mayRegister && !oldStart.isNull() && newEnd.isLessThanIgnoringTime(oldStart);
+    const bool dragStart = topLevel && !oldStart.isNull() && newEnd.isLessThanIgnoringTime(oldStart);
 
-    const std::weak_ptr<ManagedObject> weakSelf = weak_from_this();
-    const bool registered = beginUndoableChange(
-        [weakSelf, oldStart, oldEnd, dragStart] {
-            const auto self = std::static_pointer_cast<Calendar>(weakSelf.lock());
-            if (!self)
-                return;
-            self->setEndDate(oldEnd);
-            if (dragStart)
-                self->setStartDate(oldStart);
-        },
-        "CalendarChangeEndDateActionName", mayRegister);
+    const UndoableChange step(*this,
+                              UndoableChange::callOn(*this,
+                                                     [oldStart, oldEnd, dragStart](Calendar &self) {
+                                                         self.setEndDate(oldEnd);
+                                                         if (dragStart)
+                                                             self.setStartDate(oldStart);
+                                                     }),
+                              keys().endDate.undoActionName());
 
-    willChangeValueForKey(EndDateKey);
+    willChangeValueForKey(keys().endDate.name());
     if (dragStart)
         setStartDate(newEnd.dateByAddingMonths(-oldEnd.monthsSinceDate(oldStart)));
-    setValueForKey(newEnd.descriptionDateOnly(), EndDateStringKey);
+    setValue(keys().endDateString, newEnd.descriptionDateOnly());
     m_endDate = newEnd;
-    didChangeValueForKey(EndDateKey);
+    didChangeValueForKey(keys().endDate.name());
 
     if (oldEnd != date || dragStart) {
         calendarDurationChanged();
@@ -190,7 +164,6 @@ void Calendar::setEndDate(const CalendarDate &date)
         if (!m_inSetStartDate && m_document)
             m_document->rebuildIntervalPopUpButton();
     }
-    endUndoableChange(registered);
 }
 
 bool Calendar::validateStartDate(QVariant &value) const
@@ -217,9 +190,9 @@ bool Calendar::validateEndDate(QVariant &value) const
 
 bool Calendar::validateValueForKey(QVariant &value, const QString &key)
 {
-    if (key == StartDateKey)
+    if (key == keys().startDate.name())
         return validateStartDate(value);
-    if (key == EndDateKey)
+    if (key == keys().endDate.name())
         return validateEndDate(value);
     return OVManagedObject::validateValueForKey(value, key);
 }
@@ -235,38 +208,39 @@ int Calendar::dayCount() const
 
 int Calendar::weekStartDay() const
 {
-    return valueForKey(WeekStartDayKey).toInt();
+    return value(keys().weekStartDay);
 }
 
 void Calendar::setWeekStartDay(int weekStartDay)
 {
-    setValueForKey(weekStartDay, WeekStartDayKey);
+    setValue(keys().weekStartDay, weekStartDay);
 }
 
 bool Calendar::fixDateBoundaries504()
 {
     if (m_inFixDateBoundaries504)
         return false;
-    const FlagScope inFix(m_inFixDateBoundaries504);
+    const QScopedValueRollback inFix(m_inFixDateBoundaries504, true);
+    const Attributes &attributes = keys();
     bool missing = false;
-    if (valueForKey(StartDateStringKey).isNull()) {
+    if (primitiveValueForKey(attributes.startDateString).isNull()) {
         missing = true;
-        const CalendarDate legacy = legacyArchivedDate(valueForKey(StartDateDataKey).toByteArray());
+        const CalendarDate legacy = legacyArchivedDate(value(attributes.startDateData));
         if (!legacy.isNull()) {
-            willChangeValueForKey(StartDateKey);
-            setValueForKey(legacy.legacyStartDay().descriptionDateOnly(), StartDateStringKey);
+            willChangeValueForKey(attributes.startDate.name());
+            setValue(attributes.startDateString, legacy.legacyStartDay().descriptionDateOnly());
             rebuildRuntimeDates();
-            didChangeValueForKey(StartDateKey);
+            didChangeValueForKey(attributes.startDate.name());
         }
     }
-    if (valueForKey(EndDateStringKey).isNull()) {
+    if (primitiveValueForKey(attributes.endDateString).isNull()) {
         missing = true;
-        const CalendarDate legacy = legacyArchivedDate(valueForKey(EndDateDataKey).toByteArray());
+        const CalendarDate legacy = legacyArchivedDate(value(attributes.endDateData));
         if (!legacy.isNull()) {
-            willChangeValueForKey(EndDateKey);
-            setValueForKey(legacy.legacyEndDay().descriptionDateOnly(), EndDateStringKey);
+            willChangeValueForKey(attributes.endDate.name());
+            setValue(attributes.endDateString, legacy.legacyEndDay().descriptionDateOnly());
             rebuildRuntimeDates();
-            didChangeValueForKey(EndDateKey);
+            didChangeValueForKey(attributes.endDate.name());
         }
     }
     return missing;
@@ -335,7 +309,7 @@ void Calendar::removeEventDates(ManagedObject *)
 
 void Calendar::postCalendarEventsChangedNotification()
 {
-    if (m_suppressEventsChangedNotifications.load() > 0)
+    if (m_suppressEventsChangedNotifications.isRaised())
         return;
     // The calendar is named by its address only, so the hand-over to the main
     // thread never reaches a calendar that went meanwhile.
@@ -347,18 +321,6 @@ void Calendar::postCalendarEventsChangedNotificationOnMainThread()
 {
     NotificationQueue::defaultQueue().enqueue(Notification(CalendarEventsChangedNotification, this),
                                               {NotificationQueue::CoalesceOnName});
-}
-
-void Calendar::supressEventsChangedNotifications()
-{
-    ++m_suppressEventsChangedNotifications;
-}
-
-void Calendar::unsupressEventsChangedNotifications()
-{
-    int count = m_suppressEventsChangedNotifications.load();
-    while (count > 0 && !m_suppressEventsChangedNotifications.compare_exchange_weak(count, count - 1)) {
-    }
 }
 
 void Calendar::eventsChanged()
@@ -414,12 +376,13 @@ ManagedObject *Calendar::eventWithSyncServicesID(const QString &identifier)
     FetchRequest request;
     request.entityName = CalendarEventEntity;
     request.predicate = [&identifier](const ManagedObject &event) {
-        return event.valueForKey(SyncServicesIDKey).toString() == identifier;
+        return event.value(Event::keys().syncServicesID) == identifier;
     };
     request.fetchLimit = 1;
-    disableUndo();
-    const QList<ManagedObject *> found = managedObjectContext()->executeFetchRequest(request);
-    enableUndo();
+    const QList<ManagedObject *> found = [&] {
+        const UndoRegistrationPause pause(managedObjectContext());
+        return managedObjectContext()->executeFetchRequest(request);
+    }();
     return found.isEmpty() ? nullptr : found.first();
 }
 
@@ -433,8 +396,9 @@ bool Calendar::eventExitsWithTitle(const QString &title, const CalendarDate &dat
     FetchRequest request;
     request.entityName = CalendarEventEntity;
     request.predicate = [&title, &start](const ManagedObject &event) {
-        return event.valueForKey(StartDateAndTimeStringKey).toString() == start
-            && event.valueForKey(SearchableTitleKey).toString().compare(title, Qt::CaseInsensitive) == 0;
+        const Event::Attributes &keys = Event::keys();
+        return event.value(keys.startDateAndTimeString) == start
+            && event.value(keys.searchableTitle).compare(title, Qt::CaseInsensitive) == 0;
     };
     request.fetchLimit = 1;
     return !managedObjectContext()->executeFetchRequest(request).isEmpty();
@@ -580,11 +544,13 @@ void Calendar::replaceIntervalNames(const QString &relationship, const QString &
         auto *name = context->insertNewObject<IntervalName>(entity);
         if (!name)
             continue;
-        // The insertion is one step of the context's own undo; a rename step
-        // of an object that undo removes anyway would only name it wrongly.
-        name->suppressCustomUndoReg();
-        name->setName(entries.at(i).toMap().value(IntervalNameKey).toString());
-        name->unsuppressCustomUndoReg();
+        {
+            // The insertion is one step of the context's own undo; a rename
+            // step of an object that undo removes anyway would only name it
+            // wrongly.
+            const auto noOwnUndo = name->suppressingCustomUndoReg();
+            name->setName(entries.at(i).toMap().value(IntervalNameKey).toString());
+        }
         name->setIndex(i);
         addObjectForKey(name, relationship);
     }
@@ -842,9 +808,9 @@ void Calendar::completedPasteCalendarImages()
 
 QVariant Calendar::valueForKey(const QString &key) const
 {
-    if (key == StartDateKey)
+    if (key == keys().startDate.name())
         return QVariant::fromValue(startDate());
-    if (key == EndDateKey)
+    if (key == keys().endDate.name())
         return QVariant::fromValue(endDate());
     return OVManagedObject::valueForKey(key);
 }
@@ -852,7 +818,7 @@ QVariant Calendar::valueForKey(const QString &key) const
 void Calendar::awakeFromInsert()
 {
     OVManagedObject::awakeFromInsert();
-    const FlagScope inInsert(m_inInsert);
+    const QScopedValueRollback inInsert(m_inInsert, true);
     syncMonthNames();
     syncWeekDayNames();
 
@@ -903,14 +869,20 @@ void Calendar::awakeFromFetch()
     standardSetup();
 }
 
+bool Calendar::registersOwnUndo() const
+{
+    return OVManagedObject::registersOwnUndo() && !m_inInsert;
+}
+
 void Calendar::didChangeValueForKey(const QString &key)
 {
     OVManagedObject::didChangeValueForKey(key);
     if (m_inFixDateBoundaries504)
         return;
-    if (key == StartDateKey || key == EndDateKey) {
+    const Attributes &attributes = keys();
+    if (key == attributes.startDate.name() || key == attributes.endDate.name()) {
         rangeChanged();
-    } else if (key == StartDateStringKey || key == EndDateStringKey) {
+    } else if (key == attributes.startDateString.name() || key == attributes.endDateString.name()) {
         rebuildRuntimeDates();
         rangeChanged();
     } else if (key == EventsKey) {

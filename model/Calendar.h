@@ -1,6 +1,9 @@
 #pragma once
 
+#include "model/Attribute.h"
+#include "model/AttributeTable.h"
 #include "model/CalendarDayEventCache.h"
+#include "model/ComputedAttribute.h"
 #include "model/OVManagedObject.h"
 #include "platform/notify/NotificationObserver.h"
 #include "platform/values/CalendarDate.h"
@@ -11,7 +14,6 @@
 #include <QString>
 #include <QVariantMap>
 
-#include <atomic>
 #include <optional>
 
 class CalendarDocumentServices;
@@ -25,6 +27,21 @@ class Notification;
 class Calendar : public OVManagedObject
 {
 public:
+    struct Attributes : AttributeTable
+    {
+        Attribute<Calendar, QString> startDateString{this, "startDateString"};
+        Attribute<Calendar, QString> endDateString{this, "endDateString"};
+        Attribute<Calendar, int> weekStartDay{this, "weekStartDay"};
+        // The range of documents before 5.0.4: archived instants, read once to convert.
+        Attribute<Calendar, QByteArray> startDateData{this, "startDateData"};
+        Attribute<Calendar, QByteArray> endDateData{this, "endDateData"};
+        ComputedAttribute<Calendar, CalendarDate> startDate{this, "startDate", &Calendar::setStartDate,
+                                                            "CalendarChangeStartDateActionName"};
+        ComputedAttribute<Calendar, CalendarDate> endDate{this, "endDate", &Calendar::setEndDate,
+                                                          "CalendarChangeEndDateActionName"};
+    };
+    static const Attributes &keys();
+
     Calendar();
     ~Calendar() override;
 
@@ -65,8 +82,12 @@ public:
     // any thread; nothing is posted while suppressed.
     void postCalendarEventsChangedNotification();
     void postCalendarEventsChangedNotificationOnMainThread();
-    void supressEventsChangedNotifications();
-    void unsupressEventsChangedNotifications();
+    void supressEventsChangedNotifications() { m_suppressEventsChangedNotifications.raise(); }
+    void unsupressEventsChangedNotifications() { m_suppressEventsChangedNotifications.lower(); }
+    [[nodiscard]] NestingCounter::Scope supressingEventsChangedNotifications()
+    {
+        return m_suppressEventsChangedNotifications.raised();
+    }
     // The set of events changed: events were set or added, or `event` removed.
     void adjustEventDates();
     void removeEventDates(ManagedObject *event);
@@ -170,6 +191,8 @@ public:
     QVariant valueForKey(const QString &key) const override;
     void awakeFromInsert() override;
     void awakeFromFetch() override;
+    // Not while the calendar sets itself up.
+    bool registersOwnUndo() const override;
     void didChangeValueForKey(const QString &key) override;
     void didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects) override;
 
@@ -200,5 +223,5 @@ private:
     std::optional<QHash<QString, QString>> m_imagePasteTable;
     CalendarDayEventCache m_dayEvents{*this};
     NotificationObserver m_eventDateObserver;
-    std::atomic<int> m_suppressEventsChangedNotifications{0};
+    NestingCounter m_suppressEventsChangedNotifications;
 };

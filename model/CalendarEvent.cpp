@@ -16,6 +16,8 @@
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/store/ManagedObjectContext.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 #include <cmath>
 
@@ -157,11 +159,11 @@ void CalendarEvent::generateRecurringEventsAndCatalog()
 
 void CalendarEvent::generateRecurringEvents()
 {
-    m_generatingRecurringEvents = true;
+    const QScopedValueRollback generating(m_generatingRecurringEvents, true);
     // The grids learn of the whole series at once, through the calendar's
     // change notice after the catalogue is rebuilt; one redraw request per
     // occurrence made or deleted would only flood the queue.
-    suppressAllEventsNeedsDisplay();
+    const auto noRedraws = suppressingAllEventsNeedsDisplay();
     removeAllRecurringEvents();
     Recurrence *rule = recurrence();
     const Calendar *calendar = this->calendar();
@@ -178,8 +180,6 @@ void CalendarEvent::generateRecurringEvents()
     // turn): processing them per series would copy the calendar's whole event
     // set into every series' undo record when a range change regenerates
     // hundreds of series.
-    unsuppressAllEventsNeedsDisplay();
-    m_generatingRecurringEvents = false;
     invalidateCalendarDays();
 }
 
@@ -206,24 +206,23 @@ void CalendarEvent::addNewRecurringEventStartingOnDate(const CalendarDate &day, 
         return;
     // The occurrence's own values are no steps of their own: undo takes the
     // whole occurrence away with its insertion.
-    UndoManager *undoManager = m_generatingRecurringEvents ? context->undoManager() : nullptr;
-    if (undoManager)
-        undoManager->disableUndoRegistration();
-    occurrence->suppressCustomUndoReg();
+    const auto noOwnUndo = occurrence->suppressingCustomUndoReg();
     occurrence->setUserVerifyBeforeChanges(false);
     // The master's catalogue tells the calendar once for the whole series.
-    occurrence->suppressEventDateChangedNotifications();
-    const CalendarDate start = CalendarDate::fromDayNumber(day.dayNumber(), startTime().secondOfDay());
-    occurrence->setDatesOfNewEvent(start, dateByAddingSeconds(start, duration));
-    occurrence->storeAllDay(allDay());
-    occurrence->setTitleOfNewEvent(*this);
-    if (undoManager)
-        undoManager->enableUndoRegistration();
+    const auto noDateNotices = occurrence->suppressingEventDateChangedNotifications();
+    {
+        // Nothing of the turn is folded in per occurrence: the new one's
+        // values are not tracked anyway, being part of its insertion.
+        const UndoManager::RegistrationOff off(m_generatingRecurringEvents ? context->undoManager() : nullptr);
+        const CalendarDate start = CalendarDate::fromDayNumber(day.dayNumber(), startTime().secondOfDay());
+        occurrence->setDatesOfNewEvent(start, dateByAddingSeconds(start, duration));
+        occurrence->storeAllDay(allDay());
+        occurrence->setTitleOfNewEvent(*this);
+    }
     occurrence->minimalSetupAfterInsert();
     addRecurringEventsObject(occurrence);
-    occurrence->unsuppressEventDateChangedNotifications();
+    // Live from now on, like every event of the user's.
     occurrence->setUserVerifyBeforeChanges(true);
-    occurrence->unsuppressCustomUndoReg();
 }
 
 // Catalogues ------------------------------------------------------------------------
@@ -277,7 +276,7 @@ void CalendarEvent::catalogRecurringEventDisplayLocations()
 {
     if (m_inCatalogRecurringEventDisplayLocations)
         return;
-    m_inCatalogRecurringEventDisplayLocations = true;
+    const QScopedValueRollback cataloguing(m_inCatalogRecurringEventDisplayLocations, true);
     const QList<EventDisplayLocation *> locations = internal_recurrentEventDisplayLocations();
     m_recurrentEventDisplayLocations.clear();
     m_recurrentEventDisplayLocations.reserve(objectsForKey(RecurringEventsKey).size());
@@ -291,7 +290,6 @@ void CalendarEvent::catalogRecurringEventDisplayLocations()
         else
             managedObjectContext()->deleteObject(location);
     }
-    m_inCatalogRecurringEventDisplayLocations = false;
 }
 
 EventDisplayLocation *CalendarEvent::recurringEventDisplayLocationForDate(const CalendarDate &date, bool create)
@@ -357,16 +355,15 @@ void CalendarEvent::setRecurrenceValues(const QVariant &values)
     if (!rule || !context || values.typeId() != QMetaType::QVariantMap)
         return;
     UndoManager *undoManager = context->undoManager();
-    if (undoManager)
-        undoManager->beginUndoGrouping();
-    rule->setValueDict(values.toMap());
-    generateRecurringEventsAndCatalog();
-    // Inside the group, so that one undo takes the rule and its occurrences back.
-    context->processPendingChanges();
-    if (undoManager) {
-        undoManager->endUndoGrouping();
-        undoManager->setActionName(localizedUndoActionName("CalendarEventEditRecurrenceActionName"));
+    {
+        const UndoManager::Grouping oneStep(undoManager);
+        rule->setValueDict(values.toMap());
+        generateRecurringEventsAndCatalog();
+        // Inside the group, so that one undo takes the rule and its occurrences back.
+        context->processPendingChanges();
     }
+    if (undoManager)
+        undoManager->setActionName(localizedUndoActionName("CalendarEventEditRecurrenceActionName"));
 }
 
 // Overrides -------------------------------------------------------------------------
@@ -454,19 +451,16 @@ void CalendarEvent::minimalSetupAfterInsert()
 void CalendarEvent::setupAfterInsert()
 {
     Event::setupAfterInsert();
-    m_calendarEventInInsert = true;
-    suppressCustomUndoActionNames();
+    const QScopedValueRollback inInsert(m_calendarEventInInsert, true);
+    const auto noOwnNames = suppressingCustomUndoActionNames();
     insertMissingRecurrence();
     insertMissingDisplayStyle();
     catalogEvents();
     if (auto *picture = dynamic_cast<CalendarImage *>(image())) {
-        picture->suppressCustomUndoReg();
+        const auto noOwnUndo = picture->suppressingCustomUndoReg();
         picture->setImageMode(CalendarImage::FreeMode);
-        picture->unsuppressCustomUndoReg();
     }
     setUserVerifyBeforeChanges(true);
-    unsuppressCustomUndoActionNames();
-    m_calendarEventInInsert = false;
 }
 
 void CalendarEvent::awakeFromFetch()
@@ -549,13 +543,13 @@ QVariantMap CalendarEvent::dictionaryRepOfRelationships() const
 
 bool CalendarEvent::setFromDictionaryRepresentation(const QVariantMap &dictionary)
 {
-    suppressCustomUndoActionNames();
+    const auto noOwnNames = suppressingCustomUndoActionNames();
     setUserVerifyBeforeChanges(false);
     const bool read = Event::setFromDictionaryRepresentation(dictionary);
     if (read)
         generateRecurringEventsAndCatalog();
+    // Live afterwards, whatever it was before: a read event is the user's.
     setUserVerifyBeforeChanges(true);
-    unsuppressCustomUndoActionNames();
     return read;
 }
 
@@ -610,12 +604,11 @@ void CalendarEvent::setFactoryAppearance()
 {
     Event::setFactoryAppearance();
     // Recorded by the store's change tracking, not as steps of the event's own.
-    suppressCustomUndoReg();
+    const auto noOwnUndo = suppressingCustomUndoReg();
     if (allDay())
         setFactoryAllDayEventAppearance();
     else
         setFactoryTimedEventAppearance();
-    unsuppressCustomUndoReg();
 }
 
 void CalendarEvent::setFactoryAllDayEventAppearance()
@@ -631,9 +624,8 @@ void CalendarEvent::setFactoryTimedEventAppearance()
 void CalendarEvent::applyFactoryStyle()
 {
     if (DisplayStyle *style = displayStyle()) {
-        style->suppressCustomUndoReg();
+        const auto noOwnUndo = style->suppressingCustomUndoReg();
         EventFactoryLook::fromSettings().applyTo(*style);
-        style->unsuppressCustomUndoReg();
     }
     setShadowEnabled(true);
 }

@@ -2,7 +2,6 @@
 
 #include "model/Calendar.h"
 #include "model/CalendarImageOwner.h"
-#include "model/CopyKeyValue.h"
 #include "model/DisplayStyle.h"
 #include "model/Event.h"
 #include "model/ModelConstants.h"
@@ -11,7 +10,6 @@
 #include "platform/files/SafeFileName.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/prompt/Prompter.h"
-#include "platform/values/VariantKinds.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -20,13 +18,6 @@
 
 namespace {
 
-const QString NameKey = QStringLiteral("name");
-const QString ImageModeKey = QStringLiteral("imageMode");
-const QString XOffsetKey = QStringLiteral("xOffset");
-const QString YOffsetKey = QStringLiteral("yOffset");
-const QString ScaleKey = QStringLiteral("scale");
-const QString AlphaKey = QStringLiteral("alpha");
-const QString RotationKey = QStringLiteral("rotation");
 const QString DisplayItemKey = QStringLiteral("displayItem");
 const QString DayDisplayStyleKey = QStringLiteral("dayDisplayStyle");
 const QString CalendarLayoutKey = QStringLiteral("calendarLayout");
@@ -80,31 +71,26 @@ CalendarImage::CalendarImage() = default;
 
 CalendarImage::~CalendarImage() = default;
 
+const CalendarImage::Attributes &CalendarImage::keys()
+{
+    static const Attributes table;
+    return table;
+}
+
 const QStringList &CalendarImage::copyKeys()
 {
-    static const QStringList keys{NameKey, XOffsetKey, YOffsetKey, RotationKey, ScaleKey, ImageModeKey, AlphaKey};
+    static const QStringList keys = CalendarImage::keys().copyKeys();
     return keys;
 }
 
 // Attributes -------------------------------------------------------------------
 
-QString CalendarImage::name() const
-{
-    return primitiveValueForKey(NameKey).toString();
-}
-
-void CalendarImage::setName(const QString &name)
-{
-    setAttributeUndoably(&CalendarImage::setName, NameKey, name.isNull() ? QVariant() : QVariant(name), nullptr,
-                         m_runtimeFlags == 0);
-}
-
 int CalendarImage::imageMode() const
 {
-    const QVariant mode = primitiveValueForKey(ImageModeKey);
+    const QVariant &mode = primitiveValueForKey(keys().imageMode);
     if (!mode.isValid()) {
         // Reading fills in the missing mode; that is no change anyone undoes.
-        const_cast<CalendarImage *>(this)->setPrimitiveValueForKey(0, ImageModeKey);
+        const_cast<CalendarImage *>(this)->setPrimitiveValue(keys().imageMode, 0);
         return 0;
     }
     return mode.toInt();
@@ -113,39 +99,13 @@ int CalendarImage::imageMode() const
 void CalendarImage::setImageMode(int mode)
 {
     willChangeValueForKey(ScaleEnabledKey);
-    setAttributeUndoably(&CalendarImage::setImageMode, ImageModeKey, mode, "ChangeImagePlacementActionName",
-                         m_runtimeFlags == 0);
+    setUndoably(keys().imageMode, mode);
     didChangeValueForKey(ScaleEnabledKey);
 }
 
-float CalendarImage::floatValue(const QString &key) const
+bool CalendarImage::registersOwnUndo() const
 {
-    const QVariant value = primitiveValueForKey(key);
-    return value.isValid() ? value.toFloat() : defaultAttributeValueForKey(key).toFloat();
-}
-
-void CalendarImage::setFloat(void (CalendarImage::*setter)(float), const QString &key, float value,
-                             const char *actionNameKey)
-{
-    setAttributeUndoably(setter, key, value, actionNameKey, m_runtimeFlags == 0);
-}
-
-float CalendarImage::xOffset() const { return floatValue(XOffsetKey); }
-void CalendarImage::setXOffset(float offset) { setFloat(&CalendarImage::setXOffset, XOffsetKey, offset, "ChangeImagePlacementActionName"); }
-float CalendarImage::yOffset() const { return floatValue(YOffsetKey); }
-void CalendarImage::setYOffset(float offset) { setFloat(&CalendarImage::setYOffset, YOffsetKey, offset, "ChangeImagePlacementActionName"); }
-float CalendarImage::scale() const { return floatValue(ScaleKey); }
-void CalendarImage::setScale(float scale) { setFloat(&CalendarImage::setScale, ScaleKey, scale, "ChangeImageScaleActionName"); }
-float CalendarImage::alpha() const { return floatValue(AlphaKey); }
-void CalendarImage::setAlpha(float alpha) { setFloat(&CalendarImage::setAlpha, AlphaKey, alpha, "ChangeImageAlphaActionName"); }
-float CalendarImage::rotation() const { return floatValue(RotationKey); }
-void CalendarImage::setRotation(float rotation) { setFloat(&CalendarImage::setRotation, RotationKey, rotation, "RotateSelectionActionName"); }
-
-bool CalendarImage::validateValueForKey(QVariant &value, const QString &key)
-{
-    if (key == XOffsetKey || key == YOffsetKey || key == RotationKey || key == ScaleKey)
-        return validateWithDefault(value, key);
-    return OVManagedObject::validateValueForKey(value, key);
+    return OVManagedObject::registersOwnUndo() && m_runtimeFlags == 0;
 }
 
 QVariant CalendarImage::valueForKey(const QString &key) const
@@ -156,7 +116,7 @@ QVariant CalendarImage::valueForKey(const QString &key) const
     }
     if (key == ScaleEnabledKey)
         return scaleEnabled();
-    if (key == ImageModeKey)
+    if (key == keys().imageMode.name())
         return imageMode();
     return OVManagedObject::valueForKey(key);
 }
@@ -290,7 +250,7 @@ void CalendarImage::didChangeValueForKey(const QString &key)
     m_changedSinceLastDictCache = true;
     if (ownerKeys().contains(key))
         clearOtherOwners(key);
-    if (!(m_runtimeFlags & ReadingDictionaryFlag) && key == NameKey && !belongsToScratchInspection()) {
+    if (!(m_runtimeFlags & ReadingDictionaryFlag) && key == keys().name.name() && !belongsToScratchInspection()) {
         m_runtimeFlags |= ApplyingNewNameFlag;
         invalidateImage();
         recalcScaleOnNameChange();
@@ -362,9 +322,7 @@ QVariantMap CalendarImage::dictionaryRepresentation()
 {
     if (!m_changedSinceLastDictCache && !m_dictRepCache.isEmpty())
         return m_dictRepCache;
-    QVariantMap internal;
-    for (const QString &key : copyKeys())
-        internal.insert(key, primitiveValueForKey(key));
+    const QVariantMap internal = storedValues(AttributeUse::Copied);
     const QImage picture = image();
     QVariantMap dictionary{{EntityNameKey, CalendarImageEntity}, {InternalKey, internal}};
     if (const QVariant archived = archivedImage(picture); archived.isValid())
@@ -380,30 +338,7 @@ void CalendarImage::setFromDictionaryRepresentation(const QVariantMap &dictionar
 {
     m_runtimeFlags |= ReadingDictionaryFlag;
     const QVariant internal = dictionary.value(InternalKey);
-    const QVariantMap values = internal.typeId() == QMetaType::QVariantMap ? internal.toMap() : QVariantMap();
-    for (const QString &key : copyKeys()) {
-        const auto found = values.constFind(key);
-        if (found == values.constEnd())
-            continue;
-        QVariant value = *found;
-        const CopyKeyKind kind = key == NameKey ? CopyKeyKind::String
-            : key == ImageModeKey              ? CopyKeyKind::Int32
-                                               : CopyKeyKind::Float;
-        if (!acceptCopyValue(kind, value)) {
-            qWarning("CalendarImage::setFromDictionaryRepresentation: a %s for \"%s\" skipped",
-                     found->isValid() ? found->typeName() : "null", qPrintable(key));
-            continue;
-        }
-        if (isNullVariant(value))
-            value = QVariant();
-        validateValueForKey(value, key);
-        if (key == NameKey)
-            setName(value.toString());
-        else if (key == ImageModeKey)
-            setImageMode(value.isValid() ? value.toInt() : 0);
-        else
-            setValueForKey(value.isValid() ? QVariant(value.toFloat()) : QVariant(), key);
-    }
+    takeDictionaryValues(internal.toMap(), AttributeUse::Copied);
 
     const QString carried = name();
     if (!carried.isEmpty()) {

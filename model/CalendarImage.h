@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Attribute.h"
+#include "model/AttributeTable.h"
 #include "model/OVManagedObject.h"
 #include "platform/notify/NotificationObserver.h"
 
@@ -40,27 +42,47 @@ public:
         ApplyingNewNameFlag = 2,
     };
 
+    // In the order the dictionary form is read: the name first.
+    struct Attributes : AttributeTable
+    {
+        using enum AttributeUse;
+        Attribute<CalendarImage, QString> name{this, "name", &CalendarImage::setName, nullptr, Copied};
+        Attribute<CalendarImage, float> xOffset{this, "xOffset", &CalendarImage::setXOffset,
+                                                "ChangeImagePlacementActionName", Copied | DefaultWhenNull};
+        Attribute<CalendarImage, float> yOffset{this, "yOffset", &CalendarImage::setYOffset,
+                                                "ChangeImagePlacementActionName", Copied | DefaultWhenNull};
+        Attribute<CalendarImage, float> rotation{this, "rotation", &CalendarImage::setRotation,
+                                                 "RotateSelectionActionName", Copied | DefaultWhenNull};
+        Attribute<CalendarImage, float> scale{this, "scale", &CalendarImage::setScale, "ChangeImageScaleActionName",
+                                              Copied | DefaultWhenNull};
+        Attribute<CalendarImage, int> imageMode{this, "imageMode", &CalendarImage::setImageMode,
+                                                "ChangeImagePlacementActionName", Copied};
+        Attribute<CalendarImage, float> alpha{this, "alpha", &CalendarImage::setAlpha, "ChangeImageAlphaActionName",
+                                              Copied | DefaultWhenNull};
+    };
+    static const Attributes &keys();
+
     CalendarImage();
     ~CalendarImage() override;
 
     static const QStringList &copyKeys();
 
     // Stored attributes, each setter one undo step of its own.
-    QString name() const;
-    void setName(const QString &name);
+    QString name() const { return value(keys().name); }
+    void setName(const QString &name) { setUndoably(keys().name, name); }
     // 0 when nothing is stored (and 0 is stored then).
     int imageMode() const;
     void setImageMode(int mode);
-    float xOffset() const;
-    void setXOffset(float offset);
-    float yOffset() const;
-    void setYOffset(float offset);
-    float scale() const;
-    void setScale(float scale);
-    float alpha() const;
-    void setAlpha(float alpha);
-    float rotation() const;
-    void setRotation(float rotation);
+    float xOffset() const { return value(keys().xOffset); }
+    void setXOffset(float offset) { setUndoably(keys().xOffset, offset); }
+    float yOffset() const { return value(keys().yOffset); }
+    void setYOffset(float offset) { setUndoably(keys().yOffset, offset); }
+    float scale() const { return value(keys().scale); }
+    void setScale(float scale) { setUndoably(keys().scale, scale); }
+    float alpha() const { return value(keys().alpha); }
+    void setAlpha(float alpha) { setUndoably(keys().alpha, alpha); }
+    float rotation() const { return value(keys().rotation); }
+    void setRotation(float rotation) { setUndoably(keys().rotation, rotation); }
 
     // The owner; setting one clears the other two.
     ManagedObject *displayItem() const;
@@ -112,7 +134,8 @@ public:
     void setFromDictionaryRepresentation(const QVariantMap &dictionary);
 
     QVariant valueForKey(const QString &key) const override;
-    bool validateValueForKey(QVariant &value, const QString &key) override;
+    // Not while reading a dictionary or taking a new picture's name.
+    bool registersOwnUndo() const override;
     using ManagedObject::didChangeValueForKey;
     void didChangeValueForKey(const QString &key) override;
     void awakeFromInsert() override;
@@ -121,8 +144,6 @@ public:
 private:
     void standardAwake();
     void documentImagesInvalidatedNotification(const Notification &notification);
-    void setFloat(void (CalendarImage::*setter)(float), const QString &key, float value, const char *actionNameKey);
-    float floatValue(const QString &key) const;
     void clearOtherOwners(const QString &ownerKey);
     bool belongsToScratchInspection() const;
 

@@ -2,6 +2,14 @@
 
 #include <QVariant>
 
+#include <optional>
+#include <type_traits>
+
+class AttributedString;
+class CalendarDate;
+class QColor;
+class QFont;
+
 // What a key of a dictionary form (pasteboard, template, appearance) may hold.
 // Dictionaries come from outside the document, so each value is checked
 // against its key's kind before any setter sees it.
@@ -22,3 +30,28 @@ enum class CopyKeyKind {
 // (invalid QVariant or nullptr) stands for "no value" and is accepted for
 // every kind except dates, which an event cannot do without.
 bool acceptCopyValue(CopyKeyKind kind, QVariant &value);
+
+// The kind of a copied attribute by the C++ type of its value; none for
+// values a dictionary cannot carry as they are.
+template<class T>
+constexpr std::optional<CopyKeyKind> copyKeyKindOf()
+{
+    if constexpr (std::is_same_v<T, bool>)
+        return CopyKeyKind::Bool;
+    else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::optional<int>>)
+        return CopyKeyKind::Int32;
+    else if constexpr (std::is_same_v<T, float>)
+        return CopyKeyKind::Float;
+    else if constexpr (std::is_same_v<T, QString>)
+        return CopyKeyKind::String;
+    else if constexpr (std::is_same_v<T, CalendarDate>)
+        return CopyKeyKind::Date;
+    else if constexpr (std::is_same_v<T, QColor>)
+        return CopyKeyKind::ColorData;
+    else if constexpr (std::is_same_v<T, QFont>)
+        return CopyKeyKind::FontData;
+    else if constexpr (std::is_same_v<T, AttributedString>)
+        return CopyKeyKind::AttributedData;
+    else
+        return std::nullopt;
+}

@@ -6,24 +6,31 @@
 #include "model/EventFactoryLook.h"
 #include "model/EventLookRelationships.h"
 
+namespace {
+
+const QString DisplayStyleKey = QStringLiteral("displayStyle");
+const QString ParentEventKey = QStringLiteral("parentEvent");
+
+} // namespace
+
 DisplayStyle *DetachedEvent::displayStyle() const
 {
-    return dynamic_cast<DisplayStyle *>(objectForKey(QStringLiteral("displayStyle")));
+    return dynamic_cast<DisplayStyle *>(objectForKey(DisplayStyleKey));
 }
 
 void DetachedEvent::setDisplayStyle(DisplayStyle *style)
 {
-    setObjectForKey(style, QStringLiteral("displayStyle"));
+    setObjectForKey(style, DisplayStyleKey);
 }
 
 CalendarEvent *DetachedEvent::parentEvent() const
 {
-    return dynamic_cast<CalendarEvent *>(objectForKey(QStringLiteral("parentEvent")));
+    return dynamic_cast<CalendarEvent *>(objectForKey(ParentEventKey));
 }
 
 void DetachedEvent::setParentEvent(CalendarEvent *master)
 {
-    setObjectForKey(master, QStringLiteral("parentEvent"));
+    setObjectForKey(master, ParentEventKey);
 }
 
 void DetachedEvent::setupAfterInsert()
@@ -31,21 +38,19 @@ void DetachedEvent::setupAfterInsert()
     Event::setupAfterInsert();
     displayStyleInsertedWhenMissing(*this);
     if (auto *picture = dynamic_cast<CalendarImage *>(image())) {
-        picture->suppressCustomUndoActionNames();
+        const auto noOwnNames = picture->suppressingCustomUndoActionNames();
         picture->setImageMode(CalendarImage::FreeMode);
-        picture->unsuppressCustomUndoActionNames();
     }
 }
 
 void DetachedEvent::setFactoryAppearance()
 {
-    suppressCustomUndoActionNames();
+    const auto noOwnNames = suppressingCustomUndoActionNames();
     Event::setFactoryAppearance();
     if (allDay())
         setFactoryAllDayEventAppearance();
     else
         setFactoryTimedEventAppearance();
-    unsuppressCustomUndoActionNames();
 }
 
 void DetachedEvent::setFactoryAllDayEventAppearance()
@@ -61,9 +66,8 @@ void DetachedEvent::setFactoryTimedEventAppearance()
 void DetachedEvent::applyFactoryStyle()
 {
     if (DisplayStyle *style = displayStyle()) {
-        style->suppressCustomUndoActionNames();
+        const auto noOwnNames = style->suppressingCustomUndoActionNames();
         EventFactoryLook::fromSettings().applyTo(*style);
-        style->unsuppressCustomUndoActionNames();
     }
     setShadowEnabled(true);
 }
@@ -89,6 +93,7 @@ bool DetachedEvent::setFromDictionaryRepresentation(const QVariantMap &dictionar
 {
     setUserVerifyBeforeChanges(false);
     const bool read = Event::setFromDictionaryRepresentation(dictionary);
+    // Live afterwards, whatever it was before: a read event is the user's.
     setUserVerifyBeforeChanges(true);
     return read;
 }

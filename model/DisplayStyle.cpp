@@ -1,17 +1,16 @@
 #include "model/DisplayStyle.h"
 
-#include "model/CopyKeyValue.h"
 #include "model/DisplayStyleParent.h"
 #include "model/Event.h"
-#include "platform/archive/Archive.h"
 
 #include <QDebug>
+#include <QScopedValueRollback>
 
 namespace {
 
-const QString FillColorDataKey = QStringLiteral("fillColorData");
-const QString FillEndColorDataKey = QStringLiteral("fillEndColorData");
-const QString FrameColorDataKey = QStringLiteral("frameColorData");
+const QString CalendarImageKey = QStringLiteral("calendarImage");
+const QString CalendarEventKey = QStringLiteral("calendarEvent");
+const QString DetachedEventKey = QStringLiteral("detachedEvent");
 
 // Shapes whose first parameter is a corner radius, and the star's point count.
 bool hasCornerRadius(int shape)
@@ -20,153 +19,26 @@ bool hasCornerRadius(int shape)
 }
 const int StarShape = 3;
 
-struct StyleCopyKey
-{
-    QString key;
-    CopyKeyKind kind;
-};
-
-const QList<StyleCopyKey> &copyKeyTable()
-{
-    using K = CopyKeyKind;
-    static const QList<StyleCopyKey> table{
-        {QStringLiteral("textColorData"), K::ColorData},
-        {QStringLiteral("textFontData"), K::FontData},
-        {QStringLiteral("dayNumberHorizPlacement"), K::Float},
-        {QStringLiteral("dayNumberVertPlacement"), K::Float},
-        {QStringLiteral("dayNumberCausesWrap"), K::Bool},
-        {QStringLiteral("dayNumberVisible"), K::Bool},
-        {QStringLiteral("fillAngle"), K::Float},
-        {FillColorDataKey, K::ColorData},
-        {FillEndColorDataKey, K::ColorData},
-        {QStringLiteral("fillMode"), K::Int32},
-        {FrameColorDataKey, K::ColorData},
-        {QStringLiteral("frameThickness"), K::Float},
-        {QStringLiteral("frameHorizPlacement"), K::Float},
-        {QStringLiteral("frameScaleHorizontal"), K::Float},
-        {QStringLiteral("frameScaleVertical"), K::Float},
-        {QStringLiteral("frameVertPlacement"), K::Float},
-        {QStringLiteral("shape"), K::Int32},
-        {QStringLiteral("shapeParam1"), K::Float},
-        {QStringLiteral("shapeParam2"), K::Float},
-        {QStringLiteral("shapeParam3"), K::Float},
-        {QStringLiteral("imageDrawsInShape"), K::Bool},
-        {QStringLiteral("locked"), K::Bool},
-    };
-    return table;
-}
-
 } // namespace
 
-int DisplayStyle::fillMode() const
+const DisplayStyle::Attributes &DisplayStyle::keys()
 {
-    return primitiveValueForKey(QStringLiteral("fillMode")).toInt();
-}
-
-void DisplayStyle::setFillMode(int mode)
-{
-    setAttributeUndoably(&DisplayStyle::setFillMode, QStringLiteral("fillMode"), mode, "ChangeFillStyleActionName",
-                         mayRegisterUndo());
-}
-
-QColor DisplayStyle::colorForKey(const QString &dataKey) const
-{
-    const std::optional<QVariant> color = Archive::decode(primitiveValueForKey(dataKey).toByteArray());
-    return color && color->metaType() == QMetaType::fromType<QColor>() ? color->value<QColor>() : QColor();
-}
-
-void DisplayStyle::setColorUndoably(void (DisplayStyle::*setter)(const QColor &), const QString &dataKey,
-                                    const QColor &color)
-{
-    const QColor old = colorForKey(dataKey);
-    const std::weak_ptr<ManagedObject> weakSelf = weak_from_this();
-    const bool registered = beginUndoableChange(
-        [weakSelf, setter, old] {
-            if (const auto self = weakSelf.lock())
-                (static_cast<DisplayStyle *>(self.get())->*setter)(old);
-        },
-        "ChangeColorActionName", mayRegisterUndo());
-    const std::optional<QByteArray> data = color.isValid() ? Archive::encode(color) : std::nullopt;
-    setValueForKey(data ? QVariant(*data) : QVariant(), dataKey);
-    endUndoableChange(registered);
-}
-
-QColor DisplayStyle::fillColor() const
-{
-    return colorForKey(FillColorDataKey);
-}
-
-void DisplayStyle::setFillColor(const QColor &color)
-{
-    setColorUndoably(&DisplayStyle::setFillColor, FillColorDataKey, color);
-}
-
-QColor DisplayStyle::fillEndColor() const
-{
-    return colorForKey(FillEndColorDataKey);
-}
-
-void DisplayStyle::setFillEndColor(const QColor &color)
-{
-    setColorUndoably(&DisplayStyle::setFillEndColor, FillEndColorDataKey, color);
-}
-
-QColor DisplayStyle::frameColor() const
-{
-    return colorForKey(FrameColorDataKey);
-}
-
-void DisplayStyle::setFrameColor(const QColor &color)
-{
-    setColorUndoably(&DisplayStyle::setFrameColor, FrameColorDataKey, color);
-}
-
-int DisplayStyle::shape() const
-{
-    return primitiveValueForKey(QStringLiteral("shape")).toInt();
-}
-
-void DisplayStyle::setShape(int shape)
-{
-    setAttributeUndoably(&DisplayStyle::setShape, QStringLiteral("shape"), shape, "ChangeFrameShapeActionName",
-                         mayRegisterUndo());
-}
-
-float DisplayStyle::shapeParam1() const
-{
-    return primitiveValueForKey(QStringLiteral("shapeParam1")).toFloat();
+    static const Attributes table;
+    return table;
 }
 
 void DisplayStyle::setShapeParam1(float value)
 {
+    // Other shapes have no use for the parameter: a step without a name of its own.
     const char *actionName = hasCornerRadius(shape()) ? "DisplayItemCornerRadiusActionName"
                            : shape() == StarShape    ? "ChangeStarPointsActionName"
                                                      : nullptr;
-    if (!actionName) {
-        // Other shapes have no use for the parameter: no step of its own.
-        suppressCustomUndoActionNames();
-        setAttributeUndoably(&DisplayStyle::setShapeParam1, QStringLiteral("shapeParam1"), value, "", mayRegisterUndo());
-        unsuppressCustomUndoActionNames();
-        return;
-    }
-    setAttributeUndoably(&DisplayStyle::setShapeParam1, QStringLiteral("shapeParam1"), value, actionName,
-                         mayRegisterUndo());
-}
-
-float DisplayStyle::frameThickness() const
-{
-    return primitiveValueForKey(QStringLiteral("frameThickness")).toFloat();
-}
-
-void DisplayStyle::setFrameThickness(float thickness)
-{
-    setAttributeUndoably(&DisplayStyle::setFrameThickness, QStringLiteral("frameThickness"), thickness,
-                         "ChangeFrameThicknessActionName", mayRegisterUndo());
+    setUndoably(keys().shapeParam1, value, actionName);
 }
 
 ManagedObject *DisplayStyle::calendarImage() const
 {
-    return objectForKey(QStringLiteral("calendarImage"));
+    return objectForKey(CalendarImageKey);
 }
 
 void DisplayStyle::cImageNeedsDisplay(ManagedObject *)
@@ -177,9 +49,9 @@ void DisplayStyle::cImageNeedsDisplay(ManagedObject *)
 
 Event *DisplayStyle::event() const
 {
-    if (auto *event = dynamic_cast<Event *>(objectForKey(QStringLiteral("calendarEvent"))))
+    if (auto *event = dynamic_cast<Event *>(objectForKey(CalendarEventKey)))
         return event;
-    return dynamic_cast<Event *>(objectForKey(QStringLiteral("detachedEvent")));
+    return dynamic_cast<Event *>(objectForKey(DetachedEventKey));
 }
 
 DisplayStyleParent *DisplayStyle::activeParent() const
@@ -189,21 +61,14 @@ DisplayStyleParent *DisplayStyle::activeParent() const
 
 const QStringList &DisplayStyle::copyKeys()
 {
-    static const QStringList keys = [] {
-        QStringList names;
-        for (const StyleCopyKey &entry : copyKeyTable())
-            names.append(entry.key);
-        return names;
-    }();
+    static const QStringList keys = DisplayStyle::keys().copyKeys();
     return keys;
 }
 
 QVariantMap DisplayStyle::dictionaryRepresentation() const
 {
-    QVariantMap internal;
-    for (const QString &key : copyKeys())
-        internal.insert(key, valueForKey(key));
-    return {{QStringLiteral("entityName"), QStringLiteral("DisplayStyle")}, {QStringLiteral("internal"), internal}};
+    return {{QStringLiteral("entityName"), QStringLiteral("DisplayStyle")},
+            {QStringLiteral("internal"), storedValues(AttributeUse::Copied)}};
 }
 
 bool DisplayStyle::setFromDictionaryRepresentation(const QVariantMap &dictionary)
@@ -215,35 +80,23 @@ bool DisplayStyle::setFromDictionaryRepresentation(const QVariantMap &dictionary
         qWarning("DisplayStyle::setFromDictionaryRepresentation: not a display style's dictionary; ignored");
         return false;
     }
-    m_inSetFromDictRep = true;
-    const QVariantMap values = internal.toMap();
-    for (const StyleCopyKey &entry : copyKeyTable()) {
-        const auto found = values.constFind(entry.key);
-        if (found == values.constEnd())
-            continue;
-        QVariant value = *found;
-        if (!acceptCopyValue(entry.kind, value)) {
-            qWarning("DisplayStyle::setFromDictionaryRepresentation: a %s for \"%s\" skipped", found->isValid() ? found->typeName() : "null",
-                     qPrintable(entry.key));
-            continue;
-        }
-        validateValueForKey(value, entry.key);
-        setValueForKey(value, entry.key);
+    {
+        const QScopedValueRollback inSetFromDictRep(m_inSetFromDictRep, true);
+        takeDictionaryValues(internal.toMap(), AttributeUse::Copied);
     }
-    m_inSetFromDictRep = false;
     if (DisplayStyleParent *parent = activeParent())
         parent->displayStyleNeedsDisplay(this);
     return true;
 }
 
+bool DisplayStyle::registersOwnUndo() const
+{
+    return OVManagedObject::registersOwnUndo() && !m_inSetFromDictRep;
+}
+
 bool DisplayStyle::validateValueForKey(QVariant &value, const QString &key)
 {
-    static const QStringList defaulted{QStringLiteral("frameThickness"),         QStringLiteral("dayNumberVertPlacement"),
-                                       QStringLiteral("dayNumberHorizPlacement"), QStringLiteral("shapeParam1"),
-                                       QStringLiteral("shapeParam2"),            QStringLiteral("shapeParam3")};
-    if (defaulted.contains(key))
-        return validateWithDefault(value, key);
-    if (key == QLatin1StringView("fillAngle") && value.isValid() && value.toDouble() >= 360.0)
+    if (key == keys().fillAngle.name() && value.isValid() && value.toDouble() >= 360.0)
         value = 0.0f;
     return OVManagedObject::validateValueForKey(value, key);
 }
@@ -251,10 +104,11 @@ bool DisplayStyle::validateValueForKey(QVariant &value, const QString &key)
 void DisplayStyle::didChangeValueForKey(const QString &key)
 {
     OVManagedObject::didChangeValueForKey(key);
-    static const QStringList listedKeys{QStringLiteral("fillMode"), FillColorDataKey, FillEndColorDataKey,
-                                        FrameColorDataKey};
+    const Attributes &attributes = keys();
+    const bool listed = key == attributes.fillMode.name() || key == attributes.fillColor.stored().name()
+        || key == attributes.fillEndColor.stored().name() || key == attributes.frameColor.stored().name();
     Event *owner = event();
-    if (owner && listedKeys.contains(key))
+    if (owner && listed)
         owner->displayStyleEventListNeedsRefresh();
     if (!m_inSetFromDictRep) {
         if (DisplayStyleParent *parent = activeParent())

@@ -19,27 +19,14 @@
 #include "platform/values/Clock.h"
 
 #include <QDebug>
+#include <QScopedValueRollback>
 
 #include <cmath>
 
 namespace {
 
-const QString StartStringKey = QStringLiteral("startDateAndTimeString");
-const QString EndStringKey = QStringLiteral("endDateAndTimeString");
-const QString StartKey = QStringLiteral("startDateAndTime");
-const QString EndKey = QStringLiteral("endDateAndTime");
-const QString TitleDataKey = QStringLiteral("titleAttributedStringData");
-const QString ShadowColorDataKey = QStringLiteral("shadowColorData");
 const QString CalendarKey = QStringLiteral("calendar");
-
-// What the per-day lists and series generation read and write of every event.
-const AttributeKey AllDayAttribute(QStringLiteral("allDay"));
-const AttributeKey StartDateIntAttribute(QStringLiteral("allDayStartDateInt"));
-const AttributeKey EndDateIntAttribute(QStringLiteral("allDayEndDateInt"));
-const AttributeKey StartStringAttribute(StartStringKey);
-const AttributeKey EndStringAttribute(EndStringKey);
-const AttributeKey SearchableTitleAttribute(QStringLiteral("searchableTitle"));
-const AttributeKey TitleDataAttribute(TitleDataKey);
+const QString EventListRefreshKey = QStringLiteral("eventListRefreshProperty");
 
 const int OneMinute = 60;
 const qreal FactoryTitlePointSize = 9.0;
@@ -84,7 +71,13 @@ ParagraphStyle paragraphStyleAtStart(const AttributedString &title)
 
 } // namespace
 
-qint32 Event::s_suppressAllEventsNeedsDisplay = 0;
+NestingCounter Event::s_suppressAllEventsNeedsDisplay;
+
+const Event::Attributes &Event::keys()
+{
+    static const Attributes table;
+    return table;
+}
 
 Event::Event() = default;
 
@@ -104,26 +97,7 @@ void Event::setCalendar(Calendar *calendar)
 
 bool Event::registersOwnUndo() const
 {
-    // A setter called from inside another one that has registered (registration
-    // is then off) must neither register nor rename the step.
-    const ManagedObjectContext *context = managedObjectContext();
-    const UndoManager *manager = context ? context->undoManager() : nullptr;
-    return !m_eventInSetFromDict && m_userVerifyBeforeChanges && manager && manager->isUndoRegistrationEnabled();
-}
-
-UndoManager::Action Event::undoCall(std::function<void(Event &)> call)
-{
-    // Undo steps may outlive the event.
-    const std::weak_ptr<ManagedObject> weakSelf = weak_from_this();
-    return [weakSelf, call = std::move(call)] {
-        if (const auto self = weakSelf.lock())
-            call(static_cast<Event &>(*self));
-    };
-}
-
-bool Event::beginEventUndo(UndoManager::Action undo, const char *actionNameKey)
-{
-    return beginUndoableChange(std::move(undo), actionNameKey, registersOwnUndo());
+    return OVManagedObject::registersOwnUndo() && !m_eventInSetFromDict && m_userVerifyBeforeChanges;
 }
 
 // Dates ------------------------------------------------------------------------
@@ -156,7 +130,7 @@ void Event::updateRuntimeDate(bool start)
 {
     CalendarDate &cache = start ? m_runtimeStartDateAndTime : m_runtimeEndDateAndTime;
     cache = CalendarDate::dateWithNoTimeZoneString(
-        primitiveValueForKey(start ? StartStringAttribute : EndStringAttribute).toString());
+        primitiveValueForKey(start ? keys().startDateAndTimeString : keys().endDateAndTimeString).toString());
 }
 
 void Event::updateRuntimeStartDateAndTimeFromStringProperty()
@@ -171,132 +145,137 @@ void Event::updateRuntimeEndDateAndTimeFromStringProperty()
 
 void Event::adoptLegacyDate(bool start)
 {
-    const QString runtimeKey = start ? StartKey : EndKey;
+    const AttributeKey &runtimeKey = start ? keys().startDateAndTime : keys().endDateAndTime;
     const CalendarDate legacy = legacyDate(primitiveValueForKey(runtimeKey));
     if (legacy.isNull())
         return;
     setPrimitiveValueForKey(QVariant(), runtimeKey);
-    setValueForKey(legacy.descriptionNoTimeZone(), start ? StartStringKey : EndStringKey);
+    setValue(start ? keys().startDateAndTimeString : keys().endDateAndTimeString, legacy.descriptionNoTimeZone());
     updateRuntimeDate(start);
 }
 
 void Event::setStartDateAndTime(const CalendarDate &given)
 {
+    const Attributes &attributes = keys();
     const CalendarDate priorStartDay = startDate();
     const CalendarDate priorEnd = endDate();
-    bool registered = false;
+    // The day and time setters make the step of their own.
+    std::optional<UndoableChange> step;
     if (!m_inSetStartTime && !m_inSetStartDate) {
         const CalendarDate old = startDateAndTime();
-        registered = beginEventUndo(undoCall([old](Event &self) { self.setStartDateAndTime(old); }), "EventStartDateAndTimeActionName");
+        step.emplace(*this, UndoableChange::callOn(*this, [old](Event &self) { self.setStartDateAndTime(old); }),
+                     attributes.startDateAndTime.undoActionName());
     }
     const bool creating = isBeingCreated();
     const qint64 keptDuration = creating ? 0 : qint64(duration());
 
     QVariant proposal = QVariant::fromValue(given);
-    validateValueForKey(proposal, StartKey);
+    validateValueForKey(proposal, attributes.startDateAndTime.name());
     const CalendarDate date = proposal.value<CalendarDate>();
 
     if (!m_inSetStartTime)
-        willChangeValueForKey(QStringLiteral("startTime"));
+        willChangeValueForKey(attributes.startTime.name());
     if (!m_inSetStartDate)
-        willChangeValueForKey(QStringLiteral("startDate"));
-    willChangeValueForKey(StartKey);
-    setValueForKey(date.isNull() ? QVariant() : QVariant(date.descriptionNoTimeZone()), StartStringKey);
+        willChangeValueForKey(attributes.startDate.name());
+    willChangeValueForKey(attributes.startDateAndTime.name());
+    setValue(attributes.startDateAndTimeString, date.isNull() ? QString() : date.descriptionNoTimeZone());
     updateRuntimeDate(true);
-    didChangeValueForKey(StartKey);
+    didChangeValueForKey(attributes.startDateAndTime.name());
     setAllDayStartDateString(m_runtimeStartDateAndTime.beginningOfDay().descriptionDateOnly());
     if (!m_inSetStartTime)
-        didChangeValueForKey(QStringLiteral("startTime"));
+        didChangeValueForKey(attributes.startTime.name());
     if (!m_inSetStartDate)
-        didChangeValueForKey(QStringLiteral("startDate"));
+        didChangeValueForKey(attributes.startDate.name());
 
     if (!creating) {
-        suppressUserVerifyBeforeChanges();
+        const auto noQuestion = suppressingUserVerifyBeforeChanges();
         setEndDateAndTime(dateByAddingSeconds(date, keptDuration));
-        unsuppressUserVerifyBeforeChanges();
     }
     postEventDateChanged(priorStartDay, date.beginningOfDay(), priorEnd, endDate());
-    endUndoableChange(registered);
 }
 
 void Event::setEndDateAndTime(const CalendarDate &given)
 {
+    const Attributes &attributes = keys();
     const CalendarDate priorEnd = endDate();
-    bool registered = false;
+    std::optional<UndoableChange> step;
     if (!m_inSetEndTime && !m_inSetEndDate) {
         const CalendarDate old = endDateAndTime();
-        registered = beginEventUndo(undoCall([old](Event &self) { self.setEndDateAndTime(old); }), "EventEndDateAndTimeActionName");
+        step.emplace(*this, UndoableChange::callOn(*this, [old](Event &self) { self.setEndDateAndTime(old); }),
+                     attributes.endDateAndTime.undoActionName());
     }
     QVariant proposal = QVariant::fromValue(given);
-    validateValueForKey(proposal, EndKey);
+    validateValueForKey(proposal, attributes.endDateAndTime.name());
     const CalendarDate date = proposal.value<CalendarDate>();
 
     if (!m_inSetEndTime)
-        willChangeValueForKey(QStringLiteral("endTime"));
+        willChangeValueForKey(attributes.endTime.name());
     if (!m_inSetEndDate)
-        willChangeValueForKey(QStringLiteral("endDate"));
-    willChangeValueForKey(EndKey);
-    setValueForKey(date.isNull() ? QVariant() : QVariant(date.descriptionNoTimeZone()), EndStringKey);
+        willChangeValueForKey(attributes.endDate.name());
+    willChangeValueForKey(attributes.endDateAndTime.name());
+    setValue(attributes.endDateAndTimeString, date.isNull() ? QString() : date.descriptionNoTimeZone());
     updateRuntimeDate(false);
-    didChangeValueForKey(EndKey);
+    didChangeValueForKey(attributes.endDateAndTime.name());
     setAllDayEndDateString(m_runtimeEndDateAndTime.endOfDay().descriptionDateOnly());
     // An end moved along with a new start day or time is told with the start.
     if (!m_inSetStartTime && !m_inSetStartDate)
         postEventDateChanged(startDate(), startDate(), priorEnd, date.endOfDay());
     if (!m_inSetEndTime)
-        didChangeValueForKey(QStringLiteral("endTime"));
+        didChangeValueForKey(attributes.endTime.name());
     if (!m_inSetEndDate)
-        didChangeValueForKey(QStringLiteral("endDate"));
-    endUndoableChange(registered);
+        didChangeValueForKey(attributes.endDate.name());
 }
 
 void Event::replaceDateOrTime(bool &flag, void (Event::*setter)(const CalendarDate &), const CalendarDate &old,
                               const char *actionNameKey, const std::function<void()> &change)
 {
-    flag = true;
-    const bool registered = beginEventUndo(undoCall([setter, old](Event &self) { (self.*setter)(old); }), actionNameKey);
+    const QScopedValueRollback inSetter(flag, true);
+    const UndoableChange step(*this, UndoableChange::callOn(*this, [setter, old](Event &self) { (self.*setter)(old); }),
+                              actionNameKey);
     change();
-    endUndoableChange(registered);
-    flag = false;
 }
 
 void Event::setStartTime(const CalendarDate &time)
 {
-    replaceDateOrTime(m_inSetStartTime, &Event::setStartTime, startTime(), "EventStartTimeActionName", [&] {
+    const ComputedAttribute<Event, CalendarDate> &key = keys().startTime;
+    replaceDateOrTime(m_inSetStartTime, &Event::setStartTime, startTime(), key.undoActionName(), [&] {
         const CalendarDate day = startDate();
-        willChangeValueForKey(QStringLiteral("startTime"));
+        willChangeValueForKey(key.name());
         setStartDateAndTime(CalendarDate::fromDayNumber(day.dayNumber(), time.secondOfDay()));
-        didChangeValueForKey(QStringLiteral("startTime"));
+        didChangeValueForKey(key.name());
     });
 }
 
 void Event::setStartDate(const CalendarDate &date)
 {
-    replaceDateOrTime(m_inSetStartDate, &Event::setStartDate, startDate(), "EventStartDateActionName", [&] {
+    const ComputedAttribute<Event, CalendarDate> &key = keys().startDate;
+    replaceDateOrTime(m_inSetStartDate, &Event::setStartDate, startDate(), key.undoActionName(), [&] {
         const CalendarDate time = startTime();
-        willChangeValueForKey(QStringLiteral("startDate"));
+        willChangeValueForKey(key.name());
         setStartDateAndTime(CalendarDate::fromDayNumber(date.dayNumber(), time.secondOfDay()));
-        didChangeValueForKey(QStringLiteral("startDate"));
+        didChangeValueForKey(key.name());
     });
 }
 
 void Event::setEndTime(const CalendarDate &time)
 {
-    replaceDateOrTime(m_inSetEndTime, &Event::setEndTime, endTime(), "EventEndTimeActionName", [&] {
+    const ComputedAttribute<Event, CalendarDate> &key = keys().endTime;
+    replaceDateOrTime(m_inSetEndTime, &Event::setEndTime, endTime(), key.undoActionName(), [&] {
         const CalendarDate day = endDate();
-        willChangeValueForKey(QStringLiteral("endTime"));
+        willChangeValueForKey(key.name());
         setEndDateAndTime(CalendarDate::fromDayNumber(day.dayNumber(), time.secondOfDay()));
-        didChangeValueForKey(QStringLiteral("endTime"));
+        didChangeValueForKey(key.name());
     });
 }
 
 void Event::setEndDate(const CalendarDate &date)
 {
-    replaceDateOrTime(m_inSetEndDate, &Event::setEndDate, endDate(), "EventEndDateActionName", [&] {
+    const ComputedAttribute<Event, CalendarDate> &key = keys().endDate;
+    replaceDateOrTime(m_inSetEndDate, &Event::setEndDate, endDate(), key.undoActionName(), [&] {
         const CalendarDate time = endTime();
-        willChangeValueForKey(QStringLiteral("endDate"));
+        willChangeValueForKey(key.name());
         setEndDateAndTime(CalendarDate::fromDayNumber(date.dayNumber(), time.secondOfDay()));
-        didChangeValueForKey(QStringLiteral("endDate"));
+        didChangeValueForKey(key.name());
     });
 }
 
@@ -305,10 +284,11 @@ void Event::setDatesOfNewEvent(const CalendarDate &start, const CalendarDate &gi
     const CalendarDate end = given < start ? start : given;
     const QString startString = start.descriptionNoTimeZone();
     const QString endString = end.descriptionNoTimeZone();
-    setPrimitiveValueForKey(startString, StartStringAttribute);
-    setPrimitiveValueForKey(endString, EndStringAttribute);
-    setPrimitiveValueForKey(start.dateOnlyInt(), StartDateIntAttribute);
-    setPrimitiveValueForKey(end.dateOnlyInt(), EndDateIntAttribute);
+    const Attributes &attributes = keys();
+    setPrimitiveValue(attributes.startDateAndTimeString, startString);
+    setPrimitiveValue(attributes.endDateAndTimeString, endString);
+    setPrimitiveValue(attributes.allDayStartDateInt, std::optional<int>(start.dateOnlyInt()));
+    setPrimitiveValue(attributes.allDayEndDateInt, std::optional<int>(end.dateOnlyInt()));
     // What the stored strings read back as: they keep minutes, not seconds.
     const auto toMinute = [](const CalendarDate &date) {
         return CalendarDate::fromDayNumber(date.dayNumber(), date.secondOfDay() - date.secondOfDay() % 60);
@@ -319,72 +299,85 @@ void Event::setDatesOfNewEvent(const CalendarDate &start, const CalendarDate &gi
 
 bool Event::allDay() const
 {
-    return primitiveValueForKey(AllDayAttribute).toBool();
+    return value(keys().allDay);
 }
 
 QVariant Event::allDayStartDateInt() const
 {
-    return primitiveValueForKey(StartDateIntAttribute);
+    return primitiveValueForKey(keys().allDayStartDateInt);
 }
 
 QVariant Event::allDayEndDateInt() const
 {
-    return primitiveValueForKey(EndDateIntAttribute);
+    return primitiveValueForKey(keys().allDayEndDateInt);
 }
 
 void Event::setAllDay(bool allDay)
 {
-    const bool old = this->allDay();
-    const bool registered = beginEventUndo(undoCall([old](Event &self) { self.setAllDay(old); }), "EventAllDayActionName");
-    setValueForKey(allDay, QStringLiteral("allDay"));
+    const Attributes &attributes = keys();
+    const UndoableChange step(*this, attributes.allDay.restoring(*this, this->allDay()), attributes.allDay.undoActionName());
+    setValue(attributes.allDay, allDay);
     // Observers read every date and the title again; the dates stay.
-    for (const char *key : {"startDateAndTime", "startDate", "startTime", "endDateAndTime", "endDate", "endTime", "title"}) {
-        willChangeValueForKey(QLatin1StringView(key));
-        didChangeValueForKey(QLatin1StringView(key));
+    for (const AttributeRow *row : {static_cast<const AttributeRow *>(&attributes.startDateAndTime),
+                                    static_cast<const AttributeRow *>(&attributes.startDate),
+                                    static_cast<const AttributeRow *>(&attributes.startTime),
+                                    static_cast<const AttributeRow *>(&attributes.endDateAndTime),
+                                    static_cast<const AttributeRow *>(&attributes.endDate),
+                                    static_cast<const AttributeRow *>(&attributes.endTime),
+                                    static_cast<const AttributeRow *>(&attributes.title)}) {
+        willChangeValueForKey(row->name());
+        didChangeValueForKey(row->name());
     }
     postEventDateChanged();
-    endUndoableChange(registered);
 }
+
+namespace {
+
+std::optional<int> dayNumberOfString(const QString &string)
+{
+    return string.isEmpty() ? std::nullopt : std::optional<int>(string.toInt());
+}
+
+} // namespace
 
 void Event::setAllDayStartDateString(const QString &string)
 {
-    setValueForKey(string.isEmpty() ? QVariant() : QVariant(string.toInt()), QStringLiteral("allDayStartDateInt"));
+    setValue(keys().allDayStartDateInt, dayNumberOfString(string));
 }
 
 void Event::setAllDayEndDateString(const QString &string)
 {
-    setValueForKey(string.isEmpty() ? QVariant() : QVariant(string.toInt()), QStringLiteral("allDayEndDateInt"));
+    setValue(keys().allDayEndDateInt, dayNumberOfString(string));
 }
 
 int Event::startDateAndTimeGMTSecondsOffset() const
 {
-    return primitiveValueForKey(QStringLiteral("startDateAndTimeGMTSecondsOffset")).toInt();
+    return value(keys().startDateAndTimeGMTSecondsOffset);
 }
 
 int Event::endDateAndTimeGMTSecondsOffset() const
 {
-    return primitiveValueForKey(QStringLiteral("endDateAndTimeGMTSecondsOffset")).toInt();
+    return value(keys().endDateAndTimeGMTSecondsOffset);
 }
 
 void Event::setStartDateAndTimeGMTSecondsOffset(int offset)
 {
-    setValueForKey(offset, QStringLiteral("startDateAndTimeGMTSecondsOffset"));
+    setValue(keys().startDateAndTimeGMTSecondsOffset, offset);
 }
 
 void Event::setEndDateAndTimeGMTSecondsOffset(int offset)
 {
-    setValueForKey(offset, QStringLiteral("endDateAndTimeGMTSecondsOffset"));
+    setValue(keys().endDateAndTimeGMTSecondsOffset, offset);
 }
 
 int Event::allDayDisplayIndex() const
 {
-    const QVariant index = primitiveValueForKey(QStringLiteral("allDayDisplayIndex"));
-    return index.isValid() ? index.toInt() : -1;
+    return value(keys().allDayDisplayIndex);
 }
 
 void Event::setAllDayDisplayIndex(int index)
 {
-    setValueForKey(index, QStringLiteral("allDayDisplayIndex"));
+    setValue(keys().allDayDisplayIndex, index);
 }
 
 double Event::duration() const
@@ -404,130 +397,41 @@ bool Event::moreThanOneDay() const
 
 bool Event::validateValueForKey(QVariant &value, const QString &key)
 {
-    if (key == StartKey || key == EndKey) {
+    const Attributes &attributes = keys();
+    const bool start = key == attributes.startDateAndTime.name();
+    const bool end = key == attributes.endDateAndTime.name();
+    if (start || end) {
         CalendarDate::makeCalendarDate(&value);
-        if (key == EndKey && !isBeingCreated() && value.metaType() == QMetaType::fromType<CalendarDate>()) {
-            const CalendarDate start = startDateAndTime();
-            if (value.value<CalendarDate>() < start)
-                value = QVariant::fromValue(dateByAddingSeconds(start, OneMinute));
+        if (end && !isBeingCreated() && value.metaType() == QMetaType::fromType<CalendarDate>()) {
+            const CalendarDate startDate = startDateAndTime();
+            if (value.value<CalendarDate>() < startDate)
+                value = QVariant::fromValue(dateByAddingSeconds(startDate, OneMinute));
         }
         return !value.isValid() || value.metaType() == QMetaType::fromType<CalendarDate>();
     }
-    static const QStringList defaulted{QStringLiteral("imageLocX"),    QStringLiteral("imageLocY"),
-                                       QStringLiteral("imageWidth"),   QStringLiteral("imageHeight"),
-                                       QStringLiteral("shadowBlur"),   QStringLiteral("shadowXOffset"),
-                                       QStringLiteral("shadowYOffset")};
-    if (defaulted.contains(key))
-        return validateWithDefault(value, key);
     return OVManagedObject::validateValueForKey(value, key);
-}
-
-// Other attributes ---------------------------------------------------------------
-
-float Event::floatValue(const QString &key) const
-{
-    const QVariant value = primitiveValueForKey(key);
-    return value.isValid() ? value.toFloat() : defaultAttributeValueForKey(key).toFloat();
-}
-
-QString Event::note() const
-{
-    return primitiveValueForKey(QStringLiteral("note")).toString();
-}
-
-void Event::setNote(const QString &note)
-{
-    setEventAttribute(&Event::setNote, QStringLiteral("note"), note.isNull() ? QVariant() : QVariant(note),
-                      "EventEditNoteActionName");
-}
-
-float Event::height() const { return floatValue(QStringLiteral("height")); }
-void Event::setHeight(float height) { setEventAttribute(&Event::setHeight, QStringLiteral("height"), height, "EventHeightActionName"); }
-float Event::width() const { return floatValue(QStringLiteral("width")); }
-void Event::setWidth(float width) { setEventAttribute(&Event::setWidth, QStringLiteral("width"), width, "EventWidthActionName"); }
-float Event::imageLocX() const { return floatValue(QStringLiteral("imageLocX")); }
-void Event::setImageLocX(float x) { setEventAttribute(&Event::setImageLocX, QStringLiteral("imageLocX"), x, "EventImageXLocationActionName"); }
-float Event::imageLocY() const { return floatValue(QStringLiteral("imageLocY")); }
-void Event::setImageLocY(float y) { setEventAttribute(&Event::setImageLocY, QStringLiteral("imageLocY"), y, "EventImageYLocationActionName"); }
-float Event::imageWidth() const { return floatValue(QStringLiteral("imageWidth")); }
-void Event::setImageWidth(float width) { setEventAttribute(&Event::setImageWidth, QStringLiteral("imageWidth"), width, "EventImageWidthActionName"); }
-float Event::imageHeight() const { return floatValue(QStringLiteral("imageHeight")); }
-void Event::setImageHeight(float height) { setEventAttribute(&Event::setImageHeight, QStringLiteral("imageHeight"), height, "EventImageHeightActionName"); }
-bool Event::shadowEnabled() const { return primitiveValueForKey(QStringLiteral("shadowEnabled")).toBool(); }
-void Event::setShadowEnabled(bool enabled) { setEventAttribute(&Event::setShadowEnabled, QStringLiteral("shadowEnabled"), enabled, "EventShowShadowActionName"); }
-float Event::shadowBlur() const { return floatValue(QStringLiteral("shadowBlur")); }
-void Event::setShadowBlur(float blur) { setEventAttribute(&Event::setShadowBlur, QStringLiteral("shadowBlur"), blur, "EventShadowBlurActionName"); }
-float Event::shadowXOffset() const { return floatValue(QStringLiteral("shadowXOffset")); }
-void Event::setShadowXOffset(float offset) { setEventAttribute(&Event::setShadowXOffset, QStringLiteral("shadowXOffset"), offset, "EventShadowXOffsetActionName"); }
-float Event::shadowYOffset() const { return floatValue(QStringLiteral("shadowYOffset")); }
-void Event::setShadowYOffset(float offset) { setEventAttribute(&Event::setShadowYOffset, QStringLiteral("shadowYOffset"), offset, "EventShadowYOffsetActionName"); }
-
-QColor Event::shadowColor() const
-{
-    if (!m_shadowColor) {
-        const std::optional<QVariant> color = Archive::decode(shadowColorData());
-        m_shadowColor = color && color->metaType() == QMetaType::fromType<QColor>() ? color->value<QColor>()
-                                                                                 : QColor(0, 0, 0, 102);
-    }
-    return *m_shadowColor;
-}
-
-void Event::setShadowColor(const QColor &color)
-{
-    const QColor old = shadowColor();
-    const bool registered = beginEventUndo(undoCall([old](Event &self) { self.setShadowColor(old); }), "EventShadowColorActionName");
-    willChangeValueForKey(QStringLiteral("shadowColor"));
-    m_shadowColor = color;
-    didChangeValueForKey(QStringLiteral("shadowColor"));
-    const std::optional<QByteArray> data = Archive::encode(color);
-    setPrimitiveValueForKey(data ? QVariant(*data) : QVariant(), ShadowColorDataKey);
-    endUndoableChange(registered);
-    needsDisplay();
-}
-
-QByteArray Event::shadowColorData() const
-{
-    const QVariant data = primitiveValueForKey(ShadowColorDataKey);
-    if (data.isValid())
-        return data.toByteArray();
-    static const QByteArray defaultData = Archive::encode(QColor(0, 0, 0, 102)).value_or(QByteArray());
-    return defaultData;
-}
-
-void Event::setShadowColorData(const QByteArray &data)
-{
-    setValueForKey(data.isNull() ? QVariant() : QVariant(data), ShadowColorDataKey);
-}
-
-QString Event::syncServicesID() const
-{
-    return primitiveValueForKey(QStringLiteral("syncServicesID")).toString();
-}
-
-void Event::setSyncServicesID(const QString &identifier)
-{
-    setValueForKey(identifier.isNull() ? QVariant() : QVariant(identifier), QStringLiteral("syncServicesID"));
 }
 
 QVariant Event::valueForKey(const QString &key) const
 {
-    if (key == StartKey || key == QLatin1StringView("startTime"))
+    const Attributes &attributes = keys();
+    if (key == attributes.startDateAndTime.name() || key == attributes.startTime.name())
         return QVariant::fromValue(startDateAndTime());
-    if (key == EndKey || key == QLatin1StringView("endTime"))
+    if (key == attributes.endDateAndTime.name() || key == attributes.endTime.name())
         return QVariant::fromValue(endDateAndTime());
-    if (key == QLatin1StringView("startDate"))
+    if (key == attributes.startDate.name())
         return QVariant::fromValue(startDate());
-    if (key == QLatin1StringView("endDate"))
+    if (key == attributes.endDate.name())
         return QVariant::fromValue(endDate());
-    if (key == QLatin1StringView("title"))
+    if (key == attributes.title.name())
         return title();
-    if (key == QLatin1StringView("titleAttributedString"))
+    if (key == attributes.titleAttributedString.name())
         return QVariant::fromValue(titleAttributedString());
-    if (key == QLatin1StringView("shadowColor"))
+    if (key == attributes.shadowColor.name())
         return shadowColor();
-    if (key == ShadowColorDataKey)
+    if (key == attributes.shadowColor.stored().name())
         return shadowColorData();
-    if (key == QLatin1StringView("eventListRefreshProperty"))
+    if (key == EventListRefreshKey)
         return {};
     return OVManagedObject::valueForKey(key);
 }
@@ -537,7 +441,7 @@ QVariant Event::valueForKey(const QString &key) const
 void Event::postEventDateChanged(const CalendarDate &priorStartDate, const CalendarDate &newStartDate,
                                  const CalendarDate &priorEndDate, const CalendarDate &newEndDate)
 {
-    if (m_suppressEventDateChangedNotifications > 0)
+    if (m_suppressEventDateChangedNotifications.isRaised())
         return;
     QVariantMap userInfo;
     const auto put = [&userInfo](const QString &key, const CalendarDate &given, const CalendarDate &current) {
@@ -558,28 +462,6 @@ void Event::postEventDateChanged()
     postEventDateChanged({}, {}, {}, {});
 }
 
-void Event::suppressEventDateChangedNotifications()
-{
-    ++m_suppressEventDateChangedNotifications;
-}
-
-void Event::unsuppressEventDateChangedNotifications()
-{
-    if (m_suppressEventDateChangedNotifications > 0)
-        --m_suppressEventDateChangedNotifications;
-}
-
-void Event::suppressUserVerifyBeforeChanges()
-{
-    ++m_suppressUserVerifyBeforeChanges;
-}
-
-void Event::unsuppressUserVerifyBeforeChanges()
-{
-    if (m_suppressUserVerifyBeforeChanges > 0)
-        --m_suppressUserVerifyBeforeChanges;
-}
-
 bool Event::shouldUserVerifyBeforeChange() const
 {
     return m_userVerifyBeforeChanges && !shouldSuppressUserVerifyBeforeChanges();
@@ -595,15 +477,11 @@ void Event::didChangeValueForKey(const QString &key)
     // Changes that reach the stored forms without going through the setters
     // (undo through the context's own tracking, a dictionary) must refresh the
     // caches built from them.
-    if (key == TitleDataKey && !m_inSetTitleAttributedString)
+    const Attributes &attributes = keys();
+    if (key == attributes.titleAttributedString.stored().name() && !m_inSetTitleAttributedString)
         m_titleAttributedString.reset();
-    if (key == ShadowColorDataKey) {
-        willChangeValueForKey(QStringLiteral("shadowColor"));
-        m_shadowColor.reset();
-        OVManagedObject::didChangeValueForKey(QStringLiteral("shadowColor"));
-    }
-    const bool startString = key == StartStringKey;
-    const bool endString = key == EndStringKey;
+    const bool startString = key == attributes.startDateAndTimeString.name();
+    const bool endString = key == attributes.endDateAndTimeString.name();
     const CalendarDate priorStart = startString ? m_runtimeStartDateAndTime.beginningOfDay() : CalendarDate();
     const CalendarDate priorEnd = endString ? m_runtimeEndDateAndTime.endOfDay() : CalendarDate();
     if (startString)
@@ -613,43 +491,21 @@ void Event::didChangeValueForKey(const QString &key)
     const ManagedObjectContext *context = managedObjectContext();
     const UndoManager *manager = context ? context->undoManager() : nullptr;
     if (manager && (manager->isUndoing() || manager->isRedoing())) {
-        static const QStringList dateKeys{QStringLiteral("allDay"), StartKey, EndKey, StartStringKey, EndStringKey};
         // The prior day of a restored string is the one the cache held: the
         // per-day lists must drop both the old and the new days.
-        if (dateKeys.contains(key))
+        if (startString || endString || key == attributes.allDay.name() || key == attributes.startDateAndTime.name()
+            || key == attributes.endDateAndTime.name())
             postEventDateChanged(priorStart, {}, priorEnd, {});
     }
 }
 
 void Event::needsDisplay()
 {
-    if (m_suppressNeedsDisplay > 0 || s_suppressAllEventsNeedsDisplay > 0)
+    if (m_suppressNeedsDisplay.isRaised() || s_suppressAllEventsNeedsDisplay.isRaised())
         return;
     NotificationQueue::defaultQueue().enqueue(
         Notification(EventNeedsDisplayNotification, static_cast<const ManagedObject *>(this)),
         NotificationQueue::CoalesceOnSender);
-}
-
-void Event::suppressNeedsDisplay()
-{
-    ++m_suppressNeedsDisplay;
-}
-
-void Event::unsuppressNeedsDisplay()
-{
-    if (m_suppressNeedsDisplay > 0)
-        --m_suppressNeedsDisplay;
-}
-
-void Event::suppressAllEventsNeedsDisplay()
-{
-    ++s_suppressAllEventsNeedsDisplay;
-}
-
-void Event::unsuppressAllEventsNeedsDisplay()
-{
-    if (s_suppressAllEventsNeedsDisplay > 0)
-        --s_suppressAllEventsNeedsDisplay;
 }
 
 // Ordering ----------------------------------------------------------------------
@@ -700,9 +556,9 @@ void Event::minimalSetupAfterInsert()
 void Event::setupAfterInsert()
 {
     minimalSetupAfterInsert();
-    m_eventInInsert = true;
+    const QScopedValueRollback inInsert(m_eventInInsert, true);
     const CalendarDate now = Clock::now();
-    suppressCustomUndoReg();
+    const auto noOwnUndo = suppressingCustomUndoReg();
     const qint64 newEventType = UserSettings::standard().integerForKey(OVNewEventType);
     const bool optionHeld = KeyboardState::currentKeyModifiers() & OptionKeyModifier;
     if (newEventType == (optionHeld ? 0 : 1)) {
@@ -714,8 +570,6 @@ void Event::setupAfterInsert()
         setEndDateAndTime(dateByAddingSeconds(now, 3600));
         setAllDay(false);
     }
-    unsuppressCustomUndoReg();
-    m_eventInInsert = false;
     m_setupAfterInsertDone = true;
 }
 
@@ -729,10 +583,9 @@ bool Event::fixDateBoundaries504()
 {
     if (m_inFixDateBoundaries504)
         return false;
-    m_inFixDateBoundaries504 = true;
+    const QScopedValueRollback inFix(m_inFixDateBoundaries504, true);
     const bool startFixed = fixLegacyBoundary(true);
     const bool endFixed = fixLegacyBoundary(false);
-    m_inFixDateBoundaries504 = false;
     return startFixed || endFixed;
 }
 
@@ -743,22 +596,23 @@ bool Event::fixLegacyBoundary(bool start)
 {
     if ((start ? allDayStartDateInt() : allDayEndDateInt()).isValid())
         return false;
-    const CalendarDate legacy = legacyDate(primitiveValueForKey(start ? QStringLiteral("allDayStartDate")
-                                                                      : QStringLiteral("allDayEndDate")));
+    const Attributes &attributes = keys();
+    const CalendarDate legacy =
+        legacyDate(primitiveValueForKey(start ? attributes.allDayStartDate : attributes.allDayEndDate));
     if (legacy.isNull())
         return true;
     const CalendarDate target = start ? legacy.legacyStartDay() : legacy.legacyEndDay();
-    const QString runtimeKey = start ? StartKey : EndKey;
+    const AttributeKey &runtimeKey = start ? attributes.startDateAndTime : attributes.endDateAndTime;
     const CalendarDate stored = legacyDate(primitiveValueForKey(runtimeKey));
     if (target != legacy && !stored.isNull()) {
-        setValueForKey(dateByAddingSeconds(stored, secondsBetween(legacy, target)).descriptionNoTimeZone(),
-                       start ? StartStringKey : EndStringKey);
-        willChangeValueForKey(runtimeKey);
+        setValue(start ? attributes.startDateAndTimeString : attributes.endDateAndTimeString,
+                 dateByAddingSeconds(stored, secondsBetween(legacy, target)).descriptionNoTimeZone());
+        willChangeValueForKey(runtimeKey.name());
         setPrimitiveValueForKey(QVariant(), runtimeKey);
         updateRuntimeDate(start);
-        didChangeValueForKey(runtimeKey);
+        didChangeValueForKey(runtimeKey.name());
     }
-    setValueForKey(target.dateOnlyInt(), start ? QStringLiteral("allDayStartDateInt") : QStringLiteral("allDayEndDateInt"));
+    setValue(start ? attributes.allDayStartDateInt : attributes.allDayEndDateInt, std::optional<int>(target.dateOnlyInt()));
     return true;
 }
 
@@ -767,7 +621,7 @@ bool Event::fixLegacyBoundary(bool start)
 AttributedString Event::titleAttributedString() const
 {
     if (!m_titleAttributedString) {
-        const QVariant data = primitiveValueForKey(TitleDataKey);
+        const QVariant &data = primitiveValueForKey(keys().titleAttributedString.stored());
         if (!data.isValid())
             return {};
         const std::optional<QVariant> title = Archive::decode(data.toByteArray());
@@ -783,58 +637,60 @@ AttributedString Event::titleAttributedString() const
 
 void Event::setTitleAttributedString(const AttributedString &given)
 {
-    m_inSetTitleAttributedString = true;
-    const AttributedString old = titleAttributedString();
-    const bool registered =
-        beginEventUndo(undoCall([old](Event &self) { self.setTitleAttributedString(old); }), "EventEditTitleActionName");
-    const AttributedString title = given.string().isNull() ? AttributedString(QStringLiteral("")) : given;
-    if (!m_inSetTitle)
-        willChangeValueForKey(QStringLiteral("title"));
-    willChangeValueForKey(QStringLiteral("titleAttributedString"));
-    m_titleAttributedString = title;
-    didChangeValueForKey(QStringLiteral("titleAttributedString"));
-    if (!m_inSetTitle)
-        didChangeValueForKey(QStringLiteral("title"));
-    const std::optional<QByteArray> data = Archive::encode(QVariant::fromValue(title));
-    if (!data)
-        qWarning("Event::setTitleAttributedString: the title has no archived form; it is not stored");
-    setValueForKey(data ? QVariant(*data) : QVariant(), TitleDataKey);
-    setSearchableTitle(title.string());
-    endUndoableChange(registered);
+    const Attributes &attributes = keys();
+    const QScopedValueRollback inSetter(m_inSetTitleAttributedString, true);
+    {
+        const UndoableChange step(*this, attributes.titleAttributedString.restoring(*this, titleAttributedString()),
+                                  attributes.titleAttributedString.undoActionName());
+        const AttributedString title = given.string().isNull() ? AttributedString(QStringLiteral("")) : given;
+        if (!m_inSetTitle)
+            willChangeValueForKey(attributes.title.name());
+        willChangeValueForKey(attributes.titleAttributedString.name());
+        m_titleAttributedString = title;
+        didChangeValueForKey(attributes.titleAttributedString.name());
+        if (!m_inSetTitle)
+            didChangeValueForKey(attributes.title.name());
+        const std::optional<QByteArray> data = Archive::encode(QVariant::fromValue(title));
+        if (!data)
+            qWarning("Event::setTitleAttributedString: the title has no archived form; it is not stored");
+        setValue(attributes.titleAttributedString.stored(), data.value_or(QByteArray()));
+        setSearchableTitle(title.string());
+    }
     // The per-day lists are sorted by title.
     postEventDateChanged();
-    m_inSetTitleAttributedString = false;
 }
 
 void Event::setTitleOfNewEvent(const Event &other)
 {
+    const Attributes &attributes = keys();
     m_titleAttributedString = other.titleAttributedString();
-    setPrimitiveValueForKey(other.primitiveValueForKey(TitleDataAttribute), TitleDataAttribute);
-    setPrimitiveValueForKey(other.primitiveValueForKey(SearchableTitleAttribute), SearchableTitleAttribute);
+    setPrimitiveValueForKey(other.primitiveValueForKey(attributes.titleAttributedString.stored()),
+                            attributes.titleAttributedString.stored());
+    setPrimitiveValueForKey(other.primitiveValueForKey(attributes.searchableTitle), attributes.searchableTitle);
 }
 
 QByteArray Event::titleAttributedStringData() const
 {
-    return primitiveValueForKey(TitleDataKey).toByteArray();
+    return value(keys().titleAttributedString.stored());
 }
 
 void Event::setTitleAttributedStringData(const QByteArray &data)
 {
     // The cached title follows through didChangeValueForKey.
-    setValueForKey(data.isNull() ? QVariant() : QVariant(data), TitleDataKey);
+    setValue(keys().titleAttributedString.stored(), data);
 }
 
 QString Event::title() const
 {
-    if (!m_titleAttributedString && !primitiveValueForKey(TitleDataKey).isValid())
+    if (!m_titleAttributedString && !primitiveValueForKey(keys().titleAttributedString.stored()).isValid())
         return {};
     return titleAttributedString().string();
 }
 
 void Event::setTitle(const QString &text)
 {
-    m_inSetTitle = true;
-    willChangeValueForKey(QStringLiteral("title"));
+    const QScopedValueRollback inSetter(m_inSetTitle, true);
+    willChangeValueForKey(keys().title.name());
     EventTitleLook look;
     const std::optional<QVariant> appearance = Archive::decode(calendarDefaultAppearanceData());
     if (appearance && appearance->typeId() == QMetaType::QVariantMap)
@@ -847,18 +703,17 @@ void Event::setTitle(const QString &text)
     attributes.insert(ForegroundColorAttributeName, look.color.value_or(QColor(Qt::black)));
     attributes.insert(ParagraphStyleAttributeName, QVariant::fromValue(style));
     setTitleAttributedString(AttributedString(text.isNull() ? QStringLiteral("") : text, attributes));
-    didChangeValueForKey(QStringLiteral("title"));
-    m_inSetTitle = false;
+    didChangeValueForKey(keys().title.name());
 }
 
 QString Event::searchableTitle() const
 {
-    return primitiveValueForKey(SearchableTitleAttribute).toString();
+    return value(keys().searchableTitle);
 }
 
 void Event::setSearchableTitle(const QString &title)
 {
-    setValueForKey(title.isNull() ? QVariant() : QVariant(title), QStringLiteral("searchableTitle"));
+    setValue(keys().searchableTitle, title);
 }
 
 void Event::setupNewEventName()
@@ -873,17 +728,15 @@ void Event::setupNewEventName()
         // Plain, case-blind equality: a title is never a pattern.
         for (int counter = 2;; ++counter) {
             request.predicate = [&candidate](const ManagedObject &object) {
-                return object.valueForKey(QStringLiteral("searchableTitle")).toString().compare(candidate, Qt::CaseInsensitive)
-                    == 0;
+                return object.value(keys().searchableTitle).compare(candidate, Qt::CaseInsensitive) == 0;
             };
             if (context->executeFetchRequest(request).isEmpty())
                 break;
             candidate = QStringLiteral("%1 %2").arg(baseName).arg(counter);
         }
     }
-    suppressCustomUndoReg();
+    const auto noOwnUndo = suppressingCustomUndoReg();
     setTitleAttributedString(AttributedString(candidate));
-    unsuppressCustomUndoReg();
 }
 
 std::optional<QFont> Event::font() const
@@ -935,88 +788,21 @@ bool Event::isFramed() const
 
 void Event::displayStyleEventListNeedsRefresh()
 {
-    willChangeValueForKey(QStringLiteral("title"));
-    didChangeValueForKey(QStringLiteral("title"));
+    willChangeValueForKey(keys().title.name());
+    didChangeValueForKey(keys().title.name());
 }
 
 // Dictionary forms ------------------------------------------------------------------
 
-const QList<Event::CopyKey> &Event::copyKeyTable()
-{
-    using K = CopyKeyKind;
-    const auto number = [](void (Event::*setter)(float), const QString &key) {
-        return [setter, key](Event &event, const QVariant &value) {
-            QVariant checked = value;
-            event.validateWithDefault(checked, key);
-            (event.*setter)(checked.toFloat());
-        };
-    };
-    const auto flag = [](void (Event::*setter)(bool)) {
-        return [setter](Event &event, const QVariant &value) { (event.*setter)(value.toBool()); };
-    };
-    const auto integer = [](const QString &key) {
-        return [key](Event &event, const QVariant &value) { event.setValueForKey(value, key); };
-    };
-    const auto date = [](void (Event::*setter)(const CalendarDate &)) {
-        return [setter](Event &event, const QVariant &value) { (event.*setter)(value.value<CalendarDate>()); };
-    };
-    static const QList<CopyKey> table{
-        {QStringLiteral("allDay"), K::Bool, flag(&Event::setAllDay)},
-        {QStringLiteral("allDayDisplayIndex"), K::Int32,
-         [](Event &event, const QVariant &value) { event.setAllDayDisplayIndex(value.isValid() ? value.toInt() : -1); }},
-        {EndKey, K::Date, date(&Event::setEndDateAndTime)},
-        {QStringLiteral("endDateAndTimeGMTSecondsOffset"), K::Int32, integer(QStringLiteral("endDateAndTimeGMTSecondsOffset"))},
-        {QStringLiteral("searchableTitle"), K::String,
-         [](Event &event, const QVariant &value) { event.setSearchableTitle(value.toString()); }},
-        {StartKey, K::Date, date(&Event::setStartDateAndTime)},
-        {QStringLiteral("startDateAndTimeGMTSecondsOffset"), K::Int32,
-         integer(QStringLiteral("startDateAndTimeGMTSecondsOffset"))},
-        {TitleDataKey, K::AttributedData,
-         [](Event &event, const QVariant &value) { event.setTitleAttributedStringData(value.toByteArray()); }},
-        {QStringLiteral("imageHeight"), K::Float, number(&Event::setImageHeight, QStringLiteral("imageHeight"))},
-        {QStringLiteral("imageWidth"), K::Float, number(&Event::setImageWidth, QStringLiteral("imageWidth"))},
-        {QStringLiteral("imageLocX"), K::Float, number(&Event::setImageLocX, QStringLiteral("imageLocX"))},
-        {QStringLiteral("imageLocY"), K::Float, number(&Event::setImageLocY, QStringLiteral("imageLocY"))},
-        {QStringLiteral("height"), K::Float, number(&Event::setHeight, QStringLiteral("height"))},
-        {QStringLiteral("width"), K::Float, number(&Event::setWidth, QStringLiteral("width"))},
-        {QStringLiteral("note"), K::String, [](Event &event, const QVariant &value) { event.setNote(value.toString()); }},
-        {QStringLiteral("shadowEnabled"), K::Bool, flag(&Event::setShadowEnabled)},
-        {ShadowColorDataKey, K::ColorData,
-         [](Event &event, const QVariant &value) { event.setShadowColorData(value.toByteArray()); }},
-        {QStringLiteral("shadowBlur"), K::Float, number(&Event::setShadowBlur, QStringLiteral("shadowBlur"))},
-        {QStringLiteral("shadowXOffset"), K::Float, number(&Event::setShadowXOffset, QStringLiteral("shadowXOffset"))},
-        {QStringLiteral("shadowYOffset"), K::Float, number(&Event::setShadowYOffset, QStringLiteral("shadowYOffset"))},
-    };
-    return table;
-}
-
-QList<Event::CopyKey> Event::tableForKeys(const QStringList &keys)
-{
-    QList<CopyKey> table;
-    for (const CopyKey &entry : copyKeyTable()) {
-        if (keys.contains(entry.key))
-            table.append(entry);
-    }
-    return table;
-}
-
 const QStringList &Event::copyKeys()
 {
-    static const QStringList keys = [] {
-        QStringList names;
-        for (const CopyKey &entry : copyKeyTable())
-            names.append(entry.key);
-        return names;
-    }();
+    static const QStringList keys = Event::keys().copyKeys();
     return keys;
 }
 
 const QStringList &Event::appearanceCopyKeys()
 {
-    static const QStringList keys{QStringLiteral("height"),      QStringLiteral("width"),
-                                  QStringLiteral("shadowEnabled"), ShadowColorDataKey,
-                                  QStringLiteral("shadowBlur"),  QStringLiteral("shadowXOffset"),
-                                  QStringLiteral("shadowYOffset")};
+    static const QStringList keys = Event::keys().appearanceKeys();
     return keys;
 }
 
@@ -1052,10 +838,10 @@ QVariantMap Event::dictionaryRepresentation() const
 
 bool Event::setFromDictionaryRepresentation(const QVariantMap &dictionary)
 {
-    return readDictionary(dictionary, copyKeyTable());
+    return readDictionary(dictionary, AttributeUse::Copied);
 }
 
-bool Event::readDictionary(const QVariantMap &dictionary, const QList<CopyKey> &keys)
+bool Event::readDictionary(const QVariantMap &dictionary, AttributeUse use)
 {
     const QVariant internal = dictionary.value(QStringLiteral("internal"));
     const QVariant relationships = dictionary.value(QStringLiteral("relationships"));
@@ -1066,29 +852,15 @@ bool Event::readDictionary(const QVariantMap &dictionary, const QList<CopyKey> &
         qWarning("Event::setFromDictionaryRepresentation: not an event's dictionary; ignored");
         return false;
     }
-    UndoManager *manager = managedObjectContext() ? managedObjectContext()->undoManager() : nullptr;
-    if (manager)
-        manager->beginUndoGrouping();
-    m_eventInSetFromDict = true;
+    const UndoManager::Grouping oneStep(managedObjectContext() ? managedObjectContext()->undoManager() : nullptr);
+    const QScopedValueRollback inSetFromDict(m_eventInSetFromDict, true);
     const QVariantMap values = internal.toMap();
-    for (const CopyKey &entry : keys) {
-        const auto found = values.constFind(entry.key);
-        if (found == values.constEnd())
-            continue;
-        QVariant value = *found;
-        if (acceptCopyValue(entry.kind, value))
-            entry.apply(*this, value);
-        else
-            qWarning("Event::setFromDictionaryRepresentation: a %s for \"%s\" skipped", found->isValid() ? found->typeName() : "null",
-                     qPrintable(entry.key));
-    }
+    takeDictionaryValues(values, use);
     // The plain title must stay the title's text, whatever the dictionary says.
-    if (values.contains(TitleDataKey) || values.contains(QStringLiteral("searchableTitle")))
+    const Attributes &attributes = keys();
+    if (values.contains(attributes.titleAttributedString.stored().name()) || values.contains(attributes.searchableTitle.name()))
         setSearchableTitle(title());
     setRelationshipsFromDictionaryRep(relationships.toMap());
-    m_eventInSetFromDict = false;
-    if (manager)
-        manager->endUndoGrouping();
     return true;
 }
 
@@ -1117,18 +889,15 @@ QVariantMap Event::defaultAppearanceDictionary() const
 
 bool Event::setAppearanceFromDictionaryRepresentation(const QVariantMap &appearance)
 {
-    suppressCustomUndoActionNames();
-    static const QList<CopyKey> appearanceKeys = tableForKeys(appearanceCopyKeys());
-    const bool read = readDictionary(appearance, appearanceKeys);
+    const auto noOwnNames = suppressingCustomUndoActionNames();
+    const bool read = readDictionary(appearance, AttributeUse::Appearance);
     if (read) {
         const QVariant textFont = appearance.value(QStringLiteral("textFont"));
         if (textFont.typeId() == QMetaType::QVariantMap) {
-            m_eventInSetFromDict = true;
+            const QScopedValueRollback inSetFromDict(m_eventInSetFromDict, true);
             applyTitleLook(EventTitleLook::fromTextFontDictionary(textFont.toMap()));
-            m_eventInSetFromDict = false;
         }
     }
-    unsuppressCustomUndoActionNames();
     return read;
 }
 
@@ -1149,14 +918,12 @@ void Event::applyTitleLook(const EventTitleLook &look)
 
 void Event::setFactoryAppearance()
 {
-    suppressCustomUndoActionNames();
-    m_eventInSetFromDict = true;
+    const auto noOwnNames = suppressingCustomUndoActionNames();
+    const QScopedValueRollback inSetFromDict(m_eventInSetFromDict, true);
     AttributedString title = titleAttributedString();
     title.setAttribute(userFontOfSize(FactoryTitlePointSize), FontAttributeName);
     title.setAttribute(QColor(Qt::black), ForegroundColorAttributeName);
     setTitleAttributedString(title);
-    m_eventInSetFromDict = false;
-    unsuppressCustomUndoActionNames();
 }
 
 QByteArray Event::calendarDefaultAppearanceData() const

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "model/CopyKeyValue.h"
+#include "model/ArchivedAttribute.h"
+#include "model/Attribute.h"
+#include "model/AttributeTable.h"
+#include "model/ComputedAttribute.h"
 #include "model/DisplayStyleParent.h"
 #include "model/OVManagedObject.h"
 #include "platform/text/AttributedString.h"
@@ -41,6 +44,70 @@ public:
         RecurringEventType = 2,
         DetachedEventType = 3,
     };
+
+    // The dictionary form's rows come first, in the order it is read: the end
+    // before the start, both taken as they come while the event is created.
+    struct Attributes : AttributeTable
+    {
+        using enum AttributeUse;
+        Attribute<Event, bool> allDay{this, "allDay", &Event::setAllDay, "EventAllDayActionName", Copied};
+        Attribute<Event, int> allDayDisplayIndex{this, "allDayDisplayIndex", &Event::setAllDayDisplayIndex, nullptr,
+                                                 Copied | DefaultWhenNull};
+        ComputedAttribute<Event, CalendarDate> endDateAndTime{this, "endDateAndTime", &Event::setEndDateAndTime,
+                                                              "EventEndDateAndTimeActionName", Copied};
+        Attribute<Event, int> endDateAndTimeGMTSecondsOffset{this, "endDateAndTimeGMTSecondsOffset", Copied};
+        Attribute<Event, QString> searchableTitle{this, "searchableTitle", &Event::setSearchableTitle, nullptr, Copied};
+        ComputedAttribute<Event, CalendarDate> startDateAndTime{this, "startDateAndTime", &Event::setStartDateAndTime,
+                                                                "EventStartDateAndTimeActionName", Copied};
+        Attribute<Event, int> startDateAndTimeGMTSecondsOffset{this, "startDateAndTimeGMTSecondsOffset", Copied};
+        ArchivedAttribute<Event, AttributedString> titleAttributedString{
+            this, "titleAttributedString", "titleAttributedStringData", &Event::setTitleAttributedString,
+            "EventEditTitleActionName", Copied};
+        Attribute<Event, float> imageHeight{this, "imageHeight", &Event::setImageHeight, "EventImageHeightActionName",
+                                            Copied | DefaultWhenNull};
+        Attribute<Event, float> imageWidth{this, "imageWidth", &Event::setImageWidth, "EventImageWidthActionName",
+                                           Copied | DefaultWhenNull};
+        Attribute<Event, float> imageLocX{this, "imageLocX", &Event::setImageLocX, "EventImageXLocationActionName",
+                                          Copied | DefaultWhenNull};
+        Attribute<Event, float> imageLocY{this, "imageLocY", &Event::setImageLocY, "EventImageYLocationActionName",
+                                          Copied | DefaultWhenNull};
+        Attribute<Event, float> height{this, "height", &Event::setHeight, "EventHeightActionName",
+                                       Copied | Appearance | DefaultWhenNull};
+        Attribute<Event, float> width{this, "width", &Event::setWidth, "EventWidthActionName",
+                                      Copied | Appearance | DefaultWhenNull};
+        Attribute<Event, QString> note{this, "note", &Event::setNote, "EventEditNoteActionName", Copied};
+        Attribute<Event, bool> shadowEnabled{this, "shadowEnabled", &Event::setShadowEnabled, "EventShowShadowActionName",
+                                             Copied | Appearance};
+        ArchivedAttribute<Event, QColor> shadowColor{this, "shadowColor", "shadowColorData", &Event::setShadowColor,
+                                                     "EventShadowColorActionName", Copied | Appearance,
+                                                     QColor(0, 0, 0, 102)};
+        Attribute<Event, float> shadowBlur{this, "shadowBlur", &Event::setShadowBlur, "EventShadowBlurActionName",
+                                           Copied | Appearance | DefaultWhenNull};
+        Attribute<Event, float> shadowXOffset{this, "shadowXOffset", &Event::setShadowXOffset,
+                                              "EventShadowXOffsetActionName", Copied | Appearance | DefaultWhenNull};
+        Attribute<Event, float> shadowYOffset{this, "shadowYOffset", &Event::setShadowYOffset,
+                                              "EventShadowYOffsetActionName", Copied | Appearance | DefaultWhenNull};
+
+        // The stored forms of the dates: what they are read from, and the days
+        // the per-day fetches query.
+        Attribute<Event, QString> startDateAndTimeString{this, "startDateAndTimeString"};
+        Attribute<Event, QString> endDateAndTimeString{this, "endDateAndTimeString"};
+        Attribute<Event, std::optional<int>> allDayStartDateInt{this, "allDayStartDateInt"};
+        Attribute<Event, std::optional<int>> allDayEndDateInt{this, "allDayEndDateInt"};
+        Attribute<Event, QString> syncServicesID{this, "syncServicesID"};
+        // The days of documents from before the string forms, read once to convert.
+        Attribute<Event, CalendarDate> allDayStartDate{this, "allDayStartDate"};
+        Attribute<Event, CalendarDate> allDayEndDate{this, "allDayEndDate"};
+        // Parts of the dates and the plain title, each with a setter of its own.
+        ComputedAttribute<Event, CalendarDate> startDate{this, "startDate", &Event::setStartDate,
+                                                         "EventStartDateActionName"};
+        ComputedAttribute<Event, CalendarDate> startTime{this, "startTime", &Event::setStartTime,
+                                                         "EventStartTimeActionName"};
+        ComputedAttribute<Event, CalendarDate> endDate{this, "endDate", &Event::setEndDate, "EventEndDateActionName"};
+        ComputedAttribute<Event, CalendarDate> endTime{this, "endTime", &Event::setEndTime, "EventEndTimeActionName"};
+        ComputedAttribute<Event, QString> title{this, "title", &Event::setTitle, nullptr};
+    };
+    static const Attributes &keys();
 
     Event();
     ~Event() override;
@@ -103,35 +170,35 @@ public:
     bool isBeingCreated() const { return m_eventInInsert || m_eventInSetFromDict; }
 
     // Other attributes ---------------------------------------------------------
-    QString note() const;
-    void setNote(const QString &note);
-    float height() const;
-    void setHeight(float height);
-    float width() const;
-    void setWidth(float width);
-    virtual float imageLocX() const;
-    virtual void setImageLocX(float x);
-    virtual float imageLocY() const;
-    virtual void setImageLocY(float y);
-    virtual float imageWidth() const;
-    virtual void setImageWidth(float width);
-    virtual float imageHeight() const;
-    virtual void setImageHeight(float height);
-    virtual bool shadowEnabled() const;
-    virtual void setShadowEnabled(bool enabled);
-    virtual float shadowBlur() const;
-    virtual void setShadowBlur(float blur);
-    virtual float shadowXOffset() const;
-    virtual void setShadowXOffset(float offset);
-    virtual float shadowYOffset() const;
-    virtual void setShadowYOffset(float offset);
+    QString note() const { return value(keys().note); }
+    void setNote(const QString &note) { setUndoably(keys().note, note); }
+    float height() const { return value(keys().height); }
+    void setHeight(float height) { setUndoably(keys().height, height); }
+    float width() const { return value(keys().width); }
+    void setWidth(float width) { setUndoably(keys().width, width); }
+    virtual float imageLocX() const { return value(keys().imageLocX); }
+    virtual void setImageLocX(float x) { setUndoably(keys().imageLocX, x); }
+    virtual float imageLocY() const { return value(keys().imageLocY); }
+    virtual void setImageLocY(float y) { setUndoably(keys().imageLocY, y); }
+    virtual float imageWidth() const { return value(keys().imageWidth); }
+    virtual void setImageWidth(float width) { setUndoably(keys().imageWidth, width); }
+    virtual float imageHeight() const { return value(keys().imageHeight); }
+    virtual void setImageHeight(float height) { setUndoably(keys().imageHeight, height); }
+    virtual bool shadowEnabled() const { return value(keys().shadowEnabled); }
+    virtual void setShadowEnabled(bool enabled) { setUndoably(keys().shadowEnabled, enabled); }
+    virtual float shadowBlur() const { return value(keys().shadowBlur); }
+    virtual void setShadowBlur(float blur) { setUndoably(keys().shadowBlur, blur); }
+    virtual float shadowXOffset() const { return value(keys().shadowXOffset); }
+    virtual void setShadowXOffset(float offset) { setUndoably(keys().shadowXOffset, offset); }
+    virtual float shadowYOffset() const { return value(keys().shadowYOffset); }
+    virtual void setShadowYOffset(float offset) { setUndoably(keys().shadowYOffset, offset); }
     // Black at 40% when nothing is stored.
-    virtual QColor shadowColor() const;
-    virtual void setShadowColor(const QColor &color);
-    virtual QByteArray shadowColorData() const;
-    virtual void setShadowColorData(const QByteArray &data);
-    QString syncServicesID() const;
-    void setSyncServicesID(const QString &identifier);
+    virtual QColor shadowColor() const { return decodedValue(keys().shadowColor); }
+    virtual void setShadowColor(const QColor &color) { setUndoably(keys().shadowColor, color); }
+    virtual QByteArray shadowColorData() const { return archiveOrFallback(keys().shadowColor); }
+    virtual void setShadowColorData(const QByteArray &data) { setValue(keys().shadowColor.stored(), data); }
+    QString syncServicesID() const { return value(keys().syncServicesID); }
+    void setSyncServicesID(const QString &identifier) { setValue(keys().syncServicesID, identifier); }
 
     QVariant valueForKey(const QString &key) const override;
     bool validateValueForKey(QVariant &value, const QString &key) override;
@@ -141,14 +208,22 @@ public:
     void postEventDateChanged(const CalendarDate &priorStartDate, const CalendarDate &newStartDate,
                               const CalendarDate &priorEndDate, const CalendarDate &newEndDate);
     void postEventDateChanged();
-    void suppressEventDateChangedNotifications();
-    void unsuppressEventDateChangedNotifications();
+    void suppressEventDateChangedNotifications() { m_suppressEventDateChangedNotifications.raise(); }
+    void unsuppressEventDateChangedNotifications() { m_suppressEventDateChangedNotifications.lower(); }
+    [[nodiscard]] NestingCounter::Scope suppressingEventDateChangedNotifications()
+    {
+        return m_suppressEventDateChangedNotifications.raised();
+    }
 
     bool userVerifyBeforeChanges() const { return m_userVerifyBeforeChanges; }
     void setUserVerifyBeforeChanges(bool verify) { m_userVerifyBeforeChanges = verify; }
-    void suppressUserVerifyBeforeChanges();
-    void unsuppressUserVerifyBeforeChanges();
-    bool shouldSuppressUserVerifyBeforeChanges() const { return m_suppressUserVerifyBeforeChanges > 0; }
+    void suppressUserVerifyBeforeChanges() { m_suppressUserVerifyBeforeChanges.raise(); }
+    void unsuppressUserVerifyBeforeChanges() { m_suppressUserVerifyBeforeChanges.lower(); }
+    [[nodiscard]] NestingCounter::Scope suppressingUserVerifyBeforeChanges()
+    {
+        return m_suppressUserVerifyBeforeChanges.raised();
+    }
+    bool shouldSuppressUserVerifyBeforeChanges() const { return m_suppressUserVerifyBeforeChanges.isRaised(); }
     virtual bool shouldUserVerifyBeforeChange() const;
     // Whether a day, time or title setter of this class is running on the
     // event: the setters it calls through must not ask about the change again.
@@ -158,16 +233,23 @@ public:
     bool isInBaseSetEndDate() const { return m_inSetEndDate; }
     bool isInBaseSetTitle() const { return m_inSetTitle; }
 
+    // Only while live (userVerifyBeforeChanges) and not reading a dictionary;
+    // otherwise the store's change tracking records the event's changes.
+    bool registersOwnUndo() const override;
     using ManagedObject::didChangeValueForKey;
     void didChangeValueForKey(const QString &key) override;
 
     // Queues one coalesced "EventNeedsDisplayNotification" for this turn.
     virtual void needsDisplay();
-    void suppressNeedsDisplay();
-    void unsuppressNeedsDisplay();
+    void suppressNeedsDisplay() { m_suppressNeedsDisplay.raise(); }
+    void unsuppressNeedsDisplay() { m_suppressNeedsDisplay.lower(); }
     // Around mass changes (imports, many new events): no event asks for a redraw.
-    static void suppressAllEventsNeedsDisplay();
-    static void unsuppressAllEventsNeedsDisplay();
+    static void suppressAllEventsNeedsDisplay() { s_suppressAllEventsNeedsDisplay.raise(); }
+    static void unsuppressAllEventsNeedsDisplay() { s_suppressAllEventsNeedsDisplay.lower(); }
+    [[nodiscard]] static NestingCounter::Scope suppressingAllEventsNeedsDisplay()
+    {
+        return s_suppressAllEventsNeedsDisplay.raised();
+    }
 
     // Ordering: negative, 0 or positive ----------------------------------------
     int compareByTitle(const Event &other) const;
@@ -272,30 +354,12 @@ protected:
     bool inFixDateBoundaries504() const { return m_inFixDateBoundaries504; }
 
 private:
-    struct CopyKey
-    {
-        QString key;
-        CopyKeyKind kind;
-        std::function<void(Event &, const QVariant &)> apply;
-    };
-    static const QList<CopyKey> &copyKeyTable();
-    static QList<CopyKey> tableForKeys(const QStringList &keys);
-    bool readDictionary(const QVariantMap &dictionary, const QList<CopyKey> &keys);
+    // Takes the values of the rows with `use`, as one undo step.
+    bool readDictionary(const QVariantMap &dictionary, AttributeUse use);
 
-    // The undo rule of the event's own setters.
-    bool registersOwnUndo() const;
-    bool beginEventUndo(UndoManager::Action undo, const char *actionNameKey);
-    UndoManager::Action undoCall(std::function<void(Event &)> call);
-    template<class Value>
-    void setEventAttribute(void (Event::*setter)(Value), const QString &key, const QVariant &value,
-                           const char *actionNameKey)
-    {
-        setAttributeUndoably(setter, key, value, actionNameKey, registersOwnUndo());
-    }
     // Runs `change` with `flag` set and the undo step of a day or time setter.
     void replaceDateOrTime(bool &flag, void (Event::*setter)(const CalendarDate &), const CalendarDate &old,
                            const char *actionNameKey, const std::function<void()> &change);
-    float floatValue(const QString &key) const;
 
     CalendarDate runtimeDate(bool start) const;
     void updateRuntimeDate(bool start);
@@ -308,20 +372,19 @@ private:
     bool m_eventInSetFromDict = false;
     bool m_setupAfterInsertDone = false;
     bool m_userVerifyBeforeChanges = false;
-    qint32 m_suppressUserVerifyBeforeChanges = 0;
+    NestingCounter m_suppressUserVerifyBeforeChanges;
     bool m_inSetStartTime = false;
     bool m_inSetStartDate = false;
     bool m_inSetEndTime = false;
     bool m_inSetEndDate = false;
     bool m_inSetTitle = false;
     bool m_inSetTitleAttributedString = false;
-    qint32 m_suppressNeedsDisplay = 0;
-    qint32 m_suppressEventDateChangedNotifications = 0;
+    NestingCounter m_suppressNeedsDisplay;
+    NestingCounter m_suppressEventDateChangedNotifications;
     bool m_inFixDateBoundaries504 = false;
     mutable CalendarDate m_runtimeStartDateAndTime;
     mutable CalendarDate m_runtimeEndDateAndTime;
     mutable std::optional<AttributedString> m_titleAttributedString;
-    mutable std::optional<QColor> m_shadowColor;
 
-    static qint32 s_suppressAllEventsNeedsDisplay;
+    static NestingCounter s_suppressAllEventsNeedsDisplay;
 };

@@ -4,55 +4,46 @@
 #include "model/LegacyDates.h"
 #include "model/RecurringEvent.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
-const QString DateStringKey = QStringLiteral("dateString");
-const QString DateKey = QStringLiteral("date");
-const QString DateDataKey = QStringLiteral("dateData");
+const QString ParentEventKey = QStringLiteral("parentEvent");
+const QString RecurringEventKey = QStringLiteral("recurringEvent");
 
 } // namespace
 
-int EventDisplayLocation::allDayDisplayIndex() const
+const EventDisplayLocation::Attributes &EventDisplayLocation::keys()
 {
-    const QVariant index = primitiveValueForKey(QStringLiteral("allDayDisplayIndex"));
-    return index.isValid() ? index.toInt() : -1;
-}
-
-void EventDisplayLocation::setAllDayDisplayIndex(int index)
-{
-    setValueForKey(index, QStringLiteral("allDayDisplayIndex"));
+    static const Attributes table;
+    return table;
 }
 
 CalendarEvent *EventDisplayLocation::parentEvent() const
 {
-    return dynamic_cast<CalendarEvent *>(objectForKey(QStringLiteral("parentEvent")));
+    return dynamic_cast<CalendarEvent *>(objectForKey(ParentEventKey));
 }
 
 void EventDisplayLocation::setParentEvent(CalendarEvent *event)
 {
-    setObjectForKey(event, QStringLiteral("parentEvent"));
+    setObjectForKey(event, ParentEventKey);
 }
 
 RecurringEvent *EventDisplayLocation::recurringEvent() const
 {
-    return dynamic_cast<RecurringEvent *>(objectForKey(QStringLiteral("recurringEvent")));
+    return dynamic_cast<RecurringEvent *>(objectForKey(RecurringEventKey));
 }
 
 void EventDisplayLocation::setRecurringEvent(RecurringEvent *event)
 {
-    setObjectForKey(event, QStringLiteral("recurringEvent"));
-}
-
-QString EventDisplayLocation::dateString() const
-{
-    return primitiveValueForKey(DateStringKey).toString();
+    setObjectForKey(event, RecurringEventKey);
 }
 
 void EventDisplayLocation::setDateString(const QString &string)
 {
     // The cached date follows through didChangeValueForKey, which also
     // announces "date".
-    setValueForKey(string.isNull() ? QVariant() : QVariant(string), DateStringKey);
+    setValue(keys().dateString, string);
 }
 
 CalendarDate EventDisplayLocation::date() const
@@ -63,7 +54,7 @@ CalendarDate EventDisplayLocation::date() const
         auto *self = const_cast<EventDisplayLocation *>(this);
         self->updateRuntimeDateFromStringProperty();
         if (m_runtimeDate.isNull()) {
-            const CalendarDate legacy = legacyArchivedDate(primitiveValueForKey(DateDataKey).toByteArray());
+            const CalendarDate legacy = legacyArchivedDate(value(keys().dateData));
             if (!legacy.isNull())
                 self->setDateString(legacy.beginningOfDay().descriptionDateOnly());
         }
@@ -80,22 +71,22 @@ void EventDisplayLocation::setDate(const CalendarDate &date)
 void EventDisplayLocation::updateRuntimeDateFromStringProperty()
 {
     m_runtimeDate = CalendarDate::dateWithDateOnlyString(dateString());
-    setPrimitiveValueForKey(m_runtimeDate.isNull() ? QVariant() : QVariant::fromValue(m_runtimeDate), DateKey);
+    setPrimitiveValue(keys().date, m_runtimeDate);
 }
 
 void EventDisplayLocation::didChangeValueForKey(const QString &key)
 {
-    ManagedObject::didChangeValueForKey(key);
-    if (key != DateStringKey || m_inFixDateBoundaries504)
+    OVManagedObject::didChangeValueForKey(key);
+    if (key != keys().dateString.name() || m_inFixDateBoundaries504)
         return;
-    willChangeValueForKey(DateKey);
+    willChangeValueForKey(keys().date.name());
     updateRuntimeDateFromStringProperty();
-    ManagedObject::didChangeValueForKey(DateKey);
+    OVManagedObject::didChangeValueForKey(keys().date.name());
 }
 
 void EventDisplayLocation::awakeFromFetch()
 {
-    ManagedObject::awakeFromFetch();
+    OVManagedObject::awakeFromFetch();
     fixDateBoundaries504();
 }
 
@@ -103,16 +94,15 @@ bool EventDisplayLocation::fixDateBoundaries504()
 {
     if (m_inFixDateBoundaries504 || !dateString().isEmpty())
         return false;
-    m_inFixDateBoundaries504 = true;
-    const CalendarDate legacy = legacyArchivedDate(primitiveValueForKey(DateDataKey).toByteArray());
+    const QScopedValueRollback inFix(m_inFixDateBoundaries504, true);
+    const CalendarDate legacy = legacyArchivedDate(value(keys().dateData));
     if (!legacy.isNull()) {
         // A time after noon stands for the next day, as for event starts.
         const CalendarDate target = legacy.legacyStartDay();
-        setValueForKey(target.descriptionDateOnly(), DateStringKey);
-        willChangeValueForKey(DateKey);
+        setValue(keys().dateString, target.descriptionDateOnly());
+        willChangeValueForKey(keys().date.name());
         updateRuntimeDateFromStringProperty();
-        ManagedObject::didChangeValueForKey(DateKey);
+        OVManagedObject::didChangeValueForKey(keys().date.name());
     }
-    m_inFixDateBoundaries504 = false;
     return true;
 }

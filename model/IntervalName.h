@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Attribute.h"
+#include "model/AttributeTable.h"
 #include "model/OVManagedObject.h"
 
 class Calendar;
@@ -9,12 +11,20 @@ class Calendar;
 class IntervalName : public OVManagedObject
 {
 public:
-    QString name() const;
+    struct Attributes : AttributeTable
+    {
+        // Renaming is named by the kind of name (renameActionNameKey()).
+        Attribute<IntervalName, QString> name{this, "name", &IntervalName::setName, nullptr};
+        Attribute<IntervalName, int> index{this, "index"};
+    };
+    static const Attributes &keys();
+
+    QString name() const { return value(keys().name); }
     // Undoable; a null name is kept as the empty string. The calendar's
     // layouts hear of the new name at once (and again on undo).
     void setName(const QString &name);
-    int index() const;
-    void setIndex(int index);
+    int index() const { return value(keys().index); }
+    void setIndex(int index) { setValue(keys().index, index); }
     Calendar *calendar() const;
     void setCalendar(Calendar *calendar);
 

@@ -5,27 +5,27 @@
 #include "model/CalendarImage.h"
 #include "model/DetachedEvent.h"
 #include "model/DisplayStyle.h"
+#include "model/EntityClassRegistration.h"
 #include "model/EventDisplayLocation.h"
 #include "model/MonthName.h"
 #include "model/Recurrence.h"
 #include "model/RecurringEvent.h"
 #include "model/WeekDayName.h"
-#include "platform/store/ManagedObjectClassRegistry.h"
 
 void registerModelClasses()
 {
     static const bool registered = [] {
-        ManagedObjectClassRegistry::registerClass<Calendar>(QStringLiteral("Calendar"));
-        ManagedObjectClassRegistry::registerClass<MonthName>(QStringLiteral("MonthName"));
-        ManagedObjectClassRegistry::registerClass<WeekDayName>(QStringLiteral("WeekDayName"));
-        ManagedObjectClassRegistry::registerClass<Recurrence>(QStringLiteral("Recurrence"));
-        ManagedObjectClassRegistry::registerClass<Event>(QStringLiteral("Event"));
-        ManagedObjectClassRegistry::registerClass<CalendarEvent>(QStringLiteral("CalendarEvent"));
-        ManagedObjectClassRegistry::registerClass<RecurringEvent>(QStringLiteral("RecurringEvent"));
-        ManagedObjectClassRegistry::registerClass<DetachedEvent>(QStringLiteral("DetachedEvent"));
-        ManagedObjectClassRegistry::registerClass<EventDisplayLocation>(QStringLiteral("EventDisplayLocation"));
-        ManagedObjectClassRegistry::registerClass<DisplayStyle>(QStringLiteral("DisplayStyle"));
-        ManagedObjectClassRegistry::registerClass<CalendarImage>(QStringLiteral("CalendarImage"));
+        registerEntityClass<Calendar>(QStringLiteral("Calendar"));
+        registerEntityClass<MonthName>(QStringLiteral("MonthName"));
+        registerEntityClass<WeekDayName>(QStringLiteral("WeekDayName"));
+        registerEntityClass<Recurrence>(QStringLiteral("Recurrence"));
+        registerEntityClass<Event>(QStringLiteral("Event"));
+        registerEntityClass<CalendarEvent>(QStringLiteral("CalendarEvent"));
+        registerEntityClass<RecurringEvent>(QStringLiteral("RecurringEvent"));
+        registerEntityClass<DetachedEvent>(QStringLiteral("DetachedEvent"));
+        registerEntityClass<EventDisplayLocation>(QStringLiteral("EventDisplayLocation"));
+        registerEntityClass<DisplayStyle>(QStringLiteral("DisplayStyle"));
+        registerEntityClass<CalendarImage>(QStringLiteral("CalendarImage"));
         return true;
     }();
     Q_UNUSED(registered);

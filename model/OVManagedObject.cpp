@@ -1,61 +1,56 @@
 #include "model/OVManagedObject.h"
 
-#include "model/UndoActionNames.h"
+#include "model/AttributeRow.h"
+#include "model/AttributeTable.h"
 #include "platform/store/ManagedObjectContext.h"
-
-void OVManagedObject::suppressCustomUndoReg()
-{
-    ++m_suppressCustomUndoReg;
-}
-
-void OVManagedObject::unsuppressCustomUndoReg()
-{
-    if (m_suppressCustomUndoReg > 0)
-        --m_suppressCustomUndoReg;
-}
-
-void OVManagedObject::suppressCustomUndoActionNames()
-{
-    ++m_suppressCustomUndoNameReg;
-}
-
-void OVManagedObject::unsuppressCustomUndoActionNames()
-{
-    if (m_suppressCustomUndoNameReg > 0)
-        --m_suppressCustomUndoNameReg;
-}
 
 bool OVManagedObject::customUndoNameRegSuppressed() const
 {
-    const UndoManager *manager = undoManager();
+    const UndoManager *manager = managedObjectContext() ? managedObjectContext()->undoManager() : nullptr;
     if (manager && (manager->isUndoing() || manager->isRedoing()))
         return true;
-    return m_suppressCustomUndoNameReg > 0;
+    return m_suppressCustomUndoNameReg.isRaised();
 }
 
-UndoManager *OVManagedObject::undoManager() const
+const AttributeTable &OVManagedObject::attributeTable() const
 {
-    return managedObjectContext() ? managedObjectContext()->undoManager() : nullptr;
+    return AttributeTable::forEntity(entity());
 }
 
-bool OVManagedObject::beginUndoableChange(UndoManager::Action undo, const char *actionNameKey, bool mayRegister)
+bool OVManagedObject::validateValueForKey(QVariant &value, const QString &key)
 {
-    UndoManager *manager = undoManager();
-    if (customUndoRegSuppressed() || !mayRegister || !manager || isDeleted())
-        return false;
-    managedObjectContext()->processPendingChanges();
-    manager->registerUndo(this, std::move(undo));
-    if (actionNameKey && !customUndoNameRegSuppressed())
-        manager->setActionName(localizedUndoActionName(actionNameKey));
-    manager->disableUndoRegistration();
-    return true;
+    const AttributeRow *row = attributeTable().row(key);
+    if (row && row->is(AttributeUse::DefaultWhenNull) && !value.isValid())
+        value = defaultAttributeValueForKey(row->storedKey());
+    return ManagedObject::validateValueForKey(value, key);
 }
 
-void OVManagedObject::endUndoableChange(bool registered)
+QVariantMap OVManagedObject::storedValues(AttributeUse use) const
 {
-    if (!registered)
-        return;
-    managedObjectContext()->processPendingChanges();
-    if (UndoManager *manager = undoManager())
-        manager->enableUndoRegistration();
+    QVariantMap values;
+    for (const AttributeRow *row : attributeTable().rows()) {
+        if (row->is(use))
+            values.insert(row->storedKey().name(), primitiveValueForKey(row->storedKey()));
+    }
+    return values;
+}
+
+void OVManagedObject::takeDictionaryValues(const QVariantMap &values, AttributeUse use)
+{
+    for (const AttributeRow *row : attributeTable().rows()) {
+        if (!row->is(use))
+            continue;
+        const QString &key = row->storedKey().name();
+        const auto found = values.constFind(key);
+        if (found == values.constEnd())
+            continue;
+        QVariant value = *found;
+        const std::optional<CopyKeyKind> kind = row->copyKind();
+        if (!kind || !acceptCopyValue(*kind, value) || !validateValueForKey(value, key)) {
+            qWarning("%s::setFromDictionaryRepresentation: a %s for \"%s\" skipped", qPrintable(entity()->name()),
+                     found->isValid() ? found->typeName() : "null", qPrintable(key));
+            continue;
+        }
+        row->applyCopiedValue(*this, value);
+    }
 }

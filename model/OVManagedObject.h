@@ -1,61 +1,134 @@
 #pragma once
 
+#include "model/AttributeUse.h"
+#include "model/UndoableChange.h"
+#include "platform/archive/Archive.h"
 #include "platform/store/ManagedObject.h"
-#include "platform/undo/UndoManager.h"
+#include "platform/values/NestingCounter.h"
 
 #include <QString>
 #include <QVariant>
 
 #include <type_traits>
 
-// Base of the entities with undoable setters of their own. Two nesting
-// counters (never stored, zero for every new or loaded object) let callers
-// stop those setters from registering undo, or only from naming the action.
+class AttributeTable;
+template<class Entity, class T>
+class Attribute;
+template<class Entity, class Decoded, class Stored>
+class ArchivedAttribute;
+
+// Base of the program's entities: their attribute table (AttributeTable,
+// registered with the entity's class), the one undoable setter, the generic
+// reading of their dictionary forms, and two nesting counters (never stored,
+// zero for every new or loaded object) that let callers stop the object's
+// own setters from registering undo, or only from naming the step.
 class OVManagedObject : public ManagedObject
 {
 public:
-    void suppressCustomUndoReg();
-    void unsuppressCustomUndoReg();
-    bool customUndoRegSuppressed() const { return m_suppressCustomUndoReg > 0; }
+    void suppressCustomUndoReg() { m_suppressCustomUndoReg.raise(); }
+    void unsuppressCustomUndoReg() { m_suppressCustomUndoReg.lower(); }
+    // The two above for the length of a scope.
+    [[nodiscard]] NestingCounter::Scope suppressingCustomUndoReg() { return m_suppressCustomUndoReg.raised(); }
+    bool customUndoRegSuppressed() const { return m_suppressCustomUndoReg.isRaised(); }
 
-    void suppressCustomUndoActionNames();
-    void unsuppressCustomUndoActionNames();
+    void suppressCustomUndoActionNames() { m_suppressCustomUndoNameReg.raise(); }
+    void unsuppressCustomUndoActionNames() { m_suppressCustomUndoNameReg.lower(); }
+    [[nodiscard]] NestingCounter::Scope suppressingCustomUndoActionNames()
+    {
+        return m_suppressCustomUndoNameReg.raised();
+    }
     // Also true while the undo manager undoes or redoes, so undoing never
     // renames the step being undone.
     bool customUndoNameRegSuppressed() const;
 
-protected:
-    // The undoable attribute setter: unless suppressed (or `mayRegister` is
-    // false), registers `setter` with the old value as one named step and
-    // keeps the context's own change tracking from adding a second entry;
-    // then changes the value with will/did change notices.
-    template <class Self, class Value>
-    void setAttributeUndoably(void (Self::*setter)(Value), const QString &key, const QVariant &value,
-                              const char *actionNameKey, bool mayRegister = true)
+    // Whether the object's own setters register their undo steps now: not
+    // while suppressed. Entities narrow it (an event only once live).
+    virtual bool registersOwnUndo() const { return !customUndoRegSuppressed(); }
+
+    // The attribute table of the object's entity.
+    const AttributeTable &attributeTable() const;
+
+    // A missing value of a row that defaults when null becomes the model's
+    // default; everything else passes.
+    bool validateValueForKey(QVariant &value, const QString &key) override;
+
+    // The undoable setter: one undo step, named by the row's action name (or
+    // the one given), that calls the row's setter with the old value; see
+    // UndoableChange for when nothing is registered.
+    template<class Entity, class T>
+    void setUndoably(const Attribute<Entity, T> &row, const std::type_identity_t<T> &newValue)
     {
-        using Plain = std::remove_cvref_t<Value>;
-        const std::weak_ptr<ManagedObject> weakSelf = weak_from_this();
-        const QVariant old = primitiveValueForKey(key);
-        const bool registered = beginUndoableChange(
-            [weakSelf, setter, old] {
-                if (const auto self = weakSelf.lock())
-                    (static_cast<Self *>(self.get())->*setter)(old.value<Plain>());
-            },
-            actionNameKey, mayRegister);
-        setValueForKey(value, key);
-        endUndoableChange(registered);
+        setUndoably(row, newValue, row.undoActionName());
+    }
+    template<class Entity, class T>
+    void setUndoably(const Attribute<Entity, T> &row, const std::type_identity_t<T> &newValue,
+                     const char *actionNameKey)
+    {
+        const UndoableChange step(*this, row.restoring(static_cast<Entity &>(*this), value(row)), actionNameKey);
+        setValue(row, newValue);
     }
 
-    // The two halves of the template, for setters that do more than one change.
-    // Answers whether the undo action was registered (and registration then
-    // switched off until endUndoableChange()). A null `actionNameKey` leaves
-    // the step's name as it is.
-    bool beginUndoableChange(UndoManager::Action undo, const char *actionNameKey, bool mayRegister = true);
-    void endUndoableChange(bool registered);
+    // Archived values. Read: the cached decoded value, else the archive
+    // decoded once (the row's fallback when nothing readable is stored).
+    // Written: archived into the stored key, the decoded cache kept as given.
+    template<class Entity, class Decoded>
+    Decoded decodedValue(const ArchivedAttribute<Entity, Decoded, QByteArray> &row) const;
+    template<class Entity, class Decoded>
+    void setDecodedValue(const ArchivedAttribute<Entity, Decoded, QByteArray> &row, const Decoded &decoded);
+    template<class Entity, class Decoded>
+    void setUndoably(const ArchivedAttribute<Entity, Decoded, QByteArray> &row, const std::type_identity_t<Decoded> &decoded)
+    {
+        const UndoableChange step(*this, row.restoring(static_cast<Entity &>(*this), decodedValue(row)),
+                                  row.undoActionName());
+        setDecodedValue(row, decoded);
+    }
+    // The stored archive, or the fallback's archive while nothing is stored.
+    template<class Entity, class Decoded>
+    QByteArray archiveOrFallback(const ArchivedAttribute<Entity, Decoded, QByteArray> &row) const;
+
+protected:
+    // The stored values of the rows with `use`, by their stored keys, as the
+    // dictionary forms carry them.
+    QVariantMap storedValues(AttributeUse use) const;
+    // Takes the values of the rows with `use` from a dictionary form, in the
+    // table's order: each checked against its row's kind and validated (a
+    // value that fails is skipped, with a log line), then set through the
+    // row's setter.
+    void takeDictionaryValues(const QVariantMap &values, AttributeUse use);
 
 private:
-    UndoManager *undoManager() const;
-
-    qint32 m_suppressCustomUndoReg = 0;
-    qint32 m_suppressCustomUndoNameReg = 0;
+    NestingCounter m_suppressCustomUndoReg;
+    NestingCounter m_suppressCustomUndoNameReg;
 };
+
+template<class Entity, class Decoded>
+Decoded OVManagedObject::decodedValue(const ArchivedAttribute<Entity, Decoded, QByteArray> &row) const
+{
+    const QVariant &cached = primitiveValueForKey(row);
+    if (cached.isValid())
+        return cached.template value<Decoded>();
+    const QVariant &archive = primitiveValueForKey(row.stored());
+    const std::optional<QVariant> decoded =
+        archive.isValid() ? Archive::decode(archive.toByteArray()) : std::optional<QVariant>();
+    const Decoded value = decoded && decoded->metaType() == QMetaType::fromType<Decoded>() ? decoded->template value<Decoded>()
+                                                                                        : row.fallback();
+    setDecodedCache(QVariant::fromValue(value), row);
+    return value;
+}
+
+template<class Entity, class Decoded>
+void OVManagedObject::setDecodedValue(const ArchivedAttribute<Entity, Decoded, QByteArray> &row, const Decoded &decoded)
+{
+    const std::optional<QByteArray> archive = Archive::encode(QVariant::fromValue(decoded));
+    setValue(row.stored(), archive.value_or(QByteArray()));
+    setDecodedCache(QVariant::fromValue(decoded), row);
+}
+
+template<class Entity, class Decoded>
+QByteArray OVManagedObject::archiveOrFallback(const ArchivedAttribute<Entity, Decoded, QByteArray> &row) const
+{
+    const QVariant &archive = primitiveValueForKey(row.stored());
+    if (archive.isValid())
+        return archive.toByteArray();
+    return Archive::encode(QVariant::fromValue(row.fallback())).value_or(QByteArray());
+}

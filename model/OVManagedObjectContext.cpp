@@ -2,6 +2,7 @@
 
 #include "model/Calendar.h"
 #include "model/ModelClasses.h"
+#include "platform/store/UndoRegistrationPause.h"
 
 #include <QDebug>
 
@@ -33,12 +34,10 @@ Calendar *OVManagedObjectContext::fetchRootCalendar()
 {
     FetchRequest request;
     request.entityName = QStringLiteral("Calendar");
-    UndoManager *manager = undoManager();
-    if (manager)
-        manager->disableUndoRegistration();
-    const QList<ManagedObject *> found = executeFetchRequest(request);
-    if (manager)
-        manager->enableUndoRegistration();
+    const QList<ManagedObject *> found = [&] {
+        const UndoRegistrationPause pause(this);
+        return executeFetchRequest(request);
+    }();
     Calendar *calendar = found.size() == 1 ? dynamic_cast<Calendar *>(found.first()) : nullptr;
     if (!calendar)
         qWarning("no rootCalendar in managed object context");

@@ -9,74 +9,40 @@
 #include "platform/undo/UndoManager.h"
 
 #include <QHash>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <limits>
 
 namespace {
 
-const QString FrequencyKey = QStringLiteral("frequency");
-// Read for every event of every per-day pass.
-const AttributeKey FrequencyAttribute(FrequencyKey);
-const QString IntervalKey = QStringLiteral("interval");
-const QString CountKey = QStringLiteral("count");
-const QString UntilKey = QStringLiteral("until");
-const QString WeekstartdayKey = QStringLiteral("weekstartday");
 const QString EventKey = QStringLiteral("event");
-const QString BydayKey = QStringLiteral("byday");
-const QString BymonthKey = QStringLiteral("bymonth");
-const QString BymonthdayKey = QStringLiteral("bymonthday");
-const QString ByyeardayKey = QStringLiteral("byyearday");
-const QString ByweeknumberKey = QStringLiteral("byweeknumber");
-const QString BysetposKey = QStringLiteral("bysetpos");
-const QString ExceptiondatesKey = QStringLiteral("exceptiondates");
-const QString BydayDataKey = QStringLiteral("bydayData");
-const QString BymonthDataKey = QStringLiteral("bymonthData");
-const QString BymonthdayDataKey = QStringLiteral("bymonthdayData");
-const QString ByyeardayDataKey = QStringLiteral("byyeardayData");
-const QString ByweeknumberDataKey = QStringLiteral("byweeknumberData");
-const QString BysetposDataKey = QStringLiteral("bysetposData");
-const QString ExceptiondatesStringKey = QStringLiteral("exceptiondatesString");
-const QString ExceptiondatesDataKey = QStringLiteral("exceptiondatesData");
 const QString InternalKey = QStringLiteral("internal");
 const QString ValueDictKey = QStringLiteral("valueDict");
 
 constexpr int IntMin = std::numeric_limits<qint32>::min();
 constexpr int IntMax = std::numeric_limits<qint32>::max();
 
-// The list each stored form decodes to: a change of the stored form is
-// announced as a change of the list too.
-const QHash<QString, QString> &listKeyOfStoredKey()
-{
-    static const QHash<QString, QString> keys{
-        {BydayDataKey, BydayKey},
-        {BymonthDataKey, BymonthKey},
-        {BymonthdayDataKey, BymonthdayKey},
-        {ByyeardayDataKey, ByyeardayKey},
-        {ByweeknumberDataKey, ByweeknumberKey},
-        {BysetposDataKey, BysetposKey},
-        {ExceptiondatesStringKey, ExceptiondatesKey},
-    };
-    return keys;
-}
-
-// The number lists: how each is read from the rule and which attribute
-// stores it.
+// The number lists: how each is read from the rule, and its row.
 struct IntList
 {
     QList<int> (RecurrenceRule::*get)() const;
-    QString dataKey;
+    const ArchivedAttribute<Recurrence, QList<int>> *attribute;
 };
 
 const QHash<QString, IntList> &intLists()
 {
-    static const QHash<QString, IntList> lists{
-        {BymonthKey, {&RecurrenceRule::bymonth, BymonthDataKey}},
-        {BymonthdayKey, {&RecurrenceRule::bymonthday, BymonthdayDataKey}},
-        {ByyeardayKey, {&RecurrenceRule::byyearday, ByyeardayDataKey}},
-        {ByweeknumberKey, {&RecurrenceRule::byweeknumber, ByweeknumberDataKey}},
-        {BysetposKey, {&RecurrenceRule::bysetpos, BysetposDataKey}},
-    };
+    static const QHash<QString, IntList> lists = [] {
+        const Recurrence::Attributes &keys = Recurrence::keys();
+        QHash<QString, IntList> byName;
+        for (const IntList &list : {IntList{&RecurrenceRule::bymonth, &keys.bymonth},
+                                    IntList{&RecurrenceRule::bymonthday, &keys.bymonthday},
+                                    IntList{&RecurrenceRule::byyearday, &keys.byyearday},
+                                    IntList{&RecurrenceRule::byweeknumber, &keys.byweeknumber},
+                                    IntList{&RecurrenceRule::bysetpos, &keys.bysetpos}})
+            byName.insert(list.attribute->name(), list);
+        return byName;
+    }();
     return lists;
 }
 
@@ -109,21 +75,29 @@ QList<CalendarDate> datesFromDateOnlyStrings(const QString &string)
 
 // Key lists ------------------------------------------------------------------
 
+const Recurrence::Attributes &Recurrence::keys()
+{
+    static const Attributes table;
+    return table;
+}
+
 const QStringList &Recurrence::copyKeys()
 {
-    static const QStringList keys{BydayDataKey,       BymonthDataKey,          BymonthdayDataKey, BysetposDataKey,
-                                  ByweeknumberDataKey, ByyeardayDataKey,        ExceptiondatesStringKey,
-                                  CountKey,            FrequencyKey,            IntervalKey,
-                                  UntilKey,            WeekstartdayKey};
+    static const QStringList keys = Recurrence::keys().copyKeys();
     return keys;
 }
 
 const QStringList &Recurrence::recurrenceObservableValueNames()
 {
-    // The frequency comes before the exception dates: setting it may clear them.
-    static const QStringList keys{ByyeardayKey, BysetposKey, BymonthdayKey, BydayKey,  BymonthKey,     ByweeknumberKey,
-                                  FrequencyKey, IntervalKey, UntilKey,      CountKey, WeekstartdayKey, ExceptiondatesKey};
+    static const QStringList keys = Recurrence::keys().observableKeys();
     return keys;
+}
+
+const AttributeRow *Recurrence::archivedListRow(const QString &key)
+{
+    const AttributeRow *row = keys().row(key);
+    const bool isList = row && row != &keys().exceptiondates && row->storedKey().name() != row->name();
+    return isList ? row : nullptr;
 }
 
 // The rule value -------------------------------------------------------------
@@ -170,60 +144,49 @@ void Recurrence::setRule(const RecurrenceRule &rule)
 
 QString Recurrence::frequency() const
 {
-    const QString stored = primitiveValueForKey(FrequencyAttribute).toString();
+    const QString stored = value(keys().frequency);
     return stored.isEmpty() ? NoFreq : stored;
 }
 
 void Recurrence::setFrequency(const QString &frequency)
 {
     const QString given = frequency.isEmpty() ? NoFreq : frequency;
-    const bool changed = given != primitiveValueForKey(FrequencyKey).toString();
-    setValueForKey(given.toLower(), FrequencyKey);
+    const bool changed = given != primitiveValueForKey(keys().frequency).toString();
+    setValue(keys().frequency, given.toLower());
     if (changed)
         setExceptiondates({});
 }
 
-std::optional<int> Recurrence::optionalIntForKey(const QString &key) const
-{
-    const QVariant value = primitiveValueForKey(key);
-    return value.isValid() ? std::optional<int>(value.toInt()) : std::nullopt;
-}
-
-void Recurrence::setOptionalIntForKey(std::optional<int> number, const QString &key)
-{
-    setValueForKey(RecurrenceValues::optionalIntValue(number), key);
-}
-
 std::optional<int> Recurrence::interval() const
 {
-    return optionalIntForKey(IntervalKey);
+    return value(keys().interval);
 }
 
 void Recurrence::setInterval(std::optional<int> interval)
 {
-    setOptionalIntForKey(interval, IntervalKey);
+    setValue(keys().interval, interval);
 }
 
 std::optional<int> Recurrence::count() const
 {
-    return optionalIntForKey(CountKey);
+    return value(keys().count);
 }
 
 void Recurrence::setCount(std::optional<int> count)
 {
-    setOptionalIntForKey(count, CountKey);
+    setValue(keys().count, count);
 }
 
 CalendarDate Recurrence::until() const
 {
-    return primitiveValueForKey(UntilKey).value<CalendarDate>();
+    return value(keys().until);
 }
 
 void Recurrence::setUntil(const CalendarDate &until)
 {
     QVariant value = RecurrenceValues::dateValue(until);
     if (validateUntil(value))
-        setValueForKey(value, UntilKey);
+        setValueForKey(value, keys().until);
 }
 
 bool Recurrence::validateUntil(QVariant &value)
@@ -237,12 +200,12 @@ bool Recurrence::validateUntil(QVariant &value)
 
 std::optional<int> Recurrence::weekstartday() const
 {
-    return optionalIntForKey(WeekstartdayKey);
+    return value(keys().weekstartday);
 }
 
 void Recurrence::setWeekstartday(std::optional<int> weekstartday)
 {
-    setOptionalIntForKey(weekstartday, WeekstartdayKey);
+    setValue(keys().weekstartday, weekstartday);
 }
 
 ManagedObject *Recurrence::event() const
@@ -257,56 +220,51 @@ void Recurrence::setEvent(ManagedObject *event)
 
 // Lists ----------------------------------------------------------------------
 
-void Recurrence::setListData(const QVariant &listValue, const QString &dataKey)
+void Recurrence::setListData(const QVariant &listValue, const TypedAttributeKey<QByteArray> &dataKey)
 {
-    setValueForKey(RecurrenceValues::archivedList(listValue), dataKey);
+    setValue(dataKey, RecurrenceValues::archivedList(listValue));
 }
 
 void Recurrence::setByday(const QList<RecurrenceByday> &byday)
 {
-    setListData(RecurrenceValues::bydayListValue(byday), BydayDataKey);
+    setListData(RecurrenceValues::bydayListValue(byday), keys().byday.stored());
 }
 
-void Recurrence::setIntList(QList<int> list, const QString &key)
+void Recurrence::setIntList(QList<int> list, const IntListAttribute &attribute)
 {
     std::sort(list.begin(), list.end());
-    setListData(RecurrenceValues::intListValue(list), intLists().value(key).dataKey);
+    setListData(RecurrenceValues::intListValue(list), attribute.stored());
 }
 
-void Recurrence::setBymonth(const QList<int> &bymonth) { setIntList(bymonth, BymonthKey); }
-void Recurrence::setBymonthday(const QList<int> &bymonthday) { setIntList(bymonthday, BymonthdayKey); }
-void Recurrence::setByyearday(const QList<int> &byyearday) { setIntList(byyearday, ByyeardayKey); }
-void Recurrence::setByweeknumber(const QList<int> &byweeknumber) { setIntList(byweeknumber, ByweeknumberKey); }
-void Recurrence::setBysetpos(const QList<int> &bysetpos) { setIntList(bysetpos, BysetposKey); }
+void Recurrence::setBymonth(const QList<int> &bymonth) { setIntList(bymonth, keys().bymonth); }
+void Recurrence::setBymonthday(const QList<int> &bymonthday) { setIntList(bymonthday, keys().bymonthday); }
+void Recurrence::setByyearday(const QList<int> &byyearday) { setIntList(byyearday, keys().byyearday); }
+void Recurrence::setByweeknumber(const QList<int> &byweeknumber) { setIntList(byweeknumber, keys().byweeknumber); }
+void Recurrence::setBysetpos(const QList<int> &bysetpos) { setIntList(bysetpos, keys().bysetpos); }
 
-QByteArray Recurrence::dataForKey(const QString &key) const
-{
-    return primitiveValueForKey(key).toByteArray();
-}
-
-QByteArray Recurrence::bydayData() const { return dataForKey(BydayDataKey); }
-void Recurrence::setBydayData(const QByteArray &data) { setValueForKey(data, BydayDataKey); }
-QByteArray Recurrence::bymonthData() const { return dataForKey(BymonthDataKey); }
-void Recurrence::setBymonthData(const QByteArray &data) { setValueForKey(data, BymonthDataKey); }
-QByteArray Recurrence::bymonthdayData() const { return dataForKey(BymonthdayDataKey); }
-void Recurrence::setBymonthdayData(const QByteArray &data) { setValueForKey(data, BymonthdayDataKey); }
-QByteArray Recurrence::byyeardayData() const { return dataForKey(ByyeardayDataKey); }
-void Recurrence::setByyeardayData(const QByteArray &data) { setValueForKey(data, ByyeardayDataKey); }
-QByteArray Recurrence::byweeknumberData() const { return dataForKey(ByweeknumberDataKey); }
-void Recurrence::setByweeknumberData(const QByteArray &data) { setValueForKey(data, ByweeknumberDataKey); }
-QByteArray Recurrence::bysetposData() const { return dataForKey(BysetposDataKey); }
-void Recurrence::setBysetposData(const QByteArray &data) { setValueForKey(data, BysetposDataKey); }
+QByteArray Recurrence::bydayData() const { return value(keys().byday.stored()); }
+void Recurrence::setBydayData(const QByteArray &data) { setValue(keys().byday.stored(), data); }
+QByteArray Recurrence::bymonthData() const { return value(keys().bymonth.stored()); }
+void Recurrence::setBymonthData(const QByteArray &data) { setValue(keys().bymonth.stored(), data); }
+QByteArray Recurrence::bymonthdayData() const { return value(keys().bymonthday.stored()); }
+void Recurrence::setBymonthdayData(const QByteArray &data) { setValue(keys().bymonthday.stored(), data); }
+QByteArray Recurrence::byyeardayData() const { return value(keys().byyearday.stored()); }
+void Recurrence::setByyeardayData(const QByteArray &data) { setValue(keys().byyearday.stored(), data); }
+QByteArray Recurrence::byweeknumberData() const { return value(keys().byweeknumber.stored()); }
+void Recurrence::setByweeknumberData(const QByteArray &data) { setValue(keys().byweeknumber.stored(), data); }
+QByteArray Recurrence::bysetposData() const { return value(keys().bysetpos.stored()); }
+void Recurrence::setBysetposData(const QByteArray &data) { setValue(keys().bysetpos.stored(), data); }
 
 // Exception dates ------------------------------------------------------------
 
 QString Recurrence::exceptiondatesString() const
 {
-    return primitiveValueForKey(ExceptiondatesStringKey).toString();
+    return value(keys().exceptiondates.stored());
 }
 
 void Recurrence::setExceptiondatesString(const QString &string)
 {
-    setValueForKey(string, ExceptiondatesStringKey);
+    setValue(keys().exceptiondates.stored(), string);
 }
 
 void Recurrence::setExceptiondates(const QList<CalendarDate> &dates)
@@ -317,20 +275,8 @@ void Recurrence::setExceptiondates(const QList<CalendarDate> &dates)
         return;
     // The undo step restores the dates as read now: the string may hold
     // dates that no cached list has seen yet.
-    const QList<CalendarDate> previous = exceptiondates();
-    ManagedObjectContext *context = managedObjectContext();
-    UndoManager *undoManager = context ? context->undoManager() : nullptr;
-    if (undoManager && !isDeleted()) {
-        context->processPendingChanges();
-        const std::weak_ptr<ManagedObject> weakSelf = weak_from_this();
-        undoManager->registerUndo(this, [weakSelf, previous] {
-            if (const auto self = weakSelf.lock())
-                static_cast<Recurrence *>(self.get())->setExceptiondates(previous);
-        });
-    }
-    disableUndo();
+    const UndoableChange step(*this, keys().exceptiondates.restoring(*this, exceptiondates()), nullptr);
     setExceptiondatesString(string);
-    enableUndo();
 }
 
 const QSet<CalendarDate> &Recurrence::runtimeExceptionDates() const
@@ -377,58 +323,65 @@ QList<CalendarDate> Recurrence::mutableSortedDateArrayFromSet(const QSet<Calenda
 
 QVariant Recurrence::valueForKey(const QString &key) const
 {
-    if (key == BydayKey)
+    const Attributes &attributes = keys();
+    if (key == attributes.byday.name())
         return RecurrenceValues::bydayListValue(byday());
     if (const auto list = intLists().constFind(key); list != intLists().cend())
         return RecurrenceValues::intListValue((rule().*list->get)());
-    if (key == ExceptiondatesKey)
+    if (key == attributes.exceptiondates.name())
         return RecurrenceValues::dateListValue(exceptiondates());
-    if (key == FrequencyKey)
+    if (key == attributes.frequency.name())
         return frequency();
-    return ManagedObject::valueForKey(key);
+    return OVManagedObject::valueForKey(key);
 }
 
 bool Recurrence::setValueOfKey(const QString &key, const QVariant &value)
 {
-    if (key == FrequencyKey || key == ExceptiondatesStringKey) {
+    const Attributes &attributes = keys();
+    if (key == attributes.frequency.name() || key == attributes.exceptiondates.stored().name()) {
         QString string;
         if (!RecurrenceValues::readString(value, &string))
             return false;
-        key == FrequencyKey ? setFrequency(string) : setExceptiondatesString(string);
+        key == attributes.frequency.name() ? setFrequency(string) : setExceptiondatesString(string);
         return true;
     }
-    if (key == IntervalKey || key == CountKey || key == WeekstartdayKey) {
+    for (const Attribute<Recurrence, std::optional<int>> *attribute :
+         {&attributes.interval, &attributes.count, &attributes.weekstartday}) {
+        if (key != attribute->name())
+            continue;
         std::optional<int> number;
-        const bool isDay = key == WeekstartdayKey;
+        const bool isDay = attribute == &attributes.weekstartday;
         if (!RecurrenceValues::readOptionalInt(value, isDay ? 0 : IntMin, isDay ? 6 : IntMax, &number))
             return false;
-        setOptionalIntForKey(number, key);
+        setValue(*attribute, number);
         return true;
     }
-    if (key == UntilKey) {
+    if (key == attributes.until.name()) {
         QVariant date = value;
         if (!validateUntil(date))
             return false;
-        setValueForKey(date, UntilKey);
+        setValueForKey(date, attributes.until);
         return true;
     }
-    if (key == ExceptiondatesKey) {
+    if (key == attributes.exceptiondates.name()) {
         QList<CalendarDate> dates;
         if (!RecurrenceValues::readDateList(value, &dates))
             return false;
         setExceptiondates(dates);
         return true;
     }
+    const AttributeRow *listRow = archivedListRow(key);
+    if (!listRow)
+        return false;
     // The archived lists are decoded and written again, so that only lists
     // of the right kind are ever stored.
-    const bool archived = key.endsWith(QLatin1String("Data"));
-    const QString listKey = archived ? listKeyOfStoredKey().value(key) : key;
+    const bool archived = key == listRow->storedKey().name();
     QVariant list = value;
     if (archived && !isNullVariant(value)) {
         if (value.typeId() != QMetaType::QByteArray)
             return false;
         list = QVariant();
-        if (listKey == BydayKey) {
+        if (listRow == &attributes.byday) {
             const auto decoded = RecurrenceValues::bydayListFromArchive(value.toByteArray());
             if (!decoded)
                 return false;
@@ -439,21 +392,18 @@ bool Recurrence::setValueOfKey(const QString &key, const QVariant &value)
             return false;
         }
     }
-    if (listKey == BydayKey) {
+    if (listRow == &attributes.byday) {
         QList<RecurrenceByday> days;
         if (!RecurrenceValues::readBydayList(list, &days))
             return false;
         setByday(days);
         return true;
     }
-    if (intLists().contains(listKey)) {
-        QList<int> numbers;
-        if (!RecurrenceValues::readIntList(list, &numbers))
-            return false;
-        setIntList(numbers, listKey);
-        return true;
-    }
-    return false;
+    QList<int> numbers;
+    if (!RecurrenceValues::readIntList(list, &numbers))
+        return false;
+    setIntList(numbers, *intLists().value(listRow->name()).attribute);
+    return true;
 }
 
 QVariantMap Recurrence::valueDict() const
@@ -476,10 +426,7 @@ void Recurrence::setValueDict(const QVariantMap &values)
 
 QVariantMap Recurrence::dictionaryRepresentation() const
 {
-    QVariantMap internal;
-    for (const QString &key : copyKeys())
-        internal.insert(key, primitiveValueForKey(key));
-    return {{InternalKey, internal}};
+    return {{InternalKey, storedValues(AttributeUse::Copied)}};
 }
 
 void Recurrence::setFromDictionaryRepresentation(const QVariantMap &representation)
@@ -487,11 +434,10 @@ void Recurrence::setFromDictionaryRepresentation(const QVariantMap &representati
     const QVariant internalValue = representation.value(InternalKey);
     if (internalValue.typeId() != QMetaType::QVariantMap)
         return;
+    // The frequency comes before the exception dates (Attributes), so it
+    // cannot clear the pasted ones.
     const QVariantMap internal = internalValue.toMap();
-    QStringList keys = copyKeys();
-    keys.removeOne(FrequencyKey);
-    keys.prepend(FrequencyKey);
-    for (const QString &key : keys) {
+    for (const QString &key : copyKeys()) {
         const auto entry = internal.constFind(key);
         if (entry != internal.cend() && !setValueOfKey(key, *entry))
             qWarning("Recurrence::setFromDictionaryRepresentation: skipped a %s for \"%s\"", entry->typeName(),
@@ -565,39 +511,40 @@ bool Recurrence::setFromICalRepOfExceptionDates(const QString &text, const Recur
 
 void Recurrence::awakeFromInsert()
 {
-    ManagedObject::awakeFromInsert();
+    OVManagedObject::awakeFromInsert();
     setFrequency(NoFreq);
     // A new rule has nothing to convert from the old exception-date form.
-    setPrimitiveValueForKey(QStringLiteral(""), ExceptiondatesStringKey);
+    setPrimitiveValue(keys().exceptiondates.stored(), QStringLiteral(""));
     m_prunedEarlierEventDates = false;
 }
 
 void Recurrence::awakeFromFetch()
 {
-    ManagedObject::awakeFromFetch();
+    OVManagedObject::awakeFromFetch();
     fixDateBoundaries504();
 }
 
 bool Recurrence::fixDateBoundaries504()
 {
-    if (m_inFixDateBoundaries504 || !primitiveValueForKey(ExceptiondatesStringKey).toString().isNull())
+    if (m_inFixDateBoundaries504 || !primitiveValueForKey(keys().exceptiondates.stored()).toString().isNull())
         return false;
-    m_inFixDateBoundaries504 = true;
+    const QScopedValueRollback inFix(m_inFixDateBoundaries504, true);
     // The old instants were taken at noon boundaries: past noon is the next day.
     QList<CalendarDate> days;
-    const auto legacy = RecurrenceValues::dateListFromArchive(dataForKey(ExceptiondatesDataKey));
+    const auto legacy = RecurrenceValues::dateListFromArchive(value(keys().exceptiondatesData));
     for (const CalendarDate &date : legacy.value_or(QList<CalendarDate>()))
         days.append(date.legacyStartDay());
     setExceptiondatesString(dateOnlyStrings(days));
-    m_inFixDateBoundaries504 = false;
     return true;
 }
 
+// A change of a stored form is announced as a change of what it decodes to.
 void Recurrence::willChangeValueForKey(const QString &key)
 {
-    ManagedObject::willChangeValueForKey(key);
-    if (const auto list = listKeyOfStoredKey().constFind(key); list != listKeyOfStoredKey().cend())
-        ManagedObject::willChangeValueForKey(*list);
+    OVManagedObject::willChangeValueForKey(key);
+    const AttributeRow *row = keys().row(key);
+    if (row && key == row->storedKey().name() && key != row->name())
+        OVManagedObject::willChangeValueForKey(row->name());
 }
 
 void Recurrence::didChangeValueForKey(const QString &key)
@@ -606,7 +553,8 @@ void Recurrence::didChangeValueForKey(const QString &key)
         m_rule.reset();
         m_runtimeExceptionDates.reset();
     }
-    if (const auto list = listKeyOfStoredKey().constFind(key); list != listKeyOfStoredKey().cend())
-        ManagedObject::didChangeValueForKey(*list);
-    ManagedObject::didChangeValueForKey(key);
+    const AttributeRow *row = keys().row(key);
+    if (row && key == row->storedKey().name() && key != row->name())
+        OVManagedObject::didChangeValueForKey(row->name());
+    OVManagedObject::didChangeValueForKey(key);
 }

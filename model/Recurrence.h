@@ -1,8 +1,11 @@
 #pragma once
 
+#include "model/ArchivedAttribute.h"
+#include "model/Attribute.h"
+#include "model/AttributeTable.h"
+#include "model/OVManagedObject.h"
 #include "model/RecurrenceDateFormatter.h"
 #include "model/RecurrenceRule.h"
-#include "platform/store/ManagedObject.h"
 #include "platform/values/CalendarDate.h"
 
 #include <QByteArray>
@@ -24,9 +27,36 @@
 // date-only strings in "exceptiondatesString"; reading goes through one cached
 // RecurrenceRule value that any change of a stored value drops, so undo, a
 // reload or a generic setValueForKey() can never leave a stale list behind.
-class Recurrence : public ManagedObject
+class Recurrence : public OVManagedObject
 {
 public:
+    // In the order the values are applied: the frequency comes before the
+    // exception dates, since setting it may clear them. The lists are read
+    // and written as the values dictionary holds them (RecurrenceValues), so
+    // their rows name no setter.
+    struct Attributes : AttributeTable
+    {
+        using enum AttributeUse;
+        ArchivedAttribute<Recurrence, QList<int>> byyearday{this, "byyearday", "byyeardayData", Copied | Observable};
+        ArchivedAttribute<Recurrence, QList<int>> bysetpos{this, "bysetpos", "bysetposData", Copied | Observable};
+        ArchivedAttribute<Recurrence, QList<int>> bymonthday{this, "bymonthday", "bymonthdayData", Copied | Observable};
+        ArchivedAttribute<Recurrence, QList<RecurrenceByday>> byday{this, "byday", "bydayData", Copied | Observable};
+        ArchivedAttribute<Recurrence, QList<int>> bymonth{this, "bymonth", "bymonthData", Copied | Observable};
+        ArchivedAttribute<Recurrence, QList<int>> byweeknumber{this, "byweeknumber", "byweeknumberData",
+                                                               Copied | Observable};
+        Attribute<Recurrence, QString> frequency{this, "frequency", Copied | Observable};
+        Attribute<Recurrence, std::optional<int>> interval{this, "interval", Copied | Observable};
+        Attribute<Recurrence, CalendarDate> until{this, "until", Copied | Observable};
+        Attribute<Recurrence, std::optional<int>> count{this, "count", Copied | Observable};
+        Attribute<Recurrence, std::optional<int>> weekstartday{this, "weekstartday", Copied | Observable};
+        // Day-only strings; one undo step of their own restores the dates.
+        ArchivedAttribute<Recurrence, QList<CalendarDate>, QString> exceptiondates{
+            this, "exceptiondates", "exceptiondatesString", &Recurrence::setExceptiondates, nullptr, Copied | Observable};
+        // The exception dates of documents before 5.0.4, read once to convert.
+        Attribute<Recurrence, QByteArray> exceptiondatesData{this, "exceptiondatesData"};
+    };
+    static const Attributes &keys();
+
     // The keys of the dictionary representation.
     static const QStringList &copyKeys();
     // The keys of the values dictionary, in the order they are applied.
@@ -148,19 +178,20 @@ public:
     void awakeFromFetch() override;
     void willChangeValueForKey(const QString &key) override;
     void didChangeValueForKey(const QString &key) override;
-    using ManagedObject::didChangeValueForKey;
-    using ManagedObject::willChangeValueForKey;
+    using OVManagedObject::didChangeValueForKey;
+    using OVManagedObject::willChangeValueForKey;
 
 private:
+    using IntListAttribute = ArchivedAttribute<Recurrence, QList<int>>;
+
     // Sets one value of the values dictionary or the dictionary
     // representation; false for an unknown key or a value of the wrong type.
     bool setValueOfKey(const QString &key, const QVariant &value);
-    std::optional<int> optionalIntForKey(const QString &key) const;
-    void setOptionalIntForKey(std::optional<int> number, const QString &key);
-    QByteArray dataForKey(const QString &key) const;
-    void setListData(const QVariant &listValue, const QString &dataKey);
-    // Stores a number list, sorted, in the attribute of the list `key`.
-    void setIntList(QList<int> list, const QString &key);
+    void setListData(const QVariant &listValue, const TypedAttributeKey<QByteArray> &dataKey);
+    // Stores a number list, sorted.
+    void setIntList(QList<int> list, const IntListAttribute &attribute);
+    // The list a key names, as a value or by its stored archive; null for another key.
+    static const AttributeRow *archivedListRow(const QString &key);
 
     mutable std::optional<RecurrenceRule> m_rule;
     mutable std::optional<QSet<CalendarDate>> m_runtimeExceptionDates;

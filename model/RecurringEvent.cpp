@@ -40,7 +40,7 @@ void RecurringEvent::setAllDay(bool allDay) { toParent(parentEvent(), &Event::se
 
 void RecurringEvent::storeAllDay(bool allDay)
 {
-    setPrimitiveValueForKey(allDay, QStringLiteral("allDay"));
+    setPrimitiveValue(keys().allDay, allDay);
 }
 
 ManagedObject *RecurringEvent::image() const { return fromParent<ManagedObject *>(parentEvent(), &Event::image, nullptr); }
@@ -115,9 +115,9 @@ void RecurringEvent::setAllDayDisplayIndex(int index)
     }
     if (!location)
         return;
-    willChangeValueForKey(QStringLiteral("allDayDisplayIndex"));
+    willChangeValueForKey(keys().allDayDisplayIndex.name());
     location->setAllDayDisplayIndex(index);
-    didChangeValueForKey(QStringLiteral("allDayDisplayIndex"));
+    didChangeValueForKey(keys().allDayDisplayIndex.name());
 }
 
 // Series edits ------------------------------------------------------------------------
@@ -173,24 +173,21 @@ void RecurringEvent::setTitleAttributedString(const AttributedString &title)
 
 void RecurringEvent::syncStartTimeFromParent(const CalendarDate &time)
 {
-    suppressUserVerifyBeforeChanges();
+    const auto noQuestion = suppressingUserVerifyBeforeChanges();
     setStartTime(time);
-    unsuppressUserVerifyBeforeChanges();
 }
 
 void RecurringEvent::syncDurationFromParent(double seconds)
 {
-    suppressUserVerifyBeforeChanges();
+    const auto noQuestion = suppressingUserVerifyBeforeChanges();
     const CalendarDate start = startDateAndTime();
     const qint64 whole = qint64(seconds);
     setEndDateAndTime(start.dateByAddingComponents(0, 0, int(whole / CalendarDate::SecondsPerDay), 0, 0,
                                                    int(whole % CalendarDate::SecondsPerDay)));
-    unsuppressUserVerifyBeforeChanges();
 }
 
 void RecurringEvent::syncTitleFromParent(const AttributedString &title)
 {
-    suppressUserVerifyBeforeChanges();
+    const auto noQuestion = suppressingUserVerifyBeforeChanges();
     setTitleAttributedString(title);
-    unsuppressUserVerifyBeforeChanges();
 }

@@ -86,7 +86,6 @@ DetachedEvent *SeriesEditor::insertDetachedCopy(CalendarEvent &master)
     // Only the look and the picture of the relationships are read.
     detached->setFromDictionaryRepresentation(
         masterDictionaryWithout(master, {QStringLiteral("detachedEvents"), QStringLiteral("recurrence")}));
-    detached->suppressCustomUndoReg();
     detached->setUserVerifyBeforeChanges(false);
     return detached;
 }
@@ -108,6 +107,7 @@ DetachedEvent *SeriesEditor::makeNewDetachedEventFromEvent(CalendarEvent &master
     DetachedEvent *detached = insertDetachedCopy(master);
     if (!detached)
         return nullptr;
+    const auto noOwnUndo = detached->suppressingCustomUndoReg();
     takeOccurrenceValues(*detached, event);
     if (!key.isEmpty() && value.isValid()) {
         SeriesField field;
@@ -121,7 +121,6 @@ DetachedEvent *SeriesEditor::makeNewDetachedEventFromEvent(CalendarEvent &master
     if (select)
         deferredSelectEvent(*detached);
     master.catalogEvents();
-    detached->unsuppressCustomUndoReg();
     processPendingChanges(master);
     return detached;
 }
@@ -149,6 +148,7 @@ DetachedEvent *SeriesEditor::makeNewDetachedEventWithDict(CalendarEvent &master,
     DetachedEvent *detached = insertDetachedCopy(master);
     if (!detached)
         return nullptr;
+    const auto noOwnUndo = detached->suppressingCustomUndoReg();
     const QVariant summary = exception.value(QStringLiteral("summary"));
     if (summary.isValid()) {
         const QString description = exception.value(QStringLiteral("description")).toString();
@@ -159,7 +159,6 @@ DetachedEvent *SeriesEditor::makeNewDetachedEventWithDict(CalendarEvent &master,
     detached->setEndDateAndTime(end);
     finishDetachedEvent(master, *detached);
     master.recurrence()->addExceptionDate(original.beginningOfDay());
-    detached->unsuppressCustomUndoReg();
     processPendingChanges(master);
     return detached;
 }
@@ -190,7 +189,7 @@ void SeriesEditor::makeNewCalendarEventFromRecurringEvent(CalendarEvent &master,
 
     newMaster->setupAfterInsert();
     newMaster->setupAppearanceAfterInsert();
-    newMaster->suppressCustomUndoReg();
+    const auto noOwnUndo = newMaster->suppressingCustomUndoReg();
     // The rule comes from the values below; the detached events that belong
     // to the new series move over rather than being copied.
     newMaster->setFromDictionaryRepresentation(
@@ -220,7 +219,6 @@ void SeriesEditor::makeNewCalendarEventFromRecurringEvent(CalendarEvent &master,
     master.generateRecurringEventsAndCatalog();
 
     newMaster->setUserVerifyBeforeChanges(true);
-    newMaster->unsuppressCustomUndoReg();
     context->processPendingChanges();
 }
 
@@ -251,10 +249,8 @@ void SeriesEditor::carryTitleStyleToOccurrences(CalendarEvent &master)
     for (RecurringEvent *occurrence : master.ovRecurringEvents()) {
         if (occurrence->titleAttributedString() == title)
             continue;
-        occurrence->suppressUserVerifyBeforeChanges();
-        occurrence->suppressCustomUndoActionNames();
+        const auto noQuestion = occurrence->suppressingUserVerifyBeforeChanges();
+        const auto noOwnNames = occurrence->suppressingCustomUndoActionNames();
         occurrence->setTitleAttributedString(title);
-        occurrence->unsuppressCustomUndoActionNames();
-        occurrence->unsuppressUserVerifyBeforeChanges();
     }
 }

@@ -49,7 +49,8 @@ public:
 
 private:
     // A detached event with the master's values, look and picture, filling in
-    // (not live, its own undo registration off) until finishDetachedEvent().
+    // (not live) until finishDetachedEvent(); the caller keeps its own undo
+    // registration suppressed meanwhile.
     static DetachedEvent *insertDetachedCopy(CalendarEvent &master);
     static void finishDetachedEvent(CalendarEvent &master, DetachedEvent &detached);
     // How many days of the rule, the master's own included, fall before `day`:

@@ -26,4 +26,9 @@ struct AttributeDescription
     QVariant defaultValue;
     bool transient = false;
     int slot = -1;
+    // The transient attribute that keeps this one's decoded form (a colour of
+    // archived colour data); it is cleared whenever this one is assigned.
+    const AttributeDescription *decodedCache = nullptr;
+    // Of the cache: the name of the attribute it decodes.
+    QString cacheOfName;
 };

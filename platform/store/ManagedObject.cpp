@@ -2,7 +2,7 @@
 
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/StoreValueCodec.h"
-#include "platform/undo/UndoManager.h"
+#include "platform/store/UndoRegistrationPause.h"
 
 #include <QDebug>
 #include <QStringList>
@@ -119,6 +119,25 @@ QVariant ManagedObject::defaultAttributeValueForKey(const QString &key) const
     return attribute ? attribute->defaultValue : QVariant();
 }
 
+QVariant ManagedObject::defaultAttributeValueForKey(const AttributeKey &key) const
+{
+    const AttributeDescription *attribute = m_entity ? m_entity->attribute(key) : nullptr;
+    return attribute ? attribute->defaultValue : QVariant();
+}
+
+void ManagedObject::setDecodedCache(const QVariant &value, const AttributeKey &cacheKey) const
+{
+    const AttributeDescription *cache = m_entity ? m_entity->attribute(cacheKey) : nullptr;
+    if (cache && cache->transient)
+        const_cast<ManagedObject *>(this)->m_attributes[size_t(cache->slot)] = value;
+}
+
+void ManagedObject::setValueForKey(const QVariant &value, const AttributeKey &key)
+{
+    if (const AttributeDescription *attribute = attributeOrWarn(key, "setValueForKey"))
+        assignAttribute(attribute, value, true);
+}
+
 void ManagedObject::assignAttribute(const AttributeDescription *attribute, const QVariant &given, bool notify)
 {
     QVariant value = given;
@@ -127,14 +146,25 @@ void ManagedObject::assignAttribute(const AttributeDescription *attribute, const
                  qPrintable(m_entity->name()), qPrintable(attribute->name));
         return;
     }
-    if (notify)
+    // A cache of the decoded value goes with the value, whatever changed it:
+    // a setter, a dictionary, undo.
+    const AttributeDescription *cache = attribute->decodedCache;
+    if (notify) {
         willChangeValueForKey(attribute->name);
+        if (cache)
+            willChangeValueForKey(cache->name);
+    }
     QVariant &slot = m_attributes[size_t(attribute->slot)];
     if (m_context && !attribute->transient && slot != value)
         m_context->noteChange(this, attribute);
     slot = value;
-    if (notify)
+    if (cache)
+        m_attributes[size_t(cache->slot)] = QVariant();
+    if (notify) {
+        if (cache)
+            didChangeValueForKey(cache->name);
         didChangeValueForKey(attribute->name);
+    }
 }
 
 // Relationships --------------------------------------------------------------
@@ -342,26 +372,14 @@ bool ManagedObject::validateValueForKey(QVariant &, const QString &)
     return true;
 }
 
-bool ManagedObject::validateWithDefault(QVariant &value, const QString &key) const
-{
-    if (!value.isValid())
-        value = defaultAttributeValueForKey(key);
-    return true;
-}
-
 void ManagedObject::disableUndo()
 {
-    if (UndoManager *undoManager = m_context ? m_context->undoManager() : nullptr)
-        undoManager->disableUndoRegistration();
+    UndoRegistrationPause::begin(m_context);
 }
 
 void ManagedObject::enableUndo()
 {
-    if (!m_context)
-        return;
-    m_context->processPendingChanges();
-    if (UndoManager *undoManager = m_context->undoManager())
-        undoManager->enableUndoRegistration();
+    UndoRegistrationPause::end(m_context);
 }
 
 QString ManagedObject::description() const

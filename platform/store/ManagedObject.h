@@ -3,6 +3,7 @@
 #include "platform/store/EntityDescription.h"
 #include "platform/store/KeyObservation.h"
 #include "platform/store/ObjectSet.h"
+#include "platform/store/TypedAttributeKey.h"
 
 #include <QString>
 #include <QVariant>
@@ -43,12 +44,34 @@ public:
     void setValueForKey(const QVariant &value, const QString &key);
     QVariant primitiveValueForKey(const QString &key) const;
     void setPrimitiveValueForKey(const QVariant &value, const QString &key);
-    // The same through a resolved key, for accessors in hot loops. The
-    // reference stays valid until the attribute next changes.
+    // The same through a resolved key, the way the program's own code reads
+    // and writes; names are for dictionaries from outside. The reference
+    // stays valid until the attribute next changes.
     const QVariant &primitiveValueForKey(const AttributeKey &key) const;
     void setPrimitiveValueForKey(const QVariant &value, const AttributeKey &key);
+    void setValueForKey(const QVariant &value, const AttributeKey &key);
+    // Typed: a missing value reads as the model's default (as nothing for a
+    // std::optional); an attribute the entity lacks reads as T().
+    template<class T>
+    T value(const TypedAttributeKey<T> &key) const;
+    template<class T>
+    void setValue(const TypedAttributeKey<T> &key, const T &value)
+    {
+        setValueForKey(AttributeValue<T>::stored(value), key);
+    }
+    template<class T>
+    void setPrimitiveValue(const TypedAttributeKey<T> &key, const T &value)
+    {
+        setPrimitiveValueForKey(AttributeValue<T>::stored(value), key);
+    }
     // The model's default of the attribute; invalid when there is no such attribute.
     QVariant defaultAttributeValueForKey(const QString &key) const;
+    QVariant defaultAttributeValueForKey(const AttributeKey &key) const;
+    // Keeps the decoded form of a stored attribute in the transient attribute
+    // the model declares its cache; nothing when the entity has none. Filling
+    // a cache is no change anyone sees, so it needs no notice and is allowed
+    // on a const object.
+    void setDecodedCache(const QVariant &value, const AttributeKey &cacheKey) const;
 
     // To-one relationships.
     ManagedObject *objectForKey(const QString &key) const;
@@ -73,12 +96,10 @@ public:
     // Validation hook: may replace the value; answers whether it is acceptable.
     // The base accepts everything.
     virtual bool validateValueForKey(QVariant &value, const QString &key);
-    // The validation that never rejects: a missing value becomes the model's
-    // default of the attribute.
-    bool validateWithDefault(QVariant &value, const QString &key) const;
-
-    // Switch the context's undo registration off and on around bookkeeping;
-    // enableUndo() folds the changes made meanwhile in without undo entries.
+    // Switch the context's undo registration off and on around bookkeeping
+    // that spans two calls (see UndoRegistrationPause, the scoped form):
+    // disableUndo() folds the changes made before in with their undo entries,
+    // enableUndo() the changes made meanwhile without.
     void disableUndo();
     void enableUndo();
 
@@ -121,3 +142,16 @@ private:
     std::vector<std::unique_ptr<ObjectSet>> m_toMany;
     std::shared_ptr<KeyObserverList> m_observers;
 };
+
+template<class T>
+T ManagedObject::value(const TypedAttributeKey<T> &key) const
+{
+    const AttributeDescription *attribute = m_entity ? m_entity->attribute(key) : nullptr;
+    if (!attribute)
+        return T();
+    const QVariant &stored = m_attributes[size_t(attribute->slot)];
+    if constexpr (ReadsMissingAsNothing<T>)
+        return AttributeValue<T>::read(stored);
+    else
+        return AttributeValue<T>::read(stored.isValid() ? stored : attribute->defaultValue);
+}

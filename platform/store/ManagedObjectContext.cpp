@@ -3,11 +3,13 @@
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectClassRegistry.h"
+#include "platform/store/UndoRegistrationPause.h"
 #include "platform/store/XmlStoreReader.h"
 #include "platform/store/XmlStoreWriter.h"
 #include "platform/undo/UndoManager.h"
 
 #include <QDebug>
+#include <QScopedValueRollback>
 #include <QStringList>
 #include <QUuid>
 
@@ -288,7 +290,7 @@ void ManagedObjectContext::processPendingChanges()
     m_processScheduled = false;
     if (m_processing)
         return;
-    m_processing = true;
+    const QScopedValueRollback processing(m_processing, true);
     std::shared_ptr<ChangeBatch> batch(m_pending.release());
     m_pending = std::make_unique<ChangeBatch>();
     std::erase_if(batch->inserted, [](const std::shared_ptr<ManagedObject> &object) { return !object->m_registered; });
@@ -298,7 +300,6 @@ void ManagedObjectContext::processPendingChanges()
     batch->changedIndex.clear();
     if (!batch->isEmpty() && m_undoManager)
         m_undoManager->registerUndo(this, [this, batch] { revert(*batch); });
-    m_processing = false;
 }
 
 // Puts the graph back as it was before `batch`; the changes this makes are a
@@ -491,13 +492,9 @@ bool ManagedObjectContext::load(const QString &path, QString *error)
     // Whatever the wake-up hooks change (an old document brought up to date)
     // is folded in like any change, so it is saved and later edits of it are
     // undoable, but it belongs to no undo step: opening is not an edit.
-    if (m_undoManager)
-        m_undoManager->disableUndoRegistration();
+    const UndoRegistrationPause pause(this);
     for (const auto &object : objects)
         object->awakeFromFetch();
-    processPendingChanges();
-    if (m_undoManager)
-        m_undoManager->enableUndoRegistration();
     return true;
 }
 

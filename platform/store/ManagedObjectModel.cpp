@@ -6,6 +6,7 @@
 #include <QXmlStreamReader>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -87,6 +88,9 @@ std::shared_ptr<const ManagedObjectModel> ManagedObjectModel::fromXml(const QByt
                 return fail(QStringLiteral("unknown type of attribute \"%1\"").arg(name));
             if (attribute->type == AttributeType::Variant && !attribute->transient)
                 return fail(QStringLiteral("attribute \"%1\" of type variant must be transient").arg(name));
+            attribute->cacheOfName = attributes.value(QLatin1StringView("cacheOf")).toString();
+            if (!attribute->cacheOfName.isEmpty() && (!attribute->transient || attribute->type != AttributeType::Variant))
+                return fail(QStringLiteral("attribute \"%1\" caches another, so it must be a transient variant").arg(name));
             if (attributes.hasAttribute(QLatin1StringView("default"))) {
                 attribute->defaultValue = StoreValueCodec::decode(attribute->type, attributes.value(QLatin1StringView("default")));
                 if (!attribute->defaultValue.isValid())
@@ -111,6 +115,26 @@ std::shared_ptr<const ManagedObjectModel> ManagedObjectModel::fromXml(const QByt
     if (!model->resolve(error))
         return nullptr;
     return model;
+}
+
+// A cache and the attribute it decodes belong to one entity: an inherited
+// attribute is shared with the parent's objects, which have no slot for it.
+bool ManagedObjectModel::linkDecodedCaches(EntityDescription &entity, QString *error)
+{
+    for (const auto &cache : entity.m_ownAttributes) {
+        if (cache->cacheOfName.isEmpty())
+            continue;
+        const auto source = std::find_if(entity.m_ownAttributes.begin(), entity.m_ownAttributes.end(),
+                                         [&](const auto &own) { return own->name == cache->cacheOfName; });
+        if (source == entity.m_ownAttributes.end() || (*source)->transient || (*source)->decodedCache) {
+            *error = QStringLiteral("attribute \"%1.%2\" caches \"%3\", which is no stored attribute of the entity "
+                                    "without a cache")
+                         .arg(entity.m_name, cache->name, cache->cacheOfName);
+            return false;
+        }
+        (*source)->decodedCache = cache.get();
+    }
+    return true;
 }
 
 // Links parents, inherits properties (parents first, so inherited slots match),
@@ -180,6 +204,10 @@ bool ManagedObjectModel::resolve(QString *error)
             entity->m_relationships.append(relationship.get());
             entity->m_relationshipsByName.insert(relationship->name, relationship.get());
         }
+    }
+    for (const auto &entity : m_ownedEntities) {
+        if (!linkDecodedCaches(*entity, error))
+            return false;
     }
     for (const auto &entity : m_ownedEntities) {
         for (const auto &relationship : entity->m_ownRelationships) {

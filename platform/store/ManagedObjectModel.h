@@ -13,6 +13,7 @@
 //   <model version="1">
 //     <entity name="Event" parent="...">
 //       <attribute name="note" type="string" default="..." transient="yes"/>
+//       <attribute name="noteLook" type="variant" transient="yes" cacheOf="noteData"/>
 //       <relationship name="calendar" destination="Calendar" inverse="events"
 //                     toMany="no" deleteRule="nullify|cascade|deny"/>
 //     </entity>
@@ -31,6 +32,7 @@ public:
 
 private:
     bool resolve(QString *error);
+    static bool linkDecodedCaches(EntityDescription &entity, QString *error);
 
     std::vector<std::unique_ptr<EntityDescription>> m_ownedEntities;
     QList<const EntityDescription *> m_entities;

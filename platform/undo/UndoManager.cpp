@@ -80,6 +80,30 @@ struct UndoManager::Private
     void replayTopStep(Direction direction, bool closeOpenGroup);
 };
 
+UndoManager::RegistrationOff::RegistrationOff(UndoManager *manager) : m_manager(manager)
+{
+    if (m_manager)
+        m_manager->disableUndoRegistration();
+}
+
+UndoManager::RegistrationOff::~RegistrationOff()
+{
+    if (m_manager)
+        m_manager->enableUndoRegistration();
+}
+
+UndoManager::Grouping::Grouping(UndoManager *manager) : m_manager(manager)
+{
+    if (m_manager)
+        m_manager->beginUndoGrouping();
+}
+
+UndoManager::Grouping::~Grouping()
+{
+    if (m_manager)
+        m_manager->endUndoGrouping();
+}
+
 UndoManager::UndoManager(QObject *parent)
     : QObject(parent)
     , d(std::make_unique<Private>(this))
@@ -205,6 +229,8 @@ bool UndoManager::isRedoing() const
 
 void UndoManager::setActionName(const QString &name)
 {
+    if (d->disableCount > 0)
+        return;
     if (d->openStep)
         d->openStep->name = name;
     else if (!d->undoStack.empty())

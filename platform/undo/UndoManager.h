@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -12,7 +13,9 @@
 //  - the first registration of an event-loop turn opens a group that is closed
 //    at the end of that turn (when groupsByEvent() is on);
 //  - groups nest; only a top-level group becomes one undo step;
-//  - registration is switched off and on by a nesting counter;
+//  - registration is switched off and on by a nesting counter; while it is
+//    off nothing is registered and no step is named, since a name given then
+//    could only land on an older, unrelated step;
 //  - undoing a group runs its actions in reverse order; whatever the actions
 //    register while undoing is collected as the redo group, and vice versa.
 //
@@ -23,6 +26,34 @@ class UndoManager : public QObject
     Q_OBJECT
 public:
     using Action = std::function<void()>;
+
+    // Registration off for the length of a scope. Nothing pending is folded
+    // in first: an object store pauses its registration with
+    // UndoRegistrationPause, which does. A null manager switches nothing.
+    class [[nodiscard]] RegistrationOff
+    {
+    public:
+        explicit RegistrationOff(UndoManager *manager);
+        ~RegistrationOff();
+        RegistrationOff(const RegistrationOff &) = delete;
+        RegistrationOff &operator=(const RegistrationOff &) = delete;
+
+    private:
+        QPointer<UndoManager> m_manager;
+    };
+
+    // One group for the length of a scope. A null manager groups nothing.
+    class [[nodiscard]] Grouping
+    {
+    public:
+        explicit Grouping(UndoManager *manager);
+        ~Grouping();
+        Grouping(const Grouping &) = delete;
+        Grouping &operator=(const Grouping &) = delete;
+
+    private:
+        QPointer<UndoManager> m_manager;
+    };
 
     explicit UndoManager(QObject *parent = nullptr);
     ~UndoManager() override;

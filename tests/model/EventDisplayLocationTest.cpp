@@ -6,6 +6,7 @@
 #include "platform/archive/Archive.h"
 
 #include <QDateTime>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -84,6 +85,51 @@ TEST_F(EventTest, DisplayStyleStepsAreNamedAndItsDictionaryIsChecked)
     EXPECT_EQ(copy->frameThickness(), 4.f) << "a value of the wrong type is skipped";
     EXPECT_EQ(copy->event(), nullptr);
     EXPECT_FALSE(copy->setFromDictionaryRepresentation({{QStringLiteral("entityName"), QStringLiteral("Event")}}));
+}
+
+// A colour is decoded once and kept beside its archive; whatever changes the
+// archive (the setter, undo and redo, a dictionary, a change by name, the
+// store's own undo) drops what was kept, and a reopened document decodes again.
+TEST_F(EventTest, StyleColoursAreDecodedOnceAndFollowEveryChangeOfTheirData)
+{
+    auto *style = context.insertNewObject<DisplayStyle>(QStringLiteral("DisplayStyle"));
+    const QString fillColorData = QStringLiteral("fillColorData");
+    const auto archived = [](Qt::GlobalColor color) { return QVariant(*Archive::encode(QColor(color))); };
+    style->setFillColor(QColor(Qt::red));
+    settle();
+    EXPECT_EQ(style->fillColor(), QColor(Qt::red));
+    EXPECT_TRUE(style->primitiveValueForKey(QStringLiteral("fillColor")).isValid()) << "kept decoded";
+
+    style->setFillColor(QColor(Qt::green));
+    EventLoopTurn::finish();
+    EXPECT_EQ(style->fillColor(), QColor(Qt::green));
+    undoManager.undo();
+    EXPECT_EQ(style->fillColor(), QColor(Qt::red));
+    undoManager.redo();
+    EXPECT_EQ(style->fillColor(), QColor(Qt::green));
+
+    style->setValueForKey(archived(Qt::blue), fillColorData);
+    EXPECT_EQ(style->fillColor(), QColor(Qt::blue));
+    EventLoopTurn::finish();
+    undoManager.undo();
+    EXPECT_EQ(style->fillColor(), QColor(Qt::green)) << "undone by the store's own tracking";
+
+    ASSERT_TRUE(style->setFromDictionaryRepresentation(
+        {{QStringLiteral("internal"), QVariantMap{{fillColorData, archived(Qt::yellow)}}}}));
+    EXPECT_EQ(style->fillColor(), QColor(Qt::yellow));
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("calendar.xml"));
+    QString error;
+    ASSERT_TRUE(context.save(path, &error)) << qPrintable(error);
+    OVManagedObjectContext reopened;
+    ASSERT_TRUE(reopened.load(path, &error)) << qPrintable(error);
+    FetchRequest request;
+    request.entityName = QStringLiteral("DisplayStyle");
+    request.predicate = [&](const ManagedObject &object) { return object.objectURI() == style->objectURI(); };
+    const QList<ManagedObject *> found = reopened.executeFetchRequest(request);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(static_cast<DisplayStyle *>(found.first())->fillColor(), QColor(Qt::yellow));
 }
 
 } // namespace

@@ -1,4 +1,7 @@
+#include "model/Attribute.h"
+#include "model/AttributeTable.h"
 #include "model/Calendar.h"
+#include "model/IntervalName.h"
 #include "model/OVManagedObject.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/runloop/EventLoopTurn.h"
@@ -13,10 +16,17 @@ namespace {
 class NotedEvent : public OVManagedObject
 {
 public:
-    void setNote(const QString &note)
+    struct Attributes : AttributeTable
     {
-        setAttributeUndoably(&NotedEvent::setNote, QStringLiteral("note"), note, "EventEditNoteActionName");
+        Attribute<NotedEvent, QString> note{this, "note", &NotedEvent::setNote, "EventEditNoteActionName"};
+    };
+    static const Attributes &keys()
+    {
+        static const Attributes table;
+        return table;
     }
+
+    void setNote(const QString &note) { setUndoably(keys().note, note); }
 };
 
 class OVManagedObjectTest : public ::testing::Test
@@ -124,4 +134,39 @@ TEST_F(OVManagedObjectTest, ScratchContextHasNoUndoAndItsObjectsNeverReachTheDoc
     EXPECT_EQ(event->objectForKey(QStringLiteral("displayStyle")), nullptr);
     context.destroyTempItemContext();
     EXPECT_EQ(context.tempItemContext(), nullptr);
+}
+
+// A look-up that switches registration off and on around its fetch, as the
+// calendar's look-up by import identifier does, must not swallow what was
+// edited before it in the same turn.
+TEST_F(OVManagedObjectTest, SwitchingRegistrationOffAndOnKeepsAnEarlierEditOfTheTurn)
+{
+    auto *calendar = context.insertNewObject<Calendar>(QStringLiteral("Calendar"));
+    EventLoopTurn::finish();
+    undo.removeAllActions();
+    calendar->setWeekStartDay(1);
+    EXPECT_EQ(calendar->eventWithSyncServicesID(QStringLiteral("none")), nullptr);
+    EventLoopTurn::finish();
+    ASSERT_TRUE(undo.canUndo());
+    undo.undo();
+    EXPECT_EQ(calendar->weekStartDay(), 0);
+}
+
+TEST_F(OVManagedObjectTest, ASetterRunWhileRegistrationIsOffRenamesNoOlderStep)
+{
+    auto *calendar = context.insertNewObject<Calendar>(QStringLiteral("Calendar"));
+    auto *month = context.insertNewObject<IntervalName>(QStringLiteral("MonthName"));
+    ASSERT_TRUE(month);
+    month->setCalendar(calendar);
+    EventLoopTurn::finish();
+    undo.removeAllActions();
+    calendar->setStartDate(calendar->startDate().dateByAddingMonths(-1));
+    EventLoopTurn::finish();
+    ASSERT_EQ(undo.undoActionName(), QStringLiteral("Change Start Date"));
+
+    month->disableUndo();
+    month->setName(QStringLiteral("Brumaire"));
+    month->enableUndo();
+    EventLoopTurn::finish();
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Change Start Date"));
 }

@@ -181,6 +181,21 @@ TEST_F(UndoManagerTest, ActionNamesFollowTheStepThroughUndoAndRedo)
     EXPECT_EQ(undo.undoActionName(), QStringLiteral("Move"));
 }
 
+TEST_F(UndoManagerTest, NoStepIsNamedWhileRegistrationIsOff)
+{
+    a.set(1);
+    undo.setActionName(QStringLiteral("Move"));
+    endTurn();
+    {
+        const UndoManager::RegistrationOff off(&undo);
+        b.set(1);
+        undo.setActionName(QStringLiteral("Rename"));
+    }
+    endTurn();
+    EXPECT_TRUE(undo.isUndoRegistrationEnabled());
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Move"));
+}
+
 TEST_F(UndoManagerTest, EndUndoGroupingWithNameNamesTheGroupUnlessTheNameIsNull)
 {
     const struct

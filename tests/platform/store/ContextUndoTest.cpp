@@ -1,6 +1,7 @@
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "platform/store/UndoRegistrationPause.h"
 #include "platform/undo/UndoManager.h"
 #include "tests/platform/store/StoreTestModel.h"
 
@@ -126,6 +127,36 @@ TEST_F(ContextUndoTest, NothingIsRecordedWhileRegistrationIsOff)
     EventLoopTurn::finish();
     EXPECT_FALSE(undo.canUndo());
     EXPECT_TRUE(owner->objectsForKey(QStringLiteral("items")).contains(quiet));
+}
+
+TEST_F(ContextUndoTest, APauseKeepsTheEditsBeforeItAndRecordsNoneInside)
+{
+    const std::vector<std::pair<const char *, std::function<void(ContextUndoTest &)>>> pauses = {
+        {"two calls", [](ContextUndoTest &t) {
+             t.owner->disableUndo();
+             t.item->setValueForKey(5, QStringLiteral("rank"));
+             t.owner->enableUndo();
+         }},
+        {"scope", [](ContextUndoTest &t) {
+             const UndoRegistrationPause pause(&t.context);
+             const UndoRegistrationPause nested(&t.context);
+             t.item->setValueForKey(5, QStringLiteral("rank"));
+         }},
+    };
+    for (const auto &[name, pause] : pauses) {
+        item->setValueForKey(0, QStringLiteral("rank"));
+        EventLoopTurn::finish();
+        undo.removeAllActions();
+        owner->setValueForKey(QStringLiteral("before"), QStringLiteral("name"));
+        pause(*this);
+        EXPECT_TRUE(undo.isUndoRegistrationEnabled()) << name;
+        EventLoopTurn::finish();
+        ASSERT_TRUE(undo.canUndo()) << name << ": the edit before the pause lost its step";
+        undo.undo();
+        EXPECT_EQ(owner->valueForKey(QStringLiteral("name")), QVariant(QStringLiteral("untitled"))) << name;
+        EXPECT_EQ(item->valueForKey(QStringLiteral("rank")), QVariant(5)) << name << ": the paused change was recorded";
+        EXPECT_FALSE(undo.canUndo()) << name;
+    }
 }
 
 TEST_F(ContextUndoTest, UndoOfAnOlderStepStillFindsObjectsDeletedWithoutUndo)

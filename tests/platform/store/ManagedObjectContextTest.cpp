@@ -1,5 +1,6 @@
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/store/AttributeKey.h"
+#include "platform/store/TypedAttributeKey.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/undo/UndoManager.h"
@@ -235,5 +236,56 @@ TEST_F(ContextTest, AttributeKeysReadAndWriteTheSameSlotsAsNames)
     EventLoopTurn::finish();
     undoManager.undo();
     EXPECT_EQ(item->primitiveValueForKey(rank), QVariant(10));
+    context.setUndoManager(nullptr);
+}
+
+TEST_F(ContextTest, TypedKeysReadMissingValuesAsTheModelsDefault)
+{
+    const TypedAttributeKey<float> ratio(QStringLiteral("ratio"));
+    const TypedAttributeKey<QString> name(QStringLiteral("name"));
+    const TypedAttributeKey<std::optional<int>> medium(QStringLiteral("medium"));
+    const TypedAttributeKey<CalendarDate> day(QStringLiteral("day"));
+    ManagedObject *object = insert("Owner");
+    for (const char *key : {"ratio", "name", "medium"})
+        object->setValueForKey(QVariant(), QString::fromLatin1(key));
+    EXPECT_EQ(object->value(ratio), 0.5f);
+    EXPECT_EQ(object->value(name), QStringLiteral("untitled"));
+    EXPECT_EQ(object->value(medium), std::nullopt) << "an optional reads a missing value as nothing";
+    EXPECT_TRUE(object->value(day).isNull());
+
+    object->setValue(medium, std::optional<int>(7));
+    object->setValue(day, CalendarDate(2024, 2, 29));
+    EXPECT_EQ(object->value(medium), 7);
+    EXPECT_EQ(object->primitiveValueForKey(QStringLiteral("day")), QVariant::fromValue(CalendarDate(2024, 2, 29)));
+    EXPECT_EQ(insert("Item")->value(ratio), 0.0f) << "an entity without the attribute";
+}
+
+// A transient attribute declared as the cache of a stored one is dropped with
+// every change of the stored one, by a setter and by undo alike, and its
+// observers hear of it.
+TEST_F(ContextTest, ADecodedCacheIsDroppedWhenItsValueChanges)
+{
+    const TypedAttributeKey<QByteArray> blob(QStringLiteral("blob"));
+    const AttributeKey cache(QStringLiteral("cache"));
+    UndoManager undoManager;
+    context.setUndoManager(&undoManager);
+    ManagedObject *object = insert("Owner");
+    object->setValue(blob, QByteArray("one"));
+    EventLoopTurn::finish();
+    int heard = 0;
+    KeyObservation observation = object->observeKey(QStringLiteral("cache"), [&](const KeyChange &change) {
+        heard += change.prior ? 0 : 1;
+    });
+
+    object->setPrimitiveValueForKey(QStringLiteral("decoded one"), cache);
+    object->setValue(blob, QByteArray("two"));
+    EXPECT_FALSE(object->primitiveValueForKey(cache).isValid());
+    EXPECT_EQ(heard, 1);
+    object->setPrimitiveValueForKey(QStringLiteral("decoded two"), cache);
+    EventLoopTurn::finish();
+    undoManager.undo();
+    EXPECT_EQ(object->value(blob), QByteArray("one"));
+    EXPECT_FALSE(object->primitiveValueForKey(cache).isValid());
+    EXPECT_EQ(heard, 2);
     context.setUndoManager(nullptr);
 }

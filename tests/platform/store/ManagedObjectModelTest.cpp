@@ -35,6 +35,9 @@ TEST(ManagedObjectModelTest, RefusesInconsistentDescriptions)
         {R"(<model><entity name="A"><relationship name="b" destination="B" inverse="a"/></entity><entity name="B"/></model>)", "no matching inverse"},
         {R"(<model><entity name="A"><attribute name="x" type="bool"/><attribute name="x" type="bool"/></entity></model>)", "repeats property"},
         {R"(<!DOCTYPE model [<!ENTITY x "y">]><model/>)", "document type"},
+        {R"(<model><entity name="A"><attribute name="x" type="data"/><attribute name="y" type="string" cacheOf="x"/></entity></model>)", "must be a transient variant"},
+        {R"(<model><entity name="A"><attribute name="y" type="variant" transient="yes" cacheOf="x"/></entity></model>)", "no stored attribute"},
+        {R"(<model><entity name="A"><attribute name="x" type="data"/></entity><entity name="B" parent="A"><attribute name="y" type="variant" transient="yes" cacheOf="x"/></entity></model>)", "no stored attribute"},
     };
     for (const Case &c : cases) {
         QString error;

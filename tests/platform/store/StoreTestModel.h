@@ -28,7 +28,7 @@ inline std::shared_ptr<const ManagedObjectModel> storeTestModel()
     <attribute name="precise" type="double"/>
     <attribute name="day" type="date"/>
     <attribute name="blob" type="data"/>
-    <attribute name="cache" type="variant" transient="yes"/>
+    <attribute name="cache" type="variant" transient="yes" cacheOf="blob"/>
     <attribute name="label" type="string" transient="yes"/>
     <relationship name="items" destination="Item" inverse="owner" toMany="yes" deleteRule="cascade"/>
     <relationship name="badge" destination="Badge" inverse="owner"/>

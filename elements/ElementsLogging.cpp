@@ -1,0 +1,3 @@
+#include "elements/ElementsLogging.h"
+
+Q_LOGGING_CATEGORY(elementsLog, "orvane.elements")

@@ -1,0 +1,29 @@
+#pragma once
+
+class Calendar;
+
+// Whether the inspector is brought up even when the user hid it.
+enum class InspectorShow {
+    IfVisible,
+    Force,
+};
+
+// What tokens ask of the inspectors, which live in a higher layer and
+// install their implementation here. With none installed there is no active
+// document and nothing to open. Main thread only.
+class InspectorServices
+{
+public:
+    virtual ~InspectorServices() = default;
+
+    // The calendar of the document the inspectors show; null when none.
+    virtual const Calendar *activeCalendar() const = 0;
+    // Opens an inspector on a pane and one of its tabs.
+    virtual void goToPaneTab(int pane, int tab, InspectorShow show) = 0;
+
+    // Null when none is installed.
+    static InspectorServices *current();
+    // Installs `services` (null for none); answers the one it replaces. The
+    // caller keeps ownership. Prefer ScopedInspectorServices.
+    static InspectorServices *setCurrent(InspectorServices *services);
+};

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "elements/tokens/KWToken.h"
+#include "elements/tokens/KWTokenTextAttachment.h"
+#include "elements/tokenviews/TokenCellTracking.h"
+#include "platform/text/AttributedString.h"
+
+#include <QTextEdit>
+#include <QVariant>
+
+class KWTokenTextAttachmentCell;
+class TokenMenuPresenter;
+
+// Edits token text (TokenString.h). Each token shows as a lozenge; the view
+// keeps a token and its marker together as the caret moves, the selection
+// changes and text is deleted (TokenSelectionRules), copies, pastes and drags
+// token text under "KWTokenStringPBType" (a damaged or foreign blob pastes
+// as plain text), lights a lozenge under the mouse and opens its token's
+// menu from the arrow. A choice from the menu puts a changed copy of the
+// token in place of the old one, so the change is one undoable edit.
+//
+// The text is held in the QTextEdit's document, the view's copy of the token
+// text (TokenTextDocument); attributedString() gives it back.
+class KWTokenTextView : public QTextEdit
+{
+    Q_OBJECT
+public:
+    explicit KWTokenTextView(QWidget *parent = nullptr);
+    ~KWTokenTextView() override;
+
+    // Replaces the text, leaving nothing to undo.
+    void setAttributedString(const AttributedString &text);
+    AttributedString attributedString() const;
+    AttributedString attributedSubstringFromRange(TextRange range) const;
+
+    TextRange selectedRange() const;
+    // Selects the range as the selection rules widen it over token pairs.
+    void setSelectedRange(TextRange range);
+    // What the selection rules make of a proposed selection, for an owner
+    // asked about one.
+    TextRange selectionForProposedRange(TextRange old, TextRange proposed) const;
+    bool isPositionSelected(int position) const;
+
+    // Replaces the selection (the range) as one undoable edit. Characters
+    // take the typing attributes beneath their own.
+    void insertText(const AttributedString &text);
+    void insertToken(const KWTokenPointer &token);
+    void insertToken(const KWTokenPointer &token, TextRange range);
+
+    // Whatever the owner attaches to the view; the view does not use it.
+    QVariant representedObject() const { return m_representedObject; }
+    void setRepresentedObject(const QVariant &object) { m_representedObject = object; }
+
+    // Lozenges under the mouse. Each lozenge records where it was drawn.
+    void setTrackingRectForTokenCell(const QRectF &frame, const KWTokenTextAttachment *cell, int position);
+    QRectF trackingRectForCell(const KWTokenTextAttachment *cell) const;
+    bool isMouseInCell(const KWTokenTextAttachment *cell) const;
+    void setMouseIn(bool inside, const KWTokenTextAttachment *cell);
+    void resetAllMouseInStates();
+    void removeTrackingRectForTokenCell(const KWTokenTextAttachment *cell);
+    void resetTokenCellTrackingRects();
+
+    // Null restores the Qt menu.
+    void setTokenMenuPresenter(TokenMenuPresenter *presenter);
+
+protected:
+    // Where the visible part of the text starts, in document coordinates.
+    QPointF documentOffset() const;
+
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void hideEvent(QHideEvent *event) override;
+    QMimeData *createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    void applySelectionRules();
+    void selectRange(TextRange range);
+    void trackMouseOverCells(const QPointF &documentPoint);
+    void runTokenMenu(const KWTokenTextAttachmentPointer &cell, const QPoint &globalPosition);
+    void updateCell(const KWTokenTextAttachment *cell);
+
+    KWTokenTextAttachmentCell *m_cellRenderer;
+    TokenCellTracking m_tracking;
+    std::unique_ptr<TokenMenuPresenter> m_qtMenuPresenter;
+    TokenMenuPresenter *m_menuPresenter;
+    QVariant m_representedObject;
+    // The selection the rules last settled on: what a new proposal came from.
+    TextRange m_lastSelection;
+    bool m_applyingRules = false;
+};

@@ -1,0 +1,106 @@
+#include "graphics/BoxBlur.h"
+
+#include <QList>
+
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+// Dividing a window's sum by its width as a multiply and a shift: the sum of
+// at most 255 times the width times this factor stays inside 32 bits.
+struct Average
+{
+    explicit Average(int width)
+        : factor((65536u + unsigned(width) / 2) / unsigned(width))
+    {
+    }
+    uchar operator()(int sum) const { return uchar((unsigned(sum) * factor + 32768u) >> 16); }
+    unsigned factor;
+};
+
+// One box pass along each row, through a scratch copy of the row.
+void horizontalPass(QImage &mask, int halfWidth, QList<int> &scratch)
+{
+    const int count = mask.width();
+    const Average average(2 * halfWidth + 1);
+    scratch.resize(count);
+    for (int y = 0; y < mask.height(); ++y) {
+        uchar *row = mask.scanLine(y);
+        std::copy(row, row + count, scratch.begin());
+        int sum = 0;
+        for (int i = 0; i < std::min(halfWidth, count); ++i)
+            sum += scratch[i];
+        for (int i = 0; i < count; ++i) {
+            if (i + halfWidth < count)
+                sum += scratch[i + halfWidth];
+            if (i > halfWidth)
+                sum -= scratch[i - halfWidth - 1];
+            row[i] = average(sum);
+        }
+    }
+}
+
+// One box pass down the columns, a row at a time so memory is read in order:
+// a running sum per column over a copy of the mask.
+void verticalPass(QImage &mask, int halfWidth, QList<int> &sums)
+{
+    const QImage source = mask.copy();
+    const int count = mask.height();
+    const int columns = mask.width();
+    const Average average(2 * halfWidth + 1);
+    sums.fill(0, columns);
+    const auto addRow = [&](int y, int sign) {
+        const uchar *row = source.constScanLine(y);
+        for (int x = 0; x < columns; ++x)
+            sums[x] += sign * row[x];
+    };
+    for (int y = 0; y < std::min(halfWidth, count); ++y)
+        addRow(y, 1);
+    for (int y = 0; y < count; ++y) {
+        if (y + halfWidth < count)
+            addRow(y + halfWidth, 1);
+        if (y > halfWidth)
+            addRow(y - halfWidth - 1, -1);
+        uchar *row = mask.scanLine(y);
+        for (int x = 0; x < columns; ++x)
+            row[x] = average(sums[x]);
+    }
+}
+
+} // namespace
+
+BoxBlur::BoxBlur(qreal radius)
+{
+    // Three boxes whose variances add up to the Gaussian's: widths of two
+    // neighbouring odd sizes, as many of the smaller as keeps the sum right.
+    const qreal sigma = std::max(radius, qreal(0)) / 2;
+    constexpr int passes = 3;
+    int lower = int(std::floor(std::sqrt(12 * sigma * sigma / passes + 1)));
+    if (lower % 2 == 0)
+        --lower;
+    const qreal idealCount
+        = (12 * sigma * sigma - passes * lower * lower - 4 * passes * lower - 3 * passes) / (-4.0 * lower - 4);
+    const int lowerCount = int(std::lround(idealCount));
+    for (int i = 0; i < passes; ++i)
+        m_halfWidths[i] = ((i < lowerCount ? lower : lower + 2) - 1) / 2;
+}
+
+int BoxBlur::reach() const
+{
+    return std::accumulate(m_halfWidths.begin(), m_halfWidths.end(), 0);
+}
+
+void BoxBlur::blurAlphaMask(QImage &mask) const
+{
+    Q_ASSERT(mask.format() == QImage::Format_Alpha8);
+    if (reach() == 0)
+        return;
+    QList<int> scratch;
+    for (const int halfWidth : m_halfWidths) {
+        if (halfWidth == 0)
+            continue;
+        horizontalPass(mask, halfWidth, scratch);
+        verticalPass(mask, halfWidth, scratch);
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QImage>
+
+#include <array>
+
+// A Gaussian blur approximated by three box blurs, each pass a running sum,
+// so the cost per pixel is the same for any radius.
+class BoxBlur
+{
+public:
+    // The blur a shadow of `radius` asks for: its soft edge reaches about
+    // `radius` pixels out, two standard deviations of the Gaussian.
+    explicit BoxBlur(qreal radius);
+
+    // How far the blur spreads a pixel: beyond this it adds nothing.
+    int reach() const;
+
+    // Blurs an 8-bit alpha mask in place, treating pixels outside it as
+    // transparent; the mask needs `reach()` clear pixels round its content.
+    void blurAlphaMask(QImage &mask) const;
+
+private:
+    std::array<int, 3> m_halfWidths{};
+};

@@ -1,0 +1,94 @@
+#include "graphics/DropShadow.h"
+
+#include "graphics/BoxBlur.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+qreal bounded(qreal value, qreal limit)
+{
+    return std::isfinite(value) ? std::clamp(value, -limit, limit) : 0;
+}
+
+int wholeUnits(int pixels, qreal devicePixelRatio)
+{
+    return int(std::ceil(pixels / devicePixelRatio));
+}
+
+} // namespace
+
+DropShadow::DropShadow(const QPointF &offset, qreal blurRadius, const QColor &color)
+    : m_offset(bounded(offset.x(), MaxOffset), bounded(offset.y(), MaxOffset))
+    , m_blurRadius(std::max(bounded(blurRadius, MaxBlurRadius), qreal(0)))
+    , m_color(color)
+{
+}
+
+DropShadow DropShadow::scaled(qreal factor) const
+{
+    return DropShadow(m_offset * factor, m_blurRadius * factor, m_color);
+}
+
+QPoint DropShadow::offsetInPixels(qreal devicePixelRatio) const
+{
+    return (m_offset * devicePixelRatio).toPoint();
+}
+
+QMargins DropShadow::padding(qreal devicePixelRatio) const
+{
+    const int reach = BoxBlur(m_blurRadius * devicePixelRatio).reach();
+    const QPoint offset = offsetInPixels(devicePixelRatio);
+    return QMargins(wholeUnits(std::max(0, reach - offset.x()), devicePixelRatio),
+                    wholeUnits(std::max(0, reach - offset.y()), devicePixelRatio),
+                    wholeUnits(std::max(0, reach + offset.x()), devicePixelRatio),
+                    wholeUnits(std::max(0, reach + offset.y()), devicePixelRatio));
+}
+
+QImage DropShadow::castBy(const QImage &picture) const
+{
+    if (picture.isNull())
+        return {};
+    const qreal ratio = picture.devicePixelRatio();
+    const QMargins room = padding(ratio);
+    const auto pixels = [ratio](int units) { return int(std::lround(units * ratio)); };
+    const QPoint at = QPoint(pixels(room.left()), pixels(room.top())) + offsetInPixels(ratio);
+
+    const QImage alpha = picture.convertToFormat(QImage::Format_Alpha8);
+    QImage mask(picture.width() + pixels(room.left()) + pixels(room.right()),
+                picture.height() + pixels(room.top()) + pixels(room.bottom()), QImage::Format_Alpha8);
+    if (mask.isNull())
+        return {};
+    mask.fill(0);
+    for (int y = 0; y < alpha.height(); ++y)
+        std::memcpy(mask.scanLine(at.y() + y) + at.x(), alpha.constScanLine(y), size_t(alpha.width()));
+    BoxBlur(m_blurRadius * ratio).blurAlphaMask(mask);
+
+    // One tinted pixel per coverage level.
+    std::array<QRgb, 256> tint;
+    const QColor c = m_color.toRgb();
+    for (int level = 0; level < 256; ++level) {
+        const qreal a = c.alphaF() * level / 255;
+        tint[level] = qRgba(int(std::lround(c.red() * a)), int(std::lround(c.green() * a)),
+                            int(std::lround(c.blue() * a)), int(std::lround(255 * a)));
+    }
+    QImage shadow(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < mask.height(); ++y) {
+        const uchar *coverage = mask.constScanLine(y);
+        auto *pixel = reinterpret_cast<QRgb *>(shadow.scanLine(y));
+        for (int x = 0; x < mask.width(); ++x)
+            pixel[x] = tint[coverage[x]];
+    }
+    shadow.setDevicePixelRatio(ratio);
+    return shadow;
+}
+
+void DropShadow::draw(QPainter &painter, const QPointF &topLeft, const QImage &picture) const
+{
+    const QMargins room = padding(picture.devicePixelRatio());
+    painter.drawImage(topLeft - QPointF(room.left(), room.top()), castBy(picture));
+    painter.drawImage(topLeft, picture);
+}

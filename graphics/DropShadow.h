@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QMargins>
+#include <QPainter>
+#include <QPointF>
+
+// The soft shadow a picture casts: its alpha mask blurred (at the same cost
+// for any blur), tinted with the shadow colour and moved by the offset.
+// Offset and blur are in the picture's logical units, on its own axes (y
+// grows down); the blur radius is how far the soft edge reaches.
+class DropShadow
+{
+public:
+    // Values beyond these come only from damaged documents; they are held
+    // here so no one asks for a picture of giant size.
+    static constexpr qreal MaxBlurRadius = 250;
+    static constexpr qreal MaxOffset = 1000;
+
+    DropShadow(const QPointF &offset, qreal blurRadius, const QColor &color);
+
+    QPointF offset() const { return m_offset; }
+    qreal blurRadius() const { return m_blurRadius; }
+    QColor color() const { return m_color; }
+
+    // The same shadow for a drawing scaled by `factor` (a zoom).
+    DropShadow scaled(qreal factor) const;
+
+    // The room, in whole logical units, a picture needs on each side for its
+    // whole shadow, at the picture's device pixel ratio.
+    QMargins padding(qreal devicePixelRatio = 1) const;
+
+    // The shadow alone, on a picture grown by `padding()` on each side: its
+    // top-left lies (-padding.left, -padding.top) from the picture's.
+    QImage castBy(const QImage &picture) const;
+
+    // The shadow and then the picture over it, the picture's top-left at `topLeft`.
+    void draw(QPainter &painter, const QPointF &topLeft, const QImage &picture) const;
+
+private:
+    QPoint offsetInPixels(qreal devicePixelRatio) const;
+
+    QPointF m_offset;
+    qreal m_blurRadius = 0;
+    QColor m_color;
+};

@@ -1,0 +1,57 @@
+#include "graphics/ShadowLayer.h"
+
+#include <QPaintDevice>
+
+#include <cmath>
+
+namespace {
+
+// The scale a transform gives areas, as one length factor.
+qreal lengthScale(const QTransform &transform)
+{
+    return std::sqrt(std::abs(transform.determinant()));
+}
+
+bool hasFixedSize(const QPaintDevice *device)
+{
+    return device && device->devType() != QInternal::Picture && device->width() > 0 && device->height() > 0;
+}
+
+} // namespace
+
+ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow &shadow)
+    : m_target(target)
+    , m_shadow(shadow.scaled(lengthScale(target.worldTransform())))
+{
+    const QTransform toDevice = target.worldTransform();
+    QRectF covered = toDevice.mapRect(area);
+    const QPaintDevice *device = target.device();
+    const qreal ratio = device ? device->devicePixelRatioF() : 1;
+    if (hasFixedSize(device)) {
+        // Drawing off the device can still cast a shadow onto it, from as far
+        // as the shadow reaches.
+        const QRectF reachable = QRectF(0, 0, device->width() / ratio, device->height() / ratio)
+                                     .marginsAdded(m_shadow.padding());
+        covered = covered.intersected(reachable);
+    }
+    const QRect layerRect = covered.toAlignedRect();
+    m_origin = layerRect.topLeft();
+    m_layer = QImage(layerRect.size().expandedTo(QSize(1, 1)) * ratio, QImage::Format_ARGB32_Premultiplied);
+    m_layer.setDevicePixelRatio(ratio);
+    m_layer.fill(Qt::transparent);
+    m_painter.begin(&m_layer);
+    m_painter.setRenderHints(target.renderHints());
+    m_painter.setPen(target.pen());
+    m_painter.setBrush(target.brush());
+    m_painter.setFont(target.font());
+    m_painter.setWorldTransform(toDevice * QTransform::fromTranslate(-m_origin.x(), -m_origin.y()));
+}
+
+ShadowLayer::~ShadowLayer()
+{
+    m_painter.end();
+    m_target.save();
+    m_target.setWorldTransform(QTransform());
+    m_shadow.draw(m_target, m_origin, m_layer);
+    m_target.restore();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "graphics/DropShadow.h"
+
+#include <QImage>
+#include <QPainter>
+
+// Everything painted through the layer while it is open lands on the target
+// at its end with one drop shadow under the whole of it, as one picture
+// casts it, not a shadow per stroke. Opened and closed by scope, so an early
+// return cannot leave the target half drawn.
+//
+// The layer works in the target's device space: the shadow's offset stays on
+// the page's axes however the painter is turned, and offset and blur grow
+// with the painter's scale, as the rest of the drawing does. Only what falls
+// inside `area` (in the painter's coordinates at opening) is kept; on a
+// device with a size, the layer holds only what can show on it.
+class ShadowLayer
+{
+public:
+    ShadowLayer(QPainter &target, const QRectF &area, const DropShadow &shadow);
+    ~ShadowLayer();
+
+    // Paints into the layer, set up like the target (transform, pen, brush,
+    // font, hints).
+    QPainter &painter() { return m_painter; }
+
+    Q_DISABLE_COPY_MOVE(ShadowLayer)
+
+private:
+    QPainter &m_target;
+    DropShadow m_shadow;
+    QPoint m_origin;
+    QImage m_layer;
+    QPainter m_painter;
+};

@@ -1,0 +1,139 @@
+#include "graphics/ShapePaths.h"
+
+#include "graphics/TangentArc.h"
+
+#include <QTransform>
+
+#include <algorithm>
+
+QPainterPath starPathAboutOrigin(qreal outerRadius, int pointCount, qreal concavity)
+{
+    const int points = std::max(pointCount, 3);
+    const qreal step = 360.0 / points;
+    const QTransform halfStep = QTransform().rotate(step / 2);
+    const QTransform fullStep = halfStep * halfStep;
+    QPointF outer(0, -outerRadius);
+    QPointF inner = halfStep.map(QPointF(0, -outerRadius * concavity));
+    QPainterPath path(outer);
+    for (int i = 0; i < points; ++i) {
+        path.lineTo(inner);
+        inner = fullStep.map(inner);
+        outer = fullStep.map(outer);
+        path.lineTo(outer);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath roundRectPath(const QRectF &rect, qreal radius, PathDirection direction)
+{
+    const qreal x = rect.x(), y = rect.y(), maxX = rect.right(), maxY = rect.bottom(), r = radius;
+    QPainterPath path(QPointF(x + r, maxY));
+    if (direction == PathDirection::Clockwise) {
+        appendArcFromPoint(path, {maxX, maxY}, {maxX, maxY - r}, r);
+        appendArcFromPoint(path, {maxX, y}, {maxX - r, y}, r);
+        appendArcFromPoint(path, {x, y}, {x, y + r}, r);
+        appendArcFromPoint(path, {x, maxY}, {x + r, maxY}, r);
+    } else {
+        appendArcFromPoint(path, {x, maxY}, {x, y + r}, r);
+        appendArcFromPoint(path, {x, y}, {maxX - r, y}, r);
+        appendArcFromPoint(path, {maxX, y}, {maxX, maxY - r}, r);
+        appendArcFromPoint(path, {maxX, maxY}, {x + r, maxY}, r);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath roundRectPath(const QRectF &rect, qreal radius, RoundedCorners corners)
+{
+    const qreal x = rect.x(), y = rect.y(), maxX = rect.right(), maxY = rect.bottom(), r = radius;
+    QPainterPath path(QPointF(x, y + r));
+    const auto corner = [&](RoundedCorner which, const QPointF &at, const QPointF &toward) {
+        if (corners.testFlag(which)) {
+            appendArcFromPoint(path, at, toward, r);
+        } else {
+            path.lineTo(at);
+            path.lineTo(toward);
+        }
+    };
+    corner(RoundedCorner::MinXMaxY, {x, maxY}, {maxX - r, maxY});
+    corner(RoundedCorner::MaxXMaxY, {maxX, maxY}, {maxX, y + r});
+    corner(RoundedCorner::MaxXMinY, {maxX, y}, {x + r, y});
+    corner(RoundedCorner::MinXMinY, {x, y}, {x, maxY - r});
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath circleCenteredAtPoint(const QPointF &center, qreal radius)
+{
+    QPainterPath path;
+    path.addEllipse(center, radius, radius);
+    return path;
+}
+
+QPainterPath ovBezierPathWithRect(const QRectF &rect)
+{
+    QPainterPath path(rect.bottomLeft());
+    path.lineTo(rect.bottomRight());
+    path.lineTo(rect.topRight());
+    path.lineTo(rect.topLeft());
+    path.lineTo(rect.bottomLeft());
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath diamondPathInRect(const QRectF &rect)
+{
+    const QPointF c = rect.center();
+    QPainterPath path(QPointF(c.x(), rect.y()));
+    path.lineTo(rect.x(), c.y());
+    path.lineTo(c.x(), rect.bottom());
+    path.lineTo(rect.right(), c.y());
+    path.lineTo(c.x(), rect.y());
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath heartPathInRect(const QRectF &rect)
+{
+    const qreal x = rect.x(), y = rect.y(), w = rect.width(), h = rect.height();
+    const QPointF tip(x + 0.5 * w, y + 0.85 * h);
+    QPainterPath path(tip);
+    path.cubicTo(QPointF(x - 0.25 * w, y + 0.5 * h), QPointF(x + 0.15 * w, y), QPointF(x + 0.5 * w, y + 0.3 * h));
+    path.cubicTo(QPointF(x + 0.85 * w, y), QPointF(x + 1.25 * w, y + 0.5 * h), tip);
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath starPathInRect(const QRectF &rect, int pointCount, qreal concavity)
+{
+    const QPainterPath star = starPathAboutOrigin(std::min(rect.width(), rect.height()) / 2, pointCount, concavity);
+    return star.translated(rect.center());
+}
+
+QRectF realBounds(const QPainterPath &path)
+{
+    return path.controlPointRect();
+}
+
+QPainterPath bezierPathFlippedVertically(const QPainterPath &path)
+{
+    return QTransform::fromScale(1, -1).map(path);
+}
+
+QPainterPath bezierPathFlippedHorizontally(const QPainterPath &path)
+{
+    return QTransform::fromScale(-1, 1).map(path);
+}
+
+QPainterPath bezierPathInsetByX(const QPainterPath &path, qreal dx, qreal dy)
+{
+    const QRectF bounds = path.boundingRect();
+    const QRectF inset = bounds.adjusted(dx, dy, -dx, -dy);
+    const qreal sx = bounds.width() != 0 ? inset.width() / bounds.width() : 1;
+    const qreal sy = bounds.height() != 0 ? inset.height() / bounds.height() : 1;
+    const QPointF c = bounds.center();
+    return (QTransform::fromTranslate(-c.x(), -c.y()) * QTransform::fromScale(sx, sy)
+            * QTransform::fromTranslate(c.x(), c.y()))
+        .map(path);
+}

@@ -1,0 +1,6 @@
+#include "platform/bindings/BindingMarker.h"
+
+bool isBindingMarker(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<BindingMarker>();
+}

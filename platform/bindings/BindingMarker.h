@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QMetaType>
+#include <QVariant>
+
+// What a bound key path answers instead of a value when there is none to
+// show: nothing selected, selected objects that disagree, or objects that do
+// not have the key.
+enum class BindingMarker {
+    NoSelection,
+    MultipleValues,
+    NotApplicable,
+};
+
+Q_DECLARE_METATYPE(BindingMarker)
+
+bool isBindingMarker(const QVariant &value);

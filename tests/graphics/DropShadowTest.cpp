@@ -1,0 +1,179 @@
+#include "support/RenderOutput.h"
+
+#include "graphics/BoxBlur.h"
+#include "graphics/DropShadow.h"
+#include "graphics/ShadowLayer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QColor halfBlack(0, 0, 0, 128);
+
+QImage opaqueSquare(const QSize &size, const QColor &color = Qt::red)
+{
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(color);
+    return picture;
+}
+
+QImage white(const QSize &size)
+{
+    return opaqueSquare(size, Qt::white);
+}
+
+// The centre of a picture's alpha, in its pixels.
+QPointF alphaCentroid(const QImage &picture)
+{
+    qreal total = 0, x = 0, y = 0;
+    for (int row = 0; row < picture.height(); ++row) {
+        for (int column = 0; column < picture.width(); ++column) {
+            const int alpha = qAlpha(picture.pixel(column, row));
+            total += alpha;
+            x += alpha * (column + 0.5);
+            y += alpha * (row + 0.5);
+        }
+    }
+    return total > 0 ? QPointF(x / total, y / total) : QPointF();
+}
+
+// The picture on a transparent canvas with `margin` clear pixels round it.
+QImage onCanvas(const QImage &picture, int margin)
+{
+    QImage canvas(picture.size().grownBy(QMargins(margin, margin, margin, margin)),
+                  QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter(&canvas).drawImage(margin, margin, picture);
+    return canvas;
+}
+
+} // namespace
+
+TEST(DropShadowTest, PaddingMakesRoomForOffsetAndBlur)
+{
+    const int reach5 = BoxBlur(5).reach();
+    const int reach10 = BoxBlur(10).reach();
+    ASSERT_GT(reach5, 0);
+    const struct
+    {
+        const char *label;
+        DropShadow shadow;
+        qreal ratio;
+        QMargins padding;
+    } cases[] = {
+        {"no offset, no blur", DropShadow({0, 0}, 0, halfBlack), 1, {0, 0, 0, 0}},
+        {"offset only", DropShadow({3, -4}, 0, halfBlack), 1, {0, 4, 3, 0}},
+        {"blur only", DropShadow({0, 0}, 5, halfBlack), 1, {reach5, reach5, reach5, reach5}},
+        {"offset and blur", DropShadow({-3, 4}, 5, halfBlack), 1, {reach5 + 3, reach5 - 4, reach5 - 3, reach5 + 4}},
+        {"offset beyond the blur", DropShadow({0, 20}, 5, halfBlack), 1, {reach5, 0, reach5, reach5 + 20}},
+        {"double density", DropShadow({3, 0}, 5, halfBlack), 2,
+         {(reach10 - 6 + 1) / 2, (reach10 + 1) / 2, (reach10 + 6 + 1) / 2, (reach10 + 1) / 2}},
+        {"damaged values are held", DropShadow({qQNaN(), 1e9}, -4, halfBlack), 1, {0, 0, 0, 1000}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(c.shadow.padding(c.ratio), c.padding);
+    }
+}
+
+// Cast once with the padding and once with room to spare: outside the padded
+// area the roomy shadow must be clear, so the padding cut nothing off.
+TEST(DropShadowTest, ShadowFitsItsPaddingWhateverTheBlur)
+{
+    const QImage picture = opaqueSquare({30, 20});
+    constexpr int spare = 150;
+    for (const qreal blur : {0.0, 1.0, 2.5, 8.0, 32.0}) {
+        for (const QPointF offset : {QPointF(0, 0), QPointF(4, 6), QPointF(-7, 2)}) {
+            SCOPED_TRACE(testing::Message() << "blur " << blur << " offset " << offset.x() << "," << offset.y());
+            const DropShadow shadow(offset, blur, Qt::black);
+            const QImage cast = shadow.castBy(picture);
+            const QMargins room = shadow.padding();
+            ASSERT_EQ(cast.size(), picture.size().grownBy(room));
+
+            const QImage roomy = shadow.castBy(onCanvas(picture, spare));
+            const QRect padded(QPoint(spare, spare), cast.size());
+            int outside = 0;
+            for (int y = 0; y < roomy.height(); ++y)
+                for (int x = 0; x < roomy.width(); ++x)
+                    outside += !padded.contains(x, y) && qAlpha(roomy.pixel(x, y)) > 0;
+            EXPECT_EQ(outside, 0);
+            EXPECT_EQ(roomy.copy(padded), cast);
+
+            // Centred under the picture, moved by the offset.
+            const QPointF centre = alphaCentroid(cast) - QPointF(room.left(), room.top());
+            EXPECT_NEAR(centre.x(), 15 + offset.x(), 0.5);
+            EXPECT_NEAR(centre.y(), 10 + offset.y(), 0.5);
+        }
+    }
+    EXPECT_TRUE(DropShadow({2, 2}, 4, Qt::black).castBy(QImage()).isNull());
+    EXPECT_EQ(alphaCentroid(DropShadow({2, 2}, 4, Qt::black).castBy(opaqueSquare({10, 10}, Qt::transparent))),
+              QPointF());
+}
+
+TEST(DropShadowTest, DrawnShadowLiesOffsetBehindThePicture)
+{
+    QImage page = white({100, 100});
+    const DropShadow shadow({6, 8}, 4, halfBlack);
+    {
+        QPainter painter(&page);
+        shadow.draw(painter, {20, 20}, opaqueSquare({40, 30}));
+    }
+    keepRendering(page, QStringLiteral("drop shadow"));
+    const int reach = BoxBlur(4).reach();
+    EXPECT_EQ(page.pixel(40, 35), qRgb(255, 0, 0)); // the picture on top
+    // The shadow spans (26, 28) to (66, 58) before its soft edge.
+    EXPECT_EQ(page.pixel(55, 53), qRgb(127, 127, 127)); // well inside: half black over white
+    EXPECT_EQ(page.pixel(61, 32), qRgb(127, 127, 127));
+    EXPECT_EQ(page.pixel(66 + reach, 40), qRgb(255, 255, 255)); // past its soft edges
+    EXPECT_EQ(page.pixel(63, 28 - reach - 1), qRgb(255, 255, 255));
+    EXPECT_EQ(page.pixel(40, 58 + reach), qRgb(255, 255, 255));
+    const QRgb softEdge = page.pixel(66, 40);
+    EXPECT_GT(qRed(softEdge), 127); // fading out across the edge
+    EXPECT_LT(qRed(softEdge), 255);
+}
+
+// The layer works in device space: the shadow keeps to the page's axes and
+// grows with the zoom, and the drawing itself lands where it would without it.
+TEST(DropShadowTest, LayerCastsOneShadowInDeviceSpace)
+{
+    QImage page = white({200, 200});
+    {
+        QPainter painter(&page);
+        painter.translate(100, 100);
+        painter.scale(2, 2);
+        painter.rotate(90);
+        const QRectF square(-10, -10, 20, 20); // 40 x 40 on the page, round (100, 100)
+        ShadowLayer layer(painter, square, DropShadow({10, 0}, 0, Qt::black));
+        layer.painter().fillRect(QRectF(-10, -10, 20, 10), Qt::red);
+        layer.painter().fillRect(QRectF(-10, 0, 20, 10), Qt::blue);
+    }
+    keepRendering(page, QStringLiteral("shadow layer"));
+    // Turned 90 degrees: the red half is on the right, the blue on the left.
+    EXPECT_EQ(page.pixel(110, 100), qRgb(255, 0, 0));
+    EXPECT_EQ(page.pixel(90, 100), qRgb(0, 0, 255));
+    // One shadow, 20 page units to the right (10 at zoom 2), not turned down.
+    EXPECT_EQ(page.pixel(130, 100), qRgb(0, 0, 0));
+    EXPECT_EQ(page.pixel(130, 82), qRgb(0, 0, 0));
+    EXPECT_EQ(page.pixel(100, 125), qRgb(255, 255, 255));
+    EXPECT_EQ(page.pixel(141, 100), qRgb(255, 255, 255));
+}
+
+TEST(DropShadowTest, LayerOverAHugeAreaKeepsToTheDeviceAtItsDensity)
+{
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        QImage page = white(QSize(50, 50) * ratio);
+        page.setDevicePixelRatio(ratio);
+        {
+            QPainter painter(&page);
+            ShadowLayer layer(painter, QRectF(-1e7, -1e7, 2e7, 2e7), DropShadow({6, 6}, 2, halfBlack));
+            layer.painter().fillRect(QRectF(10, 10, 20, 20), Qt::red);
+        }
+        const auto at = [&](int x, int y) { return page.pixel(int(x * ratio), int(y * ratio)); };
+        EXPECT_EQ(at(15, 15), qRgb(255, 0, 0));
+        EXPECT_EQ(at(29, 29), qRgb(255, 0, 0));
+        EXPECT_EQ(at(33, 20), qRgb(127, 127, 127));
+        EXPECT_EQ(at(20, 33), qRgb(127, 127, 127));
+        EXPECT_EQ(at(20, 45), qRgb(255, 255, 255));
+    }
+}
