@@ -14,6 +14,7 @@
 #include <cstring>
 #include <limits>
 #include <numeric>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -95,6 +96,27 @@ bool fallsOnDay(const Event &event, int yyyymmdd, bool allDayList)
     const QVariant end = event.allDayEndDateInt();
     return end.isValid() && start.toInt() <= yyyymmdd && yyyymmdd <= end.toInt();
 }
+
+// dynamic_cast<Event *> for objects that come in runs of one class, as a
+// fetch hands them out entity by entity: whether the last class seen is an
+// event is kept, and the cast is made again only when the class changes.
+class EventCast
+{
+public:
+    Event *operator()(ManagedObject *object)
+    {
+        const std::type_info *type = &typeid(*object);
+        if (type != m_type) {
+            m_type = type;
+            m_isEvent = dynamic_cast<Event *>(object) != nullptr;
+        }
+        return m_isEvent ? static_cast<Event *>(object) : nullptr;
+    }
+
+private:
+    const std::type_info *m_type = nullptr;
+    bool m_isEvent = false;
+};
 
 using PlacedOrder = bool (*)(const PlacedEvent &, const PlacedEvent &);
 
@@ -262,8 +284,9 @@ void CalendarDayEventCache::fillMissingDays(Window window, int askedDay)
     allDayEvents.reserve(size_t(objects.size()));
     timedEvents.reserve(size_t(objects.size()));
     const Event::Attributes &keys = Event::keys();
+    EventCast asEvent;
     for (ManagedObject *object : objects) {
-        auto *event = dynamic_cast<Event *>(object);
+        Event *event = asEvent(object);
         const std::optional<int> startInt = event ? event->value(keys.allDayStartDateInt) : std::nullopt;
         if (!startInt || *startInt > toInt)
             continue;
