@@ -38,6 +38,10 @@ const QString WeekDayNameEntity = QStringLiteral("WeekDayName");
 const QString ImageNameKey = QStringLiteral("name");
 const QString ImageDocumentGuidKey = QStringLiteral("documentGuid");
 constexpr int AnyChangeMode = -1;
+// One notification per calendar and turn: another document's calendar must
+// still hear of its own changes.
+constexpr NotificationQueue::CoalesceMask eventsChangedCoalescing{NotificationQueue::CoalesceOnName,
+                                                                  NotificationQueue::CoalesceOnSender};
 constexpr int MonthlyInterval = 0;
 constexpr int WeeklyInterval = 1;
 
@@ -314,13 +318,13 @@ void Calendar::postCalendarEventsChangedNotification()
     // The calendar is named by its address only, so the hand-over to the main
     // thread never reaches a calendar that went meanwhile.
     NotificationQueue::defaultQueue().enqueueFromAnyThread(Notification(CalendarEventsChangedNotification, this),
-                                                           {NotificationQueue::CoalesceOnName});
+                                                           eventsChangedCoalescing);
 }
 
 void Calendar::postCalendarEventsChangedNotificationOnMainThread()
 {
     NotificationQueue::defaultQueue().enqueue(Notification(CalendarEventsChangedNotification, this),
-                                              {NotificationQueue::CoalesceOnName});
+                                              eventsChangedCoalescing);
 }
 
 void Calendar::eventsChanged()

@@ -1,6 +1,7 @@
 #include "model/Attribute.h"
 #include "model/AttributeTable.h"
 #include "model/Calendar.h"
+#include "model/CalendarEvent.h"
 #include "model/IntervalName.h"
 #include "model/OVManagedObject.h"
 #include "model/OVManagedObjectContext.h"
@@ -43,7 +44,8 @@ protected:
     {
         ManagedObjectClassRegistry::registerClass<NotedEvent>(QStringLiteral("CalendarEvent"));
         auto *event = context.insertNewObject<NotedEvent>(QStringLiteral("CalendarEvent"));
-        ManagedObjectClassRegistry::registerClass<OVManagedObject>(QStringLiteral("CalendarEvent"));
+        // Later tests of the same process make real events again.
+        ManagedObjectClassRegistry::registerClass<CalendarEvent>(QStringLiteral("CalendarEvent"));
         EventLoopTurn::finish();
         undo.removeAllActions();
         return event;
