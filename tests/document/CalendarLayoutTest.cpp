@@ -7,6 +7,7 @@
 #include "elements/items/PageResizeFollower.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/store/ManagedObjectClassRegistry.h"
+#include "support/OneUndoStep.h"
 #include "support/StoredValues.h"
 
 #include <cmath>
@@ -71,17 +72,7 @@ TEST_F(LayoutTest, EachSetterIsOneStepNamedForItsAttribute)
         settle();
         const std::string before = layoutSnapshot(*layout);
         edit.change(*layout);
-        EventLoopTurn::finish();
-        const std::string after = layoutSnapshot(*layout);
-        ASSERT_NE(after, before);
-        EXPECT_EQ(undo()->undoActionName(), localizedUndoActionName(edit.actionNameKey));
-        undo()->undo();
-        EventLoopTurn::finish();
-        EXPECT_EQ(layoutSnapshot(*layout), before);
-        EXPECT_FALSE(undo()->canUndo());
-        undo()->redo();
-        EventLoopTurn::finish();
-        EXPECT_EQ(layoutSnapshot(*layout), after);
+        expectOneUndoStep(*undo(), [this] { return layoutSnapshot(*layout); }, before, edit.actionNameKey);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/notify/NotificationCenter.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/undo/UndoManager.h"
+#include "support/OneUndoStep.h"
 #include "support/StoredValues.h"
 
 #include <QStringList>
@@ -57,21 +58,9 @@ protected:
         return lines.join(QLatin1Char('\n')).toStdString();
     }
 
-    // The edit since `before` is one undo step named by `actionNameKey` that
-    // undo takes back exactly and redo makes again.
     void expectOneUndoStep(const std::string &before, const char *actionNameKey)
     {
-        EventLoopTurn::finish();
-        const std::string after = snapshot(*item);
-        ASSERT_NE(after, before);
-        EXPECT_EQ(undoManager.undoActionName(), localizedUndoActionName(actionNameKey));
-        undoManager.undo();
-        EventLoopTurn::finish();
-        EXPECT_EQ(snapshot(*item), before);
-        EXPECT_FALSE(undoManager.canUndo());
-        undoManager.redo();
-        EventLoopTurn::finish();
-        EXPECT_EQ(snapshot(*item), after);
+        ::expectOneUndoStep(undoManager, [this] { return snapshot(*item); }, before, actionNameKey);
     }
 
     UndoManager undoManager;
