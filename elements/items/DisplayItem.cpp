@@ -2,6 +2,7 @@
 
 #include "elements/ElementsLogging.h"
 #include "elements/items/ElementLayoutServices.h"
+#include "graphics/ColorAdditions.h"
 #include "model/Calendar.h"
 #include "model/CalendarImage.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -219,6 +220,21 @@ void DisplayItem::setupAfterInsert()
 void DisplayItem::setupAppearanceAfterInsert()
 {
     qCWarning(elementsLog, "DisplayItem subclass %s is not handling setupAppearanceAfterInsert method.",
+              qPrintable(entity()->name()));
+}
+
+// Looks ----------------------------------------------------------------------------------
+
+void DisplayItem::setFactoryAppearance()
+{
+    const QColor gray = QColor::fromRgbF(0.5f, 0.5f, 0.5f);
+    setFillColor(brighterColorByAmount(gray, 0.2));
+    setFrameColor(brighterColorByAmount(gray, -0.1));
+}
+
+void DisplayItem::restoreToDefaultAppearance()
+{
+    qCWarning(elementsLog, "DisplayItem subclass %s is not handling restoreToDefaultAppearance method.",
               qPrintable(entity()->name()));
 }
 
