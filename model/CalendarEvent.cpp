@@ -370,27 +370,13 @@ void CalendarEvent::setRecurrenceValues(const QVariant &values)
 
 CalendarDate CalendarEvent::lastDayOfSeries() const
 {
-    const Calendar *calendar = this->calendar();
-    const CalendarDate calendarEnd = calendar ? calendar->endDate() : CalendarDate();
-    const Recurrence *rule = recurrence();
-    const std::optional<int> count = rule ? rule->count() : std::nullopt;
-    const std::optional<int> interval = rule ? rule->interval() : std::nullopt;
-    const CalendarDate end = endDate();
-    if (!rule || !rule->until().isNull() || !count || !interval || end.isNull())
-        return calendarEnd;
-    const int steps = *count * *interval;
-    const QString frequency = rule->frequency();
-    CalendarDate last = end;
-    if (frequency == DailyFreq)
-        last = end.dateByAddingDays(steps);
-    else if (frequency == WeeklyFreq)
-        last = end.dateByAddingDays(steps * 7);
-    else if (frequency == MonthlyFreq)
-        last = end.dateByAddingMonths(steps);
-    else if (frequency == YearlyFreq)
-        last = end.dateByAddingYears(steps);
-    if (!calendarEnd.isNull() && last.isGreaterThanIgnoringTime(calendarEnd))
-        last = calendarEnd;
+    // The catalogue holds every day the rule gives: BY-parts and exception
+    // days make any estimate from the count fall short or run over.
+    CalendarDate last = endDate();
+    for (const QList<Event *> &day : m_occurencesKeyedOnDate)
+        for (const Event *occurrence : day)
+            if (last.isNull() || occurrence->endDate() > last)
+                last = occurrence->endDate();
     return last;
 }
 
