@@ -26,7 +26,6 @@
 namespace {
 
 const QString CalendarKey = QStringLiteral("calendar");
-const QString EventListRefreshKey = QStringLiteral("eventListRefreshProperty");
 
 const int OneMinute = 60;
 const qreal FactoryTitlePointSize = 9.0;
@@ -237,6 +236,8 @@ void Event::replaceDateOrTime(bool &flag, void (Event::*setter)(const CalendarDa
 
 void Event::setStartTime(const CalendarDate &time)
 {
+    if (time.isNull())
+        return;
     const ComputedAttribute<Event, CalendarDate> &key = keys().startTime;
     replaceDateOrTime(m_inSetStartTime, &Event::setStartTime, startTime(), key.undoActionName(), [&] {
         const CalendarDate day = startDate();
@@ -248,6 +249,8 @@ void Event::setStartTime(const CalendarDate &time)
 
 void Event::setStartDate(const CalendarDate &date)
 {
+    if (date.isNull())
+        return;
     const ComputedAttribute<Event, CalendarDate> &key = keys().startDate;
     replaceDateOrTime(m_inSetStartDate, &Event::setStartDate, startDate(), key.undoActionName(), [&] {
         const CalendarDate time = startTime();
@@ -259,6 +262,8 @@ void Event::setStartDate(const CalendarDate &date)
 
 void Event::setEndTime(const CalendarDate &time)
 {
+    if (time.isNull())
+        return;
     const ComputedAttribute<Event, CalendarDate> &key = keys().endTime;
     replaceDateOrTime(m_inSetEndTime, &Event::setEndTime, endTime(), key.undoActionName(), [&] {
         const CalendarDate day = endDate();
@@ -270,6 +275,8 @@ void Event::setEndTime(const CalendarDate &time)
 
 void Event::setEndDate(const CalendarDate &date)
 {
+    if (date.isNull())
+        return;
     const ComputedAttribute<Event, CalendarDate> &key = keys().endDate;
     replaceDateOrTime(m_inSetEndDate, &Event::setEndDate, endDate(), key.undoActionName(), [&] {
         const CalendarDate time = endTime();
@@ -431,7 +438,7 @@ QVariant Event::valueForKey(const QString &key) const
         return shadowColor();
     if (key == attributes.shadowColor.stored().name())
         return shadowColorData();
-    if (key == EventListRefreshKey)
+    if (key == attributes.eventListRefreshProperty.name())
         return {};
     return OVManagedObject::valueForKey(key);
 }
@@ -467,11 +474,43 @@ bool Event::shouldUserVerifyBeforeChange() const
     return m_userVerifyBeforeChanges && !shouldSuppressUserVerifyBeforeChanges();
 }
 
+bool Event::affectsEventListRefresh(const QString &key)
+{
+    // The stored forms too: undo through the store's own history restores
+    // them without the setters that announce the keys read from them.
+    const Attributes &attributes = keys();
+    return key == attributes.title.name() || key == attributes.startDate.name() || key == attributes.startTime.name()
+        || key == attributes.startDateAndTime.name() || key == attributes.endDate.name()
+        || key == attributes.endTime.name() || key == attributes.endDateAndTime.name()
+        || key == attributes.titleAttributedString.stored().name() || key == attributes.startDateAndTimeString.name()
+        || key == attributes.endDateAndTimeString.name();
+}
+
+void Event::setEventListRefreshProperty(const QVariant &)
+{
+    willChangeValueForKey(keys().eventListRefreshProperty.name());
+    didChangeValueForKey(keys().eventListRefreshProperty.name());
+}
+
+void Event::willChangeValueForKey(const QString &key)
+{
+    OVManagedObject::willChangeValueForKey(key);
+    if (affectsEventListRefresh(key))
+        OVManagedObject::willChangeValueForKey(keys().eventListRefreshProperty.name());
+}
+
 void Event::didChangeValueForKey(const QString &key)
 {
     OVManagedObject::didChangeValueForKey(key);
-    if (m_inFixDateBoundaries504)
-        return;
+    if (!m_inFixDateBoundaries504)
+        followChange(key);
+    // Told last, so that the list reads the caches already refreshed.
+    if (affectsEventListRefresh(key))
+        OVManagedObject::didChangeValueForKey(keys().eventListRefreshProperty.name());
+}
+
+void Event::followChange(const QString &key)
+{
     if (key != CalendarKey)
         needsDisplay();
     // Changes that reach the stored forms without going through the setters

@@ -106,6 +106,10 @@ public:
         ComputedAttribute<Event, CalendarDate> endDate{this, "endDate", &Event::setEndDate, "EventEndDateActionName"};
         ComputedAttribute<Event, CalendarDate> endTime{this, "endTime", &Event::setEndTime, "EventEndTimeActionName"};
         ComputedAttribute<Event, QString> title{this, "title", &Event::setTitle, nullptr};
+        // Always null: the one key the event list observes, told of every
+        // change of the title and the dates it shows.
+        ComputedAttribute<Event, QVariant> eventListRefreshProperty{this, "eventListRefreshProperty",
+                                                                    &Event::setEventListRefreshProperty, nullptr};
     };
     static const Attributes &keys();
 
@@ -127,7 +131,7 @@ public:
     CalendarDate endDate() const { return endDateAndTime().endOfDay(); }
     CalendarDate endTime() const { return endDateAndTime(); }
     // The day of the argument (date setters) or its time of day (time setters)
-    // replaces that of the start or end.
+    // replaces that of the start or end; a null date changes nothing.
     virtual void setStartDate(const CalendarDate &date);
     virtual void setStartTime(const CalendarDate &time);
     virtual void setEndDate(const CalendarDate &date);
@@ -237,7 +241,11 @@ public:
     // otherwise the store's change tracking records the event's changes.
     bool registersOwnUndo() const override;
     using ManagedObject::didChangeValueForKey;
+    using ManagedObject::willChangeValueForKey;
+    void willChangeValueForKey(const QString &key) override;
     void didChangeValueForKey(const QString &key) override;
+    // Only tells the observers of "eventListRefreshProperty"; it holds nothing.
+    void setEventListRefreshProperty(const QVariant &);
 
     // Queues one coalesced "EventNeedsDisplayNotification" for this turn.
     virtual void needsDisplay();
@@ -354,6 +362,11 @@ protected:
     bool inFixDateBoundaries504() const { return m_inFixDateBoundaries504; }
 
 private:
+    // Whether a change of `key` changes what the event list shows of the event.
+    static bool affectsEventListRefresh(const QString &key);
+    // Redraws, and refreshes what is cached of the stored forms after a change
+    // that did not come through the setters.
+    void followChange(const QString &key);
     // Takes the values of the rows with `use`, as one undo step.
     bool readDictionary(const QVariantMap &dictionary, AttributeUse use);
 

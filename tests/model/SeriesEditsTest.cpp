@@ -324,6 +324,20 @@ TEST_F(SeriesEditsTest, NoQuestionWithoutSubeventsOrForAnEqualValue)
     EXPECT_TRUE(prompter.alerts().empty());
 }
 
+TEST_F(SeriesEditsTest, NullDayOrTimeAsksNothingAndChangesNothing)
+{
+    const std::string before = snapshot();
+    for (Event *event : {static_cast<Event *>(master), static_cast<Event *>(occurrence(3))})
+        for (void (Event::*setter)(const CalendarDate &) :
+             {&Event::setStartDate, &Event::setStartTime, &Event::setEndDate, &Event::setEndTime})
+            (event->*setter)(CalendarDate());
+    EventLoopTurn::finish();
+
+    EXPECT_TRUE(prompter.alerts().empty());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(undoManager.canUndo());
+}
+
 TEST_F(SeriesEditsTest, MovingAnOccurrenceBeforeTheFirstDayAsksAboutTheWholeSeries)
 {
     prompter.answerAlertWithButton(QStringLiteral("All"));
