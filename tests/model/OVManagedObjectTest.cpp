@@ -41,9 +41,12 @@ protected:
 
     NotedEvent *newEvent()
     {
-        ManagedObjectClassRegistry::registerClass<NotedEvent>(QStringLiteral("CalendarEvent"));
-        auto *event = context.insertNewObject<NotedEvent>(QStringLiteral("CalendarEvent"));
-        ManagedObjectClassRegistry::registerClass<OVManagedObject>(QStringLiteral("CalendarEvent"));
+        NotedEvent *event = nullptr;
+        {
+            const ManagedObjectClassRegistry::ScopedRegistration noted(
+                QStringLiteral("CalendarEvent"), ManagedObjectClassRegistry::factoryOf<NotedEvent>());
+            event = context.insertNewObject<NotedEvent>(QStringLiteral("CalendarEvent"));
+        }
         EventLoopTurn::finish();
         undo.removeAllActions();
         return event;
