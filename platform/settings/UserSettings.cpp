@@ -65,14 +65,20 @@ void UserSettings::registerDefaults(const QVariantMap &defaults)
 
 QVariant UserSettings::objectForKey(const QString &key) const
 {
+    const QVariant user = userObjectForKey(key);
+    return user.isValid() ? user : m_defaults.value(key);
+}
+
+QVariant UserSettings::userObjectForKey(const QString &key) const
+{
     const QVariant stored = m_settings->value(key);
-    if (stored.isValid()) {
-        ArchiveError error;
-        if (const auto value = Archive::decode(stored.toByteArray(), &error))
-            return *value;
-        qCWarning(settingsLog) << "UserSettings::objectForKey: ignoring the unreadable value of" << key << "-" << error.message;
-    }
-    return m_defaults.value(key);
+    if (!stored.isValid())
+        return {};
+    ArchiveError error;
+    if (const auto value = Archive::decode(stored.toByteArray(), &error))
+        return *value;
+    qCWarning(settingsLog) << "UserSettings::userObjectForKey: ignoring the unreadable value of" << key << "-" << error.message;
+    return {};
 }
 
 void UserSettings::setObject(const QVariant &value, const QString &key)

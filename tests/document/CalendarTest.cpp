@@ -14,6 +14,7 @@
 #include "platform/values/Clock.h"
 #include "support/CalendarDatePrinting.h"
 #include "support/ScopedDefaultLocale.h"
+#include "support/ScopedUserSetting.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -36,15 +37,17 @@ QVariantList nameList(const QStringList &names)
 class CalendarTest : public ::testing::Test
 {
 protected:
-    ~CalendarTest() override
-    {
-        EventLoopTurn::finish();
-        for (const QString &key : {DefaultStartMonth, DefaultMonthCount, OVMonthNames, OVWeekDayNames,
-                                   OVImportEventsOutsideOfCalendar, OVDefaultNoteAppearanceData})
-            settings().removeObjectForKey(key);
-    }
+    ~CalendarTest() override { EventLoopTurn::finish(); }
 
     static UserSettings &settings() { return UserSettings::standard(); }
+
+    // Every setting a test of the calendar may set, put back after it.
+    const ScopedUserSetting startMonthSetting{DefaultStartMonth};
+    const ScopedUserSetting monthCountSetting{DefaultMonthCount};
+    const ScopedUserSetting monthNamesSetting{OVMonthNames};
+    const ScopedUserSetting weekDayNamesSetting{OVWeekDayNames};
+    const ScopedUserSetting importOutsideSetting{OVImportEventsOutsideOfCalendar};
+    const ScopedUserSetting noteAppearanceSetting{OVDefaultNoteAppearanceData};
 
     void setRangeSettings(int startMonth, int monthCount)
     {
