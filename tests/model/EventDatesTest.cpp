@@ -4,8 +4,8 @@
 #include "platform/keyboard/KeyModifiers.h"
 #include "platform/keyboard/ScopedKeyModifiers.h"
 #include "platform/settings/UserSettings.h"
-
-#include <QDateTime>
+#include "platform/values/Clock.h"
+#include "support/ScopedUserSetting.h"
 
 #include <functional>
 
@@ -176,15 +176,15 @@ TEST_F(EventTest, AllDayDisplayIndexOrdersPlacedEventsFirstThenByTitle)
 
 TEST_F(EventTest, NewEventKindFollowsTheSettingAndTheOptionKey)
 {
-    UserSettings &settings = UserSettings::standard();
-    settings.setInteger(1, QStringLiteral("NewEventType"));
-    const CalendarDate today = CalendarDate::dateWithDate(QDateTime::currentDateTime()).beginningOfDay();
+    const ScopedUserSetting newEventType(OVNewEventType);
+    UserSettings::standard().setInteger(1, OVNewEventType);
+    const ScopedClock clock(at(5, 14, 20));
 
     auto *allDay = context.insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
     allDay->setupAfterInsert();
     EXPECT_TRUE(allDay->allDay());
-    EXPECT_EQ(allDay->startDateAndTime(), today);
-    EXPECT_EQ(allDay->endDateAndTime().dateOnlyInt(), today.dateOnlyInt());
+    EXPECT_EQ(allDay->startDateAndTime(), at(5, 0, 0));
+    EXPECT_EQ(allDay->endDateAndTime(), at(5, 23, 59)) << "the stored end keeps whole minutes";
     EXPECT_TRUE(allDay->userVerifyBeforeChanges());
     ASSERT_NE(allDay->displayStyle(), nullptr);
 
@@ -193,9 +193,9 @@ TEST_F(EventTest, NewEventKindFollowsTheSettingAndTheOptionKey)
         auto *timed = context.insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
         timed->setupAfterInsert();
         EXPECT_FALSE(timed->allDay());
-        EXPECT_EQ(timed->duration(), 3600.0);
+        EXPECT_EQ(timed->startDateAndTime(), at(5, 14, 20));
+        EXPECT_EQ(timed->endDateAndTime(), at(5, 15, 20));
     }
-    settings.removeObjectForKey(QStringLiteral("NewEventType"));
 }
 
 TEST_F(EventTest, NullDayOrTimeChangesNothing)
