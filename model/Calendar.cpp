@@ -8,6 +8,7 @@
 #include "model/IntervalName.h"
 #include "model/LegacyDates.h"
 #include "model/ModelConstants.h"
+#include "model/ModelLog.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/notify/NotificationQueue.h"
 #include "platform/prompt/Prompter.h"
@@ -90,7 +91,7 @@ void Calendar::rebuildRuntimeDates()
 void Calendar::setStartDate(const CalendarDate &date)
 {
     if (date.isNull()) {
-        qWarning("Calendar::setStartDate: ignoring a null date");
+        qCWarning(modelLog, "Calendar::setStartDate: ignoring a null date");
         return;
     }
     const QScopedValueRollback inSetStartDate(m_inSetStartDate, true);
@@ -131,7 +132,7 @@ void Calendar::setStartDate(const CalendarDate &date)
 void Calendar::setEndDate(const CalendarDate &date)
 {
     if (date.isNull()) {
-        qWarning("Calendar::setEndDate: ignoring a null date");
+        qCWarning(modelLog, "Calendar::setEndDate: ignoring a null date");
         return;
     }
     const QScopedValueRollback inSetEndDate(m_inSetEndDate, true);

@@ -4,6 +4,7 @@
 #include "model/CalendarDocumentServices.h"
 #include "model/Event.h"
 #include "model/ModelConstants.h"
+#include "model/ModelLog.h"
 #include "platform/notify/Notification.h"
 #include "platform/store/ManagedObjectContext.h"
 
@@ -271,7 +272,7 @@ void CalendarDayEventCache::loadEventDateMap()
         const CalendarDate date = dateForDayKey(it.key());
         std::optional<DayEvents> events = date.isNull() ? std::nullopt : savedDay(date, it.value());
         if (!events) {
-            qWarning("Could not load event map for date %s", qPrintable(it.key()));
+            qCWarning(modelLog, "Could not load event map for date %s", qPrintable(it.key()));
             continue;
         }
         m_days.insert(date.dayNumber(), std::move(*events));
@@ -333,7 +334,7 @@ QVariantMap CalendarDayEventCache::eventDateMapForSave() const
         put(AllDayEventsKey, it.value().allDayEvents);
         put(TimedEventsKey, it.value().timedEvents);
         if (!valid) {
-            qWarning("An error occured when building event map for date %s", qPrintable(key));
+            qCWarning(modelLog, "An error occured when building event map for date %s", qPrintable(key));
             continue;
         }
         saved.insert(key, entry);

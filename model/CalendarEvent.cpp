@@ -8,6 +8,7 @@
 #include "model/EventFactoryLook.h"
 #include "model/EventLookRelationships.h"
 #include "model/ModelConstants.h"
+#include "model/ModelLog.h"
 #include "model/Recurrence.h"
 #include "model/RecurringEvent.h"
 #include "model/SeriesChangeQuestion.h"
@@ -555,13 +556,13 @@ void CalendarEvent::readDetachedEvents(const QVariant &dictionaries)
     if (!context || !dictionaries.isValid())
         return;
     if (dictionaries.typeId() != QMetaType::QVariantList) {
-        qWarning("CalendarEvent::setFromDictionaryRepresentation: the detached events are no list; ignored");
+        qCWarning(modelLog, "CalendarEvent::setFromDictionaryRepresentation: the detached events are no list; ignored");
         return;
     }
     QList<DetachedEvent *> read;
     for (const QVariant &entry : dictionaries.toList()) {
         if (entry.typeId() != QMetaType::QVariantMap) {
-            qWarning("CalendarEvent::setFromDictionaryRepresentation: a detached event that is no dictionary; skipped");
+            qCWarning(modelLog, "CalendarEvent::setFromDictionaryRepresentation: a detached event that is no dictionary; skipped");
             continue;
         }
         auto *detached = context->insertNewObject<DetachedEvent>(QStringLiteral("DetachedEvent"));

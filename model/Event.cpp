@@ -5,6 +5,7 @@
 #include "model/EventTitleLook.h"
 #include "model/LegacyDates.h"
 #include "model/ModelConstants.h"
+#include "model/ModelLog.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/archive/Archive.h"
 #include "platform/keyboard/KeyModifiers.h"
@@ -667,7 +668,7 @@ AttributedString Event::titleAttributedString() const
         if (title && title->metaType() == QMetaType::fromType<AttributedString>()) {
             m_titleAttributedString = title->value<AttributedString>();
         } else {
-            qWarning("Event::titleAttributedString: the stored title does not read back; it shows empty");
+            qCWarning(modelLog, "Event::titleAttributedString: the stored title does not read back; it shows empty");
             m_titleAttributedString = AttributedString(QStringLiteral(""));
         }
     }
@@ -691,7 +692,7 @@ void Event::setTitleAttributedString(const AttributedString &given)
             didChangeValueForKey(attributes.title.name());
         const std::optional<QByteArray> data = Archive::encode(QVariant::fromValue(title));
         if (!data)
-            qWarning("Event::setTitleAttributedString: the title has no archived form; it is not stored");
+            qCWarning(modelLog, "Event::setTitleAttributedString: the title has no archived form; it is not stored");
         setValue(attributes.titleAttributedString.stored(), data.value_or(QByteArray()));
         setSearchableTitle(title.string());
     }
@@ -888,7 +889,7 @@ bool Event::readDictionary(const QVariantMap &dictionary, AttributeUse use)
         return !value.isValid() || value.typeId() == QMetaType::QVariantMap;
     };
     if (!namesEventEntity(dictionary, managedObjectContext()) || !isMapOrAbsent(internal) || !isMapOrAbsent(relationships)) {
-        qWarning("Event::setFromDictionaryRepresentation: not an event's dictionary; ignored");
+        qCWarning(modelLog, "Event::setFromDictionaryRepresentation: not an event's dictionary; ignored");
         return false;
     }
     const UndoManager::Grouping oneStep(managedObjectContext() ? managedObjectContext()->undoManager() : nullptr);
@@ -908,7 +909,7 @@ Event *Event::insertFromDictionaryRepresentation(const QVariantMap &dictionary, 
     static const QStringList insertable{QStringLiteral("CalendarEvent"), QStringLiteral("DetachedEvent")};
     const QVariant entityName = dictionary.value(QStringLiteral("entityName"));
     if (!context || entityName.typeId() != QMetaType::QString || !insertable.contains(entityName.toString())) {
-        qWarning("Event::insertFromDictionaryRepresentation: refused a dictionary naming \"%s\"",
+        qCWarning(modelLog, "Event::insertFromDictionaryRepresentation: refused a dictionary naming \"%s\"",
                  qPrintable(entityName.toString()));
         return nullptr;
     }
@@ -981,7 +982,7 @@ std::optional<QVariantMap> appearanceFromData(const QByteArray &data)
         return std::nullopt;
     const std::optional<QVariant> appearance = Archive::decode(data);
     if (!appearance || appearance->typeId() != QMetaType::QVariantMap) {
-        qWarning("Event: the default event appearance does not read back; ignored");
+        qCWarning(modelLog, "Event: the default event appearance does not read back; ignored");
         return std::nullopt;
     }
     return appearance->toMap();
@@ -1004,7 +1005,7 @@ void Event::setupAppearanceAfterInsert()
 {
     setFactoryAppearance();
     if (!m_setupAfterInsertDone)
-        qWarning("Event::setupAppearanceAfterInsert was called before Event::setupAfterInsert.  Event may not look as expected.");
+        qCWarning(modelLog, "Event::setupAppearanceAfterInsert was called before Event::setupAfterInsert.  Event may not look as expected.");
     if (const std::optional<QVariantMap> appearance = appearanceFromData(calendarDefaultAppearanceData()))
         setAppearanceFromDictionaryRepresentation(*appearance);
 }

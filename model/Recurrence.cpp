@@ -2,6 +2,7 @@
 #include "platform/values/VariantKinds.h"
 
 #include "model/ModelConstants.h"
+#include "model/ModelLog.h"
 #include "model/RecurrenceExpansion.h"
 #include "model/RecurrenceRuleText.h"
 #include "model/RecurrenceValues.h"
@@ -419,7 +420,7 @@ void Recurrence::setValueDict(const QVariantMap &values)
     willChangeValueForKey(ValueDictKey);
     for (const QString &key : recurrenceObservableValueNames()) {
         if (!setValueOfKey(key, values.value(key)))
-            qWarning("Recurrence::setValueDict: skipped a %s for \"%s\"", values.value(key).typeName(), qPrintable(key));
+            qCWarning(modelLog, "Recurrence::setValueDict: skipped a %s for \"%s\"", values.value(key).typeName(), qPrintable(key));
     }
     didChangeValueForKey(ValueDictKey);
 }
@@ -440,7 +441,7 @@ void Recurrence::setFromDictionaryRepresentation(const QVariantMap &representati
     for (const QString &key : copyKeys()) {
         const auto entry = internal.constFind(key);
         if (entry != internal.cend() && !setValueOfKey(key, *entry))
-            qWarning("Recurrence::setFromDictionaryRepresentation: skipped a %s for \"%s\"", entry->typeName(),
+            qCWarning(modelLog, "Recurrence::setFromDictionaryRepresentation: skipped a %s for \"%s\"", entry->typeName(),
                      qPrintable(key));
     }
 }

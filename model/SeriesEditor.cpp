@@ -3,6 +3,7 @@
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "model/DetachedEvent.h"
+#include "model/ModelLog.h"
 #include "model/Recurrence.h"
 #include "model/RecurrenceExpansion.h"
 #include "model/RecurringEvent.h"
@@ -101,7 +102,7 @@ DetachedEvent *SeriesEditor::makeNewDetachedEventFromEvent(CalendarEvent &master
 {
     const auto *occurrence = dynamic_cast<const RecurringEvent *>(&event);
     if (&event != &master && (!occurrence || occurrence->parentEvent() != &master || occurrence->isDeleted())) {
-        qWarning("SeriesEditor::makeNewDetachedEventFromEvent: the event is not of this series; nothing detached");
+        qCWarning(modelLog, "SeriesEditor::makeNewDetachedEventFromEvent: the event is not of this series; nothing detached");
         return nullptr;
     }
     DetachedEvent *detached = insertDetachedCopy(master);
@@ -142,7 +143,7 @@ DetachedEvent *SeriesEditor::makeNewDetachedEventWithDict(CalendarEvent &master,
     const CalendarDate end = exceptionDate(exception, QStringLiteral("end date"));
     const CalendarDate original = exceptionDate(exception, QStringLiteral("original date"));
     if (start.isNull() || end.isNull() || original.isNull() || !master.recurrence()) {
-        qWarning("SeriesEditor::makeNewDetachedEventWithDict: an imported exception without its dates; skipped");
+        qCWarning(modelLog, "SeriesEditor::makeNewDetachedEventWithDict: an imported exception without its dates; skipped");
         return nullptr;
     }
     DetachedEvent *detached = insertDetachedCopy(master);

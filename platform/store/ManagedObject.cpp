@@ -1,5 +1,6 @@
 #include "platform/store/ManagedObject.h"
 
+#include "platform/PlatformLog.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/StoreValueCodec.h"
 #include "platform/store/UndoRegistrationPause.h"
@@ -62,7 +63,7 @@ const AttributeDescription *ManagedObject::attributeOrWarn(const AttributeKey &k
 
 void ManagedObject::warnOfMissingAttribute(const QString &key, const char *caller) const
 {
-    qWarning("ManagedObject::%s: %s has no attribute \"%s\"", caller,
+    qCWarning(platformLog, "ManagedObject::%s: %s has no attribute \"%s\"", caller,
              m_entity ? qPrintable(m_entity->name()) : "an object outside any context", qPrintable(key));
 }
 
@@ -70,7 +71,7 @@ const RelationshipDescription *ManagedObject::relationshipOrWarn(const QString &
 {
     const RelationshipDescription *relationship = m_entity ? m_entity->relationship(key) : nullptr;
     if (!relationship || relationship->toMany != toMany) {
-        qWarning("ManagedObject::%s: %s has no %s relationship \"%s\"", caller,
+        qCWarning(platformLog, "ManagedObject::%s: %s has no %s relationship \"%s\"", caller,
                  m_entity ? qPrintable(m_entity->name()) : "an object outside any context",
                  toMany ? "to-many" : "to-one", qPrintable(key));
         return nullptr;
@@ -142,7 +143,7 @@ void ManagedObject::assignAttribute(const AttributeDescription *attribute, const
 {
     QVariant value = given;
     if (!StoreValueCodec::normalize(attribute->type, value)) {
-        qWarning("ManagedObject::assignAttribute: refused a %s for %s.%s", given.typeName(),
+        qCWarning(platformLog, "ManagedObject::assignAttribute: refused a %s for %s.%s", given.typeName(),
                  qPrintable(m_entity->name()), qPrintable(attribute->name));
         return;
     }
@@ -174,12 +175,12 @@ bool ManagedObject::canRelateTo(const ManagedObject *object, const RelationshipD
     if (!object)
         return true;
     if (object->m_context != m_context || !object->m_registered || !m_registered) {
-        qWarning("ManagedObject::canRelateTo: %s.%s may only hold live objects of its own context",
+        qCWarning(platformLog, "ManagedObject::canRelateTo: %s.%s may only hold live objects of its own context",
                  qPrintable(m_entity->name()), qPrintable(relationship->name));
         return false;
     }
     if (!object->m_entity->isKindOfEntity(relationship->destination)) {
-        qWarning("ManagedObject::canRelateTo: %s.%s cannot hold a %s", qPrintable(m_entity->name()),
+        qCWarning(platformLog, "ManagedObject::canRelateTo: %s.%s cannot hold a %s", qPrintable(m_entity->name()),
                  qPrintable(relationship->name), qPrintable(object->m_entity->name()));
         return false;
     }

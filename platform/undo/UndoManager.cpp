@@ -1,5 +1,6 @@
 #include "platform/undo/UndoManager.h"
 
+#include "platform/PlatformLog.h"
 #include "platform/runloop/EventLoopTurn.h"
 
 #include <QtDebug>
@@ -117,12 +118,12 @@ void UndoManager::registerUndo(const void *target, Action action)
     if (d->disableCount > 0)
         return;
     if (!action) {
-        qWarning("UndoManager::registerUndo: empty action ignored");
+        qCWarning(platformLog, "UndoManager::registerUndo: empty action ignored");
         return;
     }
     if (d->groupingLevel == 0) {
         if (!d->groupsByEvent) {
-            qWarning("UndoManager::registerUndo: no undo group is open; action ignored");
+            qCWarning(platformLog, "UndoManager::registerUndo: no undo group is open; action ignored");
             return;
         }
         // The caller has already folded its own pending changes in, so the
@@ -149,7 +150,7 @@ void UndoManager::beginUndoGrouping()
 void UndoManager::endUndoGrouping()
 {
     if (d->groupingLevel == 0) {
-        qWarning("UndoManager::endUndoGrouping: no undo group is open");
+        qCWarning(platformLog, "UndoManager::endUndoGrouping: no undo group is open");
         return;
     }
     // Changes made inside the group still belong to it.
@@ -181,7 +182,7 @@ void UndoManager::disableUndoRegistration()
 void UndoManager::enableUndoRegistration()
 {
     if (d->disableCount == 0) {
-        qWarning("UndoManager::enableUndoRegistration: registration is already enabled");
+        qCWarning(platformLog, "UndoManager::enableUndoRegistration: registration is already enabled");
         return;
     }
     --d->disableCount;
@@ -272,7 +273,7 @@ void UndoManager::removeAllActionsWithTarget(const void *target)
 void UndoManager::setLevelsOfUndo(int levels)
 {
     if (levels < 0) {
-        qWarning("UndoManager::setLevelsOfUndo: negative level count %d treated as unlimited", levels);
+        qCWarning(platformLog, "UndoManager::setLevelsOfUndo: negative level count %d treated as unlimited", levels);
         levels = 0;
     }
     d->levels = levels;
@@ -336,7 +337,7 @@ void UndoManager::Private::closeAutomaticGroup()
     if (groupingLevel == 1)
         q->endUndoGrouping();
     else
-        qWarning("UndoManager::closeAutomaticGroup: %d nested undo groups left open at the end of the turn",
+        qCWarning(platformLog, "UndoManager::closeAutomaticGroup: %d nested undo groups left open at the end of the turn",
                  groupingLevel - 1);
 }
 
@@ -345,7 +346,7 @@ void UndoManager::Private::replayTopStep(Direction direction, bool closeOpenGrou
     const bool undoingStep = direction == Undo;
     const char *method = undoingStep ? "undo" : "redo";
     if (undoing || redoing) {
-        qWarning("UndoManager::%s: called while an undo or redo is running", method);
+        qCWarning(platformLog, "UndoManager::%s: called while an undo or redo is running", method);
         return;
     }
     // Pending changes are folded in first; they may open the automatic group.
@@ -353,7 +354,7 @@ void UndoManager::Private::replayTopStep(Direction direction, bool closeOpenGrou
     if (closeOpenGroup && groupingLevel == 1)
         q->endUndoGrouping();
     if (groupingLevel > 0) {
-        qWarning("UndoManager::%s: %d undo groups are still open", method, groupingLevel);
+        qCWarning(platformLog, "UndoManager::%s: %d undo groups are still open", method, groupingLevel);
         return;
     }
     StepStack &source = undoingStep ? undoStack : redoStack;
@@ -372,14 +373,14 @@ void UndoManager::Private::replayTopStep(Direction direction, bool closeOpenGrou
     for (auto it = step.actions.rbegin(); it != step.actions.rend(); ++it)
         it->action();
     while (groupingLevel > 1) {
-        qWarning("UndoManager::%s: an action left an undo group open", method);
+        qCWarning(platformLog, "UndoManager::%s: an action left an undo group open", method);
         q->endUndoGrouping();
     }
     if (groupingLevel == 1) {
         openStep->name = step.name;
         q->endUndoGrouping();
     } else {
-        qWarning("UndoManager::%s: an action closed a group it had not opened", method);
+        qCWarning(platformLog, "UndoManager::%s: an action closed a group it had not opened", method);
     }
     (undoingStep ? undoing : redoing) = false;
     if (undoingStep)
