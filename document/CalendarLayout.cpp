@@ -48,7 +48,7 @@ int CalendarLayout::layoutInterval() const
 void CalendarLayout::setLayoutInterval(int interval)
 {
     setValue(keys().layoutInterval, interval);
-    calendarDatesChanged(-1);
+    calendarDatesChanged(AnyChangeMode);
 }
 
 QString CalendarLayout::defaultTitle() const
@@ -236,7 +236,7 @@ void CalendarLayout::didChangeValueForKey(const QString &key)
     OVManagedObject::didChangeValueForKey(key);
     // Loaded layouts come with their pages counted.
     if (key == CalendarKey && isInserted() && calendar())
-        calendarDatesChanged(-1);
+        calendarDatesChanged(AnyChangeMode);
 }
 
 void CalendarLayout::needsDisplay()

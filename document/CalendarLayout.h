@@ -17,12 +17,6 @@ class LayoutIntervalPage;
 class CalendarLayout : public OVManagedObject, public CalendarLayoutServices, public CalendarImageOwner
 {
 public:
-    enum Interval {
-        Monthly = 0,
-        Weekly = 1,
-        Daily = 2,
-    };
-
     struct Attributes : AttributeTable
     {
         Attribute<CalendarLayout, QString> title{this, "title"};

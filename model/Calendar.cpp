@@ -38,9 +38,6 @@ const QString MonthNameEntity = QStringLiteral("MonthName");
 const QString WeekDayNameEntity = QStringLiteral("WeekDayName");
 const QString ImageNameKey = QStringLiteral("name");
 const QString ImageDocumentGuidKey = QStringLiteral("documentGuid");
-constexpr int AnyChangeMode = -1;
-constexpr int MonthlyInterval = 0;
-constexpr int WeeklyInterval = 1;
 
 // A value of the interface as a calendar date: instants are taken on the wall
 // clock; anything else is null.
@@ -53,7 +50,7 @@ CalendarDate calendarDateOf(const QVariant &value)
     return {};
 }
 
-bool layoutShowsInterval(const CalendarLayoutServices *layout, int interval)
+bool layoutShowsInterval(const CalendarLayoutServices *layout, CalendarLayoutServices::Interval interval)
 {
     return layout && layout->layoutInterval() == interval;
 }
@@ -123,7 +120,7 @@ void Calendar::setStartDate(const CalendarDate &date)
     if (oldStart != date || dragEnd) {
         calendarDurationChanged();
         if (!m_inInsert && !m_inSetEndDate)
-            updateLayoutDatesForCalendarDateChange(AnyChangeMode);
+            updateLayoutDatesForCalendarDateChange(CalendarLayoutServices::AnyChangeMode);
         if (!m_inSetEndDate && m_document)
             m_document->rebuildIntervalPopUpButton();
     }
@@ -161,7 +158,7 @@ void Calendar::setEndDate(const CalendarDate &date)
     if (oldEnd != date || dragStart) {
         calendarDurationChanged();
         if (!m_inInsert && !m_inSetStartDate)
-            updateLayoutDatesForCalendarDateChange(AnyChangeMode);
+            updateLayoutDatesForCalendarDateChange(CalendarLayoutServices::AnyChangeMode);
         if (!m_inSetStartDate && m_document)
             m_document->rebuildIntervalPopUpButton();
     }
@@ -251,7 +248,7 @@ void Calendar::rangeChanged()
 {
     if (m_inInsert || m_inSetStartDate || m_inSetEndDate)
         return;
-    updateLayoutDatesForCalendarDateChange(AnyChangeMode);
+    updateLayoutDatesForCalendarDateChange(CalendarLayoutServices::AnyChangeMode);
     if (m_document)
         m_document->rebuildIntervalPopUpButton();
 }
@@ -560,7 +557,7 @@ void Calendar::replaceIntervalNames(const QString &relationship, const QString &
 void Calendar::syncMonthNames()
 {
     replaceIntervalNames(MonthNamesKey, MonthNameEntity, OVMonthNames);
-    if (layoutShowsInterval(currentLayoutServices(), MonthlyInterval))
+    if (layoutShowsInterval(currentLayoutServices(), CalendarLayoutServices::Monthly))
         intervalNameChanged();
 }
 
@@ -580,7 +577,7 @@ void Calendar::syncWeekDayNames()
         for (ManagedObject *grid : calendarGrids)
             if (auto *services = dynamic_cast<CalendarGridServices *>(grid))
                 services->syncWeekDayNames();
-    if (layoutShowsInterval(currentLayoutServices(), WeeklyInterval))
+    if (layoutShowsInterval(currentLayoutServices(), CalendarLayoutServices::Weekly))
         intervalNameChanged();
 }
 

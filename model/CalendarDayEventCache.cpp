@@ -4,6 +4,7 @@
 #include "model/CalendarDocumentServices.h"
 #include "model/Event.h"
 #include "model/ModelConstants.h"
+#include "model/ModelLimits.h"
 #include "model/ModelLog.h"
 #include "platform/notify/Notification.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -17,10 +18,6 @@
 namespace {
 
 const QString EventEntity = QStringLiteral("Event");
-
-// A century of days: past that a range is damaged, and filling it whole would
-// only use up memory.
-constexpr int MaximumFilledDays = 36600;
 
 // An event with what the day lists sort and place it by, read once per pass.
 struct PlacedEvent
@@ -114,7 +111,7 @@ CalendarDayEventCache::Window CalendarDayEventCache::fillWindow(const CalendarDa
     const CalendarDate first = m_calendar.startDate().firstDayOfMonth().dateByAddingMonths(-1);
     const CalendarDate last = m_calendar.endDate().dateByAddingMonths(1).lastDayOfMonth();
     if (!first.isNull() && !last.isNull() && first.dayNumber() <= day && day <= last.dayNumber()
-        && last.dayNumber() - first.dayNumber() < MaximumFilledDays)
+        && last.dayNumber() - first.dayNumber() < CenturyOfDays)
         return {first.dayNumber(), last.dayNumber()};
     return {date.firstDayOfMonth().dayNumber(), date.lastDayOfMonth().dayNumber()};
 }

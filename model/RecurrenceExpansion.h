@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ModelLimits.h"
 #include "model/RecurrenceRule.h"
 #include "platform/values/CalendarDate.h"
 
@@ -34,7 +35,7 @@ public:
     // Occurrences are generated for at most this many days from the
     // calendar's start (a hundred years and a little), whatever range a
     // document claims.
-    static constexpr int MaximumGeneratedDays = 36600;
+    static constexpr int MaximumGeneratedDays = CenturyOfDays;
 
     static Result recurrenceDates(const RecurrenceRule &rule, const CalendarDate &eventStart,
                                   const CalendarDate &calendarStart, const CalendarDate &calendarEnd);
