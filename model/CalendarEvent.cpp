@@ -43,14 +43,6 @@ QList<T *> objectsOfType(const ObjectSet &set)
     return objects;
 }
 
-CalendarDate dateByAddingSeconds(const CalendarDate &date, double seconds)
-{
-    const qint64 total = qint64(date.secondOfDay()) + qint64(std::llround(seconds));
-    const qint64 days = total >= 0 ? total / CalendarDate::SecondsPerDay
-                                   : -((-total + CalendarDate::SecondsPerDay - 1) / CalendarDate::SecondsPerDay);
-    return CalendarDate::fromDayNumber(date.dayNumber() + int(days), int(total - days * CalendarDate::SecondsPerDay));
-}
-
 void sortByStartDate(QList<Event *> &events)
 {
     if (events.size() > 1)
@@ -216,7 +208,7 @@ void CalendarEvent::addNewRecurringEventStartingOnDate(const CalendarDate &day, 
         // values are not tracked anyway, being part of its insertion.
         const UndoManager::RegistrationOff off(m_generatingRecurringEvents ? context->undoManager() : nullptr);
         const CalendarDate start = CalendarDate::fromDayNumber(day.dayNumber(), startTime().secondOfDay());
-        occurrence->setDatesOfNewEvent(start, dateByAddingSeconds(start, duration));
+        occurrence->setDatesOfNewEvent(start, start.dateByAddingSeconds(std::llround(duration)));
         occurrence->storeAllDay(allDay());
         occurrence->setTitleOfNewEvent(*this);
     }
@@ -562,7 +554,8 @@ void CalendarEvent::readDetachedEvents(const QVariant &dictionaries)
     QList<DetachedEvent *> read;
     for (const QVariant &entry : dictionaries.toList()) {
         if (entry.typeId() != QMetaType::QVariantMap) {
-            qCWarning(modelLog, "CalendarEvent::setFromDictionaryRepresentation: a detached event that is no dictionary; skipped");
+            qCWarning(modelLog, "CalendarEvent::setFromDictionaryRepresentation: "
+                                "a detached event that is no dictionary; skipped");
             continue;
         }
         auto *detached = context->insertNewObject<DetachedEvent>(QStringLiteral("DetachedEvent"));
