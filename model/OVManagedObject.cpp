@@ -48,8 +48,8 @@ void OVManagedObject::takeDictionaryValues(const QVariantMap &values, AttributeU
         QVariant value = *found;
         const std::optional<CopyKeyKind> kind = row->copyKind();
         if (!kind || !acceptCopyValue(*kind, value) || !validateValueForKey(value, key)) {
-            qCWarning(modelLog, "%s::setFromDictionaryRepresentation: a %s for \"%s\" skipped", qPrintable(entity()->name()),
-                     found->isValid() ? found->typeName() : "null", qPrintable(key));
+            qCWarning(modelLog, "%s::setFromDictionaryRepresentation: a %s for \"%s\" skipped",
+                      qPrintable(entity()->name()), found->isValid() ? found->typeName() : "null", qPrintable(key));
             continue;
         }
         row->applyCopiedValue(*this, value);

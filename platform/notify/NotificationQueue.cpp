@@ -90,7 +90,7 @@ void NotificationQueue::enqueueFromAnyThread(const Notification &notification, C
         this, [this, notification, mask] { enqueue(notification, mask); }, Qt::QueuedConnection);
     if (!handedOver)
         qCWarning(platformLog, "NotificationQueue::enqueueFromAnyThread: could not hand \"%s\" to the main thread",
-                 qPrintable(notification.name()));
+                  qPrintable(notification.name()));
 }
 
 void NotificationQueue::postQueued()

@@ -64,7 +64,7 @@ const AttributeDescription *ManagedObject::attributeOrWarn(const AttributeKey &k
 void ManagedObject::warnOfMissingAttribute(const QString &key, const char *caller) const
 {
     qCWarning(platformLog, "ManagedObject::%s: %s has no attribute \"%s\"", caller,
-             m_entity ? qPrintable(m_entity->name()) : "an object outside any context", qPrintable(key));
+              m_entity ? qPrintable(m_entity->name()) : "an object outside any context", qPrintable(key));
 }
 
 const RelationshipDescription *ManagedObject::relationshipOrWarn(const QString &key, bool toMany, const char *caller) const
@@ -72,8 +72,8 @@ const RelationshipDescription *ManagedObject::relationshipOrWarn(const QString &
     const RelationshipDescription *relationship = m_entity ? m_entity->relationship(key) : nullptr;
     if (!relationship || relationship->toMany != toMany) {
         qCWarning(platformLog, "ManagedObject::%s: %s has no %s relationship \"%s\"", caller,
-                 m_entity ? qPrintable(m_entity->name()) : "an object outside any context",
-                 toMany ? "to-many" : "to-one", qPrintable(key));
+                  m_entity ? qPrintable(m_entity->name()) : "an object outside any context",
+                  toMany ? "to-many" : "to-one", qPrintable(key));
         return nullptr;
     }
     return relationship;
@@ -144,7 +144,7 @@ void ManagedObject::assignAttribute(const AttributeDescription *attribute, const
     QVariant value = given;
     if (!StoreValueCodec::normalize(attribute->type, value)) {
         qCWarning(platformLog, "ManagedObject::assignAttribute: refused a %s for %s.%s", given.typeName(),
-                 qPrintable(m_entity->name()), qPrintable(attribute->name));
+                  qPrintable(m_entity->name()), qPrintable(attribute->name));
         return;
     }
     // A cache of the decoded value goes with the value, whatever changed it:
@@ -176,12 +176,12 @@ bool ManagedObject::canRelateTo(const ManagedObject *object, const RelationshipD
         return true;
     if (object->m_context != m_context || !object->m_registered || !m_registered) {
         qCWarning(platformLog, "ManagedObject::canRelateTo: %s.%s may only hold live objects of its own context",
-                 qPrintable(m_entity->name()), qPrintable(relationship->name));
+                  qPrintable(m_entity->name()), qPrintable(relationship->name));
         return false;
     }
     if (!object->m_entity->isKindOfEntity(relationship->destination)) {
         qCWarning(platformLog, "ManagedObject::canRelateTo: %s.%s cannot hold a %s", qPrintable(m_entity->name()),
-                 qPrintable(relationship->name), qPrintable(object->m_entity->name()));
+                  qPrintable(relationship->name), qPrintable(object->m_entity->name()));
         return false;
     }
     return true;

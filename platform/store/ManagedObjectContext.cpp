@@ -167,7 +167,7 @@ bool ManagedObjectContext::deleteObject(ManagedObject *object)
             const auto isDoomed = [&](ManagedObject *o) { return cascades ? doomedSet.contains(o) : o == object; };
             if (std::any_of(held.begin(), held.end(), [&](ManagedObject *o) { return o && !isDoomed(o); })) {
                 qCWarning(platformLog, "ManagedObjectContext::deleteObject: %s.%s denies the deletion",
-                         qPrintable(candidate->m_entity->name()), qPrintable(relationship->name));
+                          qPrintable(candidate->m_entity->name()), qPrintable(relationship->name));
                 return false;
             }
         }
@@ -377,7 +377,7 @@ QList<ManagedObject *> ManagedObjectContext::executeFetchRequest(const FetchRequ
     const EntityDescription *entity = m_model->entity(request.entityName);
     if (!entity) {
         qCWarning(platformLog, "ManagedObjectContext::executeFetchRequest: the model has no entity \"%s\"",
-                 qPrintable(request.entityName));
+                  qPrintable(request.entityName));
         return result;
     }
     QList<const EntityDescription *> entities;

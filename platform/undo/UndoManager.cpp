@@ -338,7 +338,7 @@ void UndoManager::Private::closeAutomaticGroup()
         q->endUndoGrouping();
     else
         qCWarning(platformLog, "UndoManager::closeAutomaticGroup: %d nested undo groups left open at the end of the turn",
-                 groupingLevel - 1);
+                  groupingLevel - 1);
 }
 
 void UndoManager::Private::replayTopStep(Direction direction, bool closeOpenGroup)
