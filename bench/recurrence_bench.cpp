@@ -7,15 +7,18 @@
 
 namespace {
 
-void expandOverTenYears(benchmark::State &state, const char *ruleText)
+// The event starts on 1 January of the given year; the calendar shows 2010
+// to 2019.
+void expandOverTenYears(benchmark::State &state, const char *ruleText, int eventYear)
 {
     const std::optional<RecurrenceRule> rule =
         RecurrenceRuleText::ruleFromICalRepresentation(QString::fromLatin1(ruleText), ICalendarDateFormatter());
+    const CalendarDate event(eventYear, 1, 1);
     const CalendarDate start(2010, 1, 1);
     const CalendarDate end(2019, 12, 31);
     qint64 occurrences = 0;
     for (auto _ : state) {
-        const RecurrenceExpansion::Result result = RecurrenceExpansion::recurrenceDates(*rule, start, start, end);
+        const RecurrenceExpansion::Result result = RecurrenceExpansion::recurrenceDates(*rule, event, start, end);
         occurrences += result.dates->size();
         benchmark::DoNotOptimize(result);
     }
@@ -24,10 +27,16 @@ void expandOverTenYears(benchmark::State &state, const char *ruleText)
 
 } // namespace
 
-BENCHMARK_CAPTURE(expandOverTenYears, daily, "RRULE:FREQ=DAILY");
-BENCHMARK_CAPTURE(expandOverTenYears, weekly_mo_we_fr, "RRULE:FREQ=WEEKLY;BYDAY=MO,WE,FR");
-BENCHMARK_CAPTURE(expandOverTenYears, monthly_last_friday, "RRULE:FREQ=MONTHLY;BYDAY=-1FR");
-BENCHMARK_CAPTURE(expandOverTenYears, monthly_last_weekday, "RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1");
-BENCHMARK_CAPTURE(expandOverTenYears, yearly_fourth_of_july, "RRULE:FREQ=YEARLY;BYMONTH=7;BYMONTHDAY=4");
+BENCHMARK_CAPTURE(expandOverTenYears, daily, "RRULE:FREQ=DAILY", 2010);
+BENCHMARK_CAPTURE(expandOverTenYears, weekly_mo_we_fr, "RRULE:FREQ=WEEKLY;BYDAY=MO,WE,FR", 2010);
+BENCHMARK_CAPTURE(expandOverTenYears, monthly_last_friday, "RRULE:FREQ=MONTHLY;BYDAY=-1FR", 2010);
+BENCHMARK_CAPTURE(expandOverTenYears, monthly_last_weekday, "RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", 2010);
+BENCHMARK_CAPTURE(expandOverTenYears, yearly_fourth_of_july, "RRULE:FREQ=YEARLY;BYMONTH=7;BYMONTHDAY=4", 2010);
+BENCHMARK_CAPTURE(expandOverTenYears, weekly_every_other_tu_th, "RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,TH;WKST=MO", 2010);
+BENCHMARK_CAPTURE(expandOverTenYears, yearly_week_20_monday, "RRULE:FREQ=YEARLY;BYWEEKNO=20;BYDAY=MO;WKST=MO", 2010);
+// Series begun long before the calendar: without a count the years before it
+// are passed over, with one they are walked.
+BENCHMARK_CAPTURE(expandOverTenYears, daily_since_1910, "RRULE:FREQ=DAILY", 1910);
+BENCHMARK_CAPTURE(expandOverTenYears, daily_since_1910_counted, "RRULE:FREQ=DAILY;COUNT=50000", 1910);
 
 BENCHMARK_MAIN();

@@ -9,13 +9,42 @@
 #include <optional>
 
 // Turns a rule, the first day of its event and the calendar's date range into
-// the days of the event's further occurrences. The event itself is the first
-// occurrence and never in the list.
+// the days of the event's further occurrences, as the iCalendar standard
+// means the rule, on whole days:
 //
-// The periods are the program's own: weeks run from Sunday to Saturday
-// whatever the week start day says, the first period is what is left of the
-// event's own week, month or year after its day, and BYSETPOS counts within
-// what is left of a period.
+// - The event is the first occurrence, whether or not the rule would give its
+//   day, and is never in the list; COUNT includes it. A count below 2 leaves
+//   the event alone (no list entries), negative counts included.
+// - A rule repeats in periods: the day, week, month or year that holds the
+//   event, then every INTERVAL-th one (an interval below 1 counts as 1).
+//   Weeks begin on the rule's week start day (WKST).
+// - Within a period the day parts and their defaults from the event's day
+//   choose the days (RecurrenceExpansionDayFilter states them); BYSETPOS then
+//   keeps positions among the period's days, counted over the whole period.
+//   Only after that are the days on or before the event's and after the end
+//   dropped, so the first and last periods count like the others.
+// - BYWEEKNO numbers weeks as the standard does (week 1 is the first week
+//   with four days in the year; RecurrenceExpansionWeekNumbers).
+// - The end is the earlier of the calendar's end and UNTIL. Days before the
+//   calendar's start and exception dates count toward COUNT but are left out.
+//
+// Where it departs from the standard, on purpose:
+// - UNTIL is compared by day: an occurrence on the UNTIL day is kept whatever
+//   the times of day.
+// - A rule without a week start means Sunday, as stored rules always have;
+//   the standard's default is Monday. The rule text writes WKST for that.
+// - Rule parts are refused (no list) in combinations stored rules never held:
+//   BYYEARDAY with BYMONTH, BYWEEKNO, BYMONTHDAY or BYDAY, and BYWEEKNO with
+//   BYMONTH or BYMONTHDAY, which the standard allows in yearly rules; and, as
+//   the standard forbids them, BYYEARDAY in all but yearly rules, BYWEEKNO in
+//   monthly rules and BYMONTHDAY in weekly ones.
+// - BYWEEKNO in daily and weekly rules, which the standard forbids too,
+//   limits to the numbered weeks; BYDAY ordinals there match nothing.
+//
+// Limits: at most MaximumGeneratedOccurrences days are answered; past that
+// the list stops and eventsGeneratedToDate says where. Without a count the
+// periods before the calendar's start are passed over unseen; with one they
+// are walked from the event, as they use up the count.
 class RecurrenceExpansion
 {
 public:
@@ -24,24 +53,26 @@ public:
         // Days at 00:00, ascending; no list when the rule does not repeat or
         // combines rule parts the expansion refuses.
         std::optional<QList<CalendarDate>> dates;
-        // Occurrences before the calendar's start were dropped.
+        // Occurrences before the calendar's start were dropped, or may have
+        // been: periods passed over unseen count as dropped.
         bool prunedEarlierEventDates = false;
         // The day up to which occurrences were generated: the calendar's end,
-        // or the rule's end day when that is earlier. Null when the expansion
-        // stopped before choosing it.
+        // the rule's end day when that is earlier, or the last day answered
+        // when the list reached its limit. Null when the expansion stopped
+        // before choosing it.
         CalendarDate eventsGeneratedToDate;
     };
 
-    // Occurrences are generated for at most this many days from the
-    // calendar's start (a hundred years and a little), whatever range a
-    // document claims.
-    static constexpr int MaximumGeneratedDays = CenturyOfDays;
+    // A century of daily occurrences: past that a range is damaged, and the
+    // occurrences would only use up memory.
+    static constexpr int MaximumGeneratedOccurrences = CenturyOfDays;
 
     static Result recurrenceDates(const RecurrenceRule &rule, const CalendarDate &eventStart,
                                   const CalendarDate &calendarStart, const CalendarDate &calendarEnd);
 
     // After the calendar's range changed: may occurrences exist after the day
-    // up to which the last expansion generated them?
+    // up to which the last expansion generated them? An estimate from count
+    // and interval; yes whenever it cannot tell.
     static bool hasDatesBeyondDatesGenerated(const RecurrenceRule &rule, const CalendarDate &eventStart,
                                              const CalendarDate &eventsGeneratedToDate);
     // ... or before the calendar's start?

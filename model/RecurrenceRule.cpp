@@ -10,6 +10,25 @@ void RecurrenceRule::setFrequency(const QString &frequency)
         m_exceptiondates.clear();
 }
 
+RecurrenceFrequency RecurrenceRule::frequencyKind() const
+{
+    if (m_frequency == DailyFreq)
+        return RecurrenceFrequency::Daily;
+    if (m_frequency == WeeklyFreq)
+        return RecurrenceFrequency::Weekly;
+    if (m_frequency == MonthlyFreq)
+        return RecurrenceFrequency::Monthly;
+    if (m_frequency == YearlyFreq)
+        return RecurrenceFrequency::Yearly;
+    return RecurrenceFrequency::Unknown;
+}
+
+int RecurrenceRule::effectiveWeekStartDay() const
+{
+    const int day = m_weekstartday.value_or(0);
+    return day >= 0 && day <= 6 ? day : 0;
+}
+
 void RecurrenceRule::setExceptiondates(const QList<CalendarDate> &dates)
 {
     m_exceptiondates = normalizedExceptionDates(dates);

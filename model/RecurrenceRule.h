@@ -18,6 +18,10 @@ struct RecurrenceByday
     friend bool operator==(const RecurrenceByday &, const RecurrenceByday &) = default;
 };
 
+// The frequency words as the expansion tells them apart; a word read from
+// text may name none of them.
+enum class RecurrenceFrequency { Daily, Weekly, Monthly, Yearly, Unknown };
+
 // The values of an iCalendar recurrence rule and its exception dates, as a
 // plain value: what a stored series holds, what the expansion reads and what
 // the rule text carries. A rule whose frequency is "nofreq" does not repeat.
@@ -35,6 +39,7 @@ public:
     // so an upper-case word always counts as a change.
     void setFrequency(const QString &frequency);
     bool recurs() const { return m_frequency != NoFreq; }
+    RecurrenceFrequency frequencyKind() const;
 
     std::optional<int> interval() const { return m_interval; }
     void setInterval(std::optional<int> interval) { m_interval = interval; }
@@ -44,9 +49,13 @@ public:
     // The last day an occurrence may fall on (compared by day).
     CalendarDate until() const { return m_until; }
     void setUntil(const CalendarDate &until) { m_until = until; }
-    // First day of a week for BYWEEKNO numbers only.
+    // First day of a week (0 = Sunday ... 6 = Saturday), for week numbers and
+    // for the weeks a weekly rule repeats in.
     std::optional<int> weekstartday() const { return m_weekstartday; }
     void setWeekstartday(std::optional<int> weekstartday) { m_weekstartday = weekstartday; }
+    // The week start the rule means: its own when that is a weekday, else
+    // Sunday, which stored rules without one have always meant.
+    int effectiveWeekStartDay() const;
 
     QList<RecurrenceByday> byday() const { return m_byday; }
     void setByday(const QList<RecurrenceByday> &byday) { m_byday = byday; }

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -86,8 +87,9 @@ QString RecurrenceRuleText::iCalRepresentation(const RecurrenceRule &rule, const
     QString line = RulePrefix + QStringLiteral("FREQ=") + rule.frequency().toUpper();
     if (rule.interval().value_or(0) > 0)
         line += QStringLiteral(";INTERVAL=") + QString::number(*rule.interval());
-    if (rule.count().value_or(0) >= 1)
-        line += QStringLiteral(";COUNT=") + QString::number(*rule.count());
+    // A count below 1 leaves the event alone here, as COUNT=1 does everywhere.
+    if (const std::optional<int> count = rule.count())
+        line += QStringLiteral(";COUNT=") + QString::number(std::max(1, *count));
     else if (!rule.until().isNull())
         line += QStringLiteral(";UNTIL=") + formatter.stringFromDate(rule.until());
     if (const QString byday = bydayText(rule.byday()); !byday.isEmpty())
@@ -97,9 +99,8 @@ QString RecurrenceRuleText::iCalRepresentation(const RecurrenceRule &rule, const
     appendListPart(line, "BYYEARDAY", rule.byyearday());
     appendListPart(line, "BYWEEKNO", rule.byweeknumber());
     appendListPart(line, "BYSETPOS", rule.bysetpos());
-    if (const QString weekStart = CalendarDate::intToICalDayString(rule.weekstartday().value_or(0));
-        rule.weekstartday().value_or(0) != 0 && !weekStart.isNull())
-        line += QStringLiteral(";WKST=") + weekStart;
+    // Always written: a rule without one means Sunday here, Monday elsewhere.
+    line += QStringLiteral(";WKST=") + CalendarDate::intToICalDayString(rule.effectiveWeekStartDay());
     return line;
 }
 

@@ -14,7 +14,10 @@
 class RecurrenceRuleText
 {
 public:
-    // The empty string for a rule that does not repeat.
+    // The empty string for a rule that does not repeat. The line says what
+    // the rule means here to programs with other defaults: WKST is always
+    // written (SU for a rule without a week start), and a count below 1,
+    // which leaves the event alone, is written COUNT=1.
     static QString iCalRepresentation(const RecurrenceRule &rule, const RecurrenceDateFormatter &formatter);
     // Sets the parts found in the text; the others keep their values (a
     // FREQ part clears the exception dates, so read the exception line

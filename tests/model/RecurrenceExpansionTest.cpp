@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 struct ExpansionCase
@@ -52,8 +54,20 @@ const ExpansionCase Cases[] = {
      "20070126 20070223 20070330 20070427 20070525 20070629"},
     {"last weekday", "20070101", "20070630", "20070101", "RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", "",
      "20070131 20070228 20070330 20070430 20070531 20070629"},
-    {"set positions count from the calendar's end", "20070101", "20070115", "20070101",
-     "RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", "", "20070115"},
+    // Positions count over the whole period; the event and the end only
+    // drop days afterwards.
+    {"the calendar's end does not move the last weekday", "20070101", "20070115", "20070101",
+     "RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", "", ""},
+    {"nor does the rule's end", "20070101", "20071231", "20070101",
+     "RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1;UNTIL=20070315", "", "20070131 20070228"},
+    {"the first weekday is counted before the event too", "20070101", "20070430", "20070110",
+     "RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=1", "", "20070201 20070301 20070402"},
+    {"weekly positions count from the week start", "20070101", "20070131", "20070110",
+     "RRULE:FREQ=WEEKLY;BYDAY=SU,FR;BYSETPOS=1;WKST=MO", "", "20070112 20070119 20070126"},
+    {"BYMONTH limits a weekly rule to the event's weekday", "20070101", "20081231", "20070103",
+     "RRULE:FREQ=WEEKLY;BYMONTH=1", "", "20070110 20070117 20070124 20070131 20080102 20080109 20080116 20080123 20080130"},
+    {"BYMONTH limits a monthly rule to the event's day", "20070101", "20081231", "20070115",
+     "RRULE:FREQ=MONTHLY;BYMONTH=3,9", "", "20070315 20070915 20080315 20080915"},
     {"count stops inside a period", "20070101", "20071231", "20070108", "RRULE:FREQ=WEEKLY;COUNT=3;BYDAY=MO,WE,FR", "",
      "20070110 20070112"},
     {"count across periods", "20070101", "20071231", "20070101", "RRULE:FREQ=MONTHLY;COUNT=3;BYMONTHDAY=1,15", "",
@@ -61,13 +75,23 @@ const ExpansionCase Cases[] = {
     {"29 February only in leap years", "20080101", "20161231", "20080229", "RRULE:FREQ=YEARLY", "",
      "20120229 20160229"},
     {"yearly from 31 December", "20070101", "20091231", "20071231", "RRULE:FREQ=YEARLY", "", "20081231 20091231"},
-    {"fifth Monday of February or of the year", "20070101", "20161231", "20070101",
-     "RRULE:FREQ=YEARLY;BYMONTH=2;BYDAY=5MO", "",
-     "20080204 20090202 20100201 20130204 20140203 20150202 20160201 20160229"},
+    {"an ordinal with BYMONTH counts in the month", "20070101", "20161231", "20070101",
+     "RRULE:FREQ=YEARLY;BYMONTH=2;BYDAY=5MO", "", "20160229"},
+    {"a last weekday with BYMONTH is the month's", "20070101", "20091231", "20070101",
+     "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU", "", "20071028 20081026 20091025"},
     {"last Sunday of the year", "20070101", "20091231", "20070101", "RRULE:FREQ=YEARLY;BYDAY=-1SU", "",
      "20071230 20081228 20091227"},
-    {"week numbers never reach into another year", "20070101", "20101231", "20070101",
-     "RRULE:FREQ=YEARLY;BYWEEKNO=1;BYDAY=MO;WKST=MO", "", "20100104"},
+    // Week 1 is the first week with four days in its year.
+    {"week 1 may begin in December", "20070101", "20101231", "20070101",
+     "RRULE:FREQ=YEARLY;BYWEEKNO=1;BYDAY=MO;WKST=MO", "", "20071231 20081229 20100104"},
+    {"week 53 only in years that have it", "19970101", "20101231", "19970902",
+     "RRULE:FREQ=YEARLY;BYWEEKNO=53;BYDAY=MO;WKST=MO", "", "19981228 20041227 20091228"},
+    {"the last week's Thursday is the year's last Thursday", "20070101", "20091231", "20070101",
+     "RRULE:FREQ=YEARLY;BYWEEKNO=-1;BYDAY=TH;WKST=MO", "", "20071227 20081225 20091231"},
+    {"numbers from the end belong to the week's own year", "20070101", "20101231", "20070101",
+     "RRULE:FREQ=YEARLY;BYWEEKNO=-53;BYDAY=MO;WKST=MO", "", "20081229"},
+    {"without a week start weeks begin on Sunday", "20070101", "20101231", "20070101",
+     "RRULE:FREQ=YEARLY;BYWEEKNO=1;BYDAY=SU", "", "20071230 20090104 20100103"},
     {"until before the calendar's end", "20070101", "20070131", "20070110", "RRULE:FREQ=DAILY;UNTIL=20070113", "",
      "20070111..20070113"},
     {"until after the calendar's end", "20070101", "20070113", "20070110", "RRULE:FREQ=DAILY;UNTIL=20070301", "",
@@ -92,6 +116,20 @@ const ExpansionCase Cases[] = {
     {"negative monthly interval", "20070101", "20070331", "20070110", "RRULE:FREQ=MONTHLY;INTERVAL=-5", "",
      "20070210 20070310"},
     {"unknown frequency", "20070101", "20071231", "20070110", "RRULE:FREQ=HOURLY", "", ""},
+    // Mended: extreme counts and intervals overflowed. A count below 1 leaves
+    // the event alone, like a count of 1.
+    {"negative count", "20070101", "20071231", "20070110", "RRULE:FREQ=DAILY;COUNT=-5", "", ""},
+    {"lowest count", "20070101", "20071231", "20070110", "RRULE:FREQ=DAILY;COUNT=-2147483648", "", ""},
+    {"highest count", "20070101", "20070113", "20070110", "RRULE:FREQ=DAILY;COUNT=2147483647", "",
+     "20070111..20070113"},
+    {"highest daily interval", "00010101", "99991231", "20070110",
+     "RRULE:FREQ=DAILY;COUNT=2147483647;INTERVAL=2147483647", "", ""},
+    {"highest weekly interval", "00010101", "99991231", "20070110", "RRULE:FREQ=WEEKLY;INTERVAL=2147483647", "", ""},
+    {"highest monthly interval", "00010101", "99991231", "20070110",
+     "RRULE:FREQ=MONTHLY;INTERVAL=2147483647;BYSETPOS=1", "", ""},
+    {"highest yearly interval", "00010101", "99991231", "20070110", "RRULE:FREQ=YEARLY;INTERVAL=2147483647", "", ""},
+    {"lowest week numbers and positions", "99990101", "99991231", "99991201",
+     "RRULE:FREQ=DAILY;BYWEEKNO=-2147483648,1;BYSETPOS=-2147483648", "", ""},
 };
 
 } // namespace
@@ -99,7 +137,7 @@ const ExpansionCase Cases[] = {
 TEST(RecurrenceExpansion, ExpandsRulesDayByDay)
 {
     for (const ExpansionCase &c : Cases)
-        EXPECT_EQ(expandRuleLine(lineOf(c)), expectedDays(c.expected)) << c.what;
+        EXPECT_EQ(expandRuleLine(lineOf(c)).toStdString(), expectedDays(c.expected).toStdString()) << c.what;
 }
 
 TEST(RecurrenceExpansion, ReportsTheRangeItCovered)
@@ -124,7 +162,7 @@ TEST(RecurrenceExpansion, ReportsTheRangeItCovered)
     EXPECT_FALSE(RecurrenceExpansion::hasDatesBeforeDatesGenerated(RecurrenceRule(), event, CalendarDate(2007, 2, 1), true));
 }
 
-TEST(RecurrenceExpansion, StopsAHundredYearsAfterTheCalendarStartsWhateverItsRange)
+TEST(RecurrenceExpansion, StopsAfterACenturyOfDailyOccurrencesWhateverTheRange)
 {
     // A damaged document may claim a calendar of every supported year; a
     // daily series over it would make millions of occurrences.
@@ -133,16 +171,60 @@ TEST(RecurrenceExpansion, StopsAHundredYearsAfterTheCalendarStartsWhateverItsRan
     rule.setCount(2000000000);
     const CalendarDate start(2008, 1, 1);
     const auto result = RecurrenceExpansion::recurrenceDates(rule, CalendarDate(1, 1, 1), start, CalendarDate(9999, 12, 31));
-    const CalendarDate last = start.dateByAddingDays(RecurrenceExpansion::MaximumGeneratedDays - 1);
+    const CalendarDate last = start.dateByAddingDays(RecurrenceExpansion::MaximumGeneratedOccurrences - 1);
     EXPECT_EQ(result.eventsGeneratedToDate, last);
     ASSERT_TRUE(result.dates);
-    EXPECT_EQ(result.dates->size(), RecurrenceExpansion::MaximumGeneratedDays);
+    EXPECT_EQ(result.dates->size(), RecurrenceExpansion::MaximumGeneratedOccurrences);
     EXPECT_EQ(result.dates->back(), last);
     EXPECT_TRUE(RecurrenceExpansion::hasDatesBeyondDatesGenerated(rule, CalendarDate(1, 1, 1), result.eventsGeneratedToDate));
 
     // A hundred-year calendar is expanded to its end.
     const CalendarDate end(2107, 12, 31);
     EXPECT_EQ(RecurrenceExpansion::recurrenceDates(rule, start, CalendarDate(2008, 1, 1), end).eventsGeneratedToDate, end);
+}
+
+TEST(RecurrenceExpansion, LongCalendarsShowEveryOccurrenceOfTheirRange)
+{
+    RecurrenceRule yearly;
+    yearly.setFrequency("yearly");
+    const CalendarDate calendarStart(1900, 1, 1);
+    const CalendarDate calendarEnd(2100, 12, 31);
+    struct Case
+    {
+        CalendarDate event;
+        int occurrences;
+        CalendarDate first;
+    };
+    for (const Case &c : {Case{CalendarDate(2008, 5, 3), 92, CalendarDate(2009, 5, 3)},
+                          Case{CalendarDate(1950, 5, 3), 150, CalendarDate(1951, 5, 3)},
+                          Case{CalendarDate(1800, 5, 3), 201, CalendarDate(1900, 5, 3)}}) {
+        const auto result = RecurrenceExpansion::recurrenceDates(yearly, c.event, calendarStart, calendarEnd);
+        ASSERT_TRUE(result.dates);
+        EXPECT_EQ(result.dates->size(), c.occurrences) << c.event.yearOfCommonEra();
+        EXPECT_EQ(result.dates->front(), c.first);
+        EXPECT_EQ(result.dates->back(), CalendarDate(2100, 5, 3));
+        EXPECT_EQ(result.eventsGeneratedToDate, calendarEnd);
+    }
+}
+
+TEST(RecurrenceExpansion, WithoutACountPassesOverPeriodsBeforeTheCalendar)
+{
+    // The series began long before the calendar: the answer is what walking
+    // every period would give.
+    RecurrenceRule rule;
+    rule.setFrequency("weekly");
+    rule.setInterval(3);
+    rule.setByday({{1, 0}, {5, 0}});
+    rule.setBysetpos({-1});
+    const CalendarDate event(1, 1, 3);
+    const auto skipped = RecurrenceExpansion::recurrenceDates(rule, event, CalendarDate(2008, 1, 1), CalendarDate(2008, 3, 1));
+    rule.setCount(std::numeric_limits<int>::max());
+    const auto walked = RecurrenceExpansion::recurrenceDates(rule, event, CalendarDate(2008, 1, 1), CalendarDate(2008, 3, 1));
+    ASSERT_TRUE(skipped.dates && walked.dates);
+    EXPECT_EQ(*skipped.dates, *walked.dates);
+    EXPECT_EQ(skipped.dates->size(), 3);
+    EXPECT_TRUE(skipped.prunedEarlierEventDates);
+    EXPECT_TRUE(walked.prunedEarlierEventDates);
 }
 
 TEST(RecurrenceExpansion, EstimatesWhetherOccurrencesLieBeyondTheGeneratedDays)
@@ -177,6 +259,10 @@ TEST(RecurrenceExpansion, EstimatesWhetherOccurrencesLieBeyondTheGeneratedDays)
         {rule("yearly", 2, 1), CalendarDate(2009, 12, 31), true},
         {rule("yearly", 2, 1), CalendarDate(2010, 1, 1), false},
         {rule("hourly", 2, 1), CalendarDate(2000, 1, 1), false},
+        // Counts below 1 are taken alike, and extreme values do not overflow.
+        {rule("daily", -2147483647 - 1, 2), CalendarDate(2099, 1, 1), true},
+        {rule("daily", 2147483647, 2147483647), CalendarDate(9999, 12, 31), true},
+        {rule("yearly", 2147483647, 2), CalendarDate(9999, 12, 31), true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(RecurrenceExpansion::hasDatesBeyondDatesGenerated(c.rule, event, c.generatedTo), c.beyond)

@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 const ICalendarDateFormatter Formatter;
@@ -35,7 +37,7 @@ TEST(RecurrenceRuleText, WritesThePartsInTheirOrder)
     monthly.setCount(10);
     monthly.setByday({{5, -1}, {1, 2}});
     EXPECT_EQ(RecurrenceRuleText::iCalRepresentation(monthly, Formatter),
-              "RRULE:FREQ=MONTHLY;INTERVAL=1;COUNT=10;BYDAY=-1FR,2MO");
+              "RRULE:FREQ=MONTHLY;INTERVAL=1;COUNT=10;BYDAY=-1FR,2MO;WKST=SU");
 
     RecurrenceRule lists = ruleWithFrequency("yearly");
     lists.setCount(3);
@@ -46,14 +48,40 @@ TEST(RecurrenceRuleText, WritesThePartsInTheirOrder)
     lists.setByweeknumber({-2, 20});
     lists.setBysetpos({1});
     EXPECT_EQ(RecurrenceRuleText::iCalRepresentation(lists, Formatter),
-              "RRULE:FREQ=YEARLY;COUNT=3;BYMONTH=1,3;BYMONTHDAY=-1;BYYEARDAY=100;BYWEEKNO=-2,20;BYSETPOS=1");
+              "RRULE:FREQ=YEARLY;COUNT=3;BYMONTH=1,3;BYMONTHDAY=-1;BYYEARDAY=100;BYWEEKNO=-2,20;BYSETPOS=1;WKST=SU");
 
     RecurrenceRule bare = ruleWithFrequency("daily");
     bare.setInterval(0);
-    bare.setCount(0);
     bare.setWeekstartday(0);
-    EXPECT_EQ(RecurrenceRuleText::iCalRepresentation(bare, Formatter), "RRULE:FREQ=DAILY");
+    EXPECT_EQ(RecurrenceRuleText::iCalRepresentation(bare, Formatter), "RRULE:FREQ=DAILY;WKST=SU");
     EXPECT_EQ(RecurrenceRuleText::iCalRepresentation(RecurrenceRule(), Formatter), "");
+}
+
+TEST(RecurrenceRuleText, WritesWhatTheRuleMeansHereForProgramsWithOtherDefaults)
+{
+    // Weeks from Sunday: without WKST another program would count from Monday.
+    RecurrenceRule rule = ruleWithFrequency("weekly");
+    rule.setInterval(2);
+    rule.setByday({{0, 0}, {2, 0}});
+    for (std::optional<int> stored : {std::optional<int>(), std::optional<int>(0), std::optional<int>(9)}) {
+        rule.setWeekstartday(stored);
+        EXPECT_EQ(RecurrenceRuleText::iCalRepresentation(rule, Formatter),
+                  "RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=SU,TU;WKST=SU");
+    }
+
+    // A count below 1 leaves the event alone, which COUNT=1 says; an end day
+    // written instead would let other programs repeat the event.
+    rule.setUntil(CalendarDate(2007, 12, 24));
+    const CalendarDate event(2007, 1, 2);
+    for (int count : {0, -5, std::numeric_limits<int>::min()}) {
+        rule.setCount(count);
+        const QString line = RecurrenceRuleText::iCalRepresentation(rule, Formatter);
+        EXPECT_EQ(line, "RRULE:FREQ=WEEKLY;INTERVAL=2;COUNT=1;BYDAY=SU,TU;WKST=SU") << count;
+        const auto read = RecurrenceRuleText::ruleFromICalRepresentation(line, Formatter);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(RecurrenceExpansion::recurrenceDates(*read, event, event, CalendarDate(2008, 1, 1)).dates,
+                  RecurrenceExpansion::recurrenceDates(rule, event, event, CalendarDate(2008, 1, 1)).dates);
+    }
 }
 
 TEST(RecurrenceRuleText, ReadsPartsForgivingly)
@@ -124,11 +152,13 @@ TEST(RecurrenceRuleText, RoundTripKeepsEveryValue)
                                                        Formatter);
     EXPECT_EQ(copy, rule);
 
+    // A rule without a week start comes back with the Sunday it meant.
     RecurrenceRule counted = ruleWithFrequency("daily");
     counted.setCount(12);
-    EXPECT_EQ(RecurrenceRuleText::ruleFromICalRepresentation(RecurrenceRuleText::iCalRepresentation(counted, Formatter),
-                                                             Formatter),
-              counted);
+    const std::optional<RecurrenceRule> countedRead = RecurrenceRuleText::ruleFromICalRepresentation(
+        RecurrenceRuleText::iCalRepresentation(counted, Formatter), Formatter);
+    counted.setWeekstartday(0);
+    EXPECT_EQ(countedRead, counted);
 }
 
 TEST(RecurrenceRuleText, MalformedTextGivesNoRule)

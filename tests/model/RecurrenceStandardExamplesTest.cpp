@@ -1,10 +1,8 @@
 // The recurrence examples of the iCalendar standard that these rules can
-// express (no times of day), each expected list worked out by calendar
-// arithmetic. Where the program's own rules differ from the standard's, the
+// express (no times of day), with the standard's own answers less the event
+// itself. Where the program's rules differ from the standard's, the
 // expectation is the program's and the case says why: UNTIL is compared by
-// day, weeks run from Sunday whatever WKST says, the first period is what is
-// left of the event's own week, month or year, and BYWEEKNO follows WKST,
-// which defaults to Sunday.
+// day, and a rule without WKST means weeks from Sunday.
 #include "ExpandRuleLine.h"
 #include "support/ExpectedDays.h"
 
@@ -91,6 +89,23 @@ const Example Examples[] = {
     {"every 20th Monday of the year", "19991231", "19970519", "RRULE:FREQ=YEARLY;BYDAY=20MO", "19980518 19990517"},
     {"Monday of week 20, weeks from Monday", "19991231", "19970512", "RRULE:FREQ=YEARLY;BYWEEKNO=20;BYDAY=MO;WKST=MO",
      "19980511 19990517"},
+    {"Monday of week 20 without WKST, weeks from Sunday", "19991231", "19970512", "RRULE:FREQ=YEARLY;BYWEEKNO=20;BYDAY=MO",
+     "19980518 19990517"},
+    {"last workday of the month", "19971231", "19970930", "RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1",
+     "19971031 19971128 19971231"},
+    // The time zone examples' daylight-saving rules: ordinals count in the
+    // month BYMONTH names.
+    {"last Sunday of April until 1973", "19991231", "19670430",
+     "RRULE:FREQ=YEARLY;BYMONTH=4;BYDAY=-1SU;UNTIL=19730429T070000Z",
+     "19680428 19690427 19700426 19710425 19720430 19730429"},
+    {"first Sunday of April until 2006", "20101231", "19870405",
+     "RRULE:FREQ=YEARLY;BYMONTH=4;BYDAY=1SU;UNTIL=20060402T070000Z",
+     "19880403 19890402 19900401 19910407 19920405 19930404 19940403 19950402 19960407 19970406 19980405 19990404 "
+     "20000402 20010401 20020407 20030406 20040404 20050403 20060402"},
+    {"last Sunday of October", "19731231", "19671029", "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU",
+     "19681027 19691026 19701025 19711031 19721029 19731028"},
+    {"second Sunday of March", "20101231", "20070311", "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU",
+     "20080309 20090308 20100314"},
     {"every Thursday in March", "19991231", "19970313", "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=TH",
      "19970320 19970327 19980305 19980312 19980319 19980326 19990304 19990311 19990318 19990325"},
     {"every Thursday in June, July and August", "19981231", "19970605", "RRULE:FREQ=YEARLY;BYDAY=TH;BYMONTH=6,7,8",
@@ -104,12 +119,12 @@ const Example Examples[] = {
      "19971011 19971108 19971213 19980110 19980207 19980307 19980411 19980509 19980613"},
     {"every 4 years the first Tuesday after a Monday in November", "20041231", "19961105",
      "RRULE:FREQ=YEARLY;INTERVAL=4;BYMONTH=11;BYDAY=TU;BYMONTHDAY=2,3,4,5,6,7,8", "20001107 20041102"},
-    {"third Tuesday, Wednesday or Thursday, counted from the day after the event in its month", "19981231",
-     "19970904", "RRULE:FREQ=MONTHLY;COUNT=3;BYDAY=TU,WE,TH;BYSETPOS=3", "19970911 19971007"},
+    {"third Tuesday, Wednesday or Thursday of the month, the event being September's", "19981231", "19970904",
+     "RRULE:FREQ=MONTHLY;COUNT=3;BYDAY=TU,WE,TH;BYSETPOS=3", "19971007 19971106"},
     {"second-to-last weekday", "19980331", "19970929", "RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-2",
      "19971030 19971127 19971230 19980129 19980226 19980330"},
-    {"Tuesday and Sunday every other week, weeks from Sunday even with WKST=MO", "19981231", "19970805",
-     "RRULE:FREQ=WEEKLY;INTERVAL=2;COUNT=4;BYDAY=TU,SU;WKST=MO", "19970817 19970819 19970831"},
+    {"Tuesday and Sunday every other week, weeks from Monday", "19981231", "19970805",
+     "RRULE:FREQ=WEEKLY;INTERVAL=2;COUNT=4;BYDAY=TU,SU;WKST=MO", "19970810 19970819 19970824"},
     {"Tuesday and Sunday every other week, weeks from Sunday", "19981231", "19970805",
      "RRULE:FREQ=WEEKLY;INTERVAL=2;COUNT=4;BYDAY=TU,SU;WKST=SU", "19970817 19970819 19970831"},
     {"days a month lacks are skipped", "20081231", "20070115", "RRULE:FREQ=MONTHLY;BYMONTHDAY=15,30;COUNT=5",
@@ -124,6 +139,6 @@ TEST(RecurrenceStandardExamples, ExpandAsWorkedOut)
         QString line = QStringList{e.eventStart, e.calendarEnd, e.eventStart, e.rule}.join(u'\t');
         if (*e.exceptions)
             line += u'\t' + QString::fromUtf8(e.exceptions);
-        EXPECT_EQ(expandRuleLine(line), expectedDays(e.expected)) << e.what;
+        EXPECT_EQ(expandRuleLine(line).toStdString(), expectedDays(e.expected).toStdString()) << e.what;
     }
 }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/values/CalendarDate.h"
+
+// Walks the calendar one day at a time keeping every field the rule parts
+// test, so that testing a day needs no calendar conversion. It walks on past
+// the last supported day if asked to; such days are never answered as dates.
+struct RecurrenceExpansionDayCursor
+{
+    explicit RecurrenceExpansionDayCursor(const CalendarDate &date)
+        : dayNumber(date.dayNumber())
+        , year(date.yearOfCommonEra())
+        , month(date.monthOfYear())
+        , day(date.dayOfMonth())
+        , weekday(date.dayOfWeek())
+        , dayOfYear(date.dayOfYear())
+        , daysInMonth(CalendarDate::daysInMonth(month, year))
+        , daysInYear(CalendarDate::daysInYear(year))
+    {
+    }
+
+    void advance()
+    {
+        ++dayNumber;
+        weekday = weekday == 6 ? 0 : weekday + 1;
+        ++dayOfYear;
+        if (++day <= daysInMonth)
+            return;
+        day = 1;
+        if (++month > 12) {
+            month = 1;
+            ++year;
+            dayOfYear = 1;
+            daysInYear = CalendarDate::daysInYear(year);
+        }
+        daysInMonth = CalendarDate::daysInMonth(month, year);
+    }
+
+    void moveToLastDayOfMonth()
+    {
+        const int skipped = daysInMonth - day;
+        dayNumber += skipped;
+        dayOfYear += skipped;
+        weekday = (weekday + skipped) % 7;
+        day = daysInMonth;
+    }
+
+    int reversedDayOfMonth() const { return day - daysInMonth - 1; }
+    int reversedDayOfYear() const { return dayOfYear - daysInYear - 1; }
+    int weekDayOfMonth() const { return (day + 6) / 7; }
+    int reversedWeekDayOfMonth() const { return -((daysInMonth - day) / 7 + 1); }
+    int weekDayOfYear() const { return (dayOfYear + 6) / 7; }
+    int reversedWeekdayOfYear() const { return -((daysInYear - dayOfYear) / 7 + 1); }
+
+    int dayNumber;
+    int year;
+    int month;
+    int day;
+    int weekday;
+    int dayOfYear;
+    int daysInMonth;
+    int daysInYear;
+};
