@@ -4,7 +4,6 @@
 #include "model/CalendarGridServices.h"
 #include "model/CalendarLayoutServices.h"
 #include "model/Event.h"
-#include "model/ImagePasteboard.h"
 #include "model/IntervalName.h"
 #include "model/LegacyDates.h"
 #include "model/ModelConstants.h"
@@ -36,8 +35,6 @@ const QString CalendarEventEntity = QStringLiteral("CalendarEvent");
 const QString CalendarLayoutEntity = QStringLiteral("CalendarLayout");
 const QString MonthNameEntity = QStringLiteral("MonthName");
 const QString WeekDayNameEntity = QStringLiteral("WeekDayName");
-const QString ImageNameKey = QStringLiteral("name");
-const QString ImageDocumentGuidKey = QStringLiteral("documentGuid");
 
 // A value of the interface as a calendar date: instants are taken on the wall
 // clock; anything else is null.
@@ -739,67 +736,42 @@ void Calendar::setDefaultPictureAppearanceData(const QByteArray &data, bool glob
 
 void Calendar::prepareForCalendarImageCopies()
 {
-    m_imageCopyTable.emplace();
-    m_imageCopyTable->reserve(10);
+    m_imageTransfer.prepareForCopies();
 }
 
 void Calendar::addCalendarImageForCopy(const QString &name, const QImage &image)
 {
-    if (!m_imageCopyTable || m_imageCopyTable->contains(name) || image.isNull())
-        return;
-    QVariantMap description = pasteboardDictionary(image);
-    description.insert(ImageNameKey, name);
-    description.insert(ImageDocumentGuidKey, m_document ? m_document->guidString() : QString());
-    m_imageCopyTable->insert(name, description);
+    m_imageTransfer.addForCopy(name, image);
 }
 
 QHash<QString, QVariantMap> Calendar::copiedCalendarImages() const
 {
-    return m_imageCopyTable.value_or(QHash<QString, QVariantMap>());
+    return m_imageTransfer.copied();
 }
 
 void Calendar::completedCalendarImagesCopies()
 {
-    m_imageCopyTable.reset();
+    m_imageTransfer.completedCopies();
 }
 
 void Calendar::prepareForCalendarImagePaste()
 {
-    m_imagePasteTable.emplace();
-    m_imagePasteTable->reserve(10);
+    m_imageTransfer.prepareForPaste();
 }
 
 void Calendar::pasteCalendarImages(const QList<QVariantMap> &descriptions)
 {
-    if (!m_imagePasteTable)
-        return;
-    const QString ownGuid = m_document ? m_document->guidString() : QString();
-    for (const QVariantMap &description : descriptions) {
-        const QString name = description.value(ImageNameKey).toString();
-        if (name.isEmpty())
-            continue;
-        const QString guid = description.value(ImageDocumentGuidKey).toString();
-        if (!ownGuid.isEmpty() && guid == ownGuid) {
-            m_imagePasteTable->insert(name, name);
-            continue;
-        }
-        const QImage image = imageWithPasteboardDictionary(description);
-        if (image.isNull())
-            continue;
-        const QString newName = addPastedImage(image, name);
-        if (!newName.isEmpty())
-            m_imagePasteTable->insert(name, newName);
-    }
+    m_imageTransfer.paste(descriptions);
 }
 
 QString Calendar::calendarImageNameAfterPaste(const QString &oldName) const
 {
-    return m_imagePasteTable ? m_imagePasteTable->value(oldName) : QString();
+    return m_imageTransfer.nameAfterPaste(oldName);
 }
 
 void Calendar::completedPasteCalendarImages()
 {
-    m_imagePasteTable.reset();
+    m_imageTransfer.completedPaste();
 }
 
 // Managed object hooks --------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "model/Attribute.h"
 #include "model/AttributeTable.h"
 #include "model/CalendarDayEventCache.h"
+#include "model/CalendarImageTransfer.h"
 #include "model/ComputedAttribute.h"
 #include "model/OVManagedObject.h"
 #include "platform/notify/NotificationObserver.h"
@@ -170,16 +171,12 @@ public:
     void setDefaultNoteAppearanceData(const QByteArray &data, bool globally);
     void setDefaultPictureAppearanceData(const QByteArray &data, bool globally);
 
-    // Pictures copied and pasted between documents ----------------------------
+    // Pictures copied and pasted between documents (CalendarImageTransfer) ------
 
-    // A copy gathers a description of every picture the copied elements show,
-    // by picture name; pictures of another document travel with their data.
     void prepareForCalendarImageCopies();
     void addCalendarImageForCopy(const QString &name, const QImage &image);
     QHash<QString, QVariantMap> copiedCalendarImages() const;
     void completedCalendarImagesCopies();
-    // A paste adds the pictures of another document and records the name each
-    // got, so the pasted elements can be pointed at them.
     void prepareForCalendarImagePaste();
     void pasteCalendarImages(const QList<QVariantMap> &descriptions);
     QString calendarImageNameAfterPaste(const QString &oldName) const;
@@ -219,8 +216,7 @@ private:
     bool m_inSetStartDate = false;
     bool m_inSetEndDate = false;
     bool m_inFixDateBoundaries504 = false;
-    std::optional<QHash<QString, QVariantMap>> m_imageCopyTable;
-    std::optional<QHash<QString, QString>> m_imagePasteTable;
+    CalendarImageTransfer m_imageTransfer{*this};
     CalendarDayEventCache m_dayEvents{*this};
     NotificationObserver m_eventDateObserver;
     NestingCounter m_suppressEventsChangedNotifications;
