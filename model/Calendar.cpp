@@ -399,12 +399,12 @@ bool Calendar::eventExitsWithTitle(const QString &title, const CalendarDate &dat
     return !managedObjectContext()->executeFetchRequest(request).isEmpty();
 }
 
-bool Calendar::usableStartDate(const CalendarDate &start, const CalendarDate &end, bool allowFuture,
+bool Calendar::usableStartDate(const CalendarDate &start, const CalendarDate &end, FutureStarts futureStarts,
                                const Calendar &calendar)
 {
     if (UserSettings::standard().boolForKey(OVImportEventsOutsideOfCalendar))
         return true;
-    if (!allowFuture && start.isGreaterThanIgnoringTime(calendar.endDate()))
+    if (futureStarts == FutureStarts::Refused && start.isGreaterThanIgnoringTime(calendar.endDate()))
         return false;
     const CalendarDate calendarStart = calendar.startDate();
     return start.isGreaterThanOrEqualToIgnoringTime(calendarStart)
@@ -627,10 +627,10 @@ bool Calendar::isOnlyEventSelected(const ManagedObject *event) const
     return m_document && m_document->isOnlyEventSelected(event);
 }
 
-void Calendar::selectEvent(ManagedObject *event, bool addToSelection)
+void Calendar::selectEvent(ManagedObject *event, SelectionChange change)
 {
     if (m_document)
-        m_document->selectEvent(event, addToSelection);
+        m_document->selectEvent(event, change);
 }
 
 void Calendar::unselectEvent(ManagedObject *event)
@@ -666,10 +666,10 @@ QByteArray Calendar::defaultAppearanceData(const QString &key) const
     return m_document ? m_document->defaultAppearanceData(key) : QByteArray();
 }
 
-void Calendar::setDefaultAppearanceData(const QByteArray &data, const QString &key, bool globally)
+void Calendar::setDefaultAppearanceData(const QByteArray &data, const QString &key, AppearanceDefaultScope scope)
 {
     if (m_document)
-        m_document->setDefaultAppearanceData(data, key, globally);
+        m_document->setDefaultAppearanceData(data, key, scope);
 }
 
 QByteArray Calendar::defaultTimedEventAppearanceData() const
@@ -677,9 +677,9 @@ QByteArray Calendar::defaultTimedEventAppearanceData() const
     return defaultAppearanceData(OVDefaultTimedEventAppearanceData);
 }
 
-void Calendar::setDefaultTimedEventAppearanceData(const QByteArray &data, bool globally)
+void Calendar::setDefaultTimedEventAppearanceData(const QByteArray &data, AppearanceDefaultScope scope)
 {
-    setDefaultAppearanceData(data, OVDefaultTimedEventAppearanceData, globally);
+    setDefaultAppearanceData(data, OVDefaultTimedEventAppearanceData, scope);
 }
 
 QByteArray Calendar::defaultAllDayEventAppearanceData() const
@@ -687,9 +687,9 @@ QByteArray Calendar::defaultAllDayEventAppearanceData() const
     return defaultAppearanceData(OVDefaultAllDayEventAppearanceData);
 }
 
-void Calendar::setDefaultAllDayEventAppearanceData(const QByteArray &data, bool globally)
+void Calendar::setDefaultAllDayEventAppearanceData(const QByteArray &data, AppearanceDefaultScope scope)
 {
-    setDefaultAppearanceData(data, OVDefaultAllDayEventAppearanceData, globally);
+    setDefaultAppearanceData(data, OVDefaultAllDayEventAppearanceData, scope);
 }
 
 QByteArray Calendar::defaultMiniCalendarAppearanceData() const
@@ -697,9 +697,9 @@ QByteArray Calendar::defaultMiniCalendarAppearanceData() const
     return defaultAppearanceData(OVDefaultMiniCalendarAppearanceData);
 }
 
-void Calendar::setDefaultMiniCalendarAppearanceData(const QByteArray &data, bool globally)
+void Calendar::setDefaultMiniCalendarAppearanceData(const QByteArray &data, AppearanceDefaultScope scope)
 {
-    setDefaultAppearanceData(data, OVDefaultMiniCalendarAppearanceData, globally);
+    setDefaultAppearanceData(data, OVDefaultMiniCalendarAppearanceData, scope);
 }
 
 QByteArray Calendar::defaultMonthGridAppearanceData() const
@@ -707,9 +707,9 @@ QByteArray Calendar::defaultMonthGridAppearanceData() const
     return defaultAppearanceData(DefaultMonthGridAppearanceData);
 }
 
-void Calendar::setDefaultMonthGridAppearanceData(const QByteArray &data, bool globally)
+void Calendar::setDefaultMonthGridAppearanceData(const QByteArray &data, AppearanceDefaultScope scope)
 {
-    setDefaultAppearanceData(data, DefaultMonthGridAppearanceData, globally);
+    setDefaultAppearanceData(data, DefaultMonthGridAppearanceData, scope);
 }
 
 QByteArray Calendar::defaultNoteAppearanceData() const
@@ -717,9 +717,9 @@ QByteArray Calendar::defaultNoteAppearanceData() const
     return defaultAppearanceData(OVDefaultNoteAppearanceData);
 }
 
-void Calendar::setDefaultNoteAppearanceData(const QByteArray &data, bool globally)
+void Calendar::setDefaultNoteAppearanceData(const QByteArray &data, AppearanceDefaultScope scope)
 {
-    setDefaultAppearanceData(data, OVDefaultNoteAppearanceData, globally);
+    setDefaultAppearanceData(data, OVDefaultNoteAppearanceData, scope);
 }
 
 QByteArray Calendar::defaultPictureAppearanceData() const
@@ -727,9 +727,9 @@ QByteArray Calendar::defaultPictureAppearanceData() const
     return defaultAppearanceData(OVDefaultPictureAppearanceData);
 }
 
-void Calendar::setDefaultPictureAppearanceData(const QByteArray &data, bool globally)
+void Calendar::setDefaultPictureAppearanceData(const QByteArray &data, AppearanceDefaultScope scope)
 {
-    setDefaultAppearanceData(data, OVDefaultPictureAppearanceData, globally);
+    setDefaultAppearanceData(data, OVDefaultPictureAppearanceData, scope);
 }
 
 // Pictures copied and pasted between documents --------------------------------

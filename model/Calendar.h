@@ -3,6 +3,7 @@
 #include "model/Attribute.h"
 #include "model/AttributeTable.h"
 #include "model/CalendarDayEventCache.h"
+#include "model/CalendarDocumentServices.h"
 #include "model/CalendarImageTransfer.h"
 #include "model/ComputedAttribute.h"
 #include "model/OVManagedObject.h"
@@ -17,7 +18,6 @@
 
 #include <optional>
 
-class CalendarDocumentServices;
 class CalendarLayoutServices;
 class Notification;
 
@@ -100,7 +100,11 @@ public:
     bool eventExitsWithTitle(const QString &title, const CalendarDate &date);
     // Whether an imported event with this span belongs in the calendar. `end`
     // may be null.
-    static bool usableStartDate(const CalendarDate &start, const CalendarDate &end, bool allowFuture,
+    enum class FutureStarts {
+        Refused,
+        Allowed,
+    };
+    static bool usableStartDate(const CalendarDate &start, const CalendarDate &end, FutureStarts futureStarts,
                                 const Calendar &calendar);
 
     // Per-day event lists ------------------------------------------------------
@@ -151,7 +155,7 @@ public:
 
     bool isEventSelected(const ManagedObject *event) const;
     bool isOnlyEventSelected(const ManagedObject *event) const;
-    void selectEvent(ManagedObject *event, bool addToSelection);
+    void selectEvent(ManagedObject *event, SelectionChange change);
     void unselectEvent(ManagedObject *event);
     QImage imageNamed(const QString &name, bool *updated);
     QSizeF nativeSizeForImageNamed(const QString &name) const;
@@ -164,12 +168,12 @@ public:
     QByteArray defaultMonthGridAppearanceData() const;
     QByteArray defaultNoteAppearanceData() const;
     QByteArray defaultPictureAppearanceData() const;
-    void setDefaultTimedEventAppearanceData(const QByteArray &data, bool globally);
-    void setDefaultAllDayEventAppearanceData(const QByteArray &data, bool globally);
-    void setDefaultMiniCalendarAppearanceData(const QByteArray &data, bool globally);
-    void setDefaultMonthGridAppearanceData(const QByteArray &data, bool globally);
-    void setDefaultNoteAppearanceData(const QByteArray &data, bool globally);
-    void setDefaultPictureAppearanceData(const QByteArray &data, bool globally);
+    void setDefaultTimedEventAppearanceData(const QByteArray &data, AppearanceDefaultScope scope);
+    void setDefaultAllDayEventAppearanceData(const QByteArray &data, AppearanceDefaultScope scope);
+    void setDefaultMiniCalendarAppearanceData(const QByteArray &data, AppearanceDefaultScope scope);
+    void setDefaultMonthGridAppearanceData(const QByteArray &data, AppearanceDefaultScope scope);
+    void setDefaultNoteAppearanceData(const QByteArray &data, AppearanceDefaultScope scope);
+    void setDefaultPictureAppearanceData(const QByteArray &data, AppearanceDefaultScope scope);
 
     // Pictures copied and pasted between documents (CalendarImageTransfer) ------
 
@@ -205,7 +209,7 @@ private:
     void replaceIntervalNames(const QString &relationship, const QString &entity, const QString &settingKey);
     QString intervalName(const QString &relationship, int index) const;
     QByteArray defaultAppearanceData(const QString &key) const;
-    void setDefaultAppearanceData(const QByteArray &data, const QString &key, bool globally);
+    void setDefaultAppearanceData(const QByteArray &data, const QString &key, AppearanceDefaultScope scope);
     CalendarLayoutServices *currentLayoutServices() const;
     QList<CalendarLayoutServices *> layoutServices() const;
 

@@ -285,7 +285,8 @@ void CalendarEvent::catalogRecurringEventDisplayLocations()
     }
 }
 
-EventDisplayLocation *CalendarEvent::recurringEventDisplayLocationForDate(const CalendarDate &date, bool create)
+EventDisplayLocation *CalendarEvent::recurringEventDisplayLocationForDate(const CalendarDate &date,
+                                                                         LocationLookup lookup)
 {
     const CalendarDate day = date.beginningOfDay();
     if (EventDisplayLocation *location = m_recurrentEventDisplayLocations.value(day)) {
@@ -293,7 +294,7 @@ EventDisplayLocation *CalendarEvent::recurringEventDisplayLocationForDate(const 
         if (!claimant || !objectsForKey(RecurringEventsKey).contains(claimant))
             return location;
     }
-    if (!create || !managedObjectContext())
+    if (lookup == LocationLookup::Find || !managedObjectContext())
         return nullptr;
     auto *location = managedObjectContext()->insertNewObject<EventDisplayLocation>(QStringLiteral("EventDisplayLocation"));
     if (!location)
@@ -682,9 +683,9 @@ void CalendarEvent::changeTextAlignmentTo(TextAlignment alignment)
 }
 
 DetachedEvent *CalendarEvent::makeNewDetachedEventFromEvent(Event *event, const QVariant &value, const QString &key,
-                                                           bool select)
+                                                           DetachedEventSelection selection)
 {
-    return event ? SeriesEditor::makeNewDetachedEventFromEvent(*this, *event, value, key, select) : nullptr;
+    return event ? SeriesEditor::makeNewDetachedEventFromEvent(*this, *event, value, key, selection) : nullptr;
 }
 
 void CalendarEvent::makeExceptonDateFromEvent(Event *event)

@@ -286,7 +286,8 @@ void SeriesChangeQuestion::changeMaster(CalendarEvent &master, SeriesField field
     const CalendarDate priorStart = master.startDateAndTime();
     switch (ask(row, "CalendarEvent", QStringLiteral("All"), value)) {
     case Answer::OnlyThisEvent:
-        SeriesEditor::makeNewDetachedEventFromEvent(master, master, value, row.key, true);
+        SeriesEditor::makeNewDetachedEventFromEvent(master, master, value, row.key,
+                                                    DetachedEventSelection::SelectDetachedEvent);
         break;
     case Answer::AllEvents:
         applyBaseSetter(master, field, value);
@@ -331,9 +332,11 @@ void SeriesChangeQuestion::changeOccurrence(RecurringEvent &occurrence, SeriesFi
             const CalendarDate moved =
                 CalendarDate::fromDayNumber(dateOf(value).dayNumber(), master->startDateAndTime().secondOfDay());
             SeriesEditor::makeNewDetachedEventFromEvent(*master, occurrence, QVariant::fromValue(moved),
-                                                        keyForField(SeriesField::StartDateAndTime), true);
+                                                        keyForField(SeriesField::StartDateAndTime),
+                                                        DetachedEventSelection::SelectDetachedEvent);
         } else {
-            SeriesEditor::makeNewDetachedEventFromEvent(*master, occurrence, value, row.key, true);
+            SeriesEditor::makeNewDetachedEventFromEvent(*master, occurrence, value, row.key,
+                                                        DetachedEventSelection::SelectDetachedEvent);
         }
         break;
     case Answer::AllEvents: {

@@ -60,7 +60,7 @@ void deferredSelectEvent(Event &event)
             const auto selected = weakEvent.lock();
             const auto calendar = std::static_pointer_cast<Calendar>(weakCalendar.lock());
             if (selected && calendar && !selected->isDeleted())
-                calendar->selectEvent(selected.get(), false);
+                calendar->selectEvent(selected.get(), SelectionChange::Replace);
         },
         event.managedObjectContext());
 }
@@ -98,11 +98,12 @@ void SeriesEditor::finishDetachedEvent(CalendarEvent &master, DetachedEvent &det
 }
 
 DetachedEvent *SeriesEditor::makeNewDetachedEventFromEvent(CalendarEvent &master, Event &event, const QVariant &value,
-                                                          const QString &key, bool select)
+                                                          const QString &key, DetachedEventSelection selection)
 {
     const auto *occurrence = dynamic_cast<const RecurringEvent *>(&event);
     if (&event != &master && (!occurrence || occurrence->parentEvent() != &master || occurrence->isDeleted())) {
-        qCWarning(modelLog, "SeriesEditor::makeNewDetachedEventFromEvent: the event is not of this series; nothing detached");
+        qCWarning(modelLog,
+                  "SeriesEditor::makeNewDetachedEventFromEvent: the event is not of this series; nothing detached");
         return nullptr;
     }
     DetachedEvent *detached = insertDetachedCopy(master);
@@ -119,7 +120,7 @@ DetachedEvent *SeriesEditor::makeNewDetachedEventFromEvent(CalendarEvent &master
     }
     finishDetachedEvent(master, *detached);
     makeExceptonDateFromEvent(master, event);
-    if (select)
+    if (selection == DetachedEventSelection::SelectDetachedEvent)
         deferredSelectEvent(*detached);
     master.catalogEvents();
     processPendingChanges(master);

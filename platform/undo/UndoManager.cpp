@@ -76,9 +76,14 @@ struct UndoManager::Private
     void closeGroup();
     void closeAutomaticGroup();
     enum Direction { Undo, Redo };
+    // What becomes of the automatic group of the turn before a replay.
+    enum class AutomaticGroup {
+        Close,
+        Keep,
+    };
     // undo() and redo() first close the open top-level group, as the end of
     // the turn would; undoNestedGroup() insists that none is open.
-    void replayTopStep(Direction direction, bool closeOpenGroup);
+    void replayTopStep(Direction direction, AutomaticGroup automaticGroup);
 };
 
 UndoManager::RegistrationOff::RegistrationOff(UndoManager *manager) : m_manager(manager)
@@ -195,17 +200,17 @@ bool UndoManager::isUndoRegistrationEnabled() const
 
 void UndoManager::undo()
 {
-    d->replayTopStep(Private::Undo, true);
+    d->replayTopStep(Private::Undo, Private::AutomaticGroup::Close);
 }
 
 void UndoManager::redo()
 {
-    d->replayTopStep(Private::Redo, true);
+    d->replayTopStep(Private::Redo, Private::AutomaticGroup::Close);
 }
 
 void UndoManager::undoNestedGroup()
 {
-    d->replayTopStep(Private::Undo, false);
+    d->replayTopStep(Private::Undo, Private::AutomaticGroup::Keep);
 }
 
 bool UndoManager::canUndo() const
@@ -341,7 +346,7 @@ void UndoManager::Private::closeAutomaticGroup()
                   groupingLevel - 1);
 }
 
-void UndoManager::Private::replayTopStep(Direction direction, bool closeOpenGroup)
+void UndoManager::Private::replayTopStep(Direction direction, AutomaticGroup automaticGroup)
 {
     const bool undoingStep = direction == Undo;
     const char *method = undoingStep ? "undo" : "redo";
@@ -351,7 +356,7 @@ void UndoManager::Private::replayTopStep(Direction direction, bool closeOpenGrou
     }
     // Pending changes are folded in first; they may open the automatic group.
     Q_EMIT q->checkpoint();
-    if (closeOpenGroup && groupingLevel == 1)
+    if (automaticGroup == AutomaticGroup::Close && groupingLevel == 1)
         q->endUndoGrouping();
     if (groupingLevel > 0) {
         qCWarning(platformLog, "UndoManager::%s: %d undo groups are still open", method, groupingLevel);

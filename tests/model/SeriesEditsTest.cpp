@@ -386,7 +386,7 @@ TEST_F(SeriesEditsTest, ImportedExceptionTakesTheOriginalDayOutOfTheSeries)
 
     EXPECT_EQ(master->makeNewDetachedEventWithDict({{QStringLiteral("summary"), QStringLiteral("no dates")}}), nullptr);
     CalendarEvent *other = liveTimedEvent();
-    EXPECT_EQ(master->makeNewDetachedEventFromEvent(other, {}, {}, false), nullptr);
+    EXPECT_EQ(master->makeNewDetachedEventFromEvent(other, {}, {}, DetachedEventSelection::Unchanged), nullptr);
     EXPECT_EQ(allEvents(Event::DetachedEventType).size(), 1);
 }
 
