@@ -176,66 +176,46 @@ void EventDates::setEndDateAndTime(const CalendarDate &given)
         m_event.didChangeValueForKey(attributes.endDate.name());
 }
 
-template<class Change>
-void EventDates::replaceDateOrTime(bool &flag, void (Event::*setter)(const CalendarDate &), const CalendarDate &old,
-                                   const char *actionNameKey, Change change)
+void EventDates::replaceDayOrTime(bool &flag, const ComputedAttribute<Event, CalendarDate> &key,
+                                  void (Event::*setter)(const CalendarDate &), const CalendarDate &old,
+                                  void (Event::*setWhole)(const CalendarDate &), const CalendarDate &day,
+                                  const CalendarDate &time)
 {
     const QScopedValueRollback inSetter(flag, true);
     const UndoableChange step(
-        m_event, UndoableChange::callOn(m_event, [setter, old](Event &self) { (self.*setter)(old); }), actionNameKey);
-    change();
+        m_event, UndoableChange::callOn(m_event, [setter, old](Event &self) { (self.*setter)(old); }),
+        key.undoActionName());
+    m_event.willChangeValueForKey(key.name());
+    (m_event.*setWhole)(CalendarDate::fromDayNumber(day.dayNumber(), time.secondOfDay()));
+    m_event.didChangeValueForKey(key.name());
 }
 
 void EventDates::setStartTime(const CalendarDate &time)
 {
-    if (time.isNull())
-        return;
-    const auto &key = Event::keys().startTime;
-    replaceDateOrTime(m_inSetStartTime, &Event::setStartTime, m_event.startTime(), key.undoActionName(), [&] {
-        const CalendarDate day = m_event.startDate();
-        m_event.willChangeValueForKey(key.name());
-        m_event.setStartDateAndTime(CalendarDate::fromDayNumber(day.dayNumber(), time.secondOfDay()));
-        m_event.didChangeValueForKey(key.name());
-    });
+    if (!time.isNull())
+        replaceDayOrTime(m_inSetStartTime, Event::keys().startTime, &Event::setStartTime, m_event.startTime(),
+                         &Event::setStartDateAndTime, m_event.startDate(), time);
 }
 
 void EventDates::setStartDate(const CalendarDate &date)
 {
-    if (date.isNull())
-        return;
-    const auto &key = Event::keys().startDate;
-    replaceDateOrTime(m_inSetStartDate, &Event::setStartDate, m_event.startDate(), key.undoActionName(), [&] {
-        const CalendarDate time = m_event.startTime();
-        m_event.willChangeValueForKey(key.name());
-        m_event.setStartDateAndTime(CalendarDate::fromDayNumber(date.dayNumber(), time.secondOfDay()));
-        m_event.didChangeValueForKey(key.name());
-    });
+    if (!date.isNull())
+        replaceDayOrTime(m_inSetStartDate, Event::keys().startDate, &Event::setStartDate, m_event.startDate(),
+                         &Event::setStartDateAndTime, date, m_event.startTime());
 }
 
 void EventDates::setEndTime(const CalendarDate &time)
 {
-    if (time.isNull())
-        return;
-    const auto &key = Event::keys().endTime;
-    replaceDateOrTime(m_inSetEndTime, &Event::setEndTime, m_event.endTime(), key.undoActionName(), [&] {
-        const CalendarDate day = m_event.endDate();
-        m_event.willChangeValueForKey(key.name());
-        m_event.setEndDateAndTime(CalendarDate::fromDayNumber(day.dayNumber(), time.secondOfDay()));
-        m_event.didChangeValueForKey(key.name());
-    });
+    if (!time.isNull())
+        replaceDayOrTime(m_inSetEndTime, Event::keys().endTime, &Event::setEndTime, m_event.endTime(),
+                         &Event::setEndDateAndTime, m_event.endDate(), time);
 }
 
 void EventDates::setEndDate(const CalendarDate &date)
 {
-    if (date.isNull())
-        return;
-    const auto &key = Event::keys().endDate;
-    replaceDateOrTime(m_inSetEndDate, &Event::setEndDate, m_event.endDate(), key.undoActionName(), [&] {
-        const CalendarDate time = m_event.endTime();
-        m_event.willChangeValueForKey(key.name());
-        m_event.setEndDateAndTime(CalendarDate::fromDayNumber(date.dayNumber(), time.secondOfDay()));
-        m_event.didChangeValueForKey(key.name());
-    });
+    if (!date.isNull())
+        replaceDayOrTime(m_inSetEndDate, Event::keys().endDate, &Event::setEndDate, m_event.endDate(),
+                         &Event::setEndDateAndTime, date, m_event.endTime());
 }
 
 void EventDates::setDatesOfNewEvent(const CalendarDate &start, const CalendarDate &given)

@@ -7,6 +7,8 @@
 #include <QVariant>
 
 class Event;
+template<class Entity, class T>
+class ComputedAttribute;
 
 // The zone-less start and end of an event and the rules that keep them
 // consistent: a new start day or time moves the end along (the duration
@@ -80,10 +82,13 @@ private:
     CalendarDate &cachedDate(Boundary boundary) const;
     void adoptLegacyDate(Boundary boundary) const;
     bool fixLegacyBoundary(Boundary boundary);
-    // Runs `change` with `flag` raised and the undo step of a day or time setter.
-    template<class Change>
-    void replaceDateOrTime(bool &flag, void (Event::*setter)(const CalendarDate &), const CalendarDate &old,
-                           const char *actionNameKey, Change change);
+    // A day or time setter: the day of `day` and the time of day of `time`
+    // become the start or end (`setWhole`), as one undo step of `setter`,
+    // with `flag` raised meanwhile.
+    void replaceDayOrTime(bool &flag, const ComputedAttribute<Event, CalendarDate> &key,
+                          void (Event::*setter)(const CalendarDate &), const CalendarDate &old,
+                          void (Event::*setWhole)(const CalendarDate &), const CalendarDate &day,
+                          const CalendarDate &time);
 
     Event &m_event;
     bool m_inSetStartTime = false;
