@@ -1,8 +1,10 @@
 // The per-day event lists of a calendar of 10,000 events over two years:
 // answering every day of the range cold, again warm, and after one event's
 // date changed. The cold answer is compared with one linear pass over all
-// events that reads what placing an event on its days needs.
+// events that reads what placing an event on its days needs. Last, the
+// memory the lists hold for 100,000 all-day events that each span the year.
 #include "bench/support/FastestTimes.h"
+#include "bench/support/HeapInUse.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "model/OVManagedObjectContext.h"
@@ -11,6 +13,8 @@
 #include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 
 namespace {
@@ -133,10 +137,48 @@ void BM_AfterOneDateChange(benchmark::State &state)
     }
 }
 
+// The worst case for held lists: every event on every day of the year.
+constexpr int yearLongEventCount = 100000;
+double heldMegabytes = 0;
+
+void BM_YearLongEvents(benchmark::State &state)
+{
+    OVManagedObjectContext context;
+    auto *calendar = context.insertNewObject<Calendar>(QStringLiteral("Calendar"));
+    const CalendarDate first(2024, 1, 1);
+    const CalendarDate last(2024, 12, 31);
+    calendar->setStartDate(first);
+    calendar->setEndDate(last);
+    Event::suppressAllEventsNeedsDisplay();
+    for (int i = 0; i < yearLongEventCount; ++i) {
+        auto *event = context.insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
+        event->minimalSetupAfterInsert();
+        event->setAllDay(true);
+        event->setStartDateAndTime(first);
+        event->setEndDateAndTime(last.endOfDay());
+        event->setSearchableTitle(QStringLiteral("Year %1").arg(i));
+    }
+    Event::unsuppressAllEventsNeedsDisplay();
+    EventLoopTurn::finish();
+    for (auto _ : state) {
+        calendar->invalidateEventsForDates();
+        const size_t heapBefore = heapInUse();
+        QElapsedTimer timer;
+        timer.start();
+        qint64 listed = 0;
+        for (CalendarDate date = first; date <= last; date = date.dateByAddingOneDay())
+            listed += calendar->eventsForDate(date).allDayEvents.size();
+        benchmark::DoNotOptimize(listed);
+        record(state, "year-long days", timer.nsecsElapsed() / 1e9);
+        heldMegabytes = double(heapInUse() - heapBefore) / (1 << 20);
+    }
+}
+
 BENCHMARK(BM_LinearPass)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Cold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Warm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_AfterOneDateChange)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_YearLongEvents)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -146,5 +188,7 @@ int main(int argc, char **argv)
     const FastestTimes &times = FastestTimes::shared();
     times.print();
     times.printRatio("cold", "linear pass", 3);
+    std::printf("day lists held for %d year-long events, every day asked: %.0f MB\n", yearLongEventCount,
+                heldMegabytes);
     return 0;
 }

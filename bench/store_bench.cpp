@@ -1,7 +1,8 @@
 // Inserting, saving and loading a calendar of 10,000 events, each with its
 // recurrence and display style. Loading is compared with a bare
 // QXmlStreamReader pass over the same file, saving with a bare
-// QXmlStreamWriter write of the same values.
+// QXmlStreamWriter write of the same elements; the saved file's size is
+// printed per event.
 #include "bench/support/FastestTimes.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/runloop/EventLoopTurn.h"
@@ -10,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -117,35 +119,46 @@ void BM_BareParse(benchmark::State &state)
     }
 }
 
-// The values of the saved file, as plain strings ready to be written.
+// The elements of the saved file, as plain strings ready to be written.
 struct PlainElement
 {
-    QString element;
+    QLatin1StringView element;
     QString name;
-    QString type;
     QString text;
-    bool closesObject;
 };
+
+std::vector<PlainElement> plainElements()
+{
+    std::vector<PlainElement> plain;
+    OVManagedObjectContext context;
+    fillCalendar(context);
+    for (const ManagedObject *object : context.registeredObjects()) {
+        plain.push_back({QLatin1StringView("o"), object->entity()->name(), object->objectURI().section(u'/', -1)});
+        for (const AttributeDescription *attribute : object->entity()->attributes()) {
+            const QVariant value = object->primitiveValueForKey(attribute->name);
+            if (attribute->transient || !value.isValid() || value == attribute->defaultValue)
+                continue;
+            bool base64 = false;
+            plain.push_back({QLatin1StringView("a"), attribute->name, StoreValueCodec::encode(attribute->type, value, &base64)});
+        }
+        for (const RelationshipDescription *relationship : object->entity()->relationships()) {
+            QStringList ids;
+            if (relationship->toMany) {
+                for (const ManagedObject *member : object->objectsForKey(relationship->name))
+                    ids << member->objectURI().section(u'/', -1);
+            } else if (const ManagedObject *target = object->objectForKey(relationship->name)) {
+                ids << target->objectURI().section(u'/', -1);
+            }
+            if (!ids.isEmpty())
+                plain.push_back({QLatin1StringView("r"), relationship->name, ids.join(u' ')});
+        }
+    }
+    return plain;
+}
 
 void BM_BareWrite(benchmark::State &state)
 {
-    std::vector<PlainElement> plain;
-    {
-        OVManagedObjectContext context;
-        fillCalendar(context);
-        for (const ManagedObject *object : context.registeredObjects()) {
-            plain.push_back({QStringLiteral("object"), object->entity()->name(), QString(), QString(), false});
-            for (const AttributeDescription *attribute : object->entity()->attributes()) {
-                const QVariant value = object->primitiveValueForKey(attribute->name);
-                if (attribute->transient || !value.isValid())
-                    continue;
-                bool base64 = false;
-                plain.push_back({QStringLiteral("attribute"), attribute->name, StoreValueCodec::typeName(attribute->type),
-                                 StoreValueCodec::encode(attribute->type, value, &base64), false});
-            }
-            plain.back().closesObject = true;
-        }
-    }
+    const std::vector<PlainElement> plain = plainElements();
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -153,21 +166,22 @@ void BM_BareWrite(benchmark::State &state)
         file.open(QIODevice::WriteOnly);
         QXmlStreamWriter xml(&file);
         xml.setAutoFormatting(true);
+        xml.setAutoFormattingIndent(1);
         xml.writeStartDocument();
         xml.writeStartElement(QStringLiteral("calendar-store"));
         bool open = false;
         for (const PlainElement &element : plain) {
-            if (element.element == u"object") {
+            if (element.element == u"o") {
                 if (open)
                     xml.writeEndElement();
                 xml.writeStartElement(element.element);
-                xml.writeAttribute(QStringLiteral("entity"), element.name);
+                xml.writeAttribute(QStringLiteral("e"), element.name);
+                xml.writeAttribute(QStringLiteral("id"), element.text);
                 open = true;
                 continue;
             }
             xml.writeStartElement(element.element);
-            xml.writeAttribute(QStringLiteral("name"), element.name);
-            xml.writeAttribute(QStringLiteral("type"), element.type);
+            xml.writeAttribute(QStringLiteral("n"), element.name);
             xml.writeCharacters(element.text);
             xml.writeEndElement();
         }
@@ -192,5 +206,6 @@ int main(int argc, char **argv)
     times.print();
     times.printRatio("load", "bare parse", 4);
     times.printRatio("save", "bare write", 4);
+    std::printf("bytes per event: %lld (goal: at most 1024)\n", QFileInfo(storePath()).size() / eventCount);
     return 0;
 }

@@ -35,6 +35,10 @@ const QString CalendarEventEntity = QStringLiteral("CalendarEvent");
 const QString CalendarLayoutEntity = QStringLiteral("CalendarLayout");
 const QString MonthNameEntity = QStringLiteral("MonthName");
 const QString WeekDayNameEntity = QStringLiteral("WeekDayName");
+// One notification per calendar and turn: another document's calendar must
+// still hear of its own changes.
+constexpr NotificationQueue::CoalesceMask eventsChangedCoalescing{NotificationQueue::CoalesceOnName,
+                                                                  NotificationQueue::CoalesceOnSender};
 
 // A value of the interface as a calendar date: instants are taken on the wall
 // clock; anything else is null.
@@ -309,13 +313,13 @@ void Calendar::postCalendarEventsChangedNotification()
     // The calendar is named by its address only, so the hand-over to the main
     // thread never reaches a calendar that went meanwhile.
     NotificationQueue::defaultQueue().enqueueFromAnyThread(Notification(CalendarEventsChangedNotification, this),
-                                                           {NotificationQueue::CoalesceOnName});
+                                                           eventsChangedCoalescing);
 }
 
 void Calendar::postCalendarEventsChangedNotificationOnMainThread()
 {
     NotificationQueue::defaultQueue().enqueue(Notification(CalendarEventsChangedNotification, this),
-                                              {NotificationQueue::CoalesceOnName});
+                                              eventsChangedCoalescing);
 }
 
 void Calendar::eventsChanged()

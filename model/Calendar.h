@@ -78,8 +78,8 @@ public:
     void setEvents(const QList<ManagedObject *> &events);
     void addEventsObject(ManagedObject *event);
     void removeEventsObject(ManagedObject *event);
-    // "CalendarEventsChangedNotification", coalesced by name on the main
-    // thread: many changes in one turn give one notification. Callable from
+    // "CalendarEventsChangedNotification", coalesced by name and calendar on
+    // the main thread: many changes in one turn give one notification. Callable from
     // any thread; nothing is posted while suppressed.
     void postCalendarEventsChangedNotification();
     void postCalendarEventsChangedNotificationOnMainThread();

@@ -12,7 +12,11 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <numeric>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -20,10 +24,12 @@ namespace {
 const QString EventEntity = QStringLiteral("Event");
 
 // An event with what the day lists sort and place it by, read once per pass.
+// The title is the event's own stored string, which nothing changes while a
+// pass runs.
 struct PlacedEvent
 {
     Event *event;
-    QString title;
+    QStringView title;
     CalendarDate start;
     int firstDay;
     int lastDay;
@@ -31,9 +37,39 @@ struct PlacedEvent
 
 // Titles are compared as they are, without a folded copy of each: a day's
 // few events need only a few comparisons, fewer than one copy per event.
+// Titles often share a long start ("Meeting with ..."), which is passed over
+// exactly before folding case from the first difference on; a pair of
+// surrogates is never split, as folding takes whole characters.
 bool titleOrder(const PlacedEvent &a, const PlacedEvent &b)
 {
-    return a.title.compare(b.title, Qt::CaseInsensitive) < 0;
+    const char16_t *left = a.title.utf16();
+    const char16_t *right = b.title.utf16();
+    const qsizetype common = std::min(a.title.size(), b.title.size());
+    qsizetype same = 0;
+    for (quint64 l, r; same + 4 <= common; same += 4) {
+        std::memcpy(&l, left + same, sizeof l);
+        std::memcpy(&r, right + same, sizeof r);
+        if (l != r)
+            break;
+    }
+    while (same < common && left[same] == right[same])
+        ++same;
+    if (same == common)
+        return a.title.size() < b.title.size();
+    // Letters of plain ASCII fold to ASCII, and nothing else folds onto them
+    // from ASCII: two such characters that still differ decide at once.
+    const auto asciiFolded = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    if (left[same] < 0x80 && right[same] < 0x80 && asciiFolded(left[same]) != asciiFolded(right[same]))
+        return asciiFolded(left[same]) < asciiFolded(right[same]);
+    if (same > 0 && QChar::isHighSurrogate(left[same - 1]))
+        --same;
+    return a.title.sliced(same).compare(b.title.sliced(same), Qt::CaseInsensitive) < 0;
+}
+
+QStringView storedString(const QVariant &stored)
+{
+    return stored.metaType() == QMetaType::fromType<QString>() ? QStringView(*static_cast<const QString *>(stored.constData()))
+                                                                : QStringView();
 }
 
 bool startThenTitleOrder(const PlacedEvent &a, const PlacedEvent &b)
@@ -59,9 +95,105 @@ bool fallsOnDay(const Event &event, int yyyymmdd, bool allDayList)
     return end.isValid() && start.toInt() <= yyyymmdd && yyyymmdd <= end.toInt();
 }
 
+// dynamic_cast<Event *> for objects that come in runs of one class, as a
+// fetch hands them out entity by entity: whether the last class seen is an
+// event is kept, and the cast is made again only when the class changes.
+class EventCast
+{
+public:
+    Event *operator()(ManagedObject *object)
+    {
+        const std::type_info *type = &typeid(*object);
+        if (type != m_type) {
+            m_type = type;
+            m_isEvent = dynamic_cast<Event *>(object) != nullptr;
+        }
+        return m_isEvent ? static_cast<Event *>(object) : nullptr;
+    }
+
+private:
+    const std::type_info *m_type = nullptr;
+    bool m_isEvent = false;
+};
+
+using PlacedOrder = bool (*)(const PlacedEvent &, const PlacedEvent &);
+
+// A day's handful of events is sorted in place: std::stable_sort would take
+// a buffer from the heap for every day.
+template<class Iterator, class Less>
+void sortStably(Iterator first, Iterator last, Less less)
+{
+    constexpr std::ptrdiff_t sortedInPlace = 16;
+    if (last - first > sortedInPlace) {
+        std::stable_sort(first, last, less);
+        return;
+    }
+    for (Iterator next = first + 1; next < last; ++next) {
+        auto moved = std::move(*next);
+        Iterator hole = next;
+        for (; hole != first && less(moved, *(hole - 1)); --hole)
+            *hole = std::move(*(hole - 1));
+        *hole = std::move(moved);
+    }
+}
+
+// Puts each event into the `list` of every day from `firstDay` to `lastDay`
+// it covers (filled[0] is firstDay's), each day's in `order`, ties in fetch
+// order. Either each day's events are sorted apart or all of them once before
+// they are shared out, whichever takes fewer comparisons: a day holds a
+// handful of events in most calendars, while events that span months would
+// be sorted again on every day they cover.
+void distribute(const std::vector<PlacedEvent> &events, int firstDay, int lastDay, std::vector<DayEvents> &filled,
+                QList<Event *> DayEvents::*list, PlacedOrder order)
+{
+    const size_t dayCount = size_t(lastDay - firstDay + 1);
+    const auto daysOf = [&](const PlacedEvent &placed, auto &&visit) {
+        for (int day = std::max(placed.firstDay, firstDay); day <= std::min(placed.lastDay, lastDay); ++day)
+            visit(size_t(day - firstDay));
+    };
+    // Day d's events are byDay[dayStart[d]] up to byDay[dayStart[d + 1]].
+    std::vector<size_t> dayStart(dayCount + 1, 0);
+    for (const PlacedEvent &placed : events)
+        daysOf(placed, [&](size_t day) { ++dayStart[day + 1]; });
+    double sortedApart = 0;
+    for (size_t day = 0; day < dayCount; ++day) {
+        const double count = double(dayStart[day + 1]);
+        sortedApart += count * std::log2(count + 1);
+    }
+    const double sortedOnce = double(events.size()) * std::log2(double(events.size()) + 1);
+    const bool sortOnce = sortedOnce < sortedApart;
+    std::partial_sum(dayStart.begin(), dayStart.end(), dayStart.begin());
+
+    std::vector<const PlacedEvent *> ordered(events.size());
+    std::transform(events.begin(), events.end(), ordered.begin(), [](const PlacedEvent &placed) { return &placed; });
+    const auto byOrder = [order](const PlacedEvent *a, const PlacedEvent *b) { return order(*a, *b); };
+    if (sortOnce)
+        std::stable_sort(ordered.begin(), ordered.end(), byOrder);
+    std::vector<const PlacedEvent *> byDay(dayStart.back());
+    std::vector<size_t> next(dayStart.begin(), dayStart.end() - 1);
+    for (const PlacedEvent *placed : ordered)
+        daysOf(*placed, [&](size_t day) { byDay[next[day]++] = placed; });
+    for (size_t day = 0; day < dayCount; ++day) {
+        const auto first = byDay.begin() + qsizetype(dayStart[day]);
+        const auto last = byDay.begin() + qsizetype(dayStart[day + 1]);
+        if (first == last)
+            continue;
+        if (!sortOnce)
+            sortStably(first, last, byOrder);
+        QList<Event *> &into = filled[day].*list;
+        into.reserve(last - first);
+        for (auto placed = first; placed != last; ++placed)
+            into.append((*placed)->event);
+    }
+}
+
 } // namespace
 
-CalendarDayEventCache::CalendarDayEventCache(Calendar &calendar) : m_calendar(calendar) {}
+CalendarDayEventCache::CalendarDayEventCache(Calendar &calendar, qsizetype maximumHeldEvents)
+    : m_calendar(calendar)
+    , m_maximumHeldEvents(maximumHeldEvents)
+{
+}
 
 QString CalendarDayEventCache::dayKey(const CalendarDate &date)
 {
@@ -93,11 +225,14 @@ DayEvents CalendarDayEventCache::eventsForDate(const CalendarDate &date)
         loadEventDateMap();
     if (date.isNull())
         return {};
-    const auto held = m_days.constFind(date.dayNumber());
-    if (held != m_days.cend())
-        return held.value();
-    fillMissingDays(fillWindow(date));
-    return m_days.value(date.dayNumber());
+    ++m_questions;
+    const auto held = m_days.find(date.dayNumber());
+    if (held != m_days.end()) {
+        held->lastAsked = m_questions;
+        return held->events;
+    }
+    fillMissingDays(fillWindow(date), date.dayNumber());
+    return m_days.value(date.dayNumber()).events;
 }
 
 bool CalendarDayEventCache::holdsDate(const CalendarDate &date) const
@@ -116,7 +251,7 @@ CalendarDayEventCache::Window CalendarDayEventCache::fillWindow(const CalendarDa
     return {date.firstDayOfMonth().dayNumber(), date.lastDayOfMonth().dayNumber()};
 }
 
-void CalendarDayEventCache::fillMissingDays(Window window)
+void CalendarDayEventCache::fillMissingDays(Window window, int askedDay)
 {
     // Only the span of the missing days is filled: the held ones stay as they are.
     int firstMissing = window.lastDay + 1;
@@ -144,73 +279,95 @@ void CalendarDayEventCache::fillMissingDays(Window window)
     const int toInt = CalendarDate::fromDayNumber(lastMissing).dateOnlyInt();
     std::vector<PlacedEvent> allDayEvents;
     std::vector<PlacedEvent> timedEvents;
+    allDayEvents.reserve(size_t(objects.size()));
+    timedEvents.reserve(size_t(objects.size()));
+    const Event::Attributes &keys = Event::keys();
+    EventCast asEvent;
     for (ManagedObject *object : objects) {
-        auto *event = dynamic_cast<Event *>(object);
-        const QVariant startValue = event ? event->allDayStartDateInt() : QVariant();
-        if (!startValue.isValid())
-            continue;
-        const int startInt = startValue.toInt();
-        if (startInt > toInt)
+        Event *event = asEvent(object);
+        const std::optional<int> startInt = event ? event->value(keys.allDayStartDateInt) : std::nullopt;
+        if (!startInt || *startInt > toInt)
             continue;
         const bool allDay = event->allDay();
-        const QVariant endValue = allDay ? event->allDayEndDateInt() : startValue;
-        if (!endValue.isValid())
-            continue;
-        const int endInt = endValue.toInt();
-        if (endInt < fromInt || endInt < startInt)
+        const std::optional<int> endInt = allDay ? event->value(keys.allDayEndDateInt) : startInt;
+        if (!endInt || *endInt < fromInt || *endInt < *startInt)
             continue;
         // A series master whose own day was made an exception is shown by its
         // occurrences only.
         if (event->type() == Event::CalendarEventType && !event->shouldDisplay())
             continue;
-        const CalendarDate startDay = CalendarDate::dateWithDateOnlyInt(startInt);
-        const CalendarDate endDay = allDay ? CalendarDate::dateWithDateOnlyInt(endInt) : startDay;
+        const CalendarDate startDay = CalendarDate::dateWithDateOnlyInt(*startInt);
+        const CalendarDate endDay = allDay ? CalendarDate::dateWithDateOnlyInt(*endInt) : startDay;
         if (startDay.isNull() || endDay.isNull())
             continue;
         // All-day lists ignore the time of day.
-        PlacedEvent placed{event, event->searchableTitle(),
+        PlacedEvent placed{event, storedString(event->primitiveValueForKey(keys.searchableTitle)),
                            allDay ? CalendarDate() : event->startDateAndTime(),
                            std::max(startDay.dayNumber(), firstMissing), std::min(endDay.dayNumber(), lastMissing)};
         (allDay ? allDayEvents : timedEvents).push_back(std::move(placed));
     }
 
-    const size_t dayCount = size_t(lastMissing - firstMissing + 1);
-    std::vector<DayEvents> filled(dayCount);
-    // Each day's events are sorted apart: a day holds a handful of events, so
-    // this takes far fewer comparisons than sorting the whole window, and a
-    // stable sort of a day's events in fetch order puts them in the order a
-    // stable sort of the whole window would.
-    const auto distribute = [&](const std::vector<PlacedEvent> &events, QList<Event *> DayEvents::*list,
-                                bool (*order)(const PlacedEvent &, const PlacedEvent &)) {
-        // The events by day, each day's in fetch order: day d's are
-        // byDay[dayStart[d]] up to byDay[dayStart[d + 1]].
-        std::vector<size_t> dayStart(dayCount + 1, 0);
-        for (const PlacedEvent &placed : events)
-            for (int day = placed.firstDay; day <= placed.lastDay; ++day)
-                ++dayStart[size_t(day - firstMissing) + 1];
-        std::partial_sum(dayStart.begin(), dayStart.end(), dayStart.begin());
-        std::vector<const PlacedEvent *> byDay(dayStart.back());
-        std::vector<size_t> next(dayStart.begin(), dayStart.end() - 1);
-        for (const PlacedEvent &placed : events)
-            for (int day = placed.firstDay; day <= placed.lastDay; ++day)
-                byDay[next[size_t(day - firstMissing)]++] = &placed;
-        for (size_t day = 0; day < dayCount; ++day) {
-            const auto first = byDay.begin() + qsizetype(dayStart[day]);
-            const auto last = byDay.begin() + qsizetype(dayStart[day + 1]);
-            if (first == last)
-                continue;
-            std::stable_sort(first, last, [order](const PlacedEvent *a, const PlacedEvent *b) { return order(*a, *b); });
-            QList<Event *> &into = filled[day].*list;
-            into.reserve(last - first);
-            for (auto placed = first; placed != last; ++placed)
-                into.append((*placed)->event);
+    // How many entries each missing day would hold, by differences: an event
+    // counts where its days begin and stops counting after they end.
+    std::vector<qsizetype> perDay(size_t(lastMissing - firstMissing + 2), 0);
+    for (const std::vector<PlacedEvent> *events : {&allDayEvents, &timedEvents}) {
+        for (const PlacedEvent &placed : *events) {
+            ++perDay[size_t(placed.firstDay - firstMissing)];
+            --perDay[size_t(placed.lastDay - firstMissing) + 1];
         }
-    };
-    distribute(allDayEvents, &DayEvents::allDayEvents, titleOrder);
-    distribute(timedEvents, &DayEvents::timedEvents, startThenTitleOrder);
+    }
+    std::partial_sum(perDay.begin(), perDay.end(), perDay.begin());
+    perDay.pop_back();
+    const Window span = spanWithinBound(perDay, askedDay - firstMissing);
+    firstMissing += span.firstDay;
+    lastMissing = firstMissing + (span.lastDay - span.firstDay);
+
+    std::vector<DayEvents> filled(size_t(lastMissing - firstMissing + 1));
+    distribute(allDayEvents, firstMissing, lastMissing, filled, &DayEvents::allDayEvents, titleOrder);
+    distribute(timedEvents, firstMissing, lastMissing, filled, &DayEvents::timedEvents, startThenTitleOrder);
     for (int day = firstMissing; day <= lastMissing; ++day)
         if (!m_days.contains(day))
-            m_days.insert(day, std::move(filled[size_t(day - firstMissing)]));
+            hold(day, std::move(filled[size_t(day - firstMissing)]), m_questions);
+    forgetLeastRecentlyAsked(m_questions);
+}
+
+CalendarDayEventCache::Window CalendarDayEventCache::spanWithinBound(const std::vector<qsizetype> &perDay,
+                                                                     int asked) const
+{
+    // Half the bound, so the days asked for lately stay beside a new pass.
+    const qsizetype bound = m_maximumHeldEvents / 2;
+    Window span{asked, asked};
+    qsizetype entries = perDay[size_t(asked)];
+    while (span.lastDay + 1 < int(perDay.size()) && entries + perDay[size_t(span.lastDay) + 1] <= bound)
+        entries += perDay[size_t(++span.lastDay)];
+    while (span.firstDay > 0 && entries + perDay[size_t(span.firstDay) - 1] <= bound)
+        entries += perDay[size_t(--span.firstDay)];
+    return span;
+}
+
+void CalendarDayEventCache::hold(int day, DayEvents events, quint64 lastAsked)
+{
+    m_heldEvents += events.allDayEvents.size() + events.timedEvents.size();
+    m_days.insert(day, {std::move(events), lastAsked});
+}
+
+QHash<int, CalendarDayEventCache::HeldDay>::iterator CalendarDayEventCache::forget(QHash<int, HeldDay>::iterator day)
+{
+    m_heldEvents -= day->events.allDayEvents.size() + day->events.timedEvents.size();
+    return m_days.erase(day);
+}
+
+void CalendarDayEventCache::forgetLeastRecentlyAsked(quint64 keptFrom)
+{
+    if (m_heldEvents <= m_maximumHeldEvents)
+        return;
+    std::vector<std::pair<quint64, int>> byAge;
+    for (auto held = m_days.cbegin(); held != m_days.cend(); ++held)
+        if (held->lastAsked < keptFrom)
+            byAge.emplace_back(held->lastAsked, held.key());
+    std::sort(byAge.begin(), byAge.end());
+    for (auto oldest = byAge.cbegin(); oldest != byAge.cend() && m_heldEvents > m_maximumHeldEvents; ++oldest)
+        forget(m_days.find(oldest->second));
 }
 
 // Forgetting --------------------------------------------------------------------
@@ -218,6 +375,7 @@ void CalendarDayEventCache::fillMissingDays(Window window)
 void CalendarDayEventCache::invalidate()
 {
     m_days.clear();
+    m_heldEvents = 0;
 }
 
 void CalendarDayEventCache::forgetDays(const CalendarDate &first, const CalendarDate &last)
@@ -229,11 +387,13 @@ void CalendarDayEventCache::forgetDays(const CalendarDate &first, const Calendar
     // A long span (a damaged event running for centuries) is cheaper to check
     // against the held days than day by day.
     if (qsizetype(to) - from >= m_days.size()) {
-        m_days.removeIf([from, to](const auto &held) { return from <= held.key() && held.key() <= to; });
+        for (auto held = m_days.begin(); held != m_days.end();)
+            held = from <= held.key() && held.key() <= to ? forget(held) : std::next(held);
         return;
     }
     for (int day = from; day <= to; ++day)
-        m_days.remove(day);
+        if (const auto held = m_days.find(day); held != m_days.end())
+            forget(held);
 }
 
 bool CalendarDayEventCache::eventDateChanged(const Notification &notification)
@@ -272,8 +432,9 @@ void CalendarDayEventCache::loadEventDateMap()
             qCWarning(modelLog, "Could not load event map for date %s", qPrintable(it.key()));
             continue;
         }
-        m_days.insert(date.dayNumber(), std::move(*events));
+        hold(date.dayNumber(), std::move(*events), 0);
     }
+    forgetLeastRecentlyAsked(std::numeric_limits<quint64>::max());
 }
 
 std::optional<DayEvents> CalendarDayEventCache::savedDay(const CalendarDate &date, const QVariant &entry) const
@@ -328,8 +489,8 @@ QVariantMap CalendarDayEventCache::eventDateMapForSave() const
             }
             entry.insert(listKey, uris);
         };
-        put(AllDayEventsKey, it.value().allDayEvents);
-        put(TimedEventsKey, it.value().timedEvents);
+        put(AllDayEventsKey, it.value().events.allDayEvents);
+        put(TimedEventsKey, it.value().events.timedEvents);
         if (!valid) {
             qCWarning(modelLog, "An error occured when building event map for date %s", qPrintable(key));
             continue;

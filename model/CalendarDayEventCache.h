@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 #include <optional>
+#include <vector>
 
 class Calendar;
 class Notification;
@@ -19,10 +20,19 @@ class Notification;
 // first and last grids show), or of the asked day's month outside it.
 // Answering a whole range thus costs about one pass over the events, and after
 // a change only the days that were forgotten are filled again.
+//
+// What the held days list is bounded: a pass fills only as many days around
+// the asked one as half the bound allows, and once the held lists together
+// exceed it, the days asked for least recently are forgotten. Ordinary calendars
+// never come near it; a million all-day events that each span a year would
+// otherwise need gigabytes.
 class CalendarDayEventCache
 {
 public:
-    explicit CalendarDayEventCache(Calendar &calendar);
+    // Entries (one event on one day) over all held days: 64 MB of lists.
+    static constexpr qsizetype DefaultMaximumHeldEvents = 8'000'000;
+
+    explicit CalendarDayEventCache(Calendar &calendar, qsizetype maximumHeldEvents = DefaultMaximumHeldEvents);
     CalendarDayEventCache(const CalendarDayEventCache &) = delete;
     CalendarDayEventCache &operator=(const CalendarDayEventCache &) = delete;
 
@@ -30,6 +40,8 @@ public:
     DayEvents eventsForDate(const CalendarDate &date);
     bool holdsDate(const CalendarDate &date) const;
     qsizetype heldDayCount() const { return m_days.size(); }
+    // Entries over all held days; beyond the bound only while one day alone exceeds it.
+    qsizetype heldEventCount() const { return m_heldEvents; }
 
     void invalidate();
     // Forgets the days from `first` to `last`, compared by day; nothing when
@@ -62,13 +74,30 @@ private:
         int firstDay;
         int lastDay;
     };
+    struct HeldDay
+    {
+        DayEvents events;
+        // The question that last asked for it (or filled it).
+        quint64 lastAsked;
+    };
     Window fillWindow(const CalendarDate &date) const;
-    void fillMissingDays(Window window);
+    void fillMissingDays(Window window, int askedDay);
+    // The days around the asked one (index `asked` of `perDay`) whose entries
+    // together stay within half the bound; later days first, as grids ask on.
+    Window spanWithinBound(const std::vector<qsizetype> &perDay, int asked) const;
+    void hold(int day, DayEvents events, quint64 lastAsked);
+    QHash<int, HeldDay>::iterator forget(QHash<int, HeldDay>::iterator day);
+    // Down to the bound, oldest first; days asked for at `keptFrom` or
+    // later stay, even when one of them alone is over the bound.
+    void forgetLeastRecentlyAsked(quint64 keptFrom);
     std::optional<DayEvents> savedDay(const CalendarDate &date, const QVariant &entry) const;
     std::optional<QList<Event *>> savedList(const CalendarDate &date, const QVariant &uris, bool allDay) const;
 
     Calendar &m_calendar;
+    const qsizetype m_maximumHeldEvents;
     // By day number.
-    QHash<int, DayEvents> m_days;
+    QHash<int, HeldDay> m_days;
+    qsizetype m_heldEvents = 0;
+    quint64 m_questions = 0;
     bool m_loadedEventDateMap = false;
 };

@@ -18,6 +18,7 @@
 #include "platform/store/ManagedObjectContext.h"
 
 #include <QScopedValueRollback>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -152,22 +153,27 @@ void CalendarEvent::generateRecurringEventsAndCatalog()
 
 void CalendarEvent::generateRecurringEvents()
 {
+    generateRecurringEvents(SeriesGeneration::Afresh);
+}
+
+void CalendarEvent::generateRecurringEvents(SeriesGeneration generation)
+{
     const QScopedValueRollback generating(m_generatingRecurringEvents, true);
     // The grids learn of the whole series at once, through the calendar's
     // change notice after the catalogue is rebuilt; one redraw request per
     // occurrence made or deleted would only flood the queue.
     const auto noRedraws = suppressingAllEventsNeedsDisplay();
-    removeAllRecurringEvents();
     Recurrence *rule = recurrence();
     const Calendar *calendar = this->calendar();
-    if (rule && rule->recurs() && calendar) {
-        const std::optional<QList<CalendarDate>> days =
-            rule->recurrenceDates(startDate(), calendar->startDate(), calendar->endDate());
-        if (days && !days->isEmpty()) {
-            const double duration = this->duration();
-            for (const CalendarDate &day : *days)
-                addNewRecurringEventStartingOnDate(day, duration);
-        }
+    std::optional<QList<CalendarDate>> days;
+    if (rule && rule->recurs() && calendar)
+        days = rule->recurrenceDates(startDate(), calendar->startDate(), calendar->endDate());
+    const QList<CalendarDate> wanted = days.value_or(QList<CalendarDate>());
+    if (generation == SeriesGeneration::Afresh) {
+        removeAllRecurringEvents();
+        addRecurringEventsOnDays(wanted);
+    } else {
+        addRecurringEventsOnDays(removeRecurringEventsOffDays(wanted));
     }
     // The pending changes are left to the caller's step (or the end of the
     // turn): processing them per series would copy the calendar's whole event
@@ -176,18 +182,50 @@ void CalendarEvent::generateRecurringEvents()
     invalidateCalendarDays();
 }
 
+void CalendarEvent::addRecurringEventsOnDays(const QList<CalendarDate> &days)
+{
+    const double duration = this->duration();
+    for (const CalendarDate &day : days)
+        addNewRecurringEventStartingOnDate(day, duration);
+}
+
 void CalendarEvent::removeAllRecurringEvents()
 {
-    const QList<ManagedObject *> old = objectsForKey(RecurringEventsKey).toList();
+    removeRecurringEvents(objectsForKey(RecurringEventsKey).toList());
+}
+
+QList<CalendarDate> CalendarEvent::removeRecurringEventsOffDays(const QList<CalendarDate> &days)
+{
+    QSet<int> missing;
+    missing.reserve(days.size());
+    for (const CalendarDate &day : days)
+        missing.insert(day.dayNumber());
+    // An occurrence on a day of the series is what generation would make
+    // again; a second one on the same day is not.
+    QList<ManagedObject *> off;
+    for (ManagedObject *occurrence : objectsForKey(RecurringEventsKey))
+        if (!missing.remove(static_cast<const RecurringEvent *>(occurrence)->startDate().dayNumber()))
+            off.append(occurrence);
+    removeRecurringEvents(off);
+    QList<CalendarDate> added;
+    added.reserve(missing.size());
+    for (const CalendarDate &day : days)
+        if (missing.contains(day.dayNumber()))
+            added.append(day);
+    return added;
+}
+
+void CalendarEvent::removeRecurringEvents(const QList<ManagedObject *> &occurrences)
+{
     // The catalogue must never hold a deleted occurrence.
     m_occurencesKeyedOnDate.clear();
-    if (old.isEmpty())
+    if (occurrences.isEmpty())
         return;
     if (Calendar *calendar = this->calendar())
-        for (ManagedObject *occurrence : old)
+        for (ManagedObject *occurrence : occurrences)
             calendar->unselectEvent(occurrence);
     ManagedObjectContext *context = managedObjectContext();
-    for (ManagedObject *occurrence : old)
+    for (ManagedObject *occurrence : occurrences)
         context->deleteObject(occurrence);
 }
 
@@ -321,8 +359,11 @@ bool CalendarEvent::shouldUserVerifyBeforeChange() const
 
 bool CalendarEvent::shouldDisplay() const
 {
-    const Recurrence *rule = recurrence();
-    return !(rule && rule->recurs() && rule->isExceptionDate(startDate()));
+    if (!m_shouldDisplay) {
+        const Recurrence *rule = recurrence();
+        m_shouldDisplay = !(rule && rule->recurs() && rule->isExceptionDate(startDate()));
+    }
+    return *m_shouldDisplay;
 }
 
 void CalendarEvent::calendarDurationChanged(Calendar *)
@@ -331,9 +372,13 @@ void CalendarEvent::calendarDurationChanged(Calendar *)
     const Calendar *calendar = this->calendar();
     if (!rule || !calendar)
         return;
-    if (rule->hasDatesBeyondDatesGenerated(startDate())
-        || rule->hasDatesBeforeDatesGenerated(startDate(), calendar->startDate()))
-        generateRecurringEventsAndCatalog();
+    if (!rule->hasDatesBeyondDatesGenerated(startDate())
+        && !rule->hasDatesBeforeDatesGenerated(startDate(), calendar->startDate()))
+        return;
+    // Neither the rule nor this event changed: the occurrences on days the
+    // series keeps are what generation would make again.
+    generateRecurringEvents(SeriesGeneration::KeepingUnchangedDays);
+    catalogEvents();
 }
 
 QVariant CalendarEvent::recurrenceValues() const
@@ -457,6 +502,12 @@ bool CalendarEvent::fixDateBoundaries504()
     if (fixed)
         generateRecurringEventsAndCatalog();
     return fixed;
+}
+
+void CalendarEvent::didChangeValueForKey(const QString &key)
+{
+    m_shouldDisplay.reset();
+    Event::didChangeValueForKey(key);
 }
 
 void CalendarEvent::willChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects)

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QList>
 
+#include <optional>
+
 class DetachedEvent;
 class EventDisplayLocation;
 class Recurrence;
@@ -73,6 +75,8 @@ public:
     bool shouldUserVerifyBeforeChange() const override;
     // False when the master's own day is an exception of its repeating rule.
     bool shouldDisplay() const override;
+    // The rule tells its event of each of its changes.
+    void recurrenceChanged() { m_shouldDisplay.reset(); }
     void calendarDurationChanged(Calendar *calendar) override;
 
     // The rule as one values dictionary; setting it regenerates the series as
@@ -121,6 +125,7 @@ public:
     bool fixDateBoundaries504() override;
     using Event::didChangeValueForKey;
     using Event::willChangeValueForKey;
+    void didChangeValueForKey(const QString &key) override;
     void willChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects) override;
     void didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects) override;
 
@@ -140,6 +145,17 @@ public:
     void setFactoryTimedEventAppearance();
 
 private:
+    enum class SeriesGeneration {
+        Afresh,
+        // Keeps the occurrences on days the series still has.
+        KeepingUnchangedDays,
+    };
+    void generateRecurringEvents(SeriesGeneration generation);
+    void addRecurringEventsOnDays(const QList<CalendarDate> &days);
+    // Removes the occurrences on days not among `days` (and repeats of a
+    // day); answers the days that have none.
+    QList<CalendarDate> removeRecurringEventsOffDays(const QList<CalendarDate> &days);
+    void removeRecurringEvents(const QList<ManagedObject *> &occurrences);
     void insertMissingRecurrence();
     void insertMissingDisplayStyle();
     void applyFactoryStyle();
@@ -150,6 +166,10 @@ private:
     // The last day a change of the whole series can touch.
     CalendarDate lastDayOfSeries() const;
 
+    // What shouldDisplay() answered: every per-day pass asks each master, and
+    // the answer would otherwise read its rule, another object, every time.
+    // Dropped with every change of this event or of its rule.
+    mutable std::optional<bool> m_shouldDisplay;
     OccurrenceCatalog m_occurencesKeyedOnDate;
     QHash<CalendarDate, EventDisplayLocation *> m_recurrentEventDisplayLocations;
     bool m_calendarEventInInsert = false;

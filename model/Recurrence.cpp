@@ -1,6 +1,7 @@
 #include "model/Recurrence.h"
 #include "platform/values/VariantKinds.h"
 
+#include "model/CalendarEvent.h"
 #include "model/ModelConstants.h"
 #include "model/ModelLog.h"
 #include "model/RecurrenceExpansion.h"
@@ -554,6 +555,8 @@ void Recurrence::didChangeValueForKey(const QString &key)
     if (key != ValueDictKey && key != EventKey) {
         m_rule.reset();
         m_runtimeExceptionDates.reset();
+        if (auto *master = dynamic_cast<CalendarEvent *>(event()))
+            master->recurrenceChanged();
     }
     const AttributeRow *row = keys().row(key);
     if (row && key == row->storedKey().name() && key != row->name())

@@ -30,8 +30,12 @@ public:
 
     void print() const
     {
-        for (const auto &[step, seconds] : m_seconds)
-            std::printf("%-14s %8.2f ms\n", step.c_str(), seconds * 1000);
+        for (const auto &[step, seconds] : m_seconds) {
+            if (seconds < 1e-3)
+                std::printf("%-14s %8.2f us\n", step.c_str(), seconds * 1e6);
+            else
+                std::printf("%-14s %8.2f ms\n", step.c_str(), seconds * 1000);
+        }
     }
 
     void printRatio(const char *step, const char *baseline, double goal) const

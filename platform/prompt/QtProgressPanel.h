@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/prompt/ProgressPanel.h"
+#include "platform/runloop/EventLoopTurn.h"
 
 #include <QProgressDialog>
 
 // A ProgressPanel shown as a QProgressDialog; the value is scaled onto the
-// dialog's integer range.
+// dialog's integer range. The work it shows is one command: the events the
+// panel lets through never end that command's turn.
 class QtProgressPanel : public ProgressPanel
 {
 public:
@@ -17,6 +19,7 @@ public:
 
 private:
     static constexpr int Steps = 1000;
+    EventLoopTurn::Hold m_turnHold;
     double m_maximum;
     QProgressDialog m_dialog;
 };

@@ -1,7 +1,9 @@
 #include "platform/runloop/EventLoopTurn.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -30,8 +32,12 @@ struct TurnState
     // A heap by runsLater().
     std::vector<ScheduledWork> pending;
     quint64 nextSequence = 0;
+    int holds = 0;
     bool flushPosted = false;
     bool flushing = false;
+    // Set while a flush that came due inside a nested loop waits for the
+    // outermost one.
+    QMetaObject::Connection outerLoopWatch;
 };
 
 TurnState &state()
@@ -40,16 +46,62 @@ TurnState &state()
     return turnState;
 }
 
+// Level 1 is the application's own loop (or, before it runs, the first loop
+// anyone starts); processEvents() calls add no level.
+bool inOutermostLoop()
+{
+    return QThread::currentThread()->loopLevel() <= 1;
+}
+
+bool mayEndTurn()
+{
+    return state().holds == 0 && inOutermostLoop();
+}
+
+void postFlush();
+
+void stopWatchingForOutermostLoop()
+{
+    QObject::disconnect(std::exchange(state().outerLoopWatch, {}));
+}
+
+// Every loop level passes here on each round; once the nested loops are gone
+// the next round of the outermost one ends the turn.
+void watchForOutermostLoop()
+{
+    TurnState &turn = state();
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (turn.outerLoopWatch || !dispatcher)
+        return;
+    turn.outerLoopWatch = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [] {
+        if (!mayEndTurn())
+            return;
+        stopWatchingForOutermostLoop();
+        postFlush();
+    });
+}
+
+void flushFromEventLoop()
+{
+    state().flushPosted = false;
+    if (state().pending.empty())
+        return;
+    if (state().holds > 0)
+        return; // the last hold to go posts the flush again
+    if (!inOutermostLoop()) {
+        watchForOutermostLoop();
+        return;
+    }
+    EventLoopTurn::finish();
+}
+
 void postFlush()
 {
     TurnState &turn = state();
     if (turn.flushPosted || turn.flushing || !QCoreApplication::instance())
         return;
     turn.flushPosted = true;
-    QTimer::singleShot(0, QCoreApplication::instance(), [] {
-        state().flushPosted = false;
-        EventLoopTurn::finish();
-    });
+    QTimer::singleShot(0, QCoreApplication::instance(), flushFromEventLoop);
 }
 
 } // namespace
@@ -76,9 +128,21 @@ void EventLoopTurn::finish()
             work.callback();
     }
     turn.flushing = false;
+    stopWatchingForOutermostLoop();
 }
 
 bool EventLoopTurn::hasPendingWork()
 {
     return !state().pending.empty();
+}
+
+EventLoopTurn::Hold::Hold()
+{
+    ++state().holds;
+}
+
+EventLoopTurn::Hold::~Hold()
+{
+    if (--state().holds == 0 && !state().pending.empty())
+        postFlush();
 }

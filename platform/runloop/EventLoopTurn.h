@@ -11,6 +11,13 @@
 //
 // Each call of atEnd() runs once. Everything scheduled while the callbacks run
 // (for the same or a later phase) still runs in the same flush, in phase order.
+//
+// A turn ends only in the outermost event loop. A command that runs a loop of
+// its own (a message box, a file dialog, a drag) is still in its turn while
+// that loop runs: ending the turn there would split the command into two undo
+// steps and post its notifications half-way. The same holds while a Hold is
+// alive, for panels that process events without a loop of their own. Work
+// that comes due meanwhile waits until control is back in the outermost loop.
 // Main thread only.
 class EventLoopTurn
 {
@@ -29,4 +36,15 @@ public:
     static void finish();
 
     static bool hasPendingWork();
+
+    // Keeps the turn from ending for as long as it lives (a progress panel
+    // that lets events through while its command runs). Holds nest.
+    class Hold
+    {
+    public:
+        Hold();
+        ~Hold();
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+    };
 };

@@ -203,9 +203,13 @@ void ManagedObject::setObjectForKey(ManagedObject *object, const QString &key)
 const ObjectSet &ManagedObject::objectsForKey(const QString &key) const
 {
     const RelationshipDescription *relationship = m_entity ? m_entity->relationship(key) : nullptr;
-    if (!relationship || !relationship->toMany || !m_toMany[size_t(relationship->slot)])
-        return emptyObjectSet();
-    return *m_toMany[size_t(relationship->slot)];
+    return relationship && relationship->toMany ? members(relationship) : emptyObjectSet();
+}
+
+const ObjectSet &ManagedObject::members(const RelationshipDescription *relationship) const
+{
+    const std::unique_ptr<ObjectSet> &slot = m_toMany[size_t(relationship->slot)];
+    return slot ? *slot : emptyObjectSet();
 }
 
 void ManagedObject::addObjectForKey(ManagedObject *object, const QString &key)
@@ -265,28 +269,28 @@ void ManagedObject::assignToOne(const RelationshipDescription *relationship, Man
 
 void ManagedObject::insertIntoToMany(const RelationshipDescription *relationship, ManagedObject *object, bool upkeep)
 {
-    if (objectsForKey(relationship->name).contains(object))
+    if (members(relationship).contains(object))
         return;
     const QList<ManagedObject *> changed{object};
     willChangeValueForKey(relationship->name, KeyChangeKind::Insertion, changed);
     if (upkeep)
         attachInverse(relationship, object);
     if (m_context)
-        m_context->noteChange(this, relationship);
+        m_context->noteChange(this, relationship, object, KeyChangeKind::Insertion);
     toManySlot(relationship).insert(object);
     didChangeValueForKey(relationship->name, KeyChangeKind::Insertion, changed);
 }
 
 void ManagedObject::eraseFromToMany(const RelationshipDescription *relationship, ManagedObject *object, bool upkeep)
 {
-    if (!objectsForKey(relationship->name).contains(object))
+    if (!members(relationship).contains(object))
         return;
     const QList<ManagedObject *> changed{object};
     willChangeValueForKey(relationship->name, KeyChangeKind::Removal, changed);
     if (upkeep)
         detachInverse(relationship, object);
     if (m_context)
-        m_context->noteChange(this, relationship);
+        m_context->noteChange(this, relationship, object, KeyChangeKind::Removal);
     toManySlot(relationship).remove(object);
     didChangeValueForKey(relationship->name, KeyChangeKind::Removal, changed);
 }
@@ -395,7 +399,7 @@ QString ManagedObject::description() const
     }
     for (const RelationshipDescription *relationship : m_entity->relationships()) {
         if (relationship->toMany) {
-            parts << QStringLiteral("%1 = %2 objects").arg(relationship->name).arg(objectsForKey(relationship->name).size());
+            parts << QStringLiteral("%1 = %2 objects").arg(relationship->name).arg(members(relationship).size());
         } else if (const ManagedObject *object = m_toOne[size_t(relationship->slot)]) {
             parts << QStringLiteral("%1 = %2").arg(relationship->name, object->objectURI());
         }

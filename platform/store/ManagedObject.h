@@ -129,6 +129,8 @@ private:
     void dropFromRelationship(const RelationshipDescription *relationship, ManagedObject *object);
     void notifyObservers(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects, bool prior);
     ObjectSet &toManySlot(const RelationshipDescription *relationship);
+    // The members of a to-many relationship, without looking its name up.
+    const ObjectSet &members(const RelationshipDescription *relationship) const;
 
     const EntityDescription *m_entity = nullptr;
     ManagedObjectContext *m_context = nullptr;

@@ -16,14 +16,25 @@
 
 #include <algorithm>
 
-// The old value of one property, kept at its first change in a turn.
+// One member coming into or going out of a to-many relationship. Kept alive:
+// undo brings members that went back.
+struct ToManyStep
+{
+    std::shared_ptr<ManagedObject> member;
+    KeyChangeKind kind;
+};
+
+// The old value of one property, kept at its first change in a turn; of a
+// to-many relationship, each member that came or went since, in order. That
+// grows with the change, never with the relationship: the first change of a
+// relationship of 20,000 members costs what it costs with ten.
 struct PropertySnapshot
 {
     const AttributeDescription *attribute = nullptr;
     const RelationshipDescription *relationship = nullptr;
     QVariant value;
     std::shared_ptr<ManagedObject> toOne;
-    std::vector<std::shared_ptr<ManagedObject>> toMany;
+    std::vector<ToManyStep> toMany;
 };
 
 struct ObjectSnapshot
@@ -149,7 +160,7 @@ bool ManagedObjectContext::deleteObject(ManagedObject *object)
             if (relationship->deleteRule != DeleteRule::Cascade)
                 continue;
             const QList<ManagedObject *> owned = relationship->toMany
-                ? doomed[i]->objectsForKey(relationship->name).toList()
+                ? doomed[i]->members(relationship).toList()
                 : QList<ManagedObject *>{doomed[i]->m_toOne[size_t(relationship->slot)]};
             for (ManagedObject *target : owned) {
                 if (target && doomedSet.insert(target))
@@ -162,7 +173,7 @@ bool ManagedObjectContext::deleteObject(ManagedObject *object)
             if (relationship->deleteRule != DeleteRule::Deny)
                 continue;
             const QList<ManagedObject *> held = relationship->toMany
-                ? candidate->objectsForKey(relationship->name).toList()
+                ? candidate->members(relationship).toList()
                 : QList<ManagedObject *>{candidate->m_toOne[size_t(relationship->slot)]};
             const auto isDoomed = [&](ManagedObject *o) { return cascades ? doomedSet.contains(o) : o == object; };
             if (std::any_of(held.begin(), held.end(), [&](ManagedObject *o) { return o && !isDoomed(o); })) {
@@ -178,7 +189,7 @@ bool ManagedObjectContext::deleteObject(ManagedObject *object)
     for (ManagedObject *doomedObject : std::as_const(doomed)) {
         for (const RelationshipDescription *relationship : doomedObject->m_entity->relationships()) {
             if (relationship->toMany) {
-                for (ManagedObject *target : doomedObject->objectsForKey(relationship->name).toList())
+                for (ManagedObject *target : doomedObject->members(relationship).toList())
                     doomedObject->eraseFromToMany(relationship, target, true);
             } else {
                 doomedObject->assignToOne(relationship, nullptr, true);
@@ -267,15 +278,23 @@ void ManagedObjectContext::noteChange(ManagedObject *object, const RelationshipD
         return;
     PropertySnapshot snapshot;
     snapshot.relationship = relationship;
-    if (relationship->toMany) {
-        const ObjectSet &objects = object->objectsForKey(relationship->name);
-        snapshot.toMany.reserve(size_t(objects.size()));
-        for (ManagedObject *member : objects)
-            snapshot.toMany.push_back(shared(member));
-    } else {
-        snapshot.toOne = shared(object->m_toOne[size_t(relationship->slot)]);
-    }
+    snapshot.toOne = shared(object->m_toOne[size_t(relationship->slot)]);
     properties->push_back(std::move(snapshot));
+}
+
+void ManagedObjectContext::noteChange(ManagedObject *object, const RelationshipDescription *relationship,
+                                      ManagedObject *member, KeyChangeKind kind)
+{
+    std::vector<PropertySnapshot> *properties = pendingSnapshot(object);
+    if (!properties)
+        return;
+    auto found = std::find_if(properties->begin(), properties->end(),
+                              [&](const PropertySnapshot &p) { return p.relationship == relationship; });
+    if (found == properties->end()) {
+        properties->emplace_back().relationship = relationship;
+        found = properties->end() - 1;
+    }
+    found->toMany.push_back({shared(member), kind});
 }
 
 void ManagedObjectContext::schedulePendingChanges()
@@ -321,15 +340,12 @@ void ManagedObjectContext::revert(const ChangeBatch &batch)
                 if (object->canRelateTo(snapshot.toOne.get(), snapshot.relationship))
                     object->assignToOne(snapshot.relationship, snapshot.toOne.get(), true);
             } else {
-                ObjectSet wanted;
-                for (const auto &member : snapshot.toMany)
-                    wanted.insert(member.get());
-                for (ManagedObject *member : object->objectsForKey(snapshot.relationship->name).toList()) {
-                    if (!wanted.contains(member))
+                // Latest first; what came and went again comes and goes back.
+                for (auto step = snapshot.toMany.rbegin(); step != snapshot.toMany.rend(); ++step) {
+                    ManagedObject *member = step->member.get();
+                    if (step->kind == KeyChangeKind::Insertion)
                         object->eraseFromToMany(snapshot.relationship, member, true);
-                }
-                for (ManagedObject *member : wanted) {
-                    if (object->canRelateTo(member, snapshot.relationship))
+                    else if (object->canRelateTo(member, snapshot.relationship))
                         object->insertIntoToMany(snapshot.relationship, member, true);
                 }
             }

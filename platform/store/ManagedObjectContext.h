@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/store/FetchRequest.h"
+#include "platform/store/KeyChange.h"
 #include "platform/store/ManagedObjectModel.h"
 #include "platform/store/ObjectSet.h"
 #include "platform/undo/UndoManager.h"
@@ -23,7 +24,7 @@ struct RelationshipDescription;
 // last save, and the undo of every change made to the graph.
 //
 // Change tracking: the first change of a property in a turn keeps the old
-// value; processPendingChanges() (run at the end of the event-loop turn, at a
+// value (of a to-many relationship, the members that come and go); processPendingChanges() (run at the end of the event-loop turn, at a
 // checkpoint of the undo manager, or by hand) hands the inverse of everything
 // since the last call to the undo manager as one action, unless registration
 // is off. Undoing re-applies the old values through the ordinary setters, so
@@ -87,6 +88,9 @@ private:
 
     void noteChange(ManagedObject *object, const AttributeDescription *attribute);
     void noteChange(ManagedObject *object, const RelationshipDescription *relationship);
+    // `member` is about to come into or go out of a to-many relationship.
+    void noteChange(ManagedObject *object, const RelationshipDescription *relationship, ManagedObject *member,
+                    KeyChangeKind kind);
     std::vector<PropertySnapshot> *pendingSnapshot(ManagedObject *object);
     void schedulePendingChanges();
     void registerObject(const std::shared_ptr<ManagedObject> &object);

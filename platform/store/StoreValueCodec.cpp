@@ -157,6 +157,8 @@ QString StoreValueCodec::encode(AttributeType type, const QVariant &value, bool 
 
 QVariant StoreValueCodec::decode(AttributeType type, QStringView text, bool base64)
 {
+    if (base64 && type != AttributeType::String && type != AttributeType::Data)
+        return {};
     switch (type) {
     case AttributeType::Bool:
         if (text == u"1")
@@ -184,7 +186,7 @@ QVariant StoreValueCodec::decode(AttributeType type, QStringView text, bool base
         return ok ? QVariant(value) : QVariant();
     }
     case AttributeType::Date: {
-        if (text.size() != 14 || base64)
+        if (text.size() != 14)
             return {};
         int fields[6];
         const int widths[6] = {4, 2, 2, 2, 2, 2};
@@ -200,8 +202,9 @@ QVariant StoreValueCodec::decode(AttributeType type, QStringView text, bool base
         return date.isNull() ? QVariant() : QVariant::fromValue(date);
     }
     case AttributeType::String: {
+        // An empty string is a value, unlike no string at all.
         if (!base64)
-            return text.toString();
+            return text.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(text.toString());
         const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         return decoded ? QVariant(QString::fromUtf8(*decoded)) : QVariant();
     }

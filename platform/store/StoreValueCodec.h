@@ -18,7 +18,8 @@ public:
     // Text that needs no escaping in XML character data; `base64` is set when
     // a string holds characters that XML cannot carry (or would normalise).
     static QString encode(AttributeType type, const QVariant &value, bool *base64);
-    // A null QVariant when `text` is not a valid value of the type.
+    // A null QVariant when `text` is not a valid value of the type; only
+    // strings and data come as base64.
     static QVariant decode(AttributeType type, QStringView text, bool base64 = false);
 
     // Turns `value` into the type's own representation (an int32 attribute

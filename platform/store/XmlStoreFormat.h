@@ -3,20 +3,44 @@
 #include <QLatin1StringView>
 
 // Names of the document store's XML vocabulary, shared by its reader and writer.
+//
+// Format 2 (written now) leaves out every attribute that holds its model
+// default, and a reader gives every attribute the file leaves out its
+// default; an attribute without a value whose model has a default is written
+// as an empty element marked nil. Elements are short, as a calendar holds
+// tens of thousands of objects: <o e="Entity" id="p1"> holds <a n="key">
+// values (a string that XML cannot carry is marked b64; data is always
+// base64) and <r n="key">p2 p3</r> relationships of either kind.
+//
+// Format 1 (earlier builds, still read) wrote every value as <attribute
+// name= type=> with encoding="base64" where needed, and <to-one>/<to-many>.
 namespace XmlStoreFormat {
-inline constexpr int version = 1;
+inline constexpr int version = 2;
+inline constexpr int firstVersion = 1;
 inline constexpr QLatin1StringView rootElement("calendar-store");
+inline constexpr QLatin1StringView formatAttribute("format");
+inline constexpr QLatin1StringView storeAttribute("store");
+inline constexpr QLatin1StringView nextAttribute("next");
+inline constexpr QLatin1StringView idAttribute("id");
+
+inline constexpr QLatin1StringView objectElement("o");
+inline constexpr QLatin1StringView attributeElement("a");
+inline constexpr QLatin1StringView relationshipElement("r");
+inline constexpr QLatin1StringView entityAttribute("e");
+inline constexpr QLatin1StringView nameAttribute("n");
+inline constexpr QLatin1StringView base64Attribute("b64");
+inline constexpr QLatin1StringView nilAttribute("nil");
+inline constexpr QLatin1StringView yes("1");
+
+namespace First {
 inline constexpr QLatin1StringView objectElement("object");
 inline constexpr QLatin1StringView attributeElement("attribute");
 inline constexpr QLatin1StringView toOneElement("to-one");
 inline constexpr QLatin1StringView toManyElement("to-many");
-inline constexpr QLatin1StringView formatAttribute("format");
-inline constexpr QLatin1StringView storeAttribute("store");
-inline constexpr QLatin1StringView nextAttribute("next");
 inline constexpr QLatin1StringView entityAttribute("entity");
-inline constexpr QLatin1StringView idAttribute("id");
 inline constexpr QLatin1StringView nameAttribute("name");
 inline constexpr QLatin1StringView typeAttribute("type");
 inline constexpr QLatin1StringView encodingAttribute("encoding");
 inline constexpr QLatin1StringView base64Encoding("base64");
+} // namespace First
 } // namespace XmlStoreFormat

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QUuid>
 #include <QXmlStreamReader>
 
@@ -63,18 +64,40 @@ bool XmlStoreReader::read(const QString &path, QString *error)
     return done;
 }
 
-bool XmlStoreReader::parse(const QByteArray &content, QString *error)
+// The names one format gives its elements and their attributes.
+struct XmlStoreReader::Vocabulary
+{
+    QLatin1StringView object;
+    QLatin1StringView attribute;
+    // The same element in a format that leaves the kind to the model.
+    QLatin1StringView toOne;
+    QLatin1StringView toMany;
+    QLatin1StringView entity;
+    QLatin1StringView name;
+    // The first format names every value's type and marks base64 as an encoding.
+    bool typed;
+};
+
+const XmlStoreReader::Vocabulary &XmlStoreReader::vocabulary(int format)
 {
     using namespace XmlStoreFormat;
+    static const Vocabulary first{First::objectElement,   First::attributeElement,
+                                                  First::toOneElement,    First::toManyElement,
+                                                  First::entityAttribute, First::nameAttribute,
+                                                  true};
+    static const Vocabulary current{objectElement,       attributeElement, relationshipElement,
+                                                    relationshipElement, entityAttribute,  nameAttribute,
+                                                    false};
+    return format == firstVersion ? first : current;
+}
+
+bool XmlStoreReader::parse(const QByteArray &content, QString *error)
+{
     QXmlStreamReader xml(content);
     auto fail = [&](const QString &message) {
         *error = lineError(xml.lineNumber(), message);
         return false;
     };
-    bool rootSeen = false;
-    quint64 highest = 0;
-    QHash<quint64, ManagedObject *> seen;
-    ManagedObject *object = nullptr;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::DTD:
@@ -82,100 +105,131 @@ bool XmlStoreReader::parse(const QByteArray &content, QString *error)
         case QXmlStreamReader::EntityReference:
             return fail(QStringLiteral("entity references are not allowed"));
         case QXmlStreamReader::EndElement:
-            if (xml.name() == objectElement)
-                object = nullptr;
+            if (m_vocabulary && xml.name() == m_vocabulary->object)
+                m_current = nullptr;
             continue;
         case QXmlStreamReader::StartElement:
             break;
         default:
             continue;
         }
+        std::optional<QString> problem;
         const QStringView element = xml.name();
-        const QXmlStreamAttributes attributes = xml.attributes();
-        if (!rootSeen) {
-            if (element != rootElement)
-                return fail(QStringLiteral("not a calendar store"));
-            bool ok = false;
-            const int format = attributes.value(formatAttribute).toInt(&ok);
-            if (!ok || format < 1)
-                return fail(QStringLiteral("missing format version"));
-            if (format > version)
-                return fail(QStringLiteral("written by a newer version of the program (format %1)").arg(format));
-            m_storeIdentifier = attributes.value(storeAttribute).toString();
-            if (QUuid(m_storeIdentifier).isNull())
-                return fail(QStringLiteral("missing store identifier"));
-            m_nextNumber = attributes.value(nextAttribute).toULongLong(&ok);
-            if (!ok || m_nextNumber > maximumObjectNumber)
-                return fail(QStringLiteral("bad next object number"));
-            rootSeen = true;
-        } else if (element == objectElement && !object) {
-            const QString entityName = attributes.value(entityAttribute).toString();
-            const EntityDescription *entity = m_model->entity(entityName);
-            if (!entity)
-                return fail(QStringLiteral("unknown entity \"%1\"").arg(entityName));
-            quint64 number = 0;
-            if (!parseId(attributes.value(idAttribute), &number))
-                return fail(QStringLiteral("bad object identifier \"%1\"").arg(attributes.value(idAttribute)));
-            if (seen.contains(number))
-                return fail(QStringLiteral("repeated object identifier \"p%1\"").arg(number));
-            std::shared_ptr<ManagedObject> created = ManagedObjectClassRegistry::create(*entity);
-            created->setUp(entity, nullptr, number);
-            for (const AttributeDescription *attribute : entity->attributes()) {
-                if (attribute->transient)
-                    created->m_attributes[size_t(attribute->slot)] = attribute->defaultValue;
-            }
-            object = created.get();
-            seen.insert(number, object);
-            highest = std::max(highest, number);
-            m_objects.push_back(std::move(created));
-            m_objectLines.push_back(xml.lineNumber());
-        } else if (element == attributeElement && object) {
-            const QString name = attributes.value(nameAttribute).toString();
-            const AttributeDescription *attribute = object->m_entity->attribute(name);
-            if (!attribute || attribute->transient)
-                return fail(QStringLiteral("%1 has no stored attribute \"%2\"").arg(object->m_entity->name(), name));
-            if (attributes.value(typeAttribute) != StoreValueCodec::typeName(attribute->type))
-                return fail(QStringLiteral("attribute \"%1\" is not of type %2")
-                                .arg(name, StoreValueCodec::typeName(attribute->type)));
-            const bool base64 = attributes.value(encodingAttribute) == base64Encoding;
-            const QString text = xml.readElementText();
-            if (xml.hasError())
-                break;
-            const QVariant value = StoreValueCodec::decode(attribute->type, text, base64);
-            if (!value.isValid())
-                return fail(QStringLiteral("bad value of attribute \"%1\"").arg(name));
-            object->m_attributes[size_t(attribute->slot)] = value;
-        } else if ((element == toOneElement || element == toManyElement) && object) {
-            const bool toMany = element == toManyElement;
-            const QString name = attributes.value(nameAttribute).toString();
-            const RelationshipDescription *relationship = object->m_entity->relationship(name);
-            if (!relationship || relationship->toMany != toMany)
-                return fail(QStringLiteral("%1 has no %2 relationship \"%3\"")
-                                .arg(object->m_entity->name(), element.toString(), name));
-            Reference reference{object, relationship, {}, xml.lineNumber()};
-            const QString text = xml.readElementText();
-            if (xml.hasError())
-                break;
-            for (const QStringView id : QStringView(text).split(u' ', Qt::SkipEmptyParts)) {
-                quint64 number = 0;
-                if (!parseId(id, &number))
-                    return fail(QStringLiteral("bad object identifier \"%1\"").arg(id));
-                reference.targets.push_back(number);
-            }
-            if (!toMany && reference.targets.size() != 1)
-                return fail(QStringLiteral("to-one relationship \"%1\" needs exactly one object").arg(name));
-            m_references.push_back(std::move(reference));
-        } else {
-            return fail(QStringLiteral("unexpected element <%1>").arg(element));
-        }
+        if (!m_vocabulary)
+            problem = readRoot(xml);
+        else if (element == m_vocabulary->object && !m_current)
+            problem = readObject(xml);
+        else if (element == m_vocabulary->attribute && m_current)
+            problem = readAttribute(xml);
+        else if ((element == m_vocabulary->toOne || element == m_vocabulary->toMany) && m_current)
+            problem = readRelationship(xml);
+        else
+            problem = QStringLiteral("unexpected element <%1>").arg(element);
+        if (xml.hasError())
+            break;
+        if (problem)
+            return fail(*problem);
     }
     if (xml.hasError())
         return fail(xml.errorString());
-    if (!rootSeen)
+    if (!m_vocabulary)
         return fail(QStringLiteral("not a calendar store"));
-    if (m_nextNumber <= highest)
-        m_nextNumber = highest + 1;
+    if (m_nextNumber <= m_highestNumber)
+        m_nextNumber = m_highestNumber + 1;
     return true;
+}
+
+std::optional<QString> XmlStoreReader::readRoot(const QXmlStreamReader &xml)
+{
+    using namespace XmlStoreFormat;
+    const QXmlStreamAttributes attributes = xml.attributes();
+    if (xml.name() != rootElement)
+        return QStringLiteral("not a calendar store");
+    bool ok = false;
+    const int format = attributes.value(formatAttribute).toInt(&ok);
+    if (!ok || format < firstVersion)
+        return QStringLiteral("missing format version");
+    if (format > version)
+        return QStringLiteral("written by a newer version of the program (format %1)").arg(format);
+    m_storeIdentifier = attributes.value(storeAttribute).toString();
+    if (QUuid(m_storeIdentifier).isNull())
+        return QStringLiteral("missing store identifier");
+    m_nextNumber = attributes.value(nextAttribute).toULongLong(&ok);
+    if (!ok || m_nextNumber > maximumObjectNumber)
+        return QStringLiteral("bad next object number");
+    m_vocabulary = &vocabulary(format);
+    return std::nullopt;
+}
+
+std::optional<QString> XmlStoreReader::readObject(const QXmlStreamReader &xml)
+{
+    const QXmlStreamAttributes attributes = xml.attributes();
+    const QString entityName = attributes.value(m_vocabulary->entity).toString();
+    const EntityDescription *entity = m_model->entity(entityName);
+    if (!entity)
+        return QStringLiteral("unknown entity \"%1\"").arg(entityName);
+    const QStringView id = attributes.value(XmlStoreFormat::idAttribute);
+    quint64 number = 0;
+    if (!parseId(id, &number))
+        return QStringLiteral("bad object identifier \"%1\"").arg(id);
+    if (m_numbersSeen.contains(number))
+        return QStringLiteral("repeated object identifier \"p%1\"").arg(number);
+    std::shared_ptr<ManagedObject> created = ManagedObjectClassRegistry::create(*entity);
+    created->setUp(entity, nullptr, number);
+    // What the file leaves out holds the model's default: files leave
+    // defaults out, and older files lack the attributes added since.
+    for (const AttributeDescription *attribute : entity->attributes())
+        created->m_attributes[size_t(attribute->slot)] = attribute->defaultValue;
+    m_current = created.get();
+    m_numbersSeen.insert(number);
+    m_highestNumber = std::max(m_highestNumber, number);
+    m_objects.push_back(std::move(created));
+    m_objectLines.push_back(xml.lineNumber());
+    return std::nullopt;
+}
+
+std::optional<QString> XmlStoreReader::readAttribute(QXmlStreamReader &xml)
+{
+    using namespace XmlStoreFormat;
+    const QXmlStreamAttributes attributes = xml.attributes();
+    const QString name = attributes.value(m_vocabulary->name).toString();
+    const AttributeDescription *attribute = m_current->m_entity->attribute(name);
+    if (!attribute || attribute->transient)
+        return QStringLiteral("%1 has no stored attribute \"%2\"").arg(m_current->m_entity->name(), name);
+    if (m_vocabulary->typed && attributes.value(First::typeAttribute) != StoreValueCodec::typeName(attribute->type))
+        return QStringLiteral("attribute \"%1\" is not of type %2").arg(name, StoreValueCodec::typeName(attribute->type));
+    const bool base64 = m_vocabulary->typed ? attributes.value(First::encodingAttribute) == First::base64Encoding
+                                            : attributes.value(base64Attribute) == yes;
+    const bool nil = !m_vocabulary->typed && attributes.value(nilAttribute) == yes;
+    const QString text = xml.readElementText();
+    const QVariant value = nil ? QVariant() : StoreValueCodec::decode(attribute->type, text, base64);
+    if (nil ? !text.isEmpty() : !value.isValid())
+        return QStringLiteral("bad value of attribute \"%1\"").arg(name);
+    m_current->m_attributes[size_t(attribute->slot)] = value;
+    return std::nullopt;
+}
+
+std::optional<QString> XmlStoreReader::readRelationship(QXmlStreamReader &xml)
+{
+    const QString name = xml.attributes().value(m_vocabulary->name).toString();
+    const RelationshipDescription *relationship = m_current->m_entity->relationship(name);
+    const QStringView element = xml.name();
+    const bool kindMatches = relationship
+        && (relationship->toMany ? element == m_vocabulary->toMany : element == m_vocabulary->toOne);
+    if (!kindMatches)
+        return QStringLiteral("%1 has no %2 relationship \"%3\"").arg(m_current->m_entity->name(), element, name);
+    Reference reference{m_current, relationship, {}, xml.lineNumber()};
+    const QString text = xml.readElementText();
+    for (const QStringView id : QStringView(text).split(u' ', Qt::SkipEmptyParts)) {
+        quint64 number = 0;
+        if (!parseId(id, &number))
+            return QStringLiteral("bad object identifier \"%1\"").arg(id);
+        reference.targets.push_back(number);
+    }
+    if (!relationship->toMany && reference.targets.size() != 1)
+        return QStringLiteral("to-one relationship \"%1\" needs exactly one object").arg(name);
+    m_references.push_back(std::move(reference));
+    return std::nullopt;
 }
 
 bool XmlStoreReader::resolveReferences(QString *error)
@@ -215,12 +269,12 @@ bool XmlStoreReader::checkInverses(QString *error) const
         for (const RelationshipDescription *relationship : object->m_entity->relationships()) {
             const RelationshipDescription *inverse = relationship->inverse;
             auto pointsBack = [&](ManagedObject *target) {
-                return inverse->toMany ? target->objectsForKey(inverse->name).contains(object)
+                return inverse->toMany ? target->members(inverse).contains(object)
                                        : target->m_toOne[size_t(inverse->slot)] == object;
             };
             bool consistent = true;
             if (relationship->toMany) {
-                for (ManagedObject *target : object->objectsForKey(relationship->name))
+                for (ManagedObject *target : object->members(relationship))
                     consistent = consistent && pointsBack(target);
             } else if (ManagedObject *target = object->m_toOne[size_t(relationship->slot)]) {
                 consistent = pointsBack(target);

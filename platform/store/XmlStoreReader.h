@@ -3,14 +3,19 @@
 #include "platform/store/ManagedObjectModel.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
+
+#include <optional>
 
 #include <memory>
 #include <vector>
 
 class ManagedObject;
+class QXmlStreamReader;
 
-// Reads a document store file into objects that belong to no context yet.
+// Reads a document store file, of the current format or of the first one,
+// into objects that belong to no context yet.
 // Everything is checked before anything is handed over: the XML itself (no
 // document type declarations, hence no entities), the format version, the
 // entities and property names against the model, every value against its
@@ -30,13 +35,26 @@ public:
 
 private:
     struct Reference;
+    struct Vocabulary;
+    static const Vocabulary &vocabulary(int format);
     bool parse(const QByteArray &content, QString *error);
+    // Each answers what is wrong with the element, if anything; the element
+    // readers leave the stream at the element's end.
+    std::optional<QString> readRoot(const QXmlStreamReader &xml);
+    std::optional<QString> readObject(const QXmlStreamReader &xml);
+    std::optional<QString> readAttribute(QXmlStreamReader &xml);
+    std::optional<QString> readRelationship(QXmlStreamReader &xml);
     bool resolveReferences(QString *error);
     bool checkInverses(QString *error) const;
 
     std::shared_ptr<const ManagedObjectModel> m_model;
     QString m_storeIdentifier;
     quint64 m_nextNumber = 1;
+    // Null until the root element names the format.
+    const Vocabulary *m_vocabulary = nullptr;
+    ManagedObject *m_current = nullptr;
+    QSet<quint64> m_numbersSeen;
+    quint64 m_highestNumber = 0;
     std::vector<std::shared_ptr<ManagedObject>> m_objects;
     std::vector<qint64> m_objectLines;
     std::vector<Reference> m_references;

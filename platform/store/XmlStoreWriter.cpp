@@ -10,17 +10,33 @@
 
 namespace {
 
-void writeReference(QXmlStreamWriter &xml, QLatin1StringView element, const QString &name, const QString &ids)
+void appendId(QString &ids, quint64 number)
 {
-    xml.writeStartElement(element);
-    xml.writeAttribute(XmlStoreFormat::nameAttribute, name);
-    xml.writeCharacters(ids);
-    xml.writeEndElement();
+    if (!ids.isEmpty())
+        ids += QLatin1Char(' ');
+    ids += QLatin1Char('p');
+    ids += QString::number(number);
 }
 
-QString idText(quint64 number)
+void writeAttribute(QXmlStreamWriter &xml, const AttributeDescription &attribute, const QVariant &value)
 {
-    return QLatin1Char('p') + QString::number(number);
+    using namespace XmlStoreFormat;
+    if (attribute.transient || value == attribute.defaultValue)
+        return;
+    xml.writeStartElement(attributeElement);
+    xml.writeAttribute(nameAttribute, attribute.name);
+    if (!value.isValid()) {
+        xml.writeAttribute(nilAttribute, yes);
+        xml.writeEndElement();
+        return;
+    }
+    bool base64 = false;
+    const QString text = StoreValueCodec::encode(attribute.type, value, &base64);
+    // Data is always base64; only a string says when it is.
+    if (base64 && attribute.type != AttributeType::Data)
+        xml.writeAttribute(base64Attribute, yes);
+    xml.writeCharacters(text);
+    xml.writeEndElement();
 }
 
 } // namespace
@@ -50,39 +66,25 @@ bool XmlStoreWriter::write(const ManagedObjectContext &context, const QString &p
         const EntityDescription *entity = object->entity();
         xml.writeStartElement(objectElement);
         xml.writeAttribute(entityAttribute, entity->name());
-        xml.writeAttribute(idAttribute, idText(object->m_number));
-        for (const AttributeDescription *attribute : entity->attributes()) {
-            const QVariant &value = object->m_attributes[size_t(attribute->slot)];
-            if (attribute->transient || !value.isValid())
-                continue;
-            bool base64 = false;
-            const QString text = StoreValueCodec::encode(attribute->type, value, &base64);
-            xml.writeStartElement(attributeElement);
-            xml.writeAttribute(nameAttribute, attribute->name);
-            xml.writeAttribute(typeAttribute, StoreValueCodec::typeName(attribute->type));
-            if (base64)
-                xml.writeAttribute(encodingAttribute, base64Encoding);
-            xml.writeCharacters(text);
-            xml.writeEndElement();
-        }
+        ids.clear();
+        appendId(ids, object->m_number);
+        xml.writeAttribute(idAttribute, ids);
+        for (const AttributeDescription *attribute : entity->attributes())
+            writeAttribute(xml, *attribute, object->m_attributes[size_t(attribute->slot)]);
         for (const RelationshipDescription *relationship : entity->relationships()) {
+            ids.clear();
             if (relationship->toMany) {
-                const ObjectSet &members = object->objectsForKey(relationship->name);
-                if (members.isEmpty())
-                    continue;
-                ids.clear();
-                for (const ManagedObject *member : members) {
-                    if (!ids.isEmpty())
-                        ids += QLatin1Char(' ');
-                    ids += QLatin1Char('p');
-                    ids += QString::number(member->m_number);
-                }
-                writeReference(xml, toManyElement, relationship->name, ids);
-                continue;
+                for (const ManagedObject *member : object->members(relationship))
+                    appendId(ids, member->m_number);
+            } else if (const ManagedObject *target = object->m_toOne[size_t(relationship->slot)]) {
+                appendId(ids, target->m_number);
             }
-            const ManagedObject *target = object->m_toOne[size_t(relationship->slot)];
-            if (target)
-                writeReference(xml, toOneElement, relationship->name, idText(target->m_number));
+            if (ids.isEmpty())
+                continue;
+            xml.writeStartElement(relationshipElement);
+            xml.writeAttribute(nameAttribute, relationship->name);
+            xml.writeCharacters(ids);
+            xml.writeEndElement();
         }
         xml.writeEndElement();
     }

@@ -168,6 +168,39 @@ TEST_F(SeriesTest, CalendarRangeChangeRegeneratesTheSeriesAndKeepsItsExceptions)
     EXPECT_EQ(occurrenceDays(), everyNthDay(CalendarDate(2008, 1, 9), CalendarDate(2008, 12, 31), 7));
 }
 
+TEST_F(SeriesTest, CalendarRangeChangeMakesAndDeletesOnlyTheOccurrencesOfDaysItAddsOrTakesAway)
+{
+    master->setRecurrenceValues(weekly());
+    settle();
+    const auto uris = [this] {
+        QHash<CalendarDate, QString> byDay;
+        for (const RecurringEvent *occurrence : master->ovRecurringEvents())
+            byDay.insert(occurrence->startDate(), occurrence->objectURI());
+        return byDay;
+    };
+    const QHash<CalendarDate, QString> before = uris();
+
+    calendar()->setEndDate(CalendarDate(2009, 3, 31));
+    calendar()->setStartDate(CalendarDate(2008, 7, 1));
+    EXPECT_EQ(occurrenceDays(), everyNthDay(CalendarDate(2008, 7, 2), CalendarDate(2009, 3, 25), 7));
+    const QHash<CalendarDate, QString> after = uris();
+    for (auto day = after.cbegin(); day != after.cend(); ++day) {
+        if (day.key().yearOfCommonEra() == 2008)
+            EXPECT_EQ(day.value(), before.value(day.key())) << "kept: " << qPrintable(day.key().descriptionDateOnly());
+        else
+            EXPECT_FALSE(before.contains(day.key()));
+    }
+    EXPECT_TRUE(master->occurencesStartingOnDate(CalendarDate(2008, 3, 5)).isEmpty()) << "the catalogue drops them";
+    EXPECT_EQ(master->occurencesStartingOnDate(CalendarDate(2009, 3, 25)).size(), 1);
+
+    EventLoopTurn::finish();
+    undoManager.undo();
+    undoManager.undo();
+    EventLoopTurn::finish();
+    EXPECT_EQ(occurrenceDays(), everyNthDay(CalendarDate(2008, 1, 9), CalendarDate(2008, 12, 31), 7));
+    EXPECT_EQ(master->occurencesStartingOnDate(CalendarDate(2008, 3, 5)).size(), 1);
+}
+
 TEST_F(SeriesTest, DisplayLocationsKeepTheAllDayOrderAcrossRegeneration)
 {
     master->setRecurrenceValues(weekly());
@@ -215,6 +248,39 @@ TEST_F(SeriesTest, MasterHidesOnItsOwnExceptionDayAndSubeventsFollowTheRule)
     master->setRecurrenceValues(QVariantMap{{QStringLiteral("frequency"), NoFreq}});
     EXPECT_TRUE(master->ovRecurringEvents().isEmpty());
     EXPECT_FALSE(master->hasSubevents());
+}
+
+// The answer is kept between per-day passes; every way its day or rule
+// changes must be seen.
+TEST_F(SeriesTest, WhetherTheMasterShowsFollowsUndoRedoAndANewRule)
+{
+    master->setRecurrenceValues(weekly());
+    settle();
+    ASSERT_TRUE(master->shouldDisplay());
+    master->recurrence()->addExceptionDate(CalendarDate(2008, 1, 2));
+    EXPECT_FALSE(master->shouldDisplay());
+    EventLoopTurn::finish();
+    undoManager.undo();
+    EXPECT_TRUE(master->shouldDisplay());
+    undoManager.redo();
+    EXPECT_FALSE(master->shouldDisplay());
+
+    // Through the context's own tracking: the rule's stored day list.
+    master->recurrence()->setExceptiondatesString(QStringLiteral(""));
+    EXPECT_TRUE(master->shouldDisplay());
+    EventLoopTurn::finish();
+    undoManager.undo();
+    EXPECT_FALSE(master->shouldDisplay());
+
+    Recurrence *fresh = context.insertNewObject<Recurrence>(QStringLiteral("Recurrence"));
+    fresh->setFrequency(WeeklyFreq);
+    Recurrence *old = master->recurrence();
+    master->setRecurrence(fresh);
+    EXPECT_TRUE(master->shouldDisplay());
+    master->setRecurrence(old);
+    EXPECT_FALSE(master->shouldDisplay());
+    old->setFrequency(DailyFreq);
+    EXPECT_TRUE(master->shouldDisplay()) << "another frequency clears the exception days";
 }
 
 TEST_F(SeriesTest, OccurrencesForwardTheirLookAndAllDayToTheMaster)

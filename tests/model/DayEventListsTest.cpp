@@ -87,6 +87,29 @@ TEST_F(DayEventListsTest, AllDayListsSortByTitleAndTimedListsByStartThenTitleIgn
     EXPECT_EQ(titles(events.timedEvents), (QStringList{"zumba", "Brunch", "lunch"}));
 }
 
+// Titles that agree for a while and then differ in case, in letters beyond
+// ASCII, in characters outside the basic plane, or end early.
+TEST_F(DayEventListsTest, DayListsOrderTitlesAsAComparisonIgnoringCaseDoes)
+{
+    const QStringList made{
+        QStringLiteral("Meeting with Bob"), QStringLiteral("meeting with alice"), QStringLiteral("Meeting"),
+        QStringLiteral("MEETING WITH BOB"), QStringLiteral("Meeting with \u212Aarl"), QStringLiteral("Meeting with kurt"),
+        QStringLiteral("Meeting with Ölaf"), QStringLiteral("Meeting with ölaf"), QStringLiteral("Meeting with Zoe"),
+        QStringLiteral("Meeting with \U0001D400"), QStringLiteral("Meeting with \U0001D401"),
+        QStringLiteral("Meeting with \U00010428"), QStringLiteral("Meeting with \U00010400"), QStringLiteral("Meeting with_"),
+        QStringLiteral("Meeting with ["), QStringLiteral("meeting"), QString()};
+    for (const QString &title : made) {
+        event(title, day(9, 9), day(9, 9), true);
+        event(title, day(9, 9, 10), day(9, 9, 11), false);
+    }
+    QStringList expected = made;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    const DayEvents events = calendar->eventsForDate(day(9, 9));
+    EXPECT_EQ(titles(events.allDayEvents), expected);
+    EXPECT_EQ(titles(events.timedEvents), expected);
+}
+
 // Ties keep the order the events were made in, on every day an event covers.
 TEST_F(DayEventListsTest, EventsThatSortAlikeKeepTheirOrderOnEveryDay)
 {
@@ -102,6 +125,32 @@ TEST_F(DayEventListsTest, EventsThatSortAlikeKeepTheirOrderOnEveryDay)
     EXPECT_EQ(titles(second.allDayEvents), (QStringList{"apéritif", "Meeting", "meeting", "MEETING"}));
     EXPECT_EQ(titles(second.timedEvents), (QStringList{"Call", "call"}));
     EXPECT_EQ(titles(calendar->eventsForDate(day(6, 3)).allDayEvents), (QStringList{"Meeting", "meeting"}));
+}
+
+TEST_F(DayEventListsTest, HeldListsStayWithinTheirBoundAndAnswerAsAnUnboundedCacheDoes)
+{
+    // Three events on every day of spring, and a day with more than the bound.
+    event(QStringLiteral("Spring"), day(3, 1), day(5, 31), true);
+    event(QStringLiteral("Lent"), day(3, 1), day(5, 31), true);
+    for (CalendarDate date = day(3, 1); date <= day(5, 31); date = date.dateByAddingOneDay())
+        event(QStringLiteral("Walk"), CalendarDate::fromDayNumber(date.dayNumber(), 8 * 3600),
+              CalendarDate::fromDayNumber(date.dayNumber(), 9 * 3600), false);
+    for (int i = 0; i < 20; ++i)
+        event(QStringLiteral("Fair %1").arg(i), day(4, 4), day(4, 4), true);
+    constexpr qsizetype bound = 20;
+    CalendarDayEventCache bounded(*calendar, bound);
+
+    for (CalendarDate date = calendar->startDate(); date <= calendar->endDate(); date = date.dateByAddingOneDay()) {
+        ASSERT_EQ(bounded.eventsForDate(date), calendar->eventsForDate(date)) << qPrintable(date.descriptionDateOnly());
+        const bool overTheBound = date == day(4, 4);
+        ASSERT_LE(bounded.heldEventCount(), overTheBound ? 23 : bound) << qPrintable(date.descriptionDateOnly());
+        // A day asked again and again stays while the others come and go.
+        if (date > day(3, 1) && !overTheBound)
+            ASSERT_TRUE(bounded.holdsDate(day(3, 1))) << qPrintable(date.descriptionDateOnly());
+        bounded.eventsForDate(day(3, 1));
+    }
+    EXPECT_EQ(bounded.eventsForDate(day(4, 4)).allDayEvents.size(), 22);
+    EXPECT_LT(bounded.heldDayCount(), calendar->dayEventCache().heldDayCount());
 }
 
 TEST_F(DayEventListsTest, ADateChangeForgetsExactlyTheDaysTheEventLeftAndEntered)
@@ -178,6 +227,23 @@ TEST_F(DayEventListsTest, EventsChangedIsPostedOncePerTurnUnlessSuppressedAndFro
     QCoreApplication::processEvents();
     EventLoopTurn::finish();
     EXPECT_EQ(eventsChangedCount, 2);
+}
+
+TEST_F(DayEventListsTest, EventsChangedOfTwoDocumentsInOneTurnReachBoth)
+{
+    OVManagedObjectContext otherDocument;
+    auto *otherCalendar = otherDocument.insertNewObject<Calendar>(QStringLiteral("Calendar"));
+    EventLoopTurn::finish();
+    std::vector<const void *> senders;
+    const NotificationObserver observer = NotificationCenter::defaultCenter().addObserver(
+        CalendarEventsChangedNotification, nullptr, [&](const Notification &n) { senders.push_back(n.sender()); });
+
+    calendar->postCalendarEventsChangedNotification();
+    otherCalendar->postCalendarEventsChangedNotificationOnMainThread();
+    calendar->postCalendarEventsChangedNotificationOnMainThread();
+    otherCalendar->postCalendarEventsChangedNotification();
+    EventLoopTurn::finish();
+    EXPECT_EQ(senders, (std::vector<const void *>{calendar, otherCalendar}));
 }
 
 TEST_F(DayEventListsTest, AskingForADayKeepsTheUndoOfChangesPendingInTheTurn)

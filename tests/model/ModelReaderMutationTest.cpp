@@ -90,8 +90,8 @@ TEST_F(ModelReaderMutationTest, DamagedSavedCalendarOpensOrIsRefusedWithItsLine)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray sample = saved.readAll();
 
-    const QList<QByteArray> tokens{"<object entity=\"Calendar\" id=\"p999\">", "<to-one name=\"calendar\">p1</to-one>",
-                                   "<!DOCTYPE x>", "&amp;", "</object>", "<attribute name=\"count\" type=\"int32\">",
+    const QList<QByteArray> tokens{"<o e=\"Calendar\" id=\"p999\">", "<r n=\"calendar\">p1</r>",
+                                   "<!DOCTYPE x>", "&amp;", "</o>", "<a n=\"count\">", " nil=\"1\"", " b64=\"1\"",
                                    "99991231", "p281474976710655"};
     InputMutator mutator(20080102);
     int opened = 0;

@@ -74,6 +74,19 @@ TEST_F(ContextUndoTest, EveryKindOfChangeIsUndoneAndRedoneExactlyAsOneStep)
              added->addObjectForKey(t.tag, QStringLiteral("tags"));
          }},
         {"cascading delete", [](ContextUndoTest &t) { t.context.deleteObject(t.owner); }},
+        {"to-many members that come and go in one turn", [](ContextUndoTest &t) {
+             const QString items = QStringLiteral("items");
+             t.owner->removeObjectForKey(t.item, items);
+             for (int i = 0; i < 40; ++i) {
+                 ManagedObject *added = t.context.insertNewObject(QStringLiteral("Item"));
+                 t.owner->addObjectForKey(added, items);
+                 if (i % 3 == 0)
+                     t.owner->removeObjectForKey(added, items);
+                 if (i == 20)
+                     t.owner->addObjectForKey(t.item, items);
+             }
+             t.owner->removeObjectForKey(t.item, items);
+         }},
         {"several in one turn", [](ContextUndoTest &t) {
              t.item->setValueForKey(7, QStringLiteral("rank"));
              t.item->setValueForKey(8, QStringLiteral("rank"));

@@ -14,10 +14,9 @@
 //   Item  <--tags / items (many-to-many)--> Tag
 //   Item (parent) <- SpecialItem <- VerySpecialItem
 //   Tag --guard (to-one, deny)--> Badge.guardedTag
-inline std::shared_ptr<const ManagedObjectModel> storeTestModel()
+inline QByteArray storeTestModelXml()
 {
-    static const auto model = [] {
-        const QByteArray xml = R"(<model version="1">
+    return R"(<model version="1">
   <entity name="Owner">
     <attribute name="name" type="string" default="untitled"/>
     <attribute name="flag" type="bool" default="1"/>
@@ -53,8 +52,13 @@ inline std::shared_ptr<const ManagedObjectModel> storeTestModel()
     <relationship name="guardedTag" destination="Tag" inverse="guard"/>
   </entity>
 </model>)";
+}
+
+inline std::shared_ptr<const ManagedObjectModel> storeTestModel()
+{
+    static const auto model = [] {
         QString error;
-        auto loaded = ManagedObjectModel::fromXml(xml, &error);
+        auto loaded = ManagedObjectModel::fromXml(storeTestModelXml(), &error);
         Q_ASSERT_X(loaded, "storeTestModel", qPrintable(error));
         return loaded;
     }();

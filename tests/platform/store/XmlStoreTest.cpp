@@ -26,6 +26,15 @@ protected:
         file.write(content);
     }
 
+    struct DamagedFile
+    {
+        const char *name;
+        QByteArray content;
+        const char *complaint;
+    };
+    // Each is refused with its complaint and line, leaving the content alone.
+    void expectEachRefused(std::initializer_list<DamagedFile> files) const;
+
     QTemporaryDir dir;
 };
 
@@ -93,27 +102,48 @@ TEST_F(XmlStoreTest, SaveAndReopenKeepObjectsValuesAndIdentifiers)
     EXPECT_NE(fresh->objectURI(), deletedURI);
 }
 
+namespace {
+
+// As earlier builds wrote it: every value, with its type.
+const QByteArray firstFormatFile = R"(<?xml version="1.0" encoding="UTF-8"?>
+<calendar-store format="1" store="6f1c1d2e-5b7a-4c39-9a51-2d0c8e7f4b10" next="3">
+ <object entity="Owner" id="p1">
+  <attribute name="name" type="string">untitled</attribute>
+  <attribute name="flag" type="bool">1</attribute>
+  <attribute name="medium" type="int32">-1</attribute>
+  <attribute name="ratio" type="float">0.5</attribute>
+  <to-many name="items">p2</to-many>
+ </object>
+ <object entity="Item" id="p2">
+  <attribute name="rank" type="int32">0</attribute>
+  <to-one name="owner">p1</to-one>
+ </object>
+</calendar-store>
+)";
+
+void XmlStoreTest::expectEachRefused(std::initializer_list<DamagedFile> files) const
+{
+    for (const DamagedFile &file : files) {
+        SCOPED_TRACE(file.name);
+        writeFile(file.content);
+        ManagedObjectContext target(storeTestModel());
+        ManagedObject *existing = target.insertNewObject(QStringLiteral("Tag"));
+        QString message;
+        EXPECT_FALSE(target.load(path(), &message));
+        EXPECT_TRUE(message.contains(QLatin1StringView(file.complaint))) << qPrintable(message);
+        EXPECT_TRUE(message.contains(QStringLiteral("line "))) << qPrintable(message);
+        EXPECT_EQ(target.registeredObjects(), QList<ManagedObject *>{existing}) << "the content stays as it was";
+    }
+}
+
+} // namespace
+
 TEST_F(XmlStoreTest, DamagedFilesAreRefusedWithTheirLineAndLoadNothing)
 {
-    ManagedObjectContext source(storeTestModel());
-    ManagedObject *owner = source.insertNewObject(QStringLiteral("Owner"));
-    owner->addObjectForKey(source.insertNewObject(QStringLiteral("Item")), QStringLiteral("items"));
-    QString error;
-    ASSERT_TRUE(source.save(path(), &error));
-    QFile file(path());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray good = file.readAll();
-    file.close();
-
+    const QByteArray good = firstFormatFile;
     auto replaced = [&](const char *from, const char *to) { return QByteArray(good).replace(from, to); };
     const QByteArray itemsLine = good.mid(good.indexOf("<to-many"), good.indexOf("</to-many>") - good.indexOf("<to-many"));
-    struct Case
-    {
-        const char *name;
-        QByteArray content;
-        const char *complaint;
-    };
-    const Case cases[] = {
+    expectEachRefused({
         {"truncated", good.left(good.size() * 2 / 3), "line"},
         {"empty", QByteArray(), "line 1"},
         {"dangling reference", QByteArray(good).replace(itemsLine, itemsLine + " p99"), "missing object p99"},
@@ -125,18 +155,95 @@ TEST_F(XmlStoreTest, DamagedFilesAreRefusedWithTheirLineAndLoadNothing)
         {"newer format", replaced("format=\"1\"", "format=\"9\""), "newer version"},
         {"document type", replaced("<calendar-store", "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><calendar-store"),
          "document type"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        writeFile(c.content);
-        ManagedObjectContext target(storeTestModel());
-        ManagedObject *existing = target.insertNewObject(QStringLiteral("Tag"));
-        QString message;
-        EXPECT_FALSE(target.load(path(), &message));
-        EXPECT_TRUE(message.contains(QLatin1StringView(c.complaint))) << qPrintable(message);
-        EXPECT_TRUE(message.contains(QStringLiteral("line "))) << qPrintable(message);
-        EXPECT_EQ(target.registeredObjects(), QList<ManagedObject *>{existing}) << "the content stays as it was";
+    });
+}
+
+TEST_F(XmlStoreTest, DamagedFilesOfTheCurrentFormatAreRefusedToo)
+{
+    ManagedObjectContext source(storeTestModel());
+    ManagedObject *owner = source.insertNewObject(QStringLiteral("Owner"));
+    owner->setValueForKey(qint32(7), QStringLiteral("medium"));
+    owner->addObjectForKey(source.insertNewObject(QStringLiteral("Item")), QStringLiteral("items"));
+    QString error;
+    ASSERT_TRUE(source.save(path(), &error));
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray good = file.readAll();
+    ASSERT_TRUE(good.contains("<a n=\"medium\">7</a>")) << good.constData();
+    ASSERT_TRUE(good.contains("<r n=\"owner\">p1</r>")) << good.constData();
+
+    auto replaced = [&](const char *from, const char *to) { return QByteArray(good).replace(from, to); };
+    expectEachRefused({
+        {"unknown entity", replaced("e=\"Item\"", "e=\"Nonsense\""), "unknown entity"},
+        {"unknown attribute", replaced("n=\"medium\"", "n=\"nonsense\""), "no stored attribute"},
+        {"bad value", replaced(">7<", ">seven<"), "bad value"},
+        {"no value with a value", replaced("<a n=\"medium\">", "<a n=\"medium\" nil=\"1\">"), "bad value"},
+        {"base64 that is none", replaced("<a n=\"medium\">", "<a n=\"medium\" b64=\"1\">"), "bad value"},
+        {"attribute as relationship", replaced("<r n=\"owner\">", "<r n=\"rank\">"), "no r relationship"},
+        {"two objects in a to-one", replaced("<r n=\"owner\">p1</r>", "<r n=\"owner\">p1 p2</r>"), "exactly one object"},
+        {"one-sided relationship", replaced("<r n=\"owner\">p1</r>", ""), "does not match its inverse"},
+        {"element of the first format", replaced("<r n=\"owner\">p1</r>", "<to-one name=\"owner\">p1</to-one>"),
+         "unexpected element"},
+    });
+}
+
+TEST_F(XmlStoreTest, AFileOfTheFirstFormatOpensWithItsValuesAndDefaultsForWhatItLacks)
+{
+    // Written before "small" had a default and before "ratio" existed: a
+    // model grown since gives them their defaults.
+    writeFile(QByteArray(firstFormatFile).replace("  <attribute name=\"ratio\" type=\"float\">0.5</attribute>\n", ""));
+    QString modelError;
+    const auto grown = ManagedObjectModel::fromXml(
+        storeTestModelXml().replace("<attribute name=\"small\" type=\"int16\"/>",
+                                    "<attribute name=\"small\" type=\"int16\" default=\"12\"/>"),
+        &modelError);
+    ASSERT_TRUE(grown) << qPrintable(modelError);
+    ManagedObjectContext reopened(grown);
+    QString error;
+    ASSERT_TRUE(reopened.load(path(), &error)) << qPrintable(error);
+    ManagedObject *owner = reopened.objectWithURI(u"x-orvane://6f1c1d2e-5b7a-4c39-9a51-2d0c8e7f4b10/Owner/p1");
+    ASSERT_TRUE(owner);
+    EXPECT_EQ(owner->valueForKey(QStringLiteral("name")), QVariant(QStringLiteral("untitled")));
+    EXPECT_EQ(owner->valueForKey(QStringLiteral("small")), QVariant(qint16(12)));
+    EXPECT_EQ(owner->valueForKey(QStringLiteral("ratio")), QVariant(0.5f));
+    EXPECT_TRUE(owner->valueForKey(QStringLiteral("flag")).toBool());
+    EXPECT_FALSE(owner->valueForKey(QStringLiteral("large")).isValid()) << "no default, no value";
+    EXPECT_EQ(owner->objectsForKey(QStringLiteral("items")).size(), 1);
+}
+
+TEST_F(XmlStoreTest, ValuesAtTheirDefaultAreLeftOutAndNoValueStaysNoValue)
+{
+    ManagedObjectContext saved(storeTestModel());
+    ManagedObject *atDefaults = saved.insertNewObject(QStringLiteral("Owner"));
+    ManagedObject *emptied = saved.insertNewObject(QStringLiteral("Owner"));
+    emptied->setValueForKey(QVariant(), QStringLiteral("name"));
+    emptied->setValueForKey(QVariant(), QStringLiteral("medium"));
+    emptied->setValueForKey(QVariant(), QStringLiteral("ratio"));
+    ManagedObject *blank = saved.insertNewObject(QStringLiteral("Owner"));
+    blank->setValueForKey(QStringLiteral(""), QStringLiteral("name"));
+    blank->setValueForKey(QByteArray(""), QStringLiteral("blob"));
+    QString error;
+    ASSERT_TRUE(saved.save(path(), &error)) << qPrintable(error);
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    EXPECT_EQ(content.count("n=\"ratio\""), 1) << "only the emptied owner writes its ratio";
+
+    ManagedObjectContext loaded(storeTestModel());
+    ASSERT_TRUE(loaded.load(path(), &error)) << qPrintable(error);
+    for (ManagedObject *original : {atDefaults, emptied, blank}) {
+        ManagedObject *reopened = loaded.objectWithURI(original->objectURI());
+        ASSERT_TRUE(reopened);
+        for (const AttributeDescription *attribute : original->entity()->attributes()) {
+            if (attribute->transient)
+                continue;
+            const QVariant value = reopened->valueForKey(attribute->name);
+            EXPECT_EQ(value, original->valueForKey(attribute->name)) << qPrintable(attribute->name);
+            EXPECT_EQ(value.isValid(), original->valueForKey(attribute->name).isValid()) << qPrintable(attribute->name);
+        }
     }
+    const QVariant blankName = loaded.objectWithURI(blank->objectURI())->valueForKey(QStringLiteral("name"));
+    EXPECT_FALSE(blankName.toString().isNull()) << "an empty string is not no string";
 }
 
 namespace {
