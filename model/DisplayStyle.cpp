@@ -4,7 +4,6 @@
 #include "model/Event.h"
 #include "model/ModelLog.h"
 
-#include <QDebug>
 #include <QScopedValueRollback>
 
 namespace {

@@ -5,7 +5,6 @@
 #include "model/ModelLog.h"
 #include "platform/store/UndoRegistrationPause.h"
 
-#include <QDebug>
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/store/ManagedObjectContext.h"
 
-#include <QDebug>
 
 #include <algorithm>
 #include <memory>
