@@ -18,12 +18,13 @@ namespace {
 // What most printers leave unprinted at each edge, in points.
 constexpr qreal DefaultPrinterMargin = 18;
 
-QPageLayout defaultPrintInfo()
+PrintInfo defaultPrintInfo()
 {
     const bool imperial = QLocale().measurementSystem() != QLocale::MetricSystem;
-    return QPageLayout(QPageSize(imperial ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
-                       QMarginsF(DefaultPrinterMargin, DefaultPrinterMargin, DefaultPrinterMargin, DefaultPrinterMargin),
-                       QPageLayout::Point);
+    return PrintInfo(QPageLayout(QPageSize(imperial ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
+                                 QMarginsF(DefaultPrinterMargin, DefaultPrinterMargin, DefaultPrinterMargin,
+                                           DefaultPrinterMargin),
+                                 QPageLayout::Point));
 }
 
 } // namespace
@@ -95,7 +96,7 @@ QString CalendarDocument::guidString() const
     return m_documentSettings.value(OVDocumentGUID).toString();
 }
 
-void CalendarDocument::setPrintInfo(const QPageLayout &printInfo)
+void CalendarDocument::setPrintInfo(const PrintInfo &printInfo)
 {
     m_printInfo = printInfo;
 }

@@ -2,10 +2,10 @@
 
 #include "document/PictureIndex.h"
 #include "model/CalendarDocumentServices.h"
+#include "platform/print/PrintInfo.h"
 #include "platform/undo/UndoManager.h"
 
 #include <QObject>
-#include <QPageLayout>
 #include <QVariantMap>
 
 #include <memory>
@@ -41,8 +41,10 @@ public:
     QVariantMap eventDateMap() const override;
 
     QString guidString() const override;
-    QPageLayout printInfo() const override { return m_printInfo; }
-    void setPrintInfo(const QPageLayout &printInfo);
+    // The page set-up new layouts start from, and that printing falls back
+    // on for a layout without its own.
+    PrintInfo printInfo() const override { return m_printInfo; }
+    void setPrintInfo(const PrintInfo &printInfo);
     void rebuildIntervalPopUpButton() override;
 
     void clearEventListSelection() override;
@@ -72,7 +74,7 @@ private:
     UndoManager m_undoManager;
     std::unique_ptr<OVManagedObjectContext> m_context;
     QVariantMap m_documentSettings;
-    QPageLayout m_printInfo;
+    PrintInfo m_printInfo;
     // Weak: a deleted event leaves the selection.
     mutable QList<std::weak_ptr<ManagedObject>> m_selectedEvents;
     PictureIndex m_pictures;

@@ -1,15 +1,26 @@
 #include "document/CalendarLayout.h"
 
 #include "document/DocumentConstants.h"
+#include "document/DocumentLogging.h"
 #include "document/LayoutIntervalPage.h"
+#include "document/LayoutZoom.h"
+#include "document/ObjectsOfClass.h"
+#include "elements/items/DisplayItem.h"
+#include "elements/items/PageResizeFollower.h"
 #include "model/Calendar.h"
+#include "model/CalendarDocumentServices.h"
+#include "model/CalendarImage.h"
 #include "model/ModelConstants.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/notify/NotificationQueue.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/values/Clock.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -17,14 +28,14 @@ const QString CalendarKey = QStringLiteral("calendar");
 const QString LayoutPagesKey = QStringLiteral("layoutPages");
 const QString CurrentIntervalPageKey = QStringLiteral("currentIntervalPage");
 const QString DisplayItemsKey = QStringLiteral("displayItems");
-const QString GridEntity = QStringLiteral("Grid");
+const QString BackgroundImageKey = QStringLiteral("backgroundImage");
+const QString CalendarImageEntity = QStringLiteral("CalendarImage");
+const QString LayoutIntervalPageEntity = QStringLiteral("LayoutIntervalPage");
 
-bool isGrid(const EntityDescription *entity)
+// Notifications name the layout by its managed object.
+const void *senderOf(const CalendarLayout *layout)
 {
-    for (; entity; entity = entity->parent())
-        if (entity->name() == GridEntity)
-            return true;
-    return false;
+    return static_cast<const ManagedObject *>(layout);
 }
 
 } // namespace
@@ -34,6 +45,10 @@ const CalendarLayout::Attributes &CalendarLayout::keys()
     static const Attributes table;
     return table;
 }
+
+CalendarLayout::CalendarLayout() = default;
+
+CalendarLayout::~CalendarLayout() = default;
 
 Calendar *CalendarLayout::calendar() const
 {
@@ -70,41 +85,161 @@ QString CalendarLayout::title() const
 
 void CalendarLayout::setTitle(const QString &title)
 {
+    const UndoableChange step(*this, keys().title.restoring(*this, this->title()), keys().title.undoActionName());
     setValue(keys().title, title);
+    NotificationCenter::defaultCenter().post(CalendarLayoutTitleChangedNotification, senderOf(this));
 }
 
-void CalendarLayout::setPrintInfo(const QPageLayout &printInfo)
+// Page size, margins and set-up -------------------------------------------------------
+
+template<class Adjust>
+void CalendarLayout::setPageExtent(const Attribute<CalendarLayout, double> &row, double extent, Adjust adjust)
 {
-    m_printInfo = printInfo;
+    const double prior = value(row);
+    // The elements follow inside the step: undoing it sets the prior extent,
+    // and they follow back.
+    const UndoableChange step(*this, row.restoring(*this, prior), row.undoActionName());
+    setValue(row, extent);
+    (this->*adjust)(float(extent), float(prior));
+}
+
+void CalendarLayout::setWidth(double width)
+{
+    setPageExtent(keys().width, width, &CalendarLayout::adjustDisplayItemPositionWithNewWidth);
+}
+
+void CalendarLayout::setHeight(double height)
+{
+    setPageExtent(keys().height, height, &CalendarLayout::adjustDisplayItemPositionWithNewHeight);
+}
+
+void CalendarLayout::adjustDisplayItemPositionWithNewWidth(float newWidth, float priorWidth)
+{
+    for (DisplayItem *item : displayItems()) {
+        if (auto *follower = dynamic_cast<PageResizeFollower *>(item))
+            follower->autoResizeWidthWithLayoutPriorWidth(priorWidth, newWidth);
+    }
+}
+
+void CalendarLayout::adjustDisplayItemPositionWithNewHeight(float newHeight, float priorHeight)
+{
+    for (DisplayItem *item : displayItems()) {
+        if (auto *follower = dynamic_cast<PageResizeFollower *>(item))
+            follower->autoResizeHeightWithLayoutPriorHeight(priorHeight, newHeight);
+    }
+}
+
+PrintInfo CalendarLayout::effectivePrintInfo() const
+{
+    const PrintInfo own = printInfo();
+    if (own.isValid())
+        return own;
+    const Calendar *owner = calendar();
+    const CalendarDocumentServices *document = owner ? owner->document() : nullptr;
+    return document ? document->printInfo() : PrintInfo();
+}
+
+int CalendarLayout::printStride() const
+{
+    const int stride = value(keys().printStride);
+    if (stride >= 1)
+        return stride;
+    return std::max(defaultAttributeValueForKey(keys().printStride).toInt(), 1);
 }
 
 void CalendarLayout::syncSizeToPaperSize(int handling)
 {
-    if (!m_printInfo.isValid() || (handling != 0 && handling != 1))
+    const PrintInfo info = effectivePrintInfo();
+    const QSizeF size = handling == 0 ? info.paperSize() : handling == 1 ? info.imageableSize() : QSizeF();
+    if (!(size.width() > 0 && size.height() > 0))
         return;
-    const QSizeF size = handling == 0 ? m_printInfo.fullRect(QPageLayout::Point).size()
-                                      : m_printInfo.paintRect(QPageLayout::Point).size();
-    if (size.width() <= 0 || size.height() <= 0)
-        return;
-    setValue(keys().width, double(int(size.width())));
-    setValue(keys().height, double(int(size.height())));
+    setWidth(std::floor(size.width()));
+    setHeight(std::floor(size.height()));
 }
 
 void CalendarLayout::syncMarginsToPaperMargins(int handling)
 {
-    if (!m_printInfo.isValid() || (handling != 0 && handling != 1))
-        return;
-    const QMarginsF margins = handling == 0 ? QMarginsF() : m_printInfo.margins(QPageLayout::Point);
+    QMarginsF margins(-1, -1, -1, -1);
+    if (handling == 0)
+        margins = QMarginsF();
+    else if (handling == 1 && effectivePrintInfo().isValid())
+        margins = effectivePrintInfo().printerMargins();
     if (margins.left() < 0 || margins.right() < 0 || margins.top() < 0 || margins.bottom() < 0)
         return;
-    const Attributes &attributes = keys();
-    setValue(attributes.leftMargin, int(margins.left()));
-    setValue(attributes.rightMargin, int(margins.right()));
-    setValue(attributes.topMargin, int(margins.top()));
-    setValue(attributes.bottomMargin, int(margins.bottom()));
+    setLeftMargin(int(margins.left()));
+    setRightMargin(int(margins.right()));
+    setTopMargin(int(margins.top()));
+    setBottomMargin(int(margins.bottom()));
 }
 
-// Pages -----------------------------------------------------------------------
+// Zoom ----------------------------------------------------------------------------------
+
+void CalendarLayout::setScale(double scale)
+{
+    setValue(keys().scale, scale);
+    calcDisplayItemBounds();
+}
+
+void CalendarLayout::calcDisplayItemBounds()
+{
+    for (DisplayItem *item : displayItems())
+        item->calcVisPoints();
+}
+
+bool CalendarLayout::canZoomIn() const
+{
+    return ::canZoomIn(scale());
+}
+
+bool CalendarLayout::canZoomOut() const
+{
+    return ::canZoomOut(scale());
+}
+
+void CalendarLayout::zoomIn()
+{
+    setScale(zoomedIn(scale()));
+}
+
+void CalendarLayout::zoomOut()
+{
+    setScale(zoomedOut(scale()));
+}
+
+QPointF CalendarLayout::convertToScaledPoint(const QPointF &point) const
+{
+    return scaleAffineTransform().map(point);
+}
+
+QPointF CalendarLayout::convertFromScaledPoint(const QPointF &point) const
+{
+    return invertScaleAffineTransform().map(point);
+}
+
+double CalendarLayout::convertToScaledDelta(double delta) const
+{
+    return scaledDelta(delta, scale());
+}
+
+// Background ------------------------------------------------------------------------------
+
+CalendarImage *CalendarLayout::backgroundImage() const
+{
+    return dynamic_cast<CalendarImage *>(objectForKey(BackgroundImageKey));
+}
+
+void CalendarLayout::setBackgroundImage(CalendarImage *image)
+{
+    setObjectForKey(image, BackgroundImageKey);
+}
+
+void CalendarLayout::changePicture(const QString &path)
+{
+    if (CalendarImage *picture = backgroundImage())
+        picture->setImageWithPath(path);
+}
+
+// Pages -------------------------------------------------------------------------------------
 
 CalendarDate CalendarLayout::firstIntervalDate() const
 {
@@ -138,6 +273,7 @@ int CalendarLayout::intervalsBetween(const CalendarDate &first, const CalendarDa
 
 void CalendarLayout::setCurrentPage(int page)
 {
+    const QScopedValueRollback inSetCurrentPage(m_inSetCurrentPage, true);
     showPage(std::clamp(page, 0, std::max(layoutPageCount() - 1, 0)));
 }
 
@@ -180,12 +316,25 @@ CalendarDate CalendarLayout::currentPageStartDate() const
     return dateOfIntervalWithPageNumber(currentPage());
 }
 
+QList<LayoutIntervalPage *> CalendarLayout::layoutPages() const
+{
+    return objectsOfClass<LayoutIntervalPage>(objectsForKey(LayoutPagesKey));
+}
+
+LayoutIntervalPage *CalendarLayout::existingIntervalPageForDate(const CalendarDate &date) const
+{
+    for (LayoutIntervalPage *page : layoutPages()) {
+        if (page->date() == date)
+            return page;
+    }
+    return nullptr;
+}
+
 LayoutIntervalPage *CalendarLayout::intervalPageForDate(const CalendarDate &date)
 {
-    for (ManagedObject *object : objectsForKey(LayoutPagesKey))
-        if (auto *page = dynamic_cast<LayoutIntervalPage *>(object); page && page->date() == date)
-            return page;
-    auto *page = managedObjectContext()->insertNewObject<LayoutIntervalPage>(QStringLiteral("LayoutIntervalPage"));
+    if (LayoutIntervalPage *page = existingIntervalPageForDate(date))
+        return page;
+    auto *page = managedObjectContext()->insertNewObject<LayoutIntervalPage>(LayoutIntervalPageEntity);
     if (!page)
         return nullptr;
     page->setDate(date);
@@ -202,45 +351,199 @@ void CalendarLayout::goToPageForToday()
 {
     const int page = pageNumberOfIntervalWithDate(Clock::today());
     if (page >= 0)
-        showPage(page);
-}
-
-QList<ManagedObject *> CalendarLayout::grids() const
-{
-    QList<ManagedObject *> grids;
-    for (ManagedObject *item : objectsForKey(DisplayItemsKey))
-        if (isGrid(item->entity()))
-            grids.append(item);
-    return grids;
+        setCurrentPage(page);
 }
 
 void CalendarLayout::calendarDatesChanged(int mode)
 {
-    Q_UNUSED(mode);
     const Calendar *owner = calendar();
     const CalendarDate first = firstIntervalDate();
     const int count = first.isNull() ? 0 : intervalsBetween(first, owner->endDate()) + 1;
     if (count != layoutPageCount())
         setValue(keys().layoutPageCount, count);
     setCurrentPage(currentPage());
+    for (DisplayItem *item : displayItems())
+        item->calendarDatesChanged(mode);
     needsDisplay();
+}
+
+// Elements --------------------------------------------------------------------------------------
+
+QList<DisplayItem *> CalendarLayout::displayItems() const
+{
+    return objectsOfClass<DisplayItem>(objectsForKey(DisplayItemsKey));
+}
+
+void CalendarLayout::addDisplayItemsObject(DisplayItem *item)
+{
+    addObjectForKey(item, DisplayItemsKey);
+}
+
+void CalendarLayout::removeDisplayItemsObject(DisplayItem *item)
+{
+    removeObjectForKey(item, DisplayItemsKey);
+}
+
+void CalendarLayout::addDisplayItemsObject(DisplayItem *item, PageScope pages)
+{
+    if (!item)
+        return;
+    const UndoManager::Grouping oneStep(managedObjectContext()->undoManager());
+    addDisplayItemsObject(item);
+    if (pages == PageScope::AllPages) {
+        for (LayoutIntervalPage *page : layoutPages())
+            page->addDisplayItemsObject(item);
+    } else if (LayoutIntervalPage *page = currentIntervalPage()) {
+        page->addDisplayItemsObject(item);
+    }
+}
+
+void CalendarLayout::removeDisplayItemsObject(DisplayItem *item, PageScope pages)
+{
+    if (!item)
+        return;
+    if (pages == PageScope::AllPages) {
+        const NestingCounter::Scope quiet = item->redraw().suppressingNeedsDisplay();
+        for (LayoutIntervalPage *page : layoutPages())
+            page->removeDisplayItemsObject(item);
+        removeDisplayItemsObject(item);
+    } else {
+        if (LayoutIntervalPage *page = currentIntervalPage())
+            page->removeDisplayItemsObject(item);
+        if (!item->layoutPages().isEmpty())
+            return;
+    }
+    // The store keeps the element until its deletion is undone or saved.
+    managedObjectContext()->deleteObject(item);
+}
+
+QList<DisplayItem *> CalendarLayout::displayItemsOnPage(int page) const
+{
+    const CalendarDate date = dateOfIntervalWithPageNumber(page);
+    const LayoutIntervalPage *intervalPage = date.isNull() ? nullptr : existingIntervalPageForDate(date);
+    return intervalPage ? intervalPage->arrangedDisplayItems() : QList<DisplayItem *>();
+}
+
+QList<ManagedObject *> CalendarLayout::grids() const
+{
+    QList<ManagedObject *> grids;
+    for (DisplayItem *item : displayItems()) {
+        if (item->isGrid())
+            grids.append(item);
+    }
+    return grids;
+}
+
+bool CalendarLayout::isDisplayItemShowingOnAllPages(const DisplayItem *item) const
+{
+    const QList<LayoutIntervalPage *> pages = layoutPages();
+    return !pages.isEmpty()
+        && std::all_of(pages.cbegin(), pages.cend(),
+                       [item](const LayoutIntervalPage *page) { return page->containsDisplayItem(item); });
+}
+
+void CalendarLayout::forceItemsToRedraw()
+{
+    if (const LayoutIntervalPage *page = currentIntervalPage()) {
+        for (DisplayItem *item : page->displayItems())
+            item->needsDisplay();
+    }
+}
+
+void CalendarLayout::forceDisplayItemsToRecache()
+{
+    for (DisplayItem *item : displayItems())
+        item->needsDisplay();
+}
+
+void CalendarLayout::setLockForAllItemsAfterTemplateCreation(bool lock)
+{
+    for (DisplayItem *item : displayItems()) {
+        item->setLocked(lock);
+        // A template's design stays put, but still follows the page.
+        if (lock)
+            item->setAutoresizeLockOverride(true);
+    }
 }
 
 void CalendarLayout::calendarIntervalNamesChanged()
 {
+    for (DisplayItem *item : displayItems())
+        item->calendarIntervalNamesChanged();
+    forceDisplayItemsToRecache();
     needsDisplay();
+}
+
+// Drawing ----------------------------------------------------------------------------------------
+
+void CalendarLayout::setDrawingToTemplate(bool drawing, float scale)
+{
+    m_drawingState.setDrawingToTemplate(drawing, scale);
+    if (!drawing)
+        forceItemsToRedraw();
+}
+
+void CalendarLayout::setDrawingToWeb(bool drawing, float scale)
+{
+    m_drawingState.setDrawingToWeb(drawing, scale);
+    if (!drawing)
+        forceItemsToRedraw();
+}
+
+void CalendarLayout::needsDisplay()
+{
+    NotificationQueue::defaultQueue().enqueue(Notification(CalendarLayoutNeedsDisplayNotification, senderOf(this)),
+                                              {NotificationQueue::CoalesceOnSender});
+}
+
+// Lifecycle and changes ---------------------------------------------------------------------------
+
+void CalendarLayout::standardAwake()
+{
+    m_debugSignalObserver = NotificationCenter::defaultCenter().addObserver(
+        Debug_CalendarLayoutSignal, nullptr, [this](const Notification &) {
+            qCInfo(documentLog, "CalendarLayout debug_CalendarLayoutSignal: %p, %s", static_cast<const void *>(this),
+                   qPrintable(description()));
+        });
+}
+
+void CalendarLayout::awakeFromInsert()
+{
+    OVManagedObject::awakeFromInsert();
+    setDecodedValue(keys().backgroundColor, QColor(Qt::white));
+    setDecodedValue(keys().backgroundEndColor, QColor(Qt::black));
+    setBackgroundImage(managedObjectContext()->insertNewObject<CalendarImage>(CalendarImageEntity));
+    standardAwake();
+}
+
+void CalendarLayout::awakeFromFetch()
+{
+    OVManagedObject::awakeFromFetch();
+    standardAwake();
+}
+
+void CalendarLayout::willChangeValueForKey(const QString &key)
+{
+    // Undo and redo change the page without going through setCurrentPage.
+    if (key == keys().currentPage.name() && !m_inSetCurrentPage) {
+        if (const LayoutIntervalPage *page = currentIntervalPage()) {
+            for (DisplayItem *item : page->displayItems())
+                item->preUndoMgrPageChange();
+        }
+    }
+    OVManagedObject::willChangeValueForKey(key);
 }
 
 void CalendarLayout::didChangeValueForKey(const QString &key)
 {
     OVManagedObject::didChangeValueForKey(key);
+    const Attributes &attributes = keys();
     // Loaded layouts come with their pages counted.
     if (key == CalendarKey && isInserted() && calendar())
         calendarDatesChanged(AnyChangeMode);
-}
-
-void CalendarLayout::needsDisplay()
-{
-    NotificationQueue::defaultQueue().enqueue(Notification(CalendarLayoutNeedsDisplayNotification, this),
-                                              {NotificationQueue::CoalesceOnSender});
+    // However the background changed (a setter, a binding, undo), it shows.
+    else if (key == attributes.backgroundColorMode.name() || key == attributes.backgroundColor.stored().name()
+             || key == attributes.backgroundEndColor.stored().name() || key == attributes.backgroundColorAngle.name()
+             || key == attributes.backgroundImageMode.name())
+        needsDisplay();
 }

@@ -2,13 +2,13 @@
 
 #include "document/CalendarLayout.h"
 #include "document/LayoutIntervalPage.h"
-#include "model/ModelClasses.h"
+#include "elements/ElementClasses.h"
 #include "model/EntityClassRegistration.h"
 
 void registerDocumentClasses()
 {
     static const bool registered = [] {
-        registerModelClasses();
+        registerElementClasses();
         registerEntityClass<CalendarLayout>(QStringLiteral("CalendarLayout"));
         registerEntityClass<LayoutIntervalPage>(QStringLiteral("LayoutIntervalPage"));
         return true;

@@ -6,6 +6,10 @@
 // documents name.
 
 inline const QString CalendarLayoutNeedsDisplayNotification = QStringLiteral("CalendarLayoutNeedsDisplayNotification");
+// Posted at once when a layout is renamed (undone or not), for the layouts list.
+inline const QString CalendarLayoutTitleChangedNotification = QStringLiteral("CalendarLayoutTitleChangedNotification");
+// A debugging aid: every layout logs itself when it is posted.
+inline const QString Debug_CalendarLayoutSignal = QStringLiteral("Debug_CalendarLayoutSignal");
 
 // Keys of a document's own settings.
 inline const QString OVDocumentGUID = QStringLiteral("OVDocumentGUID");

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/print/PrintInfo.h"
+
 #include <QByteArray>
 #include <QImage>
-#include <QPageLayout>
 #include <QSizeF>
 #include <QString>
 #include <QVariantMap>
@@ -33,7 +34,7 @@ public:
     // Identifies the document; pictures copied between documents carry it.
     virtual QString guidString() const = 0;
     // The document's print settings, given to the first layout of a new document.
-    virtual QPageLayout printInfo() const = 0;
+    virtual PrintInfo printInfo() const = 0;
     // The list of pages of the current layout in the document window is stale.
     virtual void rebuildIntervalPopUpButton() = 0;
     // The calendar's per-day event lists as saved with the document (day key

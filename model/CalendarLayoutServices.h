@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/print/PrintInfo.h"
+
 #include <QList>
-#include <QPageLayout>
 #include <QString>
 
 class ManagedObject;
@@ -28,7 +29,7 @@ public:
     virtual QString defaultTitle() const = 0;
     virtual QString title() const = 0;
     virtual void setTitle(const QString &title) = 0;
-    virtual void setPrintInfo(const QPageLayout &printInfo) = 0;
+    virtual void setPrintInfo(const PrintInfo &printInfo) = 0;
     // Fit the page size and margins to the paper as the setting
     // "DefaultLayoutSizeHandling" says.
     virtual void syncSizeToPaperSize(int handling) = 0;

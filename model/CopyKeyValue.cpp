@@ -1,6 +1,7 @@
 #include "model/CopyKeyValue.h"
 
 #include "platform/archive/Archive.h"
+#include "platform/print/PrintInfo.h"
 #include "platform/text/AttributedString.h"
 #include "platform/values/CalendarDate.h"
 #include "platform/values/VariantKinds.h"
@@ -72,6 +73,8 @@ bool acceptCopyValue(CopyKeyKind kind, QVariant &value)
         return decodesTo<QFont>(value);
     case CopyKeyKind::AttributedData:
         return decodesTo<AttributedString>(value);
+    case CopyKeyKind::PrintInfoData:
+        return decodesTo<PrintInfo>(value);
     }
     return false;
 }

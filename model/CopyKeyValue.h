@@ -7,6 +7,7 @@
 
 class AttributedString;
 class CalendarDate;
+class PrintInfo;
 class QColor;
 class QFont;
 
@@ -22,6 +23,7 @@ enum class CopyKeyKind {
     ColorData,       // an archived QColor
     FontData,        // an archived QFont
     AttributedData,  // an archived AttributedString
+    PrintInfoData,   // an archived PrintInfo
 };
 
 // Brings an acceptable value to the form its setter takes (a bool, an int, a
@@ -52,6 +54,8 @@ constexpr std::optional<CopyKeyKind> copyKeyKindOf()
         return CopyKeyKind::FontData;
     else if constexpr (std::is_same_v<T, AttributedString>)
         return CopyKeyKind::AttributedData;
+    else if constexpr (std::is_same_v<T, PrintInfo>)
+        return CopyKeyKind::PrintInfoData;
     else
         return std::nullopt;
 }

@@ -25,7 +25,7 @@ struct ArchiveLimits
 // Supported values: null (an invalid QVariant), bool, integers (kept apart from
 // reals), reals, QString, QByteArray, QColor, QFont, ParagraphStyle,
 // AttributedString (with attachments of registered kinds), SortDescriptor,
-// CalendarDate, and
+// CalendarDate, PrintInfo, and
 // QVariantMap / QVariantList (QStringList, QVariantHash) nesting them.
 //
 // The encoding is CBOR with a versioned envelope and map keys in canonical

@@ -20,6 +20,7 @@ enum class ArchiveTag : quint64 {
     Attachment = 0x4F560005,
     SortDescriptor = 0x4F560006,
     CalendarDate = 0x4F560007,
+    PrintInfo = 0x4F560008,
 };
 
 inline QCborTag cborTag(ArchiveTag tag)

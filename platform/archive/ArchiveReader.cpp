@@ -4,6 +4,7 @@
 #include "platform/archive/ArchiveMapReader.h"
 #include "platform/archive/ArchivedColor.h"
 #include "platform/archive/ArchivedFont.h"
+#include "platform/archive/ArchivedPrintInfo.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextAttachmentKinds.h"
@@ -123,6 +124,8 @@ QVariant ArchiveReader::readTagged(const QCborValue &value, int depth)
         return readSortDescriptor(content);
     case ArchiveTag::CalendarDate:
         return readCalendarDate(content);
+    case ArchiveTag::PrintInfo:
+        return QVariant::fromValue(ArchivedPrintInfo::read(content));
     }
     failArchive(QStringLiteral("unknown tag %1").arg(quint64(value.tag())));
 }

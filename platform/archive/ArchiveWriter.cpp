@@ -4,6 +4,7 @@
 #include "platform/archive/ArchiveMapWriter.h"
 #include "platform/archive/ArchivedColor.h"
 #include "platform/archive/ArchivedFont.h"
+#include "platform/archive/ArchivedPrintInfo.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextAttachment.h"
@@ -89,6 +90,8 @@ QCborValue ArchiveWriter::writeTyped(const QVariant &value, int depth)
     }
     if (type == qMetaTypeId<CalendarDate>())
         return writeCalendarDate(value);
+    if (type == qMetaTypeId<PrintInfo>())
+        return QCborValue(cborTag(ArchiveTag::PrintInfo), ArchivedPrintInfo::write(value.value<PrintInfo>()));
     if (type == qMetaTypeId<SortDescriptor>()) {
         const auto descriptor = value.value<SortDescriptor>();
         ArchiveMapWriter map;

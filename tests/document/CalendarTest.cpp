@@ -173,8 +173,8 @@ TEST_F(CalendarTest, NewCalendarTakesItsNamesFromTheSettingsAndTheLocale)
 TEST_F(CalendarTest, FirstLayoutIsTitledSizedToThePaperAndShowsToday)
 {
     setRangeSettings(1, 12);
-    document.setPrintInfo(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(18, 20, 22, 24),
-                                      QPageLayout::Point));
+    document.setPrintInfo(PrintInfo(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                                QMarginsF(18, 20, 22, 24), QPageLayout::Point)));
     Calendar *calendar = newCalendar(CalendarDate(2007, 6, 10, 9, 30));
     CalendarLayout *layout = currentLayout(calendar);
     ASSERT_NE(layout, nullptr);

@@ -1,0 +1,3 @@
+#include "document/DocumentLogging.h"
+
+Q_LOGGING_CATEGORY(documentLog, "orvane.document")

@@ -1,0 +1,406 @@
+#pragma once
+
+#include "elements/items/ElementGeometry.h"
+#include "elements/items/ElementRedraw.h"
+#include "elements/items/ElementTitleEditing.h"
+#include "elements/items/UndoableEdit.h"
+#include "model/ArchivedAttribute.h"
+#include "model/Attribute.h"
+#include "model/AttributeTable.h"
+#include "model/CalendarImageOwner.h"
+#include "model/OVManagedObject.h"
+#include "platform/text/AttributedString.h"
+
+#include <QColor>
+#include <QScopedValueRollback>
+#include <QStringList>
+
+class Calendar;
+class CalendarDocumentServices;
+class CalendarImage;
+class ElementLayoutServices;
+
+// The base of every element placed on a page (entity "DisplayItem"): notes,
+// pictures, event boxes, grids and mini calendars. It keeps what every element
+// stores: its look (fill, frame, shadow, corner radius, opacity, inner
+// margins), how it follows its page, its lock, identity and title, and its
+// links to its layout, pages and picture. Each setter of a stored value is one
+// undo step named after the attribute.
+//
+// What an element works out from its stored values has classes of its own,
+// held here: where it stands and its outline (ElementGeometry), its requests
+// to be drawn again (ElementRedraw), and the in-place editing of its title
+// (ElementTitleEditing). Any change of a stored value ends a running title
+// edit when the value belongs to the element's dictionary form, recomputes
+// the element's points and asks for it to be drawn again; while the change is
+// undone or redone, only the points of a moved or turned element are
+// recomputed and the drawing cache is marked stale.
+//
+// Element kinds override the virtual operations below; an override calls the
+// base first where the base does work.
+class DisplayItem : public OVManagedObject, public CalendarImageOwner
+{
+public:
+    enum FillMode {
+        NoFill = 0,
+        SolidFill = 1,
+        GradientFill = 2,
+    };
+
+    // Which parts of the page take up a change of its size, one field per
+    // direction; a stored value has at least one bit in each field.
+    enum AutoresizeFlag {
+        LeftMarginFlexible = 1,
+        WidthFlexible = 2,
+        RightMarginFlexible = 4,
+        TopMarginFlexible = 8,
+        HeightFlexible = 16,
+        BottomMarginFlexible = 32,
+    };
+    static constexpr int HorizontalAutoresizeMask = 7;
+    static constexpr int VerticalAutoresizeMask = 56;
+
+    // The rows of the dictionary form first, in its order; the outline rows
+    // drop the element's outline when they change.
+    struct Attributes : AttributeTable
+    {
+        using enum AttributeUse;
+        Attribute<DisplayItem, float> cornerRadius{this, "cornerRadius", &DisplayItem::setCornerRadius,
+                                                   "DisplayItemCornerRadiusActionName", Copied | Appearance | DefaultWhenNull};
+        // Rounded to hundredths (validateValueForKey).
+        Attribute<DisplayItem, float> alpha{this, "alpha", &DisplayItem::setAlpha, "DisplayItemAlphaActionName",
+                                            Copied | Appearance};
+        Attribute<DisplayItem, float> fillAngle{this, "fillAngle", &DisplayItem::setFillAngle,
+                                                "DisplayItemFillAngleActionName", Copied | Appearance};
+        ArchivedAttribute<DisplayItem, QColor> fillColor{this, "fillColor", "fillColorData", &DisplayItem::setFillColor,
+                                                         "DisplayItemFillColorActionName", Copied | Appearance,
+                                                         QColor(Qt::white)};
+        ArchivedAttribute<DisplayItem, QColor> fillEndColor{this, "fillEndColor", "fillEndColorData",
+                                                            &DisplayItem::setFillEndColor,
+                                                            "DisplayItemFillEndColorActionName", Copied | Appearance,
+                                                            QColor(Qt::white)};
+        // One of FillMode (validateValueForKey).
+        Attribute<DisplayItem, int> fillMode{this, "fillMode", &DisplayItem::setFillMode, "DisplayItemFillModeActionName",
+                                             Copied | Appearance | DefaultWhenNull};
+        ArchivedAttribute<DisplayItem, QColor> frameColor{this, "frameColor", "frameColorData",
+                                                          &DisplayItem::setFrameColor, "DisplayItemFrameColorActionName",
+                                                          Copied | Appearance, QColor(Qt::black)};
+        Attribute<DisplayItem, int> frameMode{this, "frameMode", &DisplayItem::setFrameMode,
+                                              "DisplayItemFrameModeActionName", Copied | Appearance};
+        Attribute<DisplayItem, float> frameThickness{this, "frameThickness", &DisplayItem::setFrameThickness,
+                                                     "DisplayItemFrameThicknessActionName",
+                                                     Copied | Appearance | DefaultWhenNull};
+        Attribute<DisplayItem, float> frameShapeParam0{this, "frameShapeParam0", &DisplayItem::setFrameShapeParam0,
+                                                       "DisplayItemFrameGenericParamActionName", Copied | Appearance};
+        Attribute<DisplayItem, float> frameShapeParam1{this, "frameShapeParam1", &DisplayItem::setFrameShapeParam1,
+                                                       "DisplayItemFrameGenericParamActionName", Copied | Appearance};
+        Attribute<DisplayItem, float> frameShapeParam2{this, "frameShapeParam2", &DisplayItem::setFrameShapeParam2,
+                                                       "DisplayItemFrameGenericParamActionName", Copied | Appearance};
+        // Degrees about the centre; 360 and more turns back to 0.
+        Attribute<DisplayItem, float> rotation{this, "rotation", &DisplayItem::setRotation,
+                                               "DisplayItemRotationActionName", Copied | Appearance | DefaultWhenNull};
+        Attribute<DisplayItem, float> shadowBlur{this, "shadowBlur", &DisplayItem::setShadowBlur,
+                                                 "DisplayItemShadowBlurActionName", Copied | Appearance | DefaultWhenNull};
+        ArchivedAttribute<DisplayItem, QColor> shadowColor{this, "shadowColor", "shadowColorData",
+                                                           &DisplayItem::setShadowColor,
+                                                           "DisplayItemShadowColorActionName", Copied | Appearance,
+                                                           QColor::fromRgbF(0, 0, 0, 0.8f)};
+        Attribute<DisplayItem, bool> shadowEnabled{this, "shadowEnabled", &DisplayItem::setShadowEnabled,
+                                                   "DisplayItemShowShadowActionName", Copied | Appearance};
+        Attribute<DisplayItem, float> shadowXOffset{this, "shadowXOffset", &DisplayItem::setShadowXOffset,
+                                                    "DisplayItemShadowXOffsetActionName",
+                                                    Copied | Appearance | DefaultWhenNull};
+        Attribute<DisplayItem, float> shadowYOffset{this, "shadowYOffset", &DisplayItem::setShadowYOffset,
+                                                    "DisplayItemShadowYOffsetActionName",
+                                                    Copied | Appearance | DefaultWhenNull};
+        ArchivedAttribute<DisplayItem, AttributedString> titleAttributedString{
+            this, "titleAttributedString", "titleAttributedStringData", &DisplayItem::setTitleAttributedString,
+            "DisplayItemEditTitleActionName", Copied};
+        // A field without any bit gets the trailing margin (validateValueForKey).
+        Attribute<DisplayItem, int> autoresizeFlags{this, "autoresizeFlags", &DisplayItem::setAutoresizeFlags,
+                                                    "DisplayItemAutoresizeActionName", Copied | Appearance};
+        Attribute<DisplayItem, bool> autoresizeLockOverride{this, "autoresizeLockOverride",
+                                                            &DisplayItem::setAutoresizeLockOverride,
+                                                            "DisplayItemAutoresizeOverrideActionName", Copied | Appearance};
+        Attribute<DisplayItem, bool> hideWhenExporting{this, "hideWhenExporting", &DisplayItem::setHideWhenExporting,
+                                                       "DisplayItemHideWhenPrintingActionName", Copied};
+        // The corners, set through the geometry (no undo steps of their own).
+        Attribute<DisplayItem, float> basePoint0X{this, "basePoint0X", Copied};
+        Attribute<DisplayItem, float> basePoint0Y{this, "basePoint0Y", Copied};
+        Attribute<DisplayItem, float> basePoint2X{this, "basePoint2X", Copied};
+        Attribute<DisplayItem, float> basePoint2Y{this, "basePoint2Y", Copied};
+        Attribute<DisplayItem, float> basePoint4X{this, "basePoint4X", Copied};
+        Attribute<DisplayItem, float> basePoint4Y{this, "basePoint4Y", Copied};
+        Attribute<DisplayItem, float> basePoint6X{this, "basePoint6X", Copied};
+        Attribute<DisplayItem, float> basePoint6Y{this, "basePoint6Y", Copied};
+        Attribute<DisplayItem, float> topMargin{this, "topMargin", &DisplayItem::setTopMargin,
+                                                "DisplayItemTopMarginActionName", Copied | Appearance};
+        Attribute<DisplayItem, float> leftMargin{this, "leftMargin", &DisplayItem::setLeftMargin,
+                                                 "DisplayItemLeftMarginActionName", Copied | Appearance};
+        Attribute<DisplayItem, float> rightMargin{this, "rightMargin", &DisplayItem::setRightMargin,
+                                                  "DisplayItemRightMarginActionName", Copied | Appearance};
+        Attribute<DisplayItem, float> bottomMargin{this, "bottomMargin", &DisplayItem::setBottomMargin,
+                                                   "DisplayItemBottomMarginActionName", Copied | Appearance};
+
+        // The edge middles, derived from the corners again after reading.
+        Attribute<DisplayItem, float> basePoint1X{this, "basePoint1X"};
+        Attribute<DisplayItem, float> basePoint1Y{this, "basePoint1Y"};
+        Attribute<DisplayItem, float> basePoint3X{this, "basePoint3X"};
+        Attribute<DisplayItem, float> basePoint3Y{this, "basePoint3Y"};
+        Attribute<DisplayItem, float> basePoint5X{this, "basePoint5X"};
+        Attribute<DisplayItem, float> basePoint5Y{this, "basePoint5Y"};
+        Attribute<DisplayItem, float> basePoint7X{this, "basePoint7X"};
+        Attribute<DisplayItem, float> basePoint7Y{this, "basePoint7Y"};
+        // Neither is copied: a pasted element is unlocked and has its own identity.
+        Attribute<DisplayItem, bool> locked{this, "locked", &DisplayItem::setLocked, "ChangeLockActionName"};
+        Attribute<DisplayItem, QString> guid{this, "guid"};
+    };
+    static const Attributes &keys();
+
+    DisplayItem();
+    ~DisplayItem() override;
+
+    // The stored keys of the dictionary form and of the appearance, the base
+    // element's whatever the kind.
+    static const QStringList &copyKeys();
+    static const QStringList &appearanceCopyKeys();
+    static bool isCopyKey(const QString &key);
+
+    // Fill -------------------------------------------------------------------
+    int fillMode() const { return value(keys().fillMode); }
+    void setFillMode(int mode) { setUndoably(keys().fillMode, mode); }
+    // White while nothing readable is stored.
+    QColor fillColor() const { return decodedValue(keys().fillColor); }
+    void setFillColor(const QColor &color) { setArchivedUndoably(keys().fillColor, color); }
+    QByteArray fillColorData() const { return archiveOrFallback(keys().fillColor); }
+    void setFillColorData(const QByteArray &data) { setValue(keys().fillColor.stored(), data); }
+    QColor fillEndColor() const { return decodedValue(keys().fillEndColor); }
+    void setFillEndColor(const QColor &color) { setArchivedUndoably(keys().fillEndColor, color); }
+    QByteArray fillEndColorData() const { return archiveOrFallback(keys().fillEndColor); }
+    void setFillEndColorData(const QByteArray &data) { setValue(keys().fillEndColor.stored(), data); }
+    // The gradient's direction, in degrees.
+    float fillAngle() const { return value(keys().fillAngle); }
+    void setFillAngle(float angle) { setUndoably(keys().fillAngle, angle); }
+
+    // Frame --------------------------------------------------------------------
+    // The outline's shape; 0 strokes no frame.
+    int frameMode() const { return value(keys().frameMode); }
+    void setFrameMode(int mode) { setOutlineUndoably(keys().frameMode, mode); }
+    // What the shape makes of them is the shape's (a star's points and depth).
+    float frameShapeParam0() const { return value(keys().frameShapeParam0); }
+    void setFrameShapeParam0(float param) { setOutlineUndoably(keys().frameShapeParam0, param); }
+    float frameShapeParam1() const { return value(keys().frameShapeParam1); }
+    void setFrameShapeParam1(float param) { setOutlineUndoably(keys().frameShapeParam1, param); }
+    float frameShapeParam2() const { return value(keys().frameShapeParam2); }
+    void setFrameShapeParam2(float param) { setOutlineUndoably(keys().frameShapeParam2, param); }
+    // Black while nothing readable is stored.
+    QColor frameColor() const { return decodedValue(keys().frameColor); }
+    void setFrameColor(const QColor &color) { setArchivedUndoably(keys().frameColor, color); }
+    QByteArray frameColorData() const { return archiveOrFallback(keys().frameColor); }
+    void setFrameColorData(const QByteArray &data) { setValue(keys().frameColor.stored(), data); }
+    float frameThickness() const { return value(keys().frameThickness); }
+    void setFrameThickness(float thickness) { setOutlineUndoably(keys().frameThickness, thickness); }
+    float cornerRadius() const { return value(keys().cornerRadius); }
+    void setCornerRadius(float radius) { setOutlineUndoably(keys().cornerRadius, radius); }
+    // The corner radius as far as the rectangle can take it: at most half
+    // its shorter side.
+    float runtimeCornerRadiusForRect(const QRectF &rect) const;
+
+    // Shadow -------------------------------------------------------------------
+    bool shadowEnabled() const { return value(keys().shadowEnabled); }
+    void setShadowEnabled(bool enabled) { setUndoably(keys().shadowEnabled, enabled); }
+    // Black at 80% while nothing readable is stored.
+    QColor shadowColor() const { return decodedValue(keys().shadowColor); }
+    void setShadowColor(const QColor &color) { setArchivedUndoably(keys().shadowColor, color); }
+    QByteArray shadowColorData() const { return archiveOrFallback(keys().shadowColor); }
+    void setShadowColorData(const QByteArray &data) { setValue(keys().shadowColor.stored(), data); }
+    float shadowBlur() const { return value(keys().shadowBlur); }
+    void setShadowBlur(float blur) { setUndoably(keys().shadowBlur, blur); }
+    float shadowXOffset() const { return value(keys().shadowXOffset); }
+    void setShadowXOffset(float offset) { setUndoably(keys().shadowXOffset, offset); }
+    float shadowYOffset() const { return value(keys().shadowYOffset); }
+    void setShadowYOffset(float offset) { setUndoably(keys().shadowYOffset, offset); }
+
+    // The whole element ----------------------------------------------------------
+    // 0 transparent to 1 opaque.
+    float alpha() const { return value(keys().alpha); }
+    void setAlpha(float alpha) { setUndoably(keys().alpha, alpha); }
+    bool hideWhenExporting() const { return value(keys().hideWhenExporting); }
+    void setHideWhenExporting(bool hide) { setUndoably(keys().hideWhenExporting, hide); }
+    float rotation() const { return value(keys().rotation); }
+    void setRotation(float rotation) { setUndoably(keys().rotation, rotation); }
+    // The inner margins between the outline and the content, in points.
+    float topMargin() const { return value(keys().topMargin); }
+    void setTopMargin(float margin) { setUndoably(keys().topMargin, margin); }
+    float leftMargin() const { return value(keys().leftMargin); }
+    void setLeftMargin(float margin) { setUndoably(keys().leftMargin, margin); }
+    float rightMargin() const { return value(keys().rightMargin); }
+    void setRightMargin(float margin) { setUndoably(keys().rightMargin, margin); }
+    float bottomMargin() const { return value(keys().bottomMargin); }
+    void setBottomMargin(float margin) { setUndoably(keys().bottomMargin, margin); }
+    // AutoresizeFlag bits.
+    int autoresizeFlags() const { return value(keys().autoresizeFlags); }
+    void setAutoresizeFlags(int flags) { setUndoably(keys().autoresizeFlags, flags); }
+    // A locked element follows its page only with the override.
+    bool autoresizeLockOverride() const { return value(keys().autoresizeLockOverride); }
+    void setAutoresizeLockOverride(bool override) { setUndoably(keys().autoresizeLockOverride, override); }
+    bool locked() const { return value(keys().locked); }
+    void setLocked(bool locked) { setUndoably(keys().locked, locked); }
+    // Made when the element is inserted; it never changes after, so setting
+    // it does nothing.
+    QString guid() const { return value(keys().guid); }
+    void setGuid(const QString &) {}
+
+    // Title ----------------------------------------------------------------------
+    // Empty while nothing readable is stored.
+    AttributedString titleAttributedString() const { return decodedValue(keys().titleAttributedString); }
+    void setTitleAttributedString(const AttributedString &title)
+    {
+        setArchivedUndoably(keys().titleAttributedString, title);
+    }
+    QString title() const { return titleAttributedString().string(); }
+
+    // Validation of values from bindings and dictionaries: a missing or
+    // unreadable opacity is opaque, one given is rounded to hundredths; a
+    // missing autoresize field gets its trailing margin; a turn of 360 or more
+    // is none, and a turn that is no number is refused, as is a fill mode
+    // that is none of FillMode.
+    bool validateValueForKey(QVariant &value, const QString &key) override;
+    // Not while the element reads its dictionary form.
+    bool registersOwnUndo() const override;
+    [[nodiscard]] QScopedValueRollback<bool> settingFromDictionary()
+    {
+        return QScopedValueRollback<bool>(m_inSetFromDictRep, true);
+    }
+
+    // Links ------------------------------------------------------------------------
+    ElementLayoutServices *calendarLayout() const;
+    virtual void setCalendarLayout(ManagedObject *layout);
+    Calendar *calendar() const;
+    CalendarDocumentServices *calendarDocument() const;
+    // The interval pages the element shows on.
+    QList<ManagedObject *> layoutPages() const;
+    void addLayoutIntervalPagesObject(ManagedObject *page);
+    void removeLayoutIntervalPagesObject(ManagedObject *page);
+    bool isShowingOnAllLayoutPages() const;
+    // The element's picture; every element has one once set up.
+    CalendarImage *backgroundImage() const;
+    void setBackgroundImage(CalendarImage *image);
+    // A point of the layout's scaled view in the element's own unrotated
+    // frame, and back.
+    QPointF convertPointFromLayout(const QPointF &point) const;
+    QPointF convertPointToLayout(const QPointF &point) const;
+
+    // Lifecycle --------------------------------------------------------------------
+    void awakeFromInsert() override;
+    void awakeFromFetch() override;
+    // After the element joined its layout's pages: its picture, a 100-point
+    // square at (10.5, 10.5), the kind's default title. Kinds then set their
+    // own size and type.
+    virtual void setupAfterInsert();
+    // The kind's default look; every kind has its own.
+    virtual void setupAppearanceAfterInsert();
+    // The document is reverting: redraw requests are ignored from now on.
+    void aboutToRevert() { m_redraw.setAboutToRevert(true); }
+
+    // Changes ----------------------------------------------------------------------
+    void didChangeValueForKey(const QString &key) override;
+    void didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects) override;
+    // Several changes as one user action: one undo step named by the key of
+    // "UndoActionStrings" (or by what the changes named it, for null).
+    [[nodiscard]] UndoableEdit undoableEdit(const char *actionNameKey) const { return UndoableEdit(*this, actionNameKey); }
+
+    // Working state ------------------------------------------------------------------
+    ElementGeometry &geometry() { return m_geometry; }
+    const ElementGeometry &geometry() const { return m_geometry; }
+    ElementRedraw &redraw() { return m_redraw; }
+    const ElementRedraw &redraw() const { return m_redraw; }
+    ElementTitleEditing &titleEditing() { return m_titleEditing; }
+    void calcVisPoints() { m_geometry.calcVisPoints(); }
+    int minXVisPoint() const { return m_geometry.minXVisPoint(); }
+    int maxXVisPoint() const { return m_geometry.maxXVisPoint(); }
+    int minYVisPoint() const { return m_geometry.minYVisPoint(); }
+    int maxYVisPoint() const { return m_geometry.maxYVisPoint(); }
+    // Holds back drawing, and with it the making of the outline.
+    struct DrawingSuppression
+    {
+        NestingCounter::Scope drawing;
+        NestingCounter::Scope path;
+    };
+    [[nodiscard]] DrawingSuppression suppressingDrawing()
+    {
+        return {m_redraw.suppressingDrawing(), m_geometry.suppressingPathGen()};
+    }
+
+    // Whether elements draw through their caches; a debugging switch.
+    static bool isCachedDrawing() { return s_isCachedDrawing; }
+    static void toggleCachedDrawing() { s_isCachedDrawing = !s_isCachedDrawing; }
+
+    // What element kinds override ----------------------------------------------------
+    // The element changed: draw it again from scratch.
+    void needsDisplay() override { m_redraw.needsDisplay(); }
+    virtual bool isGrid() const { return false; }
+    virtual bool canSetTextAlignment() const { return true; }
+    // Shapes beyond the rectangle and the oval, for the inspector.
+    virtual bool canDrawOddFrameShapes() const { return false; }
+    // The title a new element of the kind starts with; none by default.
+    virtual AttributedString defaultAttributedTitle() const { return {}; }
+    // The colour the colour panel edits, and its change; none by default.
+    virtual QColor color() const { return {}; }
+    virtual void changeColor(const QColor &) {}
+    // The edit menu's commands, when the element handles them itself.
+    virtual bool canHandlePaste() const { return false; }
+    virtual bool handlePaste() { return false; }
+    virtual bool handleCopy() { return false; }
+    virtual bool canHandleCut() const { return false; }
+    virtual bool handleCut() { return false; }
+    virtual bool canHandleClear() const { return false; }
+    virtual bool handleClear() { return false; }
+    // What the calendar and the layout tell every element.
+    virtual void calendarEventsChanged() {}
+    virtual void calendarIntervalNamesChanged() {}
+    virtual void calendarDatesChanged(int mode) {}
+    virtual void calendarLayoutDateChanged() {}
+    virtual void calendarLayoutCurrentPageStartDateChanged() {}
+    // Around a change of the layout's current page, and before undo or redo
+    // changes it.
+    virtual void prePageChange() {}
+    virtual void postPageChange() {}
+    virtual void preUndoMgrPageChange() {}
+
+private:
+    template<class T>
+    void setOutlineUndoably(const Attribute<DisplayItem, T> &row, const T &newValue)
+    {
+        const UndoableChange step(*this, row.restoring(*this, value(row)), row.undoActionName());
+        setValue(row, newValue);
+        m_geometry.clearVisPath();
+    }
+    // Undo puts back exactly what was stored, an archive never stored
+    // included, and redo the value given.
+    template<class Decoded>
+    void setArchivedUndoably(const ArchivedAttribute<DisplayItem, Decoded> &row, const Decoded &decoded)
+    {
+        const UndoableChange step(*this, restoringArchive(row), row.undoActionName());
+        setDecodedValue(row, decoded);
+    }
+    template<class Decoded>
+    UndoManager::Action restoringArchive(const ArchivedAttribute<DisplayItem, Decoded> &row)
+    {
+        if (primitiveValueForKey(row.stored()).isValid())
+            return row.restoring(*this, decodedValue(row));
+        return UndoableChange::callOn(*this, [&row](DisplayItem &self) {
+            const UndoableChange step(self, row.restoring(self, self.decodedValue(row)), row.undoActionName());
+            self.setValue(row.stored(), QByteArray());
+        });
+    }
+    bool isUndoingOrRedoing() const;
+
+    ElementGeometry m_geometry{*this};
+    ElementRedraw m_redraw{*this};
+    bool m_inSetFromDictRep = false;
+    // Last, so that a running edit's editor is closed before the rest goes.
+    ElementTitleEditing m_titleEditing{*this};
+
+    static bool s_isCachedDrawing;
+};

@@ -1,0 +1,282 @@
+#include "elements/items/ElementGeometry.h"
+
+#include "elements/ElementsLogging.h"
+#include "elements/items/DisplayItem.h"
+#include "graphics/PointShapePaths.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const ElementGeometry::PointKeys &xKeys()
+{
+    const DisplayItem::Attributes &k = DisplayItem::keys();
+    static const ElementGeometry::PointKeys keys{&k.basePoint0X, &k.basePoint1X, &k.basePoint2X, &k.basePoint3X,
+                                                      &k.basePoint4X, &k.basePoint5X, &k.basePoint6X, &k.basePoint7X};
+    return keys;
+}
+
+const ElementGeometry::PointKeys &yKeys()
+{
+    const DisplayItem::Attributes &k = DisplayItem::keys();
+    static const ElementGeometry::PointKeys keys{&k.basePoint0Y, &k.basePoint1Y, &k.basePoint2Y, &k.basePoint3Y,
+                                                      &k.basePoint4Y, &k.basePoint5Y, &k.basePoint6Y, &k.basePoint7Y};
+    return keys;
+}
+
+bool isValidIndex(int index)
+{
+    return index >= 0 && index < 8;
+}
+
+bool isCorner(int index)
+{
+    return index % 2 == 0;
+}
+
+float halfPoint(double value)
+{
+    return float(std::floor(value) + 0.5);
+}
+
+QRectF boundsOf(const HandlePoints &points)
+{
+    qreal minX = std::numeric_limits<qreal>::max();
+    qreal minY = minX;
+    qreal maxX = -minX;
+    qreal maxY = -minX;
+    for (const QPointF &point : points) {
+        minX = std::min(minX, point.x());
+        minY = std::min(minY, point.y());
+        maxX = std::max(maxX, point.x());
+        maxY = std::max(maxY, point.y());
+    }
+    return QRectF(minX, minY, maxX - minX, maxY - minY);
+}
+
+// Strictly: on a tie the point found first stays.
+bool smaller(qreal candidate, qreal best) { return candidate < best; }
+bool larger(qreal candidate, qreal best) { return candidate > best; }
+qreal xOf(const QPointF &point) { return point.x(); }
+qreal yOf(const QPointF &point) { return point.y(); }
+
+// Frame shapes by the element's frame mode.
+enum FrameShape : unsigned {
+    RectangleFrame = 0,
+    RoundedRectangleFrame = 1,
+    OvalFrame = 2,
+    StarFrame = 3,
+    HeartFrame = 4,
+    DiamondFrame = 5,
+    CircleFrame = 6,
+};
+
+} // namespace
+
+ElementGeometry::ElementGeometry(DisplayItem &item)
+    : m_item(item)
+{
+}
+
+// Base points -----------------------------------------------------------------
+
+float ElementGeometry::coordinate(const PointKeys &keys, int index) const
+{
+    const PointKey &key = *keys[size_t(index)];
+    // Reading makes a middle point that was never made; no change anyone sees.
+    if (!isCorner(index) && !m_item.primitiveValueForKey(key).isValid())
+        const_cast<ElementGeometry *>(this)->makeMiddleBasePoints();
+    return m_item.value(key);
+}
+
+float ElementGeometry::basePointXf(int index) const
+{
+    if (!isValidIndex(index)) {
+        qCWarning(elementsLog, "DisplayItem::basePointXForIndex -- invalid i: %i", index);
+        return 0;
+    }
+    return coordinate(xKeys(), index);
+}
+
+float ElementGeometry::basePointYf(int index) const
+{
+    if (!isValidIndex(index)) {
+        qCWarning(elementsLog, "DisplayItem::basePointYForIndex: -- invalid i: %i", index);
+        return 0;
+    }
+    return coordinate(yKeys(), index);
+}
+
+void ElementGeometry::setBasePointXf(float x, int index)
+{
+    if (!isValidIndex(index)) {
+        qCWarning(elementsLog, "DisplayItem::setBasePointXf:forIndex: -- invalid i: %i", index);
+        return;
+    }
+    m_item.setValue(*xKeys()[size_t(index)], x);
+    if (isCorner(index))
+        makeMiddleBasePoints();
+}
+
+void ElementGeometry::setBasePointYf(float y, int index)
+{
+    if (!isValidIndex(index))
+        return;
+    m_item.setValue(*yKeys()[size_t(index)], y);
+    if (isCorner(index))
+        makeMiddleBasePoints();
+}
+
+QPointF ElementGeometry::basePoint(int index) const
+{
+    if (!isValidIndex(index)) {
+        qCWarning(elementsLog, "DisplayItem::basePointForIndex -- invalid i: %i", index);
+        return {};
+    }
+    return QPointF(basePointXf(index), basePointYf(index));
+}
+
+void ElementGeometry::setBasePoint(const QPointF &point, int index)
+{
+    if (!isValidIndex(index)) {
+        qCWarning(elementsLog, "DisplayItem::setBasePoint:forIndex: -- invalid i: %i", index);
+        return;
+    }
+    setBasePointXf(float(point.x()), index);
+    setBasePointYf(float(point.y()), index);
+}
+
+HandlePoints ElementGeometry::basePoints() const
+{
+    HandlePoints points;
+    for (int i = 0; i < 8; ++i)
+        points[size_t(i)] = basePoint(i);
+    return points;
+}
+
+void ElementGeometry::makeMiddleBasePoints()
+{
+    if (m_suppressMiddleBasePointGen.isRaised())
+        return;
+    const NestingCounter::Scope noPoints = suppressingPointGen();
+    const NestingCounter::Scope noPath = suppressingPathGen();
+    const QPointF center = centerPoint();
+    const float mx = halfPoint(center.x());
+    const float my = halfPoint(center.y());
+    const auto corner = [this](int index) { return basePoint(index); };
+    m_item.setValue(*xKeys()[1], mx);
+    m_item.setValue(*yKeys()[1], float(corner(0).y()));
+    m_item.setValue(*xKeys()[3], float(corner(2).x()));
+    m_item.setValue(*yKeys()[3], my);
+    m_item.setValue(*xKeys()[5], mx);
+    m_item.setValue(*yKeys()[5], float(corner(6).y()));
+    m_item.setValue(*xKeys()[7], float(corner(0).x()));
+    m_item.setValue(*yKeys()[7], my);
+}
+
+QPointF ElementGeometry::centerPoint() const
+{
+    return lineIntersection(basePoint(0), basePoint(4), basePoint(2), basePoint(6));
+}
+
+// Visible points ----------------------------------------------------------------
+
+QTransform ElementGeometry::displayTransform() const
+{
+    const QPointF center = centerPoint();
+    return QTransform().translate(center.x(), center.y()).rotate(m_item.rotation()).translate(-center.x(), -center.y());
+}
+
+void ElementGeometry::calcVisPoints(PathCreation creation)
+{
+    if (m_suppressPointGen.isRaised())
+        return;
+    const NestingCounter::Scope busy = suppressingPointGen();
+    const HandlePoints base = basePoints();
+    m_pathBasePoints = base;
+    // A stroke of odd width is centred on the half-point coordinates; an even
+    // one, or none, lies on whole ones.
+    if (int(m_item.frameThickness()) % 2 == 0 || m_item.frameMode() == RectangleFrame) {
+        for (int i : {0, 2, 3, 4, 6, 7})
+            m_pathBasePoints[size_t(i)].rx() -= 0.5;
+        for (int i : {0, 1, 2, 4, 5, 6})
+            m_pathBasePoints[size_t(i)].ry() -= 0.5;
+    }
+    const QTransform turn = displayTransform();
+    bool moved = false;
+    for (size_t i = 0; i < 8; ++i) {
+        const QPointF visible = turn.map(base[i]);
+        moved = moved || visible != m_visPoints[i];
+        m_visPoints[i] = visible;
+        m_pathVisPoints[i] = turn.map(m_pathBasePoints[i]);
+    }
+    m_visBounds = boundsOf(m_visPoints);
+    m_visTestBounds = m_visBounds.adjusted(-5, -5, 5, 5);
+    if (moved || creation == PathCreation::Always)
+        clearVisPath();
+}
+
+int ElementGeometry::visPointIndex(bool (*better)(qreal, qreal), qreal (*coordinate)(const QPointF &)) const
+{
+    int found = 0;
+    for (int i = 1; i < 8; ++i) {
+        if (better(coordinate(m_visPoints[size_t(i)]), coordinate(m_visPoints[size_t(found)])))
+            found = i;
+    }
+    return found;
+}
+
+int ElementGeometry::minXVisPoint() const { return visPointIndex(smaller, xOf); }
+int ElementGeometry::maxXVisPoint() const { return visPointIndex(larger, xOf); }
+int ElementGeometry::minYVisPoint() const { return visPointIndex(smaller, yOf); }
+int ElementGeometry::maxYVisPoint() const { return visPointIndex(larger, yOf); }
+
+// Outline -----------------------------------------------------------------------
+
+const QPainterPath &ElementGeometry::visPath()
+{
+    if (!m_hasVisPath)
+        makeVisPath();
+    return m_visPath;
+}
+
+void ElementGeometry::clearVisPath()
+{
+    m_visPath = QPainterPath();
+    m_hasVisPath = false;
+    m_item.needsDisplay();
+}
+
+void ElementGeometry::makeVisPath()
+{
+    if (m_suppressPathGen.isRaised())
+        return;
+    const NestingCounter::Scope busy = suppressingPathGen();
+    const HandlePoints &points = m_pathVisPoints;
+    // Any other mode, a negative one included, is the polygon through the points.
+    switch (unsigned(m_item.frameMode())) {
+    case RectangleFrame:
+    case RoundedRectangleFrame:
+        m_visPath = roundRectPathWithPoints(points, m_item.runtimeCornerRadiusForRect(boundsOf(m_pathBasePoints)));
+        break;
+    case OvalFrame:
+    case CircleFrame:
+        m_visPath = ovalPathWithPoints(points);
+        break;
+    case StarFrame:
+        m_visPath = starPathWithPoints(points, int(m_item.frameShapeParam0() * 10), m_item.frameShapeParam1());
+        break;
+    case HeartFrame:
+        m_visPath = heartPathWithPoints(points);
+        break;
+    case DiamondFrame:
+        m_visPath = diamondPathWithPoints(points);
+        break;
+    default:
+        m_visPath = pathWithPoints(points);
+        break;
+    }
+    m_hasVisPath = true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QPointF>
+
+class Calendar;
+class DisplayItem;
+
+// What a page element asks of the layout it stands on. The layout's class
+// lives in a higher layer and implements this beside its managed object base.
+class ElementLayoutServices
+{
+public:
+    virtual ~ElementLayoutServices() = default;
+
+    virtual Calendar *calendar() const = 0;
+    // Whether every interval page of the layout holds the element; never for
+    // a layout without pages.
+    virtual bool isDisplayItemShowingOnAllPages(const DisplayItem *item) const = 0;
+    // Page points to the layout's scaled coordinates and back.
+    virtual QPointF convertToScaledPoint(const QPointF &point) const = 0;
+    virtual QPointF convertFromScaledPoint(const QPointF &point) const = 0;
+    // A distance on the zoomed view, in page points: every drag threshold
+    // and nudge goes through this one conversion.
+    virtual double convertToScaledDelta(double delta) const = 0;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Texts of the page elements that other code and stored documents name.
+
+inline const QString DisplayItemEntity = QStringLiteral("DisplayItem");
+
+// Queued, coalesced per element: the element must be drawn again.
+inline const QString DisplayItemNeedsDisplayNotification = QStringLiteral("DisplayItemNeedsDisplayNotification");
+// Posted at once: what the inspectors show of the element changed.
+inline const QString DisplayItemNeedsUIUpdateNotification = QStringLiteral("DisplayItemNeedsUIUpdateNotification");
+// Posted at once: the selection outline or the handles must be drawn again.
+inline const QString DisplayItemNeedsOverlaySelectionUpdateNotification =
+    QStringLiteral("DisplayItemNeedsOverlaySelectionUpdateNotification");
