@@ -212,7 +212,7 @@ int main(int argc, char **argv)
     const FastestTimes &times = FastestTimes::shared();
     times.print();
     times.printRatio("cold", "linear pass", 3);
-    times.printRatio("saved map", "cold", 1);
+    times.printRatio("saved map", "cold");
     std::printf("day lists held for %d year-long events, every day asked: %.0f MB\n", yearLongEventCount,
                 heldMegabytes);
     return 0;
