@@ -4,12 +4,12 @@
 #include "model/DisplayStyleGridServices.h"
 #include "model/DisplayStyleParent.h"
 #include "model/Event.h"
+#include "model/ModelLog.h"
 #include "model/UndoActionNames.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/UndoRegistrationPause.h"
 #include "platform/values/VariantKinds.h"
 
-#include <QDebug>
 #include <QScopedValueRollback>
 
 #include <optional>
@@ -390,7 +390,7 @@ bool DisplayStyle::setFromDictionaryRepresentation(const QVariantMap &dictionary
     if ((entityName.isValid() && entityName != QVariant(DisplayStyleEntity))
         || (internal.isValid() && internal.typeId() != QMetaType::QVariantMap)
         || (relationships.isValid() && relationships.typeId() != QMetaType::QVariantMap)) {
-        qWarning("DisplayStyle::setFromDictionaryRepresentation: not a display style's dictionary; ignored");
+        qCWarning(modelLog, "DisplayStyle::setFromDictionaryRepresentation: not a display style's dictionary; ignored");
         return false;
     }
     {
