@@ -1,29 +1,25 @@
 #include "GridFixture.h"
 
 #include "model/ModelConstants.h"
-#include "platform/settings/UserSettings.h"
 #include "support/LogCapture.h"
+#include "support/ScopedUserSetting.h"
 
 #include <functional>
 
 namespace {
 
-// The user's week-day names for the length of a test.
-class ScopedWeekDayNamesSetting
+// The user's week-day names, with the setting put back afterwards.
+class ScopedWeekDayNamesSetting : public ScopedUserSetting
 {
 public:
     explicit ScopedWeekDayNamesSetting(const QStringList &names)
-        : m_previous(UserSettings::standard().objectForKey(OVWeekDayNames))
+        : ScopedUserSetting(OVWeekDayNames)
     {
         QVariantList list;
         for (const QString &name : names)
             list.append(QVariantMap{{QStringLiteral("name"), name}});
         UserSettings::standard().setObject(list, OVWeekDayNames);
     }
-    ~ScopedWeekDayNamesSetting() { UserSettings::standard().setObject(m_previous, OVWeekDayNames); }
-
-private:
-    QVariant m_previous;
 };
 
 } // namespace
