@@ -62,12 +62,7 @@ Grid *DayLayout::owningGrid(GridCellKind kind) const
 
 void DayLayout::setOwningGrid(GridCellKind kind, Grid *grid)
 {
-    if (grid) {
-        for (GridCellKind other : AllGridCellKinds)
-            if (other != kind && owningGrid(other))
-                setObjectForKey(nullptr, dayLayoutOwnerKey(other));
-    }
-    setObjectForKey(grid, dayLayoutOwnerKey(kind));
+    setExclusiveGridOwner(*this, &dayLayoutOwnerKey, kind, grid);
 }
 
 Grid *DayLayout::grid() const

@@ -289,43 +289,45 @@ bool Grid::displayStyleFrameCanBeNonRectangular(DisplayStyle *style)
     return !isTitleOrDayNameStyle(style);
 }
 
-std::optional<QColor> Grid::tileDisplayStyleNeedsTitleColor(const DisplayStyle *) const
+template<class T>
+std::optional<T> Grid::titleAttributeAtStart(const QString &name) const
 {
     const AttributedString title = titleAttributedString();
-    const QVariant color = title.isEmpty() ? QVariant() : title.attributeAt(ForegroundColorAttributeName, 0);
-    if (color.metaType() != QMetaType::fromType<QColor>())
+    const QVariant value = title.isEmpty() ? QVariant() : title.attributeAt(name, 0);
+    if (value.metaType() != QMetaType::fromType<T>())
         return std::nullopt;
-    return color.value<QColor>();
+    return value.value<T>();
+}
+
+void Grid::setTitleAttribute(const QVariant &value, const QString &name)
+{
+    AttributedString title = titleAttributedString();
+    if (title.isEmpty())
+        return;
+    // A consequence of the style's change, which names the step.
+    const auto styleNamesTheStep = suppressingCustomUndoActionNames();
+    title.setAttribute(value, name);
+    setTitleAttributedString(title);
+}
+
+std::optional<QColor> Grid::tileDisplayStyleNeedsTitleColor(const DisplayStyle *) const
+{
+    return titleAttributeAtStart<QColor>(ForegroundColorAttributeName);
 }
 
 std::optional<QFont> Grid::tileDisplayStyleNeedsTitleFont(const DisplayStyle *) const
 {
-    const AttributedString title = titleAttributedString();
-    const QVariant font = title.isEmpty() ? QVariant() : title.attributeAt(FontAttributeName, 0);
-    if (font.metaType() != QMetaType::fromType<QFont>())
-        return std::nullopt;
-    return font.value<QFont>();
+    return titleAttributeAtStart<QFont>(FontAttributeName);
 }
 
 void Grid::tileDisplayStyleTextColorChanged(const QColor &color)
 {
-    // A consequence of the style's change, which names the step.
-    AttributedString title = titleAttributedString();
-    if (title.isEmpty())
-        return;
-    const auto styleNamesTheStep = suppressingCustomUndoActionNames();
-    title.setAttribute(color, ForegroundColorAttributeName);
-    setTitleAttributedString(title);
+    setTitleAttribute(color, ForegroundColorAttributeName);
 }
 
 void Grid::tileDisplayStyleFontChanged(const QFont &font)
 {
-    AttributedString title = titleAttributedString();
-    if (title.isEmpty())
-        return;
-    const auto styleNamesTheStep = suppressingCustomUndoActionNames();
-    title.setAttribute(font, FontAttributeName);
-    setTitleAttributedString(title);
+    setTitleAttribute(font, FontAttributeName);
 }
 
 void Grid::dayNameDisplayStyleFontChanged(const QFont &)

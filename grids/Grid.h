@@ -230,6 +230,11 @@ public:
 
 private:
     void reactToChange(const QString &key);
+    // The title's attribute at its first character; nothing for an empty title.
+    template<class T>
+    std::optional<T> titleAttributeAtStart(const QString &name) const;
+    // Over the whole title; nothing for an empty one.
+    void setTitleAttribute(const QVariant &value, const QString &name);
     bool isTitleOrDayNameStyle(const DisplayStyle *style) const;
 
     GridRuntimeFlags m_runtimeFlags;

@@ -4,7 +4,6 @@
 #include "grids/GridConstants.h"
 #include "model/DisplayStyle.h"
 #include "platform/store/ManagedObjectContext.h"
-#include "platform/text/TextConstants.h"
 
 #include <array>
 
@@ -58,15 +57,13 @@ void GridMasterStyles::insertMissing()
 void GridMasterStyles::matchTitleMasterToTitle()
 {
     DisplayStyle *style = master(GridCellKind::Title);
-    const AttributedString title = m_grid.titleAttributedString();
-    if (!style || title.isEmpty())
+    if (!style)
         return;
     const auto noOwnUndo = style->suppressingCustomUndoReg();
-    if (const QVariant font = title.attributeAt(FontAttributeName, 0); font.metaType() == QMetaType::fromType<QFont>())
-        style->setTextFont(font.value<QFont>());
-    if (const QVariant color = title.attributeAt(ForegroundColorAttributeName, 0);
-        color.metaType() == QMetaType::fromType<QColor>())
-        style->setTextColor(color.value<QColor>());
+    if (const std::optional<QFont> font = m_grid.tileDisplayStyleNeedsTitleFont(style))
+        style->setTextFont(*font);
+    if (const std::optional<QColor> color = m_grid.tileDisplayStyleNeedsTitleColor(style))
+        style->setTextColor(*color);
 }
 
 void GridMasterStyles::readMaster(GridCellKind kind, const QVariantMap &dictionary)

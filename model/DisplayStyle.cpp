@@ -138,14 +138,21 @@ void DisplayStyle::setLocked(bool locked)
     setUndoably(keys().locked, locked && !isAnyMasterDisplayStyle());
 }
 
-QColor DisplayStyle::textColor() const
+template<class T>
+T DisplayStyle::titleValueOr(std::optional<T> (DisplayStyleGridServices::*titleValue)(const DisplayStyle *) const,
+                             const ArchivedAttribute<DisplayStyle, T> &row) const
 {
     if (isGridTitleDisplayStyle()) {
         if (const DisplayStyleGridServices *grid = owningTitleGrid())
-            if (const std::optional<QColor> color = grid->tileDisplayStyleNeedsTitleColor(this))
-                return *color;
+            if (const std::optional<T> value = (grid->*titleValue)(this))
+                return *value;
     }
-    return decodedValue(keys().textColor);
+    return decodedValue(row);
+}
+
+QColor DisplayStyle::textColor() const
+{
+    return titleValueOr(&DisplayStyleGridServices::tileDisplayStyleNeedsTitleColor, keys().textColor);
 }
 
 void DisplayStyle::setTextColor(const QColor &color)
@@ -159,12 +166,7 @@ void DisplayStyle::setTextColor(const QColor &color)
 
 QFont DisplayStyle::textFont() const
 {
-    if (isGridTitleDisplayStyle()) {
-        if (const DisplayStyleGridServices *grid = owningTitleGrid())
-            if (const std::optional<QFont> font = grid->tileDisplayStyleNeedsTitleFont(this))
-                return *font;
-    }
-    return decodedValue(keys().textFont);
+    return titleValueOr(&DisplayStyleGridServices::tileDisplayStyleNeedsTitleFont, keys().textFont);
 }
 
 void DisplayStyle::setTextFont(const QFont &font)
@@ -225,12 +227,7 @@ ManagedObject *DisplayStyle::gridOwningMaster(GridCellKind kind) const
 
 void DisplayStyle::setGridOwningMaster(GridCellKind kind, ManagedObject *grid)
 {
-    if (grid) {
-        for (GridCellKind other : AllGridCellKinds)
-            if (other != kind && gridOwningMaster(other))
-                setObjectForKey(nullptr, masterStyleOwnerKey(other));
-    }
-    setObjectForKey(grid, masterStyleOwnerKey(kind));
+    setExclusiveGridOwner(*this, &masterStyleOwnerKey, kind, grid);
 }
 
 ManagedObject *DisplayStyle::grid() const

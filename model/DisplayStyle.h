@@ -13,6 +13,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 
 class DisplayStyleGridServices;
 class DisplayStyleParent;
@@ -268,6 +269,10 @@ private:
     UndoManager::Action restoringShapeValues(const ShapeValues &values);
     void restoreShapeValues(const ShapeValues &values);
     void giveShapeItsParameters(int shape);
+    // What the title's grid answers, else the style's own value.
+    template<class T>
+    T titleValueOr(std::optional<T> (DisplayStyleGridServices::*titleValue)(const DisplayStyle *) const,
+                   const ArchivedAttribute<DisplayStyle, T> &row) const;
     DisplayStyleGridServices *owningTitleGrid() const;
     DisplayStyleGridServices *owningDayNameGrid() const;
     bool belongsToGridCells(GridCellKind kind) const;

@@ -1,5 +1,7 @@
 #include "model/GridCellKind.h"
 
+#include "platform/store/ManagedObject.h"
+
 const QString &masterStyleOwnerKey(GridCellKind kind)
 {
     static const std::array<QString, 4> keys{
@@ -14,4 +16,15 @@ const QString &dayLayoutOwnerKey(GridCellKind kind)
         QStringLiteral("gridOwningInIntervalDayLayouts"), QStringLiteral("gridOwningOutOfIntervalDayLayouts"),
         QStringLiteral("gridOwningTitleLayouts"), QStringLiteral("gridOwningDayNameLayouts")};
     return keys[size_t(kind)];
+}
+
+void setExclusiveGridOwner(ManagedObject &object, const QString &(*ownerKey)(GridCellKind), GridCellKind kind,
+                           ManagedObject *owner)
+{
+    if (owner) {
+        for (GridCellKind other : AllGridCellKinds)
+            if (other != kind && object.objectForKey(ownerKey(other)))
+                object.setObjectForKey(nullptr, ownerKey(other));
+    }
+    object.setObjectForKey(owner, ownerKey(kind));
 }

@@ -4,6 +4,8 @@
 
 #include <array>
 
+class ManagedObject;
+
 // The four kinds of cell a grid draws, each with a master display style of
 // its own and per-date day layouts that may replace the master.
 enum class GridCellKind {
@@ -24,3 +26,8 @@ const QString &masterStyleOwnerKey(GridCellKind kind);
 // A day layout's relationship to the grid whose layouts of the kind hold it
 // ("gridOwningInIntervalDayLayouts" ...).
 const QString &dayLayoutOwnerKey(GridCellKind kind);
+
+// Makes `owner` the one grid that holds `object` through the relationships
+// `ownerKey` names: with an owner, the other three are emptied first.
+void setExclusiveGridOwner(ManagedObject &object, const QString &(*ownerKey)(GridCellKind), GridCellKind kind,
+                           ManagedObject *owner);

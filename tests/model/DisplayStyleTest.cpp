@@ -7,6 +7,7 @@
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/undo/UndoManager.h"
 #include "support/LogCapture.h"
+#include "support/OneUndoStep.h"
 #include "support/StoredValues.h"
 
 #include <QFont>
@@ -45,21 +46,9 @@ protected:
         return lines.join(QLatin1Char('\n')).toStdString();
     }
 
-    // The change made since `before` is one undo step named `expectedName`
-    // (none for null), which undo takes back exactly and redo makes again.
     void expectOneStep(const std::string &before, const char *actionNameKey)
     {
-        EventLoopTurn::finish();
-        const std::string after = snapshot();
-        ASSERT_NE(after, before);
-        EXPECT_EQ(undoManager.undoActionName(), actionNameKey ? localizedUndoActionName(actionNameKey) : QString());
-        undoManager.undo();
-        EventLoopTurn::finish();
-        EXPECT_EQ(snapshot(), before);
-        EXPECT_FALSE(undoManager.canUndo());
-        undoManager.redo();
-        EventLoopTurn::finish();
-        EXPECT_EQ(snapshot(), after);
+        expectOneUndoStep(undoManager, [this] { return snapshot(); }, before, actionNameKey);
     }
 
     UndoManager undoManager;
