@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ModelConstants.h"
+
 #include <QString>
 
 // Texts of the grids that other code and stored documents name.
@@ -12,11 +14,6 @@ inline const QString GridWeekDayEntity = QStringLiteral("GridWeekDay");
 inline const QString GridDimensionsEntity = QStringLiteral("GridDimensions");
 inline const QString DayLayoutEntity = QStringLiteral("DayLayout");
 inline const QString DisplayStyleEntity = QStringLiteral("DisplayStyle");
-
-// Keys of the dictionary forms.
-inline const QString EntityNameKey = QStringLiteral("entityName");
-inline const QString InternalKey = QStringLiteral("internal");
-inline const QString RelationshipsKey = QStringLiteral("relationships");
 
 // Relationships of a grid, also the keys of its dictionary form.
 inline const QString DaysKey = QStringLiteral("days");

@@ -555,7 +555,7 @@ void CalendarEvent::seriesChanged()
 QVariantMap CalendarEvent::dictionaryRepresentation() const
 {
     QVariantMap dictionary = Event::dictionaryRepresentation();
-    dictionary.insert(QStringLiteral("entityName"), QStringLiteral("CalendarEvent"));
+    dictionary.insert(EntityNameKey, QStringLiteral("CalendarEvent"));
     return dictionary;
 }
 

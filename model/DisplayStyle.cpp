@@ -9,6 +9,7 @@
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/UndoRegistrationPause.h"
 #include "platform/values/VariantKinds.h"
+#include "model/ModelConstants.h"
 
 #include <QScopedValueRollback>
 
@@ -22,9 +23,6 @@ const QString CalendarEventKey = QStringLiteral("calendarEvent");
 const QString DetachedEventKey = QStringLiteral("detachedEvent");
 const QString DayLayoutKey = QStringLiteral("dayLayout");
 const QString DisplayStyleEntity = QStringLiteral("DisplayStyle");
-const QString EntityNameKey = QStringLiteral("entityName");
-const QString InternalKey = QStringLiteral("internal");
-const QString RelationshipsKey = QStringLiteral("relationships");
 
 bool hasCornerRadius(int shape)
 {

@@ -3,6 +3,7 @@
 #include "model/CalendarImage.h"
 #include "model/DisplayStyle.h"
 #include "model/Event.h"
+#include "model/ModelConstants.h"
 #include "model/ModelLog.h"
 #include "platform/store/ManagedObjectContext.h"
 
@@ -10,7 +11,6 @@ namespace {
 
 const QString DisplayStyleKey = QStringLiteral("displayStyle");
 const QString EventImageKey = QStringLiteral("eventImage");
-const QString RelationshipsKey = QStringLiteral("relationships");
 
 QVariantMap relationshipsWithDisplayStyle(QVariantMap relationships, const DisplayStyle *style)
 {

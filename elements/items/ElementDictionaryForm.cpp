@@ -4,13 +4,11 @@
 #include "elements/items/DisplayItem.h"
 #include "elements/items/ItemConstants.h"
 #include "model/CalendarImage.h"
+#include "model/ModelConstants.h"
 #include "platform/store/ManagedObjectContext.h"
 
 namespace {
 
-const QString EntityNameKey = QStringLiteral("entityName");
-const QString InternalKey = QStringLiteral("internal");
-const QString RelationshipsKey = QStringLiteral("relationships");
 const QString ShowOnAllPagesKey = QStringLiteral("showOnAllPages");
 const QString BackgroundImageKey = QStringLiteral("backgroundImage");
 const QString CalendarImageEntity = QStringLiteral("CalendarImage");
