@@ -13,7 +13,6 @@ inline const QString DayGridEntity = QStringLiteral("DayGrid");
 inline const QString GridWeekDayEntity = QStringLiteral("GridWeekDay");
 inline const QString GridDimensionsEntity = QStringLiteral("GridDimensions");
 inline const QString DayLayoutEntity = QStringLiteral("DayLayout");
-inline const QString DisplayStyleEntity = QStringLiteral("DisplayStyle");
 
 // Relationships of a grid, also the keys of its dictionary form.
 inline const QString DaysKey = QStringLiteral("days");

@@ -450,7 +450,7 @@ void CalendarEvent::insertMissingDisplayStyle()
 {
     if (displayStyle() || !managedObjectContext())
         return;
-    setDisplayStyle(managedObjectContext()->insertNewObject<DisplayStyle>(QStringLiteral("DisplayStyle")));
+    setDisplayStyle(managedObjectContext()->insertNewObject<DisplayStyle>(DisplayStyleEntity));
 }
 
 void CalendarEvent::standardAwake()

@@ -25,7 +25,6 @@ const QString ImageKey = QStringLiteral("image");
 const QString ScaleEnabledKey = QStringLiteral("scaleEnabled");
 const QString ImageDataKey = QStringLiteral("imageData2");
 const QString LegacyImageDataKey = QStringLiteral("imageData");
-const QString CalendarImageEntity = QStringLiteral("CalendarImage");
 const QString UnnamedPicture = QStringLiteral("Picture");
 
 const QStringList &ownerKeys()

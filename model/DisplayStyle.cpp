@@ -18,11 +18,9 @@
 namespace {
 
 const QString CalendarImageKey = QStringLiteral("calendarImage");
-const QString CalendarImageEntity = QStringLiteral("CalendarImage");
 const QString CalendarEventKey = QStringLiteral("calendarEvent");
 const QString DetachedEventKey = QStringLiteral("detachedEvent");
 const QString DayLayoutKey = QStringLiteral("dayLayout");
-const QString DisplayStyleEntity = QStringLiteral("DisplayStyle");
 
 bool hasCornerRadius(int shape)
 {

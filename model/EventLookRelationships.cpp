@@ -55,7 +55,7 @@ DisplayStyle *displayStyleInsertedWhenMissing(Event &event)
     ManagedObjectContext *context = event.managedObjectContext();
     if (!context)
         return nullptr;
-    event.setDisplayStyle(context->insertNewObject<DisplayStyle>(QStringLiteral("DisplayStyle")));
+    event.setDisplayStyle(context->insertNewObject<DisplayStyle>(DisplayStyleEntity));
     return event.displayStyle();
 }
 
@@ -71,7 +71,7 @@ void readLookRelationships(Event &event, const QVariantMap &relationships)
     auto *own = dynamic_cast<CalendarImage *>(event.image());
     DisplayStyle *style = displayStyleInsertedWhenMissing(event);
     if (!own && style) {
-        own = event.managedObjectContext()->insertNewObject<CalendarImage>(QStringLiteral("CalendarImage"));
+        own = event.managedObjectContext()->insertNewObject<CalendarImage>(CalendarImageEntity);
         if (own)
             own->setDayDisplayStyle(style);
     }

@@ -10,6 +10,10 @@ inline const QString EntityNameKey = QStringLiteral("entityName");
 inline const QString InternalKey = QStringLiteral("internal");
 inline const QString RelationshipsKey = QStringLiteral("relationships");
 
+// Entities other layers make.
+inline const QString DisplayStyleEntity = QStringLiteral("DisplayStyle");
+inline const QString CalendarImageEntity = QStringLiteral("CalendarImage");
+
 // Recurrence frequencies, stored lower-cased.
 inline const QString NoFreq = QStringLiteral("nofreq");
 inline const QString DailyFreq = QStringLiteral("daily");

@@ -5,6 +5,7 @@
 #include "graphics/ColorAdditions.h"
 #include "model/Calendar.h"
 #include "model/CalendarImage.h"
+#include "model/ModelConstants.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/values/VariantKinds.h"
 
@@ -18,7 +19,6 @@ namespace {
 const QString CalendarLayoutKey = QStringLiteral("calendarLayout");
 const QString LayoutIntervalPagesKey = QStringLiteral("layoutIntervalPages");
 const QString BackgroundImageKey = QStringLiteral("backgroundImage");
-const QString CalendarImageEntity = QStringLiteral("CalendarImage");
 const QString BasePointKeyPrefix = QStringLiteral("basePoint");
 
 bool isNumber(const QVariant &value)

@@ -11,7 +11,6 @@ namespace {
 
 const QString ShowOnAllPagesKey = QStringLiteral("showOnAllPages");
 const QString BackgroundImageKey = QStringLiteral("backgroundImage");
-const QString CalendarImageEntity = QStringLiteral("CalendarImage");
 
 // The entry as a dictionary; nothing (and a log line) when it is of another kind.
 QVariantMap dictionaryEntry(const QVariantMap &dictionary, const QString &key)
