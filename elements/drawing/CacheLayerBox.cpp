@@ -5,26 +5,25 @@
 
 namespace {
 
-// Damaged documents can hold any number; a margin stays within what a layer
-// can hold.
-constexpr qreal MaxMargin = 10000;
+// Damaged documents can hold any thickness; the margin stays within what a
+// layer can hold. (A shadow holds its own numbers within bounds.)
+constexpr qreal MaxFrameThickness = 1000;
 
 int evenMargin(qreal shadowReach, qreal frameThickness)
 {
-    const qreal bounded = std::isfinite(shadowReach) ? std::min(shadowReach, MaxMargin) : 0;
-    const qreal frame = std::isfinite(frameThickness) ? std::clamp(frameThickness, qreal(0), MaxMargin) : 0;
-    int margin = int(std::ceil(bounded)) + 2 + int(std::ceil(frame));
+    const qreal frame = std::isfinite(frameThickness) ? std::clamp(frameThickness, qreal(0), MaxFrameThickness) : 0;
+    const int margin = int(std::ceil(shadowReach)) + 2 + int(std::ceil(frame));
     return margin % 2 == 0 ? margin : margin + 1;
 }
 
 } // namespace
 
-CacheLayerBox::CacheLayerBox(const QRectF &visBounds, const Shadow &shadow, qreal frameThickness)
+CacheLayerBox::CacheLayerBox(const QRectF &visBounds, const std::optional<DropShadow> &shadow, qreal frameThickness)
     : m_visBounds(visBounds)
 {
-    const qreal blur = 2 * std::abs(shadow.blur);
-    const qreal xReach = shadow.enabled ? 2 * std::abs(shadow.xOffset) + blur : 0;
-    const qreal yReach = shadow.enabled ? 2 * std::abs(shadow.yOffset) + blur : 0;
+    const qreal blur = shadow ? 2 * shadow->blurRadius() : 0;
+    const qreal xReach = shadow ? 2 * std::abs(shadow->offset().x()) + blur : 0;
+    const qreal yReach = shadow ? 2 * std::abs(shadow->offset().y()) + blur : 0;
     m_padding = QSize(evenMargin(xReach, frameThickness), evenMargin(yReach, frameThickness));
     m_size = QSize(int(std::ceil(visBounds.width() + m_padding.width())),
                    int(std::ceil(visBounds.height() + m_padding.height())));

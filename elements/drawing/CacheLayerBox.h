@@ -1,8 +1,12 @@
 #pragma once
 
+#include "graphics/DropShadow.h"
+
 #include <QPoint>
 #include <QRectF>
 #include <QSize>
+
+#include <optional>
 
 // The room an element's cached layers take: its visible bounds with a margin
 // for the drop shadow (twice the offset and the blur on each axis, plus 2)
@@ -16,15 +20,8 @@
 class CacheLayerBox
 {
 public:
-    struct Shadow
-    {
-        bool enabled = false;
-        qreal xOffset = 0;
-        qreal yOffset = 0;
-        qreal blur = 0;
-    };
-
-    CacheLayerBox(const QRectF &visBounds, const Shadow &shadow, qreal frameThickness);
+    // Without a shadow, only the frame's margin and 2 more.
+    CacheLayerBox(const QRectF &visBounds, const std::optional<DropShadow> &shadow, qreal frameThickness);
 
     // The margins, the shadow's and the frame's together.
     int horizontalPadding() const { return m_padding.width(); }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -29,24 +30,46 @@ const LayoutDrawingState &drawingStateOf(const ElementLayoutServices *layout)
     return layout ? layout->drawingState() : standalone;
 }
 
-// The image, made at the painter's device scale, on the painter's pixels one
-// for one where the painter only scales and moves; its top-left corner on
-// the device pixel nearest to `origin`.
-void drawPixelsOver(QPainter &painter, const QImage &image, const QRectF &target, qreal opacity)
+// Where a layer's top-left corner falls among the painter's device pixels,
+// so that an image of the layer made for it covers them one for one.
+struct PixelGrid
+{
+    // Whether the painter only scales and moves; otherwise the image is
+    // drawn scaled like any picture.
+    bool aligned = false;
+    // The device pixel that holds the corner, and how far into it the
+    // corner lies (0 to 1 each way).
+    QPoint pixel;
+    QPointF phase;
+    qreal ratio = 1;
+};
+
+PixelGrid pixelGridAt(const QPainter &painter, const QPointF &corner)
+{
+    PixelGrid grid;
+    const QTransform toDevice = painter.combinedTransform();
+    if (toDevice.type() > QTransform::TxScale)
+        return grid;
+    grid.aligned = true;
+    grid.ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    const QPointF pixels = toDevice.map(corner) * grid.ratio;
+    grid.pixel = QPoint(int(std::floor(pixels.x())), int(std::floor(pixels.y())));
+    grid.phase = pixels - grid.pixel;
+    return grid;
+}
+
+void drawPixelsOver(QPainter &painter, const QImage &image, const QRectF &target, const PixelGrid &grid,
+                    qreal opacity)
 {
     const ScopedPainterState state(painter);
     painter.setOpacity(painter.opacity() * opacity);
-    const QTransform toDevice = painter.combinedTransform();
-    if (toDevice.type() > QTransform::TxScale) {
+    if (!grid.aligned) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(target, image);
         return;
     }
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
-    const QPointF corner = toDevice.map(target.topLeft()) * ratio;
-    const QPointF snapped(std::round(corner.x()) / ratio, std::round(corner.y()) / ratio);
     painter.resetTransform();
-    painter.drawImage(QRectF(snapped, QSizeF(image.size()) / ratio), image);
+    painter.drawImage(QRectF(QPointF(grid.pixel) / grid.ratio, QSizeF(image.size()) / grid.ratio), image);
 }
 
 } // namespace
@@ -97,8 +120,7 @@ void ElementDrawingCache::fastDrawRect(QPainter &painter, const QRectF &, Elemen
         if (chosen == Route::BitmapLayer)
             drawBitmapLayer(painter, layerOrigin(), selection);
         else if (chosen == Route::LayerImage)
-            drawPixelsOver(painter, layerImage(deviceScale(painter)), QRectF(layerOrigin(), m_layerSize),
-                           m_item.alpha());
+            drawLayerImage(painter, layerOrigin());
         else
             drawVectorLayer(painter, layerOrigin());
         break;
@@ -131,7 +153,7 @@ void ElementDrawingCache::drawVectorLayer(QPainter &painter, const QPoint &origi
     // Opacity applies to the element as a whole: on pixels through an image
     // of the layer, so that its frame and fill do not show through each other.
     if (m_item.alpha() < 1 && paintsPixels(painter)) {
-        drawPixelsOver(painter, layerImage(deviceScale(painter)), QRectF(origin, m_layerSize), m_item.alpha());
+        drawLayerImage(painter, origin);
         return;
     }
     const ScopedPainterState state(painter);
@@ -139,19 +161,36 @@ void ElementDrawingCache::drawVectorLayer(QPainter &painter, const QPoint &origi
     painter.drawPicture(origin, m_vectorLayer);
 }
 
+void ElementDrawingCache::drawLayerImage(QPainter &painter, const QPoint &origin) const
+{
+    const PixelGrid grid = pixelGridAt(painter, origin);
+    drawPixelsOver(painter, layerImage(deviceScale(painter), grid.phase), QRectF(origin, m_layerSize), grid,
+                   m_item.alpha());
+}
+
 void ElementDrawingCache::drawBitmapLayer(QPainter &painter, const QPoint &origin, ElementSelection selection)
 {
     const qreal scale = deviceScale(painter);
+    const PixelGrid grid = pixelGridAt(painter, origin);
+    // Made for where the layer falls among the pixels now; after a move to
+    // another fraction of a pixel it stays as it is until it is made again.
     if (m_bitmapLayer.isNull() || scale != m_bitmapCacheScale)
-        generateBitmapCacheLayer(selection, scale);
+        generateBitmapCacheLayer(selection, scale, grid.phase);
     if (!m_bitmapLayer.isNull())
-        drawPixelsOver(painter, m_bitmapLayer, QRectF(origin, m_layerSize), m_item.alpha());
+        drawPixelsOver(painter, m_bitmapLayer, QRectF(origin, m_layerSize), grid, m_item.alpha());
+}
+
+std::optional<DropShadow> ElementDrawingCache::dropShadow() const
+{
+    if (!m_item.shadowEnabled())
+        return std::nullopt;
+    return DropShadow(QPointF(m_item.shadowXOffset(), m_item.shadowYOffset()), m_item.shadowBlur(),
+                      m_item.shadowColor());
 }
 
 bool ElementDrawingCache::castsShadow() const
 {
-    return !m_drawingLive && !m_drawingToCache && m_item.shadowEnabled()
-        && drawingStateOf(m_item.calendarLayout()).drawShadows();
+    return !m_drawingLive && !m_drawingToCache && drawingStateOf(m_item.calendarLayout()).drawShadows();
 }
 
 void ElementDrawingCache::clearLayers()
@@ -165,9 +204,8 @@ void ElementDrawingCache::clearLayers()
 void ElementDrawingCache::generateCacheLayer(ElementSelection selection)
 {
     clearLayers();
-    const CacheLayerBox box(m_item.geometry().visBounds(),
-                            {m_item.shadowEnabled(), m_item.shadowXOffset(), m_item.shadowYOffset(), m_item.shadowBlur()},
-                            m_item.frameThickness());
+    const std::optional<DropShadow> shadow = dropShadow();
+    const CacheLayerBox box(m_item.geometry().visBounds(), shadow, m_item.frameThickness());
     m_layerSize = box.size();
     const QPoint origin = box.origin();
 
@@ -181,10 +219,8 @@ void ElementDrawingCache::generateCacheLayer(ElementSelection selection)
     }
     {
         QPainter painter(&m_vectorLayer);
-        if (castsShadow()) {
-            const DropShadow shadow(QPointF(m_item.shadowXOffset(), m_item.shadowYOffset()), m_item.shadowBlur(),
-                                    m_item.shadowColor());
-            ShadowLayer layer(painter, QRectF(QPointF(0, 0), m_layerSize), shadow, ShadowLayer::Casting::ShadowOnly);
+        if (shadow && castsShadow()) {
+            ShadowLayer layer(painter, QRectF(QPointF(0, 0), m_layerSize), *shadow, ShadowLayer::Casting::ShadowOnly);
             layer.painter().drawPicture(0, 0, content);
         }
         painter.drawPicture(0, 0, content);
@@ -196,7 +232,7 @@ void ElementDrawingCache::generateCacheLayer(ElementSelection selection)
     m_item.redraw().markCacheCurrent();
 }
 
-QSize ElementDrawingCache::generateBitmapCacheLayer(ElementSelection selection, qreal scale)
+QSize ElementDrawingCache::generateBitmapCacheLayer(ElementSelection selection, qreal scale, const QPointF &phase)
 {
     if (!m_hasVectorLayer || m_item.redraw().cacheIsStale())
         generateCacheLayer(selection);
@@ -205,21 +241,23 @@ QSize ElementDrawingCache::generateBitmapCacheLayer(ElementSelection selection, 
                   "DisplayItem::generateBitmapCacheLayer: Error : null epsCacheLayer, returning doing nothing");
         return {};
     }
-    m_bitmapLayer = layerImage(scale);
+    m_bitmapLayer = layerImage(scale, phase);
     m_bitmapCacheScale = scale;
     return m_bitmapLayer.size();
 }
 
-QImage ElementDrawingCache::layerImage(qreal scale) const
+QImage ElementDrawingCache::layerImage(qreal scale, const QPointF &phase) const
 {
     if (!m_hasVectorLayer || !(scale > 0))
         return {};
-    QImage image(QSize(int(std::ceil(m_layerSize.width() * scale)), int(std::ceil(m_layerSize.height() * scale))),
+    const QSizeF pixels = QSizeF(m_layerSize) * scale + QSizeF(phase.x(), phase.y());
+    QImage image(QSize(int(std::ceil(pixels.width())), int(std::ceil(pixels.height()))),
                  QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return {};
     image.fill(Qt::transparent);
     QPainter painter(&image);
+    painter.translate(phase);
     painter.scale(scale, scale);
     painter.drawPicture(0, 0, m_vectorLayer);
     return image;

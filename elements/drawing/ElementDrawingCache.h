@@ -1,6 +1,7 @@
 #pragma once
 
 #include "elements/items/ElementSelection.h"
+#include "graphics/DropShadow.h"
 
 #include <QImage>
 #include <QPicture>
@@ -8,6 +9,8 @@
 #include <QRectF>
 #include <QScopedValueRollback>
 #include <QSize>
+
+#include <optional>
 
 class DisplayItem;
 class QPainter;
@@ -29,7 +32,9 @@ class QPainter;
 //  - printing or exporting a picture: an image of the vector layer made for
 //    that drawing at the target's resolution;
 //  - otherwise the bitmap layer, made again when the scale it was made at
-//    changes. It covers the target's pixels one for one.
+//    changes. It covers the target's pixels one for one where it was made;
+//    after a move at a zoom that puts it between pixels it is off by less
+//    than a pixel until it is made again.
 // Any change of the element other than a move marks the layers stale; they
 // are made again at the next drawing. The element's opacity applies to each
 // layer as a whole. The drop-target tint is drawn over the layers, except
@@ -68,9 +73,11 @@ public:
     // Remakes the vector layer (the bitmap layer goes with the old one).
     void generateCacheLayer(ElementSelection selection);
     // Remakes the bitmap layer at `scale` device pixels per point, from a
-    // current vector layer; answers its size in pixels, empty when there is
-    // no vector layer to make it from.
-    QSize generateBitmapCacheLayer(ElementSelection selection, qreal scale);
+    // current vector layer, its content moved by `phase` (a fraction of a
+    // pixel: where the layer's corner falls among the device's pixels);
+    // answers its size in pixels, empty when there is no vector layer to
+    // make it from.
+    QSize generateBitmapCacheLayer(ElementSelection selection, qreal scale, const QPointF &phase = QPointF());
 
     bool hasVectorLayer() const { return m_hasVectorLayer; }
     // The vector layer, its top-left corner at the origin.
@@ -82,8 +89,8 @@ public:
     // How often the vector layer was made.
     int vectorLayerGenerations() const { return m_vectorLayerGenerations; }
     // The vector layer rendered on a transparent image at `scale` pixels per
-    // point; null without a vector layer.
-    QImage layerImage(qreal scale) const;
+    // point, moved by `phase` pixels; null without a vector layer.
+    QImage layerImage(qreal scale, const QPointF &phase = QPointF()) const;
 
     // Set while the element draws itself into its vector layer.
     bool isDrawingToCache() const { return m_drawingToCache; }
@@ -92,10 +99,12 @@ public:
     bool isDrawingLive() const { return m_drawingLive; }
 
 private:
+    std::optional<DropShadow> dropShadow() const;
     bool castsShadow() const;
     bool needsNewVectorLayer(Route route, Output output) const;
     QPoint layerOrigin() const;
     void drawVectorLayer(QPainter &painter, const QPoint &origin) const;
+    void drawLayerImage(QPainter &painter, const QPoint &origin) const;
     void drawBitmapLayer(QPainter &painter, const QPoint &origin, ElementSelection selection);
     void clearLayers();
 
