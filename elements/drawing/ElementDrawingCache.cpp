@@ -7,6 +7,7 @@
 #include "elements/items/ElementLayoutServices.h"
 #include "elements/items/LayoutDrawingState.h"
 #include "graphics/DeviceScale.h"
+#include "graphics/PictureRecording.h"
 #include "graphics/ScopedPainterState.h"
 #include "graphics/ShadowLayer.h"
 
@@ -122,7 +123,7 @@ void ElementDrawingCache::fastDrawRect(QPainter &painter, const QRectF &, Elemen
         else if (chosen == Route::LayerImage)
             drawLayerImage(painter, layerOrigin());
         else
-            drawVectorLayer(painter, layerOrigin());
+            drawVectorLayer(painter, layerOrigin(), selection);
         break;
     }
     const LayoutDrawingState &state = drawingStateOf(m_item.calendarLayout());
@@ -148,17 +149,31 @@ QPoint ElementDrawingCache::layerOrigin() const
     return CacheLayerBox::origin(m_item.geometry().visBounds(), m_layerSize);
 }
 
-void ElementDrawingCache::drawVectorLayer(QPainter &painter, const QPoint &origin) const
+void ElementDrawingCache::drawVectorLayer(QPainter &painter, const QPoint &origin, ElementSelection selection)
 {
-    // Opacity applies to the element as a whole: on pixels through an image
-    // of the layer, so that its frame and fill do not show through each other.
-    if (m_item.alpha() < 1 && paintsPixels(painter)) {
-        drawLayerImage(painter, origin);
+    // Opacity applies to the element as a whole, so on pixels the layer is
+    // drawn through a bitmap, and frame and fill do not show through each
+    // other. A painter's own clip would be replaced by the recording's: on
+    // pixels the bitmap keeps it, elsewhere the element is drawn for it.
+    if (paintsPixels(painter) && (m_item.alpha() < 1 || painter.hasClipping())) {
+        drawBitmapLayer(painter, origin, selection);
         return;
     }
     const ScopedPainterState state(painter);
     painter.setOpacity(painter.opacity() * m_item.alpha());
-    painter.drawPicture(origin, m_vectorLayer);
+    if (painter.hasClipping())
+        drawFinishedLook(painter, origin, selection);
+    else
+        drawRecording(painter, origin, m_vectorLayer);
+}
+
+void ElementDrawingCache::drawFinishedLook(QPainter &painter, const QPoint &origin, ElementSelection selection)
+{
+    const QPoint layerOnPage = CacheLayerBox::origin(m_item.geometry().visBounds(), m_layerSize);
+    painter.translate(origin - layerOnPage);
+    const QScopedValueRollback<bool> asInTheCache(m_drawingToCache, true);
+    castShadowAndDraw(painter, QRectF(layerOnPage, m_layerSize),
+                      [this, selection](QPainter &target) { m_item.draw(target, selection); });
 }
 
 void ElementDrawingCache::drawLayerImage(QPainter &painter, const QPoint &origin) const
@@ -188,9 +203,15 @@ std::optional<DropShadow> ElementDrawingCache::dropShadow() const
                       m_item.shadowColor());
 }
 
-bool ElementDrawingCache::castsShadow() const
+void ElementDrawingCache::castShadowAndDraw(QPainter &painter, const QRectF &area,
+                                            const std::function<void(QPainter &)> &drawElement) const
 {
-    return !m_drawingLive && !m_drawingToCache && drawingStateOf(m_item.calendarLayout()).drawShadows();
+    const std::optional<DropShadow> shadow = dropShadow();
+    if (shadow && drawingStateOf(m_item.calendarLayout()).drawShadows()) {
+        ShadowLayer layer(painter, area, *shadow, ShadowLayer::Casting::ShadowOnly);
+        drawElement(layer.painter());
+    }
+    drawElement(painter);
 }
 
 void ElementDrawingCache::clearLayers()
@@ -204,8 +225,7 @@ void ElementDrawingCache::clearLayers()
 void ElementDrawingCache::generateCacheLayer(ElementSelection selection)
 {
     clearLayers();
-    const std::optional<DropShadow> shadow = dropShadow();
-    const CacheLayerBox box(m_item.geometry().visBounds(), shadow, m_item.frameThickness());
+    const CacheLayerBox box(m_item.geometry().visBounds(), dropShadow(), m_item.frameThickness());
     m_layerSize = box.size();
     const QPoint origin = box.origin();
 
@@ -219,11 +239,8 @@ void ElementDrawingCache::generateCacheLayer(ElementSelection selection)
     }
     {
         QPainter painter(&m_vectorLayer);
-        if (shadow && castsShadow()) {
-            ShadowLayer layer(painter, QRectF(QPointF(0, 0), m_layerSize), *shadow, ShadowLayer::Casting::ShadowOnly);
-            layer.painter().drawPicture(0, 0, content);
-        }
-        painter.drawPicture(0, 0, content);
+        castShadowAndDraw(painter, QRectF(QPointF(0, 0), m_layerSize),
+                          [&content](QPainter &target) { drawRecording(target, QPointF(0, 0), content); });
     }
     m_vectorLayer.setBoundingRect(QRect(QPoint(0, 0), m_layerSize));
     m_hasVectorLayer = true;
@@ -259,6 +276,6 @@ QImage ElementDrawingCache::layerImage(qreal scale, const QPointF &phase) const
     QPainter painter(&image);
     painter.translate(phase);
     painter.scale(scale, scale);
-    painter.drawPicture(0, 0, m_vectorLayer);
+    drawRecording(painter, QPointF(0, 0), m_vectorLayer);
     return image;
 }

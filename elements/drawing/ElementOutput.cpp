@@ -3,6 +3,7 @@
 #include "elements/ElementsLogging.h"
 #include "elements/drawing/ElementDrawingCache.h"
 #include "elements/items/DisplayItem.h"
+#include "graphics/PictureRecording.h"
 #include "model/CalendarImage.h"
 
 #include <QBuffer>
@@ -28,7 +29,9 @@ QByteArray pdfOfPicture(const QPicture &picture, const QSize &size)
     writer.setPageSize(QPageSize(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter(&writer);
-    painter.drawPicture(0, 0, picture);
+    // Pictures keep every pixel, not a JPEG's approximation of them.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+    drawRecording(painter, QPointF(0, 0), picture);
     painter.end();
     return pdf;
 }
