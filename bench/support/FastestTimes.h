@@ -38,6 +38,13 @@ public:
         }
     }
 
+    // The fastest time of a step, 0 when it did not run.
+    double seconds(const char *step) const
+    {
+        const auto found = m_seconds.find(step);
+        return found != m_seconds.end() ? found->second : 0;
+    }
+
     void printRatio(const char *step, const char *baseline, double goal) const
     {
         const auto measured = m_seconds.find(step);
