@@ -147,11 +147,7 @@ BENCHMARK(BM_PageFromCaches)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runBenchmarksWithApplication<QGuiApplication>(argc, argv);
     FastestTimes::shared().print();
     const double cold = FastestTimes::shared().seconds("cold");
     const double cached = FastestTimes::shared().seconds("from caches");

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <type_traits>
 
 // The fastest time of each named step across a benchmark's iterations, so a
 // benchmark can print its steps side by side and as ratios to a baseline.
@@ -58,10 +59,14 @@ private:
 };
 
 // Runs the registered benchmarks inside a Qt application object, which the
-// model's notifications and end-of-turn work need.
-inline void runBenchmarksWithApplication(int argc, char **argv)
+// model's notifications and end-of-turn work need; a GUI application, for
+// painting and fonts, draws offscreen.
+template<class Application = QCoreApplication>
+void runBenchmarksWithApplication(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
+    if constexpr (!std::is_same_v<Application, QCoreApplication>)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
