@@ -121,7 +121,10 @@ public:
     quint32 runtimeFlags() const { return m_runtimeFlags; }
     // While the cache is made or the picture drawn at full resolution, a
     // change of the scale the drawing used asks for no redraw.
-    [[nodiscard]] QScopedValueRollback<bool> makingCache() { return QScopedValueRollback<bool>(m_inMakeCacheInRect, true); }
+    [[nodiscard]] QScopedValueRollback<bool> makingCache()
+    {
+        return QScopedValueRollback<bool>(m_inMakeCacheInRect, true);
+    }
     [[nodiscard]] QScopedValueRollback<bool> drawingHighRez()
     {
         return QScopedValueRollback<bool>(m_inDrawHighRezInRect, true);

@@ -30,9 +30,9 @@ public:
     // The 8 by 8 square of a handle at `point`, on whole points.
     static QRectF controlPointRect(const QPointF &point);
     const HandlePoints &controlPoints() const;
-    // The direction of handle `handle` (0-7) from where the outline's
-    // diagonals cross, in degrees: 0 points right and, on the flipped page,
-    // 90 points down.
+    // The direction of handle `handle` (0-7; others count as the nearest)
+    // from where the outline's diagonals cross, in degrees: 0 points right
+    // and, on the flipped page, 90 points down.
     qreal currentAngleForControlPoint(int handle) const;
 
 private:

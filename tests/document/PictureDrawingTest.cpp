@@ -116,6 +116,17 @@ TEST_F(PictureDrawingTest, ATurnedElementShowsItsPictureInEachPlacementMode)
     }
 }
 
+TEST_F(PictureDrawingTest, ThePictureAnswersWhereItGoesInARectangle)
+{
+    const QRectF box(10, 20, 100, 100);
+    EXPECT_EQ(picture->imageRectInRect(box), QRectF()) << "no picture yet";
+    show(solid(QSize(400, 200), QColor(0, 200, 0)), ImagePlacement::FittedMode);
+    const QRectF placed = picture->imageRectInRect(box);
+    EXPECT_EQ(placed, imageRectInRect(box, picture->nativeImageSize(), picture->placement()));
+    EXPECT_NEAR(placed.width(), 100, 1e-9);
+    EXPECT_NEAR(placed.height(), 50, 1e-9);
+}
+
 TEST_F(PictureDrawingTest, TilesRepeatFromTheRectanglesOriginAndTheClipCutsTheLast)
 {
     QImage halves = solid(QSize(30, 10), QColor(220, 0, 0));
