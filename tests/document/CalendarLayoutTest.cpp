@@ -4,7 +4,6 @@
 #include "document/LayoutZoom.h"
 #include "model/CalendarImage.h"
 #include "platform/archive/Archive.h"
-#include "elements/items/PageResizeFollower.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/store/ManagedObjectClassRegistry.h"
 #include "support/OneUndoStep.h"
@@ -17,7 +16,7 @@
 namespace {
 
 // An element that records what its layout tells it.
-class RecordingElement : public DisplayItem, public PageResizeFollower
+class RecordingElement : public DisplayItem
 {
 public:
     void autoResizeWidthWithLayoutPriorWidth(float prior, float newWidth) override
@@ -135,7 +134,7 @@ TEST_F(LayoutTest, RedrawRequestsOfATurnGiveOneNotificationAndEveryBackgroundCha
     EXPECT_EQ(redraws, 2);
 }
 
-TEST_F(LayoutTest, ChangingThePageSizeTellsEveryElementAndUndoTellsThemBack)
+TEST_F(LayoutTest, ChangingThePageSizeTellsEveryElementButUndoLeavesThemToTheHistory)
 {
     ManagedObjectClassRegistry::registerClass<RecordingElement>(DisplayItemEntity);
     auto *first = dynamic_cast<RecordingElement *>(newElement());
@@ -153,8 +152,7 @@ TEST_F(LayoutTest, ChangingThePageSizeTellsEveryElementAndUndoTellsThemBack)
     undo()->undo();
     undo()->redo();
     layout->setHeight(800);
-    const QStringList expected{QStringLiteral("width 612 to 700"), QStringLiteral("width 700 to 612"),
-                               QStringLiteral("width 612 to 700"), QStringLiteral("height 792 to 800")};
+    const QStringList expected{QStringLiteral("width 612 to 700"), QStringLiteral("height 792 to 800")};
     EXPECT_EQ(first->calls, expected);
     EXPECT_EQ(second->calls, expected);
     EXPECT_EQ(layout->width(), 700);
