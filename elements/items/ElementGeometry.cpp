@@ -112,24 +112,33 @@ float ElementGeometry::basePointYf(int index) const
     return coordinate(yKeys(), index);
 }
 
+// The turned points once the middle points have followed a corner, not
+// between the two.
+void ElementGeometry::setCoordinate(const PointKeys &keys, int index, float value)
+{
+    {
+        const NestingCounter::Scope once = suppressingPointGen();
+        m_item.setValue(*keys[size_t(index)], value);
+        if (isCorner(index))
+            makeMiddleBasePoints();
+    }
+    calcVisPoints();
+}
+
 void ElementGeometry::setBasePointXf(float x, int index)
 {
     if (!isValidIndex(index)) {
         qCWarning(elementsLog, "DisplayItem::setBasePointXf:forIndex: -- invalid i: %i", index);
         return;
     }
-    m_item.setValue(*xKeys()[size_t(index)], x);
-    if (isCorner(index))
-        makeMiddleBasePoints();
+    setCoordinate(xKeys(), index, x);
 }
 
 void ElementGeometry::setBasePointYf(float y, int index)
 {
     if (!isValidIndex(index))
         return;
-    m_item.setValue(*yKeys()[size_t(index)], y);
-    if (isCorner(index))
-        makeMiddleBasePoints();
+    setCoordinate(yKeys(), index, y);
 }
 
 QPointF ElementGeometry::basePoint(int index) const

@@ -123,6 +123,7 @@ private:
     };
 
     float coordinate(const PointKeys &keys, int index) const;
+    void setCoordinate(const PointKeys &keys, int index, float value);
     void computeVisPoints(const std::optional<FixedHandle> &fixed, PathCreation creation);
     // Bound fields re-read position, size and turn.
     void updateVisBindings();

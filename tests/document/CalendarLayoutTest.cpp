@@ -49,11 +49,7 @@ PrintInfo paperOf(const QSizeF &points, const QMarginsF &margins)
 
 TEST_F(LayoutTest, EachSetterIsOneStepNamedForItsAttribute)
 {
-    const struct
-    {
-        const char *actionNameKey;
-        std::function<void(CalendarLayout &)> change;
-    } edits[] = {
+    expectEachEditOneUndoStep<CalendarLayout>(*undo(), *layout, {
         {"CalendarLayoutChangeTitleActionName", [](CalendarLayout &l) { l.setTitle(QStringLiteral("Wall")); }},
         {"CalendarLayoutWidthActionName", [](CalendarLayout &l) { l.setWidth(700); }},
         {"CalendarLayoutHeightActionName", [](CalendarLayout &l) { l.setHeight(500); }},
@@ -65,14 +61,7 @@ TEST_F(LayoutTest, EachSetterIsOneStepNamedForItsAttribute)
         {"CalendarLayoutColorActionName", [](CalendarLayout &l) { l.setBackgroundColor(QColor(1, 2, 3)); }},
         {"CalendarLayoutEndColorActionName", [](CalendarLayout &l) { l.setBackgroundEndColor(QColor(9, 8, 7, 6)); }},
         {"CalendarLayoutGradientAngleActionName", [](CalendarLayout &l) { l.setBackgroundColorAngle(33); }},
-    };
-    for (const auto &edit : edits) {
-        SCOPED_TRACE(edit.actionNameKey);
-        settle();
-        const std::string before = layoutSnapshot(*layout);
-        edit.change(*layout);
-        expectOneUndoStep(*undo(), [this] { return layoutSnapshot(*layout); }, before, edit.actionNameKey);
-    }
+    }, [this] { settle(); }, [this] { return layoutSnapshot(*layout); });
 }
 
 TEST_F(LayoutTest, ANewLayoutHasAWhiteToBlackBackgroundAndAPictureHolder)

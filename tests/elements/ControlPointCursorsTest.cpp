@@ -152,16 +152,24 @@ TEST(ControlPointCursorShapesTest, EachShapeIsDrawnOnceWithItsHotSpotAtItsCentre
     painter.end();
     keepRendering(sheet.scaled(sheet.size() * 4), QStringLiteral("control-point-cursors"));
 
-    const QImage horizontal = controlPointCursorPixmap(ResizeHoriz).toImage();
-    EXPECT_TRUE(isDark(horizontal, 1, 6) && isDark(horizontal, 13, 6)) << "arrow heads at both ends";
-    EXPECT_FALSE(isDark(horizontal, 7, 0) || isDark(horizontal, 7, 12));
-    const QImage vertical = controlPointCursorPixmap(ResizeVert).toImage();
-    EXPECT_TRUE(isDark(vertical, 6, 1) && isDark(vertical, 6, 13));
-    EXPECT_FALSE(isDark(vertical, 0, 7) || isDark(vertical, 12, 7));
-    const QImage rising = controlPointCursorPixmap(Resize45Angle).toImage();
-    EXPECT_TRUE(isDark(rising, 10, 2) && isDark(rising, 2, 10)) << "from bottom-left to top-right";
-    EXPECT_FALSE(isDark(rising, 2, 2) || isDark(rising, 10, 10));
-    const QImage falling = controlPointCursorPixmap(Resize135Angle).toImage();
-    EXPECT_TRUE(isDark(falling, 2, 2) && isDark(falling, 10, 10));
-    EXPECT_FALSE(isDark(falling, 10, 2) || isDark(falling, 2, 10));
+    // Which end pixels an arrow covers and which it leaves clear.
+    const struct
+    {
+        ControlPointCursor kind;
+        QList<QPoint> covered;
+        QList<QPoint> clear;
+    } arrows[] = {
+        {ResizeHoriz, {{1, 6}, {13, 6}}, {{7, 0}, {7, 12}}},
+        {ResizeVert, {{6, 1}, {6, 13}}, {{0, 7}, {12, 7}}},
+        {Resize45Angle, {{10, 2}, {2, 10}}, {{2, 2}, {10, 10}}},
+        {Resize135Angle, {{2, 2}, {10, 10}}, {{10, 2}, {2, 10}}},
+    };
+    for (const auto &arrow : arrows) {
+        SCOPED_TRACE(int(arrow.kind));
+        const QImage image = controlPointCursorPixmap(arrow.kind).toImage();
+        for (const QPoint &pixel : arrow.covered)
+            EXPECT_TRUE(isDark(image, pixel.x(), pixel.y())) << pixel.x() << "," << pixel.y();
+        for (const QPoint &pixel : arrow.clear)
+            EXPECT_FALSE(isDark(image, pixel.x(), pixel.y())) << pixel.x() << "," << pixel.y();
+    }
 }

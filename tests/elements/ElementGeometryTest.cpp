@@ -32,6 +32,10 @@ TEST_F(DisplayItemTest, BaseAndTurnedPointsOfAWideElementForEachQuarterTurnAndAn
          QRectF(40.5, -9.5, 60, 120)},
     };
     const ElementGeometry &geometry = item->geometry();
+    {
+        SCOPED_TRACE("the middle points show as soon as their corners are set");
+        expectPoints(geometry.visPoints(), base);
+    }
     for (const auto &turn : turns) {
         SCOPED_TRACE(turn.rotation);
         item->setRotation(turn.rotation);

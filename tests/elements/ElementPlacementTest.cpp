@@ -69,26 +69,15 @@ TEST_F(DisplayItemTest, PositionAndSizeSettersOnTurnedAndMirroredElements)
 
 TEST_F(DisplayItemTest, EachPositionAndSizeSetterIsOneNamedStepThatUndoesExactly)
 {
-    const struct
-    {
-        const char *actionNameKey;
-        std::function<void(DisplayItem &)> change;
-    } edits[] = {
+    item->setRotation(30);
+    expectEachEditOneUndoStep({
         {"DisplayItemXActionName", [](DisplayItem &i) { i.setX(33); }},
         {"DisplayItemYActionName", [](DisplayItem &i) { i.setY(25); }},
         {"DisplayItemWidthActionName", [](DisplayItem &i) { i.setWidth(47.5f); }},
         {"DisplayItemHeightActionName", [](DisplayItem &i) { i.setHeight(12); }},
         {"DisplayItemXActionName", [](DisplayItem &i) { i.setCenterX(200); }},
         {"DisplayItemYActionName", [](DisplayItem &i) { i.setCenterY(70); }},
-    };
-    item->setRotation(30);
-    for (const auto &edit : edits) {
-        SCOPED_TRACE(edit.actionNameKey);
-        settle();
-        const std::string before = snapshot(*item);
-        edit.change(*item);
-        expectOneUndoStep(before, edit.actionNameKey);
-    }
+    });
 }
 
 TEST_F(DisplayItemTest, PositionAndSizeLeaveTheirChangesToTheStoreWhileTheElementRegistersNoUndo)
