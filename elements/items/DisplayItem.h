@@ -10,8 +10,8 @@
 #include "model/ArchivedAttribute.h"
 #include "model/Attribute.h"
 #include "model/AttributeTable.h"
-#include "model/ComputedAttribute.h"
 #include "model/CalendarImageOwner.h"
+#include "model/ComputedAttribute.h"
 #include "model/OVManagedObject.h"
 #include "platform/text/AttributedString.h"
 

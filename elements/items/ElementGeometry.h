@@ -67,7 +67,8 @@ public:
 
     // The turned points, their bounds (and those grown by 5 on every side for
     // hit tests), and the points the outline goes through. The outline is
-    // dropped when a turned point moves, or always when asked.
+    // dropped when a turned point moves, or always when asked. Fields bound
+    // to the element's position, size and turn are told to read them again.
     void calcVisPoints(PathCreation creation = PathCreation::WhenPointsMove);
     // The same, then the whole element moved (on half points) so that the
     // corner of `handle` shows at `lockPoint` again: a resize moves the
@@ -98,7 +99,7 @@ public:
     // The outline no longer fits the element: dropped, and the element redrawn.
     void clearVisPath();
     // The plain outline through the turned corners, made afresh each time,
-    // that the page stroke around a selected element.
+    // that the page strokes around a selected element.
     QPainterPath selectionVisPath() const;
 
     // The first handle, in the order 0 to 7, whose square holds `point`
