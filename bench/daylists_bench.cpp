@@ -1,10 +1,14 @@
 // The per-day event lists of a calendar of 10,000 events over two years:
 // answering every day of the range cold, again warm, and after one event's
-// date changed. The cold answer is compared with one linear pass over all
-// events that reads what placing an event on its days needs. Last, the
-// memory the lists hold for 100,000 all-day events that each span the year.
+// date changed, and read back from the map a reopened document saved them
+// in, each day checked against the events. The cold answer is compared with
+// one linear pass over all events that reads what placing an event on its
+// days needs. Last, the memory the lists hold for 100,000 all-day events that
+// each span the year.
 #include "bench/support/FastestTimes.h"
 #include "bench/support/HeapInUse.h"
+#include "document/CalendarDocument.h"
+#include "document/DocumentConstants.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "model/OVManagedObjectContext.h"
@@ -137,6 +141,25 @@ void BM_AfterOneDateChange(benchmark::State &state)
     }
 }
 
+void BM_SavedMap(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    f.calendar->invalidateEventsForDates();
+    f.answerEveryDay();
+    CalendarDocument reopened;
+    reopened.setDocumentSettings({{OVEventDateMap, f.calendar->eventDateMapForSave()}});
+    f.calendar->setDocument(&reopened);
+    for (auto _ : state) {
+        CalendarDayEventCache lists(*f.calendar);
+        QElapsedTimer timer;
+        timer.start();
+        lists.loadEventDateMap();
+        record(state, "saved map", timer.nsecsElapsed() / 1e9);
+        state.counters["days read back"] = double(lists.heldDayCount());
+    }
+    f.calendar->setDocument(nullptr);
+}
+
 // The worst case for held lists: every event on every day of the year.
 constexpr int yearLongEventCount = 100000;
 double heldMegabytes = 0;
@@ -178,6 +201,7 @@ BENCHMARK(BM_LinearPass)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 BENCHMARK(BM_Cold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Warm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_AfterOneDateChange)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SavedMap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_YearLongEvents)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
@@ -188,6 +212,7 @@ int main(int argc, char **argv)
     const FastestTimes &times = FastestTimes::shared();
     times.print();
     times.printRatio("cold", "linear pass", 3);
+    times.printRatio("saved map", "cold");
     std::printf("day lists held for %d year-long events, every day asked: %.0f MB\n", yearLongEventCount,
                 heldMegabytes);
     return 0;

@@ -144,11 +144,11 @@ bool CalendarDocument::isOnlyEventSelected(const ManagedObject *event) const
     return event && selection.size() == 1 && selection.first() == event;
 }
 
-void CalendarDocument::selectEvent(ManagedObject *event, bool addToSelection)
+void CalendarDocument::selectEvent(ManagedObject *event, SelectionChange change)
 {
     if (!event)
         return;
-    if (!addToSelection)
+    if (change == SelectionChange::Replace)
         m_selectedEvents.clear();
     if (!isEventSelected(event))
         m_selectedEvents.append(event->weak_from_this());
@@ -203,9 +203,10 @@ QByteArray CalendarDocument::defaultAppearanceData(const QString &key) const
     return UserSettings::standard().dataForKey(key);
 }
 
-void CalendarDocument::setDefaultAppearanceData(const QByteArray &data, const QString &key, bool globally)
+void CalendarDocument::setDefaultAppearanceData(const QByteArray &data, const QString &key,
+                                                AppearanceDefaultScope scope)
 {
     m_documentSettings.insert(key, data);
-    if (globally)
+    if (scope == AppearanceDefaultScope::DocumentAndUser)
         UserSettings::standard().setObject(data, key);
 }

@@ -50,7 +50,7 @@ public:
     void clearEventListSelection() override;
     bool isEventSelected(const ManagedObject *event) const override;
     bool isOnlyEventSelected(const ManagedObject *event) const override;
-    void selectEvent(ManagedObject *event, bool addToSelection) override;
+    void selectEvent(ManagedObject *event, SelectionChange change) override;
     void unselectEvent(ManagedObject *event) override;
     QList<ManagedObject *> selectedEvents() const;
 
@@ -61,7 +61,7 @@ public:
     QString addPastedImage(const QImage &image, const QString &name) override;
 
     QByteArray defaultAppearanceData(const QString &key) const override;
-    void setDefaultAppearanceData(const QByteArray &data, const QString &key, bool globally) override;
+    void setDefaultAppearanceData(const QByteArray &data, const QString &key, AppearanceDefaultScope scope) override;
 
 Q_SIGNALS:
     // The window's list of pages must be rebuilt.

@@ -62,7 +62,7 @@ int CalendarLayout::layoutInterval() const
 void CalendarLayout::setLayoutInterval(int interval)
 {
     setValue(keys().layoutInterval, interval);
-    calendarDatesChanged(-1);
+    calendarDatesChanged(AnyChangeMode);
 }
 
 QString CalendarLayout::defaultTitle() const
@@ -542,7 +542,7 @@ void CalendarLayout::didChangeValueForKey(const QString &key)
     const Attributes &attributes = keys();
     // Loaded layouts come with their pages counted.
     if (key == CalendarKey && isInserted() && calendar())
-        calendarDatesChanged(-1);
+        calendarDatesChanged(AnyChangeMode);
     // However the background changed (a setter, a binding, undo), it shows.
     else if (key == attributes.backgroundColorMode.name() || key == attributes.backgroundColor.stored().name()
              || key == attributes.backgroundEndColor.stored().name() || key == attributes.backgroundColorAngle.name()

@@ -33,11 +33,6 @@ class CalendarLayout : public OVManagedObject,
                        public ElementLayoutServices
 {
 public:
-    enum Interval {
-        Monthly = 0,
-        Weekly = 1,
-        Daily = 2,
-    };
     // Which pages an element is added to or removed from.
     enum class PageScope {
         CurrentPage,

@@ -4,10 +4,10 @@
 #include "model/CalendarGridServices.h"
 #include "model/CalendarLayoutServices.h"
 #include "model/Event.h"
-#include "model/ImagePasteboard.h"
 #include "model/IntervalName.h"
 #include "model/LegacyDates.h"
 #include "model/ModelConstants.h"
+#include "model/ModelLog.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/notify/NotificationQueue.h"
 #include "platform/prompt/Prompter.h"
@@ -35,15 +35,10 @@ const QString CalendarEventEntity = QStringLiteral("CalendarEvent");
 const QString CalendarLayoutEntity = QStringLiteral("CalendarLayout");
 const QString MonthNameEntity = QStringLiteral("MonthName");
 const QString WeekDayNameEntity = QStringLiteral("WeekDayName");
-const QString ImageNameKey = QStringLiteral("name");
-const QString ImageDocumentGuidKey = QStringLiteral("documentGuid");
-constexpr int AnyChangeMode = -1;
 // One notification per calendar and turn: another document's calendar must
 // still hear of its own changes.
 constexpr NotificationQueue::CoalesceMask eventsChangedCoalescing{NotificationQueue::CoalesceOnName,
                                                                   NotificationQueue::CoalesceOnSender};
-constexpr int MonthlyInterval = 0;
-constexpr int WeeklyInterval = 1;
 
 // A value of the interface as a calendar date: instants are taken on the wall
 // clock; anything else is null.
@@ -56,7 +51,7 @@ CalendarDate calendarDateOf(const QVariant &value)
     return {};
 }
 
-bool layoutShowsInterval(const CalendarLayoutServices *layout, int interval)
+bool layoutShowsInterval(const CalendarLayoutServices *layout, CalendarLayoutServices::Interval interval)
 {
     return layout && layout->layoutInterval() == interval;
 }
@@ -94,7 +89,7 @@ void Calendar::rebuildRuntimeDates()
 void Calendar::setStartDate(const CalendarDate &date)
 {
     if (date.isNull()) {
-        qWarning("Calendar::setStartDate: ignoring a null date");
+        qCWarning(modelLog, "Calendar::setStartDate: ignoring a null date");
         return;
     }
     const QScopedValueRollback inSetStartDate(m_inSetStartDate, true);
@@ -126,7 +121,7 @@ void Calendar::setStartDate(const CalendarDate &date)
     if (oldStart != date || dragEnd) {
         calendarDurationChanged();
         if (!m_inInsert && !m_inSetEndDate)
-            updateLayoutDatesForCalendarDateChange(AnyChangeMode);
+            updateLayoutDatesForCalendarDateChange(CalendarLayoutServices::AnyChangeMode);
         if (!m_inSetEndDate && m_document)
             m_document->rebuildIntervalPopUpButton();
     }
@@ -135,7 +130,7 @@ void Calendar::setStartDate(const CalendarDate &date)
 void Calendar::setEndDate(const CalendarDate &date)
 {
     if (date.isNull()) {
-        qWarning("Calendar::setEndDate: ignoring a null date");
+        qCWarning(modelLog, "Calendar::setEndDate: ignoring a null date");
         return;
     }
     const QScopedValueRollback inSetEndDate(m_inSetEndDate, true);
@@ -164,7 +159,7 @@ void Calendar::setEndDate(const CalendarDate &date)
     if (oldEnd != date || dragStart) {
         calendarDurationChanged();
         if (!m_inInsert && !m_inSetStartDate)
-            updateLayoutDatesForCalendarDateChange(AnyChangeMode);
+            updateLayoutDatesForCalendarDateChange(CalendarLayoutServices::AnyChangeMode);
         if (!m_inSetStartDate && m_document)
             m_document->rebuildIntervalPopUpButton();
     }
@@ -254,7 +249,7 @@ void Calendar::rangeChanged()
 {
     if (m_inInsert || m_inSetStartDate || m_inSetEndDate)
         return;
-    updateLayoutDatesForCalendarDateChange(AnyChangeMode);
+    updateLayoutDatesForCalendarDateChange(CalendarLayoutServices::AnyChangeMode);
     if (m_document)
         m_document->rebuildIntervalPopUpButton();
 }
@@ -408,12 +403,12 @@ bool Calendar::eventExitsWithTitle(const QString &title, const CalendarDate &dat
     return !managedObjectContext()->executeFetchRequest(request).isEmpty();
 }
 
-bool Calendar::usableStartDate(const CalendarDate &start, const CalendarDate &end, bool allowFuture,
+bool Calendar::usableStartDate(const CalendarDate &start, const CalendarDate &end, FutureStarts futureStarts,
                                const Calendar &calendar)
 {
     if (UserSettings::standard().boolForKey(OVImportEventsOutsideOfCalendar))
         return true;
-    if (!allowFuture && start.isGreaterThanIgnoringTime(calendar.endDate()))
+    if (futureStarts == FutureStarts::Refused && start.isGreaterThanIgnoringTime(calendar.endDate()))
         return false;
     const CalendarDate calendarStart = calendar.startDate();
     return start.isGreaterThanOrEqualToIgnoringTime(calendarStart)
@@ -563,7 +558,7 @@ void Calendar::replaceIntervalNames(const QString &relationship, const QString &
 void Calendar::syncMonthNames()
 {
     replaceIntervalNames(MonthNamesKey, MonthNameEntity, OVMonthNames);
-    if (layoutShowsInterval(currentLayoutServices(), MonthlyInterval))
+    if (layoutShowsInterval(currentLayoutServices(), CalendarLayoutServices::Monthly))
         intervalNameChanged();
 }
 
@@ -583,7 +578,7 @@ void Calendar::syncWeekDayNames()
         for (ManagedObject *grid : calendarGrids)
             if (auto *services = dynamic_cast<CalendarGridServices *>(grid))
                 services->syncWeekDayNames();
-    if (layoutShowsInterval(currentLayoutServices(), WeeklyInterval))
+    if (layoutShowsInterval(currentLayoutServices(), CalendarLayoutServices::Weekly))
         intervalNameChanged();
 }
 
@@ -636,10 +631,10 @@ bool Calendar::isOnlyEventSelected(const ManagedObject *event) const
     return m_document && m_document->isOnlyEventSelected(event);
 }
 
-void Calendar::selectEvent(ManagedObject *event, bool addToSelection)
+void Calendar::selectEvent(ManagedObject *event, SelectionChange change)
 {
     if (m_document)
-        m_document->selectEvent(event, addToSelection);
+        m_document->selectEvent(event, change);
 }
 
 void Calendar::unselectEvent(ManagedObject *event)
@@ -675,10 +670,10 @@ QByteArray Calendar::defaultAppearanceData(const QString &key) const
     return m_document ? m_document->defaultAppearanceData(key) : QByteArray();
 }
 
-void Calendar::setDefaultAppearanceData(const QByteArray &data, const QString &key, bool globally)
+void Calendar::setDefaultAppearanceData(const QByteArray &data, const QString &key, AppearanceDefaultScope scope)
 {
     if (m_document)
-        m_document->setDefaultAppearanceData(data, key, globally);
+        m_document->setDefaultAppearanceData(data, key, scope);
 }
 
 QByteArray Calendar::defaultTimedEventAppearanceData() const
@@ -686,9 +681,9 @@ QByteArray Calendar::defaultTimedEventAppearanceData() const
     return defaultAppearanceData(OVDefaultTimedEventAppearanceData);
 }
 
-void Calendar::setDefaultTimedEventAppearanceData(const QByteArray &data, bool globally)
+void Calendar::setDefaultTimedEventAppearanceData(const QByteArray &data, AppearanceDefaultScope scope)
 {
-    setDefaultAppearanceData(data, OVDefaultTimedEventAppearanceData, globally);
+    setDefaultAppearanceData(data, OVDefaultTimedEventAppearanceData, scope);
 }
 
 QByteArray Calendar::defaultAllDayEventAppearanceData() const
@@ -696,9 +691,9 @@ QByteArray Calendar::defaultAllDayEventAppearanceData() const
     return defaultAppearanceData(OVDefaultAllDayEventAppearanceData);
 }
 
-void Calendar::setDefaultAllDayEventAppearanceData(const QByteArray &data, bool globally)
+void Calendar::setDefaultAllDayEventAppearanceData(const QByteArray &data, AppearanceDefaultScope scope)
 {
-    setDefaultAppearanceData(data, OVDefaultAllDayEventAppearanceData, globally);
+    setDefaultAppearanceData(data, OVDefaultAllDayEventAppearanceData, scope);
 }
 
 QByteArray Calendar::defaultMiniCalendarAppearanceData() const
@@ -706,9 +701,9 @@ QByteArray Calendar::defaultMiniCalendarAppearanceData() const
     return defaultAppearanceData(OVDefaultMiniCalendarAppearanceData);
 }
 
-void Calendar::setDefaultMiniCalendarAppearanceData(const QByteArray &data, bool globally)
+void Calendar::setDefaultMiniCalendarAppearanceData(const QByteArray &data, AppearanceDefaultScope scope)
 {
-    setDefaultAppearanceData(data, OVDefaultMiniCalendarAppearanceData, globally);
+    setDefaultAppearanceData(data, OVDefaultMiniCalendarAppearanceData, scope);
 }
 
 QByteArray Calendar::defaultMonthGridAppearanceData() const
@@ -716,9 +711,9 @@ QByteArray Calendar::defaultMonthGridAppearanceData() const
     return defaultAppearanceData(DefaultMonthGridAppearanceData);
 }
 
-void Calendar::setDefaultMonthGridAppearanceData(const QByteArray &data, bool globally)
+void Calendar::setDefaultMonthGridAppearanceData(const QByteArray &data, AppearanceDefaultScope scope)
 {
-    setDefaultAppearanceData(data, DefaultMonthGridAppearanceData, globally);
+    setDefaultAppearanceData(data, DefaultMonthGridAppearanceData, scope);
 }
 
 QByteArray Calendar::defaultNoteAppearanceData() const
@@ -726,9 +721,9 @@ QByteArray Calendar::defaultNoteAppearanceData() const
     return defaultAppearanceData(OVDefaultNoteAppearanceData);
 }
 
-void Calendar::setDefaultNoteAppearanceData(const QByteArray &data, bool globally)
+void Calendar::setDefaultNoteAppearanceData(const QByteArray &data, AppearanceDefaultScope scope)
 {
-    setDefaultAppearanceData(data, OVDefaultNoteAppearanceData, globally);
+    setDefaultAppearanceData(data, OVDefaultNoteAppearanceData, scope);
 }
 
 QByteArray Calendar::defaultPictureAppearanceData() const
@@ -736,76 +731,51 @@ QByteArray Calendar::defaultPictureAppearanceData() const
     return defaultAppearanceData(OVDefaultPictureAppearanceData);
 }
 
-void Calendar::setDefaultPictureAppearanceData(const QByteArray &data, bool globally)
+void Calendar::setDefaultPictureAppearanceData(const QByteArray &data, AppearanceDefaultScope scope)
 {
-    setDefaultAppearanceData(data, OVDefaultPictureAppearanceData, globally);
+    setDefaultAppearanceData(data, OVDefaultPictureAppearanceData, scope);
 }
 
 // Pictures copied and pasted between documents --------------------------------
 
 void Calendar::prepareForCalendarImageCopies()
 {
-    m_imageCopyTable.emplace();
-    m_imageCopyTable->reserve(10);
+    m_imageTransfer.prepareForCopies();
 }
 
 void Calendar::addCalendarImageForCopy(const QString &name, const QImage &image)
 {
-    if (!m_imageCopyTable || m_imageCopyTable->contains(name) || image.isNull())
-        return;
-    QVariantMap description = pasteboardDictionary(image);
-    description.insert(ImageNameKey, name);
-    description.insert(ImageDocumentGuidKey, m_document ? m_document->guidString() : QString());
-    m_imageCopyTable->insert(name, description);
+    m_imageTransfer.addForCopy(name, image);
 }
 
 QHash<QString, QVariantMap> Calendar::copiedCalendarImages() const
 {
-    return m_imageCopyTable.value_or(QHash<QString, QVariantMap>());
+    return m_imageTransfer.copied();
 }
 
 void Calendar::completedCalendarImagesCopies()
 {
-    m_imageCopyTable.reset();
+    m_imageTransfer.completedCopies();
 }
 
 void Calendar::prepareForCalendarImagePaste()
 {
-    m_imagePasteTable.emplace();
-    m_imagePasteTable->reserve(10);
+    m_imageTransfer.prepareForPaste();
 }
 
 void Calendar::pasteCalendarImages(const QList<QVariantMap> &descriptions)
 {
-    if (!m_imagePasteTable)
-        return;
-    const QString ownGuid = m_document ? m_document->guidString() : QString();
-    for (const QVariantMap &description : descriptions) {
-        const QString name = description.value(ImageNameKey).toString();
-        if (name.isEmpty())
-            continue;
-        const QString guid = description.value(ImageDocumentGuidKey).toString();
-        if (!ownGuid.isEmpty() && guid == ownGuid) {
-            m_imagePasteTable->insert(name, name);
-            continue;
-        }
-        const QImage image = imageWithPasteboardDictionary(description);
-        if (image.isNull())
-            continue;
-        const QString newName = addPastedImage(image, name);
-        if (!newName.isEmpty())
-            m_imagePasteTable->insert(name, newName);
-    }
+    m_imageTransfer.paste(descriptions);
 }
 
 QString Calendar::calendarImageNameAfterPaste(const QString &oldName) const
 {
-    return m_imagePasteTable ? m_imagePasteTable->value(oldName) : QString();
+    return m_imageTransfer.nameAfterPaste(oldName);
 }
 
 void Calendar::completedPasteCalendarImages()
 {
-    m_imagePasteTable.reset();
+    m_imageTransfer.completedPaste();
 }
 
 // Managed object hooks --------------------------------------------------------

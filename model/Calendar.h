@@ -3,6 +3,8 @@
 #include "model/Attribute.h"
 #include "model/AttributeTable.h"
 #include "model/CalendarDayEventCache.h"
+#include "model/CalendarDocumentServices.h"
+#include "model/CalendarImageTransfer.h"
 #include "model/ComputedAttribute.h"
 #include "model/OVManagedObject.h"
 #include "platform/notify/NotificationObserver.h"
@@ -16,7 +18,6 @@
 
 #include <optional>
 
-class CalendarDocumentServices;
 class CalendarLayoutServices;
 class Notification;
 
@@ -99,7 +100,11 @@ public:
     bool eventExitsWithTitle(const QString &title, const CalendarDate &date);
     // Whether an imported event with this span belongs in the calendar. `end`
     // may be null.
-    static bool usableStartDate(const CalendarDate &start, const CalendarDate &end, bool allowFuture,
+    enum class FutureStarts {
+        Refused,
+        Allowed,
+    };
+    static bool usableStartDate(const CalendarDate &start, const CalendarDate &end, FutureStarts futureStarts,
                                 const Calendar &calendar);
 
     // Per-day event lists ------------------------------------------------------
@@ -150,7 +155,7 @@ public:
 
     bool isEventSelected(const ManagedObject *event) const;
     bool isOnlyEventSelected(const ManagedObject *event) const;
-    void selectEvent(ManagedObject *event, bool addToSelection);
+    void selectEvent(ManagedObject *event, SelectionChange change);
     void unselectEvent(ManagedObject *event);
     QImage imageNamed(const QString &name, bool *updated);
     QSizeF nativeSizeForImageNamed(const QString &name) const;
@@ -163,23 +168,19 @@ public:
     QByteArray defaultMonthGridAppearanceData() const;
     QByteArray defaultNoteAppearanceData() const;
     QByteArray defaultPictureAppearanceData() const;
-    void setDefaultTimedEventAppearanceData(const QByteArray &data, bool globally);
-    void setDefaultAllDayEventAppearanceData(const QByteArray &data, bool globally);
-    void setDefaultMiniCalendarAppearanceData(const QByteArray &data, bool globally);
-    void setDefaultMonthGridAppearanceData(const QByteArray &data, bool globally);
-    void setDefaultNoteAppearanceData(const QByteArray &data, bool globally);
-    void setDefaultPictureAppearanceData(const QByteArray &data, bool globally);
+    void setDefaultTimedEventAppearanceData(const QByteArray &data, AppearanceDefaultScope scope);
+    void setDefaultAllDayEventAppearanceData(const QByteArray &data, AppearanceDefaultScope scope);
+    void setDefaultMiniCalendarAppearanceData(const QByteArray &data, AppearanceDefaultScope scope);
+    void setDefaultMonthGridAppearanceData(const QByteArray &data, AppearanceDefaultScope scope);
+    void setDefaultNoteAppearanceData(const QByteArray &data, AppearanceDefaultScope scope);
+    void setDefaultPictureAppearanceData(const QByteArray &data, AppearanceDefaultScope scope);
 
-    // Pictures copied and pasted between documents ----------------------------
+    // Pictures copied and pasted between documents (CalendarImageTransfer) ------
 
-    // A copy gathers a description of every picture the copied elements show,
-    // by picture name; pictures of another document travel with their data.
     void prepareForCalendarImageCopies();
     void addCalendarImageForCopy(const QString &name, const QImage &image);
     QHash<QString, QVariantMap> copiedCalendarImages() const;
     void completedCalendarImagesCopies();
-    // A paste adds the pictures of another document and records the name each
-    // got, so the pasted elements can be pointed at them.
     void prepareForCalendarImagePaste();
     void pasteCalendarImages(const QList<QVariantMap> &descriptions);
     QString calendarImageNameAfterPaste(const QString &oldName) const;
@@ -208,7 +209,7 @@ private:
     void replaceIntervalNames(const QString &relationship, const QString &entity, const QString &settingKey);
     QString intervalName(const QString &relationship, int index) const;
     QByteArray defaultAppearanceData(const QString &key) const;
-    void setDefaultAppearanceData(const QByteArray &data, const QString &key, bool globally);
+    void setDefaultAppearanceData(const QByteArray &data, const QString &key, AppearanceDefaultScope scope);
     CalendarLayoutServices *currentLayoutServices() const;
     QList<CalendarLayoutServices *> layoutServices() const;
 
@@ -219,8 +220,7 @@ private:
     bool m_inSetStartDate = false;
     bool m_inSetEndDate = false;
     bool m_inFixDateBoundaries504 = false;
-    std::optional<QHash<QString, QVariantMap>> m_imageCopyTable;
-    std::optional<QHash<QString, QString>> m_imagePasteTable;
+    CalendarImageTransfer m_imageTransfer{*this};
     CalendarDayEventCache m_dayEvents{*this};
     NotificationObserver m_eventDateObserver;
     NestingCounter m_suppressEventsChangedNotifications;

@@ -4,10 +4,13 @@
 #include "model/CalendarDocumentServices.h"
 #include "model/Event.h"
 #include "model/ModelConstants.h"
+#include "model/ModelLimits.h"
+#include "model/ModelLog.h"
 #include "platform/notify/Notification.h"
 #include "platform/store/ManagedObjectContext.h"
 
-#include <QtDebug>
+#include <QMap>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -20,10 +23,6 @@
 namespace {
 
 const QString EventEntity = QStringLiteral("Event");
-
-// A century of days: past that a range is damaged, and filling it whole would
-// only use up memory.
-constexpr int MaximumFilledDays = 36600;
 
 // An event with what the day lists sort and place it by, read once per pass.
 // The title is the event's own stored string, which nothing changes while a
@@ -81,20 +80,32 @@ bool startThenTitleOrder(const PlacedEvent &a, const PlacedEvent &b)
     return titleOrder(a, b);
 }
 
-
-// Whether the event belongs in the all-day (or timed) list of the day: an
-// all-day event on every day it covers, a timed one on the day it starts.
-bool fallsOnDay(const Event &event, int yyyymmdd, bool allDayList)
+// The days (yyyymmdd, first to last) whose lists show an event, and whether in
+// the all-day lists: an all-day event on every day it covers, a timed one on
+// the day it starts, however long it runs.
+struct ListedDays
 {
-    if (event.allDay() != allDayList)
-        return false;
-    const QVariant start = event.allDayStartDateInt();
-    if (!start.isValid())
-        return false;
-    if (!allDayList)
-        return start.toInt() == yyyymmdd;
-    const QVariant end = event.allDayEndDateInt();
-    return end.isValid() && start.toInt() <= yyyymmdd && yyyymmdd <= end.toInt();
+    int first;
+    int last;
+    bool allDay;
+};
+
+// The event's listed days when some fall from `fromInt` to `toInt`. None for
+// an event without days, and for a series master whose own day was made an
+// exception: its occurrences show it. The cheap questions come first, as a
+// pass asks them of every event.
+std::optional<ListedDays> listedDaysWithin(const Event &event, const Event::Attributes &keys, int fromInt, int toInt)
+{
+    const std::optional<int> start = event.value(keys.allDayStartDateInt);
+    if (!start || *start > toInt)
+        return std::nullopt;
+    const bool allDay = event.allDay();
+    const std::optional<int> end = allDay ? event.value(keys.allDayEndDateInt) : start;
+    if (!end || *end < fromInt || *end < *start)
+        return std::nullopt;
+    if (event.type() == Event::CalendarEventType && !event.shouldDisplay())
+        return std::nullopt;
+    return ListedDays{*start, *end, allDay};
 }
 
 // dynamic_cast<Event *> for objects that come in runs of one class, as a
@@ -248,7 +259,7 @@ CalendarDayEventCache::Window CalendarDayEventCache::fillWindow(const CalendarDa
     const CalendarDate first = m_calendar.startDate().firstDayOfMonth().dateByAddingMonths(-1);
     const CalendarDate last = m_calendar.endDate().dateByAddingMonths(1).lastDayOfMonth();
     if (!first.isNull() && !last.isNull() && first.dayNumber() <= day && day <= last.dayNumber()
-        && last.dayNumber() - first.dayNumber() < MaximumFilledDays)
+        && last.dayNumber() - first.dayNumber() < CenturyOfDays)
         return {first.dayNumber(), last.dayNumber()};
     return {date.firstDayOfMonth().dayNumber(), date.lastDayOfMonth().dayNumber()};
 }
@@ -287,26 +298,18 @@ void CalendarDayEventCache::fillMissingDays(Window window, int askedDay)
     EventCast asEvent;
     for (ManagedObject *object : objects) {
         Event *event = asEvent(object);
-        const std::optional<int> startInt = event ? event->value(keys.allDayStartDateInt) : std::nullopt;
-        if (!startInt || *startInt > toInt)
+        const std::optional<ListedDays> days = event ? listedDaysWithin(*event, keys, fromInt, toInt) : std::nullopt;
+        if (!days)
             continue;
-        const bool allDay = event->allDay();
-        const std::optional<int> endInt = allDay ? event->value(keys.allDayEndDateInt) : startInt;
-        if (!endInt || *endInt < fromInt || *endInt < *startInt)
-            continue;
-        // A series master whose own day was made an exception is shown by its
-        // occurrences only.
-        if (event->type() == Event::CalendarEventType && !event->shouldDisplay())
-            continue;
-        const CalendarDate startDay = CalendarDate::dateWithDateOnlyInt(*startInt);
-        const CalendarDate endDay = allDay ? CalendarDate::dateWithDateOnlyInt(*endInt) : startDay;
+        const CalendarDate startDay = CalendarDate::dateWithDateOnlyInt(days->first);
+        const CalendarDate endDay = CalendarDate::dateWithDateOnlyInt(days->last);
         if (startDay.isNull() || endDay.isNull())
             continue;
         // All-day lists ignore the time of day.
         PlacedEvent placed{event, storedString(event->primitiveValueForKey(keys.searchableTitle)),
-                           allDay ? CalendarDate() : event->startDateAndTime(),
+                           days->allDay ? CalendarDate() : event->startDateAndTime(),
                            std::max(startDay.dayNumber(), firstMissing), std::min(endDay.dayNumber(), lastMissing)};
-        (allDay ? allDayEvents : timedEvents).push_back(std::move(placed));
+        (days->allDay ? allDayEvents : timedEvents).push_back(std::move(placed));
     }
 
     // How many entries each missing day would hold, by differences: an event
@@ -427,16 +430,64 @@ void CalendarDayEventCache::loadEventDateMap()
     m_loadedEventDateMap = true;
     const CalendarDocumentServices *document = m_calendar.document();
     const QVariantMap saved = document ? document->eventDateMap() : QVariantMap();
+    QMap<int, DayEvents> readable;
     for (auto it = saved.constBegin(); it != saved.constEnd(); ++it) {
         const CalendarDate date = dateForDayKey(it.key());
         std::optional<DayEvents> events = date.isNull() ? std::nullopt : savedDay(date, it.value());
         if (!events) {
-            qWarning("Could not load event map for date %s", qPrintable(it.key()));
+            qCWarning(modelLog, "Could not load event map for date %s", qPrintable(it.key()));
             continue;
         }
-        hold(date.dayNumber(), std::move(*events), 0);
+        readable.insert(date.dayNumber(), std::move(*events));
     }
+    for (const int day : incompleteDays(readable)) {
+        const QString key = dayKey(CalendarDate::fromDayNumber(day));
+        qCWarning(modelLog, "Could not load event map for date %s", qPrintable(key));
+        readable.remove(day);
+    }
+    for (auto it = readable.begin(); it != readable.end(); ++it)
+        hold(it.key(), std::move(it.value()), 0);
     forgetLeastRecentlyAsked(std::numeric_limits<quint64>::max());
+}
+
+QList<int> CalendarDayEventCache::incompleteDays(const QMap<int, DayEvents> &days) const
+{
+    const ManagedObjectContext *context = m_calendar.managedObjectContext();
+    if (days.isEmpty() || !context)
+        return days.keys();
+    // yyyymmdd follows the day numbers' order.
+    std::vector<int> dayInts;
+    dayInts.reserve(size_t(days.size()));
+    for (const int day : days.keys())
+        dayInts.push_back(CalendarDate::fromDayNumber(day).dateOnlyInt());
+    // How many events fall on each day, by differences over the saved days an
+    // event's span takes in: one pass over the events, whatever they span.
+    std::vector<qsizetype> due(dayInts.size() + 1, 0);
+    FetchRequest request;
+    request.entityName = EventEntity;
+    const Event::Attributes &keys = Event::keys();
+    EventCast asEvent;
+    for (ManagedObject *object : context->executeFetchRequest(request)) {
+        const Event *event = asEvent(object);
+        const std::optional<ListedDays> listed =
+            event ? listedDaysWithin(*event, keys, dayInts.front(), dayInts.back()) : std::nullopt;
+        if (!listed)
+            continue;
+        const auto first = std::lower_bound(dayInts.begin(), dayInts.end(), listed->first);
+        const auto afterLast = std::upper_bound(first, dayInts.end(), listed->last);
+        ++due[size_t(first - dayInts.begin())];
+        --due[size_t(afterLast - dayInts.begin())];
+    }
+    std::partial_sum(due.begin(), due.end(), due.begin());
+    // Each listed event was found on its day and listed once, so a day lists
+    // all of its events exactly when it lists as many as fall on it.
+    QList<int> incomplete;
+    size_t index = 0;
+    for (auto it = days.constBegin(); it != days.constEnd(); ++it, ++index) {
+        if (it->allDayEvents.size() + it->timedEvents.size() != due[index])
+            incomplete.append(it.key());
+    }
+    return incomplete;
 }
 
 std::optional<DayEvents> CalendarDayEventCache::savedDay(const CalendarDate &date, const QVariant &entry) const
@@ -444,15 +495,21 @@ std::optional<DayEvents> CalendarDayEventCache::savedDay(const CalendarDate &dat
     if (entry.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
     const QVariantMap lists = entry.toMap();
-    std::optional<QList<Event *>> allDay = savedList(date, lists.value(AllDayEventsKey), true);
-    std::optional<QList<Event *>> timed = savedList(date, lists.value(TimedEventsKey), false);
+    std::optional<QList<Event *>> allDay = savedList(date, lists.value(AllDayEventsKey), DayList::AllDay);
+    std::optional<QList<Event *>> timed = savedList(date, lists.value(TimedEventsKey), DayList::Timed);
     if (!allDay || !timed)
         return std::nullopt;
+    QSet<const Event *> listed;
+    for (const Event *event : *allDay + *timed) {
+        if (listed.contains(event))
+            return std::nullopt;
+        listed.insert(event);
+    }
     return DayEvents{std::move(*allDay), std::move(*timed)};
 }
 
 std::optional<QList<Event *>> CalendarDayEventCache::savedList(const CalendarDate &date, const QVariant &uris,
-                                                               bool allDay) const
+                                                               DayList list) const
 {
     QList<Event *> events;
     if (!uris.isValid())
@@ -460,13 +517,16 @@ std::optional<QList<Event *>> CalendarDayEventCache::savedList(const CalendarDat
     if (uris.typeId() != QMetaType::QVariantList)
         return std::nullopt;
     const ManagedObjectContext *context = m_calendar.managedObjectContext();
+    const Event::Attributes &keys = Event::keys();
     const int yyyymmdd = date.dateOnlyInt();
     for (const QVariant &uri : uris.toList()) {
         auto *event = context && uri.typeId() == QMetaType::QString
             ? dynamic_cast<Event *>(context->objectWithURI(uri.toString()))
             : nullptr;
         // The map may be older than the store it sits beside.
-        if (!event || !fallsOnDay(*event, yyyymmdd, allDay))
+        const std::optional<ListedDays> listed =
+            event ? listedDaysWithin(*event, keys, yyyymmdd, yyyymmdd) : std::nullopt;
+        if (!listed || listed->allDay != (list == DayList::AllDay))
             return std::nullopt;
         events.append(event);
     }
@@ -494,7 +554,7 @@ QVariantMap CalendarDayEventCache::eventDateMapForSave() const
         put(AllDayEventsKey, it.value().events.allDayEvents);
         put(TimedEventsKey, it.value().events.timedEvents);
         if (!valid) {
-            qWarning("An error occured when building event map for date %s", qPrintable(key));
+            qCWarning(modelLog, "An error occured when building event map for date %s", qPrintable(key));
             continue;
         }
         saved.insert(key, entry);

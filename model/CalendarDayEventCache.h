@@ -4,6 +4,7 @@
 #include "platform/values/CalendarDate.h"
 
 #include <QHash>
+#include <QMap>
 #include <QVariantMap>
 
 #include <optional>
@@ -53,10 +54,12 @@ public:
     // calendar's store.
     bool eventDateChanged(const Notification &notification);
 
-    // Takes the lists of a saved map (day key to identifier lists). A day that
-    // cannot be read back whole (a malformed key or entry, an identifier of no
-    // live event, an event no longer on that day) is logged and left to be
-    // fetched afresh. Only the first call of a calendar's life reads anything.
+    // Takes the lists of a saved map (day key to identifier lists). Each day is
+    // checked against what the events say: a day that cannot be read back
+    // whole (a malformed key or entry, an identifier of no live event, an
+    // event no longer on that day or listed twice) or that leaves out an event
+    // falling on it is logged and left to be fetched afresh. Only the first
+    // call of a calendar's life reads anything.
     void loadEventDateMap();
     bool loadedEventDateMap() const { return m_loadedEventDateMap; }
     // The held days as a saved map; a day with an event that has no identifier
@@ -91,7 +94,13 @@ private:
     // later stay, even when one of them alone is over the bound.
     void forgetLeastRecentlyAsked(quint64 keptFrom);
     std::optional<DayEvents> savedDay(const CalendarDate &date, const QVariant &entry) const;
-    std::optional<QList<Event *>> savedList(const CalendarDate &date, const QVariant &uris, bool allDay) const;
+    enum class DayList {
+        AllDay,
+        Timed,
+    };
+    std::optional<QList<Event *>> savedList(const CalendarDate &date, const QVariant &uris, DayList list) const;
+    // The days (by day number) that list fewer events than fall on them.
+    QList<int> incompleteDays(const QMap<int, DayEvents> &days) const;
 
     Calendar &m_calendar;
     const qsizetype m_maximumHeldEvents;

@@ -10,6 +10,19 @@
 
 class ManagedObject;
 
+// How selecting an event changes the event list's selection.
+enum class SelectionChange {
+    Replace,
+    Add,
+};
+
+// Where a new default look is kept.
+enum class AppearanceDefaultScope {
+    DocumentOnly,
+    // The user's setting of the same key too, for documents to come.
+    DocumentAndUser,
+};
+
 // What the calendar asks of the document that owns it. The document lives in
 // a higher layer and implements this; model objects reach it only through the
 // calendar's relays.
@@ -32,7 +45,7 @@ public:
     virtual void clearEventListSelection() = 0;
     virtual bool isEventSelected(const ManagedObject *event) const = 0;
     virtual bool isOnlyEventSelected(const ManagedObject *event) const = 0;
-    virtual void selectEvent(ManagedObject *event, bool addToSelection) = 0;
+    virtual void selectEvent(ManagedObject *event, SelectionChange change) = 0;
     virtual void unselectEvent(ManagedObject *event) = 0;
 
     // The picture stored under `name`, null for an empty or unknown name;
@@ -51,7 +64,5 @@ public:
     // The default look of a kind of element or event: the document's own, else
     // the user's setting of the same key, else empty.
     virtual QByteArray defaultAppearanceData(const QString &key) const = 0;
-    // Makes `data` the document's default look; `globally` makes it the
-    // user's setting too.
-    virtual void setDefaultAppearanceData(const QByteArray &data, const QString &key, bool globally) = 0;
+    virtual void setDefaultAppearanceData(const QByteArray &data, const QString &key, AppearanceDefaultScope scope) = 0;
 };

@@ -8,6 +8,7 @@
 #include "model/EventFactoryLook.h"
 #include "model/EventLookRelationships.h"
 #include "model/ModelConstants.h"
+#include "model/ModelLog.h"
 #include "model/Recurrence.h"
 #include "model/RecurringEvent.h"
 #include "model/SeriesChangeQuestion.h"
@@ -41,14 +42,6 @@ QList<T *> objectsOfType(const ObjectSet &set)
         if (auto *typed = dynamic_cast<T *>(object))
             objects.append(typed);
     return objects;
-}
-
-CalendarDate dateByAddingSeconds(const CalendarDate &date, double seconds)
-{
-    const qint64 total = qint64(date.secondOfDay()) + qint64(std::llround(seconds));
-    const qint64 days = total >= 0 ? total / CalendarDate::SecondsPerDay
-                                   : -((-total + CalendarDate::SecondsPerDay - 1) / CalendarDate::SecondsPerDay);
-    return CalendarDate::fromDayNumber(date.dayNumber() + int(days), int(total - days * CalendarDate::SecondsPerDay));
 }
 
 void sortByStartDate(QList<Event *> &events)
@@ -253,7 +246,7 @@ void CalendarEvent::addNewRecurringEventStartingOnDate(const CalendarDate &day, 
         // values are not tracked anyway, being part of its insertion.
         const UndoManager::RegistrationOff off(m_generatingRecurringEvents ? context->undoManager() : nullptr);
         const CalendarDate start = CalendarDate::fromDayNumber(day.dayNumber(), startTime().secondOfDay());
-        occurrence->setDatesOfNewEvent(start, dateByAddingSeconds(start, duration));
+        occurrence->setDatesOfNewEvent(start, start.dateByAddingSeconds(std::llround(duration)));
         occurrence->storeAllDay(allDay());
         occurrence->setTitleOfNewEvent(*this);
     }
@@ -330,7 +323,8 @@ void CalendarEvent::catalogRecurringEventDisplayLocations()
     }
 }
 
-EventDisplayLocation *CalendarEvent::recurringEventDisplayLocationForDate(const CalendarDate &date, bool create)
+EventDisplayLocation *CalendarEvent::recurringEventDisplayLocationForDate(const CalendarDate &date,
+                                                                         LocationLookup lookup)
 {
     const CalendarDate day = date.beginningOfDay();
     if (EventDisplayLocation *location = m_recurrentEventDisplayLocations.value(day)) {
@@ -338,7 +332,7 @@ EventDisplayLocation *CalendarEvent::recurringEventDisplayLocationForDate(const 
         if (!claimant || !objectsForKey(RecurringEventsKey).contains(claimant))
             return location;
     }
-    if (!create || !managedObjectContext())
+    if (lookup == LocationLookup::Find || !managedObjectContext())
         return nullptr;
     auto *location = managedObjectContext()->insertNewObject<EventDisplayLocation>(QStringLiteral("EventDisplayLocation"));
     if (!location)
@@ -415,27 +409,13 @@ void CalendarEvent::setRecurrenceValues(const QVariant &values)
 
 CalendarDate CalendarEvent::lastDayOfSeries() const
 {
-    const Calendar *calendar = this->calendar();
-    const CalendarDate calendarEnd = calendar ? calendar->endDate() : CalendarDate();
-    const Recurrence *rule = recurrence();
-    const std::optional<int> count = rule ? rule->count() : std::nullopt;
-    const std::optional<int> interval = rule ? rule->interval() : std::nullopt;
-    const CalendarDate end = endDate();
-    if (!rule || !rule->until().isNull() || !count || !interval || end.isNull())
-        return calendarEnd;
-    const int steps = *count * *interval;
-    const QString frequency = rule->frequency();
-    CalendarDate last = end;
-    if (frequency == DailyFreq)
-        last = end.dateByAddingDays(steps);
-    else if (frequency == WeeklyFreq)
-        last = end.dateByAddingDays(steps * 7);
-    else if (frequency == MonthlyFreq)
-        last = end.dateByAddingMonths(steps);
-    else if (frequency == YearlyFreq)
-        last = end.dateByAddingYears(steps);
-    if (!calendarEnd.isNull() && last.isGreaterThanIgnoringTime(calendarEnd))
-        last = calendarEnd;
+    // The catalogue holds every day the rule gives: BY-parts and exception
+    // days make any estimate from the count fall short or run over.
+    CalendarDate last = endDate();
+    for (const QList<Event *> &day : m_occurencesKeyedOnDate)
+        for (const Event *occurrence : day)
+            if (last.isNull() || occurrence->endDate() > last)
+                last = occurrence->endDate();
     return last;
 }
 
@@ -620,13 +600,14 @@ void CalendarEvent::readDetachedEvents(const QVariant &dictionaries)
     if (!context || !dictionaries.isValid())
         return;
     if (dictionaries.typeId() != QMetaType::QVariantList) {
-        qWarning("CalendarEvent::setFromDictionaryRepresentation: the detached events are no list; ignored");
+        qCWarning(modelLog, "CalendarEvent::setFromDictionaryRepresentation: the detached events are no list; ignored");
         return;
     }
     QList<DetachedEvent *> read;
     for (const QVariant &entry : dictionaries.toList()) {
         if (entry.typeId() != QMetaType::QVariantMap) {
-            qWarning("CalendarEvent::setFromDictionaryRepresentation: a detached event that is no dictionary; skipped");
+            qCWarning(modelLog, "CalendarEvent::setFromDictionaryRepresentation: "
+                                "a detached event that is no dictionary; skipped");
             continue;
         }
         auto *detached = context->insertNewObject<DetachedEvent>(QStringLiteral("DetachedEvent"));
@@ -753,9 +734,9 @@ void CalendarEvent::changeTextAlignmentTo(TextAlignment alignment)
 }
 
 DetachedEvent *CalendarEvent::makeNewDetachedEventFromEvent(Event *event, const QVariant &value, const QString &key,
-                                                           bool select)
+                                                           DetachedEventSelection selection)
 {
-    return event ? SeriesEditor::makeNewDetachedEventFromEvent(*this, *event, value, key, select) : nullptr;
+    return event ? SeriesEditor::makeNewDetachedEventFromEvent(*this, *event, value, key, selection) : nullptr;
 }
 
 void CalendarEvent::makeExceptonDateFromEvent(Event *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Event.h"
+#include "model/SeriesEditor.h"
 #include "model/SeriesSetterGuards.h"
 
 #include <QHash>
@@ -63,8 +64,12 @@ public:
     // Empty when nothing of the series starts that day.
     QList<Event *> occurencesStartingOnDate(const CalendarDate &date) const;
     void catalogRecurringEventDisplayLocations();
-    // The display slot of an occurrence's day; made when `create` and missing.
-    EventDisplayLocation *recurringEventDisplayLocationForDate(const CalendarDate &day, bool create);
+    enum class LocationLookup {
+        Find,
+        FindOrCreate,
+    };
+    // The display slot of an occurrence's day, if there is one or `lookup` makes it.
+    EventDisplayLocation *recurringEventDisplayLocationForDate(const CalendarDate &day, LocationLookup lookup);
 
     bool hasSubevents() const;
     bool shouldUserVerifyBeforeChange() const override;
@@ -98,7 +103,8 @@ public:
 
     // Detaches `event` (this master or one of its generated occurrences);
     // null for an event of another series.
-    DetachedEvent *makeNewDetachedEventFromEvent(Event *event, const QVariant &value, const QString &key, bool select);
+    DetachedEvent *makeNewDetachedEventFromEvent(Event *event, const QVariant &value, const QString &key,
+                                                 DetachedEventSelection selection);
     void makeExceptonDateFromEvent(Event *event);
     // An exception that came in with an imported series.
     DetachedEvent *makeNewDetachedEventWithDict(const QVariantMap &exception);

@@ -12,9 +12,18 @@ class ManagedObject;
 class CalendarLayoutServices
 {
 public:
+    // What one page of a layout stands for; stored as its number.
+    enum Interval {
+        Monthly = 0,
+        Weekly = 1,
+        Daily = 2,
+    };
+    // The mode of calendarDatesChanged(): any change of the range.
+    static constexpr int AnyChangeMode = -1;
+
     virtual ~CalendarLayoutServices() = default;
 
-    // 0 monthly, 1 weekly, 2 daily pages.
+    // An Interval.
     virtual int layoutInterval() const = 0;
     // The title a new layout of this interval gets.
     virtual QString defaultTitle() const = 0;
@@ -29,7 +38,7 @@ public:
     // The grid elements on the layout's pages.
     virtual QList<ManagedObject *> grids() const = 0;
 
-    // The calendar's range changed; the mode is always -1 for now.
+    // The calendar's range changed; the mode is always AnyChangeMode for now.
     virtual void calendarDatesChanged(int mode) = 0;
     // A month or week-day name changed.
     virtual void calendarIntervalNamesChanged() = 0;

@@ -2,8 +2,8 @@
 
 #include "model/DisplayStyleParent.h"
 #include "model/Event.h"
+#include "model/ModelLog.h"
 
-#include <QDebug>
 #include <QScopedValueRollback>
 
 namespace {
@@ -77,7 +77,7 @@ bool DisplayStyle::setFromDictionaryRepresentation(const QVariantMap &dictionary
     const QVariant internal = dictionary.value(QStringLiteral("internal"));
     if ((entityName.isValid() && entityName != QVariant(QStringLiteral("DisplayStyle")))
         || (internal.isValid() && internal.typeId() != QMetaType::QVariantMap)) {
-        qWarning("DisplayStyle::setFromDictionaryRepresentation: not a display style's dictionary; ignored");
+        qCWarning(modelLog, "DisplayStyle::setFromDictionaryRepresentation: not a display style's dictionary; ignored");
         return false;
     }
     {

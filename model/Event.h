@@ -5,6 +5,8 @@
 #include "model/AttributeTable.h"
 #include "model/ComputedAttribute.h"
 #include "model/DisplayStyleParent.h"
+#include "model/EventDates.h"
+#include "model/EventTitle.h"
 #include "model/OVManagedObject.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/ParagraphStyle.h"
@@ -15,12 +17,10 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include <functional>
 #include <optional>
 
 class Calendar;
 class DisplayStyle;
-struct EventTitleLook;
 class OVManagedObjectContext;
 
 // The base of every event of a calendar: the stored event a user makes, the
@@ -29,6 +29,11 @@ class OVManagedObjectContext;
 // end along, an end never falls before its start), tells the calendar's
 // per-day lists of every date change at once, and holds the styled title and
 // the look that the grids draw.
+//
+// The entity answers to the program's names for all of this; the work is done
+// by its parts: EventDates (the dates, their notices and old documents' days),
+// EventTitle (the styled title), EventDictionaryForm and EventAppearance (the
+// dictionary forms and looks).
 //
 // An event registers undo steps of its own only while it is live
 // (userVerifyBeforeChanges) and not reading a dictionary; otherwise its changes
@@ -106,6 +111,10 @@ public:
         ComputedAttribute<Event, CalendarDate> endDate{this, "endDate", &Event::setEndDate, "EventEndDateActionName"};
         ComputedAttribute<Event, CalendarDate> endTime{this, "endTime", &Event::setEndTime, "EventEndTimeActionName"};
         ComputedAttribute<Event, QString> title{this, "title", &Event::setTitle, nullptr};
+        // Always null: the one key the event list observes, told of every
+        // change of the title and the dates it shows.
+        ComputedAttribute<Event, QVariant> eventListRefreshProperty{this, "eventListRefreshProperty",
+                                                                    &Event::setEventListRefreshProperty, nullptr};
     };
     static const Attributes &keys();
 
@@ -118,8 +127,8 @@ public:
     void setCalendar(Calendar *calendar);
 
     // Dates ------------------------------------------------------------------
-    CalendarDate startDateAndTime() const;
-    CalendarDate endDateAndTime() const;
+    CalendarDate startDateAndTime() const { return m_dates.startDateAndTime(); }
+    CalendarDate endDateAndTime() const { return m_dates.endDateAndTime(); }
     virtual void setStartDateAndTime(const CalendarDate &date);
     virtual void setEndDateAndTime(const CalendarDate &date);
     CalendarDate startDate() const { return startDateAndTime().beginningOfDay(); }
@@ -127,7 +136,7 @@ public:
     CalendarDate endDate() const { return endDateAndTime().endOfDay(); }
     CalendarDate endTime() const { return endDateAndTime(); }
     // The day of the argument (date setters) or its time of day (time setters)
-    // replaces that of the start or end.
+    // replaces that of the start or end; a null date changes nothing.
     virtual void setStartDate(const CalendarDate &date);
     virtual void setStartTime(const CalendarDate &time);
     virtual void setEndDate(const CalendarDate &date);
@@ -153,18 +162,21 @@ public:
     virtual int allDayDisplayIndex() const;
     virtual void setAllDayDisplayIndex(int index);
 
-    void updateRuntimeStartDateAndTimeFromStringProperty();
-    void updateRuntimeEndDateAndTimeFromStringProperty();
+    void updateRuntimeStartDateAndTimeFromStringProperty() { m_dates.updateRuntimeDate(EventDates::Boundary::Start); }
+    void updateRuntimeEndDateAndTimeFromStringProperty() { m_dates.updateRuntimeDate(EventDates::Boundary::End); }
 
     // The dates of an event just made from another (a series' occurrence):
     // stored at once, without the notices of the setters, which nothing can
     // observe yet. The end is not before the start.
-    void setDatesOfNewEvent(const CalendarDate &start, const CalendarDate &end);
+    void setDatesOfNewEvent(const CalendarDate &start, const CalendarDate &end)
+    {
+        m_dates.setDatesOfNewEvent(start, end);
+    }
 
     // End minus start, in seconds.
-    double duration() const;
-    bool fallsOnDateIgnoringTime(const CalendarDate &date) const;
-    bool moreThanOneDay() const;
+    double duration() const { return m_dates.duration(); }
+    bool fallsOnDateIgnoringTime(const CalendarDate &date) const { return m_dates.fallsOnDateIgnoringTime(date); }
+    bool moreThanOneDay() const { return m_dates.moreThanOneDay(); }
     // Inserted and not yet set up, or reading a dictionary: the start does not
     // drag the end along and an early end is kept.
     bool isBeingCreated() const { return m_eventInInsert || m_eventInSetFromDict; }
@@ -206,13 +218,16 @@ public:
     // Change signalling ---------------------------------------------------------
     // Null dates are filled from the current ones.
     void postEventDateChanged(const CalendarDate &priorStartDate, const CalendarDate &newStartDate,
-                              const CalendarDate &priorEndDate, const CalendarDate &newEndDate);
-    void postEventDateChanged();
-    void suppressEventDateChangedNotifications() { m_suppressEventDateChangedNotifications.raise(); }
-    void unsuppressEventDateChangedNotifications() { m_suppressEventDateChangedNotifications.lower(); }
+                              const CalendarDate &priorEndDate, const CalendarDate &newEndDate)
+    {
+        m_dates.postEventDateChanged(priorStartDate, newStartDate, priorEndDate, newEndDate);
+    }
+    void postEventDateChanged() { m_dates.postEventDateChanged({}, {}, {}, {}); }
+    void suppressEventDateChangedNotifications() { m_dates.eventDateChangedSuppression().raise(); }
+    void unsuppressEventDateChangedNotifications() { m_dates.eventDateChangedSuppression().lower(); }
     [[nodiscard]] NestingCounter::Scope suppressingEventDateChangedNotifications()
     {
-        return m_suppressEventDateChangedNotifications.raised();
+        return m_dates.eventDateChangedSuppression().raised();
     }
 
     bool userVerifyBeforeChanges() const { return m_userVerifyBeforeChanges; }
@@ -227,17 +242,21 @@ public:
     virtual bool shouldUserVerifyBeforeChange() const;
     // Whether a day, time or title setter of this class is running on the
     // event: the setters it calls through must not ask about the change again.
-    bool isInBaseSetStartTime() const { return m_inSetStartTime; }
-    bool isInBaseSetStartDate() const { return m_inSetStartDate; }
-    bool isInBaseSetEndTime() const { return m_inSetEndTime; }
-    bool isInBaseSetEndDate() const { return m_inSetEndDate; }
-    bool isInBaseSetTitle() const { return m_inSetTitle; }
+    bool isInBaseSetStartTime() const { return m_dates.isInSetStartTime(); }
+    bool isInBaseSetStartDate() const { return m_dates.isInSetStartDate(); }
+    bool isInBaseSetEndTime() const { return m_dates.isInSetEndTime(); }
+    bool isInBaseSetEndDate() const { return m_dates.isInSetEndDate(); }
+    bool isInBaseSetTitle() const { return m_title.isInSetText(); }
 
     // Only while live (userVerifyBeforeChanges) and not reading a dictionary;
     // otherwise the store's change tracking records the event's changes.
     bool registersOwnUndo() const override;
     using ManagedObject::didChangeValueForKey;
+    using ManagedObject::willChangeValueForKey;
+    void willChangeValueForKey(const QString &key) override;
     void didChangeValueForKey(const QString &key) override;
+    // Only tells the observers of "eventListRefreshProperty"; it holds nothing.
+    void setEventListRefreshProperty(const QVariant &);
 
     // Queues one coalesced "EventNeedsDisplayNotification" for this turn.
     virtual void needsDisplay();
@@ -351,40 +370,27 @@ public:
 protected:
     bool setupAfterInsertDone() const { return m_setupAfterInsertDone; }
     bool eventInSetFromDict() const { return m_eventInSetFromDict; }
-    bool inFixDateBoundaries504() const { return m_inFixDateBoundaries504; }
+    bool inFixDateBoundaries504() const { return m_dates.isFixingDateBoundaries504(); }
 
 private:
-    // Takes the values of the rows with `use`, as one undo step.
-    bool readDictionary(const QVariantMap &dictionary, AttributeUse use);
+    // They set the event's values as one reading of a dictionary.
+    friend class EventAppearance;
+    friend class EventDictionaryForm;
 
-    // Runs `change` with `flag` set and the undo step of a day or time setter.
-    void replaceDateOrTime(bool &flag, void (Event::*setter)(const CalendarDate &), const CalendarDate &old,
-                           const char *actionNameKey, const std::function<void()> &change);
-
-    CalendarDate runtimeDate(bool start) const;
-    void updateRuntimeDate(bool start);
-    void adoptLegacyDate(bool start);
-    bool fixLegacyBoundary(bool start);
-    QByteArray calendarDefaultAppearanceData() const;
-    void applyTitleLook(const EventTitleLook &look);
+    // Whether a change of `key` changes what the event list shows of the event.
+    static bool affectsEventListRefresh(const QString &key);
+    // Redraws, and refreshes what is cached of the stored forms after a change
+    // that did not come through the setters.
+    void followChange(const QString &key);
 
     bool m_eventInInsert = false;
     bool m_eventInSetFromDict = false;
     bool m_setupAfterInsertDone = false;
     bool m_userVerifyBeforeChanges = false;
     NestingCounter m_suppressUserVerifyBeforeChanges;
-    bool m_inSetStartTime = false;
-    bool m_inSetStartDate = false;
-    bool m_inSetEndTime = false;
-    bool m_inSetEndDate = false;
-    bool m_inSetTitle = false;
-    bool m_inSetTitleAttributedString = false;
     NestingCounter m_suppressNeedsDisplay;
-    NestingCounter m_suppressEventDateChangedNotifications;
-    bool m_inFixDateBoundaries504 = false;
-    mutable CalendarDate m_runtimeStartDateAndTime;
-    mutable CalendarDate m_runtimeEndDateAndTime;
-    mutable std::optional<AttributedString> m_titleAttributedString;
+    EventDates m_dates{*this};
+    EventTitle m_title{*this};
 
     static NestingCounter s_suppressAllEventsNeedsDisplay;
 };

@@ -3,6 +3,7 @@
 #include "model/CalendarImage.h"
 #include "model/DisplayStyle.h"
 #include "model/Event.h"
+#include "model/ModelLog.h"
 #include "platform/store/ManagedObjectContext.h"
 
 namespace {
@@ -25,7 +26,7 @@ std::optional<QVariantMap> dictionaryEntry(const QVariantMap &relationships, con
     if (!entry.isValid())
         return std::nullopt;
     if (entry.typeId() != QMetaType::QVariantMap) {
-        qWarning("readLookRelationships: the \"%s\" entry is no dictionary; ignored", qPrintable(key));
+        qCWarning(modelLog, "readLookRelationships: the \"%s\" entry is no dictionary; ignored", qPrintable(key));
         return std::nullopt;
     }
     return entry.toMap();

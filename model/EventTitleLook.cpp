@@ -2,6 +2,7 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/text/TextConstants.h"
+#include "platform/text/UserFont.h"
 
 namespace {
 
@@ -32,6 +33,33 @@ std::optional<TextAlignment> alignmentFromNumber(const QVariant &number)
 }
 
 } // namespace
+
+EventTitleLook EventTitleLook::factory()
+{
+    return {userFontOfSize(FactoryPointSize), QColor(Qt::black), std::nullopt};
+}
+
+AttributedString EventTitleLook::appliedTo(AttributedString title) const
+{
+    if (font)
+        title.setAttribute(*font, FontAttributeName);
+    if (color)
+        title.setAttribute(*color, ForegroundColorAttributeName);
+    if (alignment) {
+        ParagraphStyle style = paragraphStyleAtStart(title);
+        style.alignment = *alignment;
+        title.setAttribute(QVariant::fromValue(style), ParagraphStyleAttributeName);
+    }
+    return title;
+}
+
+ParagraphStyle EventTitleLook::paragraphStyleAtStart(const AttributedString &title)
+{
+    const QVariant style = title.isEmpty() ? QVariant() : title.attributeAt(ParagraphStyleAttributeName, 0);
+    if (style.metaType() == QMetaType::fromType<ParagraphStyle>())
+        return style.value<ParagraphStyle>();
+    return ParagraphStyle::defaultParagraphStyle();
+}
 
 EventTitleLook EventTitleLook::ofTitle(const AttributedString &title)
 {

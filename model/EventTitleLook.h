@@ -14,11 +14,22 @@
 // taken from the first character of the title.
 struct EventTitleLook
 {
-    std::optional<QFont> font;
-    std::optional<QColor> color;
-    std::optional<TextAlignment> alignment;
+    // The size of the user's font in a title nobody styled.
+    static constexpr qreal FactoryPointSize = 9;
+
+    std::optional<QFont> font = {};
+    std::optional<QColor> color = {};
+    std::optional<TextAlignment> alignment = {};
 
     bool isEmpty() const { return !font && !color && !alignment; }
+
+    // The user's font at the factory size, in black.
+    static EventTitleLook factory();
+    // `title` with what the look has laid over its whole length; the
+    // alignment goes into a copy of the title's own paragraph style.
+    AttributedString appliedTo(AttributedString title) const;
+    // The style of the first character, or the default one.
+    static ParagraphStyle paragraphStyleAtStart(const AttributedString &title);
 
     // The look of the first character; empty for an empty title.
     static EventTitleLook ofTitle(const AttributedString &title);

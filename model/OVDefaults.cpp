@@ -1,5 +1,6 @@
 #include "model/OVDefaults.h"
 
+#include "model/EventTitleLook.h"
 #include "platform/archive/Archive.h"
 #include "platform/plist/PropertyList.h"
 #include "platform/settings/UserSettings.h"
@@ -7,13 +8,10 @@
 
 #include <QColor>
 #include <QFont>
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLocale>
 
 namespace {
-
-constexpr int DefaultEventFontSize = 9;
 
 QVariantList nameDictionaries(const QStringList &names)
 {
@@ -22,13 +20,6 @@ QVariantList nameDictionaries(const QStringList &names)
     for (const QString &name : names)
         entries.append(QVariantMap{{IntervalNameKey, name}});
     return entries;
-}
-
-QFont defaultEventFont()
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSizeF(DefaultEventFontSize);
-    return font;
 }
 
 // The setting used to be a yes/no switch; it became a kind number with the
@@ -96,7 +87,9 @@ void SetupOVDefaults()
 
 void SetupOVDefaults(UserSettings &settings, const QString &appearancesPath)
 {
-    const QFont eventFont = defaultEventFont();
+    // New events' titles look like a title nobody styled.
+    const EventTitleLook eventTitleLook = EventTitleLook::factory();
+    const QFont eventFont = *eventTitleLook.font;
     const QString eventFontName = stringWithFormat(QStringLiteral("%@ %.0f"),
                                                    {QFontInfo(eventFont).family(), eventFont.pointSizeF()});
 
@@ -139,7 +132,7 @@ void SetupOVDefaults(UserSettings &settings, const QString &appearancesPath)
     registerArchivedDefault(settings, QColor::fromRgbF(139 / 255.0f, 178 / 255.0f, 1.0f, 1.0f), OVNewEventsColor);
     registerArchivedDefault(settings, QColor::fromHsvF(0.0f, 0.0f, 0.9f, 1.0f), OVBackstopColor);
     registerArchivedDefault(settings, eventFont, OVDefaultEventFont);
-    registerArchivedDefault(settings, QColor(Qt::black), OVDefaultEventFontColor);
+    registerArchivedDefault(settings, *eventTitleLook.color, OVDefaultEventFontColor);
 
     registerAppearanceDefaults(settings, appearancesPath);
 }

@@ -2,6 +2,7 @@
 
 #include "model/AttributeRow.h"
 #include "model/AttributeTable.h"
+#include "model/ModelLog.h"
 #include "platform/store/ManagedObjectContext.h"
 
 bool OVManagedObject::customUndoNameRegSuppressed() const
@@ -50,8 +51,8 @@ void OVManagedObject::takeDictionaryValues(const QVariantMap &values, AttributeU
         QVariant value = *found;
         const std::optional<CopyKeyKind> kind = row->copyKind();
         if (!kind || !acceptCopyValue(*kind, value) || !validateValueForKey(value, key)) {
-            qWarning("%s::setFromDictionaryRepresentation: a %s for \"%s\" skipped", qPrintable(entity()->name()),
-                     found->isValid() ? found->typeName() : "null", qPrintable(key));
+            qCWarning(modelLog, "%s::setFromDictionaryRepresentation: a %s for \"%s\" skipped",
+                      qPrintable(entity()->name()), found->isValid() ? found->typeName() : "null", qPrintable(key));
             continue;
         }
         row->applyCopiedValue(*this, value);

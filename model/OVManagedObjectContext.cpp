@@ -2,9 +2,9 @@
 
 #include "model/Calendar.h"
 #include "model/ModelClasses.h"
+#include "model/ModelLog.h"
 #include "platform/store/UndoRegistrationPause.h"
 
-#include <QDebug>
 
 namespace {
 
@@ -40,7 +40,7 @@ Calendar *OVManagedObjectContext::fetchRootCalendar()
     }();
     Calendar *calendar = found.size() == 1 ? dynamic_cast<Calendar *>(found.first()) : nullptr;
     if (!calendar)
-        qWarning("no rootCalendar in managed object context");
+        qCWarning(modelLog, "no rootCalendar in managed object context");
     return calendar;
 }
 
@@ -52,7 +52,7 @@ void OVManagedObjectContext::setUpTempItemContext()
 ManagedObjectContext *OVManagedObjectContext::tempItemContext() const
 {
     if (!m_tempItemMOC)
-        qWarning("OVManagedObjectContext::tempItemContext is NIL!!!");
+        qCWarning(modelLog, "OVManagedObjectContext::tempItemContext is NIL!!!");
     return m_tempItemMOC.get();
 }
 

@@ -3,6 +3,7 @@
 
 #include "model/CalendarEvent.h"
 #include "model/ModelConstants.h"
+#include "model/ModelLog.h"
 #include "model/RecurrenceExpansion.h"
 #include "model/RecurrenceRuleText.h"
 #include "model/RecurrenceValues.h"
@@ -420,7 +421,8 @@ void Recurrence::setValueDict(const QVariantMap &values)
     willChangeValueForKey(ValueDictKey);
     for (const QString &key : recurrenceObservableValueNames()) {
         if (!setValueOfKey(key, values.value(key)))
-            qWarning("Recurrence::setValueDict: skipped a %s for \"%s\"", values.value(key).typeName(), qPrintable(key));
+            qCWarning(modelLog, "Recurrence::setValueDict: skipped a %s for \"%s\"", values.value(key).typeName(),
+                      qPrintable(key));
     }
     didChangeValueForKey(ValueDictKey);
 }
@@ -441,8 +443,8 @@ void Recurrence::setFromDictionaryRepresentation(const QVariantMap &representati
     for (const QString &key : copyKeys()) {
         const auto entry = internal.constFind(key);
         if (entry != internal.cend() && !setValueOfKey(key, *entry))
-            qWarning("Recurrence::setFromDictionaryRepresentation: skipped a %s for \"%s\"", entry->typeName(),
-                     qPrintable(key));
+            qCWarning(modelLog, "Recurrence::setFromDictionaryRepresentation: skipped a %s for \"%s\"",
+                      entry->typeName(), qPrintable(key));
     }
 }
 

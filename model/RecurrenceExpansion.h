@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ModelLimits.h"
 #include "model/RecurrenceRule.h"
 #include "platform/values/CalendarDate.h"
 
@@ -64,7 +65,7 @@ public:
 
     // A century of daily occurrences: past that a range is damaged, and the
     // occurrences would only use up memory.
-    static constexpr int MaximumGeneratedOccurrences = 36600;
+    static constexpr int MaximumGeneratedOccurrences = CenturyOfDays;
 
     static Result recurrenceDates(const RecurrenceRule &rule, const CalendarDate &eventStart,
                                   const CalendarDate &calendarStart, const CalendarDate &calendarEnd);

@@ -97,7 +97,7 @@ int RecurringEvent::allDayDisplayIndex() const
     EventDisplayLocation *location = displayLocation();
     CalendarEvent *parent = parentEvent();
     if (!location && parent) {
-        location = parent->recurringEventDisplayLocationForDate(startDate(), false);
+        location = parent->recurringEventDisplayLocationForDate(startDate(), CalendarEvent::LocationLookup::Find);
         if (location)
             m_displayLocation = location->weak_from_this();
     }
@@ -109,7 +109,8 @@ void RecurringEvent::setAllDayDisplayIndex(int index)
     EventDisplayLocation *location = displayLocation();
     CalendarEvent *parent = parentEvent();
     if (!location && parent) {
-        location = parent->recurringEventDisplayLocationForDate(startDate(), true);
+        location =
+            parent->recurringEventDisplayLocationForDate(startDate(), CalendarEvent::LocationLookup::FindOrCreate);
         if (location)
             m_displayLocation = location->weak_from_this();
     }

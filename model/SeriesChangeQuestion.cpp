@@ -94,6 +94,20 @@ const FieldRow &rowFor(SeriesField field)
     return rows[int(field)];
 }
 
+// A day or time setter given no date changes nothing; there is nothing to ask.
+bool isNoDayOrTime(SeriesField field, const QVariant &value)
+{
+    switch (field) {
+    case SeriesField::StartTime:
+    case SeriesField::StartDate:
+    case SeriesField::EndTime:
+    case SeriesField::EndDate:
+        return dateOf(value).isNull();
+    default:
+        return false;
+    }
+}
+
 bool isUndoingOrRedoing(const Event &event)
 {
     const ManagedObjectContext *context = event.managedObjectContext();
@@ -254,6 +268,8 @@ QString SeriesChangeQuestion::keyForField(SeriesField field)
 void SeriesChangeQuestion::changeMaster(CalendarEvent &master, SeriesField field, const QVariant &value,
                                         SeriesSetterGuards &guards)
 {
+    if (isNoDayOrTime(field, value))
+        return;
     const FieldRow &row = rowFor(field);
     if (row.runsInsideBaseSetter(master)) {
         applyBaseSetter(master, field, value);
@@ -270,7 +286,8 @@ void SeriesChangeQuestion::changeMaster(CalendarEvent &master, SeriesField field
     const CalendarDate priorStart = master.startDateAndTime();
     switch (ask(row, "CalendarEvent", QStringLiteral("All"), value)) {
     case Answer::OnlyThisEvent:
-        SeriesEditor::makeNewDetachedEventFromEvent(master, master, value, row.key, true);
+        SeriesEditor::makeNewDetachedEventFromEvent(master, master, value, row.key,
+                                                    DetachedEventSelection::SelectDetachedEvent);
         break;
     case Answer::AllEvents:
         applyBaseSetter(master, field, value);
@@ -285,6 +302,8 @@ void SeriesChangeQuestion::changeMaster(CalendarEvent &master, SeriesField field
 void SeriesChangeQuestion::changeOccurrence(RecurringEvent &occurrence, SeriesField field, const QVariant &value,
                                             SeriesSetterGuards &guards)
 {
+    if (isNoDayOrTime(field, value))
+        return;
     const FieldRow &row = rowFor(field);
     if (row.runsInsideBaseSetter(occurrence)) {
         applyBaseSetter(occurrence, field, value);
@@ -313,9 +332,11 @@ void SeriesChangeQuestion::changeOccurrence(RecurringEvent &occurrence, SeriesFi
             const CalendarDate moved =
                 CalendarDate::fromDayNumber(dateOf(value).dayNumber(), master->startDateAndTime().secondOfDay());
             SeriesEditor::makeNewDetachedEventFromEvent(*master, occurrence, QVariant::fromValue(moved),
-                                                        keyForField(SeriesField::StartDateAndTime), true);
+                                                        keyForField(SeriesField::StartDateAndTime),
+                                                        DetachedEventSelection::SelectDetachedEvent);
         } else {
-            SeriesEditor::makeNewDetachedEventFromEvent(*master, occurrence, value, row.key, true);
+            SeriesEditor::makeNewDetachedEventFromEvent(*master, occurrence, value, row.key,
+                                                        DetachedEventSelection::SelectDetachedEvent);
         }
         break;
     case Answer::AllEvents: {

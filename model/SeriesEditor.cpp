@@ -3,6 +3,7 @@
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "model/DetachedEvent.h"
+#include "model/ModelLog.h"
 #include "model/Recurrence.h"
 #include "model/RecurrenceExpansion.h"
 #include "model/RecurringEvent.h"
@@ -10,7 +11,6 @@
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/store/ManagedObjectContext.h"
 
-#include <QDebug>
 
 #include <algorithm>
 #include <memory>
@@ -59,7 +59,7 @@ void deferredSelectEvent(Event &event)
             const auto selected = weakEvent.lock();
             const auto calendar = std::static_pointer_cast<Calendar>(weakCalendar.lock());
             if (selected && calendar && !selected->isDeleted())
-                calendar->selectEvent(selected.get(), false);
+                calendar->selectEvent(selected.get(), SelectionChange::Replace);
         },
         event.managedObjectContext());
 }
@@ -97,11 +97,12 @@ void SeriesEditor::finishDetachedEvent(CalendarEvent &master, DetachedEvent &det
 }
 
 DetachedEvent *SeriesEditor::makeNewDetachedEventFromEvent(CalendarEvent &master, Event &event, const QVariant &value,
-                                                          const QString &key, bool select)
+                                                          const QString &key, DetachedEventSelection selection)
 {
     const auto *occurrence = dynamic_cast<const RecurringEvent *>(&event);
     if (&event != &master && (!occurrence || occurrence->parentEvent() != &master || occurrence->isDeleted())) {
-        qWarning("SeriesEditor::makeNewDetachedEventFromEvent: the event is not of this series; nothing detached");
+        qCWarning(modelLog,
+                  "SeriesEditor::makeNewDetachedEventFromEvent: the event is not of this series; nothing detached");
         return nullptr;
     }
     DetachedEvent *detached = insertDetachedCopy(master);
@@ -118,7 +119,7 @@ DetachedEvent *SeriesEditor::makeNewDetachedEventFromEvent(CalendarEvent &master
     }
     finishDetachedEvent(master, *detached);
     makeExceptonDateFromEvent(master, event);
-    if (select)
+    if (selection == DetachedEventSelection::SelectDetachedEvent)
         deferredSelectEvent(*detached);
     master.catalogEvents();
     processPendingChanges(master);
@@ -142,7 +143,7 @@ DetachedEvent *SeriesEditor::makeNewDetachedEventWithDict(CalendarEvent &master,
     const CalendarDate end = exceptionDate(exception, QStringLiteral("end date"));
     const CalendarDate original = exceptionDate(exception, QStringLiteral("original date"));
     if (start.isNull() || end.isNull() || original.isNull() || !master.recurrence()) {
-        qWarning("SeriesEditor::makeNewDetachedEventWithDict: an imported exception without its dates; skipped");
+        qCWarning(modelLog, "SeriesEditor::makeNewDetachedEventWithDict: an imported exception without its dates; skipped");
         return nullptr;
     }
     DetachedEvent *detached = insertDetachedCopy(master);

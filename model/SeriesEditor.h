@@ -13,6 +13,12 @@ class DetachedEvent;
 class Event;
 class RecurringEvent;
 
+// Whether the event list selects a new detached event once the change is through.
+enum class DetachedEventSelection {
+    Unchanged,
+    SelectDetachedEvent,
+};
+
 // What the answers to a series change do to the series of a master: detach
 // one occurrence (its day becomes an exception of the rule and a detached
 // event with its own values stands in for it), split the series in two at an
@@ -26,7 +32,7 @@ public:
     // generated occurrences); a given key and value is the edit that led here.
     // Null, and nothing changed, for an event of another series.
     static DetachedEvent *makeNewDetachedEventFromEvent(CalendarEvent &master, Event &event, const QVariant &value,
-                                                        const QString &key, bool select);
+                                                        const QString &key, DetachedEventSelection selection);
     // The day of `event` becomes an exception of the series; a generated
     // occurrence goes.
     static void makeExceptonDateFromEvent(CalendarEvent &master, Event &event);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 
 // The fastest time of each named step across a benchmark's iterations, so a
@@ -38,12 +39,18 @@ public:
         }
     }
 
-    void printRatio(const char *step, const char *baseline, double goal) const
+    // A ratio with no goal is printed for comparison from run to run.
+    void printRatio(const char *step, const char *baseline, std::optional<double> goal = std::nullopt) const
     {
         const auto measured = m_seconds.find(step);
         const auto base = m_seconds.find(baseline);
-        if (measured != m_seconds.end() && base != m_seconds.end())
-            std::printf("%s / %s: %.2fx (goal: within %gx)\n", step, baseline, measured->second / base->second, goal);
+        if (measured == m_seconds.end() || base == m_seconds.end())
+            return;
+        const double ratio = measured->second / base->second;
+        if (goal)
+            std::printf("%s / %s: %.2fx (goal: within %gx)\n", step, baseline, ratio, *goal);
+        else
+            std::printf("%s / %s: %.2fx\n", step, baseline, ratio);
     }
 
 private:

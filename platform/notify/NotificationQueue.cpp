@@ -1,5 +1,6 @@
 #include "platform/notify/NotificationQueue.h"
 
+#include "platform/PlatformLog.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/runloop/EventLoopTurn.h"
 
@@ -88,8 +89,8 @@ void NotificationQueue::enqueueFromAnyThread(const Notification &notification, C
     const bool handedOver = QMetaObject::invokeMethod(
         this, [this, notification, mask] { enqueue(notification, mask); }, Qt::QueuedConnection);
     if (!handedOver)
-        qWarning("NotificationQueue::enqueueFromAnyThread: could not hand \"%s\" to the main thread",
-                 qPrintable(notification.name()));
+        qCWarning(platformLog, "NotificationQueue::enqueueFromAnyThread: could not hand \"%s\" to the main thread",
+                  qPrintable(notification.name()));
 }
 
 void NotificationQueue::postQueued()

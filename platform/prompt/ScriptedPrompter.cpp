@@ -62,12 +62,12 @@ void ScriptedPrompter::answerAlertWithButton(const QString &title)
 
 void ScriptedPrompter::answerOpenPanel(const std::optional<QString> &path)
 {
-    m_script.push_back(PanelScript{false, path});
+    m_script.push_back(PanelScript{PanelKind::Open, path});
 }
 
 void ScriptedPrompter::answerSavePanel(const std::optional<QString> &path)
 {
-    m_script.push_back(PanelScript{true, path});
+    m_script.push_back(PanelScript{PanelKind::Save, path});
 }
 
 void ScriptedPrompter::cancelNextProgressAfter(int checks)
@@ -122,24 +122,25 @@ AlertAnswer ScriptedPrompter::runAlert(const AlertRequest &request)
 std::optional<QString> ScriptedPrompter::runOpenPanel(const FilePanelRequest &request)
 {
     m_openPanels.push_back(request);
-    return runPanel(false, request);
+    return runPanel(PanelKind::Open, request);
 }
 
 std::optional<QString> ScriptedPrompter::runSavePanel(const FilePanelRequest &request)
 {
     m_savePanels.push_back(request);
-    return runPanel(true, request);
+    return runPanel(PanelKind::Save, request);
 }
 
-std::optional<QString> ScriptedPrompter::runPanel(bool save, const FilePanelRequest &request)
+std::optional<QString> ScriptedPrompter::runPanel(PanelKind kind, const FilePanelRequest &request)
 {
+    const bool save = kind == PanelKind::Save;
     const QString question = describePanel(save, request);
     const Script script = takeScript(question);
     const auto *panel = std::get_if<PanelScript>(&script);
-    if (!panel || panel->save != save)
+    if (!panel || panel->kind != kind)
         failScript(QStringLiteral("asked %1 where the script expected %2")
                        .arg(question, !panel ? QStringLiteral("an alert")
-                                             : panel->save ? QStringLiteral("a save panel") : QStringLiteral("an open panel")));
+                                             : panel->kind == PanelKind::Save ? QStringLiteral("a save panel") : QStringLiteral("an open panel")));
     return panel->path;
 }
 

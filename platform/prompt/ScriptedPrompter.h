@@ -55,15 +55,19 @@ private:
     {
         std::variant<AlertAnswer, QString> button;
     };
+    enum class PanelKind {
+        Open,
+        Save,
+    };
     struct PanelScript
     {
-        bool save;
+        PanelKind kind;
         std::optional<QString> path;
     };
     using Script = std::variant<AlertScript, PanelScript>;
 
     Script takeScript(const QString &question);
-    std::optional<QString> runPanel(bool save, const FilePanelRequest &request);
+    std::optional<QString> runPanel(PanelKind kind, const FilePanelRequest &request);
 
     std::deque<Script> m_script;
     std::deque<int> m_progressCancels;

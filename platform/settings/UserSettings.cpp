@@ -1,15 +1,13 @@
 #include "platform/settings/UserSettings.h"
 
+#include "platform/PlatformLog.h"
 #include "platform/archive/Archive.h"
 
-#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-Q_LOGGING_CATEGORY(settingsLog, "orvane.settings")
 
 bool isNumber(const QVariant &value)
 {
@@ -65,14 +63,20 @@ void UserSettings::registerDefaults(const QVariantMap &defaults)
 
 QVariant UserSettings::objectForKey(const QString &key) const
 {
+    const QVariant user = userObjectForKey(key);
+    return user.isValid() ? user : m_defaults.value(key);
+}
+
+QVariant UserSettings::userObjectForKey(const QString &key) const
+{
     const QVariant stored = m_settings->value(key);
-    if (stored.isValid()) {
-        ArchiveError error;
-        if (const auto value = Archive::decode(stored.toByteArray(), &error))
-            return *value;
-        qCWarning(settingsLog) << "UserSettings::objectForKey: ignoring the unreadable value of" << key << "-" << error.message;
-    }
-    return m_defaults.value(key);
+    if (!stored.isValid())
+        return {};
+    ArchiveError error;
+    if (const auto value = Archive::decode(stored.toByteArray(), &error))
+        return *value;
+    qCWarning(platformLog) << "UserSettings::userObjectForKey: ignoring the unreadable value of" << key << "-" << error.message;
+    return {};
 }
 
 void UserSettings::setObject(const QVariant &value, const QString &key)
@@ -84,7 +88,7 @@ void UserSettings::setObject(const QVariant &value, const QString &key)
     ArchiveError error;
     const auto data = Archive::encode(value, &error);
     if (!data) {
-        qCWarning(settingsLog) << "UserSettings::setObject: not storing" << key << "-" << error.message;
+        qCWarning(platformLog) << "UserSettings::setObject: not storing" << key << "-" << error.message;
         return;
     }
     m_settings->setValue(key, *data);
@@ -187,7 +191,7 @@ QVariant UserSettings::unarchivedDataForKey(const QString &key) const
     ArchiveError error;
     const auto value = Archive::decode(data, &error);
     if (!value)
-        qCWarning(settingsLog) << "UserSettings: the data of" << key << "is not an archive -" << error.message;
+        qCWarning(platformLog) << "UserSettings: the data of" << key << "is not an archive -" << error.message;
     return value.value_or(QVariant());
 }
 

@@ -34,6 +34,8 @@ public:
 
     // The user value, else the registered default, else null.
     QVariant objectForKey(const QString &key) const;
+    // The user value alone: null while the key answers its default.
+    QVariant userObjectForKey(const QString &key) const;
     // A null value removes the user value. A value without an archived form is
     // logged and not stored.
     void setObject(const QVariant &value, const QString &key);

@@ -1,5 +1,6 @@
 #include "platform/store/ManagedObject.h"
 
+#include "platform/PlatformLog.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/StoreValueCodec.h"
 #include "platform/store/UndoRegistrationPause.h"
@@ -62,17 +63,17 @@ const AttributeDescription *ManagedObject::attributeOrWarn(const AttributeKey &k
 
 void ManagedObject::warnOfMissingAttribute(const QString &key, const char *caller) const
 {
-    qWarning("ManagedObject::%s: %s has no attribute \"%s\"", caller,
-             m_entity ? qPrintable(m_entity->name()) : "an object outside any context", qPrintable(key));
+    qCWarning(platformLog, "ManagedObject::%s: %s has no attribute \"%s\"", caller,
+              m_entity ? qPrintable(m_entity->name()) : "an object outside any context", qPrintable(key));
 }
 
 const RelationshipDescription *ManagedObject::relationshipOrWarn(const QString &key, bool toMany, const char *caller) const
 {
     const RelationshipDescription *relationship = m_entity ? m_entity->relationship(key) : nullptr;
     if (!relationship || relationship->toMany != toMany) {
-        qWarning("ManagedObject::%s: %s has no %s relationship \"%s\"", caller,
-                 m_entity ? qPrintable(m_entity->name()) : "an object outside any context",
-                 toMany ? "to-many" : "to-one", qPrintable(key));
+        qCWarning(platformLog, "ManagedObject::%s: %s has no %s relationship \"%s\"", caller,
+                  m_entity ? qPrintable(m_entity->name()) : "an object outside any context",
+                  toMany ? "to-many" : "to-one", qPrintable(key));
         return nullptr;
     }
     return relationship;
@@ -142,8 +143,8 @@ void ManagedObject::assignAttribute(const AttributeDescription *attribute, const
 {
     QVariant value = given;
     if (!StoreValueCodec::normalize(attribute->type, value)) {
-        qWarning("ManagedObject::assignAttribute: refused a %s for %s.%s", given.typeName(),
-                 qPrintable(m_entity->name()), qPrintable(attribute->name));
+        qCWarning(platformLog, "ManagedObject::assignAttribute: refused a %s for %s.%s", given.typeName(),
+                  qPrintable(m_entity->name()), qPrintable(attribute->name));
         return;
     }
     // A cache of the decoded value goes with the value, whatever changed it:
@@ -174,13 +175,13 @@ bool ManagedObject::canRelateTo(const ManagedObject *object, const RelationshipD
     if (!object)
         return true;
     if (object->m_context != m_context || !object->m_registered || !m_registered) {
-        qWarning("ManagedObject::canRelateTo: %s.%s may only hold live objects of its own context",
-                 qPrintable(m_entity->name()), qPrintable(relationship->name));
+        qCWarning(platformLog, "ManagedObject::canRelateTo: %s.%s may only hold live objects of its own context",
+                  qPrintable(m_entity->name()), qPrintable(relationship->name));
         return false;
     }
     if (!object->m_entity->isKindOfEntity(relationship->destination)) {
-        qWarning("ManagedObject::canRelateTo: %s.%s cannot hold a %s", qPrintable(m_entity->name()),
-                 qPrintable(relationship->name), qPrintable(object->m_entity->name()));
+        qCWarning(platformLog, "ManagedObject::canRelateTo: %s.%s cannot hold a %s", qPrintable(m_entity->name()),
+                  qPrintable(relationship->name), qPrintable(object->m_entity->name()));
         return false;
     }
     return true;

@@ -22,3 +22,18 @@ std::shared_ptr<ManagedObject> ManagedObjectClassRegistry::create(const EntityDe
     }
     return std::make_shared<ManagedObject>();
 }
+
+ManagedObjectClassRegistry::ScopedRegistration::ScopedRegistration(const QString &entityName, Factory factory)
+    : m_entityName(entityName)
+    , m_previous(factories().value(entityName))
+{
+    registerClass(entityName, factory);
+}
+
+ManagedObjectClassRegistry::ScopedRegistration::~ScopedRegistration()
+{
+    if (m_previous)
+        factories().insert(m_entityName, m_previous);
+    else
+        factories().remove(m_entityName);
+}

@@ -1,5 +1,6 @@
 #include "platform/store/ManagedObjectContext.h"
 
+#include "platform/PlatformLog.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectClassRegistry.h"
@@ -116,7 +117,7 @@ ManagedObject *ManagedObjectContext::insertNewObject(const QString &entityName)
 {
     const EntityDescription *entity = m_model->entity(entityName);
     if (!entity) {
-        qWarning("ManagedObjectContext::insertNewObject: the model has no entity \"%s\"", qPrintable(entityName));
+        qCWarning(platformLog, "ManagedObjectContext::insertNewObject: the model has no entity \"%s\"", qPrintable(entityName));
         return nullptr;
     }
     std::shared_ptr<ManagedObject> object = ManagedObjectClassRegistry::create(*entity);
@@ -176,8 +177,8 @@ bool ManagedObjectContext::deleteObject(ManagedObject *object)
                 : QList<ManagedObject *>{candidate->m_toOne[size_t(relationship->slot)]};
             const auto isDoomed = [&](ManagedObject *o) { return cascades ? doomedSet.contains(o) : o == object; };
             if (std::any_of(held.begin(), held.end(), [&](ManagedObject *o) { return o && !isDoomed(o); })) {
-                qWarning("ManagedObjectContext::deleteObject: %s.%s denies the deletion",
-                         qPrintable(candidate->m_entity->name()), qPrintable(relationship->name));
+                qCWarning(platformLog, "ManagedObjectContext::deleteObject: %s.%s denies the deletion",
+                          qPrintable(candidate->m_entity->name()), qPrintable(relationship->name));
                 return false;
             }
         }
@@ -391,8 +392,8 @@ QList<ManagedObject *> ManagedObjectContext::executeFetchRequest(const FetchRequ
     QList<ManagedObject *> result;
     const EntityDescription *entity = m_model->entity(request.entityName);
     if (!entity) {
-        qWarning("ManagedObjectContext::executeFetchRequest: the model has no entity \"%s\"",
-                 qPrintable(request.entityName));
+        qCWarning(platformLog, "ManagedObjectContext::executeFetchRequest: the model has no entity \"%s\"",
+                  qPrintable(request.entityName));
         return result;
     }
     QList<const EntityDescription *> entities;
@@ -530,28 +531,28 @@ QString describe(const QList<ManagedObject *> &objects)
 
 void ManagedObjectContext::debug_DumpRegisteredObjectsGraph() const
 {
-    qInfo().noquote() << QStringLiteral("Registered Objects:\n\n%1").arg(describe(registeredObjects()));
+    qCInfo(platformLog).noquote() << QStringLiteral("Registered Objects:\n\n%1").arg(describe(registeredObjects()));
 }
 
 void ManagedObjectContext::debug_DumpInsertedObjectsGraph() const
 {
-    qInfo().noquote() << QStringLiteral("Inserted Objects:\n\n%1").arg(describe(insertedObjects()));
+    qCInfo(platformLog).noquote() << QStringLiteral("Inserted Objects:\n\n%1").arg(describe(insertedObjects()));
 }
 
 void ManagedObjectContext::debug_DumpDeletedObjectsGraph() const
 {
-    qInfo().noquote() << QStringLiteral("Deleted Objects:\n\n%1").arg(describe(deletedObjects()));
+    qCInfo(platformLog).noquote() << QStringLiteral("Deleted Objects:\n\n%1").arg(describe(deletedObjects()));
 }
 
 void ManagedObjectContext::debug_DumpUpdatedObjectsGraph() const
 {
-    qInfo().noquote() << QStringLiteral("Updated Objects:\n\n%1").arg(describe(updatedObjects()));
+    qCInfo(platformLog).noquote() << QStringLiteral("Updated Objects:\n\n%1").arg(describe(updatedObjects()));
 }
 
 void ManagedObjectContext::debug_DumpObjectStats() const
 {
-    qInfo("registeredObjects count: %i", int(m_objectsByNumber.size()));
-    qInfo("updatedObjects count: %i", int(m_updated.size()));
-    qInfo("insertedObjects count: %i", int(m_inserted.size()));
-    qInfo("deletedObjects count: %i", int(m_deleted.size()));
+    qCInfo(platformLog, "registeredObjects count: %i", int(m_objectsByNumber.size()));
+    qCInfo(platformLog, "updatedObjects count: %i", int(m_updated.size()));
+    qCInfo(platformLog, "insertedObjects count: %i", int(m_inserted.size()));
+    qCInfo(platformLog, "deletedObjects count: %i", int(m_deleted.size()));
 }

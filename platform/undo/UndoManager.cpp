@@ -1,5 +1,6 @@
 #include "platform/undo/UndoManager.h"
 
+#include "platform/PlatformLog.h"
 #include "platform/runloop/EventLoopTurn.h"
 
 #include <QtDebug>
@@ -75,9 +76,14 @@ struct UndoManager::Private
     void closeGroup();
     void closeAutomaticGroup();
     enum Direction { Undo, Redo };
+    // What becomes of the automatic group of the turn before a replay.
+    enum class AutomaticGroup {
+        Close,
+        Keep,
+    };
     // undo() and redo() first close the open top-level group, as the end of
     // the turn would; undoNestedGroup() insists that none is open.
-    void replayTopStep(Direction direction, bool closeOpenGroup);
+    void replayTopStep(Direction direction, AutomaticGroup automaticGroup);
 };
 
 UndoManager::RegistrationOff::RegistrationOff(UndoManager *manager) : m_manager(manager)
@@ -117,12 +123,12 @@ void UndoManager::registerUndo(const void *target, Action action)
     if (d->disableCount > 0)
         return;
     if (!action) {
-        qWarning("UndoManager::registerUndo: empty action ignored");
+        qCWarning(platformLog, "UndoManager::registerUndo: empty action ignored");
         return;
     }
     if (d->groupingLevel == 0) {
         if (!d->groupsByEvent) {
-            qWarning("UndoManager::registerUndo: no undo group is open; action ignored");
+            qCWarning(platformLog, "UndoManager::registerUndo: no undo group is open; action ignored");
             return;
         }
         // The caller has already folded its own pending changes in, so the
@@ -149,7 +155,7 @@ void UndoManager::beginUndoGrouping()
 void UndoManager::endUndoGrouping()
 {
     if (d->groupingLevel == 0) {
-        qWarning("UndoManager::endUndoGrouping: no undo group is open");
+        qCWarning(platformLog, "UndoManager::endUndoGrouping: no undo group is open");
         return;
     }
     // Changes made inside the group still belong to it.
@@ -181,7 +187,7 @@ void UndoManager::disableUndoRegistration()
 void UndoManager::enableUndoRegistration()
 {
     if (d->disableCount == 0) {
-        qWarning("UndoManager::enableUndoRegistration: registration is already enabled");
+        qCWarning(platformLog, "UndoManager::enableUndoRegistration: registration is already enabled");
         return;
     }
     --d->disableCount;
@@ -194,17 +200,17 @@ bool UndoManager::isUndoRegistrationEnabled() const
 
 void UndoManager::undo()
 {
-    d->replayTopStep(Private::Undo, true);
+    d->replayTopStep(Private::Undo, Private::AutomaticGroup::Close);
 }
 
 void UndoManager::redo()
 {
-    d->replayTopStep(Private::Redo, true);
+    d->replayTopStep(Private::Redo, Private::AutomaticGroup::Close);
 }
 
 void UndoManager::undoNestedGroup()
 {
-    d->replayTopStep(Private::Undo, false);
+    d->replayTopStep(Private::Undo, Private::AutomaticGroup::Keep);
 }
 
 bool UndoManager::canUndo() const
@@ -272,7 +278,7 @@ void UndoManager::removeAllActionsWithTarget(const void *target)
 void UndoManager::setLevelsOfUndo(int levels)
 {
     if (levels < 0) {
-        qWarning("UndoManager::setLevelsOfUndo: negative level count %d treated as unlimited", levels);
+        qCWarning(platformLog, "UndoManager::setLevelsOfUndo: negative level count %d treated as unlimited", levels);
         levels = 0;
     }
     d->levels = levels;
@@ -336,24 +342,24 @@ void UndoManager::Private::closeAutomaticGroup()
     if (groupingLevel == 1)
         q->endUndoGrouping();
     else
-        qWarning("UndoManager::closeAutomaticGroup: %d nested undo groups left open at the end of the turn",
-                 groupingLevel - 1);
+        qCWarning(platformLog, "UndoManager::closeAutomaticGroup: %d nested undo groups left open at the end of the turn",
+                  groupingLevel - 1);
 }
 
-void UndoManager::Private::replayTopStep(Direction direction, bool closeOpenGroup)
+void UndoManager::Private::replayTopStep(Direction direction, AutomaticGroup automaticGroup)
 {
     const bool undoingStep = direction == Undo;
     const char *method = undoingStep ? "undo" : "redo";
     if (undoing || redoing) {
-        qWarning("UndoManager::%s: called while an undo or redo is running", method);
+        qCWarning(platformLog, "UndoManager::%s: called while an undo or redo is running", method);
         return;
     }
     // Pending changes are folded in first; they may open the automatic group.
     Q_EMIT q->checkpoint();
-    if (closeOpenGroup && groupingLevel == 1)
+    if (automaticGroup == AutomaticGroup::Close && groupingLevel == 1)
         q->endUndoGrouping();
     if (groupingLevel > 0) {
-        qWarning("UndoManager::%s: %d undo groups are still open", method, groupingLevel);
+        qCWarning(platformLog, "UndoManager::%s: %d undo groups are still open", method, groupingLevel);
         return;
     }
     StepStack &source = undoingStep ? undoStack : redoStack;
@@ -372,14 +378,14 @@ void UndoManager::Private::replayTopStep(Direction direction, bool closeOpenGrou
     for (auto it = step.actions.rbegin(); it != step.actions.rend(); ++it)
         it->action();
     while (groupingLevel > 1) {
-        qWarning("UndoManager::%s: an action left an undo group open", method);
+        qCWarning(platformLog, "UndoManager::%s: an action left an undo group open", method);
         q->endUndoGrouping();
     }
     if (groupingLevel == 1) {
         openStep->name = step.name;
         q->endUndoGrouping();
     } else {
-        qWarning("UndoManager::%s: an action closed a group it had not opened", method);
+        qCWarning(platformLog, "UndoManager::%s: an action closed a group it had not opened", method);
     }
     (undoingStep ? undoing : redoing) = false;
     if (undoingStep)

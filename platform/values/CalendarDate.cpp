@@ -413,13 +413,26 @@ CalendarDate CalendarDate::dateByAddingDays(int days) const
     return isNull() ? CalendarDate() : checked(qint64(m_dayNumber) + days, m_secondOfDay);
 }
 
-int CalendarDate::daysSinceDate(const CalendarDate &date) const
+CalendarDate CalendarDate::dateByAddingSeconds(qint64 seconds) const
+{
+    const qint64 supportedSpan = (qint64(LastDayNumber) - FirstDayNumber + 1) * SecondsPerDay;
+    if (isNull() || seconds > supportedSpan || seconds < -supportedSpan)
+        return {};
+    const qint64 total = qint64(m_secondOfDay) + seconds;
+    const qint64 days = floorDivide(total, SecondsPerDay);
+    return checked(qint64(m_dayNumber) + days, int(total - days * SecondsPerDay));
+}
+
+qint64 CalendarDate::secondsSinceDate(const CalendarDate &date) const
 {
     if (isNull() || date.isNull())
         return 0;
-    const qint64 seconds = (qint64(m_dayNumber) - date.m_dayNumber) * SecondsPerDay
-        + (m_secondOfDay - date.m_secondOfDay);
-    return int(seconds / SecondsPerDay);
+    return (qint64(m_dayNumber) - date.m_dayNumber) * SecondsPerDay + (m_secondOfDay - date.m_secondOfDay);
+}
+
+int CalendarDate::daysSinceDate(const CalendarDate &date) const
+{
+    return int(secondsSinceDate(date) / SecondsPerDay);
 }
 
 // The largest number of whole units that, added to `date`, does not pass this

@@ -116,6 +116,11 @@ public:
     CalendarDate dateByAddingDays(int days) const;
     CalendarDate dateByAddingMonths(int months) const { return dateByAddingComponents(0, months, 0); }
     CalendarDate dateByAddingYears(int years) const { return dateByAddingComponents(years, 0, 0); }
+    // The instant `seconds` later (earlier when negative); null past the
+    // supported years.
+    CalendarDate dateByAddingSeconds(qint64 seconds) const;
+    // Seconds from `date` to this date; 0 when either is null.
+    qint64 secondsSinceDate(const CalendarDate &date) const;
     // Whole units from `date` to this date, negative when this one is earlier.
     int daysSinceDate(const CalendarDate &date) const;
     int monthsSinceDate(const CalendarDate &date) const;

@@ -14,6 +14,7 @@
 #include "platform/values/Clock.h"
 #include "support/CalendarDatePrinting.h"
 #include "support/ScopedDefaultLocale.h"
+#include "support/ScopedUserSetting.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -36,15 +37,17 @@ QVariantList nameList(const QStringList &names)
 class CalendarTest : public ::testing::Test
 {
 protected:
-    ~CalendarTest() override
-    {
-        EventLoopTurn::finish();
-        for (const QString &key : {DefaultStartMonth, DefaultMonthCount, OVMonthNames, OVWeekDayNames,
-                                   OVImportEventsOutsideOfCalendar, OVDefaultNoteAppearanceData})
-            settings().removeObjectForKey(key);
-    }
+    ~CalendarTest() override { EventLoopTurn::finish(); }
 
     static UserSettings &settings() { return UserSettings::standard(); }
+
+    // Every setting a test of the calendar may set, put back after it.
+    const ScopedUserSetting startMonthSetting{DefaultStartMonth};
+    const ScopedUserSetting monthCountSetting{DefaultMonthCount};
+    const ScopedUserSetting monthNamesSetting{OVMonthNames};
+    const ScopedUserSetting weekDayNamesSetting{OVWeekDayNames};
+    const ScopedUserSetting importOutsideSetting{OVImportEventsOutsideOfCalendar};
+    const ScopedUserSetting noteAppearanceSetting{OVDefaultNoteAppearanceData};
 
     void setRangeSettings(int startMonth, int monthCount)
     {
@@ -302,20 +305,21 @@ TEST_F(CalendarTest, ImportedSpansBelongWhenTheyReachTheRange)
     const struct
     {
         CalendarDate start, end;
-        bool allowFuture, outsideAllowed, usable;
+        Calendar::FutureStarts futureStarts;
+        bool outsideAllowed, usable;
     } cases[] = {
-        {CalendarDate(2007, 1, 1, 8), {}, false, false, true},
-        {CalendarDate(2006, 12, 31), {}, false, false, false},
-        {CalendarDate(2006, 12, 30), CalendarDate(2007, 1, 1), false, false, true},
-        {CalendarDate(2008, 1, 1), {}, false, false, false},
-        {CalendarDate(2008, 1, 1), {}, true, false, true},
-        {CalendarDate(1999, 1, 1), {}, false, true, true},
+        {CalendarDate(2007, 1, 1, 8), {}, Calendar::FutureStarts::Refused, false, true},
+        {CalendarDate(2006, 12, 31), {}, Calendar::FutureStarts::Refused, false, false},
+        {CalendarDate(2006, 12, 30), CalendarDate(2007, 1, 1), Calendar::FutureStarts::Refused, false, true},
+        {CalendarDate(2008, 1, 1), {}, Calendar::FutureStarts::Refused, false, false},
+        {CalendarDate(2008, 1, 1), {}, Calendar::FutureStarts::Allowed, false, true},
+        {CalendarDate(1999, 1, 1), {}, Calendar::FutureStarts::Refused, true, true},
     };
     for (const auto &c : cases) {
         settings().setBool(c.outsideAllowed, OVImportEventsOutsideOfCalendar);
-        EXPECT_EQ(Calendar::usableStartDate(c.start, c.end, c.allowFuture, *calendar), c.usable)
+        EXPECT_EQ(Calendar::usableStartDate(c.start, c.end, c.futureStarts, *calendar), c.usable)
             << ::testing::PrintToString(c.start) << " " << ::testing::PrintToString(c.end) << " future "
-            << c.allowFuture;
+            << (c.futureStarts == Calendar::FutureStarts::Allowed);
     }
 }
 
@@ -355,7 +359,7 @@ TEST_F(CalendarTest, UndoingAnEventInsertionClearsTheSelectionAndPostsOneChange)
     calendar->addEventsObject(event);
     EventLoopTurn::finish();
     ASSERT_EQ(calendar->internal_calendarEvents(), QList<ManagedObject *>{event});
-    calendar->selectEvent(event, false);
+    calendar->selectEvent(event, SelectionChange::Replace);
     EXPECT_TRUE(calendar->isOnlyEventSelected(event));
 
     int posted = 0;
@@ -430,10 +434,10 @@ TEST_F(CalendarTest, DefaultAppearancesComeFromTheDocumentBeforeTheUserSettings)
     Calendar *calendar = newCalendar();
     settings().setObject(QByteArray("user"), OVDefaultNoteAppearanceData);
     EXPECT_EQ(calendar->defaultNoteAppearanceData(), QByteArray("user"));
-    calendar->setDefaultNoteAppearanceData(QByteArray("document"), false);
+    calendar->setDefaultNoteAppearanceData(QByteArray("document"), AppearanceDefaultScope::DocumentOnly);
     EXPECT_EQ(calendar->defaultNoteAppearanceData(), QByteArray("document"));
     EXPECT_EQ(settings().dataForKey(OVDefaultNoteAppearanceData), QByteArray("user"));
-    calendar->setDefaultNoteAppearanceData(QByteArray("both"), true);
+    calendar->setDefaultNoteAppearanceData(QByteArray("both"), AppearanceDefaultScope::DocumentAndUser);
     EXPECT_EQ(settings().dataForKey(OVDefaultNoteAppearanceData), QByteArray("both"));
     EXPECT_TRUE(calendar->defaultPictureAppearanceData().isEmpty());
 }

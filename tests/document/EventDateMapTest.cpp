@@ -140,6 +140,16 @@ TEST_F(EventDateMapTest, DamagedOrStaleDaysAreFetchedAgainWhileTheOthersLoad)
     const auto allDayList = [](const QVariantList &list) { return QVariantMap{{AllDayEventsKey, list}}; };
     const QString calendarURI = calendar->objectURI();
     const QString tripURI = trip->objectURI();
+    // The busy day as saved, with its all-day list changed.
+    const auto changeAllDayList = [busyDay](const std::function<void(QVariantList &)> &change) {
+        return [busyDay, change](QVariantMap &map) {
+            QVariantMap entry = map.value(CalendarDayEventCache::dayKey(busyDay)).toMap();
+            QVariantList list = entry.value(AllDayEventsKey).toList();
+            change(list);
+            entry.insert(AllDayEventsKey, list);
+            map.insert(CalendarDayEventCache::dayKey(busyDay), entry);
+        };
+    };
     const struct
     {
         const char *name;
@@ -154,6 +164,9 @@ TEST_F(EventDateMapTest, DamagedOrStaleDaysAreFetchedAgainWhileTheOthersLoad)
         {"list of the wrong type", busyDay, replaceDay(busyDay, QVariantMap{{TimedEventsKey, tripURI}}), {}},
         {"entry of the wrong type", busyDay, replaceDay(busyDay, QVariantList{}), {}},
         {"element of the wrong type", busyDay, replaceDay(busyDay, allDayList({42})), {}},
+        {"day saved empty that an event falls on", busyDay, replaceDay(busyDay, QVariantMap()), {}},
+        {"event listed twice", busyDay, changeAllDayList([tripURI](QVariantList &list) { list.append(tripURI); }), {}},
+        {"event left out", busyDay, changeAllDayList([tripURI](QVariantList &list) { list.removeAll(tripURI); }), {}},
         {"deleted event", busyDay, {}, [tripURI](CalendarDocument &document) {
              document.managedObjectContext()->deleteObject(document.managedObjectContext()->objectWithURI(tripURI));
          }},

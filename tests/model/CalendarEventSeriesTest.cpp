@@ -303,14 +303,14 @@ TEST_F(SeriesTest, OccurrencesForwardTheirLookAndAllDayToTheMaster)
 
     // All-day from an occurrence: the master's flag, the stored copies the
     // per-day lists fetch by, and one notice over the whole series: three
-    // occurrences two weeks apart end six weeks after the master's end.
+    // days two weeks apart, the last of them four weeks after the master's.
     occurrence->setAllDay(true);
     EXPECT_TRUE(master->allDay());
     for (const RecurringEvent *each : occurrences)
         EXPECT_TRUE(each->primitiveValueForKey(QStringLiteral("allDay")).toBool());
     ASSERT_FALSE(posted.empty());
     EXPECT_EQ(posted.back().userInfo().value(EventNewEndDate).value<CalendarDate>().beginningOfDay(),
-              CalendarDate(2008, 2, 13));
+              CalendarDate(2008, 1, 30));
     undoManager.undo();
     EventLoopTurn::finish();
     EXPECT_FALSE(master->allDay());
@@ -358,6 +358,33 @@ TEST_F(SeriesTest, DayListsShowTheOccurrencesAndFollowRegeneration)
     const DayEvents twelfth = calendar()->eventsForDate(CalendarDate(2008, 3, 12));
     EXPECT_TRUE(twelfth.timedEvents.isEmpty());
     EXPECT_EQ(twelfth.allDayEvents.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SeriesTest, AllDayChangeOfACountedSeriesRefreshesEveryDayItReaches)
+{
+    // Ten weekdays from Monday 7 January: the last is Friday 18 January, well
+    // past ten days after the first.
+    master->setStartDateAndTime(CalendarDate(2008, 1, 7, 10, 0));
+    QVariantList weekdays;
+    for (int day = 1; day <= 5; ++day)
+        weekdays.append(QVariantMap{{RecurrenceByday_DayKey, day}, {RecurrenceByday_FreqKey, 0}});
+    master->setRecurrenceValues(QVariantMap{{QStringLiteral("frequency"), DailyFreq},
+                                            {QStringLiteral("interval"), 1},
+                                            {QStringLiteral("count"), 10},
+                                            {QStringLiteral("byday"), weekdays}});
+    EventLoopTurn::finish();
+    const CalendarDate lastDay(2008, 1, 18);
+    ASSERT_EQ(occurrenceDays().constLast(), lastDay);
+    ASSERT_EQ(calendar()->eventsForDate(lastDay).timedEvents.size(), 1);
+
+    master->setAllDay(true);
+    const DayEvents last = calendar()->eventsForDate(lastDay);
+    EXPECT_TRUE(last.timedEvents.isEmpty());
+    EXPECT_EQ(last.allDayEvents.size(), 1);
 }
 
 } // namespace

@@ -145,8 +145,9 @@ TEST_F(DayEventListsTest, HeldListsStayWithinTheirBoundAndAnswerAsAnUnboundedCac
         const bool overTheBound = date == day(4, 4);
         ASSERT_LE(bounded.heldEventCount(), overTheBound ? 23 : bound) << qPrintable(date.descriptionDateOnly());
         // A day asked again and again stays while the others come and go.
-        if (date > day(3, 1) && !overTheBound)
+        if (date > day(3, 1) && !overTheBound) {
             ASSERT_TRUE(bounded.holdsDate(day(3, 1))) << qPrintable(date.descriptionDateOnly());
+        }
         bounded.eventsForDate(day(3, 1));
     }
     EXPECT_EQ(bounded.eventsForDate(day(4, 4)).allDayEvents.size(), 22);

@@ -5,6 +5,7 @@
 #include "model/DisplayStyle.h"
 #include "model/EventFactoryLook.h"
 #include "platform/settings/UserSettings.h"
+#include "support/ScopedUserSetting.h"
 
 namespace {
 
@@ -31,13 +32,6 @@ void expectHsv(const QColor &color, HsvF expected, const char *what)
     EXPECT_NEAR(actual.value, expected.value, tolerance) << what;
 }
 
-// The setting under test for the length of a test.
-class ScopedNewEventsColor
-{
-public:
-    explicit ScopedNewEventsColor(const QColor &color) { UserSettings::standard().setColor(color, OVNewEventsColor); }
-    ~ScopedNewEventsColor() { UserSettings::standard().removeObjectForKey(OVNewEventsColor); }
-};
 
 TEST(EventFactoryLookTest, TintsFollowTheNewEventsColour)
 {
@@ -79,7 +73,8 @@ protected:
 
 TEST_F(DetachedEventTest, FactoryLookStylesItsOwnDisplayStyleAndUndoesInOneStep)
 {
-    const ScopedNewEventsColor setting(QColor::fromHsvF(0.6f, 0.5f, 0.6f));
+    const ScopedUserSetting newEventsColor(OVNewEventsColor);
+    UserSettings::standard().setColor(QColor::fromHsvF(0.6f, 0.5f, 0.6f), OVNewEventsColor);
     DetachedEvent *detached = insertDetached();
     ASSERT_NE(detached->displayStyle(), nullptr);
     settle();

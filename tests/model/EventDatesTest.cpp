@@ -4,8 +4,10 @@
 #include "platform/keyboard/KeyModifiers.h"
 #include "platform/keyboard/ScopedKeyModifiers.h"
 #include "platform/settings/UserSettings.h"
+#include "platform/values/Clock.h"
+#include "support/ScopedUserSetting.h"
 
-#include <QDateTime>
+#include <functional>
 
 namespace {
 
@@ -174,15 +176,15 @@ TEST_F(EventTest, AllDayDisplayIndexOrdersPlacedEventsFirstThenByTitle)
 
 TEST_F(EventTest, NewEventKindFollowsTheSettingAndTheOptionKey)
 {
-    UserSettings &settings = UserSettings::standard();
-    settings.setInteger(1, QStringLiteral("NewEventType"));
-    const CalendarDate today = CalendarDate::dateWithDate(QDateTime::currentDateTime()).beginningOfDay();
+    const ScopedUserSetting newEventType(OVNewEventType);
+    UserSettings::standard().setInteger(1, OVNewEventType);
+    const ScopedClock clock(at(5, 14, 20));
 
     auto *allDay = context.insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
     allDay->setupAfterInsert();
     EXPECT_TRUE(allDay->allDay());
-    EXPECT_EQ(allDay->startDateAndTime(), today);
-    EXPECT_EQ(allDay->endDateAndTime().dateOnlyInt(), today.dateOnlyInt());
+    EXPECT_EQ(allDay->startDateAndTime(), at(5, 0, 0));
+    EXPECT_EQ(allDay->endDateAndTime(), at(5, 23, 59)) << "the stored end keeps whole minutes";
     EXPECT_TRUE(allDay->userVerifyBeforeChanges());
     ASSERT_NE(allDay->displayStyle(), nullptr);
 
@@ -191,9 +193,67 @@ TEST_F(EventTest, NewEventKindFollowsTheSettingAndTheOptionKey)
         auto *timed = context.insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
         timed->setupAfterInsert();
         EXPECT_FALSE(timed->allDay());
-        EXPECT_EQ(timed->duration(), 3600.0);
+        EXPECT_EQ(timed->startDateAndTime(), at(5, 14, 20));
+        EXPECT_EQ(timed->endDateAndTime(), at(5, 15, 20));
     }
-    settings.removeObjectForKey(QStringLiteral("NewEventType"));
+}
+
+TEST_F(EventTest, NullDayOrTimeChangesNothing)
+{
+    for (void (Event::*setter)(const CalendarDate &) :
+         {&Event::setStartDate, &Event::setStartTime, &Event::setEndDate, &Event::setEndTime}) {
+        CalendarEvent *event = liveTimedEvent();
+        (event->*setter)(CalendarDate());
+        EventLoopTurn::finish();
+        EXPECT_EQ(event->startDateAndTime(), at(5, 10, 0));
+        EXPECT_EQ(event->endDateAndTime(), at(5, 11, 30));
+        EXPECT_TRUE(posted.empty());
+        EXPECT_FALSE(undoManager.canUndo());
+    }
+}
+
+TEST_F(EventTest, EventListRefreshFollowsEveryTitleAndDateChange)
+{
+    CalendarEvent *event = liveTimedEvent();
+    const QString refreshKey = QStringLiteral("eventListRefreshProperty");
+    int told = 0;
+    const KeyObservation refresh = event->observeKey(refreshKey, [&told](const KeyChange &change) {
+        if (!change.prior)
+            ++told;
+    });
+    const auto undoTrackedTitle = [&] {
+        event->setUserVerifyBeforeChanges(false);
+        event->setTitle(QStringLiteral("Tracked"));
+        EventLoopTurn::finish();
+        told = 0;
+        undoManager.undo();
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> change;
+        bool tells;
+    };
+    const Case cases[] = {
+        {"title", [&] { event->setTitle(QStringLiteral("Dentist")); }, true},
+        {"styled title", [&] { event->setTitleAttributedString(AttributedString(QStringLiteral("Doctor"))); }, true},
+        {"start day", [&] { event->setStartDate(at(6, 0, 0)); }, true},
+        {"start time", [&] { event->setStartTime(at(1, 9, 0)); }, true},
+        {"start", [&] { event->setStartDateAndTime(at(7, 8, 0)); }, true},
+        {"end day", [&] { event->setEndDate(at(9, 0, 0)); }, true},
+        {"end time", [&] { event->setEndTime(at(1, 23, 0)); }, true},
+        {"end", [&] { event->setEndDateAndTime(at(10, 12, 0)); }, true},
+        {"all-day", [&] { event->setAllDay(true); }, true},
+        {"title restored by the store's own history", undoTrackedTitle, true},
+        {"the key itself", [&] { event->setEventListRefreshProperty(QVariant()); }, true},
+        {"a note is not listed", [&] { event->setNote(QStringLiteral("bring the forms")); }, false},
+    };
+    for (const Case &c : cases) {
+        told = 0;
+        c.change();
+        EXPECT_EQ(told > 0, c.tells) << c.name;
+    }
+    EXPECT_FALSE(event->valueForKey(refreshKey).isValid());
 }
 
 TEST_F(EventTest, OldDocumentDaysMoveToTheNearerBoundary)

@@ -1,7 +1,6 @@
 #include "model/Attribute.h"
 #include "model/AttributeTable.h"
 #include "model/Calendar.h"
-#include "model/CalendarEvent.h"
 #include "model/IntervalName.h"
 #include "model/OVManagedObject.h"
 #include "model/OVManagedObjectContext.h"
@@ -42,10 +41,12 @@ protected:
 
     NotedEvent *newEvent()
     {
-        ManagedObjectClassRegistry::registerClass<NotedEvent>(QStringLiteral("CalendarEvent"));
-        auto *event = context.insertNewObject<NotedEvent>(QStringLiteral("CalendarEvent"));
-        // Later tests of the same process make real events again.
-        ManagedObjectClassRegistry::registerClass<CalendarEvent>(QStringLiteral("CalendarEvent"));
+        NotedEvent *event = nullptr;
+        {
+            const ManagedObjectClassRegistry::ScopedRegistration noted(
+                QStringLiteral("CalendarEvent"), ManagedObjectClassRegistry::factoryOf<NotedEvent>());
+            event = context.insertNewObject<NotedEvent>(QStringLiteral("CalendarEvent"));
+        }
         EventLoopTurn::finish();
         undo.removeAllActions();
         return event;

@@ -324,6 +324,20 @@ TEST_F(SeriesEditsTest, NoQuestionWithoutSubeventsOrForAnEqualValue)
     EXPECT_TRUE(prompter.alerts().empty());
 }
 
+TEST_F(SeriesEditsTest, NullDayOrTimeAsksNothingAndChangesNothing)
+{
+    const std::string before = snapshot();
+    for (Event *event : {static_cast<Event *>(master), static_cast<Event *>(occurrence(3))})
+        for (void (Event::*setter)(const CalendarDate &) :
+             {&Event::setStartDate, &Event::setStartTime, &Event::setEndDate, &Event::setEndTime})
+            (event->*setter)(CalendarDate());
+    EventLoopTurn::finish();
+
+    EXPECT_TRUE(prompter.alerts().empty());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(undoManager.canUndo());
+}
+
 TEST_F(SeriesEditsTest, MovingAnOccurrenceBeforeTheFirstDayAsksAboutTheWholeSeries)
 {
     prompter.answerAlertWithButton(QStringLiteral("All"));
@@ -372,7 +386,7 @@ TEST_F(SeriesEditsTest, ImportedExceptionTakesTheOriginalDayOutOfTheSeries)
 
     EXPECT_EQ(master->makeNewDetachedEventWithDict({{QStringLiteral("summary"), QStringLiteral("no dates")}}), nullptr);
     CalendarEvent *other = liveTimedEvent();
-    EXPECT_EQ(master->makeNewDetachedEventFromEvent(other, {}, {}, false), nullptr);
+    EXPECT_EQ(master->makeNewDetachedEventFromEvent(other, {}, {}, DetachedEventSelection::Unchanged), nullptr);
     EXPECT_EQ(allEvents(Event::DetachedEventType).size(), 1);
 }
 

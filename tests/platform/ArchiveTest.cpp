@@ -200,9 +200,18 @@ TEST(Archive, MalformedInputIsRejectedWithAMessage)
     const QByteArray good = *Archive::encode(QVariantMap{{QStringLiteral("k"), QColor(Qt::red)}});
     EXPECT_TRUE(Archive::decode(good));
 
+    // Wrapped one append at a time: a braced QCborArray{deep} may copy instead
+    // of nest, as some compilers read it.
     QCborArray deep{1};
-    for (int i = 0; i < 70; ++i)
-        deep = QCborArray{deep};
+    for (int i = 0; i < 70; ++i) {
+        QCborArray wrapper;
+        wrapper.append(deep);
+        deep = wrapper;
+    }
+    int depth = 0;
+    for (QCborValue level(deep); level.isArray(); level = level.toArray().first())
+        ++depth;
+    ASSERT_EQ(depth, 71);
     QCborMap wrongComponent{{QStringLiteral("model"), QStringLiteral("rgb")},
                             {QStringLiteral("components"), QCborArray{0.5, QStringLiteral("red"), 0.5}},
                             {QStringLiteral("alpha"), 1.0}};

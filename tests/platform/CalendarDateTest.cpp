@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 CalendarDate day(int yyyymmdd, int hour = 0, int minute = 0, int second = 0)
@@ -163,6 +165,18 @@ TEST(CalendarDate, AddsUnitsKeepingTheTimeOfDayAndCarryingMissingMonthDays)
     EXPECT_EQ(day(20080301).dateBySubtractingOneDay(), day(20080229));
     EXPECT_EQ(day(20070315, 9).dateByAddingMonths(-3), day(20061215, 9));
     EXPECT_EQ(day(20070315, 9).dateByAddingYears(-7), day(20000315, 9));
+
+    // Seconds carry over days either way, and back to where they began.
+    const CalendarDate late(2007, 12, 31, 23, 30, 15);
+    for (const qint64 seconds : {qint64(0), qint64(1800), qint64(-86400 * 3 - 7), qint64(86400) * 400 + 59}) {
+        const CalendarDate moved = late.dateByAddingSeconds(seconds);
+        EXPECT_EQ(moved.secondsSinceDate(late), seconds) << seconds;
+        EXPECT_EQ(moved.dateByAddingSeconds(-seconds), late) << seconds;
+    }
+    EXPECT_EQ(late.dateByAddingSeconds(1800), CalendarDate(2008, 1, 1, 0, 0, 15));
+    EXPECT_TRUE(late.dateByAddingSeconds(std::numeric_limits<qint64>::max()).isNull());
+    EXPECT_TRUE(CalendarDate().dateByAddingSeconds(60).isNull());
+    EXPECT_EQ(late.secondsSinceDate(CalendarDate()), 0);
 }
 
 TEST(CalendarDate, CountsWholeUnitsBetweenDates)

@@ -1,5 +1,6 @@
 #include "platform/archive/Archive.h"
 #include "platform/settings/UserSettings.h"
+#include "support/ScopedUserSetting.h"
 
 #include <QSizeF>
 #include <QTemporaryDir>
@@ -80,10 +81,13 @@ TEST_F(UserSettingsTest, UserValuesOverrideRegisteredDefaultsUntilRemoved)
     QStringList changes;
     QObject::connect(settings.get(), &UserSettings::valueChanged, [&](const QString &key) { changes.append(key); });
     settings->registerDefaults({{QStringLiteral("level"), 3}});
+    EXPECT_FALSE(settings->userObjectForKey(QStringLiteral("level")).isValid());
     settings->setInteger(7, QStringLiteral("level"));
     EXPECT_EQ(settings->integerForKey(QStringLiteral("level")), 7);
+    EXPECT_EQ(settings->userObjectForKey(QStringLiteral("level")), 7);
     settings->removeObjectForKey(QStringLiteral("level"));
     EXPECT_EQ(settings->integerForKey(QStringLiteral("level")), 3);
+    EXPECT_FALSE(settings->userObjectForKey(QStringLiteral("level")).isValid());
     settings->setObject(QVariant(), QStringLiteral("level"));
     EXPECT_EQ(changes, QStringList(3, QStringLiteral("level"))) << "registered, set, removed; removing again changes nothing";
 
@@ -119,6 +123,7 @@ TEST(StandardUserSettings, RegisteredDefaultColourAnswersUntilAColourIsStored)
 {
     UserSettings &standard = UserSettings::standard();
     const QString key = QStringLiteral("TestBackstopColor");
+    const ScopedUserSetting putBack(key);
     standard.removeObjectForKey(key);
     QTemporaryDir directory;
     UserSettings other(directory.filePath(QStringLiteral("other.ini")), QSettings::IniFormat);

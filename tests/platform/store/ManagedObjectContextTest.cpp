@@ -2,6 +2,7 @@
 #include "platform/store/AttributeKey.h"
 #include "platform/store/TypedAttributeKey.h"
 #include "platform/store/ManagedObject.h"
+#include "platform/store/ManagedObjectClassRegistry.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/undo/UndoManager.h"
 #include "tests/platform/store/StoreTestModel.h"
@@ -38,6 +39,36 @@ TEST_F(ContextTest, InsertionSetsDefaultsAndRefusesUnknownEntities)
     EXPECT_FALSE(o->defaultAttributeValueForKey(QStringLiteral("nothing")).isValid());
     EXPECT_EQ(insert("Nonsense"), nullptr);
     EXPECT_EQ(context.insertedObjects(), QList<ManagedObject *>{o});
+}
+
+namespace {
+
+class Special : public ManagedObject
+{
+};
+
+class Stand : public ManagedObject
+{
+};
+
+} // namespace
+
+TEST_F(ContextTest, AScopedClassStandsInForItsScopeOnly)
+{
+    const ManagedObjectClassRegistry::ScopedRegistration special(QStringLiteral("SpecialItem"),
+                                                                 ManagedObjectClassRegistry::factoryOf<Special>());
+    {
+        const ManagedObjectClassRegistry::ScopedRegistration standIn(QStringLiteral("SpecialItem"),
+                                                                     ManagedObjectClassRegistry::factoryOf<Stand>());
+        const ManagedObjectClassRegistry::ScopedRegistration first(QStringLiteral("Item"),
+                                                                   ManagedObjectClassRegistry::factoryOf<Stand>());
+        EXPECT_TRUE(dynamic_cast<Stand *>(insert("SpecialItem")));
+        EXPECT_TRUE(dynamic_cast<Stand *>(insert("Item")));
+    }
+    EXPECT_TRUE(dynamic_cast<Special *>(insert("SpecialItem"))) << "the class before comes back";
+    EXPECT_TRUE(dynamic_cast<Special *>(insert("VerySpecialItem")));
+    ManagedObject *item = insert("Item");
+    EXPECT_FALSE(dynamic_cast<Stand *>(item) || dynamic_cast<Special *>(item)) << "an entity that had none has none again";
 }
 
 TEST_F(ContextTest, ValuesAreNormalisedToTheAttributeTypeAndWrongTypesRefused)

@@ -267,7 +267,8 @@ public:
 
 TEST_F(XmlStoreTest, ObjectsMadeWhileWakingUpAreFullyRegisteredWithoutAnUndoStep)
 {
-    ManagedObjectClassRegistry::registerClass<BadgeAddingAnItemOnWake>(QStringLiteral("Badge"));
+    const ManagedObjectClassRegistry::ScopedRegistration badge(
+        QStringLiteral("Badge"), ManagedObjectClassRegistry::factoryOf<BadgeAddingAnItemOnWake>());
     {
         ManagedObjectContext source(storeTestModel());
         source.insertNewObject(QStringLiteral("Badge"));

@@ -1,0 +1,339 @@
+#include "model/EventDates.h"
+
+#include "model/Event.h"
+#include "model/LegacyDates.h"
+#include "model/ModelConstants.h"
+#include "model/UndoableChange.h"
+#include "platform/notify/NotificationCenter.h"
+#include "platform/store/ManagedObjectContext.h"
+
+#include <QScopedValueRollback>
+
+#include <optional>
+
+namespace {
+
+constexpr int OneMinute = 60;
+
+const Attribute<Event, QString> &stringKey(EventDates::Boundary boundary)
+{
+    const Event::Attributes &attributes = Event::keys();
+    return boundary == EventDates::Boundary::Start ? attributes.startDateAndTimeString
+                                                   : attributes.endDateAndTimeString;
+}
+
+// The key under which documents from before the string forms kept the date.
+const AttributeKey &runtimeKey(EventDates::Boundary boundary)
+{
+    const Event::Attributes &attributes = Event::keys();
+    return boundary == EventDates::Boundary::Start ? attributes.startDateAndTime : attributes.endDateAndTime;
+}
+
+QString storedString(const CalendarDate &date)
+{
+    return date.isNull() ? QString() : date.descriptionNoTimeZone();
+}
+
+} // namespace
+
+EventDates::EventDates(Event &event) : m_event(event) {}
+
+// Reading -------------------------------------------------------------------------
+
+CalendarDate &EventDates::cachedDate(Boundary boundary) const
+{
+    return boundary == Boundary::Start ? m_runtimeStartDateAndTime : m_runtimeEndDateAndTime;
+}
+
+CalendarDate EventDates::runtimeDate(Boundary boundary) const
+{
+    CalendarDate &cache = cachedDate(boundary);
+    if (cache.isNull()) {
+        // Filling a cache, or converting an old document's date once, is not a
+        // change the caller can see.
+        updateRuntimeDate(boundary);
+        if (cache.isNull())
+            adoptLegacyDate(boundary);
+    }
+    return cache;
+}
+
+void EventDates::updateRuntimeDate(Boundary boundary) const
+{
+    cachedDate(boundary) =
+        CalendarDate::dateWithNoTimeZoneString(m_event.primitiveValueForKey(stringKey(boundary)).toString());
+}
+
+void EventDates::adoptLegacyDate(Boundary boundary) const
+{
+    const CalendarDate legacy = legacyDate(m_event.primitiveValueForKey(runtimeKey(boundary)));
+    if (legacy.isNull())
+        return;
+    m_event.setPrimitiveValueForKey(QVariant(), runtimeKey(boundary));
+    m_event.setValue(stringKey(boundary), legacy.descriptionNoTimeZone());
+    updateRuntimeDate(boundary);
+}
+
+double EventDates::duration() const
+{
+    return double(endDateAndTime().secondsSinceDate(startDateAndTime()));
+}
+
+bool EventDates::fallsOnDateIgnoringTime(const CalendarDate &date) const
+{
+    return m_event.startDate().isLessThanOrEqualToIgnoringTime(date)
+        && m_event.endDate().isGreaterThanOrEqualToIgnoringTime(date);
+}
+
+bool EventDates::moreThanOneDay() const
+{
+    return !m_event.startDate().isEqualToIgnoringTime(m_event.endDate());
+}
+
+bool EventDates::validate(QVariant &value, Boundary boundary) const
+{
+    CalendarDate::makeCalendarDate(&value);
+    const bool isDate = value.metaType() == QMetaType::fromType<CalendarDate>();
+    if (boundary == Boundary::End && isDate && !m_event.isBeingCreated()) {
+        const CalendarDate start = startDateAndTime();
+        if (value.value<CalendarDate>() < start)
+            value = QVariant::fromValue(start.dateByAddingSeconds(OneMinute));
+    }
+    return !value.isValid() || isDate;
+}
+
+// Setting the start and end ---------------------------------------------------------
+
+void EventDates::setStartDateAndTime(const CalendarDate &given)
+{
+    const Event::Attributes &attributes = Event::keys();
+    const CalendarDate priorStartDay = m_event.startDate();
+    const CalendarDate priorEnd = m_event.endDate();
+    // The day and time setters make the step of their own.
+    std::optional<UndoableChange> step;
+    if (!m_inSetStartTime && !m_inSetStartDate) {
+        const CalendarDate old = startDateAndTime();
+        step.emplace(m_event, UndoableChange::callOn(m_event, [old](Event &self) { self.setStartDateAndTime(old); }),
+                     attributes.startDateAndTime.undoActionName());
+    }
+    const bool creating = m_event.isBeingCreated();
+    const qint64 keptDuration = creating ? 0 : qint64(duration());
+
+    QVariant proposal = QVariant::fromValue(given);
+    m_event.validateValueForKey(proposal, attributes.startDateAndTime.name());
+    const CalendarDate date = proposal.value<CalendarDate>();
+
+    if (!m_inSetStartTime)
+        m_event.willChangeValueForKey(attributes.startTime.name());
+    if (!m_inSetStartDate)
+        m_event.willChangeValueForKey(attributes.startDate.name());
+    m_event.willChangeValueForKey(attributes.startDateAndTime.name());
+    m_event.setValue(attributes.startDateAndTimeString, storedString(date));
+    updateRuntimeDate(Boundary::Start);
+    m_event.didChangeValueForKey(attributes.startDateAndTime.name());
+    m_event.setAllDayStartDateString(m_runtimeStartDateAndTime.beginningOfDay().descriptionDateOnly());
+    if (!m_inSetStartTime)
+        m_event.didChangeValueForKey(attributes.startTime.name());
+    if (!m_inSetStartDate)
+        m_event.didChangeValueForKey(attributes.startDate.name());
+
+    if (!creating) {
+        const auto noQuestion = m_event.suppressingUserVerifyBeforeChanges();
+        m_event.setEndDateAndTime(date.dateByAddingSeconds(keptDuration));
+    }
+    postEventDateChanged(priorStartDay, date.beginningOfDay(), priorEnd, m_event.endDate());
+}
+
+void EventDates::setEndDateAndTime(const CalendarDate &given)
+{
+    const Event::Attributes &attributes = Event::keys();
+    const CalendarDate priorEnd = m_event.endDate();
+    std::optional<UndoableChange> step;
+    if (!m_inSetEndTime && !m_inSetEndDate) {
+        const CalendarDate old = endDateAndTime();
+        step.emplace(m_event, UndoableChange::callOn(m_event, [old](Event &self) { self.setEndDateAndTime(old); }),
+                     attributes.endDateAndTime.undoActionName());
+    }
+    QVariant proposal = QVariant::fromValue(given);
+    m_event.validateValueForKey(proposal, attributes.endDateAndTime.name());
+    const CalendarDate date = proposal.value<CalendarDate>();
+
+    if (!m_inSetEndTime)
+        m_event.willChangeValueForKey(attributes.endTime.name());
+    if (!m_inSetEndDate)
+        m_event.willChangeValueForKey(attributes.endDate.name());
+    m_event.willChangeValueForKey(attributes.endDateAndTime.name());
+    m_event.setValue(attributes.endDateAndTimeString, storedString(date));
+    updateRuntimeDate(Boundary::End);
+    m_event.didChangeValueForKey(attributes.endDateAndTime.name());
+    m_event.setAllDayEndDateString(m_runtimeEndDateAndTime.endOfDay().descriptionDateOnly());
+    // An end moved along with a new start day or time is told with the start.
+    if (!m_inSetStartTime && !m_inSetStartDate)
+        postEventDateChanged(m_event.startDate(), m_event.startDate(), priorEnd, date.endOfDay());
+    if (!m_inSetEndTime)
+        m_event.didChangeValueForKey(attributes.endTime.name());
+    if (!m_inSetEndDate)
+        m_event.didChangeValueForKey(attributes.endDate.name());
+}
+
+void EventDates::replaceDayOrTime(bool &flag, const ComputedAttribute<Event, CalendarDate> &key,
+                                  void (Event::*setter)(const CalendarDate &), const CalendarDate &old,
+                                  void (Event::*setWhole)(const CalendarDate &), const CalendarDate &day,
+                                  const CalendarDate &time)
+{
+    const QScopedValueRollback inSetter(flag, true);
+    const UndoableChange step(
+        m_event, UndoableChange::callOn(m_event, [setter, old](Event &self) { (self.*setter)(old); }),
+        key.undoActionName());
+    m_event.willChangeValueForKey(key.name());
+    (m_event.*setWhole)(CalendarDate::fromDayNumber(day.dayNumber(), time.secondOfDay()));
+    m_event.didChangeValueForKey(key.name());
+}
+
+void EventDates::setStartTime(const CalendarDate &time)
+{
+    if (!time.isNull())
+        replaceDayOrTime(m_inSetStartTime, Event::keys().startTime, &Event::setStartTime, m_event.startTime(),
+                         &Event::setStartDateAndTime, m_event.startDate(), time);
+}
+
+void EventDates::setStartDate(const CalendarDate &date)
+{
+    if (!date.isNull())
+        replaceDayOrTime(m_inSetStartDate, Event::keys().startDate, &Event::setStartDate, m_event.startDate(),
+                         &Event::setStartDateAndTime, date, m_event.startTime());
+}
+
+void EventDates::setEndTime(const CalendarDate &time)
+{
+    if (!time.isNull())
+        replaceDayOrTime(m_inSetEndTime, Event::keys().endTime, &Event::setEndTime, m_event.endTime(),
+                         &Event::setEndDateAndTime, m_event.endDate(), time);
+}
+
+void EventDates::setEndDate(const CalendarDate &date)
+{
+    if (!date.isNull())
+        replaceDayOrTime(m_inSetEndDate, Event::keys().endDate, &Event::setEndDate, m_event.endDate(),
+                         &Event::setEndDateAndTime, date, m_event.endTime());
+}
+
+void EventDates::setDatesOfNewEvent(const CalendarDate &start, const CalendarDate &given)
+{
+    const CalendarDate end = given < start ? start : given;
+    const Event::Attributes &attributes = Event::keys();
+    m_event.setPrimitiveValue(attributes.startDateAndTimeString, start.descriptionNoTimeZone());
+    m_event.setPrimitiveValue(attributes.endDateAndTimeString, end.descriptionNoTimeZone());
+    m_event.setPrimitiveValue(attributes.allDayStartDateInt, std::optional<int>(start.dateOnlyInt()));
+    m_event.setPrimitiveValue(attributes.allDayEndDateInt, std::optional<int>(end.dateOnlyInt()));
+    // What the stored strings read back as: they keep minutes, not seconds.
+    const auto toMinute = [](const CalendarDate &date) {
+        return CalendarDate::fromDayNumber(date.dayNumber(), date.secondOfDay() - date.secondOfDay() % 60);
+    };
+    m_runtimeStartDateAndTime = toMinute(start);
+    m_runtimeEndDateAndTime = toMinute(end);
+}
+
+void EventDates::setAllDay(bool allDay)
+{
+    const Event::Attributes &attributes = Event::keys();
+    const UndoableChange step(m_event, attributes.allDay.restoring(m_event, m_event.allDay()),
+                              attributes.allDay.undoActionName());
+    m_event.setValue(attributes.allDay, allDay);
+    // Observers read every date and the title again; the dates stay.
+    for (const AttributeRow *row : {static_cast<const AttributeRow *>(&attributes.startDateAndTime),
+                                    static_cast<const AttributeRow *>(&attributes.startDate),
+                                    static_cast<const AttributeRow *>(&attributes.startTime),
+                                    static_cast<const AttributeRow *>(&attributes.endDateAndTime),
+                                    static_cast<const AttributeRow *>(&attributes.endDate),
+                                    static_cast<const AttributeRow *>(&attributes.endTime),
+                                    static_cast<const AttributeRow *>(&attributes.title)}) {
+        m_event.willChangeValueForKey(row->name());
+        m_event.didChangeValueForKey(row->name());
+    }
+    postEventDateChanged({}, {}, {}, {});
+}
+
+// Telling the day lists -----------------------------------------------------------
+
+void EventDates::postEventDateChanged(const CalendarDate &priorStartDate, const CalendarDate &newStartDate,
+                                      const CalendarDate &priorEndDate, const CalendarDate &newEndDate)
+{
+    if (m_suppressEventDateChangedNotifications.isRaised())
+        return;
+    QVariantMap userInfo;
+    const auto put = [&userInfo](const QString &key, const CalendarDate &given, const CalendarDate &current) {
+        const CalendarDate date = given.isNull() ? current : given;
+        if (!date.isNull())
+            userInfo.insert(key, QVariant::fromValue(date));
+    };
+    put(EventPriorStartDate, priorStartDate, m_event.startDate());
+    put(EventNewStartDate, newStartDate, m_event.startDate());
+    put(EventPriorEndDate, priorEndDate, m_event.endDate());
+    put(EventNewEndDate, newEndDate, m_event.endDate());
+    NotificationCenter::defaultCenter().post(EventDateChangedNotification, static_cast<const ManagedObject *>(&m_event),
+                                             userInfo);
+}
+
+void EventDates::storedValueChanged(const QString &key)
+{
+    const Event::Attributes &attributes = Event::keys();
+    const bool startString = key == attributes.startDateAndTimeString.name();
+    const bool endString = key == attributes.endDateAndTimeString.name();
+    const CalendarDate priorStart = startString ? m_runtimeStartDateAndTime.beginningOfDay() : CalendarDate();
+    const CalendarDate priorEnd = endString ? m_runtimeEndDateAndTime.endOfDay() : CalendarDate();
+    if (startString)
+        updateRuntimeDate(Boundary::Start);
+    if (endString)
+        updateRuntimeDate(Boundary::End);
+    const ManagedObjectContext *context = m_event.managedObjectContext();
+    const UndoManager *manager = context ? context->undoManager() : nullptr;
+    if (manager && (manager->isUndoing() || manager->isRedoing())) {
+        // The prior day of a restored string is the one the cache held: the
+        // per-day lists must drop both the old and the new days.
+        if (startString || endString || key == attributes.allDay.name() || key == attributes.startDateAndTime.name()
+            || key == attributes.endDateAndTime.name())
+            postEventDateChanged(priorStart, {}, priorEnd, {});
+    }
+}
+
+// Documents from before the string forms ----------------------------------------------
+
+bool EventDates::fixDateBoundaries504()
+{
+    if (m_inFixDateBoundaries504)
+        return false;
+    const QScopedValueRollback inFix(m_inFixDateBoundaries504, true);
+    const bool startFixed = fixLegacyBoundary(Boundary::Start);
+    const bool endFixed = fixLegacyBoundary(Boundary::End);
+    return startFixed || endFixed;
+}
+
+// Old documents kept whole days as instants, often a few hours off the day
+// boundary; the nearer boundary is the day meant, and a stored date of the
+// event moves by the same amount.
+bool EventDates::fixLegacyBoundary(Boundary boundary)
+{
+    const bool start = boundary == Boundary::Start;
+    if ((start ? m_event.allDayStartDateInt() : m_event.allDayEndDateInt()).isValid())
+        return false;
+    const Event::Attributes &attributes = Event::keys();
+    const CalendarDate legacy =
+        legacyDate(m_event.primitiveValueForKey(start ? attributes.allDayStartDate : attributes.allDayEndDate));
+    if (legacy.isNull())
+        return true;
+    const CalendarDate target = start ? legacy.legacyStartDay() : legacy.legacyEndDay();
+    const AttributeKey &storedDateKey = runtimeKey(boundary);
+    const CalendarDate stored = legacyDate(m_event.primitiveValueForKey(storedDateKey));
+    if (target != legacy && !stored.isNull()) {
+        const CalendarDate moved = stored.dateByAddingSeconds(target.secondsSinceDate(legacy));
+        m_event.setValue(stringKey(boundary), moved.descriptionNoTimeZone());
+        m_event.willChangeValueForKey(storedDateKey.name());
+        m_event.setPrimitiveValueForKey(QVariant(), storedDateKey);
+        updateRuntimeDate(boundary);
+        m_event.didChangeValueForKey(storedDateKey.name());
+    }
+    m_event.setValue(start ? attributes.allDayStartDateInt : attributes.allDayEndDateInt,
+                     std::optional<int>(target.dateOnlyInt()));
+    return true;
+}

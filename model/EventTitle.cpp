@@ -1,0 +1,119 @@
+#include "model/EventTitle.h"
+
+#include "model/Event.h"
+#include "model/EventAppearance.h"
+#include "model/EventTitleLook.h"
+#include "model/ModelConstants.h"
+#include "model/ModelLog.h"
+#include "model/UndoableChange.h"
+#include "platform/archive/Archive.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/strings/LocalizedString.h"
+#include "platform/text/TextConstants.h"
+
+#include <QScopedValueRollback>
+
+EventTitle::EventTitle(Event &event) : m_event(event) {}
+
+AttributedString EventTitle::attributedString() const
+{
+    if (!m_cache) {
+        const QVariant &data = m_event.primitiveValueForKey(Event::keys().titleAttributedString.stored());
+        if (!data.isValid())
+            return {};
+        const std::optional<QVariant> title = Archive::decode(data.toByteArray());
+        if (title && title->metaType() == QMetaType::fromType<AttributedString>()) {
+            m_cache = title->value<AttributedString>();
+        } else {
+            qCWarning(modelLog, "Event::titleAttributedString: the stored title does not read back; it shows empty");
+            m_cache = AttributedString(QStringLiteral(""));
+        }
+    }
+    return *m_cache;
+}
+
+void EventTitle::setAttributedString(const AttributedString &given)
+{
+    const Event::Attributes &attributes = Event::keys();
+    const QScopedValueRollback inSetter(m_inSetAttributedString, true);
+    {
+        const UndoableChange step(m_event, attributes.titleAttributedString.restoring(m_event, attributedString()),
+                                  attributes.titleAttributedString.undoActionName());
+        const AttributedString title = given.string().isNull() ? AttributedString(QStringLiteral("")) : given;
+        if (!m_inSetText)
+            m_event.willChangeValueForKey(attributes.title.name());
+        m_event.willChangeValueForKey(attributes.titleAttributedString.name());
+        m_cache = title;
+        m_event.didChangeValueForKey(attributes.titleAttributedString.name());
+        if (!m_inSetText)
+            m_event.didChangeValueForKey(attributes.title.name());
+        const std::optional<QByteArray> data = Archive::encode(QVariant::fromValue(title));
+        if (!data)
+            qCWarning(modelLog, "Event::setTitleAttributedString: the title has no archived form; it is not stored");
+        m_event.setValue(attributes.titleAttributedString.stored(), data.value_or(QByteArray()));
+        m_event.setSearchableTitle(title.string());
+    }
+    m_event.postEventDateChanged();
+}
+
+void EventTitle::takeTitleOfNewEvent(const Event &other)
+{
+    const Event::Attributes &attributes = Event::keys();
+    m_cache = other.titleAttributedString();
+    m_event.setPrimitiveValueForKey(other.primitiveValueForKey(attributes.titleAttributedString.stored()),
+                                    attributes.titleAttributedString.stored());
+    m_event.setPrimitiveValueForKey(other.primitiveValueForKey(attributes.searchableTitle), attributes.searchableTitle);
+}
+
+QString EventTitle::text() const
+{
+    if (!m_cache && !m_event.primitiveValueForKey(Event::keys().titleAttributedString.stored()).isValid())
+        return {};
+    return attributedString().string();
+}
+
+void EventTitle::setText(const QString &text)
+{
+    const QString &titleKey = Event::keys().title.name();
+    const QScopedValueRollback inSetter(m_inSetText, true);
+    m_event.willChangeValueForKey(titleKey);
+    const EventTitleLook look = EventAppearance::calendarDefaultTitleLook(m_event);
+    const EventTitleLook factory = EventTitleLook::factory();
+    ParagraphStyle style = ParagraphStyle::defaultParagraphStyle();
+    if (look.alignment)
+        style.alignment = *look.alignment;
+    AttributedString::Attributes attributes;
+    attributes.insert(FontAttributeName, look.font.value_or(*factory.font));
+    attributes.insert(ForegroundColorAttributeName, look.color.value_or(*factory.color));
+    attributes.insert(ParagraphStyleAttributeName, QVariant::fromValue(style));
+    m_event.setTitleAttributedString(AttributedString(text.isNull() ? QStringLiteral("") : text, attributes));
+    m_event.didChangeValueForKey(titleKey);
+}
+
+void EventTitle::giveNewEventName()
+{
+    const QString baseName = localizedString(QStringLiteral("NewEventName"), OVStringsTable);
+    QString candidate = baseName;
+    if (ManagedObjectContext *context = m_event.managedObjectContext()) {
+        FetchRequest request;
+        request.entityName = QStringLiteral("Event");
+        request.fetchLimit = 1;
+        // Plain, case-blind equality: a title is never a pattern.
+        for (int counter = 2;; ++counter) {
+            request.predicate = [&candidate](const ManagedObject &object) {
+                return object.value(Event::keys().searchableTitle).compare(candidate, Qt::CaseInsensitive) == 0;
+            };
+            if (context->executeFetchRequest(request).isEmpty())
+                break;
+            candidate = QStringLiteral("%1 %2").arg(baseName).arg(counter);
+        }
+    }
+    const auto noOwnUndo = m_event.suppressingCustomUndoReg();
+    m_event.setTitleAttributedString(AttributedString(candidate));
+}
+
+void EventTitle::storedDataChanged()
+{
+    if (!m_inSetAttributedString)
+        m_cache.reset();
+}

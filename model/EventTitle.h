@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/text/AttributedString.h"
+
+#include <QString>
+
+#include <optional>
+
+class Event;
+
+// The styled title of an event: stored as archived data, with its plain text
+// beside it for the fetches and sorts that go by title, and decoded once into
+// a cache that lasts until the data changes from outside the setters (undo
+// through the store's own history, a dictionary). Every change tells the day
+// lists, which are sorted by title.
+class EventTitle
+{
+public:
+    explicit EventTitle(Event &event);
+    EventTitle(const EventTitle &) = delete;
+    EventTitle &operator=(const EventTitle &) = delete;
+
+    // Empty when the event has no title.
+    AttributedString attributedString() const;
+    void setAttributedString(const AttributedString &title);
+    // Null when the event has no title.
+    QString text() const;
+    // Takes the calendar's default text look for the event's kind.
+    void setText(const QString &text);
+    void takeTitleOfNewEvent(const Event &other);
+    void giveNewEventName();
+
+    // Whether the plain-text setter of the base class is running on the event.
+    bool isInSetText() const { return m_inSetText; }
+    void storedDataChanged();
+
+private:
+    Event &m_event;
+    bool m_inSetText = false;
+    bool m_inSetAttributedString = false;
+    mutable std::optional<AttributedString> m_cache;
+};
