@@ -16,10 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
-#include <string>
-
 namespace {
 
 constexpr int StepsPerRun = 200;
@@ -52,12 +48,6 @@ Page &page()
     return shared;
 }
 
-std::map<std::string, double> &microsecondsPerStep()
-{
-    static std::map<std::string, double> figures;
-    return figures;
-}
-
 // Times runs of `StepsPerRun` steps and keeps the fastest run's time for one
 // step; the history the steps leave is dropped outside the timing.
 template<class Step>
@@ -68,12 +58,7 @@ void measure(benchmark::State &state, const char *name, Step step)
         timer.start();
         for (int i = 0; i < StepsPerRun; ++i)
             step(i);
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        state.SetIterationTime(seconds);
-        double &best = microsecondsPerStep()[name];
-        const double perStep = seconds * 1e6 / StepsPerRun;
-        if (best == 0 || perStep < best)
-            best = perStep;
+        FastestTimes::shared().recordEach(state, name, timer.nsecsElapsed() / 1e9, StepsPerRun);
         EventLoopTurn::finish();
         page().undo.removeAllActions();
     }
@@ -127,7 +112,6 @@ BENCHMARK(pageWidthChange)->UseManualTime();
 int main(int argc, char **argv)
 {
     runBenchmarksWithApplication(argc, argv);
-    for (const auto &[name, microseconds] : microsecondsPerStep())
-        std::printf("%-14s %8.2f us\n", name.c_str(), microseconds);
+    FastestTimes::shared().print();
     return 0;
 }
