@@ -1,6 +1,7 @@
 #include "elements/items/DisplayItem.h"
 
 #include "elements/ElementsLogging.h"
+#include "elements/items/ElementAutoresize.h"
 #include "elements/items/ElementLayoutServices.h"
 #include "graphics/ColorAdditions.h"
 #include "model/Calendar.h"
@@ -97,6 +98,8 @@ bool DisplayItem::validateValueForKey(QVariant &value, const QString &key)
     } else if (key == attributes.fillMode.name() && value.isValid()) {
         if (!isIntegerVariant(value) || value.toLongLong() < NoFill || value.toLongLong() > GradientFill)
             return false;
+    } else if ((key == attributes.width.name() || key == attributes.height.name()) && !value.isValid()) {
+        value = 200.0f;
     } else if (key == attributes.rotation.name() && value.isValid()) {
         if (!isNumber(value))
             return false;
@@ -109,6 +112,25 @@ bool DisplayItem::validateValueForKey(QVariant &value, const QString &key)
 bool DisplayItem::registersOwnUndo() const
 {
     return OVManagedObject::registersOwnUndo() && !m_inSetFromDictRep;
+}
+
+// Position and size -----------------------------------------------------------------
+
+QVariant DisplayItem::valueForKey(const QString &key) const
+{
+    if (const std::optional<QVariant> placed = m_placement.valueForKey(key))
+        return *placed;
+    return OVManagedObject::valueForKey(key);
+}
+
+void DisplayItem::autoResizeWidthWithLayoutPriorWidth(float priorWidth, float newWidth)
+{
+    ElementAutoresize(*this).follow(Qt::Horizontal, priorWidth, newWidth);
+}
+
+void DisplayItem::autoResizeHeightWithLayoutPriorHeight(float priorHeight, float newHeight)
+{
+    ElementAutoresize(*this).follow(Qt::Vertical, priorHeight, newHeight);
 }
 
 // Links ------------------------------------------------------------------------------
@@ -239,12 +261,6 @@ void DisplayItem::restoreToDefaultAppearance()
 }
 
 // Changes -------------------------------------------------------------------------------
-
-bool DisplayItem::isUndoingOrRedoing() const
-{
-    const UndoManager *manager = managedObjectContext() ? managedObjectContext()->undoManager() : nullptr;
-    return manager && (manager->isUndoing() || manager->isRedoing());
-}
 
 void DisplayItem::didChangeValueForKey(const QString &key)
 {

@@ -1,14 +1,23 @@
 #pragma once
 
+#include "elements/drawing/ElementDrawing.h"
+#include "elements/drawing/ElementDrawingCache.h"
+#include "elements/drawing/ElementHitTesting.h"
+#include "elements/drawing/ElementOutput.h"
+#include "elements/drawing/ElementRects.h"
 #include "elements/items/ElementDictionaryForm.h"
+#include "elements/items/ElementDragState.h"
 #include "elements/items/ElementGeometry.h"
+#include "elements/items/ElementPlacement.h"
 #include "elements/items/ElementRedraw.h"
 #include "elements/items/ElementTitleEditing.h"
+#include "elements/items/PageResizeFollower.h"
 #include "elements/items/UndoableEdit.h"
 #include "model/ArchivedAttribute.h"
 #include "model/Attribute.h"
 #include "model/AttributeTable.h"
 #include "model/CalendarImageOwner.h"
+#include "model/ComputedAttribute.h"
 #include "model/OVManagedObject.h"
 #include "platform/text/AttributedString.h"
 
@@ -29,9 +38,14 @@ class ElementLayoutServices;
 // undo step named after the attribute.
 //
 // What an element works out from its stored values has classes of its own,
-// held here: where it stands and its outline (ElementGeometry), its requests
-// to be drawn again (ElementRedraw), and the in-place editing of its title
-// (ElementTitleEditing). Any change of a stored value ends a running title
+// held here: where it stands and its outline (ElementGeometry), its position
+// and size as the inspectors see them (ElementPlacement), its requests to be
+// drawn again (ElementRedraw), how it draws (ElementDrawing) and keeps its
+// drawing (ElementDrawingCache), the handle drag under way (ElementDragState)
+// and the in-place editing of its title (ElementTitleEditing). Drags, the
+// following of the page and the handles' cursors are worked by classes of
+// their own (ElementResizeTracker, ElementRotateTracker, ElementAutoresize,
+// ControlPointCursors). Any change of a stored value ends a running title
 // edit when the value belongs to the element's dictionary form, recomputes
 // the element's points and asks for it to be drawn again; while the change is
 // undone or redone, only the points of a moved or turned element are
@@ -39,7 +53,7 @@ class ElementLayoutServices;
 //
 // Element kinds override the virtual operations below; an override calls the
 // base first where the base does work.
-class DisplayItem : public OVManagedObject, public CalendarImageOwner
+class DisplayItem : public OVManagedObject, public CalendarImageOwner, public PageResizeFollower
 {
 public:
     enum FillMode {
@@ -155,6 +169,16 @@ public:
         // Neither is copied: a pasted element is unlocked and has its own identity.
         Attribute<DisplayItem, bool> locked{this, "locked", &DisplayItem::setLocked, "ChangeLockActionName"};
         Attribute<DisplayItem, QString> guid{this, "guid"};
+
+        // Worked out from the points; see ElementPlacement.
+        ComputedAttribute<DisplayItem, float> x{this, "x", &DisplayItem::setX, "DisplayItemXActionName"};
+        ComputedAttribute<DisplayItem, float> y{this, "y", &DisplayItem::setY, "DisplayItemYActionName"};
+        ComputedAttribute<DisplayItem, float> width{this, "width", &DisplayItem::setWidth, "DisplayItemWidthActionName"};
+        ComputedAttribute<DisplayItem, float> height{this, "height", &DisplayItem::setHeight,
+                                                     "DisplayItemHeightActionName"};
+        // Recorded as a step of x or y.
+        ComputedAttribute<DisplayItem, float> centerX{this, "centerX", &DisplayItem::setCenterX, nullptr};
+        ComputedAttribute<DisplayItem, float> centerY{this, "centerY", &DisplayItem::setCenterY, nullptr};
     };
     static const Attributes &keys();
 
@@ -263,9 +287,9 @@ public:
 
     // Validation of values from bindings and dictionaries: a missing or
     // unreadable opacity is opaque, one given is rounded to hundredths; a
-    // missing autoresize field gets its trailing margin; a turn of 360 or more
-    // is none, and a turn that is no number is refused, as is a fill mode
-    // that is none of FillMode.
+    // missing autoresize field gets its trailing margin; a missing width or
+    // height is 200; a turn of 360 or more is none, and a turn that is no
+    // number is refused, as is a fill mode that is none of FillMode.
     bool validateValueForKey(QVariant &value, const QString &key) override;
     // Not while the element reads its dictionary form.
     bool registersOwnUndo() const override;
@@ -343,7 +367,33 @@ public:
     // "UndoActionStrings" (or by what the changes named it, for null).
     [[nodiscard]] UndoableEdit undoableEdit(const char *actionNameKey) const { return UndoableEdit(*this, actionNameKey); }
 
+    // Position and size (ElementPlacement) ---------------------------------------------
+    float x() const { return m_placement.x(); }
+    void setX(float x) { m_placement.setX(x); }
+    float y() const { return m_placement.y(); }
+    void setY(float y) { m_placement.setY(y); }
+    float width() const { return m_placement.width(); }
+    float height() const { return m_placement.height(); }
+    float centerX() const { return m_placement.centerX(); }
+    void setCenterX(float x) { m_placement.setCenterX(x); }
+    float centerY() const { return m_placement.centerY(); }
+    void setCenterY(float y) { m_placement.setCenterY(y); }
+    // Kinds whose content sets their size, or moves with them, replace these.
+    virtual void setWidth(float width) { m_placement.setWidth(width); }
+    virtual void setHeight(float height) { m_placement.setHeight(height); }
+    virtual void offset(const QPointF &delta) { m_placement.offset(delta); }
+    QVariant valueForKey(const QString &key) const override;
+
+    // Following the page (ElementAutoresize) ---------------------------------------------
+    void autoResizeWidthWithLayoutPriorWidth(float priorWidth, float newWidth) override;
+    void autoResizeHeightWithLayoutPriorHeight(float priorHeight, float newHeight) override;
+
     // Working state ------------------------------------------------------------------
+    // Set by ElementResizeTracker and ElementRotateTracker while they run.
+    const ElementDragState &dragState() const { return m_dragState; }
+    ElementDragState &dragState() { return m_dragState; }
+    bool isResizing() const { return m_dragState.isResizing(); }
+    bool isRotating() const { return m_dragState.isRotating(); }
     ElementGeometry &geometry() { return m_geometry; }
     const ElementGeometry &geometry() const { return m_geometry; }
     ElementRedraw &redraw() { return m_redraw; }
@@ -364,6 +414,39 @@ public:
     {
         return {m_redraw.suppressingDrawing(), m_geometry.suppressingPathGen()};
     }
+
+    // Drawing ----------------------------------------------------------------------
+    // The element draws its predraw, its content and its postdraw; a kind
+    // draws its content (a note's text, a grid's days) in drawContent, which
+    // is clipped to the outline and turned with the element, and may replace
+    // either half.
+    virtual void draw(QPainter &painter, ElementSelection selection) { m_drawing.draw(painter, selection); }
+    virtual void predraw(QPainter &painter, ElementSelection) { m_drawing.predraw(painter); }
+    virtual void drawContent(QPainter &, ElementSelection) {}
+    virtual void postdraw(QPainter &painter, ElementSelection) { m_drawing.postdraw(painter); }
+    // Drawn over the element's cached look, never into it.
+    virtual void noncachedFinalDraw(QPainter &painter)
+    {
+        m_drawing.nonCachedFinalDrawForExternalDragInRect(painter, QRectF());
+    }
+    // Where the title draws, in a coordinate system centred on the element.
+    virtual QRectF titleRect() const { return rects().normalizedBasePointsDisplayRectInsetForCornerCurveAndMargins(); }
+    // The outline the page view animates round the selected element; none.
+    virtual QPainterPath animatedSelectionPath() const { return {}; }
+    // How the page view draws the element: through its cache.
+    void fastDrawRect(QPainter &painter, const QRectF &rect, ElementSelection selection,
+                      ElementDrawingCache::Output output)
+    {
+        m_drawingCache.fastDrawRect(painter, rect, selection, output);
+    }
+    bool needsSelectionFrame() const { return m_drawing.needsSelectionFrame(); }
+    ElementDrawing &drawing() { return m_drawing; }
+    ElementDrawingCache &drawingCache() { return m_drawingCache; }
+    const ElementDrawingCache &drawingCache() const { return m_drawingCache; }
+    ElementRects rects() const { return ElementRects(*this); }
+    ElementHitTesting hitTesting() { return ElementHitTesting(*this); }
+    // The element as a picture, PNG, TIFF, PDF or EPS of its own.
+    ElementOutput output() { return ElementOutput(*this); }
 
     // Whether elements draw through their caches; a debugging switch.
     static bool isCachedDrawing() { return s_isCachedDrawing; }
@@ -410,10 +493,12 @@ private:
         setValue(row, newValue);
         m_geometry.clearVisPath();
     }
-    bool isUndoingOrRedoing() const;
-
     ElementGeometry m_geometry{*this};
+    ElementPlacement m_placement{*this};
     ElementRedraw m_redraw{*this};
+    ElementDrawing m_drawing{*this};
+    ElementDrawingCache m_drawingCache{*this};
+    ElementDragState m_dragState;
     bool m_inSetFromDictRep = false;
     // Last, so that a running edit's editor is closed before the rest goes.
     ElementTitleEditing m_titleEditing{*this};

@@ -4,6 +4,7 @@
 
 class Calendar;
 class DisplayItem;
+class LayoutDrawingState;
 
 // What a page element asks of the layout it stands on. The layout's class
 // lives in a higher layer and implements this beside its managed object base.
@@ -22,4 +23,10 @@ public:
     // A distance on the zoomed view, in page points: every drag threshold
     // and nudge goes through this one conversion.
     virtual double convertToScaledDelta(double delta) const = 0;
+
+    // How the page is being drawn at the moment (printed, exported, for a
+    // template or the web, with or without shadows), and the scale its
+    // elements draw at.
+    virtual const LayoutDrawingState &drawingState() const = 0;
+    virtual float finalScalingAmount() const = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "elements/items/ElementLayoutServices.h"
+#include "elements/items/LayoutDrawingState.h"
 #include "model/Calendar.h"
 #include "platform/store/ManagedObject.h"
 
@@ -14,4 +15,9 @@ public:
     QPointF convertToScaledPoint(const QPointF &point) const override { return point; }
     QPointF convertFromScaledPoint(const QPointF &point) const override { return point; }
     double convertToScaledDelta(double delta) const override { return delta; }
+    const LayoutDrawingState &drawingState() const override { return m_drawingState; }
+    float finalScalingAmount() const override { return 1; }
+
+private:
+    LayoutDrawingState m_drawingState;
 };
