@@ -78,6 +78,14 @@ void Grid::setStartOffset(int offset)
     setValue(keys().startOffset, offset);
 }
 
+// What the kinds answer ------------------------------------------------------------------
+
+QRectF Grid::gridRect() const
+{
+    constexpr qreal GridInset = 6.0;
+    return rects().rectifiedBasePointsDisplayRect().adjusted(GridInset, GridInset, -GridInset, -GridInset);
+}
+
 // Week days ---------------------------------------------------------------------------
 
 const GridWeekDayCatalogue &Grid::weekDayCatalogue() const
@@ -267,6 +275,18 @@ void Grid::needsDisplay()
 {
     DisplayItem::needsDisplay();
     invalidateDayShapes();
+}
+
+void Grid::setWidth(float width)
+{
+    invalidateDayShapes();
+    DisplayItem::setWidth(width);
+}
+
+void Grid::setHeight(float height)
+{
+    invalidateDayShapes();
+    DisplayItem::setHeight(height);
 }
 
 // What the grid's styles ask ------------------------------------------------------------------------

@@ -132,6 +132,8 @@ public:
     virtual int maxWeekCount() const { return 0; }
     virtual QString intervalName() const { return {}; }
     virtual bool dateInInterval(const CalendarDate &) const { return true; }
+    // Where the cells go: the element's rectangle inset by 6 points on every side.
+    virtual QRectF gridRect() const;
 
     // Week days ------------------------------------------------------------------------
     GridWeekDaySet &weekDays() { return m_weekDays; }
@@ -214,6 +216,9 @@ public:
     void didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects) override;
     // The element's redraw, with new cells.
     void needsDisplay() override;
+    // New cells, then the element's size.
+    void setWidth(float width) override;
+    void setHeight(float height) override;
 
     // What the grid's styles ask ---------------------------------------------------------------
     // The title and day-name cells have no day number and a rectangular frame.

@@ -130,6 +130,7 @@ TEST_F(GridTest, WeekAndDayGridsAnswerTheirShapeAndNameTheirEntity)
         EXPECT_EQ(c.grid->weekCount(), 0);
         EXPECT_TRUE(c.grid->intervalName().isEmpty());
         EXPECT_TRUE(c.grid->dateInInterval(CalendarDate(2008, 7, 4)));
+        EXPECT_EQ(c.grid->gridRect(), QRectF(16.5, 16.5, 88, 88)) << "the new 100-point square inset by 6";
         EXPECT_EQ(c.grid->dictionaryRepresentation().value(EntityNameKey), c.entityName);
         EXPECT_EQ(week(*c.grid).size(), 7);
         EXPECT_NE(c.grid->masterInIntervalDisplayStyle(), nullptr);
@@ -442,6 +443,17 @@ TEST_F(GridTest, DisplayOptionsDropTheCellsAndAskForTheOverlayWhenStylesAreSelec
     week(*grid)[6]->setShown(false);
     EXPECT_TRUE(grid->selection().selectedDisplayStyles().isEmpty());
     EXPECT_EQ(grid->dayCount(), 6);
+}
+
+TEST_F(GridTest, ANewSizeDropsTheCells)
+{
+    for (const auto &resize : {std::function<void()>([this] { grid->setWidth(250); }),
+                               std::function<void()>([this] { grid->setHeight(180); })}) {
+        grid->dayShapeCache().insert({CalendarDate(2008, 1, 1), {}, {}, {}});
+        resize();
+        EXPECT_TRUE(grid->dayShapeCache().isEmpty());
+    }
+    EXPECT_EQ(grid->gridRect().size(), QSizeF(238, 168));
 }
 
 TEST_F(GridTest, CellsAreUnitedOverDatesAndKeptWhileBeingMade)
