@@ -1,7 +1,9 @@
 #include "GridFixture.h"
 
-#include "platform/notify/NotificationCenter.h"
 #include "elements/items/ItemConstants.h"
+#include "platform/notify/NotificationCenter.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -62,17 +64,18 @@ TEST_F(GridTest, OneCustomEdgeMarksTheRecordAndResetUnsetsAll)
     EXPECT_EQ(march->row(10), GridDimensions::InvalidGridDimensionValue) << "ten edges only";
 
     grid->dayShapeCache().insert({CalendarDate(2008, 3, 1), {}, {}, {}});
-    EventLoopTurn::finish();
+    QCoreApplication::processEvents();
     redraws = 0;
     march->reset();
-    EventLoopTurn::finish();
+    EXPECT_EQ(redraws, 0) << "queued, not posted at once";
+    QCoreApplication::processEvents();
     EXPECT_FALSE(march->custom());
     for (int i = 0; i < GridDimensions::EdgeCount; ++i) {
         EXPECT_EQ(march->row(i), GridDimensions::InvalidGridDimensionValue);
         EXPECT_EQ(march->column(i), GridDimensions::InvalidGridDimensionValue);
     }
     EXPECT_TRUE(grid->dayShapeCache().isEmpty());
-    EXPECT_EQ(redraws, 1) << "one coalesced redraw";
+    EXPECT_EQ(redraws, 1) << "one coalesced redraw when the real event loop goes round";
 }
 
 TEST_F(GridTest, TheColumnRecordWritesNoMonth)
