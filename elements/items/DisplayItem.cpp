@@ -3,8 +3,10 @@
 #include "elements/ElementsLogging.h"
 #include "elements/items/ElementAutoresize.h"
 #include "elements/items/ElementLayoutServices.h"
+#include "graphics/ColorAdditions.h"
 #include "model/Calendar.h"
 #include "model/CalendarImage.h"
+#include "model/ModelConstants.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/values/VariantKinds.h"
 
@@ -18,7 +20,6 @@ namespace {
 const QString CalendarLayoutKey = QStringLiteral("calendarLayout");
 const QString LayoutIntervalPagesKey = QStringLiteral("layoutIntervalPages");
 const QString BackgroundImageKey = QStringLiteral("backgroundImage");
-const QString CalendarImageEntity = QStringLiteral("CalendarImage");
 const QString BasePointKeyPrefix = QStringLiteral("basePoint");
 
 bool isNumber(const QVariant &value)
@@ -241,6 +242,21 @@ void DisplayItem::setupAfterInsert()
 void DisplayItem::setupAppearanceAfterInsert()
 {
     qCWarning(elementsLog, "DisplayItem subclass %s is not handling setupAppearanceAfterInsert method.",
+              qPrintable(entity()->name()));
+}
+
+// Looks ----------------------------------------------------------------------------------
+
+void DisplayItem::setFactoryAppearance()
+{
+    const QColor gray = QColor::fromRgbF(0.5f, 0.5f, 0.5f);
+    setFillColor(brighterColorByAmount(gray, 0.2));
+    setFrameColor(brighterColorByAmount(gray, -0.1));
+}
+
+void DisplayItem::restoreToDefaultAppearance()
+{
+    qCWarning(elementsLog, "DisplayItem subclass %s is not handling restoreToDefaultAppearance method.",
               qPrintable(entity()->name()));
 }
 
