@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/values/CalendarDate.h"
+
 #include <QPointF>
 
 class Calendar;
@@ -14,6 +16,9 @@ public:
     virtual ~ElementLayoutServices() = default;
 
     virtual Calendar *calendar() const = 0;
+    // The first day of the page on show (a month's, a week's or the day);
+    // null when the layout has no pages.
+    virtual CalendarDate currentPageStartDate() const = 0;
     // Whether every interval page of the layout holds the element; never for
     // a layout without pages.
     virtual bool isDisplayItemShowingOnAllPages(const DisplayItem *item) const = 0;
