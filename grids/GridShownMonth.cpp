@@ -55,24 +55,25 @@ CalendarDate GridShownMonth::gridEndDate() const
 
 CalendarDate GridShownMonth::drawingStartDate() const
 {
-    const GridWeekDayCatalogue &columns = m_grid.weekDayCatalogue();
-    if (columns.dayCount() == 0)
-        return {};
-    const CalendarDate first = gridDate().firstDayOfWeekWithWeekStartDay(columns.weekStartDayOfWeek());
-    if (first.isNull() || columns.isShownDayOfWeek(first.dayOfWeek()))
-        return first;
-    return columns.nextVisibleCalendarDateAfterDate(first);
+    return drawnWeekEdge(gridDate(), WeekEdge::First);
 }
 
 CalendarDate GridShownMonth::drawingEndDate() const
 {
+    return drawnWeekEdge(gridEndDate(), WeekEdge::Last);
+}
+
+CalendarDate GridShownMonth::drawnWeekEdge(const CalendarDate &date, WeekEdge edge) const
+{
     const GridWeekDayCatalogue &columns = m_grid.weekDayCatalogue();
     if (columns.dayCount() == 0)
         return {};
-    const CalendarDate last = gridEndDate().lastDayOfWeekWithWeekStartDay(columns.weekStartDayOfWeek());
-    if (last.isNull() || columns.isShownDayOfWeek(last.dayOfWeek()))
-        return last;
-    return columns.priorVisibleCalendarDateBeforeDate(last);
+    const int start = columns.weekStartDayOfWeek();
+    const bool first = edge == WeekEdge::First;
+    const CalendarDate day = first ? date.firstDayOfWeekWithWeekStartDay(start) : date.lastDayOfWeekWithWeekStartDay(start);
+    if (day.isNull() || columns.isShownDayOfWeek(day.dayOfWeek()))
+        return day;
+    return first ? columns.nextVisibleCalendarDateAfterDate(day) : columns.priorVisibleCalendarDateBeforeDate(day);
 }
 
 bool GridShownMonth::dateInInterval(const CalendarDate &date) const
