@@ -6,12 +6,11 @@
 #include "model/ModelConstants.h"
 #include "support/RenderOutput.h"
 
-#include <QPainter>
-
 namespace {
 
 const QColor PictureBlue(0, 0, 230);
 const QColor FillGreen(0, 160, 0);
+const QSize PageSize(130, 90);
 
 bool isBlue(const QColor &color)
 {
@@ -45,23 +44,9 @@ protected:
         settle();
     }
 
-    template<class Draw>
-    static QImage render(const QString &name, Draw draw)
-    {
-        QImage page(QSize(130, 90), QImage::Format_ARGB32_Premultiplied);
-        page.fill(Qt::white);
-        {
-            QPainter painter(&page);
-            painter.setRenderHint(QPainter::Antialiasing);
-            draw(painter);
-        }
-        keepRendering(page, name);
-        return page;
-    }
-
     QImage drawCell(const QString &name)
     {
-        return render(name, [&](QPainter &painter) {
+        return renderOnWhite(PageSize, name, [&](QPainter &painter) {
             DisplayStyleDrawing(*style).drawInRect(painter, cell, CellDrawingFlag::InInterval, CalendarDate(2008, 1, 9));
         });
     }
@@ -90,7 +75,7 @@ TEST_F(CellPictureTest, APictureCoversTheShapeOrTheWholeCellOverTheFill)
 
 TEST_F(CellPictureTest, AnEventBarShowsNoPicture)
 {
-    const QImage page = render(QStringLiteral("CellPictureEventBar"), [&](QPainter &painter) {
+    const QImage page = renderOnWhite(PageSize, QStringLiteral("CellPictureEventBar"), [&](QPainter &painter) {
         DisplayStyleDrawing(*style).drawForEventInRect(painter, {10.5, 30.5, 100, 20}, EventBarEndFlags);
     });
     EXPECT_TRUE(isGreen(page.pixelColor(60, 40)));

@@ -54,13 +54,13 @@ protected:
     // without events) the numbers that wait for the events.
     QImage drawCell(const QString &name, CellDrawingFlags flags, const CalendarDate &date = CalendarDate(2008, 3, 28))
     {
-        return render({120, 80}, name, [&](QPainter &painter) {
+        return renderOnWhite({120, 80}, name, [&](QPainter &painter) {
             DisplayStyleDrawing(*style).drawInRect(painter, cell, flags, date);
         });
     }
     QImage drawNumberAfterEvents(const QString &name, CellDrawingFlags flags)
     {
-        return render({120, 80}, name, [&](QPainter &painter) {
+        return renderOnWhite({120, 80}, name, [&](QPainter &painter) {
             number().drawDayNumberInRect(painter, cell, flags, CalendarDate(2008, 3, 28));
         });
     }
@@ -122,7 +122,7 @@ TEST_F(DayNumberTest, EveryDayTakesTheRoomOfTheFontsLargestNumberMeasuredOncePer
     EXPECT_GT(size.width(), metrics.horizontalAdvance(QStringLiteral("1")));
     EXPECT_DOUBLE_EQ(size.height(), metrics.height());
 
-    render({120, 80}, QStringLiteral("DayNumberMonth"), [&](QPainter &painter) {
+    renderOnWhite({120, 80}, QStringLiteral("DayNumberMonth"), [&](QPainter &painter) {
         for (CalendarDate day(2008, 1, 1); day.monthOfYear() == 1; day = day.dateByAddingOneDay())
             DisplayStyleDrawing(*style).drawInRect(painter, cell, CellDrawingFlag::InInterval, day);
     });

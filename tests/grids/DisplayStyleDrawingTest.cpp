@@ -194,7 +194,7 @@ TEST_F(StyleDrawingTest, EachShapeIsFilledAndOnlyShapesOtherThanTheRectangleStro
                           DisplayStyle::StarShape, DisplayStyle::HeartShape, DisplayStyle::DiamondShape,
                           DisplayStyle::EllipseShape, DisplayStyle::RoundedSquareShape};
     const auto cellOf = [](int shape) { return QRectF(10.5 + shape * 110, 10.5, 100, 60); };
-    const QImage picture = render({900, 80}, QStringLiteral("DisplayStyleShapes"), [&](QPainter &painter) {
+    const QImage picture = renderOnWhite({900, 80}, QStringLiteral("DisplayStyleShapes"), [&](QPainter &painter) {
         for (int shape : shapes) {
             style->setShape(shape);
             style->setShapeParam1(0.15f);
@@ -236,7 +236,7 @@ TEST_F(StyleDrawingTest, TheFlagsDecideWhetherACellIsFilledButNotItsShapeRectang
     const QRectF cell(10.5, 10.5, 60, 40);
     for (const Case &c : cases) {
         QRectF answered;
-        const QImage picture = render({80, 60}, QStringLiteral("DisplayStyleFlags%1").arg(c.flags.toInt()),
+        const QImage picture = renderOnWhite({80, 60}, QStringLiteral("DisplayStyleFlags%1").arg(c.flags.toInt()),
                                       [&](QPainter &painter) {
                                           answered = DisplayStyleDrawing(*style).drawInRect(painter, cell, c.flags,
                                                                                             CalendarDate(2008, 3, 12));
@@ -257,7 +257,7 @@ TEST_F(StyleDrawingTest, ACellsGradientRunsAtTheStylesAngleAndThePreviewAlwaysFr
         QColor top, bottom, left, right;
     };
     const auto edges = [&](const QString &name, auto draw) {
-        const QImage picture = render({100, 100}, name, draw);
+        const QImage picture = renderOnWhite({100, 100}, name, draw);
         return Edges{at(picture, 50, 2), at(picture, 50, 97), at(picture, 2, 50), at(picture, 97, 50)};
     };
     const auto cellDrawing = [&](QPainter &painter) { DisplayStyleDrawing(*style).drawInRect(painter, cell); };
@@ -279,7 +279,7 @@ TEST_F(StyleDrawingTest, ACellsGradientRunsAtTheStylesAngleAndThePreviewAlwaysFr
     EXPECT_EQ(seen.left, seen.right);
 
     style->setFillMode(DisplayStyle::SolidFill);
-    const QImage solid = render({120, 120}, QStringLiteral("DisplayStylePreviewSolid"), [&](QPainter &painter) {
+    const QImage solid = renderOnWhite({120, 120}, QStringLiteral("DisplayStylePreviewSolid"), [&](QPainter &painter) {
         DisplayStyleDrawing(*style).drawBackgroundPreviewInRect(painter, cell);
     });
     EXPECT_TRUE(near(at(solid, 99, 99), Red));
@@ -296,7 +296,7 @@ TEST_F(StyleDrawingTest, AnEventBarIsDrawnAsABarWithItsFrameWhateverTheShape)
     for (int shape : {DisplayStyle::RectangleShape, DisplayStyle::CircleShape}) {
         style->setShape(shape);
         QRectF answered;
-        const QImage picture = render({100, 40}, QStringLiteral("DisplayStyleEventBar%1").arg(shape), [&](QPainter &p) {
+        const QImage picture = renderOnWhite({100, 40}, QStringLiteral("DisplayStyleEventBar%1").arg(shape), [&](QPainter &p) {
             answered = DisplayStyleDrawing(*style).drawForEventInRect(p, bar, CellDrawingFlag::EventEndsInBar);
         });
         EXPECT_EQ(answered, bar);

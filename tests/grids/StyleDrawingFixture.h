@@ -8,10 +8,9 @@
 #include "support/RenderOutput.h"
 
 #include <QImage>
-#include <QPainter>
 
-// Display styles drawn on white pictures at one pixel per point: a style of
-// no grid, and the grid's own masters.
+// Display styles drawn on white pictures at one pixel per point
+// (renderOnWhite): a style of no grid, and the grid's own masters.
 class StyleDrawingTest : public GridTest
 {
 protected:
@@ -19,22 +18,6 @@ protected:
         : style(document.context.insertNewObject<DisplayStyle>(DisplayStyleEntity))
     {
         settle();
-    }
-
-    // A white picture the `draw` step paints into as a grid's drawing does:
-    // antialiased. Kept under `name` for a person to look at.
-    template<class Draw>
-    static QImage render(const QSize &size, const QString &name, Draw draw)
-    {
-        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::white);
-        {
-            QPainter painter(&picture);
-            painter.setRenderHint(QPainter::Antialiasing);
-            draw(painter);
-        }
-        keepRendering(picture, name);
-        return picture;
     }
 
     static QColor at(const QImage &picture, int x, int y) { return picture.pixelColor(x, y); }
