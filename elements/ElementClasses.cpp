@@ -2,6 +2,7 @@
 
 #include "elements/items/DisplayItem.h"
 #include "elements/items/ItemConstants.h"
+#include "elements/tokens/KWTokenTextAttachment.h"
 #include "model/EntityClassRegistration.h"
 #include "model/ModelClasses.h"
 
@@ -9,6 +10,8 @@ void registerElementClasses()
 {
     static const bool registered = [] {
         registerModelClasses();
+        // Titles hold tokens: their archives must read back.
+        KWTokenTextAttachment::registerKind();
         registerEntityClass<DisplayItem>(DisplayItemEntity);
         return true;
     }();

@@ -2,6 +2,7 @@
 
 #include "elements/ElementsLogging.h"
 #include "elements/items/ElementLayoutServices.h"
+#include "elements/items/ItemConstants.h"
 #include "model/Calendar.h"
 #include "model/CalendarImage.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -110,6 +111,27 @@ bool DisplayItem::registersOwnUndo() const
     return OVManagedObject::registersOwnUndo() && !m_inSetFromDictRep;
 }
 
+// Title ------------------------------------------------------------------------------
+
+void DisplayItem::setTitleAttributedString(const AttributedString &title)
+{
+    AttributedString kept = title;
+    kept.removeAttribute(NSOriginalFontAttributeName);
+    setArchivedUndoably(keys().titleAttributedString, kept);
+}
+
+CalendarDate DisplayItem::titleCalendarDate() const
+{
+    const ElementLayoutServices *layout = calendarLayout();
+    return layout ? layout->currentPageStartDate() : CalendarDate();
+}
+
+void DisplayItem::calendarLayoutCurrentPageStartDateChanged()
+{
+    if (titleContainsDateTokens())
+        needsDisplay();
+}
+
 // Links ------------------------------------------------------------------------------
 
 ElementLayoutServices *DisplayItem::calendarLayout() const
@@ -193,6 +215,13 @@ void DisplayItem::awakeFromFetch()
     m_redraw.setAboutToRevert(false);
     m_inSetFromDictRep = false;
     calcVisPoints();
+}
+
+void DisplayItem::willTurnIntoFault()
+{
+    OVManagedObject::willTurnIntoFault();
+    if (m_titleEditing.isEditingTitle())
+        m_titleEditing.endFieldEditor();
 }
 
 void DisplayItem::setupAfterInsert()

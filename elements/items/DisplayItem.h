@@ -2,6 +2,7 @@
 
 #include "elements/items/ElementGeometry.h"
 #include "elements/items/ElementRedraw.h"
+#include "elements/items/ElementTitle.h"
 #include "elements/items/ElementTitleEditing.h"
 #include "elements/items/UndoableEdit.h"
 #include "model/ArchivedAttribute.h"
@@ -9,6 +10,7 @@
 #include "model/AttributeTable.h"
 #include "model/CalendarImageOwner.h"
 #include "model/OVManagedObject.h"
+#include "model/TitleEditableObject.h"
 #include "platform/text/AttributedString.h"
 
 #include <QColor>
@@ -38,7 +40,7 @@ class ElementLayoutServices;
 //
 // Element kinds override the virtual operations below; an override calls the
 // base first where the base does work.
-class DisplayItem : public OVManagedObject, public CalendarImageOwner
+class DisplayItem : public OVManagedObject, public CalendarImageOwner, public TitleEditableObject
 {
 public:
     enum FillMode {
@@ -251,14 +253,29 @@ public:
     QString guid() const { return value(keys().guid); }
     void setGuid(const QString &) {}
 
-    // Title ----------------------------------------------------------------------
+    // Title (ElementTitle) ----------------------------------------------------------
     // Empty while nothing readable is stored.
-    AttributedString titleAttributedString() const { return decodedValue(keys().titleAttributedString); }
-    void setTitleAttributedString(const AttributedString &title)
-    {
-        setArchivedUndoably(keys().titleAttributedString, title);
-    }
+    AttributedString titleAttributedString() const override { return decodedValue(keys().titleAttributedString); }
+    // Without the original-font attribute some pasted text carries.
+    void setTitleAttributedString(const AttributedString &title) override;
     QString title() const { return titleAttributedString().string(); }
+    void setTitle(const QString &text) { setTitleAttributedString(AttributedString(text)); }
+    // The title as the element's page shows it, its date tokens resolved.
+    AttributedString titleForDisplay() const { return ElementTitle::forDisplay(*this); }
+    // The date the title's tokens show: the layout's current page's.
+    virtual CalendarDate titleCalendarDate() const;
+    bool titleContainsDateTokens() const { return ElementTitle::containsDateTokens(*this); }
+    std::optional<QFont> font() const { return ElementTitle::font(*this); }
+    QFont titleFont() const { return ElementTitle::fontOrDefault(*this); }
+    std::optional<QColor> titleColor() const { return ElementTitle::color(*this); }
+    void changeFontTo(const QFont &font) { ElementTitle::setFont(*this, font); }
+    void setTitleFont(const QFont &font) { ElementTitle::setFont(*this, font); }
+    void setTitleColor(const QColor &color) { ElementTitle::setColor(*this, color); }
+    void setTextAlignment(TextAlignment alignment) { ElementTitle::setAlignment(*this, alignment); }
+    void alignTitleLeft() { setTextAlignment(TextAlignment::Left); }
+    void alignTitleCenter() { setTextAlignment(TextAlignment::Center); }
+    void alignTitleRight() { setTextAlignment(TextAlignment::Right); }
+    void alignTitleJustified() { setTextAlignment(TextAlignment::Justified); }
 
     // Validation of values from bindings and dictionaries: a missing or
     // unreadable opacity is opaque, one given is rounded to hundredths; a
@@ -294,6 +311,8 @@ public:
     // Lifecycle --------------------------------------------------------------------
     void awakeFromInsert() override;
     void awakeFromFetch() override;
+    // Deleted, or its making undone: a running title edit ends unwritten.
+    void willTurnIntoFault() override;
     // After the element joined its layout's pages: its picture, a 100-point
     // square at (10.5, 10.5), the kind's default title. Kinds then set their
     // own size and type.
@@ -316,6 +335,7 @@ public:
     ElementRedraw &redraw() { return m_redraw; }
     const ElementRedraw &redraw() const { return m_redraw; }
     ElementTitleEditing &titleEditing() { return m_titleEditing; }
+    const ElementTitleEditing &titleEditing() const { return m_titleEditing; }
     void calcVisPoints() { m_geometry.calcVisPoints(); }
     int minXVisPoint() const { return m_geometry.minXVisPoint(); }
     int maxXVisPoint() const { return m_geometry.maxXVisPoint(); }
@@ -361,7 +381,8 @@ public:
     virtual void calendarIntervalNamesChanged() {}
     virtual void calendarDatesChanged(int mode) {}
     virtual void calendarLayoutDateChanged() {}
-    virtual void calendarLayoutCurrentPageStartDateChanged() {}
+    // Redraws a title that shows the page's date.
+    virtual void calendarLayoutCurrentPageStartDateChanged();
     // Around a change of the layout's current page, and before undo or redo
     // changes it.
     virtual void prePageChange() {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/values/CalendarDate.h"
+
 #include <QPointF>
 
 class Calendar;
@@ -22,4 +24,7 @@ public:
     // A distance on the zoomed view, in page points: every drag threshold
     // and nudge goes through this one conversion.
     virtual double convertToScaledDelta(double delta) const = 0;
+    // The first day of the page shown; null while there is none. Date tokens
+    // in titles show it.
+    virtual CalendarDate currentPageStartDate() const = 0;
 };
