@@ -1,6 +1,8 @@
 #include "elements/ElementClasses.h"
 
 #include "elements/items/DisplayItem.h"
+#include "elements/items/EventDisplay.h"
+#include "elements/items/Note.h"
 #include "elements/items/ItemConstants.h"
 #include "elements/tokens/KWTokenTextAttachment.h"
 #include "model/EntityClassRegistration.h"
@@ -13,6 +15,8 @@ void registerElementClasses()
         // Titles hold tokens: their archives must read back.
         KWTokenTextAttachment::registerKind();
         registerEntityClass<DisplayItem>(DisplayItemEntity);
+        registerEntityClass<Note>(NoteDisplayEntity);
+        registerEntityClass<EventDisplay>(EventDisplayEntity);
         return true;
     }();
     Q_UNUSED(registered);

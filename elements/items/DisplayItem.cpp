@@ -1,6 +1,7 @@
 #include "elements/items/DisplayItem.h"
 
 #include "elements/ElementsLogging.h"
+#include "elements/items/ElementAppearance.h"
 #include "elements/items/ElementLayoutServices.h"
 #include "elements/items/ItemConstants.h"
 #include "model/Calendar.h"
@@ -248,6 +249,18 @@ void DisplayItem::setupAfterInsert()
 void DisplayItem::setupAppearanceAfterInsert()
 {
     qCWarning(elementsLog, "DisplayItem subclass %s is not handling setupAppearanceAfterInsert method.",
+              qPrintable(entity()->name()));
+}
+
+void DisplayItem::setFactoryAppearance()
+{
+    setFillColor(ElementAppearance::factoryFillColor());
+    setFrameColor(ElementAppearance::factoryFrameColor());
+}
+
+void DisplayItem::restoreToDefaultAppearance()
+{
+    qCWarning(elementsLog, "DisplayItem subclass %s is not handling restoreToDefaultAppearance method.",
               qPrintable(entity()->name()));
 }
 

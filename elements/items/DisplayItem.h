@@ -1,5 +1,6 @@
 #pragma once
 
+#include "elements/items/ElementDictionaryForm.h"
 #include "elements/items/ElementGeometry.h"
 #include "elements/items/ElementRedraw.h"
 #include "elements/items/ElementTitle.h"
@@ -16,6 +17,9 @@
 #include <QColor>
 #include <QScopedValueRollback>
 #include <QStringList>
+#include <QVariantMap>
+
+#include <optional>
 
 class Calendar;
 class CalendarDocumentServices;
@@ -322,6 +326,28 @@ public:
     // The document is reverting: redraw requests are ignored from now on.
     void aboutToRevert() { m_redraw.setAboutToRevert(true); }
 
+    // Dictionary form and looks (ElementDictionaryForm, ElementAppearance) ------------
+    // Null for a kind that is never copied (event boxes).
+    virtual std::optional<QVariantMap> dictionaryRepresentation() { return ElementDictionaryForm::write(*this); }
+    // Element and appearance dictionaries alike; false when refused.
+    bool setFromDictionaryRepresentation(const QVariantMap &dictionary)
+    {
+        return ElementDictionaryForm::read(*this, dictionary);
+    }
+    // Kinds with more relationships read them here too.
+    virtual void setRelationshipsFromDictionaryRep(const QVariantMap &relationships)
+    {
+        ElementDictionaryForm::readRelationships(*this, relationships);
+    }
+    void setAppearanceFromDictionaryRepresentation(const QVariantMap &look) { setFromDictionaryRepresentation(look); }
+    QVariantMap defaultAppearanceDictionary() { return ElementDictionaryForm::appearance(*this); }
+    QVariantMap modelDefaultAppearanceDictionary() const { return ElementDictionaryForm::modelDefaultAppearance(*this); }
+    // The kind's built-in look; grey for the base element.
+    virtual void setFactoryAppearance();
+    // The look the user saved for the kind, else the built-in one; every
+    // kind has its own.
+    virtual void restoreToDefaultAppearance();
+
     // Changes ----------------------------------------------------------------------
     void didChangeValueForKey(const QString &key) override;
     void didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects) override;
@@ -390,6 +416,8 @@ public:
     virtual void preUndoMgrPageChange() {}
 
 private:
+    friend class ElementDictionaryForm;
+
     template<class T>
     void setOutlineUndoably(const Attribute<DisplayItem, T> &row, const T &newValue)
     {

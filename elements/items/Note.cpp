@@ -1,0 +1,181 @@
+#include "elements/items/Note.h"
+
+#include "elements/items/ElementAppearance.h"
+#include "elements/items/ItemConstants.h"
+#include "elements/tokenviews/AttributedTextDrawing.h"
+#include "graphics/ColorAdditions.h"
+#include "model/Calendar.h"
+#include "model/CalendarImage.h"
+#include "model/ModelConstants.h"
+#include "platform/strings/LocalizedString.h"
+
+#include <QPainter>
+
+namespace {
+
+// Between the text area and the text.
+constexpr qreal TitleInset = 4;
+// The in-place editor reaches a little further to the sides than the text.
+constexpr qreal EditorWidening = 6;
+
+constexpr float NoteCornerRadius = 6;
+
+QColor paleYellow()
+{
+    return colorWith8BitRed(255, 246, 132, 1.0);
+}
+
+} // namespace
+
+const Note::Attributes &Note::keys()
+{
+    static const Attributes table;
+    return table;
+}
+
+// Making ---------------------------------------------------------------------------
+
+void Note::resizeNewNote(float width, float height)
+{
+    const QPointF origin = geometry().basePoint(0);
+    geometry().setBasePoint(origin + QPointF(width, 0), 2);
+    geometry().setBasePoint(origin + QPointF(width, height), 4);
+    geometry().setBasePoint(origin + QPointF(0, height), 6);
+}
+
+void Note::setupAfterInsert()
+{
+    {
+        const NestingCounter::Scope noOutline = geometry().suppressingPathGen();
+        DisplayItem::setupAfterInsert();
+        resizeNewNote(200, 60);
+    }
+    calcVisPoints();
+}
+
+void Note::pictureElementSetupAfterInsert()
+{
+    {
+        const NestingCounter::Scope noOutline = geometry().suppressingPathGen();
+        DisplayItem::setupAfterInsert();
+        setNoteType(PictureNote);
+        resizeNewNote(200, 200);
+        setTitle(QString());
+    }
+    calcVisPoints();
+}
+
+AttributedString Note::defaultAttributedTitle() const
+{
+    return AttributedString(localizedString(QStringLiteral("NewNoteTitle"), OVStringsTable));
+}
+
+std::optional<QVariantMap> Note::dictionaryRepresentation()
+{
+    std::optional<QVariantMap> dictionary = DisplayItem::dictionaryRepresentation();
+    dictionary->insert(ElementDictionaryForm::EntityNameKey, NoteDisplayEntity);
+    return dictionary;
+}
+
+// Looks --------------------------------------------------------------------------------
+
+QByteArray Note::savedLookOfType() const
+{
+    const Calendar *owner = calendar();
+    if (!owner)
+        return {};
+    switch (noteType()) {
+    case TextNote:
+        return owner->defaultNoteAppearanceData();
+    case PictureNote:
+        return owner->defaultPictureAppearanceData();
+    default:
+        return {};
+    }
+}
+
+void Note::setupAppearanceAfterInsert()
+{
+    ElementAppearance::setUp(*this, savedLookOfType());
+}
+
+void Note::restoreToDefaultAppearance()
+{
+    ElementAppearance::restoreToDefault(*this, savedLookOfType());
+}
+
+void Note::setFactoryAppearance()
+{
+    const int type = noteType();
+    ElementAppearance::applyFactory(*this, [this, type] {
+        if (type == TextNote)
+            setFactoryNoteAppearance();
+        else if (type == PictureNote)
+            setFactoryPictureAppearance();
+    });
+}
+
+void Note::setFactoryNoteAppearance()
+{
+    setFillColor(paleYellow());
+    setFrameColor(paleYellow());
+    setFrameThickness(0);
+    setShadowEnabled(true);
+    setCornerRadius(NoteCornerRadius);
+}
+
+void Note::setFactoryPictureAppearance()
+{
+    setFillMode(NoFill);
+    setFillColor(Qt::transparent);
+    setFrameThickness(0);
+    setFrameColor(Qt::black);
+    setCornerRadius(0);
+    if (CalendarImage *picture = backgroundImage()) {
+        const NestingCounter::Scope noOwnUndo = picture->suppressingCustomUndoReg();
+        picture->setImageMode(CalendarImage::CenteredMode);
+    }
+}
+
+// Text ------------------------------------------------------------------------------------
+
+QRectF Note::titleRect() const
+{
+    const QRectF bounds = geometry().visBounds();
+    return bounds.adjusted(leftMargin() + TitleInset, topMargin() + TitleInset, -rightMargin() - TitleInset,
+                           -bottomMargin() - TitleInset);
+}
+
+void Note::drawNoteContent(QPainter &painter) const
+{
+    if (titleEditing().targetTitleEditableObject() == this)
+        return;
+    const QRectF rect = titleRect();
+    const AttributedString text = titleForDisplay();
+    if (!text.isEmpty()) {
+        drawAttributedStringInRect(painter, text, rect);
+        return;
+    }
+    const CalendarImage *picture = backgroundImage();
+    if (noteType() != PictureNote || (picture && !picture->image().isNull()))
+        return;
+    const AttributedString message(localizedString(QStringLiteral("NoPictureMsg"), OVStringsTable));
+    const QSizeF size = message.size();
+    const QPointF origin(rect.x() + rect.width() * 0.5 - size.width() * 0.5,
+                         rect.y() + rect.height() * 0.5 - size.height() * 0.5);
+    drawAttributedStringAtPoint(painter, message, origin);
+}
+
+OVDateTokenTextView *Note::editTitleInView(TitleEditorHost &view, TitleSelection selection)
+{
+    return titleEditing().beginTitleEditor(view, titleRect().adjusted(-EditorWidening, 0, EditorWidening, 0), nullptr,
+                                           selection);
+}
+
+void Note::setCalendarLayout(ManagedObject *layout)
+{
+    const bool hadLayout = calendarLayout();
+    DisplayItem::setCalendarLayout(layout);
+    if (!hadLayout)
+        needsDisplay();
+}

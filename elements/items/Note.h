@@ -1,0 +1,68 @@
+#pragma once
+
+#include "elements/items/DisplayItem.h"
+
+class OVDateTokenTextView;
+class QPainter;
+
+// A note on the page (entity "Note"): a box of free text, or a picture
+// element, the same kind whose picture fills the box, with an optional
+// caption. Notes have their own built-in looks, follow the look the user
+// saved for their type, and edit their text in place on a double click.
+class Note : public DisplayItem
+{
+public:
+    enum NoteType {
+        TextNote = 0,
+        PictureNote = 1,
+    };
+
+    struct Attributes : DisplayItem::Attributes
+    {
+        using enum AttributeUse;
+        // One of NoteType; set without an undo step of its own.
+        Attribute<Note, int> noteType{this, "noteType", Copied};
+    };
+    static const Attributes &keys();
+
+    int noteType() const { return value(keys().noteType); }
+    void setNoteType(int type) { setValue(keys().noteType, type); }
+
+    // A text note: 200 by 60, with the new-note text.
+    void setupAfterInsert() override;
+    // What the command that adds a picture element calls instead: 200 by
+    // 200, without text.
+    void pictureElementSetupAfterInsert();
+    AttributedString defaultAttributedTitle() const override;
+
+    // Adds the entity's name, so that a paste makes a note again.
+    std::optional<QVariantMap> dictionaryRepresentation() override;
+
+    // The built-in look of the note's type, over the model's defaults; the
+    // saved look of the type wins over it for new notes.
+    void setupAppearanceAfterInsert() override;
+    void restoreToDefaultAppearance() override;
+    void setFactoryAppearance() override;
+    // Pale yellow, shadowed, rounded, without a frame line.
+    void setFactoryNoteAppearance();
+    // Unfilled, square, without a frame line; the picture centred.
+    void setFactoryPictureAppearance();
+
+    bool canDrawOddFrameShapes() const override { return true; }
+    // Where the text goes: inside the corners' curve and the margins, and 4
+    // points further in; page coordinates of the unturned element.
+    QRectF titleRect() const;
+
+    // The text, or for a picture element without a picture or caption the
+    // no-picture message centred; nothing while the note's own text is
+    // edited in place.
+    void drawNoteContent(QPainter &painter) const;
+    // Edits the text in place over the text area, widened by 6 on each side.
+    OVDateTokenTextView *editTitleInView(TitleEditorHost &view, TitleSelection selection);
+
+    void setCalendarLayout(ManagedObject *layout) override;
+
+private:
+    QByteArray savedLookOfType() const;
+    void resizeNewNote(float width, float height);
+};
