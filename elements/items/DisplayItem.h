@@ -1,5 +1,6 @@
 #pragma once
 
+#include "elements/html/ElementHtml.h"
 #include "elements/items/ElementDictionaryForm.h"
 #include "elements/items/ElementGeometry.h"
 #include "elements/items/ElementRedraw.h"
@@ -347,6 +348,13 @@ public:
     // The look the user saved for the kind, else the built-in one; every
     // kind has its own.
     virtual void restoreToDefaultAppearance();
+
+    // Web pages (ElementHtml) ------------------------------------------------------------
+    // Whether the element is a block of a published page rather than part of its picture.
+    virtual bool representableAsHtml() const { return ElementHtml::representable(*this); }
+    // The element's CSS declarations; kinds that write a whole fragment answer
+    // that. The options are those of elements/html/HtmlConstants.h.
+    virtual QString htmlRepresentation(QVariantMap &options) { return ElementHtml::style(*this, options); }
 
     // Changes ----------------------------------------------------------------------
     void didChangeValueForKey(const QString &key) override;

@@ -1,5 +1,6 @@
 #include "elements/items/Note.h"
 
+#include "elements/html/NoteHtml.h"
 #include "elements/items/ElementAppearance.h"
 #include "elements/items/ItemConstants.h"
 #include "elements/tokenviews/AttributedTextDrawing.h"
@@ -135,6 +136,21 @@ void Note::setFactoryPictureAppearance()
         const NestingCounter::Scope noOwnUndo = picture->suppressingCustomUndoReg();
         picture->setImageMode(CalendarImage::CenteredMode);
     }
+}
+
+// Web pages --------------------------------------------------------------------------------
+
+QImage Note::pictureAsShown() const
+{
+    const CalendarImage *picture = backgroundImage();
+    if (!picture || picture->name().isEmpty())
+        return {};
+    return picture->cacheImage().isNull() ? picture->image() : picture->cacheImage();
+}
+
+QString Note::htmlRepresentation(QVariantMap &options)
+{
+    return NoteHtml::fragment(*this, pictureAsShown(), options);
 }
 
 // Text ------------------------------------------------------------------------------------

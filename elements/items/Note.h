@@ -49,6 +49,9 @@ public:
     void setFactoryPictureAppearance();
 
     bool canDrawOddFrameShapes() const override { return true; }
+    // The whole block: the text, and a picture element's picture written
+    // beside the page (NoteHtml).
+    QString htmlRepresentation(QVariantMap &options) override;
     // Where the text goes: inside the corners' curve and the margins, and 4
     // points further in; page coordinates of the unturned element.
     QRectF titleRect() const;
@@ -64,5 +67,7 @@ public:
 
 private:
     QByteArray savedLookOfType() const;
+    // The picture as the note shows it; null without one.
+    QImage pictureAsShown() const;
     void resizeNewNote(float width, float height);
 };
