@@ -6,6 +6,7 @@
 #include "elements/items/ItemConstants.h"
 #include "model/Calendar.h"
 #include "model/CalendarImage.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/values/VariantKinds.h"
 
@@ -200,6 +201,127 @@ QPointF DisplayItem::convertPointToLayout(const QPointF &point) const
     const QPointF page = m_geometry.displayTransform().map(point);
     const ElementLayoutServices *layout = calendarLayout();
     return layout ? layout->convertToScaledPoint(page) : page;
+}
+
+// Events and the event clipboard --------------------------------------------------------
+
+bool DisplayItem::isCalendarViewFocused() const
+{
+    const Calendar *owner = calendar();
+    return owner && owner->isCalendarViewFocused();
+}
+
+bool DisplayItem::isEventSelected(const ManagedObject *event) const
+{
+    const Calendar *owner = calendar();
+    return owner && owner->isEventSelected(event);
+}
+
+bool DisplayItem::isOnlyEventSelected(const ManagedObject *event) const
+{
+    const Calendar *owner = calendar();
+    return owner && owner->isOnlyEventSelected(event);
+}
+
+void DisplayItem::selectEvent(ManagedObject *event, SelectionChange change)
+{
+    if (Calendar *owner = calendar())
+        owner->selectEvent(event, change);
+}
+
+void DisplayItem::unselectEvent(ManagedObject *event)
+{
+    if (Calendar *owner = calendar())
+        owner->unselectEvent(event);
+}
+
+void DisplayItem::focusUIForEvent()
+{
+    if (Calendar *owner = calendar())
+        owner->focusUIForEvent();
+}
+
+void DisplayItem::copyEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard)
+{
+    if (Calendar *owner = calendar())
+        owner->copyEvents(events, pasteboard);
+}
+
+void DisplayItem::cutEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard)
+{
+    if (Calendar *owner = calendar())
+        owner->cutEvents(events, pasteboard);
+}
+
+QList<ManagedObject *> DisplayItem::pasteEventsOnDate(const CalendarDate &date, const QMimeData *pasteboard)
+{
+    Calendar *owner = calendar();
+    return owner ? owner->pasteEventsOnDate(date, pasteboard) : QList<ManagedObject *>();
+}
+
+void DisplayItem::deleteEvents(const QList<ManagedObject *> &events)
+{
+    if (Calendar *owner = calendar())
+        owner->deleteEvents(events);
+}
+
+bool DisplayItem::canPasteEventsFromPasteboard(const QMimeData *pasteboard) const
+{
+    const Calendar *owner = calendar();
+    return owner && owner->canPasteEventsFromPasteboard(pasteboard);
+}
+
+// Drags and the picture ----------------------------------------------------------------------
+
+void DisplayItem::dragEnteredWithObject(const QVariant &, int)
+{
+    m_handlingExternalDrag = true;
+    m_redraw.needsCacheRedisplay();
+}
+
+void DisplayItem::dragExited()
+{
+    m_handlingExternalDrag = false;
+    m_redraw.needsCacheRedisplay();
+}
+
+void DisplayItem::performDragWithObject(const QVariant &object, int type)
+{
+    if (type == int(DragObjectType::ImageFilePath) && object.typeId() == QMetaType::QString) {
+        NotificationCenter::defaultCenter().post(DisplayItemWantsSelectedNotification, static_cast<ManagedObject *>(this));
+        changePicture(object.toString());
+    }
+    concludeDrag();
+}
+
+void DisplayItem::concludeDrag()
+{
+    m_handlingExternalDrag = false;
+    m_redraw.needsCacheRedisplay();
+}
+
+void DisplayItem::changePicture(const QString &path)
+{
+    if (CalendarImage *picture = backgroundImage())
+        picture->setImageWithPath(path);
+}
+
+bool DisplayItem::canSizeToPicture() const
+{
+    const CalendarImage *picture = backgroundImage();
+    return picture && !picture->image().isNull();
+}
+
+void DisplayItem::sizeToPicture()
+{
+    if (!canSizeToPicture())
+        return;
+    const QSizeF size = backgroundImage()->nativeImageSize();
+    const QPointF origin = m_geometry.basePoint(0);
+    m_geometry.setBasePoint(origin + QPointF(size.width(), 0), 2);
+    m_geometry.setBasePoint(origin + QPointF(size.width(), size.height()), 4);
+    m_geometry.setBasePoint(origin + QPointF(0, size.height()), 6);
+    calcVisPoints();
 }
 
 // Lifecycle -------------------------------------------------------------------------

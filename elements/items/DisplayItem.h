@@ -10,6 +10,7 @@
 #include "model/ArchivedAttribute.h"
 #include "model/Attribute.h"
 #include "model/AttributeTable.h"
+#include "model/CalendarDocumentServices.h"
 #include "model/CalendarImageOwner.h"
 #include "model/OVManagedObject.h"
 #include "model/TitleEditableObject.h"
@@ -26,6 +27,7 @@ class Calendar;
 class CalendarDocumentServices;
 class CalendarImage;
 class ElementLayoutServices;
+class QMimeData;
 
 // The base of every element placed on a page (entity "DisplayItem"): notes,
 // pictures, event boxes, grids and mini calendars. It keeps what every element
@@ -349,6 +351,40 @@ public:
     // kind has its own.
     virtual void restoreToDefaultAppearance();
 
+    // Events the element shows, and its calendar's event clipboard --------------------
+    // Forwarded unchanged to the calendar; grids widen the selecting pair.
+    bool isCalendarViewFocused() const;
+    bool isEventSelected(const ManagedObject *event) const;
+    bool isOnlyEventSelected(const ManagedObject *event) const;
+    virtual void selectEvent(ManagedObject *event, SelectionChange change);
+    virtual void unselectEvent(ManagedObject *event);
+    void focusUIForEvent();
+    void copyEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard);
+    void cutEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard);
+    QList<ManagedObject *> pasteEventsOnDate(const CalendarDate &date, const QMimeData *pasteboard);
+    void deleteEvents(const QList<ManagedObject *> &events);
+    bool canPasteEventsFromPasteboard(const QMimeData *pasteboard) const;
+
+    // Drags from outside and the element's picture --------------------------------------
+    // What the page view drags over an element; the grids take more.
+    enum class DragObjectType {
+        ImageFilePath = 1,
+    };
+    virtual DisplayItem *dragDestinationAtPoint(const QPointF &) { return this; }
+    // The element shows it would take the drop until the drag leaves or ends.
+    virtual void dragEnteredWithObject(const QVariant &object, int type);
+    virtual void dragUpdatedWithObject(const QVariant &, int) {}
+    virtual void dragExited();
+    // A picture file dropped becomes the element's picture, the element
+    // selected first; anything else only ends the highlight.
+    virtual void performDragWithObject(const QVariant &object, int type);
+    virtual void concludeDrag();
+    bool isHandlingExternalDrag() const { return m_handlingExternalDrag; }
+    virtual void changePicture(const QString &path);
+    bool canSizeToPicture() const;
+    // The picture's own size, when it has a picture.
+    void sizeToPicture();
+
     // Web pages (ElementHtml) ------------------------------------------------------------
     // Whether the element is a block of a published page rather than part of its picture.
     virtual bool representableAsHtml() const { return ElementHtml::representable(*this); }
@@ -456,6 +492,7 @@ private:
     ElementGeometry m_geometry{*this};
     ElementRedraw m_redraw{*this};
     bool m_inSetFromDictRep = false;
+    bool m_handlingExternalDrag = false;
     // Last, so that a running edit's editor is closed before the rest goes.
     ElementTitleEditing m_titleEditing{*this};
 

@@ -1,0 +1,202 @@
+#include "LayoutFixture.h"
+#include "document/DocumentConstants.h"
+#include "elements/items/ElementAppearance.h"
+#include "elements/items/Note.h"
+#include "elements/tokens/OVDateToken.h"
+#include "elements/tokens/TokenString.h"
+#include "model/CalendarEvent.h"
+#include "model/CalendarImage.h"
+#include "platform/notify/NotificationCenter.h"
+
+#include <QMimeData>
+#include <QTemporaryDir>
+
+namespace {
+
+// Page elements on the monthly layout of a document, where they reach their
+// calendar and its document.
+class ElementInDocumentTest : public LayoutTest
+{
+protected:
+    Note *newNote(Note::NoteType type)
+    {
+        auto *note = context()->insertNewObject<Note>(NoteDisplayEntity);
+        layout->addDisplayItemsObject(note, CalendarLayout::PageScope::AllPages);
+        if (type == Note::TextNote)
+            note->setupAfterInsert();
+        else
+            note->pictureElementSetupAfterInsert();
+        note->setupAppearanceAfterInsert();
+        settle();
+        return note;
+    }
+
+    CalendarEvent *newEvent(const QString &title, const CalendarDate &day)
+    {
+        auto *event = context()->insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
+        event->setupAfterInsert();
+        event->setupAppearanceAfterInsert();
+        calendar->addEventsObject(event);
+        event->setStartDate(day);
+        event->setTitle(title);
+        settle();
+        return event;
+    }
+
+    QList<Event *> eventsTitled(const QString &title)
+    {
+        QList<Event *> found;
+        for (ManagedObject *object : calendar->allEvents()) {
+            auto *event = dynamic_cast<Event *>(object);
+            if (event && event->title() == title)
+                found << event;
+        }
+        return found;
+    }
+
+    // A 40 by 25 picture file.
+    QString pictureFile()
+    {
+        QImage picture(40, 25, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        const QString path = folder.filePath(QStringLiteral("leaf.png"));
+        picture.save(path);
+        return path;
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(ElementInDocumentTest, TheSavedLookOfANoteTypeWinsOverTheBuiltInOne)
+{
+    Note *model = newNote(Note::TextNote);
+    model->setFillColor(Qt::cyan);
+    model->setCornerRadius(12);
+    calendar->setDefaultNoteAppearanceData(ElementAppearance::archived(model->defaultAppearanceDictionary()),
+                                           AppearanceDefaultScope::DocumentOnly);
+
+    Note *note = newNote(Note::TextNote);
+    EXPECT_EQ(note->fillColor(), QColor(Qt::cyan));
+    EXPECT_FLOAT_EQ(note->cornerRadius(), 12);
+    note->setFillColor(Qt::red);
+    note->restoreToDefaultAppearance();
+    EXPECT_EQ(note->fillColor(), QColor(Qt::cyan));
+
+    Note *picture = newNote(Note::PictureNote);
+    EXPECT_EQ(picture->fillMode(), DisplayItem::NoFill) << "pictures have a saved look of their own";
+    calendar->setDefaultPictureAppearanceData(QByteArray("damaged"), AppearanceDefaultScope::DocumentOnly);
+    picture->setCornerRadius(9);
+    picture->restoreToDefaultAppearance();
+    EXPECT_FLOAT_EQ(picture->cornerRadius(), 9) << "a look that does not read changes nothing";
+}
+
+TEST_F(ElementInDocumentTest, TitleTokensShowThePagesDateAndRedrawWhenThePageChanges)
+{
+    Note *note = newNote(Note::TextNote);
+    AttributedString title(QStringLiteral("Month: "));
+    appendToken(title, OVDateToken::monthToken());
+    note->setTitleAttributedString(title);
+    EXPECT_TRUE(note->titleContainsDateTokens());
+    EXPECT_EQ(note->titleCalendarDate(), layout->currentPageStartDate());
+    QString shown = note->titleForDisplay().string();
+    shown.remove(QChar(0x0001));
+    EXPECT_EQ(shown, QStringLiteral("Month: ") + calendar->monthName(1));
+
+    layout->setCurrentPage(1);
+    EXPECT_TRUE(note->titleForDisplay().string().contains(calendar->monthName(2)));
+    settle();
+    note->redraw().markCacheCurrent();
+    note->calendarLayoutCurrentPageStartDateChanged();
+    EXPECT_TRUE(note->redraw().cacheIsStale());
+
+    Note *plain = newNote(Note::TextNote);
+    plain->redraw().markCacheCurrent();
+    plain->calendarLayoutCurrentPageStartDateChanged();
+    EXPECT_FALSE(plain->redraw().cacheIsStale()) << "a title without dates stays as drawn";
+}
+
+TEST_F(ElementInDocumentTest, EventSelectionAndTheEventClipboardGoThroughTheCalendar)
+{
+    DisplayItem *element = newElement();
+    CalendarEvent *lunch = newEvent(QStringLiteral("Lunch"), CalendarDate(2008, 1, 14));
+    CalendarEvent *walk = newEvent(QStringLiteral("Walk"), CalendarDate(2008, 1, 15));
+    element->selectEvent(lunch, SelectionChange::Replace);
+    element->selectEvent(walk, SelectionChange::Add);
+    EXPECT_TRUE(document.isEventSelected(lunch));
+    EXPECT_TRUE(element->isEventSelected(walk));
+    EXPECT_FALSE(element->isOnlyEventSelected(walk));
+    element->unselectEvent(lunch);
+    EXPECT_TRUE(element->isOnlyEventSelected(walk));
+    EXPECT_FALSE(element->isCalendarViewFocused());
+
+    QMimeData clipboard;
+    EXPECT_FALSE(element->canPasteEventsFromPasteboard(&clipboard));
+    element->copyEvents({lunch}, &clipboard);
+    EXPECT_TRUE(element->canPasteEventsFromPasteboard(&clipboard));
+    const QList<ManagedObject *> pasted = element->pasteEventsOnDate(CalendarDate(2008, 2, 20), &clipboard);
+    ASSERT_EQ(pasted.size(), 1);
+    EventLoopTurn::finish();
+    EXPECT_EQ(undo()->undoActionName(), localizedUndoActionName("PasteUndoActionName"));
+    const auto *copy = dynamic_cast<CalendarEvent *>(pasted.first());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->title(), QStringLiteral("Lunch"));
+    EXPECT_EQ(copy->startDate().dateOnlyInt(), CalendarDate(2008, 2, 20).dateOnlyInt());
+    EXPECT_TRUE(element->isOnlyEventSelected(copy));
+    undo()->undo();
+    EventLoopTurn::finish();
+    EXPECT_EQ(eventsTitled(QStringLiteral("Lunch")).size(), 1);
+
+    settle();
+    element->cutEvents({walk}, &clipboard);
+    EventLoopTurn::finish();
+    EXPECT_EQ(undo()->undoActionName(), localizedUndoActionName("CutUndoActionName"));
+    EXPECT_TRUE(eventsTitled(QStringLiteral("Walk")).isEmpty());
+    EXPECT_FALSE(element->isEventSelected(walk));
+    undo()->undo();
+    EventLoopTurn::finish();
+    EXPECT_EQ(eventsTitled(QStringLiteral("Walk")).size(), 1);
+
+    settle();
+    element->deleteEvents({lunch});
+    EventLoopTurn::finish();
+    EXPECT_EQ(undo()->undoActionName(), localizedUndoActionName("DeleteUndoActionName"));
+    EXPECT_TRUE(eventsTitled(QStringLiteral("Lunch")).isEmpty());
+}
+
+TEST_F(ElementInDocumentTest, APictureFileDroppedOnAnElementSelectsItAndBecomesItsPicture)
+{
+    DisplayItem *element = newElement();
+    EXPECT_EQ(element->dragDestinationAtPoint(QPointF(5, 5)), element);
+    int wantsSelected = 0;
+    const NotificationObserver selection = NotificationCenter::defaultCenter().addObserver(
+        DisplayItemWantsSelectedNotification, static_cast<const ManagedObject *>(element),
+        [&](const Notification &) { ++wantsSelected; });
+
+    element->dragEnteredWithObject(QStringLiteral("anything"), 7);
+    EXPECT_TRUE(element->isHandlingExternalDrag());
+    element->performDragWithObject(QStringLiteral("anything"), 7);
+    EXPECT_FALSE(element->isHandlingExternalDrag());
+    EXPECT_EQ(wantsSelected, 0);
+    EXPECT_TRUE(element->backgroundImage()->name().isEmpty());
+
+    const QSizeF before = element->geometry().visBounds().size();
+    element->sizeToPicture();
+    EXPECT_EQ(element->geometry().visBounds().size(), before) << "no picture, no size";
+
+    element->dragEnteredWithObject(pictureFile(), int(DisplayItem::DragObjectType::ImageFilePath));
+    element->performDragWithObject(pictureFile(), int(DisplayItem::DragObjectType::ImageFilePath));
+    EXPECT_FALSE(element->isHandlingExternalDrag());
+    EXPECT_EQ(wantsSelected, 1);
+    EXPECT_FALSE(element->backgroundImage()->name().isEmpty());
+    ASSERT_TRUE(element->canSizeToPicture());
+    element->sizeToPicture();
+    const QSizeF native = element->backgroundImage()->nativeImageSize();
+    EXPECT_NEAR(element->geometry().visBounds().width(), native.width(), 1e-4);
+    EXPECT_NEAR(element->geometry().visBounds().height(), native.height(), 1e-4);
+
+    element->dragEnteredWithObject(QVariant(), 1);
+    element->dragExited();
+    EXPECT_FALSE(element->isHandlingExternalDrag());
+}
+
+} // namespace
