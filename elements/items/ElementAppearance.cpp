@@ -1,9 +1,8 @@
 #include "elements/items/ElementAppearance.h"
 
-#include "elements/ElementsLogging.h"
 #include "elements/items/DisplayItem.h"
 #include "graphics/ColorAdditions.h"
-#include "platform/archive/Archive.h"
+#include "model/ArchivedAppearance.h"
 
 namespace {
 
@@ -31,7 +30,7 @@ void ElementAppearance::applyFactory(DisplayItem &item, const std::function<void
 void ElementAppearance::setUp(DisplayItem &item, const QByteArray &savedLook)
 {
     item.setFactoryAppearance();
-    if (const std::optional<QVariantMap> look = unarchived(savedLook))
+    if (const std::optional<QVariantMap> look = appearanceFromData(savedLook, "DisplayItem"))
         item.setAppearanceFromDictionaryRepresentation(*look);
 }
 
@@ -41,23 +40,7 @@ void ElementAppearance::restoreToDefault(DisplayItem &item, const QByteArray &sa
         item.setFactoryAppearance();
         return;
     }
-    if (const std::optional<QVariantMap> look = unarchived(savedLook))
+    if (const std::optional<QVariantMap> look = appearanceFromData(savedLook, "DisplayItem"))
         item.setAppearanceFromDictionaryRepresentation(*look);
 }
 
-QByteArray ElementAppearance::archived(const QVariantMap &appearance)
-{
-    return Archive::encode(appearance).value_or(QByteArray());
-}
-
-std::optional<QVariantMap> ElementAppearance::unarchived(const QByteArray &data)
-{
-    if (data.isEmpty())
-        return std::nullopt;
-    const std::optional<QVariant> decoded = Archive::decode(data);
-    if (!decoded || decoded->typeId() != QMetaType::QVariantMap) {
-        qCWarning(elementsLog, "DisplayItem: a saved default look that is no archived dictionary ignored");
-        return std::nullopt;
-    }
-    return decoded->toMap();
-}

@@ -5,7 +5,6 @@
 #include <QVariantMap>
 
 #include <functional>
-#include <optional>
 
 class DisplayItem;
 
@@ -28,8 +27,4 @@ public:
     // The saved look; the built-in one when none is saved. A saved look that
     // does not read changes nothing.
     static void restoreToDefault(DisplayItem &item, const QByteArray &savedLook);
-
-    static QByteArray archived(const QVariantMap &appearance);
-    // Null for data that is no archived dictionary.
-    static std::optional<QVariantMap> unarchived(const QByteArray &data);
 };

@@ -1,7 +1,8 @@
 #include "LayoutFixture.h"
 #include "document/DocumentConstants.h"
-#include "elements/items/ElementAppearance.h"
+#include "model/ArchivedAppearance.h"
 #include "elements/items/Note.h"
+#include "support/NewNote.h"
 #include "elements/tokens/OVDateToken.h"
 #include "elements/tokens/TokenString.h"
 #include "model/CalendarEvent.h"
@@ -22,11 +23,7 @@ protected:
     {
         auto *note = context()->insertNewObject<Note>(NoteDisplayEntity);
         layout->addDisplayItemsObject(note, CalendarLayout::PageScope::AllPages);
-        if (type == Note::TextNote)
-            note->setupAfterInsert();
-        else
-            note->pictureElementSetupAfterInsert();
-        note->setupAppearanceAfterInsert();
+        setUpAsNewNote(*note, type);
         settle();
         return note;
     }
@@ -72,7 +69,7 @@ TEST_F(ElementInDocumentTest, TheSavedLookOfANoteTypeWinsOverTheBuiltInOne)
     Note *model = newNote(Note::TextNote);
     model->setFillColor(Qt::cyan);
     model->setCornerRadius(12);
-    calendar->setDefaultNoteAppearanceData(ElementAppearance::archived(model->defaultAppearanceDictionary()),
+    calendar->setDefaultNoteAppearanceData(archivedAppearance(model->defaultAppearanceDictionary()),
                                            AppearanceDefaultScope::DocumentOnly);
 
     Note *note = newNote(Note::TextNote);

@@ -1,6 +1,7 @@
 #include "DisplayItemFixture.h"
 #include "WidgetTitleEditorHost.h"
 #include "elements/items/Note.h"
+#include "support/NewNote.h"
 #include "elements/tokens/OVDateToken.h"
 #include "elements/tokens/TokenString.h"
 #include "graphics/ColorAdditions.h"
@@ -31,11 +32,7 @@ protected:
     Note *newNote(Note::NoteType type)
     {
         auto *note = context.insertNewObject<Note>(NoteDisplayEntity);
-        if (type == Note::TextNote)
-            note->setupAfterInsert();
-        else
-            note->pictureElementSetupAfterInsert();
-        note->setupAppearanceAfterInsert();
+        setUpAsNewNote(*note, type);
         settle();
         return note;
     }
