@@ -1,8 +1,10 @@
 #include "DisplayItemFixture.h"
 #include "WidgetTitleEditorHost.h"
+#include "elements/items/FieldEditorWatcher.h"
 #include "elements/tokenviews/OVDateTokenTextView.h"
 
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -82,6 +84,22 @@ TEST_F(TitleEditingTest, LosingTheKeyboardWritesTheTitleBack)
     expectNoEditorLeft(item);
     EXPECT_EQ(item->title(), QStringLiteral("Plan!"));
     expectOneUndoStep(before, "DisplayItemEditTitleActionName");
+}
+
+TEST_F(TitleEditingTest, AClickElsewhereUnderARealEventLoopWritesBackAndLeavesNoWatcher)
+{
+    OVDateTokenTextView *editor = begin(item);
+    QTest::keyClicks(editor, QStringLiteral("!"));
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        QTest::mouseClick(host.otherField, Qt::LeftButton);
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    });
+    loop.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    expectNoEditorLeft(item);
+    EXPECT_EQ(item->title(), QStringLiteral("Plan!"));
+    EXPECT_TRUE(editor->findChildren<FieldEditorWatcher *>().isEmpty()) << "the ended edit's watcher went";
 }
 
 TEST_F(TitleEditingTest, EscapeAndTheLayoutsCancelRequestWriteNothing)
