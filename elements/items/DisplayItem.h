@@ -4,6 +4,7 @@
 #include "elements/items/ElementDictionaryForm.h"
 #include "elements/items/ElementGeometry.h"
 #include "elements/items/ElementRedraw.h"
+#include "elements/items/ElementSelection.h"
 #include "elements/items/ElementTitle.h"
 #include "elements/items/ElementTitleEditing.h"
 #include "elements/items/UndoableEdit.h"
@@ -27,6 +28,7 @@ class Calendar;
 class CalendarDocumentServices;
 class CalendarImage;
 class ElementLayoutServices;
+class TitleEditorHost;
 class QMimeData;
 
 // The base of every element placed on a page (entity "DisplayItem"): notes,
@@ -364,6 +366,10 @@ public:
     QList<ManagedObject *> pasteEventsOnDate(const CalendarDate &date, const QMimeData *pasteboard);
     void deleteEvents(const QList<ManagedObject *> &events);
     bool canPasteEventsFromPasteboard(const QMimeData *pasteboard) const;
+
+    // A mouse press the page view passes on (`clickCount` 2 for a double
+    // click); true when the element handled it.
+    virtual bool handleMouseDown(int clickCount, ElementSelection wasSelected, TitleEditorHost &view) { return false; }
 
     // Drags from outside and the element's picture --------------------------------------
     // What the page view drags over an element; the grids take more.

@@ -182,6 +182,14 @@ void Note::drawNoteContent(QPainter &painter) const
     drawAttributedStringAtPoint(painter, message, origin);
 }
 
+bool Note::handleMouseDown(int clickCount, ElementSelection wasSelected, TitleEditorHost &view)
+{
+    if (wasSelected != ElementSelection::Selected || clickCount != 2)
+        return false;
+    editTitleInView(view, TitleSelection::Caret);
+    return true;
+}
+
 OVDateTokenTextView *Note::editTitleInView(TitleEditorHost &view, TitleSelection selection)
 {
     return titleEditing().beginTitleEditor(view, titleRect().adjusted(-EditorWidening, 0, EditorWidening, 0), nullptr,

@@ -60,6 +60,8 @@ public:
     // no-picture message centred; nothing while the note's own text is
     // edited in place.
     void drawNoteContent(QPainter &painter) const;
+    // A double click on a selected note edits its text.
+    bool handleMouseDown(int clickCount, ElementSelection wasSelected, TitleEditorHost &view) override;
     // Edits the text in place over the text area, widened by 6 on each side.
     OVDateTokenTextView *editTitleInView(TitleEditorHost &view, TitleSelection selection);
 

@@ -128,4 +128,16 @@ TEST_F(NoteTest, NothingIsDrawnWhileTheNoteIsEditedInPlace)
     EXPECT_FALSE(inkBounds(render(*note, QStringLiteral("note-edited"))).isNull());
 }
 
+TEST_F(NoteTest, OnlyADoubleClickOnASelectedNoteEditsItsText)
+{
+    Note *note = newNote(Note::TextNote);
+    WidgetTitleEditorHost host;
+    EXPECT_FALSE(note->handleMouseDown(1, ElementSelection::Selected, host));
+    EXPECT_FALSE(note->handleMouseDown(2, ElementSelection::Unselected, host));
+    EXPECT_FALSE(note->titleEditing().isEditingTitle());
+    EXPECT_TRUE(note->handleMouseDown(2, ElementSelection::Selected, host));
+    EXPECT_EQ(note->titleEditing().targetTitleEditableObject(), note);
+    EXPECT_FALSE(item->handleMouseDown(2, ElementSelection::Selected, host)) << "plain elements leave it";
+}
+
 } // namespace
