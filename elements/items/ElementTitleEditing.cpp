@@ -24,9 +24,11 @@ ElementTitleEditing::~ElementTitleEditing()
 
 TitleEditableObject *ElementTitleEditing::targetTitleEditableObject() const
 {
-    if (m_target == &m_item || !m_targetLife.expired())
+    if (m_target == &m_item)
         return m_target;
-    return nullptr;
+    // A deleted object is kept only for undo to bring back: nothing to write to.
+    const std::shared_ptr<const ManagedObject> target = m_targetLife.lock();
+    return target && !target->isDeleted() ? m_target : nullptr;
 }
 
 OVDateTokenTextView *ElementTitleEditing::titleFieldEditor() const

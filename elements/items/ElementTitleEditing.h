@@ -60,7 +60,8 @@ public:
     OVDateTokenTextView *beginTitleEditor(TitleEditorHost &host, const QRectF &pageRect, TitleEditableObject *object,
                                           TitleSelection selection);
     bool isEditingTitle() const { return m_editingTitle; }
-    // Whose title is being edited; null when none.
+    // Whose title is being edited; null when none, or when that object (a
+    // managed object other than the element) was deleted meanwhile.
     TitleEditableObject *targetTitleEditableObject() const;
     OVDateTokenTextView *titleFieldEditor() const;
     // Whether the text was typed in since the edit began.

@@ -8,8 +8,10 @@
 #include "model/CalendarEvent.h"
 #include "model/CalendarImage.h"
 #include "platform/notify/NotificationCenter.h"
+#include "support/WidgetTitleEditorHost.h"
 
 #include <QMimeData>
+#include <QTest>
 #include <QTemporaryDir>
 
 namespace {
@@ -194,6 +196,37 @@ TEST_F(ElementInDocumentTest, APictureFileDroppedOnAnElementSelectsItAndBecomesI
     element->dragEnteredWithObject(QVariant(), 1);
     element->dragExited();
     EXPECT_FALSE(element->isHandlingExternalDrag());
+}
+
+// A grid edits the titles of the events it shows with the same editor.
+TEST_F(ElementInDocumentTest, AnEventsTitleIsEditedInPlaceAsOneStepOfTheEvent)
+{
+    DisplayItem *element = newElement();
+    CalendarEvent *lunch = newEvent(QStringLiteral("Lunch"), CalendarDate(2008, 1, 14));
+    WidgetTitleEditorHost host;
+    OVDateTokenTextView *editor =
+        element->titleEditing().beginTitleEditor(host, QRectF(5, 5, 80, 20), lunch, TitleSelection::Caret);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(element->isOnlyEventSelected(lunch));
+    EXPECT_EQ(editor->selectedRange().length, 5) << "an event's title is selected whole";
+    QTest::keyClicks(editor, QStringLiteral("Brunch"));
+    QTest::keyClick(editor, Qt::Key_Enter, Qt::KeypadModifier);
+    EventLoopTurn::finish();
+    EXPECT_EQ(lunch->title(), QStringLiteral("Brunch"));
+    EXPECT_EQ(undo()->undoActionName(), localizedUndoActionName("EventEditTitleActionName"));
+    EXPECT_TRUE(element->title().isEmpty()) << "the element's own title is untouched";
+
+    element->titleEditing().beginTitleEditor(host, QRectF(5, 5, 80, 20), lunch, TitleSelection::Caret);
+    QTest::keyClicks(editor, QStringLiteral("x"));
+    settle();
+    context()->deleteObject(lunch);
+    EventLoopTurn::finish();
+    QTest::keyClick(editor, Qt::Key_Enter, Qt::KeypadModifier);
+    EventLoopTurn::finish();
+    EXPECT_FALSE(element->titleEditing().isEditingTitle());
+    EXPECT_EQ(lunch->title(), QStringLiteral("Brunch")) << "nothing written to a deleted event";
+    undo()->undo();
+    EXPECT_FALSE(undo()->canUndo()) << "the deletion was the only step";
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "DisplayItemFixture.h"
-#include "WidgetTitleEditorHost.h"
+#include "support/WidgetTitleEditorHost.h"
 #include "elements/items/Note.h"
 #include "support/NewNote.h"
 #include "elements/tokens/OVDateToken.h"

@@ -1,5 +1,5 @@
 #include "DisplayItemFixture.h"
-#include "WidgetTitleEditorHost.h"
+#include "support/WidgetTitleEditorHost.h"
 #include "elements/items/FieldEditorWatcher.h"
 #include "elements/tokenviews/OVDateTokenTextView.h"
 
