@@ -1,3 +1,4 @@
+#include "bench/support/FastestTimes.h"
 #include "platform/archive/Archive.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/ParagraphStyle.h"
@@ -51,10 +52,6 @@ BENCHMARK(decodeStyledText);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runBenchmarksWithApplication<QGuiApplication>(argc, argv);
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "bench/support/FastestTimes.h"
 #include "elements/tokens/DateTokenKinds.h"
 #include "elements/tokens/OVDateToken.h"
 #include "elements/tokens/TokenConstants.h"
@@ -77,10 +78,6 @@ BENCHMARK(fillTitleEditor);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runBenchmarksWithApplication<QApplication>(argc, argv);
     return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/LayoutBackground.h"
-#include "document/LayoutDrawingState.h"
+#include "elements/items/LayoutDrawingState.h"
 #include "elements/items/ElementLayoutServices.h"
 #include "model/ArchivedAttribute.h"
 #include "model/Attribute.h"
@@ -221,13 +221,13 @@ public:
     void calendarIntervalNamesChanged() override;
 
     // Drawing state --------------------------------------------------------------------
-    const LayoutDrawingState &drawingState() const { return m_drawingState; }
+    const LayoutDrawingState &drawingState() const override { return m_drawingState; }
     void setCalendarPrinting(bool printing) { m_drawingState.setCalendarPrinting(printing); }
     void setExportingCalendarToImage(bool exporting) { m_drawingState.setExportingCalendarToImage(exporting); }
     // Leaving either special drawing redraws the current page's elements.
     void setDrawingToTemplate(bool drawing, float scale);
     void setDrawingToWeb(bool drawing, float scale);
-    float finalScalingAmount() const { return m_drawingState.finalScalingAmount(scale()); }
+    float finalScalingAmount() const override { return m_drawingState.finalScalingAmount(scale()); }
     void toggleShadowDrawing() { m_drawingState.toggleShadowDrawing(); }
 
     // Asks for a redraw of the page, coalesced with other requests of this turn.

@@ -1,12 +1,12 @@
 #include "document/LayoutBackground.h"
 
 #include "document/CalendarLayout.h"
+#include "elements/drawing/CalendarImagePainter.h"
+#include "graphics/ColorAdditions.h"
 #include "graphics/GradientFill.h"
 #include "model/CalendarImage.h"
 
-#include <QGuiApplication>
 #include <QPainter>
-#include <QPalette>
 
 LayoutBackground::LayoutBackground(CalendarLayout &layout)
     : m_layout(layout)
@@ -27,20 +27,11 @@ void LayoutBackground::draw(QPainter &painter, const QRectF &pageRect, const QRe
         painter.fillRect(updateRect & pageRect, m_layout.backgroundColor());
         break;
     }
-    if (const CalendarImage *picture = m_layout.backgroundImage()) {
-        const QImage image = picture->image();
-        if (!image.isNull()) {
-            painter.setOpacity(picture->alpha());
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(pageRect, image);
-            painter.setOpacity(1);
-        }
-    }
+    if (CalendarImage *picture = m_layout.backgroundImage())
+        CalendarImagePainter(*picture).drawImageInRect(painter, pageRect);
     if (m_handlingExternalDrag) {
-        QColor tint = QGuiApplication::palette().color(QPalette::Highlight);
-        tint.setAlphaF(0.5f);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.fillRect(pageRect, tint);
+        painter.fillRect(pageRect, dropTargetHighlightColor());
     }
     painter.restore();
 }

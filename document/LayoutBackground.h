@@ -28,7 +28,7 @@ public:
     LayoutBackground &operator=(const LayoutBackground &) = delete;
 
     // Paints the page rectangle; a solid colour only where `updateRect`
-    // meets it. The picture is drawn scaled into the page.
+    // meets it. The picture is placed in the page by its placement mode.
     void draw(QPainter &painter, const QRectF &pageRect, const QRectF &updateRect) const;
     // Whether the view must paint its own colour under the page: unless the
     // page's colours are all opaque.

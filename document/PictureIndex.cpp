@@ -19,9 +19,14 @@ QSizeF PictureIndex::nativeSizeForImageNamed(const QString &name) const
     const QImage image = m_images.value(name);
     if (image.isNull())
         return QSizeF(0, 0);
-    // Dots per metre to points (72 per inch); pictures without a resolution count as 72 dpi.
+    // Dots per metre to points (72 per inch). Pictures without a resolution
+    // count as 72 dpi; Qt reads a file that records none with the resolution
+    // it gives every new picture, so that one counts as none too (else such a
+    // picture would be placed at three quarters of its pixel size).
+    static const int unrecordedDotsPerMeter = QImage(1, 1, QImage::Format_ARGB32).dotsPerMeterX();
     const auto points = [](int pixels, int dotsPerMeter) {
-        return dotsPerMeter > 0 ? pixels * 72.0 / (dotsPerMeter * 0.0254) : double(pixels);
+        const bool recorded = dotsPerMeter > 0 && dotsPerMeter != unrecordedDotsPerMeter;
+        return recorded ? pixels * 72.0 / (dotsPerMeter * 0.0254) : double(pixels);
     };
     return {points(image.width(), image.dotsPerMeterX()), points(image.height(), image.dotsPerMeterY())};
 }

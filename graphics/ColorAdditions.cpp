@@ -1,5 +1,8 @@
 #include "graphics/ColorAdditions.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -84,6 +87,13 @@ QColor grayScaleColor(const QColor &color)
     const QColor c = rgb(color);
     const qreal grey = std::max({c.redF(), c.greenF(), c.blueF()});
     return QColor::fromRgbF(grey, grey, grey, c.alphaF());
+}
+
+QColor dropTargetHighlightColor()
+{
+    QColor tint = QGuiApplication::palette().color(QPalette::Highlight);
+    tint.setAlphaF(0.5f);
+    return tint;
 }
 
 QString rgbHtmlRepresentation(const QColor &color)

@@ -24,6 +24,10 @@ QColor darkerWithBlackByAmount(const QColor &color, qreal amount);
 // A grey as bright as the colour's HSB brightness.
 QColor grayScaleColor(const QColor &color);
 
+// The tint laid over a page or element while a dragged file hovers over
+// it: the system's selection colour at half alpha.
+QColor dropTargetHighlightColor();
+
 // "#RRGGBB" in upper-case hex, each component truncated; a null string for a
 // colour with less than one 255th of alpha, which HTML could not show.
 QString rgbHtmlRepresentation(const QColor &color);

@@ -88,7 +88,12 @@ QImage DropShadow::castBy(const QImage &picture) const
 
 void DropShadow::draw(QPainter &painter, const QPointF &topLeft, const QImage &picture) const
 {
+    drawShadow(painter, topLeft, picture);
+    painter.drawImage(topLeft, picture);
+}
+
+void DropShadow::drawShadow(QPainter &painter, const QPointF &topLeft, const QImage &picture) const
+{
     const QMargins room = padding(picture.devicePixelRatio());
     painter.drawImage(topLeft - QPointF(room.left(), room.top()), castBy(picture));
-    painter.drawImage(topLeft, picture);
 }

@@ -37,6 +37,8 @@ public:
 
     // The shadow and then the picture over it, the picture's top-left at `topLeft`.
     void draw(QPainter &painter, const QPointF &topLeft, const QImage &picture) const;
+    // The shadow alone, where `draw` puts it.
+    void drawShadow(QPainter &painter, const QPointF &topLeft, const QImage &picture) const;
 
 private:
     QPoint offsetInPixels(qreal devicePixelRatio) const;

@@ -1,16 +1,10 @@
 #include "graphics/ShadowLayer.h"
 
+#include "graphics/DeviceScale.h"
+
 #include <QPaintDevice>
 
-#include <cmath>
-
 namespace {
-
-// The scale a transform gives areas, as one length factor.
-qreal lengthScale(const QTransform &transform)
-{
-    return std::sqrt(std::abs(transform.determinant()));
-}
 
 bool hasFixedSize(const QPaintDevice *device)
 {
@@ -19,9 +13,10 @@ bool hasFixedSize(const QPaintDevice *device)
 
 } // namespace
 
-ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow &shadow)
+ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow &shadow, Casting casting)
     : m_target(target)
     , m_shadow(shadow.scaled(lengthScale(target.worldTransform())))
+    , m_casting(casting)
 {
     const QTransform toDevice = target.worldTransform();
     QRectF covered = toDevice.mapRect(area);
@@ -52,6 +47,9 @@ ShadowLayer::~ShadowLayer()
     m_painter.end();
     m_target.save();
     m_target.setWorldTransform(QTransform());
-    m_shadow.draw(m_target, m_origin, m_layer);
+    if (m_casting == Casting::ShadowOnly)
+        m_shadow.drawShadow(m_target, m_origin, m_layer);
+    else
+        m_shadow.draw(m_target, m_origin, m_layer);
     m_target.restore();
 }

@@ -15,10 +15,20 @@
 // with the painter's scale, as the rest of the drawing does. Only what falls
 // inside `area` (in the painter's coordinates at opening) is kept; on a
 // device with a size, the layer holds only what can show on it.
+//
+// A caller that keeps the drawing as shapes (a recording, a PDF) asks for
+// the shadow alone and draws the same shapes over it itself, so that only
+// the shadow becomes pixels.
 class ShadowLayer
 {
 public:
-    ShadowLayer(QPainter &target, const QRectF &area, const DropShadow &shadow);
+    enum class Casting {
+        ShadowAndDrawing,
+        ShadowOnly,
+    };
+
+    ShadowLayer(QPainter &target, const QRectF &area, const DropShadow &shadow,
+                Casting casting = Casting::ShadowAndDrawing);
     ~ShadowLayer();
 
     // Paints into the layer, set up like the target (transform, pen, brush,
@@ -30,6 +40,7 @@ public:
 private:
     QPainter &m_target;
     DropShadow m_shadow;
+    Casting m_casting;
     QPoint m_origin;
     QImage m_layer;
     QPainter m_painter;

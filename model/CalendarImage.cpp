@@ -203,6 +203,13 @@ void CalendarImage::invalidateImage()
     clearCache();
 }
 
+QRectF CalendarImage::imageRectInRect(const QRectF &rect) const
+{
+    if (image().isNull())
+        return {};
+    return ::imageRectInRect(rect, nativeImageSize(), placement());
+}
+
 QSizeF CalendarImage::nativeImageSize() const
 {
     const Calendar *calendar = this->calendar();
@@ -281,7 +288,7 @@ void CalendarImage::recalcScaleOnNameChange()
     if (event()) {
         updateForEventDrawing();
     } else if (imageMode() == FreeMode && !m_lastDrawRect.isNull()) {
-        const QSizeF size = image().size();
+        const QSizeF size = image().isNull() ? QSizeF(0, 0) : nativeImageSize();
         if (size.width() > m_lastDrawRect.width() || size.height() > m_lastDrawRect.height())
             setScale(float(std::min(m_lastDrawRect.width() / size.width(), m_lastDrawRect.height() / size.height())));
         else
@@ -302,7 +309,7 @@ void CalendarImage::updateForEventDrawing()
         setYOffset(0);
     } else {
         const QSizeF box = owner->imageDrawSize();
-        QSizeF size = picture.size();
+        QSizeF size = nativeImageSize();
         float factor = 1.0f;
         if (size.width() > box.width() || size.height() > box.height()) {
             factor = float(std::min(box.width() / size.width(), box.height() / size.height()));

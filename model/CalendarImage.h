@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/ImagePlacement.h"
 #include "model/Attribute.h"
 #include "model/AttributeTable.h"
 #include "model/OVManagedObject.h"
@@ -7,6 +8,7 @@
 
 #include <QImage>
 #include <QRectF>
+#include <QScopedValueRollback>
 #include <QSizeF>
 #include <QStringList>
 #include <QVariantMap>
@@ -25,17 +27,9 @@ class Notification;
 class CalendarImage : public OVManagedObject
 {
 public:
-    enum ImageMode {
-        CenteredMode = 0,
-        StretchedMode = 1,
-        FreeMode = 2,
-        TiledMode = 3,
-        FittedMode = 4,
-        MinXEdgeMode = 11,
-        MaxXEdgeMode = 12,
-        MinYEdgeMode = 13,
-        MaxYEdgeMode = 14,
-    };
+    // Placement modes, as graphics/ImagePlacement describes them.
+    using ImageMode = ImagePlacement::Mode;
+    using enum ImagePlacement::Mode;
     // Bits of the runtime flags.
     enum RuntimeFlag : quint32 {
         ReadingDictionaryFlag = 1,
@@ -112,13 +106,36 @@ public:
     void setScaleEnabled(bool);
     bool canMoveByDragging() const { return imageMode() == FreeMode; }
 
-    // The bitmap of the last on-screen drawing.
+    // Where the picture goes in `rect` by its placement; the zero rectangle
+    // without a picture.
+    QRectF imageRectInRect(const QRectF &rect) const;
+    ImagePlacement placement() const { return {imageMode(), QPointF(xOffset(), yOffset()), scale()}; }
+
+    // The bitmap of the last on-screen drawing, kept by the code that draws
+    // pictures.
     const QImage &cacheImage() const { return m_cacheImage; }
+    void setCacheImage(const QImage &image) { m_cacheImage = image; }
     void clearCache() { m_cacheImage = QImage(); }
     QRectF lastDrawRect() const { return m_lastDrawRect; }
+    void setLastDrawRect(const QRectF &rect) { m_lastDrawRect = rect; }
     quint32 runtimeFlags() const { return m_runtimeFlags; }
+    // While the cache is made or the picture drawn at full resolution, a
+    // change of the scale the drawing used asks for no redraw.
+    [[nodiscard]] QScopedValueRollback<bool> makingCache()
+    {
+        return QScopedValueRollback<bool>(m_inMakeCacheInRect, true);
+    }
+    [[nodiscard]] QScopedValueRollback<bool> drawingHighRez()
+    {
+        return QScopedValueRollback<bool>(m_inDrawHighRezInRect, true);
+    }
+    // While set, every picture is drawn at its full resolution rather than
+    // through its cache (PDF and PostScript output).
     static bool forceHighRezDrawing() { return s_forceHighRezDrawing; }
-    static void setForceHighRezDrawing(bool force) { s_forceHighRezDrawing = force; }
+    [[nodiscard]] static QScopedValueRollback<bool> forcingHighRezDrawing()
+    {
+        return QScopedValueRollback<bool>(s_forceHighRezDrawing, true);
+    }
 
     // Drops the cache and asks the owner to redraw.
     void needsDisplay();

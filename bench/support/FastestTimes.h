@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 // The fastest time of each named step across a benchmark's iterations, so a
 // benchmark can print its steps side by side and as ratios to a baseline.
@@ -39,6 +40,13 @@ public:
         }
     }
 
+    // The fastest time of a step, 0 when it did not run.
+    double seconds(const char *step) const
+    {
+        const auto found = m_seconds.find(step);
+        return found != m_seconds.end() ? found->second : 0;
+    }
+
     // A ratio with no goal is printed for comparison from run to run.
     void printRatio(const char *step, const char *baseline, std::optional<double> goal = std::nullopt) const
     {
@@ -58,10 +66,14 @@ private:
 };
 
 // Runs the registered benchmarks inside a Qt application object, which the
-// model's notifications and end-of-turn work need.
-inline void runBenchmarksWithApplication(int argc, char **argv)
+// model's notifications and end-of-turn work need; a GUI application, for
+// painting and fonts, draws offscreen.
+template<class Application = QCoreApplication>
+void runBenchmarksWithApplication(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
+    if constexpr (!std::is_same_v<Application, QCoreApplication>)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

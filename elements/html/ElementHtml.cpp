@@ -29,7 +29,7 @@ QString ElementHtml::style(const DisplayItem &item, const QVariantMap &options)
 {
     const bool veryBasic = options.value(DisplayItemHtmlRepVeryBasic).toBool();
     const double offset = cssLengthValue(options.value(HtmlVerticalOffsetKey).toDouble());
-    const QRectF rect = item.geometry().visBounds();
+    const QRectF rect = item.rects().rectifiedBasePointsDisplayRect();
     QString style;
     style.reserve(256);
     style += fragment("HtmlCSSAbsPositionPart", {cssLengthValue(rect.x()), cssLengthValue(rect.y() + offset)});

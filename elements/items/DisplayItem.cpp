@@ -275,14 +275,12 @@ bool DisplayItem::canPasteEventsFromPasteboard(const QMimeData *pasteboard) cons
 
 void DisplayItem::dragEnteredWithObject(const QVariant &, int)
 {
-    m_handlingExternalDrag = true;
-    m_redraw.needsCacheRedisplay();
+    m_drawing.setHandlingExternalDrag(true);
 }
 
 void DisplayItem::dragExited()
 {
-    m_handlingExternalDrag = false;
-    m_redraw.needsCacheRedisplay();
+    m_drawing.setHandlingExternalDrag(false);
 }
 
 void DisplayItem::performDragWithObject(const QVariant &object, int type)
@@ -296,8 +294,7 @@ void DisplayItem::performDragWithObject(const QVariant &object, int type)
 
 void DisplayItem::concludeDrag()
 {
-    m_handlingExternalDrag = false;
-    m_redraw.needsCacheRedisplay();
+    m_drawing.setHandlingExternalDrag(false);
 }
 
 void DisplayItem::changePicture(const QString &path)

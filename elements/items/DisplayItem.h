@@ -1,5 +1,10 @@
 #pragma once
 
+#include "elements/drawing/ElementDrawing.h"
+#include "elements/drawing/ElementDrawingCache.h"
+#include "elements/drawing/ElementHitTesting.h"
+#include "elements/drawing/ElementOutput.h"
+#include "elements/drawing/ElementRects.h"
 #include "elements/html/ElementHtml.h"
 #include "elements/items/ElementDictionaryForm.h"
 #include "elements/items/ElementGeometry.h"
@@ -40,7 +45,8 @@ class QMimeData;
 //
 // What an element works out from its stored values has classes of its own,
 // held here: where it stands and its outline (ElementGeometry), its requests
-// to be drawn again (ElementRedraw), and the in-place editing of its title
+// to be drawn again (ElementRedraw), how it draws (ElementDrawing) and keeps
+// its drawing (ElementDrawingCache), and the in-place editing of its title
 // (ElementTitleEditing). Any change of a stored value ends a running title
 // edit when the value belongs to the element's dictionary form, recomputes
 // the element's points and asks for it to be drawn again; while the change is
@@ -385,7 +391,7 @@ public:
     // selected first; anything else only ends the highlight.
     virtual void performDragWithObject(const QVariant &object, int type);
     virtual void concludeDrag();
-    bool isHandlingExternalDrag() const { return m_handlingExternalDrag; }
+    bool isHandlingExternalDrag() const { return m_drawing.isHandlingExternalDrag(); }
     virtual void changePicture(const QString &path);
     bool canSizeToPicture() const;
     // The picture's own size, when it has a picture.
@@ -427,6 +433,39 @@ public:
     {
         return {m_redraw.suppressingDrawing(), m_geometry.suppressingPathGen()};
     }
+
+    // Drawing ----------------------------------------------------------------------
+    // The element draws its predraw, its content and its postdraw; a kind
+    // draws its content (a note's text, a grid's days) in drawContent, which
+    // is clipped to the outline and turned with the element, and may replace
+    // either half.
+    virtual void draw(QPainter &painter, ElementSelection selection) { m_drawing.draw(painter, selection); }
+    virtual void predraw(QPainter &painter, ElementSelection) { m_drawing.predraw(painter); }
+    virtual void drawContent(QPainter &, ElementSelection) {}
+    virtual void postdraw(QPainter &painter, ElementSelection) { m_drawing.postdraw(painter); }
+    // Drawn over the element's cached look, never into it.
+    virtual void noncachedFinalDraw(QPainter &painter)
+    {
+        m_drawing.nonCachedFinalDrawForExternalDragInRect(painter, QRectF());
+    }
+    // Where the title draws, in a coordinate system centred on the element.
+    virtual QRectF titleRect() const { return rects().normalizedBasePointsDisplayRectInsetForCornerCurveAndMargins(); }
+    // The outline the page view animates round the selected element; none.
+    virtual QPainterPath animatedSelectionPath() const { return {}; }
+    // How the page view draws the element: through its cache.
+    void fastDrawRect(QPainter &painter, const QRectF &rect, ElementSelection selection,
+                      ElementDrawingCache::Output output)
+    {
+        m_drawingCache.fastDrawRect(painter, rect, selection, output);
+    }
+    bool needsSelectionFrame() const { return m_drawing.needsSelectionFrame(); }
+    ElementDrawing &drawing() { return m_drawing; }
+    ElementDrawingCache &drawingCache() { return m_drawingCache; }
+    const ElementDrawingCache &drawingCache() const { return m_drawingCache; }
+    ElementRects rects() const { return ElementRects(*this); }
+    ElementHitTesting hitTesting() { return ElementHitTesting(*this); }
+    // The element as a picture, PNG, TIFF, PDF or EPS of its own.
+    ElementOutput output() { return ElementOutput(*this); }
 
     // Whether elements draw through their caches; a debugging switch.
     static bool isCachedDrawing() { return s_isCachedDrawing; }
@@ -497,8 +536,9 @@ private:
 
     ElementGeometry m_geometry{*this};
     ElementRedraw m_redraw{*this};
+    ElementDrawing m_drawing{*this};
+    ElementDrawingCache m_drawingCache{*this};
     bool m_inSetFromDictRep = false;
-    bool m_handlingExternalDrag = false;
     // Last, so that a running edit's editor is closed before the rest goes.
     ElementTitleEditing m_titleEditing{*this};
 

@@ -6,6 +6,7 @@
 
 class Calendar;
 class DisplayItem;
+class LayoutDrawingState;
 
 // What a page element asks of the layout it stands on. The layout's class
 // lives in a higher layer and implements this beside its managed object base.
@@ -27,4 +28,10 @@ public:
     // The first day of the page shown; null while there is none. Date tokens
     // in titles show it.
     virtual CalendarDate currentPageStartDate() const = 0;
+
+    // How the page is being drawn at the moment (printed, exported, for a
+    // template or the web, with or without shadows), and the scale its
+    // elements draw at.
+    virtual const LayoutDrawingState &drawingState() const = 0;
+    virtual float finalScalingAmount() const = 0;
 };

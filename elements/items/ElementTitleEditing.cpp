@@ -38,7 +38,7 @@ OVDateTokenTextView *ElementTitleEditing::titleFieldEditor() const
 
 QRectF ElementTitleEditing::elementTextRect() const
 {
-    return m_item.geometry().visBounds();
+    return m_item.rects().insetRectForCornerCurvatureAndMargins(m_item.geometry().visBounds());
 }
 
 OVDateTokenTextView *ElementTitleEditing::beginTitleEditor(TitleEditorHost &host, const QRectF &pageRect,

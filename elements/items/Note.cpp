@@ -1,5 +1,6 @@
 #include "elements/items/Note.h"
 
+#include "elements/drawing/CalendarImagePainter.h"
 #include "elements/html/NoteHtml.h"
 #include "elements/items/ElementAppearance.h"
 #include "elements/items/ItemConstants.h"
@@ -140,12 +141,21 @@ void Note::setFactoryPictureAppearance()
 
 // Web pages --------------------------------------------------------------------------------
 
-QImage Note::pictureAsShown() const
+QImage Note::pictureAsShown()
 {
-    const CalendarImage *picture = backgroundImage();
+    CalendarImage *picture = backgroundImage();
     if (!picture || picture->name().isEmpty())
         return {};
-    return picture->cacheImage().isNull() ? picture->image() : picture->cacheImage();
+    if (!picture->cacheImage().isNull())
+        return picture->cacheImage();
+    const QSize size = rects().rectifiedBasePointsDisplayRect().size().toSize();
+    if (size.isEmpty())
+        return {};
+    QImage shown(size, QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::transparent);
+    QPainter painter(&shown);
+    CalendarImagePainter(*picture).drawImageInRect(painter, QRectF(QPointF(0, 0), size));
+    return shown;
 }
 
 QString Note::htmlRepresentation(QVariantMap &options)
@@ -157,12 +167,11 @@ QString Note::htmlRepresentation(QVariantMap &options)
 
 QRectF Note::titleRect() const
 {
-    const QRectF bounds = geometry().visBounds();
-    return bounds.adjusted(leftMargin() + TitleInset, topMargin() + TitleInset, -rightMargin() - TitleInset,
-                           -bottomMargin() - TitleInset);
+    return rects().rectifiedBasePointsDisplayRectInsetForCornerCurveAndMargins().adjusted(TitleInset, TitleInset,
+                                                                                          -TitleInset, -TitleInset);
 }
 
-void Note::drawNoteContent(QPainter &painter) const
+void Note::drawContent(QPainter &painter, ElementSelection)
 {
     if (titleEditing().targetTitleEditableObject() == this)
         return;

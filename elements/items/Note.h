@@ -54,12 +54,12 @@ public:
     QString htmlRepresentation(QVariantMap &options) override;
     // Where the text goes: inside the corners' curve and the margins, and 4
     // points further in; page coordinates of the unturned element.
-    QRectF titleRect() const;
+    QRectF titleRect() const override;
 
     // The text, or for a picture element without a picture or caption the
     // no-picture message centred; nothing while the note's own text is
     // edited in place.
-    void drawNoteContent(QPainter &painter) const;
+    void drawContent(QPainter &painter, ElementSelection selection) override;
     // A double click on a selected note edits its text.
     bool handleMouseDown(int clickCount, ElementSelection wasSelected, TitleEditorHost &view) override;
     // Edits the text in place over the text area, widened by 6 on each side.
@@ -70,6 +70,6 @@ public:
 private:
     QByteArray savedLookOfType() const;
     // The picture as the note shows it; null without one.
-    QImage pictureAsShown() const;
+    QImage pictureAsShown();
     void resizeNewNote(float width, float height);
 };

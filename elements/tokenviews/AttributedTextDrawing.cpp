@@ -1,6 +1,7 @@
 #include "elements/tokenviews/AttributedTextDrawing.h"
 
 #include "elements/tokenviews/TokenTextDocument.h"
+#include "graphics/ScopedPainterState.h"
 
 #include <QPainter>
 #include <QTextDocument>
@@ -18,10 +19,9 @@ void drawDocument(QPainter &painter, const AttributedString &text, const QPointF
     if (clip)
         document.setTextWidth(clip->width());
     // The document draws at the painter's origin.
-    const QTransform original = painter.worldTransform();
+    const ScopedPainterState state(painter);
     painter.translate(origin);
     document.drawContents(&painter, clip ? QRectF(QPointF(0, 0), *clip) : QRectF());
-    painter.setWorldTransform(original);
 }
 
 } // namespace

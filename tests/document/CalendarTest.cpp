@@ -470,4 +470,13 @@ TEST_F(CalendarTest, PictureFilesAreAddedByTheirNameAndOnlyWhenReadable)
     const QSizeF size = calendar->nativeSizeForImageNamed(QStringLiteral("Beach"));
     EXPECT_NEAR(size.width(), 8 * 72.0 / 150, 0.01);
     EXPECT_EQ(calendar->nativeSizeForImageNamed(QStringLiteral("Missing")), QSizeF(0, 0));
+
+    // A file that records no resolution reads with Qt's default one; it is
+    // placed one pixel to a point, like a picture of 72 dpi.
+    QImage unrecorded(12, 6, QImage::Format_ARGB32);
+    unrecorded.fill(Qt::blue);
+    const QString plainPath = directory.filePath(QStringLiteral("Plain.png"));
+    ASSERT_TRUE(unrecorded.save(plainPath));
+    EXPECT_EQ(calendar->addImageFile(plainPath), QStringLiteral("Plain"));
+    EXPECT_EQ(calendar->nativeSizeForImageNamed(QStringLiteral("Plain")), QSizeF(12, 6));
 }

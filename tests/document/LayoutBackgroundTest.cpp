@@ -1,11 +1,10 @@
 #include "LayoutFixture.h"
 
+#include "graphics/ColorAdditions.h"
 #include "model/CalendarImage.h"
 #include "support/RenderOutput.h"
 
-#include <QGuiApplication>
 #include <QPainter>
-#include <QPalette>
 #include <QTemporaryDir>
 
 namespace {
@@ -89,17 +88,13 @@ TEST_F(LayoutBackgroundTest, ThePictureLiesOverTheColourAndAHoveringFileTintsThe
         for (int y = 0; y < 10; ++y)
             stripe.setPixelColor(x, y, QColor(0, 160, 0));
     layout->backgroundImage()->setName(document.addPastedImage(stripe, QStringLiteral("stripe")));
+    layout->backgroundImage()->setImageMode(CalendarImage::StretchedMode);
     const QImage withPicture = render(QStringLiteral("picture"));
-    expectPixel(withPicture, 50, 50, QColor(0, 160, 0)); // scaled into the page
+    expectPixel(withPicture, 50, 50, QColor(0, 160, 0)); // stretched over the page
     expectPixel(withPicture, 150, 50, QColor(Qt::white));
 
     layout->background().dragEntered();
-    const QColor tint = [] {
-        QColor highlight = QGuiApplication::palette().color(QPalette::Highlight);
-        highlight.setAlphaF(0.5f);
-        return highlight;
-    }();
-    expectPixel(render(QStringLiteral("hover")), 150, 50, over(tint, Qt::white));
+    expectPixel(render(QStringLiteral("hover")), 150, 50, over(dropTargetHighlightColor(), Qt::white));
     layout->background().dragExited();
     expectPixel(render(QStringLiteral("after_hover")), 150, 50, QColor(Qt::white));
 }

@@ -37,13 +37,13 @@ protected:
         return note;
     }
 
-    // The note's content on white, at the page's scale.
-    static QImage render(const Note &note, const QString &name)
+    // The note drawn on white, at the page's scale.
+    static QImage render(Note &note, const QString &name)
     {
         QImage image(260, 240, QImage::Format_ARGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        note.drawNoteContent(painter);
+        note.draw(painter, ElementSelection::Unselected);
         painter.end();
         keepRendering(image, name);
         return image;
@@ -99,6 +99,8 @@ TEST_F(NoteTest, TheTextIsDrawnInsideTheTextArea)
     ASSERT_FALSE(ink.isNull());
     EXPECT_TRUE(note->titleRect().toAlignedRect().contains(ink));
     EXPECT_LT(ink.left(), note->titleRect().center().x()) << "a plain title starts at the left";
+    EXPECT_EQ(image.pixelColor(180, 60), colorWith8BitRed(255, 246, 132, 1.0)) << "on its pale yellow";
+    EXPECT_EQ(image.pixelColor(230, 60), QColor(Qt::white));
 }
 
 TEST_F(NoteTest, APictureElementWithoutAPictureShowsTheMessageCentred)

@@ -177,3 +177,19 @@ TEST(DropShadowTest, LayerOverAHugeAreaKeepsToTheDeviceAtItsDensity)
         EXPECT_EQ(at(20, 45), qRgb(255, 255, 255));
     }
 }
+
+// What a recording keeps as shapes is drawn over the shadow by its caller;
+// the layer adds the shadow alone.
+TEST(DropShadowTest, LayerCanCastTheShadowAlone)
+{
+    QImage page = white({100, 100});
+    {
+        QPainter painter(&page);
+        ShadowLayer layer(painter, QRectF(0, 0, 100, 100), DropShadow({10, 10}, 0, Qt::black),
+                          ShadowLayer::Casting::ShadowOnly);
+        layer.painter().fillRect(QRectF(20, 20, 40, 40), Qt::red);
+    }
+    EXPECT_EQ(page.pixel(65, 65), qRgb(0, 0, 0)); // the shadow
+    EXPECT_EQ(page.pixel(40, 40), qRgb(0, 0, 0)); // under where the drawing would be
+    EXPECT_EQ(page.pixel(25, 25), qRgb(255, 255, 255)); // the drawing itself is not there
+}

@@ -1,6 +1,6 @@
-#include "document/LayoutDrawingState.h"
+#include "elements/items/LayoutDrawingState.h"
 
-#include "document/DocumentLogging.h"
+#include "elements/ElementsLogging.h"
 
 void LayoutDrawingState::setDrawingToTemplate(bool drawing, float scale)
 {
@@ -24,5 +24,5 @@ float LayoutDrawingState::finalScalingAmount(double scale) const
 void LayoutDrawingState::toggleShadowDrawing()
 {
     m_drawShadows = !m_drawShadows;
-    qCInfo(documentLog, "CalendarLayout::toggleShadowDrawing: flag is now: %d", int(m_drawShadows));
+    qCInfo(elementsLog, "CalendarLayout::toggleShadowDrawing: flag is now: %d", int(m_drawShadows));
 }

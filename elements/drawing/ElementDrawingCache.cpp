@@ -1,0 +1,281 @@
+#include "elements/drawing/ElementDrawingCache.h"
+
+#include "elements/ElementsLogging.h"
+#include "elements/drawing/CacheLayerBox.h"
+#include "elements/drawing/CalendarImagePainter.h"
+#include "elements/items/DisplayItem.h"
+#include "elements/items/ElementLayoutServices.h"
+#include "elements/items/LayoutDrawingState.h"
+#include "graphics/DeviceScale.h"
+#include "graphics/PictureRecording.h"
+#include "graphics/ScopedPainterState.h"
+#include "graphics/ShadowLayer.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// Above this scale the vector layer is drawn rather than a bitmap made at it.
+constexpr qreal LargestBitmapScale = 1.5;
+// Pictures recorded in a vector layer keep at least this many pixels per
+// point.
+constexpr qreal MinimumRecordedDetail = 2;
+
+const LayoutDrawingState &drawingStateOf(const ElementLayoutServices *layout)
+{
+    static const LayoutDrawingState standalone;
+    return layout ? layout->drawingState() : standalone;
+}
+
+// Where a layer's top-left corner falls among the painter's device pixels,
+// so that an image of the layer made for it covers them one for one.
+struct PixelGrid
+{
+    // Whether the painter only scales and moves; otherwise the image is
+    // drawn scaled like any picture.
+    bool aligned = false;
+    // The device pixel that holds the corner, and how far into it the
+    // corner lies (0 to 1 each way).
+    QPoint pixel;
+    QPointF phase;
+    qreal ratio = 1;
+};
+
+PixelGrid pixelGridAt(const QPainter &painter, const QPointF &corner)
+{
+    PixelGrid grid;
+    const QTransform toDevice = painter.combinedTransform();
+    if (toDevice.type() > QTransform::TxScale)
+        return grid;
+    grid.aligned = true;
+    grid.ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    const QPointF pixels = toDevice.map(corner) * grid.ratio;
+    grid.pixel = QPoint(int(std::floor(pixels.x())), int(std::floor(pixels.y())));
+    grid.phase = pixels - grid.pixel;
+    return grid;
+}
+
+void drawPixelsOver(QPainter &painter, const QImage &image, const QRectF &target, const PixelGrid &grid,
+                    qreal opacity)
+{
+    const ScopedPainterState state(painter);
+    painter.setOpacity(painter.opacity() * opacity);
+    if (!grid.aligned) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, image);
+        return;
+    }
+    painter.resetTransform();
+    painter.drawImage(QRectF(QPointF(grid.pixel) / grid.ratio, QSizeF(image.size()) / grid.ratio), image);
+}
+
+} // namespace
+
+ElementDrawingCache::ElementDrawingCache(DisplayItem &item)
+    : m_item(item)
+    , m_wantedDetail(MinimumRecordedDetail)
+{
+}
+
+ElementDrawingCache::Route ElementDrawingCache::route(Output output) const
+{
+    if (!DisplayItem::isCachedDrawing())
+        return Route::Uncached;
+    if (m_item.redraw().drawingSuppressed())
+        return Route::Suppressed;
+    if (m_drawingLive)
+        return Route::Live;
+    const ElementLayoutServices *layout = m_item.calendarLayout();
+    const LayoutDrawingState &state = drawingStateOf(layout);
+    const qreal scale = layout ? layout->finalScalingAmount() : 1;
+    if (state.drawingToTemplate() || output == Output::Vector || scale > LargestBitmapScale)
+        return Route::VectorLayer;
+    if (state.calendarPrinting() || state.exportingCalendarToImage())
+        return Route::LayerImage;
+    return Route::BitmapLayer;
+}
+
+void ElementDrawingCache::fastDrawRect(QPainter &painter, const QRectF &, ElementSelection selection, Output output)
+{
+    const Route chosen = route(output);
+    switch (chosen) {
+    case Route::Uncached:
+        m_item.draw(painter, selection);
+        return;
+    case Route::Suppressed:
+        return;
+    case Route::Live:
+        m_item.draw(painter, selection);
+        break;
+    case Route::VectorLayer:
+    case Route::BitmapLayer:
+    case Route::LayerImage:
+        if (chosen != Route::LayerImage && output == Output::Display)
+            m_wantedDetail = std::max(MinimumRecordedDetail, deviceScale(painter));
+        if (needsNewVectorLayer(chosen, output))
+            generateCacheLayer(selection);
+        if (chosen == Route::BitmapLayer)
+            drawBitmapLayer(painter, layerOrigin(), selection);
+        else if (chosen == Route::LayerImage)
+            drawLayerImage(painter, layerOrigin());
+        else
+            drawVectorLayer(painter, layerOrigin(), selection);
+        break;
+    }
+    const LayoutDrawingState &state = drawingStateOf(m_item.calendarLayout());
+    if (!state.drawingToWeb() && !state.drawingToTemplate() && !state.calendarPrinting())
+        m_item.noncachedFinalDraw(painter);
+}
+
+bool ElementDrawingCache::needsNewVectorLayer(Route route, Output output) const
+{
+    if (!m_hasVectorLayer || m_item.redraw().cacheIsStale() || output == Output::Vector)
+        return true;
+    if (drawingStateOf(m_item.calendarLayout()).drawingToTemplate())
+        return true;
+    // Shown finer than its pictures were kept.
+    return route == Route::VectorLayer && m_wantedDetail > m_recordedDetail;
+}
+
+QPoint ElementDrawingCache::layerOrigin() const
+{
+    // A web page draws each element into a picture of its own.
+    if (drawingStateOf(m_item.calendarLayout()).drawingToWeb())
+        return QPoint(0, 0);
+    return CacheLayerBox::origin(m_item.geometry().visBounds(), m_layerSize);
+}
+
+void ElementDrawingCache::drawVectorLayer(QPainter &painter, const QPoint &origin, ElementSelection selection)
+{
+    // Opacity applies to the element as a whole, so on pixels the layer is
+    // drawn through a bitmap, and frame and fill do not show through each
+    // other. A painter's own clip would be replaced by the recording's: on
+    // pixels the bitmap keeps it, elsewhere the element is drawn for it.
+    if (paintsPixels(painter) && (m_item.alpha() < 1 || painter.hasClipping())) {
+        drawBitmapLayer(painter, origin, selection);
+        return;
+    }
+    const ScopedPainterState state(painter);
+    painter.setOpacity(painter.opacity() * m_item.alpha());
+    if (painter.hasClipping())
+        drawFinishedLook(painter, origin, selection);
+    else
+        drawRecording(painter, origin, m_vectorLayer);
+}
+
+void ElementDrawingCache::drawFinishedLook(QPainter &painter, const QPoint &origin, ElementSelection selection)
+{
+    const QPoint layerOnPage = CacheLayerBox::origin(m_item.geometry().visBounds(), m_layerSize);
+    painter.translate(origin - layerOnPage);
+    const QScopedValueRollback<bool> asInTheCache(m_drawingToCache, true);
+    castShadowAndDraw(painter, QRectF(layerOnPage, m_layerSize),
+                      [this, selection](QPainter &target) { m_item.draw(target, selection); });
+}
+
+void ElementDrawingCache::drawLayerImage(QPainter &painter, const QPoint &origin) const
+{
+    const PixelGrid grid = pixelGridAt(painter, origin);
+    drawPixelsOver(painter, layerImage(deviceScale(painter), grid.phase), QRectF(origin, m_layerSize), grid,
+                   m_item.alpha());
+}
+
+void ElementDrawingCache::drawBitmapLayer(QPainter &painter, const QPoint &origin, ElementSelection selection)
+{
+    const qreal scale = deviceScale(painter);
+    const PixelGrid grid = pixelGridAt(painter, origin);
+    // Made for where the layer falls among the pixels now; after a move to
+    // another fraction of a pixel it stays as it is until it is made again.
+    if (m_bitmapLayer.isNull() || scale != m_bitmapCacheScale)
+        generateBitmapCacheLayer(selection, scale, grid.phase);
+    if (!m_bitmapLayer.isNull())
+        drawPixelsOver(painter, m_bitmapLayer, QRectF(origin, m_layerSize), grid, m_item.alpha());
+}
+
+std::optional<DropShadow> ElementDrawingCache::dropShadow() const
+{
+    if (!m_item.shadowEnabled())
+        return std::nullopt;
+    return DropShadow(QPointF(m_item.shadowXOffset(), m_item.shadowYOffset()), m_item.shadowBlur(),
+                      m_item.shadowColor());
+}
+
+void ElementDrawingCache::castShadowAndDraw(QPainter &painter, const QRectF &area,
+                                            const std::function<void(QPainter &)> &drawElement) const
+{
+    const std::optional<DropShadow> shadow = dropShadow();
+    if (shadow && drawingStateOf(m_item.calendarLayout()).drawShadows()) {
+        ShadowLayer layer(painter, area, *shadow, ShadowLayer::Casting::ShadowOnly);
+        drawElement(layer.painter());
+    }
+    drawElement(painter);
+}
+
+void ElementDrawingCache::clearLayers()
+{
+    m_vectorLayer = QPicture();
+    m_hasVectorLayer = false;
+    m_bitmapLayer = QImage();
+    m_bitmapCacheScale = 0;
+}
+
+void ElementDrawingCache::generateCacheLayer(ElementSelection selection)
+{
+    clearLayers();
+    const CacheLayerBox box(m_item.geometry().visBounds(), dropShadow(), m_item.frameThickness());
+    m_layerSize = box.size();
+    const QPoint origin = box.origin();
+
+    QPicture content;
+    {
+        QPainter painter(&content);
+        painter.translate(-origin);
+        const auto detail = CalendarImagePainter::recordingAt(m_wantedDetail);
+        const QScopedValueRollback<bool> toCache(m_drawingToCache, true);
+        m_item.draw(painter, selection);
+    }
+    {
+        QPainter painter(&m_vectorLayer);
+        castShadowAndDraw(painter, QRectF(QPointF(0, 0), m_layerSize),
+                          [&content](QPainter &target) { drawRecording(target, QPointF(0, 0), content); });
+    }
+    m_vectorLayer.setBoundingRect(QRect(QPoint(0, 0), m_layerSize));
+    m_hasVectorLayer = true;
+    m_recordedDetail = m_wantedDetail;
+    ++m_vectorLayerGenerations;
+    m_item.redraw().markCacheCurrent();
+}
+
+QSize ElementDrawingCache::generateBitmapCacheLayer(ElementSelection selection, qreal scale, const QPointF &phase)
+{
+    if (!m_hasVectorLayer || m_item.redraw().cacheIsStale())
+        generateCacheLayer(selection);
+    if (!m_hasVectorLayer) {
+        qCWarning(elementsLog,
+                  "DisplayItem::generateBitmapCacheLayer: Error : null epsCacheLayer, returning doing nothing");
+        return {};
+    }
+    m_bitmapLayer = layerImage(scale, phase);
+    m_bitmapCacheScale = scale;
+    return m_bitmapLayer.size();
+}
+
+QImage ElementDrawingCache::layerImage(qreal scale, const QPointF &phase) const
+{
+    if (!m_hasVectorLayer || !(scale > 0))
+        return {};
+    const QSizeF pixels = QSizeF(m_layerSize) * scale + QSizeF(phase.x(), phase.y());
+    QImage image(QSize(int(std::ceil(pixels.width())), int(std::ceil(pixels.height()))),
+                 QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(phase);
+    painter.scale(scale, scale);
+    drawRecording(painter, QPointF(0, 0), m_vectorLayer);
+    return image;
+}

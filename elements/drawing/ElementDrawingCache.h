@@ -1,0 +1,127 @@
+#pragma once
+
+#include "elements/items/ElementSelection.h"
+#include "graphics/DropShadow.h"
+
+#include <QImage>
+#include <QPicture>
+#include <QPoint>
+#include <QRectF>
+#include <QScopedValueRollback>
+#include <QSize>
+
+#include <functional>
+#include <optional>
+
+class DisplayItem;
+class QPainter;
+
+// An element's finished look (fill, picture, content, frame and drop shadow)
+// kept in two layers, so that the page is drawn again without drawing its
+// elements again: a vector layer, the element recorded once as shapes with
+// its shadow cast under it, and a bitmap layer rasterised from it at the
+// scale the page is shown at. The layers take the element's visible bounds
+// with room for its shadow and frame (CacheLayerBox).
+//
+// Which layer draws (`route`):
+//  - caches switched off (a debugging switch): the element draws itself;
+//  - drawing suppressed: nothing;
+//  - while resized or rotated: the element draws itself, live, without its
+//    shadow;
+//  - a template, vector output (PDF, EPS) or a scale above 1.5: the vector
+//    layer, remade first for templates and vector output;
+//  - printing or exporting a picture: an image of the vector layer made for
+//    that drawing at the target's resolution;
+//  - otherwise the bitmap layer, made again when the scale it was made at
+//    changes. It covers the target's pixels one for one where it was made;
+//    after a move at a zoom that puts it between pixels it is off by less
+//    than a pixel until it is made again.
+// Any change of the element other than a move marks the layers stale; they
+// are made again at the next drawing. The element's opacity applies to each
+// layer as a whole. A recording replaces the clip of the painter it is
+// replayed on, so a painter with a clip of its own gets the bitmap layer
+// made at its scale, or, not drawing pixels, the element drawn for it. The drop-target tint is drawn over the layers, except
+// for the web, templates and printing.
+//
+// Pictures inside the vector layer are kept at twice their size at least, or
+// at the finest scale the layer was since shown at, so that zooming in shows
+// them sharp; a zoom beyond that makes the layer again.
+class ElementDrawingCache
+{
+public:
+    // What the drawing is for: the page view and picture output, or vector
+    // output, which always takes a freshly made vector layer.
+    enum class Output {
+        Display,
+        Vector,
+    };
+    enum class Route {
+        Uncached,
+        Suppressed,
+        Live,
+        VectorLayer,
+        BitmapLayer,
+        LayerImage,
+    };
+
+    explicit ElementDrawingCache(DisplayItem &item);
+    ElementDrawingCache(const ElementDrawingCache &) = delete;
+    ElementDrawingCache &operator=(const ElementDrawingCache &) = delete;
+
+    // Draws the element through its layers in the painter's page coordinates.
+    // `rect` is the part of the page being drawn; the element draws whole.
+    void fastDrawRect(QPainter &painter, const QRectF &rect, ElementSelection selection, Output output);
+    Route route(Output output) const;
+
+    // Remakes the vector layer (the bitmap layer goes with the old one).
+    void generateCacheLayer(ElementSelection selection);
+    // Remakes the bitmap layer at `scale` device pixels per point, from a
+    // current vector layer, its content moved by `phase` (a fraction of a
+    // pixel: where the layer's corner falls among the device's pixels);
+    // answers its size in pixels, empty when there is no vector layer to
+    // make it from.
+    QSize generateBitmapCacheLayer(ElementSelection selection, qreal scale, const QPointF &phase = QPointF());
+
+    bool hasVectorLayer() const { return m_hasVectorLayer; }
+    // The vector layer, its top-left corner at the origin.
+    const QPicture &vectorLayer() const { return m_vectorLayer; }
+    // In whole points.
+    QSize layerSize() const { return m_layerSize; }
+    const QImage &bitmapLayer() const { return m_bitmapLayer; }
+    qreal bitmapCacheScale() const { return m_bitmapCacheScale; }
+    // How often the vector layer was made.
+    int vectorLayerGenerations() const { return m_vectorLayerGenerations; }
+    // The vector layer rendered on a transparent image at `scale` pixels per
+    // point, moved by `phase` pixels; null without a vector layer.
+    QImage layerImage(qreal scale, const QPointF &phase = QPointF()) const;
+
+    // Set while the element draws itself into its vector layer.
+    bool isDrawingToCache() const { return m_drawingToCache; }
+    // While held, the element is being resized or rotated and draws live.
+    [[nodiscard]] QScopedValueRollback<bool> drawingLive() { return QScopedValueRollback<bool>(m_drawingLive, true); }
+    bool isDrawingLive() const { return m_drawingLive; }
+
+private:
+    std::optional<DropShadow> dropShadow() const;
+    void castShadowAndDraw(QPainter &painter, const QRectF &area,
+                           const std::function<void(QPainter &)> &drawElement) const;
+    bool needsNewVectorLayer(Route route, Output output) const;
+    QPoint layerOrigin() const;
+    void drawVectorLayer(QPainter &painter, const QPoint &origin, ElementSelection selection);
+    void drawFinishedLook(QPainter &painter, const QPoint &origin, ElementSelection selection);
+    void drawLayerImage(QPainter &painter, const QPoint &origin) const;
+    void drawBitmapLayer(QPainter &painter, const QPoint &origin, ElementSelection selection);
+    void clearLayers();
+
+    DisplayItem &m_item;
+    QPicture m_vectorLayer;
+    bool m_hasVectorLayer = false;
+    QSize m_layerSize;
+    qreal m_recordedDetail = 0;
+    qreal m_wantedDetail;
+    QImage m_bitmapLayer;
+    qreal m_bitmapCacheScale = 0;
+    int m_vectorLayerGenerations = 0;
+    bool m_drawingToCache = false;
+    bool m_drawingLive = false;
+};

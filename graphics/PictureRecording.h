@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QPainter>
+#include <QPicture>
+#include <QPointF>
+
+// Replays a recording at `at` in the painter's coordinates, one unit of the
+// recording to one unit of the painter whatever the resolutions of the two
+// devices (the painter on its own would keep the recording's size in inches).
+//
+// A recording sets its clips afresh when it is replayed, which replaces any
+// clip of the painter's own: replay recordings only on painters without one.
+void drawRecording(QPainter &painter, const QPointF &at, const QPicture &recording);
