@@ -1,6 +1,7 @@
 #include "LayoutFixture.h"
 #include "document/DocumentConstants.h"
 #include "model/ArchivedAppearance.h"
+#include "elements/html/HtmlConstants.h"
 #include "elements/items/Note.h"
 #include "support/NewNote.h"
 #include "elements/tokens/OVDateToken.h"
@@ -196,6 +197,19 @@ TEST_F(ElementInDocumentTest, APictureFileDroppedOnAnElementSelectsItAndBecomesI
     element->dragEnteredWithObject(QVariant(), 1);
     element->dragExited();
     EXPECT_FALSE(element->isHandlingExternalDrag());
+}
+
+TEST_F(ElementInDocumentTest, APictureElementPublishesItsPictureAsItShowsIt)
+{
+    Note *picture = newNote(Note::PictureNote);
+    picture->changePicture(pictureFile());
+    QVariantMap options{{HtmlSavePathKey, folder.path()}, {HtmlImageLinkPathAndPrefixKey, QStringLiteral("page_1")}};
+    const QString html = picture->htmlRepresentation(options);
+    EXPECT_TRUE(html.contains(QStringLiteral("<img src=\"page_1_picture.png\">"))) << html.toStdString();
+    const QImage written(folder.filePath(QStringLiteral("page_1_picture.png")));
+    ASSERT_EQ(written.size(), QSize(200, 200)) << "the note's box, the picture centred in it";
+    EXPECT_EQ(written.pixelColor(100, 100), QColor(Qt::darkGreen));
+    EXPECT_EQ(written.pixelColor(5, 5).alpha(), 0);
 }
 
 // A grid edits the titles of the events it shows with the same editor.

@@ -55,6 +55,11 @@ TEST_F(TitleEditingTest, TheEditorShowsTheTitleOverTheRectWithTheKeyboard)
     EXPECT_EQ(editor->selectedRange().length, 4);
     EXPECT_EQ(item->titleEditing().targetTitleEditableObject(), item);
 
+    item->titleEditing().beginTitleEditor(host, QRectF(), nullptr, TitleSelection::Caret);
+    const QRectF text = item->rects().insetRectForCornerCurvatureAndMargins(item->geometry().visBounds());
+    EXPECT_EQ(editor->geometry(), text.toAlignedRect()) << "no rect: over the element's text";
+
+    item->titleEditing().updateFieldEditorFrame(QRect(20, 30, 120, 40));
     item->titleEditing().updateFieldEditorFrame(QRect(-1, -1, 200, -1));
     EXPECT_EQ(editor->geometry(), QRect(20, 30, 200, 40)) << "-1 keeps a component";
 }
