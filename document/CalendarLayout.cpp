@@ -6,7 +6,6 @@
 #include "document/LayoutZoom.h"
 #include "document/ObjectsOfClass.h"
 #include "elements/items/DisplayItem.h"
-#include "elements/items/PageResizeFollower.h"
 #include "model/Calendar.h"
 #include "model/CalendarDocumentServices.h"
 #include "model/CalendarImage.h"
@@ -96,11 +95,18 @@ template<class Adjust>
 void CalendarLayout::setPageExtent(const Attribute<CalendarLayout, double> &row, double extent, Adjust adjust)
 {
     const double prior = value(row);
-    // The elements follow inside the step: undoing it sets the prior extent,
-    // and they follow back.
-    const UndoableChange step(*this, row.restoring(*this, prior), row.undoActionName());
-    setValue(row, extent);
-    (this->*adjust)(float(extent), float(prior));
+    // One step for the extent and the elements that follow it. Undo puts the
+    // elements back from the history rather than having them follow the
+    // extent back, which would not land them where they stood: a margin
+    // measured off the page, a size held at one point, or a rounding on the
+    // way there and back would each leave them elsewhere.
+    const UndoableEdit edit(*this, row.undoActionName());
+    {
+        const UndoableChange step(*this, row.restoring(*this, prior), nullptr);
+        setValue(row, extent);
+    }
+    if (!isUndoingOrRedoing())
+        (this->*adjust)(float(extent), float(prior));
 }
 
 void CalendarLayout::setWidth(double width)
@@ -115,18 +121,14 @@ void CalendarLayout::setHeight(double height)
 
 void CalendarLayout::adjustDisplayItemPositionWithNewWidth(float newWidth, float priorWidth)
 {
-    for (DisplayItem *item : displayItems()) {
-        if (auto *follower = dynamic_cast<PageResizeFollower *>(item))
-            follower->autoResizeWidthWithLayoutPriorWidth(priorWidth, newWidth);
-    }
+    for (DisplayItem *item : displayItems())
+        item->autoResizeWidthWithLayoutPriorWidth(priorWidth, newWidth);
 }
 
 void CalendarLayout::adjustDisplayItemPositionWithNewHeight(float newHeight, float priorHeight)
 {
-    for (DisplayItem *item : displayItems()) {
-        if (auto *follower = dynamic_cast<PageResizeFollower *>(item))
-            follower->autoResizeHeightWithLayoutPriorHeight(priorHeight, newHeight);
-    }
+    for (DisplayItem *item : displayItems())
+        item->autoResizeHeightWithLayoutPriorHeight(priorHeight, newHeight);
 }
 
 PrintInfo CalendarLayout::effectivePrintInfo() const

@@ -2,6 +2,7 @@
 
 #include "model/AttributeRow.h"
 #include "model/OVManagedObject.h"
+#include "model/UndoableChange.h"
 #include "platform/store/EntityDescription.h"
 
 #include <functional>
@@ -23,6 +24,12 @@ public:
         , AttributeRow(table, *this, *this, undoActionName, use, copyKeyKindOf<T>())
         , m_setter([setter](Entity &entity, const T &value) { (entity.*setter)(value); })
     {
+    }
+
+    // Puts `old` back through the setter; nothing once the object is gone.
+    UndoManager::Action restoring(Entity &entity, T old) const
+    {
+        return UndoableChange::callOn(entity, [this, old](Entity &self) { m_setter(self, old); });
     }
 
     void applyCopiedValue(OVManagedObject &object, const QVariant &value) const override

@@ -7,10 +7,13 @@
 
 bool OVManagedObject::customUndoNameRegSuppressed() const
 {
+    return isUndoingOrRedoing() || m_suppressCustomUndoNameReg.isRaised();
+}
+
+bool OVManagedObject::isUndoingOrRedoing() const
+{
     const UndoManager *manager = managedObjectContext() ? managedObjectContext()->undoManager() : nullptr;
-    if (manager && (manager->isUndoing() || manager->isRedoing()))
-        return true;
-    return m_suppressCustomUndoNameReg.isRaised();
+    return manager && (manager->isUndoing() || manager->isRedoing());
 }
 
 const AttributeTable &OVManagedObject::attributeTable() const

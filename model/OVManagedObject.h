@@ -41,6 +41,9 @@ public:
     // renames the step being undone.
     bool customUndoNameRegSuppressed() const;
 
+    // Whether the object's undo manager is replaying a step now.
+    bool isUndoingOrRedoing() const;
+
     // Whether the object's own setters register their undo steps now: not
     // while suppressed. Entities narrow it (an event only once live).
     virtual bool registersOwnUndo() const { return !customUndoRegSuppressed(); }

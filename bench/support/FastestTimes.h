@@ -30,6 +30,15 @@ public:
             best = seconds;
     }
 
+    // The same for an iteration of `count` like steps, keeping the time of one.
+    void recordEach(benchmark::State &state, const char *step, double seconds, int count)
+    {
+        state.SetIterationTime(seconds);
+        double &best = m_seconds[step];
+        if (best == 0 || seconds / count < best)
+            best = seconds / count;
+    }
+
     void print() const
     {
         for (const auto &[step, seconds] : m_seconds) {

@@ -15,21 +15,9 @@ ElementHitTesting::ElementHitTesting(DisplayItem &item)
 
 bool ElementHitTesting::hitTest(const QPointF &point, ElementSelection selection) const
 {
-    if (selection == ElementSelection::Selected && hitTestInControlPoint(point) != -1)
+    if (selection == ElementSelection::Selected && m_item.geometry().hitTestInControlPoint(point) != -1)
         return true;
     return m_item.geometry().visPath().contains(point);
-}
-
-int ElementHitTesting::hitTestInControlPoint(const QPointF &point) const
-{
-    const HandlePoints &handles = controlPoints();
-    for (int i = 0; i < 8; ++i) {
-        const QPointF &handle = handles[size_t(i)];
-        if (point.x() >= handle.x() - HandleReach && point.x() < handle.x() + HandleReach
-            && point.y() >= handle.y() - HandleReach && point.y() < handle.y() + HandleReach)
-            return i;
-    }
-    return -1;
 }
 
 bool ElementHitTesting::intersectsRect(const QRectF &rect) const
@@ -42,19 +30,11 @@ bool ElementHitTesting::intersectsRect(const QRectF &rect) const
 
 QRectF ElementHitTesting::controlPointRect(const QPointF &point)
 {
-    const qreal side = 2 * HandleReach;
-    return QRectF(std::floor(point.x() - HandleReach), std::floor(point.y() - HandleReach), side, side);
+    const qreal side = 2 * ElementGeometry::HandleReach;
+    return QRectF(std::floor(point.x() - ElementGeometry::HandleReach), std::floor(point.y() - ElementGeometry::HandleReach), side, side);
 }
 
 const HandlePoints &ElementHitTesting::controlPoints() const
 {
     return m_item.geometry().visPoints();
-}
-
-qreal ElementHitTesting::currentAngleForControlPoint(int handle) const
-{
-    const HandlePoints &points = m_item.geometry().pathVisPoints();
-    const QPointF center = lineIntersection(points[0], points[4], points[2], points[6]);
-    const QPointF &p = points[size_t(std::clamp(handle, 0, 7))];
-    return qRadiansToDegrees(std::atan2(p.y() - center.y(), p.x() - center.x()));
 }

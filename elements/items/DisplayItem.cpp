@@ -2,6 +2,7 @@
 
 #include "elements/ElementsLogging.h"
 #include "elements/items/ElementAppearance.h"
+#include "elements/items/ElementAutoresize.h"
 #include "elements/items/ElementLayoutServices.h"
 #include "elements/items/ItemConstants.h"
 #include "model/Calendar.h"
@@ -99,6 +100,8 @@ bool DisplayItem::validateValueForKey(QVariant &value, const QString &key)
     } else if (key == attributes.fillMode.name() && value.isValid()) {
         if (!isIntegerVariant(value) || value.toLongLong() < NoFill || value.toLongLong() > GradientFill)
             return false;
+    } else if ((key == attributes.width.name() || key == attributes.height.name()) && !value.isValid()) {
+        value = 200.0f;
     } else if (key == attributes.rotation.name() && value.isValid()) {
         if (!isNumber(value))
             return false;
@@ -132,6 +135,25 @@ void DisplayItem::calendarLayoutCurrentPageStartDateChanged()
 {
     if (titleContainsDateTokens())
         needsDisplay();
+}
+
+// Position and size -----------------------------------------------------------------
+
+QVariant DisplayItem::valueForKey(const QString &key) const
+{
+    if (const std::optional<QVariant> placed = m_placement.valueForKey(key))
+        return *placed;
+    return OVManagedObject::valueForKey(key);
+}
+
+void DisplayItem::autoResizeWidthWithLayoutPriorWidth(float priorWidth, float newWidth)
+{
+    ElementAutoresize(*this).follow(Qt::Horizontal, priorWidth, newWidth);
+}
+
+void DisplayItem::autoResizeHeightWithLayoutPriorHeight(float priorHeight, float newHeight)
+{
+    ElementAutoresize(*this).follow(Qt::Vertical, priorHeight, newHeight);
 }
 
 // Links ------------------------------------------------------------------------------
@@ -314,11 +336,8 @@ void DisplayItem::sizeToPicture()
     if (!canSizeToPicture())
         return;
     const QSizeF size = backgroundImage()->nativeImageSize();
-    const QPointF origin = m_geometry.basePoint(0);
-    m_geometry.setBasePoint(origin + QPointF(size.width(), 0), 2);
-    m_geometry.setBasePoint(origin + QPointF(size.width(), size.height()), 4);
-    m_geometry.setBasePoint(origin + QPointF(0, size.height()), 6);
-    calcVisPoints();
+    setWidth(float(size.width()));
+    setHeight(float(size.height()));
 }
 
 // Lifecycle -------------------------------------------------------------------------
@@ -384,12 +403,6 @@ void DisplayItem::restoreToDefaultAppearance()
 }
 
 // Changes -------------------------------------------------------------------------------
-
-bool DisplayItem::isUndoingOrRedoing() const
-{
-    const UndoManager *manager = managedObjectContext() ? managedObjectContext()->undoManager() : nullptr;
-    return manager && (manager->isUndoing() || manager->isRedoing());
-}
 
 void DisplayItem::didChangeValueForKey(const QString &key)
 {

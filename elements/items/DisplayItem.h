@@ -5,19 +5,23 @@
 #include "elements/drawing/ElementHitTesting.h"
 #include "elements/drawing/ElementOutput.h"
 #include "elements/drawing/ElementRects.h"
+#include "elements/items/ElementDragState.h"
 #include "elements/html/ElementHtml.h"
 #include "elements/items/ElementDictionaryForm.h"
 #include "elements/items/ElementGeometry.h"
+#include "elements/items/ElementPlacement.h"
 #include "elements/items/ElementRedraw.h"
 #include "elements/items/ElementSelection.h"
 #include "elements/items/ElementTitle.h"
 #include "elements/items/ElementTitleEditing.h"
+#include "elements/items/PageResizeFollower.h"
 #include "elements/items/UndoableEdit.h"
 #include "model/ArchivedAttribute.h"
 #include "model/Attribute.h"
 #include "model/AttributeTable.h"
 #include "model/CalendarDocumentServices.h"
 #include "model/CalendarImageOwner.h"
+#include "model/ComputedAttribute.h"
 #include "model/OVManagedObject.h"
 #include "model/TitleEditableObject.h"
 #include "platform/text/AttributedString.h"
@@ -44,10 +48,14 @@ class QMimeData;
 // undo step named after the attribute.
 //
 // What an element works out from its stored values has classes of its own,
-// held here: where it stands and its outline (ElementGeometry), its requests
-// to be drawn again (ElementRedraw), how it draws (ElementDrawing) and keeps
-// its drawing (ElementDrawingCache), and the in-place editing of its title
-// (ElementTitleEditing). Any change of a stored value ends a running title
+// held here: where it stands and its outline (ElementGeometry), its position
+// and size as the inspectors see them (ElementPlacement), its requests to be
+// drawn again (ElementRedraw), how it draws (ElementDrawing) and keeps its
+// drawing (ElementDrawingCache), the handle drag under way (ElementDragState)
+// and the in-place editing of its title (ElementTitleEditing). Drags, the
+// following of the page and the handles' cursors are worked by classes of
+// their own (ElementResizeTracker, ElementRotateTracker, ElementAutoresize,
+// ControlPointCursors). Any change of a stored value ends a running title
 // edit when the value belongs to the element's dictionary form, recomputes
 // the element's points and asks for it to be drawn again; while the change is
 // undone or redone, only the points of a moved or turned element are
@@ -55,7 +63,10 @@ class QMimeData;
 //
 // Element kinds override the virtual operations below; an override calls the
 // base first where the base does work.
-class DisplayItem : public OVManagedObject, public CalendarImageOwner, public TitleEditableObject
+class DisplayItem : public OVManagedObject,
+                    public CalendarImageOwner,
+                    public PageResizeFollower,
+                    public TitleEditableObject
 {
 public:
     enum FillMode {
@@ -171,6 +182,16 @@ public:
         // Neither is copied: a pasted element is unlocked and has its own identity.
         Attribute<DisplayItem, bool> locked{this, "locked", &DisplayItem::setLocked, "ChangeLockActionName"};
         Attribute<DisplayItem, QString> guid{this, "guid"};
+
+        // Worked out from the points; see ElementPlacement.
+        ComputedAttribute<DisplayItem, float> x{this, "x", &DisplayItem::setX, "DisplayItemXActionName"};
+        ComputedAttribute<DisplayItem, float> y{this, "y", &DisplayItem::setY, "DisplayItemYActionName"};
+        ComputedAttribute<DisplayItem, float> width{this, "width", &DisplayItem::setWidth, "DisplayItemWidthActionName"};
+        ComputedAttribute<DisplayItem, float> height{this, "height", &DisplayItem::setHeight,
+                                                     "DisplayItemHeightActionName"};
+        // Recorded as a step of x or y.
+        ComputedAttribute<DisplayItem, float> centerX{this, "centerX", &DisplayItem::setCenterX, nullptr};
+        ComputedAttribute<DisplayItem, float> centerY{this, "centerY", &DisplayItem::setCenterY, nullptr};
     };
     static const Attributes &keys();
 
@@ -294,9 +315,9 @@ public:
 
     // Validation of values from bindings and dictionaries: a missing or
     // unreadable opacity is opaque, one given is rounded to hundredths; a
-    // missing autoresize field gets its trailing margin; a turn of 360 or more
-    // is none, and a turn that is no number is refused, as is a fill mode
-    // that is none of FillMode.
+    // missing autoresize field gets its trailing margin; a missing width or
+    // height is 200; a turn of 360 or more is none, and a turn that is no
+    // number is refused, as is a fill mode that is none of FillMode.
     bool validateValueForKey(QVariant &value, const QString &key) override;
     // Not while the element reads its dictionary form.
     bool registersOwnUndo() const override;
@@ -411,7 +432,33 @@ public:
     // "UndoActionStrings" (or by what the changes named it, for null).
     [[nodiscard]] UndoableEdit undoableEdit(const char *actionNameKey) const { return UndoableEdit(*this, actionNameKey); }
 
+    // Position and size (ElementPlacement) ---------------------------------------------
+    float x() const { return m_placement.x(); }
+    void setX(float x) { m_placement.setX(x); }
+    float y() const { return m_placement.y(); }
+    void setY(float y) { m_placement.setY(y); }
+    float width() const { return m_placement.width(); }
+    float height() const { return m_placement.height(); }
+    float centerX() const { return m_placement.centerX(); }
+    void setCenterX(float x) { m_placement.setCenterX(x); }
+    float centerY() const { return m_placement.centerY(); }
+    void setCenterY(float y) { m_placement.setCenterY(y); }
+    // Kinds whose content sets their size, or moves with them, replace these.
+    virtual void setWidth(float width) { m_placement.setWidth(width); }
+    virtual void setHeight(float height) { m_placement.setHeight(height); }
+    virtual void offset(const QPointF &delta) { m_placement.offset(delta); }
+    QVariant valueForKey(const QString &key) const override;
+
+    // Following the page (ElementAutoresize) ---------------------------------------------
+    void autoResizeWidthWithLayoutPriorWidth(float priorWidth, float newWidth) override;
+    void autoResizeHeightWithLayoutPriorHeight(float priorHeight, float newHeight) override;
+
     // Working state ------------------------------------------------------------------
+    // Set by ElementResizeTracker and ElementRotateTracker while they run.
+    const ElementDragState &dragState() const { return m_dragState; }
+    ElementDragState &dragState() { return m_dragState; }
+    bool isResizing() const { return m_dragState.isResizing(); }
+    bool isRotating() const { return m_dragState.isRotating(); }
     ElementGeometry &geometry() { return m_geometry; }
     const ElementGeometry &geometry() const { return m_geometry; }
     ElementRedraw &redraw() { return m_redraw; }
@@ -532,12 +579,12 @@ private:
             self.setValue(row.stored(), QByteArray());
         });
     }
-    bool isUndoingOrRedoing() const;
-
     ElementGeometry m_geometry{*this};
+    ElementPlacement m_placement{*this};
     ElementRedraw m_redraw{*this};
     ElementDrawing m_drawing{*this};
     ElementDrawingCache m_drawingCache{*this};
+    ElementDragState m_dragState;
     bool m_inSetFromDictRep = false;
     // Last, so that a running edit's editor is closed before the rest goes.
     ElementTitleEditing m_titleEditing{*this};

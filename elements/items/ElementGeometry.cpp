@@ -2,7 +2,10 @@
 
 #include "elements/ElementsLogging.h"
 #include "elements/items/DisplayItem.h"
+#include "graphics/HitRegion.h"
 #include "graphics/PointShapePaths.h"
+
+#include <QtMath>
 
 #include <array>
 #include <cmath>
@@ -109,24 +112,33 @@ float ElementGeometry::basePointYf(int index) const
     return coordinate(yKeys(), index);
 }
 
+// The turned points once the middle points have followed a corner, not
+// between the two.
+void ElementGeometry::setCoordinate(const PointKeys &keys, int index, float value)
+{
+    {
+        const NestingCounter::Scope once = suppressingPointGen();
+        m_item.setValue(*keys[size_t(index)], value);
+        if (isCorner(index))
+            makeMiddleBasePoints();
+    }
+    calcVisPoints();
+}
+
 void ElementGeometry::setBasePointXf(float x, int index)
 {
     if (!isValidIndex(index)) {
         qCWarning(elementsLog, "DisplayItem::setBasePointXf:forIndex: -- invalid i: %i", index);
         return;
     }
-    m_item.setValue(*xKeys()[size_t(index)], x);
-    if (isCorner(index))
-        makeMiddleBasePoints();
+    setCoordinate(xKeys(), index, x);
 }
 
 void ElementGeometry::setBasePointYf(float y, int index)
 {
     if (!isValidIndex(index))
         return;
-    m_item.setValue(*yKeys()[size_t(index)], y);
-    if (isCorner(index))
-        makeMiddleBasePoints();
+    setCoordinate(yKeys(), index, y);
 }
 
 QPointF ElementGeometry::basePoint(int index) const
@@ -181,6 +193,23 @@ QPointF ElementGeometry::centerPoint() const
     return lineIntersection(basePoint(0), basePoint(4), basePoint(2), basePoint(6));
 }
 
+void ElementGeometry::moveBasePoints(const QPointF &delta, Qt::Orientations axes)
+{
+    const HandlePoints before = basePoints();
+    {
+        const NestingCounter::Scope noMiddles = suppressingMiddleBasePointGen();
+        const NestingCounter::Scope noPoints = suppressingPointGen();
+        for (int i = 0; i < 8; ++i) {
+            const QPointF &point = before[size_t(i)];
+            if (axes & Qt::Horizontal)
+                setBasePointXf(halfPoint(point.x() + delta.x()), i);
+            if (axes & Qt::Vertical)
+                setBasePointYf(halfPoint(point.y() + delta.y()), i);
+        }
+    }
+    calcVisPoints();
+}
+
 // Visible points ----------------------------------------------------------------
 
 QTransform ElementGeometry::displayTransform() const
@@ -190,6 +219,16 @@ QTransform ElementGeometry::displayTransform() const
 }
 
 void ElementGeometry::calcVisPoints(PathCreation creation)
+{
+    computeVisPoints(std::nullopt, creation);
+}
+
+void ElementGeometry::calcVisPointsRelativeToFixedHandle(int handle, const QPointF &lockPoint, PathCreation creation)
+{
+    computeVisPoints(FixedHandle{handle, lockPoint}, creation);
+}
+
+void ElementGeometry::computeVisPoints(const std::optional<FixedHandle> &fixed, PathCreation creation)
 {
     if (m_suppressPointGen.isRaised())
         return;
@@ -212,10 +251,33 @@ void ElementGeometry::calcVisPoints(PathCreation creation)
         m_visPoints[i] = visible;
         m_pathVisPoints[i] = turn.map(m_pathBasePoints[i]);
     }
+    if (fixed && isValidIndex(fixed->handle)) {
+        const QPointF drift = m_visPoints[size_t(cornerOfHandle(fixed->handle))] - fixed->lockPoint;
+        moveBasePoints(-drift);
+        for (size_t i = 0; i < 8; ++i) {
+            m_visPoints[i] -= drift;
+            m_pathVisPoints[i] -= drift;
+        }
+        moved = true;
+    }
     m_visBounds = boundsOf(m_visPoints);
     m_visTestBounds = m_visBounds.adjusted(-5, -5, 5, 5);
     if (moved || creation == PathCreation::Always)
         clearVisPath();
+    updateVisBindings();
+}
+
+void ElementGeometry::updateVisBindings()
+{
+    const DisplayItem::Attributes &k = DisplayItem::keys();
+    static const QString keys[] = {k.x.name(),       k.y.name(),       k.width.name(),   k.height.name(),
+                                   k.centerX.name(), k.centerY.name(), k.rotation.name()};
+    // Straight to the observers: the element's own change hook would take
+    // these for a change of the element itself.
+    for (const QString &key : keys) {
+        m_item.ManagedObject::willChangeValueForKey(key);
+        m_item.ManagedObject::didChangeValueForKey(key);
+    }
 }
 
 int ElementGeometry::visPointIndex(bool (*better)(qreal, qreal), qreal (*coordinate)(const QPointF &)) const
@@ -242,11 +304,53 @@ const QPainterPath &ElementGeometry::visPath()
     return m_visPath;
 }
 
+const Region &ElementGeometry::visShape()
+{
+    if (m_visShape)
+        return *m_visShape;
+    const QPainterPath &path = visPath();
+    if (!m_hasVisPath) {
+        static const Region none;
+        return none;
+    }
+    m_visShape = copyShapeFromBezierPath(path);
+    return *m_visShape;
+}
+
 void ElementGeometry::clearVisPath()
 {
     m_visPath = QPainterPath();
     m_hasVisPath = false;
+    m_visShape.reset();
     m_item.needsDisplay();
+}
+
+QPainterPath ElementGeometry::selectionVisPath() const
+{
+    QPainterPath path(m_visPoints[0]);
+    for (size_t corner : {2, 4, 6, 0})
+        path.lineTo(m_visPoints[corner]);
+    path.closeSubpath();
+    return path;
+}
+
+int ElementGeometry::hitTestInControlPoint(const QPointF &point) const
+{
+    for (int i = 0; i < 8; ++i) {
+        const QPointF &handle = m_visPoints[size_t(i)];
+        if (point.x() >= handle.x() - HandleReach && point.x() < handle.x() + HandleReach
+            && point.y() >= handle.y() - HandleReach && point.y() < handle.y() + HandleReach)
+            return i;
+    }
+    return -1;
+}
+
+float ElementGeometry::currentAngleForControlPoint(int handle) const
+{
+    if (!isValidIndex(handle))
+        return 0;
+    const QPointF direction = m_pathVisPoints[size_t(handle)] - handleCenter(m_pathVisPoints);
+    return float(qRadiansToDegrees(std::atan2(direction.y(), direction.x())));
 }
 
 void ElementGeometry::makeVisPath()
@@ -254,6 +358,7 @@ void ElementGeometry::makeVisPath()
     if (m_suppressPathGen.isRaised())
         return;
     const NestingCounter::Scope busy = suppressingPathGen();
+    m_visShape.reset();
     const HandlePoints &points = m_pathVisPoints;
     // Any other mode, a negative one included, is the polygon through the points.
     switch (unsigned(m_item.frameMode())) {

@@ -37,20 +37,13 @@ const Note::Attributes &Note::keys()
 
 // Making ---------------------------------------------------------------------------
 
-void Note::resizeNewNote(float width, float height)
-{
-    const QPointF origin = geometry().basePoint(0);
-    geometry().setBasePoint(origin + QPointF(width, 0), 2);
-    geometry().setBasePoint(origin + QPointF(width, height), 4);
-    geometry().setBasePoint(origin + QPointF(0, height), 6);
-}
-
 void Note::setupAfterInsert()
 {
     {
         const NestingCounter::Scope noOutline = geometry().suppressingPathGen();
         DisplayItem::setupAfterInsert();
-        resizeNewNote(200, 60);
+        setWidth(200);
+        setHeight(60);
     }
     calcVisPoints();
 }
@@ -61,7 +54,8 @@ void Note::pictureElementSetupAfterInsert()
         const NestingCounter::Scope noOutline = geometry().suppressingPathGen();
         DisplayItem::setupAfterInsert();
         setNoteType(PictureNote);
-        resizeNewNote(200, 200);
+        setWidth(200);
+        setHeight(200);
         setTitle(QString());
     }
     calcVisPoints();

@@ -71,5 +71,4 @@ private:
     QByteArray savedLookOfType() const;
     // The picture as the note shows it; null without one.
     QImage pictureAsShown();
-    void resizeNewNote(float width, float height);
 };

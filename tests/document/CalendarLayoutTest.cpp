@@ -4,7 +4,6 @@
 #include "document/LayoutZoom.h"
 #include "model/CalendarImage.h"
 #include "platform/archive/Archive.h"
-#include "elements/items/PageResizeFollower.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/store/ManagedObjectClassRegistry.h"
 #include "support/OneUndoStep.h"
@@ -17,7 +16,7 @@
 namespace {
 
 // An element that records what its layout tells it.
-class RecordingElement : public DisplayItem, public PageResizeFollower
+class RecordingElement : public DisplayItem
 {
 public:
     void autoResizeWidthWithLayoutPriorWidth(float prior, float newWidth) override
@@ -50,11 +49,7 @@ PrintInfo paperOf(const QSizeF &points, const QMarginsF &margins)
 
 TEST_F(LayoutTest, EachSetterIsOneStepNamedForItsAttribute)
 {
-    const struct
-    {
-        const char *actionNameKey;
-        std::function<void(CalendarLayout &)> change;
-    } edits[] = {
+    expectEachEditOneUndoStep<CalendarLayout>(*undo(), *layout, {
         {"CalendarLayoutChangeTitleActionName", [](CalendarLayout &l) { l.setTitle(QStringLiteral("Wall")); }},
         {"CalendarLayoutWidthActionName", [](CalendarLayout &l) { l.setWidth(700); }},
         {"CalendarLayoutHeightActionName", [](CalendarLayout &l) { l.setHeight(500); }},
@@ -66,14 +61,7 @@ TEST_F(LayoutTest, EachSetterIsOneStepNamedForItsAttribute)
         {"CalendarLayoutColorActionName", [](CalendarLayout &l) { l.setBackgroundColor(QColor(1, 2, 3)); }},
         {"CalendarLayoutEndColorActionName", [](CalendarLayout &l) { l.setBackgroundEndColor(QColor(9, 8, 7, 6)); }},
         {"CalendarLayoutGradientAngleActionName", [](CalendarLayout &l) { l.setBackgroundColorAngle(33); }},
-    };
-    for (const auto &edit : edits) {
-        SCOPED_TRACE(edit.actionNameKey);
-        settle();
-        const std::string before = layoutSnapshot(*layout);
-        edit.change(*layout);
-        expectOneUndoStep(*undo(), [this] { return layoutSnapshot(*layout); }, before, edit.actionNameKey);
-    }
+    }, [this] { settle(); }, [this] { return layoutSnapshot(*layout); });
 }
 
 TEST_F(LayoutTest, ANewLayoutHasAWhiteToBlackBackgroundAndAPictureHolder)
@@ -135,7 +123,7 @@ TEST_F(LayoutTest, RedrawRequestsOfATurnGiveOneNotificationAndEveryBackgroundCha
     EXPECT_EQ(redraws, 2);
 }
 
-TEST_F(LayoutTest, ChangingThePageSizeTellsEveryElementAndUndoTellsThemBack)
+TEST_F(LayoutTest, ChangingThePageSizeTellsEveryElementButUndoLeavesThemToTheHistory)
 {
     ManagedObjectClassRegistry::registerClass<RecordingElement>(DisplayItemEntity);
     auto *first = dynamic_cast<RecordingElement *>(newElement());
@@ -153,8 +141,7 @@ TEST_F(LayoutTest, ChangingThePageSizeTellsEveryElementAndUndoTellsThemBack)
     undo()->undo();
     undo()->redo();
     layout->setHeight(800);
-    const QStringList expected{QStringLiteral("width 612 to 700"), QStringLiteral("width 700 to 612"),
-                               QStringLiteral("width 612 to 700"), QStringLiteral("height 792 to 800")};
+    const QStringList expected{QStringLiteral("width 612 to 700"), QStringLiteral("height 792 to 800")};
     EXPECT_EQ(first->calls, expected);
     EXPECT_EQ(second->calls, expected);
     EXPECT_EQ(layout->width(), 700);

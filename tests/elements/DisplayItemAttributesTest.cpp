@@ -6,12 +6,6 @@
 
 namespace {
 
-struct Edit
-{
-    const char *actionNameKey;
-    std::function<void(DisplayItem &)> change;
-};
-
 QVariant validated(DisplayItem &item, const char *key, const QVariant &value, bool *accepted = nullptr)
 {
     QVariant result = value;
@@ -26,7 +20,7 @@ QVariant validated(DisplayItem &item, const char *key, const QVariant &value, bo
 TEST_F(DisplayItemTest, EachSetterIsOneStepNamedForItsAttribute)
 {
     const AttributedString title(QStringLiteral("Holidays"));
-    const Edit edits[] = {
+    expectEachEditOneUndoStep({
         {"DisplayItemFillModeActionName", [](DisplayItem &i) { i.setFillMode(DisplayItem::GradientFill); }},
         {"DisplayItemFillColorActionName", [](DisplayItem &i) { i.setFillColor(QColor(200, 30, 40)); }},
         {"DisplayItemFillEndColorActionName", [](DisplayItem &i) { i.setFillEndColor(QColor(0, 0, 255, 128)); }},
@@ -54,14 +48,7 @@ TEST_F(DisplayItemTest, EachSetterIsOneStepNamedForItsAttribute)
         {"DisplayItemAutoresizeOverrideActionName", [](DisplayItem &i) { i.setAutoresizeLockOverride(true); }},
         {"ChangeLockActionName", [](DisplayItem &i) { i.setLocked(true); }},
         {"DisplayItemEditTitleActionName", [&title](DisplayItem &i) { i.setTitleAttributedString(title); }},
-    };
-    for (const Edit &edit : edits) {
-        SCOPED_TRACE(edit.actionNameKey);
-        settle();
-        const std::string before = snapshot(*item);
-        edit.change(*item);
-        expectOneUndoStep(before, edit.actionNameKey);
-    }
+    });
 }
 
 TEST_F(DisplayItemTest, SettersNameNoStepOfTheirOwnWhileSuppressedOrReadingADictionary)

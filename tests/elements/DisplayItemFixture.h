@@ -63,6 +63,12 @@ protected:
         ::expectOneUndoStep(undoManager, [this] { return snapshot(*item); }, before, actionNameKey);
     }
 
+    void expectEachEditOneUndoStep(const std::vector<NamedEdit<DisplayItem>> &edits)
+    {
+        ::expectEachEditOneUndoStep<DisplayItem>(undoManager, *item, edits, [this] { settle(); },
+                                                 [this] { return snapshot(*item); });
+    }
+
     UndoManager undoManager;
     OVManagedObjectContext context;
     DisplayItem *item = nullptr;

@@ -1,18 +1,9 @@
 #include "DisplayItemFixture.h"
+#include "ElementPoints.h"
 
 #include "model/CalendarImage.h"
 
 #include <QCoreApplication>
-
-namespace {
-
-void expectPoint(const QPointF &actual, const QPointF &expected)
-{
-    EXPECT_NEAR(actual.x(), expected.x(), 1e-4);
-    EXPECT_NEAR(actual.y(), expected.y(), 1e-4);
-}
-
-} // namespace
 
 TEST_F(DisplayItemTest, ANewElementIsAHundredPointSquareOnHalfPointsWithAPictureAndItsOwnGuid)
 {

@@ -183,9 +183,9 @@ TEST_F(ElementDrawingTest, HandlesCountOnlyForASelectedElement)
 
     // Handle 0 sits on the corner (10.5, 10.5); its square holds its top-left
     // edges, not its bottom-right ones.
-    EXPECT_EQ(hits.hitTestInControlPoint(QPointF(6.5, 6.5)), 0);
-    EXPECT_EQ(hits.hitTestInControlPoint(QPointF(14.5, 10.5)), -1);
-    EXPECT_EQ(hits.hitTestInControlPoint(QPointF(110.5, 60.5)), 3);
+    EXPECT_EQ(item->geometry().hitTestInControlPoint(QPointF(6.5, 6.5)), 0);
+    EXPECT_EQ(item->geometry().hitTestInControlPoint(QPointF(14.5, 10.5)), -1);
+    EXPECT_EQ(item->geometry().hitTestInControlPoint(QPointF(110.5, 60.5)), 3);
 
     const QPointF onHandleOutside(8, 8);
     EXPECT_TRUE(hits.hitTest(onHandleOutside, ElementSelection::Selected));
@@ -217,7 +217,7 @@ TEST_F(ElementDrawingTest, HandleAnglesAreSeenFromTheCentreAndTurnWithTheElement
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "rotation " << c.rotation << " handle " << c.handle);
         item->setRotation(c.rotation);
-        EXPECT_NEAR(item->hitTesting().currentAngleForControlPoint(c.handle), c.degrees, 0.5);
+        EXPECT_NEAR(item->geometry().currentAngleForControlPoint(c.handle), c.degrees, 0.5);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // The edit made since `snapshot` read `before` is one undo step named by
 // `actionNameKey` (a key of "UndoActionStrings"), which undo takes back
@@ -26,4 +27,28 @@ inline void expectOneUndoStep(UndoManager &undo, const std::function<std::string
     undo.redo();
     EventLoopTurn::finish();
     EXPECT_EQ(snapshot(), after);
+}
+
+// An edit of one object and the key of the undo step it must make.
+template<class Object>
+struct NamedEdit
+{
+    const char *actionNameKey;
+    std::function<void(Object &)> change;
+};
+
+// Each edit of `object`, made once `settle` has cleared the history, is one
+// undo step named by its key that undo takes back exactly; the edits build
+// on one another.
+template<class Object>
+void expectEachEditOneUndoStep(UndoManager &undo, Object &object, const std::vector<NamedEdit<Object>> &edits,
+                               const std::function<void()> &settle, const std::function<std::string()> &snapshot)
+{
+    for (const NamedEdit<Object> &edit : edits) {
+        SCOPED_TRACE(edit.actionNameKey);
+        settle();
+        const std::string before = snapshot();
+        edit.change(object);
+        expectOneUndoStep(undo, snapshot, before, edit.actionNameKey);
+    }
 }
