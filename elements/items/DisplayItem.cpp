@@ -295,7 +295,7 @@ bool DisplayItem::canPasteEventsFromPasteboard(const QMimeData *pasteboard) cons
 
 // Drags and the picture ----------------------------------------------------------------------
 
-void DisplayItem::dragEnteredWithObject(const QVariant &, int)
+void DisplayItem::dragEnteredWithObject(const QVariant &, DragObjectType)
 {
     m_drawing.setHandlingExternalDrag(true);
 }
@@ -305,9 +305,9 @@ void DisplayItem::dragExited()
     m_drawing.setHandlingExternalDrag(false);
 }
 
-void DisplayItem::performDragWithObject(const QVariant &object, int type)
+void DisplayItem::performDragWithObject(const QVariant &object, DragObjectType type)
 {
-    if (type == int(DragObjectType::ImageFilePath) && object.typeId() == QMetaType::QString) {
+    if (type == DragObjectType::ImageFilePath && object.typeId() == QMetaType::QString) {
         NotificationCenter::defaultCenter().post(DisplayItemWantsSelectedNotification, static_cast<ManagedObject *>(this));
         changePicture(object.toString());
     }

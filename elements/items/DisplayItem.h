@@ -5,9 +5,9 @@
 #include "elements/drawing/ElementHitTesting.h"
 #include "elements/drawing/ElementOutput.h"
 #include "elements/drawing/ElementRects.h"
-#include "elements/items/ElementDragState.h"
 #include "elements/html/ElementHtml.h"
 #include "elements/items/ElementDictionaryForm.h"
+#include "elements/items/ElementDragState.h"
 #include "elements/items/ElementGeometry.h"
 #include "elements/items/ElementPlacement.h"
 #include "elements/items/ElementRedraw.h"
@@ -37,8 +37,8 @@ class Calendar;
 class CalendarDocumentServices;
 class CalendarImage;
 class ElementLayoutServices;
-class TitleEditorHost;
 class QMimeData;
+class TitleEditorHost;
 
 // The base of every element placed on a page (entity "DisplayItem"): notes,
 // pictures, event boxes, grids and mini calendars. It keeps what every element
@@ -399,18 +399,19 @@ public:
     virtual bool handleMouseDown(int clickCount, ElementSelection wasSelected, TitleEditorHost &view) { return false; }
 
     // Drags from outside and the element's picture --------------------------------------
-    // What the page view drags over an element; the grids take more.
+    // What the page view drags over an element, by the codes it gives; the
+    // grids take more.
     enum class DragObjectType {
         ImageFilePath = 1,
     };
     virtual DisplayItem *dragDestinationAtPoint(const QPointF &) { return this; }
     // The element shows it would take the drop until the drag leaves or ends.
-    virtual void dragEnteredWithObject(const QVariant &object, int type);
-    virtual void dragUpdatedWithObject(const QVariant &, int) {}
+    virtual void dragEnteredWithObject(const QVariant &object, DragObjectType type);
+    virtual void dragUpdatedWithObject(const QVariant &, DragObjectType) {}
     virtual void dragExited();
     // A picture file dropped becomes the element's picture, the element
     // selected first; anything else only ends the highlight.
-    virtual void performDragWithObject(const QVariant &object, int type);
+    virtual void performDragWithObject(const QVariant &object, DragObjectType type);
     virtual void concludeDrag();
     bool isHandlingExternalDrag() const { return m_drawing.isHandlingExternalDrag(); }
     virtual void changePicture(const QString &path);

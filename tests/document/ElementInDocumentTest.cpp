@@ -172,9 +172,10 @@ TEST_F(ElementInDocumentTest, APictureFileDroppedOnAnElementSelectsItAndBecomesI
         DisplayItemWantsSelectedNotification, static_cast<const ManagedObject *>(element),
         [&](const Notification &) { ++wantsSelected; });
 
-    element->dragEnteredWithObject(QStringLiteral("anything"), 7);
+    const auto otherType = DisplayItem::DragObjectType(7);
+    element->dragEnteredWithObject(QStringLiteral("anything"), otherType);
     EXPECT_TRUE(element->isHandlingExternalDrag());
-    element->performDragWithObject(QStringLiteral("anything"), 7);
+    element->performDragWithObject(QStringLiteral("anything"), otherType);
     EXPECT_FALSE(element->isHandlingExternalDrag());
     EXPECT_EQ(wantsSelected, 0);
     EXPECT_TRUE(element->backgroundImage()->name().isEmpty());
@@ -183,8 +184,8 @@ TEST_F(ElementInDocumentTest, APictureFileDroppedOnAnElementSelectsItAndBecomesI
     element->sizeToPicture();
     EXPECT_EQ(element->geometry().visBounds().size(), before) << "no picture, no size";
 
-    element->dragEnteredWithObject(pictureFile(), int(DisplayItem::DragObjectType::ImageFilePath));
-    element->performDragWithObject(pictureFile(), int(DisplayItem::DragObjectType::ImageFilePath));
+    element->dragEnteredWithObject(pictureFile(), DisplayItem::DragObjectType::ImageFilePath);
+    element->performDragWithObject(pictureFile(), DisplayItem::DragObjectType::ImageFilePath);
     EXPECT_FALSE(element->isHandlingExternalDrag());
     EXPECT_EQ(wantsSelected, 1);
     EXPECT_FALSE(element->backgroundImage()->name().isEmpty());
@@ -194,7 +195,7 @@ TEST_F(ElementInDocumentTest, APictureFileDroppedOnAnElementSelectsItAndBecomesI
     EXPECT_NEAR(element->geometry().visBounds().width(), native.width(), 1e-4);
     EXPECT_NEAR(element->geometry().visBounds().height(), native.height(), 1e-4);
 
-    element->dragEnteredWithObject(QVariant(), 1);
+    element->dragEnteredWithObject(QVariant(), DisplayItem::DragObjectType::ImageFilePath);
     element->dragExited();
     EXPECT_FALSE(element->isHandlingExternalDrag());
 }
