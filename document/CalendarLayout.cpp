@@ -28,7 +28,6 @@ const QString LayoutPagesKey = QStringLiteral("layoutPages");
 const QString CurrentIntervalPageKey = QStringLiteral("currentIntervalPage");
 const QString DisplayItemsKey = QStringLiteral("displayItems");
 const QString BackgroundImageKey = QStringLiteral("backgroundImage");
-const QString CalendarImageEntity = QStringLiteral("CalendarImage");
 const QString LayoutIntervalPageEntity = QStringLiteral("LayoutIntervalPage");
 
 // Notifications name the layout by its managed object.

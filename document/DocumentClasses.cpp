@@ -2,13 +2,13 @@
 
 #include "document/CalendarLayout.h"
 #include "document/LayoutIntervalPage.h"
-#include "elements/ElementClasses.h"
+#include "grids/GridClasses.h"
 #include "model/EntityClassRegistration.h"
 
 void registerDocumentClasses()
 {
     static const bool registered = [] {
-        registerElementClasses();
+        registerGridClasses();
         registerEntityClass<CalendarLayout>(QStringLiteral("CalendarLayout"));
         registerEntityClass<LayoutIntervalPage>(QStringLiteral("LayoutIntervalPage"));
         return true;

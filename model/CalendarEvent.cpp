@@ -450,7 +450,7 @@ void CalendarEvent::insertMissingDisplayStyle()
 {
     if (displayStyle() || !managedObjectContext())
         return;
-    setDisplayStyle(managedObjectContext()->insertNewObject<DisplayStyle>(QStringLiteral("DisplayStyle")));
+    setDisplayStyle(managedObjectContext()->insertNewObject<DisplayStyle>(DisplayStyleEntity));
 }
 
 void CalendarEvent::standardAwake()
@@ -555,7 +555,7 @@ void CalendarEvent::seriesChanged()
 QVariantMap CalendarEvent::dictionaryRepresentation() const
 {
     QVariantMap dictionary = Event::dictionaryRepresentation();
-    dictionary.insert(QStringLiteral("entityName"), QStringLiteral("CalendarEvent"));
+    dictionary.insert(EntityNameKey, QStringLiteral("CalendarEvent"));
     return dictionary;
 }
 

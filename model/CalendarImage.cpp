@@ -23,11 +23,8 @@ const QString DayDisplayStyleKey = QStringLiteral("dayDisplayStyle");
 const QString CalendarLayoutKey = QStringLiteral("calendarLayout");
 const QString ImageKey = QStringLiteral("image");
 const QString ScaleEnabledKey = QStringLiteral("scaleEnabled");
-const QString InternalKey = QStringLiteral("internal");
 const QString ImageDataKey = QStringLiteral("imageData2");
 const QString LegacyImageDataKey = QStringLiteral("imageData");
-const QString EntityNameKey = QStringLiteral("entityName");
-const QString CalendarImageEntity = QStringLiteral("CalendarImage");
 const QString UnnamedPicture = QStringLiteral("Picture");
 
 const QStringList &ownerKeys()

@@ -5,6 +5,7 @@
 #include "model/DisplayStyle.h"
 #include "model/EventFactoryLook.h"
 #include "model/EventLookRelationships.h"
+#include "model/ModelConstants.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ QVariantMap DetachedEvent::defaultAppearanceDictionary() const
 QVariantMap DetachedEvent::dictionaryRepresentation() const
 {
     QVariantMap dictionary = Event::dictionaryRepresentation();
-    dictionary.insert(QStringLiteral("entityName"), QStringLiteral("DetachedEvent"));
+    dictionary.insert(EntityNameKey, QStringLiteral("DetachedEvent"));
     return dictionary;
 }
 

@@ -1,23 +1,56 @@
 #include "model/DisplayStyle.h"
 
+#include "model/CalendarImage.h"
+#include "model/DisplayStyleGridServices.h"
 #include "model/DisplayStyleParent.h"
 #include "model/Event.h"
 #include "model/ModelLog.h"
+#include "model/UndoActionNames.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/store/UndoRegistrationPause.h"
+#include "platform/values/VariantKinds.h"
+#include "model/ModelConstants.h"
 
 #include <QScopedValueRollback>
+
+#include <optional>
 
 namespace {
 
 const QString CalendarImageKey = QStringLiteral("calendarImage");
 const QString CalendarEventKey = QStringLiteral("calendarEvent");
 const QString DetachedEventKey = QStringLiteral("detachedEvent");
+const QString DayLayoutKey = QStringLiteral("dayLayout");
 
-// Shapes whose first parameter is a corner radius, and the star's point count.
 bool hasCornerRadius(int shape)
 {
-    return shape == 1 || shape == 7;
+    return shape == DisplayStyle::RoundedRectangleShape || shape == DisplayStyle::RoundedSquareShape;
 }
-const int StarShape = 3;
+
+// The step names of the shape parameters follow what the shape makes of them;
+// other shapes have no use for them.
+const char *shapeParam1ActionName(int shape)
+{
+    if (hasCornerRadius(shape))
+        return "DisplayItemCornerRadiusActionName";
+    return shape == DisplayStyle::StarShape ? "ChangeStarPointsActionName" : nullptr;
+}
+
+const char *shapeParam2ActionName(int shape)
+{
+    return shape == DisplayStyle::StarShape ? "ChangeStarConcavityActionName" : nullptr;
+}
+
+// Temporary type codes of the title and day-name cells, for the page and for
+// the selection.
+bool isTitleType(int type)
+{
+    return type == 3 || type == 7;
+}
+bool isDayNameType(int type)
+{
+    return type == 4 || type == 8;
+}
 
 } // namespace
 
@@ -27,24 +60,185 @@ const DisplayStyle::Attributes &DisplayStyle::keys()
     return table;
 }
 
-void DisplayStyle::setShapeParam1(float value)
+const QStringList &DisplayStyle::copyKeys()
 {
-    // Other shapes have no use for the parameter: a step without a name of its own.
-    const char *actionName = hasCornerRadius(shape()) ? "DisplayItemCornerRadiusActionName"
-                           : shape() == StarShape    ? "ChangeStarPointsActionName"
-                                                     : nullptr;
-    setUndoably(keys().shapeParam1, value, actionName);
+    static const QStringList keys = DisplayStyle::keys().copyKeys();
+    return keys;
 }
 
-ManagedObject *DisplayStyle::calendarImage() const
+// Setters with more to them ---------------------------------------------------------
+
+void DisplayStyle::setFillAngle(float angle)
 {
-    return objectForKey(CalendarImageKey);
+    QVariant validated = angle;
+    validateValueForKey(validated, keys().fillAngle.name());
+    setUndoably(keys().fillAngle, validated.toFloat());
+}
+
+void DisplayStyle::setShape(int shape)
+{
+    const UndoableChange step(*this, restoringShapeValues(shapeValues()), keys().shape.undoActionName());
+    setValue(keys().shape, shape);
+    if (!m_inSetFromDictRep)
+        giveShapeItsParameters(shape);
+}
+
+void DisplayStyle::giveShapeItsParameters(int shape)
+{
+    // An inspection clone's values only reach its grid as the shape's change.
+    const auto set = [this](const Attribute<DisplayStyle, float> &row, float value) {
+        if (isTemporaryStyle())
+            setPrimitiveValue(row, value);
+        else
+            setValue(row, value);
+    };
+    if (hasCornerRadius(shape)) {
+        set(keys().shapeParam1, 0.0f);
+    } else if (shape == StarShape) {
+        set(keys().shapeParam1, 0.5f);
+        set(keys().shapeParam2, 0.5f);
+    }
+}
+
+DisplayStyle::ShapeValues DisplayStyle::shapeValues() const
+{
+    return {primitiveValueForKey(keys().shape), primitiveValueForKey(keys().shapeParam1),
+            primitiveValueForKey(keys().shapeParam2)};
+}
+
+UndoManager::Action DisplayStyle::restoringShapeValues(const ShapeValues &values)
+{
+    return UndoableChange::callOn(*this, [values](DisplayStyle &self) { self.restoreShapeValues(values); });
+}
+
+void DisplayStyle::restoreShapeValues(const ShapeValues &values)
+{
+    const UndoableChange step(*this, restoringShapeValues(shapeValues()), keys().shape.undoActionName());
+    setValueForKey(values.shape, keys().shape);
+    setValueForKey(values.param1, keys().shapeParam1);
+    setValueForKey(values.param2, keys().shapeParam2);
+}
+
+void DisplayStyle::setShapeParam1(float value)
+{
+    setUndoably(keys().shapeParam1, value, shapeParam1ActionName(shape()));
+}
+
+void DisplayStyle::setShapeParam2(float value)
+{
+    setUndoably(keys().shapeParam2, value, shapeParam2ActionName(shape()));
+}
+
+void DisplayStyle::setLocked(bool locked)
+{
+    setUndoably(keys().locked, locked && !isAnyMasterDisplayStyle());
+}
+
+template<class T>
+T DisplayStyle::titleValueOr(std::optional<T> (DisplayStyleGridServices::*titleValue)(const DisplayStyle *) const,
+                             const ArchivedAttribute<DisplayStyle, T> &row) const
+{
+    if (isGridTitleDisplayStyle()) {
+        if (const DisplayStyleGridServices *grid = owningTitleGrid())
+            if (const std::optional<T> value = (grid->*titleValue)(this))
+                return *value;
+    }
+    return decodedValue(row);
+}
+
+QColor DisplayStyle::textColor() const
+{
+    return titleValueOr(&DisplayStyleGridServices::tileDisplayStyleNeedsTitleColor, keys().textColor);
+}
+
+void DisplayStyle::setTextColor(const QColor &color)
+{
+    setUndoably(keys().textColor, color);
+    // After the style's own step, so that the title's change is a step of its own.
+    if (!isTemporaryStyle() && isGridTitleDisplayStyle())
+        if (DisplayStyleGridServices *grid = owningTitleGrid())
+            grid->tileDisplayStyleTextColorChanged(color);
+}
+
+QFont DisplayStyle::textFont() const
+{
+    return titleValueOr(&DisplayStyleGridServices::tileDisplayStyleNeedsTitleFont, keys().textFont);
+}
+
+void DisplayStyle::setTextFont(const QFont &font)
+{
+    setUndoably(keys().textFont, font);
+    if (isTemporaryStyle())
+        return;
+    if (isGridTitleDisplayStyle())
+        if (DisplayStyleGridServices *grid = owningTitleGrid())
+            grid->tileDisplayStyleFontChanged(font);
+    if (isGridDayNameDisplayStyle())
+        if (DisplayStyleGridServices *grid = owningDayNameGrid())
+            grid->dayNameDisplayStyleFontChanged(font);
+}
+
+void DisplayStyle::changePicture(const QString &path)
+{
+    CalendarImage *picture = calendarImage();
+    if (!picture) {
+        picture = managedObjectContext()->insertNewObject<CalendarImage>(CalendarImageEntity);
+        setCalendarImage(picture);
+    }
+    picture->setImageWithPath(path);
+}
+
+// The picture -------------------------------------------------------------------------
+
+CalendarImage *DisplayStyle::calendarImage() const
+{
+    return dynamic_cast<CalendarImage *>(objectForKey(CalendarImageKey));
+}
+
+void DisplayStyle::setCalendarImage(CalendarImage *image)
+{
+    setObjectForKey(image, CalendarImageKey);
 }
 
 void DisplayStyle::cImageNeedsDisplay(ManagedObject *)
 {
+    if (m_inSetFromDictRep)
+        return;
+    m_changedSinceLastDictCache = true;
     if (DisplayStyleParent *parent = activeParent())
         parent->displayStyleNeedsDisplay(this);
+}
+
+// Owners ----------------------------------------------------------------------------------
+
+ManagedObject *DisplayStyle::dayLayout() const
+{
+    return objectForKey(DayLayoutKey);
+}
+
+ManagedObject *DisplayStyle::gridOwningMaster(GridCellKind kind) const
+{
+    return objectForKey(masterStyleOwnerKey(kind));
+}
+
+void DisplayStyle::setGridOwningMaster(GridCellKind kind, ManagedObject *grid)
+{
+    setExclusiveGridOwner(*this, &masterStyleOwnerKey, kind, grid);
+}
+
+ManagedObject *DisplayStyle::grid() const
+{
+    for (GridCellKind kind : {GridCellKind::InInterval, GridCellKind::OutOfInterval, GridCellKind::DayName,
+                              GridCellKind::Title})
+        if (ManagedObject *owner = gridOwningMaster(kind))
+            return owner;
+    if (const ManagedObject *layout = dayLayout()) {
+        for (GridCellKind kind : {GridCellKind::DayName, GridCellKind::InInterval, GridCellKind::OutOfInterval,
+                                  GridCellKind::Title})
+            if (ManagedObject *owner = layout->objectForKey(dayLayoutOwnerKey(kind)))
+                return owner;
+    }
+    return tempInspectionGrid();
 }
 
 Event *DisplayStyle::event() const
@@ -56,62 +250,192 @@ Event *DisplayStyle::event() const
 
 DisplayStyleParent *DisplayStyle::activeParent() const
 {
+    if (auto *layout = dynamic_cast<DisplayStyleParent *>(dayLayout()))
+        return layout;
+    if (auto *owner = dynamic_cast<DisplayStyleParent *>(grid()))
+        return owner;
     return event();
 }
 
-const QStringList &DisplayStyle::copyKeys()
+bool DisplayStyle::isAnyMasterDisplayStyle() const
 {
-    static const QStringList keys = DisplayStyle::keys().copyKeys();
-    return keys;
+    if (dayLayout() || isTemporaryStyle())
+        return false;
+    for (GridCellKind kind : AllGridCellKinds)
+        if (gridOwningMaster(kind))
+            return true;
+    return false;
 }
+
+bool DisplayStyle::belongsToGridCells(GridCellKind kind) const
+{
+    if (gridOwningMaster(kind))
+        return true;
+    const ManagedObject *layout = dayLayout();
+    return layout && layout->objectForKey(dayLayoutOwnerKey(kind));
+}
+
+bool DisplayStyle::isGridTitleDisplayStyle() const
+{
+    return belongsToGridCells(GridCellKind::Title) || (isTemporaryStyle() && isTitleType(m_tempInspectionType));
+}
+
+bool DisplayStyle::isGridDayNameDisplayStyle() const
+{
+    return belongsToGridCells(GridCellKind::DayName) || (isTemporaryStyle() && isDayNameType(m_tempInspectionType));
+}
+
+DisplayStyleGridServices *DisplayStyle::owningTitleGrid() const
+{
+    ManagedObject *owner = gridOwningMaster(GridCellKind::Title);
+    if (!owner && dayLayout())
+        owner = dayLayout()->objectForKey(dayLayoutOwnerKey(GridCellKind::Title));
+    if (!owner && (isTitleType(m_tempInspectionType) || isDayNameType(m_tempInspectionType)))
+        owner = tempInspectionGrid();
+    return dynamic_cast<DisplayStyleGridServices *>(owner);
+}
+
+DisplayStyleGridServices *DisplayStyle::owningDayNameGrid() const
+{
+    ManagedObject *owner = gridOwningMaster(GridCellKind::DayName);
+    if (!owner && dayLayout())
+        owner = dayLayout()->objectForKey(dayLayoutOwnerKey(GridCellKind::DayName));
+    return dynamic_cast<DisplayStyleGridServices *>(owner);
+}
+
+// Temporary inspection styles ------------------------------------------------------------
+
+void DisplayStyle::setTempInspectionGrid(ManagedObject *grid, int type)
+{
+    m_tempInspectionGrid = grid ? grid->weak_from_this() : std::weak_ptr<ManagedObject>();
+    m_tempInspectionType = grid ? type : 0;
+}
+
+ManagedObject *DisplayStyle::tempInspectionGrid() const
+{
+    return m_tempInspectionGrid.lock().get();
+}
+
+// For the inspector ----------------------------------------------------------------------------
+
+bool DisplayStyle::canEditDayNumber() const
+{
+    if (isTemporaryStyle())
+        return !isTitleType(m_tempInspectionType) && !isDayNameType(m_tempInspectionType);
+    DisplayStyleParent *parent = activeParent();
+    return !parent || parent->displayStyleCanEditDayNumber(const_cast<DisplayStyle *>(this));
+}
+
+bool DisplayStyle::canEditImage() const
+{
+    DisplayStyleParent *parent = activeParent();
+    return !parent || parent->displayStyleCanEditImage(const_cast<DisplayStyle *>(this));
+}
+
+QString DisplayStyle::undoStringForKey(const QString &key) const
+{
+    const char *actionName = nullptr;
+    if (key == keys().shapeParam1.name())
+        actionName = shapeParam1ActionName(shape());
+    else if (key == keys().shapeParam2.name())
+        actionName = shapeParam2ActionName(shape());
+    else if (key == CalendarImageKey)
+        actionName = "ChangePictureActionName";
+    else if (const AttributeRow *row = keys().row(key))
+        actionName = row->undoActionName();
+    return actionName ? localizedUndoActionName(actionName) : QString();
+}
+
+void DisplayStyle::needsDisplay()
+{
+    if (m_inSetFromDictRep)
+        return;
+    if (DisplayStyleParent *parent = activeParent())
+        parent->displayStyleNeedsDisplay(this);
+}
+
+void DisplayStyle::needsUIUpdate()
+{
+    if (DisplayStyleParent *parent = activeParent())
+        parent->displayStyleNeedsUIUpdate(this);
+}
+
+// Dictionary form ---------------------------------------------------------------------------
 
 QVariantMap DisplayStyle::dictionaryRepresentation() const
 {
-    return {{QStringLiteral("entityName"), QStringLiteral("DisplayStyle")},
-            {QStringLiteral("internal"), storedValues(AttributeUse::Copied)}};
+    if (!m_changedSinceLastDictCache && !m_dictionaryRepCache.isEmpty())
+        return m_dictionaryRepCache;
+    const QVariantMap internal = storedValues(AttributeUse::Copied);
+    QVariantMap dictionary{{EntityNameKey, DisplayStyleEntity}, {InternalKey, internal}};
+    if (CalendarImage *picture = calendarImage())
+        dictionary.insert(RelationshipsKey, QVariantMap{{CalendarImageKey, picture->dictionaryRepresentation()}});
+    m_dictionaryRepCache = internal.isEmpty() ? QVariantMap() : dictionary;
+    m_changedSinceLastDictCache = false;
+    return dictionary;
 }
 
 bool DisplayStyle::setFromDictionaryRepresentation(const QVariantMap &dictionary)
 {
-    const QVariant entityName = dictionary.value(QStringLiteral("entityName"));
-    const QVariant internal = dictionary.value(QStringLiteral("internal"));
-    if ((entityName.isValid() && entityName != QVariant(QStringLiteral("DisplayStyle")))
-        || (internal.isValid() && internal.typeId() != QMetaType::QVariantMap)) {
+    const QVariant entityName = dictionary.value(EntityNameKey);
+    const QVariant internal = dictionary.value(InternalKey);
+    const QVariant relationships = dictionary.value(RelationshipsKey);
+    if ((entityName.isValid() && entityName != QVariant(DisplayStyleEntity))
+        || (internal.isValid() && internal.typeId() != QMetaType::QVariantMap)
+        || (relationships.isValid() && relationships.typeId() != QMetaType::QVariantMap)) {
         qCWarning(modelLog, "DisplayStyle::setFromDictionaryRepresentation: not a display style's dictionary; ignored");
         return false;
     }
     {
+        // An inspection clone's reading is no edit of the document's.
+        std::optional<UndoRegistrationPause> pause;
+        if (isTemporaryStyle())
+            pause.emplace(managedObjectContext());
         const QScopedValueRollback inSetFromDictRep(m_inSetFromDictRep, true);
+        setTempInspectionGrid(nullptr, 0);
         takeDictionaryValues(internal.toMap(), AttributeUse::Copied);
+        const QVariant picture = relationships.toMap().value(CalendarImageKey);
+        if (picture.typeId() == QMetaType::QVariantMap) {
+            CalendarImage *own = calendarImage();
+            if (!own) {
+                own = managedObjectContext()->insertNewObject<CalendarImage>(CalendarImageEntity);
+                setCalendarImage(own);
+            }
+            own->setFromDictionaryRepresentation(picture.toMap());
+        }
     }
-    if (DisplayStyleParent *parent = activeParent())
-        parent->displayStyleNeedsDisplay(this);
+    needsDisplay();
     return true;
 }
 
 bool DisplayStyle::registersOwnUndo() const
 {
-    return OVManagedObject::registersOwnUndo() && !m_inSetFromDictRep;
+    return OVManagedObject::registersOwnUndo() && !m_inSetFromDictRep && !isTemporaryStyle();
 }
 
 bool DisplayStyle::validateValueForKey(QVariant &value, const QString &key)
 {
-    if (key == keys().fillAngle.name() && value.isValid() && value.toDouble() >= 360.0)
-        value = 0.0f;
+    if (key == keys().fillAngle.name() && value.isValid()) {
+        if (!isIntegerVariant(value) && !isRealVariant(value))
+            return false;
+        if (value.toDouble() >= 360.0)
+            value = 0.0f;
+    }
     return OVManagedObject::validateValueForKey(value, key);
 }
 
 void DisplayStyle::didChangeValueForKey(const QString &key)
 {
     OVManagedObject::didChangeValueForKey(key);
+    m_changedSinceLastDictCache = true;
     const Attributes &attributes = keys();
-    const bool listed = key == attributes.fillMode.name() || key == attributes.fillColor.stored().name()
-        || key == attributes.fillEndColor.stored().name() || key == attributes.frameColor.stored().name();
-    Event *owner = event();
-    if (owner && listed)
-        owner->displayStyleEventListNeedsRefresh();
-    if (!m_inSetFromDictRep) {
-        if (DisplayStyleParent *parent = activeParent())
-            parent->displayStyleNeedsDisplay(this);
+    if (key == attributes.textFont.stored().name())
+        needsUIUpdate();
+    if (Event *owner = event()) {
+        // What the event list shows of the event's look.
+        if (key == attributes.fillMode.name() || key == attributes.fillColor.stored().name()
+            || key == attributes.fillEndColor.stored().name() || key == attributes.frameColor.stored().name())
+            owner->displayStyleEventListNeedsRefresh();
     }
+    needsDisplay();
 }

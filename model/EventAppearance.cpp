@@ -5,6 +5,7 @@
 #include "model/Event.h"
 #include "model/EventDictionaryForm.h"
 #include "model/EventTitleLook.h"
+#include "model/ModelConstants.h"
 #include "model/ModelLog.h"
 
 #include <QScopedValueRollback>
@@ -13,7 +14,6 @@
 
 namespace {
 
-const QString InternalKey = QStringLiteral("internal");
 const QString TextFontKey = QStringLiteral("textFont");
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "model/EventDictionaryForm.h"
 
 #include "model/Event.h"
+#include "model/ModelConstants.h"
 #include "model/ModelLog.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -9,9 +10,6 @@
 
 namespace {
 
-const QString EntityNameKey = QStringLiteral("entityName");
-const QString InternalKey = QStringLiteral("internal");
-const QString RelationshipsKey = QStringLiteral("relationships");
 
 bool namesEventEntity(const QVariantMap &dictionary, const ManagedObjectContext *context)
 {

@@ -3,6 +3,7 @@
 #include "model/CalendarImage.h"
 #include "model/DisplayStyle.h"
 #include "model/Event.h"
+#include "model/ModelConstants.h"
 #include "model/ModelLog.h"
 #include "platform/store/ManagedObjectContext.h"
 
@@ -10,7 +11,6 @@ namespace {
 
 const QString DisplayStyleKey = QStringLiteral("displayStyle");
 const QString EventImageKey = QStringLiteral("eventImage");
-const QString RelationshipsKey = QStringLiteral("relationships");
 
 QVariantMap relationshipsWithDisplayStyle(QVariantMap relationships, const DisplayStyle *style)
 {
@@ -55,7 +55,7 @@ DisplayStyle *displayStyleInsertedWhenMissing(Event &event)
     ManagedObjectContext *context = event.managedObjectContext();
     if (!context)
         return nullptr;
-    event.setDisplayStyle(context->insertNewObject<DisplayStyle>(QStringLiteral("DisplayStyle")));
+    event.setDisplayStyle(context->insertNewObject<DisplayStyle>(DisplayStyleEntity));
     return event.displayStyle();
 }
 
@@ -71,7 +71,7 @@ void readLookRelationships(Event &event, const QVariantMap &relationships)
     auto *own = dynamic_cast<CalendarImage *>(event.image());
     DisplayStyle *style = displayStyleInsertedWhenMissing(event);
     if (!own && style) {
-        own = event.managedObjectContext()->insertNewObject<CalendarImage>(QStringLiteral("CalendarImage"));
+        own = event.managedObjectContext()->insertNewObject<CalendarImage>(CalendarImageEntity);
         if (own)
             own->setDayDisplayStyle(style);
     }

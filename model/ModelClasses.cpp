@@ -7,6 +7,7 @@
 #include "model/DisplayStyle.h"
 #include "model/EntityClassRegistration.h"
 #include "model/EventDisplayLocation.h"
+#include "model/ModelConstants.h"
 #include "model/MonthName.h"
 #include "model/Recurrence.h"
 #include "model/RecurringEvent.h"
@@ -24,8 +25,8 @@ void registerModelClasses()
         registerEntityClass<RecurringEvent>(QStringLiteral("RecurringEvent"));
         registerEntityClass<DetachedEvent>(QStringLiteral("DetachedEvent"));
         registerEntityClass<EventDisplayLocation>(QStringLiteral("EventDisplayLocation"));
-        registerEntityClass<DisplayStyle>(QStringLiteral("DisplayStyle"));
-        registerEntityClass<CalendarImage>(QStringLiteral("CalendarImage"));
+        registerEntityClass<DisplayStyle>(DisplayStyleEntity);
+        registerEntityClass<CalendarImage>(CalendarImageEntity);
         return true;
     }();
     Q_UNUSED(registered);

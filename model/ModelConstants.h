@@ -4,6 +4,16 @@
 
 // Texts of the calendar model that other code and stored documents name.
 
+// The parts of every entity's dictionary form: the entity it names, the
+// values of its copy keys and the forms of its related objects.
+inline const QString EntityNameKey = QStringLiteral("entityName");
+inline const QString InternalKey = QStringLiteral("internal");
+inline const QString RelationshipsKey = QStringLiteral("relationships");
+
+// Entities other layers make.
+inline const QString DisplayStyleEntity = QStringLiteral("DisplayStyle");
+inline const QString CalendarImageEntity = QStringLiteral("CalendarImage");
+
 // Recurrence frequencies, stored lower-cased.
 inline const QString NoFreq = QStringLiteral("nofreq");
 inline const QString DailyFreq = QStringLiteral("daily");

@@ -78,11 +78,12 @@ public:
     Decoded decodedValue(const ArchivedAttribute<Entity, Decoded, QByteArray> &row) const;
     template<class Entity, class Decoded>
     void setDecodedValue(const ArchivedAttribute<Entity, Decoded, QByteArray> &row, const Decoded &decoded);
+    // Undo puts back exactly what was stored, an archive never stored
+    // included, and redo the value given.
     template<class Entity, class Decoded>
     void setUndoably(const ArchivedAttribute<Entity, Decoded, QByteArray> &row, const std::type_identity_t<Decoded> &decoded)
     {
-        const UndoableChange step(*this, row.restoring(static_cast<Entity &>(*this), decodedValue(row)),
-                                  row.undoActionName());
+        const UndoableChange step(*this, restoringArchive(static_cast<Entity &>(*this), row), row.undoActionName());
         setDecodedValue(row, decoded);
     }
     // The stored archive, or the fallback's archive while nothing is stored.
@@ -90,6 +91,17 @@ public:
     QByteArray archiveOrFallback(const ArchivedAttribute<Entity, Decoded, QByteArray> &row) const;
 
 protected:
+    template<class Entity, class Decoded>
+    static UndoManager::Action restoringArchive(Entity &self, const ArchivedAttribute<Entity, Decoded, QByteArray> &row)
+    {
+        if (self.primitiveValueForKey(row.stored()).isValid())
+            return row.restoring(self, self.decodedValue(row));
+        return UndoableChange::callOn(self, [&row](Entity &entity) {
+            const UndoableChange step(entity, row.restoring(entity, entity.decodedValue(row)), row.undoActionName());
+            entity.setValue(row.stored(), QByteArray());
+        });
+    }
+
     // The stored values of the rows with `use`, by their stored keys, as the
     // dictionary forms carry them.
     QVariantMap storedValues(AttributeUse use) const;

@@ -19,7 +19,6 @@
 namespace {
 
 const QString EventKey = QStringLiteral("event");
-const QString InternalKey = QStringLiteral("internal");
 const QString ValueDictKey = QStringLiteral("valueDict");
 
 constexpr int IntMin = std::numeric_limits<qint32>::min();

@@ -3,6 +3,7 @@
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "model/DetachedEvent.h"
+#include "model/ModelConstants.h"
 #include "model/ModelLog.h"
 #include "model/Recurrence.h"
 #include "model/RecurrenceExpansion.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-const QString RelationshipsKey = QStringLiteral("relationships");
 
 // The master's dictionary form without the parts a copy must not take over.
 QVariantMap masterDictionaryWithout(const CalendarEvent &master, const QStringList &relationshipKeys)

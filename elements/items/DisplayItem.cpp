@@ -1,12 +1,13 @@
 #include "elements/items/DisplayItem.h"
 
 #include "elements/ElementsLogging.h"
-#include "elements/items/ElementAppearance.h"
 #include "elements/items/ElementAutoresize.h"
 #include "elements/items/ElementLayoutServices.h"
 #include "elements/items/ItemConstants.h"
+#include "graphics/ColorAdditions.h"
 #include "model/Calendar.h"
 #include "model/CalendarImage.h"
+#include "model/ModelConstants.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/values/VariantKinds.h"
@@ -21,7 +22,6 @@ namespace {
 const QString CalendarLayoutKey = QStringLiteral("calendarLayout");
 const QString LayoutIntervalPagesKey = QStringLiteral("layoutIntervalPages");
 const QString BackgroundImageKey = QStringLiteral("backgroundImage");
-const QString CalendarImageEntity = QStringLiteral("CalendarImage");
 const QString BasePointKeyPrefix = QStringLiteral("basePoint");
 
 bool isNumber(const QVariant &value)
@@ -122,7 +122,7 @@ void DisplayItem::setTitleAttributedString(const AttributedString &title)
 {
     AttributedString kept = title;
     kept.removeAttribute(NSOriginalFontAttributeName);
-    setArchivedUndoably(keys().titleAttributedString, kept);
+    setUndoably(keys().titleAttributedString, kept);
 }
 
 CalendarDate DisplayItem::titleCalendarDate() const
@@ -390,10 +390,13 @@ void DisplayItem::setupAppearanceAfterInsert()
               qPrintable(entity()->name()));
 }
 
+// Looks ----------------------------------------------------------------------------------
+
 void DisplayItem::setFactoryAppearance()
 {
-    setFillColor(ElementAppearance::factoryFillColor());
-    setFrameColor(ElementAppearance::factoryFrameColor());
+    const QColor gray = QColor::fromRgbF(0.5f, 0.5f, 0.5f);
+    setFillColor(brighterColorByAmount(gray, 0.2));
+    setFrameColor(brighterColorByAmount(gray, -0.1));
 }
 
 void DisplayItem::restoreToDefaultAppearance()

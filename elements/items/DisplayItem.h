@@ -209,11 +209,11 @@ public:
     void setFillMode(int mode) { setUndoably(keys().fillMode, mode); }
     // White while nothing readable is stored.
     QColor fillColor() const { return decodedValue(keys().fillColor); }
-    void setFillColor(const QColor &color) { setArchivedUndoably(keys().fillColor, color); }
+    void setFillColor(const QColor &color) { setUndoably(keys().fillColor, color); }
     QByteArray fillColorData() const { return archiveOrFallback(keys().fillColor); }
     void setFillColorData(const QByteArray &data) { setValue(keys().fillColor.stored(), data); }
     QColor fillEndColor() const { return decodedValue(keys().fillEndColor); }
-    void setFillEndColor(const QColor &color) { setArchivedUndoably(keys().fillEndColor, color); }
+    void setFillEndColor(const QColor &color) { setUndoably(keys().fillEndColor, color); }
     QByteArray fillEndColorData() const { return archiveOrFallback(keys().fillEndColor); }
     void setFillEndColorData(const QByteArray &data) { setValue(keys().fillEndColor.stored(), data); }
     // The gradient's direction, in degrees.
@@ -233,7 +233,7 @@ public:
     void setFrameShapeParam2(float param) { setOutlineUndoably(keys().frameShapeParam2, param); }
     // Black while nothing readable is stored.
     QColor frameColor() const { return decodedValue(keys().frameColor); }
-    void setFrameColor(const QColor &color) { setArchivedUndoably(keys().frameColor, color); }
+    void setFrameColor(const QColor &color) { setUndoably(keys().frameColor, color); }
     QByteArray frameColorData() const { return archiveOrFallback(keys().frameColor); }
     void setFrameColorData(const QByteArray &data) { setValue(keys().frameColor.stored(), data); }
     float frameThickness() const { return value(keys().frameThickness); }
@@ -249,7 +249,7 @@ public:
     void setShadowEnabled(bool enabled) { setUndoably(keys().shadowEnabled, enabled); }
     // Black at 80% while nothing readable is stored.
     QColor shadowColor() const { return decodedValue(keys().shadowColor); }
-    void setShadowColor(const QColor &color) { setArchivedUndoably(keys().shadowColor, color); }
+    void setShadowColor(const QColor &color) { setUndoably(keys().shadowColor, color); }
     QByteArray shadowColorData() const { return archiveOrFallback(keys().shadowColor); }
     void setShadowColorData(const QByteArray &data) { setValue(keys().shadowColor.stored(), data); }
     float shadowBlur() const { return value(keys().shadowBlur); }
@@ -358,27 +358,37 @@ public:
     // The document is reverting: redraw requests are ignored from now on.
     void aboutToRevert() { m_redraw.setAboutToRevert(true); }
 
-    // Dictionary form and looks (ElementDictionaryForm, ElementAppearance) ------------
-    // Null for a kind that is never copied (event boxes).
-    virtual std::optional<QVariantMap> dictionaryRepresentation() { return ElementDictionaryForm::write(*this); }
-    // Element and appearance dictionaries alike; false when refused.
-    bool setFromDictionaryRepresentation(const QVariantMap &dictionary)
+    // Dictionary form and looks (ElementDictionaryForm) -------------------------------
+    // {"internal": the class's copy keys' values, "relationships": its related
+    // objects, "showOnAllPages"}; kinds add what is theirs.
+    virtual QVariantMap dictionaryRepresentation() const { return ElementDictionaryForm::dictionary(*this); }
+    // Reads element and appearance dictionaries alike.
+    virtual void setFromDictionaryRepresentation(const QVariantMap &dictionary)
     {
-        return ElementDictionaryForm::read(*this, dictionary);
+        ElementDictionaryForm::read(*this, dictionary);
     }
-    // Kinds with more relationships read them here too.
     virtual void setRelationshipsFromDictionaryRep(const QVariantMap &relationships)
     {
         ElementDictionaryForm::readRelationships(*this, relationships);
     }
-    void setAppearanceFromDictionaryRepresentation(const QVariantMap &look) { setFromDictionaryRepresentation(look); }
-    QVariantMap defaultAppearanceDictionary() { return ElementDictionaryForm::appearance(*this); }
-    QVariantMap modelDefaultAppearanceDictionary() const { return ElementDictionaryForm::modelDefaultAppearance(*this); }
-    // The kind's built-in look; grey for the base element.
+    void setAppearanceFromDictionaryRepresentation(const QVariantMap &appearance)
+    {
+        setFromDictionaryRepresentation(appearance);
+    }
+    // The element's current look, restricted to the appearance keys.
+    virtual QVariantMap defaultAppearanceDictionary() const { return ElementDictionaryForm::appearance(*this); }
+    QVariantMap modelDefaultAppearanceDictionary() const
+    {
+        return ElementDictionaryForm::modelDefaultAppearance(*this);
+    }
+    // The kind's built-in look; the base's is a grey fill and frame.
     virtual void setFactoryAppearance();
-    // The look the user saved for the kind, else the built-in one; every
-    // kind has its own.
+    // The document's saved look of the kind, else the built-in one.
     virtual void restoreToDefaultAppearance();
+    static DisplayItem *insertFromDictionaryRepresentation(const QVariantMap &dictionary, ManagedObjectContext *context)
+    {
+        return ElementDictionaryForm::insertElement(dictionary, context);
+    }
 
     // Events the element shows, and its calendar's event clipboard --------------------
     // Forwarded unchanged to the calendar; grids widen the selecting pair.
@@ -561,24 +571,6 @@ private:
         const UndoableChange step(*this, row.restoring(*this, value(row)), row.undoActionName());
         setValue(row, newValue);
         m_geometry.clearVisPath();
-    }
-    // Undo puts back exactly what was stored, an archive never stored
-    // included, and redo the value given.
-    template<class Decoded>
-    void setArchivedUndoably(const ArchivedAttribute<DisplayItem, Decoded> &row, const Decoded &decoded)
-    {
-        const UndoableChange step(*this, restoringArchive(row), row.undoActionName());
-        setDecodedValue(row, decoded);
-    }
-    template<class Decoded>
-    UndoManager::Action restoringArchive(const ArchivedAttribute<DisplayItem, Decoded> &row)
-    {
-        if (primitiveValueForKey(row.stored()).isValid())
-            return row.restoring(*this, decodedValue(row));
-        return UndoableChange::callOn(*this, [&row](DisplayItem &self) {
-            const UndoableChange step(self, row.restoring(self, self.decodedValue(row)), row.undoActionName());
-            self.setValue(row.stored(), QByteArray());
-        });
     }
     ElementGeometry m_geometry{*this};
     ElementPlacement m_placement{*this};

@@ -1,24 +1,8 @@
 #include "elements/items/ElementAppearance.h"
 
 #include "elements/items/DisplayItem.h"
-#include "graphics/ColorAdditions.h"
 #include "model/ArchivedAppearance.h"
-
-namespace {
-
-const QColor Grey = QColor::fromRgbF(0.5f, 0.5f, 0.5f);
-
-} // namespace
-
-QColor ElementAppearance::factoryFillColor()
-{
-    return brighterColorByAmount(Grey, 0.2);
-}
-
-QColor ElementAppearance::factoryFrameColor()
-{
-    return brighterColorByAmount(Grey, -0.1);
-}
+#include "platform/store/ManagedObjectContext.h"
 
 void ElementAppearance::applyFactory(DisplayItem &item, const std::function<void()> &kindLook)
 {
@@ -29,6 +13,7 @@ void ElementAppearance::applyFactory(DisplayItem &item, const std::function<void
 
 void ElementAppearance::setUp(DisplayItem &item, const QByteArray &savedLook)
 {
+    const NestingCounter::Scope noOwnUndo = item.suppressingCustomUndoReg();
     item.setFactoryAppearance();
     if (const std::optional<QVariantMap> look = appearanceFromData(savedLook, "DisplayItem"))
         item.setAppearanceFromDictionaryRepresentation(*look);
@@ -36,11 +21,15 @@ void ElementAppearance::setUp(DisplayItem &item, const QByteArray &savedLook)
 
 void ElementAppearance::restoreToDefault(DisplayItem &item, const QByteArray &savedLook)
 {
-    if (savedLook.isEmpty()) {
-        item.setFactoryAppearance();
-        return;
+    // One step of the store's own, folded apart from what came before.
+    ManagedObjectContext *context = item.managedObjectContext();
+    context->processPendingChanges();
+    {
+        const NestingCounter::Scope noOwnUndo = item.suppressingCustomUndoReg();
+        if (savedLook.isEmpty())
+            item.setFactoryAppearance();
+        else if (const std::optional<QVariantMap> look = appearanceFromData(savedLook, "DisplayItem"))
+            item.setAppearanceFromDictionaryRepresentation(*look);
     }
-    if (const std::optional<QVariantMap> look = appearanceFromData(savedLook, "DisplayItem"))
-        item.setAppearanceFromDictionaryRepresentation(*look);
+    context->processPendingChanges();
 }
-

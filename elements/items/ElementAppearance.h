@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QColor>
 #include <QVariantMap>
+
+#include <optional>
 
 #include <functional>
 
@@ -15,16 +16,14 @@ class DisplayItem;
 class ElementAppearance
 {
 public:
-    // The grey the base element is filled and framed with.
-    static QColor factoryFillColor();
-    static QColor factoryFrameColor();
-
     // The model's default look, then the kind's own on top, with the
     // element's own undo steps held back.
     static void applyFactory(DisplayItem &item, const std::function<void()> &kindLook);
-    // The built-in look, then the saved one when there is one that reads.
+    // The built-in look, then the saved one when there is one that reads;
+    // no undo steps of the element's own.
     static void setUp(DisplayItem &item, const QByteArray &savedLook);
     // The saved look; the built-in one when none is saved. A saved look that
-    // does not read changes nothing.
+    // does not read changes nothing. No undo steps of the element's own: the
+    // store records the change.
     static void restoreToDefault(DisplayItem &item, const QByteArray &savedLook);
 };

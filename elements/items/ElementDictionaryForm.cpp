@@ -4,124 +4,112 @@
 #include "elements/items/DisplayItem.h"
 #include "elements/items/ItemConstants.h"
 #include "model/CalendarImage.h"
+#include "model/ModelConstants.h"
 #include "platform/store/ManagedObjectContext.h"
-
-const QString ElementDictionaryForm::InternalKey = QStringLiteral("internal");
-const QString ElementDictionaryForm::RelationshipsKey = QStringLiteral("relationships");
-const QString ElementDictionaryForm::ShowOnAllPagesKey = QStringLiteral("showOnAllPages");
-const QString ElementDictionaryForm::EntityNameKey = QStringLiteral("entityName");
-const QString ElementDictionaryForm::BackgroundImageKey = QStringLiteral("backgroundImage");
 
 namespace {
 
-const QString CalendarImageEntity = QStringLiteral("CalendarImage");
+const QString ShowOnAllPagesKey = QStringLiteral("showOnAllPages");
+const QString BackgroundImageKey = QStringLiteral("backgroundImage");
 
-bool isMapOrAbsent(const QVariant &value)
+// The entry as a dictionary; nothing (and a log line) when it is of another kind.
+QVariantMap dictionaryEntry(const QVariantMap &dictionary, const QString &key)
 {
-    return !value.isValid() || value.typeId() == QMetaType::QVariantMap;
-}
-
-// Absent, or the name of an entity of the model that is a kind of page element.
-bool namesElementEntity(const QVariantMap &dictionary, const DisplayItem &item)
-{
-    const auto name = dictionary.constFind(ElementDictionaryForm::EntityNameKey);
-    if (name == dictionary.constEnd())
-        return true;
-    const ManagedObjectContext *context = item.managedObjectContext();
-    if (!context || name->typeId() != QMetaType::QString)
-        return false;
-    const EntityDescription *named = context->model().entity(name->toString());
-    const EntityDescription *element = context->model().entity(DisplayItemEntity);
-    return named && element && named->isKindOfEntity(element);
-}
-
-QVariantMap relationshipsOf(DisplayItem &item)
-{
-    QVariantMap relationships;
-    if (CalendarImage *picture = item.backgroundImage())
-        relationships.insert(ElementDictionaryForm::BackgroundImageKey, picture->dictionaryRepresentation());
-    return relationships;
+    const QVariant entry = dictionary.value(key);
+    if (entry.isValid() && entry.typeId() != QMetaType::QVariantMap)
+        qCWarning(elementsLog, "DisplayItem::setFromDictionaryRepresentation: \"%s\" is no dictionary; ignored",
+                  qPrintable(key));
+    return entry.typeId() == QMetaType::QVariantMap ? entry.toMap() : QVariantMap();
 }
 
 } // namespace
 
-QVariantMap ElementDictionaryForm::write(DisplayItem &item)
+QVariantMap ElementDictionaryForm::relationships(const DisplayItem &item)
+{
+    QVariantMap relationships;
+    if (CalendarImage *picture = item.backgroundImage())
+        relationships.insert(BackgroundImageKey, picture->dictionaryRepresentation());
+    return relationships;
+}
+
+QVariantMap ElementDictionaryForm::dictionary(const DisplayItem &item)
 {
     return {{InternalKey, item.storedValues(AttributeUse::Copied)},
-            {RelationshipsKey, relationshipsOf(item)},
+            {RelationshipsKey, relationships(item)},
             {ShowOnAllPagesKey, item.isShowingOnAllLayoutPages()}};
 }
 
-bool ElementDictionaryForm::read(DisplayItem &item, const QVariantMap &dictionary)
+QVariantMap ElementDictionaryForm::appearance(const DisplayItem &item)
 {
-    const QVariant internal = dictionary.value(InternalKey);
-    const QVariant relationships = dictionary.value(RelationshipsKey);
-    if (!namesElementEntity(dictionary, item)) {
-        qCWarning(elementsLog, "DisplayItem::setFromDictionaryRepresentation: a dictionary naming \"%s\" refused",
-                  qPrintable(dictionary.value(EntityNameKey).toString()));
-        return false;
-    }
-    {
-        ElementGeometry &geometry = item.geometry();
-        const NestingCounter::Scope noRedraw = item.redraw().suppressingNeedsDisplay();
-        const NestingCounter::Scope noDrawing = item.redraw().suppressingDrawing();
-        const NestingCounter::Scope noPoints = geometry.suppressingPointGen();
-        const NestingCounter::Scope noOutline = geometry.suppressingPathGen();
-        const NestingCounter::Scope noMiddles = geometry.suppressingMiddleBasePointGen();
-        const auto noOwnUndo = item.settingFromDictionary();
-        if (isMapOrAbsent(internal))
-            item.takeDictionaryValues(internal.toMap(), AttributeUse::Copied);
-        if (isMapOrAbsent(relationships))
-            item.setRelationshipsFromDictionaryRep(relationships.toMap());
-    }
-    item.geometry().makeMiddleBasePoints();
-    item.calcVisPoints();
-    item.needsDisplay();
-    return true;
-}
-
-void ElementDictionaryForm::readRelationships(DisplayItem &item, const QVariantMap &relationships)
-{
-    const QVariant entry = relationships.value(BackgroundImageKey);
-    if (entry.typeId() != QMetaType::QVariantMap)
-        return;
-    CalendarImage *picture = item.backgroundImage();
-    if (!picture) {
-        picture = item.managedObjectContext()->insertNewObject<CalendarImage>(CalendarImageEntity);
-        item.setBackgroundImage(picture);
-    }
-    picture->setFromDictionaryRepresentation(entry.toMap());
-}
-
-QVariantMap ElementDictionaryForm::appearance(DisplayItem &item)
-{
-    return {{InternalKey, item.storedValues(AttributeUse::Appearance)}, {RelationshipsKey, relationshipsOf(item)}};
+    return {{InternalKey, item.storedValues(AttributeUse::Appearance)}, {RelationshipsKey, relationships(item)}};
 }
 
 QVariantMap ElementDictionaryForm::modelDefaultAppearance(const DisplayItem &item)
 {
-    QVariantMap defaults;
-    for (const QString &key : item.attributeTable().appearanceKeys())
-        defaults.insert(key, item.defaultAttributeValueForKey(key));
-    return {{InternalKey, defaults}};
+    QVariantMap internal;
+    for (const QString &key : DisplayItem::appearanceCopyKeys())
+        internal.insert(key, item.defaultAttributeValueForKey(key));
+    return {{InternalKey, internal}};
 }
 
-bool ElementDictionaryForm::isPastableEntityName(const QString &name)
+bool ElementDictionaryForm::isElementEntityName(const QString &name, const ManagedObjectContext *context)
 {
-    // Event boxes have no dictionary form; the base entity is no kind of its own.
-    static const QStringList pastable{NoteDisplayEntity};
-    return pastable.contains(name);
+    const EntityDescription *entity = context ? context->model().entity(name) : nullptr;
+    return entity && entity->isKindOfEntity(context->model().entity(DisplayItemEntity));
 }
 
-DisplayItem *ElementDictionaryForm::insert(const QVariantMap &dictionary, ManagedObjectContext *context)
+void ElementDictionaryForm::read(DisplayItem &item, const QVariantMap &dictionary)
 {
-    const QVariant name = dictionary.value(EntityNameKey);
-    if (!context || name.typeId() != QMetaType::QString || !isPastableEntityName(name.toString())) {
+    if (const auto named = dictionary.constFind(EntityNameKey); named != dictionary.constEnd()
+        && (named->typeId() != QMetaType::QString
+            || !isElementEntityName(named->toString(), item.managedObjectContext()))) {
+        qCWarning(elementsLog, "DisplayItem::setFromDictionaryRepresentation: a dictionary naming \"%s\" refused",
+                  qPrintable(named->toString()));
+        return;
+    }
+    ElementGeometry &geometry = item.geometry();
+    ElementRedraw &redraw = item.redraw();
+    {
+        const NestingCounter::Scope noRedraw = redraw.suppressingNeedsDisplay();
+        {
+            const NestingCounter::Scope noDrawing = redraw.suppressingDrawing();
+            const NestingCounter::Scope noPoints = geometry.suppressingPointGen();
+            const NestingCounter::Scope noPath = geometry.suppressingPathGen();
+            const NestingCounter::Scope noMiddlePoints = geometry.suppressingMiddleBasePointGen();
+            const auto reading = item.settingFromDictionary();
+            item.takeDictionaryValues(dictionaryEntry(dictionary, InternalKey), AttributeUse::Copied);
+            item.setRelationshipsFromDictionaryRep(dictionaryEntry(dictionary, RelationshipsKey));
+        }
+        geometry.makeMiddleBasePoints();
+        item.calcVisPoints();
+    }
+    item.needsDisplay();
+}
+
+void ElementDictionaryForm::readRelationships(DisplayItem &item, const QVariantMap &relationships)
+{
+    const QVariantMap picture = dictionaryEntry(relationships, BackgroundImageKey);
+    if (picture.isEmpty())
+        return;
+    CalendarImage *own = item.backgroundImage();
+    if (!own) {
+        own = item.managedObjectContext()->insertNewObject<CalendarImage>(CalendarImageEntity);
+        item.setBackgroundImage(own);
+    }
+    own->setFromDictionaryRepresentation(picture);
+}
+
+DisplayItem *ElementDictionaryForm::insertElement(const QVariantMap &dictionary, ManagedObjectContext *context)
+{
+    const QVariant entityName = dictionary.value(EntityNameKey);
+    // Event boxes have no dictionary form: one naming them comes from elsewhere.
+    if (entityName.typeId() != QMetaType::QString || entityName.toString() == EventDisplayEntity
+        || !isElementEntityName(entityName.toString(), context)) {
         qCWarning(elementsLog, "DisplayItem::insertFromDictionaryRepresentation: refused a dictionary naming \"%s\"",
-                  qPrintable(name.toString()));
+                  qPrintable(entityName.toString()));
         return nullptr;
     }
-    auto *item = context->insertNewObject<DisplayItem>(name.toString());
+    auto *item = context->insertNewObject<DisplayItem>(entityName.toString());
     if (item)
         item->setFromDictionaryRepresentation(dictionary);
     return item;

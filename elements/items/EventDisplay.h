@@ -5,7 +5,7 @@
 class Event;
 
 // A box on the page bound to one event (entity "EventDisplay"). It is never
-// copied nor saved into templates: it has no dictionary form.
+// copied nor saved into templates: its dictionary form is empty.
 class EventDisplay : public DisplayItem
 {
 public:
@@ -13,5 +13,5 @@ public:
     Event *event() const;
     void setEvent(Event *event);
 
-    std::optional<QVariantMap> dictionaryRepresentation() override { return std::nullopt; }
+    QVariantMap dictionaryRepresentation() const override { return {}; }
 };

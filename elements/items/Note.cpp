@@ -66,10 +66,10 @@ AttributedString Note::defaultAttributedTitle() const
     return AttributedString(localizedString(QStringLiteral("NewNoteTitle"), OVStringsTable));
 }
 
-std::optional<QVariantMap> Note::dictionaryRepresentation()
+QVariantMap Note::dictionaryRepresentation() const
 {
-    std::optional<QVariantMap> dictionary = DisplayItem::dictionaryRepresentation();
-    dictionary->insert(ElementDictionaryForm::EntityNameKey, NoteDisplayEntity);
+    QVariantMap dictionary = DisplayItem::dictionaryRepresentation();
+    dictionary.insert(EntityNameKey, NoteDisplayEntity);
     return dictionary;
 }
 

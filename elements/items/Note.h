@@ -36,7 +36,7 @@ public:
     AttributedString defaultAttributedTitle() const override;
 
     // Adds the entity's name, so that a paste makes a note again.
-    std::optional<QVariantMap> dictionaryRepresentation() override;
+    QVariantMap dictionaryRepresentation() const override;
 
     // The built-in look of the note's type, over the model's defaults; the
     // saved look of the type wins over it for new notes.

@@ -1,54 +1,22 @@
+#include "DocumentSnapshot.h"
 #include "LayoutFixture.h"
 
 #include "model/CalendarImage.h"
 #include "platform/text/TextConstants.h"
 #include "support/LogCapture.h"
-#include "support/StoredValues.h"
 
 #include <QFont>
 #include <QTemporaryDir>
 
-#include <map>
-
 namespace {
 
-// Every stored value and link of the layouts, their pages, elements and
-// pictures, by object, and each page's stacking order by guid.
-std::map<QString, std::string> documentSnapshot(CalendarDocument &document)
+// The layouts, their pages, elements and pictures.
+bool isLayoutPart(const ManagedObjectContext &context, const EntityDescription &entity)
 {
-    std::map<QString, std::string> objects;
-    for (const ManagedObject *object : document.managedObjectContext()->registeredObjects()) {
-        const EntityDescription *entity = object->entity();
-        if (!entity->isKindOfEntity(document.managedObjectContext()->model().entity(DisplayItemEntity))
-            && !QStringList{QStringLiteral("CalendarLayout"), QStringLiteral("LayoutIntervalPage"),
-                            QStringLiteral("CalendarImage")}
-                    .contains(entity->name()))
-            continue;
-        QStringList lines{entity->name()};
-        for (const AttributeDescription *attribute : entity->attributes()) {
-            if (!attribute->transient)
-                lines << attribute->name + QLatin1Char('=') + storedValueText(object->primitiveValueForKey(attribute->name));
-        }
-        for (const RelationshipDescription *relationship : entity->relationships()) {
-            QStringList targets;
-            if (relationship->toMany) {
-                for (const ManagedObject *target : object->objectsForKey(relationship->name))
-                    targets << target->objectURI();
-                targets.sort();
-            } else if (const ManagedObject *target = object->objectForKey(relationship->name)) {
-                targets << target->objectURI();
-            }
-            lines << relationship->name + QLatin1Char('>') + targets.join(QLatin1Char(' '));
-        }
-        if (const auto *page = dynamic_cast<const LayoutIntervalPage *>(object)) {
-            QStringList order;
-            for (const DisplayItem *item : page->arrangedDisplayItems())
-                order << item->guid();
-            lines << QStringLiteral("stacking ") + order.join(QLatin1Char(' '));
-        }
-        objects[object->objectURI()] = lines.join(QLatin1Char('\n')).toStdString();
-    }
-    return objects;
+    return entity.isKindOfEntity(context.model().entity(DisplayItemEntity))
+        || QStringList{QStringLiteral("CalendarLayout"), QStringLiteral("LayoutIntervalPage"),
+                       QStringLiteral("CalendarImage")}
+               .contains(entity.name());
 }
 
 } // namespace
@@ -113,7 +81,7 @@ TEST_F(LayoutTest, TwoLayoutsWithTheirPagesElementsAndStackingReopenEqual)
     weekly->layoutPages().first()->moveDisplayItemsToFront({weekly->displayItems().first()});
     EventLoopTurn::finish();
 
-    const std::map<QString, std::string> before = documentSnapshot(document);
+    const std::map<QString, std::string> before = documentSnapshot(document, isLayoutPart);
     EXPECT_GT(before.size(), size_t(30));
     const QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("calendar.xml"));
@@ -123,7 +91,7 @@ TEST_F(LayoutTest, TwoLayoutsWithTheirPagesElementsAndStackingReopenEqual)
     LogCapture log;
     CalendarDocument reopened;
     ASSERT_TRUE(reopened.managedObjectContext()->load(path, &error)) << error.toStdString();
-    EXPECT_EQ(documentSnapshot(reopened), before);
+    EXPECT_EQ(documentSnapshot(reopened, isLayoutPart), before);
     EXPECT_TRUE(log.linesContaining(QStringLiteral("buildArrangedDisplayItems")).isEmpty());
     EXPECT_FALSE(reopened.managedObjectContext()->hasChanges()) << "opening changed nothing";
 

@@ -1,5 +1,6 @@
 #include "DisplayItemFixture.h"
-#include "elements/items/ElementAppearance.h"
+#include "graphics/ColorAdditions.h"
+#include "model/ModelConstants.h"
 #include "elements/items/EventDisplay.h"
 #include "elements/items/Note.h"
 #include "model/CalendarImage.h"
@@ -24,6 +25,9 @@ std::string copiedValues(const DisplayItem &element)
     return lines.join(QLatin1Char('\n')).toStdString();
 }
 
+const QString ShowOnAllPagesKey = QStringLiteral("showOnAllPages");
+const QString BackgroundImageKey = QStringLiteral("backgroundImage");
+
 // What a copy on the clipboard becomes: archived, then read back.
 QVariantMap throughTheClipboard(const QVariantMap &dictionary)
 {
@@ -32,7 +36,7 @@ QVariantMap throughTheClipboard(const QVariantMap &dictionary)
 
 QVariantMap internalOf(const QVariantMap &dictionary)
 {
-    return dictionary.value(ElementDictionaryForm::InternalKey).toMap();
+    return dictionary.value(InternalKey).toMap();
 }
 
 class ElementDictionaryTest : public DisplayItemTest
@@ -89,13 +93,13 @@ TEST_F(ElementDictionaryTest, EachKindComesThroughACopyIntoAnotherDocumentWithEq
     picture->pictureElementSetupAfterInsert();
     for (DisplayItem *original : {item, static_cast<DisplayItem *>(note), static_cast<DisplayItem *>(picture)}) {
         restyle(*original);
-        const QVariantMap copy = throughTheClipboard(*original->dictionaryRepresentation());
-        const bool named = copy.contains(ElementDictionaryForm::EntityNameKey);
-        DisplayItem *pasted = named ? ElementDictionaryForm::insert(copy, &other)
+        const QVariantMap copy = throughTheClipboard(original->dictionaryRepresentation());
+        const bool named = copy.contains(EntityNameKey);
+        DisplayItem *pasted = named ? DisplayItem::insertFromDictionaryRepresentation(copy, &other)
                                     : other.insertNewObject<DisplayItem>(DisplayItemEntity);
         ASSERT_NE(pasted, nullptr);
         if (!named)
-            EXPECT_TRUE(pasted->setFromDictionaryRepresentation(copy));
+            pasted->setFromDictionaryRepresentation(copy);
         EXPECT_EQ(pasted->entity(), original->entity());
         EXPECT_EQ(copiedValues(*pasted), copiedValues(*original)) << original->entity()->name().toStdString();
         EXPECT_NE(pasted->guid(), original->guid());
@@ -107,31 +111,31 @@ TEST_F(ElementDictionaryTest, EachKindComesThroughACopyIntoAnotherDocumentWithEq
 
 TEST_F(ElementDictionaryTest, TheFormsCarryTheirKeys)
 {
-    const QVariantMap plain = *item->dictionaryRepresentation();
+    const QVariantMap plain = item->dictionaryRepresentation();
     EXPECT_EQ(sorted(internalOf(plain).keys()), sorted(DisplayItem::copyKeys()));
     EXPECT_EQ(DisplayItem::copyKeys().size(), 34);
-    EXPECT_FALSE(plain.contains(ElementDictionaryForm::EntityNameKey));
-    EXPECT_EQ(plain.value(ElementDictionaryForm::ShowOnAllPagesKey), QVariant(false));
-    EXPECT_TRUE(plain.value(ElementDictionaryForm::RelationshipsKey).toMap().contains(
-        ElementDictionaryForm::BackgroundImageKey));
+    EXPECT_FALSE(plain.contains(EntityNameKey));
+    EXPECT_EQ(plain.value(ShowOnAllPagesKey), QVariant(false));
+    EXPECT_TRUE(plain.value(RelationshipsKey).toMap().contains(
+        BackgroundImageKey));
 
     auto *note = context.insertNewObject<Note>(NoteDisplayEntity);
     note->setupAfterInsert();
-    const QVariantMap noteForm = *note->dictionaryRepresentation();
-    EXPECT_EQ(noteForm.value(ElementDictionaryForm::EntityNameKey), QVariant(NoteDisplayEntity));
+    const QVariantMap noteForm = note->dictionaryRepresentation();
+    EXPECT_EQ(noteForm.value(EntityNameKey), QVariant(NoteDisplayEntity));
     EXPECT_EQ(internalOf(noteForm).value(QStringLiteral("noteType")), QVariant(int(Note::TextNote)));
 
     auto *box = context.insertNewObject<EventDisplay>(EventDisplayEntity);
-    EXPECT_FALSE(box->dictionaryRepresentation()) << "event boxes are never copied";
+    EXPECT_TRUE(box->dictionaryRepresentation().isEmpty()) << "event boxes are never copied";
 
     const QVariantMap look = item->defaultAppearanceDictionary();
     EXPECT_EQ(sorted(internalOf(look).keys()), sorted(DisplayItem::appearanceCopyKeys()));
     EXPECT_EQ(DisplayItem::appearanceCopyKeys().size(), 24);
-    EXPECT_TRUE(look.contains(ElementDictionaryForm::RelationshipsKey));
+    EXPECT_TRUE(look.contains(RelationshipsKey));
 
     const QVariantMap defaults = item->modelDefaultAppearanceDictionary();
     EXPECT_EQ(sorted(internalOf(defaults).keys()), sorted(DisplayItem::appearanceCopyKeys()));
-    EXPECT_FALSE(defaults.contains(ElementDictionaryForm::RelationshipsKey));
+    EXPECT_FALSE(defaults.contains(RelationshipsKey));
     EXPECT_EQ(internalOf(defaults).value(QStringLiteral("cornerRadius")), QVariant(0.0f));
     EXPECT_FALSE(internalOf(defaults).value(QStringLiteral("fillColorData")).isValid()) << "no default: null";
 }
@@ -154,16 +158,16 @@ TEST_F(ElementDictionaryTest, ALookTurnsTheElementButLeavesItsPlaceSizeAndTitle)
 TEST_F(ElementDictionaryTest, AnAbsentTitleTravelsAsNullAndEmptiesTheTarget)
 {
     auto *untitled = context.insertNewObject<DisplayItem>(DisplayItemEntity);
-    const QVariantMap copy = *untitled->dictionaryRepresentation();
+    const QVariantMap copy = untitled->dictionaryRepresentation();
     EXPECT_FALSE(internalOf(copy).value(QStringLiteral("titleAttributedStringData")).isValid());
     item->setTitle(QStringLiteral("Gone"));
     item->setFromDictionaryRepresentation(throughTheClipboard(copy));
     EXPECT_TRUE(item->title().isEmpty());
     EXPECT_FALSE(untitled->backgroundImage()) << "a new bare element has no picture";
-    untitled->setRelationshipsFromDictionaryRep(copy.value(ElementDictionaryForm::RelationshipsKey).toMap());
+    untitled->setRelationshipsFromDictionaryRep(copy.value(RelationshipsKey).toMap());
     EXPECT_FALSE(untitled->backgroundImage()) << "nothing to make it from";
     untitled->setRelationshipsFromDictionaryRep(
-        item->dictionaryRepresentation()->value(ElementDictionaryForm::RelationshipsKey).toMap());
+        item->dictionaryRepresentation().value(RelationshipsKey).toMap());
     EXPECT_TRUE(untitled->backgroundImage()) << "made for the entry";
 }
 
@@ -174,7 +178,7 @@ TEST_F(ElementDictionaryTest, ADictionaryIsReadAsFarAsItMakesSense)
     const QString guid = item->guid();
     const LogCapture log;
     const QVariantMap odd{
-        {ElementDictionaryForm::InternalKey,
+        {InternalKey,
          QVariantMap{{QStringLiteral("rotation"), 45},
                      {QStringLiteral("alpha"), QStringLiteral("half")},
                      {QStringLiteral("fillColorData"), QByteArray("not an archive")},
@@ -185,10 +189,10 @@ TEST_F(ElementDictionaryTest, ADictionaryIsReadAsFarAsItMakesSense)
                      {QStringLiteral("noteType"), 1},
                      {QStringLiteral("calendarLayout"), QStringLiteral("x")},
                      {QStringLiteral("bogus"), 1}}},
-        {ElementDictionaryForm::RelationshipsKey, 5},
-        {ElementDictionaryForm::ShowOnAllPagesKey, true}};
+        {RelationshipsKey, 5},
+        {ShowOnAllPagesKey, true}};
     const std::string before = copiedValues(*item);
-    EXPECT_TRUE(item->setFromDictionaryRepresentation(odd));
+    item->setFromDictionaryRepresentation(odd);
     EXPECT_FLOAT_EQ(item->rotation(), 45);
     item->setRotation(0);
     EXPECT_EQ(copiedValues(*item), before) << "nothing else of the element changed";
@@ -198,14 +202,14 @@ TEST_F(ElementDictionaryTest, ADictionaryIsReadAsFarAsItMakesSense)
 
     for (const QVariant &foreign : {QVariant(QStringLiteral("Calendar")), QVariant(QStringLiteral("Nonsense")), QVariant(7)}) {
         QVariantMap named = odd;
-        named.insert(ElementDictionaryForm::EntityNameKey, foreign);
-        EXPECT_FALSE(item->setFromDictionaryRepresentation(named));
+        named.insert(EntityNameKey, foreign);
+        item->setFromDictionaryRepresentation(named);
         EXPECT_FLOAT_EQ(item->rotation(), 0) << "refused whole";
-        EXPECT_EQ(ElementDictionaryForm::insert(named, &context), nullptr);
+        EXPECT_EQ(DisplayItem::insertFromDictionaryRepresentation(named, &context), nullptr);
     }
-    for (const QString &notPastable : {DisplayItemEntity, EventDisplayEntity}) {
-        const QVariantMap named{{ElementDictionaryForm::EntityNameKey, notPastable}};
-        EXPECT_EQ(ElementDictionaryForm::insert(named, &context), nullptr) << notPastable.toStdString();
+    for (const QString &notPastable : {EventDisplayEntity}) {
+        const QVariantMap named{{EntityNameKey, notPastable}};
+        EXPECT_EQ(DisplayItem::insertFromDictionaryRepresentation(named, &context), nullptr) << notPastable.toStdString();
     }
 }
 
@@ -213,8 +217,9 @@ TEST_F(ElementDictionaryTest, TheBaseElementIsGreyAndLogsTheLooksItLeavesToItsKi
 {
     const LogCapture log;
     item->setFactoryAppearance();
-    EXPECT_EQ(item->fillColor(), ElementAppearance::factoryFillColor());
-    EXPECT_EQ(item->frameColor(), ElementAppearance::factoryFrameColor());
+    const QColor grey = QColor::fromRgbF(0.5f, 0.5f, 0.5f);
+    EXPECT_EQ(item->fillColor(), brighterColorByAmount(grey, 0.2));
+    EXPECT_EQ(item->frameColor(), brighterColorByAmount(grey, -0.1));
     EXPECT_GT(item->fillColor().lightnessF(), item->frameColor().lightnessF());
     item->restoreToDefaultAppearance();
     item->setupAppearanceAfterInsert();

@@ -11,15 +11,15 @@
 #include <vector>
 
 // The edit made since `snapshot` read `before` is one undo step named by
-// `actionNameKey` (a key of "UndoActionStrings"), which undo takes back
-// exactly and redo makes again.
+// `actionNameKey` (a key of "UndoActionStrings"; null for a step without a
+// name), which undo takes back exactly and redo makes again.
 inline void expectOneUndoStep(UndoManager &undo, const std::function<std::string()> &snapshot,
                               const std::string &before, const char *actionNameKey)
 {
     EventLoopTurn::finish();
     const std::string after = snapshot();
     ASSERT_NE(after, before);
-    EXPECT_EQ(undo.undoActionName(), localizedUndoActionName(actionNameKey));
+    EXPECT_EQ(undo.undoActionName(), actionNameKey ? localizedUndoActionName(actionNameKey) : QString());
     undo.undo();
     EventLoopTurn::finish();
     EXPECT_EQ(snapshot(), before);

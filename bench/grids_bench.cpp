@@ -1,0 +1,91 @@
+// Copying a month grid that carries a year of its own looks (a styled day
+// layout for every day, four masters, a row record for every month) into
+// another document, as pasting and templates do: writing its dictionary form,
+// and making the grid anew from it.
+#include "grids/DayLayout.h"
+#include "grids/Grid.h"
+#include "grids/GridClasses.h"
+#include "grids/GridConstants.h"
+#include "grids/GridDimensions.h"
+#include "model/DisplayStyle.h"
+#include "model/OVManagedObjectContext.h"
+#include "platform/runloop/EventLoopTurn.h"
+#include "platform/undo/UndoManager.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Document
+{
+    Document()
+    {
+        registerGridClasses();
+        context.setUndoManager(&undoManager);
+    }
+    UndoManager undoManager;
+    OVManagedObjectContext context;
+};
+
+Grid *yearOfLooks(OVManagedObjectContext &context)
+{
+    auto *grid = context.insertNewObject<Grid>(GridEntity);
+    grid->setupAfterInsert();
+    grid->masterInIntervalDisplayStyle()->setFillColor(QColor(200, 220, 255));
+    const QVariantMap look = grid->masterInIntervalDisplayStyle()->dictionaryRepresentation();
+    for (CalendarDate day(2008, 1, 1); day.yearOfCommonEra() == 2008; day = day.dateByAddingOneDay()) {
+        auto *layout = context.insertNewObject<DayLayout>(DayLayoutEntity);
+        layout->setDate(day);
+        layout->setDisplayStyleFromDictionary(look);
+        layout->displayStyle()->setFrameThickness(float(day.dayOfMonth() % 3));
+        grid->dayLayouts().add(GridCellKind::InInterval, layout);
+        if (day.dayOfMonth() == 1)
+            grid->intervalDimensionsForDate(day)->setRow(2, 0.3f);
+    }
+    EventLoopTurn::finish();
+    return grid;
+}
+
+void writeDictionaryForm(benchmark::State &state)
+{
+    Document source;
+    const Grid *grid = yearOfLooks(source.context);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(grid->dictionaryRepresentation());
+}
+
+void pasteIntoAnotherDocument(benchmark::State &state)
+{
+    Document source;
+    QVariantMap dictionary = yearOfLooks(source.context)->dictionaryRepresentation();
+    // The plain grid names no entity of its own; its kinds do.
+    dictionary.insert(EntityNameKey, GridEntity);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto target = std::make_unique<Document>();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(DisplayItem::insertFromDictionaryRepresentation(dictionary, &target->context));
+        EventLoopTurn::finish();
+        state.PauseTiming();
+        target.reset();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(writeDictionaryForm)->Unit(benchmark::kMillisecond);
+BENCHMARK(pasteIntoAnotherDocument)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    // The documents have no calendar for the pictures to ask; that is no news.
+    QLoggingCategory::setFilterRules(QStringLiteral("orvane.model.warning=false"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

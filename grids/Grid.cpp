@@ -1,0 +1,357 @@
+#include "grids/Grid.h"
+
+#include "grids/DayLayout.h"
+#include "grids/GridAppearance.h"
+#include "grids/GridConstants.h"
+#include "grids/GridDictionaryForm.h"
+#include "grids/GridDimensions.h"
+#include "grids/GridWeekDay.h"
+#include "grids/PageMovingChange.h"
+#include "model/DisplayStyle.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/text/TextConstants.h"
+
+#include <QLatin1StringView>
+
+namespace {
+
+// The grid's own keys, in the order of its table.
+QStringList ownKeys(const QStringList &classKeys, const QStringList &elementKeys)
+{
+    QStringList keys = classKeys;
+    for (const QString &key : elementKeys)
+        keys.removeOne(key);
+    return keys;
+}
+
+// Changes of these sets move the columns or the cells' looks.
+bool isWeekDayOrLayoutSet(const QString &key)
+{
+    if (key == DaysKey)
+        return true;
+    for (GridCellKind kind : AllGridCellKinds)
+        if (key == GridDayLayoutSets::layoutsKey(kind))
+            return true;
+    return false;
+}
+
+} // namespace
+
+const Grid::Attributes &Grid::keys()
+{
+    static const Attributes table;
+    return table;
+}
+
+const QStringList &Grid::copyKeys()
+{
+    static const QStringList keys = ownKeys(Grid::keys().copyKeys(), DisplayItem::copyKeys());
+    return keys;
+}
+
+const QStringList &Grid::appearanceCopyKeys()
+{
+    static const QStringList keys = ownKeys(Grid::keys().appearanceKeys(), DisplayItem::appearanceCopyKeys());
+    return keys;
+}
+
+Grid::Grid() = default;
+
+Grid::~Grid() = default;
+
+// The month shown --------------------------------------------------------------------
+
+void Grid::setStartMode(int mode)
+{
+    // Only a new mode moves the page.
+    if (mode == startMode() || !PageMovingChange::isUserChange(*this)) {
+        setValue(keys().startMode, mode);
+        return;
+    }
+    const PageMovingChange change(*this, keys().startMode.undoActionName());
+    setValue(keys().startMode, mode);
+}
+
+void Grid::setStartOffset(int offset)
+{
+    const PageMovingChange change(*this, keys().startOffset.undoActionName());
+    setValue(keys().startOffset, offset);
+}
+
+// What the kinds answer ------------------------------------------------------------------
+
+QRectF Grid::gridRect() const
+{
+    constexpr qreal GridInset = 6.0;
+    return rects().rectifiedBasePointsDisplayRect().adjusted(GridInset, GridInset, -GridInset, -GridInset);
+}
+
+// Week days ---------------------------------------------------------------------------
+
+const GridWeekDayCatalogue &Grid::weekDayCatalogue() const
+{
+    if (!m_weekDayCatalogue)
+        m_weekDayCatalogue.emplace(m_weekDays.days());
+    return *m_weekDayCatalogue;
+}
+
+void Grid::catalogGridWeekDays()
+{
+    m_weekDayCatalogue.emplace(m_weekDays.days());
+}
+
+void Grid::weekDayShownChange(GridWeekDay *)
+{
+    invalidateDayShapes();
+    catalogGridWeekDays();
+    m_selection.clear();
+}
+
+void Grid::weekDayBecameStartDay(GridWeekDay *day)
+{
+    for (GridWeekDay *other : m_weekDays.days())
+        if (other != day && other->starts())
+            other->setStarts(false);
+    invalidateDayShapes();
+    catalogGridWeekDays();
+}
+
+void Grid::calendarIntervalNamesChanged()
+{
+    DisplayItem::calendarIntervalNamesChanged();
+    for (GridWeekDay *day : m_weekDays.days())
+        day->calendarIntervalNamesChanged();
+    catalogGridWeekDays();
+    needsDisplay();
+}
+
+// Custom sizes ----------------------------------------------------------------------------
+
+GridDimensions *Grid::calendarDimensions() const
+{
+    return dynamic_cast<GridDimensions *>(objectForKey(CalendarDimensionsKey));
+}
+
+void Grid::setCalendarDimensions(GridDimensions *dimensions)
+{
+    setObjectForKey(dimensions, CalendarDimensionsKey);
+}
+
+// Working state ----------------------------------------------------------------------------
+
+const GridDayShapes &Grid::dayShapes()
+{
+    if (m_dayShapes.isEmpty())
+        buildDayShapes();
+    return m_dayShapes;
+}
+
+void Grid::buildDayShapes()
+{
+    // The base grid has no cells of its own; its kinds lay them out.
+    invalidateDayShapes();
+}
+
+void Grid::cleanUpGridInstanceVars()
+{
+    m_dayShapes.invalidate();
+    m_selection.clear();
+    m_weekDayCatalogue.reset();
+    m_dimensions.clear();
+}
+
+// Lifecycle -----------------------------------------------------------------------------------
+
+void Grid::awakeFromInsert()
+{
+    DisplayItem::awakeFromInsert();
+    m_weekDays.insertWeek();
+    catalogGridWeekDays();
+    setCalendarDimensions(managedObjectContext()->insertNewObject<GridDimensions>(GridDimensionsEntity));
+}
+
+void Grid::awakeFromFetch()
+{
+    DisplayItem::awakeFromFetch();
+    cleanUpGridInstanceVars();
+}
+
+void Grid::setupAfterInsert()
+{
+    DisplayItem::setupAfterInsert();
+    m_masters.insertMissing();
+    if (!calendarDimensions())
+        setCalendarDimensions(managedObjectContext()->insertNewObject<GridDimensions>(GridDimensionsEntity));
+    postPageChange();
+}
+
+void Grid::setupAppearanceAfterInsert()
+{
+    GridAppearance::setupAppearanceAfterInsert(*this);
+}
+
+void Grid::setFactoryAppearance()
+{
+    DisplayItem::setFactoryAppearance();
+    m_masters.matchTitleMasterToTitle();
+}
+
+void Grid::restoreToDefaultAppearance()
+{
+    GridAppearance::restoreToDefaultAppearance(*this);
+}
+
+// Dictionary form ----------------------------------------------------------------------------
+
+QVariantMap Grid::dictionaryRepresentation() const
+{
+    QVariantMap dictionary = DisplayItem::dictionaryRepresentation();
+    QVariantMap relationships = dictionary.value(RelationshipsKey).toMap();
+    relationships.insert(GridDictionaryForm::relationships(*this, GridDictionaryScope::Full));
+    dictionary.insert(RelationshipsKey, relationships);
+    return dictionary;
+}
+
+QVariantMap Grid::defaultAppearanceDictionary() const
+{
+    QVariantMap appearance = DisplayItem::defaultAppearanceDictionary();
+    QVariantMap relationships = appearance.value(RelationshipsKey).toMap();
+    relationships.insert(GridDictionaryForm::relationships(*this, GridDictionaryScope::AppearanceOnly));
+    appearance.insert(RelationshipsKey, relationships);
+    return appearance;
+}
+
+void Grid::setFromDictionaryRepresentation(const QVariantMap &dictionary)
+{
+    const GridRuntimeFlags::Scope reading = m_runtimeFlags.raised(GridRuntimeFlags::ReadingDictionary);
+    const NestingCounter::Scope noDrawing = redraw().suppressingDrawing();
+    cleanUpGridInstanceVars();
+    DisplayItem::setFromDictionaryRepresentation(dictionary);
+}
+
+void Grid::setRelationshipsFromDictionaryRep(const QVariantMap &relationships)
+{
+    DisplayItem::setRelationshipsFromDictionaryRep(relationships);
+    GridDictionaryForm::readRelationships(*this, relationships);
+}
+
+// Changes ----------------------------------------------------------------------------------------
+
+bool Grid::registersOwnUndo() const
+{
+    return DisplayItem::registersOwnUndo() && !m_runtimeFlags.any();
+}
+
+void Grid::didChangeValueForKey(const QString &key)
+{
+    DisplayItem::didChangeValueForKey(key);
+    reactToChange(key);
+}
+
+void Grid::didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects)
+{
+    DisplayItem::didChangeValueForKey(key, kind, objects);
+    reactToChange(key);
+}
+
+void Grid::reactToChange(const QString &key)
+{
+    // Records added or taken away by undo, not by the lookup itself.
+    if (key == IntervalDimensionsKey && !m_dimensions.isChanging())
+        m_dimensions.clear();
+    if (m_runtimeFlags.any())
+        return;
+    if (isWeekDayOrLayoutSet(key)) {
+        invalidateDayShapes();
+        catalogGridWeekDays();
+    } else if (key.endsWith(QLatin1StringView("Spacing")) || key.startsWith(QLatin1StringView("show"))) {
+        if (!m_selection.selectedDisplayStyles().isEmpty())
+            redraw().needsOverlaySelectionUpdate();
+        invalidateDayShapes();
+    }
+}
+
+void Grid::needsDisplay()
+{
+    DisplayItem::needsDisplay();
+    invalidateDayShapes();
+}
+
+void Grid::setWidth(float width)
+{
+    invalidateDayShapes();
+    DisplayItem::setWidth(width);
+}
+
+void Grid::setHeight(float height)
+{
+    invalidateDayShapes();
+    DisplayItem::setHeight(height);
+}
+
+// What the grid's styles ask ------------------------------------------------------------------------
+
+bool Grid::isTitleOrDayNameStyle(const DisplayStyle *style) const
+{
+    if (style == masterTitleDisplayStyle() || style == masterDayNameDisplayStyle())
+        return true;
+    const auto *layout = dynamic_cast<const DayLayout *>(style ? style->dayLayout() : nullptr);
+    return m_dayLayouts.contains(GridCellKind::Title, layout) || m_dayLayouts.contains(GridCellKind::DayName, layout);
+}
+
+bool Grid::displayStyleCanEditDayNumber(DisplayStyle *style)
+{
+    return !isTitleOrDayNameStyle(style);
+}
+
+bool Grid::displayStyleFrameCanBeNonRectangular(DisplayStyle *style)
+{
+    return !isTitleOrDayNameStyle(style);
+}
+
+template<class T>
+std::optional<T> Grid::titleAttributeAtStart(const QString &name) const
+{
+    const AttributedString title = titleAttributedString();
+    const QVariant value = title.isEmpty() ? QVariant() : title.attributeAt(name, 0);
+    if (value.metaType() != QMetaType::fromType<T>())
+        return std::nullopt;
+    return value.value<T>();
+}
+
+void Grid::setTitleAttribute(const QVariant &value, const QString &name)
+{
+    AttributedString title = titleAttributedString();
+    if (title.isEmpty())
+        return;
+    // A consequence of the style's change, which names the step.
+    const auto styleNamesTheStep = suppressingCustomUndoActionNames();
+    title.setAttribute(value, name);
+    setTitleAttributedString(title);
+}
+
+std::optional<QColor> Grid::tileDisplayStyleNeedsTitleColor(const DisplayStyle *) const
+{
+    return titleAttributeAtStart<QColor>(ForegroundColorAttributeName);
+}
+
+std::optional<QFont> Grid::tileDisplayStyleNeedsTitleFont(const DisplayStyle *) const
+{
+    return titleAttributeAtStart<QFont>(FontAttributeName);
+}
+
+void Grid::tileDisplayStyleTextColorChanged(const QColor &color)
+{
+    setTitleAttribute(color, ForegroundColorAttributeName);
+}
+
+void Grid::tileDisplayStyleFontChanged(const QFont &font)
+{
+    setTitleAttribute(font, FontAttributeName);
+}
+
+void Grid::dayNameDisplayStyleFontChanged(const QFont &)
+{
+    invalidateDayShapes();
+    needsDisplay();
+}

@@ -1,0 +1,253 @@
+#pragma once
+
+#include "elements/items/DisplayItem.h"
+#include "grids/GridDayLayoutSets.h"
+#include "grids/GridDayShapes.h"
+#include "grids/GridDimensionsLookup.h"
+#include "grids/GridMasterStyles.h"
+#include "grids/GridRuntimeFlags.h"
+#include "grids/GridSelection.h"
+#include "grids/GridWeekDayCatalogue.h"
+#include "grids/GridWeekDaySet.h"
+#include "model/CalendarGridServices.h"
+#include "model/DisplayStyleGridServices.h"
+#include "model/DisplayStyleParent.h"
+
+class DayLayout;
+class DisplayStyle;
+class GridDimensions;
+class GridWeekDay;
+
+// A date-grid page element (entity "Grid"): the month grid and the mini
+// calendar (told apart by gridType), the week grid and the day grid. Besides
+// the element's own it keeps its display options, the rules of the month it
+// shows, seven week-day columns, custom column and row sizes, four master
+// display styles and four sets of per-date day layouts.
+//
+// The grid's parts each have a class of their own, held here: its week days
+// (GridWeekDaySet) and their column order (GridWeekDayCatalogue), its size
+// records by month (GridDimensionsLookup), its masters (GridMasterStyles) and
+// day layouts (GridDayLayoutSets), its cells (GridDayShapes) and selection
+// (GridSelection); its dictionary form is GridDictionaryForm and its looks
+// GridAppearance. The grid keeps the program's names for them as forwarders.
+//
+// The display-option setters are each one named undo step of the grid's
+// own; the setters of the month shown only name the step the store records,
+// bracketed by the page-change hooks (PageMovingChange). Neither registers
+// anything while a runtime flag is set (GridRuntimeFlags) or the grid's
+// registration is suppressed.
+class Grid : public DisplayItem,
+             public DisplayStyleParent,
+             public DisplayStyleGridServices,
+             public CalendarGridServices
+{
+public:
+    // What gridType says, for a month grid's entity; week and day grids are
+    // entities of their own.
+    enum GridType {
+        MonthGridType = 0,
+        MiniCalendarType = 1,
+    };
+    enum StartMode {
+        // The page's month moved by startOffset months.
+        PageMonthStart = 0,
+        // The month of the grid's own start date.
+        OwnDateStart = 1,
+    };
+
+    // The grid's rows after the element's, in the order of its dictionary form.
+    struct Attributes : DisplayItem::Attributes
+    {
+        using enum AttributeUse;
+        // Set once by the kind that makes the grid; no undo step.
+        Attribute<Grid, int> gridType{this, "gridType", &Grid::setGridType, nullptr, Copied};
+        Attribute<Grid, float> horizSpacing{this, "horizSpacing", &Grid::setHorizSpacing, "GridChangeSpacingActionName",
+                                            Copied | Appearance};
+        Attribute<Grid, bool> showNonIntervalDays{this, "showNonIntervalDays", &Grid::setShowNonIntervalDays,
+                                                  "GridToggleNonIntervalDaysActionName", Copied | Appearance};
+        Attribute<Grid, bool> showNonIntervalEvents{this, "showNonIntervalEvents", &Grid::setShowNonIntervalEvents,
+                                                    "GridToggleNonIntervalEventsActionName", Copied | Appearance};
+        // "%Y%m%d".
+        Attribute<Grid, QString> startDateString{this, "startDateString", &Grid::setStartDateString, nullptr, Copied};
+        Attribute<Grid, int> startMode{this, "startMode", &Grid::setStartMode, "GridChangeStartModeActionName", Copied};
+        Attribute<Grid, int> startOffset{this, "startOffset", &Grid::setStartOffset, "GridChangeStartOffsetActionName",
+                                         Copied};
+        Attribute<Grid, float> vertSpacing{this, "vertSpacing", &Grid::setVertSpacing, "GridChangeSpacingActionName",
+                                           Copied | Appearance};
+        Attribute<Grid, bool> showEvents{this, "showEvents", &Grid::setShowEvents, "GridToggleEventsActionName",
+                                         Copied | Appearance};
+        Attribute<Grid, bool> showTitle{this, "showTitle", &Grid::setShowTitle, "GridToggleTitleActionName",
+                                        Copied | Appearance};
+        Attribute<Grid, bool> showDayNames{this, "showDayNames", &Grid::setShowDayNames, "GridToggleDayNamesActionName",
+                                           Copied | Appearance};
+        // The start date as documents from before the string form kept it.
+        Attribute<Grid, QByteArray> startDateData{this, "startDateData"};
+    };
+    static const Attributes &keys();
+    // The grid's own keys, written besides the element's.
+    static const QStringList &copyKeys();
+    static const QStringList &appearanceCopyKeys();
+
+    Grid();
+    ~Grid() override;
+
+    // Display options ---------------------------------------------------------------
+    int gridType() const { return value(keys().gridType); }
+    void setGridType(int type) { setValue(keys().gridType, type); }
+    // A mini calendar names its columns by their first letter.
+    bool abbreviateWeekDayName() const { return gridType() == MiniCalendarType; }
+    // The gaps between columns and between week rows, in points.
+    float horizSpacing() const { return value(keys().horizSpacing); }
+    void setHorizSpacing(float spacing) { setUndoably(keys().horizSpacing, spacing); }
+    float vertSpacing() const { return value(keys().vertSpacing); }
+    void setVertSpacing(float spacing) { setUndoably(keys().vertSpacing, spacing); }
+    // The days of the first and last week outside the interval, and their events.
+    bool showNonIntervalDays() const { return value(keys().showNonIntervalDays); }
+    void setShowNonIntervalDays(bool show) { setUndoably(keys().showNonIntervalDays, show); }
+    bool showNonIntervalEvents() const { return value(keys().showNonIntervalEvents); }
+    void setShowNonIntervalEvents(bool show) { setUndoably(keys().showNonIntervalEvents, show); }
+    bool showEvents() const { return value(keys().showEvents); }
+    void setShowEvents(bool show) { setUndoably(keys().showEvents, show); }
+    bool showTitle() const { return value(keys().showTitle); }
+    void setShowTitle(bool show) { setUndoably(keys().showTitle, show); }
+    bool showDayNames() const { return value(keys().showDayNames); }
+    void setShowDayNames(bool show) { setUndoably(keys().showDayNames, show); }
+
+    // The month shown -------------------------------------------------------------
+    // One of StartMode.
+    int startMode() const { return value(keys().startMode); }
+    void setStartMode(int mode);
+    // Months, may be negative.
+    int startOffset() const { return value(keys().startOffset); }
+    void setStartOffset(int offset);
+    QString startDateString() const { return value(keys().startDateString); }
+    void setStartDateString(const QString &string) { setValue(keys().startDateString, string); }
+
+    // What the kinds answer ------------------------------------------------------------
+    bool isGrid() const override { return true; }
+    virtual bool hasWeekRows() const { return false; }
+    virtual bool hasDayColumns() const { return false; }
+    // Week rows of the current interval, and at most.
+    virtual int weekCount() const { return 0; }
+    virtual int maxWeekCount() const { return 0; }
+    virtual QString intervalName() const { return {}; }
+    virtual bool dateInInterval(const CalendarDate &) const { return true; }
+    // Where the cells go: the element's rectangle inset by 6 points on every side.
+    virtual QRectF gridRect() const;
+
+    // Week days ------------------------------------------------------------------------
+    GridWeekDaySet &weekDays() { return m_weekDays; }
+    const GridWeekDaySet &weekDays() const { return m_weekDays; }
+    QList<GridWeekDay *> internal_days() const { return m_weekDays.days(); }
+    void addDaysObject(GridWeekDay *day) { m_weekDays.add(day); }
+    void removeDaysObject(GridWeekDay *day) { m_weekDays.remove(day); }
+    // The columns in order from the start day; built on first use.
+    const GridWeekDayCatalogue &weekDayCatalogue() const;
+    void catalogGridWeekDays();
+    int dayCount() const { return weekDayCatalogue().dayCount(); }
+    // A week day was shown, hidden or renamed; one was made the first column.
+    void weekDayShownChange(GridWeekDay *day);
+    void weekDayBecameStartDay(GridWeekDay *day);
+    void syncWeekDayNames(WeekDayNameSource source) { m_weekDays.syncNames(source); }
+    // The calendar's week-day names were replaced.
+    void syncWeekDayNames() override { syncWeekDayNames(WeekDayNameSource::Calendar); }
+    void calendarIntervalNamesChanged() override;
+
+    // Custom sizes -------------------------------------------------------------------------
+    // The column record; every grid has one.
+    GridDimensions *calendarDimensions() const;
+    void setCalendarDimensions(GridDimensions *dimensions);
+    GridDimensionsLookup &dimensionsLookup() { return m_dimensions; }
+    QList<GridDimensions *> internal_intervalDimensions() const { return m_dimensions.records(); }
+    // The row record of the month that begins on `date`.
+    GridDimensions *intervalDimensionsForDate(const CalendarDate &date, WhenMissing missing = WhenMissing::Create)
+    {
+        return m_dimensions.recordForDate(date, missing);
+    }
+    void addIntervalDimensionsObject(GridDimensions *dimensions) { m_dimensions.add(dimensions); }
+    void removeIntervalDimensionsObject(GridDimensions *dimensions) { m_dimensions.remove(dimensions); }
+
+    // Masters and day layouts ---------------------------------------------------------------
+    GridMasterStyles &masterStyles() { return m_masters; }
+    const GridMasterStyles &masterStyles() const { return m_masters; }
+    DisplayStyle *masterInIntervalDisplayStyle() const { return m_masters.master(GridCellKind::InInterval); }
+    DisplayStyle *masterOutOfIntervalDisplayStyle() const { return m_masters.master(GridCellKind::OutOfInterval); }
+    DisplayStyle *masterTitleDisplayStyle() const { return m_masters.master(GridCellKind::Title); }
+    DisplayStyle *masterDayNameDisplayStyle() const { return m_masters.master(GridCellKind::DayName); }
+    GridDayLayoutSets &dayLayouts() { return m_dayLayouts; }
+    const GridDayLayoutSets &dayLayouts() const { return m_dayLayouts; }
+
+    // Working state ------------------------------------------------------------------------
+    GridRuntimeFlags &runtimeFlags() { return m_runtimeFlags; }
+    const GridRuntimeFlags &runtimeFlags() const { return m_runtimeFlags; }
+    GridSelection &selection() { return m_selection; }
+    // The cells of the drawn dates, built on first use by the kind.
+    const GridDayShapes &dayShapes();
+    GridDayShapes &dayShapeCache() { return m_dayShapes; }
+    virtual void buildDayShapes();
+    virtual void invalidateDayShapes() { m_dayShapes.invalidate(); }
+    // Drops everything worked out from the stored values.
+    void cleanUpGridInstanceVars();
+
+    // Lifecycle ------------------------------------------------------------------------------
+    // Seven week days, Sunday first and starting the week, and the column record.
+    void awakeFromInsert() override;
+    void awakeFromFetch() override;
+    // The four masters (the title's with the title's font and colour) and
+    // the column record, when missing; then the current page's day layouts.
+    void setupAfterInsert() override;
+    void setupAppearanceAfterInsert() override;
+    void setFactoryAppearance() override;
+    void restoreToDefaultAppearance() override;
+
+    // Dictionary form ------------------------------------------------------------------------
+    // The element's, with the grid's related objects under "relationships":
+    // everything in the full form, the week days, the column record and the
+    // masters in the appearance form.
+    QVariantMap dictionaryRepresentation() const override;
+    QVariantMap defaultAppearanceDictionary() const override;
+    void setFromDictionaryRepresentation(const QVariantMap &dictionary) override;
+    void setRelationshipsFromDictionaryRep(const QVariantMap &relationships) override;
+
+    // Changes ----------------------------------------------------------------------------------
+    // Not while a runtime flag is set.
+    bool registersOwnUndo() const override;
+    void didChangeValueForKey(const QString &key) override;
+    void didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects) override;
+    // The element's redraw, with new cells.
+    void needsDisplay() override;
+    // New cells, then the element's size.
+    void setWidth(float width) override;
+    void setHeight(float height) override;
+
+    // What the grid's styles ask ---------------------------------------------------------------
+    // The title and day-name cells have no day number and a rectangular frame.
+    bool displayStyleCanEditDayNumber(DisplayStyle *style) override;
+    bool displayStyleCanEditImage(DisplayStyle *) override { return true; }
+    bool displayStyleFrameCanBeNonRectangular(DisplayStyle *style) override;
+    void displayStyleNeedsDisplay(DisplayStyle *) override { needsDisplay(); }
+    void displayStyleNeedsUIUpdate(DisplayStyle *) override { redraw().needsUIUpdate(); }
+    std::optional<QColor> tileDisplayStyleNeedsTitleColor(const DisplayStyle *style) const override;
+    std::optional<QFont> tileDisplayStyleNeedsTitleFont(const DisplayStyle *style) const override;
+    void tileDisplayStyleTextColorChanged(const QColor &color) override;
+    void tileDisplayStyleFontChanged(const QFont &font) override;
+    void dayNameDisplayStyleFontChanged(const QFont &font) override;
+
+private:
+    void reactToChange(const QString &key);
+    // The title's attribute at its first character; nothing for an empty title.
+    template<class T>
+    std::optional<T> titleAttributeAtStart(const QString &name) const;
+    // Over the whole title; nothing for an empty one.
+    void setTitleAttribute(const QVariant &value, const QString &name);
+    bool isTitleOrDayNameStyle(const DisplayStyle *style) const;
+
+    GridRuntimeFlags m_runtimeFlags;
+    GridWeekDaySet m_weekDays{*this};
+    mutable std::optional<GridWeekDayCatalogue> m_weekDayCatalogue;
+    GridDimensionsLookup m_dimensions{*this};
+    GridMasterStyles m_masters{*this};
+    GridDayLayoutSets m_dayLayouts{*this};
+    GridDayShapes m_dayShapes;
+    GridSelection m_selection;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "model/ModelConstants.h"
+
+#include <QString>
+
+// Texts of the grids that other code and stored documents name.
+
+// Entities.
+inline const QString GridEntity = QStringLiteral("Grid");
+inline const QString WeekGridEntity = QStringLiteral("WeekGrid");
+inline const QString DayGridEntity = QStringLiteral("DayGrid");
+inline const QString GridWeekDayEntity = QStringLiteral("GridWeekDay");
+inline const QString GridDimensionsEntity = QStringLiteral("GridDimensions");
+inline const QString DayLayoutEntity = QStringLiteral("DayLayout");
+
+// Relationships of a grid, also the keys of its dictionary form.
+inline const QString DaysKey = QStringLiteral("days");
+inline const QString CalendarDimensionsKey = QStringLiteral("calendarDimensions");
+inline const QString IntervalDimensionsKey = QStringLiteral("intervalDimensions");
+
+// Relationships back to the grid.
+inline const QString GridKey = QStringLiteral("grid");
+inline const QString CalendarGridKey = QStringLiteral("calendarGrid");
+inline const QString IntervalGridKey = QStringLiteral("intervalGrid");

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QSet>
+
+class DayLayout;
+class DisplayStyle;
+
+// What is selected inside a grid: the day layouts of the clicked cells and
+// the styles the inspector edits for them. Cleared whenever the columns or
+// the page change.
+class GridSelection
+{
+public:
+    const QSet<DayLayout *> &selectedDayLayouts() const { return m_dayLayouts; }
+    void setSelectedDayLayouts(const QSet<DayLayout *> &layouts) { m_dayLayouts = layouts; }
+    const QSet<DisplayStyle *> &selectedDisplayStyles() const { return m_displayStyles; }
+    void setSelectedDisplayStyles(const QSet<DisplayStyle *> &styles) { m_displayStyles = styles; }
+    void clear()
+    {
+        m_dayLayouts.clear();
+        m_displayStyles.clear();
+    }
+
+private:
+    QSet<DayLayout *> m_dayLayouts;
+    QSet<DisplayStyle *> m_displayStyles;
+};

@@ -1,0 +1,3 @@
+#include "grids/GridsLogging.h"
+
+Q_LOGGING_CATEGORY(gridsLog, "orvane.grids")

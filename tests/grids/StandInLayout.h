@@ -1,0 +1,24 @@
+#pragma once
+
+#include "elements/items/ElementLayoutServices.h"
+#include "elements/items/LayoutDrawingState.h"
+#include "model/Calendar.h"
+#include "platform/store/ManagedObject.h"
+
+// Stands for the page layout a grid stands on (entity "CalendarLayout",
+// whose class lives in a higher layer): answers the calendar it belongs to.
+class StandInLayout : public ManagedObject, public ElementLayoutServices
+{
+public:
+    Calendar *calendar() const override { return dynamic_cast<Calendar *>(objectForKey(QStringLiteral("calendar"))); }
+    bool isDisplayItemShowingOnAllPages(const DisplayItem *) const override { return false; }
+    QPointF convertToScaledPoint(const QPointF &point) const override { return point; }
+    QPointF convertFromScaledPoint(const QPointF &point) const override { return point; }
+    double convertToScaledDelta(double delta) const override { return delta; }
+    const LayoutDrawingState &drawingState() const override { return m_drawingState; }
+    float finalScalingAmount() const override { return 1; }
+    CalendarDate currentPageStartDate() const override { return {}; }
+
+private:
+    LayoutDrawingState m_drawingState;
+};
