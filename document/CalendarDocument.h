@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/EventPasteboard.h"
 #include "document/PictureIndex.h"
 #include "model/CalendarDocumentServices.h"
 #include "platform/print/PrintInfo.h"
@@ -53,6 +54,28 @@ public:
     void selectEvent(ManagedObject *event, SelectionChange change) override;
     void unselectEvent(ManagedObject *event) override;
     QList<ManagedObject *> selectedEvents() const;
+    // No page view yet: never focused, and nothing to bring forward.
+    bool isCalendarViewFocused() const override { return false; }
+    void focusUIForEvent() override {}
+
+    // The event clipboard (EventPasteboard).
+    void copyEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard) override
+    {
+        m_eventPasteboard.copyEvents(events, pasteboard);
+    }
+    void cutEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard) override
+    {
+        m_eventPasteboard.cutEvents(events, pasteboard);
+    }
+    QList<ManagedObject *> pasteEventsOnDate(const CalendarDate &date, const QMimeData *pasteboard) override
+    {
+        return m_eventPasteboard.pasteEventsOnDate(date, pasteboard);
+    }
+    void deleteEvents(const QList<ManagedObject *> &events) override { m_eventPasteboard.deleteEvents(events); }
+    bool canPasteEventsFromPasteboard(const QMimeData *pasteboard) const override
+    {
+        return m_eventPasteboard.canPasteEventsFromPasteboard(pasteboard);
+    }
 
     PictureIndex &pictures() { return m_pictures; }
     QImage imageNamed(const QString &name, bool *updated) override;
@@ -78,4 +101,5 @@ private:
     // Weak: a deleted event leaves the selection.
     mutable QList<std::weak_ptr<ManagedObject>> m_selectedEvents;
     PictureIndex m_pictures;
+    EventPasteboard m_eventPasteboard{*this};
 };

@@ -193,7 +193,7 @@ public:
     CalendarDate dateOfIntervalWithPageNumber(int page) const;
     // -1 for a date outside the calendar's range.
     int pageNumberOfIntervalWithDate(const CalendarDate &date) const;
-    CalendarDate currentPageStartDate() const;
+    CalendarDate currentPageStartDate() const override;
     // The page of the interval that starts on `date`, made on first demand.
     LayoutIntervalPage *intervalPageForDate(const CalendarDate &date);
     LayoutIntervalPage *currentIntervalPage() const;

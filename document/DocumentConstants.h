@@ -18,3 +18,7 @@ inline const QString OVEventDateMap = QStringLiteral("OVEventDateMap");
 
 // The name a pasted picture gets when it brings none.
 inline const QString PastedImageDefaultName = QStringLiteral("Pasted Image");
+
+// The clipboard format of copied events: the archived list of their
+// dictionary forms.
+inline const QString OrvaneEventItemPBoardType = QStringLiteral("OrvaneEventItemPBoardType");

@@ -1,42 +1,25 @@
 #include "grids/DisplayStyleCss.h"
 
-#include "graphics/ColorAdditions.h"
-#include "grids/GridConstants.h"
+#include "elements/html/ElementHtml.h"
+#include "elements/html/HtmlText.h"
 #include "model/DisplayStyle.h"
-#include "platform/strings/LocalizedString.h"
-#include "platform/strings/StringFormat.h"
 
 #include <cmath>
-
-namespace {
-
-constexpr qsizetype TypicalLength = 256;
-
-QString cssColor(const QColor &color)
-{
-    const QString text = rgbHtmlRepresentation(color);
-    return text.isNull() ? QStringLiteral("transparent") : text;
-}
-
-QString part(const QString &key, const QVariantList &arguments)
-{
-    return stringWithFormat(localizedString(key, OVWebExportStringsTable), arguments);
-}
-
-} // namespace
 
 QString cssRepOfShape(const DisplayStyle &style)
 {
     QString css;
-    css.reserve(TypicalLength);
+    css.reserve(256);
     const double thickness = style.frameThickness();
     if (std::isfinite(thickness) && thickness > 0) {
-        if (style.shape() == DisplayStyle::RectangleShape)
-            css += part(HtmlCSSHiddenFramePart, {thickness});
-        else if (style.shape() == DisplayStyle::RoundedRectangleShape)
-            css += part(HtmlCSSSolidFramePart, {thickness, cssColor(style.frameColor())});
+        const std::optional<QString> frameColor = cssColorValue(style.frameColor());
+        if (style.shape() == DisplayStyle::RoundedRectangleShape && frameColor)
+            css += ElementHtml::fragment("HtmlCSSSolidFramePart", {thickness, *frameColor});
+        else if (style.shape() == DisplayStyle::RectangleShape || style.shape() == DisplayStyle::RoundedRectangleShape)
+            css += ElementHtml::fragment("HtmlCSSHiddenFramePart", {thickness});
     }
     if (style.fillMode() != DisplayStyle::NoFill)
-        css += part(HtmlCSSBackgroundPart, {cssColor(style.fillColor())});
+        if (const std::optional<QString> fillColor = cssColorValue(style.fillColor()))
+            css += ElementHtml::fragment("HtmlCSSBackgroundPart", {*fillColor});
     return css;
 }

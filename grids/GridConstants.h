@@ -23,8 +23,3 @@ inline const QString IntervalDimensionsKey = QStringLiteral("intervalDimensions"
 inline const QString GridKey = QStringLiteral("grid");
 inline const QString CalendarGridKey = QStringLiteral("calendarGrid");
 inline const QString IntervalGridKey = QStringLiteral("intervalGrid");
-
-// Formats of the web export's string table for a day cell's CSS.
-inline const QString HtmlCSSHiddenFramePart = QStringLiteral("HtmlCSSHiddenFramePart");
-inline const QString HtmlCSSSolidFramePart = QStringLiteral("HtmlCSSSolidFramePart");
-inline const QString HtmlCSSBackgroundPart = QStringLiteral("HtmlCSSBackgroundPart");

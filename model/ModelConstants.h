@@ -102,7 +102,6 @@ inline const QString OVExportAsFormatObservablePath = QStringLiteral("values.Exp
 inline const QString DefaultAppearancesResource = QStringLiteral(":/DefaultAppearances.plist");
 inline const QString OVStringsTable = QStringLiteral("OVStrings");
 inline const QString UndoActionStringsTable = QStringLiteral("UndoActionStrings");
-inline const QString OVWebExportStringsTable = QStringLiteral("OVWebExportStrings");
 inline const QString YesString = QStringLiteral("Yes");
 inline const QString NoString = QStringLiteral("No");
 

@@ -33,7 +33,10 @@ TEST_F(DisplayStyleCssTest, OnlyNumbersAndColoursThePageCanShowReachTheDeclarati
     style->setShape(DisplayStyle::RoundedRectangleShape);
     style->setFrameColor(Qt::transparent);
     style->setFrameThickness(1.5f);
-    EXPECT_EQ(cssRepOfShape(*style), QStringLiteral("border: 1.5px solid transparent; "));
+    style->setFillMode(DisplayStyle::SolidFill);
+    style->setFillColor(Qt::transparent);
+    EXPECT_EQ(cssRepOfShape(*style), QStringLiteral("border: 1.5px hidden; "))
+        << "colours a page cannot show: the border keeps its room, no background";
 
     for (float damaged : {-3.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         style->setFrameThickness(damaged);
