@@ -4,6 +4,7 @@
 #include "grids/GridDayLayoutSets.h"
 #include "grids/GridDayShapes.h"
 #include "grids/GridDimensionsLookup.h"
+#include "grids/GridDrawnEdges.h"
 #include "grids/GridMasterStyles.h"
 #include "grids/GridRuntimeFlags.h"
 #include "grids/GridSelection.h"
@@ -181,6 +182,8 @@ public:
     GridRuntimeFlags &runtimeFlags() { return m_runtimeFlags; }
     const GridRuntimeFlags &runtimeFlags() const { return m_runtimeFlags; }
     GridSelection &selection() { return m_selection; }
+    GridDrawnEdges &drawnEdges() { return m_drawnEdges; }
+    const GridDrawnEdges &drawnEdges() const { return m_drawnEdges; }
     // The cells of the drawn dates, built on first use by the kind.
     const GridDayShapes &dayShapes();
     GridDayShapes &dayShapeCache() { return m_dayShapes; }
@@ -250,4 +253,5 @@ private:
     GridDayLayoutSets m_dayLayouts{*this};
     GridDayShapes m_dayShapes;
     GridSelection m_selection;
+    GridDrawnEdges m_drawnEdges;
 };
