@@ -13,3 +13,8 @@ inline const QString DisplayItemNeedsUIUpdateNotification = QStringLiteral("Disp
 // Posted at once: the selection outline or the handles must be drawn again.
 inline const QString DisplayItemNeedsOverlaySelectionUpdateNotification =
     QStringLiteral("DisplayItemNeedsOverlaySelectionUpdateNotification");
+
+// Posted by a layout whose page changed: a running title edit ends without
+// writing its text back.
+inline const QString DisplayItemCancelTitleEditRequestedNotification =
+    QStringLiteral("DisplayItemCancelTitleEditRequestedNotification");
