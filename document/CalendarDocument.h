@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/EventPasteboard.h"
 #include "document/ObjectSelection.h"
 #include "document/PictureIndex.h"
 #include "model/CalendarDocumentServices.h"
@@ -58,6 +59,28 @@ public:
     void selectEvent(ManagedObject *event, SelectionChange change) override;
     void unselectEvent(ManagedObject *event) override;
     QList<ManagedObject *> selectedEvents() const;
+    // No page view yet: never focused, and nothing to bring forward.
+    bool isCalendarViewFocused() const override { return false; }
+    void focusUIForEvent() override {}
+
+    // The event clipboard (EventPasteboard).
+    void copyEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard) override
+    {
+        m_eventPasteboard.copyEvents(events, pasteboard);
+    }
+    void cutEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard) override
+    {
+        m_eventPasteboard.cutEvents(events, pasteboard);
+    }
+    QList<ManagedObject *> pasteEventsOnDate(const CalendarDate &date, const QMimeData *pasteboard) override
+    {
+        return m_eventPasteboard.pasteEventsOnDate(date, pasteboard);
+    }
+    void deleteEvents(const QList<ManagedObject *> &events) override { m_eventPasteboard.deleteEvents(events); }
+    bool canPasteEventsFromPasteboard(const QMimeData *pasteboard) const override
+    {
+        return m_eventPasteboard.canPasteEventsFromPasteboard(pasteboard);
+    }
 
     // The elements selected on the page, as the element controller holds them.
     QList<DisplayItem *> selectedDisplayItems() const;
@@ -92,4 +115,5 @@ private:
     ObjectSelection m_selectedEvents;
     ObjectSelection m_selectedDisplayItems;
     PictureIndex m_pictures;
+    EventPasteboard m_eventPasteboard{*this};
 };

@@ -231,7 +231,7 @@ public:
     // The current page's interval date, stored with the document; the
     // current interval page follows it and every element is told.
     void calcStartDateForCurrentPage();
-    CalendarDate currentPageStartDate() const;
+    CalendarDate currentPageStartDate() const override;
 
     // Interval pages -------------------------------------------------------------------
     QList<LayoutIntervalPage *> layoutPages() const;

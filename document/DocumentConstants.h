@@ -19,6 +19,10 @@ inline const QString OVEventDateMap = QStringLiteral("OVEventDateMap");
 // The name a pasted picture gets when it brings none.
 inline const QString PastedImageDefaultName = QStringLiteral("Pasted Image");
 
+// The clipboard format of copied events: the archived list of their
+// dictionary forms.
+inline const QString OrvaneEventItemPBoardType = QStringLiteral("OrvaneEventItemPBoardType");
+
 inline const QString LayoutIntervalPageEntity = QStringLiteral("LayoutIntervalPage");
 
 // Posted at once around a change of a layout's current page (object: the

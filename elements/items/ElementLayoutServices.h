@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/values/CalendarDate.h"
+
 #include <QPointF>
 
 class Calendar;
@@ -23,6 +25,9 @@ public:
     // A distance on the zoomed view, in page points: every drag threshold
     // and nudge goes through this one conversion.
     virtual double convertToScaledDelta(double delta) const = 0;
+    // The first day of the page shown; null while there is none. Date tokens
+    // in titles show it.
+    virtual CalendarDate currentPageStartDate() const = 0;
 
     // How the page is being drawn at the moment (printed, exported, for a
     // template or the web, with or without shadows), and the scale its

@@ -9,6 +9,7 @@
 #include "platform/notify/NotificationCenter.h"
 #include "platform/store/ManagedObjectClassRegistry.h"
 #include "support/CalendarDatePrinting.h"
+#include "support/NewNote.h"
 #include "support/OneUndoStep.h"
 #include "support/ScopedDefaultLocale.h"
 #include "support/StoredValues.h"
@@ -33,13 +34,6 @@ public:
     void calendarLayoutCurrentPageStartDateChanged() override { ++startDateChanges; }
 
     int startDateChanges = 0;
-};
-
-// A note, as far as new pages are concerned: each gets a copy of its own.
-class PerPageNote : public HookRecorder
-{
-public:
-    bool isCopiedOntoNewPages() const override { return true; }
 };
 
 // Logs the notifications of every page change of `layout`.
@@ -388,14 +382,19 @@ TEST_F(LayoutPagesTest, PagesShownForOutputAreNoUndoStepAndLeaveTheSelection)
     EXPECT_FALSE(undo()->canUndo());
 }
 
-TEST_F(LayoutPagesTest, NewPagesShareTheirNeighboursElementsAndCopyItsNotes)
+TEST_F(LayoutTest, NewPagesShareTheirNeighboursElementsAndCopyItsNotes)
 {
-    const ManagedObjectClassRegistry::ScopedRegistration notes(DisplayItemEntity,
-                                                               ManagedObjectClassRegistry::factoryOf<PerPageNote>());
+    const auto newNote = [this](CalendarLayout::PageScope pages, const QString &text) {
+        auto *note = context()->insertNewObject<Note>(NoteDisplayEntity);
+        layout->addDisplayItemsObject(note, pages);
+        setUpAsNewNote(*note, Note::TextNote);
+        note->setTitle(text);
+        return note;
+    };
     calendar->setEndDate(CalendarDate(2008, 12, 31));
-    HookRecorder *shared = newRecorder(QStringLiteral("shared"), CalendarLayout::PageScope::AllPages);
+    Note *shared = newNote(CalendarLayout::PageScope::AllPages, QStringLiteral("On every page"));
     layout->setCurrentPage(11);
-    HookRecorder *note = newRecorder(QStringLiteral("December's note"), CalendarLayout::PageScope::CurrentPage);
+    Note *note = newNote(CalendarLayout::PageScope::CurrentPage, QStringLiteral("December's note"));
     note->setFillColor(QColor(10, 200, 30));
     auto *grid = context()->insertNewObject<Grid>(GridEntity);
     layout->addDisplayItemsObject(grid, CalendarLayout::PageScope::CurrentPage);
@@ -409,12 +408,14 @@ TEST_F(LayoutPagesTest, NewPagesShareTheirNeighboursElementsAndCopyItsNotes)
     ASSERT_TRUE(january && february);
     const QList<DisplayItem *> onJanuary = january->arrangedDisplayItems();
     ASSERT_EQ(onJanuary.size(), 3);
-    EXPECT_EQ(onJanuary.at(0), shared);
+    EXPECT_EQ(onJanuary.at(0), shared) << "a note on every page is shared";
     EXPECT_EQ(onJanuary.at(2), grid) << "a grid of the page is shared, in its place in the stacking";
-    DisplayItem *januaryNote = onJanuary.at(1);
-    EXPECT_NE(januaryNote, note) << "the note is copied";
+    auto *januaryNote = dynamic_cast<Note *>(onJanuary.at(1));
+    ASSERT_NE(januaryNote, nullptr);
+    EXPECT_NE(januaryNote, note) << "the page's own note is copied";
     EXPECT_EQ(januaryNote->title(), note->title());
     EXPECT_EQ(januaryNote->fillColor(), note->fillColor());
+    EXPECT_EQ(januaryNote->geometry().visPoints(), note->geometry().visPoints());
     EXPECT_NE(januaryNote->guid(), note->guid());
     EXPECT_EQ(januaryNote->layoutPages().size(), 1);
     EXPECT_TRUE(layout->displayItems().contains(januaryNote));

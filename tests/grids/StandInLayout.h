@@ -17,6 +17,7 @@ public:
     double convertToScaledDelta(double delta) const override { return delta; }
     const LayoutDrawingState &drawingState() const override { return m_drawingState; }
     float finalScalingAmount() const override { return 1; }
+    CalendarDate currentPageStartDate() const override { return {}; }
 
 private:
     LayoutDrawingState m_drawingState;
