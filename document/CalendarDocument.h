@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/EventPasteboard.h"
+#include "document/ObjectSelection.h"
 #include "document/PictureIndex.h"
 #include "model/CalendarDocumentServices.h"
 #include "platform/print/PrintInfo.h"
@@ -12,6 +13,7 @@
 #include <memory>
 
 class Calendar;
+class DisplayItem;
 class ManagedObject;
 class OVManagedObjectContext;
 
@@ -40,6 +42,9 @@ public:
     // Brings the settings up to date with the calendar before they are written.
     void saveDocumentSettings();
     QVariantMap eventDateMap() const override;
+    // Whether an opened document shows the page of today rather than the
+    // page it was saved on.
+    bool documentOpenCurrDateBehavior() const;
 
     QString guidString() const override;
     // The page set-up new layouts start from, and that printing falls back
@@ -77,6 +82,14 @@ public:
         return m_eventPasteboard.canPasteEventsFromPasteboard(pasteboard);
     }
 
+    // The elements selected on the page, as the element controller holds them.
+    QList<DisplayItem *> selectedDisplayItems() const;
+    void setSelectedDisplayItems(const QList<DisplayItem *> &items);
+
+    // Text being edited in the window (an element's title, a field) is
+    // committed: asked before the page changes.
+    void endTextEditing();
+
     PictureIndex &pictures() { return m_pictures; }
     QImage imageNamed(const QString &name, bool *updated) override;
     QSizeF nativeSizeForImageNamed(const QString &name) const override;
@@ -90,16 +103,17 @@ Q_SIGNALS:
     // The window's list of pages must be rebuilt.
     void intervalPopUpNeedsRebuild();
     void eventSelectionChanged();
+    void displayItemSelectionChanged();
+    // The window ends its text editing, writing the text back.
+    void textEditingMustEnd();
 
 private:
-    void pruneSelection() const;
-
     UndoManager m_undoManager;
     std::unique_ptr<OVManagedObjectContext> m_context;
     QVariantMap m_documentSettings;
     PrintInfo m_printInfo;
-    // Weak: a deleted event leaves the selection.
-    mutable QList<std::weak_ptr<ManagedObject>> m_selectedEvents;
+    ObjectSelection m_selectedEvents;
+    ObjectSelection m_selectedDisplayItems;
     PictureIndex m_pictures;
     EventPasteboard m_eventPasteboard{*this};
 };

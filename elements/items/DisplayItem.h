@@ -561,6 +561,9 @@ public:
     virtual void prePageChange() {}
     virtual void postPageChange() {}
     virtual void preUndoMgrPageChange() {}
+    // Whether a page the layout makes next to a page holding this element,
+    // and no other, gets a copy of its own (a note) rather than the element.
+    virtual bool isCopiedOntoNewPages() const { return false; }
 
 private:
     friend class ElementDictionaryForm;

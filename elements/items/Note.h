@@ -66,6 +66,8 @@ public:
     OVDateTokenTextView *editTitleInView(TitleEditorHost &view, TitleSelection selection);
 
     void setCalendarLayout(ManagedObject *layout) override;
+    // A note on one page is that page's own: a new page next to it gets a copy.
+    bool isCopiedOntoNewPages() const override { return true; }
 
 private:
     QByteArray savedLookOfType() const;
