@@ -1,4 +1,4 @@
-#include "graphics/PageResolution.h"
+#include "platform/text/PageResolution.h"
 
 #include <QFont>
 #include <QFontMetricsF>
