@@ -2,6 +2,8 @@
 
 #include "document/DocumentClasses.h"
 #include "document/DocumentConstants.h"
+#include "document/ObjectsOfClass.h"
+#include "elements/items/DisplayItem.h"
 #include "model/Calendar.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/store/UndoRegistrationPause.h"
@@ -91,6 +93,11 @@ QVariantMap CalendarDocument::eventDateMap() const
     return m_documentSettings.value(OVEventDateMap).toMap();
 }
 
+bool CalendarDocument::documentOpenCurrDateBehavior() const
+{
+    return m_documentSettings.value(OVDocumentOpenCurrDateBehavior, false).toBool();
+}
+
 QString CalendarDocument::guidString() const
 {
     return m_documentSettings.value(OVDocumentGUID).toString();
@@ -106,36 +113,22 @@ void CalendarDocument::rebuildIntervalPopUpButton()
     Q_EMIT intervalPopUpNeedsRebuild();
 }
 
-// Event selection -------------------------------------------------------------
-
-void CalendarDocument::pruneSelection() const
-{
-    m_selectedEvents.removeIf([](const std::weak_ptr<ManagedObject> &event) {
-        const auto object = event.lock();
-        return !object || object->isDeleted();
-    });
-}
+// Selections -------------------------------------------------------------------
 
 QList<ManagedObject *> CalendarDocument::selectedEvents() const
 {
-    pruneSelection();
-    QList<ManagedObject *> events;
-    for (const auto &event : m_selectedEvents)
-        events.append(event.lock().get());
-    return events;
+    return m_selectedEvents.objects();
 }
 
 void CalendarDocument::clearEventListSelection()
 {
-    if (m_selectedEvents.isEmpty())
-        return;
-    m_selectedEvents.clear();
-    Q_EMIT eventSelectionChanged();
+    if (m_selectedEvents.set({}))
+        Q_EMIT eventSelectionChanged();
 }
 
 bool CalendarDocument::isEventSelected(const ManagedObject *event) const
 {
-    return event && selectedEvents().contains(event);
+    return m_selectedEvents.contains(event);
 }
 
 bool CalendarDocument::isOnlyEventSelected(const ManagedObject *event) const
@@ -149,18 +142,32 @@ void CalendarDocument::selectEvent(ManagedObject *event, SelectionChange change)
     if (!event)
         return;
     if (change == SelectionChange::Replace)
-        m_selectedEvents.clear();
-    if (!isEventSelected(event))
-        m_selectedEvents.append(event->weak_from_this());
+        m_selectedEvents.set({event});
+    else
+        m_selectedEvents.add(event);
     Q_EMIT eventSelectionChanged();
 }
 
 void CalendarDocument::unselectEvent(ManagedObject *event)
 {
-    const qsizetype removed = m_selectedEvents.removeIf(
-        [event](const std::weak_ptr<ManagedObject> &selected) { return selected.lock().get() == event; });
-    if (removed > 0)
+    if (m_selectedEvents.remove(event))
         Q_EMIT eventSelectionChanged();
+}
+
+QList<DisplayItem *> CalendarDocument::selectedDisplayItems() const
+{
+    return objectsOfClass<DisplayItem>(m_selectedDisplayItems.objects());
+}
+
+void CalendarDocument::setSelectedDisplayItems(const QList<DisplayItem *> &items)
+{
+    if (m_selectedDisplayItems.set(QList<ManagedObject *>(items.cbegin(), items.cend())))
+        Q_EMIT displayItemSelectionChanged();
+}
+
+void CalendarDocument::endTextEditing()
+{
+    Q_EMIT textEditingMustEnd();
 }
 
 // Pictures and default appearances --------------------------------------------

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/EventPasteboard.h"
+#include "document/ObjectSelection.h"
 #include "document/PictureIndex.h"
 #include "model/CalendarDocumentServices.h"
 #include "platform/print/PrintInfo.h"
@@ -11,6 +13,7 @@
 #include <memory>
 
 class Calendar;
+class DisplayItem;
 class ManagedObject;
 class OVManagedObjectContext;
 
@@ -39,6 +42,9 @@ public:
     // Brings the settings up to date with the calendar before they are written.
     void saveDocumentSettings();
     QVariantMap eventDateMap() const override;
+    // Whether an opened document shows the page of today rather than the
+    // page it was saved on.
+    bool documentOpenCurrDateBehavior() const;
 
     QString guidString() const override;
     // The page set-up new layouts start from, and that printing falls back
@@ -53,6 +59,36 @@ public:
     void selectEvent(ManagedObject *event, SelectionChange change) override;
     void unselectEvent(ManagedObject *event) override;
     QList<ManagedObject *> selectedEvents() const;
+    // No page view yet: never focused, and nothing to bring forward.
+    bool isCalendarViewFocused() const override { return false; }
+    void focusUIForEvent() override {}
+
+    // The event clipboard (EventPasteboard).
+    void copyEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard) override
+    {
+        m_eventPasteboard.copyEvents(events, pasteboard);
+    }
+    void cutEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard) override
+    {
+        m_eventPasteboard.cutEvents(events, pasteboard);
+    }
+    QList<ManagedObject *> pasteEventsOnDate(const CalendarDate &date, const QMimeData *pasteboard) override
+    {
+        return m_eventPasteboard.pasteEventsOnDate(date, pasteboard);
+    }
+    void deleteEvents(const QList<ManagedObject *> &events) override { m_eventPasteboard.deleteEvents(events); }
+    bool canPasteEventsFromPasteboard(const QMimeData *pasteboard) const override
+    {
+        return m_eventPasteboard.canPasteEventsFromPasteboard(pasteboard);
+    }
+
+    // The elements selected on the page, as the element controller holds them.
+    QList<DisplayItem *> selectedDisplayItems() const;
+    void setSelectedDisplayItems(const QList<DisplayItem *> &items);
+
+    // Text being edited in the window (an element's title, a field) is
+    // committed: asked before the page changes.
+    void endTextEditing();
 
     PictureIndex &pictures() { return m_pictures; }
     QImage imageNamed(const QString &name, bool *updated) override;
@@ -67,15 +103,17 @@ Q_SIGNALS:
     // The window's list of pages must be rebuilt.
     void intervalPopUpNeedsRebuild();
     void eventSelectionChanged();
+    void displayItemSelectionChanged();
+    // The window ends its text editing, writing the text back.
+    void textEditingMustEnd();
 
 private:
-    void pruneSelection() const;
-
     UndoManager m_undoManager;
     std::unique_ptr<OVManagedObjectContext> m_context;
     QVariantMap m_documentSettings;
     PrintInfo m_printInfo;
-    // Weak: a deleted event leaves the selection.
-    mutable QList<std::weak_ptr<ManagedObject>> m_selectedEvents;
+    ObjectSelection m_selectedEvents;
+    ObjectSelection m_selectedDisplayItems;
     PictureIndex m_pictures;
+    EventPasteboard m_eventPasteboard{*this};
 };

@@ -1,11 +1,15 @@
 #include "document/CalendarLayout.h"
 
+#include "document/CalendarDocument.h"
+#include "document/CurrentPageChange.h"
 #include "document/DocumentConstants.h"
 #include "document/DocumentLogging.h"
+#include "document/IntervalPageGenerator.h"
 #include "document/LayoutIntervalPage.h"
 #include "document/LayoutZoom.h"
 #include "document/ObjectsOfClass.h"
 #include "elements/items/DisplayItem.h"
+#include "elements/items/ItemConstants.h"
 #include "model/Calendar.h"
 #include "model/CalendarDocumentServices.h"
 #include "model/CalendarImage.h"
@@ -28,7 +32,9 @@ const QString LayoutPagesKey = QStringLiteral("layoutPages");
 const QString CurrentIntervalPageKey = QStringLiteral("currentIntervalPage");
 const QString DisplayItemsKey = QStringLiteral("displayItems");
 const QString BackgroundImageKey = QStringLiteral("backgroundImage");
-const QString LayoutIntervalPageEntity = QStringLiteral("LayoutIntervalPage");
+const QString CurrentPageStartDateKey = QStringLiteral("currentPageStartDate");
+const QString CanGoToNextPageKey = QStringLiteral("canGoToNextPage");
+const QString CanGoToPreviousPageKey = QStringLiteral("canGoToPreviousPage");
 
 // Notifications name the layout by its managed object.
 const void *senderOf(const CalendarLayout *layout)
@@ -61,7 +67,10 @@ int CalendarLayout::layoutInterval() const
 void CalendarLayout::setLayoutInterval(int interval)
 {
     setValue(keys().layoutInterval, interval);
-    calendarDatesChanged(AnyChangeMode);
+    calcLayoutPageCount();
+    generateIntervalPagesForCalendar(AnyChangeMode);
+    // The same page number again still stands for another date now.
+    setCurrentPage(layoutPageForToday().value_or(currentPage()));
 }
 
 QString CalendarLayout::defaultTitle() const
@@ -242,105 +251,140 @@ void CalendarLayout::changePicture(const QString &path)
 
 // Pages -------------------------------------------------------------------------------------
 
-CalendarDate CalendarLayout::firstIntervalDate() const
+void CalendarLayout::calcLayoutPageCount()
 {
-    const Calendar *owner = calendar();
-    const CalendarDate start = owner ? owner->startDate() : CalendarDate();
-    if (start.isNull())
-        return {};
-    switch (layoutInterval()) {
-    case Weekly:
-        return start.firstDayOfWeekWithWeekStartDay(owner->weekStartDay()).beginningOfDay();
-    case Daily:
-        return start.beginningOfDay();
-    default:
-        return start.firstDayOfMonth();
-    }
+    m_intervals.generate();
+    const int count = m_intervals.dates().count();
+    if (count != layoutPageCount())
+        setValue(keys().layoutPageCount, count);
+    announceNavigation();
 }
 
-int CalendarLayout::intervalsBetween(const CalendarDate &first, const CalendarDate &date) const
+std::optional<int> CalendarLayout::pageToShowAfterDatesChanged() const
 {
-    switch (layoutInterval()) {
-    case Weekly: {
-        const int days = date.beginningOfDay().daysSinceDate(first);
-        return days < 0 ? -1 : days / 7;
-    }
-    case Daily:
-        return date.beginningOfDay().daysSinceDate(first);
-    default:
-        return (date.yearOfCommonEra() - first.yearOfCommonEra()) * 12 + date.monthOfYear() - first.monthOfYear();
-    }
+    // Without pages there is nothing to move to; a page the count leaves out
+    // (or a damaged one) makes way, also while the document opens.
+    const int count = layoutPageCount();
+    const int current = currentPage();
+    if (count > 0 && (current < 0 || current >= count))
+        return layoutPageForToday().value_or(count - 1);
+    const CalendarDocument *owner = document();
+    if (m_inAwakeMethods && owner && owner->documentOpenCurrDateBehavior())
+        return layoutPageForToday();
+    return std::nullopt;
+}
+
+void CalendarLayout::announceNavigation()
+{
+    willChangeValueForKey(CanGoToNextPageKey);
+    willChangeValueForKey(CanGoToPreviousPageKey);
+    didChangeValueForKey(CanGoToPreviousPageKey);
+    didChangeValueForKey(CanGoToNextPageKey);
 }
 
 void CalendarLayout::setCurrentPage(int page)
 {
-    const QScopedValueRollback inSetCurrentPage(m_inSetCurrentPage, true);
-    showPage(std::clamp(page, 0, std::max(layoutPageCount() - 1, 0)));
+    CurrentPageChange::change(*this, page, CurrentPageChange::Purpose::UserChange);
 }
 
-void CalendarLayout::showPage(int page)
+int CalendarLayout::validatedCurrentPage(int page) const
 {
-    if (page != currentPage())
-        setValue(keys().currentPage, page);
-    const CalendarDate date = dateOfIntervalWithPageNumber(page);
-    LayoutIntervalPage *intervalPage = date.isNull() ? nullptr : intervalPageForDate(date);
-    if (objectForKey(CurrentIntervalPageKey) != intervalPage)
-        setObjectForKey(intervalPage, CurrentIntervalPageKey);
+    return std::max(std::min(page, layoutPageCount() - 1), 0);
 }
 
-CalendarDate CalendarLayout::dateOfIntervalWithPageNumber(int page) const
+bool CalendarLayout::validateValueForKey(QVariant &value, const QString &key)
 {
-    const CalendarDate first = firstIntervalDate();
-    if (first.isNull() || page < 0 || page >= layoutPageCount())
-        return {};
-    switch (layoutInterval()) {
-    case Weekly:
-        return first.dateByAddingDays(7 * page);
-    case Daily:
-        return first.dateByAddingDays(page);
-    default:
-        return first.dateByAddingMonths(page);
+    if (key != keys().currentPage.name())
+        return OVManagedObject::validateValueForKey(value, key);
+    if (value.isNull())
+        return true;
+    bool isNumber = false;
+    const int page = value.toInt(&isNumber);
+    if (!isNumber)
+        return false;
+    value = validatedCurrentPage(page);
+    return true;
+}
+
+std::optional<int> CalendarLayout::layoutPageForToday() const
+{
+    return m_intervals.dates().pageForToday(Clock::now(), currentPage());
+}
+
+void CalendarLayout::goToPageForToday()
+{
+    if (const std::optional<int> page = layoutPageForToday())
+        setCurrentPage(*page);
+}
+
+bool CalendarLayout::goToPageForDate(const CalendarDate &date)
+{
+    const int page = pageNumberOfIntervalWithDate(date);
+    if (page < 0)
+        return false;
+    setCurrentPage(page);
+    return true;
+}
+
+void CalendarLayout::nextPage()
+{
+    setCurrentPage(currentPage() + 1);
+    NotificationCenter::defaultCenter().post(DisplayItemCancelTitleEditRequestedNotification, senderOf(this));
+}
+
+void CalendarLayout::previousPage()
+{
+    setCurrentPage(currentPage() - 1);
+    NotificationCenter::defaultCenter().post(DisplayItemCancelTitleEditRequestedNotification, senderOf(this));
+}
+
+void CalendarLayout::nextInterval()
+{
+    NotificationCenter::defaultCenter().post(DisplayItemCancelTitleEditRequestedNotification, senderOf(this));
+    if (currentPage() + 1 < layoutPageCount())
+        setCurrentPage(currentPage() + 1);
+}
+
+void CalendarLayout::previousInterval()
+{
+    NotificationCenter::defaultCenter().post(DisplayItemCancelTitleEditRequestedNotification, senderOf(this));
+    if (currentPage() - 1 >= 0)
+        setCurrentPage(currentPage() - 1);
+}
+
+void CalendarLayout::calcStartDateForCurrentPage()
+{
+    const CalendarDate date = dateOfIntervalWithPageNumber(currentPage());
+    willChangeValueForKey(CurrentPageStartDateKey);
+    {
+        const QScopedValueRollback calculating(m_inCalcStartDate, true);
+        const QString string = date.isNull() ? QString() : date.descriptionDateOnly();
+        if (string != value(keys().currentPageStartDateString))
+            setValue(keys().currentPageStartDateString, string);
     }
-}
-
-int CalendarLayout::pageNumberOfIntervalWithDate(const CalendarDate &date) const
-{
-    const CalendarDate first = firstIntervalDate();
-    if (first.isNull() || date.isNull())
-        return -1;
-    const int page = intervalsBetween(first, date);
-    return page >= 0 && page < layoutPageCount() ? page : -1;
+    m_runtimeCurrentPageStartDate = date;
+    LayoutIntervalPage *page = intervalPageForDate(date);
+    if (currentIntervalPage() != page)
+        setObjectForKey(page, CurrentIntervalPageKey);
+    for (DisplayItem *item : displayItems())
+        item->calendarLayoutCurrentPageStartDateChanged();
+    didChangeValueForKey(CurrentPageStartDateKey);
+    announceNavigation();
 }
 
 CalendarDate CalendarLayout::currentPageStartDate() const
 {
-    return dateOfIntervalWithPageNumber(currentPage());
+    if (!m_runtimeCurrentPageStartDate.isNull())
+        return m_runtimeCurrentPageStartDate;
+    const CalendarDate date = dateOfIntervalWithPageNumber(currentPage());
+    return date.isNull() ? CalendarDate::dateWithDateOnlyString(value(keys().currentPageStartDateString)) : date;
 }
+
+// Interval pages ------------------------------------------------------------------------------
 
 QList<LayoutIntervalPage *> CalendarLayout::layoutPages() const
 {
     return objectsOfClass<LayoutIntervalPage>(objectsForKey(LayoutPagesKey));
-}
-
-LayoutIntervalPage *CalendarLayout::existingIntervalPageForDate(const CalendarDate &date) const
-{
-    for (LayoutIntervalPage *page : layoutPages()) {
-        if (page->date() == date)
-            return page;
-    }
-    return nullptr;
-}
-
-LayoutIntervalPage *CalendarLayout::intervalPageForDate(const CalendarDate &date)
-{
-    if (LayoutIntervalPage *page = existingIntervalPageForDate(date))
-        return page;
-    auto *page = managedObjectContext()->insertNewObject<LayoutIntervalPage>(LayoutIntervalPageEntity);
-    if (!page)
-        return nullptr;
-    page->setDate(date);
-    addObjectForKey(page, LayoutPagesKey);
-    return page;
 }
 
 LayoutIntervalPage *CalendarLayout::currentIntervalPage() const
@@ -348,24 +392,42 @@ LayoutIntervalPage *CalendarLayout::currentIntervalPage() const
     return dynamic_cast<LayoutIntervalPage *>(objectForKey(CurrentIntervalPageKey));
 }
 
-void CalendarLayout::goToPageForToday()
+void CalendarLayout::generateIntervalPagesForCalendar(int mode)
 {
-    const int page = pageNumberOfIntervalWithDate(Clock::today());
-    if (page >= 0)
-        setCurrentPage(page);
+    Q_UNUSED(mode);
+    IntervalPageGenerator generator(*this);
+    if (generator.generateMissingPages() == 0)
+        return;
+    willChangeValueForKey(keys().layoutPageCount.name());
+    didChangeValueForKey(keys().layoutPageCount.name());
+}
+
+void CalendarLayout::addIntervalPage(LayoutIntervalPage *page)
+{
+    {
+        const QScopedValueRollback adding(m_addingIntervalPage, true);
+        addObjectForKey(page, LayoutPagesKey);
+    }
+    m_pageCatalogue.add(page);
 }
 
 void CalendarLayout::calendarDatesChanged(int mode)
 {
-    const Calendar *owner = calendar();
-    const CalendarDate first = firstIntervalDate();
-    const int count = first.isNull() ? 0 : intervalsBetween(first, owner->endDate()) + 1;
-    if (count != layoutPageCount())
-        setValue(keys().layoutPageCount, count);
-    setCurrentPage(currentPage());
+    calcLayoutPageCount();
+    // The pages are there before one is shown, so its elements hear of it.
+    generateIntervalPagesForCalendar(mode);
+    if (const std::optional<int> page = pageToShowAfterDatesChanged())
+        setCurrentPage(*page);
+    calcStartDateForCurrentPage();
     for (DisplayItem *item : displayItems())
         item->calendarDatesChanged(mode);
     needsDisplay();
+}
+
+CalendarDocument *CalendarLayout::document() const
+{
+    const Calendar *owner = calendar();
+    return owner ? dynamic_cast<CalendarDocument *>(owner->document()) : nullptr;
 }
 
 // Elements --------------------------------------------------------------------------------------
@@ -420,8 +482,7 @@ void CalendarLayout::removeDisplayItemsObject(DisplayItem *item, PageScope pages
 
 QList<DisplayItem *> CalendarLayout::displayItemsOnPage(int page) const
 {
-    const CalendarDate date = dateOfIntervalWithPageNumber(page);
-    const LayoutIntervalPage *intervalPage = date.isNull() ? nullptr : existingIntervalPageForDate(date);
+    const LayoutIntervalPage *intervalPage = intervalPageForDate(dateOfIntervalWithPageNumber(page));
     return intervalPage ? intervalPage->arrangedDisplayItems() : QList<DisplayItem *>();
 }
 
@@ -472,6 +533,7 @@ void CalendarLayout::calendarIntervalNamesChanged()
     for (DisplayItem *item : displayItems())
         item->calendarIntervalNamesChanged();
     forceDisplayItemsToRecache();
+    m_intervals.generate();
     needsDisplay();
 }
 
@@ -501,6 +563,7 @@ void CalendarLayout::needsDisplay()
 
 void CalendarLayout::standardAwake()
 {
+    calendarDatesChanged(AnyChangeMode);
     m_debugSignalObserver = NotificationCenter::defaultCenter().addObserver(
         Debug_CalendarLayoutSignal, nullptr, [this](const Notification &) {
             qCInfo(documentLog, "CalendarLayout debug_CalendarLayoutSignal: %p, %s", static_cast<const void *>(this),
@@ -510,6 +573,7 @@ void CalendarLayout::standardAwake()
 
 void CalendarLayout::awakeFromInsert()
 {
+    const QScopedValueRollback awaking(m_inAwakeMethods, true);
     OVManagedObject::awakeFromInsert();
     setDecodedValue(keys().backgroundColor, QColor(Qt::white));
     setDecodedValue(keys().backgroundEndColor, QColor(Qt::black));
@@ -519,7 +583,9 @@ void CalendarLayout::awakeFromInsert()
 
 void CalendarLayout::awakeFromFetch()
 {
+    const QScopedValueRollback awaking(m_inAwakeMethods, true);
     OVManagedObject::awakeFromFetch();
+    m_pageCatalogue.invalidate();
     standardAwake();
 }
 
@@ -539,12 +605,31 @@ void CalendarLayout::didChangeValueForKey(const QString &key)
 {
     OVManagedObject::didChangeValueForKey(key);
     const Attributes &attributes = keys();
-    // Loaded layouts come with their pages counted.
-    if (key == CalendarKey && isInserted() && calendar())
-        calendarDatesChanged(AnyChangeMode);
-    // However the background changed (a setter, a binding, undo), it shows.
-    else if (key == attributes.backgroundColorMode.name() || key == attributes.backgroundColor.stored().name()
-             || key == attributes.backgroundEndColor.stored().name() || key == attributes.backgroundColorAngle.name()
-             || key == attributes.backgroundImageMode.name())
+    if (key == CalendarKey) {
+        // A loaded layout counted its pages on waking.
+        if (isInserted() && calendar())
+            calendarDatesChanged(AnyChangeMode);
+    } else if (key == attributes.currentPageStartDateString.name()) {
+        // Undo and redo put the date back without working it out; the
+        // elements still learn of it.
+        if (m_inCalcStartDate)
+            return;
+        m_runtimeCurrentPageStartDate = CalendarDate::dateWithDateOnlyString(value(attributes.currentPageStartDateString));
+        for (DisplayItem *item : displayItems())
+            item->calendarLayoutCurrentPageStartDateChanged();
+    } else if (key == attributes.layoutInterval.name()) {
+        m_intervals.generate();
+    } else if (key == attributes.backgroundColorMode.name() || key == attributes.backgroundColor.stored().name()
+               || key == attributes.backgroundEndColor.stored().name() || key == attributes.backgroundColorAngle.name()
+               || key == attributes.backgroundImageMode.name()) {
+        // However the background changed (a setter, a binding, undo), it shows.
         needsDisplay();
+    }
+}
+
+void CalendarLayout::didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects)
+{
+    OVManagedObject::didChangeValueForKey(key, kind, objects);
+    if (key == LayoutPagesKey && !m_addingIntervalPage)
+        m_pageCatalogue.invalidate();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "document/LayoutBackground.h"
+#include "document/LayoutIntervals.h"
+#include "document/LayoutPageCatalogue.h"
 #include "elements/items/LayoutDrawingState.h"
 #include "elements/items/ElementLayoutServices.h"
 #include "model/ArchivedAttribute.h"
@@ -16,7 +18,10 @@
 #include <QColor>
 #include <QTransform>
 
+#include <optional>
+
 class Calendar;
+class CalendarDocument;
 class CalendarImage;
 class DisplayItem;
 class LayoutIntervalPage;
@@ -94,6 +99,8 @@ public:
     Calendar *calendar() const override;
 
     int layoutInterval() const override;
+    // The pages are counted and made for the new interval, and today's page
+    // is shown when there is one.
     void setLayoutInterval(int interval);
     QString defaultTitle() const override;
     QString title() const override;
@@ -185,20 +192,64 @@ public:
     bool needsBackStopToDraw() const { return m_background.needsBackStopToDraw(); }
 
     // Pages -----------------------------------------------------------------------
-    // One per interval of the calendar's range, numbered from 0.
+    // One per month, week (from Sunday) or day the calendar's range touches,
+    // numbered from 0; see LayoutIntervalDates. Counting them makes the
+    // interval dates and names again.
     int layoutPageCount() const { return value(keys().layoutPageCount); }
-    int currentPage() const { return value(keys().currentPage); }
-    void setCurrentPage(int page);
+    void calcLayoutPageCount();
+    QList<CalendarDate> intervalDates() const { return m_intervals.dates().dates(); }
+    QStringList intervalNames() const { return m_intervals.names(); }
+    void generateIntervalNamesAndDates() { m_intervals.generate(); }
+    QString nameOfInterval(int page) const { return m_intervals.nameOfInterval(page); }
+    QString nameOfIntervalWithDate(const CalendarDate &date) const { return m_intervals.nameOfIntervalWithDate(date); }
     // Null outside 0 ... count - 1.
-    CalendarDate dateOfIntervalWithPageNumber(int page) const;
-    // -1 for a date outside the calendar's range.
-    int pageNumberOfIntervalWithDate(const CalendarDate &date) const;
-    CalendarDate currentPageStartDate() const override;
-    // The page of the interval that starts on `date`, made on first demand.
-    LayoutIntervalPage *intervalPageForDate(const CalendarDate &date);
-    LayoutIntervalPage *currentIntervalPage() const;
-    QList<LayoutIntervalPage *> layoutPages() const;
+    CalendarDate dateOfIntervalWithPageNumber(int page) const { return m_intervals.dates().dateOfPage(page); }
+    // The page whose interval holds the date; -1 outside the calendar's range.
+    int pageNumberOfIntervalWithDate(const CalendarDate &date) const { return m_intervals.dates().pageOfDate(date); }
+
+    // The current page ----------------------------------------------------------------
+    int currentPage() const { return value(keys().currentPage); }
+    // As one named undo step; see CurrentPageChange. Printing and export go
+    // through OutputPageScope instead, which registers no undo step.
+    void setCurrentPage(int page);
+    // 0 ... count - 1; 0 without pages.
+    int validatedCurrentPage(int page) const;
+    // The page to show today (LayoutIntervalDates::pageForToday); none means
+    // staying where the layout is.
+    std::optional<int> layoutPageForToday() const;
     void goToPageForToday() override;
+    // False (and no change) when the date has no page.
+    bool goToPageForDate(const CalendarDate &date);
+    // Each ends a running title edit. The pages move by one and stop at the
+    // ends; the intervals check first and only move when there is a page.
+    void nextPage();
+    void previousPage();
+    void nextInterval();
+    void previousInterval();
+    bool canGoToNextPage() const { return currentPage() < layoutPageCount() - 1; }
+    bool canGoToPreviousPage() const { return currentPage() > 0; }
+    // The current page's interval date, stored with the document; the
+    // current interval page follows it and every element is told.
+    void calcStartDateForCurrentPage();
+    CalendarDate currentPageStartDate() const override;
+
+    // Interval pages -------------------------------------------------------------------
+    QList<LayoutIntervalPage *> layoutPages() const;
+    LayoutIntervalPage *currentIntervalPage() const;
+    // The page that starts on the day of `date`; null when there is none.
+    LayoutIntervalPage *intervalPageForDate(const CalendarDate &date) const
+    {
+        return m_pageCatalogue.intervalPageForDate(date);
+    }
+    LayoutIntervalPage *intervalPageClosestToDate(const CalendarDate &date) const
+    {
+        return m_pageCatalogue.intervalPageClosestToDate(date);
+    }
+    void catalogIntervalPages() { m_pageCatalogue.catalogIntervalPages(); }
+    // Makes a page for every interval date that has none (IntervalPageGenerator).
+    void generateIntervalPagesForCalendar(int mode);
+    // A page just made joins the layout.
+    void addIntervalPage(LayoutIntervalPage *page);
 
     // Elements ----------------------------------------------------------------------
     // As one undo step: the element joins the layout and the pages.
@@ -217,7 +268,13 @@ public:
     void forceItemsToRedraw();
     void forceDisplayItemsToRecache();
     void setLockForAllItemsAfterTemplateCreation(bool lock);
+    // The calendar's range changed, or the layout woke: the pages are counted
+    // and the missing ones made, a current page the count leaves out makes
+    // way for today's page (or the last), an opened document whose setting
+    // asks for it shows today's page, the start date is worked out again and
+    // every element is told.
     void calendarDatesChanged(int mode) override;
+    // The names of the pages are made again; every element is told.
     void calendarIntervalNamesChanged() override;
 
     // Drawing state --------------------------------------------------------------------
@@ -235,22 +292,35 @@ public:
 
     void awakeFromInsert() override;
     void awakeFromFetch() override;
+    // Also the current page, brought into range; a value that is no number
+    // is refused.
+    bool validateValueForKey(QVariant &value, const QString &key) override;
     void willChangeValueForKey(const QString &key) override;
     void didChangeValueForKey(const QString &key) override;
-    using OVManagedObject::didChangeValueForKey;
+    void didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects) override;
     using OVManagedObject::willChangeValueForKey;
 
 private:
+    friend class CurrentPageChange;
+
     template<class Adjust>
     void setPageExtent(const Attribute<CalendarLayout, double> &row, double extent, Adjust adjust);
     void standardAwake();
-    CalendarDate firstIntervalDate() const;
-    int intervalsBetween(const CalendarDate &first, const CalendarDate &date) const;
-    LayoutIntervalPage *existingIntervalPageForDate(const CalendarDate &date) const;
-    void showPage(int page);
+    // The document of the layout's calendar, when it has one.
+    CalendarDocument *document() const;
+    // Today's page (or the last) for a current page the count leaves out;
+    // today's page for a document that opens on it; else none.
+    std::optional<int> pageToShowAfterDatesChanged() const;
+    void announceNavigation();
 
     LayoutBackground m_background{*this};
     LayoutDrawingState m_drawingState;
+    LayoutIntervals m_intervals{*this};
+    LayoutPageCatalogue m_pageCatalogue{*this};
+    CalendarDate m_runtimeCurrentPageStartDate;
+    bool m_inAwakeMethods = false;
     bool m_inSetCurrentPage = false;
+    bool m_inCalcStartDate = false;
+    bool m_addingIntervalPage = false;
     NotificationObserver m_debugSignalObserver;
 };

@@ -1,6 +1,7 @@
 #include "document/DocumentClasses.h"
 
 #include "document/CalendarLayout.h"
+#include "document/DocumentConstants.h"
 #include "document/LayoutIntervalPage.h"
 #include "grids/GridClasses.h"
 #include "model/EntityClassRegistration.h"
@@ -10,7 +11,7 @@ void registerDocumentClasses()
     static const bool registered = [] {
         registerGridClasses();
         registerEntityClass<CalendarLayout>(QStringLiteral("CalendarLayout"));
-        registerEntityClass<LayoutIntervalPage>(QStringLiteral("LayoutIntervalPage"));
+        registerEntityClass<LayoutIntervalPage>(LayoutIntervalPageEntity);
         return true;
     }();
     Q_UNUSED(registered);

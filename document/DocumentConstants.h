@@ -18,3 +18,19 @@ inline const QString OVEventDateMap = QStringLiteral("OVEventDateMap");
 
 // The name a pasted picture gets when it brings none.
 inline const QString PastedImageDefaultName = QStringLiteral("Pasted Image");
+
+// The clipboard format of copied events: the archived list of their
+// dictionary forms.
+inline const QString OrvaneEventItemPBoardType = QStringLiteral("OrvaneEventItemPBoardType");
+
+inline const QString LayoutIntervalPageEntity = QStringLiteral("LayoutIntervalPage");
+
+// Posted at once around a change of a layout's current page (object: the
+// layout), not when undo or redo changes it.
+inline const QString CalendarLayoutCurrentPageWillChangeNotification =
+    QStringLiteral("CalendarLayoutCurrentPageWillChangeNotification");
+inline const QString CalendarLayoutCurrentPageDidChangeNotification =
+    QStringLiteral("CalendarLayoutCurrentPageDidChangeNotification");
+
+// A document setting: an opened document shows today's page.
+inline const QString OVDocumentOpenCurrDateBehavior = QStringLiteral("OVDocumentOpenCurrDateBehavior");

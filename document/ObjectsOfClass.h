@@ -4,9 +4,10 @@
 
 #include <QList>
 
-// The members of a relationship that are of class T, in the relationship's order.
-template<class T>
-QList<T *> objectsOfClass(const ObjectSet &objects)
+// The members of a relationship (or of a list of objects) that are of class
+// T, in their order.
+template<class T, class Objects>
+QList<T *> objectsOfClass(const Objects &objects)
 {
     QList<T *> result;
     result.reserve(objects.size());

@@ -48,13 +48,14 @@ QPainterPath roundRectPath(const QRectF &rect, qreal radius, RoundedCorners corn
 {
     const qreal x = rect.x(), y = rect.y(), maxX = rect.right(), maxY = rect.bottom(), r = radius;
     QPainterPath path(QPointF(x, y + r));
+    // A square corner is only a point on the way: the side after it comes
+    // with the next corner. No segment of zero length, either: a stroke's
+    // mitred join on one points anywhere.
     const auto corner = [&](RoundedCorner which, const QPointF &at, const QPointF &toward) {
-        if (corners.testFlag(which)) {
+        if (corners.testFlag(which))
             appendArcFromPoint(path, at, toward, r);
-        } else {
+        else if (at != path.currentPosition())
             path.lineTo(at);
-            path.lineTo(toward);
-        }
     };
     corner(RoundedCorner::MinXMaxY, {x, maxY}, {maxX - r, maxY});
     corner(RoundedCorner::MaxXMaxY, {maxX, maxY}, {maxX, y + r});

@@ -5,6 +5,7 @@
 #include "grids/GridDayShapes.h"
 #include "grids/GridDayStyles.h"
 #include "grids/GridDimensionsLookup.h"
+#include "grids/GridDrawnEdges.h"
 #include "grids/GridMasterStyles.h"
 #include "grids/GridPageChange.h"
 #include "grids/GridRuntimeFlags.h"
@@ -248,6 +249,8 @@ public:
     GridRuntimeFlags &runtimeFlags() { return m_runtimeFlags; }
     const GridRuntimeFlags &runtimeFlags() const { return m_runtimeFlags; }
     GridSelection &selection() { return m_selection; }
+    GridDrawnEdges &drawnEdges() { return m_drawnEdges; }
+    const GridDrawnEdges &drawnEdges() const { return m_drawnEdges; }
     // The cells of the drawn dates, built on first use by the kind.
     const GridDayShapes &dayShapes();
     GridDayShapes &dayShapeCache() { return m_dayShapes; }
@@ -337,4 +340,5 @@ private:
     GridPageChange m_pageChange{*this};
     GridDayShapes m_dayShapes;
     GridSelection m_selection;
+    GridDrawnEdges m_drawnEdges;
 };

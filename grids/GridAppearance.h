@@ -1,14 +1,12 @@
 #pragma once
 
-#include <QVariantMap>
-
-#include <optional>
+#include <QByteArray>
 
 class Grid;
 
 // The look a grid starts with and goes back to, by its gridType: the
 // document's saved default look of month grids or of mini calendars, else
-// the built-in one. Other kinds keep the built-in look.
+// the built-in one (ElementAppearance). Other kinds keep the built-in look.
 class GridAppearance
 {
 public:
@@ -18,6 +16,6 @@ public:
     static void restoreToDefaultAppearance(Grid &grid);
 
 private:
-    // Nothing when none is saved or it does not read back (with a log line).
-    static std::optional<QVariantMap> savedDefaultAppearance(const Grid &grid);
+    // Empty when none is saved for the grid's kind.
+    static QByteArray savedDefaultAppearance(const Grid &grid);
 };

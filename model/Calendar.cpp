@@ -643,6 +643,45 @@ void Calendar::unselectEvent(ManagedObject *event)
         m_document->unselectEvent(event);
 }
 
+bool Calendar::isCalendarViewFocused() const
+{
+    return m_document && m_document->isCalendarViewFocused();
+}
+
+void Calendar::focusUIForEvent()
+{
+    if (m_document)
+        m_document->focusUIForEvent();
+}
+
+void Calendar::copyEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard)
+{
+    if (m_document)
+        m_document->copyEvents(events, pasteboard);
+}
+
+void Calendar::cutEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard)
+{
+    if (m_document)
+        m_document->cutEvents(events, pasteboard);
+}
+
+QList<ManagedObject *> Calendar::pasteEventsOnDate(const CalendarDate &date, const QMimeData *pasteboard)
+{
+    return m_document ? m_document->pasteEventsOnDate(date, pasteboard) : QList<ManagedObject *>();
+}
+
+void Calendar::deleteEvents(const QList<ManagedObject *> &events)
+{
+    if (m_document)
+        m_document->deleteEvents(events);
+}
+
+bool Calendar::canPasteEventsFromPasteboard(const QMimeData *pasteboard) const
+{
+    return m_document && m_document->canPasteEventsFromPasteboard(pasteboard);
+}
+
 QImage Calendar::imageNamed(const QString &name, bool *updated)
 {
     if (updated)

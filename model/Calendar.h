@@ -157,6 +157,13 @@ public:
     bool isOnlyEventSelected(const ManagedObject *event) const;
     void selectEvent(ManagedObject *event, SelectionChange change);
     void unselectEvent(ManagedObject *event);
+    bool isCalendarViewFocused() const;
+    void focusUIForEvent();
+    void copyEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard);
+    void cutEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard);
+    QList<ManagedObject *> pasteEventsOnDate(const CalendarDate &date, const QMimeData *pasteboard);
+    void deleteEvents(const QList<ManagedObject *> &events);
+    bool canPasteEventsFromPasteboard(const QMimeData *pasteboard) const;
     QImage imageNamed(const QString &name, bool *updated);
     QSizeF nativeSizeForImageNamed(const QString &name) const;
     QString addImageFile(const QString &path);

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "platform/print/PrintInfo.h"
+#include "platform/values/CalendarDate.h"
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QSizeF>
 #include <QString>
 #include <QVariantMap>
 
 class ManagedObject;
+class QMimeData;
 
 // How selecting an event changes the event list's selection.
 enum class SelectionChange {
@@ -47,6 +50,20 @@ public:
     virtual bool isOnlyEventSelected(const ManagedObject *event) const = 0;
     virtual void selectEvent(ManagedObject *event, SelectionChange change) = 0;
     virtual void unselectEvent(ManagedObject *event) = 0;
+    // Whether the page view has the keyboard.
+    virtual bool isCalendarViewFocused() const = 0;
+    // Brings forward what edits the selected events.
+    virtual void focusUIForEvent() = 0;
+
+    // The event clipboard ("OrvaneEventItemPBoardType"); a null `pasteboard`
+    // is the general clipboard. Cutting, pasting and deleting are one undo
+    // step each; pasting moves every event to `date` (when not null) and
+    // selects the new events, which it answers.
+    virtual void copyEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard) = 0;
+    virtual void cutEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard) = 0;
+    virtual QList<ManagedObject *> pasteEventsOnDate(const CalendarDate &date, const QMimeData *pasteboard) = 0;
+    virtual void deleteEvents(const QList<ManagedObject *> &events) = 0;
+    virtual bool canPasteEventsFromPasteboard(const QMimeData *pasteboard) const = 0;
 
     // The picture stored under `name`, null for an empty or unknown name;
     // `updated` tells whether it was read again because its file changed.

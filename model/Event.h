@@ -8,6 +8,7 @@
 #include "model/EventDates.h"
 #include "model/EventTitle.h"
 #include "model/OVManagedObject.h"
+#include "model/TitleEditableObject.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/values/CalendarDate.h"
@@ -40,7 +41,7 @@ class OVManagedObjectContext;
 // are left to the store context's own change tracking.
 //
 // Notifications name the event by its ManagedObject address.
-class Event : public OVManagedObject, public DisplayStyleParent
+class Event : public OVManagedObject, public DisplayStyleParent, public TitleEditableObject
 {
 public:
     enum Type {
@@ -303,8 +304,8 @@ public:
 
     // Title ------------------------------------------------------------------------
     // Empty when the event has no title.
-    AttributedString titleAttributedString() const;
-    virtual void setTitleAttributedString(const AttributedString &title);
+    AttributedString titleAttributedString() const override;
+    void setTitleAttributedString(const AttributedString &title) override;
     QByteArray titleAttributedStringData() const;
     void setTitleAttributedStringData(const QByteArray &data);
     // Null when the event has no title.

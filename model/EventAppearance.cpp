@@ -1,12 +1,12 @@
 #include "model/EventAppearance.h"
 
+#include "model/ArchivedAppearance.h"
 #include "model/Calendar.h"
 #include "model/Event.h"
 #include "model/EventDictionaryForm.h"
 #include "model/EventTitleLook.h"
 #include "model/ModelConstants.h"
 #include "model/ModelLog.h"
-#include "platform/archive/Archive.h"
 
 #include <QScopedValueRollback>
 
@@ -15,18 +15,6 @@
 namespace {
 
 const QString TextFontKey = QStringLiteral("textFont");
-
-std::optional<QVariantMap> appearanceFromData(const QByteArray &data)
-{
-    if (data.isEmpty())
-        return std::nullopt;
-    const std::optional<QVariant> appearance = Archive::decode(data);
-    if (!appearance || appearance->typeId() != QMetaType::QVariantMap) {
-        qCWarning(modelLog, "Event: the default event appearance does not read back; ignored");
-        return std::nullopt;
-    }
-    return appearance->toMap();
-}
 
 } // namespace
 
@@ -71,7 +59,7 @@ QByteArray EventAppearance::calendarDefaultData(const Event &event)
 
 EventTitleLook EventAppearance::calendarDefaultTitleLook(const Event &event)
 {
-    const std::optional<QVariantMap> appearance = appearanceFromData(calendarDefaultData(event));
+    const std::optional<QVariantMap> appearance = appearanceFromData(calendarDefaultData(event), "Event");
     if (!appearance)
         return {};
     return EventTitleLook::fromTextFontDictionary(appearance->value(TextFontKey).toMap());
@@ -84,7 +72,7 @@ void EventAppearance::restoreDefault(Event &event)
         event.setFactoryAppearance();
         return;
     }
-    if (const std::optional<QVariantMap> appearance = appearanceFromData(data))
+    if (const std::optional<QVariantMap> appearance = appearanceFromData(data, "Event"))
         apply(event, *appearance);
 }
 
@@ -94,6 +82,6 @@ void EventAppearance::setUpAfterInsert(Event &event)
     if (!event.setupAfterInsertDone())
         qCWarning(modelLog, "Event::setupAppearanceAfterInsert was called before Event::setupAfterInsert.  "
                             "Event may not look as expected.");
-    if (const std::optional<QVariantMap> appearance = appearanceFromData(calendarDefaultData(event)))
+    if (const std::optional<QVariantMap> appearance = appearanceFromData(calendarDefaultData(event), "Event"))
         apply(event, *appearance);
 }

@@ -3,10 +3,12 @@
 #include "elements/ElementsLogging.h"
 #include "elements/items/ElementAutoresize.h"
 #include "elements/items/ElementLayoutServices.h"
+#include "elements/items/ItemConstants.h"
 #include "graphics/ColorAdditions.h"
 #include "model/Calendar.h"
 #include "model/CalendarImage.h"
 #include "model/ModelConstants.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/values/VariantKinds.h"
 
@@ -114,6 +116,27 @@ bool DisplayItem::registersOwnUndo() const
     return OVManagedObject::registersOwnUndo() && !m_inSetFromDictRep;
 }
 
+// Title ------------------------------------------------------------------------------
+
+void DisplayItem::setTitleAttributedString(const AttributedString &title)
+{
+    AttributedString kept = title;
+    kept.removeAttribute(NSOriginalFontAttributeName);
+    setUndoably(keys().titleAttributedString, kept);
+}
+
+CalendarDate DisplayItem::titleCalendarDate() const
+{
+    const ElementLayoutServices *layout = calendarLayout();
+    return layout ? layout->currentPageStartDate() : CalendarDate();
+}
+
+void DisplayItem::calendarLayoutCurrentPageStartDateChanged()
+{
+    if (titleContainsDateTokens())
+        needsDisplay();
+}
+
 // Position and size -----------------------------------------------------------------
 
 QVariant DisplayItem::valueForKey(const QString &key) const
@@ -202,6 +225,121 @@ QPointF DisplayItem::convertPointToLayout(const QPointF &point) const
     return layout ? layout->convertToScaledPoint(page) : page;
 }
 
+// Events and the event clipboard --------------------------------------------------------
+
+bool DisplayItem::isCalendarViewFocused() const
+{
+    const Calendar *owner = calendar();
+    return owner && owner->isCalendarViewFocused();
+}
+
+bool DisplayItem::isEventSelected(const ManagedObject *event) const
+{
+    const Calendar *owner = calendar();
+    return owner && owner->isEventSelected(event);
+}
+
+bool DisplayItem::isOnlyEventSelected(const ManagedObject *event) const
+{
+    const Calendar *owner = calendar();
+    return owner && owner->isOnlyEventSelected(event);
+}
+
+void DisplayItem::selectEvent(ManagedObject *event, SelectionChange change)
+{
+    if (Calendar *owner = calendar())
+        owner->selectEvent(event, change);
+}
+
+void DisplayItem::unselectEvent(ManagedObject *event)
+{
+    if (Calendar *owner = calendar())
+        owner->unselectEvent(event);
+}
+
+void DisplayItem::focusUIForEvent()
+{
+    if (Calendar *owner = calendar())
+        owner->focusUIForEvent();
+}
+
+void DisplayItem::copyEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard)
+{
+    if (Calendar *owner = calendar())
+        owner->copyEvents(events, pasteboard);
+}
+
+void DisplayItem::cutEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard)
+{
+    if (Calendar *owner = calendar())
+        owner->cutEvents(events, pasteboard);
+}
+
+QList<ManagedObject *> DisplayItem::pasteEventsOnDate(const CalendarDate &date, const QMimeData *pasteboard)
+{
+    Calendar *owner = calendar();
+    return owner ? owner->pasteEventsOnDate(date, pasteboard) : QList<ManagedObject *>();
+}
+
+void DisplayItem::deleteEvents(const QList<ManagedObject *> &events)
+{
+    if (Calendar *owner = calendar())
+        owner->deleteEvents(events);
+}
+
+bool DisplayItem::canPasteEventsFromPasteboard(const QMimeData *pasteboard) const
+{
+    const Calendar *owner = calendar();
+    return owner && owner->canPasteEventsFromPasteboard(pasteboard);
+}
+
+// Drags and the picture ----------------------------------------------------------------------
+
+void DisplayItem::dragEnteredWithObject(const QVariant &, DragObjectType)
+{
+    m_drawing.setHandlingExternalDrag(true);
+}
+
+void DisplayItem::dragExited()
+{
+    m_drawing.setHandlingExternalDrag(false);
+}
+
+void DisplayItem::performDragWithObject(const QVariant &object, DragObjectType type)
+{
+    if (type == DragObjectType::ImageFilePath && object.typeId() == QMetaType::QString) {
+        NotificationCenter::defaultCenter().post(DisplayItemWantsSelectedNotification, static_cast<ManagedObject *>(this));
+        changePicture(object.toString());
+    }
+    concludeDrag();
+}
+
+void DisplayItem::concludeDrag()
+{
+    m_drawing.setHandlingExternalDrag(false);
+}
+
+void DisplayItem::changePicture(const QString &path)
+{
+    if (CalendarImage *picture = backgroundImage())
+        picture->setImageWithPath(path);
+}
+
+bool DisplayItem::canSizeToPicture() const
+{
+    const CalendarImage *picture = backgroundImage();
+    return picture && !picture->image().isNull();
+}
+
+void DisplayItem::sizeToPicture()
+{
+    if (!canSizeToPicture())
+        return;
+    const QSizeF size = backgroundImage()->nativeImageSize();
+    setWidth(float(size.width()));
+    setHeight(float(size.height()));
+}
+
 // Lifecycle -------------------------------------------------------------------------
 
 void DisplayItem::awakeFromInsert()
@@ -216,6 +354,13 @@ void DisplayItem::awakeFromFetch()
     m_redraw.setAboutToRevert(false);
     m_inSetFromDictRep = false;
     calcVisPoints();
+}
+
+void DisplayItem::willTurnIntoFault()
+{
+    OVManagedObject::willTurnIntoFault();
+    if (m_titleEditing.isEditingTitle())
+        m_titleEditing.endFieldEditor();
 }
 
 void DisplayItem::setupAfterInsert()

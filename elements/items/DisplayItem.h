@@ -5,30 +5,40 @@
 #include "elements/drawing/ElementHitTesting.h"
 #include "elements/drawing/ElementOutput.h"
 #include "elements/drawing/ElementRects.h"
+#include "elements/html/ElementHtml.h"
 #include "elements/items/ElementDictionaryForm.h"
 #include "elements/items/ElementDragState.h"
 #include "elements/items/ElementGeometry.h"
 #include "elements/items/ElementPlacement.h"
 #include "elements/items/ElementRedraw.h"
+#include "elements/items/ElementSelection.h"
+#include "elements/items/ElementTitle.h"
 #include "elements/items/ElementTitleEditing.h"
 #include "elements/items/PageResizeFollower.h"
 #include "elements/items/UndoableEdit.h"
 #include "model/ArchivedAttribute.h"
 #include "model/Attribute.h"
 #include "model/AttributeTable.h"
+#include "model/CalendarDocumentServices.h"
 #include "model/CalendarImageOwner.h"
 #include "model/ComputedAttribute.h"
 #include "model/OVManagedObject.h"
+#include "model/TitleEditableObject.h"
 #include "platform/text/AttributedString.h"
 
 #include <QColor>
 #include <QScopedValueRollback>
 #include <QStringList>
+#include <QVariantMap>
+
+#include <optional>
 
 class Calendar;
 class CalendarDocumentServices;
 class CalendarImage;
 class ElementLayoutServices;
+class QMimeData;
+class TitleEditorHost;
 
 // The base of every element placed on a page (entity "DisplayItem"): notes,
 // pictures, event boxes, grids and mini calendars. It keeps what every element
@@ -53,7 +63,10 @@ class ElementLayoutServices;
 //
 // Element kinds override the virtual operations below; an override calls the
 // base first where the base does work.
-class DisplayItem : public OVManagedObject, public CalendarImageOwner, public PageResizeFollower
+class DisplayItem : public OVManagedObject,
+                    public CalendarImageOwner,
+                    public PageResizeFollower,
+                    public TitleEditableObject
 {
 public:
     enum FillMode {
@@ -276,14 +289,29 @@ public:
     QString guid() const { return value(keys().guid); }
     void setGuid(const QString &) {}
 
-    // Title ----------------------------------------------------------------------
+    // Title (ElementTitle) ----------------------------------------------------------
     // Empty while nothing readable is stored.
-    AttributedString titleAttributedString() const { return decodedValue(keys().titleAttributedString); }
-    void setTitleAttributedString(const AttributedString &title)
-    {
-        setUndoably(keys().titleAttributedString, title);
-    }
+    AttributedString titleAttributedString() const override { return decodedValue(keys().titleAttributedString); }
+    // Without the original-font attribute some pasted text carries.
+    void setTitleAttributedString(const AttributedString &title) override;
     QString title() const { return titleAttributedString().string(); }
+    void setTitle(const QString &text) { setTitleAttributedString(AttributedString(text)); }
+    // The title as the element's page shows it, its date tokens resolved.
+    AttributedString titleForDisplay() const { return ElementTitle::forDisplay(*this); }
+    // The date the title's tokens show: the layout's current page's.
+    virtual CalendarDate titleCalendarDate() const;
+    bool titleContainsDateTokens() const { return ElementTitle::containsDateTokens(*this); }
+    std::optional<QFont> font() const { return ElementTitle::font(*this); }
+    QFont titleFont() const { return ElementTitle::fontOrDefault(*this); }
+    std::optional<QColor> titleColor() const { return ElementTitle::color(*this); }
+    void changeFontTo(const QFont &font) { ElementTitle::setFont(*this, font); }
+    void setTitleFont(const QFont &font) { ElementTitle::setFont(*this, font); }
+    void setTitleColor(const QColor &color) { ElementTitle::setColor(*this, color); }
+    void setTextAlignment(TextAlignment alignment) { ElementTitle::setAlignment(*this, alignment); }
+    void alignTitleLeft() { setTextAlignment(TextAlignment::Left); }
+    void alignTitleCenter() { setTextAlignment(TextAlignment::Center); }
+    void alignTitleRight() { setTextAlignment(TextAlignment::Right); }
+    void alignTitleJustified() { setTextAlignment(TextAlignment::Justified); }
 
     // Validation of values from bindings and dictionaries: a missing or
     // unreadable opacity is opaque, one given is rounded to hundredths; a
@@ -319,6 +347,8 @@ public:
     // Lifecycle --------------------------------------------------------------------
     void awakeFromInsert() override;
     void awakeFromFetch() override;
+    // Deleted, or its making undone: a running title edit ends unwritten.
+    void willTurnIntoFault() override;
     // After the element joined its layout's pages: its picture, a 100-point
     // square at (10.5, 10.5), the kind's default title. Kinds then set their
     // own size and type.
@@ -360,6 +390,52 @@ public:
         return ElementDictionaryForm::insertElement(dictionary, context);
     }
 
+    // Events the element shows, and its calendar's event clipboard --------------------
+    // Forwarded unchanged to the calendar; grids widen the selecting pair.
+    bool isCalendarViewFocused() const;
+    bool isEventSelected(const ManagedObject *event) const;
+    bool isOnlyEventSelected(const ManagedObject *event) const;
+    virtual void selectEvent(ManagedObject *event, SelectionChange change);
+    virtual void unselectEvent(ManagedObject *event);
+    void focusUIForEvent();
+    void copyEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard);
+    void cutEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard);
+    QList<ManagedObject *> pasteEventsOnDate(const CalendarDate &date, const QMimeData *pasteboard);
+    void deleteEvents(const QList<ManagedObject *> &events);
+    bool canPasteEventsFromPasteboard(const QMimeData *pasteboard) const;
+
+    // A mouse press the page view passes on (`clickCount` 2 for a double
+    // click); true when the element handled it.
+    virtual bool handleMouseDown(int clickCount, ElementSelection wasSelected, TitleEditorHost &view) { return false; }
+
+    // Drags from outside and the element's picture --------------------------------------
+    // What the page view drags over an element, by the codes it gives; the
+    // grids take more.
+    enum class DragObjectType {
+        ImageFilePath = 1,
+    };
+    virtual DisplayItem *dragDestinationAtPoint(const QPointF &) { return this; }
+    // The element shows it would take the drop until the drag leaves or ends.
+    virtual void dragEnteredWithObject(const QVariant &object, DragObjectType type);
+    virtual void dragUpdatedWithObject(const QVariant &, DragObjectType) {}
+    virtual void dragExited();
+    // A picture file dropped becomes the element's picture, the element
+    // selected first; anything else only ends the highlight.
+    virtual void performDragWithObject(const QVariant &object, DragObjectType type);
+    virtual void concludeDrag();
+    bool isHandlingExternalDrag() const { return m_drawing.isHandlingExternalDrag(); }
+    virtual void changePicture(const QString &path);
+    bool canSizeToPicture() const;
+    // The picture's own size, when it has a picture.
+    void sizeToPicture();
+
+    // Web pages (ElementHtml) ------------------------------------------------------------
+    // Whether the element is a block of a published page rather than part of its picture.
+    virtual bool representableAsHtml() const { return ElementHtml::representable(*this); }
+    // The element's CSS declarations; kinds that write a whole fragment answer
+    // that. The options are those of elements/html/HtmlConstants.h.
+    virtual QString htmlRepresentation(QVariantMap &options) { return ElementHtml::style(*this, options); }
+
     // Changes ----------------------------------------------------------------------
     void didChangeValueForKey(const QString &key) override;
     void didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects) override;
@@ -399,6 +475,7 @@ public:
     ElementRedraw &redraw() { return m_redraw; }
     const ElementRedraw &redraw() const { return m_redraw; }
     ElementTitleEditing &titleEditing() { return m_titleEditing; }
+    const ElementTitleEditing &titleEditing() const { return m_titleEditing; }
     void calcVisPoints() { m_geometry.calcVisPoints(); }
     int minXVisPoint() const { return m_geometry.minXVisPoint(); }
     int maxXVisPoint() const { return m_geometry.maxXVisPoint(); }
@@ -477,15 +554,20 @@ public:
     virtual void calendarIntervalNamesChanged() {}
     virtual void calendarDatesChanged(int mode) {}
     virtual void calendarLayoutDateChanged() {}
-    virtual void calendarLayoutCurrentPageStartDateChanged() {}
+    // Redraws a title that shows the page's date.
+    virtual void calendarLayoutCurrentPageStartDateChanged();
     // Around a change of the layout's current page, and before undo or redo
     // changes it.
     virtual void prePageChange() {}
     virtual void postPageChange() {}
     virtual void preUndoMgrPageChange() {}
+    // Whether a page the layout makes next to a page holding this element,
+    // and no other, gets a copy of its own (a note) rather than the element.
+    virtual bool isCopiedOntoNewPages() const { return false; }
 
 private:
     friend class ElementDictionaryForm;
+
     template<class T>
     void setOutlineUndoably(const Attribute<DisplayItem, T> &row, const T &newValue)
     {

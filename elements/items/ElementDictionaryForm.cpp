@@ -52,8 +52,21 @@ QVariantMap ElementDictionaryForm::modelDefaultAppearance(const DisplayItem &ite
     return {{InternalKey, internal}};
 }
 
+bool ElementDictionaryForm::isElementEntityName(const QString &name, const ManagedObjectContext *context)
+{
+    const EntityDescription *entity = context ? context->model().entity(name) : nullptr;
+    return entity && entity->isKindOfEntity(context->model().entity(DisplayItemEntity));
+}
+
 void ElementDictionaryForm::read(DisplayItem &item, const QVariantMap &dictionary)
 {
+    if (const auto named = dictionary.constFind(EntityNameKey); named != dictionary.constEnd()
+        && (named->typeId() != QMetaType::QString
+            || !isElementEntityName(named->toString(), item.managedObjectContext()))) {
+        qCWarning(elementsLog, "DisplayItem::setFromDictionaryRepresentation: a dictionary naming \"%s\" refused",
+                  qPrintable(named->toString()));
+        return;
+    }
     ElementGeometry &geometry = item.geometry();
     ElementRedraw &redraw = item.redraw();
     {
@@ -89,14 +102,14 @@ void ElementDictionaryForm::readRelationships(DisplayItem &item, const QVariantM
 DisplayItem *ElementDictionaryForm::insertElement(const QVariantMap &dictionary, ManagedObjectContext *context)
 {
     const QVariant entityName = dictionary.value(EntityNameKey);
-    const EntityDescription *entity =
-        context && entityName.typeId() == QMetaType::QString ? context->model().entity(entityName.toString()) : nullptr;
-    if (!entity || !entity->isKindOfEntity(context->model().entity(DisplayItemEntity))) {
+    // Event boxes have no dictionary form: one naming them comes from elsewhere.
+    if (entityName.typeId() != QMetaType::QString || entityName.toString() == EventDisplayEntity
+        || !isElementEntityName(entityName.toString(), context)) {
         qCWarning(elementsLog, "DisplayItem::insertFromDictionaryRepresentation: refused a dictionary naming \"%s\"",
                   qPrintable(entityName.toString()));
         return nullptr;
     }
-    auto *item = context->insertNewObject<DisplayItem>(entity->name());
+    auto *item = context->insertNewObject<DisplayItem>(entityName.toString());
     if (item)
         item->setFromDictionaryRepresentation(dictionary);
     return item;

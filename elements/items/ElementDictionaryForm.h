@@ -19,7 +19,8 @@ class ManagedObjectContext;
 // checked against its kind and validated, through the attribute's setter,
 // with no undo step of the element's own (the caller's group covers it), the
 // element's points and outline made once at the end. Anything else in the
-// dictionary is left alone.
+// dictionary is left alone; a dictionary that names an entity other than a
+// page element's is refused whole.
 class ElementDictionaryForm
 {
 public:
@@ -33,9 +34,11 @@ public:
 
     // A new element of the entity the dictionary names under "entityName",
     // set from it; null (and a log line) when that is not a page element's
-    // entity of the context's model.
+    // entity of the context's model, or names an event box, which is never
+    // copied.
     static DisplayItem *insertElement(const QVariantMap &dictionary, ManagedObjectContext *context);
 
 private:
+    static bool isElementEntityName(const QString &name, const ManagedObjectContext *context);
     static QVariantMap relationships(const DisplayItem &item);
 };

@@ -16,9 +16,6 @@ public:
     virtual ~ElementLayoutServices() = default;
 
     virtual Calendar *calendar() const = 0;
-    // The first day of the page on show (a month's, a week's or the day);
-    // null when the layout has no pages.
-    virtual CalendarDate currentPageStartDate() const = 0;
     // Whether every interval page of the layout holds the element; never for
     // a layout without pages.
     virtual bool isDisplayItemShowingOnAllPages(const DisplayItem *item) const = 0;
@@ -28,6 +25,9 @@ public:
     // A distance on the zoomed view, in page points: every drag threshold
     // and nudge goes through this one conversion.
     virtual double convertToScaledDelta(double delta) const = 0;
+    // The first day of the page shown; null while there is none. Date tokens
+    // in titles show it.
+    virtual CalendarDate currentPageStartDate() const = 0;
 
     // How the page is being drawn at the moment (printed, exported, for a
     // template or the web, with or without shadows), and the scale its

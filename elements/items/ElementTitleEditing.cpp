@@ -1,6 +1,16 @@
 #include "elements/items/ElementTitleEditing.h"
 
 #include "elements/items/DisplayItem.h"
+#include "elements/items/FieldEditorWatcher.h"
+#include "elements/items/ItemConstants.h"
+#include "elements/items/TitleEditorHost.h"
+#include "elements/tokenviews/OVDateTokenTextView.h"
+#include "model/Calendar.h"
+#include "model/Event.h"
+#include "platform/notify/NotificationCenter.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
 
 ElementTitleEditing::ElementTitleEditing(DisplayItem &item)
     : m_item(item)
@@ -12,12 +22,141 @@ ElementTitleEditing::~ElementTitleEditing()
     fieldEditorCleanup();
 }
 
-void ElementTitleEditing::editorBegan(CloseEditor closeEditor)
+TitleEditableObject *ElementTitleEditing::targetTitleEditableObject() const
 {
+    if (m_target == &m_item)
+        return m_target;
+    // A deleted object is kept only for undo to bring back: nothing to write to.
+    const std::shared_ptr<const ManagedObject> target = m_targetLife.lock();
+    return target && !target->isDeleted() ? m_target : nullptr;
+}
+
+OVDateTokenTextView *ElementTitleEditing::titleFieldEditor() const
+{
+    return m_editor.data();
+}
+
+QRectF ElementTitleEditing::elementTextRect() const
+{
+    return m_item.rects().insetRectForCornerCurvatureAndMargins(m_item.geometry().visBounds());
+}
+
+OVDateTokenTextView *ElementTitleEditing::beginTitleEditor(TitleEditorHost &host, const QRectF &pageRect,
+                                                           TitleEditableObject *object, TitleSelection selection)
+{
+    TitleEditableObject *target = object ? object : &m_item;
+    const QRectF rect = pageRect.isNull() ? elementTextRect() : pageRect;
     if (m_editingTitle)
         endFieldEditor();
+    OVDateTokenTextView *editor = host.titleFieldEditor(*target);
+    if (!editor)
+        return nullptr;
+    // The view's one editor: an edit elsewhere that holds it ends first.
+    FieldEditorWatcher::relinquishEditor(editor);
     m_editingTitle = true;
-    m_closeEditor = std::move(closeEditor);
+    takeOverEditor(host, editor, target);
+    updateFieldEditorFrame(host.viewRectFromPageRect(rect));
+    editor->show();
+    editor->raise();
+    if (editor->isVisible() && editor->isEnabled()) {
+        editor->setFocus(Qt::OtherFocusReason);
+        auto *event = dynamic_cast<Event *>(target);
+        if (event && m_item.calendar())
+            m_item.calendar()->selectEvent(event, SelectionChange::Replace);
+        if (event || selection == TitleSelection::All)
+            editor->selectAll();
+        else
+            editor->moveCursor(QTextCursor::End);
+    } else {
+        endFieldEditor();
+    }
+    m_item.redraw().markCacheStale();
+    m_item.needsDisplay();
+    m_titleChanged = false;
+    return m_editor;
+}
+
+void ElementTitleEditing::takeOverEditor(TitleEditorHost &host, OVDateTokenTextView *editor, TitleEditableObject *target)
+{
+    m_editor = editor;
+    m_host = &host;
+    m_target = target;
+    const auto *object = dynamic_cast<const ManagedObject *>(target);
+    m_targetLife = object && target != &m_item ? object->weak_from_this() : std::weak_ptr<const ManagedObject>();
+    m_titleAtStart = target->titleAttributedString();
+
+    // The text floats over the element, which draws everything behind it.
+    editor->setFrameShape(QFrame::NoFrame);
+    editor->viewport()->setAutoFillBackground(false);
+    editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editor->setAttributedString(m_titleAtStart);
+
+    m_watcher = new FieldEditorWatcher(
+        editor, [this](QEvent *event) { return handleEditorEvent(event); },
+        [this] {
+            // The view took its editor away: nothing of it is left to touch.
+            m_watcher = nullptr;
+            m_editor = nullptr;
+            endFieldEditor();
+        },
+        [this] { commitEdit(); });
+    QObject::connect(editor, &QTextEdit::textChanged, m_watcher, [this] { m_titleChanged = true; });
+    QObject::connect(editor, &OVDateTokenTextView::editCancelled, m_watcher, [this] { endFieldEditor(); });
+    m_cancelObserver = NotificationCenter::defaultCenter().addObserver(
+        DisplayItemCancelTitleEditRequestedNotification, nullptr, [this](const Notification &) { endFieldEditor(); });
+}
+
+bool ElementTitleEditing::handleEditorEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return handleKeyPress(static_cast<QKeyEvent *>(event));
+    case QEvent::FocusOut: {
+        // A menu over the editor, or another window, leaves the edit running.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            commitEdit();
+        return false;
+    }
+    case QEvent::Move:
+    case QEvent::Resize:
+        m_item.needsDisplay();
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool ElementTitleEditing::handleKeyPress(QKeyEvent *event)
+{
+    const bool commandKey = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (commandKey)
+        return false;
+    if (event->key() == Qt::Key_Return) {
+        // A title has lines: the main Return key starts the next one.
+        m_editor->insertText(AttributedString(QStringLiteral("\n")));
+        return true;
+    }
+    if (event->key() == Qt::Key_Enter) {
+        commitEdit();
+        return true;
+    }
+    return false;
+}
+
+void ElementTitleEditing::commitEdit()
+{
+    if (!m_editor)
+        return;
+    TitleEditableObject *target = targetTitleEditableObject();
+    const AttributedString text = m_editor->attributedString();
+    const bool write = m_titleChanged && target && text != m_titleAtStart;
+    // Ended first: writing the title changes a key that would end it from
+    // inside the write.
+    endFieldEditor();
+    if (write)
+        target->setTitleAttributedString(text);
 }
 
 void ElementTitleEditing::endFieldEditor()
@@ -29,9 +168,49 @@ void ElementTitleEditing::endFieldEditor()
 
 void ElementTitleEditing::fieldEditorCleanup()
 {
-    // Taken first: closing the editor may call back into the element.
-    if (const CloseEditor close = std::exchange(m_closeEditor, nullptr))
-        close();
+    m_cancelObserver.reset();
+    // Disarmed before the keyboard moves, so that losing it commits nothing.
+    if (FieldEditorWatcher *watcher = m_watcher.data()) {
+        m_watcher = nullptr;
+        watcher->disarm();
+    }
+    if (OVDateTokenTextView *editor = m_editor.data()) {
+        m_editor = nullptr;
+        if (editor->hasFocus()) {
+            if (QWidget *view = editor->parentWidget())
+                view->setFocus(Qt::OtherFocusReason);
+            if (editor->hasFocus())
+                editor->clearFocus();
+        }
+        editor->hide();
+    }
+    m_host = nullptr;
+    m_target = nullptr;
+    m_targetLife.reset();
+    m_titleAtStart = AttributedString();
+}
+
+void ElementTitleEditing::updateFieldEditorFrame(const QRect &viewRect)
+{
+    if (!m_editor)
+        return;
+    QRect frame = m_editor->geometry();
+    if (viewRect.x() != -1)
+        frame.moveLeft(viewRect.x());
+    if (viewRect.y() != -1)
+        frame.moveTop(viewRect.y());
+    if (viewRect.width() != -1)
+        frame.setWidth(viewRect.width());
+    if (viewRect.height() != -1)
+        frame.setHeight(viewRect.height());
+    m_editor->setGeometry(frame);
+    m_editor->update();
+}
+
+void ElementTitleEditing::syncFieldEditorShape()
+{
+    if (m_editor && m_host)
+        updateFieldEditorFrame(m_host->viewRectFromPageRect(elementTextRect()));
 }
 
 void ElementTitleEditing::checkEndEditForChangedKey(const QString &key)

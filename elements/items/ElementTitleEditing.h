@@ -1,34 +1,83 @@
 #pragma once
 
+#include "platform/notify/NotificationObserver.h"
+#include "platform/text/AttributedString.h"
 #include "platform/values/NestingCounter.h"
 
+#include <QPointer>
+#include <QRect>
+#include <QRectF>
 #include <QString>
 
-#include <functional>
+#include <memory>
 
 class DisplayItem;
+class FieldEditorWatcher;
+class ManagedObject;
+class OVDateTokenTextView;
+class QEvent;
+class QKeyEvent;
+class TitleEditableObject;
+class TitleEditorHost;
 
-// The in-place editing of a page element's title, as far as the element keeps
-// it: whether an edit runs, how its editor is taken off the page, and which
-// changes of the element end it. The editor itself belongs to the page view.
+// How a new edit selects the title it shows.
+enum class TitleSelection {
+    // Where the editor puts the caret: after the text.
+    Caret,
+    All,
+};
+
+// The in-place editing of a title on the page: the element's own, or that of
+// an object the element shows (an event in a grid). The page view's title
+// editor is put over the text, filled with the title and given the keyboard;
+// the element watches it for the rest of the edit.
+//
+// - Return starts a new line; keypad Enter ends the edit and writes the text
+//   back; so does the editor losing the keyboard to another widget (not to a
+//   menu or another window).
+// - Escape, the layout's cancel request, a change of any key of the element's
+//   dictionary form (unless held back), a new edit, the element leaving its
+//   document and the element going all end the edit without writing back.
+// - The text is written back, as one undo step of the target's title, only
+//   when it differs from the title the edit started with.
+// - Whichever way an edit ends, the editor is hidden, lets go of the
+//   keyboard (the page view takes it) and reports no more to the element;
+//   an editor the view destroys mid-edit ends the edit too.
+// - The view's editor serves one edit at a time: an edit of another element
+//   that takes it ends this one as losing the keyboard does.
 class ElementTitleEditing
 {
 public:
-    using CloseEditor = std::function<void()>;
-
     explicit ElementTitleEditing(DisplayItem &item);
-    // A running edit's editor goes with the element.
     ~ElementTitleEditing();
     ElementTitleEditing(const ElementTitleEditing &) = delete;
     ElementTitleEditing &operator=(const ElementTitleEditing &) = delete;
 
-    // An editor now shows the title; `closeEditor` takes it off the page. A
-    // running edit is ended first.
-    void editorBegan(CloseEditor closeEditor);
+    // Puts the host's editor over `pageRect` (over the element's text for a
+    // null one) with the title of `object` (the element's own for null). A
+    // running edit ends first. Answers the editor, null when the host gives
+    // none or it cannot take the keyboard (no edit runs then).
+    OVDateTokenTextView *beginTitleEditor(TitleEditorHost &host, const QRectF &pageRect, TitleEditableObject *object,
+                                          TitleSelection selection);
     bool isEditingTitle() const { return m_editingTitle; }
+    // Whose title is being edited; null when none, or when that object (a
+    // managed object other than the element) was deleted meanwhile.
+    TitleEditableObject *targetTitleEditableObject() const;
+    OVDateTokenTextView *titleFieldEditor() const;
+    // Whether the text was typed in since the edit began.
+    bool titleChanged() const { return m_titleChanged; }
 
+    // Writes a changed text back, then ends the edit.
+    void commitEdit();
     // Ends the edit without writing its text back, and redraws the element.
     void endFieldEditor();
+
+    // Moves the editor to `viewRect`, in the view's coordinates; a component
+    // of -1 keeps the editor's own.
+    void updateFieldEditorFrame(const QRect &viewRect);
+    // Puts the editor back over the element's text, after the element moved.
+    void syncFieldEditorShape();
+
     // A change of any key of the element's dictionary form ends the running
     // edit: what the editor shows may no longer fit the element.
     void checkEndEditForChangedKey(const QString &key);
@@ -37,10 +86,23 @@ public:
     [[nodiscard]] NestingCounter::Scope suppressingEndEditForChange() { return m_suppressEndEditForChange.raised(); }
 
 private:
+    QRectF elementTextRect() const;
+    bool handleEditorEvent(QEvent *event);
+    bool handleKeyPress(QKeyEvent *event);
+    void takeOverEditor(TitleEditorHost &host, OVDateTokenTextView *editor, TitleEditableObject *target);
     void fieldEditorCleanup();
 
     DisplayItem &m_item;
     bool m_editingTitle = false;
-    CloseEditor m_closeEditor;
+    bool m_titleChanged = false;
+    QPointer<OVDateTokenTextView> m_editor;
+    QPointer<FieldEditorWatcher> m_watcher;
+    // Set only while an edit runs, and dropped when its editor goes.
+    TitleEditorHost *m_host = nullptr;
+    TitleEditableObject *m_target = nullptr;
+    // Whether the target still exists, for a target other than the element.
+    std::weak_ptr<const ManagedObject> m_targetLife;
+    AttributedString m_titleAtStart;
+    NotificationObserver m_cancelObserver;
     NestingCounter m_suppressEndEditForChange;
 };

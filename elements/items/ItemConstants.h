@@ -13,3 +13,15 @@ inline const QString DisplayItemNeedsUIUpdateNotification = QStringLiteral("Disp
 // Posted at once: the selection outline or the handles must be drawn again.
 inline const QString DisplayItemNeedsOverlaySelectionUpdateNotification =
     QStringLiteral("DisplayItemNeedsOverlaySelectionUpdateNotification");
+inline const QString NoteDisplayEntity = QStringLiteral("Note");
+inline const QString EventDisplayEntity = QStringLiteral("EventDisplay");
+
+// Posted by a layout whose page changed: a running title edit ends without
+// writing its text back.
+inline const QString DisplayItemCancelTitleEditRequestedNotification =
+    QStringLiteral("DisplayItemCancelTitleEditRequestedNotification");
+// Posted at once, object the element: the page's selection becomes that element.
+inline const QString DisplayItemWantsSelectedNotification = QStringLiteral("DisplayItemWantsSelectedNotification");
+
+// A text attribute some pasted rich text carries; titles never keep it.
+inline const QString NSOriginalFontAttributeName = QStringLiteral("NSOriginalFont");

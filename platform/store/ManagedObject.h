@@ -92,6 +92,9 @@ public:
     // Lifecycle hooks: after insertion into a context, after loading from a store.
     virtual void awakeFromInsert() {}
     virtual void awakeFromFetch() {}
+    // The object is leaving the graph (deleted, or its insertion undone); its
+    // values stay, for undo to bring it back.
+    virtual void willTurnIntoFault() {}
 
     // Validation hook: may replace the value; answers whether it is acceptable.
     // The base accepts everything.

@@ -206,6 +206,7 @@ bool ManagedObjectContext::deleteObject(ManagedObject *object)
 void ManagedObjectContext::forget(ManagedObject *object)
 {
     std::shared_ptr<ManagedObject> owner = shared(object);
+    object->willTurnIntoFault();
     object->m_registered = false;
     m_objectsByNumber.remove(object->m_number);
     m_objectsByEntity[object->m_entity].remove(object);

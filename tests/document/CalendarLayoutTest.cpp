@@ -173,12 +173,12 @@ TEST_F(LayoutTest, ElementsJoinAllPagesOrTheCurrentOneAndGoWhenNoPageShowsThem)
     EXPECT_FALSE(layout->isDisplayItemShowingOnAllPages(here));
     EXPECT_EQ(layout->displayItemsOnPage(0), (QList<DisplayItem *>{everywhere, here}));
     EXPECT_EQ(layout->displayItemsOnPage(1), QList<DisplayItem *>{everywhere});
-    EXPECT_TRUE(layout->displayItemsOnPage(5).isEmpty()) << "a page never made holds nothing";
+    EXPECT_TRUE(layout->displayItemsOnPage(6).isEmpty()) << "past the last page";
 
     // From the current page only: kept while another page shows it.
     layout->removeDisplayItemsObject(everywhere, CalendarLayout::PageScope::CurrentPage);
     EXPECT_FALSE(everywhere->isDeleted());
-    EXPECT_EQ(everywhere->layoutPages().size(), 2);
+    EXPECT_EQ(everywhere->layoutPages().size(), layout->layoutPages().size() - 1);
     layout->removeDisplayItemsObject(here, CalendarLayout::PageScope::CurrentPage);
     EXPECT_TRUE(here->isDeleted());
     layout->removeDisplayItemsObject(everywhere, CalendarLayout::PageScope::AllPages);

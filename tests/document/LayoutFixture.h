@@ -13,8 +13,9 @@
 
 #include <gtest/gtest.h>
 
-// A document of the first half of 2008 whose monthly layout has its first
-// three pages made, with a settled history.
+// A document of the first half of 2008 with its monthly layout, with a
+// settled history. The layout made its pages for the default range of the
+// calendar's first year, and keeps them.
 class LayoutTest : public ::testing::Test
 {
 protected:
@@ -25,20 +26,12 @@ protected:
         calendar->setStartDate(CalendarDate(2008, 1, 1));
         calendar->setEndDate(CalendarDate(2008, 6, 30));
         layout = dynamic_cast<CalendarLayout *>(calendar->currentLayout());
-        visitPages(layout, 3);
         settle();
     }
     ~LayoutTest() override { EventLoopTurn::finish(); }
 
     OVManagedObjectContext *context() { return document.managedObjectContext(); }
     UndoManager *undo() { return document.undoManager(); }
-
-    // Makes the first `count` pages of `on`, and comes back to the first.
-    static void visitPages(CalendarLayout *on, int count)
-    {
-        for (int page = count - 1; page >= 0; --page)
-            on->setCurrentPage(page);
-    }
 
     // As the element commands make one: joined to the pages, then set up.
     DisplayItem *newElement(CalendarLayout::PageScope pages = CalendarLayout::PageScope::AllPages,

@@ -72,7 +72,6 @@ TEST_F(LayoutTest, TwoLayoutsWithTheirPagesElementsAndStackingReopenEqual)
     weekly->setLayoutInterval(CalendarLayout::Weekly);
     weekly->setTitle(QStringLiteral("Weekly"));
     calendar->addLayoutsObject(weekly);
-    visitPages(weekly, 4);
     weekly->setBackgroundColorMode(1);
     for (int i = 0; i < 3; ++i)
         newElement(CalendarLayout::PageScope::AllPages, weekly)->setRotation(90.0f * i);

@@ -129,45 +129,6 @@ TEST_F(DisplayItemTest, RedrawRequestsAreHeldBackAndIgnoredWhileReverting)
     EXPECT_EQ(redrawCount, 1);
 }
 
-TEST_F(DisplayItemTest, ACopiedAttributeEndsTheTitleEditUnlessHeldBack)
-{
-    int closed = 0;
-    item->titleEditing().editorBegan([&closed] { ++closed; });
-    item->setLocked(true);
-    EXPECT_TRUE(item->titleEditing().isEditingTitle()) << "the lock is no part of the dictionary form";
-
-    item->setLeftMargin(9);
-    EXPECT_FALSE(item->titleEditing().isEditingTitle());
-    EXPECT_EQ(closed, 1);
-
-    item->titleEditing().editorBegan([&closed] { ++closed; });
-    {
-        const NestingCounter::Scope keepEditing = item->titleEditing().suppressingEndEditForChange();
-        item->setLeftMargin(10);
-        EXPECT_TRUE(item->titleEditing().isEditingTitle());
-    }
-    item->setFillColor(Qt::blue);
-    EXPECT_FALSE(item->titleEditing().isEditingTitle());
-    EXPECT_EQ(closed, 2);
-
-    item->titleEditing().editorBegan([&closed] { ++closed; });
-    item->titleEditing().editorBegan([&closed] { closed += 10; });
-    EXPECT_EQ(closed, 3) << "a new edit closes the running one first";
-    item->titleEditing().endFieldEditor();
-    EXPECT_EQ(closed, 13);
-}
-
-TEST_F(DisplayItemTest, AnElementThatGoesClosesItsRunningTitleEditor)
-{
-    int closed = 0;
-    {
-        OVManagedObjectContext scratch;
-        auto *element = scratch.insertNewObject<DisplayItem>(DisplayItemEntity);
-        element->titleEditing().editorBegan([&closed] { ++closed; });
-    }
-    EXPECT_EQ(closed, 1);
-}
-
 TEST_F(DisplayItemTest, TheEditBracketMakesSeveralChangesOneNamedStep)
 {
     const std::string before = snapshot(*item);

@@ -1,6 +1,7 @@
 #include "DisplayItemFixture.h"
 
 #include "ElementPoints.h"
+#include "support/WidgetTitleEditorHost.h"
 
 TEST_F(DisplayItemTest, BaseAndTurnedPointsOfAWideElementForEachQuarterTurnAndAnEighth)
 {
@@ -107,7 +108,8 @@ TEST_F(DisplayItemTest, WorkingOutThePointsTellsBoundFieldsOnceButLeavesTheEleme
 
     // Working the points out again, as a new zoom does, neither ends a title
     // edit nor makes the drawing stale.
-    item->titleEditing().editorBegan([] {});
+    WidgetTitleEditorHost host;
+    item->titleEditing().beginTitleEditor(host, QRectF(), nullptr, TitleSelection::Caret);
     item->redraw().markCacheCurrent();
     item->calcVisPoints();
     EXPECT_TRUE(item->titleEditing().isEditingTitle());

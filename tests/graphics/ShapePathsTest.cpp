@@ -8,6 +8,7 @@
 #include "graphics/TangentArc.h"
 
 #include <QLineF>
+#include <QPainterPathStroker>
 
 #include <functional>
 
@@ -141,6 +142,24 @@ TEST(ShapePathsTest, ShapesStartWhereTheirCallersExpect)
     EXPECT_EQ(heart.elementAt(3), QPointF(50, 30));
     EXPECT_EQ(realBounds(heart).left(), -25); // the control points reach beyond the sides
     EXPECT_EQ(realBounds(heart).right(), 125);
+}
+
+TEST(ShapePathsTest, ASideRoundedRectangleStrokesNoFurtherThanHalfItsPen)
+{
+    // A mitred join on a doubled-back or zero-length segment would shoot a
+    // spike out of the bar.
+    const QRectF bar(10, 10, 80, 20);
+    QPainterPathStroker pen;
+    pen.setWidth(2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setMiterLimit(10);
+    for (qreal radius : {0.0, 10.0})
+        for (RoundedCorners corners : {RoundedCorners(), RoundMinXSide, RoundMaxXSide, RoundMinXSide | RoundMaxXSide}) {
+            const QRectF stroked = pen.createStroke(roundRectPath(bar, radius, corners)).boundingRect();
+            EXPECT_TRUE(bar.adjusted(-1.001, -1.001, 1.001, 1.001).contains(stroked))
+                << "radius " << radius << ", corners " << corners.toInt() << ": " << stroked.x() << " "
+                << stroked.y() << " " << stroked.width() << " " << stroked.height();
+        }
 }
 
 TEST(ShapePathsTest, StarAlternatesOuterAndInnerPointsAndHasAtLeastThree)

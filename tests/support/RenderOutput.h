@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QString>
 
 // Keeps a rendered picture where a person can look at it: "renders/<name>.png"
@@ -12,4 +13,20 @@ inline void keepRendering(const QImage &picture, const QString &name)
     QDir folder(QCoreApplication::applicationDirPath());
     folder.mkpath(QStringLiteral("renders"));
     picture.save(folder.filePath(QStringLiteral("renders/%1.png").arg(name)));
+}
+
+// A white picture of `size` pixels that `draw` paints antialiased, as the
+// page's drawing does, kept under `name`.
+template<class Draw>
+QImage renderOnWhite(const QSize &size, const QString &name, Draw draw)
+{
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        draw(painter);
+    }
+    keepRendering(picture, name);
+    return picture;
 }

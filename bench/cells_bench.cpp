@@ -1,0 +1,162 @@
+// The 42 day cells of a month page (7 columns, 6 week rows of 100 x 80
+// points) drawn by their display styles, as a month grid draws them when its
+// cache is made: eight looks in turn (each of the eight shapes, solid,
+// gradient and empty fills, frames of 1 to 3 points, a picture clipped to the
+// shape in every eighth cell), day numbers in DejaVu Sans at the looks' own
+// placements, every fourth causing wrap and asked for its obstacle. The
+// month page is to redraw from its caches in 16 ms and to be made cold in
+// 50 ms with 200 events, so the cells' share must stay small: the figure
+// printed is the whole page of cells and one cell on average, at one and at
+// two pixels per point, and what measuring a new font's day numbers costs
+// once.
+#include "bench/support/FastestTimes.h"
+#include "document/CalendarDocument.h"
+#include "grids/DayNumberSizes.h"
+#include "grids/DisplayStyleDayNumber.h"
+#include "grids/DisplayStyleDrawing.h"
+#include "model/Calendar.h"
+#include "model/CalendarImage.h"
+#include "model/DisplayStyle.h"
+#include "model/ModelConstants.h"
+#include "model/OVManagedObjectContext.h"
+#include "platform/runloop/EventLoopTurn.h"
+#include "platform/values/Clock.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+
+namespace {
+
+constexpr int Columns = 7;
+constexpr int Rows = 6;
+constexpr int CellCount = Columns * Rows;
+constexpr int LookCount = 8;
+const QSizeF Slot(100, 80);
+const QSize PageSize(720, 500);
+
+class MonthOfCells
+{
+public:
+    MonthOfCells()
+    {
+        const ScopedClock clock(CalendarDate(2008, 1, 10));
+        m_document.makeNewCalendar();
+        QImage photo(640, 480, QImage::Format_RGB32);
+        photo.fill(QColor(90, 140, 200));
+        const QString photoName = m_document.addPastedImage(photo, QStringLiteral("photo"));
+        OVManagedObjectContext *context = m_document.managedObjectContext();
+        for (int look = 0; look < LookCount; ++look) {
+            auto *style = context->insertNewObject<DisplayStyle>(DisplayStyleEntity);
+            style->setShape(look);
+            style->setShapeParam1(look == DisplayStyle::StarShape ? 0.5f : 0.12f);
+            style->setShapeParam2(0.5f);
+            style->setFillMode(look % 3);
+            style->setFillColor(QColor::fromHsv(look * 40, 90, 240));
+            style->setFillEndColor(QColor::fromHsv(look * 40 + 120, 140, 180));
+            style->setFillAngle(float(look * 45));
+            style->setFrameThickness(float(1 + look % 3));
+            style->setTextFont(QFont(QStringLiteral("DejaVu Sans"), 10 + look % 3 * 2));
+            style->setDayNumberHorizPlacement(float(look % 3) / 2);
+            style->setDayNumberVertPlacement(float(look % 2));
+            style->setDayNumberCausesWrap(look % 4 == 3);
+            if (look == LookCount - 1) {
+                auto *picture = context->insertNewObject<CalendarImage>(CalendarImageEntity);
+                style->setCalendarImage(picture);
+                picture->setName(photoName);
+                picture->setImageMode(ImagePlacement::FittedMode);
+            }
+            m_looks[size_t(look)] = style;
+        }
+        EventLoopTurn::finish();
+    }
+
+    void draw(QImage &page) const
+    {
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        painter.setRenderHint(QPainter::Antialiasing);
+        CalendarDate date(2008, 1, 27);
+        for (int cell = 0; cell < CellCount; ++cell, date = date.dateByAddingOneDay()) {
+            const DisplayStyle &style = *m_looks[size_t(cell % LookCount)];
+            const QRectF rect(6.5 + (cell % Columns) * Slot.width(), 6.5 + (cell / Columns) * Slot.height(),
+                              Slot.width() - 1, Slot.height() - 1);
+            const CellDrawingFlags flags = date.monthOfYear() == 2 ? CellDrawingFlag::InInterval
+                                                                   : CellDrawingFlag::ShownOutOfInterval;
+            DisplayStyleDrawing(style).drawInRect(painter, rect, flags, date);
+            const DisplayStyleDayNumber number(style);
+            benchmark::DoNotOptimize(number.obstaclesInRect(rect, flags));
+            number.drawDayNumberInRect(painter, rect, flags, date);
+        }
+    }
+
+private:
+    CalendarDocument m_document;
+    std::array<DisplayStyle *, LookCount> m_looks{};
+};
+
+MonthOfCells &month()
+{
+    static MonthOfCells shared;
+    return shared;
+}
+
+void drawCells(benchmark::State &state, qreal pixelsPerPoint, const char *step)
+{
+    QImage page(PageSize * pixelsPerPoint, QImage::Format_ARGB32_Premultiplied);
+    page.setDevicePixelRatio(pixelsPerPoint);
+    month().draw(page);
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        month().draw(page);
+        FastestTimes::shared().record(state, step, timer.nsecsElapsed() / 1e9);
+        benchmark::DoNotOptimize(page.constBits());
+    }
+}
+
+void BM_MonthOfCells(benchmark::State &state)
+{
+    drawCells(state, 1, "42 cells @1x");
+}
+
+void BM_MonthOfCellsAt2x(benchmark::State &state)
+{
+    drawCells(state, 2, "42 cells @2x");
+}
+
+// Each iteration a font not measured before.
+void BM_NewFontsDayNumbers(benchmark::State &state)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    int pixelSize = 8;
+    for (auto _ : state) {
+        font.setPixelSize(++pixelSize);
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(DayNumberSizes::largestSize(font));
+        FastestTimes::shared().record(state, "new font", timer.nsecsElapsed() / 1e9);
+    }
+}
+
+BENCHMARK(BM_MonthOfCells)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_MonthOfCellsAt2x)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_NewFontsDayNumbers)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    runBenchmarksWithApplication<QGuiApplication>(argc, argv);
+    FastestTimes::shared().print();
+    for (const char *step : {"42 cells @1x", "42 cells @2x"})
+        if (const double seconds = FastestTimes::shared().seconds(step); seconds > 0)
+            std::printf("%s: %.3f ms the page, %.1f us a cell (the page's goals: 16 ms from caches, 50 ms cold)\n",
+                        step, seconds * 1000, seconds * 1e6 / CellCount);
+    return 0;
+}

@@ -1,0 +1,120 @@
+#include "document/EventPasteboard.h"
+
+#include "document/CalendarDocument.h"
+#include "document/DocumentConstants.h"
+#include "document/DocumentLogging.h"
+#include "elements/items/UndoableEdit.h"
+#include "model/Calendar.h"
+#include "model/Event.h"
+#include "model/OVManagedObjectContext.h"
+#include "platform/archive/Archive.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace {
+
+const QString EntityNameKey = QStringLiteral("entityName");
+const QString CalendarEventEntity = QStringLiteral("CalendarEvent");
+
+const QMimeData *readable(const QMimeData *pasteboard)
+{
+    return pasteboard ? pasteboard : QGuiApplication::clipboard()->mimeData();
+}
+
+} // namespace
+
+EventPasteboard::EventPasteboard(CalendarDocument &document)
+    : m_document(document)
+{
+}
+
+void EventPasteboard::copyEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard) const
+{
+    QVariantList forms;
+    for (ManagedObject *object : events) {
+        if (const auto *event = dynamic_cast<const Event *>(object)) {
+            QVariantMap form = event->dictionaryRepresentation();
+            form.insert(EntityNameKey, CalendarEventEntity);
+            forms.append(form);
+        }
+    }
+    if (forms.isEmpty())
+        return;
+    const std::optional<QByteArray> data = Archive::encode(forms);
+    if (!data) {
+        qCWarning(documentLog, "CalendarDocument::copyEvents: the events could not be archived");
+        return;
+    }
+    if (pasteboard) {
+        pasteboard->setData(OrvaneEventItemPBoardType, *data);
+        return;
+    }
+    auto *general = new QMimeData;
+    general->setData(OrvaneEventItemPBoardType, *data);
+    QGuiApplication::clipboard()->setMimeData(general);
+}
+
+void EventPasteboard::cutEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard)
+{
+    if (events.isEmpty() || !m_document.calendar())
+        return;
+    const UndoableEdit cut(*m_document.calendar(), "CutUndoActionName");
+    copyEvents(events, pasteboard);
+    removeEvents(events);
+}
+
+QList<ManagedObject *> EventPasteboard::pasteEventsOnDate(const CalendarDate &date, const QMimeData *pasteboard)
+{
+    const QMimeData *source = readable(pasteboard);
+    if (!source || !source->hasFormat(OrvaneEventItemPBoardType) || !m_document.calendar())
+        return {};
+    const std::optional<QVariant> forms = Archive::decode(source->data(OrvaneEventItemPBoardType));
+    if (!forms || forms->typeId() != QMetaType::QVariantList) {
+        qCWarning(documentLog, "CalendarDocument::pasteEvents: the clipboard holds no list of events");
+        return {};
+    }
+    QList<ManagedObject *> pasted;
+    {
+        const UndoableEdit paste(*m_document.calendar(), "PasteUndoActionName");
+        for (const QVariant &form : forms->toList()) {
+            Event *event = form.typeId() == QMetaType::QVariantMap
+                ? Event::insertFromDictionaryRepresentation(form.toMap(), m_document.managedObjectContext())
+                : nullptr;
+            if (!event)
+                continue;
+            if (!date.isNull())
+                event->setStartDate(date);
+            pasted.append(event);
+        }
+    }
+    SelectionChange change = SelectionChange::Replace;
+    for (ManagedObject *event : std::as_const(pasted)) {
+        m_document.selectEvent(event, change);
+        change = SelectionChange::Add;
+    }
+    return pasted;
+}
+
+void EventPasteboard::deleteEvents(const QList<ManagedObject *> &events)
+{
+    if (events.isEmpty() || !m_document.calendar())
+        return;
+    const UndoableEdit remove(*m_document.calendar(), "DeleteUndoActionName");
+    removeEvents(events);
+}
+
+bool EventPasteboard::canPasteEventsFromPasteboard(const QMimeData *pasteboard) const
+{
+    const QMimeData *source = readable(pasteboard);
+    return source && source->hasFormat(OrvaneEventItemPBoardType);
+}
+
+void EventPasteboard::removeEvents(const QList<ManagedObject *> &events)
+{
+    for (ManagedObject *event : events) {
+        m_document.unselectEvent(event);
+        m_document.managedObjectContext()->deleteObject(event);
+    }
+}

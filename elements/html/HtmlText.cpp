@@ -1,0 +1,63 @@
+#include "elements/html/HtmlText.h"
+
+#include "graphics/ColorAdditions.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <cmath>
+
+QString htmlEscaped(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + text.size() / 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&':
+            escaped += QLatin1String("&amp;");
+            break;
+        case '<':
+            escaped += QLatin1String("&lt;");
+            break;
+        case '>':
+            escaped += QLatin1String("&gt;");
+            break;
+        case '"':
+            escaped += QLatin1String("&quot;");
+            break;
+        case '\'':
+            escaped += QLatin1String("&#39;");
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+QString htmlEscapedWithLineBreaks(const QString &text)
+{
+    QString escaped = htmlEscaped(text);
+    escaped.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    escaped.remove(QLatin1Char('\r'));
+    return escaped;
+}
+
+QString htmlLinkAttribute(const QString &relativePath)
+{
+    return htmlEscaped(QString::fromLatin1(QUrl::toPercentEncoding(relativePath, "/")));
+}
+
+std::optional<QString> cssColorValue(const QColor &color)
+{
+    static const QRegularExpression hexColor(QStringLiteral("^#[0-9A-F]{6}$"));
+    const QString value = rgbHtmlRepresentation(color);
+    if (!hexColor.match(value).hasMatch())
+        return std::nullopt;
+    return value;
+}
+
+double cssLengthValue(double length)
+{
+    return std::isfinite(length) ? length : 0;
+}

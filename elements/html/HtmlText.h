@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+// Text and values from the document on their way into a published page.
+// Titles and names are the user's: nothing of them may turn into markup.
+
+// `&`, `<`, `>`, `"` and `'` as entities: safe between tags and inside a
+// quoted attribute.
+QString htmlEscaped(const QString &text);
+// Escaped text whose line breaks (LF, CR LF) become <br> tags.
+QString htmlEscapedWithLineBreaks(const QString &text);
+// A relative link, each path component percent-encoded and the whole
+// escaped for a quoted attribute.
+QString htmlLinkAttribute(const QString &relativePath);
+// A colour as CSS takes it, "#RRGGBB"; none for a colour HTML cannot show.
+std::optional<QString> cssColorValue(const QColor &color);
+// A length for a style declaration: infinite or unknown lengths are 0.
+double cssLengthValue(double length);

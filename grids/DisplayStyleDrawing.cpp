@@ -1,0 +1,232 @@
+#include "grids/DisplayStyleDrawing.h"
+
+#include "elements/drawing/CalendarImagePainter.h"
+#include "graphics/GradientFill.h"
+#include "graphics/ShapePaths.h"
+#include "grids/DisplayStyleDayNumber.h"
+#include "grids/Grid.h"
+#include "model/CalendarImage.h"
+#include "model/DisplayStyle.h"
+#include "platform/values/CalendarDate.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The preview in the inspector shows a gradient the same way whatever the
+// style's angle.
+constexpr qreal PreviewGradientAngle = 180;
+// Frames keep their corners sharp as far as a star's points go.
+constexpr qreal FrameMiterLimit = 10;
+// A star with more points is a circle to the eye; a damaged document asking
+// for millions would only use up time.
+constexpr double MostStarPoints = 100;
+// The shape parameters are stored scaled down to the inspector's sliders.
+constexpr double CornerRadiusScale = 100;
+constexpr double StarPointsScale = 10;
+
+bool isSquareShape(int shape)
+{
+    return shape == DisplayStyle::CircleShape || shape == DisplayStyle::StarShape || shape == DisplayStyle::HeartShape
+        || shape == DisplayStyle::RoundedSquareShape;
+}
+
+// A frame of an odd whole thickness has its middle on a pixel's middle when
+// stroked on the shape as it is; any other needs the shape half a point out.
+bool hasOddWholeThickness(float thickness)
+{
+    return std::fmod(std::trunc(double(thickness)), 2.0) != 0;
+}
+
+int starPointCount(float parameter)
+{
+    const double points = std::trunc(parameter * StarPointsScale);
+    return points > 0 ? int(std::min(points, MostStarPoints)) : 0;
+}
+
+QRectF floorOrigin(const QRectF &rect)
+{
+    return {std::floor(rect.x()), std::floor(rect.y()), rect.width(), rect.height()};
+}
+
+} // namespace
+
+DisplayStyleDrawing::DisplayStyleDrawing(const DisplayStyle &style)
+    : m_style(style)
+    , m_grid(dynamic_cast<const Grid *>(style.grid()))
+{
+}
+
+QRectF DisplayStyleDrawing::drawInRect(QPainter &painter, const QRectF &dateRect, CellDrawingFlags flags,
+                                       const CalendarDate &date) const
+{
+    const bool eventBar = flags.testFlag(CellDrawingFlag::EventBar);
+    const QRectF shapeRect = eventBar ? dateRect : shapeRectInDateRect(dateRect);
+    if (flags & (ShownDayFlags | CellDrawingFlag::ShapeOnly)) {
+        const QPainterPath path = eventBar ? eventPathInRect(shapeRect, flags) : pathInRect(shapeRect);
+        fillPath(painter, path, flags);
+        if (!eventBar)
+            drawPicture(painter, dateRect, shapeRect, path);
+        // A rectangular cell's lines are the grid's; a bar has none but its own.
+        if (eventBar || m_style.shape() != DisplayStyle::RectangleShape)
+            strokeFrame(painter, path);
+    }
+    if (!flags.testFlag(CellDrawingFlag::ShapeOnly) && !date.isNull() && !m_style.dayNumberCausesWrap())
+        DisplayStyleDayNumber(m_style).drawNumberInRect(painter, dateRect, flags, date);
+    return shapeRect;
+}
+
+QRectF DisplayStyleDrawing::drawInRect(QPainter &painter, const QRectF &rect) const
+{
+    return drawInRect(painter, rect, CellDrawingFlag::ShapeOnly, CalendarDate());
+}
+
+QRectF DisplayStyleDrawing::drawForEventInRect(QPainter &painter, const QRectF &rect, CellDrawingFlags barEnds) const
+{
+    return drawInRect(painter, rect,
+                      CellDrawingFlag::ShapeOnly | CellDrawingFlag::EventBar | (barEnds & EventBarEndFlags),
+                      CalendarDate());
+}
+
+QRectF DisplayStyleDrawing::shapeRectInDateRect(const QRectF &dateRect) const
+{
+    const int shape = m_style.shape();
+    if (shape == DisplayStyle::RectangleShape)
+        return m_grid ? joinedRectangleInDateRect(dateRect) : dateRect;
+    QSizeF size = dateRect.size();
+    if (isSquareShape(shape)) {
+        const qreal side = std::min(size.width(), size.height());
+        size = QSizeF(side, side);
+    }
+    QRectF rect(dateRect.center() - QPointF(size.width() / 2, size.height() / 2), size);
+    if (!hasOddWholeThickness(m_style.frameThickness())) {
+        rect.translate(-0.5, -0.5);
+        if (rect.width() > 0)
+            rect.setWidth(rect.width() + 1);
+        if (rect.height() > 0)
+            rect.setHeight(rect.height() + 1);
+    }
+    return rect;
+}
+
+QRectF DisplayStyleDrawing::joinedRectangleInDateRect(const QRectF &dateRect) const
+{
+    QRectF rect = dateRect;
+    const GridDrawnEdges &edges = m_grid->drawnEdges();
+    if (m_grid->horizSpacing() == 0) {
+        rect.setX(std::floor(edges.lastDayRightEdgeDrawn));
+        rect.setWidth(std::ceil(dateRect.width()) + 1);
+    }
+    if (m_grid->vertSpacing() == 0) {
+        rect.setY(std::floor(edges.lastDayBottomEdgeDrawn));
+        rect.setHeight(std::ceil(dateRect.height()) + 1);
+    }
+    return floorOrigin(rect);
+}
+
+QPainterPath DisplayStyleDrawing::pathInRect(const QRectF &rect) const
+{
+    switch (m_style.shape()) {
+    case DisplayStyle::RoundedRectangleShape:
+    case DisplayStyle::RoundedSquareShape:
+        return roundRectPath(rect, cornerRadiusInRect(rect));
+    case DisplayStyle::CircleShape:
+    case DisplayStyle::EllipseShape: {
+        QPainterPath oval;
+        oval.addEllipse(rect);
+        return oval;
+    }
+    case DisplayStyle::StarShape:
+        return starPathInRect(rect, starPointCount(m_style.shapeParam1()), m_style.shapeParam2());
+    case DisplayStyle::HeartShape:
+        return heartPathInRect(rect);
+    case DisplayStyle::DiamondShape:
+        return diamondPathInRect(rect);
+    default:
+        return ovBezierPathWithRect(rect);
+    }
+}
+
+QPainterPath DisplayStyleDrawing::eventPathInRect(const QRectF &rect, CellDrawingFlags barEnds) const
+{
+    RoundedCorners corners;
+    if (barEnds.testFlag(CellDrawingFlag::EventStartsInBar))
+        corners |= RoundMinXSide;
+    if (barEnds.testFlag(CellDrawingFlag::EventEndsInBar))
+        corners |= RoundMaxXSide;
+    return roundRectPath(rect, cornerRadiusInRect(rect), corners);
+}
+
+qreal DisplayStyleDrawing::cornerRadiusInRect(const QRectF &rect) const
+{
+    // A parameter that is no number is passed over by std::min in last place.
+    const qreal radius = std::min({rect.width() / 2, rect.height() / 2, m_style.shapeParam1() * CornerRadiusScale});
+    return std::max(radius, 0.0);
+}
+
+QRectF DisplayStyleDrawing::imageRectInDateRect(const QRectF &dateRect) const
+{
+    const CalendarImage *picture = m_style.calendarImage();
+    if (!picture || m_style.imageDrawsInShape())
+        return {};
+    return picture->imageRectInRect(dateRect);
+}
+
+void DisplayStyleDrawing::drawBackgroundPreviewInRect(QPainter &painter, const QRectF &rect) const
+{
+    switch (m_style.fillMode()) {
+    case DisplayStyle::SolidFill:
+        painter.fillRect(rect, m_style.fillColor());
+        break;
+    case DisplayStyle::GradientFill:
+        fillGradientInRect(painter, rect, 0, m_style.fillColor(), m_style.fillEndColor(), PreviewGradientAngle, rect);
+        break;
+    default:
+        break;
+    }
+}
+
+QColor DisplayStyleDrawing::convertColor(const QColor &color, CellDrawingFlags)
+{
+    return color;
+}
+
+void DisplayStyleDrawing::fillPath(QPainter &painter, const QPainterPath &path, CellDrawingFlags flags) const
+{
+    switch (m_style.fillMode()) {
+    case DisplayStyle::SolidFill:
+        painter.fillPath(path, convertColor(m_style.fillColor(), flags));
+        break;
+    case DisplayStyle::GradientFill:
+        fillGradientInPath(painter, path, 0, convertColor(m_style.fillColor(), flags),
+                           convertColor(m_style.fillEndColor(), flags), m_style.fillAngle());
+        break;
+    default:
+        break;
+    }
+}
+
+void DisplayStyleDrawing::drawPicture(QPainter &painter, const QRectF &dateRect, const QRectF &shapeRect,
+                                      const QPainterPath &shape) const
+{
+    CalendarImage *picture = m_style.calendarImage();
+    if (!picture)
+        return;
+    if (m_style.imageDrawsInShape())
+        CalendarImagePainter(*picture).drawImageInRect(painter, floorOrigin(shapeRect), shape);
+    else
+        CalendarImagePainter(*picture).drawImageInRect(painter, floorOrigin(dateRect), ovBezierPathWithRect(dateRect));
+}
+
+void DisplayStyleDrawing::strokeFrame(QPainter &painter, const QPainterPath &path) const
+{
+    const float thickness = m_style.frameThickness();
+    if (!(thickness > 0))
+        return;
+    QPen pen(m_style.frameColor(), thickness, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setMiterLimit(FrameMiterLimit);
+    painter.strokePath(path, pen);
+}

@@ -1,0 +1,145 @@
+#include "DisplayItemFixture.h"
+#include "support/WidgetTitleEditorHost.h"
+#include "elements/items/Note.h"
+#include "support/NewNote.h"
+#include "elements/tokens/OVDateToken.h"
+#include "elements/tokens/TokenString.h"
+#include "graphics/ColorAdditions.h"
+#include "model/CalendarImage.h"
+#include "platform/text/TextConstants.h"
+#include "support/RenderOutput.h"
+
+#include <QPainter>
+
+namespace {
+
+// The box that holds every pixel darker than mid grey; null when none is.
+QRect inkBounds(const QImage &image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+class NoteTest : public DisplayItemTest
+{
+protected:
+    Note *newNote(Note::NoteType type)
+    {
+        auto *note = context.insertNewObject<Note>(NoteDisplayEntity);
+        setUpAsNewNote(*note, type);
+        settle();
+        return note;
+    }
+
+    // The note drawn on white, at the page's scale.
+    static QImage render(Note &note, const QString &name)
+    {
+        QImage image(260, 240, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        note.draw(painter, ElementSelection::Unselected);
+        painter.end();
+        keepRendering(image, name);
+        return image;
+    }
+
+    static QRectF bounds(const Note &note) { return note.geometry().visBounds(); }
+};
+
+TEST_F(NoteTest, ANewTextNoteIsAPaleYellowShadowedBoxWithTheNewNoteText)
+{
+    Note *note = newNote(Note::TextNote);
+    EXPECT_EQ(bounds(*note).size(), QSizeF(200, 60));
+    EXPECT_EQ(note->title(), QStringLiteral("New Note"));
+    EXPECT_EQ(note->noteType(), Note::TextNote);
+    EXPECT_EQ(note->fillColor(), colorWith8BitRed(255, 246, 132, 1.0));
+    EXPECT_EQ(note->frameColor(), note->fillColor());
+    EXPECT_FLOAT_EQ(note->frameThickness(), 0);
+    EXPECT_TRUE(note->shadowEnabled());
+    EXPECT_FLOAT_EQ(note->cornerRadius(), 6);
+    EXPECT_TRUE(note->canDrawOddFrameShapes());
+    EXPECT_FALSE(undoManager.canUndo());
+}
+
+TEST_F(NoteTest, ANewPictureElementIsAnUnfilledSquareWithoutText)
+{
+    Note *picture = newNote(Note::PictureNote);
+    EXPECT_EQ(bounds(*picture).size(), QSizeF(200, 200));
+    EXPECT_TRUE(picture->title().isEmpty());
+    EXPECT_EQ(picture->fillMode(), DisplayItem::NoFill);
+    EXPECT_FLOAT_EQ(picture->frameThickness(), 0);
+    EXPECT_EQ(picture->frameColor(), QColor(Qt::black));
+    EXPECT_FLOAT_EQ(picture->cornerRadius(), 0);
+    EXPECT_EQ(picture->backgroundImage()->imageMode(), CalendarImage::CenteredMode);
+}
+
+TEST_F(NoteTest, RestoringWithoutASavedLookGivesTheBuiltInOneOfTheType)
+{
+    Note *note = newNote(Note::TextNote);
+    note->setFillColor(Qt::blue);
+    note->setCornerRadius(20);
+    note->setRotation(15);
+    note->restoreToDefaultAppearance();
+    EXPECT_EQ(note->fillColor(), colorWith8BitRed(255, 246, 132, 1.0));
+    EXPECT_FLOAT_EQ(note->cornerRadius(), 6);
+    EXPECT_FLOAT_EQ(note->rotation(), 0) << "the model's default turn";
+}
+
+TEST_F(NoteTest, TheTextIsDrawnInsideTheTextArea)
+{
+    Note *note = newNote(Note::TextNote);
+    const QImage image = render(*note, QStringLiteral("note-text"));
+    const QRect ink = inkBounds(image);
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_TRUE(note->titleRect().toAlignedRect().contains(ink));
+    EXPECT_LT(ink.left(), note->titleRect().center().x()) << "a plain title starts at the left";
+    EXPECT_EQ(image.pixelColor(180, 60), colorWith8BitRed(255, 246, 132, 1.0)) << "on its pale yellow";
+    EXPECT_EQ(image.pixelColor(230, 60), QColor(Qt::white));
+}
+
+TEST_F(NoteTest, APictureElementWithoutAPictureShowsTheMessageCentred)
+{
+    Note *picture = newNote(Note::PictureNote);
+    const QImage image = render(*picture, QStringLiteral("note-no-picture"));
+    const QRect ink = inkBounds(image);
+    ASSERT_FALSE(ink.isNull());
+    const QPointF centre = picture->titleRect().center();
+    EXPECT_NEAR(QRectF(ink).center().x(), centre.x(), 3);
+    EXPECT_NEAR(QRectF(ink).center().y(), centre.y(), 6);
+
+    picture->setTitle(QStringLiteral("Caption"));
+    const QRect caption = inkBounds(render(*picture, QStringLiteral("note-caption")));
+    EXPECT_LT(caption.top(), ink.top()) << "a caption shows instead, from the top";
+}
+
+TEST_F(NoteTest, NothingIsDrawnWhileTheNoteIsEditedInPlace)
+{
+    Note *note = newNote(Note::TextNote);
+    WidgetTitleEditorHost host;
+    OVDateTokenTextView *editor = note->editTitleInView(host, TitleSelection::All);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(QRectF(editor->geometry()), note->titleRect().adjusted(-6, 0, 6, 0).toAlignedRect());
+    EXPECT_TRUE(inkBounds(render(*note, QStringLiteral("note-editing"))).isNull());
+    note->titleEditing().endFieldEditor();
+    EXPECT_FALSE(inkBounds(render(*note, QStringLiteral("note-edited"))).isNull());
+}
+
+TEST_F(NoteTest, OnlyADoubleClickOnASelectedNoteEditsItsText)
+{
+    Note *note = newNote(Note::TextNote);
+    WidgetTitleEditorHost host;
+    EXPECT_FALSE(note->handleMouseDown(1, ElementSelection::Selected, host));
+    EXPECT_FALSE(note->handleMouseDown(2, ElementSelection::Unselected, host));
+    EXPECT_FALSE(note->titleEditing().isEditingTitle());
+    EXPECT_TRUE(note->handleMouseDown(2, ElementSelection::Selected, host));
+    EXPECT_EQ(note->titleEditing().targetTitleEditableObject(), note);
+    EXPECT_FALSE(item->handleMouseDown(2, ElementSelection::Selected, host)) << "plain elements leave it";
+}
+
+} // namespace

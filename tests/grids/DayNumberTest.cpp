@@ -1,0 +1,189 @@
+#include "StyleDrawingFixture.h"
+
+#include "grids/DayNumberSizes.h"
+#include "grids/DisplayStyleDayNumber.h"
+
+#include <QFontMetricsF>
+
+namespace {
+
+// The numbers are measured in a font the tests can count on.
+QFont dejaVuSans(int pointSize)
+{
+    return QFont(QStringLiteral("DejaVu Sans"), pointSize);
+}
+
+bool isInk(const QColor &color)
+{
+    return color.lightness() < 160;
+}
+
+// Whether any pixel of `area` (clipped to the picture) is dark.
+bool hasInk(const QImage &picture, const QRect &area)
+{
+    const QRect inside = area.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (isInk(picture.pixelColor(x, y)))
+                return true;
+    return false;
+}
+
+// Whether any pixel outside `area` is dark.
+bool hasInkOutside(const QImage &picture, const QRect &area)
+{
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (!area.contains(x, y) && isInk(picture.pixelColor(x, y)))
+                return true;
+    return false;
+}
+
+class DayNumberTest : public StyleDrawingTest
+{
+protected:
+    DayNumberTest()
+    {
+        style->setTextFont(dejaVuSans(12));
+        style->setTextColor(Qt::black);
+    }
+
+    DisplayStyleDayNumber number() const { return DisplayStyleDayNumber(*style); }
+
+    // A cell drawn as the grid draws it: the style's cell, then (here,
+    // without events) the numbers that wait for the events.
+    QImage drawCell(const QString &name, CellDrawingFlags flags, const CalendarDate &date = CalendarDate(2008, 3, 28))
+    {
+        return renderOnWhite({120, 80}, name, [&](QPainter &painter) {
+            DisplayStyleDrawing(*style).drawInRect(painter, cell, flags, date);
+        });
+    }
+    QImage drawNumberAfterEvents(const QString &name, CellDrawingFlags flags)
+    {
+        return renderOnWhite({120, 80}, name, [&](QPainter &painter) {
+            number().drawDayNumberInRect(painter, cell, flags, CalendarDate(2008, 3, 28));
+        });
+    }
+
+    const QRectF cell{10.5, 10.5, 100, 60};
+};
+
+} // namespace
+
+TEST_F(DayNumberTest, TheHorizontalPlacementAlignsTheNumberInItsRectangle)
+{
+    const struct
+    {
+        float placement;
+        Qt::Alignment alignment;
+    } cases[] = {
+        {0, Qt::AlignLeft},    {0.3f, Qt::AlignLeft},  {0.33f, Qt::AlignHCenter}, {0.5f, Qt::AlignHCenter},
+        {0.66f, Qt::AlignRight}, {0.7f, Qt::AlignRight}, {1, Qt::AlignRight},
+    };
+    for (const auto &c : cases) {
+        style->setDayNumberHorizPlacement(c.placement);
+        EXPECT_EQ(number().dayNumberAlignment(), c.alignment) << "placement " << c.placement;
+    }
+}
+
+TEST_F(DayNumberTest, ThePlacementsShareOutTheRoomLeftInTheCellInsetBy2Points)
+{
+    const QSizeF size = DayNumberSizes::largestSize(dejaVuSans(12));
+    // The room around the number inside (12.5, 12.5, 96, 56).
+    const qreal roomX = 96 - size.width(), roomY = 56 - size.height();
+    const float placements[] = {0, 0.33f, 0.5f, 0.66f, 1};
+    for (float horizontal : placements)
+        for (float vertical : placements) {
+            style->setDayNumberHorizPlacement(horizontal);
+            style->setDayNumberVertPlacement(vertical);
+            const QRectF rect = number().dateNumberRectInDateRect(cell);
+            EXPECT_NEAR(rect.x(), 12.5 + horizontal * roomX, 1e-4) << horizontal << ", " << vertical;
+            EXPECT_NEAR(rect.y(), 12.5 + vertical * roomY, 1e-4) << horizontal << ", " << vertical;
+            EXPECT_EQ(rect.size(), size);
+        }
+
+    style->setDayNumberHorizPlacement(1);
+    style->setDayNumberVertPlacement(1);
+    const QRectF farCorner = number().dateNumberRectInDateRect(cell);
+    EXPECT_NEAR(cell.right() - farCorner.right(), 2, 1e-4);
+    EXPECT_NEAR(cell.bottom() - farCorner.bottom(), 2, 1e-4);
+}
+
+TEST_F(DayNumberTest, EveryDayTakesTheRoomOfTheFontsLargestNumberMeasuredOncePerFont)
+{
+    const QFontMetricsF metrics(dejaVuSans(30));
+    qreal widest = 0;
+    for (int day = 1; day <= 31; ++day)
+        widest = std::max(widest, metrics.horizontalAdvance(QString::number(day)));
+    style->setTextFont(dejaVuSans(30));
+    const int measuredBefore = DayNumberSizes::measuredFontCount();
+    const QSizeF size = number().dateNumberRectInDateRect(cell).size();
+    EXPECT_DOUBLE_EQ(size.width(), widest);
+    EXPECT_GT(size.width(), metrics.horizontalAdvance(QStringLiteral("1")));
+    EXPECT_DOUBLE_EQ(size.height(), metrics.height());
+
+    renderOnWhite({120, 80}, QStringLiteral("DayNumberMonth"), [&](QPainter &painter) {
+        for (CalendarDate day(2008, 1, 1); day.monthOfYear() == 1; day = day.dateByAddingOneDay())
+            DisplayStyleDrawing(*style).drawInRect(painter, cell, CellDrawingFlag::InInterval, day);
+    });
+    EXPECT_EQ(DayNumberSizes::measuredFontCount(), measuredBefore + 1) << "a month of cells measures the font once";
+
+    style->setTextFont(dejaVuSans(10));
+    EXPECT_LT(number().dateNumberRectInDateRect(cell).width(), size.width()) << "a new font, new sizes";
+}
+
+TEST_F(DayNumberTest, ANumberUnderTheEventsIsDrawnWithItsCellForTheDaysAGridShows)
+{
+    const QRect numberArea = number().dateNumberRectInDateRect(cell).toAlignedRect();
+    const struct
+    {
+        CellDrawingFlags flags;
+        bool drawn;
+    } cases[] = {
+        {CellDrawingFlag::InInterval, true},
+        {CellDrawingFlag::ShownOutOfInterval, true},
+        {{}, false},
+        {CellDrawingFlag::InInterval | CellDrawingFlag::ShapeOnly, false},
+    };
+    for (const auto &c : cases) {
+        const QImage picture = drawCell(QStringLiteral("DayNumberFlags%1").arg(c.flags.toInt()), c.flags);
+        EXPECT_EQ(hasInk(picture, numberArea), c.drawn) << c.flags.toInt();
+        EXPECT_FALSE(hasInkOutside(picture, numberArea)) << "only inside its rectangle";
+    }
+    EXPECT_FALSE(hasInk(drawNumberAfterEvents(QStringLiteral("DayNumberNotAfterEvents"), CellDrawingFlag::InInterval),
+                        numberArea))
+        << "drawn once, with the cell";
+
+    style->setDayNumberVisible(false);
+    EXPECT_FALSE(hasInk(drawCell(QStringLiteral("DayNumberHidden"), CellDrawingFlag::InInterval), numberArea));
+    style->setDayNumberVisible(true);
+    EXPECT_FALSE(hasInk(drawCell(QStringLiteral("DayNumberNoDate"), CellDrawingFlag::InInterval, CalendarDate()),
+                        numberArea));
+}
+
+TEST_F(DayNumberTest, ANumberThatCausesWrapIsAnObstacleDrawnOnlyAfterTheEvents)
+{
+    style->setDayNumberHorizPlacement(1);
+    style->setDayNumberVertPlacement(0);
+    const QRectF rect = number().dateNumberRectInDateRect(cell);
+    EXPECT_FALSE(number().obstaclesInRect(cell, CellDrawingFlag::InInterval)) << "no wrap, no obstacle";
+
+    style->setDayNumberCausesWrap(true);
+    const std::optional<Region> obstacle = number().obstaclesInRect(cell, CellDrawingFlag::InInterval);
+    ASSERT_TRUE(obstacle);
+    EXPECT_TRUE(obstacle->isRectangular());
+    EXPECT_EQ(obstacle->bounds(), rect);
+    EXPECT_TRUE(number().obstaclesInRect(cell, CellDrawingFlag::ShownOutOfInterval));
+    EXPECT_FALSE(number().obstaclesInRect(cell, {})) << "a day the grid does not show";
+
+    const QRect numberArea = rect.toAlignedRect();
+    EXPECT_FALSE(hasInk(drawCell(QStringLiteral("DayNumberWrapWithCell"), CellDrawingFlag::InInterval), numberArea));
+    EXPECT_TRUE(hasInk(drawNumberAfterEvents(QStringLiteral("DayNumberWrapAfterEvents"), CellDrawingFlag::InInterval),
+                       numberArea));
+    EXPECT_FALSE(hasInk(drawNumberAfterEvents(QStringLiteral("DayNumberWrapNotShown"), {}), numberArea));
+
+    style->setDayNumberVisible(false);
+    EXPECT_FALSE(number().obstaclesInRect(cell, CellDrawingFlag::InInterval)) << "a hidden number is no obstacle";
+    EXPECT_FALSE(hasInk(drawNumberAfterEvents(QStringLiteral("DayNumberWrapHidden"), CellDrawingFlag::InInterval),
+                        numberArea));
+}
