@@ -235,6 +235,27 @@ DisplayStyle *Grid::dayNameDisplayStyleForDate(const CalendarDate &date)
     return layout ? layout->displayStyle() : nullptr;
 }
 
+DisplayStyle *Grid::dayDisplayStyleForDate(const CalendarDate &date)
+{
+    const DayLayout *layout = dayLayoutForDate(date, WhenMissing::AnswerNothing);
+    if (DisplayStyle *own = layout ? layout->displayStyle() : nullptr)
+        return own;
+    return dateInInterval(date) ? masterInIntervalDisplayStyle() : masterOutOfIntervalDisplayStyle();
+}
+
+DisplayStyle *Grid::titleDisplayStyleForDate(const CalendarDate &date)
+{
+    const DayLayout *layout = titleLayoutForDate(date, WhenMissing::AnswerNothing, WhenStyleless::LeaveStyleless);
+    DisplayStyle *own = layout ? layout->displayStyle() : nullptr;
+    return own ? own : masterTitleDisplayStyle();
+}
+
+DisplayStyle *Grid::dayNameDisplayStyleForColumn(int column, const CalendarDate &start)
+{
+    DisplayStyle *own = dayNameDisplayStyleForGridDay(column, start);
+    return own ? own : masterDayNameDisplayStyle();
+}
+
 // Working state ----------------------------------------------------------------------------
 
 const GridDayShapes &Grid::dayShapes()

@@ -241,6 +241,13 @@ public:
     DayLayout *dayNameLayoutForDate(const CalendarDate &date, WhenMissing missing, WhenStyleless styleless);
     // The own style of the day-name layout of `date`, if there is one.
     DisplayStyle *dayNameDisplayStyleForDate(const CalendarDate &date);
+    // The styles that draw the cells, found without making anything: a
+    // day's layout's own, else the master of the day's kind; the title's of
+    // the drawing that starts on `date`; the day-name column's counted from
+    // the drawing start date `start`. Null only without a master.
+    DisplayStyle *dayDisplayStyleForDate(const CalendarDate &date);
+    DisplayStyle *titleDisplayStyleForDate(const CalendarDate &date);
+    DisplayStyle *dayNameDisplayStyleForColumn(int column, const CalendarDate &start);
     void dayLayoutNeedsDisplay(DayLayout *) { needsDisplay(); }
     GridDayStyles &dayStyles() { return m_dayStyles; }
     void applyMasterDisplayStyleToEntireCalendar(int part) { m_dayStyles.applyMasterDisplayStyleToEntireCalendar(part); }
