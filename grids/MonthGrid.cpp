@@ -1,16 +1,30 @@
 #include "grids/MonthGrid.h"
 
+#include "elements/tokens/OVDateToken.h"
+#include "elements/tokens/TokenString.h"
 #include "grids/GridConstants.h"
 #include "grids/GridDimensions.h"
+#include "grids/GridWeekDay.h"
 #include "grids/MonthGridDayShapeBuilder.h"
 #include "grids/MonthGridDrawing.h"
+#include "grids/MonthGridFactoryLooks.h"
 #include "model/DisplayStyle.h"
 #include "model/ModelConstants.h"
+#include "platform/store/ManagedObjectContext.h"
 #include "platform/strings/LocalizedString.h"
+#include "platform/text/ParagraphStyle.h"
+#include "platform/text/TextConstants.h"
+#include "platform/text/UserFont.h"
+#include "platform/undo/UndoManager.h"
 
 #include <cmath>
 
 namespace {
+
+constexpr float MiniCalendarWidth = 150;
+constexpr float MiniCalendarHeight = 130;
+constexpr qreal MiniCalendarTitleSize = 13;
+constexpr qreal DefaultTitleSize = 24;
 
 // The record's edge fractions when it holds custom ones, each that is no
 // number spaced evenly; all even without a custom record.
@@ -121,6 +135,29 @@ void MonthGrid::setupAfterInsert()
     setAutoresizeFlags(WidthFlexible | HeightFlexible);
 }
 
+void MonthGrid::miniCalendarSetupAfterInsert()
+{
+    {
+        const NestingCounter::Scope noRedraws = redraw().suppressingNeedsDisplay();
+        const NestingCounter::Scope noOwnUndo = suppressingCustomUndoReg();
+        Grid::setupAfterInsert();
+        const UndoManager::Grouping oneStep(managedObjectContext()->undoManager());
+        setGridType(MiniCalendarType);
+        setHeight(MiniCalendarHeight);
+        setWidth(MiniCalendarWidth);
+        AttributedString title = titleAttributedString();
+        title.removeAttribute(FontAttributeName);
+        title.setAttribute(systemFontOfSize(MiniCalendarTitleSize), FontAttributeName);
+        setTitleAttributedString(title);
+        // Now cut to their first letters.
+        for (GridWeekDay *day : internal_days()) {
+            const NestingCounter::Scope noDayUndo = day->suppressingCustomUndoReg();
+            day->syncName(WeekDayNameSource::Calendar);
+        }
+    }
+    needsDisplay();
+}
+
 void MonthGrid::willTurnIntoFault()
 {
     m_geometry.reset();
@@ -128,7 +165,39 @@ void MonthGrid::willTurnIntoFault()
     Grid::willTurnIntoFault();
 }
 
-// Dictionary form ------------------------------------------------------------------------
+// Looks and dictionary form ------------------------------------------------------------------
+
+void MonthGrid::setFactoryAppearance()
+{
+    Grid::setFactoryAppearance();
+    if (gridType() == MonthGridType)
+        setFactoryMonthGridAppearance();
+    else if (gridType() == MiniCalendarType)
+        setFactoryMiniCalendarAppearance();
+}
+
+void MonthGrid::setFactoryMonthGridAppearance()
+{
+    MonthGridFactoryLooks::applyMonthGridLook(*this);
+}
+
+void MonthGrid::setFactoryMiniCalendarAppearance()
+{
+    MonthGridFactoryLooks::applyMiniCalendarLook(*this);
+}
+
+AttributedString MonthGrid::defaultAttributedTitle() const
+{
+    AttributedString title;
+    appendToken(title, OVDateToken::monthToken());
+    title.appendString(QStringLiteral(" "));
+    appendToken(title, OVDateToken::yearToken());
+    ParagraphStyle centred = ParagraphStyle::defaultParagraphStyle();
+    centred.alignment = TextAlignment::Center;
+    title.addAttributes({{FontAttributeName, userFontOfSize(DefaultTitleSize)},
+                         {ParagraphStyleAttributeName, QVariant::fromValue(centred)}});
+    return title;
+}
 
 QVariantMap MonthGrid::dictionaryRepresentation() const
 {

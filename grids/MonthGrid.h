@@ -15,8 +15,8 @@
 // is a MonthGridGeometry, made again only when one of the numbers it comes
 // from changes (the band heights measured by MonthGridBandHeights); a new
 // layout drops the cells made from the old one, whatever changed it, undo
-// included. Its cells are made by MonthGridDayShapeBuilder and it is drawn by
-// MonthGridDrawing.
+// included. Its cells are made by MonthGridDayShapeBuilder, it is drawn by
+// MonthGridDrawing, and its built-in looks are MonthGridFactoryLooks'.
 class MonthGrid : public Grid
 {
 public:
@@ -69,9 +69,20 @@ public:
     // Lifecycle -----------------------------------------------------------------------
     // The grid's set-up; then it follows its page's width and height.
     void setupAfterInsert() override;
+    // What makes a new grid a mini calendar instead, as one undo group: the
+    // grid's set-up, 150 by 130 points, the title in the 13-point system
+    // font and one-letter day names.
+    void miniCalendarSetupAfterInsert();
     void willTurnIntoFault() override;
 
-    // Dictionary form ----------------------------------------------------------------
+    // Looks and dictionary form --------------------------------------------------------
+    // The grid's built-in look, then its kind's (MonthGridFactoryLooks); a
+    // grid of another type keeps the grid's.
+    void setFactoryAppearance() override;
+    void setFactoryMonthGridAppearance();
+    void setFactoryMiniCalendarAppearance();
+    // The month and the year tokens in the 24-point user font, centred.
+    AttributedString defaultAttributedTitle() const override;
     // Names its entity, so that a copy pastes as a month grid.
     QVariantMap dictionaryRepresentation() const override;
 

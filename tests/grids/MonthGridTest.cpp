@@ -276,3 +276,96 @@ TEST_F(MonthGridTest, AMonthGridAnswersForItsMonthAndItsWeeks)
         EXPECT_EQ(grid->earliestVisibleDayInWeekBeforeDate(c.date), c.earliestShown);
     }
 }
+
+// Set-up and built-in looks -------------------------------------------------------------------------
+
+TEST_F(MonthGridTest, ANewMonthGridIsTitledWithItsMonthAndYearAndFollowsItsPage)
+{
+    document.showPage(day(2008, 3, 1));
+    auto *month = document.newGrid<MonthGrid>(MonthGridEntity);
+    EXPECT_EQ(month->autoresizeFlags(), DisplayItem::WidthFlexible | DisplayItem::HeightFlexible);
+
+    const AttributedString title = month->titleAttributedString();
+    const QList<KWTokenPointer> dateTokens = tokens(title);
+    ASSERT_EQ(dateTokens.size(), 2);
+    const auto *monthToken = dynamic_cast<const OVDateToken *>(dateTokens[0].get());
+    const auto *yearToken = dynamic_cast<const OVDateToken *>(dateTokens[1].get());
+    ASSERT_TRUE(monthToken && yearToken);
+    EXPECT_EQ(monthToken->type(), OVDateToken::monthToken()->type());
+    EXPECT_EQ(yearToken->type(), OVDateToken::yearToken()->type());
+    for (int index : {0, title.length() - 1}) {
+        EXPECT_EQ(title.attributeAt(FontAttributeName, index).value<QFont>(), userFontOfSize(24));
+        EXPECT_EQ(title.attributeAt(ParagraphStyleAttributeName, index).value<ParagraphStyle>().alignment,
+                  TextAlignment::Center);
+    }
+    EXPECT_EQ(QString(month->titleForDisplay().string()).remove(ZeroWidthNonBreakingSpaceString), QStringLiteral("March 2008"));
+}
+
+TEST_F(MonthGridTest, BuiltInLooksFollowTheGridType)
+{
+    auto *month = document.newGrid<MonthGrid>(MonthGridEntity, Grid::MonthGridType);
+    auto *mini = document.newGrid<MonthGrid>(MonthGridEntity, Grid::MiniCalendarType);
+    auto *other = document.newGrid<MonthGrid>(MonthGridEntity, 2);
+    for (MonthGrid *made : {month, mini, other})
+        made->setupAppearanceAfterInsert();
+
+    EXPECT_EQ(month->cornerRadius(), 10);
+    EXPECT_EQ(month->fillMode(), DisplayItem::GradientFill);
+    EXPECT_EQ(month->fillColor(), QColor(179, 213, 255));
+    EXPECT_EQ(month->fillEndColor(), QColor(123, 173, 216));
+    EXPECT_EQ(month->horizSpacing(), 4);
+    EXPECT_EQ(month->bottomMargin(), 4);
+    EXPECT_TRUE(month->shadowEnabled());
+    EXPECT_EQ(month->titleAttributedString().attributeAt(ParagraphStyleAttributeName, 0).value<ParagraphStyle>().alignment,
+              TextAlignment::Left);
+    const DisplayStyle *inMonth = month->masterInIntervalDisplayStyle();
+    EXPECT_EQ(inMonth->shape(), DisplayStyle::RoundedRectangleShape);
+    EXPECT_FLOAT_EQ(inMonth->shapeParam1(), 0.06f);
+    EXPECT_NEAR(inMonth->fillColor().alphaF(), 0.8, 0.01);
+    EXPECT_NEAR(month->masterOutOfIntervalDisplayStyle()->textColor().alphaF(), 0.4, 0.01);
+    EXPECT_EQ(month->masterTitleDisplayStyle()->fillAngle(), 269);
+    EXPECT_EQ(month->masterDayNameDisplayStyle()->textFont().pointSizeF(), 10);
+
+    EXPECT_FALSE(mini->showEvents());
+    EXPECT_FALSE(mini->showNonIntervalDays());
+    EXPECT_EQ(mini->leftMargin(), 3);
+    EXPECT_EQ(mini->bottomMargin(), 4) << "kept";
+    EXPECT_EQ(mini->frameMode(), 1);
+    EXPECT_EQ(mini->frameColor(), QColor(161, 179, 226));
+    EXPECT_EQ(mini->cornerRadius(), 6);
+    EXPECT_NEAR(mini->shadowColor().alphaF(), 0.4, 0.01);
+    for (GridCellKind kind : {GridCellKind::InInterval, GridCellKind::OutOfInterval}) {
+        const DisplayStyle *days = mini->masterStyles().master(kind);
+        EXPECT_EQ(days->fillMode(), DisplayStyle::NoFill);
+        EXPECT_EQ(days->textFont().pointSizeF(), 9);
+        EXPECT_FLOAT_EQ(days->dayNumberHorizPlacement(), 0.5f);
+        EXPECT_FLOAT_EQ(days->dayNumberVertPlacement(), 0.5f);
+    }
+    EXPECT_EQ(mini->masterTitleDisplayStyle()->fillColor(), QColor(201, 223, 255));
+
+    // Any other type keeps the grid's own look.
+    EXPECT_EQ(other->cornerRadius(), 0);
+    EXPECT_EQ(other->masterInIntervalDisplayStyle()->shape(), DisplayStyle::RectangleShape);
+    EXPECT_TRUE(other->showEvents());
+}
+
+TEST_F(MonthGridTest, AMiniCalendarIsSmallWithOneLetterDayNamesAndATitleInThe13PointSystemFont)
+{
+    const QStringList full{"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    for (int i = 0; i < 7; ++i)
+        document.renameWeekDay(i, full[i]);
+    auto *mini = document.context.insertNewObject<MonthGrid>(MonthGridEntity);
+    mini->setCalendarLayout(document.layout);
+    mini->miniCalendarSetupAfterInsert();
+
+    EXPECT_EQ(mini->gridType(), Grid::MiniCalendarType);
+    EXPECT_EQ(mini->width(), 150);
+    EXPECT_EQ(mini->height(), 130);
+    EXPECT_EQ(names(*mini), (QStringList{"S", "M", "T", "W", "T", "F", "S"}));
+    const AttributedString title = mini->titleAttributedString();
+    EXPECT_EQ(tokens(title).size(), 2) << "the month and the year, in another font";
+    for (int index : {0, title.length() - 1})
+        EXPECT_EQ(title.attributeAt(FontAttributeName, index).value<QFont>(), systemFontOfSize(13));
+    EXPECT_NE(mini->autoresizeFlags(), DisplayItem::WidthFlexible | DisplayItem::HeightFlexible)
+        << "a mini calendar keeps its size when the page changes";
+}
