@@ -1,8 +1,7 @@
-#include "GridFixture.h"
+#include "StyleDrawingFixture.h"
 
 #include "grids/MonthGrid.h"
 #include "platform/text/PageResolution.h"
-#include "support/RenderOutput.h"
 
 #include <QImage>
 #include <QPainter>
@@ -12,13 +11,6 @@ namespace {
 CalendarDate day(int year, int month, int dayOfMonth)
 {
     return CalendarDate(year, month, dayOfMonth);
-}
-
-// Within a few steps of each component: antialiasing and gradients leave room.
-bool near(const QColor &seen, const QColor &expected, int tolerance = 12)
-{
-    return std::abs(seen.red() - expected.red()) <= tolerance && std::abs(seen.green() - expected.green()) <= tolerance
-        && std::abs(seen.blue() - expected.blue()) <= tolerance;
 }
 
 bool isWhitish(const QColor &color)
@@ -42,7 +34,7 @@ int inkIn(const QImage &picture, const QRectF &area)
 // New month grids and mini calendars made as the element commands make them,
 // in their built-in looks, showing March 2008 (from a Saturday to a Monday),
 // drawn on white at the page's one pixel per point.
-class MonthGridDrawingTest : public GridTest
+class MonthGridDrawingTest : public StyleDrawingTest
 {
 protected:
     MonthGridDrawingTest() { document.showPage(day(2008, 3, 1)); }
@@ -80,7 +72,7 @@ protected:
         return picture;
     }
 
-    static QColor at(const QImage &picture, const QPointF &point)
+    static QColor pixelAt(const QImage &picture, const QPointF &point)
     {
         return picture.pixelColor(QPoint(int(point.x()), int(point.y())));
     }
@@ -103,17 +95,17 @@ TEST_F(MonthGridDrawingTest, AnEmptyMonthGridDrawsItsCellsNumbersTitleAndDayName
         SCOPED_TRACE(date.descriptionDateOnly().toStdString());
         const QRectF cell = cellOf(*month, date);
         const qreal middle = cell.center().y();
-        EXPECT_TRUE(isWhitish(at(picture, {cell.left() + 2, middle}))) << at(picture, {cell.left() + 2, middle}).name().toStdString();
-        EXPECT_TRUE(isWhitish(at(picture, {cell.right() - 2, middle})));
-        EXPECT_FALSE(isWhitish(at(picture, {cell.right() + 2, cell.center().y()}))) << "the gap right of the cell";
-        EXPECT_FALSE(isWhitish(at(picture, {cell.center().x(), cell.bottom() + 2}))) << "the gap below it";
-        EXPECT_GT(at(picture, {cell.right() + 2, middle}).blue(), at(picture, {cell.right() + 2, middle}).red() + 30);
+        EXPECT_TRUE(isWhitish(pixelAt(picture, {cell.left() + 2, middle})));
+        EXPECT_TRUE(isWhitish(pixelAt(picture, {cell.right() - 2, middle})));
+        EXPECT_FALSE(isWhitish(pixelAt(picture, {cell.right() + 2, cell.center().y()}))) << "the gap right of the cell";
+        EXPECT_FALSE(isWhitish(pixelAt(picture, {cell.center().x(), cell.bottom() + 2}))) << "the gap below it";
+        EXPECT_GT(pixelAt(picture, {cell.right() + 2, middle}).blue(), pixelAt(picture, {cell.right() + 2, middle}).red() + 30);
         EXPECT_GT(inkIn(picture, cell), 3) << "the day's number";
     }
     // The days around the month are fainter, their numbers grey.
     const QRectF outside = cellOf(*month, day(2008, 2, 24));
-    EXPECT_LT(at(picture, outside.topLeft() + QPointF(30, 30)).red(),
-              at(picture, cellOf(*month, day(2008, 3, 2)).topLeft() + QPointF(30, 30)).red() - 15);
+    EXPECT_LT(pixelAt(picture, outside.topLeft() + QPointF(30, 30)).red(),
+              pixelAt(picture, cellOf(*month, day(2008, 3, 2)).topLeft() + QPointF(30, 30)).red() - 15);
     EXPECT_EQ(inkIn(picture, outside), 0);
 
     // The title band is on top, its text on the left; the day names under it.
@@ -124,7 +116,7 @@ TEST_F(MonthGridDrawingTest, AnEmptyMonthGridDrawsItsCellsNumbersTitleAndDayName
     const QList<QRectF> names = month->monthGridDayNameRects();
     ASSERT_EQ(names.size(), 7);
     for (const QRectF &name : names) {
-        EXPECT_TRUE(isWhitish(at(picture, {name.left() + 3, name.center().y()})));
+        EXPECT_TRUE(isWhitish(pixelAt(picture, {name.left() + 3, name.center().y()})));
         EXPECT_GT(inkIn(picture, name), 5) << "its day's name";
     }
     EXPECT_LT(title.bottom(), names.first().top());
@@ -140,9 +132,9 @@ TEST_F(MonthGridDrawingTest, AnEmptyMiniCalendarShowsOnlyItsMonthsNumbers)
 
     // Its frame, and the pale blue gradient inside.
     const QRectF bounds = mini->rects().basePointsDisplayRect();
-    EXPECT_TRUE(near(at(picture, {bounds.center().x(), bounds.top()}), QColor(161, 179, 226), 40));
+    EXPECT_TRUE(near(pixelAt(picture, {bounds.center().x(), bounds.top()}), QColor(161, 179, 226), 40));
     const QRectF first = cellOf(*mini, day(2008, 3, 3));
-    EXPECT_TRUE(near(at(picture, first.topLeft() + QPointF(1, 1)), QColor(232, 239, 255), 12)) << "cells without a fill";
+    EXPECT_TRUE(near(pixelAt(picture, first.topLeft() + QPointF(1, 1)), QColor(232, 239, 255), 12)) << "cells without a fill";
 
     // Numbers centred in the month's cells; the days around it are left empty.
     for (const CalendarDate &date : {day(2008, 3, 1), day(2008, 3, 16), day(2008, 3, 31)})
@@ -154,7 +146,7 @@ TEST_F(MonthGridDrawingTest, AnEmptyMiniCalendarShowsOnlyItsMonthsNumbers)
 
     // The title's band in its light blue, its text in the middle.
     const QRectF title = mini->monthGridTitleRect();
-    EXPECT_TRUE(near(at(picture, {title.left() + 6, title.center().y()}), QColor(201, 223, 255)));
+    EXPECT_TRUE(near(pixelAt(picture, {title.left() + 6, title.center().y()}), QColor(201, 223, 255), 12));
     EXPECT_GT(inkIn(picture, title), 10);
 }
 
@@ -163,18 +155,18 @@ TEST_F(MonthGridDrawingTest, AGridWithoutShownDaysOrMonthDrawsOnlyItsElement)
     MonthGrid *month = newMonthGrid(300, 240);
     const QImage full = render(*month, {320, 260}, QStringLiteral("MonthGridNothingShownBefore"));
     const QPointF inside = cellOf(*month, day(2008, 3, 12)).topLeft() + QPointF(3, 3);
-    EXPECT_TRUE(isWhitish(at(full, inside)));
+    EXPECT_TRUE(isWhitish(pixelAt(full, inside)));
     EXPECT_GT(inkIn(full, month->rects().basePointsDisplayRect()), 100);
 
     for (GridWeekDay *weekDay : week(*month))
         weekDay->setShown(false);
     const QImage noDays = render(*month, {320, 260}, QStringLiteral("MonthGridNoShownDays"));
-    EXPECT_FALSE(isWhitish(at(noDays, inside))) << "the element's blue, no cell";
+    EXPECT_FALSE(isWhitish(pixelAt(noDays, inside))) << "the element's blue, no cell";
     EXPECT_EQ(inkIn(noDays, month->rects().basePointsDisplayRect()), 0) << "no number, title or day name";
 
     arrangeWeek(*month, 0);
     document.showPage(CalendarDate());
     const QImage noMonth = render(*month, {320, 260}, QStringLiteral("MonthGridNoMonth"));
-    EXPECT_FALSE(isWhitish(at(noMonth, inside)));
+    EXPECT_FALSE(isWhitish(pixelAt(noMonth, inside)));
     EXPECT_EQ(inkIn(noMonth, month->rects().basePointsDisplayRect()), 0);
 }

@@ -1,4 +1,5 @@
 #include "grids/MonthGridGeometry.h"
+#include "support/GeometryPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +7,6 @@
 #include <limits>
 
 namespace {
-
-std::string text(const QRectF &rect)
-{
-    return QStringLiteral("(%1, %2, %3, %4)").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()).toStdString();
-}
 
 // The area inside a 700 x 520 element at (10.5, 10.5) with 4-point margins,
 // 4 points between the cells.
@@ -132,17 +128,17 @@ TEST(MonthGridGeometryTest, CellsAndBandsSitOnHalfPointsOnePointInsideTheirSlots
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const MonthGridGeometry geometry(c.inputs);
-        EXPECT_EQ(geometry.gridRect(), c.grid) << text(geometry.gridRect());
+        EXPECT_EQ(geometry.gridRect(), c.grid);
         if (c.inputs.titleHeight) {
-            EXPECT_EQ(geometry.titleRect(), c.title) << text(geometry.titleRect());
+            EXPECT_EQ(geometry.titleRect(), c.title);
         }
         if (c.inputs.dayNameHeight) {
-            EXPECT_EQ(geometry.dayNameRect(), c.dayNames) << text(geometry.dayNameRect());
+            EXPECT_EQ(geometry.dayNameRect(), c.dayNames);
         }
         EXPECT_EQ(geometry.cellRects().size(), c.inputs.columnCount * c.inputs.rowCount);
         for (const Cell &cell : c.cells)
             EXPECT_EQ(geometry.cellRect(cell.row, cell.column), cell.rect)
-                << cell.row << "," << cell.column << " " << text(geometry.cellRect(cell.row, cell.column));
+                << cell.row << "," << cell.column;
         EXPECT_EQ(geometry.columnEdges().last(), 692) << "the last column ends at the grid's edge";
         EXPECT_EQ(geometry.rowEdges().last(), c.grid.height());
     }

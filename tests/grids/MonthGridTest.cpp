@@ -8,17 +8,13 @@
 #include "platform/text/TextConstants.h"
 #include "platform/text/UserFont.h"
 #include "support/CalendarDatePrinting.h"
+#include "support/GeometryPrinting.h"
 
 namespace {
 
 CalendarDate day(int year, int month, int dayOfMonth)
 {
     return CalendarDate(year, month, dayOfMonth);
-}
-
-std::string text(const QRectF &rect)
-{
-    return QStringLiteral("(%1, %2, %3, %4)").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()).toStdString();
 }
 
 const QSet<int> WholeWeek{0, 1, 2, 3, 4, 5, 6};
@@ -122,7 +118,7 @@ TEST_F(MonthGridTest, CellsOfMonthsOfFourFiveAndSixWeeksUnderEachLayout)
         EXPECT_EQ(grid->weekCount(), c.rows);
         EXPECT_EQ(grid->upToDateDayShapes().days().size(), grid->dayCount() * c.rows);
         for (const Dated &cell : c.cells)
-            EXPECT_EQ(cellOf(cell.date), cell.cell) << cell.date.descriptionDateOnly().toStdString() << " " << text(cellOf(cell.date));
+            EXPECT_EQ(cellOf(cell.date), cell.cell) << cell.date.descriptionDateOnly().toStdString();
     }
 }
 
