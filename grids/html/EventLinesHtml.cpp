@@ -63,13 +63,20 @@ QString EventLinesHtml::pictureTag(const Event &event)
     auto *picture = dynamic_cast<CalendarImage *>(event.image());
     if (!picture || !WebPictureWriter::savesPictures(m_options))
         return {};
-    const QImage shown = CalendarImagePainter(*picture).imageAsShown(event.imageDrawSize());
+    auto link = m_pictureLinks.constFind(&event);
+    if (link == m_pictureLinks.constEnd())
+        link = m_pictureLinks.insert(&event, writtenPicture(*picture, event.imageDrawSize()));
+    return link->isEmpty() ? QString() : htmlImageTag(*link);
+}
+
+QString EventLinesHtml::writtenPicture(CalendarImage &picture, const QSizeF &size)
+{
+    const QImage shown = CalendarImagePainter(picture).imageAsShown(size);
     if (shown.isNull())
         return {};
     const QString link = WebPictureWriter::writeRecorded(shown, m_options, QStringLiteral("_%1").arg(m_writtenPictures),
                                                          "MonthGrid::htmlRepresentation");
-    if (link.isEmpty())
-        return {};
-    ++m_writtenPictures;
-    return htmlImageTag(link);
+    if (!link.isEmpty())
+        ++m_writtenPictures;
+    return link;
 }

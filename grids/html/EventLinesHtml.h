@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QHash>
+#include <QSizeF>
 #include <QString>
 #include <QVariantMap>
 
+class CalendarImage;
 class Event;
 struct DayEvents;
 
@@ -12,6 +15,7 @@ struct DayEvents;
 // picture, written beside the page. A grid's pictures are numbered from 0 in
 // the order written; one that cannot be written takes no number, is left out
 // of its line and reported in the options (WebPictureWriter::writeRecorded).
+// An event on several days has its picture written once, linked from each.
 //
 // "veryBasicHtml" lines are the plain title and the picture.
 class EventLinesHtml
@@ -29,8 +33,12 @@ private:
     // The image tag of the event's picture; empty when it has none or it
     // could not be written.
     QString pictureTag(const Event &event);
+    // The link of the picture written; empty when it could not be.
+    QString writtenPicture(CalendarImage &picture, const QSizeF &size);
 
     QVariantMap &m_options;
     const bool m_veryBasic;
     int m_writtenPictures = 0;
+    // By event, what its picture's writing gave, link or nothing.
+    QHash<const Event *, QString> m_pictureLinks;
 };

@@ -125,7 +125,7 @@ protected:
     // picture, and one outside the month.
     void fillFebruary()
     {
-        addEvent(QStringLiteral("Winter break"), CalendarDate(2008, 2, 11), CalendarDate(2008, 2, 12), true);
+        winterBreak = addEvent(QStringLiteral("Winter break"), CalendarDate(2008, 2, 11), CalendarDate(2008, 2, 12), true);
         addEvent(QStringLiteral("Dentist"), CalendarDate(2008, 2, 14, 9, 30), CalendarDate(2008, 2, 14, 10, 30), false);
         addEvent(QStringLiteral("Valentine's & co"), CalendarDate(2008, 2, 14), CalendarDate(2008, 2, 14), true,
                  std::nullopt);
@@ -153,6 +153,7 @@ protected:
     const ManagedObjectClassRegistry::ScopedRegistration standIn{
         GridEntity, ManagedObjectClassRegistry::factoryOf<StandInMonthGrid>()};
     StandInMonthGrid *grid = nullptr;
+    CalendarEvent *winterBreak = nullptr;
 };
 
 TEST_F(MonthGridHtmlTest, AMonthIsATableOfItsTitleDayNamesAndWeeksWithTheirEventsAndPictures)
@@ -179,9 +180,7 @@ TEST_F(MonthGridHtmlTest, AMonthIsATableOfItsTitleDayNamesAndWeeksWithTheirEvent
 TEST_F(MonthGridHtmlTest, PicturesAreNumberedPerGridInTheFormatAskedAndOnlyWithAFolder)
 {
     fillFebruary();
-    CalendarEvent *second = addEvent(QStringLiteral("Sledging"), CalendarDate(2008, 2, 23), CalendarDate(2008, 2, 23), true);
-    settle();
-    givePicture(second, filled(QSize(10, 10), QColor(20, 20, 220)));
+    givePicture(winterBreak, filled(QSize(10, 10), QColor(20, 20, 220)));
 
     QVariantMap unsaved;
     EXPECT_FALSE(grid->htmlRepresentation(unsaved).contains(QStringLiteral("<img")));
@@ -198,11 +197,13 @@ TEST_F(MonthGridHtmlTest, PicturesAreNumberedPerGridInTheFormatAskedAndOnlyWithA
         QVariantMap options = savingOptions(folder);
         options.insert(HtmlImageFormatKey, format.imageFormat);
         const QString html = grid->htmlRepresentation(options);
-        const QStringList expected{QStringLiteral("%1_0.%2").arg(PicturePrefix, QLatin1String(format.extension)),
-                                   QStringLiteral("%1_1.%2").arg(PicturePrefix, QLatin1String(format.extension))};
-        EXPECT_EQ(options.value(HtmlCreatedFilesKey).toStringList(), expected) << "by day, from 0 for each grid";
-        for (const QString &link : expected) {
-            EXPECT_TRUE(html.contains(QStringLiteral("<img src=\"%1\">").arg(link))) << link.toStdString();
+        const QString winter = QStringLiteral("%1_0.%2").arg(PicturePrefix, QLatin1String(format.extension));
+        const QString ski = QStringLiteral("%1_1.%2").arg(PicturePrefix, QLatin1String(format.extension));
+        EXPECT_EQ(options.value(HtmlCreatedFilesKey).toStringList(), QStringList({winter, ski}))
+            << "by day, from 0 for each grid";
+        EXPECT_EQ(html.count(QStringLiteral("<img src=\"%1\">").arg(winter)), 2) << "written once, shown on both days";
+        EXPECT_EQ(html.count(QStringLiteral("<img src=\"%1\">").arg(ski)), 1);
+        for (const QString &link : {winter, ski}) {
             QImageReader reader(folder.filePath(link));
             EXPECT_EQ(reader.format(), QByteArray(format.readerFormat));
             EXPECT_FALSE(reader.read().isNull()) << link.toStdString();
