@@ -5,6 +5,7 @@
 #include "grids/GridDayShapes.h"
 #include "grids/GridDayStyles.h"
 #include "grids/GridDimensionsLookup.h"
+#include "grids/GridDisplayRecord.h"
 #include "grids/GridDrawnEdges.h"
 #include "grids/GridMasterStyles.h"
 #include "grids/GridPageChange.h"
@@ -266,6 +267,9 @@ public:
     GridSelection &selection() { return m_selection; }
     GridDrawnEdges &drawnEdges() { return m_drawnEdges; }
     const GridDrawnEdges &drawnEdges() const { return m_drawnEdges; }
+    // What the last pass drew, for hit tests and the selections.
+    GridDisplayRecord &displayRecord() { return m_displayRecord; }
+    const GridDisplayRecord &displayRecord() const { return m_displayRecord; }
     // The cells of the drawn dates, built on first use by the kind.
     const GridDayShapes &dayShapes();
     GridDayShapes &dayShapeCache() { return m_dayShapes; }
@@ -356,4 +360,5 @@ private:
     GridDayShapes m_dayShapes;
     GridSelection m_selection;
     GridDrawnEdges m_drawnEdges;
+    GridDisplayRecord m_displayRecord;
 };
