@@ -208,7 +208,7 @@ void BM_MonthGridLayout(benchmark::State &state)
         emptyMonth().changeHeight();
         QElapsedTimer timer;
         timer.start();
-        benchmark::DoNotOptimize(grid.upToDateDayShapes().days().size());
+        benchmark::DoNotOptimize(grid.dayShapes().days().size());
         FastestTimes::shared().record(state, "month layout", timer.nsecsElapsed() / 1e9);
     }
 }

@@ -206,8 +206,7 @@ DayLayout *Grid::dayLayoutForDate(const CalendarDate &date, WhenMissing missing,
 {
     if (date.isNull())
         return nullptr;
-    const GridCellKind kind = dateInInterval(date) ? GridCellKind::InInterval : GridCellKind::OutOfInterval;
-    return m_dayLayouts.layoutForDate(kind, date, missing, styleless);
+    return m_dayLayouts.layoutForDate(dayCellKind(date), date, missing, styleless);
 }
 
 DayLayout *Grid::titleLayoutForDate(const CalendarDate &date, WhenMissing missing, WhenStyleless styleless)
@@ -235,25 +234,13 @@ DisplayStyle *Grid::dayNameDisplayStyleForDate(const CalendarDate &date)
     return layout ? layout->displayStyle() : nullptr;
 }
 
-DisplayStyle *Grid::dayDisplayStyleForDate(const CalendarDate &date)
+DisplayStyle *Grid::cellDisplayStyle(GridCellKind kind, const CalendarDate &date)
 {
-    const DayLayout *layout = dayLayoutForDate(date, WhenMissing::AnswerNothing);
-    if (DisplayStyle *own = layout ? layout->displayStyle() : nullptr)
-        return own;
-    return dateInInterval(date) ? masterInIntervalDisplayStyle() : masterOutOfIntervalDisplayStyle();
-}
-
-DisplayStyle *Grid::titleDisplayStyleForDate(const CalendarDate &date)
-{
-    const DayLayout *layout = titleLayoutForDate(date, WhenMissing::AnswerNothing, WhenStyleless::LeaveStyleless);
+    const DayLayout *layout =
+        date.isNull() ? nullptr
+                      : m_dayLayouts.layoutForDate(kind, date, WhenMissing::AnswerNothing, WhenStyleless::LeaveStyleless);
     DisplayStyle *own = layout ? layout->displayStyle() : nullptr;
-    return own ? own : masterTitleDisplayStyle();
-}
-
-DisplayStyle *Grid::dayNameDisplayStyleForColumn(int column, const CalendarDate &start)
-{
-    DisplayStyle *own = dayNameDisplayStyleForGridDay(column, start);
-    return own ? own : masterDayNameDisplayStyle();
+    return own ? own : m_masters.master(kind);
 }
 
 // Working state ----------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "grids/GridDayShapes.h"
 #include "grids/GridDayStyles.h"
 #include "grids/GridDimensionsLookup.h"
+#include "grids/GridDisplayRecord.h"
 #include "grids/GridDrawnEdges.h"
 #include "grids/GridMasterStyles.h"
 #include "grids/GridPageChange.h"
@@ -241,16 +242,24 @@ public:
     DayLayout *dayNameLayoutForDate(const CalendarDate &date, WhenMissing missing, WhenStyleless styleless);
     // The own style of the day-name layout of `date`, if there is one.
     DisplayStyle *dayNameDisplayStyleForDate(const CalendarDate &date);
-    // The styles that draw the cells, found without making anything: a
-    // day's layout's own, else the master of the day's kind; the title's of
-    // the drawing that starts on `date`; the day-name column's counted from
-    // the drawing start date `start`. Null only without a master.
-    DisplayStyle *dayDisplayStyleForDate(const CalendarDate &date);
-    DisplayStyle *titleDisplayStyleForDate(const CalendarDate &date);
-    DisplayStyle *dayNameDisplayStyleForColumn(int column, const CalendarDate &start);
+    // The kind of the day cell of `date`: in or out of the interval.
+    GridCellKind dayCellKind(const CalendarDate &date) const
+    {
+        return dateInInterval(date) ? GridCellKind::InInterval : GridCellKind::OutOfInterval;
+    }
+    // The style a cell of the kind on `date` draws with: its day layout's
+    // own, else the kind's master. Nothing is made.
+    DisplayStyle *cellDisplayStyle(GridCellKind kind, const CalendarDate &date);
     void dayLayoutNeedsDisplay(DayLayout *) { needsDisplay(); }
     GridDayStyles &dayStyles() { return m_dayStyles; }
     void applyMasterDisplayStyleToEntireCalendar(int part) { m_dayStyles.applyMasterDisplayStyleToEntireCalendar(part); }
+
+    // A month's bands ----------------------------------------------------------------------
+    // The title band and the day-name cells (one per shown column) of the
+    // last layout of the cells; none for kinds without them. The month grid
+    // lays them out with its cells.
+    virtual QRectF monthGridTitleRect() const { return {}; }
+    virtual QList<QRectF> monthGridDayNameRects() const { return {}; }
 
     // Working state ------------------------------------------------------------------------
     GridRuntimeFlags &runtimeFlags() { return m_runtimeFlags; }
@@ -258,8 +267,12 @@ public:
     GridSelection &selection() { return m_selection; }
     GridDrawnEdges &drawnEdges() { return m_drawnEdges; }
     const GridDrawnEdges &drawnEdges() const { return m_drawnEdges; }
-    // The cells of the drawn dates, built on first use by the kind.
-    const GridDayShapes &dayShapes();
+    // What the last pass drew, for hit tests and the selections.
+    GridDisplayRecord &displayRecord() { return m_displayRecord; }
+    const GridDisplayRecord &displayRecord() const { return m_displayRecord; }
+    // The cells of the drawn dates, built on first use by the kind; a kind
+    // whose layout can change behind their back drops them first.
+    virtual const GridDayShapes &dayShapes();
     GridDayShapes &dayShapeCache() { return m_dayShapes; }
     virtual void buildDayShapes();
     virtual void invalidateDayShapes() { m_dayShapes.invalidate(); }
@@ -348,4 +361,5 @@ private:
     GridDayShapes m_dayShapes;
     GridSelection m_selection;
     GridDrawnEdges m_drawnEdges;
+    GridDisplayRecord m_displayRecord;
 };

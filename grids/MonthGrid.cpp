@@ -96,7 +96,8 @@ QList<QFont> MonthGrid::dayNameFonts()
     QList<QFont> fonts;
     const CalendarDate start = gridDrawingStartDate();
     for (int column = 0; column < dayCount(); ++column)
-        if (const DisplayStyle *style = dayNameDisplayStyleForColumn(column, start))
+        if (const DisplayStyle *style =
+                cellDisplayStyle(GridCellKind::DayName, weekDayCatalogue().dateOfColumn(column, start)))
             fonts.append(style->textFont());
     return fonts;
 }
@@ -106,10 +107,10 @@ QRectF MonthGrid::titleRect() const
     return titleEditing().targetTitleEditableObject() == this ? geometry().titleRect() : QRectF();
 }
 
-const GridDayShapes &MonthGrid::upToDateDayShapes()
+const GridDayShapes &MonthGrid::dayShapes()
 {
     geometry();
-    return dayShapes();
+    return Grid::dayShapes();
 }
 
 void MonthGrid::buildDayShapes()

@@ -53,14 +53,14 @@ public:
     QSizeF titleSize() const { return geometry().titleSize(); }
     QSizeF dayNameHeaderSize() const { return geometry().dayNameHeaderSize(); }
     QRectF gridRect() const override { return geometry().gridRect(); }
-    QRectF monthGridTitleRect() const { return geometry().titleRect(); }
+    QRectF monthGridTitleRect() const override { return geometry().titleRect(); }
     QRectF monthGridDayNameRect() const { return geometry().dayNameRect(); }
     QList<QRectF> monthGridDayNameColumnRects() const { return geometry().dayNameColumnRects(); }
-    QList<QRectF> monthGridDayNameRects() const { return geometry().dayNameRects(); }
+    QList<QRectF> monthGridDayNameRects() const override { return geometry().dayNameRects(); }
     // The title band while the grid's own title is edited in place; else none.
     QRectF titleRect() const override;
     // The cells of the current layout.
-    const GridDayShapes &upToDateDayShapes();
+    const GridDayShapes &dayShapes() override;
     void buildDayShapes() override;
 
     // Drawing -------------------------------------------------------------------------

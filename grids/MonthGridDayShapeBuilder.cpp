@@ -13,11 +13,12 @@ void MonthGridDayShapeBuilder::build(const MonthGridGeometry &geometry, GridDayS
     for (const QRectF &cell : geometry.cellRects()) {
         if (date.isNull())
             return;
-        const bool inMonth = m_grid.dateInInterval(date);
-        const CellDrawingFlags flags = (inMonth ? CellDrawingFlags(CellDrawingFlag::InInterval) : CellDrawingFlags())
+        const GridCellKind kind = m_grid.dayCellKind(date);
+        const CellDrawingFlags flags = (kind == GridCellKind::InInterval ? CellDrawingFlags(CellDrawingFlag::InInterval)
+                                                                         : CellDrawingFlags())
             | shownOutside;
         std::optional<Region> obstacles;
-        if (const DisplayStyle *style = m_grid.dayDisplayStyleForDate(date))
+        if (const DisplayStyle *style = m_grid.cellDisplayStyle(kind, date))
             obstacles = DisplayStyleDayNumber(*style).obstaclesInRect(cell, flags);
         into.insert({date, cell, Region(cell), obstacles.value_or(Region()), flags});
         date = m_grid.nextVisibleCalendarDateAfterDate(date);

@@ -21,7 +21,7 @@ constexpr qreal DayNameTextDrop = 2;
 
 void MonthGridDrawing::draw(QPainter &painter)
 {
-    const GridDayShapes &days = m_grid.upToDateDayShapes();
+    const GridDayShapes &days = m_grid.dayShapes();
     const MonthGridGeometry &geometry = m_grid.geometry();
     const CalendarDate start = m_grid.gridDrawingStartDate();
     if (start.isNull() || days.isEmpty() || geometry.columnCount() == 0)
@@ -50,7 +50,7 @@ void MonthGridDrawing::drawCells(QPainter &painter, const MonthGridGeometry &geo
             edges.lastDayRightEdgeDrawn = std::floor(float(day.rect.x()));
             rowBottom = 0;
         }
-        if (const DisplayStyle *style = m_grid.dayDisplayStyleForDate(day.date)) {
+        if (const DisplayStyle *style = m_grid.cellDisplayStyle(m_grid.dayCellKind(day.date), day.date)) {
             const ScopedPainterState state(painter);
             const QRectF drawn = DisplayStyleDrawing(*style).drawInRect(painter, day.rect, day.flags, day.date);
             edges.lastDayRightEdgeDrawn = float(drawn.right());
@@ -64,7 +64,7 @@ void MonthGridDrawing::drawCells(QPainter &painter, const MonthGridGeometry &geo
 void MonthGridDrawing::drawDayNumbers(QPainter &painter, const GridDayShapes &days)
 {
     for (const GridDayShape &day : days.days())
-        if (const DisplayStyle *style = m_grid.dayDisplayStyleForDate(day.date))
+        if (const DisplayStyle *style = m_grid.cellDisplayStyle(m_grid.dayCellKind(day.date), day.date))
             DisplayStyleDayNumber(*style).drawDayNumberInRect(painter, day.rect, day.flags, day.date);
 }
 
@@ -74,7 +74,7 @@ void MonthGridDrawing::drawTitle(QPainter &painter, const MonthGridGeometry &geo
     GridDrawnEdges &edges = m_grid.drawnEdges();
     edges.lastDayBottomEdgeDrawn = std::floor(float(band.y()));
     edges.lastDayRightEdgeDrawn = std::floor(float(band.x()));
-    if (const DisplayStyle *style = m_grid.titleDisplayStyleForDate(start)) {
+    if (const DisplayStyle *style = m_grid.cellDisplayStyle(GridCellKind::Title, start)) {
         const ScopedPainterState state(painter);
         DisplayStyleDrawing(*style).drawInRect(painter, band);
     }
@@ -93,7 +93,8 @@ void MonthGridDrawing::drawDayNames(QPainter &painter, const MonthGridGeometry &
             edges.lastDayRightEdgeDrawn = float(cell.x());
             edges.lastDayBottomEdgeDrawn = float(cell.y());
         }
-        const DisplayStyle *style = m_grid.dayNameDisplayStyleForColumn(column, start);
+        const DisplayStyle *style = m_grid.cellDisplayStyle(GridCellKind::DayName,
+                                                              m_grid.weekDayCatalogue().dateOfColumn(column, start));
         if (style) {
             const ScopedPainterState state(painter);
             DisplayStyleDrawing(*style).drawInRect(painter, cell);

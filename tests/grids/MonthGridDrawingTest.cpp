@@ -79,7 +79,7 @@ protected:
 
     static QRectF cellOf(MonthGrid &of, const CalendarDate &date)
     {
-        const GridDayShape *shape = of.upToDateDayShapes().dayForDate(date);
+        const GridDayShape *shape = of.dayShapes().dayForDate(date);
         return shape ? shape->rect : QRectF();
     }
 };

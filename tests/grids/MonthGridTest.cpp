@@ -42,14 +42,14 @@ protected:
     // The cell of the day of `date`; a null rectangle for a date without one.
     QRectF cellOf(const CalendarDate &date)
     {
-        const GridDayShape *shape = grid->upToDateDayShapes().dayForDate(date);
+        const GridDayShape *shape = grid->dayShapes().dayForDate(date);
         return shape ? shape->rect : QRectF();
     }
 
     QList<CalendarDate> drawnDates()
     {
         QList<CalendarDate> dates;
-        for (const GridDayShape &shape : grid->upToDateDayShapes().days())
+        for (const GridDayShape &shape : grid->dayShapes().days())
             dates << shape.date;
         return dates;
     }
@@ -116,7 +116,7 @@ TEST_F(MonthGridTest, CellsOfMonthsOfFourFiveAndSixWeeksUnderEachLayout)
                 rows->setRow(row, std::array{0.3f, 0.5f, 0.7f, 0.85f}[size_t(row)]);
         }
         EXPECT_EQ(grid->weekCount(), c.rows);
-        EXPECT_EQ(grid->upToDateDayShapes().days().size(), grid->dayCount() * c.rows);
+        EXPECT_EQ(grid->dayShapes().days().size(), grid->dayCount() * c.rows);
         for (const Dated &cell : c.cells)
             EXPECT_EQ(cellOf(cell.date), cell.cell) << cell.date.descriptionDateOnly().toStdString();
     }
@@ -150,7 +150,7 @@ TEST_F(MonthGridTest, DrawnDatesBeginOnTheWeekStartDayAndRunWholeWeeksRowByRow)
             EXPECT_EQ(dates[i], dates[i - 1].dateByAddingOneDay());
         const int firstColumn = day(2008, 3, 1).daysSinceDate(c.first);
         EXPECT_EQ(cellOf(day(2008, 3, 1)), grid->geometry().cellRect(0, firstColumn)) << "the 1st in its week's column";
-        for (const GridDayShape &shape : grid->upToDateDayShapes().days())
+        for (const GridDayShape &shape : grid->dayShapes().days())
             EXPECT_EQ(shape.flags.testFlag(CellDrawingFlag::InInterval), shape.date.monthOfYear() == 3);
     }
 }
@@ -165,7 +165,7 @@ TEST_F(MonthGridTest, ShapesOverSeveralDaysAreTheUnionOfTheirCellsAcrossTheWeekB
     }
     // Friday 7 March to Monday 10 March: the end of one week row and the
     // start of the next.
-    const Region shape = grid->upToDateDayShapes().shapeFromDate(day(2008, 3, 7), day(2008, 3, 10));
+    const Region shape = grid->dayShapes().shapeFromDate(day(2008, 3, 7), day(2008, 3, 10));
     const QList<QRectF> cells{cellOf(day(2008, 3, 7)), cellOf(day(2008, 3, 8)), cellOf(day(2008, 3, 9)),
                               cellOf(day(2008, 3, 10))};
     EXPECT_EQ(shape, Region::fromRects(cells));
@@ -176,13 +176,13 @@ TEST_F(MonthGridTest, ShapesOverSeveralDaysAreTheUnionOfTheirCellsAcrossTheWeekB
         EXPECT_FALSE(shape.contains(cellOf(outside).center()));
 
     // The day numbers that cause wrap are the obstacles of the same days.
-    const Region obstacles = grid->upToDateDayShapes().obstaclesFromDate(day(2008, 3, 7), day(2008, 3, 10));
+    const Region obstacles = grid->dayShapes().obstaclesFromDate(day(2008, 3, 7), day(2008, 3, 10));
     EXPECT_EQ(obstacles.rects().size(), 4);
     for (const QRectF &number : obstacles.rects())
         EXPECT_TRUE(shape.contains(number));
-    EXPECT_TRUE(grid->upToDateDayShapes().obstaclesFromDate(day(2008, 4, 1), day(2008, 4, 5)).isEmpty())
+    EXPECT_TRUE(grid->dayShapes().obstaclesFromDate(day(2008, 4, 1), day(2008, 4, 5)).isEmpty())
         << "April's days have cells, but no numbers while the grid hides days outside its month";
-    EXPECT_FALSE(grid->upToDateDayShapes().shapeFromDate(day(2008, 4, 1), day(2008, 4, 5)).isEmpty());
+    EXPECT_FALSE(grid->dayShapes().shapeFromDate(day(2008, 4, 1), day(2008, 4, 5)).isEmpty());
 }
 
 TEST_F(MonthGridTest, WithoutShownWeekDaysOrWeekRowsThereIsNothingToLayOut)
@@ -190,13 +190,13 @@ TEST_F(MonthGridTest, WithoutShownWeekDaysOrWeekRowsThereIsNothingToLayOut)
     for (GridWeekDay *weekDay : week(*grid))
         weekDay->setShown(false);
     EXPECT_EQ(grid->dayCount(), 0);
-    EXPECT_TRUE(grid->upToDateDayShapes().isEmpty());
+    EXPECT_TRUE(grid->dayShapes().isEmpty());
     EXPECT_TRUE(grid->monthGridDayNameRects().isEmpty());
 
     arrangeWeek(*grid, 0);
     document.showPage(CalendarDate());
     EXPECT_EQ(grid->weekCount(), 0) << "no page, so no month";
-    EXPECT_TRUE(grid->upToDateDayShapes().isEmpty());
+    EXPECT_TRUE(grid->dayShapes().isEmpty());
     EXPECT_TRUE(grid->geometry().cellRects().isEmpty());
 }
 
