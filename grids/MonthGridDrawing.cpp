@@ -21,6 +21,11 @@ constexpr qreal DayNameTextDrop = 2;
 
 void MonthGridDrawing::draw(QPainter &painter)
 {
+    GridDisplayRecord &drawn = m_grid.displayRecord();
+    drawn.resetDrawingOverflowedDates();
+    drawn.resetDisplayedRectsForDayLayouts();
+    drawn.resetDisplayedDates();
+    drawn.clearDisplayedStyles();
     const GridDayShapes &days = m_grid.dayShapes();
     const MonthGridGeometry &geometry = m_grid.geometry();
     const CalendarDate start = m_grid.gridDrawingStartDate();
@@ -35,6 +40,22 @@ void MonthGridDrawing::draw(QPainter &painter)
         drawDayNames(painter, geometry, start);
 }
 
+MonthGridDrawing::CellLook MonthGridDrawing::lookOf(GridCellKind kind, const CalendarDate &date) const
+{
+    DayLayout *layout = date.isNull() ? nullptr
+                                      : m_grid.dayLayouts().layoutForDate(kind, date, WhenMissing::AnswerNothing,
+                                                                          WhenStyleless::LeaveStyleless);
+    return {layout, m_grid.cellDisplayStyle(kind, date)};
+}
+
+void MonthGridDrawing::record(GridCellKind kind, const CellLook &look, const QRectF &rect)
+{
+    GridDisplayRecord &drawn = m_grid.displayRecord();
+    drawn.addDisplayedStyle(kind, look.style);
+    if (look.layout)
+        drawn.setDisplayRect(look.layout, rect);
+}
+
 void MonthGridDrawing::drawCells(QPainter &painter, const MonthGridGeometry &geometry, const GridDayShapes &days)
 {
     GridDrawnEdges &edges = m_grid.drawnEdges();
@@ -43,19 +64,22 @@ void MonthGridDrawing::drawCells(QPainter &painter, const MonthGridGeometry &geo
     float rowBottom = 0;
     for (qsizetype index = 0; index < cells.size(); ++index) {
         const GridDayShape &day = cells.at(index);
-        const bool rowStarts = index % columns == 0;
         if (index == 0)
             edges.lastDayBottomEdgeDrawn = std::floor(float(day.rect.y()));
-        if (rowStarts) {
+        if (index % columns == 0) {
             edges.lastDayRightEdgeDrawn = std::floor(float(day.rect.x()));
             rowBottom = 0;
         }
-        if (const DisplayStyle *style = m_grid.cellDisplayStyle(m_grid.dayCellKind(day.date), day.date)) {
+        const GridCellKind kind = m_grid.dayCellKind(day.date);
+        const CellLook look = lookOf(kind, day.date);
+        if (look.style) {
             const ScopedPainterState state(painter);
-            const QRectF drawn = DisplayStyleDrawing(*style).drawInRect(painter, day.rect, day.flags, day.date);
-            edges.lastDayRightEdgeDrawn = float(drawn.right());
-            rowBottom = std::max(rowBottom, float(drawn.bottom()));
+            const QRectF shape = DisplayStyleDrawing(*look.style).drawInRect(painter, day.rect, day.flags, day.date);
+            edges.lastDayRightEdgeDrawn = float(shape.right());
+            rowBottom = std::max(rowBottom, float(shape.bottom()));
+            record(kind, look, day.rect);
         }
+        m_grid.displayRecord().addDisplayedDate(day.date);
         if (index % columns == columns - 1)
             edges.lastDayBottomEdgeDrawn = rowBottom;
     }
@@ -74,9 +98,11 @@ void MonthGridDrawing::drawTitle(QPainter &painter, const MonthGridGeometry &geo
     GridDrawnEdges &edges = m_grid.drawnEdges();
     edges.lastDayBottomEdgeDrawn = std::floor(float(band.y()));
     edges.lastDayRightEdgeDrawn = std::floor(float(band.x()));
-    if (const DisplayStyle *style = m_grid.cellDisplayStyle(GridCellKind::Title, start)) {
+    const CellLook look = lookOf(GridCellKind::Title, start);
+    if (look.style) {
         const ScopedPainterState state(painter);
-        DisplayStyleDrawing(*style).drawInRect(painter, band);
+        DisplayStyleDrawing(*look.style).drawInRect(painter, band);
+        record(GridCellKind::Title, look, band);
     }
     // The editor shows the text while it is edited in place.
     if (m_grid.titleEditing().targetTitleEditableObject() != &m_grid)
@@ -93,13 +119,13 @@ void MonthGridDrawing::drawDayNames(QPainter &painter, const MonthGridGeometry &
             edges.lastDayRightEdgeDrawn = float(cell.x());
             edges.lastDayBottomEdgeDrawn = float(cell.y());
         }
-        const DisplayStyle *style = m_grid.cellDisplayStyle(GridCellKind::DayName,
-                                                              m_grid.weekDayCatalogue().dateOfColumn(column, start));
-        if (style) {
+        const CellLook look = lookOf(GridCellKind::DayName, m_grid.weekDayCatalogue().dateOfColumn(column, start));
+        if (look.style) {
             const ScopedPainterState state(painter);
-            DisplayStyleDrawing(*style).drawInRect(painter, cell);
+            DisplayStyleDrawing(*look.style).drawInRect(painter, cell);
+            record(GridCellKind::DayName, look, cell);
         }
-        drawAttributedStringInRect(painter, m_grid.attributedDayNameForGridDay(column, style),
+        drawAttributedStringInRect(painter, m_grid.attributedDayNameForGridDay(column, look.style),
                                    QRectF(cell.translated(0, DayNameTextDrop).toAlignedRect()));
         edges.lastDayRightEdgeDrawn = float(cell.right());
     }

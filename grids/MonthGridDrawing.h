@@ -1,6 +1,12 @@
 #pragma once
 
+#include "model/GridCellKind.h"
+
+#include <QRectF>
+
 class CalendarDate;
+class DayLayout;
+class DisplayStyle;
 class GridDayShapes;
 class MonthGrid;
 class MonthGridGeometry;
@@ -10,10 +16,14 @@ class QPainter;
 // layers: the day cells; then the day numbers that the events' text flows
 // around, drawn after the events so that none covers them; then the title
 // band and its text; then the day-name cells and their names. Each cell is
-// drawn by its day's own style, else by the master of its kind. Every
-// rectangle comes from the grid's geometry and cells: nothing is laid out
-// while drawing. It keeps the grid's drawn edges as it goes, so that a
-// rectangular cell of a grid without spacing joins the one drawn before it.
+// drawn by its day layout's own style, else by the master of its kind.
+// Every rectangle comes from the grid's geometry and cells: nothing is laid
+// out while drawing.
+//
+// As it goes it keeps the grid's drawn edges, so that a rectangular cell of
+// a grid without spacing joins the one drawn before it, and it records what
+// it drew (GridDisplayRecord) afresh: the dates, the styles of each kind and
+// where each day layout's cell went.
 //
 // A grid without a month, without shown week days or without week rows
 // draws nothing.
@@ -25,6 +35,16 @@ public:
     void draw(QPainter &painter);
 
 private:
+    // The layout of a cell, if it has one, and the style that draws it.
+    struct CellLook
+    {
+        DayLayout *layout;
+        DisplayStyle *style;
+    };
+    CellLook lookOf(GridCellKind kind, const CalendarDate &date) const;
+    // Recorded as drawn in `rect`.
+    void record(GridCellKind kind, const CellLook &look, const QRectF &rect);
+
     void drawCells(QPainter &painter, const MonthGridGeometry &geometry, const GridDayShapes &days);
     void drawDayNumbers(QPainter &painter, const GridDayShapes &days);
     void drawTitle(QPainter &painter, const MonthGridGeometry &geometry, const CalendarDate &start);

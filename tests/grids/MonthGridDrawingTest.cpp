@@ -121,6 +121,18 @@ TEST_F(MonthGridDrawingTest, AnEmptyMonthGridDrawsItsCellsNumbersTitleAndDayName
     }
     EXPECT_LT(title.bottom(), names.first().top());
     EXPECT_LT(names.first().bottom(), cellOf(*month, day(2008, 2, 24)).top());
+
+    // What it drew is on record for hit tests and the inspectors.
+    const GridDisplayRecord &drawn = month->displayRecord();
+    EXPECT_TRUE(drawn.isDisplayedDate(day(2008, 4, 5)));
+    EXPECT_FALSE(drawn.isDisplayedDate(day(2008, 4, 6)));
+    EXPECT_EQ(drawn.displayedStyles(GridCellKind::InInterval).value(month->masterInIntervalDisplayStyle()), 31);
+    EXPECT_EQ(drawn.displayedStyles(GridCellKind::OutOfInterval).value(month->masterOutOfIntervalDisplayStyle()), 11);
+    EXPECT_EQ(drawn.displayedStyles(GridCellKind::Title).value(month->masterTitleDisplayStyle()), 1);
+    EXPECT_EQ(drawn.displayedStyles(GridCellKind::DayName).value(month->masterDayNameDisplayStyle()), 7);
+    const DayLayout *march12 = month->dayLayoutForDate(day(2008, 3, 12), WhenMissing::AnswerNothing);
+    ASSERT_NE(march12, nullptr) << "the page's day layouts are made with the grid";
+    EXPECT_EQ(drawn.displayRect(march12), cellOf(*month, day(2008, 3, 12)));
 }
 
 TEST_F(MonthGridDrawingTest, AnEmptyMiniCalendarShowsOnlyItsMonthsNumbers)
