@@ -8,6 +8,7 @@
 #include "grids/MonthGridDayShapeBuilder.h"
 #include "grids/MonthGridDrawing.h"
 #include "grids/MonthGridFactoryLooks.h"
+#include "grids/html/MonthGridHtml.h"
 #include "model/DisplayStyle.h"
 #include "model/ModelConstants.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -205,4 +206,9 @@ QVariantMap MonthGrid::dictionaryRepresentation() const
     QVariantMap dictionary = Grid::dictionaryRepresentation();
     dictionary.insert(EntityNameKey, MonthGridEntity);
     return dictionary;
+}
+
+QString MonthGrid::htmlRepresentation(QVariantMap &options)
+{
+    return MonthGridHtml::htmlRepresentation(*this, options);
 }

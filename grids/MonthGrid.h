@@ -16,7 +16,8 @@
 // from changes (the band heights measured by MonthGridBandHeights); a new
 // layout drops the cells made from the old one, whatever changed it, undo
 // included. Its cells are made by MonthGridDayShapeBuilder, it is drawn by
-// MonthGridDrawing, and its built-in looks are MonthGridFactoryLooks'.
+// MonthGridDrawing and published by MonthGridHtml, and its built-in looks
+// are MonthGridFactoryLooks'.
 class MonthGrid : public Grid
 {
 public:
@@ -85,6 +86,8 @@ public:
     AttributedString defaultAttributedTitle() const override;
     // Names its entity, so that a copy pastes as a month grid.
     QVariantMap dictionaryRepresentation() const override;
+    // A table on a published page (MonthGridHtml).
+    QString htmlRepresentation(QVariantMap &options) override;
 
 private:
     MonthGridGeometry::Inputs geometryInputs();

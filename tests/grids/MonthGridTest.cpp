@@ -252,6 +252,9 @@ TEST_F(MonthGridTest, AMonthGridAnswersForItsMonthAndItsWeeks)
     EXPECT_EQ(grid->intervalName(), QStringLiteral("Month"));
     EXPECT_EQ(grid->dictionaryRepresentation().value(EntityNameKey), MonthGridEntity);
     EXPECT_EQ(grid->titleRect(), QRectF()) << "no band to edit the title in while none is edited";
+    QVariantMap options;
+    EXPECT_TRUE(grid->htmlRepresentation(options).contains(QStringLiteral("<table"), Qt::CaseInsensitive))
+        << "published as a table";
 
     // A week from Monday showing Monday to Friday.
     arrangeWeek(*grid, 1, WeekdaysOnly);
