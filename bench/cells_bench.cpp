@@ -12,7 +12,7 @@
 //
 // Then a month grid in its built-in look, empty, 720 x 540 points on the
 // calendar's first page: its layout and 35 cells made anew after a change of
-// its height; drawn again after a change that keeps its layout (the cells
+// its height, and its layout asked for again with nothing changed; drawn again after a change that keeps its layout (the cells
 // made from the kept layout, then cells, numbers, title and day names
 // drawn); and both at once, cold.
 #include "bench/support/FastestTimes.h"
@@ -213,6 +213,19 @@ void BM_MonthGridLayout(benchmark::State &state)
     }
 }
 
+// Nothing changed: the numbers the layout comes from gathered and compared.
+void BM_MonthGridLayoutKept(benchmark::State &state)
+{
+    MonthGrid &grid = emptyMonth().grid();
+    grid.geometry();
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(grid.geometry().cellRects().size());
+        FastestTimes::shared().record(state, "layout kept", timer.nsecsElapsed() / 1e9);
+    }
+}
+
 void BM_EmptyMonthGridRedrawn(benchmark::State &state)
 {
     QImage page = monthPage();
@@ -244,6 +257,7 @@ BENCHMARK(BM_MonthOfCells)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_MonthOfCellsAt2x)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_NewFontsDayNumbers)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_MonthGridLayout)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_MonthGridLayoutKept)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_EmptyMonthGridRedrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_EmptyMonthGridCold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
@@ -259,9 +273,11 @@ int main(int argc, char **argv)
                         step, seconds * 1000, seconds * 1e6 / CellCount);
     const double layout = FastestTimes::shared().seconds("month layout");
     const double redrawn = FastestTimes::shared().seconds("month redrawn");
+    const double kept = FastestTimes::shared().seconds("layout kept");
     const double cold = FastestTimes::shared().seconds("month cold");
-    if (layout > 0 && redrawn > 0 && cold > 0)
-        std::printf("empty month grid, 720 x 540 @1x: layout and 35 cells %.1f us, redrawn %.3f ms, cold %.3f ms\n",
-                    layout * 1e6, redrawn * 1000, cold * 1000);
+    if (layout > 0 && kept > 0 && redrawn > 0 && cold > 0)
+        std::printf("empty month grid, 720 x 540 @1x: layout and 35 cells %.1f us (layout kept %.1f us), redrawn "
+                    "%.3f ms, cold %.3f ms\n",
+                    layout * 1e6, kept * 1e6, redrawn * 1000, cold * 1000);
     return 0;
 }

@@ -55,8 +55,6 @@ public:
     QSizeF dayNameHeaderSize() const { return geometry().dayNameHeaderSize(); }
     QRectF gridRect() const override { return geometry().gridRect(); }
     QRectF monthGridTitleRect() const override { return geometry().titleRect(); }
-    QRectF monthGridDayNameRect() const { return geometry().dayNameRect(); }
-    QList<QRectF> monthGridDayNameColumnRects() const { return geometry().dayNameColumnRects(); }
     QList<QRectF> monthGridDayNameRects() const override { return geometry().dayNameRects(); }
     // The title band while the grid's own title is edited in place; else none.
     QRectF titleRect() const override;
