@@ -12,9 +12,10 @@
 //
 // Then a month grid in its built-in look, empty, 720 x 540 points on the
 // calendar's first page: its layout and 35 cells made anew after a change of
-// its height, and its layout asked for again with nothing changed; drawn again after a change that keeps its layout (the cells
-// made from the kept layout, then cells, numbers, title and day names
-// drawn); and both at once, cold.
+// its height, and its layout asked for again with nothing changed; drawn
+// again after a change that keeps its layout (the cells made from the kept
+// layout, then cells, numbers, title and day names drawn); and both at once,
+// cold.
 #include "bench/support/FastestTimes.h"
 #include "document/CalendarDocument.h"
 #include "document/CalendarLayout.h"

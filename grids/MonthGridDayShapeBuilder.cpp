@@ -8,8 +8,9 @@
 void MonthGridDayShapeBuilder::build(const MonthGridGeometry &geometry, GridDayShapes &into) const
 {
     CalendarDate date = m_grid.gridDrawingStartDate();
-    const CellDrawingFlags shownOutside = m_grid.showNonIntervalDays() ? CellDrawingFlags(CellDrawingFlag::ShownOutOfInterval)
-                                                                       : CellDrawingFlags();
+    const CellDrawingFlags shownOutside = m_grid.showNonIntervalDays()
+        ? CellDrawingFlags(CellDrawingFlag::ShownOutOfInterval)
+        : CellDrawingFlags();
     for (const QRectF &cell : geometry.cellRects()) {
         if (date.isNull())
             return;

@@ -99,7 +99,8 @@ TEST_F(MonthGridDrawingTest, AnEmptyMonthGridDrawsItsCellsNumbersTitleAndDayName
         EXPECT_TRUE(isWhitish(pixelAt(picture, {cell.right() - 2, middle})));
         EXPECT_FALSE(isWhitish(pixelAt(picture, {cell.right() + 2, cell.center().y()}))) << "the gap right of the cell";
         EXPECT_FALSE(isWhitish(pixelAt(picture, {cell.center().x(), cell.bottom() + 2}))) << "the gap below it";
-        EXPECT_GT(pixelAt(picture, {cell.right() + 2, middle}).blue(), pixelAt(picture, {cell.right() + 2, middle}).red() + 30);
+        const QColor gap = pixelAt(picture, {cell.right() + 2, middle});
+        EXPECT_GT(gap.blue(), gap.red() + 30);
         EXPECT_GT(inkIn(picture, cell), 3) << "the day's number";
     }
     // The days around the month are fainter, their numbers grey.
@@ -110,8 +111,10 @@ TEST_F(MonthGridDrawingTest, AnEmptyMonthGridDrawsItsCellsNumbersTitleAndDayName
 
     // The title band is on top, its text on the left; the day names under it.
     const QRectF title = month->monthGridTitleRect();
-    EXPECT_EQ(title.y(), std::floor(month->rects().rectifiedBasePointsDisplayRectInsetForCornerCurveAndMargins().y()) + 0.5);
-    EXPECT_GT(inkIn(picture, QRectF(title.x(), title.y(), title.width() / 3, title.height())), 50) << "March 2008, on the left";
+    const QRectF inside = month->rects().rectifiedBasePointsDisplayRectInsetForCornerCurveAndMargins();
+    EXPECT_EQ(title.y(), std::floor(inside.y()) + 0.5);
+    EXPECT_GT(inkIn(picture, QRectF(title.x(), title.y(), title.width() / 3, title.height())), 50)
+        << "March 2008, on the left";
     EXPECT_EQ(inkIn(picture, QRectF(title.center().x() + 60, title.y(), title.width() / 2 - 70, title.height())), 0);
     const QList<QRectF> names = month->monthGridDayNameRects();
     ASSERT_EQ(names.size(), 7);
@@ -146,7 +149,8 @@ TEST_F(MonthGridDrawingTest, AnEmptyMiniCalendarShowsOnlyItsMonthsNumbers)
     const QRectF bounds = mini->rects().basePointsDisplayRect();
     EXPECT_TRUE(near(pixelAt(picture, {bounds.center().x(), bounds.top()}), QColor(161, 179, 226), 40));
     const QRectF first = cellOf(*mini, day(2008, 3, 3));
-    EXPECT_TRUE(near(pixelAt(picture, first.topLeft() + QPointF(1, 1)), QColor(232, 239, 255), 12)) << "cells without a fill";
+    EXPECT_TRUE(near(pixelAt(picture, first.topLeft() + QPointF(1, 1)), QColor(232, 239, 255), 12))
+        << "cells without a fill";
 
     // Numbers centred in the month's cells; the days around it are left empty.
     for (const CalendarDate &date : {day(2008, 3, 1), day(2008, 3, 16), day(2008, 3, 31)})

@@ -153,7 +153,8 @@ TEST(MonthGridGeometryTest, DayNameCellsStandOverTheFirstRowsCells)
     EXPECT_EQ(geometry.dayNameColumnRects(), geometry.cellRects().mid(0, 7));
     EXPECT_EQ(geometry.dayNameRects().at(0), QRectF(14.5, 14.5, 94, 17));
     EXPECT_EQ(geometry.dayNameRects().at(6), QRectF(610.5, 14.5, 95, 17));
-    EXPECT_EQ(geometry.dayNameHeaderSize(), QSizeF(692, 17.6f)) << "as measured; the bands take it down to whole points";
+    EXPECT_EQ(geometry.dayNameHeaderSize(), QSizeF(692, 17.6f))
+        << "as measured; the bands take it down to whole points";
     EXPECT_EQ(geometry.titleSize(), QSizeF(0, 0)) << "no title shown";
 }
 

@@ -211,7 +211,8 @@ TEST_F(MonthGridTest, BandsAreMeasuredAtThePagesResolution)
     EXPECT_NEAR(grid->dayNameHeaderSize().height(), 17.6, 0.5);
     EXPECT_EQ(grid->dayNameHeaderSize().width(), 692);
 
-    AttributedString title(QStringLiteral("March 2008"), {{FontAttributeName, QFont(QStringLiteral("DejaVu Sans"), 24)}});
+    const QFont font(QStringLiteral("DejaVu Sans"), 24);
+    AttributedString title(QStringLiteral("March 2008"), {{FontAttributeName, font}});
     grid->setTitleAttributedString(title);
     EXPECT_NEAR(grid->titleSize().height(), 24 * 1.164 + 8, 1);
     title.appendString(QStringLiteral("\nSecond line"));
@@ -297,7 +298,8 @@ TEST_F(MonthGridTest, ANewMonthGridIsTitledWithItsMonthAndYearAndFollowsItsPage)
         EXPECT_EQ(title.attributeAt(ParagraphStyleAttributeName, index).value<ParagraphStyle>().alignment,
                   TextAlignment::Center);
     }
-    EXPECT_EQ(QString(month->titleForDisplay().string()).remove(ZeroWidthNonBreakingSpaceString), QStringLiteral("March 2008"));
+    EXPECT_EQ(QString(month->titleForDisplay().string()).remove(ZeroWidthNonBreakingSpaceString),
+              QStringLiteral("March 2008"));
 }
 
 TEST_F(MonthGridTest, BuiltInLooksFollowTheGridType)
@@ -315,8 +317,8 @@ TEST_F(MonthGridTest, BuiltInLooksFollowTheGridType)
     EXPECT_EQ(month->horizSpacing(), 4);
     EXPECT_EQ(month->bottomMargin(), 4);
     EXPECT_TRUE(month->shadowEnabled());
-    EXPECT_EQ(month->titleAttributedString().attributeAt(ParagraphStyleAttributeName, 0).value<ParagraphStyle>().alignment,
-              TextAlignment::Left);
+    const QVariant paragraph = month->titleAttributedString().attributeAt(ParagraphStyleAttributeName, 0);
+    EXPECT_EQ(paragraph.value<ParagraphStyle>().alignment, TextAlignment::Left);
     const DisplayStyle *inMonth = month->masterInIntervalDisplayStyle();
     EXPECT_EQ(inMonth->shape(), DisplayStyle::RoundedRectangleShape);
     EXPECT_FLOAT_EQ(inMonth->shapeParam1(), 0.06f);
