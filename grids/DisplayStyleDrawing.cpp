@@ -1,6 +1,7 @@
 #include "grids/DisplayStyleDrawing.h"
 
 #include "elements/drawing/CalendarImagePainter.h"
+#include "graphics/FramePen.h"
 #include "graphics/GradientFill.h"
 #include "graphics/ShapePaths.h"
 #include "grids/DisplayStyleDayNumber.h"
@@ -19,8 +20,6 @@ namespace {
 // The preview in the inspector shows a gradient the same way whatever the
 // style's angle.
 constexpr qreal PreviewGradientAngle = 180;
-// Frames keep their corners sharp as far as a star's points go.
-constexpr qreal FrameMiterLimit = 10;
 // A star with more points is a circle to the eye; a damaged document asking
 // for millions would only use up time.
 constexpr double MostStarPoints = 100;
@@ -226,7 +225,5 @@ void DisplayStyleDrawing::strokeFrame(QPainter &painter, const QPainterPath &pat
     const float thickness = m_style.frameThickness();
     if (!(thickness > 0))
         return;
-    QPen pen(m_style.frameColor(), thickness, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    pen.setMiterLimit(FrameMiterLimit);
-    painter.strokePath(path, pen);
+    painter.strokePath(path, framePen(m_style.frameColor(), thickness));
 }
