@@ -2,6 +2,7 @@
 
 #include "grids/DayNumberSizes.h"
 #include "grids/DisplayStyleDayNumber.h"
+#include "platform/text/PageResolution.h"
 
 #include <QFontMetricsF>
 
@@ -12,6 +13,10 @@ QFont dejaVuSans(int pointSize)
 {
     return QFont(QStringLiteral("DejaVu Sans"), pointSize);
 }
+
+// DejaVu Sans reaches 0.928 of its size above the baseline and 0.236 below.
+constexpr qreal DejaVuAscent = 0.928;
+constexpr qreal DejaVuDescent = 0.236;
 
 bool isInk(const QColor &color)
 {
@@ -111,7 +116,7 @@ TEST_F(DayNumberTest, ThePlacementsShareOutTheRoomLeftInTheCellInsetBy2Points)
 
 TEST_F(DayNumberTest, EveryDayTakesTheRoomOfTheFontsLargestNumberMeasuredOncePerFont)
 {
-    const QFontMetricsF metrics(dejaVuSans(30));
+    const QFontMetricsF metrics(dejaVuSans(30), pageMeasuringDevice());
     qreal widest = 0;
     for (int day = 1; day <= 31; ++day)
         widest = std::max(widest, metrics.horizontalAdvance(QString::number(day)));
@@ -121,6 +126,7 @@ TEST_F(DayNumberTest, EveryDayTakesTheRoomOfTheFontsLargestNumberMeasuredOncePer
     EXPECT_DOUBLE_EQ(size.width(), widest);
     EXPECT_GT(size.width(), metrics.horizontalAdvance(QStringLiteral("1")));
     EXPECT_DOUBLE_EQ(size.height(), metrics.height());
+    EXPECT_NEAR(size.height(), 30 * (DejaVuAscent + DejaVuDescent), 0.2) << "in points";
 
     renderOnWhite({120, 80}, QStringLiteral("DayNumberMonth"), [&](QPainter &painter) {
         for (CalendarDate day(2008, 1, 1); day.monthOfYear() == 1; day = day.dateByAddingOneDay())
