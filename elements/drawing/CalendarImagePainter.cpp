@@ -8,6 +8,7 @@
 #include "model/Calendar.h"
 #include "model/CalendarImage.h"
 #include "platform/store/UndoRegistrationPause.h"
+#include "platform/text/PageResolution.h"
 
 #include <QPainter>
 
@@ -93,6 +94,7 @@ void CalendarImagePainter::makeCacheInRect(const QRectF &rect, const QImage &ima
     if (cache.isNull())
         return;
     cache.setDevicePixelRatio(resolution);
+    setPageResolution(cache);
     cache.fill(Qt::transparent);
     QPainter painter(&cache);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -10,6 +10,7 @@
 #include "model/CalendarImage.h"
 #include "model/ModelConstants.h"
 #include "platform/strings/LocalizedString.h"
+#include "platform/text/PageResolution.h"
 
 #include <QPainter>
 
@@ -146,6 +147,7 @@ QImage Note::pictureAsShown()
     if (size.isEmpty())
         return {};
     QImage shown(size, QImage::Format_ARGB32_Premultiplied);
+    setPageResolution(shown);
     shown.fill(Qt::transparent);
     QPainter painter(&shown);
     CalendarImagePainter(*picture).drawImageInRect(painter, QRectF(QPointF(0, 0), size));

@@ -6,6 +6,7 @@
 #include "elements/tokens/TokenString.h"
 #include "graphics/ColorAdditions.h"
 #include "model/CalendarImage.h"
+#include "platform/text/PageResolution.h"
 #include "platform/text/TextConstants.h"
 #include "support/RenderOutput.h"
 
@@ -51,6 +52,15 @@ protected:
 
     static QRectF bounds(const Note &note) { return note.geometry().visBounds(); }
 };
+
+// The rows that hold a pixel darker than mid grey.
+int inkHeight(const QImage &image)
+{
+    return inkBounds(image).height();
+}
+
+// DejaVu Sans capitals are 0.729 of the font's size tall.
+constexpr qreal DejaVuCapHeight = 0.729;
 
 TEST_F(NoteTest, ANewTextNoteIsAPaleYellowShadowedBoxWithTheNewNoteText)
 {
@@ -143,3 +153,46 @@ TEST_F(NoteTest, OnlyADoubleClickOnASelectedNoteEditsItsText)
 }
 
 } // namespace
+
+TEST_F(NoteTest, TheTextIsDrawnInPointsIntoTheElementsPicturesAndOnAScreenAlike)
+{
+    Note *note = newNote(Note::TextNote);
+    note->setShadowEnabled(false);
+    const QFont font(QStringLiteral("DejaVu Sans"), 12);
+    note->setTitleAttributedString(AttributedString(QStringLiteral("HHH"), {{FontAttributeName, font}}));
+    note->drawingCache().generateCacheLayer(ElementSelection::Unselected);
+    const qreal capHeight = 12 * DejaVuCapHeight;
+
+    for (const int scale : {1, 2}) {
+        const QImage layer = note->drawingCache().layerImage(scale);
+        EXPECT_EQ(layer.logicalDpiY(), PagePointsPerInch);
+        QImage onWhite(layer.size(), QImage::Format_ARGB32);
+        onWhite.fill(Qt::white);
+        QPainter(&onWhite).drawImage(0, 0, layer);
+        keepRendering(onWhite, QStringLiteral("note-text-points-%1x").arg(scale));
+        EXPECT_NEAR(inkHeight(onWhite), capHeight * scale, 1.5) << scale << " pixels per point";
+    }
+
+    // Drawn live on a device at the screen's resolution, as while it is
+    // resized in a view.
+    QImage screen(260, 240, QImage::Format_ARGB32);
+    screen.setDotsPerMeterX(3780);
+    screen.setDotsPerMeterY(3780);
+    screen.fill(Qt::white);
+    {
+        QPainter painter(&screen);
+        painter.scale(2, 2);
+        note->draw(painter, ElementSelection::Unselected);
+    }
+    keepRendering(screen, QStringLiteral("note-text-points-screen"));
+    EXPECT_NEAR(inkHeight(screen), capHeight * 2, 1.5);
+}
+
+TEST_F(NoteTest, ThePictureOfANoteRecordsOnePixelPerPoint)
+{
+    Note *note = newNote(Note::TextNote);
+    QImage png;
+    ASSERT_TRUE(png.loadFromData(note->output().pngRepresentation(), "png"));
+    EXPECT_EQ(png.size(), note->drawingCache().layerSize());
+    EXPECT_EQ(png.logicalDpiX(), PagePointsPerInch) << "other programs open it at its size in points";
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/PageResolution.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -16,11 +18,12 @@ inline void keepRendering(const QImage &picture, const QString &name)
 }
 
 // A white picture of `size` pixels that `draw` paints antialiased, as the
-// page's drawing does, kept under `name`.
+// page's drawing does, at page resolution, kept under `name`.
 template<class Draw>
 QImage renderOnWhite(const QSize &size, const QString &name, Draw draw)
 {
     QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    setPageResolution(picture);
     picture.fill(Qt::white);
     {
         QPainter painter(&picture);

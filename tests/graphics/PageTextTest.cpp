@@ -1,0 +1,105 @@
+#include "support/RenderOutput.h"
+
+#include "graphics/PageRecording.h"
+#include "graphics/PictureRecording.h"
+#include "graphics/ShadowLayer.h"
+#include "platform/text/PageResolution.h"
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// DejaVu Sans capitals and digits are 0.729 of the font's size tall.
+constexpr qreal DejaVuCapHeight = 0.729;
+
+QFont dejaVu12()
+{
+    return QFont(QStringLiteral("DejaVu Sans"), 12);
+}
+
+// The box that holds every pixel darker than mid grey.
+QRect inkBounds(const QImage &picture)
+{
+    QRect bounds;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qGray(picture.pixel(x, y)) < 128)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+// The devices a page is drawn on: pictures at page resolution, and a window
+// or picture at the screen's (96 dpi), each at one and two pixels per point.
+struct Device
+{
+    const char *name;
+    bool pageResolution;
+    int scale;
+};
+const Device Devices[] = {{"page", true, 1}, {"page", true, 2}, {"screen", false, 1}, {"screen", false, 2}};
+
+QImage drawnOn(const Device &device, const QString &name, const std::function<void(QPainter &)> &draw)
+{
+    QImage picture(QSize(100, 40) * device.scale, QImage::Format_ARGB32_Premultiplied);
+    if (device.pageResolution) {
+        setPageResolution(picture);
+    } else {
+        picture.setDotsPerMeterX(3780);
+        picture.setDotsPerMeterY(3780);
+    }
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(device.scale, device.scale);
+        draw(painter);
+    }
+    keepRendering(picture, QStringLiteral("%1_%2_%3x").arg(name, QLatin1String(device.name)).arg(device.scale));
+    return picture;
+}
+
+} // namespace
+
+TEST(PageTextTest, TextRecordedForAPageReplaysAtItsPointSizeOnAnyDevice)
+{
+    PageRecording recording;
+    {
+        QPainter painter(&recording);
+        painter.setFont(dejaVu12());
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(10, 25), QStringLiteral("HHH"));
+        painter.fillRect(QRectF(60, 10, 20, 20), Qt::black);
+    }
+    // Recorded again into another recording, as an element's layer takes
+    // its content with the shadow under it.
+    PageRecording layer;
+    {
+        QPainter painter(&layer);
+        drawRecording(painter, QPointF(0, 0), recording);
+    }
+    for (const Device &device : Devices) {
+        const QImage picture = drawnOn(device, QStringLiteral("PageRecording"),
+                                       [&layer](QPainter &painter) { drawRecording(painter, QPointF(0, 0), layer); });
+        const int s = device.scale;
+        EXPECT_NEAR(inkBounds(picture.copy(0, 0, 50 * s, 40 * s)).height(), 12 * DejaVuCapHeight * s, 1.5)
+            << device.name << " at " << s << "x";
+        EXPECT_EQ(inkBounds(picture.copy(55 * s, 0, 45 * s, 40 * s)).size(), QSize(20, 20) * s)
+            << "shapes keep one unit to a point";
+    }
+}
+
+TEST(PageTextTest, TextDrawnThroughAShadowLayerIsSetInPoints)
+{
+    for (const Device &device : Devices) {
+        const QImage picture = drawnOn(device, QStringLiteral("ShadowLayerText"), [](QPainter &painter) {
+            ShadowLayer layer(painter, QRectF(0, 0, 100, 40), DropShadow({30, 0}, 0, QColor(0, 0, 0, 40)));
+            layer.painter().setFont(dejaVu12());
+            layer.painter().setPen(Qt::black);
+            layer.painter().drawText(QPointF(10, 25), QStringLiteral("HHH"));
+        });
+        EXPECT_NEAR(inkBounds(picture).height(), 12 * DejaVuCapHeight * device.scale, 1.5)
+            << device.name << " at " << device.scale << "x";
+    }
+}
