@@ -1,6 +1,7 @@
 #include "support/RenderOutput.h"
 
 #include "graphics/PageRecording.h"
+#include "graphics/PageTextLine.h"
 #include "graphics/PictureRecording.h"
 #include "graphics/ShadowLayer.h"
 #include "platform/text/PageResolution.h"
@@ -87,6 +88,32 @@ TEST(PageTextTest, TextRecordedForAPageReplaysAtItsPointSizeOnAnyDevice)
             << device.name << " at " << s << "x";
         EXPECT_EQ(inkBounds(picture.copy(55 * s, 0, 45 * s, 40 * s)).size(), QSize(20, 20) * s)
             << "shapes keep one unit to a point";
+    }
+}
+
+TEST(PageTextTest, ALineOfPageTextIsSetInPointsAndAlignedInItsRectangleOnAnyDevice)
+{
+    const QRectF rect(10, 10, 80, 20);
+    for (const Device &device : Devices) {
+        const int s = device.scale;
+        for (const Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignRight}) {
+            const QImage picture = drawnOn(device, QStringLiteral("PageTextLine%1").arg(int(alignment)),
+                                           [&](QPainter &painter) {
+                                               painter.setPen(Qt::black);
+                                               drawPageTextLine(painter, rect, alignment | Qt::AlignTop,
+                                                                QStringLiteral("28"), dejaVu12());
+                                           });
+            const QRect ink = inkBounds(picture);
+            EXPECT_NEAR(ink.height(), 12 * DejaVuCapHeight * s, 1.5) << device.name << " at " << s << "x";
+            if (alignment == Qt::AlignLeft) {
+                EXPECT_NEAR(ink.left(), rect.left() * s, 2 * s);
+            } else {
+                EXPECT_NEAR(ink.right() + 1, rect.right() * s, 2 * s);
+            }
+            // DejaVu Sans reaches 0.928 of its size above the baseline.
+            EXPECT_NEAR(ink.top(), (rect.top() + 12 * (0.928 - DejaVuCapHeight)) * s, 1.5)
+                << "the line's top on the rectangle's";
+        }
     }
 }
 

@@ -14,9 +14,11 @@ QFont dejaVuSans(int pointSize)
     return QFont(QStringLiteral("DejaVu Sans"), pointSize);
 }
 
-// DejaVu Sans reaches 0.928 of its size above the baseline and 0.236 below.
+// DejaVu Sans reaches 0.928 of its size above the baseline and 0.236 below;
+// its digits are 0.729 of it tall.
 constexpr qreal DejaVuAscent = 0.928;
 constexpr qreal DejaVuDescent = 0.236;
+constexpr qreal DejaVuDigitHeight = 0.729;
 
 bool isInk(const QColor &color)
 {
@@ -42,6 +44,19 @@ bool hasInkOutside(const QImage &picture, const QRect &area)
             if (!area.contains(x, y) && isInk(picture.pixelColor(x, y)))
                 return true;
     return false;
+}
+
+// The rows that hold ink.
+int inkHeight(const QImage &picture)
+{
+    int top = -1, bottom = -1;
+    for (int y = 0; y < picture.height(); ++y)
+        if (hasInk(picture, QRect(0, y, picture.width(), 1))) {
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+    return top < 0 ? 0 : bottom - top + 1;
 }
 
 class DayNumberTest : public StyleDrawingTest
@@ -192,4 +207,33 @@ TEST_F(DayNumberTest, ANumberThatCausesWrapIsAnObstacleDrawnOnlyAfterTheEvents)
     EXPECT_FALSE(number().obstaclesInRect(cell, CellDrawingFlag::InInterval)) << "a hidden number is no obstacle";
     EXPECT_FALSE(hasInk(drawNumberAfterEvents(QStringLiteral("DayNumberWrapHidden"), CellDrawingFlag::InInterval),
                         numberArea));
+}
+
+TEST_F(DayNumberTest, NumbersAreDrawnAtTheirPointSizeOnAnyDeviceAtAnyScale)
+{
+    const qreal digitHeight = 12 * DejaVuDigitHeight;
+    const struct
+    {
+        const char *device;
+        bool pageResolution;
+        int scale;
+    } cases[] = {{"page", true, 1}, {"page", true, 2}, {"screen", false, 1}, {"screen", false, 2}};
+    for (const auto &c : cases) {
+        QImage picture(QSize(120, 80) * c.scale, QImage::Format_ARGB32_Premultiplied);
+        if (c.pageResolution)
+            setPageResolution(picture);
+        else {
+            picture.setDotsPerMeterX(3780);
+            picture.setDotsPerMeterY(3780);
+        }
+        picture.fill(Qt::white);
+        {
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(c.scale, c.scale);
+            DisplayStyleDrawing(*style).drawInRect(painter, cell, CellDrawingFlag::InInterval, CalendarDate(2008, 3, 28));
+        }
+        keepRendering(picture, QStringLiteral("DayNumberPoints_%1_%2x").arg(QLatin1String(c.device)).arg(c.scale));
+        EXPECT_NEAR(inkHeight(picture), digitHeight * c.scale, 1.5) << c.device << " at " << c.scale << "x";
+    }
 }
