@@ -173,19 +173,13 @@ TEST_F(NoteTest, TheTextIsDrawnInPointsIntoTheElementsPicturesAndOnAScreenAlike)
         EXPECT_NEAR(inkHeight(onWhite), capHeight * scale, 1.5) << scale << " pixels per point";
     }
 
-    // Drawn live on a device at the screen's resolution, as while it is
-    // resized in a view.
-    QImage screen(260, 240, QImage::Format_ARGB32);
-    screen.setDotsPerMeterX(3780);
-    screen.setDotsPerMeterY(3780);
-    screen.fill(Qt::white);
-    {
-        QPainter painter(&screen);
-        painter.scale(2, 2);
-        note->draw(painter, ElementSelection::Unselected);
+    // Drawn live, as while it is resized in a view.
+    for (const PageDevice &device : PageDevices) {
+        const QImage live = renderOnDevice(device, {260, 120}, QStringLiteral("note-text-live"),
+                                           [note](QPainter &painter) { note->draw(painter, ElementSelection::Unselected); });
+        EXPECT_NEAR(inkHeight(live), capHeight * device.pixelsPerPoint, 1.5)
+            << device.name << " at " << device.pixelsPerPoint << "x";
     }
-    keepRendering(screen, QStringLiteral("note-text-points-screen"));
-    EXPECT_NEAR(inkHeight(screen), capHeight * 2, 1.5);
 }
 
 TEST_F(NoteTest, ThePictureOfANoteRecordsOnePixelPerPoint)

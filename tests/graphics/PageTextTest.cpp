@@ -6,8 +6,6 @@
 #include "graphics/ShadowLayer.h"
 #include "platform/text/PageResolution.h"
 
-#include <functional>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,36 +29,6 @@ QRect inkBounds(const QImage &picture)
     return bounds;
 }
 
-// The devices a page is drawn on: pictures at page resolution, and a window
-// or picture at the screen's (96 dpi), each at one and two pixels per point.
-struct Device
-{
-    const char *name;
-    bool pageResolution;
-    int scale;
-};
-const Device Devices[] = {{"page", true, 1}, {"page", true, 2}, {"screen", false, 1}, {"screen", false, 2}};
-
-QImage drawnOn(const Device &device, const QString &name, const std::function<void(QPainter &)> &draw)
-{
-    QImage picture(QSize(100, 40) * device.scale, QImage::Format_ARGB32_Premultiplied);
-    if (device.pageResolution) {
-        setPageResolution(picture);
-    } else {
-        picture.setDotsPerMeterX(3780);
-        picture.setDotsPerMeterY(3780);
-    }
-    picture.fill(Qt::white);
-    {
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(device.scale, device.scale);
-        draw(painter);
-    }
-    keepRendering(picture, QStringLiteral("%1_%2_%3x").arg(name, QLatin1String(device.name)).arg(device.scale));
-    return picture;
-}
-
 } // namespace
 
 TEST(PageTextTest, TextRecordedForAPageReplaysAtItsPointSizeOnAnyDevice)
@@ -80,10 +48,10 @@ TEST(PageTextTest, TextRecordedForAPageReplaysAtItsPointSizeOnAnyDevice)
         QPainter painter(&layer);
         drawRecording(painter, QPointF(0, 0), recording);
     }
-    for (const Device &device : Devices) {
-        const QImage picture = drawnOn(device, QStringLiteral("PageRecording"),
-                                       [&layer](QPainter &painter) { drawRecording(painter, QPointF(0, 0), layer); });
-        const int s = device.scale;
+    for (const PageDevice &device : PageDevices) {
+        const QImage picture = renderOnDevice(device, {100, 40}, QStringLiteral("PageRecording"),
+                                              [&layer](QPainter &painter) { drawRecording(painter, {0, 0}, layer); });
+        const int s = device.pixelsPerPoint;
         EXPECT_NEAR(inkBounds(picture.copy(0, 0, 50 * s, 40 * s)).height(), 12 * DejaVuCapHeight * s, 1.5)
             << device.name << " at " << s << "x";
         EXPECT_EQ(inkBounds(picture.copy(55 * s, 0, 45 * s, 40 * s)).size(), QSize(20, 20) * s)
@@ -94,15 +62,14 @@ TEST(PageTextTest, TextRecordedForAPageReplaysAtItsPointSizeOnAnyDevice)
 TEST(PageTextTest, ALineOfPageTextIsSetInPointsAndAlignedInItsRectangleOnAnyDevice)
 {
     const QRectF rect(10, 10, 80, 20);
-    for (const Device &device : Devices) {
-        const int s = device.scale;
+    for (const PageDevice &device : PageDevices) {
+        const int s = device.pixelsPerPoint;
         for (const Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignRight}) {
-            const QImage picture = drawnOn(device, QStringLiteral("PageTextLine%1").arg(int(alignment)),
-                                           [&](QPainter &painter) {
-                                               painter.setPen(Qt::black);
-                                               drawPageTextLine(painter, rect, alignment | Qt::AlignTop,
-                                                                QStringLiteral("28"), dejaVu12());
-                                           });
+            const QString name = QStringLiteral("PageTextLine%1").arg(int(alignment));
+            const QImage picture = renderOnDevice(device, {100, 40}, name, [&](QPainter &painter) {
+                painter.setPen(Qt::black);
+                drawPageTextLine(painter, rect, alignment | Qt::AlignTop, QStringLiteral("28"), dejaVu12());
+            });
             const QRect ink = inkBounds(picture);
             EXPECT_NEAR(ink.height(), 12 * DejaVuCapHeight * s, 1.5) << device.name << " at " << s << "x";
             if (alignment == Qt::AlignLeft) {
@@ -119,14 +86,15 @@ TEST(PageTextTest, ALineOfPageTextIsSetInPointsAndAlignedInItsRectangleOnAnyDevi
 
 TEST(PageTextTest, TextDrawnThroughAShadowLayerIsSetInPoints)
 {
-    for (const Device &device : Devices) {
-        const QImage picture = drawnOn(device, QStringLiteral("ShadowLayerText"), [](QPainter &painter) {
-            ShadowLayer layer(painter, QRectF(0, 0, 100, 40), DropShadow({30, 0}, 0, QColor(0, 0, 0, 40)));
-            layer.painter().setFont(dejaVu12());
-            layer.painter().setPen(Qt::black);
-            layer.painter().drawText(QPointF(10, 25), QStringLiteral("HHH"));
-        });
-        EXPECT_NEAR(inkBounds(picture).height(), 12 * DejaVuCapHeight * device.scale, 1.5)
-            << device.name << " at " << device.scale << "x";
+    for (const PageDevice &device : PageDevices) {
+        const QImage picture
+            = renderOnDevice(device, {100, 40}, QStringLiteral("ShadowLayerText"), [](QPainter &painter) {
+                  ShadowLayer layer(painter, QRectF(0, 0, 100, 40), DropShadow({30, 0}, 0, QColor(0, 0, 0, 40)));
+                  layer.painter().setFont(dejaVu12());
+                  layer.painter().setPen(Qt::black);
+                  layer.painter().drawText(QPointF(10, 25), QStringLiteral("HHH"));
+              });
+        EXPECT_NEAR(inkBounds(picture).height(), 12 * DejaVuCapHeight * device.pixelsPerPoint, 1.5)
+            << device.name << " at " << device.pixelsPerPoint << "x";
     }
 }

@@ -212,28 +212,13 @@ TEST_F(DayNumberTest, ANumberThatCausesWrapIsAnObstacleDrawnOnlyAfterTheEvents)
 TEST_F(DayNumberTest, NumbersAreDrawnAtTheirPointSizeOnAnyDeviceAtAnyScale)
 {
     const qreal digitHeight = 12 * DejaVuDigitHeight;
-    const struct
-    {
-        const char *device;
-        bool pageResolution;
-        int scale;
-    } cases[] = {{"page", true, 1}, {"page", true, 2}, {"screen", false, 1}, {"screen", false, 2}};
-    for (const auto &c : cases) {
-        QImage picture(QSize(120, 80) * c.scale, QImage::Format_ARGB32_Premultiplied);
-        if (c.pageResolution)
-            setPageResolution(picture);
-        else {
-            picture.setDotsPerMeterX(3780);
-            picture.setDotsPerMeterY(3780);
-        }
-        picture.fill(Qt::white);
-        {
-            QPainter painter(&picture);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.scale(c.scale, c.scale);
-            DisplayStyleDrawing(*style).drawInRect(painter, cell, CellDrawingFlag::InInterval, CalendarDate(2008, 3, 28));
-        }
-        keepRendering(picture, QStringLiteral("DayNumberPoints_%1_%2x").arg(QLatin1String(c.device)).arg(c.scale));
-        EXPECT_NEAR(inkHeight(picture), digitHeight * c.scale, 1.5) << c.device << " at " << c.scale << "x";
+    for (const PageDevice &device : PageDevices) {
+        const QImage picture
+            = renderOnDevice(device, {120, 80}, QStringLiteral("DayNumberPoints"), [&](QPainter &painter) {
+                  DisplayStyleDrawing(*style).drawInRect(painter, cell, CellDrawingFlag::InInterval,
+                                                         CalendarDate(2008, 3, 28));
+              });
+        EXPECT_NEAR(inkHeight(picture), digitHeight * device.pixelsPerPoint, 1.5)
+            << device.name << " at " << device.pixelsPerPoint << "x";
     }
 }
