@@ -4,6 +4,8 @@
 #include "grids/text/Typesetter.h"
 #include "platform/text/UserFont.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // A page holds a few titled grids.
@@ -16,6 +18,9 @@ constexpr qreal DefaultFontSize = 12.0;
 CalendarElementTitleDisplay::CalendarElementTitleDisplay()
     : m_layouts(KeptLayouts)
 {
+    // The layouts hold fonts: they go with the application, while its fonts
+    // still stand.
+    qAddPostRoutine([] { sharedCalendarElementTitleDisplay().m_layouts.clear(); });
 }
 
 CalendarElementTitleDisplay &CalendarElementTitleDisplay::sharedCalendarElementTitleDisplay()

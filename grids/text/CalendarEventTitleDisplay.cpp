@@ -3,6 +3,8 @@
 #include "grids/text/EventTitleDisplayDelegate.h"
 #include "model/Event.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // A month of day cells holds a few hundred titles.
@@ -22,6 +24,9 @@ std::optional<EventTitleLayout::Picture> pictureOf(const Event &event)
 CalendarEventTitleDisplay::CalendarEventTitleDisplay()
     : m_layouts(KeptLayouts)
 {
+    // The layouts hold fonts: they go with the application, while its fonts
+    // still stand.
+    qAddPostRoutine([] { sharedCalendarEventTitleDisplay().m_layouts.clear(); });
 }
 
 CalendarEventTitleDisplay &CalendarEventTitleDisplay::sharedCalendarEventTitleDisplay()

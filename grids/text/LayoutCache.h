@@ -30,6 +30,8 @@ public:
         return made;
     }
 
+    void clear() { m_layouts.clear(); }
+
 private:
     QCache<Key, std::shared_ptr<const Layout>> m_layouts;
 };
