@@ -1,7 +1,9 @@
-// Copying a month grid that carries a year of its own looks (a styled day
-// layout for every day, four masters, a row record for every month) into
-// another document, as pasting and templates do: writing its dictionary form,
-// and making the grid anew from it.
+// A month grid that carries a year of its own looks (a styled day layout for
+// every day, four masters, a row record for every month): copied into another
+// document, as pasting and templates do (writing its dictionary form, and
+// making the grid anew from it); a change of its in-interval master copied to
+// all its days as one undo step; and moving the month it shows, which drops
+// and makes the style-less layouts of the page and finds the styled ones.
 #include "grids/DayLayout.h"
 #include "grids/Grid.h"
 #include "grids/GridClasses.h"
@@ -10,6 +12,7 @@
 #include "model/DisplayStyle.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/runloop/EventLoopTurn.h"
+#include "platform/store/ManagedObjectClassRegistry.h"
 #include "platform/undo/UndoManager.h"
 
 #include <QCoreApplication>
@@ -18,11 +21,23 @@
 
 namespace {
 
+// The month grid's dates, as its geometry takes them.
+class MonthDatesGrid : public Grid
+{
+public:
+    CalendarDate gridDate() const override { return shownMonth().gridDate(); }
+    CalendarDate gridEndDate() const override { return shownMonth().gridEndDate(); }
+    CalendarDate gridDrawingStartDate() const override { return shownMonth().drawingStartDate(); }
+    CalendarDate gridDrawingEndDate() const override { return shownMonth().drawingEndDate(); }
+    bool dateInInterval(const CalendarDate &date) const override { return shownMonth().dateInInterval(date); }
+};
+
 struct Document
 {
     Document()
     {
         registerGridClasses();
+        ManagedObjectClassRegistry::registerClass<MonthDatesGrid>(GridEntity);
         context.setUndoManager(&undoManager);
     }
     UndoManager undoManager;
@@ -74,7 +89,32 @@ void pasteIntoAnotherDocument(benchmark::State &state)
     }
 }
 
+void rippleAMasterChange(benchmark::State &state)
+{
+    Document document;
+    DisplayStyle *master = yearOfLooks(document.context)->masterInIntervalDisplayStyle();
+    int change = 0;
+    for (auto _ : state) {
+        master->setFrameThickness(float(++change % 5));
+        EventLoopTurn::finish();
+    }
+}
+
+void moveTheMonth(benchmark::State &state)
+{
+    Document document;
+    Grid *grid = yearOfLooks(document.context);
+    grid->setStartMode(Grid::OwnDateStart);
+    int month = 0;
+    for (auto _ : state) {
+        grid->setStartDate(CalendarDate(2008, 1 + month++ % 12, 1));
+        EventLoopTurn::finish();
+    }
+}
+
 BENCHMARK(writeDictionaryForm)->Unit(benchmark::kMillisecond);
+BENCHMARK(rippleAMasterChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(moveTheMonth)->Unit(benchmark::kMillisecond);
 BENCHMARK(pasteIntoAnotherDocument)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -18,15 +18,41 @@ const DayLayout::Attributes &DayLayout::keys()
     return table;
 }
 
+// The date ----------------------------------------------------------------------------
+
 CalendarDate DayLayout::date() const
 {
-    return CalendarDate::dateWithDateOnlyString(dateString());
+    return m_day.date();
 }
 
 void DayLayout::setDate(const CalendarDate &date)
 {
-    setDateString(date.isNull() ? QString() : date.descriptionDateOnly());
+    m_day.store(date);
 }
+
+bool DayLayout::validateValueForKey(QVariant &value, const QString &key)
+{
+    if (key == keys().date.name())
+        return StoredDay::validateDate(value);
+    return OVManagedObject::validateValueForKey(value, key);
+}
+
+void DayLayout::awakeFromFetch()
+{
+    OVManagedObject::awakeFromFetch();
+    m_day.fixDateBoundaries504("DayLayout::fixDateBoundaries504");
+    if (m_day.isDamaged())
+        qCWarning(gridsLog, "DayLayout::awakeFromFetch: the stored date \"%s\" does not read; the layout is kept but no "
+                            "date finds it",
+                  qPrintable(dateString()));
+}
+
+bool DayLayout::fixDateBoundaries504()
+{
+    return m_day.fixDateBoundaries504("DayLayout::fixDateBoundaries504");
+}
+
+// The own style -------------------------------------------------------------------------
 
 DisplayStyle *DayLayout::displayStyle() const
 {
@@ -55,6 +81,24 @@ void DayLayout::setDisplayStyleFromDictionary(const QVariantMap &dictionary)
         style->setFromDictionaryRepresentation(dictionary);
 }
 
+void DayLayout::changeFontTo(const QFont &font)
+{
+    if (DisplayStyle *style = displayStyle())
+        style->changeFontTo(font);
+    if (Grid *owner = grid())
+        owner->dayLayoutNeedsDisplay(this);
+}
+
+void DayLayout::changeColor(const QColor &color)
+{
+    if (DisplayStyle *style = displayStyle())
+        style->changeColor(color);
+    if (Grid *owner = grid())
+        owner->dayLayoutNeedsDisplay(this);
+}
+
+// Owners ------------------------------------------------------------------------------------
+
 Grid *DayLayout::owningGrid(GridCellKind kind) const
 {
     return dynamic_cast<Grid *>(objectForKey(dayLayoutOwnerKey(kind)));
@@ -74,6 +118,8 @@ Grid *DayLayout::grid() const
     return nullptr;
 }
 
+// Dictionary form -----------------------------------------------------------------------------
+
 QVariantMap DayLayout::dictionaryRepresentation() const
 {
     QVariantMap dictionary{{EntityNameKey, DayLayoutEntity}, {InternalKey, storedValues(AttributeUse::Copied)}};
@@ -91,6 +137,8 @@ void DayLayout::setFromDictionaryRepresentation(const QVariantMap &dictionary)
     else if (style.isValid())
         qCWarning(gridsLog, "DayLayout::setFromDictionaryRepresentation: the style is no dictionary; ignored");
 }
+
+// What its style asks ----------------------------------------------------------------------------
 
 bool DayLayout::displayStyleCanEditDayNumber(DisplayStyle *style)
 {
@@ -125,6 +173,15 @@ void DayLayout::displayStyleNeedsUIUpdate(DisplayStyle *)
 void DayLayout::didChangeValueForKey(const QString &key)
 {
     OVManagedObject::didChangeValueForKey(key);
-    if (Grid *owner = grid())
+    if (m_day.isFixingDateBoundaries504())
+        return;
+    Grid *owner = grid();
+    if (key == keys().dateString.name()) {
+        m_day.stringChanged();
+        // Filed under its old date.
+        if (owner)
+            owner->dayLayouts().clearCatalogues();
+    }
+    if (owner)
         owner->needsDisplay();
 }

@@ -2,14 +2,16 @@
 
 #include "model/Attribute.h"
 #include "model/AttributeTable.h"
+#include "model/ComputedAttribute.h"
 #include "model/DisplayStyleParent.h"
 #include "model/GridCellKind.h"
 #include "model/OVManagedObject.h"
+#include "model/StoredDay.h"
 #include "platform/values/CalendarDate.h"
 
+#include <QColor>
+#include <QFont>
 #include <QVariantMap>
-
-#include <optional>
 
 class DisplayStyle;
 class Grid;
@@ -19,6 +21,10 @@ class Grid;
 // the page's first drawn date) or a day name (by a date of the first drawn
 // week). Which of the grid's four sets holds it tells the kind; it is in one
 // at most. Without an own style the master of its kind draws the cell.
+//
+// The date is kept as "%Y%m%d" and read once into a cached date, which the
+// transient "date" also holds. Documents from before the string form kept an
+// archived instant in dateData, converted once when the layout is read.
 class DayLayout : public OVManagedObject, public DisplayStyleParent
 {
 public:
@@ -29,15 +35,20 @@ public:
         Attribute<DayLayout, QString> dateString{this, "dateString", &DayLayout::setDateString, nullptr, Copied};
         // The date as documents from before the string form kept it.
         Attribute<DayLayout, QByteArray> dateData{this, "dateData"};
+        ComputedAttribute<DayLayout, CalendarDate> date{this, "date", &DayLayout::setDate, nullptr};
     };
     static const Attributes &keys();
 
     // The beginning of the stored day; null when none is stored or it does
     // not read.
     CalendarDate date() const;
+    // Keeps only the day of `date`.
     void setDate(const CalendarDate &date);
     QString dateString() const { return value(keys().dateString); }
     void setDateString(const QString &string) { setValue(keys().dateString, string); }
+    // A date proposed by a binding: an instant becomes its calendar date;
+    // nothing else but a calendar date or no date passes.
+    bool validateValueForKey(QVariant &value, const QString &key) override;
 
     DisplayStyle *displayStyle() const;
     void setDisplayStyle(DisplayStyle *style);
@@ -45,6 +56,9 @@ public:
     QVariantMap displayStyleDictionary() const;
     // Read into the own style, made first when there is none.
     void setDisplayStyleFromDictionary(const QVariantMap &dictionary);
+    // The menu and panel commands, for the own style; the grid redraws.
+    void changeFontTo(const QFont &font);
+    void changeColor(const QColor &color);
 
     // The grid whose set of the kind holds the layout; setting one leaves
     // the other three empty.
@@ -69,4 +83,14 @@ public:
 
     using ManagedObject::didChangeValueForKey;
     void didChangeValueForKey(const QString &key) override;
+    // Converts an old document's date once; a stored date that does not
+    // read is kept and logged, and the grid leaves the layout out.
+    void awakeFromFetch() override;
+    // Gives a layout of an old document, which kept its date as an archived
+    // instant, its day string: a time more than twelve hours into a day
+    // stands for the next day. Answers whether the layout had no string.
+    bool fixDateBoundaries504();
+
+private:
+    StoredDay m_day{*this, keys().dateString, keys().dateData, keys().date};
 };

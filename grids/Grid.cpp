@@ -1,14 +1,17 @@
 #include "grids/Grid.h"
 
+#include "elements/items/ElementLayoutServices.h"
 #include "grids/DayLayout.h"
 #include "grids/GridAppearance.h"
 #include "grids/GridConstants.h"
 #include "grids/GridDictionaryForm.h"
 #include "grids/GridDimensions.h"
 #include "grids/GridWeekDay.h"
+#include "grids/GridsLogging.h"
 #include "grids/PageMovingChange.h"
 #include "model/DisplayStyle.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextConstants.h"
 
 #include <QLatin1StringView>
@@ -24,15 +27,17 @@ QStringList ownKeys(const QStringList &classKeys, const QStringList &elementKeys
     return keys;
 }
 
-// Changes of these sets move the columns or the cells' looks.
-bool isWeekDayOrLayoutSet(const QString &key)
+// Changes of these move the month shown.
+bool isStartKey(const QString &key)
 {
-    if (key == DaysKey)
-        return true;
-    for (GridCellKind kind : AllGridCellKinds)
-        if (key == GridDayLayoutSets::layoutsKey(kind))
-            return true;
-    return false;
+    const Grid::Attributes &keys = Grid::keys();
+    return key == keys.startMode.name() || key == keys.startOffset.name() || key == keys.startDate.name();
+}
+
+// The style-less layouts a lookup makes go with it.
+WhenStyleless stylelessFollowing(WhenMissing missing)
+{
+    return missing == WhenMissing::Create ? WhenStyleless::CopyMaster : WhenStyleless::LeaveStyleless;
 }
 
 } // namespace
@@ -78,12 +83,31 @@ void Grid::setStartOffset(int offset)
     setValue(keys().startOffset, offset);
 }
 
+void Grid::setStartDate(const CalendarDate &date)
+{
+    const PageMovingChange change(*this, keys().startDate.undoActionName());
+    m_shownMonth.storeStartDate(date);
+}
+
+CalendarDate Grid::pageStartDate() const
+{
+    const ElementLayoutServices *layout = calendarLayout();
+    return layout ? layout->currentPageStartDate() : CalendarDate();
+}
+
 // What the kinds answer ------------------------------------------------------------------
 
 QRectF Grid::gridRect() const
 {
     constexpr qreal GridInset = 6.0;
     return rects().rectifiedBasePointsDisplayRect().adjusted(GridInset, GridInset, -GridInset, -GridInset);
+}
+
+bool Grid::validateValueForKey(QVariant &value, const QString &key)
+{
+    if (key == keys().startDate.name())
+        return StoredDay::validateDate(value);
+    return DisplayItem::validateValueForKey(value, key);
 }
 
 // Week days ---------------------------------------------------------------------------
@@ -98,6 +122,40 @@ const GridWeekDayCatalogue &Grid::weekDayCatalogue() const
 void Grid::catalogGridWeekDays()
 {
     m_weekDayCatalogue.emplace(m_weekDays.days());
+}
+
+QString Grid::weekDayNameForGridDay(int column) const
+{
+    GridWeekDay *day = weekDayCatalogue().shownWeekDay(column);
+    return day ? day->name() : QString();
+}
+
+AttributedString Grid::attributedDayNameForGridDay(int column, const DisplayStyle *style) const
+{
+    const QString name = weekDayNameForGridDay(column);
+    if (name.isNull())
+        return {};
+    AttributedString::Attributes attributes{
+        {ParagraphStyleAttributeName,
+         QVariant::fromValue(ParagraphStyle{TextAlignment::Center, LineBreakMode::TruncatingTail})}};
+    if (const DisplayStyle *look = style ? style : masterDayNameDisplayStyle()) {
+        attributes.insert(FontAttributeName, look->textFont());
+        attributes.insert(ForegroundColorAttributeName, look->textColor());
+    }
+    return AttributedString(name, attributes);
+}
+
+DayLayout *Grid::dayNameLayoutForGridDay(int column, const CalendarDate &start, WhenMissing missing,
+                                         WhenStyleless styleless)
+{
+    const CalendarDate date = weekDayCatalogue().dateOfColumn(column, start);
+    return date.isNull() ? nullptr : dayNameLayoutForDate(date, missing, styleless);
+}
+
+DisplayStyle *Grid::dayNameDisplayStyleForGridDay(int column, const CalendarDate &start)
+{
+    const CalendarDate date = weekDayCatalogue().dateOfColumn(column, start);
+    return date.isNull() ? nullptr : dayNameDisplayStyleForDate(date);
 }
 
 void Grid::weekDayShownChange(GridWeekDay *)
@@ -137,6 +195,54 @@ void Grid::setCalendarDimensions(GridDimensions *dimensions)
     setObjectForKey(dimensions, CalendarDimensionsKey);
 }
 
+// Day layouts ------------------------------------------------------------------------------
+
+DayLayout *Grid::dayLayoutForDate(const CalendarDate &date, WhenMissing missing)
+{
+    return dayLayoutForDate(date, missing, stylelessFollowing(missing));
+}
+
+DayLayout *Grid::dayLayoutForDate(const CalendarDate &date, WhenMissing missing, WhenStyleless styleless)
+{
+    if (date.isNull())
+        return nullptr;
+    return m_dayLayouts.layoutForDate(dayCellKind(date), date, missing, styleless);
+}
+
+DayLayout *Grid::titleLayoutForDate(const CalendarDate &date, WhenMissing missing, WhenStyleless styleless)
+{
+    if (date.isNull()) {
+        qCWarning(gridsLog, "Grid::titleLayoutForDate was asked for layout for nil date");
+        return nullptr;
+    }
+    return m_dayLayouts.layoutForDate(GridCellKind::Title, date, missing, styleless);
+}
+
+DayLayout *Grid::dayNameLayoutForDate(const CalendarDate &date, WhenMissing missing, WhenStyleless styleless)
+{
+    if (date.isNull()) {
+        qCWarning(gridsLog, "Grid::dayNameLayoutForDate was asked for layout for nil date");
+        return nullptr;
+    }
+    return m_dayLayouts.layoutForDate(GridCellKind::DayName, date, missing, styleless);
+}
+
+DisplayStyle *Grid::dayNameDisplayStyleForDate(const CalendarDate &date)
+{
+    const DayLayout *layout = m_dayLayouts.layoutForDate(GridCellKind::DayName, date, WhenMissing::AnswerNothing,
+                                                         WhenStyleless::LeaveStyleless);
+    return layout ? layout->displayStyle() : nullptr;
+}
+
+DisplayStyle *Grid::cellDisplayStyle(GridCellKind kind, const CalendarDate &date)
+{
+    const DayLayout *layout =
+        date.isNull() ? nullptr
+                      : m_dayLayouts.layoutForDate(kind, date, WhenMissing::AnswerNothing, WhenStyleless::LeaveStyleless);
+    DisplayStyle *own = layout ? layout->displayStyle() : nullptr;
+    return own ? own : m_masters.master(kind);
+}
+
 // Working state ----------------------------------------------------------------------------
 
 const GridDayShapes &Grid::dayShapes()
@@ -158,6 +264,8 @@ void Grid::cleanUpGridInstanceVars()
     m_selection.clear();
     m_weekDayCatalogue.reset();
     m_dimensions.clear();
+    m_dayLayouts.clearCatalogues();
+    m_shownMonth.startDay().clearCache();
 }
 
 // Lifecycle -----------------------------------------------------------------------------------
@@ -174,6 +282,11 @@ void Grid::awakeFromFetch()
 {
     DisplayItem::awakeFromFetch();
     cleanUpGridInstanceVars();
+    fixDateBoundaries504();
+    if (m_shownMonth.startDay().isDamaged())
+        qCWarning(gridsLog, "Grid::awakeFromFetch: the stored start date \"%s\" does not read; kept, the grid shows "
+                            "the page's month",
+                  qPrintable(startDateString()));
 }
 
 void Grid::setupAfterInsert()
@@ -256,12 +369,20 @@ void Grid::didChangeValueForKey(const QString &key, KeyChangeKind kind, const QL
 
 void Grid::reactToChange(const QString &key)
 {
+    if (key == keys().startDateString.name())
+        m_shownMonth.startDay().stringChanged();
+    // Also when undo moves the month.
+    if (isStartKey(key))
+        invalidateDayShapes();
     // Records added or taken away by undo, not by the lookup itself.
     if (key == IntervalDimensionsKey && !m_dimensions.isChanging())
         m_dimensions.clear();
     if (m_runtimeFlags.any())
         return;
-    if (isWeekDayOrLayoutSet(key)) {
+    const bool layoutSet = GridDayLayoutSets::kindOfLayoutsKey(key).has_value();
+    if (layoutSet)
+        m_dayLayouts.clearCatalogues();
+    if (layoutSet || key == DaysKey) {
         invalidateDayShapes();
         catalogGridWeekDays();
     } else if (key.endsWith(QLatin1StringView("Spacing")) || key.startsWith(QLatin1StringView("show"))) {
@@ -273,6 +394,9 @@ void Grid::reactToChange(const QString &key)
 
 void Grid::needsDisplay()
 {
+    // The ripple draws the grid once, when it is done.
+    if (m_dayStyles.isRippling())
+        return;
     DisplayItem::needsDisplay();
     invalidateDayShapes();
 }
@@ -287,6 +411,27 @@ void Grid::setHeight(float height)
 {
     invalidateDayShapes();
     DisplayItem::setHeight(height);
+}
+
+// What the layout and the calendar tell it ----------------------------------------------------------
+
+void Grid::calendarLayoutDateChanged()
+{
+    DisplayItem::calendarLayoutDateChanged();
+    needsDisplay();
+}
+
+void Grid::calendarLayoutCurrentPageStartDateChanged()
+{
+    DisplayItem::calendarLayoutCurrentPageStartDateChanged();
+    m_selection.clear();
+    redraw().needsUIUpdate();
+}
+
+void Grid::calendarEventsChanged()
+{
+    DisplayItem::calendarEventsChanged();
+    needsDisplay();
 }
 
 // What the grid's styles ask ------------------------------------------------------------------------

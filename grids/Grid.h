@@ -3,14 +3,19 @@
 #include "elements/items/DisplayItem.h"
 #include "grids/GridDayLayoutSets.h"
 #include "grids/GridDayShapes.h"
+#include "grids/GridDayStyles.h"
 #include "grids/GridDimensionsLookup.h"
+#include "grids/GridDisplayRecord.h"
 #include "grids/GridDrawnEdges.h"
 #include "grids/GridMasterStyles.h"
+#include "grids/GridPageChange.h"
 #include "grids/GridRuntimeFlags.h"
 #include "grids/GridSelection.h"
+#include "grids/GridShownMonth.h"
 #include "grids/GridWeekDayCatalogue.h"
 #include "grids/GridWeekDaySet.h"
 #include "model/CalendarGridServices.h"
+#include "model/ComputedAttribute.h"
 #include "model/DisplayStyleGridServices.h"
 #include "model/DisplayStyleParent.h"
 
@@ -30,7 +35,10 @@ class GridWeekDay;
 // records by month (GridDimensionsLookup), its masters (GridMasterStyles) and
 // day layouts (GridDayLayoutSets), its cells (GridDayShapes) and selection
 // (GridSelection); its dictionary form is GridDictionaryForm and its looks
-// GridAppearance. The grid keeps the program's names for them as forwarders.
+// GridAppearance. The month it shows is GridShownMonth's, what its page
+// changes do to its day layouts GridPageChange's, and the bulk changes of its
+// per-day styles GridDayStyles'. The grid keeps the program's names for them
+// as forwarders.
 //
 // The display-option setters are each one named undo step of the grid's
 // own; the setters of the month shown only name the step the store records,
@@ -71,8 +79,9 @@ public:
         // "%Y%m%d".
         Attribute<Grid, QString> startDateString{this, "startDateString", &Grid::setStartDateString, nullptr, Copied};
         Attribute<Grid, int> startMode{this, "startMode", &Grid::setStartMode, "GridChangeStartModeActionName", Copied};
+        // Missing reads as none.
         Attribute<Grid, int> startOffset{this, "startOffset", &Grid::setStartOffset, "GridChangeStartOffsetActionName",
-                                         Copied};
+                                         Copied | DefaultWhenNull};
         Attribute<Grid, float> vertSpacing{this, "vertSpacing", &Grid::setVertSpacing, "GridChangeSpacingActionName",
                                            Copied | Appearance};
         Attribute<Grid, bool> showEvents{this, "showEvents", &Grid::setShowEvents, "GridToggleEventsActionName",
@@ -83,6 +92,9 @@ public:
                                            Copied | Appearance};
         // The start date as documents from before the string form kept it.
         Attribute<Grid, QByteArray> startDateData{this, "startDateData"};
+        // The day startDateString holds.
+        ComputedAttribute<Grid, CalendarDate> startDate{this, "startDate", &Grid::setStartDate,
+                                                        "GridChangeStartDateActionName"};
     };
     static const Attributes &keys();
     // The grid's own keys, written besides the element's.
@@ -123,6 +135,26 @@ public:
     void setStartOffset(int offset);
     QString startDateString() const { return value(keys().startDateString); }
     void setStartDateString(const QString &string) { setValue(keys().startDateString, string); }
+    // For OwnDateStart; see GridShownMonth::startDate().
+    CalendarDate startDate() const { return m_shownMonth.startDate(); }
+    // Keeps the day only.
+    void setStartDate(const CalendarDate &date);
+    // An old document's archived start instant becomes its day string, once.
+    bool fixDateBoundaries504() { return m_shownMonth.startDay().fixDateBoundaries504("Grid::fixDateBoundaries504"); }
+    GridShownMonth &shownMonth() { return m_shownMonth; }
+    const GridShownMonth &shownMonth() const { return m_shownMonth; }
+
+    // Dates ------------------------------------------------------------------------------
+    // The first day of the page on show; null off a layout.
+    CalendarDate pageStartDate() const;
+    // The interval shown and the dates drawn: the page's first day for the
+    // base grid. The month grid answers its month and whole weeks
+    // (GridShownMonth).
+    virtual CalendarDate gridDate() const { return pageStartDate(); }
+    virtual CalendarDate gridEndDate() const { return gridDate(); }
+    virtual CalendarDate gridDrawingStartDate() const { return gridDate(); }
+    virtual CalendarDate gridDrawingEndDate() const { return gridDate(); }
+    CalendarDate titleCalendarDate() const { return gridDate(); }
 
     // What the kinds answer ------------------------------------------------------------
     bool isGrid() const override { return true; }
@@ -135,6 +167,7 @@ public:
     virtual bool dateInInterval(const CalendarDate &) const { return true; }
     // Where the cells go: the element's rectangle inset by 6 points on every side.
     virtual QRectF gridRect() const;
+    bool validateValueForKey(QVariant &value, const QString &key) override;
 
     // Week days ------------------------------------------------------------------------
     GridWeekDaySet &weekDays() { return m_weekDays; }
@@ -146,6 +179,27 @@ public:
     const GridWeekDayCatalogue &weekDayCatalogue() const;
     void catalogGridWeekDays();
     int dayCount() const { return weekDayCatalogue().dayCount(); }
+    int weekStartDay() const { return weekDayCatalogue().weekStartDayOfWeek(); }
+    // The nearest date after (before) `date` on a shown day of the week.
+    CalendarDate nextVisibleCalendarDateAfterDate(const CalendarDate &date) const
+    {
+        return weekDayCatalogue().nextVisibleCalendarDateAfterDate(date);
+    }
+    CalendarDate priorVisibleCalendarDateBeforeDate(const CalendarDate &date) const
+    {
+        return weekDayCatalogue().priorVisibleCalendarDateBeforeDate(date);
+    }
+    // The name over shown column `column`; null outside the columns.
+    QString weekDayNameForGridDay(int column) const;
+    // That name centred and cut at its end when it does not fit, in the text
+    // font and colour of `style` (the day-name master's when null).
+    AttributedString attributedDayNameForGridDay(int column, const DisplayStyle *style) const;
+    // The day-name layout of the column, by its date counted from the
+    // drawing start date `start` (GridWeekDayCatalogue::dateOfColumn).
+    DayLayout *dayNameLayoutForGridDay(int column, const CalendarDate &start, WhenMissing missing,
+                                       WhenStyleless styleless);
+    // The column's own day-name style, found without making anything.
+    DisplayStyle *dayNameDisplayStyleForGridDay(int column, const CalendarDate &start);
     // A week day was shown, hidden or renamed; one was made the first column.
     void weekDayShownChange(GridWeekDay *day);
     void weekDayBecameStartDay(GridWeekDay *day);
@@ -177,6 +231,35 @@ public:
     DisplayStyle *masterDayNameDisplayStyle() const { return m_masters.master(GridCellKind::DayName); }
     GridDayLayoutSets &dayLayouts() { return m_dayLayouts; }
     const GridDayLayoutSets &dayLayouts() const { return m_dayLayouts; }
+    // The layout of the day of `date`, in the set of the kind its place in
+    // the interval gives; with `missing` Create it is made, and given a copy
+    // of its master as its own style, when it has none.
+    DayLayout *dayLayoutForDate(const CalendarDate &date, WhenMissing missing);
+    DayLayout *dayLayoutForDate(const CalendarDate &date, WhenMissing missing, WhenStyleless styleless);
+    // The same for the title (by the drawing start date) and the day names;
+    // a null date is logged.
+    DayLayout *titleLayoutForDate(const CalendarDate &date, WhenMissing missing, WhenStyleless styleless);
+    DayLayout *dayNameLayoutForDate(const CalendarDate &date, WhenMissing missing, WhenStyleless styleless);
+    // The own style of the day-name layout of `date`, if there is one.
+    DisplayStyle *dayNameDisplayStyleForDate(const CalendarDate &date);
+    // The kind of the day cell of `date`: in or out of the interval.
+    GridCellKind dayCellKind(const CalendarDate &date) const
+    {
+        return dateInInterval(date) ? GridCellKind::InInterval : GridCellKind::OutOfInterval;
+    }
+    // The style a cell of the kind on `date` draws with: its day layout's
+    // own, else the kind's master. Nothing is made.
+    DisplayStyle *cellDisplayStyle(GridCellKind kind, const CalendarDate &date);
+    void dayLayoutNeedsDisplay(DayLayout *) { needsDisplay(); }
+    GridDayStyles &dayStyles() { return m_dayStyles; }
+    void applyMasterDisplayStyleToEntireCalendar(int part) { m_dayStyles.applyMasterDisplayStyleToEntireCalendar(part); }
+
+    // A month's bands ----------------------------------------------------------------------
+    // The title band and the day-name cells (one per shown column) of the
+    // last layout of the cells; none for kinds without them. The month grid
+    // lays them out with its cells.
+    virtual QRectF monthGridTitleRect() const { return {}; }
+    virtual QList<QRectF> monthGridDayNameRects() const { return {}; }
 
     // Working state ------------------------------------------------------------------------
     GridRuntimeFlags &runtimeFlags() { return m_runtimeFlags; }
@@ -184,6 +267,9 @@ public:
     GridSelection &selection() { return m_selection; }
     GridDrawnEdges &drawnEdges() { return m_drawnEdges; }
     const GridDrawnEdges &drawnEdges() const { return m_drawnEdges; }
+    // What the last pass drew, for hit tests and the selections.
+    GridDisplayRecord &displayRecord() { return m_displayRecord; }
+    const GridDisplayRecord &displayRecord() const { return m_displayRecord; }
     // The cells of the drawn dates, built on first use by the kind.
     const GridDayShapes &dayShapes();
     GridDayShapes &dayShapeCache() { return m_dayShapes; }
@@ -223,6 +309,15 @@ public:
     void setWidth(float width) override;
     void setHeight(float height) override;
 
+    // What the layout and the calendar tell it ----------------------------------------------------
+    void calendarLayoutDateChanged() override;
+    // The selection belongs to the page left.
+    void calendarLayoutCurrentPageStartDateChanged() override;
+    void calendarEventsChanged() override;
+    // See GridPageChange.
+    void prePageChange() override { m_pageChange.prePageChange(); }
+    void postPageChange() override { m_pageChange.postPageChange(); }
+
     // What the grid's styles ask ---------------------------------------------------------------
     // The title and day-name cells have no day number and a rectangular frame.
     bool displayStyleCanEditDayNumber(DisplayStyle *style) override;
@@ -235,6 +330,14 @@ public:
     void tileDisplayStyleTextColorChanged(const QColor &color) override;
     void tileDisplayStyleFontChanged(const QFont &font) override;
     void dayNameDisplayStyleFontChanged(const QFont &font) override;
+    void rippleMasterDisplayStyle(DisplayStyle *style, const QVariant &value, const QString &key) override
+    {
+        m_dayStyles.rippleMasterDisplayStyle(style, value, key);
+    }
+    void rippleMasterDisplayStyle(DisplayStyle *style, const QVariantMap &calendarImageChange) override
+    {
+        m_dayStyles.rippleMasterDisplayStyle(style, calendarImageChange);
+    }
 
 private:
     void reactToChange(const QString &key);
@@ -251,7 +354,11 @@ private:
     GridDimensionsLookup m_dimensions{*this};
     GridMasterStyles m_masters{*this};
     GridDayLayoutSets m_dayLayouts{*this};
+    GridDayStyles m_dayStyles{*this};
+    GridShownMonth m_shownMonth{*this};
+    GridPageChange m_pageChange{*this};
     GridDayShapes m_dayShapes;
     GridSelection m_selection;
     GridDrawnEdges m_drawnEdges;
+    GridDisplayRecord m_displayRecord;
 };

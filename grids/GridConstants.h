@@ -23,3 +23,7 @@ inline const QString IntervalDimensionsKey = QStringLiteral("intervalDimensions"
 inline const QString GridKey = QStringLiteral("grid");
 inline const QString CalendarGridKey = QStringLiteral("calendarGrid");
 inline const QString IntervalGridKey = QStringLiteral("intervalGrid");
+
+// Posted (queued, once a turn) with the grid's layout when per-day styles
+// changed in bulk, for the inspectors.
+inline const QString GridInspectedTargetDisplayStylesChanged = QStringLiteral("GridInspectedTargetDisplayStylesChanged");

@@ -4,10 +4,10 @@
 #include "grids/Grid.h"
 #include "grids/GridConstants.h"
 #include "grids/GridsLogging.h"
+#include "model/DisplayStyle.h"
 #include "platform/store/ManagedObjectContext.h"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -29,6 +29,14 @@ const QString &GridDayLayoutSets::layoutsKey(GridCellKind kind)
     return keys[size_t(kind)];
 }
 
+std::optional<GridCellKind> GridDayLayoutSets::kindOfLayoutsKey(const QString &key)
+{
+    for (GridCellKind kind : AllGridCellKinds)
+        if (key == layoutsKey(kind))
+            return kind;
+    return std::nullopt;
+}
+
 QList<DayLayout *> GridDayLayoutSets::layouts(GridCellKind kind) const
 {
     QList<DayLayout *> layouts;
@@ -45,14 +53,77 @@ bool GridDayLayoutSets::contains(GridCellKind kind, const DayLayout *layout) con
 
 void GridDayLayoutSets::add(GridCellKind kind, DayLayout *layout)
 {
-    const GridRuntimeFlags::Scope changing = m_grid.runtimeFlags().raised(changingFlag(kind));
-    layout->setOwningGrid(kind, &m_grid);
+    // Taking it out of another set of this grid happens under this set's
+    // flag, so those catalogues are kept here too.
+    for (GridCellKind other : AllGridCellKinds)
+        if (other != kind)
+            unfile(other, layout);
+    {
+        const GridRuntimeFlags::Scope changing = m_grid.runtimeFlags().raised(changingFlag(kind));
+        layout->setOwningGrid(kind, &m_grid);
+    }
+    file(kind, layout);
 }
 
 void GridDayLayoutSets::remove(GridCellKind kind, DayLayout *layout)
 {
-    const GridRuntimeFlags::Scope changing = m_grid.runtimeFlags().raised(changingFlag(kind));
-    m_grid.removeObjectForKey(layout, layoutsKey(kind));
+    {
+        const GridRuntimeFlags::Scope changing = m_grid.runtimeFlags().raised(changingFlag(kind));
+        m_grid.removeObjectForKey(layout, layoutsKey(kind));
+    }
+    unfile(kind, layout);
+}
+
+void GridDayLayoutSets::file(GridCellKind kind, DayLayout *layout)
+{
+    auto &catalogue = m_byDate[size_t(kind)];
+    if (const CalendarDate day = layout->date(); catalogue && !day.isNull())
+        catalogue->insert(day, layout);
+}
+
+void GridDayLayoutSets::unfile(GridCellKind kind, const DayLayout *layout)
+{
+    auto &catalogue = m_byDate[size_t(kind)];
+    if (const CalendarDate day = layout->date(); catalogue && catalogue->value(day) == layout)
+        catalogue->remove(day);
+}
+
+const QHash<CalendarDate, DayLayout *> &GridDayLayoutSets::layoutsByDate(GridCellKind kind)
+{
+    auto &catalogue = m_byDate[size_t(kind)];
+    if (!catalogue) {
+        catalogue.emplace();
+        for (DayLayout *layout : layouts(kind))
+            file(kind, layout);
+    }
+    return *catalogue;
+}
+
+void GridDayLayoutSets::clearCatalogues()
+{
+    for (auto &catalogue : m_byDate)
+        catalogue.reset();
+}
+
+DayLayout *GridDayLayoutSets::layoutForDate(GridCellKind kind, const CalendarDate &date, WhenMissing missing,
+                                            WhenStyleless styleless)
+{
+    if (date.isNull())
+        return nullptr;
+    const CalendarDate day = date.beginningOfDay();
+    DayLayout *layout = layoutsByDate(kind).value(day);
+    if (!layout && missing == WhenMissing::Create) {
+        layout = m_grid.managedObjectContext()->insertNewObject<DayLayout>(DayLayoutEntity);
+        if (!layout)
+            return nullptr;
+        layout->setDate(day);
+        add(kind, layout);
+    }
+    if (layout && !layout->displayStyle() && styleless == WhenStyleless::CopyMaster) {
+        if (const DisplayStyle *master = m_grid.masterStyles().master(kind))
+            layout->setDisplayStyleFromDictionary(master->dictionaryRepresentation());
+    }
+    return layout;
 }
 
 QVariantList GridDayLayoutSets::representations(GridCellKind kind) const
@@ -78,6 +149,13 @@ void GridDayLayoutSets::read(GridCellKind kind, const QVariantList &entries)
         if (!layout)
             continue;
         layout->setFromDictionaryRepresentation(entry.toMap());
+        if (layout->date().isNull()) {
+            qCWarning(gridsLog, "Grid::setRelationshipsFromDictionaryRep: a day layout whose date \"%s\" does not read; "
+                                "skipped",
+                      qPrintable(layout->dateString()));
+            context->deleteObject(layout);
+            continue;
+        }
         add(kind, layout);
     }
 }

@@ -1,10 +1,13 @@
 #include "grids/GridWeekDayCatalogue.h"
 
 #include "grids/GridWeekDay.h"
+#include "grids/GridsLogging.h"
 
 #include <algorithm>
 
 namespace {
+
+constexpr int DaysInWeek = 7;
 
 // Sorted by day of week, then begun at the first day on or after `startDay`.
 QList<GridWeekDay *> inColumnOrder(QList<GridWeekDay *> days, int startDay)
@@ -15,6 +18,18 @@ QList<GridWeekDay *> inColumnOrder(QList<GridWeekDay *> days, int startDay)
                                     [startDay](const GridWeekDay *day) { return day->dayOfWeek() >= startDay; });
     std::rotate(days.begin(), first, days.end());
     return days;
+}
+
+int dayOfWeekOr(const QList<GridWeekDay *> &days, bool last, int none)
+{
+    if (days.isEmpty())
+        return none;
+    return (last ? days.last() : days.first())->dayOfWeek();
+}
+
+int wrappedDayOfWeek(int day)
+{
+    return ((day % DaysInWeek) + DaysInWeek) % DaysInWeek;
 }
 
 } // namespace
@@ -32,4 +47,88 @@ GridWeekDayCatalogue::GridWeekDayCatalogue(const QList<GridWeekDay *> &days)
         return;
     m_all = inColumnOrder(days, m_start->dayOfWeek());
     m_shown = inColumnOrder(shown, m_start->dayOfWeek());
+    for (const GridWeekDay *day : m_shown)
+        if (day->dayOfWeek() >= 0 && day->dayOfWeek() < DaysInWeek)
+            m_isShown[size_t(day->dayOfWeek())] = true;
+}
+
+int GridWeekDayCatalogue::weekStartDayOfWeek() const
+{
+    return m_start ? m_start->dayOfWeek() : 0;
+}
+
+int GridWeekDayCatalogue::firstDayOfWeek() const
+{
+    return dayOfWeekOr(m_all, false, 0);
+}
+
+int GridWeekDayCatalogue::lastDayOfWeek() const
+{
+    return dayOfWeekOr(m_all, true, DaysInWeek - 1);
+}
+
+int GridWeekDayCatalogue::firstVisibleDayOfWeek() const
+{
+    return dayOfWeekOr(m_shown, false, 0);
+}
+
+int GridWeekDayCatalogue::lastVisibleDayOfWeek() const
+{
+    return dayOfWeekOr(m_shown, true, DaysInWeek - 1);
+}
+
+bool GridWeekDayCatalogue::isShownDayOfWeek(int dayOfWeek) const
+{
+    return dayOfWeek >= 0 && dayOfWeek < DaysInWeek && m_isShown[size_t(dayOfWeek)];
+}
+
+int GridWeekDayCatalogue::stepsToShownDay(int dayOfWeek, int direction) const
+{
+    for (int steps = 1; steps <= DaysInWeek; ++steps)
+        if (isShownDayOfWeek(wrappedDayOfWeek(dayOfWeek + direction * steps)))
+            return steps;
+    return 0;
+}
+
+int GridWeekDayCatalogue::offsetToPriorVisibleDayOfWeekFromDayOfWeek(int dayOfWeek) const
+{
+    return isShownDayOfWeek(dayOfWeek) ? 0 : -stepsToShownDay(dayOfWeek, -1);
+}
+
+int GridWeekDayCatalogue::offsetToNextVisibleDayOfWeekFromDayOfWeek(int dayOfWeek) const
+{
+    return isShownDayOfWeek(dayOfWeek) ? 0 : stepsToShownDay(dayOfWeek, 1);
+}
+
+CalendarDate GridWeekDayCatalogue::nextVisibleCalendarDateAfterDate(const CalendarDate &date) const
+{
+    const int steps = date.isNull() ? 0 : stepsToShownDay(date.dayOfWeek(), 1);
+    const CalendarDate next = steps > 0 ? date.dateByAddingDays(steps) : CalendarDate();
+    if (next.isNull())
+        qCWarning(gridsLog, "nextVisibleCalendarDateAfterDate returning nil for date %s",
+                  qPrintable(date.descriptionNoTimeZone()));
+    return next;
+}
+
+CalendarDate GridWeekDayCatalogue::priorVisibleCalendarDateBeforeDate(const CalendarDate &date) const
+{
+    const int steps = date.isNull() ? 0 : stepsToShownDay(date.dayOfWeek(), -1);
+    const CalendarDate prior = steps > 0 ? date.dateByAddingDays(-steps) : CalendarDate();
+    if (prior.isNull())
+        qCWarning(gridsLog, "priorVisibleCalendarDateBeforeDate returning nil for date %s",
+                  qPrintable(date.descriptionNoTimeZone()));
+    return prior;
+}
+
+GridWeekDay *GridWeekDayCatalogue::shownWeekDay(int column) const
+{
+    return column >= 0 && column < m_shown.size() ? m_shown.at(column) : nullptr;
+}
+
+CalendarDate GridWeekDayCatalogue::dateOfColumn(int column, const CalendarDate &start) const
+{
+    const GridWeekDay *day = shownWeekDay(column);
+    if (!day || start.isNull())
+        return {};
+    return start.dateByAddingDays(day->dayOfWeek() - weekStartDayOfWeek());
 }

@@ -254,6 +254,8 @@ void CalendarImage::didChangeValueForKey(const QString &key)
     m_changedSinceLastDictCache = true;
     if (ownerKeys().contains(key))
         clearOtherOwners(key);
+    if (DisplayStyle *style = dayDisplayStyle(); style && copyKeys().contains(key))
+        style->cImageValueChanged(key);
     if (!(m_runtimeFlags & ReadingDictionaryFlag) && key == keys().name.name() && !belongsToScratchInspection()) {
         m_runtimeFlags |= ApplyingNewNameFlag;
         invalidateImage();

@@ -200,6 +200,25 @@ void DisplayStyle::setCalendarImage(CalendarImage *image)
     setObjectForKey(image, CalendarImageKey);
 }
 
+void DisplayStyle::cImageValueChanged(const QString &key)
+{
+    rippleWhenStepCloses([key](DisplayStyleGridServices &grid, DisplayStyle &master) {
+        if (const CalendarImage *picture = master.calendarImage())
+            grid.rippleMasterDisplayStyle(&master, QVariantMap{{key, picture->primitiveValueForKey(key)}});
+    });
+}
+
+void DisplayStyle::rippleWhenStepCloses(std::function<void(DisplayStyleGridServices &, DisplayStyle &)> ripple)
+{
+    if (!isAnyMasterDisplayStyle() || isUndoingOrRedoing())
+        return;
+    UndoableChange::whenStepsClose(UndoableChange::callOn(*this, [ripple = std::move(ripple)](DisplayStyle &master) {
+        // Still a master of a grid by the time the step has closed.
+        if (auto *grid = dynamic_cast<DisplayStyleGridServices *>(master.grid()); grid && master.isAnyMasterDisplayStyle())
+            ripple(*grid, master);
+    }));
+}
+
 void DisplayStyle::cImageNeedsDisplay(ManagedObject *)
 {
     if (m_inSetFromDictRep)
@@ -436,6 +455,14 @@ void DisplayStyle::didChangeValueForKey(const QString &key)
         if (key == attributes.fillMode.name() || key == attributes.fillColor.stored().name()
             || key == attributes.fillEndColor.stored().name() || key == attributes.frameColor.stored().name())
             owner->displayStyleEventListNeedsRefresh();
+    }
+    // Stored values only: not the links to owners and pictures, nor the
+    // decoded caches of the archived ones.
+    const AttributeDescription *stored = entity() ? entity()->attribute(key) : nullptr;
+    if (stored && !stored->transient) {
+        rippleWhenStepCloses([key](DisplayStyleGridServices &grid, DisplayStyle &master) {
+            grid.rippleMasterDisplayStyle(&master, master.primitiveValueForKey(key), key);
+        });
     }
     needsDisplay();
 }

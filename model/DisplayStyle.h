@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,7 +35,9 @@ class Event;
 // reads a dictionary or is temporary. Some do more: a new shape brings the
 // parameters it reads (a zero corner radius, a five-pointed star of middle
 // depth); a master is never locked; a title style's text colour and font are
-// its grid's title's, and a day-name style's font tells its grid.
+// its grid's title's, and a day-name style's font tells its grid. A change of
+// a master's stored value or of its picture is copied by its grid to the
+// unlocked own styles of the days that follow the master, in the same step.
 class DisplayStyle : public OVManagedObject
 {
 public:
@@ -191,6 +194,9 @@ public:
     void setCalendarImage(CalendarImage *image);
     // The style's picture changed: its owner redraws.
     void cImageNeedsDisplay(ManagedObject *image);
+    // A stored value of the style's picture changed: a master's change
+    // reaches the pictures of the days that follow it.
+    void cImageValueChanged(const QString &key);
 
     // Owners ------------------------------------------------------------------------
     // The day layout whose own look this is, if any.
@@ -273,6 +279,10 @@ private:
     template<class T>
     T titleValueOr(std::optional<T> (DisplayStyleGridServices::*titleValue)(const DisplayStyle *) const,
                    const ArchivedAttribute<DisplayStyle, T> &row) const;
+    // A master's change, once its undo step has closed, goes to its grid for
+    // the days that follow the master; none from undo or redo, whose steps
+    // hold the days' changes already.
+    void rippleWhenStepCloses(std::function<void(DisplayStyleGridServices &grid, DisplayStyle &master)> ripple);
     DisplayStyleGridServices *owningTitleGrid() const;
     DisplayStyleGridServices *owningDayNameGrid() const;
     bool belongsToGridCells(GridCellKind kind) const;

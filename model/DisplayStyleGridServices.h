@@ -2,6 +2,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -24,4 +27,12 @@ public:
     virtual void tileDisplayStyleFontChanged(const QFont &font) = 0;
     // A day-name style's new font: the day-name band changes height.
     virtual void dayNameDisplayStyleFontChanged(const QFont &font) = 0;
+
+    // One of the grid's masters changed the stored attribute `key` to
+    // `value`, or its picture took the values of `calendarImageChange`: the
+    // grid copies the change to the unlocked own styles of the master's
+    // kind. Called once the change's undo step has closed, never for a
+    // change that undo or redo makes.
+    virtual void rippleMasterDisplayStyle(DisplayStyle *style, const QVariant &value, const QString &key) = 0;
+    virtual void rippleMasterDisplayStyle(DisplayStyle *style, const QVariantMap &calendarImageChange) = 0;
 };

@@ -4,6 +4,20 @@
 #include "model/UndoActionNames.h"
 #include "platform/store/ManagedObjectContext.h"
 
+#include <QList>
+
+namespace {
+
+// The registered steps under way, and what waits for the last to close.
+int openSteps = 0;
+QList<std::function<void()>> &waitingWork()
+{
+    static QList<std::function<void()>> work;
+    return work;
+}
+
+} // namespace
+
 UndoableChange::UndoableChange(OVManagedObject &object, UndoManager::Action undo, const char *actionNameKey)
 {
     ManagedObjectContext *context = object.managedObjectContext();
@@ -16,4 +30,25 @@ UndoableChange::UndoableChange(OVManagedObject &object, UndoManager::Action undo
     if (actionNameKey && !object.customUndoNameRegSuppressed())
         manager->setActionName(localizedUndoActionName(actionNameKey));
     m_pause.emplace(context);
+    ++openSteps;
+}
+
+UndoableChange::~UndoableChange()
+{
+    if (!m_pause)
+        return;
+    m_pause.reset();
+    if (--openSteps > 0)
+        return;
+    // Work may make steps of its own, and those more work.
+    while (!waitingWork().isEmpty())
+        waitingWork().takeFirst()();
+}
+
+void UndoableChange::whenStepsClose(std::function<void()> work)
+{
+    if (openSteps > 0)
+        waitingWork().append(std::move(work));
+    else
+        work();
 }

@@ -4,6 +4,7 @@
 #include "platform/store/UndoRegistrationPause.h"
 #include "platform/undo/UndoManager.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,14 +21,25 @@ class OVManagedObject;
 // manager or is deleted, or while registration is off (a setter called from
 // inside another that registered): the change is then left to whoever tracks
 // it. The name is left alone while the object's names are suppressed.
+//
+// A change's consequences for other objects that must be undone with it (a
+// master look copied to the days that follow it) cannot be made inside the
+// step, where the store records nothing: they wait for whenStepsClose().
 class UndoableChange
 {
 public:
     UndoableChange(OVManagedObject &object, UndoManager::Action undo, const char *actionNameKey);
+    ~UndoableChange();
     UndoableChange(const UndoableChange &) = delete;
     UndoableChange &operator=(const UndoableChange &) = delete;
 
     bool registered() const { return m_pause.has_value(); }
+
+    // Runs `work` once every registered step under way has closed, so that
+    // what it changes is recorded with the step (the store's registration is
+    // on again); at once when none is under way. Main thread only, as the
+    // store is.
+    static void whenStepsClose(std::function<void()> work);
 
     // An undo action that runs `call` on `self` if it still lives: undo
     // steps may outlive the objects they change.

@@ -82,6 +82,22 @@ void CalendarImagePainter::drawImageInRect(QPainter &painter, const QRectF &rect
     m_picture.setLastDrawRect(rect);
 }
 
+QImage CalendarImagePainter::imageAsShown(const QSizeF &size)
+{
+    if (m_picture.name().isEmpty())
+        return {};
+    if (!m_picture.cacheImage().isNull())
+        return m_picture.cacheImage();
+    const QSize room = size.toSize();
+    if (room.isEmpty() || m_picture.image().isNull())
+        return {};
+    QImage shown(room, QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::transparent);
+    QPainter painter(&shown);
+    drawImageInRect(painter, QRectF(QPointF(0, 0), room));
+    return shown;
+}
+
 void CalendarImagePainter::makeCacheInRect(const QRectF &rect, const QImage &image, qreal resolution)
 {
     const auto busy = m_picture.makingCache();

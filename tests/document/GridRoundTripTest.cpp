@@ -106,6 +106,9 @@ TEST_F(LayoutTest, GridsOfEachKindWithTheirWeekDaysSizesAndStylesReopenEqual)
         EXPECT_FLOAT_EQ(month->row(n), 0.05f * n);
         EXPECT_EQ(again->masterDayNameDisplayStyle()->textFont(), grid->masterDayNameDisplayStyle()->textFont());
         EXPECT_EQ(again->masterTitleDisplayStyle()->textFont().pointSize(), 10 + n) << "the title's";
-        EXPECT_EQ(again->dayLayouts().layouts(GridCellKind::InInterval).first()->displayStyle()->grid(), again);
+        const DayLayout *own = again->dayLayoutForDate(CalendarDate(2008, 1, 10 + n), WhenMissing::AnswerNothing);
+        ASSERT_NE(own, nullptr);
+        ASSERT_NE(own->displayStyle(), nullptr);
+        EXPECT_EQ(own->displayStyle()->grid(), again);
     }
 }

@@ -117,10 +117,12 @@ TEST_F(GridTest, WeekAndDayGridsAnswerTheirShapeAndNameTheirEntity)
         bool columns;
         int maxWeeks;
         QVariant entityName;
+        // The stand-in month grid shows January.
+        bool julyInInterval;
     } cases[] = {
-        {grid, false, false, 0, QVariant()},
-        {weekGrid, true, true, 1, WeekGridEntity},
-        {dayGrid, false, false, 0, DayGridEntity},
+        {grid, false, false, 0, QVariant(), false},
+        {weekGrid, true, true, 1, WeekGridEntity, true},
+        {dayGrid, false, false, 0, DayGridEntity, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entityName.toString().toStdString());
@@ -129,7 +131,7 @@ TEST_F(GridTest, WeekAndDayGridsAnswerTheirShapeAndNameTheirEntity)
         EXPECT_EQ(c.grid->maxWeekCount(), c.maxWeeks);
         EXPECT_EQ(c.grid->weekCount(), 0);
         EXPECT_TRUE(c.grid->intervalName().isEmpty());
-        EXPECT_TRUE(c.grid->dateInInterval(CalendarDate(2008, 7, 4)));
+        EXPECT_EQ(c.grid->dateInInterval(CalendarDate(2008, 7, 4)), c.julyInInterval);
         EXPECT_EQ(c.grid->gridRect(), QRectF(16.5, 16.5, 88, 88)) << "the new 100-point square inset by 6";
         EXPECT_EQ(c.grid->dictionaryRepresentation().value(EntityNameKey), c.entityName);
         EXPECT_EQ(week(*c.grid).size(), 7);
@@ -142,7 +144,9 @@ TEST_F(GridTest, WeekAndDayGridsAnswerTheirShapeAndNameTheirEntity)
 class GridCopyTest : public GridTest
 {
 protected:
-    // Every stored value of the grid and of what belongs to it, by role.
+    // Every stored value of the grid and of what belongs to it, by role;
+    // of the day layouts only those with a look of their own, as the
+    // style-less ones are made for whatever page the grid is on.
     static std::string deepSnapshot(Grid &of)
     {
         QStringList lines = storedValueLines(of, Grid::keys());
@@ -160,9 +164,9 @@ protected:
             lines << QStringLiteral("master ") + storedValueLines(*of.masterStyles().master(kind), DisplayStyle::keys()).join(QLatin1Char(' '));
             QStringList layouts;
             for (const DayLayout *layout : of.dayLayouts().layouts(kind))
-                layouts << layout->dateString() + QLatin1Char(' ')
-                               + (layout->displayStyle() ? storedValueLines(*layout->displayStyle(), DisplayStyle::keys()).join(QLatin1Char(' '))
-                                                         : QStringLiteral("master's"));
+                if (layout->displayStyle())
+                    layouts << layout->dateString() + QLatin1Char(' ')
+                                   + storedValueLines(*layout->displayStyle(), DisplayStyle::keys()).join(QLatin1Char(' '));
             layouts.sort();
             lines << layouts;
         }
@@ -210,6 +214,10 @@ TEST_F(GridCopyTest, EachKindSurvivesACopyIntoAnotherDocumentWithAllItHolds)
         ASSERT_NE(pasted, nullptr);
         EXPECT_EQ(pasted->entity()->name(), entity);
         EXPECT_EQ(deepSnapshot(*pasted), deepSnapshot(*source));
+        EXPECT_NE(pasted->dayNameLayoutForDate(CalendarDate(2008, 3, 2), WhenMissing::AnswerNothing,
+                                               WhenStyleless::LeaveStyleless),
+                  nullptr)
+            << "a style-less layout is copied too";
         EXPECT_EQ(pasted->dayCount(), 6) << "the catalogue follows the copied week";
         EXPECT_EQ(pasted->weekDayCatalogue().weekStartDay()->dayOfWeek(), 1);
     }

@@ -57,6 +57,9 @@ public:
         return grid;
     }
 
+    // Turns the stand-in layout to the page that begins on `date`.
+    void showPage(const CalendarDate &date) { dynamic_cast<StandInLayout *>(layout)->pageStartDate = date; }
+
     void renameWeekDay(int weekday, const QString &name)
     {
         for (ManagedObject *object : calendar->objectsForKey(QStringLiteral("weekDayNames")))
@@ -94,6 +97,16 @@ protected:
         std::sort(days.begin(), days.end(),
                   [](const GridWeekDay *a, const GridWeekDay *b) { return a->dayOfWeek() < b->dayOfWeek(); });
         return days;
+    }
+
+    // The week starts on `start` and shows only the days in `shown`.
+    static void arrangeWeek(Grid &of, int start, const QSet<int> &shown = {0, 1, 2, 3, 4, 5, 6})
+    {
+        for (GridWeekDay *day : week(of)) {
+            day->setShown(shown.contains(day->dayOfWeek()));
+            if (day->dayOfWeek() == start)
+                day->setStarts(true);
+        }
     }
 
     static QStringList names(const Grid &of)

@@ -1,0 +1,92 @@
+#include "grids/GridShownMonth.h"
+
+#include "grids/Grid.h"
+#include "grids/GridsLogging.h"
+
+GridShownMonth::GridShownMonth(Grid &grid)
+    : m_grid(grid)
+    , m_startDay(grid, Grid::keys().startDateString, Grid::keys().startDateData, Grid::keys().startDate)
+{
+}
+
+CalendarDate GridShownMonth::startDate() const
+{
+    const CalendarDate stored = m_startDay.date();
+    if (!stored.isNull())
+        return stored;
+    const CalendarDate page = m_grid.pageStartDate().beginningOfDay();
+    if (m_startDay.isDamaged()) {
+        report(QStringLiteral("the stored start date \"%1\" does not read").arg(m_grid.startDateString()));
+        return page;
+    }
+    if (!page.isNull())
+        const_cast<StoredDay &>(m_startDay).store(page);
+    return m_startDay.date();
+}
+
+CalendarDate GridShownMonth::firstDayOfMonthForMode(int mode) const
+{
+    switch (mode) {
+    case Grid::PageMonthStart:
+        return m_grid.pageStartDate().firstDayOfMonth().dateByAddingMonths(m_grid.startOffset());
+    case Grid::OwnDateStart:
+        return startDate().firstDayOfMonth();
+    default:
+        return {};
+    }
+}
+
+CalendarDate GridShownMonth::gridDate() const
+{
+    const CalendarDate month = firstDayOfMonthForMode(m_grid.startMode());
+    if (!month.isNull())
+        return month;
+    const CalendarDate page = m_grid.pageStartDate();
+    // Off a layout there is no month to show, and nothing is wrong.
+    if (!page.isNull())
+        report(QStringLiteral("start mode %1 with offset %2 picks no month").arg(m_grid.startMode()).arg(m_grid.startOffset()));
+    return page.firstDayOfMonth();
+}
+
+CalendarDate GridShownMonth::gridEndDate() const
+{
+    return gridDate().lastDayOfMonth();
+}
+
+CalendarDate GridShownMonth::drawingStartDate() const
+{
+    return drawnWeekEdge(gridDate(), WeekEdge::First);
+}
+
+CalendarDate GridShownMonth::drawingEndDate() const
+{
+    return drawnWeekEdge(gridEndDate(), WeekEdge::Last);
+}
+
+CalendarDate GridShownMonth::drawnWeekEdge(const CalendarDate &date, WeekEdge edge) const
+{
+    const GridWeekDayCatalogue &columns = m_grid.weekDayCatalogue();
+    if (columns.dayCount() == 0)
+        return {};
+    const int start = columns.weekStartDayOfWeek();
+    const bool first = edge == WeekEdge::First;
+    const CalendarDate day = first ? date.firstDayOfWeekWithWeekStartDay(start) : date.lastDayOfWeekWithWeekStartDay(start);
+    if (day.isNull() || columns.isShownDayOfWeek(day.dayOfWeek()))
+        return day;
+    return first ? columns.nextVisibleCalendarDateAfterDate(day) : columns.priorVisibleCalendarDateBeforeDate(day);
+}
+
+bool GridShownMonth::dateInInterval(const CalendarDate &date) const
+{
+    const CalendarDate month = gridDate();
+    return !date.isNull() && !month.isNull() && date.yearOfCommonEra() == month.yearOfCommonEra()
+        && date.monthOfYear() == month.monthOfYear();
+}
+
+void GridShownMonth::report(const QString &problem) const
+{
+    if (problem == m_lastReported)
+        return;
+    m_lastReported = problem;
+    qCWarning(gridsLog, "Grid::gridDate: %s; the grid shows the page's month", qPrintable(problem));
+}
