@@ -78,18 +78,22 @@ QRectF OVTextContainer::firstFreeColumnsBelow(QRectF &line) const
             continue;
         }
         const QRectF band = m_visibleShape.boundsWithin(line);
-        if (band.isEmpty()) {
-            line.translate(0, BlockedBandStep);
-            continue;
+        qreal step = BlockedBandStep;
+        if (!band.isEmpty()) {
+            // The columns stay inside the band the line was proposed in. Room
+            // above and below an obstacle thinner than the line spans the
+            // band's height without a single free column: that band is only
+            // partly free.
+            const QRectF columns =
+                band.height() < line.height() ? QRectF() : freeColumns(line, band.x(), band.right());
+            if (!columns.isNull())
+                return columns;
+            step = PartlyFreeBandStep;
         }
-        // The columns stay inside the band the line was proposed in. Room
-        // above and below an obstacle thinner than the line spans the band's
-        // height without a single free column: that band is only partly free.
-        const QRectF columns =
-            band.height() < line.height() ? QRectF() : freeColumns(line, band.x(), band.right());
-        if (!columns.isNull())
-            return columns;
-        line.translate(0, PartlyFreeBandStep);
+        const qreal top = line.y();
+        line.translate(0, step);
+        if (line.y() == top)
+            return {}; // so far down that a step no longer moves the line
     }
     return {};
 }

@@ -26,6 +26,7 @@ TextStorage::TextStorage(const AttributedString &text, const QFont &defaultFont)
     QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_layout.setTextOption(option);
+    // Its lines are drawn again and again: the shaped text stays after layout.
     m_layout.setCacheEnabled(true);
 
     m_runs.reserve(text.runs().size());

@@ -78,6 +78,11 @@ TEST(ShapedTextContainerTest, ObstaclesAndPadding)
     EXPECT_EQ(container.lineFragmentRectForProposedRect(lineAt(0)).rect, QRectF(4, 0, 8, 12));
     container.setLineFragmentPadding(5);
     EXPECT_TRUE(container.lineFragmentRectForProposedRect(lineAt(0)).isNull());
+
+    // So far down that a step no longer moves a line: no room, and an end.
+    OVTextContainer far(QSizeF(100, 1e17));
+    far.setObstacles(Region(QRectF(0, 1e16, 100, 1e16)));
+    EXPECT_TRUE(far.lineFragmentRectForProposedRect(lineAt(1e16)).isNull());
 }
 
 // The middle obstacle is 20 points tall: the band below it is free across.
