@@ -171,12 +171,16 @@ void BM_TitlesCold(benchmark::State &state)
     run(state, "cold", true);
 }
 
+// The titles that fit their cells, counted while there are fonts.
+int fittingTitles = 0;
+
 void BM_TitlesAgain(benchmark::State &state)
 {
     QImage page = pageImage();
     QPainter painter(&page);
     month().layOutAndDraw(painter, 0);
     painter.end();
+    fittingTitles = month().layOut(nullptr, 0);
     run(state, "again", false);
 }
 
@@ -189,8 +193,8 @@ int main(int argc, char **argv)
 {
     runBenchmarksWithApplication<QGuiApplication>(argc, argv);
     FastestTimes::shared().print();
-    std::printf("%d of the %d titles fit their cells, the others are left to the overflow\n",
-                month().layOut(nullptr, 0), EventCount);
+    std::printf("%d of the %d titles fit their cells, the others are left to the overflow\n", fittingTitles,
+                EventCount);
     for (const char *step : {"cold", "again"})
         if (const double seconds = FastestTimes::shared().seconds(step); seconds > 0)
             std::printf("%s: %.3f ms the page's %d events laid out twice and drawn, %.1f us an event (the page's goals: "
