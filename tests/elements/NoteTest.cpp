@@ -14,19 +14,6 @@
 
 namespace {
 
-// The box that holds every pixel darker than mid grey; null when none is.
-QRect inkBounds(const QImage &image)
-{
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (qGray(image.pixel(x, y)) < 128)
-                bounds |= QRect(x, y, 1, 1);
-        }
-    }
-    return bounds;
-}
-
 class NoteTest : public DisplayItemTest
 {
 protected:

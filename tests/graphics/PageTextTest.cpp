@@ -18,17 +18,6 @@ QFont dejaVu12()
     return QFont(QStringLiteral("DejaVu Sans"), 12);
 }
 
-// The box that holds every pixel darker than mid grey.
-QRect inkBounds(const QImage &picture)
-{
-    QRect bounds;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (qGray(picture.pixel(x, y)) < 128)
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
-}
-
 } // namespace
 
 TEST(PageTextTest, TextRecordedForAPageReplaysAtItsPointSizeOnAnyDevice)

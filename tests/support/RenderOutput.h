@@ -75,3 +75,16 @@ QImage renderOnWhite(const QSize &size, const QString &name, Draw draw)
     keepRendering(picture, name);
     return picture;
 }
+
+// The box that holds every pixel darker than mid grey; null when none is.
+inline QRect inkBounds(const QImage &image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
