@@ -4,6 +4,7 @@
 #include "model/CalendarImage.h"
 #include "platform/text/TextConstants.h"
 #include "support/NewNote.h"
+#include "support/DejaVuSans.h"
 #include "support/RenderOutput.h"
 
 #include <QBuffer>
@@ -38,21 +39,6 @@ QImage pdfPage(const QByteArray &pdf, qreal dotsPerInch, QSizeF *pointSize = nul
 bool isDark(const QColor &color)
 {
     return color.lightness() < 100;
-}
-
-// The rows that hold a dark pixel.
-int inkHeight(const QImage &picture)
-{
-    int top = -1, bottom = -1;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (isDark(picture.pixelColor(x, y))) {
-                if (top < 0)
-                    top = y;
-                bottom = y;
-                break;
-            }
-    return top < 0 ? 0 : bottom - top + 1;
 }
 
 // An element of the fixture's layout that the page view never drew: blue,
@@ -167,9 +153,8 @@ TEST_F(ElementOutputTest, ThePdfSetsTextAtItsPointSize)
         AttributedString(QStringLiteral("HHH"), {{FontAttributeName, QFont(QStringLiteral("DejaVu Sans"), 12)}}));
     settle();
 
-    // DejaVu Sans capitals are 0.729 of the font's size tall: 8.75 points,
-    // 17.5 pixels at 144 dpi.
+    // Capitals of 8.75 points, 17.5 pixels at 144 dpi.
     const QImage page = pdfPage(note->output().pdfRepresentation(), 144);
     keepRendering(page, QStringLiteral("ElementOutput_pdf_text"));
-    EXPECT_NEAR(inkHeight(page), 2 * 12 * 0.729, 1.5);
+    EXPECT_NEAR(inkBounds(page).height(), 2 * 12 * DejaVuSansCapHeight, 1.5);
 }

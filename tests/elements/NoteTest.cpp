@@ -8,6 +8,7 @@
 #include "model/CalendarImage.h"
 #include "platform/text/PageResolution.h"
 #include "platform/text/TextConstants.h"
+#include "support/DejaVuSans.h"
 #include "support/RenderOutput.h"
 
 #include <QPainter>
@@ -39,15 +40,6 @@ protected:
 
     static QRectF bounds(const Note &note) { return note.geometry().visBounds(); }
 };
-
-// The rows that hold a pixel darker than mid grey.
-int inkHeight(const QImage &image)
-{
-    return inkBounds(image).height();
-}
-
-// DejaVu Sans capitals are 0.729 of the font's size tall.
-constexpr qreal DejaVuCapHeight = 0.729;
 
 TEST_F(NoteTest, ANewTextNoteIsAPaleYellowShadowedBoxWithTheNewNoteText)
 {
@@ -148,7 +140,7 @@ TEST_F(NoteTest, TheTextIsDrawnInPointsIntoTheElementsPicturesAndOnAScreenAlike)
     const QFont font(QStringLiteral("DejaVu Sans"), 12);
     note->setTitleAttributedString(AttributedString(QStringLiteral("HHH"), {{FontAttributeName, font}}));
     note->drawingCache().generateCacheLayer(ElementSelection::Unselected);
-    const qreal capHeight = 12 * DejaVuCapHeight;
+    const qreal capHeight = 12 * DejaVuSansCapHeight;
 
     for (const int scale : {1, 2}) {
         const QImage layer = note->drawingCache().layerImage(scale);
@@ -157,14 +149,14 @@ TEST_F(NoteTest, TheTextIsDrawnInPointsIntoTheElementsPicturesAndOnAScreenAlike)
         onWhite.fill(Qt::white);
         QPainter(&onWhite).drawImage(0, 0, layer);
         keepRendering(onWhite, QStringLiteral("note-text-points-%1x").arg(scale));
-        EXPECT_NEAR(inkHeight(onWhite), capHeight * scale, 1.5) << scale << " pixels per point";
+        EXPECT_NEAR(inkBounds(onWhite).height(), capHeight * scale, 1.5) << scale << " pixels per point";
     }
 
     // Drawn live, as while it is resized in a view.
     for (const PageDevice &device : PageDevices) {
         const QImage live = renderOnDevice(device, {260, 120}, QStringLiteral("note-text-live"),
                                            [note](QPainter &painter) { note->draw(painter, ElementSelection::Unselected); });
-        EXPECT_NEAR(inkHeight(live), capHeight * device.pixelsPerPoint, 1.5)
+        EXPECT_NEAR(inkBounds(live).height(), capHeight * device.pixelsPerPoint, 1.5)
             << device.name << " at " << device.pixelsPerPoint << "x";
     }
 }

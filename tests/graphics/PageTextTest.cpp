@@ -1,3 +1,4 @@
+#include "support/DejaVuSans.h"
 #include "support/RenderOutput.h"
 
 #include "graphics/PageRecording.h"
@@ -9,9 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// DejaVu Sans capitals and digits are 0.729 of the font's size tall.
-constexpr qreal DejaVuCapHeight = 0.729;
 
 QFont dejaVu12()
 {
@@ -41,7 +39,7 @@ TEST(PageTextTest, TextRecordedForAPageReplaysAtItsPointSizeOnAnyDevice)
         const QImage picture = renderOnDevice(device, {100, 40}, QStringLiteral("PageRecording"),
                                               [&layer](QPainter &painter) { drawRecording(painter, {0, 0}, layer); });
         const int s = device.pixelsPerPoint;
-        EXPECT_NEAR(inkBounds(picture.copy(0, 0, 50 * s, 40 * s)).height(), 12 * DejaVuCapHeight * s, 1.5)
+        EXPECT_NEAR(inkBounds(picture.copy(0, 0, 50 * s, 40 * s)).height(), 12 * DejaVuSansCapHeight * s, 1.5)
             << device.name << " at " << s << "x";
         EXPECT_EQ(inkBounds(picture.copy(55 * s, 0, 45 * s, 40 * s)).size(), QSize(20, 20) * s)
             << "shapes keep one unit to a point";
@@ -60,14 +58,13 @@ TEST(PageTextTest, ALineOfPageTextIsSetInPointsAndAlignedInItsRectangleOnAnyDevi
                 drawPageTextLine(painter, rect, alignment | Qt::AlignTop, QStringLiteral("28"), dejaVu12());
             });
             const QRect ink = inkBounds(picture);
-            EXPECT_NEAR(ink.height(), 12 * DejaVuCapHeight * s, 1.5) << device.name << " at " << s << "x";
+            EXPECT_NEAR(ink.height(), 12 * DejaVuSansCapHeight * s, 1.5) << device.name << " at " << s << "x";
             if (alignment == Qt::AlignLeft) {
                 EXPECT_NEAR(ink.left(), rect.left() * s, 2 * s);
             } else {
                 EXPECT_NEAR(ink.right() + 1, rect.right() * s, 2 * s);
             }
-            // DejaVu Sans reaches 0.928 of its size above the baseline.
-            EXPECT_NEAR(ink.top(), (rect.top() + 12 * (0.928 - DejaVuCapHeight)) * s, 1.5)
+            EXPECT_NEAR(ink.top(), (rect.top() + 12 * (DejaVuSansAscent - DejaVuSansCapHeight)) * s, 1.5)
                 << "the line's top on the rectangle's";
         }
     }
@@ -83,7 +80,7 @@ TEST(PageTextTest, TextDrawnThroughAShadowLayerIsSetInPoints)
                   layer.painter().setPen(Qt::black);
                   layer.painter().drawText(QPointF(10, 25), QStringLiteral("HHH"));
               });
-        EXPECT_NEAR(inkBounds(picture).height(), 12 * DejaVuCapHeight * device.pixelsPerPoint, 1.5)
+        EXPECT_NEAR(inkBounds(picture).height(), 12 * DejaVuSansCapHeight * device.pixelsPerPoint, 1.5)
             << device.name << " at " << device.pixelsPerPoint << "x";
     }
 }

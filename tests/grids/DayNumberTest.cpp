@@ -3,6 +3,7 @@
 #include "grids/DayNumberSizes.h"
 #include "grids/DisplayStyleDayNumber.h"
 #include "platform/text/PageResolution.h"
+#include "support/DejaVuSans.h"
 
 #include <QFontMetricsF>
 
@@ -13,12 +14,6 @@ QFont dejaVuSans(int pointSize)
 {
     return QFont(QStringLiteral("DejaVu Sans"), pointSize);
 }
-
-// DejaVu Sans reaches 0.928 of its size above the baseline and 0.236 below;
-// its digits are 0.729 of it tall.
-constexpr qreal DejaVuAscent = 0.928;
-constexpr qreal DejaVuDescent = 0.236;
-constexpr qreal DejaVuDigitHeight = 0.729;
 
 bool isInk(const QColor &color)
 {
@@ -44,19 +39,6 @@ bool hasInkOutside(const QImage &picture, const QRect &area)
             if (!area.contains(x, y) && isInk(picture.pixelColor(x, y)))
                 return true;
     return false;
-}
-
-// The rows that hold ink.
-int inkHeight(const QImage &picture)
-{
-    int top = -1, bottom = -1;
-    for (int y = 0; y < picture.height(); ++y)
-        if (hasInk(picture, QRect(0, y, picture.width(), 1))) {
-            if (top < 0)
-                top = y;
-            bottom = y;
-        }
-    return top < 0 ? 0 : bottom - top + 1;
 }
 
 class DayNumberTest : public StyleDrawingTest
@@ -141,7 +123,7 @@ TEST_F(DayNumberTest, EveryDayTakesTheRoomOfTheFontsLargestNumberMeasuredOncePer
     EXPECT_DOUBLE_EQ(size.width(), widest);
     EXPECT_GT(size.width(), metrics.horizontalAdvance(QStringLiteral("1")));
     EXPECT_DOUBLE_EQ(size.height(), metrics.height());
-    EXPECT_NEAR(size.height(), 30 * (DejaVuAscent + DejaVuDescent), 0.2) << "in points";
+    EXPECT_NEAR(size.height(), 30 * (DejaVuSansAscent + DejaVuSansDescent), 0.2) << "in points";
 
     renderOnWhite({120, 80}, QStringLiteral("DayNumberMonth"), [&](QPainter &painter) {
         for (CalendarDate day(2008, 1, 1); day.monthOfYear() == 1; day = day.dateByAddingOneDay())
@@ -211,14 +193,14 @@ TEST_F(DayNumberTest, ANumberThatCausesWrapIsAnObstacleDrawnOnlyAfterTheEvents)
 
 TEST_F(DayNumberTest, NumbersAreDrawnAtTheirPointSizeOnAnyDeviceAtAnyScale)
 {
-    const qreal digitHeight = 12 * DejaVuDigitHeight;
+    const qreal digitHeight = 12 * DejaVuSansCapHeight;
     for (const PageDevice &device : PageDevices) {
         const QImage picture
             = renderOnDevice(device, {120, 80}, QStringLiteral("DayNumberPoints"), [&](QPainter &painter) {
                   DisplayStyleDrawing(*style).drawInRect(painter, cell, CellDrawingFlag::InInterval,
                                                          CalendarDate(2008, 3, 28));
               });
-        EXPECT_NEAR(inkHeight(picture), digitHeight * device.pixelsPerPoint, 1.5)
+        EXPECT_NEAR(inkBounds(picture).height(), digitHeight * device.pixelsPerPoint, 1.5)
             << device.name << " at " << device.pixelsPerPoint << "x";
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextAttachment.h"
 #include "platform/text/TextConstants.h"
+#include "support/DejaVuSans.h"
 
 #include <QColor>
 #include <QFont>
@@ -116,9 +117,8 @@ TEST(AttributedString, SizeMeasuresEachRunInItsFontAndStacksLines)
 
 TEST(AttributedString, APageMeasuresInPointsAndAWidgetInTheScreensPixels)
 {
-    // DejaVu Sans reaches 0.928 of its size above the baseline and 0.236 below.
     const AttributedString text = plainThenBold();
-    EXPECT_NEAR(text.size().height(), 12 * (0.928 + 0.236), 0.1) << "a 12-point line is 14 points tall on a page";
+    EXPECT_NEAR(text.size().height(), 12 * (DejaVuSansAscent + DejaVuSansDescent), 0.1) << "a 12-point line is 14 points tall on a page";
 
     const qreal screenDpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
     const QSizeF onScreen = text.size(AttributedString::Measure::OnScreen);
