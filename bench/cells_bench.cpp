@@ -121,6 +121,7 @@ void drawCells(benchmark::State &state, qreal pixelsPerPoint, const char *step)
 {
     QImage page(PageSize * pixelsPerPoint, QImage::Format_ARGB32_Premultiplied);
     page.setDevicePixelRatio(pixelsPerPoint);
+    setPageResolution(page);
     month().draw(page);
     for (auto _ : state) {
         QElapsedTimer timer;

@@ -8,6 +8,7 @@
 #include "model/Calendar.h"
 #include "model/CalendarImage.h"
 #include "platform/store/UndoRegistrationPause.h"
+#include "platform/text/PageResolution.h"
 
 #include <QPainter>
 
@@ -92,6 +93,7 @@ QImage CalendarImagePainter::imageAsShown(const QSizeF &size)
     if (room.isEmpty() || m_picture.image().isNull())
         return {};
     QImage shown(room, QImage::Format_ARGB32_Premultiplied);
+    setPageResolution(shown);
     shown.fill(Qt::transparent);
     QPainter painter(&shown);
     drawImageInRect(painter, QRectF(QPointF(0, 0), room));
@@ -109,6 +111,7 @@ void CalendarImagePainter::makeCacheInRect(const QRectF &rect, const QImage &ima
     if (cache.isNull())
         return;
     cache.setDevicePixelRatio(resolution);
+    setPageResolution(cache);
     cache.fill(Qt::transparent);
     QPainter painter(&cache);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
