@@ -1,12 +1,13 @@
 #include "grids/MonthGridBandHeights.h"
 
-#include "grids/MonthGridTitleText.h"
+#include "grids/text/CalendarElementTitleDisplay.h"
 #include "platform/text/PageResolution.h"
 
 #include <QFontMetricsF>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -29,7 +30,10 @@ float MonthGridBandHeights::titleHeight(const AttributedString &title, qreal wid
     if (!m_title || m_title->title != title || m_title->width != width) {
         const float height = title.isEmpty()
             ? EmptyTitleHeight
-            : float(MonthGridTitleText::heightInWidth(title, width)) + TitlePadding;
+            : float(CalendarElementTitleDisplay::sharedCalendarElementTitleDisplay()
+                        .sizeOfAttributedString(title, QRectF(0, 0, width, std::numeric_limits<float>::max()))
+                        .height())
+                + TitlePadding;
         m_title = TitleMeasure{title, width, height};
     }
     return m_title->height;

@@ -13,8 +13,8 @@
 class MonthGridBandHeights
 {
 public:
-    // The text laid out in `width` (MonthGridTitleText) and 8 points; 30
-    // points for a title without text, which still shows its band.
+    // The text laid out in `width` by the shared title display and 8
+    // points; 30 points for a title without text, which still shows its band.
     float titleHeight(const AttributedString &title, qreal width);
     // The tallest line of the fonts (ascent, descent and leading) and 6
     // points; 0 without fonts.

@@ -6,7 +6,7 @@
 #include "grids/DisplayStyleDrawing.h"
 #include "grids/MonthGrid.h"
 #include "grids/MonthGridGeometry.h"
-#include "grids/MonthGridTitleText.h"
+#include "grids/text/CalendarElementTitleDisplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,7 +106,8 @@ void MonthGridDrawing::drawTitle(QPainter &painter, const MonthGridGeometry &geo
     }
     // The editor shows the text while it is edited in place.
     if (m_grid.titleEditing().targetTitleEditableObject() != &m_grid)
-        MonthGridTitleText::drawInRect(painter, m_grid.titleForDisplay(), band.translated(0, TitleTextDrop));
+        CalendarElementTitleDisplay::sharedCalendarElementTitleDisplay().drawAttributedString(
+            painter, m_grid.titleForDisplay(), band.translated(0, TitleTextDrop));
 }
 
 void MonthGridDrawing::drawDayNames(QPainter &painter, const MonthGridGeometry &geometry, const CalendarDate &start)

@@ -1,7 +1,6 @@
 #include "StyleDrawingFixture.h"
 
 #include "grids/MonthGrid.h"
-#include "platform/text/PageResolution.h"
 
 #include <QImage>
 #include <QPainter>
@@ -61,15 +60,7 @@ protected:
 
     static QImage render(MonthGrid &drawn, const QSize &size, const QString &name)
     {
-        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-        setPageResolution(picture);
-        picture.fill(Qt::white);
-        {
-            QPainter painter(&picture);
-            drawn.draw(painter, ElementSelection::Unselected);
-        }
-        keepRendering(picture, name);
-        return picture;
+        return renderOnWhite(size, name, [&drawn](QPainter &painter) { drawn.draw(painter, ElementSelection::Unselected); });
     }
 
     static QColor pixelAt(const QImage &picture, const QPointF &point)
