@@ -241,6 +241,8 @@ TEST_F(MonthGridTest, ANewLayoutDropsTheCellsOfTheOldOneAlsoWhenUndoMovesTheGrid
     EventLoopTurn::finish();
     EXPECT_EQ(cellOf(sunday), first);
     EXPECT_EQ(grid->gridRect().x(), 14.5);
+    EXPECT_EQ(grid->intervalDimensionsForDate(grid->gridDate(), WhenMissing::AnswerNothing), nullptr)
+        << "laying out a month makes no row record: the document is not changed by being looked at";
 }
 
 // What the kind answers ---------------------------------------------------------------------------
