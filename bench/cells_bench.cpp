@@ -9,11 +9,21 @@
 // printed is the whole page of cells and one cell on average, at one and at
 // two pixels per point, and what measuring a new font's day numbers costs
 // once.
+//
+// Then a month grid in its built-in look, empty, 720 x 540 points on the
+// calendar's first page: its layout and 35 cells made anew after a change of
+// its height, and its layout asked for again with nothing changed; drawn
+// again after a change that keeps its layout (the cells made from the kept
+// layout, then cells, numbers, title and day names drawn); and both at once,
+// cold.
 #include "bench/support/FastestTimes.h"
 #include "document/CalendarDocument.h"
+#include "document/CalendarLayout.h"
 #include "grids/DayNumberSizes.h"
 #include "grids/DisplayStyleDayNumber.h"
 #include "grids/DisplayStyleDrawing.h"
+#include "grids/GridConstants.h"
+#include "grids/MonthGrid.h"
 #include "model/Calendar.h"
 #include "model/CalendarImage.h"
 #include "model/DisplayStyle.h"
@@ -146,9 +156,112 @@ void BM_NewFontsDayNumbers(benchmark::State &state)
     }
 }
 
+class EmptyMonthGrid
+{
+public:
+    EmptyMonthGrid()
+    {
+        const ScopedClock clock(CalendarDate(2008, 1, 10));
+        m_document.makeNewCalendar();
+        auto *layout = dynamic_cast<CalendarLayout *>(m_document.calendar()->currentLayout());
+        m_grid = m_document.managedObjectContext()->insertNewObject<MonthGrid>(MonthGridEntity);
+        layout->addDisplayItemsObject(m_grid, CalendarLayout::PageScope::AllPages);
+        m_grid->setupAfterInsert();
+        m_grid->setupAppearanceAfterInsert();
+        m_grid->setWidth(720);
+        m_grid->setHeight(540);
+        EventLoopTurn::finish();
+    }
+
+    MonthGrid &grid() { return *m_grid; }
+
+    // A height it did not have: a new layout.
+    void changeHeight() { m_grid->setHeight(m_grid->height() == 540 ? 541 : 540); }
+
+    void draw(QImage &page) const
+    {
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        m_grid->draw(painter, ElementSelection::Unselected);
+    }
+
+private:
+    CalendarDocument m_document;
+    MonthGrid *m_grid = nullptr;
+};
+
+EmptyMonthGrid &emptyMonth()
+{
+    static EmptyMonthGrid shared;
+    return shared;
+}
+
+QImage monthPage()
+{
+    QImage page(QSize(760, 580), QImage::Format_ARGB32_Premultiplied);
+    setPageResolution(page);
+    return page;
+}
+
+void BM_MonthGridLayout(benchmark::State &state)
+{
+    MonthGrid &grid = emptyMonth().grid();
+    for (auto _ : state) {
+        emptyMonth().changeHeight();
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(grid.dayShapes().days().size());
+        FastestTimes::shared().record(state, "month layout", timer.nsecsElapsed() / 1e9);
+    }
+}
+
+// Nothing changed: the numbers the layout comes from gathered and compared.
+void BM_MonthGridLayoutKept(benchmark::State &state)
+{
+    MonthGrid &grid = emptyMonth().grid();
+    grid.geometry();
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(grid.geometry().cellRects().size());
+        FastestTimes::shared().record(state, "layout kept", timer.nsecsElapsed() / 1e9);
+    }
+}
+
+void BM_EmptyMonthGridRedrawn(benchmark::State &state)
+{
+    QImage page = monthPage();
+    emptyMonth().draw(page);
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        emptyMonth().grid().needsDisplay();
+        emptyMonth().draw(page);
+        FastestTimes::shared().record(state, "month redrawn", timer.nsecsElapsed() / 1e9);
+        benchmark::DoNotOptimize(page.constBits());
+    }
+}
+
+void BM_EmptyMonthGridCold(benchmark::State &state)
+{
+    QImage page = monthPage();
+    for (auto _ : state) {
+        emptyMonth().changeHeight();
+        QElapsedTimer timer;
+        timer.start();
+        emptyMonth().draw(page);
+        FastestTimes::shared().record(state, "month cold", timer.nsecsElapsed() / 1e9);
+        benchmark::DoNotOptimize(page.constBits());
+    }
+}
+
 BENCHMARK(BM_MonthOfCells)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_MonthOfCellsAt2x)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_NewFontsDayNumbers)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_MonthGridLayout)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_MonthGridLayoutKept)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_EmptyMonthGridRedrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_EmptyMonthGridCold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
 } // namespace
 
@@ -160,5 +273,13 @@ int main(int argc, char **argv)
         if (const double seconds = FastestTimes::shared().seconds(step); seconds > 0)
             std::printf("%s: %.3f ms the page, %.1f us a cell (the page's goals: 16 ms from caches, 50 ms cold)\n",
                         step, seconds * 1000, seconds * 1e6 / CellCount);
+    const double layout = FastestTimes::shared().seconds("month layout");
+    const double redrawn = FastestTimes::shared().seconds("month redrawn");
+    const double kept = FastestTimes::shared().seconds("layout kept");
+    const double cold = FastestTimes::shared().seconds("month cold");
+    if (layout > 0 && kept > 0 && redrawn > 0 && cold > 0)
+        std::printf("empty month grid, 720 x 540 @1x: layout and 35 cells %.1f us (layout kept %.1f us), redrawn "
+                    "%.3f ms, cold %.3f ms\n",
+                    layout * 1e6, kept * 1e6, redrawn * 1000, cold * 1000);
     return 0;
 }

@@ -12,7 +12,6 @@
 #include "model/DisplayStyle.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/runloop/EventLoopTurn.h"
-#include "platform/store/ManagedObjectClassRegistry.h"
 #include "platform/undo/UndoManager.h"
 
 #include <QCoreApplication>
@@ -21,23 +20,11 @@
 
 namespace {
 
-// The month grid's dates, as its geometry takes them.
-class MonthDatesGrid : public Grid
-{
-public:
-    CalendarDate gridDate() const override { return shownMonth().gridDate(); }
-    CalendarDate gridEndDate() const override { return shownMonth().gridEndDate(); }
-    CalendarDate gridDrawingStartDate() const override { return shownMonth().drawingStartDate(); }
-    CalendarDate gridDrawingEndDate() const override { return shownMonth().drawingEndDate(); }
-    bool dateInInterval(const CalendarDate &date) const override { return shownMonth().dateInInterval(date); }
-};
-
 struct Document
 {
     Document()
     {
         registerGridClasses();
-        ManagedObjectClassRegistry::registerClass<MonthDatesGrid>(GridEntity);
         context.setUndoManager(&undoManager);
     }
     UndoManager undoManager;
@@ -46,7 +33,7 @@ struct Document
 
 Grid *yearOfLooks(OVManagedObjectContext &context)
 {
-    auto *grid = context.insertNewObject<Grid>(GridEntity);
+    auto *grid = context.insertNewObject<Grid>(MonthGridEntity);
     grid->setupAfterInsert();
     grid->masterInIntervalDisplayStyle()->setFillColor(QColor(200, 220, 255));
     const QVariantMap look = grid->masterInIntervalDisplayStyle()->dictionaryRepresentation();
@@ -74,9 +61,7 @@ void writeDictionaryForm(benchmark::State &state)
 void pasteIntoAnotherDocument(benchmark::State &state)
 {
     Document source;
-    QVariantMap dictionary = yearOfLooks(source.context)->dictionaryRepresentation();
-    // The plain grid names no entity of its own; its kinds do.
-    dictionary.insert(EntityNameKey, GridEntity);
+    const QVariantMap dictionary = yearOfLooks(source.context)->dictionaryRepresentation();
     for (auto _ : state) {
         state.PauseTiming();
         auto target = std::make_unique<Document>();

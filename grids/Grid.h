@@ -270,8 +270,9 @@ public:
     // What the last pass drew, for hit tests and the selections.
     GridDisplayRecord &displayRecord() { return m_displayRecord; }
     const GridDisplayRecord &displayRecord() const { return m_displayRecord; }
-    // The cells of the drawn dates, built on first use by the kind.
-    const GridDayShapes &dayShapes();
+    // The cells of the drawn dates, built on first use by the kind; a kind
+    // whose layout can change behind their back drops them first.
+    virtual const GridDayShapes &dayShapes();
     GridDayShapes &dayShapeCache() { return m_dayShapes; }
     virtual void buildDayShapes();
     virtual void invalidateDayShapes() { m_dayShapes.invalidate(); }

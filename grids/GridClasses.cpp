@@ -7,6 +7,7 @@
 #include "grids/GridConstants.h"
 #include "grids/GridDimensions.h"
 #include "grids/GridWeekDay.h"
+#include "grids/MonthGrid.h"
 #include "grids/WeekGrid.h"
 #include "model/EntityClassRegistration.h"
 
@@ -15,6 +16,7 @@ void registerGridClasses()
     static const bool registered = [] {
         registerElementClasses();
         registerEntityClass<Grid>(GridEntity);
+        registerEntityClass<MonthGrid>(MonthGridEntity);
         registerEntityClass<WeekGrid>(WeekGridEntity);
         registerEntityClass<DayGrid>(DayGridEntity);
         registerEntityClass<GridWeekDay>(GridWeekDayEntity);

@@ -8,6 +8,7 @@
 
 // Entities.
 inline const QString GridEntity = QStringLiteral("Grid");
+inline const QString MonthGridEntity = QStringLiteral("MonthGrid");
 inline const QString WeekGridEntity = QStringLiteral("WeekGrid");
 inline const QString DayGridEntity = QStringLiteral("DayGrid");
 inline const QString GridWeekDayEntity = QStringLiteral("GridWeekDay");

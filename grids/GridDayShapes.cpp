@@ -1,14 +1,30 @@
 #include "grids/GridDayShapes.h"
 
+const GridDayShape *GridDayShapes::dayForDate(const CalendarDate &date) const
+{
+    if (date.isNull())
+        return nullptr;
+    const auto found = m_indexByDate.constFind(date.beginningOfDay());
+    return found != m_indexByDate.constEnd() ? &m_days.at(found.value()) : nullptr;
+}
+
 void GridDayShapes::insert(const GridDayShape &shape)
 {
-    m_shapes.insert(shape.date.beginningOfDay(), shape);
+    const CalendarDate day = shape.date.beginningOfDay();
+    if (const auto found = m_indexByDate.constFind(day); found != m_indexByDate.constEnd()) {
+        m_days[found.value()] = shape;
+        return;
+    }
+    m_indexByDate.insert(day, m_days.size());
+    m_days.append(shape);
 }
 
 void GridDayShapes::invalidate()
 {
-    if (!m_building)
-        m_shapes.clear();
+    if (m_building)
+        return;
+    m_days.clear();
+    m_indexByDate.clear();
 }
 
 template<class Part>
@@ -17,11 +33,9 @@ Region GridDayShapes::unionFromDate(const CalendarDate &first, const CalendarDat
     Region region;
     if (first.isNull() || last.isNull())
         return region;
-    for (CalendarDate day = first.beginningOfDay(); !day.isGreaterThanIgnoringTime(last); day = day.dateByAddingOneDay()) {
-        const auto found = m_shapes.constFind(day);
-        if (found != m_shapes.constEnd())
-            region = region.united(found.value().*part);
-    }
+    for (CalendarDate day = first.beginningOfDay(); !day.isGreaterThanIgnoringTime(last); day = day.dateByAddingOneDay())
+        if (const GridDayShape *shape = dayForDate(day))
+            region = region.united(shape->*part);
     return region;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "graphics/Region.h"
+#include "grids/CellDrawingFlags.h"
 #include "platform/values/CalendarDate.h"
 
 #include <QHash>
+#include <QList>
 #include <QRectF>
 #include <QScopedValueRollback>
 
@@ -16,6 +18,9 @@ struct GridDayShape
     Region shape;
     // What the events' text flows around (the day number, for one).
     Region obstacles;
+    // How the cell's style draws it: in the interval, and whether the grid
+    // shows the days outside it.
+    CellDrawingFlags flags = {};
 };
 
 // A grid's cells by date, made by the grid kind when first asked for and
@@ -25,9 +30,12 @@ struct GridDayShape
 class GridDayShapes
 {
 public:
-    bool isEmpty() const { return m_shapes.isEmpty(); }
-    const QHash<CalendarDate, GridDayShape> &shapes() const { return m_shapes; }
-    // Keyed by the beginning of the cell's day.
+    bool isEmpty() const { return m_days.isEmpty(); }
+    // In the order they were made: a month grid's row by row.
+    const QList<GridDayShape> &days() const { return m_days; }
+    // The cell of the day of `date`; null when it has none.
+    const GridDayShape *dayForDate(const CalendarDate &date) const;
+    // Keyed by the beginning of the cell's day; a day's second cell replaces its first.
     void insert(const GridDayShape &shape);
     void invalidate();
 
@@ -43,6 +51,7 @@ private:
     template<class Part>
     Region unionFromDate(const CalendarDate &first, const CalendarDate &last, Part part) const;
 
-    QHash<CalendarDate, GridDayShape> m_shapes;
+    QList<GridDayShape> m_days;
+    QHash<CalendarDate, qsizetype> m_indexByDate;
     bool m_building = false;
 };

@@ -120,6 +120,22 @@ CalendarDate GridWeekDayCatalogue::priorVisibleCalendarDateBeforeDate(const Cale
     return prior;
 }
 
+CalendarDate GridWeekDayCatalogue::lastVisibleDayOfWeekForDate(const CalendarDate &date) const
+{
+    if (date.isNull())
+        return {};
+    const int day = date.dayOfWeek();
+    const int last = lastVisibleDayOfWeek();
+    return date.dateByAddingDays(last - day + (day > last ? DaysInWeek : 0));
+}
+
+CalendarDate GridWeekDayCatalogue::earliestVisibleDayInWeekBeforeDate(const CalendarDate &date) const
+{
+    if (date.isNull())
+        return {};
+    return date.dateByAddingDays(offsetToPriorVisibleDayOfWeekFromDayOfWeek(date.dayOfWeek()));
+}
+
 GridWeekDay *GridWeekDayCatalogue::shownWeekDay(int column) const
 {
     return column >= 0 && column < m_shown.size() ? m_shown.at(column) : nullptr;

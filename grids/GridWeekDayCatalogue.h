@@ -49,6 +49,11 @@ public:
     // line) when no day is shown or the date is null.
     CalendarDate nextVisibleCalendarDateAfterDate(const CalendarDate &date) const;
     CalendarDate priorVisibleCalendarDateBeforeDate(const CalendarDate &date) const;
+    // The date of the last shown column of the week that holds `date`,
+    // counting the week from its start day.
+    CalendarDate lastVisibleDayOfWeekForDate(const CalendarDate &date) const;
+    // `date` when its day is shown, else the nearest shown day before it.
+    CalendarDate earliestVisibleDayInWeekBeforeDate(const CalendarDate &date) const;
 
     // The shown week day of column `column`; null outside the columns.
     GridWeekDay *shownWeekDay(int column) const;

@@ -120,7 +120,8 @@ QString MonthGridHtml::dayCell(const CalendarDate &date, const GridDayShapes &ce
         return ElementHtml::fragment("HtmlTableCellPart", {QString(), QString(), QString()});
 
     const DisplayStyle *style = m_grid.cellDisplayStyle(m_grid.dayCellKind(date), date);
-    const QRectF cell = cells.shapes().value(date.beginningOfDay()).rect;
+    const GridDayShape *shape = cells.dayForDate(date);
+    const QRectF cell = shape ? shape->rect : QRectF();
     QString content = fontSpan(style ? std::optional<QFont>(style->textFont()) : std::nullopt,
                                QString::number(date.dayOfMonth()))
                       + DayNumberEnd;

@@ -2,28 +2,18 @@
 
 #include "RecordingGrid.h"
 
-#include "grids/html/MonthGridHtml.h"
-
 #include <cmath>
 
 // Stands for the month grid where a test needs its bands and cells: a title
 // band 30 points high and a day-name band 16 high over the grid rectangle,
 // then the drawn weeks in equal cells, each a point smaller than its slot.
-// The bands are laid out with the cells, as the month grid does; it writes
-// itself to a page as the month grid does.
+// The bands are laid out with the cells, as the month grid does, in the
+// plain grid's rectangle.
 class StandInMonthGrid : public RecordingGrid
 {
 public:
     static constexpr qreal TitleHeight = 30;
     static constexpr qreal DayNameHeight = 16;
-
-    bool hasWeekRows() const override { return true; }
-    bool hasDayColumns() const override { return true; }
-    int weekCount() const override
-    {
-        return gridDate().isNull() ? 0 : CalendarDate::weeksInMonthOfDate(gridDate(), weekStartDay());
-    }
-    int maxWeekCount() const override { return 6; }
 
     QRectF monthGridTitleRect() const override { return m_titleRect; }
     QList<QRectF> monthGridDayNameRects() const override { return m_dayNameRects; }
@@ -33,7 +23,7 @@ public:
         Grid::buildDayShapes();
         ++layoutPasses;
         const auto building = dayShapeCache().building();
-        const QRectF area = gridRect();
+        const QRectF area = Grid::gridRect();
         const qreal titleHeight = showTitle() ? TitleHeight : 0;
         const qreal namesHeight = showDayNames() ? DayNameHeight : 0;
         m_titleRect = QRectF(area.x(), area.y(), area.width(), titleHeight - 1);
@@ -57,8 +47,6 @@ public:
             }
         }
     }
-
-    QString htmlRepresentation(QVariantMap &options) override { return MonthGridHtml::htmlRepresentation(*this, options); }
 
     int layoutPasses = 0;
 

@@ -1,0 +1,214 @@
+#include "grids/MonthGrid.h"
+
+#include "elements/tokens/OVDateToken.h"
+#include "elements/tokens/TokenString.h"
+#include "grids/GridConstants.h"
+#include "grids/GridDimensions.h"
+#include "grids/GridWeekDay.h"
+#include "grids/MonthGridDayShapeBuilder.h"
+#include "grids/MonthGridDrawing.h"
+#include "grids/MonthGridFactoryLooks.h"
+#include "grids/html/MonthGridHtml.h"
+#include "model/DisplayStyle.h"
+#include "model/ModelConstants.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/strings/LocalizedString.h"
+#include "platform/text/ParagraphStyle.h"
+#include "platform/text/TextConstants.h"
+#include "platform/text/UserFont.h"
+#include "platform/undo/UndoManager.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float MiniCalendarWidth = 150;
+constexpr float MiniCalendarHeight = 130;
+constexpr qreal MiniCalendarTitleSize = 13;
+constexpr qreal DefaultTitleSize = 24;
+
+// The record's edge fractions when it holds custom ones, each that is no
+// number spaced evenly; all even without a custom record.
+MonthGridGeometry::Fractions customFractions(const GridDimensions *record, float (GridDimensions::*edge)(int) const)
+{
+    MonthGridGeometry::Fractions fractions = MonthGridGeometry::evenFractions();
+    if (!record || !record->custom())
+        return fractions;
+    for (size_t i = 0; i < fractions.size(); ++i)
+        if (const float fraction = (record->*edge)(int(i)); std::isfinite(fraction))
+            fractions[i] = fraction;
+    return fractions;
+}
+
+} // namespace
+
+// What the kind answers ----------------------------------------------------------------
+
+int MonthGrid::weekCount() const
+{
+    const CalendarDate month = gridDate();
+    return month.isNull() ? 0 : CalendarDate::weeksInMonthOfDate(month, weekStartDay());
+}
+
+QString MonthGrid::intervalName() const
+{
+    return localizedString(QStringLiteral("MonthIntervalNameUppercase"), OVStringsTable);
+}
+
+// Layout -----------------------------------------------------------------------------------
+
+const MonthGridGeometry &MonthGrid::geometry() const
+{
+    // Laying out reads through lookups that fill the grid's catalogues, and
+    // keeps what it measured; nothing stored changes.
+    auto &self = const_cast<MonthGrid &>(*this);
+    const MonthGridGeometry::Inputs inputs = self.geometryInputs();
+    if (!m_geometry || m_geometry->inputs() != inputs) {
+        m_geometry.emplace(inputs);
+        self.invalidateDayShapes();
+    }
+    return *m_geometry;
+}
+
+MonthGridGeometry::Inputs MonthGrid::geometryInputs()
+{
+    const ElementRects area = rects();
+    MonthGridGeometry::Inputs inputs;
+    inputs.bandArea = area.basePointsDisplayRectInsetForCornerCurveAndMargins();
+    inputs.gridArea = area.rectifiedBasePointsDisplayRectInsetForCornerCurveAndMargins();
+    if (showTitle())
+        inputs.titleHeight = m_bandHeights.titleHeight(titleForDisplay(), inputs.bandArea.width());
+    if (showDayNames())
+        inputs.dayNameHeight = m_bandHeights.dayNameHeight(dayNameFonts());
+    inputs.horizSpacing = horizSpacing();
+    inputs.vertSpacing = vertSpacing();
+    inputs.columnCount = dayCount();
+    inputs.rowCount = weekCount();
+    inputs.columnFractions = customFractions(calendarDimensions(), &GridDimensions::column);
+    // A month without its own record has even rows; the record is made when
+    // a row is first dragged, not by looking at the month.
+    inputs.rowFractions = customFractions(intervalDimensionsForDate(gridDate(), WhenMissing::AnswerNothing),
+                                          &GridDimensions::row);
+    return inputs;
+}
+
+QList<QFont> MonthGrid::dayNameFonts()
+{
+    QList<QFont> fonts;
+    const CalendarDate start = gridDrawingStartDate();
+    for (int column = 0; column < dayCount(); ++column)
+        if (const DisplayStyle *style =
+                cellDisplayStyle(GridCellKind::DayName, weekDayCatalogue().dateOfColumn(column, start)))
+            fonts.append(style->textFont());
+    return fonts;
+}
+
+QRectF MonthGrid::titleRect() const
+{
+    return titleEditing().targetTitleEditableObject() == this ? geometry().titleRect() : QRectF();
+}
+
+const GridDayShapes &MonthGrid::dayShapes()
+{
+    geometry();
+    return Grid::dayShapes();
+}
+
+void MonthGrid::buildDayShapes()
+{
+    const MonthGridGeometry &layout = geometry();
+    Grid::buildDayShapes();
+    const auto building = dayShapeCache().building();
+    MonthGridDayShapeBuilder(*this).build(layout, dayShapeCache());
+}
+
+// Drawing ---------------------------------------------------------------------------------
+
+void MonthGrid::drawContent(QPainter &painter, ElementSelection)
+{
+    MonthGridDrawing(*this).draw(painter);
+}
+
+// Lifecycle ------------------------------------------------------------------------------
+
+void MonthGrid::setupAfterInsert()
+{
+    Grid::setupAfterInsert();
+    setAutoresizeFlags(WidthFlexible | HeightFlexible);
+}
+
+void MonthGrid::miniCalendarSetupAfterInsert()
+{
+    {
+        const NestingCounter::Scope noRedraws = redraw().suppressingNeedsDisplay();
+        const NestingCounter::Scope noOwnUndo = suppressingCustomUndoReg();
+        Grid::setupAfterInsert();
+        const UndoManager::Grouping oneStep(managedObjectContext()->undoManager());
+        setGridType(MiniCalendarType);
+        setHeight(MiniCalendarHeight);
+        setWidth(MiniCalendarWidth);
+        AttributedString title = titleAttributedString();
+        title.removeAttribute(FontAttributeName);
+        title.setAttribute(systemFontOfSize(MiniCalendarTitleSize), FontAttributeName);
+        setTitleAttributedString(title);
+        // Now cut to their first letters.
+        for (GridWeekDay *day : internal_days()) {
+            const NestingCounter::Scope noDayUndo = day->suppressingCustomUndoReg();
+            day->syncName(WeekDayNameSource::Calendar);
+        }
+    }
+    needsDisplay();
+}
+
+void MonthGrid::willTurnIntoFault()
+{
+    m_geometry.reset();
+    m_bandHeights = {};
+    Grid::willTurnIntoFault();
+}
+
+// Looks and dictionary form ------------------------------------------------------------------
+
+void MonthGrid::setFactoryAppearance()
+{
+    Grid::setFactoryAppearance();
+    if (gridType() == MonthGridType)
+        setFactoryMonthGridAppearance();
+    else if (gridType() == MiniCalendarType)
+        setFactoryMiniCalendarAppearance();
+}
+
+void MonthGrid::setFactoryMonthGridAppearance()
+{
+    MonthGridFactoryLooks::applyMonthGridLook(*this);
+}
+
+void MonthGrid::setFactoryMiniCalendarAppearance()
+{
+    MonthGridFactoryLooks::applyMiniCalendarLook(*this);
+}
+
+AttributedString MonthGrid::defaultAttributedTitle() const
+{
+    AttributedString title;
+    appendToken(title, OVDateToken::monthToken());
+    title.appendString(QStringLiteral(" "));
+    appendToken(title, OVDateToken::yearToken());
+    ParagraphStyle centred = ParagraphStyle::defaultParagraphStyle();
+    centred.alignment = TextAlignment::Center;
+    title.addAttributes({{FontAttributeName, userFontOfSize(DefaultTitleSize)},
+                         {ParagraphStyleAttributeName, QVariant::fromValue(centred)}});
+    return title;
+}
+
+QVariantMap MonthGrid::dictionaryRepresentation() const
+{
+    QVariantMap dictionary = Grid::dictionaryRepresentation();
+    dictionary.insert(EntityNameKey, MonthGridEntity);
+    return dictionary;
+}
+
+QString MonthGrid::htmlRepresentation(QVariantMap &options)
+{
+    return MonthGridHtml::htmlRepresentation(*this, options);
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "grids/Grid.h"
+#include "grids/MonthGridBandHeights.h"
+#include "grids/MonthGridGeometry.h"
+
+#include <optional>
+
+// A month on the page (entity "MonthGrid"): the grid element that shows one
+// month as rows of weeks and columns of shown week days, under an optional
+// title band and an optional row of day names. The same class is the mini
+// calendar, told apart by gridType; both lay out and draw alike.
+//
+// The month and the whole weeks it draws are GridShownMonth's. Its layout
+// is a MonthGridGeometry, made again only when one of the numbers it comes
+// from changes (the band heights measured by MonthGridBandHeights); a new
+// layout drops the cells made from the old one, whatever changed it, undo
+// included. Its cells are made by MonthGridDayShapeBuilder, it is drawn by
+// MonthGridDrawing and published by MonthGridHtml, and its built-in looks
+// are MonthGridFactoryLooks'.
+class MonthGrid : public Grid
+{
+public:
+    static constexpr int MostWeekRows = 6;
+
+    // Dates ------------------------------------------------------------------------
+    CalendarDate gridDate() const override { return shownMonth().gridDate(); }
+    CalendarDate gridEndDate() const override { return shownMonth().gridEndDate(); }
+    CalendarDate gridDrawingStartDate() const override { return shownMonth().drawingStartDate(); }
+    CalendarDate gridDrawingEndDate() const override { return shownMonth().drawingEndDate(); }
+    bool dateInInterval(const CalendarDate &date) const override { return shownMonth().dateInInterval(date); }
+    // See GridWeekDayCatalogue.
+    CalendarDate lastVisibleDayOfWeekForDate(const CalendarDate &date) const
+    {
+        return weekDayCatalogue().lastVisibleDayOfWeekForDate(date);
+    }
+    CalendarDate earliestVisibleDayInWeekBeforeDate(const CalendarDate &date) const
+    {
+        return weekDayCatalogue().earliestVisibleDayInWeekBeforeDate(date);
+    }
+
+    // What the kind answers ----------------------------------------------------------
+    bool hasWeekRows() const override { return true; }
+    bool hasDayColumns() const override { return true; }
+    int maxWeekCount() const override { return MostWeekRows; }
+    // The rows the month needs from the grid's week start day; 0 without a month.
+    int weekCount() const override;
+    QString intervalName() const override;
+
+    // Layout --------------------------------------------------------------------------
+    // The current layout, made again when what it comes from has changed.
+    const MonthGridGeometry &geometry() const;
+    // Zero sizes for bands not shown.
+    QSizeF titleSize() const { return geometry().titleSize(); }
+    QSizeF dayNameHeaderSize() const { return geometry().dayNameHeaderSize(); }
+    QRectF gridRect() const override { return geometry().gridRect(); }
+    QRectF monthGridTitleRect() const override { return geometry().titleRect(); }
+    QList<QRectF> monthGridDayNameRects() const override { return geometry().dayNameRects(); }
+    // The title band while the grid's own title is edited in place; else none.
+    QRectF titleRect() const override;
+    // The cells of the current layout.
+    const GridDayShapes &dayShapes() override;
+    void buildDayShapes() override;
+
+    // Drawing -------------------------------------------------------------------------
+    void drawContent(QPainter &painter, ElementSelection selection) override;
+
+    // Lifecycle -----------------------------------------------------------------------
+    // The grid's set-up; then it follows its page's width and height.
+    void setupAfterInsert() override;
+    // What makes a new grid a mini calendar instead, as one undo group: the
+    // grid's set-up, 150 by 130 points, the title in the 13-point system
+    // font and one-letter day names.
+    void miniCalendarSetupAfterInsert();
+    void willTurnIntoFault() override;
+
+    // Looks and dictionary form --------------------------------------------------------
+    // The grid's built-in look, then its kind's (MonthGridFactoryLooks); a
+    // grid of another type keeps the grid's.
+    void setFactoryAppearance() override;
+    void setFactoryMonthGridAppearance();
+    void setFactoryMiniCalendarAppearance();
+    // The month and the year tokens in the 24-point user font, centred.
+    AttributedString defaultAttributedTitle() const override;
+    // Names its entity, so that a copy pastes as a month grid.
+    QVariantMap dictionaryRepresentation() const override;
+    // A table on a published page (MonthGridHtml).
+    QString htmlRepresentation(QVariantMap &options) override;
+
+private:
+    MonthGridGeometry::Inputs geometryInputs();
+    QList<QFont> dayNameFonts();
+
+    MonthGridBandHeights m_bandHeights;
+    mutable std::optional<MonthGridGeometry> m_geometry;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+class GridDayShapes;
+class MonthGrid;
+class MonthGridGeometry;
+
+// Makes a month grid's cells (its day shapes): one for each shown date of
+// the weeks it draws, row by row from the drawing start date, each with its
+// rectangle from the grid's geometry, the region the cell covers, the
+// obstacle its style's day number makes for the events' text, and the flags
+// its style draws it with. A grid without a drawing start date (no month,
+// or no shown week day) gets none.
+class MonthGridDayShapeBuilder
+{
+public:
+    explicit MonthGridDayShapeBuilder(MonthGrid &grid) : m_grid(grid) {}
+
+    void build(const MonthGridGeometry &geometry, GridDayShapes &into) const;
+
+private:
+    MonthGrid &m_grid;
+};

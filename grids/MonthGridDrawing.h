@@ -1,0 +1,54 @@
+#pragma once
+
+#include "model/GridCellKind.h"
+
+#include <QRectF>
+
+class CalendarDate;
+class DayLayout;
+class DisplayStyle;
+class GridDayShapes;
+class MonthGrid;
+class MonthGridGeometry;
+class QPainter;
+
+// Draws a month grid's content inside the element's fill and frame, in
+// layers: the day cells; then the day numbers that the events' text flows
+// around, drawn after the events so that none covers them; then the title
+// band and its text; then the day-name cells and their names. Each cell is
+// drawn by its day layout's own style, else by the master of its kind.
+// Every rectangle comes from the grid's geometry and cells: nothing is laid
+// out while drawing.
+//
+// As it goes it keeps the grid's drawn edges, so that a rectangular cell of
+// a grid without spacing joins the one drawn before it, and it records what
+// it drew (GridDisplayRecord) afresh: the dates, the styles of each kind and
+// where each day layout's cell went.
+//
+// A grid without a month, without shown week days or without week rows
+// draws nothing.
+class MonthGridDrawing
+{
+public:
+    explicit MonthGridDrawing(MonthGrid &grid) : m_grid(grid) {}
+
+    void draw(QPainter &painter);
+
+private:
+    // The layout of a cell, if it has one, and the style that draws it.
+    struct CellLook
+    {
+        DayLayout *layout;
+        DisplayStyle *style;
+    };
+    CellLook lookOf(GridCellKind kind, const CalendarDate &date) const;
+    // Recorded as drawn in `rect`.
+    void record(GridCellKind kind, const CellLook &look, const QRectF &rect);
+
+    void drawCells(QPainter &painter, const MonthGridGeometry &geometry, const GridDayShapes &days);
+    void drawDayNumbers(QPainter &painter, const GridDayShapes &days);
+    void drawTitle(QPainter &painter, const MonthGridGeometry &geometry, const CalendarDate &start);
+    void drawDayNames(QPainter &painter, const MonthGridGeometry &geometry, const CalendarDate &start);
+
+    MonthGrid &m_grid;
+};

@@ -1,0 +1,179 @@
+#include "StyleDrawingFixture.h"
+
+#include "grids/MonthGrid.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+CalendarDate day(int year, int month, int dayOfMonth)
+{
+    return CalendarDate(year, month, dayOfMonth);
+}
+
+bool isWhitish(const QColor &color)
+{
+    return color.red() > 225 && color.green() > 230 && color.blue() > 235;
+}
+
+// Pixels in `area` darker than any fill of the looks: the ink of text.
+int inkIn(const QImage &picture, const QRectF &area)
+{
+    int ink = 0;
+    const QRect pixels = area.toAlignedRect().intersected(picture.rect());
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            ink += qGray(picture.pixel(x, y)) < 110;
+    return ink;
+}
+
+} // namespace
+
+// New month grids and mini calendars made as the element commands make them,
+// in their built-in looks, showing March 2008 (from a Saturday to a Monday),
+// drawn on white at the page's one pixel per point.
+class MonthGridDrawingTest : public StyleDrawingTest
+{
+protected:
+    MonthGridDrawingTest() { document.showPage(day(2008, 3, 1)); }
+
+    MonthGrid *newMonthGrid(float width, float height)
+    {
+        auto *made = document.newGrid<MonthGrid>(MonthGridEntity);
+        made->setupAppearanceAfterInsert();
+        made->setWidth(width);
+        made->setHeight(height);
+        settle();
+        return made;
+    }
+
+    MonthGrid *newMiniCalendar()
+    {
+        auto *made = document.context.insertNewObject<MonthGrid>(MonthGridEntity);
+        made->setCalendarLayout(document.layout);
+        made->miniCalendarSetupAfterInsert();
+        made->setupAppearanceAfterInsert();
+        settle();
+        return made;
+    }
+
+    static QImage render(MonthGrid &drawn, const QSize &size, const QString &name)
+    {
+        return renderOnWhite(size, name, [&drawn](QPainter &painter) { drawn.draw(painter, ElementSelection::Unselected); });
+    }
+
+    static QColor pixelAt(const QImage &picture, const QPointF &point)
+    {
+        return picture.pixelColor(QPoint(int(point.x()), int(point.y())));
+    }
+
+    static QRectF cellOf(MonthGrid &of, const CalendarDate &date)
+    {
+        const GridDayShape *shape = of.dayShapes().dayForDate(date);
+        return shape ? shape->rect : QRectF();
+    }
+};
+
+TEST_F(MonthGridDrawingTest, AnEmptyMonthGridDrawsItsCellsNumbersTitleAndDayNamesInItsBuiltInLook)
+{
+    MonthGrid *month = newMonthGrid(560, 460);
+    const QImage picture = render(*month, {580, 480}, QStringLiteral("MonthGridFactoryLook"));
+
+    // Translucent white rounded cells on the element's blue, the 4-point
+    // gaps between them showing the blue.
+    for (const CalendarDate &date : {day(2008, 3, 1), day(2008, 3, 12), day(2008, 3, 31)}) {
+        SCOPED_TRACE(date.descriptionDateOnly().toStdString());
+        const QRectF cell = cellOf(*month, date);
+        const qreal middle = cell.center().y();
+        EXPECT_TRUE(isWhitish(pixelAt(picture, {cell.left() + 2, middle})));
+        EXPECT_TRUE(isWhitish(pixelAt(picture, {cell.right() - 2, middle})));
+        EXPECT_FALSE(isWhitish(pixelAt(picture, {cell.right() + 2, cell.center().y()}))) << "the gap right of the cell";
+        EXPECT_FALSE(isWhitish(pixelAt(picture, {cell.center().x(), cell.bottom() + 2}))) << "the gap below it";
+        const QColor gap = pixelAt(picture, {cell.right() + 2, middle});
+        EXPECT_GT(gap.blue(), gap.red() + 30);
+        EXPECT_GT(inkIn(picture, cell), 3) << "the day's number";
+    }
+    // The days around the month are fainter, their numbers grey.
+    const QRectF outside = cellOf(*month, day(2008, 2, 24));
+    EXPECT_LT(pixelAt(picture, outside.topLeft() + QPointF(30, 30)).red(),
+              pixelAt(picture, cellOf(*month, day(2008, 3, 2)).topLeft() + QPointF(30, 30)).red() - 15);
+    EXPECT_EQ(inkIn(picture, outside), 0);
+
+    // The title band is on top, its text on the left; the day names under it.
+    const QRectF title = month->monthGridTitleRect();
+    const QRectF inside = month->rects().rectifiedBasePointsDisplayRectInsetForCornerCurveAndMargins();
+    EXPECT_EQ(title.y(), std::floor(inside.y()) + 0.5);
+    EXPECT_GT(inkIn(picture, QRectF(title.x(), title.y(), title.width() / 3, title.height())), 50)
+        << "March 2008, on the left";
+    EXPECT_EQ(inkIn(picture, QRectF(title.center().x() + 60, title.y(), title.width() / 2 - 70, title.height())), 0);
+    const QList<QRectF> names = month->monthGridDayNameRects();
+    ASSERT_EQ(names.size(), 7);
+    for (const QRectF &name : names) {
+        EXPECT_TRUE(isWhitish(pixelAt(picture, {name.left() + 3, name.center().y()})));
+        EXPECT_GT(inkIn(picture, name), 5) << "its day's name";
+    }
+    EXPECT_LT(title.bottom(), names.first().top());
+    EXPECT_LT(names.first().bottom(), cellOf(*month, day(2008, 2, 24)).top());
+
+    // What it drew is on record for hit tests and the inspectors.
+    const GridDisplayRecord &drawn = month->displayRecord();
+    EXPECT_TRUE(drawn.isDisplayedDate(day(2008, 4, 5)));
+    EXPECT_FALSE(drawn.isDisplayedDate(day(2008, 4, 6)));
+    EXPECT_EQ(drawn.displayedStyles(GridCellKind::InInterval).value(month->masterInIntervalDisplayStyle()), 31);
+    EXPECT_EQ(drawn.displayedStyles(GridCellKind::OutOfInterval).value(month->masterOutOfIntervalDisplayStyle()), 11);
+    EXPECT_EQ(drawn.displayedStyles(GridCellKind::Title).value(month->masterTitleDisplayStyle()), 1);
+    EXPECT_EQ(drawn.displayedStyles(GridCellKind::DayName).value(month->masterDayNameDisplayStyle()), 7);
+    const DayLayout *march12 = month->dayLayoutForDate(day(2008, 3, 12), WhenMissing::AnswerNothing);
+    ASSERT_NE(march12, nullptr) << "the page's day layouts are made with the grid";
+    EXPECT_EQ(drawn.displayRect(march12), cellOf(*month, day(2008, 3, 12)));
+}
+
+TEST_F(MonthGridDrawingTest, AnEmptyMiniCalendarShowsOnlyItsMonthsNumbers)
+{
+    MonthGrid *mini = newMiniCalendar();
+    EXPECT_EQ(mini->width(), 150);
+    EXPECT_EQ(mini->height(), 130);
+    const QImage picture = render(*mini, {170, 150}, QStringLiteral("MiniCalendarFactoryLook"));
+
+    // Its frame, and the pale blue gradient inside.
+    const QRectF bounds = mini->rects().basePointsDisplayRect();
+    EXPECT_TRUE(near(pixelAt(picture, {bounds.center().x(), bounds.top()}), QColor(161, 179, 226), 40));
+    const QRectF first = cellOf(*mini, day(2008, 3, 3));
+    EXPECT_TRUE(near(pixelAt(picture, first.topLeft() + QPointF(1, 1)), QColor(232, 239, 255), 12))
+        << "cells without a fill";
+
+    // Numbers centred in the month's cells; the days around it are left empty.
+    for (const CalendarDate &date : {day(2008, 3, 1), day(2008, 3, 16), day(2008, 3, 31)})
+        EXPECT_GT(inkIn(picture, cellOf(*mini, date)), 3) << date.descriptionDateOnly().toStdString();
+    for (const CalendarDate &date : {day(2008, 2, 24), day(2008, 4, 5)})
+        EXPECT_EQ(inkIn(picture, cellOf(*mini, date)), 0) << date.descriptionDateOnly().toStdString();
+    const QRectF march3 = cellOf(*mini, day(2008, 3, 3));
+    EXPECT_EQ(inkIn(picture, march3.adjusted(0, 0, -march3.width() * 0.75, 0)), 0) << "centred, not on the left";
+
+    // The title's band in its light blue, its text in the middle.
+    const QRectF title = mini->monthGridTitleRect();
+    EXPECT_TRUE(near(pixelAt(picture, {title.left() + 6, title.center().y()}), QColor(201, 223, 255), 12));
+    EXPECT_GT(inkIn(picture, title), 10);
+}
+
+TEST_F(MonthGridDrawingTest, AGridWithoutShownDaysOrMonthDrawsOnlyItsElement)
+{
+    MonthGrid *month = newMonthGrid(300, 240);
+    const QImage full = render(*month, {320, 260}, QStringLiteral("MonthGridNothingShownBefore"));
+    const QPointF inside = cellOf(*month, day(2008, 3, 12)).topLeft() + QPointF(3, 3);
+    EXPECT_TRUE(isWhitish(pixelAt(full, inside)));
+    EXPECT_GT(inkIn(full, month->rects().basePointsDisplayRect()), 100);
+
+    for (GridWeekDay *weekDay : week(*month))
+        weekDay->setShown(false);
+    const QImage noDays = render(*month, {320, 260}, QStringLiteral("MonthGridNoShownDays"));
+    EXPECT_FALSE(isWhitish(pixelAt(noDays, inside))) << "the element's blue, no cell";
+    EXPECT_EQ(inkIn(noDays, month->rects().basePointsDisplayRect()), 0) << "no number, title or day name";
+
+    arrangeWeek(*month, 0);
+    document.showPage(CalendarDate());
+    const QImage noMonth = render(*month, {320, 260}, QStringLiteral("MonthGridNoMonth"));
+    EXPECT_FALSE(isWhitish(pixelAt(noMonth, inside)));
+    EXPECT_EQ(inkIn(noMonth, month->rects().basePointsDisplayRect()), 0);
+}
