@@ -1,0 +1,31 @@
+#pragma once
+
+#include "elements/items/DragInfoTip.h"
+
+#include <QCursor>
+#include <QPointF>
+
+class Event;
+class TitleEditorHost;
+
+// What a grid asks of the page view that shows it while it handles the
+// mouse: the view lives in a higher layer and implements this. Points are in
+// page coordinates.
+class GridPageView : public DragInfoTip
+{
+public:
+    // The view's zoom, 1 at 100 %.
+    virtual double zoom() const = 0;
+    // Scrolls when `pagePoint` lies outside the visible part of the page;
+    // answers whether it scrolled.
+    virtual bool autoscroll(const QPointF &pagePoint) = 0;
+    // The pointer's shape while a grid drag runs; unsetCursor gives the
+    // view's own back.
+    virtual void setCursor(const QCursor &cursor) = 0;
+    virtual void unsetCursor() = 0;
+    // Whether the page view has the keyboard focus (selected events are
+    // ringed in the focus colour then).
+    virtual bool isCalendarViewFocused() const = 0;
+    // Where in-place title editors are shown.
+    virtual TitleEditorHost &titleEditorHost() = 0;
+};
