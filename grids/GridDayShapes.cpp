@@ -8,6 +8,20 @@ const GridDayShape *GridDayShapes::dayForDate(const CalendarDate &date) const
     return found != m_indexByDate.constEnd() ? &m_days.at(found.value()) : nullptr;
 }
 
+void GridDayShapes::addEventShape(const CalendarDate &date, const GridEventShape &shape)
+{
+    if (date.isNull())
+        return;
+    if (const auto found = m_indexByDate.constFind(date.beginningOfDay()); found != m_indexByDate.constEnd())
+        m_days[found.value()].eventShapes.append(shape);
+}
+
+void GridDayShapes::clearEventShapes()
+{
+    for (GridDayShape &day : m_days)
+        day.eventShapes.clear();
+}
+
 void GridDayShapes::insert(const GridDayShape &shape)
 {
     const CalendarDate day = shape.date.beginningOfDay();

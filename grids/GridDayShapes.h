@@ -9,6 +9,17 @@
 #include <QRectF>
 #include <QScopedValueRollback>
 
+class Event;
+
+// One event as drawn in a day's cell (or in a bar crossing it): the region
+// its frame takes, for hit tests.
+struct GridEventShape
+{
+    // By identity; never reached through here after the pass that drew it.
+    const Event *event = nullptr;
+    Region shape;
+};
+
 // One drawn date's cell, as a grid kind's layout pass makes it.
 struct GridDayShape
 {
@@ -21,6 +32,9 @@ struct GridDayShape
     // How the cell's style draws it: in the interval, and whether the grid
     // shows the days outside it.
     CellDrawingFlags flags = {};
+    // The events laid out in the cell, in drawing order; filled by the
+    // events' layout, emptied with the cells.
+    QList<GridEventShape> eventShapes;
 };
 
 // A grid's cells by date, made by the grid kind when first asked for and
@@ -37,6 +51,11 @@ public:
     const GridDayShape *dayForDate(const CalendarDate &date) const;
     // Keyed by the beginning of the cell's day; a day's second cell replaces its first.
     void insert(const GridDayShape &shape);
+    // Adds an event drawn in the cell of the day of `date`; nothing for a
+    // day without a cell.
+    void addEventShape(const CalendarDate &date, const GridEventShape &shape);
+    // Empties every cell's events before a new layout of them.
+    void clearEventShapes();
     void invalidate();
 
     bool isBuilding() const { return m_building; }
