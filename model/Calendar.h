@@ -18,6 +18,7 @@
 
 #include <optional>
 
+class CalendarEvent;
 class CalendarLayoutServices;
 class Notification;
 
@@ -159,6 +160,8 @@ public:
     void unselectEvent(ManagedObject *event);
     bool isCalendarViewFocused() const;
     void focusUIForEvent();
+    CalendarEvent *newCalendarEventForDate(const CalendarDate &date, const QString &title, MoreToCome more,
+                                           NewEventOptions options);
     void copyEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard);
     void cutEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard);
     QList<ManagedObject *> pasteEventsOnDate(const CalendarDate &date, const QMimeData *pasteboard);
