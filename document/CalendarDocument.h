@@ -1,10 +1,10 @@
 #pragma once
 
 #include "document/EventPasteboard.h"
-#include "document/ObjectSelection.h"
 #include "document/PictureIndex.h"
 #include "model/CalendarDocumentServices.h"
 #include "platform/print/PrintInfo.h"
+#include "platform/store/ObjectSelection.h"
 #include "platform/undo/UndoManager.h"
 
 #include <QObject>
