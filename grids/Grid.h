@@ -317,6 +317,7 @@ public:
     // See GridPageChange.
     void prePageChange() override { m_pageChange.prePageChange(); }
     void postPageChange() override { m_pageChange.postPageChange(); }
+    void preUndoMgrPageChange() override { clearAllSelections(); }
 
     // What the inspector edits ---------------------------------------------------------------------
     GridInspectionStyles &inspectionStyles() { return m_inspection; }
