@@ -204,6 +204,14 @@ void GridInspectionStyles::temporaryStyleChanged(DisplayStyle &temporary, const 
     m_grid.needsDisplay();
 }
 
+DisplayStyle *GridInspectionStyles::copyInto(DayLayout &layout, const DisplayStyle &temporary)
+{
+    DisplayStyle *copy = GridTemporaryStyles::clone(temporary, m_grid.managedObjectContext());
+    if (copy)
+        layout.setDisplayStyle(copy);
+    return copy;
+}
+
 void GridInspectionStyles::writeIntoPageCells(GridCellKind kind, DisplayStyle &temporary, const QString &key)
 {
     std::optional<Entries> &entries = m_pageStyles[size_t(kind)];
@@ -215,16 +223,12 @@ void GridInspectionStyles::writeIntoPageCells(GridCellKind kind, DisplayStyle &t
             m_grid.dayLayouts().layoutForDate(kind, date, WhenMissing::Create, WhenStyleless::LeaveStyleless);
         if (!layout)
             continue;
-        DisplayStyle *style = layout->displayStyle();
-        if (!style) {
-            style = GridTemporaryStyles::clone(temporary, m_grid.managedObjectContext());
-            if (!style)
-                continue;
-            layout->setDisplayStyle(style);
-        } else if (!style->locked()) {
-            takeChange(*style, temporary, key);
-        }
-        written.insert(date, style->weak_from_this());
+        DisplayStyle *own = layout->displayStyle();
+        if (own && !own->locked())
+            takeChange(*own, temporary, key);
+        DisplayStyle *style = own ? own : copyInto(*layout, temporary);
+        if (style)
+            written.insert(date, style->weak_from_this());
     }
     entries = written;
 }
@@ -238,13 +242,10 @@ void GridInspectionStyles::writeIntoSelectedCells(GridCellKind kind, DisplayStyl
         if (!m_grid.dayLayouts().contains(kind, layout))
             m_grid.dayLayouts().add(kind, layout);
         DisplayStyle *style = layout->displayStyle();
-        if (!style) {
-            style = GridTemporaryStyles::clone(temporary, m_grid.managedObjectContext());
-            if (!style)
-                continue;
-            layout->setDisplayStyle(style);
-        }
-        taken.insert(style);
+        if (!style)
+            style = copyInto(*layout, temporary);
+        if (style)
+            taken.insert(style);
     }
     QSet<DisplayStyle *> styles = m_grid.selection().selectedDisplayStyles();
     styles.remove(&temporary);

@@ -84,6 +84,8 @@ private:
 
     std::optional<Entries> build(GridCellKind kind);
     bool isCurrent(GridCellKind kind, const Entries &entries) const;
+    // A copy of the whole temporary style as the style-less layout's own.
+    DisplayStyle *copyInto(DayLayout &layout, const DisplayStyle &temporary);
     void writeIntoPageCells(GridCellKind kind, DisplayStyle &temporary, const QString &key);
     void writeIntoSelectedCells(GridCellKind kind, DisplayStyle &temporary);
     void passTitleAndDayNameLooks(GridCellKind kind, const DisplayStyle &temporary, const QString &key);
