@@ -1,12 +1,15 @@
 #pragma once
 
 #include "elements/items/DisplayItem.h"
+#include "grids/GridContextMenu.h"
 #include "grids/GridDayLayoutSets.h"
 #include "grids/GridDayShapes.h"
 #include "grids/GridDayStyles.h"
 #include "grids/GridDimensionsLookup.h"
 #include "grids/GridDisplayRecord.h"
 #include "grids/GridDrawnEdges.h"
+#include "grids/GridEditMenu.h"
+#include "grids/GridHitTesting.h"
 #include "grids/GridInspectionStyles.h"
 #include "grids/GridMasterStyles.h"
 #include "grids/GridPageChange.h"
@@ -41,8 +44,9 @@ class GridWeekDay;
 // GridAppearance. The month it shows is GridShownMonth's, what its page
 // changes do to its day layouts GridPageChange's, and the bulk changes of its
 // per-day styles GridDayStyles'. The styles the inspector edits are
-// GridInspectionStyles' (the calendar-wide transfers GridStyleTransfer's).
-// The grid keeps the program's names for them as forwarders.
+// GridInspectionStyles' (the calendar-wide transfers GridStyleTransfer's),
+// the edit and contextual menus GridEditMenu's and GridContextMenu's. The
+// grid keeps the program's names for them as forwarders.
 //
 // The display-option setters are each one named undo step of the grid's
 // own; the setters of the month shown only name the step the store records,
@@ -269,6 +273,10 @@ public:
     void clearAllSelections();
     QList<ManagedObject *> gridSelectedEvents() const { return m_selection.selectedEvents(); }
     void setGridSelectedEvents(const QList<ManagedObject *> &events);
+    void deferredSelectionOfPasteddEvents(const QList<ManagedObject *> &events) { setGridSelectedEvents(events); }
+    // What lies under a point of the layout (GridHitTesting).
+    CalendarDate dateForPoint(const QPointF &point) { return GridHitTesting::dateForPoint(*this, point); }
+    ManagedObject *eventAtPoint(const QPointF &point) { return GridHitTesting::eventAtPoint(*this, point); }
     // The cells of the drawn dates, built on first use by the kind.
     const GridDayShapes &dayShapes();
     GridDayShapes &dayShapeCache() { return m_dayShapes; }
@@ -319,7 +327,7 @@ public:
     void postPageChange() override { m_pageChange.postPageChange(); }
     void preUndoMgrPageChange() override { clearAllSelections(); }
 
-    // What the inspector edits ---------------------------------------------------------------------
+    // What the inspector edits, and the menus -------------------------------------------------------
     GridInspectionStyles &inspectionStyles() { return m_inspection; }
     // For what the front inspector edits (InspectedGridPart::current()).
     void setupCurrentIntervalInspectionDisplayStyles() { m_inspection.setUp(InspectedGridPart::current()); }
@@ -334,6 +342,8 @@ public:
     {
         m_inspection.temporaryStyleChanged(*style, key, type);
     }
+    GridEditMenu editMenu() { return GridEditMenu(*this); }
+    GridContextMenu contextMenu() { return GridContextMenu(*this); }
 
     // What the grid's styles ask ---------------------------------------------------------------
     // The title and day-name cells have no day number and a rectangular frame.
