@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/EventBulkChange.h"
 #include "document/EventPasteboard.h"
 #include "document/PictureIndex.h"
 #include "model/CalendarDocumentServices.h"
@@ -80,6 +81,10 @@ public:
     bool canPasteEventsFromPasteboard(const QMimeData *pasteboard) const override
     {
         return m_eventPasteboard.canPasteEventsFromPasteboard(pasteboard);
+    }
+    void toggleTypeOfEvents(const QList<ManagedObject *> &events) override
+    {
+        EventBulkChange::apply(EventBulkChange::ToggleType, events);
     }
 
     // The elements selected on the page, as the element controller holds them.

@@ -2,6 +2,8 @@
 
 #include "grids/Grid.h"
 #include "grids/GridEditMenu.h"
+#include "model/Calendar.h"
+#include "model/Event.h"
 #include "model/ModelConstants.h"
 #include "platform/strings/LocalizedString.h"
 
@@ -12,6 +14,7 @@ namespace {
 struct Entry
 {
     GridContextMenu::Command command;
+    // None for the type entry, titled by what the event would become.
     const char *titleKey;
 };
 
@@ -20,7 +23,16 @@ const Entry Entries[] = {
     {GridContextMenu::CopyEvent, "CopyEventMenuItem"},
     {GridContextMenu::PasteEvent, "PasteEventMenuItem"},
     {GridContextMenu::DeleteEvent, "DeleteEventMenuItem"},
+    {GridContextMenu::ToggleEventType, nullptr},
 };
+
+QString titleKey(const Entry &entry, Grid &grid, const QPointF &point)
+{
+    if (entry.titleKey)
+        return QLatin1String(entry.titleKey);
+    const auto *event = dynamic_cast<const Event *>(grid.eventAtPoint(point));
+    return event && event->allDay() ? QStringLiteral("EventSetToTimed") : QStringLiteral("EventSetToAllDay");
+}
 
 } // namespace
 
@@ -65,6 +77,13 @@ void GridContextMenu::cxmDeleteEventAtPoint(const QPointF &)
         m_grid.deleteEvents(events);
 }
 
+void GridContextMenu::cxmToggleEventTypeAtPoint(const QPointF &)
+{
+    const QList<ManagedObject *> events = m_grid.selection().selectedEvents();
+    if (Calendar *calendar = m_grid.calendar(); calendar && !events.isEmpty())
+        calendar->toggleTypeOfEvents(events);
+}
+
 void GridContextMenu::cxmPasteEventAtPoint(const QPointF &point)
 {
     const CalendarDate date = m_grid.dateForPoint(point);
@@ -97,6 +116,9 @@ void GridContextMenu::perform(Command command, const QPointF &point)
     case DeleteEvent:
         cxmDeleteEventAtPoint(point);
         break;
+    case ToggleEventType:
+        cxmToggleEventTypeAtPoint(point);
+        break;
     }
 }
 
@@ -105,7 +127,7 @@ void GridContextMenu::addEventEntries(QMenu &menu, const QPointF &point)
     for (const Entry &entry : Entries) {
         if (!canPerform(entry.command, point))
             continue;
-        QAction *action = menu.addAction(localizedString(QLatin1String(entry.titleKey), OVStringsTable));
+        QAction *action = menu.addAction(localizedString(titleKey(entry, m_grid, point), OVStringsTable));
         action->setData(int(entry.command));
         QObject::connect(action, &QAction::triggered, &menu,
                          [weakGrid = m_grid.weak_from_this(), command = entry.command, point] {

@@ -11,8 +11,9 @@ class QMenu;
 // the point that is not selected in the grid selects it alone, so that the
 // menu acts on it; the entries that change events are offered for exactly
 // one selected event. Cut, Copy and Delete act on the grid's selected
-// events (the calendar's event clipboard); Paste puts the clipboard's events
-// on the day under the point and selects them.
+// events (the calendar's event clipboard), and the type entry switches them
+// between all-day and timed; Paste puts the clipboard's events on the day
+// under the point and selects them.
 class GridContextMenu
 {
 public:
@@ -22,6 +23,7 @@ public:
         CopyEvent,
         PasteEvent,
         DeleteEvent,
+        ToggleEventType,
     };
 
     explicit GridContextMenu(Grid &grid) : m_grid(grid) {}
@@ -36,11 +38,13 @@ public:
     void cxmCopyEventAtPoint(const QPointF &point);
     void cxmDeleteEventAtPoint(const QPointF &point);
     void cxmPasteEventAtPoint(const QPointF &point);
+    void cxmToggleEventTypeAtPoint(const QPointF &point);
 
     bool canPerform(Command command, const QPointF &point);
     void perform(Command command, const QPointF &point);
-    // The entries that apply at `point`, titled from "OVStrings", each
-    // performing its command there when chosen (while the grid lives).
+    // The entries that apply at `point`, titled from "OVStrings" (the type
+    // entry by what the event under the point would become), each performing
+    // its command there when chosen (while the grid lives).
     void addEventEntries(QMenu &menu, const QPointF &point);
 
 private:

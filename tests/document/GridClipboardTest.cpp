@@ -322,6 +322,7 @@ TEST_F(GridClipboardTest, TheContextMenuSelectsTheEventUnderThePointAndActsOnIt)
 {
     QApplication::clipboard()->clear();
     CalendarEvent *lunch = newEvent(QStringLiteral("Lunch"), jan(1));
+    lunch->setAllDay(false);
     CalendarEvent *walk = newEvent(QStringLiteral("Walk"), jan(1));
     const auto draw = [&] { drawFirstDay({{lunch, QRectF(12, 30, 90, 12)}, {walk, QRectF(12, 50, 90, 12)}}); };
     draw();
@@ -357,9 +358,16 @@ TEST_F(GridClipboardTest, TheContextMenuSelectsTheEventUnderThePointAndActsOnIt)
     QStringList titles;
     for (const QAction *action : entries.actions())
         titles << action->text() + QLatin1Char('=') + action->data().toString();
-    EXPECT_EQ(titles, (QStringList{"Cut Event=1", "Copy Event=2", "Delete Event=4"}));
+    EXPECT_EQ(titles, (QStringList{"Cut Event=1", "Copy Event=2", "Delete Event=4", "Make All-Day Event=5"}))
+        << "lunch is a timed event";
     entries.actions().at(1)->trigger();
     EXPECT_TRUE(clipboard()->hasFormat(OrvaneEventItemPBoardType));
+    settle();
+    entries.actions().at(3)->trigger();
+    EXPECT_TRUE(lunch->allDay());
+    EventLoopTurn::finish();
+    EXPECT_EQ(undo()->undoActionName(), localizedUndoActionName("EventAllDayActionName"));
+    undo()->undo();
 
     settle();
     draw();
