@@ -6,6 +6,8 @@
 #include "platform/text/TextConstants.h"
 #include "support/LogCapture.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 CalendarDate jan(int day)
@@ -112,6 +114,24 @@ TEST_F(InspectionStylesTest, AChangeForThePagesDaysGoesIntoTheirUnlockedStylesAn
     ASSERT_TRUE(styles);
     EXPECT_EQ(styles->value(jan(1)), temporary);
     EXPECT_EQ(temporary->tempInspectionType(), 1);
+}
+
+TEST_F(InspectionStylesTest, TheRealEventLoopClosesTheChangeAndItsCopiesAsOneStep)
+{
+    ownLook(day(8), Qt::red);
+    settle();
+    DisplayStyle *temporary =
+        grid->inspectionStyles().stylesByDate(GridCellKind::InInterval, WhenMissing::Create)->value(jan(1));
+    const std::string before = looks();
+    temporary->setFrameThickness(5);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(day(8)->displayStyle()->frameThickness(), 5);
+    EXPECT_EQ(day(20)->displayStyle()->frameThickness(), 5);
+    EXPECT_EQ(document.undoManager.undoActionName(), localizedUndoActionName("ChangeFrameThicknessActionName"));
+    document.undoManager.undo();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(looks(), before);
+    EXPECT_FALSE(document.undoManager.canUndo());
 }
 
 TEST_F(InspectionStylesTest, ANewShapeReachesTheDaysWithTheParametersItReads)
