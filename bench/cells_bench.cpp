@@ -20,6 +20,7 @@
 #include "model/ModelConstants.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/runloop/EventLoopTurn.h"
+#include "platform/text/PageResolution.h"
 #include "platform/values/Clock.h"
 
 #include <QElapsedTimer>
@@ -110,6 +111,7 @@ void drawCells(benchmark::State &state, qreal pixelsPerPoint, const char *step)
 {
     QImage page(PageSize * pixelsPerPoint, QImage::Format_ARGB32_Premultiplied);
     page.setDevicePixelRatio(pixelsPerPoint);
+    setPageResolution(page);
     month().draw(page);
     for (auto _ : state) {
         QElapsedTimer timer;

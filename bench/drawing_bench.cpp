@@ -14,6 +14,7 @@
 #include "model/CalendarImage.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/runloop/EventLoopTurn.h"
+#include "platform/text/PageResolution.h"
 #include "platform/values/Clock.h"
 
 #include <QElapsedTimer>
@@ -118,6 +119,7 @@ DrawingPage &page()
 void drawPage(benchmark::State &state, bool cold)
 {
     QImage picture(PageSize, QImage::Format_ARGB32_Premultiplied);
+    setPageResolution(picture);
     page().draw(picture);
     for (auto _ : state) {
         if (cold)

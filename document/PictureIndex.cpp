@@ -3,6 +3,7 @@
 #include "document/DocumentConstants.h"
 #include "platform/files/SafeFileName.h"
 #include "platform/strings/StringFormat.h"
+#include "platform/text/PageResolution.h"
 
 QString PictureIndex::addImage(const QImage &image, const QString &wishedName)
 {
@@ -22,11 +23,15 @@ QSizeF PictureIndex::nativeSizeForImageNamed(const QString &name) const
     // Dots per metre to points (72 per inch). Pictures without a resolution
     // count as 72 dpi; Qt reads a file that records none with the resolution
     // it gives every new picture, so that one counts as none too (else such a
-    // picture would be placed at three quarters of its pixel size).
+    // picture would be placed at three quarters of its pixel size). A file
+    // keeps whole dots per metre, which miss whole dots per inch (72 dpi is
+    // stored as 2835, 72.009): rounded back, a picture of one pixel per point,
+    // such as an element's, comes back at its size.
     static const int unrecordedDotsPerMeter = QImage(1, 1, QImage::Format_ARGB32).dotsPerMeterX();
     const auto points = [](int pixels, int dotsPerMeter) {
-        const bool recorded = dotsPerMeter > 0 && dotsPerMeter != unrecordedDotsPerMeter;
-        return recorded ? pixels * 72.0 / (dotsPerMeter * 0.0254) : double(pixels);
+        const int dotsPerInch = qRound(dotsPerMeter * 0.0254);
+        const bool recorded = dotsPerInch > 0 && dotsPerMeter != unrecordedDotsPerMeter;
+        return recorded ? pixels * double(PagePointsPerInch) / dotsPerInch : double(pixels);
     };
     return {points(image.width(), image.dotsPerMeterX()), points(image.height(), image.dotsPerMeterY())};
 }

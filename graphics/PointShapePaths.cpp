@@ -49,7 +49,7 @@ QPainterPath diamondPathWithPoints(const HandlePoints &points)
 QPainterPath roundRectPathWithPoints(const HandlePoints &points, qreal radius)
 {
     const QPointF &p0 = points[0], &p2 = points[2], &p4 = points[4], &p6 = points[6];
-    const qreal r = std::max(qreal(0), std::min({QLineF(p0, p2).length() / 2, QLineF(p0, p6).length() / 2, radius}));
+    const qreal r = limitedCornerRadius(QSizeF(QLineF(p0, p2).length(), QLineF(p0, p6).length()), radius);
     const QPointF start = pointAlong(p0, p2, r);
     QPainterPath path(start);
     appendArcFromPoint(path, p2, pointAlong(p2, p4, r), r);

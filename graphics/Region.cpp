@@ -125,6 +125,53 @@ bool Region::contains(const QRectF &rect) const
     }
 }
 
+QRectF Region::boundsWithin(const QRectF &rect) const
+{
+    if (!hasArea(rect))
+        return {};
+    qreal left = rect.right(), right = rect.left(), top = rect.bottom(), bottom = rect.top();
+    auto band = std::upper_bound(m_bands.begin(), m_bands.end(), rect.top(),
+                                 [](qreal y, const Band &b) { return y < b.bottom; });
+    for (; band != m_bands.end() && band->top < rect.bottom(); ++band) {
+        for (const Span &span : band->spans) {
+            if (span.right <= rect.left() || span.left >= rect.right())
+                continue;
+            left = std::min(left, std::max(span.left, rect.left()));
+            right = std::max(right, std::min(span.right, rect.right()));
+            top = std::min(top, std::max(band->top, rect.top()));
+            bottom = std::max(bottom, std::min(band->bottom, rect.bottom()));
+        }
+    }
+    if (left >= right)
+        return {};
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+QList<QRectF> Region::rectsSpanning(qreal top, qreal bottom) const
+{
+    if (!(top < bottom) || !std::isfinite(top) || !std::isfinite(bottom))
+        return {};
+    auto band = std::upper_bound(m_bands.begin(), m_bands.end(), top,
+                                 [](qreal y, const Band &b) { return y < b.bottom; });
+    if (band == m_bands.end() || band->top > top)
+        return {};
+    // What every band down to the bottom covers, the bands following each
+    // other without a gap.
+    Spans covered = band->spans;
+    while (band->bottom < bottom && !covered.isEmpty()) {
+        const auto next = band + 1;
+        if (next == m_bands.end() || next->top != band->bottom)
+            return {};
+        covered = combinedSpans(covered, next->spans, Operation::Intersection);
+        band = next;
+    }
+    QList<QRectF> rects;
+    rects.reserve(covered.size());
+    for (const Span &span : covered)
+        rects.append(QRectF(QPointF(span.left, top), QPointF(span.right, bottom)));
+    return rects;
+}
+
 Region Region::united(const Region &other) const
 {
     if (other.isEmpty())

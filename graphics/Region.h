@@ -38,6 +38,13 @@ public:
     bool contains(const QPointF &point) const;
     // Whether every point of a rectangle with area is in the region.
     bool contains(const QRectF &rect) const;
+    // The bounds of the part of the region inside `rect`, a null rectangle
+    // when none; the same as intersecting with the rectangle, without making
+    // the intersection.
+    QRectF boundsWithin(const QRectF &rect) const;
+    // The widest rectangles from `top` to `bottom` that lie wholly in the
+    // region, left to right: where every point of the band is covered.
+    QList<QRectF> rectsSpanning(qreal top, qreal bottom) const;
 
     Region united(const Region &other) const;
     Region subtracted(const Region &other) const;

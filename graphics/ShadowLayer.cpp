@@ -1,6 +1,7 @@
 #include "graphics/ShadowLayer.h"
 
 #include "graphics/DeviceScale.h"
+#include "platform/text/PageResolution.h"
 
 #include <QPaintDevice>
 
@@ -33,6 +34,7 @@ ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow 
     m_origin = layerRect.topLeft();
     m_layer = QImage(layerRect.size().expandedTo(QSize(1, 1)) * ratio, QImage::Format_ARGB32_Premultiplied);
     m_layer.setDevicePixelRatio(ratio);
+    setPageResolution(m_layer);
     m_layer.fill(Qt::transparent);
     m_painter.begin(&m_layer);
     m_painter.setRenderHints(target.renderHints());

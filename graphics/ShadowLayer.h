@@ -16,6 +16,8 @@
 // inside `area` (in the painter's coordinates at opening) is kept; on a
 // device with a size, the layer holds only what can show on it.
 //
+// The layer has page resolution: text drawn into it is laid out in points.
+//
 // A caller that keeps the drawing as shapes (a recording, a PDF) asks for
 // the shadow alone and draws the same shapes over it itself, so that only
 // the shadow becomes pixels.

@@ -5,6 +5,14 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float StarPointsPerUnit = 10;
+constexpr float MostStarPoints = 100;
+
+} // namespace
 
 QPainterPath starPathAboutOrigin(qreal outerRadius, int pointCount, qreal concavity)
 {
@@ -110,6 +118,19 @@ QPainterPath starPathInRect(const QRectF &rect, int pointCount, qreal concavity)
 {
     const QPainterPath star = starPathAboutOrigin(std::min(rect.width(), rect.height()) / 2, pointCount, concavity);
     return star.translated(rect.center());
+}
+
+int starPointCountForParameter(float parameter)
+{
+    const float points = std::trunc(parameter * StarPointsPerUnit);
+    return points > 0 ? int(std::min(points, MostStarPoints)) : 0;
+}
+
+qreal limitedCornerRadius(const QSizeF &size, qreal radius)
+{
+    // std::min keeps its first argument when the second is no number.
+    const qreal room = std::min(size.width(), size.height()) / 2;
+    return std::max(qreal(0), std::min(room, radius));
 }
 
 QRectF realBounds(const QPainterPath &path)

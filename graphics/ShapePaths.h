@@ -59,6 +59,18 @@ QPainterPath starPathInRect(const QRectF &rect, int pointCount, qreal concavity)
 // The same star centred on the origin, for callers that place it themselves.
 QPainterPath starPathAboutOrigin(qreal outerRadius, int pointCount, qreal concavity);
 
+// The points a star's stored parameter asks for: ten per unit, as the
+// inspector's slider keeps it, counted in the parameter's own precision (0.7
+// is 7). None for a parameter that is no number or not above 0; at most 100:
+// more is a circle to the eye, and a damaged document asking for millions
+// would only use up time.
+int starPointCountForParameter(float parameter);
+
+// The corner radius a shape of `size` has room for: `radius`, at most half
+// the shorter side and never below 0. A radius that is no number takes all
+// the room.
+qreal limitedCornerRadius(const QSizeF &size, qreal radius);
+
 // The bounds of all points of the path, control points included.
 QRectF realBounds(const QPainterPath &path);
 

@@ -1,5 +1,7 @@
 #include "grids/DayNumberSizes.h"
 
+#include "platform/text/PageResolution.h"
+
 #include <QFontMetricsF>
 
 #include <algorithm>
@@ -38,7 +40,7 @@ int DayNumberSizes::measuredFontCount()
 
 QSizeF DayNumberSizes::measure(const QFont &font)
 {
-    const QFontMetricsF metrics(font);
+    const QFontMetricsF metrics(font, pageMeasuringDevice());
     qreal widest = 0;
     for (int day = 1; day <= LongestMonth; ++day)
         widest = std::max(widest, metrics.horizontalAdvance(QString::number(day)));

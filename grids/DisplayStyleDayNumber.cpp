@@ -1,5 +1,6 @@
 #include "grids/DisplayStyleDayNumber.h"
 
+#include "graphics/PageTextLine.h"
 #include "graphics/ScopedPainterState.h"
 #include "grids/DayNumberSizes.h"
 #include "grids/DisplayStyleDrawing.h"
@@ -56,10 +57,9 @@ void DisplayStyleDayNumber::drawNumberInRect(QPainter &painter, const QRectF &da
         return;
     const ScopedPainterState state(painter);
     painter.setClipRect(dateRect, Qt::IntersectClip);
-    painter.setFont(m_style.textFont());
     painter.setPen(DisplayStyleDrawing::convertColor(m_style.textColor(), flags));
-    painter.drawText(dateNumberRectInDateRect(dateRect), int(dayNumberAlignment() | Qt::AlignTop),
-                     QString::number(date.dayOfMonth()));
+    drawPageTextLine(painter, dateNumberRectInDateRect(dateRect), dayNumberAlignment(),
+                     QString::number(date.dayOfMonth()), m_style.textFont());
 }
 
 std::optional<Region> DisplayStyleDayNumber::obstaclesInRect(const QRectF &dateRect, CellDrawingFlags flags) const

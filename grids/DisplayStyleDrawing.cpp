@@ -1,6 +1,7 @@
 #include "grids/DisplayStyleDrawing.h"
 
 #include "elements/drawing/CalendarImagePainter.h"
+#include "graphics/FramePen.h"
 #include "graphics/GradientFill.h"
 #include "graphics/ShapePaths.h"
 #include "grids/DisplayStyleDayNumber.h"
@@ -19,14 +20,8 @@ namespace {
 // The preview in the inspector shows a gradient the same way whatever the
 // style's angle.
 constexpr qreal PreviewGradientAngle = 180;
-// Frames keep their corners sharp as far as a star's points go.
-constexpr qreal FrameMiterLimit = 10;
-// A star with more points is a circle to the eye; a damaged document asking
-// for millions would only use up time.
-constexpr double MostStarPoints = 100;
-// The shape parameters are stored scaled down to the inspector's sliders.
+// The corner radius is stored scaled down to the inspector's slider.
 constexpr double CornerRadiusScale = 100;
-constexpr double StarPointsScale = 10;
 
 bool isSquareShape(int shape)
 {
@@ -39,12 +34,6 @@ bool isSquareShape(int shape)
 bool hasOddWholeThickness(float thickness)
 {
     return std::fmod(std::trunc(double(thickness)), 2.0) != 0;
-}
-
-int starPointCount(float parameter)
-{
-    const double points = std::trunc(parameter * StarPointsScale);
-    return points > 0 ? int(std::min(points, MostStarPoints)) : 0;
 }
 
 QRectF floorOrigin(const QRectF &rect)
@@ -140,7 +129,7 @@ QPainterPath DisplayStyleDrawing::pathInRect(const QRectF &rect) const
         return oval;
     }
     case DisplayStyle::StarShape:
-        return starPathInRect(rect, starPointCount(m_style.shapeParam1()), m_style.shapeParam2());
+        return starPathInRect(rect, starPointCountForParameter(m_style.shapeParam1()), m_style.shapeParam2());
     case DisplayStyle::HeartShape:
         return heartPathInRect(rect);
     case DisplayStyle::DiamondShape:
@@ -162,9 +151,7 @@ QPainterPath DisplayStyleDrawing::eventPathInRect(const QRectF &rect, CellDrawin
 
 qreal DisplayStyleDrawing::cornerRadiusInRect(const QRectF &rect) const
 {
-    // A parameter that is no number is passed over by std::min in last place.
-    const qreal radius = std::min({rect.width() / 2, rect.height() / 2, m_style.shapeParam1() * CornerRadiusScale});
-    return std::max(radius, 0.0);
+    return limitedCornerRadius(rect.size(), m_style.shapeParam1() * CornerRadiusScale);
 }
 
 QRectF DisplayStyleDrawing::imageRectInDateRect(const QRectF &dateRect) const
@@ -226,7 +213,5 @@ void DisplayStyleDrawing::strokeFrame(QPainter &painter, const QPainterPath &pat
     const float thickness = m_style.frameThickness();
     if (!(thickness > 0))
         return;
-    QPen pen(m_style.frameColor(), thickness, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    pen.setMiterLimit(FrameMiterLimit);
-    painter.strokePath(path, pen);
+    painter.strokePath(path, framePen(m_style.frameColor(), thickness));
 }

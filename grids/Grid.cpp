@@ -206,8 +206,7 @@ DayLayout *Grid::dayLayoutForDate(const CalendarDate &date, WhenMissing missing,
 {
     if (date.isNull())
         return nullptr;
-    const GridCellKind kind = dateInInterval(date) ? GridCellKind::InInterval : GridCellKind::OutOfInterval;
-    return m_dayLayouts.layoutForDate(kind, date, missing, styleless);
+    return m_dayLayouts.layoutForDate(dayCellKind(date), date, missing, styleless);
 }
 
 DayLayout *Grid::titleLayoutForDate(const CalendarDate &date, WhenMissing missing, WhenStyleless styleless)
@@ -235,6 +234,15 @@ DisplayStyle *Grid::dayNameDisplayStyleForDate(const CalendarDate &date)
     if (DisplayStyle *own = layout ? layout->displayStyle() : nullptr)
         return own;
     return m_inspection.pageStyle(GridCellKind::DayName, date);
+}
+
+DisplayStyle *Grid::cellDisplayStyle(GridCellKind kind, const CalendarDate &date)
+{
+    const DayLayout *layout =
+        date.isNull() ? nullptr
+                      : m_dayLayouts.layoutForDate(kind, date, WhenMissing::AnswerNothing, WhenStyleless::LeaveStyleless);
+    DisplayStyle *own = layout ? layout->displayStyle() : nullptr;
+    return own ? own : m_masters.master(kind);
 }
 
 // Working state ----------------------------------------------------------------------------

@@ -251,9 +251,24 @@ public:
     // The own style of the day-name layout of `date`, else the style the
     // inspector edits for it on the current page, if either.
     DisplayStyle *dayNameDisplayStyleForDate(const CalendarDate &date);
+    // The kind of the day cell of `date`: in or out of the interval.
+    GridCellKind dayCellKind(const CalendarDate &date) const
+    {
+        return dateInInterval(date) ? GridCellKind::InInterval : GridCellKind::OutOfInterval;
+    }
+    // The style a cell of the kind on `date` draws with: its day layout's
+    // own, else the kind's master. Nothing is made.
+    DisplayStyle *cellDisplayStyle(GridCellKind kind, const CalendarDate &date);
     void dayLayoutNeedsDisplay(DayLayout *) { needsDisplay(); }
     GridDayStyles &dayStyles() { return m_dayStyles; }
     void applyMasterDisplayStyleToEntireCalendar(int part) { m_dayStyles.applyMasterDisplayStyleToEntireCalendar(part); }
+
+    // A month's bands ----------------------------------------------------------------------
+    // The title band and the day-name cells (one per shown column) of the
+    // last layout of the cells; none for kinds without them. The month grid
+    // lays them out with its cells.
+    virtual QRectF monthGridTitleRect() const { return {}; }
+    virtual QList<QRectF> monthGridDayNameRects() const { return {}; }
 
     // Working state ------------------------------------------------------------------------
     GridRuntimeFlags &runtimeFlags() { return m_runtimeFlags; }

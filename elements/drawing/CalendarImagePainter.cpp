@@ -8,6 +8,7 @@
 #include "model/Calendar.h"
 #include "model/CalendarImage.h"
 #include "platform/store/UndoRegistrationPause.h"
+#include "platform/text/PageResolution.h"
 
 #include <QPainter>
 
@@ -82,6 +83,23 @@ void CalendarImagePainter::drawImageInRect(QPainter &painter, const QRectF &rect
     m_picture.setLastDrawRect(rect);
 }
 
+QImage CalendarImagePainter::imageAsShown(const QSizeF &size)
+{
+    if (m_picture.name().isEmpty())
+        return {};
+    if (!m_picture.cacheImage().isNull())
+        return m_picture.cacheImage();
+    const QSize room = size.toSize();
+    if (room.isEmpty() || m_picture.image().isNull())
+        return {};
+    QImage shown(room, QImage::Format_ARGB32_Premultiplied);
+    setPageResolution(shown);
+    shown.fill(Qt::transparent);
+    QPainter painter(&shown);
+    drawImageInRect(painter, QRectF(QPointF(0, 0), room));
+    return shown;
+}
+
 void CalendarImagePainter::makeCacheInRect(const QRectF &rect, const QImage &image, qreal resolution)
 {
     const auto busy = m_picture.makingCache();
@@ -93,6 +111,7 @@ void CalendarImagePainter::makeCacheInRect(const QRectF &rect, const QImage &ima
     if (cache.isNull())
         return;
     cache.setDevicePixelRatio(resolution);
+    setPageResolution(cache);
     cache.fill(Qt::transparent);
     QPainter painter(&cache);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

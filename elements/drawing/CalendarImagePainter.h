@@ -31,6 +31,12 @@ public:
     // opacity. Without a picture nothing is drawn and the cache goes.
     void drawImageInRect(QPainter &painter, const QRectF &rect, const QPainterPath &clipPath = QPainterPath());
 
+    // The picture as its owner shows it, for a published page: the bitmap of
+    // its last drawing on screen, else the picture drawn anew into a
+    // transparent bitmap of `size` points. Null when the document has no such
+    // picture or there is no room.
+    QImage imageAsShown(const QSizeF &size);
+
     // Recordings (the vector layers of page elements) have no pixels of their
     // own: for the length of the scope, pictures are cached in them at this
     // many pixels per point.

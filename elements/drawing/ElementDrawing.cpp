@@ -4,6 +4,7 @@
 #include "elements/drawing/ElementRects.h"
 #include "elements/items/DisplayItem.h"
 #include "graphics/ColorAdditions.h"
+#include "graphics/FramePen.h"
 #include "graphics/GradientFill.h"
 #include "graphics/ScopedPainterState.h"
 #include "model/CalendarImage.h"
@@ -17,9 +18,6 @@ namespace {
 constexpr float VisibleAlpha = 0.1f;
 // At this alpha and below the element as a whole does not count as seen.
 constexpr float FaintElementAlpha = 0.4f;
-
-// A frame's corners drawn sharp, as far as a star's points go.
-constexpr qreal FrameMiterLimit = 10;
 
 } // namespace
 
@@ -77,9 +75,7 @@ void ElementDrawing::postdraw(QPainter &painter)
     const float thickness = m_item.frameThickness();
     if (m_item.frameMode() == 0 || !(thickness > 0))
         return;
-    QPen pen(m_item.frameColor(), thickness, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    pen.setMiterLimit(FrameMiterLimit);
-    painter.strokePath(m_item.geometry().visPath(), pen);
+    painter.strokePath(m_item.geometry().visPath(), framePen(m_item.frameColor(), thickness));
 }
 
 void ElementDrawing::nonCachedFinalDrawForExternalDragInRect(QPainter &painter, const QRectF &rect)

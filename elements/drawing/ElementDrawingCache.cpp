@@ -10,6 +10,7 @@
 #include "graphics/PictureRecording.h"
 #include "graphics/ScopedPainterState.h"
 #include "graphics/ShadowLayer.h"
+#include "platform/text/PageResolution.h"
 
 #include <QPainter>
 
@@ -216,7 +217,7 @@ void ElementDrawingCache::castShadowAndDraw(QPainter &painter, const QRectF &are
 
 void ElementDrawingCache::clearLayers()
 {
-    m_vectorLayer = QPicture();
+    m_vectorLayer = PageRecording();
     m_hasVectorLayer = false;
     m_bitmapLayer = QImage();
     m_bitmapCacheScale = 0;
@@ -229,7 +230,7 @@ void ElementDrawingCache::generateCacheLayer(ElementSelection selection)
     m_layerSize = box.size();
     const QPoint origin = box.origin();
 
-    QPicture content;
+    PageRecording content;
     {
         QPainter painter(&content);
         painter.translate(-origin);
@@ -272,6 +273,7 @@ QImage ElementDrawingCache::layerImage(qreal scale, const QPointF &phase) const
                  QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return {};
+    setPageResolution(image);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.translate(phase);

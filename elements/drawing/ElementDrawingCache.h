@@ -2,9 +2,9 @@
 
 #include "elements/items/ElementSelection.h"
 #include "graphics/DropShadow.h"
+#include "graphics/PageRecording.h"
 
 #include <QImage>
-#include <QPicture>
 #include <QPoint>
 #include <QRectF>
 #include <QScopedValueRollback>
@@ -114,7 +114,7 @@ private:
     void clearLayers();
 
     DisplayItem &m_item;
-    QPicture m_vectorLayer;
+    PageRecording m_vectorLayer;
     bool m_hasVectorLayer = false;
     QSize m_layerSize;
     qreal m_recordedDetail = 0;

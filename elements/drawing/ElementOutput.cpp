@@ -5,6 +5,7 @@
 #include "elements/items/DisplayItem.h"
 #include "graphics/PictureRecording.h"
 #include "model/CalendarImage.h"
+#include "platform/text/PageResolution.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -16,16 +17,14 @@
 
 namespace {
 
-// One unit of the PDF's drawing is one point.
-constexpr int PointsPerInch = 72;
-
 QByteArray pdfOfPicture(const QPicture &picture, const QSize &size)
 {
     QByteArray pdf;
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
-    writer.setResolution(PointsPerInch);
+    // One unit of the PDF's drawing is one point.
+    writer.setResolution(PagePointsPerInch);
     writer.setPageSize(QPageSize(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter(&writer);

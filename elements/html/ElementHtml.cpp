@@ -3,6 +3,7 @@
 #include "elements/html/HtmlConstants.h"
 #include "elements/html/HtmlText.h"
 #include "elements/items/DisplayItem.h"
+#include "elements/tokens/TokenConstants.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
 
@@ -23,6 +24,13 @@ bool ElementHtml::representable(const DisplayItem &item)
 QString ElementHtml::fragment(const char *key, const QVariantList &arguments)
 {
     return stringWithFormat(localizedString(QLatin1String(key), OVWebExportStringsTable), arguments);
+}
+
+QString ElementHtml::titleText(const AttributedString &shownTitle)
+{
+    QString text = shownTitle.string();
+    text.remove(ZeroWidthNonBreakingSpaceString);
+    return htmlEscapedWithLineBreaks(text);
 }
 
 QString ElementHtml::style(const DisplayItem &item, const QVariantMap &options)

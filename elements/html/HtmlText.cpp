@@ -48,6 +48,11 @@ QString htmlLinkAttribute(const QString &relativePath)
     return htmlEscaped(QString::fromLatin1(QUrl::toPercentEncoding(relativePath, "/")));
 }
 
+QString htmlImageTag(const QString &relativePath)
+{
+    return QStringLiteral("<img src=\"%1\">").arg(htmlLinkAttribute(relativePath));
+}
+
 std::optional<QString> cssColorValue(const QColor &color)
 {
     static const QRegularExpression hexColor(QStringLiteral("^#[0-9A-F]{6}$"));
@@ -60,4 +65,32 @@ std::optional<QString> cssColorValue(const QColor &color)
 double cssLengthValue(double length)
 {
     return std::isfinite(length) ? length : 0;
+}
+
+QString cssFontFamilyValue(const QString &family)
+{
+    QString kept;
+    kept.reserve(family.size());
+    for (const QChar c : family) {
+        switch (c.unicode()) {
+        case '"':
+        case '\'':
+        case ';':
+        case '<':
+        case '>':
+        case '\\':
+            break;
+        default:
+            if (!c.isNonCharacter() && c.category() != QChar::Other_Control)
+                kept += c;
+        }
+    }
+    return QLatin1Char('\'') + htmlEscaped(kept) + QLatin1Char('\'');
+}
+
+double cssFontSizeValue(const QFont &font)
+{
+    if (font.pointSizeF() > 0)
+        return cssLengthValue(font.pointSizeF());
+    return font.pixelSize() > 0 ? font.pixelSize() : 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 #include <optional>
@@ -16,7 +17,17 @@ QString htmlEscapedWithLineBreaks(const QString &text);
 // A relative link, each path component percent-encoded and the whole
 // escaped for a quoted attribute.
 QString htmlLinkAttribute(const QString &relativePath);
+// An image tag showing the picture at a relative link (htmlLinkAttribute).
+QString htmlImageTag(const QString &relativePath);
 // A colour as CSS takes it, "#RRGGBB"; none for a colour HTML cannot show.
 std::optional<QString> cssColorValue(const QColor &color);
 // A length for a style declaration: infinite or unknown lengths are 0.
 double cssLengthValue(double length);
+// A font family for a style attribute: in single quotes, with nothing left
+// that could end the quotes, the declaration or the tag (quotes, semicolons,
+// angle brackets, backslashes, control characters) and `&` escaped. An empty
+// name gives the browser's choice, an empty quoted string.
+QString cssFontFamilyValue(const QString &family);
+// A font's size in points for a style declaration: its point size, else its
+// pixel size (a pixel a point on our pages), else 0.
+double cssFontSizeValue(const QFont &font);

@@ -1,5 +1,6 @@
 #include "elements/html/WebPictureWriter.h"
 
+#include "elements/ElementsLogging.h"
 #include "elements/html/HtmlConstants.h"
 #include "graphics/GifEncoding.h"
 #include "platform/files/SafeFileName.h"
@@ -78,12 +79,17 @@ QString WebPictureWriter::safeRelativePath(const QString &path)
     return components.isEmpty() ? UnnamedPicture : components.join(QLatin1Char('/'));
 }
 
+bool WebPictureWriter::savesPictures(const QVariantMap &options)
+{
+    return !options.value(HtmlSavePathKey).toString().isEmpty();
+}
+
 WebPictureWriter::Written WebPictureWriter::write(const QImage &picture, const QVariantMap &options,
                                                   const QString &nameSuffix)
 {
-    const QString folder = options.value(HtmlSavePathKey).toString();
-    if (folder.isEmpty())
+    if (!savesPictures(options))
         return {};
+    const QString folder = options.value(HtmlSavePathKey).toString();
     const Format format = formatFromOptions(options);
     const QString link = safeRelativePath(options.value(HtmlImageLinkPathAndPrefixKey).toString() + nameSuffix
                                           + QLatin1Char('.') + extension(format));
@@ -98,4 +104,23 @@ WebPictureWriter::Written WebPictureWriter::write(const QImage &picture, const Q
     if (!file.open(QIODevice::WriteOnly) || file.write(*data) != data->size() || !file.commit())
         return {QString(), path, file.errorString()};
     return {link, QString(), QString()};
+}
+
+QString WebPictureWriter::writeRecorded(const QImage &picture, QVariantMap &options, const QString &nameSuffix,
+                                        const char *writer)
+{
+    const Written written = write(picture, options, nameSuffix);
+    const auto record = [&options](const QString &key, const QString &entry) {
+        QStringList list = options.value(key).toStringList();
+        list << entry;
+        options.insert(key, list);
+    };
+    if (!written.link.isEmpty()) {
+        record(HtmlCreatedFilesKey, written.link);
+    } else if (!written.failedPath.isEmpty()) {
+        qCWarning(elementsLog, "%s: failed to write image %s: %s", writer, qPrintable(written.failedPath),
+                  qPrintable(written.error));
+        record(HtmlFailedFilesKey, written.failedPath);
+    }
+    return written.link;
 }

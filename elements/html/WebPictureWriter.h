@@ -28,6 +28,9 @@ public:
     // component one safe file name.
     static QString safeRelativePath(const QString &path);
 
+    // Whether the options name a folder to write pictures into.
+    static bool savesPictures(const QVariantMap &options);
+
     struct Written
     {
         // The relative path, for the link and "createdFiles"; empty when
@@ -40,4 +43,10 @@ public:
     // Writes `picture` as the options' prefix followed by `nameSuffix` and
     // the format's extension. Nothing at all without a save folder.
     static Written write(const QImage &picture, const QVariantMap &options, const QString &nameSuffix);
+    // Writes as write() does and hands the outcome back in the options: the
+    // link joins "createdFiles"; a picture that could not be written joins
+    // "failedFiles" and is logged under `writer` (the class and method).
+    // Answers the link, empty when nothing was written.
+    static QString writeRecorded(const QImage &picture, QVariantMap &options, const QString &nameSuffix,
+                                 const char *writer);
 };

@@ -5,6 +5,7 @@
 #include "elements/items/ElementLayoutServices.h"
 #include "elements/items/ItemConstants.h"
 #include "graphics/ColorAdditions.h"
+#include "graphics/ShapePaths.h"
 #include "model/Calendar.h"
 #include "model/CalendarImage.h"
 #include "model/ModelConstants.h"
@@ -85,7 +86,7 @@ bool DisplayItem::isCopyKey(const QString &key)
 
 float DisplayItem::runtimeCornerRadiusForRect(const QRectF &rect) const
 {
-    return std::min({float(rect.width() / 2), float(rect.height() / 2), cornerRadius()});
+    return float(limitedCornerRadius(rect.size(), cornerRadius()));
 }
 
 // Validation and undo ------------------------------------------------------------

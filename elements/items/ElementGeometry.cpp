@@ -4,6 +4,7 @@
 #include "elements/items/DisplayItem.h"
 #include "graphics/HitRegion.h"
 #include "graphics/PointShapePaths.h"
+#include "graphics/ShapePaths.h"
 
 #include <QtMath>
 
@@ -371,7 +372,8 @@ void ElementGeometry::makeVisPath()
         m_visPath = ovalPathWithPoints(points);
         break;
     case StarFrame:
-        m_visPath = starPathWithPoints(points, int(m_item.frameShapeParam0() * 10), m_item.frameShapeParam1());
+        m_visPath = starPathWithPoints(points, starPointCountForParameter(m_item.frameShapeParam0()),
+                                       m_item.frameShapeParam1());
         break;
     case HeartFrame:
         m_visPath = heartPathWithPoints(points);

@@ -138,18 +138,8 @@ void Note::setFactoryPictureAppearance()
 QImage Note::pictureAsShown()
 {
     CalendarImage *picture = backgroundImage();
-    if (!picture || picture->name().isEmpty())
-        return {};
-    if (!picture->cacheImage().isNull())
-        return picture->cacheImage();
-    const QSize size = rects().rectifiedBasePointsDisplayRect().size().toSize();
-    if (size.isEmpty())
-        return {};
-    QImage shown(size, QImage::Format_ARGB32_Premultiplied);
-    shown.fill(Qt::transparent);
-    QPainter painter(&shown);
-    CalendarImagePainter(*picture).drawImageInRect(painter, QRectF(QPointF(0, 0), size));
-    return shown;
+    return picture ? CalendarImagePainter(*picture).imageAsShown(rects().rectifiedBasePointsDisplayRect().size())
+                   : QImage();
 }
 
 QString Note::htmlRepresentation(QVariantMap &options)

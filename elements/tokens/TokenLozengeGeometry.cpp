@@ -20,7 +20,8 @@ AttributedString TokenLozengeGeometry::drawableStringForToken(const KWToken *tok
 
 QSizeF TokenLozengeGeometry::cellSizeForToken(const KWToken *token)
 {
-    qreal width = drawableStringForToken(token, TokenTextFor::UserInterface).size().width() + TitlePadding;
+    qreal width = drawableStringForToken(token, TokenTextFor::UserInterface).size(AttributedString::Measure::OnScreen).width()
+                  + TitlePadding;
     if (token && token->hasMenu())
         width += MenuPadding;
     return {width, CellHeight};

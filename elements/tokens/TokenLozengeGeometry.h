@@ -9,7 +9,8 @@
 #include <QSizeF>
 
 // The measures of the lozenge a token is drawn as while its text is edited,
-// in points on a view whose y grows downward. The attachment's size in the
+// in a view's units, y growing downward; titles are measured as the view lays
+// its text out, at the screen's resolution. The attachment's size in the
 // text and the views' drawing and hit tests all come from here.
 class TokenLozengeGeometry
 {

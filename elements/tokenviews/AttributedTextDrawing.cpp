@@ -2,6 +2,7 @@
 
 #include "elements/tokenviews/TokenTextDocument.h"
 #include "graphics/ScopedPainterState.h"
+#include "platform/text/PageResolution.h"
 
 #include <QPainter>
 #include <QTextDocument>
@@ -14,6 +15,7 @@ namespace {
 void drawDocument(QPainter &painter, const AttributedString &text, const QPointF &origin, std::optional<QSizeF> clip)
 {
     QTextDocument document;
+    setPageResolution(document);
     document.setDocumentMargin(0);
     TokenTextDocument::setText(&document, text);
     if (clip)

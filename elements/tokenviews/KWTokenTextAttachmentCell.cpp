@@ -43,7 +43,9 @@ void drawArrow(QPainter *painter, const QRectF &frame)
 void drawTitle(QPainter *painter, const KWToken *token, const QRectF &frame, bool selected)
 {
     AttributedString title = TokenLozengeGeometry::drawableStringForToken(token, TokenTextFor::UserInterface)
-                                 .attributedStringTruncatedToWidth(TokenLozengeGeometry::titleWidthLimit(frame));
+                                 .attributedStringTruncatedToWidth(TokenLozengeGeometry::titleWidthLimit(frame),
+                                                                   QStringLiteral("..."), 1,
+                                                                   AttributedString::Measure::OnScreen);
     if (title.isEmpty())
         return;
     painter->setFont(title.attributesAt(0).value(FontAttributeName).value<QFont>());

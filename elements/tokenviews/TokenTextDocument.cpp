@@ -30,24 +30,6 @@ Qt::Alignment qtAlignment(TextAlignment alignment)
     return Qt::AlignLeading;
 }
 
-// The format of plain characters: the attributes, and what they look like.
-QTextCharFormat characterFormat(const AttributedString::Attributes &attributes)
-{
-    QTextCharFormat format;
-    format.setProperty(TokenTextDocument::AttributesProperty, attributes);
-    if (const QVariant font = attributes.value(FontAttributeName); font.typeId() == QMetaType::QFont)
-        format.setFont(font.value<QFont>(), QTextCharFormat::FontPropertiesSpecifiedOnly);
-    if (const QVariant color = attributes.value(ForegroundColorAttributeName); color.typeId() == QMetaType::QColor)
-        format.setForeground(color.value<QColor>());
-    if (const QVariant underline = attributes.value(UnderlineStyleAttributeName); underline.isValid())
-        format.setFontUnderline(underline.toInt() != 0);
-    if (const QVariant link = attributes.value(LinkAttributeName); link.typeId() == QMetaType::QString) {
-        format.setAnchor(true);
-        format.setAnchorHref(link.toString());
-    }
-    return format;
-}
-
 QTextCharFormat markerFormat(QTextCharFormat format)
 {
     format.setObjectType(TokenTextDocument::MarkerObjectType);
@@ -69,7 +51,7 @@ void insertRun(QTextCursor &cursor, QStringView characters, AttributedString::At
         attributes.value(AttachmentAttributeName).value<TextAttachmentPointer>());
     if (attachment)
         attributes.remove(AttachmentAttributeName);
-    const QTextCharFormat plain = characterFormat(attributes);
+    const QTextCharFormat plain = TokenTextDocument::characterFormat(attributes);
     QString segment;
     const auto flush = [&] {
         if (!segment.isEmpty())
@@ -145,6 +127,23 @@ void alignParagraphs(QTextDocument *document)
 }
 
 } // namespace
+
+QTextCharFormat TokenTextDocument::characterFormat(const AttributedString::Attributes &attributes)
+{
+    QTextCharFormat format;
+    format.setProperty(AttributesProperty, attributes);
+    if (const QVariant font = attributes.value(FontAttributeName); font.typeId() == QMetaType::QFont)
+        format.setFont(font.value<QFont>(), QTextCharFormat::FontPropertiesSpecifiedOnly);
+    if (const QVariant color = attributes.value(ForegroundColorAttributeName); color.typeId() == QMetaType::QColor)
+        format.setForeground(color.value<QColor>());
+    if (const QVariant underline = attributes.value(UnderlineStyleAttributeName); underline.isValid())
+        format.setFontUnderline(underline.toInt() != 0);
+    if (const QVariant link = attributes.value(LinkAttributeName); link.typeId() == QMetaType::QString) {
+        format.setAnchor(true);
+        format.setAnchorHref(link.toString());
+    }
+    return format;
+}
 
 void TokenTextDocument::setText(QTextDocument *document, const AttributedString &text)
 {

@@ -39,6 +39,8 @@ public:
     static AttributedString::Attributes typingAttributes(const QTextCursor &cursor);
 
     static int length(const QTextDocument *document);
+    // The format of plain characters: the attributes, and what they look like.
+    static QTextCharFormat characterFormat(const AttributedString::Attributes &attributes);
     static KWTokenTextAttachmentPointer tokenAttachmentAt(const QTextDocument *document, int index);
     static KWTokenTextAttachmentPointer tokenAttachmentOf(const QTextFormat &format);
     static bool isMarkerAt(const QTextDocument *document, int index);

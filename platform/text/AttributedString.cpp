@@ -1,5 +1,6 @@
 #include "platform/text/AttributedString.h"
 
+#include "platform/text/PageResolution.h"
 #include "platform/text/TextAttachment.h"
 #include "platform/text/TextConstants.h"
 
@@ -26,10 +27,16 @@ bool isInvisible(QChar c)
 class SizeMeasure
 {
 public:
+    explicit SizeMeasure(AttributedString::Measure measure)
+        // Without a device, metrics take the screen's resolution.
+        : m_device(measure == AttributedString::Measure::OnPage ? pageMeasuringDevice() : nullptr)
+    {
+    }
+
     void addRun(QStringView text, const AttributedString::Attributes &attributes)
     {
         const QFont font = attributes.value(FontAttributeName).value<QFont>();
-        const QFontMetricsF metrics(font);
+        const QFontMetricsF metrics(font, m_device);
         const auto attachment = attributes.value(AttachmentAttributeName).value<TextAttachmentPointer>();
         QString segment;
         for (const QChar c : text) {
@@ -76,6 +83,7 @@ private:
         m_lineHasContent = false;
     }
 
+    const QPaintDevice *m_device;
     QSizeF m_size{0, 0};
     qreal m_lineWidth = 0;
     qreal m_lineHeight = 0;
@@ -321,23 +329,23 @@ int AttributedString::caseInsensitiveCompare(const AttributedString &other) cons
     return (result > 0) - (result < 0);
 }
 
-QSizeF AttributedString::size() const
+QSizeF AttributedString::size(Measure measure) const
 {
-    SizeMeasure measure;
+    SizeMeasure sizes(measure);
     int start = 0;
     for (const Run &run : m_runs) {
-        measure.addRun(QStringView(m_text).mid(start, run.length), run.attributes);
+        sizes.addRun(QStringView(m_text).mid(start, run.length), run.attributes);
         start += run.length;
     }
-    return measure.finish();
+    return sizes.finish();
 }
 
 AttributedString AttributedString::attributedStringTruncatedToWidth(qreal width, const QString &truncationString,
-                                                                    int truncateLocation) const
+                                                                    int truncateLocation, Measure measure) const
 {
     if (width <= 0)
         return {};
-    if (size().width() <= width || (truncateLocation != 0 && truncateLocation != 1))
+    if (size(measure).width() <= width || (truncateLocation != 0 && truncateLocation != 1))
         return *this;
     const int n = length();
     for (int k = 1; k < n; ++k) {
@@ -355,7 +363,7 @@ AttributedString AttributedString::attributedStringTruncatedToWidth(qreal width,
             candidate = AttributedString(truncationString, attributesAt(k));
             candidate.append(substring({k, kept}));
         }
-        if (candidate.size().width() <= width)
+        if (candidate.size(measure).width() <= width)
             return candidate;
     }
     return {};

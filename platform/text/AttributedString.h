@@ -75,14 +75,21 @@ public:
     // The plain texts compared without regard to case: negative, 0 or positive.
     int caseInsensitiveCompare(const AttributedString &other) const;
 
+    // Where a text is measured: on a page, in points (PageResolution.h), or
+    // in a widget, in the screen's logical pixels, as widgets lay text out.
+    enum class Measure {
+        OnPage,
+        OnScreen,
+    };
+
     // The drawn size on one line per paragraph, each run in its own font.
-    QSizeF size() const;
+    QSizeF size(Measure measure = Measure::OnPage) const;
 
     // Fits the text into `width` by dropping characters at the end (location 1)
     // or the start (location 0) and putting `truncationString` there, styled
     // like the neighbouring kept character. A text that fits comes back as is.
     AttributedString attributedStringTruncatedToWidth(qreal width, const QString &truncationString = QStringLiteral("..."),
-                                                      int truncateLocation = 1) const;
+                                                      int truncateLocation = 1, Measure measure = Measure::OnPage) const;
 
     bool operator==(const AttributedString &) const = default;
 

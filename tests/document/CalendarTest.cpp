@@ -11,6 +11,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/settings/UserSettings.h"
+#include "platform/text/PageResolution.h"
 #include "platform/values/Clock.h"
 #include "support/CalendarDatePrinting.h"
 #include "support/ScopedDefaultLocale.h"
@@ -479,4 +480,11 @@ TEST_F(CalendarTest, PictureFilesAreAddedByTheirNameAndOnlyWhenReadable)
     ASSERT_TRUE(unrecorded.save(plainPath));
     EXPECT_EQ(calendar->addImageFile(plainPath), QStringLiteral("Plain"));
     EXPECT_EQ(calendar->nativeSizeForImageNamed(QStringLiteral("Plain")), QSizeF(12, 6));
+
+    // An element's picture records one pixel per point, as 2835 dots per metre.
+    setPageResolution(unrecorded);
+    const QString pointsPath = directory.filePath(QStringLiteral("Points.png"));
+    ASSERT_TRUE(unrecorded.save(pointsPath));
+    EXPECT_EQ(calendar->addImageFile(pointsPath), QStringLiteral("Points"));
+    EXPECT_EQ(calendar->nativeSizeForImageNamed(QStringLiteral("Points")), QSizeF(12, 6));
 }

@@ -62,12 +62,13 @@ TEST_F(CellPictureTest, APictureCoversTheShapeOrTheWholeCellOverTheFill)
     style->setImageDrawsInShape(true);
     QImage page = drawCell(QStringLiteral("CellPictureInShape"));
     EXPECT_TRUE(isBlue(page.pixelColor(60, 40))) << "over the fill";
-    EXPECT_EQ(page.pixelColor(14, 14), QColor(Qt::white)) << "clipped to the circle";
+    // The cell's lower left corner: outside the circle, clear of the day number.
+    EXPECT_EQ(page.pixelColor(14, 66), QColor(Qt::white)) << "clipped to the circle";
     EXPECT_EQ(DisplayStyleDrawing(*style).imageRectInDateRect(cell), QRectF()) << "no picture of its own to click";
 
     style->setImageDrawsInShape(false);
     page = drawCell(QStringLiteral("CellPictureInCell"));
-    EXPECT_TRUE(isBlue(page.pixelColor(14, 14)));
+    EXPECT_TRUE(isBlue(page.pixelColor(14, 66)));
     EXPECT_TRUE(isBlue(page.pixelColor(108, 68)));
     EXPECT_EQ(page.pixelColor(112, 40), QColor(Qt::white)) << "clipped to the cell";
     EXPECT_EQ(DisplayStyleDrawing(*style).imageRectInDateRect(cell), cell);

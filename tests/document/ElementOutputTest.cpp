@@ -1,6 +1,10 @@
 #include "LayoutFixture.h"
 
+#include "elements/items/Note.h"
 #include "model/CalendarImage.h"
+#include "platform/text/TextConstants.h"
+#include "support/NewNote.h"
+#include "support/DejaVuSans.h"
 #include "support/RenderOutput.h"
 
 #include <QBuffer>
@@ -137,4 +141,20 @@ TEST_F(ElementOutputTest, ThePdfKeepsThePicturesFullResolution)
     }
     EXPECT_GT(lightest - darkest, 200);
     EXPECT_FALSE(CalendarImage::forceHighRezDrawing());
+}
+
+TEST_F(ElementOutputTest, ThePdfSetsTextAtItsPointSize)
+{
+    auto *note = context()->insertNewObject<Note>(NoteDisplayEntity);
+    layout->addDisplayItemsObject(note, CalendarLayout::PageScope::AllPages);
+    setUpAsNewNote(*note, Note::TextNote);
+    note->setShadowEnabled(false);
+    note->setTitleAttributedString(
+        AttributedString(QStringLiteral("HHH"), {{FontAttributeName, QFont(QStringLiteral("DejaVu Sans"), 12)}}));
+    settle();
+
+    // Capitals of 8.75 points, 17.5 pixels at 144 dpi.
+    const QImage page = pdfPage(note->output().pdfRepresentation(), 144);
+    keepRendering(page, QStringLiteral("ElementOutput_pdf_text"));
+    EXPECT_NEAR(inkBounds(page).height(), 2 * 12 * DejaVuSansCapHeight, 1.5);
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-// 72 dots per inch, so that a picture's points are (nearly) its pixels.
+// 72 dots per inch, so that a picture's points are its pixels.
 constexpr int DotsPerMeterAt72 = 2835;
 
 QImage solid(const QSize &size, const QColor &color)

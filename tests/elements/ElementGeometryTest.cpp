@@ -1,7 +1,10 @@
 #include "DisplayItemFixture.h"
 
 #include "ElementPoints.h"
+#include "graphics/PathProbe.h"
 #include "support/WidgetTitleEditorHost.h"
+
+#include <limits>
 
 TEST_F(DisplayItemTest, BaseAndTurnedPointsOfAWideElementForEachQuarterTurnAndAnEighth)
 {
@@ -97,6 +100,23 @@ TEST_F(DisplayItemTest, TheHitShapeCoversTheOutlineAndGoesWithIt)
         EXPECT_TRUE(geometry.visShape().isEmpty());
     }
     EXPECT_EQ(geometry.visShape().bounds(), QRectF(10, 10, 100, 100)) << "the whole pixels under the outline";
+}
+
+TEST_F(DisplayItemTest, AStarOutlineTakesItsPointsFromTheParameterAsDayCellsDoBoundedForDamagedDocuments)
+{
+    constexpr int StarFrameMode = 3;
+    item->setFrameMode(StarFrameMode);
+    item->setFrameShapeParam1(0.5f);
+    const struct
+    {
+        float parameter;
+        int points;
+    } stars[] = {{0.7f, 7}, {1e9f, 100}, {std::numeric_limits<float>::quiet_NaN(), 3}};
+    for (const auto &star : stars) {
+        item->setFrameShapeParam0(star.parameter);
+        EXPECT_EQ(starTipCount(item->geometry().visPath(), item->geometry().centerPoint()), star.points)
+            << "parameter " << star.parameter;
+    }
 }
 
 TEST_F(DisplayItemTest, WorkingOutThePointsTellsBoundFieldsOnceButLeavesTheElementAlone)

@@ -1,5 +1,6 @@
 #include "DisplayItemFixture.h"
 #include "elements/html/HtmlConstants.h"
+#include "elements/html/HtmlText.h"
 #include "elements/html/NoteHtml.h"
 #include "elements/html/WebPictureWriter.h"
 #include "elements/items/Note.h"
@@ -130,6 +131,33 @@ TEST_F(ElementHtmlTest, APictureThatCannotBeWrittenIsReportedAndNotLinked)
     EXPECT_EQ(options.value(HtmlFailedFilesKey).toStringList(),
               QStringList{folder.filePath(QStringLiteral("images/page_picture.png"))});
     EXPECT_EQ(log.linesContaining(QStringLiteral("failed to write image")).size(), 1);
+}
+
+// Font names come from documents and imports and go inside a quoted style
+// attribute: nothing of them may end the CSS string, the declaration or the tag.
+TEST(HtmlTextTest, FontFamiliesAreQuotedAndCannotLeaveTheirQuotes)
+{
+    struct Case
+    {
+        QString family;
+        const char *css;
+    };
+    const Case cases[] = {
+        {QStringLiteral("DejaVu Sans"), "'DejaVu Sans'"},
+        {QString(), "''"},
+        {QStringLiteral("\"; background:url(javascript:alert(1))"), "' background:url(javascript:alert(1))'"},
+        {QStringLiteral("Evil'><script>x</script>"), "'Evilscriptx/script'"},
+        {QStringLiteral("A&#39B \\27 C\nD"), "'A&amp;#39B 27 CD'"},
+    };
+    for (const Case &test : cases)
+        EXPECT_EQ(cssFontFamilyValue(test.family).toStdString(), test.css) << test.family.toStdString();
+
+    QFont points(QStringLiteral("DejaVu Sans"));
+    points.setPointSizeF(10.5);
+    EXPECT_EQ(cssFontSizeValue(points), 10.5);
+    QFont pixels(QStringLiteral("DejaVu Sans"));
+    pixels.setPixelSize(14);
+    EXPECT_EQ(cssFontSizeValue(pixels), 14) << "a pixel a point on our pages";
 }
 
 TEST_F(ElementHtmlTest, ALinkPrefixCannotLeaveTheExportFolder)

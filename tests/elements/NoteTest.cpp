@@ -6,25 +6,14 @@
 #include "elements/tokens/TokenString.h"
 #include "graphics/ColorAdditions.h"
 #include "model/CalendarImage.h"
+#include "platform/text/PageResolution.h"
 #include "platform/text/TextConstants.h"
+#include "support/DejaVuSans.h"
 #include "support/RenderOutput.h"
 
 #include <QPainter>
 
 namespace {
-
-// The box that holds every pixel darker than mid grey; null when none is.
-QRect inkBounds(const QImage &image)
-{
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (qGray(image.pixel(x, y)) < 128)
-                bounds |= QRect(x, y, 1, 1);
-        }
-    }
-    return bounds;
-}
 
 class NoteTest : public DisplayItemTest
 {
@@ -143,3 +132,40 @@ TEST_F(NoteTest, OnlyADoubleClickOnASelectedNoteEditsItsText)
 }
 
 } // namespace
+
+TEST_F(NoteTest, TheTextIsDrawnInPointsIntoTheElementsPicturesAndOnAScreenAlike)
+{
+    Note *note = newNote(Note::TextNote);
+    note->setShadowEnabled(false);
+    const QFont font(QStringLiteral("DejaVu Sans"), 12);
+    note->setTitleAttributedString(AttributedString(QStringLiteral("HHH"), {{FontAttributeName, font}}));
+    note->drawingCache().generateCacheLayer(ElementSelection::Unselected);
+    const qreal capHeight = 12 * DejaVuSansCapHeight;
+
+    for (const int scale : {1, 2}) {
+        const QImage layer = note->drawingCache().layerImage(scale);
+        EXPECT_EQ(layer.logicalDpiY(), PagePointsPerInch);
+        QImage onWhite(layer.size(), QImage::Format_ARGB32);
+        onWhite.fill(Qt::white);
+        QPainter(&onWhite).drawImage(0, 0, layer);
+        keepRendering(onWhite, QStringLiteral("note-text-points-%1x").arg(scale));
+        EXPECT_NEAR(inkBounds(onWhite).height(), capHeight * scale, 1.5) << scale << " pixels per point";
+    }
+
+    // Drawn live, as while it is resized in a view.
+    for (const PageDevice &device : PageDevices) {
+        const QImage live = renderOnDevice(device, {260, 120}, QStringLiteral("note-text-live"),
+                                           [note](QPainter &painter) { note->draw(painter, ElementSelection::Unselected); });
+        EXPECT_NEAR(inkBounds(live).height(), capHeight * device.pixelsPerPoint, 1.5)
+            << device.name << " at " << device.pixelsPerPoint << "x";
+    }
+}
+
+TEST_F(NoteTest, ThePictureOfANoteRecordsOnePixelPerPoint)
+{
+    Note *note = newNote(Note::TextNote);
+    QImage png;
+    ASSERT_TRUE(png.loadFromData(note->output().pngRepresentation(), "png"));
+    EXPECT_EQ(png.size(), note->drawingCache().layerSize());
+    EXPECT_EQ(png.logicalDpiX(), PagePointsPerInch) << "other programs open it at its size in points";
+}

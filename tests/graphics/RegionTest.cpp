@@ -112,6 +112,38 @@ TEST(RegionTest, ContainsRectAcrossBands)
     EXPECT_TRUE(gapped.contains(QRectF(2, 6, 1, 5)));
 }
 
+// A text container looks at the band of one line: what of the region lies in
+// it, and where the region covers the band's whole height.
+TEST(RegionTest, BandsOfALine)
+{
+    const Region text = Region({0, 0, 100, 40}).subtracted(Region({60, 10, 20, 10}));
+    const struct
+    {
+        const char *label;
+        QRectF band;
+        QRectF bounds;
+        Rects spanning;
+    } cases[] = {
+        {"above the obstacle", {0, 0, 100, 10}, {0, 0, 100, 10}, {{0, 0, 100, 10}}},
+        {"across its top", {0, 5, 100, 10}, {0, 5, 100, 10}, {{0, 5, 60, 10}, {80, 5, 20, 10}}},
+        {"beside it", {0, 10, 100, 10}, {0, 10, 100, 10}, {{0, 10, 60, 10}, {80, 10, 20, 10}}},
+        {"inside it", {62, 12, 10, 5}, {}, {{0, 12, 60, 5}, {80, 12, 20, 5}}},
+        {"half past the bottom", {0, 35, 100, 10}, {0, 35, 100, 5}, {}},
+        {"wider than the region", {-50, 25, 200, 5}, {0, 25, 100, 5}, {{0, 25, 100, 5}}},
+        {"below it", {0, 40, 100, 10}, {}, {}},
+        {"no height", {0, 5, 100, 0}, {}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(text.boundsWithin(c.band), c.bounds);
+        EXPECT_EQ(text.boundsWithin(c.band), text.intersected(Region(c.band)).bounds());
+        EXPECT_EQ(text.rectsSpanning(c.band.top(), c.band.bottom()), c.spanning);
+    }
+    // Spanning looks at the whole width; a gap between two bands leaves
+    // nothing spanning across it.
+    EXPECT_TRUE(region({{0, 0, 10, 5}, {0, 6, 10, 5}}).rectsSpanning(2, 8).isEmpty());
+}
+
 TEST(RegionTest, FromIntegerRegionKeepsItsCoverage)
 {
     QRegion pixels(0, 0, 10, 10);

@@ -11,6 +11,7 @@
 #include <QPainterPathStroker>
 
 #include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,44 @@ TEST(ShapePathsTest, StarAlternatesOuterAndInnerPointsAndHasAtLeastThree)
         EXPECT_EQ(vertices(starPathInRect({0, 0, 100, 100}, tooFew, 0.5)), vertices(triangle)) << tooFew;
         EXPECT_EQ(vertices(starPathWithPoints(handlePoints({0, 0, 100, 100}, 0), tooFew, 0.5)), vertices(triangle));
     }
+}
+
+TEST(ShapePathsTest, StoredShapeParametersAreBoundedForDamagedDocuments)
+{
+    struct Star
+    {
+        float parameter;
+        int points;
+    };
+    const Star stars[] = {
+        {0.55f, 5},
+        {0.6f, 6},
+        {0.7f, 7}, // counted in the float it is stored as: 6.9999998 in double precision
+        {0.0f, 0},
+        {-2.0f, 0},
+        {1e9f, 100},
+        {std::numeric_limits<float>::infinity(), 100},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    for (const Star &s : stars)
+        EXPECT_EQ(starPointCountForParameter(s.parameter), s.points) << "parameter " << s.parameter;
+
+    struct Corner
+    {
+        QSizeF size;
+        qreal radius;
+        qreal limited;
+    };
+    const Corner corners[] = {
+        {{100, 60}, 8, 8},
+        {{100, 30}, 100, 15},
+        {{40, 40}, 20, 20},
+        {{100, 30}, -5, 0},
+        {{100, 30}, std::numeric_limits<qreal>::quiet_NaN(), 15},
+        {{0, 30}, 5, 0},
+    };
+    for (const Corner &c : corners)
+        EXPECT_EQ(limitedCornerRadius(c.size, c.radius), c.limited) << "radius " << c.radius;
 }
 
 TEST(ShapePathsTest, FlipsAndInsetsMakeNewPaths)

@@ -2,6 +2,8 @@
 
 #include "grids/DayNumberSizes.h"
 #include "grids/DisplayStyleDayNumber.h"
+#include "platform/text/PageResolution.h"
+#include "support/DejaVuSans.h"
 
 #include <QFontMetricsF>
 
@@ -111,7 +113,7 @@ TEST_F(DayNumberTest, ThePlacementsShareOutTheRoomLeftInTheCellInsetBy2Points)
 
 TEST_F(DayNumberTest, EveryDayTakesTheRoomOfTheFontsLargestNumberMeasuredOncePerFont)
 {
-    const QFontMetricsF metrics(dejaVuSans(30));
+    const QFontMetricsF metrics(dejaVuSans(30), pageMeasuringDevice());
     qreal widest = 0;
     for (int day = 1; day <= 31; ++day)
         widest = std::max(widest, metrics.horizontalAdvance(QString::number(day)));
@@ -121,6 +123,7 @@ TEST_F(DayNumberTest, EveryDayTakesTheRoomOfTheFontsLargestNumberMeasuredOncePer
     EXPECT_DOUBLE_EQ(size.width(), widest);
     EXPECT_GT(size.width(), metrics.horizontalAdvance(QStringLiteral("1")));
     EXPECT_DOUBLE_EQ(size.height(), metrics.height());
+    EXPECT_NEAR(size.height(), 30 * (DejaVuSansAscent + DejaVuSansDescent), 0.2) << "in points";
 
     renderOnWhite({120, 80}, QStringLiteral("DayNumberMonth"), [&](QPainter &painter) {
         for (CalendarDate day(2008, 1, 1); day.monthOfYear() == 1; day = day.dateByAddingOneDay())
@@ -186,4 +189,18 @@ TEST_F(DayNumberTest, ANumberThatCausesWrapIsAnObstacleDrawnOnlyAfterTheEvents)
     EXPECT_FALSE(number().obstaclesInRect(cell, CellDrawingFlag::InInterval)) << "a hidden number is no obstacle";
     EXPECT_FALSE(hasInk(drawNumberAfterEvents(QStringLiteral("DayNumberWrapHidden"), CellDrawingFlag::InInterval),
                         numberArea));
+}
+
+TEST_F(DayNumberTest, NumbersAreDrawnAtTheirPointSizeOnAnyDeviceAtAnyScale)
+{
+    const qreal digitHeight = 12 * DejaVuSansCapHeight;
+    for (const PageDevice &device : PageDevices) {
+        const QImage picture
+            = renderOnDevice(device, {120, 80}, QStringLiteral("DayNumberPoints"), [&](QPainter &painter) {
+                  DisplayStyleDrawing(*style).drawInRect(painter, cell, CellDrawingFlag::InInterval,
+                                                         CalendarDate(2008, 3, 28));
+              });
+        EXPECT_NEAR(inkBounds(picture).height(), digitHeight * device.pixelsPerPoint, 1.5)
+            << device.name << " at " << device.pixelsPerPoint << "x";
+    }
 }

@@ -2,8 +2,6 @@
 
 #include "graphics/PathProbe.h"
 
-#include <QSet>
-
 #include <cmath>
 #include <limits>
 
@@ -16,21 +14,6 @@ const QColor Blue(0, 0, 220);
 std::string text(const QRectF &rect)
 {
     return QStringLiteral("(%1, %2, %3, %4)").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()).toStdString();
-}
-
-// The points of a star: the points of its path farthest from its centre.
-int tipCount(const QPainterPath &star, const QPointF &centre)
-{
-    qreal outer = 0;
-    for (int i = 0; i < star.elementCount(); ++i)
-        outer = std::max(outer, QLineF(centre, star.elementAt(i)).length());
-    QSet<QPair<int, int>> tips;
-    for (int i = 0; i < star.elementCount(); ++i) {
-        const QPointF point = star.elementAt(i);
-        if (QLineF(centre, point).length() > outer - 0.01)
-            tips.insert({qRound(point.x() * 100), qRound(point.y() * 100)});
-    }
-    return int(tips.size());
 }
 
 int countPixels(const QImage &picture, const QRect &area, const QColor &color)
@@ -154,7 +137,7 @@ TEST_F(StyleDrawingTest, RoundedShapesTakeTheirRadiusAndStarsTheirPointsFromTheP
     style->setShapeParam2(0.5f);
     for (const Star &s : stars) {
         style->setShapeParam1(s.parameter);
-        EXPECT_EQ(tipCount(DisplayStyleDrawing(*style).pathInRect({0, 0, 100, 100}), {50, 50}), s.points)
+        EXPECT_EQ(starTipCount(DisplayStyleDrawing(*style).pathInRect({0, 0, 100, 100}), {50, 50}), s.points)
             << "parameter " << s.parameter;
     }
 }

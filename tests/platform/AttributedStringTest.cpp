@@ -1,11 +1,15 @@
 #include "platform/text/AttributedString.h"
+#include "platform/text/PageResolution.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextAttachment.h"
 #include "platform/text/TextConstants.h"
+#include "support/DejaVuSans.h"
 
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,15 +103,35 @@ TEST(AttributedString, NeighbouringAttachmentsStayApartEvenWhenOtherwiseAlike)
 
 TEST(AttributedString, SizeMeasuresEachRunInItsFontAndStacksLines)
 {
+    const auto onPage = [](const QFont &font) { return QFontMetricsF(font, pageMeasuringDevice()); };
     const AttributedString text = plainThenBold();
-    const qreal expectedWidth = QFontMetricsF(dejaVu(12)).horizontalAdvance(QStringLiteral("Plain "))
-        + QFontMetricsF(dejaVu(12, true)).horizontalAdvance(QStringLiteral("Bold"));
+    const qreal expectedWidth = onPage(dejaVu(12)).horizontalAdvance(QStringLiteral("Plain "))
+        + onPage(dejaVu(12, true)).horizontalAdvance(QStringLiteral("Bold"));
     EXPECT_DOUBLE_EQ(text.size().width(), expectedWidth);
-    EXPECT_DOUBLE_EQ(text.size().height(), QFontMetricsF(dejaVu(12)).height());
+    EXPECT_DOUBLE_EQ(text.size().height(), onPage(dejaVu(12)).height());
 
     AttributedString twoLines(QStringLiteral("Plain\nPlain"), fontAttributes(dejaVu(12)));
-    EXPECT_DOUBLE_EQ(twoLines.size().height(), 2 * QFontMetricsF(dejaVu(12)).height());
+    EXPECT_DOUBLE_EQ(twoLines.size().height(), 2 * onPage(dejaVu(12)).height());
     EXPECT_EQ(AttributedString().size(), QSizeF(0, 0));
+}
+
+TEST(AttributedString, APageMeasuresInPointsAndAWidgetInTheScreensPixels)
+{
+    const AttributedString text = plainThenBold();
+    EXPECT_NEAR(text.size().height(), 12 * (DejaVuSansAscent + DejaVuSansDescent), 0.1) << "a 12-point line is 14 points tall on a page";
+
+    const qreal screenDpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+    const QSizeF onScreen = text.size(AttributedString::Measure::OnScreen);
+    EXPECT_DOUBLE_EQ(onScreen.height(), QFontMetricsF(dejaVu(12)).height());
+    EXPECT_NEAR(text.size().height() / onScreen.height(), PagePointsPerInch / screenDpi, 0.01);
+    EXPECT_NEAR(text.size().width() / onScreen.width(), PagePointsPerInch / screenDpi, 0.03);
+
+    // What fits on a page can be too wide for a widget.
+    const qreal pageWidth = text.size().width();
+    EXPECT_EQ(text.attributedStringTruncatedToWidth(pageWidth), text);
+    EXPECT_NE(text.attributedStringTruncatedToWidth(pageWidth, QStringLiteral("..."), 1,
+                                                   AttributedString::Measure::OnScreen),
+              text);
 }
 
 TEST(AttributedString, HyperlinkAndComparisonByPlainText)

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "grids/text/LayoutCache.h"
+#include "grids/text/TextLayoutManager.h"
+#include "platform/text/AttributedString.h"
+
+#include <QRectF>
+#include <QSizeF>
+
+class QPainter;
+
+// Measures and draws styled text in a plain rectangle, as the text system
+// lays text out in a rectangular container: lines wrapped at words, inset by
+// the default line fragment padding at either end, and only whole lines that
+// fit the rectangle's height. A grid's title band uses it.
+//
+// One shared instance, on the thread that draws the pages; like the event
+// title display it keeps its layouts for the calls that follow.
+class CalendarElementTitleDisplay
+{
+public:
+    static CalendarElementTitleDisplay &sharedCalendarElementTitleDisplay();
+    Q_DISABLE_COPY_MOVE(CalendarElementTitleDisplay)
+
+    // The size of what the text takes in `rect`, paddings included.
+    QSizeF sizeOfAttributedString(const AttributedString &string, const QRectF &rect);
+    // Draws the lines that fit, from the rectangle's top left corner.
+    void drawAttributedString(QPainter &painter, const AttributedString &string, const QRectF &rect);
+    // Whether all of the last text fitted.
+    bool heldAllText() const { return m_heldAllText; }
+
+    struct LayoutKey
+    {
+        AttributedString string;
+        QSizeF size;
+        bool operator==(const LayoutKey &) const = default;
+    };
+
+private:
+    CalendarElementTitleDisplay();
+    std::shared_ptr<const TextLayoutManager> layoutOf(const AttributedString &string, const QRectF &rect);
+
+    LayoutCache<LayoutKey, TextLayoutManager> m_layouts;
+    bool m_heldAllText = false;
+};
+
+size_t qHash(const CalendarElementTitleDisplay::LayoutKey &key, size_t seed = 0);

@@ -1,0 +1,76 @@
+#include "grids/text/CalendarEventTitleDisplay.h"
+
+#include "grids/text/EventTitleDisplayDelegate.h"
+#include "model/Event.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// A month of day cells holds a few hundred titles.
+constexpr qsizetype KeptLayouts = 1024;
+// The title reaches below its picture by this much.
+constexpr qreal PictureTitleExtra = 3.0;
+
+std::optional<EventTitleLayout::Picture> pictureOf(const Event &event)
+{
+    if (!event.hasImage())
+        return std::nullopt;
+    return EventTitleLayout::Picture{event.imageLocX(), event.imageWidth(), event.imageHeight()};
+}
+
+} // namespace
+
+CalendarEventTitleDisplay::CalendarEventTitleDisplay()
+    : m_layouts(KeptLayouts)
+{
+    // The layouts hold fonts: they go with the application, while its fonts
+    // still stand.
+    qAddPostRoutine([] { sharedCalendarEventTitleDisplay().m_layouts.clear(); });
+}
+
+CalendarEventTitleDisplay &CalendarEventTitleDisplay::sharedCalendarEventTitleDisplay()
+{
+    static CalendarEventTitleDisplay shared;
+    return shared;
+}
+
+QRectF CalendarEventTitleDisplay::calcTitleOfEvent(Event &event, const CalendarDate &fromDate,
+                                                   const CalendarDate &throughDate, const QRectF &dayRect,
+                                                   const Region &obstacles, EventTitleDisplayDelegate *delegate,
+                                                   QRectF *imageRect, QPainter *painter)
+{
+    m_heldAllText = false;
+    AttributedString title = event.titleAttributedString();
+    if (title.string().isNull())
+        return {};
+    const EventTitleLayout::Key key{std::move(title), dayRect.size(), obstacles.translated(-dayRect.topLeft()),
+                                    pictureOf(event)};
+    const std::shared_ptr<const EventTitleLayout> layout =
+        m_layouts.layoutFor(key, [&key] { return std::make_shared<const EventTitleLayout>(key); });
+
+    QRectF titleRect = layout->usedRect().translated(dayRect.topLeft());
+    QRectF pictureRect;
+    if (key.picture) {
+        pictureRect = layout->pictureRect().translated(dayRect.topLeft());
+        titleRect.setHeight(std::max(titleRect.height(), pictureRect.height() + PictureTitleExtra));
+    }
+    if (const qreal excess = titleRect.bottom() - dayRect.bottom(); excess > 0) {
+        titleRect.setHeight(std::max(titleRect.height() - excess, 0.0));
+        if (key.picture)
+            pictureRect.setHeight(std::max(pictureRect.height() - excess, 0.0));
+    }
+
+    const bool drawsText = (!delegate || !delegate->isEventBeingEdited(event)) && titleRect.width() != 0
+        && titleRect.height() != 0;
+    if (delegate)
+        titleRect = delegate->willDrawTitleForEvent(event, titleRect, pictureRect, fromDate, throughDate, dayRect,
+                                                    painter);
+    if (drawsText && painter)
+        layout->drawGlyphs(*painter, dayRect.topLeft());
+
+    m_heldAllText = key.title.isEmpty() || layout->heldAllText();
+    if (imageRect)
+        *imageRect = pictureRect;
+    return titleRect;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "grids/text/EventTitleLayout.h"
+#include "grids/text/LayoutCache.h"
+
+#include <QRectF>
+
+class CalendarDate;
+class Event;
+class EventTitleDisplayDelegate;
+class QPainter;
+class Region;
+
+// Lays one event's title out in a day rectangle (a cell, or the bar of the
+// cells a title spans) around obstacles, places the event's picture, has the
+// delegate draw the event's frame behind the text, draws the text, and tells
+// whether all of it fitted (EventTitleLayout holds the rules).
+//
+// One shared instance, on the thread that draws the pages. Its layouts are
+// kept for the calls that follow with the same title in the same room, so
+// a grid's second pass over a day and a page drawn again lay nothing out.
+class CalendarEventTitleDisplay
+{
+public:
+    static CalendarEventTitleDisplay &sharedCalendarEventTitleDisplay();
+    Q_DISABLE_COPY_MOVE(CalendarEventTitleDisplay)
+
+    // Answers the rectangle the title takes on the page (the delegate's frame
+    // rectangle when there is a delegate), after cutting it at the day's
+    // bottom; a null rectangle for an event without a title, which is not
+    // laid out. With `painter` the title is drawn, unless it is being edited
+    // in place or takes no room. `imageRect` receives the picture's rectangle
+    // on the page.
+    QRectF calcTitleOfEvent(Event &event, const CalendarDate &fromDate, const CalendarDate &throughDate,
+                            const QRectF &dayRect, const Region &obstacles, EventTitleDisplayDelegate *delegate,
+                            QRectF *imageRect, QPainter *painter);
+    // Whether all of the last title fitted; an empty title always does.
+    bool heldAllText() const { return m_heldAllText; }
+
+private:
+    CalendarEventTitleDisplay();
+
+    LayoutCache<EventTitleLayout::Key, EventTitleLayout> m_layouts;
+    bool m_heldAllText = false;
+};

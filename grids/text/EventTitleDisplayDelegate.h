@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QRectF>
+
+class CalendarDate;
+class Event;
+class QPainter;
+
+// What the event title display asks of the element whose day cells it lays
+// event titles out in. The month grid implements it: it draws each event's
+// frame behind the title and leaves out the title being edited in place.
+class EventTitleDisplayDelegate
+{
+public:
+    virtual ~EventTitleDisplayDelegate() = default;
+
+    virtual bool isEventBeingEdited(const Event &event) const = 0;
+    // Told of every title laid out, before its text is drawn, with the title's
+    // and the picture's rectangles (a null picture rectangle without one),
+    // the days the title spans and their rectangle. With a painter (the
+    // caller is drawing; null while it only lays out) it draws the event's
+    // frame, fill, shadow and picture. Answers the event's frame rectangle,
+    // which the display answers for the title.
+    virtual QRectF willDrawTitleForEvent(Event &event, const QRectF &titleRect, const QRectF &imageRect,
+                                         const CalendarDate &fromDate, const CalendarDate &throughDate,
+                                         const QRectF &dateRect, QPainter *painter) = 0;
+};

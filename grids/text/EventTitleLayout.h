@@ -1,0 +1,64 @@
+#pragma once
+
+#include "graphics/Region.h"
+#include "grids/text/TextLayoutManager.h"
+
+#include <QRectF>
+#include <QSizeF>
+
+#include <optional>
+
+class OVTextContainer;
+class QPainter;
+
+// Where an event's title goes in its day rectangle (a cell, or the bar of
+// several cells), in the day's own coordinates, (0, 0) its top left corner:
+// - the text 4 points in from the sides, flowing around the obstacles, each
+//   line starting only where its first word fits (OVTypesetter);
+// - an empty title takes one line of the user font at 9 points;
+// - the event's picture 5 points in from the sides at `locX` of the room
+//   left beside it (0 left, 1 right), 2 points below the top of the text,
+//   shrunk to the room there is, and the text flows around it in turn.
+// A layout is made from its key alone, so it answers for every call with an
+// equal key.
+class EventTitleLayout
+{
+public:
+    struct Picture
+    {
+        float locX = 0;
+        float width = 0;
+        float height = 0;
+        bool operator==(const Picture &) const = default;
+    };
+    struct Key
+    {
+        AttributedString title;
+        QSizeF daySize;
+        Region obstacles;
+        std::optional<Picture> picture;
+        bool operator==(const Key &) const = default;
+    };
+
+    explicit EventTitleLayout(const Key &key);
+    Q_DISABLE_COPY_MOVE(EventTitleLayout)
+
+    // What the text takes; for an empty title its one line across the text
+    // width (left of the picture's inset when there is one).
+    QRectF usedRect() const { return m_usedRect; }
+    // A null rectangle without a picture.
+    QRectF pictureRect() const { return m_pictureRect; }
+    // Whether all the text found room; an empty title holds none.
+    bool heldAllText() const { return m_layoutManager.heldAllText(); }
+
+    void drawGlyphs(QPainter &painter, const QPointF &dayOrigin) const;
+
+private:
+    void placePicture(const Picture &picture, const QRectF &day, bool emptyTitle, OVTextContainer &container);
+
+    TextLayoutManager m_layoutManager;
+    QRectF m_usedRect;
+    QRectF m_pictureRect;
+};
+
+size_t qHash(const EventTitleLayout::Key &key, size_t seed = 0);

@@ -1,0 +1,115 @@
+#include "grids/text/TextLayoutManager.h"
+
+#include "graphics/ScopedPainterState.h"
+#include "grids/text/TextContainer.h"
+#include "grids/text/Typesetter.h"
+
+#include <QPainter>
+
+namespace {
+
+// A line whose height changes again each time it is given a taller fragment
+// takes the last one; mixed fonts settle after one more try.
+constexpr int HeightAttempts = 3;
+
+qreal lineHeight(const QTextLine &line)
+{
+    return line.ascent() + line.descent() + std::max(line.leading(), 0.0);
+}
+
+qreal alignmentShare(TextAlignment alignment)
+{
+    switch (alignment) {
+    case TextAlignment::Right:
+        return 1.0;
+    case TextAlignment::Center:
+        return 0.5;
+    case TextAlignment::Left:
+    case TextAlignment::Justified:
+    case TextAlignment::Natural:
+        break;
+    }
+    return 0.0;
+}
+
+QRectF nextLineProposal(const LineFragment &fragment)
+{
+    if (!fragment.remaining.isNull())
+        return QRectF(fragment.remaining.x(), fragment.remaining.y(), UnboundedLineWidth, 0);
+    return QRectF(0, fragment.rect.bottom(), UnboundedLineWidth, 0);
+}
+
+} // namespace
+
+TextLayoutManager::TextLayoutManager(const AttributedString &text, const QFont &defaultFont)
+    : m_storage(text, defaultFont)
+{
+}
+
+void TextLayoutManager::layOut(const TextContainer &container, const Typesetter &typesetter)
+{
+    m_lineRects.clear();
+    m_usedRect = QRectF();
+    m_laidLineCount = 0;
+    const qreal padding = container.lineFragmentPadding();
+    const int length = m_storage.length();
+    QRectF proposal(0, 0, UnboundedLineWidth, 0);
+
+    if (length == 0) {
+        proposal.setHeight(m_storage.lineHeightAt(0));
+        const LineFragment fragment =
+            typesetter.getLineFragmentRect(container, proposal, [] { return std::optional<qreal>(); });
+        if (!fragment.isNull())
+            addLineRect(QRectF(fragment.rect.topLeft(), QSizeF(2 * padding, proposal.height())));
+    }
+
+    QTextLayout &layout = m_storage.textLayout();
+    layout.beginLayout();
+    int start = 0;
+    while (start < length) {
+        const Typesetter::FirstWordWidth firstWord = [this, start] { return m_storage.firstWordWidth(start); };
+        proposal.setHeight(m_storage.lineHeightAt(start));
+        LineFragment fragment;
+        QTextLine line;
+        for (int attempt = 1;; ++attempt) {
+            fragment = typesetter.getLineFragmentRect(container, proposal, firstWord);
+            if (fragment.isNull())
+                break;
+            if (!line.isValid()) {
+                line = layout.createLine();
+                line.setLeadingIncluded(true);
+            }
+            line.setLineWidth(fragment.rect.width() - 2 * padding);
+            if (lineHeight(line) <= proposal.height() || attempt == HeightAttempts)
+                break;
+            proposal.setHeight(lineHeight(line));
+        }
+        if (fragment.isNull())
+            break;
+        const qreal room = fragment.rect.width() - 2 * padding;
+        const qreal offset = alignmentShare(m_storage.alignmentAt(start)) * std::max(room - line.naturalTextWidth(), 0.0);
+        line.setPosition(QPointF(fragment.rect.x() + padding + offset, fragment.rect.y()));
+        const qreal used = std::min(fragment.rect.width(), 2 * padding + offset + line.naturalTextWidth());
+        addLineRect(QRectF(fragment.rect.x(), fragment.rect.y(), used, lineHeight(line)));
+        ++m_laidLineCount;
+        start = line.textStart() + line.textLength();
+        proposal = nextLineProposal(fragment);
+    }
+    layout.endLayout();
+    m_heldAllText = start >= length;
+}
+
+void TextLayoutManager::addLineRect(const QRectF &rect)
+{
+    m_lineRects.append(rect);
+    m_usedRect = m_usedRect.isNull() ? rect : m_usedRect.united(rect);
+}
+
+void TextLayoutManager::drawGlyphs(QPainter &painter, const QPointF &origin) const
+{
+    const ScopedPainterState state(painter);
+    painter.setPen(Qt::black);
+    const QTextLayout &layout = m_storage.textLayout();
+    for (int i = 0; i < m_laidLineCount; ++i)
+        layout.lineAt(i).draw(&painter, origin);
+}

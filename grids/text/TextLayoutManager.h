@@ -1,0 +1,53 @@
+#pragma once
+
+#include "grids/text/TextStorage.h"
+
+#include <QList>
+#include <QRectF>
+
+class QPainter;
+class TextContainer;
+class Typesetter;
+
+// Lays styled text out line by line in the fragments that a container answers
+// through a typesetter:
+// - each line is proposed as wide as can be, at the top of the container
+//   for the first line and below the line before for the others, as tall as
+//   the font of its first character; a line that comes out taller asks again
+//   with its own height;
+// - when a fragment leaves room to the right of what ended it, the next line
+//   goes there, on the same band;
+// - text is left over when the container has no room for a line; empty text
+//   still takes the room of one empty line.
+// Lines stand in their fragments inset by the container's padding and
+// aligned by their paragraphs.
+class TextLayoutManager
+{
+public:
+    TextLayoutManager(const AttributedString &text, const QFont &defaultFont);
+    Q_DISABLE_COPY_MOVE(TextLayoutManager)
+
+    // Lays the text out anew.
+    void layOut(const TextContainer &container, const Typesetter &typesetter);
+
+    // The part of each line's fragment the line uses, top to bottom: from the
+    // fragment's left to the end of its text, paddings included.
+    const QList<QRectF> &lineRects() const { return m_lineRects; }
+    // Their bounds; a null rectangle when no line was laid out.
+    QRectF usedRect() const { return m_usedRect; }
+    // Whether the container took all the text.
+    bool heldAllText() const { return m_heldAllText; }
+
+    // Draws the lines laid out, in the container's coordinates from `origin`;
+    // text without a colour of its own is black.
+    void drawGlyphs(QPainter &painter, const QPointF &origin) const;
+
+private:
+    void addLineRect(const QRectF &rect);
+
+    TextStorage m_storage;
+    QList<QRectF> m_lineRects;
+    QRectF m_usedRect;
+    int m_laidLineCount = 0;
+    bool m_heldAllText = false;
+};

@@ -1,0 +1,88 @@
+#include "grids/text/OVTextContainer.h"
+#include "grids/text/OVTypesetter.h"
+#include "grids/text/TextLayoutManager.h"
+#include "platform/text/PageResolution.h"
+#include "platform/text/TextConstants.h"
+
+#include <QFontMetricsF>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <numeric>
+
+namespace {
+
+const QFont SmallFont(QStringLiteral("DejaVu Sans"), 9);
+const QFont LargeFont(QStringLiteral("DejaVu Sans"), 24);
+
+qreal lineHeight(const QFont &font)
+{
+    const QFontMetricsF metrics(font, pageMeasuringDevice());
+    return metrics.ascent() + metrics.descent() + metrics.leading();
+}
+
+AttributedString inFont(const QString &text, const QFont &font)
+{
+    return AttributedString(text, {{FontAttributeName, font}});
+}
+
+// A shaped container of 100 by `height` points with no padding, as event
+// titles have it.
+OVTextContainer containerWith(const QList<QRectF> &obstacles, qreal height = 60)
+{
+    OVTextContainer container(QSizeF(100, height));
+    container.setLineFragmentPadding(0);
+    container.setObstacles(Region::fromRects(obstacles));
+    return container;
+}
+
+} // namespace
+
+TEST(TextLayoutManagerTest, LinesShareABandBesideAnObstacle)
+{
+    TextLayoutManager manager(inFont(QStringLiteral("Tea at the old mill with friends"), SmallFont), SmallFont);
+    manager.layOut(containerWith({{45, 0, 10, 25}}), OVTypesetter());
+    const QList<QRectF> lines = manager.lineRects();
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0].topLeft(), QPointF(0, 0));
+    EXPECT_EQ(lines[1].topLeft(), QPointF(55, 0));
+    EXPECT_LE(lines[0].right(), 45);
+    EXPECT_EQ(lines[2].left(), 0);
+    EXPECT_NEAR(lines[2].top(), lineHeight(SmallFont), 0.01);
+    EXPECT_TRUE(manager.heldAllText());
+    EXPECT_EQ(manager.usedRect(), std::accumulate(lines.begin(), lines.end(), QRectF(), std::bit_or<QRectF>()));
+}
+
+// A line is first proposed as tall as the font it starts in; one that comes
+// out taller asks again, and here must pass below a thin obstacle, in 2-point
+// steps from the top.
+TEST(TextLayoutManagerTest, ALineTallerThanProposedAsksAgain)
+{
+    AttributedString text = inFont(QStringLiteral("a"), SmallFont);
+    text.append(inFont(QStringLiteral("B"), LargeFont));
+    TextLayoutManager manager(text, SmallFont);
+    manager.layOut(containerWith({{0, 12, 100, 5}}), OVTypesetter());
+    ASSERT_EQ(manager.lineRects().size(), 1);
+    EXPECT_EQ(manager.lineRects()[0].top(), 18);
+    EXPECT_NEAR(manager.lineRects()[0].height(), lineHeight(LargeFont), 0.01);
+
+    // No room for it below: the text is left over.
+    manager.layOut(containerWith({{0, 12, 100, 5}}, 40), OVTypesetter());
+    EXPECT_TRUE(manager.lineRects().isEmpty());
+    EXPECT_TRUE(manager.usedRect().isNull());
+    EXPECT_FALSE(manager.heldAllText());
+}
+
+TEST(TextLayoutManagerTest, ParagraphBreaksAndMarkersAsTheTokenViewsHaveThem)
+{
+    // A marker takes no room; a paragraph break ends the line.
+    TextLayoutManager plain(inFont(QStringLiteral("Birthday"), SmallFont), SmallFont);
+    TextLayoutManager marked(inFont(QStringLiteral("Birth\u0001day"), SmallFont), SmallFont);
+    TextLayoutManager broken(inFont(QStringLiteral("Birth\nday"), SmallFont), SmallFont);
+    for (TextLayoutManager *manager : {&plain, &marked, &broken})
+        manager->layOut(containerWith({}), OVTypesetter());
+    EXPECT_EQ(plain.lineRects().size(), 1);
+    EXPECT_NEAR(marked.usedRect().width(), plain.usedRect().width(), 1.0);
+    EXPECT_EQ(broken.lineRects().size(), 2);
+}
