@@ -7,6 +7,7 @@
 
 #include <QTimer>
 
+#include <array>
 #include <memory>
 #include <vector>
 
