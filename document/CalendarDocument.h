@@ -90,6 +90,14 @@ public:
     {
         EventBulkChange::apply(EventBulkChange::ToggleType, events);
     }
+    void setFontOfEvents(const QFont &font, const QList<ManagedObject *> &events) override
+    {
+        EventBulkChange::apply(EventBulkChange::setFont(font), events);
+    }
+    void setTextAlignmentOfEvents(TextAlignment alignment, const QList<ManagedObject *> &events) override
+    {
+        EventBulkChange::apply(EventBulkChange::setTextAlignment(alignment), events);
+    }
 
     // The elements selected on the page, as the element controller holds them.
     QList<DisplayItem *> selectedDisplayItems() const;

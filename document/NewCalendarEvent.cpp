@@ -15,8 +15,7 @@ CalendarDate dayToMoveTo(const CalendarEvent &event, const CalendarDate &date, c
 {
     if (!date.isNull())
         return date;
-    const CalendarDate start = event.startDate();
-    const bool onShownMonth = start.yearOfCommonEra() == pageStart.yearOfCommonEra() && start.monthOfYear() == pageStart.monthOfYear();
+    const bool onShownMonth = event.startDate().firstDayOfMonth() == pageStart.firstDayOfMonth();
     return onShownMonth ? CalendarDate() : pageStart;
 }
 

@@ -254,28 +254,25 @@ void Grid::setSelectedDayLayouts(const QSet<DayLayout *> &layouts)
         m_inspection.clear();
     m_selection.setSelectedDayLayouts(layouts);
     if (!layouts.isEmpty())
-        m_selection.setSelectedEvents({});
+        m_eventSelection.clear();
     m_selection.setSelectedDisplayStyles(m_inspection.stylesForSelection(layouts));
     redraw().needsUIUpdate();
     redraw().needsOverlaySelectionUpdate();
+    if (!layouts.isEmpty())
+        redraw().needsCacheRedisplay();
 }
 
 void Grid::clearSelectedDays()
 {
-    if (!m_selection.selectedDayLayouts().isEmpty())
+    if (!m_selection.selectedDayLayouts().isEmpty() || !m_selection.selectedDisplayStyles().isEmpty())
         setSelectedDayLayouts({});
 }
 
 void Grid::clearAllSelections()
 {
-    m_selection.clear();
+    clearSelectedDays();
     m_inspection.inspectedElementsChanged();
-}
-
-void Grid::setGridSelectedEvents(const QList<ManagedObject *> &events)
-{
-    m_selection.setSelectedEvents(events);
-    redraw().needsCacheRedisplay();
+    m_eventSelection.clear();
 }
 
 const GridDayShapes &Grid::dayShapes()
@@ -295,6 +292,7 @@ void Grid::cleanUpGridInstanceVars()
 {
     m_dayShapes.invalidate();
     m_selection.clear();
+    m_eventSelection.forget();
     m_inspection.clear();
     m_inspection.temporaryStyles().deleteAll();
     m_weekDayCatalogue.reset();
@@ -446,6 +444,37 @@ void Grid::setHeight(float height)
 {
     invalidateDayShapes();
     DisplayItem::setHeight(height);
+}
+
+// Days, events and the mouse inside the grid ------------------------------------------------------
+
+void Grid::postdraw(QPainter &painter, ElementSelection selection)
+{
+    DisplayItem::postdraw(painter, selection);
+    m_eventSelection.dropUndrawnEvents();
+}
+
+std::optional<QFont> Grid::font() const
+{
+    // Reading may find the inspected styles of the page gone stale and drop them.
+    return GridStyleCommands(const_cast<Grid &>(*this)).font();
+}
+
+QColor Grid::color() const
+{
+    return GridStyleCommands(const_cast<Grid &>(*this)).color();
+}
+
+void Grid::changeColor(const QColor &color)
+{
+    DisplayItem::changeColor(color);
+    styleCommands().changeColor(color);
+}
+
+void Grid::setTextAlignment(TextAlignment alignment)
+{
+    if (!styleCommands().setTextAlignment(alignment))
+        DisplayItem::setTextAlignment(alignment);
 }
 
 // What the layout and the calendar tell it ----------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "elements/items/DisplayItem.h"
 #include "grids/GridContextMenu.h"
+#include "grids/GridDaySelection.h"
 #include "grids/GridDayLayoutSets.h"
 #include "grids/GridDayShapes.h"
 #include "grids/GridDayStyles.h"
@@ -9,6 +10,8 @@
 #include "grids/GridDisplayRecord.h"
 #include "grids/GridDrawnEdges.h"
 #include "grids/GridEditMenu.h"
+#include "grids/GridEventEditing.h"
+#include "grids/GridEventSelection.h"
 #include "grids/GridHitTesting.h"
 #include "grids/GridInspectionStyles.h"
 #include "grids/GridMasterStyles.h"
@@ -16,10 +19,12 @@
 #include "grids/GridRuntimeFlags.h"
 #include "grids/GridSelection.h"
 #include "grids/GridShownMonth.h"
+#include "grids/GridStyleCommands.h"
 #include "grids/GridStyleTransfer.h"
 #include "grids/GridWeekDayCatalogue.h"
 #include "grids/GridWeekDaySet.h"
 #include "grids/InspectedGridPart.h"
+#include "grids/mouse/GridClicks.h"
 #include "model/CalendarGridServices.h"
 #include "model/ComputedAttribute.h"
 #include "model/DisplayStyleGridServices.h"
@@ -28,7 +33,9 @@
 class DayLayout;
 class DisplayStyle;
 class GridDimensions;
+class GridPageView;
 class GridWeekDay;
+struct GridMouseEvent;
 
 // A date-grid page element (entity "Grid"): the month grid and the mini
 // calendar (told apart by gridType), the week grid and the day grid. Besides
@@ -45,8 +52,11 @@ class GridWeekDay;
 // changes do to its day layouts GridPageChange's, and the bulk changes of its
 // per-day styles GridDayStyles'. The styles the inspector edits are
 // GridInspectionStyles' (the calendar-wide transfers GridStyleTransfer's),
-// the edit and contextual menus GridEditMenu's and GridContextMenu's. The
-// grid keeps the program's names for them as forwarders.
+// the edit and contextual menus GridEditMenu's and GridContextMenu's. Inside
+// the grid, days are selected through GridDaySelection, events through
+// GridEventSelection and edited through GridEventEditing, the mouse is
+// GridClicks' and the font and colour commands GridStyleCommands'. The grid
+// keeps the program's names for them as forwarders.
 //
 // The display-option setters are each one named undo step of the grid's
 // own; the setters of the month shown only name the step the store records,
@@ -286,8 +296,6 @@ public:
     void clearSelectedDays();
     // The days, what the inspector edits for the page, and the events.
     void clearAllSelections();
-    QList<ManagedObject *> gridSelectedEvents() const { return m_selection.selectedEvents(); }
-    void setGridSelectedEvents(const QList<ManagedObject *> &events);
     void deferredSelectionOfPasteddEvents(const QList<ManagedObject *> &events) { setGridSelectedEvents(events); }
     // What lies under a point of the layout (GridHitTesting).
     CalendarDate dateForPoint(const QPointF &point) { return GridHitTesting::dateForPoint(*this, point); }
@@ -361,6 +369,47 @@ public:
     GridEditMenu editMenu() { return GridEditMenu(*this); }
     GridContextMenu contextMenu() { return GridContextMenu(*this); }
 
+    // Days, events and the mouse inside the grid -----------------------------------------------------
+    GridDaySelection daySelection() { return GridDaySelection(*this); }
+    // The go-to-date commands select a date's day.
+    void selectDate(const CalendarDate &date, SelectionChange change) { daySelection().selectDate(date, change); }
+    GridEventSelection &eventSelection() { return m_eventSelection; }
+    QList<ManagedObject *> gridSelectedEvents() const { return m_eventSelection.events(); }
+    bool hasGridSelectedEvents() const { return !m_eventSelection.isEmpty(); }
+    void setGridSelectedEvents(const QList<ManagedObject *> &events) { m_eventSelection.setEvents(events); }
+    void clearGridSelectedEvents() { m_eventSelection.clear(); }
+    void selectEvent(ManagedObject *event, SelectionChange change) override
+    {
+        m_eventSelection.selectEvent(event, change);
+    }
+    void unselectEvent(ManagedObject *event) override { m_eventSelection.unselectEvent(event); }
+    bool eventOccursOnGrid(const Event &event) const { return m_eventSelection.eventOccursOnGrid(event); }
+    // The element's, then the selected events this pass did not draw are let go.
+    void postdraw(QPainter &painter, ElementSelection selection) override;
+    GridEventEditing eventEditing() { return GridEventEditing(*this); }
+    // A press the page view hands on (GridClicks). The kinds take drags of
+    // separators and of parts of a day, and clicks on events.
+    using DisplayItem::handleMouseDown;
+    bool handleMouseDown(const GridMouseEvent &event, ElementSelection alreadySelected, GridPageView &view)
+    {
+        return GridClicks(*this).handleMouseDown(event, alreadySelected, view);
+    }
+    bool didClickGridElementWithEvent(const GridMouseEvent &event, GridPageView &view)
+    {
+        return GridClicks(*this).didClickGridElementWithEvent(event, view);
+    }
+    virtual bool didDragSeparatorWithEvent(const GridMouseEvent &, GridPageView &) { return false; }
+    virtual bool didDragDayPartWithEvent(const GridMouseEvent &, GridPageView &) { return false; }
+    virtual bool didClickCalendarEventWithEvent(const GridMouseEvent &, GridPageView &) { return false; }
+    // The font, colour and alignment commands (GridStyleCommands); the
+    // colour changes the element's own first.
+    GridStyleCommands styleCommands() { return GridStyleCommands(*this); }
+    std::optional<QFont> font() const override;
+    QColor color() const override;
+    void changeFontTo(const QFont &font) override { styleCommands().changeFontTo(font); }
+    void changeColor(const QColor &color) override;
+    void setTextAlignment(TextAlignment alignment) override;
+
     // What the grid's styles ask ---------------------------------------------------------------
     // The title and day-name cells have no day number and a rectangular frame.
     bool displayStyleCanEditDayNumber(DisplayStyle *style) override;
@@ -403,6 +452,7 @@ private:
     GridPageChange m_pageChange{*this};
     GridDayShapes m_dayShapes;
     GridSelection m_selection;
+    GridEventSelection m_eventSelection{*this};
     GridDrawnEdges m_drawnEdges;
     GridDisplayRecord m_displayRecord;
 };

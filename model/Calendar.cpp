@@ -653,6 +653,18 @@ void Calendar::focusUIForEvent()
         m_document->focusUIForEvent();
 }
 
+void Calendar::setFontOfEvents(const QFont &font, const QList<ManagedObject *> &events)
+{
+    if (m_document)
+        m_document->setFontOfEvents(font, events);
+}
+
+void Calendar::setTextAlignmentOfEvents(TextAlignment alignment, const QList<ManagedObject *> &events)
+{
+    if (m_document)
+        m_document->setTextAlignmentOfEvents(alignment, events);
+}
+
 CalendarEvent *Calendar::newCalendarEventForDate(const CalendarDate &date, const QString &title, MoreToCome more,
                                                  NewEventOptions options)
 {

@@ -160,6 +160,8 @@ public:
     void unselectEvent(ManagedObject *event);
     bool isCalendarViewFocused() const;
     void focusUIForEvent();
+    void setFontOfEvents(const QFont &font, const QList<ManagedObject *> &events);
+    void setTextAlignmentOfEvents(TextAlignment alignment, const QList<ManagedObject *> &events);
     CalendarEvent *newCalendarEventForDate(const CalendarDate &date, const QString &title, MoreToCome more,
                                            NewEventOptions options);
     void copyEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard);

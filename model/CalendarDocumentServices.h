@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/print/PrintInfo.h"
+#include "platform/text/ParagraphStyle.h"
 #include "platform/values/CalendarDate.h"
 
 #include <QByteArray>
+#include <QFont>
 #include <QFlags>
 #include <QImage>
 #include <QList>
@@ -71,6 +73,10 @@ public:
     virtual bool isCalendarViewFocused() const = 0;
     // Brings forward what edits the selected events.
     virtual void focusUIForEvent() = 0;
+    // The titles of the events take the font, or the alignment, as one undo
+    // step (a series asks first).
+    virtual void setFontOfEvents(const QFont &font, const QList<ManagedObject *> &events) = 0;
+    virtual void setTextAlignmentOfEvents(TextAlignment alignment, const QList<ManagedObject *> &events) = 0;
     // A new calendar event of the user's, on the day of `date` (the current
     // page's first day for a null date) and titled `title` (a new event's
     // name for a null one); unless more are to come it is selected alone

@@ -6,6 +6,7 @@
 #include <QPointF>
 
 class Event;
+class QObject;
 class TitleEditorHost;
 
 // What a grid asks of the page view that shows it while it handles the
@@ -28,4 +29,7 @@ public:
     virtual bool isCalendarViewFocused() const = 0;
     // Where in-place title editors are shown.
     virtual TitleEditorHost &titleEditorHost() = 0;
+    // The view as a Qt object: work a grid puts off for the view until the
+    // event loop comes round is dropped when the view goes first.
+    virtual QObject &viewObject() = 0;
 };
