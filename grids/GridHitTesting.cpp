@@ -34,19 +34,21 @@ ManagedObject *GridHitTesting::eventInDayAtPoint(const Grid &grid, const GridDay
     const ManagedObjectContext *context = grid.managedObjectContext();
     if (!context)
         return nullptr;
-    const auto holdsPoint = [&point](const GridEventShape &drawn) {
-        return drawn.event && drawn.shape.contains(point);
+    // The cells keep events by identity only: one deleted since is passed over.
+    const auto liveEventAtPoint = [context, &point](const GridEventShape &drawn) -> ManagedObject * {
+        if (!drawn.event || !drawn.shape.contains(point))
+            return nullptr;
+        ManagedObject *event = context->registeredObject(static_cast<const ManagedObject *>(drawn.event));
+        return event && !event->isDeleted() ? event : nullptr;
     };
     const QList<GridEventShape> &events = day.eventShapes;
-    const GridEventShape *hit = nullptr;
+    ManagedObject *found = nullptr;
     if (pick == Pick::FirstDrawn) {
-        const auto found = std::find_if(events.cbegin(), events.cend(), holdsPoint);
-        hit = found != events.cend() ? &*found : nullptr;
+        for (auto drawn = events.cbegin(); !found && drawn != events.cend(); ++drawn)
+            found = liveEventAtPoint(*drawn);
     } else {
-        const auto found = std::find_if(events.crbegin(), events.crend(), holdsPoint);
-        hit = found != events.crend() ? &*found : nullptr;
+        for (auto drawn = events.crbegin(); !found && drawn != events.crend(); ++drawn)
+            found = liveEventAtPoint(*drawn);
     }
-    // The cells keep events by identity only: one deleted since is not there.
-    ManagedObject *event = hit ? context->registeredObject(static_cast<const ManagedObject *>(hit->event)) : nullptr;
-    return event && !event->isDeleted() ? event : nullptr;
+    return found;
 }
