@@ -43,12 +43,14 @@ void GridStyleCommands::changeFontTo(const QFont &font)
             calendar->setFontOfEvents(font, events);
         return;
     }
+    const UndoableEdit step = m_grid.undoableEdit(nullptr);
     for (DisplayStyle *style : inspectedStyles(WhenMissing::Create))
         style->changeFontTo(font);
 }
 
 void GridStyleCommands::changeColor(const QColor &color)
 {
+    const UndoableEdit step = m_grid.undoableEdit(nullptr);
     for (DisplayStyle *style : inspectedStyles(WhenMissing::Create))
         style->changeColor(color);
 }

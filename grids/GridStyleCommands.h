@@ -21,7 +21,8 @@ class Grid;
 // inspector edits, by its edited part (InspectedGridPart): the selected
 // days' styles, the masters of the whole calendar, or the current page's
 // styles of one or more kinds (temporary styles standing for the cells
-// without one, which write their first change into real styles).
+// without one, which write their first change into real styles); one
+// command is one undo step, named by what it changed.
 class GridStyleCommands
 {
 public:
