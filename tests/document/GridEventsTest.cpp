@@ -5,7 +5,10 @@
 #include "grids/GridEventEditing.h"
 #include "grids/MonthGrid.h"
 #include "grids/mouse/GridMouseEvent.h"
+#include "elements/items/ItemConstants.h"
 #include "model/CalendarEvent.h"
+#include "model/ModelConstants.h"
+#include "model/RecurringEvent.h"
 #include "platform/notify/NotificationCenter.h"
 #include "support/OneUndoStep.h"
 #include "support/RecordingGridPageView.h"
@@ -241,4 +244,36 @@ TEST_F(GridEventsTest, TheFontAndAlignmentOfSelectedEventsChangeAsOneStep)
     EXPECT_EQ(dinner->textAlignment(), TextAlignment::Right);
     EXPECT_EQ(grid->titleAttributedString(), gridTitle) << "the grid's own title is left alone";
     expectOneUndoStep(*undo(), alignments, before, "ChangeFontActionName");
+}
+
+TEST_F(GridEventsTest, AnEventAskingToBeDrawnRedrawsTheGridShowingItOrAnOccurrenceOfItsSeries)
+{
+    int redraws = 0;
+    const NotificationObserver observer = NotificationCenter::defaultCenter().addObserver(
+        DisplayItemNeedsDisplayNotification, static_cast<const ManagedObject *>(grid),
+        [&redraws](const Notification &) { ++redraws; });
+    dinner->setRecurrenceValues(QVariantMap{{QStringLiteral("frequency"), WeeklyFreq}});
+    QList<RecurringEvent *> occurrences = dinner->ovRecurringEvents();
+    ASSERT_FALSE(occurrences.isEmpty());
+    drawPass({lunch, occurrences.first()});
+    EventLoopTurn::finish();
+
+    const struct
+    {
+        const char *name;
+        Event *event;
+        bool redrawn;
+    } cases[] = {
+        {"an event drawn", lunch, true},
+        {"a series with an occurrence drawn", dinner, true},
+        {"an event not drawn", eventOn(jan(20), QStringLiteral("Walk")), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EventLoopTurn::finish();
+        redraws = 0;
+        c.event->needsDisplay();
+        EventLoopTurn::finish();
+        EXPECT_EQ(redraws > 0, c.redrawn);
+    }
 }

@@ -238,3 +238,15 @@ TEST_F(GridTitleEditTest, TheEditWaitsForTheRealEventLoopAndIsDroppedWhenTheGrid
     QTest::qWait(20);
     EXPECT_FALSE(editor()->isVisible());
 }
+
+TEST_F(GridClicksTest, ADateSelectsItsDayAloneOrAddedAndADateOutsideTheIntervalNone)
+{
+    grid->selectDate(jan(8), SelectionChange::Replace);
+    EXPECT_EQ(selectedDays(), QList<int>{8});
+    grid->selectDate(jan(9), SelectionChange::Add);
+    EXPECT_EQ(selectedDays(), (QList<int>{8, 9}));
+    grid->selectDate(CalendarDate(2007, 12, 31), SelectionChange::Add);
+    EXPECT_EQ(selectedDays(), (QList<int>{8, 9})) << "outside the interval";
+    grid->selectDate(CalendarDate(2007, 12, 31), SelectionChange::Replace);
+    EXPECT_TRUE(selectedDays().isEmpty());
+}
