@@ -22,7 +22,9 @@
 class DayLayout;
 class DisplayStyle;
 class GridDimensions;
+class GridPageView;
 class GridWeekDay;
+struct GridMouseEvent;
 
 // A date-grid page element (entity "Grid"): the month grid and the mini
 // calendar (told apart by gridType), the week grid and the day grid. Besides
@@ -278,6 +280,13 @@ public:
     virtual void invalidateDayShapes() { m_dayShapes.invalidate(); }
     // Drops everything worked out from the stored values.
     void cleanUpGridInstanceVars();
+
+    // Drags the mouse starts ------------------------------------------------------------------
+    // A press on a gap between rows or columns: a double click spaces them
+    // evenly again, any other press starts dragging the gap on the view's
+    // GridDragDriver. Answers whether the press was on a gap; kinds without
+    // rows and columns have none.
+    virtual bool didDragSeparatorWithEvent(const GridMouseEvent &, GridPageView &) { return false; }
 
     // Lifecycle ------------------------------------------------------------------------------
     // Seven week days, Sunday first and starting the week, and the column record.
