@@ -287,6 +287,10 @@ public:
     // GridDragDriver. Answers whether the press was on a gap; kinds without
     // rows and columns have none.
     virtual bool didDragSeparatorWithEvent(const GridMouseEvent &, GridPageView &) { return false; }
+    // A press on a day's number, or on the movable picture of a selected
+    // day, starts dragging it on the view's GridDragDriver (GridDayParts).
+    // Answers whether it did; when not, the view's read-out is cleared.
+    bool didDragDayPartWithEvent(const GridMouseEvent &event, GridPageView &view);
 
     // Lifecycle ------------------------------------------------------------------------------
     // Seven week days, Sunday first and starting the week, and the column record.
