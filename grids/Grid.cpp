@@ -167,7 +167,7 @@ void Grid::weekDayShownChange(GridWeekDay *)
 {
     invalidateDayShapes();
     catalogGridWeekDays();
-    m_selection.clear();
+    clearAllSelections();
 }
 
 void Grid::weekDayBecameStartDay(GridWeekDay *day)
@@ -236,7 +236,9 @@ DisplayStyle *Grid::dayNameDisplayStyleForDate(const CalendarDate &date)
 {
     const DayLayout *layout = m_dayLayouts.layoutForDate(GridCellKind::DayName, date, WhenMissing::AnswerNothing,
                                                          WhenStyleless::LeaveStyleless);
-    return layout ? layout->displayStyle() : nullptr;
+    if (DisplayStyle *own = layout ? layout->displayStyle() : nullptr)
+        return own;
+    return m_inspection.pageStyle(GridCellKind::DayName, date);
 }
 
 DisplayStyle *Grid::cellDisplayStyle(GridCellKind kind, const CalendarDate &date)
@@ -249,6 +251,37 @@ DisplayStyle *Grid::cellDisplayStyle(GridCellKind kind, const CalendarDate &date
 }
 
 // Working state ----------------------------------------------------------------------------
+
+void Grid::setSelectedDayLayouts(const QSet<DayLayout *> &layouts)
+{
+    // A first selection: the inspector turns from the page to the days.
+    if (m_selection.selectedDayLayouts().isEmpty())
+        m_inspection.clear();
+    m_selection.setSelectedDayLayouts(layouts);
+    if (!layouts.isEmpty())
+        m_selection.setSelectedEvents({});
+    m_selection.setSelectedDisplayStyles(m_inspection.stylesForSelection(layouts));
+    redraw().needsUIUpdate();
+    redraw().needsOverlaySelectionUpdate();
+}
+
+void Grid::clearSelectedDays()
+{
+    if (!m_selection.selectedDayLayouts().isEmpty())
+        setSelectedDayLayouts({});
+}
+
+void Grid::clearAllSelections()
+{
+    m_selection.clear();
+    m_inspection.inspectedElementsChanged();
+}
+
+void Grid::setGridSelectedEvents(const QList<ManagedObject *> &events)
+{
+    m_selection.setSelectedEvents(events);
+    redraw().needsCacheRedisplay();
+}
 
 const GridDayShapes &Grid::dayShapes()
 {
@@ -267,6 +300,8 @@ void Grid::cleanUpGridInstanceVars()
 {
     m_dayShapes.invalidate();
     m_selection.clear();
+    m_inspection.clear();
+    m_inspection.temporaryStyles().deleteAll();
     m_weekDayCatalogue.reset();
     m_dimensions.clear();
     m_dayLayouts.clearCatalogues();
@@ -442,7 +477,8 @@ void Grid::calendarLayoutDateChanged()
 void Grid::calendarLayoutCurrentPageStartDateChanged()
 {
     DisplayItem::calendarLayoutCurrentPageStartDateChanged();
-    m_selection.clear();
+    clearAllSelections();
+    setupCurrentIntervalInspectionDisplayStyles();
     redraw().needsUIUpdate();
 }
 

@@ -1,19 +1,25 @@
 #pragma once
 
 #include "elements/items/DisplayItem.h"
+#include "grids/GridContextMenu.h"
 #include "grids/GridDayLayoutSets.h"
 #include "grids/GridDayShapes.h"
 #include "grids/GridDayStyles.h"
 #include "grids/GridDimensionsLookup.h"
 #include "grids/GridDisplayRecord.h"
 #include "grids/GridDrawnEdges.h"
+#include "grids/GridEditMenu.h"
+#include "grids/GridHitTesting.h"
+#include "grids/GridInspectionStyles.h"
 #include "grids/GridMasterStyles.h"
 #include "grids/GridPageChange.h"
 #include "grids/GridRuntimeFlags.h"
 #include "grids/GridSelection.h"
 #include "grids/GridShownMonth.h"
+#include "grids/GridStyleTransfer.h"
 #include "grids/GridWeekDayCatalogue.h"
 #include "grids/GridWeekDaySet.h"
+#include "grids/InspectedGridPart.h"
 #include "model/CalendarGridServices.h"
 #include "model/ComputedAttribute.h"
 #include "model/DisplayStyleGridServices.h"
@@ -39,8 +45,10 @@ struct GridMouseEvent;
 // (GridSelection); its dictionary form is GridDictionaryForm and its looks
 // GridAppearance. The month it shows is GridShownMonth's, what its page
 // changes do to its day layouts GridPageChange's, and the bulk changes of its
-// per-day styles GridDayStyles'. The grid keeps the program's names for them
-// as forwarders.
+// per-day styles GridDayStyles'. The styles the inspector edits are
+// GridInspectionStyles' (the calendar-wide transfers GridStyleTransfer's),
+// the edit and contextual menus GridEditMenu's and GridContextMenu's. The
+// grid keeps the program's names for them as forwarders.
 //
 // The display-option setters are each one named undo step of the grid's
 // own; the setters of the month shown only name the step the store records,
@@ -242,7 +250,8 @@ public:
     // a null date is logged.
     DayLayout *titleLayoutForDate(const CalendarDate &date, WhenMissing missing, WhenStyleless styleless);
     DayLayout *dayNameLayoutForDate(const CalendarDate &date, WhenMissing missing, WhenStyleless styleless);
-    // The own style of the day-name layout of `date`, if there is one.
+    // The own style of the day-name layout of `date`, else the style the
+    // inspector edits for it on the current page, if either.
     DisplayStyle *dayNameDisplayStyleForDate(const CalendarDate &date);
     // The kind of the day cell of `date`: in or out of the interval.
     GridCellKind dayCellKind(const CalendarDate &date) const
@@ -272,6 +281,19 @@ public:
     // What the last pass drew, for hit tests and the selections.
     GridDisplayRecord &displayRecord() { return m_displayRecord; }
     const GridDisplayRecord &displayRecord() const { return m_displayRecord; }
+    // The selected days, and as the styles to edit their own styles with a
+    // temporary style for each kind of style-less day
+    // (GridInspectionStyles); selecting days drops the selected events.
+    void setSelectedDayLayouts(const QSet<DayLayout *> &layouts);
+    void clearSelectedDays();
+    // The days, what the inspector edits for the page, and the events.
+    void clearAllSelections();
+    QList<ManagedObject *> gridSelectedEvents() const { return m_selection.selectedEvents(); }
+    void setGridSelectedEvents(const QList<ManagedObject *> &events);
+    void deferredSelectionOfPasteddEvents(const QList<ManagedObject *> &events) { setGridSelectedEvents(events); }
+    // What lies under a point of the layout (GridHitTesting).
+    CalendarDate dateForPoint(const QPointF &point) { return GridHitTesting::dateForPoint(*this, point); }
+    ManagedObject *eventAtPoint(const QPointF &point) { return GridHitTesting::eventAtPoint(*this, point); }
     // The cells of the drawn dates, built on first use by the kind; a kind
     // whose layout can change behind their back drops them first.
     virtual const GridDayShapes &dayShapes();
@@ -325,12 +347,32 @@ public:
 
     // What the layout and the calendar tell it ----------------------------------------------------
     void calendarLayoutDateChanged() override;
-    // The selection belongs to the page left.
+    // The selections belong to the page left; what the inspector edits is
+    // set up for the new one.
     void calendarLayoutCurrentPageStartDateChanged() override;
     void calendarEventsChanged() override;
     // See GridPageChange.
     void prePageChange() override { m_pageChange.prePageChange(); }
     void postPageChange() override { m_pageChange.postPageChange(); }
+    void preUndoMgrPageChange() override { clearAllSelections(); }
+
+    // What the inspector edits, and the menus -------------------------------------------------------
+    GridInspectionStyles &inspectionStyles() { return m_inspection; }
+    // For what the front inspector edits (InspectedGridPart::current()).
+    void setupCurrentIntervalInspectionDisplayStyles() { m_inspection.setUp(InspectedGridPart::current()); }
+    QList<DisplayStyle *> inspectorTargetedMasterDisplayStyles() const
+    {
+        return m_inspection.targetedStyles(InspectedGridPart::current());
+    }
+    void inspectedElementsChanged() { m_inspection.inspectedElementsChanged(); }
+    void applyGridElementStyleToEntireCalendar(int part) { GridStyleTransfer(*this).applyToEntireCalendar(part); }
+    void applyGridElementStyleFromCalendar(int part) { GridStyleTransfer(*this).applyFromCalendar(part); }
+    void tempDisplayStyleChangedKey(DisplayStyle *style, const QString &key, int type) override
+    {
+        m_inspection.temporaryStyleChanged(*style, key, type);
+    }
+    GridEditMenu editMenu() { return GridEditMenu(*this); }
+    GridContextMenu contextMenu() { return GridContextMenu(*this); }
 
     // What the grid's styles ask ---------------------------------------------------------------
     // The title and day-name cells have no day number and a rectangular frame.
@@ -369,6 +411,7 @@ private:
     GridMasterStyles m_masters{*this};
     GridDayLayoutSets m_dayLayouts{*this};
     GridDayStyles m_dayStyles{*this};
+    GridInspectionStyles m_inspection{*this};
     GridShownMonth m_shownMonth{*this};
     GridPageChange m_pageChange{*this};
     GridDayShapes m_dayShapes;
