@@ -1,6 +1,7 @@
 #include "grids/mouse/DayNumberDrag.h"
 
 #include "elements/items/DragInfoTip.h"
+#include "elements/items/UndoableEdit.h"
 #include "grids/Grid.h"
 #include "model/DisplayStyle.h"
 #include "model/ModelConstants.h"
@@ -29,7 +30,6 @@ DayNumberDrag::DayNumberDrag(Grid &grid, GridCellKind dayKind, GridDragTargets::
     , m_source(targets)
     , m_placementRect(placementRect)
 {
-    takeTargets();
 }
 
 void DayNumberDrag::dragTo(const QPointF &pagePoint, DragInfoTip &tip)
@@ -37,18 +37,10 @@ void DayNumberDrag::dragTo(const QPointF &pagePoint, DragInfoTip &tip)
     const QPointF point = m_grid->convertPointFromLayout(pagePoint);
     const float horizontal = placementAlong(point.x(), m_placementRect.x(), m_placementRect.width());
     const float vertical = placementAlong(point.y(), m_placementRect.y(), m_placementRect.height());
-    for (const std::weak_ptr<ManagedObject> &target : m_targets) {
-        const auto style = std::dynamic_pointer_cast<DisplayStyle>(target.lock());
-        if (!style)
-            continue;
-        if (style->dayNumberHorizPlacement() != horizontal)
-            style->setDayNumberHorizPlacement(horizontal);
-        if (style->dayNumberVertPlacement() != vertical)
-            style->setDayNumberVertPlacement(vertical);
-    }
-    if (!m_targetsRetaken) {
-        m_targetsRetaken = true;
-        takeTargets();
+    {
+        const UndoableEdit step(*m_grid, "ChangeDayNumberPositionActionName");
+        place(&DisplayStyle::dayNumberHorizPlacement, &DisplayStyle::setDayNumberHorizPlacement, horizontal);
+        place(&DisplayStyle::dayNumberVertPlacement, &DisplayStyle::setDayNumberVertPlacement, vertical);
     }
     tip.setInfoString(stringWithFormat(localizedString(QStringLiteral("InfoPointPercentageFormatString"), OVStringsTable),
                                        {double(horizontal) * 100.0, double(vertical) * 100.0}));
@@ -56,9 +48,9 @@ void DayNumberDrag::dragTo(const QPointF &pagePoint, DragInfoTip &tip)
     m_grid->needsDisplay();
 }
 
-void DayNumberDrag::takeTargets()
+void DayNumberDrag::place(Placement placement, SetPlacement setPlacement, float value)
 {
-    m_targets.clear();
     for (DisplayStyle *style : GridDragTargets(*m_grid).targetDisplayStylesForDrag(m_dayKind, m_source))
-        m_targets.push_back(style->weak_from_this());
+        if ((style->*placement)() != value)
+            (style->*setPlacement)(value);
 }

@@ -6,10 +6,9 @@
 #include <QRectF>
 
 #include <memory>
-#include <vector>
 
+class DisplayStyle;
 class Grid;
-class ManagedObject;
 
 // A day's number dragged about its cell: each step places the number where
 // the pointer is, held inside the room the cell leaves it, as fractions of
@@ -17,10 +16,11 @@ class ManagedObject;
 // them out as percentages. The placement goes to every style the drag
 // targets (GridDragTargets), so every day those styles draw moves alike.
 //
-// The targets are taken again once the first step is written: a selected
-// day without a style of its own is edited through a stand-in, whose first
-// change gives the day a style of its own that the later steps must reach.
-// A step that would not move the number writes nothing, so holding still
+// The targets are asked for again before each placement is written: a day
+// without a style of its own is edited through a stand-in, whose first
+// change gives the day a style of its own, and what is written after that
+// must reach that style. Each step is one undo step, whatever it wrote; a
+// step that would not move the number writes nothing, so holding still
 // leaves no empty undo steps.
 class DayNumberDrag : public GridDrag
 {
@@ -32,13 +32,12 @@ public:
     void dragTo(const QPointF &pagePoint, DragInfoTip &tip) override;
 
 private:
-    void takeTargets();
+    using Placement = float (DisplayStyle::*)() const;
+    using SetPlacement = void (DisplayStyle::*)(float);
+    void place(Placement placement, SetPlacement setPlacement, float value);
 
     std::shared_ptr<Grid> m_grid;
     GridCellKind m_dayKind;
     GridDragTargets::Source m_source;
     QRectF m_placementRect;
-    // Styles may go while the drag runs (an undo from the keyboard).
-    std::vector<std::weak_ptr<ManagedObject>> m_targets;
-    bool m_targetsRetaken = false;
 };

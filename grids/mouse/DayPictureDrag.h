@@ -9,8 +9,8 @@ class Grid;
 
 // The freely placed picture of a selected day's style slid about: each
 // step moves it by as much as the pointer moved since the step before (the
-// first since the press) and reads out its new offsets in whole points.
-// Only this one picture moves, whichever days share its style.
+// first since the press) and reads out its new offsets in whole points, as
+// one undo step. Only this one picture moves, whichever days share its style.
 class DayPictureDrag : public GridDrag
 {
 public:

@@ -2,15 +2,18 @@
 
 #include "model/GridCellKind.h"
 
-#include <QList>
+#include <QSet>
 
 class DisplayStyle;
 class Grid;
 
 // The styles a drag inside a grid changes, such as a day number dragged to
-// a new place: for a selected day, the styles of the selection; for any
-// other, the styles of the cells the inspector edits, of the dragged day's
-// kind where the inspector edits one kind at a time.
+// a new place. For a selected day, the styles of the selection. For any
+// other, the styles of what the inspector edits (InspectedGridPart): the
+// masters for the whole calendar, the current page's inspected styles for
+// the page; of both kinds of day where it edits all days, else of the
+// dragged day's kind only, whichever kind the inspector shows. While it
+// edits the selected days, a day outside them has none.
 class GridDragTargets
 {
 public:
@@ -24,7 +27,7 @@ public:
     explicit GridDragTargets(Grid &grid) : m_grid(grid) {}
 
     // `dayKind` is the dragged day's, in the interval or out of it.
-    QList<DisplayStyle *> targetDisplayStylesForDrag(GridCellKind dayKind, Source source) const;
+    QSet<DisplayStyle *> targetDisplayStylesForDrag(GridCellKind dayKind, Source source) const;
 
 private:
     Grid &m_grid;

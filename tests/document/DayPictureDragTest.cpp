@@ -31,8 +31,7 @@ protected:
         grid->setHeight(520);
         DayLayout *day = grid->dayLayoutForDate(January16, WhenMissing::Create);
         style = day->displayStyle();
-        grid->selection().setSelectedDayLayouts({day});
-        grid->selection().setSelectedDisplayStyles({style});
+        grid->setSelectedDayLayouts({day});
         style->setImageDrawsInShape(false);
         picture = context()->insertNewObject<CalendarImage>(CalendarImageEntity);
         style->setCalendarImage(picture);
@@ -87,6 +86,7 @@ TEST_F(DayPictureDragTest, ASelectedDaysFreePictureSlidesByAsMuchAsThePointerMov
     EXPECT_EQ(grid->masterInIntervalDisplayStyle()->calendarImage(), nullptr);
 
     // Holding still left no step that undoes nothing.
+    EXPECT_EQ(undo()->undoActionName(), localizedUndoActionName("ChangeImagePlacementActionName"));
     undo()->undo();
     EXPECT_EQ(offsets(), QPointF(7, -3));
     undo()->undo();
@@ -99,7 +99,7 @@ TEST_F(DayPictureDragTest, OnlyAFreePictureOfASelectedDayCanBeSlid)
     picture->setImageMode(CalendarImage::StretchedMode);
     EXPECT_FALSE(press(point)) << "placed by its mode";
     picture->setImageMode(CalendarImage::FreeMode);
-    grid->selection().clear();
+    grid->clearSelectedDays();
     EXPECT_FALSE(press(point)) << "a day not selected";
     EXPECT_FALSE(view.driver.isDragging());
     EXPECT_EQ(offsets(), QPointF(0, 0));

@@ -2,6 +2,7 @@
 #include "RecordingGridPageView.h"
 
 #include "grids/DisplayStyleDayNumber.h"
+#include "grids/InspectedGridPart.h"
 #include "support/GeometryPrinting.h"
 
 #include <functional>
@@ -22,6 +23,7 @@ class DayPartDragTest : public MonthGridTest
 protected:
     DayPartDragTest()
     {
+        document.context.setUpTempItemContext();
         document.showPage(February2009);
         arrangeWeek(*grid, 1);
         for (DisplayStyle *master : masters()) {
@@ -45,14 +47,13 @@ protected:
 
     bool press(const QPointF &point) { return grid->didDragDayPartWithEvent(pressAt(point, 1, Qt::NoModifier), view); }
 
-    // The day's layout, given a copy of its master as its own style, and
-    // selected with it.
-    DisplayStyle *selectWithOwnStyle(const CalendarDate &date)
+    // The day's layout selected, with a copy of its master as its own style
+    // or without one.
+    DayLayout *select(const CalendarDate &date, WhenStyleless styleless)
     {
-        DayLayout *layout = grid->dayLayoutForDate(date, WhenMissing::Create);
-        grid->selection().setSelectedDayLayouts({layout});
-        grid->selection().setSelectedDisplayStyles({layout->displayStyle()});
-        return layout->displayStyle();
+        DayLayout *layout = grid->dayLayoutForDate(date, WhenMissing::Create, styleless);
+        grid->setSelectedDayLayouts({layout});
+        return layout;
     }
 
     static QPointF placement(const DisplayStyle &style)
@@ -105,9 +106,10 @@ TEST_F(DayPartDragTest, ADayNumberGoesWhereThePointerIsAsFractionsOfItsRoomPinne
     }
 }
 
-TEST_F(DayPartDragTest, ASelectedDayMovesTheNumbersOfTheSelectionsStyles)
+TEST_F(DayPartDragTest, ASelectedDayMovesTheNumbersOfTheSelectionsStylesOnly)
 {
-    DisplayStyle *own = selectWithOwnStyle(February11);
+    const CalendarDate february12(2009, 2, 12);
+    DisplayStyle *own = select(February11, WhenStyleless::CopyMaster)->displayStyle();
     settle();
     const QRectF room = DisplayStyleDayNumber::placementRectInDateRect(cellOf(February11));
     ASSERT_TRUE(press(numberOf(February11).center()));
@@ -116,6 +118,62 @@ TEST_F(DayPartDragTest, ASelectedDayMovesTheNumbersOfTheSelectionsStyles)
     EXPECT_EQ(placement(*own), QPointF(0.5, 0.5));
     for (const DisplayStyle *master : masters())
         EXPECT_EQ(placement(*master), QPointF(0, 0));
+
+    // A selected day without a style of its own is edited through a
+    // stand-in, which gives way to a style of the day's own at its first
+    // change: a single step reaches that style on both axes.
+    DayLayout *styleless = select(february12, WhenStyleless::LeaveStyleless);
+    settle();
+    ASSERT_EQ(styleless->displayStyle(), nullptr);
+    ASSERT_TRUE(press(numberOf(february12).center()));
+    view.drag(room.bottomRight() + QPointF(cellOf(february12).x() - cellOf(February11).x(), 0));
+    view.release();
+    ASSERT_NE(styleless->displayStyle(), nullptr);
+    EXPECT_EQ(placement(*styleless->displayStyle()), QPointF(1, 1));
+    EXPECT_EQ(grid->cellDisplayStyle(GridCellKind::InInterval, february12), styleless->displayStyle());
+    for (const DisplayStyle *master : masters())
+        EXPECT_EQ(placement(*master), QPointF(0, 0));
+    EventLoopTurn::finish();
+    document.undoManager.undo();
+    EXPECT_EQ(styleless->displayStyle(), nullptr) << "one step";
+}
+
+TEST_F(DayPartDragTest, ADayNotSelectedMovesTheNumbersOfWhatTheInspectorEdits)
+{
+    const CalendarDate february12(2009, 2, 12);
+    const QRectF room = DisplayStyleDayNumber::placementRectInDateRect(cellOf(January26));
+    DisplayStyle *in = grid->masterInIntervalDisplayStyle();
+    DisplayStyle *out = grid->masterOutOfIntervalDisplayStyle();
+    const struct
+    {
+        const char *name;
+        int part;
+        QPointF inMaster;
+        QPointF outMaster;
+        QPointF pageDay;
+    } parts[] = {
+        {"all days", InspectedGridPart::AllDays, {1, 1}, {1, 1}, {1, 1}},
+        {"in-interval days, beside the month", InspectedGridPart::InIntervalDays, {0, 0}, {1, 1}, {0, 0}},
+        {"the title, beside the month", InspectedGridPart::Title, {0, 0}, {1, 1}, {0, 0}},
+        {"the selected days", InspectedGridPart::SelectedDays, {0, 0}, {0, 0}, {0, 0}},
+        {"the page's in-interval days", InspectedGridPart::PageInIntervalDays, {0, 0}, {0, 0}, {0, 0}},
+        {"the page's days", InspectedGridPart::PageAllDays, {0, 0}, {0, 0}, {1, 1}},
+    };
+    for (const auto &part : parts) {
+        SCOPED_TRACE(part.name);
+        for (DisplayStyle *master : {in, out}) {
+            master->setDayNumberHorizPlacement(0);
+            master->setDayNumberVertPlacement(0);
+        }
+        settle();
+        const InspectedGridPart::Scope inspected(part.part);
+        ASSERT_TRUE(press(numberOf(January26).center()));
+        view.drag(room.bottomRight());
+        view.release();
+        EXPECT_EQ(placement(*in), part.inMaster);
+        EXPECT_EQ(placement(*out), part.outMaster);
+        EXPECT_EQ(placement(*grid->cellDisplayStyle(GridCellKind::InInterval, february12)), part.pageDay);
+    }
 }
 
 TEST_F(DayPartDragTest, EachStepThatMovesTheNumberCanBeUndoneAndHoldingStillAddsNoStep)
@@ -131,6 +189,7 @@ TEST_F(DayPartDragTest, EachStepThatMovesTheNumberCanBeUndoneAndHoldingStillAdds
     EventLoopTurn::finish();
     view.release();
 
+    EXPECT_EQ(document.undoManager.undoActionName(), localizedUndoActionName("ChangeDayNumberPositionActionName"));
     document.undoManager.undo();
     EXPECT_EQ(placement(master), QPointF(0.5, 0.5));
     document.undoManager.undo();
