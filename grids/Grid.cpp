@@ -9,6 +9,11 @@
 #include "grids/GridWeekDay.h"
 #include "grids/GridsLogging.h"
 #include "grids/PageMovingChange.h"
+#include "grids/mouse/GridDayParts.h"
+#include "grids/mouse/GridDrag.h"
+#include "grids/mouse/GridDragDriver.h"
+#include "grids/mouse/GridMouseEvent.h"
+#include "grids/mouse/GridPageView.h"
 #include "model/DisplayStyle.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/text/ParagraphStyle.h"
@@ -301,6 +306,19 @@ void Grid::cleanUpGridInstanceVars()
     m_dimensions.clear();
     m_dayLayouts.clearCatalogues();
     m_shownMonth.startDay().clearCache();
+}
+
+// Drags the mouse starts ------------------------------------------------------------------------
+
+bool Grid::didDragDayPartWithEvent(const GridMouseEvent &event, GridPageView &view)
+{
+    std::unique_ptr<GridDrag> drag = GridDayParts(*this).dragAtPoint(convertPointFromLayout(event.pagePoint));
+    if (!drag) {
+        view.setInfoString(QString());
+        return false;
+    }
+    view.gridDragDriver().start(std::move(drag), event);
+    return true;
 }
 
 // Lifecycle -----------------------------------------------------------------------------------

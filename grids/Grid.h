@@ -28,7 +28,9 @@
 class DayLayout;
 class DisplayStyle;
 class GridDimensions;
+class GridPageView;
 class GridWeekDay;
+struct GridMouseEvent;
 
 // A date-grid page element (entity "Grid"): the month grid and the mini
 // calendar (told apart by gridType), the week grid and the day grid. Besides
@@ -300,6 +302,17 @@ public:
     virtual void invalidateDayShapes() { m_dayShapes.invalidate(); }
     // Drops everything worked out from the stored values.
     void cleanUpGridInstanceVars();
+
+    // Drags the mouse starts ------------------------------------------------------------------
+    // A press on a gap between rows or columns: a double click spaces them
+    // evenly again, any other press starts dragging the gap on the view's
+    // GridDragDriver. Answers whether the press was on a gap; kinds without
+    // rows and columns have none.
+    virtual bool didDragSeparatorWithEvent(const GridMouseEvent &, GridPageView &) { return false; }
+    // A press on a day's number, or on the movable picture of a selected
+    // day, starts dragging it on the view's GridDragDriver (GridDayParts).
+    // Answers whether it did; when not, the view's read-out is cleared.
+    bool didDragDayPartWithEvent(const GridMouseEvent &event, GridPageView &view);
 
     // Lifecycle ------------------------------------------------------------------------------
     // Seven week days, Sunday first and starting the week, and the column record.

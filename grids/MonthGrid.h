@@ -65,6 +65,10 @@ public:
     // Drawing -------------------------------------------------------------------------
     void drawContent(QPainter &painter, ElementSelection selection) override;
 
+    // Drags the mouse starts ----------------------------------------------------------
+    // The gaps are MonthGridSeparators', their drag MonthGridSeparatorDrag.
+    bool didDragSeparatorWithEvent(const GridMouseEvent &event, GridPageView &view) override;
+
     // Lifecycle -----------------------------------------------------------------------
     // The grid's set-up; then it follows its page's width and height.
     void setupAfterInsert() override;
