@@ -148,8 +148,8 @@ TEST_F(MonthGridMouseTest, ACommandClickOnTheSelectedEventUnselectsItAndStartsNo
 
 TEST_F(MonthGridMouseTest, OnlyAPlainSingleClickOnAnEventOrASelectedDayIsClaimed)
 {
-    layOutLunch();
     grid->setSelectedDayLayouts({grid->dayLayoutForDate(January23, WhenMissing::Create)});
+    layOutLunch();
     const QPointF onLunch = lunchFrame().center();
     const QPointF belowLunch = cell(January16).bottomLeft() + QPointF(5, -5);
     const struct
@@ -160,6 +160,7 @@ TEST_F(MonthGridMouseTest, OnlyAPlainSingleClickOnAnEventOrASelectedDayIsClaimed
         bool claimed;
     } cases[] = {
         {onLunch, Qt::NoModifier, 1, true},
+        {cell(January23).center(), Qt::NoModifier, 1, true},
         {belowLunch, Qt::NoModifier, 1, false},
         {onLunch, Qt::ShiftModifier, 1, false},
         {onLunch, Qt::ControlModifier, 1, false},
