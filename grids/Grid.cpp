@@ -321,6 +321,59 @@ bool Grid::didDragDayPartWithEvent(const GridMouseEvent &event, GridPageView &vi
     return true;
 }
 
+// Picture files dragged from outside -------------------------------------------------------------
+
+void Grid::setExternalDragTarget(const GridExternalDragTarget &target)
+{
+    m_externalDragTarget = target;
+    redraw().needsCacheRedisplay();
+}
+
+void Grid::dragEnteredWithObject(const QVariant &object, DragObjectType type, const QPointF &pagePoint)
+{
+    DisplayItem::dragEnteredWithObject(object, type);
+    dragUpdatedWithObject(object, type, pagePoint);
+}
+
+void Grid::dragUpdatedWithObject(const QVariant &, DragObjectType type, const QPointF &pagePoint)
+{
+    setExternalDragTarget(type == DragObjectType::ImageFilePath
+                              ? GridExternalDrop(*this).targetAt(convertPointFromLayout(pagePoint))
+                              : GridExternalDragTarget());
+}
+
+void Grid::dragEnteredWithObject(const QVariant &object, DragObjectType type)
+{
+    DisplayItem::dragEnteredWithObject(object, type);
+    dragUpdatedWithObject(object, type);
+}
+
+void Grid::dragUpdatedWithObject(const QVariant &, DragObjectType type)
+{
+    setExternalDragTarget(type == DragObjectType::ImageFilePath ? GridExternalDragTarget{GridExternalDragTarget::Element}
+                                                                : GridExternalDragTarget());
+}
+
+void Grid::dragExited()
+{
+    DisplayItem::dragExited();
+    setExternalDragTarget({});
+}
+
+void Grid::performDragWithObject(const QVariant &object, DragObjectType type)
+{
+    if (type == DragObjectType::ImageFilePath && object.typeId() == QMetaType::QString)
+        GridExternalDrop(*this).dropPicture(object.toString(), m_externalDragTarget);
+    setExternalDragTarget({});
+    concludeDrag();
+}
+
+void Grid::concludeDrag()
+{
+    DisplayItem::concludeDrag();
+    m_externalDragTarget = {};
+}
+
 // Lifecycle -----------------------------------------------------------------------------------
 
 void Grid::awakeFromInsert()

@@ -20,6 +20,7 @@
 #include "grids/GridWeekDayCatalogue.h"
 #include "grids/GridWeekDaySet.h"
 #include "grids/InspectedGridPart.h"
+#include "grids/mouse/GridExternalDrop.h"
 #include "model/CalendarGridServices.h"
 #include "model/ComputedAttribute.h"
 #include "model/DisplayStyleGridServices.h"
@@ -314,6 +315,23 @@ public:
     // Answers whether it did; when not, the view's read-out is cleared.
     bool didDragDayPartWithEvent(const GridMouseEvent &event, GridPageView &view);
 
+    // Picture files dragged from outside (GridExternalDrop) -------------------------------------
+    // Where a drop would land; the drawing overlay tints it.
+    const GridExternalDragTarget &externalDragTarget() const { return m_externalDragTarget; }
+    void setExternalDragTarget(const GridExternalDragTarget &target);
+    // The page view's drags, with the pointer in page coordinates: a
+    // picture file aims at what lies under it, anything else at nothing.
+    // Told without a point, a picture aims at the whole element.
+    using DisplayItem::dragEnteredWithObject;
+    using DisplayItem::dragUpdatedWithObject;
+    void dragEnteredWithObject(const QVariant &object, DragObjectType type, const QPointF &pagePoint);
+    void dragUpdatedWithObject(const QVariant &object, DragObjectType type, const QPointF &pagePoint);
+    void dragEnteredWithObject(const QVariant &object, DragObjectType type) override;
+    void dragUpdatedWithObject(const QVariant &object, DragObjectType type) override;
+    void dragExited() override;
+    void performDragWithObject(const QVariant &object, DragObjectType type) override;
+    void concludeDrag() override;
+
     // Lifecycle ------------------------------------------------------------------------------
     // Seven week days, Sunday first and starting the week, and the column record.
     void awakeFromInsert() override;
@@ -418,4 +436,5 @@ private:
     GridSelection m_selection;
     GridDrawnEdges m_drawnEdges;
     GridDisplayRecord m_displayRecord;
+    GridExternalDragTarget m_externalDragTarget;
 };

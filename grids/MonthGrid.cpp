@@ -12,6 +12,7 @@
 #include "grids/mouse/GridDragDriver.h"
 #include "grids/mouse/GridMouseEvent.h"
 #include "grids/mouse/GridPageView.h"
+#include "grids/mouse/MonthGridClicks.h"
 #include "grids/mouse/MonthGridSeparatorDrag.h"
 #include "model/DisplayStyle.h"
 #include "model/ModelConstants.h"
@@ -147,6 +148,21 @@ bool MonthGrid::didDragSeparatorWithEvent(const GridMouseEvent &event, GridPageV
     else
         view.gridDragDriver().start(std::make_unique<MonthGridSeparatorDrag>(*this, separators, *separator), event);
     return true;
+}
+
+bool MonthGrid::willHandleEvent(const GridMouseEvent &event)
+{
+    return MonthGridClicks(*this).willHandleEvent(event);
+}
+
+bool MonthGrid::didClickGridElementWithEvent(const GridMouseEvent &event, GridPageView &view)
+{
+    return MonthGridClicks(*this).didClickBandWithEvent(event, view);
+}
+
+bool MonthGrid::didClickCalendarEventWithEvent(const GridMouseEvent &event, GridPageView &view)
+{
+    return MonthGridClicks(*this).didClickCalendarEventWithEvent(event, view);
 }
 
 // Lifecycle ------------------------------------------------------------------------------

@@ -23,6 +23,7 @@ void GridDragDriver::start(std::unique_ptr<GridDrag> drag, const GridMouseEvent 
         return;
     m_drag = std::move(drag);
     m_lastPoint = down.pagePoint;
+    m_modifiers = down.modifiers;
     m_periodicEvents.start(PeriodicDelay);
 }
 
@@ -31,7 +32,21 @@ void GridDragDriver::mouseDragged(const GridMouseEvent &event)
     if (!m_drag)
         return;
     m_lastPoint = event.pagePoint;
+    m_modifiers = event.modifiers;
     step();
+}
+
+void GridDragDriver::mouseUp(const GridMouseEvent &release)
+{
+    if (!m_drag)
+        return;
+    m_modifiers = release.modifiers;
+    // Taken first: what the release does may start another drag.
+    std::unique_ptr<GridDrag> drag = std::move(m_drag);
+    m_periodicEvents.stop();
+    drag->released(m_modifiers);
+    drag.reset();
+    m_view.setInfoString(QString());
 }
 
 void GridDragDriver::mouseUp()

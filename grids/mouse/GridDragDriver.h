@@ -34,10 +34,15 @@ public:
     void start(std::unique_ptr<GridDrag> drag, const GridMouseEvent &down);
     bool isDragging() const { return m_drag != nullptr; }
 
-    // What the view hands on; nothing happens without a drag. The view also
-    // reports a release when it loses the mouse in the middle of a drag.
+    // What the view hands on; nothing happens without a drag. The release
+    // is the drag's last word (GridDrag::released). When the view loses the
+    // mouse in the middle of a drag it ends the drag with mouseUp() alone,
+    // which releases nothing.
     void mouseDragged(const GridMouseEvent &event);
+    void mouseUp(const GridMouseEvent &release);
     void mouseUp();
+    // Those held at the last event the drag was handed.
+    Qt::KeyboardModifiers modifiers() const { return m_modifiers; }
 
 private:
     void step();
@@ -46,5 +51,6 @@ private:
     GridPageView &m_view;
     std::unique_ptr<GridDrag> m_drag;
     QPointF m_lastPoint;
+    Qt::KeyboardModifiers m_modifiers;
     QTimer m_periodicEvents;
 };

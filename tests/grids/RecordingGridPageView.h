@@ -26,15 +26,22 @@ public:
         autoscrolls << Autoscroll{pagePoint, clock.elapsed()};
         return false;
     }
-    void setCursor(const QCursor &) override {}
-    void unsetCursor() override {}
+    void setCursor(const QCursor &cursor) override { cursors << cursor.shape(); }
+    // Kept as the shape of no cursor at all.
+    void unsetCursor() override { cursors << Qt::BlankCursor; }
     bool isCalendarViewFocused() const override { return true; }
     TitleEditorHost &titleEditorHost() override { return *this; }
     GridDragDriver &gridDragDriver() override { return driver; }
 
     // The pointer, with the button down, at page point `point`.
-    void drag(const QPointF &point) { driver.mouseDragged(GridMouseEvent{point, Qt::NoModifier, 1}); }
-    void release() { driver.mouseUp(); }
+    void drag(const QPointF &point, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        driver.mouseDragged(GridMouseEvent{point, modifiers, 1});
+    }
+    void release(Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        driver.mouseUp(GridMouseEvent{QPointF(), modifiers, 1});
+    }
 
     struct Autoscroll
     {
@@ -44,6 +51,7 @@ public:
 
     QStringList shown;
     QList<Autoscroll> autoscrolls;
+    QList<Qt::CursorShape> cursors;
     QElapsedTimer clock;
     GridDragDriver driver{*this};
 
