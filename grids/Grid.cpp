@@ -9,6 +9,11 @@
 #include "grids/GridWeekDay.h"
 #include "grids/GridsLogging.h"
 #include "grids/PageMovingChange.h"
+#include "grids/mouse/GridDayParts.h"
+#include "grids/mouse/GridDrag.h"
+#include "grids/mouse/GridDragDriver.h"
+#include "grids/mouse/GridMouseEvent.h"
+#include "grids/mouse/GridPageView.h"
 #include "model/DisplayStyle.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/text/ParagraphStyle.h"
@@ -299,6 +304,72 @@ void Grid::cleanUpGridInstanceVars()
     m_dimensions.clear();
     m_dayLayouts.clearCatalogues();
     m_shownMonth.startDay().clearCache();
+}
+
+// Drags the mouse starts ------------------------------------------------------------------------
+
+bool Grid::didDragDayPartWithEvent(const GridMouseEvent &event, GridPageView &view)
+{
+    std::unique_ptr<GridDrag> drag = GridDayParts(*this).dragAtPoint(convertPointFromLayout(event.pagePoint));
+    if (!drag) {
+        view.setInfoString(QString());
+        return false;
+    }
+    view.gridDragDriver().start(std::move(drag), event);
+    return true;
+}
+
+// Picture files dragged from outside -------------------------------------------------------------
+
+void Grid::setExternalDragTarget(const GridExternalDragTarget &target)
+{
+    m_externalDragTarget = target;
+    redraw().needsCacheRedisplay();
+}
+
+void Grid::dragEnteredWithObject(const QVariant &object, DragObjectType type, const QPointF &pagePoint)
+{
+    DisplayItem::dragEnteredWithObject(object, type);
+    dragUpdatedWithObject(object, type, pagePoint);
+}
+
+void Grid::dragUpdatedWithObject(const QVariant &, DragObjectType type, const QPointF &pagePoint)
+{
+    setExternalDragTarget(type == DragObjectType::ImageFilePath
+                              ? GridExternalDrop(*this).targetAt(convertPointFromLayout(pagePoint))
+                              : GridExternalDragTarget());
+}
+
+void Grid::dragEnteredWithObject(const QVariant &object, DragObjectType type)
+{
+    DisplayItem::dragEnteredWithObject(object, type);
+    dragUpdatedWithObject(object, type);
+}
+
+void Grid::dragUpdatedWithObject(const QVariant &, DragObjectType type)
+{
+    setExternalDragTarget(type == DragObjectType::ImageFilePath ? GridExternalDragTarget{GridExternalDragTarget::Element}
+                                                                : GridExternalDragTarget());
+}
+
+void Grid::dragExited()
+{
+    DisplayItem::dragExited();
+    setExternalDragTarget({});
+}
+
+void Grid::performDragWithObject(const QVariant &object, DragObjectType type)
+{
+    if (type == DragObjectType::ImageFilePath && object.typeId() == QMetaType::QString)
+        GridExternalDrop(*this).dropPicture(object.toString(), m_externalDragTarget);
+    setExternalDragTarget({});
+    concludeDrag();
+}
+
+void Grid::concludeDrag()
+{
+    DisplayItem::concludeDrag();
+    m_externalDragTarget = {};
 }
 
 // Lifecycle -----------------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "grids/GridWeekDaySet.h"
 #include "grids/InspectedGridPart.h"
 #include "grids/mouse/GridClicks.h"
+#include "grids/mouse/GridExternalDrop.h"
 #include "model/CalendarGridServices.h"
 #include "model/ComputedAttribute.h"
 #include "model/DisplayStyleGridServices.h"
@@ -309,6 +310,34 @@ public:
     // Drops everything worked out from the stored values.
     void cleanUpGridInstanceVars();
 
+    // Drags the mouse starts ------------------------------------------------------------------
+    // A press on a gap between rows or columns: a double click spaces them
+    // evenly again, any other press starts dragging the gap on the view's
+    // GridDragDriver. Answers whether the press was on a gap; kinds without
+    // rows and columns have none.
+    virtual bool didDragSeparatorWithEvent(const GridMouseEvent &, GridPageView &) { return false; }
+    // A press on a day's number, or on the movable picture of a selected
+    // day, starts dragging it on the view's GridDragDriver (GridDayParts).
+    // Answers whether it did; when not, the view's read-out is cleared.
+    bool didDragDayPartWithEvent(const GridMouseEvent &event, GridPageView &view);
+
+    // Picture files dragged from outside (GridExternalDrop) -------------------------------------
+    // Where a drop would land; the drawing overlay tints it.
+    const GridExternalDragTarget &externalDragTarget() const { return m_externalDragTarget; }
+    void setExternalDragTarget(const GridExternalDragTarget &target);
+    // The page view's drags, with the pointer in page coordinates: a
+    // picture file aims at what lies under it, anything else at nothing.
+    // Told without a point, a picture aims at the whole element.
+    using DisplayItem::dragEnteredWithObject;
+    using DisplayItem::dragUpdatedWithObject;
+    void dragEnteredWithObject(const QVariant &object, DragObjectType type, const QPointF &pagePoint);
+    void dragUpdatedWithObject(const QVariant &object, DragObjectType type, const QPointF &pagePoint);
+    void dragEnteredWithObject(const QVariant &object, DragObjectType type) override;
+    void dragUpdatedWithObject(const QVariant &object, DragObjectType type) override;
+    void dragExited() override;
+    void performDragWithObject(const QVariant &object, DragObjectType type) override;
+    void concludeDrag() override;
+
     // Lifecycle ------------------------------------------------------------------------------
     // Seven week days, Sunday first and starting the week, and the column record.
     void awakeFromInsert() override;
@@ -387,19 +416,18 @@ public:
     // The element's, then the selected events this pass did not draw are let go.
     void postdraw(QPainter &painter, ElementSelection selection) override;
     GridEventEditing eventEditing() { return GridEventEditing(*this); }
-    // A press the page view hands on (GridClicks). The kinds take drags of
-    // separators and of parts of a day, and clicks on events.
+    // A press the page view hands on (GridClicks): the drags below first,
+    // then clicks on events, which the kinds take, then clicks on cells,
+    // which kinds with bands take there first.
     using DisplayItem::handleMouseDown;
     bool handleMouseDown(const GridMouseEvent &event, ElementSelection alreadySelected, GridPageView &view)
     {
         return GridClicks(*this).handleMouseDown(event, alreadySelected, view);
     }
-    bool didClickGridElementWithEvent(const GridMouseEvent &event, GridPageView &view)
+    virtual bool didClickGridElementWithEvent(const GridMouseEvent &event, GridPageView &view)
     {
         return GridClicks(*this).didClickGridElementWithEvent(event, view);
     }
-    virtual bool didDragSeparatorWithEvent(const GridMouseEvent &, GridPageView &) { return false; }
-    virtual bool didDragDayPartWithEvent(const GridMouseEvent &, GridPageView &) { return false; }
     virtual bool didClickCalendarEventWithEvent(const GridMouseEvent &, GridPageView &) { return false; }
     // The font, colour and alignment commands (GridStyleCommands); the
     // colour changes the element's own first.
@@ -455,4 +483,5 @@ private:
     GridEventSelection m_eventSelection{*this};
     GridDrawnEdges m_drawnEdges;
     GridDisplayRecord m_displayRecord;
+    GridExternalDragTarget m_externalDragTarget;
 };

@@ -18,6 +18,8 @@ struct GridEventShape
     // By identity; never reached through here after the pass that drew it.
     const Event *event = nullptr;
     Region shape;
+    // Where its picture is drawn; null without one.
+    QRectF imageRect;
 };
 
 // One drawn date's cell, as a grid kind's layout pass makes it.

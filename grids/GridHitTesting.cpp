@@ -28,27 +28,27 @@ ManagedObject *GridHitTesting::eventAtPoint(Grid &grid, const QPointF &point, Pi
     return day ? eventInDayAtPoint(grid, *day, point, pick) : nullptr;
 }
 
-ManagedObject *GridHitTesting::eventInDayAtPoint(const Grid &grid, const GridDayShape &day, const QPointF &point,
-                                                 Pick pick)
+GridHitTesting::EventHit GridHitTesting::eventHitInDay(const Grid &grid, const GridDayShape &day,
+                                                       const QPointF &point, Pick pick)
 {
     const ManagedObjectContext *context = grid.managedObjectContext();
     if (!context)
-        return nullptr;
+        return {};
     // The cells keep events by identity only: one deleted since is passed over.
-    const auto liveEventAtPoint = [context, &point](const GridEventShape &drawn) -> ManagedObject * {
+    const auto liveEventAtPoint = [context, &point](const GridEventShape &drawn) -> EventHit {
         if (!drawn.event || !drawn.shape.contains(point))
-            return nullptr;
+            return {};
         ManagedObject *event = context->registeredObject(static_cast<const ManagedObject *>(drawn.event));
-        return event && !event->isDeleted() ? event : nullptr;
+        return event && !event->isDeleted() ? EventHit{&drawn, event} : EventHit{};
     };
     const QList<GridEventShape> &events = day.eventShapes;
-    ManagedObject *found = nullptr;
+    EventHit hit;
     if (pick == Pick::FirstDrawn) {
-        for (auto drawn = events.cbegin(); !found && drawn != events.cend(); ++drawn)
-            found = liveEventAtPoint(*drawn);
+        for (auto drawn = events.cbegin(); !hit.event && drawn != events.cend(); ++drawn)
+            hit = liveEventAtPoint(*drawn);
     } else {
-        for (auto drawn = events.crbegin(); !found && drawn != events.crend(); ++drawn)
-            found = liveEventAtPoint(*drawn);
+        for (auto drawn = events.crbegin(); !hit.event && drawn != events.crend(); ++drawn)
+            hit = liveEventAtPoint(*drawn);
     }
-    return found;
+    return hit;
 }

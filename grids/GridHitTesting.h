@@ -7,6 +7,7 @@
 class Grid;
 class ManagedObject;
 struct GridDayShape;
+struct GridEventShape;
 
 // What of a grid lies under a point of the grid's own (unturned)
 // coordinates, from its cells (GridDayShapes) and the events its last pass
@@ -30,7 +31,16 @@ public:
     // rectangle (the title and day-name bands included) or between cells.
     static CalendarDate dateForPoint(Grid &grid, const QPointF &point);
     static ManagedObject *eventAtPoint(Grid &grid, const QPointF &point, Pick pick = Pick::FirstDrawn);
-    // Of the events drawn in `day`.
+    // Of the events drawn in `day`: the event and the shape it was found by.
+    struct EventHit
+    {
+        const GridEventShape *shape = nullptr;
+        ManagedObject *event = nullptr;
+    };
+    static EventHit eventHitInDay(const Grid &grid, const GridDayShape &day, const QPointF &point, Pick pick);
     static ManagedObject *eventInDayAtPoint(const Grid &grid, const GridDayShape &day, const QPointF &point,
-                                            Pick pick);
+                                            Pick pick)
+    {
+        return eventHitInDay(grid, day, point, pick).event;
+    }
 };

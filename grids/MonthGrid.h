@@ -3,6 +3,7 @@
 #include "grids/Grid.h"
 #include "grids/MonthGridBandHeights.h"
 #include "grids/MonthGridGeometry.h"
+#include "grids/mouse/EventDragFeedback.h"
 
 #include <optional>
 
@@ -65,6 +66,18 @@ public:
     // Drawing -------------------------------------------------------------------------
     void drawContent(QPainter &painter, ElementSelection selection) override;
 
+    // Drags the mouse starts ----------------------------------------------------------
+    // The gaps are MonthGridSeparators', their drag MonthGridSeparatorDrag.
+    bool didDragSeparatorWithEvent(const GridMouseEvent &event, GridPageView &view) override;
+    // Clicks claimed, on the bands and on events (MonthGridClicks); a click
+    // on neither band is the grid's on its cells.
+    bool willHandleEvent(const GridMouseEvent &event);
+    bool didClickGridElementWithEvent(const GridMouseEvent &event, GridPageView &view) override;
+    bool didClickCalendarEventWithEvent(const GridMouseEvent &event, GridPageView &view) override;
+    // What an event dragged to another day shows meanwhile.
+    EventDragFeedback &eventDragFeedback() { return m_eventDrag; }
+    const EventDragFeedback &eventDragFeedback() const { return m_eventDrag; }
+
     // Lifecycle -----------------------------------------------------------------------
     // The grid's set-up; then it follows its page's width and height.
     void setupAfterInsert() override;
@@ -93,4 +106,5 @@ private:
 
     MonthGridBandHeights m_bandHeights;
     mutable std::optional<MonthGridGeometry> m_geometry;
+    EventDragFeedback m_eventDrag;
 };

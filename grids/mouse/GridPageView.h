@@ -7,6 +7,7 @@
 
 class Event;
 class QObject;
+class GridDragDriver;
 class TitleEditorHost;
 
 // What a grid asks of the page view that shows it while it handles the
@@ -32,4 +33,7 @@ public:
     // The view as a Qt object: work a grid puts off for the view until the
     // event loop comes round is dropped when the view goes first.
     virtual QObject &viewObject() = 0;
+    // Runs the drags the grids start on a press; the view hands it the
+    // pointer's moves and the release while one runs.
+    virtual GridDragDriver &gridDragDriver() = 0;
 };

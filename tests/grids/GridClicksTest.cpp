@@ -1,5 +1,6 @@
 #include "GridFixture.h"
 
+#include "grids/DisplayStyleDayNumber.h"
 #include "grids/GridEventEditing.h"
 #include "grids/mouse/GridMouseEvent.h"
 #include "model/CalendarEvent.h"
@@ -45,6 +46,27 @@ protected:
         return press(centreOf(jan(date)), modifiers, clicks);
     }
 
+    DayLayout *dayOf(int date)
+    {
+        return grid->dayLayoutForDate(jan(date), WhenMissing::Create, WhenStyleless::LeaveStyleless);
+    }
+
+    QRectF numberOf(const CalendarDate &date)
+    {
+        return DisplayStyleDayNumber(*grid->cellDisplayStyle(grid->dayCellKind(date), date))
+            .dateNumberRectInDateRect(grid->dayShapes().dayForDate(date)->rect);
+    }
+
+    // As the events' layout leaves it: `event` drawn 14 points high across
+    // the cell of `date` low enough to miss its number. Answers its frame.
+    QRectF frameOf(Event *event, const CalendarDate &date)
+    {
+        const QRectF cell = grid->dayShapes().dayForDate(date)->rect;
+        const QRectF frame(cell.left() + 2, cell.top() + 30, cell.width() - 4, 14);
+        grid->dayShapeCache().addEventShape(date, {event, Region(frame)});
+        return frame;
+    }
+
     // The selected days, by day of the month.
     QList<int> selectedDays() const
     {
@@ -60,51 +82,55 @@ protected:
 
 TEST_F(GridClicksTest, APressGoesToTheDragsAndTheEventsBeforeTheCells)
 {
+    CalendarEvent *lunch = document.context.insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
+    lunch->setupAfterInsert();
+    lunch->setStartDate(jan(8));
+    settle();
+    const QRectF eighth = grid->dayShapes().dayForDate(jan(8))->rect;
+    const QRectF first = grid->dayShapes().dayForDate(jan(1))->rect;
+    const QPointF number = numberOf(jan(8)).center();
+    const QPointF awayFromNumber(eighth.center().x(), eighth.bottom() - 4);
+    const QPointF gap(first.center().x(), (first.bottom() + eighth.top()) / 2);
+    const QPointF onEvent = frameOf(lunch, jan(8)).center();
     struct Case
     {
         const char *name;
+        QPointF point;
         Qt::KeyboardModifiers modifiers;
         int clicks;
-        bool onSelectedDay;
         ElementSelection gridSelected;
-        QSet<QString> takes;
-        QStringList offered;
         bool taken;
+        bool drags;
         QList<int> selectedAfter;
     };
-    const QString separator = QStringLiteral("separator");
-    const QString dayPart = QStringLiteral("day part");
-    const QString event = QStringLiteral("event");
     const Case cases[] = {
-        {"command-option drags a separator", CommandOption, 1, false, ElementSelection::Selected, {separator},
-         {separator}, true, {5}},
-        {"else a part of the day", CommandOption, 1, false, ElementSelection::Selected, {dayPart},
-         {separator, dayPart}, true, {5}},
-        {"command-option taken by neither", CommandOption, 1, true, ElementSelection::Selected, {},
-         {separator, dayPart}, false, {5, 8}},
-        {"a press on a selected day drags its parts", {}, 1, true, ElementSelection::Selected, {dayPart}, {dayPart},
-         true, {5, 8}},
-        {"which may leave it to the cell", {}, 1, true, ElementSelection::Selected, {}, {dayPart}, true, {8}},
-        {"a double click there goes to the events", {}, 2, true, ElementSelection::Selected, {event}, {event},
-         true, {5, 8}},
-        {"as does a command click, then toggling the day", Command, 1, true, ElementSelection::Selected, {}, {event},
-         true, {5}},
-        {"and a press on another day", {}, 1, false, ElementSelection::Selected, {}, {event}, true, {8}},
-        {"an event taken is the end of it", {}, 1, false, ElementSelection::Selected, {event}, {event}, true, {5}},
-        {"a grid not yet selected lets its cells be", {}, 1, false, ElementSelection::Unselected, {}, {event},
+        {"command-option on a gap drags it", gap, CommandOption, 1, ElementSelection::Selected, true, true, {5, 8}},
+        {"else a day's number", number, CommandOption, 1, ElementSelection::Selected, true, true, {5, 8}},
+        {"command-option on neither", awayFromNumber, CommandOption, 1, ElementSelection::Selected, false, false,
+         {5, 8}},
+        {"a press on a selected day's number drags it", number, {}, 1, ElementSelection::Selected, true, true,
+         {5, 8}},
+        {"elsewhere on the day it is a click on the cell", awayFromNumber, {}, 1, ElementSelection::Selected, true,
+         false, {8}},
+        {"a command click there toggles the day", number, Command, 1, ElementSelection::Selected, true, false, {5}},
+        // Without a document the event is selected in the grid only, and
+        // so not dragged.
+        {"an event drawn is clicked before its cell", onEvent, {}, 1, ElementSelection::Selected, true, false, {}},
+        {"a grid not yet selected lets its cells be", awayFromNumber, {}, 1, ElementSelection::Unselected, false,
          false, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        grid->setSelectedDayLayouts({grid->dayLayoutForDate(jan(5), WhenMissing::Create, WhenStyleless::LeaveStyleless)});
-        if (c.onSelectedDay)
-            grid->daySelection().addToSelectedDayLayouts(
-                {grid->dayLayoutForDate(jan(8), WhenMissing::Create, WhenStyleless::LeaveStyleless)});
-        grid->presses.clear();
-        grid->takes = c.takes;
-        EXPECT_EQ(press(centreOf(jan(8)), c.modifiers, c.clicks, c.gridSelected), c.taken);
-        EXPECT_EQ(grid->presses, c.offered);
+        grid->setSelectedDayLayouts({dayOf(5), dayOf(8)});
+        grid->setGridSelectedEvents({});
+        // Drawn after the days' layouts were made, which drops the cells.
+        grid->dayShapes();
+        frameOf(lunch, jan(8));
+        EXPECT_EQ(press(c.point, c.modifiers, c.clicks, c.gridSelected), c.taken);
+        EXPECT_EQ(view.driver.isDragging(), c.drags);
         EXPECT_EQ(selectedDays(), c.selectedAfter);
+        EXPECT_EQ(grid->eventSelection().isSelected(lunch), c.point == onEvent);
+        view.release();
     }
 }
 
@@ -151,7 +177,7 @@ TEST_F(GridClicksTest, ADoubleClickOnADayMakesAnEventOnlyWhereTheGridShowsItsEve
         SCOPED_TRACE(c.name);
         grid->setShowEvents(c.showEvents);
         grid->setShowNonIntervalDays(c.showNonIntervalDays);
-        grid->setSelectedDayLayouts({grid->dayLayoutForDate(jan(5), WhenMissing::Create, WhenStyleless::LeaveStyleless)});
+        grid->setSelectedDayLayouts({dayOf(5)});
         EXPECT_EQ(press(centreOf(c.date), {}, 2), c.taken);
         if (!c.taken)
             EXPECT_TRUE(selectedDays().isEmpty());

@@ -2,13 +2,10 @@
 
 #include "grids/MonthGrid.h"
 
-#include <QSet>
 #include <QStringList>
 
 // The month grid of the tests' documents, recording the page hooks it is
-// sent, with the month rule they saw, the new fonts of its day-name styles,
-// and the presses its kinds' drags and event clicks are offered (each
-// taking it as told).
+// sent, with the month rule they saw, and the new fonts of its day-name styles.
 class RecordingGrid : public MonthGrid
 {
 public:
@@ -28,28 +25,5 @@ public:
         MonthGrid::dayNameDisplayStyleFontChanged(font);
     }
 
-    bool didDragSeparatorWithEvent(const GridMouseEvent &, GridPageView &) override
-    {
-        return offered(QStringLiteral("separator"));
-    }
-    bool didDragDayPartWithEvent(const GridMouseEvent &, GridPageView &) override
-    {
-        return offered(QStringLiteral("day part"));
-    }
-    bool didClickCalendarEventWithEvent(const GridMouseEvent &, GridPageView &) override
-    {
-        return offered(QStringLiteral("event"));
-    }
-
     QStringList hooks;
-    // Of "separator", "day part" and "event".
-    QStringList presses;
-    QSet<QString> takes;
-
-private:
-    bool offered(const QString &handler)
-    {
-        presses << handler;
-        return takes.contains(handler);
-    }
 };

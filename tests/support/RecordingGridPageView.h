@@ -3,35 +3,42 @@
 #include "support/RecordingInfoTip.h"
 #include "support/WidgetTitleEditorHost.h"
 
+#include "grids/mouse/GridDragDriver.h"
+#include "grids/mouse/GridMouseEvent.h"
 #include "grids/mouse/GridPageView.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
-#include <QPointF>
 #include <QStringList>
 
 #include <optional>
 
-// Stands for the page view while a grid handles the mouse: the page at 1:1,
-// recording what the grid asks of it (scrolls, cursors, read-outs), a Qt
-// object for the work a grid puts off for it, and title editors in a real
-// window, made when first asked for.
+// Stands for the page view a grid handles the mouse in: the page at 1:1,
+// keeping every read-out, cursor and autoscroll it is given, with a real
+// drag driver that the test feeds the pointer's moves and the release, a Qt
+// object for the work a grid puts off for the view, and title editors in a
+// real window made when first asked for.
 class RecordingGridPageView : public GridPageView
 {
 public:
+    RecordingGridPageView() { clock.start(); }
+
+    const UnitsFormatter &unitsFormatter() const override { return m_units; }
+    void setInfoString(const QString &text) override { shown << text; }
     double zoom() const override { return 1; }
     bool autoscroll(const QPointF &pagePoint) override
     {
-        autoscrolls << pagePoint;
+        autoscrolls << Autoscroll{pagePoint, clock.elapsed()};
         return false;
     }
     void setCursor(const QCursor &cursor) override { cursors << cursor.shape(); }
-    void unsetCursor() override { ++cursorsUnset; }
+    // Kept as the shape of no cursor at all.
+    void unsetCursor() override { cursors << Qt::BlankCursor; }
     bool isCalendarViewFocused() const override { return focused; }
     TitleEditorHost &titleEditorHost() override { return editors(); }
     QObject &viewObject() override { return m_object; }
-    const UnitsFormatter &unitsFormatter() const override { return m_formatter; }
-    void setInfoString(const QString &text) override { infoStrings << text; }
+    GridDragDriver &gridDragDriver() override { return driver; }
 
     WidgetTitleEditorHost &editors()
     {
@@ -40,14 +47,38 @@ public:
         return *m_editors;
     }
 
-    bool focused = false;
-    QList<QPointF> autoscrolls;
+    // The pointer, with the button down, at page point `point`.
+    void drag(const QPointF &point, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        driver.mouseDragged(GridMouseEvent{point, modifiers, 1});
+    }
+    void release(Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        driver.mouseUp(GridMouseEvent{QPointF(), modifiers, 1});
+    }
+
+    struct Autoscroll
+    {
+        QPointF point;
+        qint64 atMilliseconds;
+    };
+
+    bool focused = true;
+    QStringList shown;
+    QList<Autoscroll> autoscrolls;
     QList<Qt::CursorShape> cursors;
-    int cursorsUnset = 0;
-    QStringList infoStrings;
+    QElapsedTimer clock;
+    GridDragDriver driver{*this};
 
 private:
+    PointsFormatter m_units;
     QObject m_object;
-    PointsFormatter m_formatter;
     std::optional<WidgetTitleEditorHost> m_editors;
 };
+
+// A press of the button at page point `point`.
+inline GridMouseEvent pressAt(const QPointF &point, int clickCount = 1,
+                              Qt::KeyboardModifiers modifiers = Qt::ControlModifier | Qt::AltModifier)
+{
+    return GridMouseEvent{point, modifiers, clickCount};
+}
