@@ -70,7 +70,7 @@ protected:
         grid->dayShapes();
         for (Event *event : events) {
             const QRectF frame = frameIn(event->startDate());
-            grid->dayShapeCache().addEventShape(event->startDate(), {event, Region(frame)});
+            grid->dayShapeCache().addEventShape(event->startDate(), {event, Region(frame), {}});
             QPainterPath outline;
             outline.addRect(frame);
             record.addDisplayedEvent(event, outline);

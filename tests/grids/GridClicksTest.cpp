@@ -63,7 +63,7 @@ protected:
     {
         const QRectF cell = grid->dayShapes().dayForDate(date)->rect;
         const QRectF frame(cell.left() + 2, cell.top() + 30, cell.width() - 4, 14);
-        grid->dayShapeCache().addEventShape(date, {event, Region(frame)});
+        grid->dayShapeCache().addEventShape(date, {event, Region(frame), {}});
         return frame;
     }
 
@@ -179,8 +179,9 @@ TEST_F(GridClicksTest, ADoubleClickOnADayMakesAnEventOnlyWhereTheGridShowsItsEve
         grid->setShowNonIntervalDays(c.showNonIntervalDays);
         grid->setSelectedDayLayouts({dayOf(5)});
         EXPECT_EQ(press(centreOf(c.date), {}, 2), c.taken);
-        if (!c.taken)
+        if (!c.taken) {
             EXPECT_TRUE(selectedDays().isEmpty());
+        }
     }
 }
 
@@ -203,7 +204,7 @@ protected:
     {
         const QRectF cell = grid->dayShapes().dayForDate(jan(8))->rect;
         const QRectF frame(cell.left() + 2, cell.top() + 16, cell.width() - 4, 14);
-        grid->dayShapeCache().addEventShape(jan(8), {event, Region(frame)});
+        grid->dayShapeCache().addEventShape(jan(8), {event, Region(frame), {}});
         return frame;
     }
 
