@@ -525,6 +525,16 @@ void Grid::postdraw(QPainter &painter, ElementSelection selection)
     m_eventSelection.dropUndrawnEvents();
 }
 
+void Grid::offset(const QPointF &delta)
+{
+    DisplayItem::offset(delta);
+    const bool daysSelected = !m_selection.selectedDayLayouts().isEmpty();
+    m_displayRecord.offset(delta.x(), delta.y(),
+                           daysSelected ? GridDisplayRecord::CellRects::Move : GridDisplayRecord::CellRects::Keep);
+    if (daysSelected)
+        redraw().needsOverlaySelectionUpdate();
+}
+
 std::optional<QFont> Grid::font() const
 {
     // Reading may find the inspected styles of the page gone stale and drop them.

@@ -415,6 +415,9 @@ public:
     bool eventOccursOnGrid(const Event &event) const { return m_eventSelection.eventOccursOnGrid(event); }
     // The element's, then the selected events this pass did not draw are let go.
     void postdraw(QPainter &painter, ElementSelection selection) override;
+    // What the last pass drew moves with the element: the events' outlines,
+    // and the cells' rectangles while days are selected (their outline).
+    void offset(const QPointF &delta) override;
     GridEventEditing eventEditing() { return GridEventEditing(*this); }
     // A press the page view hands on (GridClicks): the drags below first,
     // then clicks on events, which the kinds take, then clicks on cells,
