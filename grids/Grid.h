@@ -418,6 +418,12 @@ public:
     // What the last pass drew moves with the element: the events' outlines,
     // and the cells' rectangles while days are selected (their outline).
     void offset(const QPointF &delta) override;
+    // A grid let go of clears its selections.
+    void wasSelected(ElementSelection selection) override
+    {
+        if (selection == ElementSelection::Unselected)
+            clearAllSelections();
+    }
     GridEventEditing eventEditing() { return GridEventEditing(*this); }
     // A press the page view hands on (GridClicks): the drags below first,
     // then clicks on events, which the kinds take, then clicks on cells,

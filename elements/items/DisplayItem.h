@@ -409,6 +409,8 @@ public:
     // A mouse press the page view passes on (`clickCount` 2 for a double
     // click); true when the element handled it.
     virtual bool handleMouseDown(int clickCount, ElementSelection wasSelected, TitleEditorHost &view) { return false; }
+    // The page's selection took the element in, or let it go.
+    virtual void wasSelected(ElementSelection) {}
 
     // Drags from outside and the element's picture --------------------------------------
     // What the page view drags over an element, by the codes it gives; the

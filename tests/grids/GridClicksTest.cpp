@@ -150,6 +150,11 @@ TEST_F(GridClicksTest, AClickSelectsADayAloneAndACommandClickTogglesIt)
 
     EXPECT_TRUE(pressDay(12, Qt::ShiftModifier)) << "shift selects as a plain click";
     EXPECT_EQ(selectedDays(), QList<int>{12});
+    grid->wasSelected(ElementSelection::Selected);
+    EXPECT_EQ(selectedDays(), QList<int>{12});
+    grid->wasSelected(ElementSelection::Unselected);
+    EXPECT_TRUE(selectedDays().isEmpty()) << "the grid let go of";
+    pressDay(12);
     EXPECT_FALSE(press(grid->gridRect().topLeft() - QPointF(3, 3))) << "outside every cell";
     EXPECT_TRUE(selectedDays().isEmpty());
 }
