@@ -7,6 +7,7 @@
 #include "grids/GridDimensionsLookup.h"
 #include "grids/GridDisplayRecord.h"
 #include "grids/GridDrawnEdges.h"
+#include "grids/GridExternalDrag.h"
 #include "grids/GridMasterStyles.h"
 #include "grids/GridPageChange.h"
 #include "grids/GridRuntimeFlags.h"
@@ -21,6 +22,7 @@
 
 class DayLayout;
 class DisplayStyle;
+class Event;
 class GridDimensions;
 class GridWeekDay;
 
@@ -265,11 +267,29 @@ public:
     GridRuntimeFlags &runtimeFlags() { return m_runtimeFlags; }
     const GridRuntimeFlags &runtimeFlags() const { return m_runtimeFlags; }
     GridSelection &selection() { return m_selection; }
+    const GridSelection &selection() const { return m_selection; }
     GridDrawnEdges &drawnEdges() { return m_drawnEdges; }
     const GridDrawnEdges &drawnEdges() const { return m_drawnEdges; }
     // What the last pass drew, for hit tests and the selections.
     GridDisplayRecord &displayRecord() { return m_displayRecord; }
     const GridDisplayRecord &displayRecord() const { return m_displayRecord; }
+
+    // Events shown ---------------------------------------------------------------------------
+    // The event whose title is edited in place in a cell: it is laid out but
+    // not drawn. Null when none is.
+    const Event *eventWithTitleBeingEdited() const { return m_eventWithTitleBeingEdited; }
+    void setEventWithTitleBeingEdited(const Event *event) { m_eventWithTitleBeingEdited = event; }
+    bool isEventBeingEdited(const Event &event) const { return &event == m_eventWithTitleBeingEdited; }
+    // Whether `event` is dragged to another day; kinds with event drags answer.
+    virtual bool isDraggingEvent(const Event &) const { return false; }
+    // Where a drag from outside would land; the overlay shows it.
+    const GridExternalDrag &externalDrag() const { return m_externalDrag; }
+    void setExternalDragTarget(const GridExternalDrag &drag);
+    // The rings round the selected events the last pass drew, over the
+    // cached drawing (GridSelectionDrawing).
+    void drawSelectedEventPaths(QPainter &painter) const;
+    // The outline round the selected days' cells, on the page.
+    QPainterPath animatedSelectionPath() const override;
     // The cells of the drawn dates, built on first use by the kind; a kind
     // whose layout can change behind their back drops them first.
     virtual const GridDayShapes &dayShapes();
@@ -362,4 +382,6 @@ private:
     GridSelection m_selection;
     GridDrawnEdges m_drawnEdges;
     GridDisplayRecord m_displayRecord;
+    const Event *m_eventWithTitleBeingEdited = nullptr;
+    GridExternalDrag m_externalDrag;
 };

@@ -7,7 +7,10 @@
 #include "grids/GridWeekDay.h"
 #include "grids/MonthGridDayShapeBuilder.h"
 #include "grids/MonthGridDrawing.h"
+#include "grids/MonthGridEventFrames.h"
+#include "grids/MonthGridEventLayout.h"
 #include "grids/MonthGridFactoryLooks.h"
+#include "grids/MonthGridOverlay.h"
 #include "grids/html/MonthGridHtml.h"
 #include "model/DisplayStyle.h"
 #include "model/ModelConstants.h"
@@ -120,6 +123,11 @@ void MonthGrid::buildDayShapes()
     Grid::buildDayShapes();
     const auto building = dayShapeCache().building();
     MonthGridDayShapeBuilder(*this).build(layout, dayShapeCache());
+    // Hit tests find the events where the drawing will put them.
+    if (showEvents()) {
+        MonthGridEventFrames frames(*this);
+        MonthGridEventLayout(*this, dayShapeCache(), frames).layOutDays(nullptr);
+    }
 }
 
 // Drawing ---------------------------------------------------------------------------------
@@ -127,6 +135,11 @@ void MonthGrid::buildDayShapes()
 void MonthGrid::drawContent(QPainter &painter, ElementSelection)
 {
     MonthGridDrawing(*this).draw(painter);
+}
+
+void MonthGrid::noncachedFinalDraw(QPainter &painter)
+{
+    MonthGridOverlay(*this).draw(painter);
 }
 
 // Lifecycle ------------------------------------------------------------------------------
@@ -164,6 +177,7 @@ void MonthGrid::willTurnIntoFault()
 {
     m_geometry.reset();
     m_bandHeights = {};
+    m_eventDrag = {};
     Grid::willTurnIntoFault();
 }
 

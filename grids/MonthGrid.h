@@ -2,6 +2,7 @@
 
 #include "grids/Grid.h"
 #include "grids/MonthGridBandHeights.h"
+#include "grids/MonthGridEventDrag.h"
 #include "grids/MonthGridGeometry.h"
 
 #include <optional>
@@ -64,6 +65,13 @@ public:
 
     // Drawing -------------------------------------------------------------------------
     void drawContent(QPainter &painter, ElementSelection selection) override;
+    // Over the cached drawing: the selection rings and the drags' feedback
+    // (MonthGridOverlay).
+    void noncachedFinalDraw(QPainter &painter) override;
+    // The event drag under way, which the grid's mouse handling sets.
+    MonthGridEventDrag &eventDrag() { return m_eventDrag; }
+    const MonthGridEventDrag &eventDrag() const { return m_eventDrag; }
+    bool isDraggingEvent(const Event &event) const override { return &event == m_eventDrag.draggingEvent; }
 
     // Lifecycle -----------------------------------------------------------------------
     // The grid's set-up; then it follows its page's width and height.
@@ -93,4 +101,5 @@ private:
 
     MonthGridBandHeights m_bandHeights;
     mutable std::optional<MonthGridGeometry> m_geometry;
+    MonthGridEventDrag m_eventDrag;
 };

@@ -1,10 +1,14 @@
 #include "grids/MonthGridDrawing.h"
 
+#include "elements/items/ElementLayoutServices.h"
+#include "elements/items/LayoutDrawingState.h"
 #include "elements/tokenviews/AttributedTextDrawing.h"
 #include "graphics/ScopedPainterState.h"
 #include "grids/DisplayStyleDayNumber.h"
 #include "grids/DisplayStyleDrawing.h"
 #include "grids/MonthGrid.h"
+#include "grids/MonthGridEventFrames.h"
+#include "grids/MonthGridEventLayout.h"
 #include "grids/MonthGridGeometry.h"
 #include "grids/text/CalendarElementTitleDisplay.h"
 
@@ -32,7 +36,8 @@ void MonthGridDrawing::draw(QPainter &painter)
     if (start.isNull() || days.isEmpty() || geometry.columnCount() == 0)
         return;
     drawCells(painter, geometry, days);
-    // The events go here: over the cells, under the numbers they flow around.
+    // Over the cells, under the numbers they flow around.
+    drawEvents(painter);
     drawDayNumbers(painter, days);
     if (m_grid.showTitle())
         drawTitle(painter, geometry, start);
@@ -83,6 +88,21 @@ void MonthGridDrawing::drawCells(QPainter &painter, const MonthGridGeometry &geo
         if (index % columns == columns - 1)
             edges.lastDayBottomEdgeDrawn = rowBottom;
     }
+}
+
+void MonthGridDrawing::drawEvents(QPainter &painter)
+{
+    const ElementLayoutServices *layout = m_grid.calendarLayout();
+    // A template shows the grid's look, not a month's events; what the cells
+    // hold stays as the last layout left it.
+    if (layout && layout->drawingState().drawingToTemplate())
+        return;
+    if (!m_grid.showEvents()) {
+        m_grid.displayRecord().resetDisplayedEvents();
+        return;
+    }
+    MonthGridEventFrames frames(m_grid);
+    MonthGridEventLayout(m_grid, m_grid.dayShapeCache(), frames).layOutDays(&painter);
 }
 
 void MonthGridDrawing::drawDayNumbers(QPainter &painter, const GridDayShapes &days)

@@ -1,0 +1,144 @@
+#include "grids/MonthGridEventFrames.h"
+
+#include "elements/drawing/CalendarImagePainter.h"
+#include "elements/items/ElementLayoutServices.h"
+#include "elements/items/LayoutDrawingState.h"
+#include "graphics/DropShadow.h"
+#include "graphics/ScopedPainterState.h"
+#include "graphics/ShadowLayer.h"
+#include "graphics/ShapePaths.h"
+#include "grids/DisplayStyleDrawing.h"
+#include "grids/MonthGrid.h"
+#include "model/CalendarImage.h"
+#include "model/DisplayStyle.h"
+#include "model/Event.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+// The frame's reach above and below the title's text.
+constexpr qreal FrameRise = 2;
+// The shadow falls this much lower than the event asks, as it always has.
+constexpr qreal ShadowExtraDrop = 1;
+// The placeholder of the dragged event.
+constexpr qreal PlaceholderDash = 3;
+constexpr qreal PlaceholderLineWidth = 1.5;
+
+// Half a point in from the floor of the coordinate; a length one point
+// short of its floor, unless that floor is under one point.
+qreal onHalfPoint(qreal coordinate)
+{
+    return std::floor(coordinate) + 0.5;
+}
+qreal shortenedLength(qreal length)
+{
+    const qreal whole = std::floor(length);
+    return whole < 1 ? whole : whole - 1;
+}
+
+bool drawsShadows(const MonthGrid &grid)
+{
+    const ElementLayoutServices *layout = grid.calendarLayout();
+    return !layout || layout->drawingState().drawShadows();
+}
+
+} // namespace
+
+MonthGridEventFrames::MonthGridEventFrames(MonthGrid &grid)
+    : m_grid(grid)
+    , m_drawsShadows(drawsShadows(grid))
+{
+}
+
+bool MonthGridEventFrames::isEventBeingEdited(const Event &event) const
+{
+    return m_grid.isEventBeingEdited(event);
+}
+
+QRectF MonthGridEventFrames::frameRectForTitle(const QRectF &titleRect, const QRectF &dateRect)
+{
+    return {onHalfPoint(dateRect.x()), onHalfPoint(titleRect.y() - FrameRise), shortenedLength(dateRect.width()),
+            shortenedLength(titleRect.height() + 2 * FrameRise)};
+}
+
+CellDrawingFlags MonthGridEventFrames::barEnds(const Event &event, const CalendarDate &fromDate,
+                                               const CalendarDate &throughDate)
+{
+    if (!event.allDay())
+        return EventBarEndFlags;
+    CellDrawingFlags ends;
+    if (!event.startDate().isLessThanIgnoringTime(fromDate))
+        ends |= CellDrawingFlag::EventStartsInBar;
+    if (!event.endDate().isGreaterThanIgnoringTime(throughDate))
+        ends |= CellDrawingFlag::EventEndsInBar;
+    return ends;
+}
+
+QRectF MonthGridEventFrames::willDrawTitleForEvent(Event &event, const QRectF &titleRect, const QRectF &imageRect,
+                                                   const CalendarDate &fromDate, const CalendarDate &throughDate,
+                                                   const QRectF &dateRect, QPainter *painter)
+{
+    QRectF title = titleRect;
+    if (title != QRectF()) {
+        if (title.width() == 0)
+            title.setWidth(1);
+        if (title.height() == 0)
+            title.setHeight(1);
+    }
+    if (!title.intersects(dateRect))
+        return {};
+
+    const QRectF frame = frameRectForTitle(title, dateRect);
+    const CellDrawingFlags ends = barEnds(event, fromDate, throughDate);
+    const DisplayStyle *style = event.displayStyle();
+    const QPainterPath outline = style ? DisplayStyleDrawing(*style).eventPathInRect(frame, ends)
+                                       : ovBezierPathWithRect(frame);
+    if (painter && !isEventBeingEdited(event)) {
+        const ScopedPainterState state(*painter);
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (m_grid.isDraggingEvent(event))
+            drawPlaceholder(*painter, outline);
+        else if (style)
+            drawFrame(*painter, event, style, frame, ends);
+        if (auto *picture = dynamic_cast<CalendarImage *>(event.image()))
+            CalendarImagePainter(*picture).drawImageInRect(
+                *painter, QRectF(std::floor(imageRect.x()), std::floor(imageRect.y()), imageRect.width(),
+                                 imageRect.height()));
+        // Kept off by the inside of the frame's line, so the next frame may
+        // still meet the line's outer half.
+        const qreal inset = 1 - (style ? style->frameThickness() : 0) / 2;
+        m_drawnEvents.add(bezierPathInsetByX(outline, inset, inset));
+    }
+    m_grid.displayRecord().addDisplayedEvent(&event, outline);
+    return frame;
+}
+
+void MonthGridEventFrames::drawFrame(QPainter &painter, const Event &event, const DisplayStyle *style,
+                                     const QRectF &frame, CellDrawingFlags ends)
+{
+    const DisplayStyleDrawing bar(*style);
+    const qreal lineReach = std::max<qreal>(style->frameThickness(), 0) / 2 + 1;
+    const QRectF drawn = frame.adjusted(-lineReach, -lineReach, lineReach, lineReach);
+    const bool shadowed = event.shadowEnabled() && m_drawsShadows;
+    const DropShadow shadow(QPointF(event.shadowXOffset(), event.shadowYOffset() + ShadowExtraDrop),
+                            event.shadowBlur(), event.shadowColor());
+    const QRectF reach = shadowed ? drawn.marginsAdded(QMarginsF(shadow.padding())) : drawn;
+    if (const QPainterPath clip = m_drawnEvents.clipWithin(reach); !clip.isEmpty())
+        painter.setClipPath(clip, Qt::IntersectClip);
+    if (shadowed) {
+        ShadowLayer layer(painter, drawn, shadow, ShadowLayer::Casting::ShadowOnly);
+        bar.drawForEventInRect(layer.painter(), frame, ends);
+    }
+    bar.drawForEventInRect(painter, frame, ends);
+}
+
+void MonthGridEventFrames::drawPlaceholder(QPainter &painter, const QPainterPath &outline)
+{
+    painter.fillPath(outline, Qt::white);
+    QPen dashed(QColor(Qt::lightGray), PlaceholderLineWidth);
+    dashed.setDashPattern({PlaceholderDash / PlaceholderLineWidth, PlaceholderDash / PlaceholderLineWidth});
+    painter.strokePath(outline, dashed);
+}
