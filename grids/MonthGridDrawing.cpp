@@ -9,6 +9,7 @@
 #include "grids/MonthGrid.h"
 #include "grids/MonthGridEventFrames.h"
 #include "grids/MonthGridEventLayout.h"
+#include "grids/MonthGridEventShadows.h"
 #include "grids/MonthGridGeometry.h"
 #include "grids/text/CalendarElementTitleDisplay.h"
 
@@ -20,6 +21,8 @@ namespace {
 // How far below the top of its cell a band's text starts.
 constexpr qreal TitleTextDrop = 4;
 constexpr qreal DayNameTextDrop = 2;
+// Event frames reach past their cells by half their line at most.
+constexpr qreal ShadowAreaMargin = 4;
 
 } // namespace
 
@@ -100,6 +103,14 @@ void MonthGridDrawing::drawEvents(QPainter &painter)
     if (!m_grid.showEvents()) {
         m_grid.displayRecord().resetDisplayedEvents();
         return;
+    }
+    if (!layout || layout->drawingState().drawShadows()) {
+        // The same layout once more, only to cast the shadows under all the
+        // events before any is drawn.
+        MonthGridEventShadows shadows(painter, m_grid.gridRect().adjusted(-ShadowAreaMargin, -ShadowAreaMargin,
+                                                                          ShadowAreaMargin, ShadowAreaMargin));
+        MonthGridEventFrames casting(m_grid, &shadows);
+        MonthGridEventLayout(m_grid, m_grid.dayShapeCache(), casting).layOutDays(nullptr);
     }
     MonthGridEventFrames frames(m_grid);
     MonthGridEventLayout(m_grid, m_grid.dayShapeCache(), frames).layOutDays(&painter);

@@ -1,14 +1,12 @@
 #include "grids/MonthGridEventFrames.h"
 
 #include "elements/drawing/CalendarImagePainter.h"
-#include "elements/items/ElementLayoutServices.h"
-#include "elements/items/LayoutDrawingState.h"
 #include "graphics/DropShadow.h"
 #include "graphics/ScopedPainterState.h"
-#include "graphics/ShadowLayer.h"
 #include "graphics/ShapePaths.h"
 #include "grids/DisplayStyleDrawing.h"
 #include "grids/MonthGrid.h"
+#include "grids/MonthGridEventShadows.h"
 #include "model/CalendarImage.h"
 #include "model/DisplayStyle.h"
 #include "model/Event.h"
@@ -39,17 +37,11 @@ qreal shortenedLength(qreal length)
     return whole < 1 ? whole : whole - 1;
 }
 
-bool drawsShadows(const MonthGrid &grid)
-{
-    const ElementLayoutServices *layout = grid.calendarLayout();
-    return !layout || layout->drawingState().drawShadows();
-}
-
 } // namespace
 
-MonthGridEventFrames::MonthGridEventFrames(MonthGrid &grid)
+MonthGridEventFrames::MonthGridEventFrames(MonthGrid &grid, MonthGridEventShadows *shadows)
     : m_grid(grid)
-    , m_drawsShadows(drawsShadows(grid))
+    , m_shadows(shadows)
 {
 }
 
@@ -96,43 +88,40 @@ QRectF MonthGridEventFrames::willDrawTitleForEvent(Event &event, const QRectF &t
     const DisplayStyle *style = event.displayStyle();
     const QPainterPath outline = style ? DisplayStyleDrawing(*style).eventPathInRect(frame, ends)
                                        : ovBezierPathWithRect(frame);
-    if (painter && !isEventBeingEdited(event)) {
+    const bool shows = !isEventBeingEdited(event);
+    if (shows && m_shadows && !m_grid.isDraggingEvent(event))
+        castShadow(event, style, frame, ends, outline);
+    if (shows && painter) {
         const ScopedPainterState state(*painter);
         painter->setRenderHint(QPainter::Antialiasing);
         if (m_grid.isDraggingEvent(event))
             drawPlaceholder(*painter, outline);
         else if (style)
-            drawFrame(*painter, event, style, frame, ends);
+            DisplayStyleDrawing(*style).drawForEventInRect(*painter, frame, ends);
         if (auto *picture = dynamic_cast<CalendarImage *>(event.image()))
             CalendarImagePainter(*picture).drawImageInRect(
                 *painter, QRectF(std::floor(imageRect.x()), std::floor(imageRect.y()), imageRect.width(),
                                  imageRect.height()));
-        // Kept off by the inside of the frame's line, so the next frame may
-        // still meet the line's outer half.
-        const qreal inset = 1 - (style ? style->frameThickness() : 0) / 2;
-        m_drawnEvents.add(bezierPathInsetByX(outline, inset, inset));
     }
     m_grid.displayRecord().addDisplayedEvent(&event, outline);
     return frame;
 }
 
-void MonthGridEventFrames::drawFrame(QPainter &painter, const Event &event, const DisplayStyle *style,
-                                     const QRectF &frame, CellDrawingFlags ends)
+void MonthGridEventFrames::castShadow(const Event &event, const DisplayStyle *style, const QRectF &frame,
+                                      CellDrawingFlags ends, const QPainterPath &outline)
 {
-    const DisplayStyleDrawing bar(*style);
-    const qreal lineReach = std::max<qreal>(style->frameThickness(), 0) / 2 + 1;
-    const QRectF drawn = frame.adjusted(-lineReach, -lineReach, lineReach, lineReach);
-    const bool shadowed = event.shadowEnabled() && m_drawsShadows;
+    // Off the inside of the frame's line: a shadow may still meet the
+    // line's outer half.
+    const qreal inset = 1 - (style ? style->frameThickness() : 0) / 2;
+    m_shadows->keepOff(bezierPathInsetByX(outline, inset, inset));
+    if (!style || !event.shadowEnabled())
+        return;
     const DropShadow shadow(QPointF(event.shadowXOffset(), event.shadowYOffset() + ShadowExtraDrop),
                             event.shadowBlur(), event.shadowColor());
-    const QRectF reach = shadowed ? drawn.marginsAdded(QMarginsF(shadow.padding())) : drawn;
-    if (const QPainterPath clip = m_drawnEvents.clipWithin(reach); !clip.isEmpty())
-        painter.setClipPath(clip, Qt::IntersectClip);
-    if (shadowed) {
-        ShadowLayer layer(painter, drawn, shadow, ShadowLayer::Casting::ShadowOnly);
-        bar.drawForEventInRect(layer.painter(), frame, ends);
-    }
-    bar.drawForEventInRect(painter, frame, ends);
+    m_shadows->cast(shadow, [&](QPainter &painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        DisplayStyleDrawing(*style).drawForEventInRect(painter, frame, ends);
+    });
 }
 
 void MonthGridEventFrames::drawPlaceholder(QPainter &painter, const QPainterPath &outline)

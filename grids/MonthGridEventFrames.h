@@ -1,7 +1,6 @@
 #pragma once
 
 #include "grids/CellDrawingFlags.h"
-#include "grids/EventShadowMask.h"
 #include "grids/text/EventTitleDisplayDelegate.h"
 
 #include <QPainterPath>
@@ -9,10 +8,12 @@
 
 class DisplayStyle;
 class MonthGrid;
+class MonthGridEventShadows;
 
 // How a month grid frames the events it lays out in its cells: the delegate
 // the shared event title display calls for every title before drawing its
-// text. For one pass over the grid's days, building its cells or drawing.
+// text. For one pass over the grid's days: building its cells, casting the
+// events' shadows, or drawing.
 //
 // An event's frame runs across the whole width of its day (or bar), from 2
 // points above its text to 2 below, on half points; its outline is the
@@ -20,16 +21,17 @@ class MonthGrid;
 // and ends, and is recorded with the event in the grid's display record for
 // hit tests and the selection rings.
 //
-// When drawing, each frame is filled and stroked by the style with the
-// event's own drop shadow, then the event's picture goes over it; the event
-// being dragged is a dashed placeholder instead. Later events are kept off
-// the earlier ones (EventShadowMask), so no shadow falls on an event drawn
-// before it. The event whose title is edited in place is laid out and
-// recorded but not drawn.
+// Casting, each framed event with a shadow paints its bar into the shadows
+// (MonthGridEventShadows), which go under all the events at once. Drawing,
+// each frame is filled and stroked by the style and the event's picture goes
+// over it; the event being dragged is a dashed placeholder instead, without
+// a shadow. The event whose title is edited in place is laid out and
+// recorded but neither drawn nor shadowed.
 class MonthGridEventFrames : public EventTitleDisplayDelegate
 {
 public:
-    explicit MonthGridEventFrames(MonthGrid &grid);
+    // Casting into `shadows` when given; drawing when the display hands a painter.
+    explicit MonthGridEventFrames(MonthGrid &grid, MonthGridEventShadows *shadows = nullptr);
 
     bool isEventBeingEdited(const Event &event) const override;
     QRectF willDrawTitleForEvent(Event &event, const QRectF &titleRect, const QRectF &imageRect,
@@ -41,11 +43,10 @@ public:
 
 private:
     static CellDrawingFlags barEnds(const Event &event, const CalendarDate &fromDate, const CalendarDate &throughDate);
-    void drawFrame(QPainter &painter, const Event &event, const DisplayStyle *style, const QRectF &frame,
-                   CellDrawingFlags ends);
+    void castShadow(const Event &event, const DisplayStyle *style, const QRectF &frame, CellDrawingFlags ends,
+                    const QPainterPath &outline);
     static void drawPlaceholder(QPainter &painter, const QPainterPath &outline);
 
     MonthGrid &m_grid;
-    const bool m_drawsShadows;
-    EventShadowMask m_drawnEvents;
+    MonthGridEventShadows *m_shadows;
 };
