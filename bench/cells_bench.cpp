@@ -15,15 +15,20 @@
 // its height, and its layout asked for again with nothing changed; drawn
 // again after a change that keeps its layout (the cells made from the kept
 // layout, then cells, numbers, title and day names drawn); and both at once,
-// cold.
+// cold. Last, one step of a drag of the gap between its second and third
+// week rows, as the pointer moves: the row record written as one undo step,
+// the grid laid out again and drawn.
 #include "bench/support/FastestTimes.h"
 #include "document/CalendarDocument.h"
 #include "document/CalendarLayout.h"
+#include "elements/items/DragInfoTip.h"
+#include "elements/items/UnitsFormatter.h"
 #include "grids/DayNumberSizes.h"
 #include "grids/DisplayStyleDayNumber.h"
 #include "grids/DisplayStyleDrawing.h"
 #include "grids/GridConstants.h"
 #include "grids/MonthGrid.h"
+#include "grids/mouse/MonthGridSeparatorDrag.h"
 #include "model/Calendar.h"
 #include "model/CalendarImage.h"
 #include "model/DisplayStyle.h"
@@ -255,6 +260,39 @@ void BM_EmptyMonthGridCold(benchmark::State &state)
     }
 }
 
+// The read-out goes nowhere.
+class NoInfoTip : public DragInfoTip, private UnitsFormatter
+{
+public:
+    const UnitsFormatter &unitsFormatter() const override { return *this; }
+    void setInfoString(const QString &) override {}
+
+private:
+    QString stringForLength(double points) const override { return QString::number(points); }
+};
+
+void BM_RowGapDragStep(benchmark::State &state)
+{
+    MonthGrid &grid = emptyMonth().grid();
+    QImage page = monthPage();
+    emptyMonth().draw(page);
+    const MonthGridSeparators separators(grid.geometry());
+    const MonthGridSeparators::Separator gap{MonthGridSeparators::Axis::Rows, 1};
+    MonthGridSeparatorDrag drag(grid, separators, gap);
+    NoInfoTip tip;
+    const QPointF pointer = separators.horizontalSeparators()[1].center();
+    int step = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        drag.dragTo(pointer + QPointF(0, ++step % 2 == 0 ? 10 : -10), tip);
+        emptyMonth().draw(page);
+        FastestTimes::shared().record(state, "row gap step", timer.nsecsElapsed() / 1e9);
+        benchmark::DoNotOptimize(page.constBits());
+        EventLoopTurn::finish();
+    }
+}
+
 BENCHMARK(BM_MonthOfCells)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_MonthOfCellsAt2x)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_NewFontsDayNumbers)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
@@ -262,6 +300,7 @@ BENCHMARK(BM_MonthGridLayout)->UseManualTime()->Unit(benchmark::kMicrosecond)->I
 BENCHMARK(BM_MonthGridLayoutKept)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_EmptyMonthGridRedrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_EmptyMonthGridCold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_RowGapDragStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
 } // namespace
 
@@ -281,5 +320,7 @@ int main(int argc, char **argv)
         std::printf("empty month grid, 720 x 540 @1x: layout and 35 cells %.1f us (layout kept %.1f us), redrawn "
                     "%.3f ms, cold %.3f ms\n",
                     layout * 1e6, kept * 1e6, redrawn * 1000, cold * 1000);
+    if (const double step = FastestTimes::shared().seconds("row gap step"); step > 0)
+        std::printf("a row gap dragged, one step stored, laid out and drawn: %.3f ms\n", step * 1000);
     return 0;
 }

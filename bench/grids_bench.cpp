@@ -3,7 +3,10 @@
 // document, as pasting and templates do (writing its dictionary form, and
 // making the grid anew from it); a change of its in-interval master copied to
 // all its days as one undo step; and moving the month it shows, which drops
-// and makes the style-less layouts of the page and finds the styled ones.
+// and makes the style-less layouts of the page, compares each styled one's
+// archived look with its master's, and finds the styled ones. And the
+// inspector's first change for a page of style-less days, which gives each
+// of them a copy of the changed look as one undo step.
 #include "grids/DayLayout.h"
 #include "grids/Grid.h"
 #include "grids/GridClasses.h"
@@ -26,6 +29,7 @@ struct Document
     {
         registerGridClasses();
         context.setUndoManager(&undoManager);
+        context.setUpTempItemContext();
     }
     UndoManager undoManager;
     OVManagedObjectContext context;
@@ -97,10 +101,33 @@ void moveTheMonth(benchmark::State &state)
     }
 }
 
+void inspectAPageOfStyleLessDays(benchmark::State &state)
+{
+    Document document;
+    auto *grid = document.context.insertNewObject<Grid>(GridEntity);
+    grid->setupAfterInsert();
+    grid->setStartMode(Grid::OwnDateStart);
+    grid->setStartDate(CalendarDate(2008, 3, 1));
+    EventLoopTurn::finish();
+    document.undoManager.removeAllActions();
+    int change = 0;
+    for (auto _ : state) {
+        DisplayStyle *temporary =
+            grid->inspectionStyles().stylesByDate(GridCellKind::InInterval, WhenMissing::Create)->first();
+        temporary->setFillColor(QColor(++change % 256, 120, 200));
+        EventLoopTurn::finish();
+        state.PauseTiming();
+        document.undoManager.undo();
+        EventLoopTurn::finish();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(writeDictionaryForm)->Unit(benchmark::kMillisecond);
 BENCHMARK(rippleAMasterChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(moveTheMonth)->Unit(benchmark::kMillisecond);
 BENCHMARK(pasteIntoAnotherDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(inspectAPageOfStyleLessDays)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

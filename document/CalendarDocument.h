@@ -1,10 +1,11 @@
 #pragma once
 
+#include "document/EventBulkChange.h"
 #include "document/EventPasteboard.h"
-#include "document/ObjectSelection.h"
 #include "document/PictureIndex.h"
 #include "model/CalendarDocumentServices.h"
 #include "platform/print/PrintInfo.h"
+#include "platform/store/ObjectSelection.h"
 #include "platform/undo/UndoManager.h"
 
 #include <QObject>
@@ -80,6 +81,10 @@ public:
     bool canPasteEventsFromPasteboard(const QMimeData *pasteboard) const override
     {
         return m_eventPasteboard.canPasteEventsFromPasteboard(pasteboard);
+    }
+    void toggleTypeOfEvents(const QList<ManagedObject *> &events) override
+    {
+        EventBulkChange::apply(EventBulkChange::ToggleType, events);
     }
 
     // The elements selected on the page, as the element controller holds them.

@@ -7,21 +7,12 @@
 #include "model/Calendar.h"
 #include "model/Event.h"
 #include "model/OVManagedObjectContext.h"
-#include "platform/archive/Archive.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
+#include "platform/archive/PasteboardArchive.h"
 
 namespace {
 
 const QString EntityNameKey = QStringLiteral("entityName");
 const QString CalendarEventEntity = QStringLiteral("CalendarEvent");
-
-const QMimeData *readable(const QMimeData *pasteboard)
-{
-    return pasteboard ? pasteboard : QGuiApplication::clipboard()->mimeData();
-}
 
 } // namespace
 
@@ -42,18 +33,10 @@ void EventPasteboard::copyEvents(const QList<ManagedObject *> &events, QMimeData
     }
     if (forms.isEmpty())
         return;
-    const std::optional<QByteArray> data = Archive::encode(forms);
-    if (!data) {
-        qCWarning(documentLog, "CalendarDocument::copyEvents: the events could not be archived");
-        return;
-    }
-    if (pasteboard) {
-        pasteboard->setData(OrvaneEventItemPBoardType, *data);
-        return;
-    }
-    auto *general = new QMimeData;
-    general->setData(OrvaneEventItemPBoardType, *data);
-    QGuiApplication::clipboard()->setMimeData(general);
+    ArchiveError error;
+    if (!PasteboardArchive::write(forms, OrvaneEventItemPBoardType, pasteboard, &error))
+        qCWarning(documentLog, "CalendarDocument::copyEvents: the events could not be archived: %s",
+                  qPrintable(error.message));
 }
 
 void EventPasteboard::cutEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard)
@@ -67,11 +50,16 @@ void EventPasteboard::cutEvents(const QList<ManagedObject *> &events, QMimeData 
 
 QList<ManagedObject *> EventPasteboard::pasteEventsOnDate(const CalendarDate &date, const QMimeData *pasteboard)
 {
-    const QMimeData *source = readable(pasteboard);
-    if (!source || !source->hasFormat(OrvaneEventItemPBoardType) || !m_document.calendar())
+    if (!PasteboardArchive::offers(OrvaneEventItemPBoardType, pasteboard) || !m_document.calendar())
         return {};
-    const std::optional<QVariant> forms = Archive::decode(source->data(OrvaneEventItemPBoardType));
-    if (!forms || forms->typeId() != QMetaType::QVariantList) {
+    ArchiveError error;
+    const std::optional<QVariant> forms = PasteboardArchive::read(OrvaneEventItemPBoardType, pasteboard, &error);
+    if (!forms) {
+        qCWarning(documentLog, "CalendarDocument::pasteEvents: refused the clipboard's events: %s",
+                  qPrintable(error.message));
+        return {};
+    }
+    if (forms->typeId() != QMetaType::QVariantList) {
         qCWarning(documentLog, "CalendarDocument::pasteEvents: the clipboard holds no list of events");
         return {};
     }
@@ -107,8 +95,7 @@ void EventPasteboard::deleteEvents(const QList<ManagedObject *> &events)
 
 bool EventPasteboard::canPasteEventsFromPasteboard(const QMimeData *pasteboard) const
 {
-    const QMimeData *source = readable(pasteboard);
-    return source && source->hasFormat(OrvaneEventItemPBoardType);
+    return PasteboardArchive::offers(OrvaneEventItemPBoardType, pasteboard);
 }
 
 void EventPasteboard::removeEvents(const QList<ManagedObject *> &events)

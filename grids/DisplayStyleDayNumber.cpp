@@ -37,10 +37,15 @@ Qt::Alignment DisplayStyleDayNumber::dayNumberAlignment() const
 QRectF DisplayStyleDayNumber::dateNumberRectInDateRect(const QRectF &dateRect) const
 {
     const QSizeF size = DayNumberSizes::largestSize(m_style.textFont());
-    const QRectF inside = dateRect.adjusted(DayNumberInset, DayNumberInset, -DayNumberInset, -DayNumberInset);
+    const QRectF inside = placementRectInDateRect(dateRect);
     return {inside.x() + m_style.dayNumberHorizPlacement() * (inside.width() - size.width()),
             inside.y() + m_style.dayNumberVertPlacement() * (inside.height() - size.height()), size.width(),
             size.height()};
+}
+
+QRectF DisplayStyleDayNumber::placementRectInDateRect(const QRectF &dateRect)
+{
+    return dateRect.adjusted(DayNumberInset, DayNumberInset, -DayNumberInset, -DayNumberInset);
 }
 
 void DisplayStyleDayNumber::drawDayNumberInRect(QPainter &painter, const QRectF &dateRect, CellDrawingFlags flags,

@@ -37,6 +37,8 @@ public:
 
     // The rectangle of the style's numbers in a cell.
     QRectF dateNumberRectInDateRect(const QRectF &dateRect) const;
+    // Where in a cell the number may be placed: the cell inset by 2 points.
+    static QRectF placementRectInDateRect(const QRectF &dateRect);
 
     // Draws the number of a day whose number causes wrap; the grid calls it
     // once the cell's events are drawn.

@@ -10,6 +10,11 @@
 #include "grids/GridWeekDay.h"
 #include "grids/GridsLogging.h"
 #include "grids/PageMovingChange.h"
+#include "grids/mouse/GridDayParts.h"
+#include "grids/mouse/GridDrag.h"
+#include "grids/mouse/GridDragDriver.h"
+#include "grids/mouse/GridMouseEvent.h"
+#include "grids/mouse/GridPageView.h"
 #include "model/DisplayStyle.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/text/ParagraphStyle.h"
@@ -163,7 +168,7 @@ void Grid::weekDayShownChange(GridWeekDay *)
 {
     invalidateDayShapes();
     catalogGridWeekDays();
-    m_selection.clear();
+    clearAllSelections();
 }
 
 void Grid::weekDayBecameStartDay(GridWeekDay *day)
@@ -232,7 +237,9 @@ DisplayStyle *Grid::dayNameDisplayStyleForDate(const CalendarDate &date)
 {
     const DayLayout *layout = m_dayLayouts.layoutForDate(GridCellKind::DayName, date, WhenMissing::AnswerNothing,
                                                          WhenStyleless::LeaveStyleless);
-    return layout ? layout->displayStyle() : nullptr;
+    if (DisplayStyle *own = layout ? layout->displayStyle() : nullptr)
+        return own;
+    return m_inspection.pageStyle(GridCellKind::DayName, date);
 }
 
 DisplayStyle *Grid::cellDisplayStyle(GridCellKind kind, const CalendarDate &date)
@@ -245,6 +252,37 @@ DisplayStyle *Grid::cellDisplayStyle(GridCellKind kind, const CalendarDate &date
 }
 
 // Working state ----------------------------------------------------------------------------
+
+void Grid::setSelectedDayLayouts(const QSet<DayLayout *> &layouts)
+{
+    // A first selection: the inspector turns from the page to the days.
+    if (m_selection.selectedDayLayouts().isEmpty())
+        m_inspection.clear();
+    m_selection.setSelectedDayLayouts(layouts);
+    if (!layouts.isEmpty())
+        m_selection.setSelectedEvents({});
+    m_selection.setSelectedDisplayStyles(m_inspection.stylesForSelection(layouts));
+    redraw().needsUIUpdate();
+    redraw().needsOverlaySelectionUpdate();
+}
+
+void Grid::clearSelectedDays()
+{
+    if (!m_selection.selectedDayLayouts().isEmpty())
+        setSelectedDayLayouts({});
+}
+
+void Grid::clearAllSelections()
+{
+    m_selection.clear();
+    m_inspection.inspectedElementsChanged();
+}
+
+void Grid::setGridSelectedEvents(const QList<ManagedObject *> &events)
+{
+    m_selection.setSelectedEvents(events);
+    redraw().needsCacheRedisplay();
+}
 
 const GridDayShapes &Grid::dayShapes()
 {
@@ -261,12 +299,6 @@ void Grid::buildDayShapes()
 
 // Events shown ---------------------------------------------------------------------------------
 
-void Grid::setExternalDragTarget(const GridExternalDrag &drag)
-{
-    m_externalDrag = drag;
-    redraw().needsCacheRedisplay();
-}
-
 void Grid::drawSelectedEventPaths(QPainter &painter) const
 {
     GridSelectionDrawing(*this).drawSelectedEventPaths(painter);
@@ -281,10 +313,78 @@ void Grid::cleanUpGridInstanceVars()
 {
     m_dayShapes.invalidate();
     m_selection.clear();
+    m_inspection.clear();
+    m_inspection.temporaryStyles().deleteAll();
     m_weekDayCatalogue.reset();
     m_dimensions.clear();
     m_dayLayouts.clearCatalogues();
     m_shownMonth.startDay().clearCache();
+}
+
+// Drags the mouse starts ------------------------------------------------------------------------
+
+bool Grid::didDragDayPartWithEvent(const GridMouseEvent &event, GridPageView &view)
+{
+    std::unique_ptr<GridDrag> drag = GridDayParts(*this).dragAtPoint(convertPointFromLayout(event.pagePoint));
+    if (!drag) {
+        view.setInfoString(QString());
+        return false;
+    }
+    view.gridDragDriver().start(std::move(drag), event);
+    return true;
+}
+
+// Picture files dragged from outside -------------------------------------------------------------
+
+void Grid::setExternalDragTarget(const GridExternalDragTarget &target)
+{
+    m_externalDragTarget = target;
+    redraw().needsCacheRedisplay();
+}
+
+void Grid::dragEnteredWithObject(const QVariant &object, DragObjectType type, const QPointF &pagePoint)
+{
+    DisplayItem::dragEnteredWithObject(object, type);
+    dragUpdatedWithObject(object, type, pagePoint);
+}
+
+void Grid::dragUpdatedWithObject(const QVariant &, DragObjectType type, const QPointF &pagePoint)
+{
+    setExternalDragTarget(type == DragObjectType::ImageFilePath
+                              ? GridExternalDrop(*this).targetAt(convertPointFromLayout(pagePoint))
+                              : GridExternalDragTarget());
+}
+
+void Grid::dragEnteredWithObject(const QVariant &object, DragObjectType type)
+{
+    DisplayItem::dragEnteredWithObject(object, type);
+    dragUpdatedWithObject(object, type);
+}
+
+void Grid::dragUpdatedWithObject(const QVariant &, DragObjectType type)
+{
+    setExternalDragTarget(type == DragObjectType::ImageFilePath ? GridExternalDragTarget{GridExternalDragTarget::Element}
+                                                                : GridExternalDragTarget());
+}
+
+void Grid::dragExited()
+{
+    DisplayItem::dragExited();
+    setExternalDragTarget({});
+}
+
+void Grid::performDragWithObject(const QVariant &object, DragObjectType type)
+{
+    if (type == DragObjectType::ImageFilePath && object.typeId() == QMetaType::QString)
+        GridExternalDrop(*this).dropPicture(object.toString(), m_externalDragTarget);
+    setExternalDragTarget({});
+    concludeDrag();
+}
+
+void Grid::concludeDrag()
+{
+    DisplayItem::concludeDrag();
+    m_externalDragTarget = {};
 }
 
 // Lifecycle -----------------------------------------------------------------------------------
@@ -443,7 +543,8 @@ void Grid::calendarLayoutDateChanged()
 void Grid::calendarLayoutCurrentPageStartDateChanged()
 {
     DisplayItem::calendarLayoutCurrentPageStartDateChanged();
-    m_selection.clear();
+    clearAllSelections();
+    setupCurrentIntervalInspectionDisplayStyles();
     redraw().needsUIUpdate();
 }
 

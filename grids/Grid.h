@@ -1,20 +1,26 @@
 #pragma once
 
 #include "elements/items/DisplayItem.h"
+#include "grids/GridContextMenu.h"
 #include "grids/GridDayLayoutSets.h"
 #include "grids/GridDayShapes.h"
 #include "grids/GridDayStyles.h"
 #include "grids/GridDimensionsLookup.h"
 #include "grids/GridDisplayRecord.h"
 #include "grids/GridDrawnEdges.h"
-#include "grids/GridExternalDrag.h"
+#include "grids/GridEditMenu.h"
+#include "grids/GridHitTesting.h"
+#include "grids/GridInspectionStyles.h"
 #include "grids/GridMasterStyles.h"
 #include "grids/GridPageChange.h"
 #include "grids/GridRuntimeFlags.h"
 #include "grids/GridSelection.h"
 #include "grids/GridShownMonth.h"
+#include "grids/GridStyleTransfer.h"
 #include "grids/GridWeekDayCatalogue.h"
 #include "grids/GridWeekDaySet.h"
+#include "grids/InspectedGridPart.h"
+#include "grids/mouse/GridExternalDrop.h"
 #include "model/CalendarGridServices.h"
 #include "model/ComputedAttribute.h"
 #include "model/DisplayStyleGridServices.h"
@@ -24,7 +30,9 @@ class DayLayout;
 class DisplayStyle;
 class Event;
 class GridDimensions;
+class GridPageView;
 class GridWeekDay;
+struct GridMouseEvent;
 
 // A date-grid page element (entity "Grid"): the month grid and the mini
 // calendar (told apart by gridType), the week grid and the day grid. Besides
@@ -39,8 +47,10 @@ class GridWeekDay;
 // (GridSelection); its dictionary form is GridDictionaryForm and its looks
 // GridAppearance. The month it shows is GridShownMonth's, what its page
 // changes do to its day layouts GridPageChange's, and the bulk changes of its
-// per-day styles GridDayStyles'. The grid keeps the program's names for them
-// as forwarders.
+// per-day styles GridDayStyles'. The styles the inspector edits are
+// GridInspectionStyles' (the calendar-wide transfers GridStyleTransfer's),
+// the edit and contextual menus GridEditMenu's and GridContextMenu's. The
+// grid keeps the program's names for them as forwarders.
 //
 // The display-option setters are each one named undo step of the grid's
 // own; the setters of the month shown only name the step the store records,
@@ -242,7 +252,8 @@ public:
     // a null date is logged.
     DayLayout *titleLayoutForDate(const CalendarDate &date, WhenMissing missing, WhenStyleless styleless);
     DayLayout *dayNameLayoutForDate(const CalendarDate &date, WhenMissing missing, WhenStyleless styleless);
-    // The own style of the day-name layout of `date`, if there is one.
+    // The own style of the day-name layout of `date`, else the style the
+    // inspector edits for it on the current page, if either.
     DisplayStyle *dayNameDisplayStyleForDate(const CalendarDate &date);
     // The kind of the day cell of `date`: in or out of the interval.
     GridCellKind dayCellKind(const CalendarDate &date) const
@@ -273,6 +284,19 @@ public:
     // What the last pass drew, for hit tests and the selections.
     GridDisplayRecord &displayRecord() { return m_displayRecord; }
     const GridDisplayRecord &displayRecord() const { return m_displayRecord; }
+    // The selected days, and as the styles to edit their own styles with a
+    // temporary style for each kind of style-less day
+    // (GridInspectionStyles); selecting days drops the selected events.
+    void setSelectedDayLayouts(const QSet<DayLayout *> &layouts);
+    void clearSelectedDays();
+    // The days, what the inspector edits for the page, and the events.
+    void clearAllSelections();
+    QList<ManagedObject *> gridSelectedEvents() const { return m_selection.selectedEvents(); }
+    void setGridSelectedEvents(const QList<ManagedObject *> &events);
+    void deferredSelectionOfPasteddEvents(const QList<ManagedObject *> &events) { setGridSelectedEvents(events); }
+    // What lies under a point of the layout (GridHitTesting).
+    CalendarDate dateForPoint(const QPointF &point) { return GridHitTesting::dateForPoint(*this, point); }
+    ManagedObject *eventAtPoint(const QPointF &point) { return GridHitTesting::eventAtPoint(*this, point); }
 
     // Events shown ---------------------------------------------------------------------------
     // The event whose title is edited in place in a cell: it is laid out but
@@ -282,9 +306,6 @@ public:
     bool isEventBeingEdited(const Event &event) const { return &event == m_eventWithTitleBeingEdited; }
     // Whether `event` is dragged to another day; kinds with event drags answer.
     virtual bool isDraggingEvent(const Event &) const { return false; }
-    // Where a drag from outside would land; the overlay shows it.
-    const GridExternalDrag &externalDrag() const { return m_externalDrag; }
-    void setExternalDragTarget(const GridExternalDrag &drag);
     // The rings round the selected events the last pass drew, over the
     // cached drawing (GridSelectionDrawing).
     void drawSelectedEventPaths(QPainter &painter) const;
@@ -298,6 +319,34 @@ public:
     virtual void invalidateDayShapes() { m_dayShapes.invalidate(); }
     // Drops everything worked out from the stored values.
     void cleanUpGridInstanceVars();
+
+    // Drags the mouse starts ------------------------------------------------------------------
+    // A press on a gap between rows or columns: a double click spaces them
+    // evenly again, any other press starts dragging the gap on the view's
+    // GridDragDriver. Answers whether the press was on a gap; kinds without
+    // rows and columns have none.
+    virtual bool didDragSeparatorWithEvent(const GridMouseEvent &, GridPageView &) { return false; }
+    // A press on a day's number, or on the movable picture of a selected
+    // day, starts dragging it on the view's GridDragDriver (GridDayParts).
+    // Answers whether it did; when not, the view's read-out is cleared.
+    bool didDragDayPartWithEvent(const GridMouseEvent &event, GridPageView &view);
+
+    // Picture files dragged from outside (GridExternalDrop) -------------------------------------
+    // Where a drop would land; the drawing overlay tints it.
+    const GridExternalDragTarget &externalDragTarget() const { return m_externalDragTarget; }
+    void setExternalDragTarget(const GridExternalDragTarget &target);
+    // The page view's drags, with the pointer in page coordinates: a
+    // picture file aims at what lies under it, anything else at nothing.
+    // Told without a point, a picture aims at the whole element.
+    using DisplayItem::dragEnteredWithObject;
+    using DisplayItem::dragUpdatedWithObject;
+    void dragEnteredWithObject(const QVariant &object, DragObjectType type, const QPointF &pagePoint);
+    void dragUpdatedWithObject(const QVariant &object, DragObjectType type, const QPointF &pagePoint);
+    void dragEnteredWithObject(const QVariant &object, DragObjectType type) override;
+    void dragUpdatedWithObject(const QVariant &object, DragObjectType type) override;
+    void dragExited() override;
+    void performDragWithObject(const QVariant &object, DragObjectType type) override;
+    void concludeDrag() override;
 
     // Lifecycle ------------------------------------------------------------------------------
     // Seven week days, Sunday first and starting the week, and the column record.
@@ -332,12 +381,32 @@ public:
 
     // What the layout and the calendar tell it ----------------------------------------------------
     void calendarLayoutDateChanged() override;
-    // The selection belongs to the page left.
+    // The selections belong to the page left; what the inspector edits is
+    // set up for the new one.
     void calendarLayoutCurrentPageStartDateChanged() override;
     void calendarEventsChanged() override;
     // See GridPageChange.
     void prePageChange() override { m_pageChange.prePageChange(); }
     void postPageChange() override { m_pageChange.postPageChange(); }
+    void preUndoMgrPageChange() override { clearAllSelections(); }
+
+    // What the inspector edits, and the menus -------------------------------------------------------
+    GridInspectionStyles &inspectionStyles() { return m_inspection; }
+    // For what the front inspector edits (InspectedGridPart::current()).
+    void setupCurrentIntervalInspectionDisplayStyles() { m_inspection.setUp(InspectedGridPart::current()); }
+    QList<DisplayStyle *> inspectorTargetedMasterDisplayStyles() const
+    {
+        return m_inspection.targetedStyles(InspectedGridPart::current());
+    }
+    void inspectedElementsChanged() { m_inspection.inspectedElementsChanged(); }
+    void applyGridElementStyleToEntireCalendar(int part) { GridStyleTransfer(*this).applyToEntireCalendar(part); }
+    void applyGridElementStyleFromCalendar(int part) { GridStyleTransfer(*this).applyFromCalendar(part); }
+    void tempDisplayStyleChangedKey(DisplayStyle *style, const QString &key, int type) override
+    {
+        m_inspection.temporaryStyleChanged(*style, key, type);
+    }
+    GridEditMenu editMenu() { return GridEditMenu(*this); }
+    GridContextMenu contextMenu() { return GridContextMenu(*this); }
 
     // What the grid's styles ask ---------------------------------------------------------------
     // The title and day-name cells have no day number and a rectangular frame.
@@ -376,12 +445,13 @@ private:
     GridMasterStyles m_masters{*this};
     GridDayLayoutSets m_dayLayouts{*this};
     GridDayStyles m_dayStyles{*this};
+    GridInspectionStyles m_inspection{*this};
     GridShownMonth m_shownMonth{*this};
     GridPageChange m_pageChange{*this};
     GridDayShapes m_dayShapes;
     GridSelection m_selection;
     GridDrawnEdges m_drawnEdges;
     GridDisplayRecord m_displayRecord;
+    GridExternalDragTarget m_externalDragTarget;
     const Event *m_eventWithTitleBeingEdited = nullptr;
-    GridExternalDrag m_externalDrag;
 };

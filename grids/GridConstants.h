@@ -28,3 +28,6 @@ inline const QString IntervalGridKey = QStringLiteral("intervalGrid");
 // Posted (queued, once a turn) with the grid's layout when per-day styles
 // changed in bulk, for the inspectors.
 inline const QString GridInspectedTargetDisplayStylesChanged = QStringLiteral("GridInspectedTargetDisplayStylesChanged");
+
+// The clipboard type of a day cell's copied display style.
+inline const QString DisplayStylePboardType = QStringLiteral("DisplayStylePboardType");

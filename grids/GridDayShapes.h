@@ -20,9 +20,9 @@ struct GridEventShape
     const Event *event = nullptr;
     Region shape;
     // The band the event takes across the whole width of its day (or bar).
-    Region wholeDayShape;
-    // Where its picture went; a null rectangle without one.
-    QRectF imageRect;
+    Region wholeDayShape = {};
+    // Where its picture is drawn; null without one.
+    QRectF imageRect = {};
     // Drawn as bare text, without a frame or fill.
     bool unframed = false;
     // A bar laid out in an earlier day of the row, carried into this one.

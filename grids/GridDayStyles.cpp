@@ -4,6 +4,7 @@
 #include "grids/DayLayout.h"
 #include "grids/Grid.h"
 #include "grids/GridConstants.h"
+#include "grids/InspectedGridPart.h"
 #include "model/CalendarImage.h"
 #include "model/DisplayStyle.h"
 #include "platform/notify/NotificationQueue.h"
@@ -12,26 +13,6 @@
 #include <QScopedValueRollback>
 
 namespace {
-
-QList<GridCellKind> kindsOfPart(int part)
-{
-    switch (part) {
-    case GridDayStyles::AllCells:
-        return {GridCellKind::Title, GridCellKind::DayName, GridCellKind::OutOfInterval, GridCellKind::InInterval};
-    case GridDayStyles::AllDays:
-        return {GridCellKind::OutOfInterval, GridCellKind::InInterval};
-    case GridDayStyles::InIntervalDays:
-        return {GridCellKind::InInterval};
-    case GridDayStyles::OutOfIntervalDays:
-        return {GridCellKind::OutOfInterval};
-    case GridDayStyles::Title:
-        return {GridCellKind::Title};
-    case GridDayStyles::DayNames:
-        return {GridCellKind::DayName};
-    default:
-        return {};
-    }
-}
 
 DisplayStyle *unlockedOwnStyle(const DayLayout *layout)
 {
@@ -50,7 +31,7 @@ void GridDayStyles::applyDisplayStyleDict(const QVariantMap &dictionary, const Q
         if (!style || !style->locked())
             layout->setDisplayStyleFromDictionary(dictionary);
     }
-    postStylesChanged();
+    announceStylesChanged();
 }
 
 void GridDayStyles::applyMasterDisplayStylesToDayLayouts(const QList<DayLayout *> &layouts)
@@ -62,12 +43,13 @@ void GridDayStyles::applyMasterDisplayStylesToDayLayouts(const QList<DayLayout *
             context->deleteObject(style);
         }
     }
-    postStylesChanged();
+    announceStylesChanged();
 }
 
 void GridDayStyles::applyMasterDisplayStyleToEntireCalendar(int part)
 {
-    const QList<GridCellKind> kinds = kindsOfPart(part);
+    const QList<GridCellKind> kinds = InspectedGridPart::isCalendar(part) ? InspectedGridPart::kinds(part)
+                                                                          : QList<GridCellKind>();
     if (!kinds.isEmpty()) {
         const NestingCounter::Scope noRequests = m_grid.redraw().suppressingNeedsDisplay();
         const NestingCounter::Scope noDrawing = m_grid.redraw().suppressingDrawing();
@@ -76,7 +58,7 @@ void GridDayStyles::applyMasterDisplayStyleToEntireCalendar(int part)
             layouts << m_grid.dayLayouts().layouts(kind);
         applyMasterDisplayStylesToDayLayouts(layouts);
     } else {
-        postStylesChanged();
+        announceStylesChanged();
     }
     m_grid.managedObjectContext()->processPendingChanges();
     m_grid.needsDisplay();
@@ -115,7 +97,7 @@ void GridDayStyles::rippleMasterDisplayStyle(const DisplayStyle *master, const Q
     });
 }
 
-void GridDayStyles::postStylesChanged() const
+void GridDayStyles::announceStylesChanged() const
 {
     const auto *layout = dynamic_cast<const ManagedObject *>(m_grid.calendarLayout());
     NotificationQueue::defaultQueue().enqueue(Notification(GridInspectedTargetDisplayStylesChanged, layout),

@@ -19,17 +19,6 @@ class Grid;
 class GridDayStyles
 {
 public:
-    // The parts of the whole calendar the inspector gives back to their
-    // masters (applyMasterDisplayStyleToEntireCalendar).
-    enum CalendarPart {
-        AllCells = 0,
-        AllDays = 1,
-        InIntervalDays = 2,
-        OutOfIntervalDays = 3,
-        Title = 4,
-        DayNames = 5,
-    };
-
     explicit GridDayStyles(Grid &grid) : m_grid(grid) {}
     GridDayStyles(const GridDayStyles &) = delete;
     GridDayStyles &operator=(const GridDayStyles &) = delete;
@@ -41,7 +30,8 @@ public:
     // its kind draws the day again.
     void applyMasterDisplayStylesToDayLayouts(const QList<DayLayout *> &layouts);
     // The same for every layout, on every date, of the kinds that `part`
-    // (a CalendarPart) names; any other part only redraws.
+    // names (a whole-calendar InspectedGridPart); any other part only
+    // redraws.
     void applyMasterDisplayStyleToEntireCalendar(int part);
 
     // The master's new stored value, or its picture's, on every unlocked own
@@ -53,10 +43,12 @@ public:
     // The grid ignores redraw requests meanwhile.
     bool isRippling() const { return m_rippling; }
 
+    // "GridInspectedTargetDisplayStylesChanged", queued once a turn.
+    void announceStylesChanged() const;
+
 private:
     template<class Copy>
     void ripple(const DisplayStyle *master, Copy copy);
-    void postStylesChanged() const;
 
     Grid &m_grid;
     bool m_rippling = false;

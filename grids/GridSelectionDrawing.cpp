@@ -96,7 +96,7 @@ void GridSelectionDrawing::drawSelectedEventPaths(QPainter &painter) const
     if (ringed.isEmpty())
         return;
 
-    const QSet<const Event *> &selectedHere = m_grid.selection().selectedEvents();
+    const GridSelection &selectedHere = m_grid.selection();
     const bool focused = m_grid.isCalendarViewFocused();
     const RingColors focus = focusColors();
     const RingColors plain = plainColors();
@@ -106,7 +106,7 @@ void GridSelectionDrawing::drawSelectedEventPaths(QPainter &painter) const
     painter.setClipPath(outsideEvents, Qt::IntersectClip);
     painter.setBrush(Qt::NoBrush);
     for (const Event *event : ringed) {
-        const RingColors &colors = focused && selectedHere.contains(event) ? focus : plain;
+        const RingColors &colors = focused && selectedHere.isSelectedEvent(event) ? focus : plain;
         const bool repeating = recurs(*event);
         for (const QPainterPath &outline : drawn.displayedEventPaths(event)) {
             const QRectF bounds = outline.boundingRect();

@@ -12,6 +12,11 @@
 #include "grids/MonthGridFactoryLooks.h"
 #include "grids/MonthGridOverlay.h"
 #include "grids/html/MonthGridHtml.h"
+#include "grids/mouse/GridDragDriver.h"
+#include "grids/mouse/GridMouseEvent.h"
+#include "grids/mouse/GridPageView.h"
+#include "grids/mouse/MonthGridClicks.h"
+#include "grids/mouse/MonthGridSeparatorDrag.h"
 #include "model/DisplayStyle.h"
 #include "model/ModelConstants.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -140,6 +145,37 @@ void MonthGrid::drawContent(QPainter &painter, ElementSelection)
 void MonthGrid::noncachedFinalDraw(QPainter &painter)
 {
     MonthGridOverlay(*this).draw(painter);
+}
+
+// Drags the mouse starts -----------------------------------------------------------------
+
+bool MonthGrid::didDragSeparatorWithEvent(const GridMouseEvent &event, GridPageView &view)
+{
+    const MonthGridSeparators separators(geometry());
+    const std::optional<MonthGridSeparators::Separator> separator =
+        separators.separatorAtPoint(convertPointFromLayout(event.pagePoint));
+    if (!separator)
+        return false;
+    if (event.clickCount == 2)
+        MonthGridSeparatorDrag::resetSeparators(*this, separator->axis);
+    else
+        view.gridDragDriver().start(std::make_unique<MonthGridSeparatorDrag>(*this, separators, *separator), event);
+    return true;
+}
+
+bool MonthGrid::willHandleEvent(const GridMouseEvent &event)
+{
+    return MonthGridClicks(*this).willHandleEvent(event);
+}
+
+bool MonthGrid::didClickGridElementWithEvent(const GridMouseEvent &event, GridPageView &view)
+{
+    return MonthGridClicks(*this).didClickBandWithEvent(event, view);
+}
+
+bool MonthGrid::didClickCalendarEventWithEvent(const GridMouseEvent &event, GridPageView &view)
+{
+    return MonthGridClicks(*this).didClickCalendarEventWithEvent(event, view);
 }
 
 // Lifecycle ------------------------------------------------------------------------------

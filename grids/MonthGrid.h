@@ -2,8 +2,8 @@
 
 #include "grids/Grid.h"
 #include "grids/MonthGridBandHeights.h"
-#include "grids/MonthGridEventDrag.h"
 #include "grids/MonthGridGeometry.h"
+#include "grids/mouse/EventDragFeedback.h"
 
 #include <optional>
 
@@ -68,10 +68,18 @@ public:
     // Over the cached drawing: the selection rings and the drags' feedback
     // (MonthGridOverlay).
     void noncachedFinalDraw(QPainter &painter) override;
-    // The event drag under way, which the grid's mouse handling sets.
-    MonthGridEventDrag &eventDrag() { return m_eventDrag; }
-    const MonthGridEventDrag &eventDrag() const { return m_eventDrag; }
     bool isDraggingEvent(const Event &event) const override { return &event == m_eventDrag.draggingEvent; }
+
+    // Drags the mouse starts ----------------------------------------------------------
+    // The gaps are MonthGridSeparators', their drag MonthGridSeparatorDrag.
+    bool didDragSeparatorWithEvent(const GridMouseEvent &event, GridPageView &view) override;
+    // Clicks claimed, on the bands and on events (MonthGridClicks).
+    bool willHandleEvent(const GridMouseEvent &event);
+    bool didClickGridElementWithEvent(const GridMouseEvent &event, GridPageView &view);
+    bool didClickCalendarEventWithEvent(const GridMouseEvent &event, GridPageView &view);
+    // What an event dragged to another day shows meanwhile.
+    EventDragFeedback &eventDragFeedback() { return m_eventDrag; }
+    const EventDragFeedback &eventDragFeedback() const { return m_eventDrag; }
 
     // Lifecycle -----------------------------------------------------------------------
     // The grid's set-up; then it follows its page's width and height.
@@ -101,5 +109,5 @@ private:
 
     MonthGridBandHeights m_bandHeights;
     mutable std::optional<MonthGridGeometry> m_geometry;
-    MonthGridEventDrag m_eventDrag;
+    EventDragFeedback m_eventDrag;
 };

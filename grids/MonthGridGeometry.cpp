@@ -23,10 +23,9 @@ float shrunk(float length)
     return std::max(whole < 1 ? whole : whole - 1, 0.0f);
 }
 
-// The far edge of each of `count` slots sharing `length` with `spacing`
-// between them, from the start: at its fraction of the room the slots share,
-// or evenly; the last at the end whatever the fractions.
-QList<float> slotEdges(float length, float spacing, int count, const MonthGridGeometry::Fractions &fractions)
+} // namespace
+
+QList<float> MonthGridGeometry::slotEdges(float length, float spacing, int count, const Fractions &fractions)
 {
     QList<float> edges;
     if (count <= 0)
@@ -43,8 +42,6 @@ QList<float> slotEdges(float length, float spacing, int count, const MonthGridGe
     edges.append(std::floor(length));
     return edges;
 }
-
-} // namespace
 
 MonthGridGeometry::Fractions MonthGridGeometry::evenFractions()
 {

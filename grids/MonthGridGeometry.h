@@ -52,6 +52,10 @@ public:
     };
 
     static Fractions evenFractions();
+    // The far edge of each of `count` slots sharing `length` with `spacing`
+    // between them, from the start: at its fraction of the room the slots
+    // share, or evenly; the last at the end whatever the fractions.
+    static QList<float> slotEdges(float length, float spacing, int count, const Fractions &fractions);
 
     explicit MonthGridGeometry(const Inputs &inputs);
 

@@ -11,14 +11,14 @@ void MonthGridOverlay::draw(QPainter &painter)
     if (!m_grid.isResizing() && !m_grid.isRotating())
         m_grid.drawSelectedEventPaths(painter);
     drawEventDrag(painter);
-    const GridExternalDrag &external = m_grid.externalDrag();
-    if (external.target != GridExternalDrag::None)
+    const GridExternalDragTarget &external = m_grid.externalDragTarget();
+    if (external.kind != GridExternalDragTarget::None)
         m_grid.drawing().nonCachedFinalDrawForExternalDragInRect(painter, external.rect);
 }
 
 void MonthGridOverlay::drawEventDrag(QPainter &painter)
 {
-    const MonthGridEventDrag &drag = m_grid.eventDrag();
+    const EventDragFeedback &drag = m_grid.eventDragFeedback();
     if (drag.draggedEventImage.isNull())
         return;
     if (const GridDayShape *day = m_grid.dayShapes().dayForDate(drag.draggingEventInDate)) {
@@ -28,7 +28,7 @@ void MonthGridOverlay::drawEventDrag(QPainter &painter)
         painter.fillRect(day->rect, dropTargetHighlightColor());
     }
     if (m_grid.DisplayItem::geometry().visPath().contains(drag.dragPoint)) {
-        const QSizeF half = drag.draggedEventImage.deviceIndependentSize() / 2;
+        const QSizeF &half = drag.draggedEventImageHalfSize;
         painter.drawImage(drag.dragPoint - QPointF(half.width(), half.height()), drag.draggedEventImage);
     }
 }

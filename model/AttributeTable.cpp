@@ -1,6 +1,7 @@
 #include "model/AttributeTable.h"
 
 #include "model/AttributeRow.h"
+#include "model/CopyKeyValue.h"
 #include "platform/store/EntityDescription.h"
 
 namespace {
@@ -47,6 +48,21 @@ QStringList AttributeTable::appearanceKeys() const
 QStringList AttributeTable::observableKeys() const
 {
     return keysOf(m_rows, AttributeUse::Observable, false);
+}
+
+QString AttributeTable::firstUnfitKey(const QVariantMap &values, AttributeUse use) const
+{
+    for (const AttributeRow *row : m_rows) {
+        if (!row->is(use))
+            continue;
+        const auto found = values.constFind(row->storedKey().name());
+        if (found == values.constEnd())
+            continue;
+        QVariant value = *found;
+        if (!row->copyKind() || !acceptCopyValue(*row->copyKind(), value))
+            return found.key();
+    }
+    return {};
 }
 
 QStringList AttributeTable::problemsWith(const EntityDescription &entity) const

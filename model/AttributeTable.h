@@ -1,9 +1,12 @@
 #pragma once
 
+#include "model/AttributeUse.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 class AttributeRow;
 class EntityDescription;
@@ -41,6 +44,11 @@ public:
     QStringList appearanceKeys() const;
     // The keys of the observable rows, as their users name them.
     QStringList observableKeys() const;
+
+    // The first stored key of the rows with `use` whose value in `values`
+    // (a dictionary form's) is not of the row's kind; empty when all fit.
+    // For outside input that must be taken whole or not at all.
+    QString firstUnfitKey(const QVariantMap &values, AttributeUse use) const;
 
     // Everything the rows get wrong about `entity` of the model description:
     // keys it lacks, types that do not fit, a key declared twice, a stored

@@ -682,6 +682,12 @@ bool Calendar::canPasteEventsFromPasteboard(const QMimeData *pasteboard) const
     return m_document && m_document->canPasteEventsFromPasteboard(pasteboard);
 }
 
+void Calendar::toggleTypeOfEvents(const QList<ManagedObject *> &events)
+{
+    if (m_document)
+        m_document->toggleTypeOfEvents(events);
+}
+
 QImage Calendar::imageNamed(const QString &name, bool *updated)
 {
     if (updated)

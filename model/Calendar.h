@@ -164,6 +164,7 @@ public:
     QList<ManagedObject *> pasteEventsOnDate(const CalendarDate &date, const QMimeData *pasteboard);
     void deleteEvents(const QList<ManagedObject *> &events);
     bool canPasteEventsFromPasteboard(const QMimeData *pasteboard) const;
+    void toggleTypeOfEvents(const QList<ManagedObject *> &events);
     QImage imageNamed(const QString &name, bool *updated);
     QSizeF nativeSizeForImageNamed(const QString &name) const;
     QString addImageFile(const QString &path);

@@ -64,6 +64,9 @@ public:
     virtual QList<ManagedObject *> pasteEventsOnDate(const CalendarDate &date, const QMimeData *pasteboard) = 0;
     virtual void deleteEvents(const QList<ManagedObject *> &events) = 0;
     virtual bool canPasteEventsFromPasteboard(const QMimeData *pasteboard) const = 0;
+    // All-day events become timed ones and timed ones all-day, as one undo
+    // step (a series asks first).
+    virtual void toggleTypeOfEvents(const QList<ManagedObject *> &events) = 0;
 
     // The picture stored under `name`, null for an empty or unknown name;
     // `updated` tells whether it was read again because its file changed.

@@ -17,7 +17,6 @@
 
 namespace {
 
-const QString CalendarImageKey = QStringLiteral("calendarImage");
 const QString CalendarEventKey = QStringLiteral("calendarEvent");
 const QString DetachedEventKey = QStringLiteral("detachedEvent");
 const QString DayLayoutKey = QStringLiteral("dayLayout");
@@ -78,8 +77,13 @@ void DisplayStyle::setFillAngle(float angle)
 void DisplayStyle::setShape(int shape)
 {
     const UndoableChange step(*this, restoringShapeValues(shapeValues()), keys().shape.undoActionName());
+    // A temporary style's grid takes the whole style when told of the shape,
+    // so its parameters must be in place by then.
+    const bool temporary = isTemporaryStyle();
+    if (temporary && !m_inSetFromDictRep)
+        giveShapeItsParameters(shape);
     setValue(keys().shape, shape);
-    if (!m_inSetFromDictRep)
+    if (!temporary && !m_inSetFromDictRep)
         giveShapeItsParameters(shape);
 }
 
@@ -224,6 +228,10 @@ void DisplayStyle::cImageNeedsDisplay(ManagedObject *)
     if (m_inSetFromDictRep)
         return;
     m_changedSinceLastDictCache = true;
+    if (isTemporaryStyle()) {
+        reportToInspectionGrid(CalendarImageKey);
+        return;
+    }
     if (DisplayStyleParent *parent = activeParent())
         parent->displayStyleNeedsDisplay(this);
 }
@@ -335,6 +343,12 @@ ManagedObject *DisplayStyle::tempInspectionGrid() const
     return m_tempInspectionGrid.lock().get();
 }
 
+void DisplayStyle::reportToInspectionGrid(const QString &key)
+{
+    if (auto *grid = dynamic_cast<DisplayStyleGridServices *>(tempInspectionGrid()))
+        grid->tempDisplayStyleChangedKey(this, key, m_tempInspectionType);
+}
+
 // For the inspector ----------------------------------------------------------------------------
 
 bool DisplayStyle::canEditDayNumber() const
@@ -394,17 +408,48 @@ QVariantMap DisplayStyle::dictionaryRepresentation() const
     return dictionary;
 }
 
-bool DisplayStyle::setFromDictionaryRepresentation(const QVariantMap &dictionary)
+QString DisplayStyle::formProblem(const QVariantMap &dictionary)
 {
     const QVariant entityName = dictionary.value(EntityNameKey);
-    const QVariant internal = dictionary.value(InternalKey);
-    const QVariant relationships = dictionary.value(RelationshipsKey);
-    if ((entityName.isValid() && entityName != QVariant(DisplayStyleEntity))
-        || (internal.isValid() && internal.typeId() != QMetaType::QVariantMap)
-        || (relationships.isValid() && relationships.typeId() != QMetaType::QVariantMap)) {
-        qCWarning(modelLog, "DisplayStyle::setFromDictionaryRepresentation: not a display style's dictionary; ignored");
+    if (entityName.isValid() && entityName != QVariant(DisplayStyleEntity))
+        return QStringLiteral("a dictionary of a %1").arg(entityName.toString());
+    for (const QString &key : {InternalKey, RelationshipsKey}) {
+        const QVariant part = dictionary.value(key);
+        if (part.isValid() && part.typeId() != QMetaType::QVariantMap)
+            return QStringLiteral("its \"%1\" is no dictionary").arg(key);
+    }
+    return {};
+}
+
+QString DisplayStyle::dictionaryProblem(const QVariantMap &dictionary)
+{
+    if (const QString problem = formProblem(dictionary); !problem.isEmpty())
+        return problem;
+    if (dictionary.value(EntityNameKey) != QVariant(DisplayStyleEntity))
+        return QStringLiteral("it names no display style");
+    const QVariant pictureForm = dictionary.value(RelationshipsKey).toMap().value(CalendarImageKey);
+    if (pictureForm.isValid() && pictureForm.typeId() != QMetaType::QVariantMap)
+        return QStringLiteral("its picture is no dictionary");
+    const QString unfit = keys().firstUnfitKey(dictionary.value(InternalKey).toMap(), AttributeUse::Copied);
+    if (!unfit.isEmpty())
+        return QStringLiteral("its \"%1\" is of the wrong kind").arg(unfit);
+    const QString unfitPicture = CalendarImage::keys().firstUnfitKey(pictureForm.toMap().value(InternalKey).toMap(),
+                                                                    AttributeUse::Copied);
+    if (!unfitPicture.isEmpty())
+        return QStringLiteral("its picture's \"%1\" is of the wrong kind").arg(unfitPicture);
+    return {};
+}
+
+bool DisplayStyle::setFromDictionaryRepresentation(const QVariantMap &dictionary)
+{
+    if (const QString problem = formProblem(dictionary); !problem.isEmpty()) {
+        qCWarning(modelLog, "DisplayStyle::setFromDictionaryRepresentation: not a display style's dictionary (%s); "
+                            "ignored",
+                  qPrintable(problem));
         return false;
     }
+    const QVariant internal = dictionary.value(InternalKey);
+    const QVariant relationships = dictionary.value(RelationshipsKey);
     {
         // An inspection clone's reading is no edit of the document's.
         std::optional<UndoRegistrationPause> pause;
@@ -463,6 +508,9 @@ void DisplayStyle::didChangeValueForKey(const QString &key)
         rippleWhenStepCloses([key](DisplayStyleGridServices &grid, DisplayStyle &master) {
             grid.rippleMasterDisplayStyle(&master, master.primitiveValueForKey(key), key);
         });
+        // Taking a value away reaches no cell: they keep theirs.
+        if (isTemporaryStyle() && primitiveValueForKey(key).isValid())
+            reportToInspectionGrid(key);
     }
     needsDisplay();
 }

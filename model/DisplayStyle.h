@@ -29,7 +29,9 @@ class Event;
 // four masters (the roles exclude one another), to an event, or, as an
 // inspection clone in the scratch context, to nothing: such a temporary style
 // carries a back-reference to its grid and a type code, and its changes are
-// never undoable.
+// never undoable: it tells its grid of each stored value it takes (not of one
+// it loses) and of each change of its picture, and the grid writes them into
+// the cells' real styles.
 //
 // Each setter is one undo step named after its attribute, not while the style
 // reads a dictionary or is temporary. Some do more: a new shape brings the
@@ -254,6 +256,10 @@ public:
     // changed) for a dictionary of another entity. A temporary style becomes
     // an ordinary one.
     bool setFromDictionaryRepresentation(const QVariantMap &dictionary);
+    // Why `dictionary`, from outside the document (a pasted style), is not
+    // one to make a style of whole: it names another entity or none, or a
+    // part or value is not of the kind its key takes. Empty when it is one.
+    static QString dictionaryProblem(const QVariantMap &dictionary);
 
     // Not while reading a dictionary, nor for a temporary style.
     bool registersOwnUndo() const override;
@@ -271,6 +277,8 @@ private:
         QVariant param1;
         QVariant param2;
     };
+    // What keeps a dictionary from being read at all; empty when it reads.
+    static QString formProblem(const QVariantMap &dictionary);
     ShapeValues shapeValues() const;
     UndoManager::Action restoringShapeValues(const ShapeValues &values);
     void restoreShapeValues(const ShapeValues &values);
@@ -283,6 +291,7 @@ private:
     // the days that follow the master; none from undo or redo, whose steps
     // hold the days' changes already.
     void rippleWhenStepCloses(std::function<void(DisplayStyleGridServices &grid, DisplayStyle &master)> ripple);
+    void reportToInspectionGrid(const QString &key);
     DisplayStyleGridServices *owningTitleGrid() const;
     DisplayStyleGridServices *owningDayNameGrid() const;
     bool belongsToGridCells(GridCellKind kind) const;

@@ -35,4 +35,10 @@ public:
     // change that undo or redo makes.
     virtual void rippleMasterDisplayStyle(DisplayStyle *style, const QVariant &value, const QString &key) = 0;
     virtual void rippleMasterDisplayStyle(DisplayStyle *style, const QVariantMap &calendarImageChange) = 0;
+
+    // The grid's temporary inspection style `style`, standing for cells of
+    // the temporary type `type`, took a value for the stored attribute `key`
+    // (or a new picture, key "calendarImage"): the grid writes the change
+    // into the real styles of those cells.
+    virtual void tempDisplayStyleChangedKey(DisplayStyle *style, const QString &key, int type) = 0;
 };

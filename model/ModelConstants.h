@@ -10,6 +10,10 @@ inline const QString EntityNameKey = QStringLiteral("entityName");
 inline const QString InternalKey = QStringLiteral("internal");
 inline const QString RelationshipsKey = QStringLiteral("relationships");
 
+// A display style's picture, the key under which a temporary style reports a
+// new one.
+inline const QString CalendarImageKey = QStringLiteral("calendarImage");
+
 // Entities other layers make.
 inline const QString DisplayStyleEntity = QStringLiteral("DisplayStyle");
 inline const QString CalendarImageEntity = QStringLiteral("CalendarImage");

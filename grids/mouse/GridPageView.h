@@ -6,6 +6,7 @@
 #include <QPointF>
 
 class Event;
+class GridDragDriver;
 class TitleEditorHost;
 
 // What a grid asks of the page view that shows it while it handles the
@@ -28,4 +29,7 @@ public:
     virtual bool isCalendarViewFocused() const = 0;
     // Where in-place title editors are shown.
     virtual TitleEditorHost &titleEditorHost() = 0;
+    // Runs the drags the grids start on a press; the view hands it the
+    // pointer's moves and the release while one runs.
+    virtual GridDragDriver &gridDragDriver() = 0;
 };

@@ -31,18 +31,6 @@ protected:
         return note;
     }
 
-    CalendarEvent *newEvent(const QString &title, const CalendarDate &day)
-    {
-        auto *event = context()->insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
-        event->setupAfterInsert();
-        event->setupAppearanceAfterInsert();
-        calendar->addEventsObject(event);
-        event->setStartDate(day);
-        event->setTitle(title);
-        settle();
-        return event;
-    }
-
     QList<Event *> eventsTitled(const QString &title)
     {
         QList<Event *> found;

@@ -6,6 +6,7 @@
 #include "elements/items/DisplayItem.h"
 #include "elements/items/ItemConstants.h"
 #include "model/Calendar.h"
+#include "model/CalendarEvent.h"
 #include "model/OVManagedObjectContext.h"
 #include "model/UndoActionNames.h"
 #include "platform/runloop/EventLoopTurn.h"
@@ -47,6 +48,19 @@ protected:
     {
         EventLoopTurn::finish();
         undo()->removeAllActions();
+    }
+
+    // As the event list makes one, on the calendar, with a settled history.
+    CalendarEvent *newEvent(const QString &title, const CalendarDate &day)
+    {
+        auto *event = context()->insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
+        event->setupAfterInsert();
+        event->setupAppearanceAfterInsert();
+        calendar->addEventsObject(event);
+        event->setStartDate(day);
+        event->setTitle(title);
+        settle();
+        return event;
     }
 
     CalendarDocument document;

@@ -1,6 +1,7 @@
 #include "GridFixture.h"
 
 #include "grids/GridConstants.h"
+#include "grids/InspectedGridPart.h"
 #include "platform/archive/Archive.h"
 #include "platform/notify/NotificationCenter.h"
 #include "support/LogCapture.h"
@@ -128,7 +129,7 @@ TEST_F(DayLayoutTest, AnOldDocumentsLayoutDateBecomesItsDayOnce)
 
 TEST_F(DayLayoutTest, GivingDaysBackToTheirMastersByCalendarPart)
 {
-    using Part = GridDayStyles::CalendarPart;
+    using Part = InspectedGridPart;
     const struct
     {
         int part;
@@ -141,6 +142,7 @@ TEST_F(DayLayoutTest, GivingDaysBackToTheirMastersByCalendarPart)
         {Part::Title, {GridCellKind::Title}},
         {Part::DayNames, {GridCellKind::DayName}},
         {99, {}},
+        {Part::PageInIntervalDays, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.part);

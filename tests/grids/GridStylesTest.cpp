@@ -35,7 +35,9 @@ TEST_F(GridTest, OnlyAGridsOwnDayNameStylesTellItOfANewFont)
     auto *inspection = document.context.insertNewObject<DisplayStyle>(DisplayStyleEntity);
     inspection->setTempInspectionGrid(grid, 4);
     inspection->setTextFont(QFont(QStringLiteral("DejaVu Sans"), 20));
-    EXPECT_TRUE(grid->hooks.isEmpty()) << "an inspection clone reports to its grid its own way";
+    EXPECT_EQ(grid->hooks, QStringList{QStringLiteral("day-name font 20")})
+        << "an inspection clone tells its grid once, as the change it makes to the day names";
+    grid->hooks.clear();
 
     auto *layout = document.context.insertNewObject<DayLayout>(DayLayoutEntity);
     layout->setDisplayStyleFromDictionary({});

@@ -1,4 +1,4 @@
-#include "document/ObjectSelection.h"
+#include "platform/store/ObjectSelection.h"
 
 #include "platform/store/ManagedObject.h"
 

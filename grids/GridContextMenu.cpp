@@ -1,0 +1,138 @@
+#include "grids/GridContextMenu.h"
+
+#include "grids/Grid.h"
+#include "grids/GridEditMenu.h"
+#include "model/Calendar.h"
+#include "model/Event.h"
+#include "model/ModelConstants.h"
+#include "platform/strings/LocalizedString.h"
+
+#include <QMenu>
+
+namespace {
+
+struct Entry
+{
+    GridContextMenu::Command command;
+    // None for the type entry, titled by what the event would become.
+    const char *titleKey;
+};
+
+const Entry Entries[] = {
+    {GridContextMenu::CutEvent, "CutEventMenuItem"},
+    {GridContextMenu::CopyEvent, "CopyEventMenuItem"},
+    {GridContextMenu::PasteEvent, "PasteEventMenuItem"},
+    {GridContextMenu::DeleteEvent, "DeleteEventMenuItem"},
+    {GridContextMenu::ToggleEventType, nullptr},
+};
+
+QString titleKey(const Entry &entry, Grid &grid, const QPointF &point)
+{
+    if (entry.titleKey)
+        return QLatin1String(entry.titleKey);
+    const auto *event = dynamic_cast<const Event *>(grid.eventAtPoint(point));
+    return event && event->allDay() ? QStringLiteral("EventSetToTimed") : QStringLiteral("EventSetToAllDay");
+}
+
+} // namespace
+
+bool GridContextMenu::canCXMMakeNewEventAtPoint(const QPointF &point)
+{
+    return !m_grid.dateForPoint(point).isNull();
+}
+
+bool GridContextMenu::canCXMPasteEventAtPoint(const QPointF &point)
+{
+    return canCXMMakeNewEventAtPoint(point) && m_grid.canPasteEventsFromPasteboard(nullptr);
+}
+
+bool GridContextMenu::canCXMCutCopyDeleteEventAtPoint(const QPointF &point)
+{
+    ManagedObject *event = m_grid.eventAtPoint(point);
+    if (!event)
+        return false;
+    if (!m_grid.selection().isSelectedEvent(event)) {
+        m_grid.clearAllSelections();
+        m_grid.setGridSelectedEvents({event});
+        m_grid.selectEvent(event, SelectionChange::Replace);
+    }
+    return m_grid.selection().selectedEvents().size() == 1;
+}
+
+void GridContextMenu::cxmCutEventAtPoint(const QPointF &)
+{
+    if (const QList<ManagedObject *> events = m_grid.selection().selectedEvents(); !events.isEmpty())
+        m_grid.cutEvents(events, nullptr);
+}
+
+void GridContextMenu::cxmCopyEventAtPoint(const QPointF &)
+{
+    if (const QList<ManagedObject *> events = m_grid.selection().selectedEvents(); !events.isEmpty())
+        m_grid.copyEvents(events, nullptr);
+}
+
+void GridContextMenu::cxmDeleteEventAtPoint(const QPointF &)
+{
+    if (const QList<ManagedObject *> events = m_grid.selection().selectedEvents(); !events.isEmpty())
+        m_grid.deleteEvents(events);
+}
+
+void GridContextMenu::cxmToggleEventTypeAtPoint(const QPointF &)
+{
+    const QList<ManagedObject *> events = m_grid.selection().selectedEvents();
+    if (Calendar *calendar = m_grid.calendar(); calendar && !events.isEmpty())
+        calendar->toggleTypeOfEvents(events);
+}
+
+void GridContextMenu::cxmPasteEventAtPoint(const QPointF &point)
+{
+    const CalendarDate date = m_grid.dateForPoint(point);
+    if (date.isNull())
+        return;
+    const QList<ManagedObject *> pasted = m_grid.pasteEventsOnDate(date, nullptr);
+    if (pasted.isEmpty())
+        return;
+    m_grid.clearSelectedDays();
+    GridEditMenu::selectPastedEventsLater(m_grid, pasted);
+}
+
+bool GridContextMenu::canPerform(Command command, const QPointF &point)
+{
+    return command == PasteEvent ? canCXMPasteEventAtPoint(point) : canCXMCutCopyDeleteEventAtPoint(point);
+}
+
+void GridContextMenu::perform(Command command, const QPointF &point)
+{
+    switch (command) {
+    case CutEvent:
+        cxmCutEventAtPoint(point);
+        break;
+    case CopyEvent:
+        cxmCopyEventAtPoint(point);
+        break;
+    case PasteEvent:
+        cxmPasteEventAtPoint(point);
+        break;
+    case DeleteEvent:
+        cxmDeleteEventAtPoint(point);
+        break;
+    case ToggleEventType:
+        cxmToggleEventTypeAtPoint(point);
+        break;
+    }
+}
+
+void GridContextMenu::addEventEntries(QMenu &menu, const QPointF &point)
+{
+    for (const Entry &entry : Entries) {
+        if (!canPerform(entry.command, point))
+            continue;
+        QAction *action = menu.addAction(localizedString(titleKey(entry, m_grid, point), OVStringsTable));
+        action->setData(int(entry.command));
+        QObject::connect(action, &QAction::triggered, &menu,
+                         [weakGrid = m_grid.weak_from_this(), command = entry.command, point] {
+                             if (const std::shared_ptr<ManagedObject> grid = weakGrid.lock(); grid && !grid->isDeleted())
+                                 GridContextMenu(static_cast<Grid &>(*grid)).perform(command, point);
+                         });
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QPointF>
+
+class Grid;
+class ManagedObject;
+class QMenu;
+
+// The page's contextual menu over a grid, for a point of the layout: which
+// event entries apply there and what they do. Asking about an event under
+// the point that is not selected in the grid selects it alone, so that the
+// menu acts on it; the entries that change events are offered for exactly
+// one selected event. Cut, Copy and Delete act on the grid's selected
+// events (the calendar's event clipboard), and the type entry switches them
+// between all-day and timed; Paste puts the clipboard's events on the day
+// under the point and selects them.
+class GridContextMenu
+{
+public:
+    // Carried as the menu items' data.
+    enum Command {
+        CutEvent = 1,
+        CopyEvent,
+        PasteEvent,
+        DeleteEvent,
+        ToggleEventType,
+    };
+
+    explicit GridContextMenu(Grid &grid) : m_grid(grid) {}
+
+    bool canCXMMakeNewEventAtPoint(const QPointF &point);
+    bool canCXMPasteEventAtPoint(const QPointF &point);
+    bool canCXMCutCopyDeleteEventAtPoint(const QPointF &point);
+    bool canCXMModifyEventAtPoint(const QPointF &point) { return canCXMCutCopyDeleteEventAtPoint(point); }
+
+    // Nothing without events selected in the grid.
+    void cxmCutEventAtPoint(const QPointF &point);
+    void cxmCopyEventAtPoint(const QPointF &point);
+    void cxmDeleteEventAtPoint(const QPointF &point);
+    void cxmPasteEventAtPoint(const QPointF &point);
+    void cxmToggleEventTypeAtPoint(const QPointF &point);
+
+    bool canPerform(Command command, const QPointF &point);
+    void perform(Command command, const QPointF &point);
+    // The entries that apply at `point`, titled from "OVStrings" (the type
+    // entry by what the event under the point would become), each performing
+    // its command there when chosen (while the grid lives).
+    void addEventEntries(QMenu &menu, const QPointF &point);
+
+private:
+    Grid &m_grid;
+};

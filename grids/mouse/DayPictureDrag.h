@@ -1,0 +1,26 @@
+#pragma once
+
+#include "grids/mouse/GridDrag.h"
+
+#include <memory>
+
+class CalendarImage;
+class Grid;
+
+// The freely placed picture of a selected day's style slid about: each
+// step moves it by as much as the pointer moved since the step before (the
+// first since the press) and reads out its new offsets in whole points, as
+// one undo step. Only this one picture moves, whichever days share its style.
+class DayPictureDrag : public GridDrag
+{
+public:
+    // `pressPoint`: where the press landed, in the grid's own coordinates.
+    DayPictureDrag(Grid &grid, CalendarImage &picture, const QPointF &pressPoint);
+
+    void dragTo(const QPointF &pagePoint, DragInfoTip &tip) override;
+
+private:
+    std::shared_ptr<Grid> m_grid;
+    std::shared_ptr<CalendarImage> m_picture;
+    QPointF m_lastPoint;
+};

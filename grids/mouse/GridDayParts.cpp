@@ -1,0 +1,38 @@
+#include "grids/mouse/GridDayParts.h"
+
+#include "grids/DayLayout.h"
+#include "grids/DisplayStyleDayNumber.h"
+#include "grids/DisplayStyleDrawing.h"
+#include "grids/Grid.h"
+#include "grids/mouse/DayNumberDrag.h"
+#include "grids/mouse/DayPictureDrag.h"
+#include "model/CalendarImage.h"
+#include "model/DisplayStyle.h"
+
+#include <algorithm>
+
+std::unique_ptr<GridDrag> GridDayParts::dragAtPoint(const QPointF &point) const
+{
+    const QList<GridDayShape> &days = m_grid.dayShapes().days();
+    const auto day = std::find_if(days.begin(), days.end(),
+                                  [&point](const GridDayShape &shape) { return shape.shape.contains(point); });
+    if (day == days.end() || !(day->flags & ShownDayFlags))
+        return nullptr;
+    const GridCellKind kind = m_grid.dayCellKind(day->date);
+    DisplayStyle *style = m_grid.cellDisplayStyle(kind, day->date);
+    if (!style)
+        return nullptr;
+    DayLayout *layout = m_grid.dayLayoutForDate(day->date, WhenMissing::AnswerNothing);
+    const bool selected = layout && m_grid.selection().selectedDayLayouts().contains(layout);
+
+    const DisplayStyleDayNumber number(*style);
+    if (style->dayNumberVisible() && number.dateNumberRectInDateRect(day->rect).contains(point))
+        return std::make_unique<DayNumberDrag>(
+            m_grid, kind, selected ? GridDragTargets::Source::Selection : GridDragTargets::Source::InspectedPart,
+            DisplayStyleDayNumber::placementRectInDateRect(day->rect));
+    CalendarImage *picture = style->calendarImage();
+    if (selected && picture && picture->canMoveByDragging()
+        && DisplayStyleDrawing(*style).imageRectInDateRect(day->rect).contains(point))
+        return std::make_unique<DayPictureDrag>(m_grid, *picture, point);
+    return nullptr;
+}

@@ -1,0 +1,138 @@
+#include "grids/mouse/MonthGridClicks.h"
+
+#include "elements/items/ElementTitleEditing.h"
+#include "grids/DayLayout.h"
+#include "grids/MonthGrid.h"
+#include "grids/mouse/EventPictureSlide.h"
+#include "grids/mouse/GridDragDriver.h"
+#include "grids/mouse/GridMouseEvent.h"
+#include "grids/mouse/GridPageView.h"
+#include "grids/mouse/MonthGridEventDrag.h"
+#include "model/Event.h"
+#include "platform/store/ManagedObjectContext.h"
+
+MonthGridClicks::Hit MonthGridClicks::hitAt(const QPointF &point)
+{
+    Hit hit;
+    for (const GridDayShape &day : m_grid.dayShapes().days()) {
+        if (day.shape.contains(point)) {
+            hit.day = &day;
+            break;
+        }
+    }
+    if (!hit.day)
+        return hit;
+    const ManagedObjectContext *context = m_grid.managedObjectContext();
+    for (const GridEventShape &shape : hit.day->eventShapes) {
+        if (!shape.event || !shape.shape.contains(point))
+            continue;
+        // The cells keep events by identity only.
+        ManagedObject *live = context ? context->registeredObject(static_cast<const ManagedObject *>(shape.event))
+                                      : nullptr;
+        if (live && !live->isDeleted()) {
+            hit.shape = &shape;
+            hit.event = dynamic_cast<Event *>(live);
+        }
+        break;
+    }
+    return hit;
+}
+
+bool MonthGridClicks::willHandleEvent(const GridMouseEvent &event)
+{
+    if (event.clickCount != 1 || !event.hasNoModifier())
+        return false;
+    const Hit hit = hitAt(m_grid.convertPointFromLayout(event.pagePoint));
+    if (!hit.day)
+        return false;
+    DayLayout *layout = m_grid.dayLayoutForDate(hit.day->date, WhenMissing::AnswerNothing);
+    return (layout && m_grid.selection().selectedDayLayouts().contains(layout)) || hit.event;
+}
+
+bool MonthGridClicks::didClickBandWithEvent(const GridMouseEvent &event, GridPageView &view)
+{
+    const QPointF point = m_grid.convertPointFromLayout(event.pagePoint);
+    DayLayout *layout = nullptr;
+    if (m_grid.monthGridTitleRect().contains(point)) {
+        if (event.clickCount == 2) {
+            editTitle(view);
+            return true;
+        }
+        layout = m_grid.titleLayoutForDate(m_grid.gridDrawingStartDate(), WhenMissing::Create,
+                                           WhenStyleless::LeaveStyleless);
+    } else if (m_grid.showDayNames()) {
+        const QList<QRectF> cells = m_grid.monthGridDayNameRects();
+        const auto inBand = [&point](const QRectF &cell) { return point.y() >= cell.top() && point.y() < cell.bottom(); };
+        if (cells.isEmpty() || !inBand(cells.first()))
+            return false;
+        for (int column = 0; column < cells.size(); ++column)
+            if (cells[column].contains(point))
+                layout = m_grid.dayNameLayoutForGridDay(column, m_grid.gridDrawingStartDate(), WhenMissing::Create,
+                                                        WhenStyleless::LeaveStyleless);
+    } else {
+        return false;
+    }
+    if (!layout) {
+        m_grid.clearAllSelections();
+        return true;
+    }
+    // Days stay selected; events do not.
+    m_grid.setGridSelectedEvents({});
+    QSet<DayLayout *> selected = m_grid.selection().selectedDayLayouts();
+    if (event.hasOnly(Qt::ControlModifier)) {
+        if (!selected.remove(layout))
+            selected.insert(layout);
+        m_grid.setSelectedDayLayouts(selected);
+    } else {
+        m_grid.setSelectedDayLayouts({layout});
+    }
+    return true;
+}
+
+void MonthGridClicks::editTitle(GridPageView &view)
+{
+    const auto quiet = m_grid.titleEditing().suppressingEndEditForChange();
+    const QRectF band = m_grid.monthGridTitleRect();
+    m_grid.titleEditing().beginTitleEditor(view.titleEditorHost(),
+                                           QRectF(m_grid.convertPointToLayout(band.topLeft()), band.size()), nullptr,
+                                           TitleSelection::Caret);
+    m_grid.clearAllSelections();
+}
+
+bool MonthGridClicks::didClickCalendarEventWithEvent(const GridMouseEvent &event, GridPageView &view)
+{
+    if (event.clickCount != 1)
+        return false;
+    const QPointF point = m_grid.convertPointFromLayout(event.pagePoint);
+    const Hit hit = hitAt(point);
+    if (!hit.event)
+        return false;
+    const bool wasSelected = m_grid.isEventSelected(hit.event);
+    const bool onPicture = wasSelected && hit.shape->imageRect.contains(point);
+    const ElementTitleEditing &editing = m_grid.titleEditing();
+    const bool editingItsTitle =
+        editing.isEditingTitle()
+        && dynamic_cast<Event *>(editing.targetTitleEditableObject()) == hit.event;
+    const bool commandOnly = event.hasOnly(Qt::ControlModifier);
+    if (!editingItsTitle) {
+        // Events stay selected; days do not.
+        m_grid.clearSelectedDays();
+        if (commandOnly && wasSelected) {
+            m_grid.unselectEvent(hit.event);
+            return true;
+        }
+        m_grid.selectEvent(hit.event, commandOnly ? SelectionChange::Add : SelectionChange::Replace);
+        m_grid.focusUIForEvent();
+    }
+    const bool only = m_grid.isOnlyEventSelected(hit.event);
+    if (editingItsTitle || !only)
+        return !only;
+    const QRectF frame = hit.shape->shape.bounds();
+    if (onPicture)
+        view.gridDragDriver().start(std::make_unique<EventPictureSlide>(m_grid, *hit.event, frame, point), event);
+    else
+        view.gridDragDriver().start(std::make_unique<MonthGridEventDrag>(m_grid, view, *hit.event, hit.day->date,
+                                                                         hit.day->rect.size(), point),
+                                    event);
+    return true;
+}
