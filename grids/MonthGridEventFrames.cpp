@@ -5,6 +5,7 @@
 #include "graphics/ScopedPainterState.h"
 #include "graphics/ShapePaths.h"
 #include "grids/DisplayStyleDrawing.h"
+#include "grids/HalfPoints.h"
 #include "grids/MonthGrid.h"
 #include "grids/MonthGridEventShadows.h"
 #include "model/CalendarImage.h"
@@ -25,18 +26,6 @@ constexpr qreal ShadowExtraDrop = 1;
 constexpr qreal PlaceholderDash = 3;
 constexpr qreal PlaceholderLineWidth = 1.5;
 
-// Half a point in from the floor of the coordinate; a length one point
-// short of its floor, unless that floor is under one point.
-qreal onHalfPoint(qreal coordinate)
-{
-    return std::floor(coordinate) + 0.5;
-}
-qreal shortenedLength(qreal length)
-{
-    const qreal whole = std::floor(length);
-    return whole < 1 ? whole : whole - 1;
-}
-
 } // namespace
 
 MonthGridEventFrames::MonthGridEventFrames(MonthGrid &grid, MonthGridEventShadows *shadows)
@@ -52,8 +41,8 @@ bool MonthGridEventFrames::isEventBeingEdited(const Event &event) const
 
 QRectF MonthGridEventFrames::frameRectForTitle(const QRectF &titleRect, const QRectF &dateRect)
 {
-    return {onHalfPoint(dateRect.x()), onHalfPoint(titleRect.y() - FrameRise), shortenedLength(dateRect.width()),
-            shortenedLength(titleRect.height() + 2 * FrameRise)};
+    return {halfPoint(dateRect.x()), halfPoint(titleRect.y() - FrameRise), shrunk(dateRect.width()),
+            shrunk(titleRect.height() + 2 * FrameRise)};
 }
 
 CellDrawingFlags MonthGridEventFrames::barEnds(const Event &event, const CalendarDate &fromDate,
