@@ -6,6 +6,7 @@
 #include "grids/GridConstants.h"
 #include "grids/GridDictionaryForm.h"
 #include "grids/GridDimensions.h"
+#include "grids/GridSelectionDrawing.h"
 #include "grids/GridWeekDay.h"
 #include "grids/GridsLogging.h"
 #include "grids/PageMovingChange.h"
@@ -294,6 +295,18 @@ void Grid::buildDayShapes()
 {
     // The base grid has no cells of its own; its kinds lay them out.
     invalidateDayShapes();
+}
+
+// Events shown ---------------------------------------------------------------------------------
+
+void Grid::drawSelectedEventPaths(QPainter &painter) const
+{
+    GridSelectionDrawing(*this).drawSelectedEventPaths(painter);
+}
+
+QPainterPath Grid::animatedSelectionPath() const
+{
+    return GridSelectionDrawing(*this).animatedSelectionPath();
 }
 
 void Grid::cleanUpGridInstanceVars()
