@@ -1,6 +1,6 @@
 // The events inside grids as the user clicks them: a document of January
-// 2008 with 200 events, each drawn in its day's cell of every month grid on
-// the page (five or six to a cell, as the events' layout leaves them). What
+// 2008 with 200 events, drawn in their days' cells of every month grid on
+// the page (six or seven to a day, as many as fit). What
 // lies under a press in one grid (the last event of the last day, each
 // grid's cells searched in drawing order); then what the grids do when the
 // calendar-wide selection changes (one event selected alone in place of
@@ -20,6 +20,8 @@
 #include "platform/values/Clock.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -43,23 +45,16 @@ struct PageOfGrids
             auto *grid = document.managedObjectContext()->insertNewObject<MonthGrid>(MonthGridEntity);
             layout->addDisplayItemsObject(grid, CalendarLayout::PageScope::CurrentPage);
             grid->setupAfterInsert();
+            grid->setWidth(720);
+            grid->setHeight(540);
             grids << grid;
         }
         EventLoopTurn::finish();
+        // Each drawn once: its cells and the events laid out in them.
+        QImage picture(800, 600, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&picture);
         for (MonthGrid *grid : grids)
-            drawEvents(*grid);
-    }
-
-    void drawEvents(MonthGrid &grid)
-    {
-        grid.displayRecord().resetDisplayedEvents();
-        for (CalendarEvent *event : events) {
-            const GridDayShape *day = grid.dayShapes().dayForDate(event->startDate());
-            const int inCell = int(day->eventShapes.size());
-            const QRectF frame(day->rect.left() + 2, day->rect.top() + 14 + 12 * inCell, day->rect.width() - 4, 11);
-            grid.dayShapeCache().addEventShape(day->date, {event, Region(frame), {}});
-            grid.displayRecord().addDisplayedEvent(event);
-        }
+            grid->draw(painter, ElementSelection::Unselected);
     }
 
     CalendarDocument document;
@@ -72,6 +67,10 @@ void findTheEventUnderAPress(benchmark::State &state)
     PageOfGrids page(1);
     MonthGrid &grid = *page.grids.first();
     const GridDayShape *last = grid.dayShapes().dayForDate(CalendarDate(2008, 1, 31));
+    if (last->eventShapes.isEmpty()) {
+        state.SkipWithError("no event drawn on the last day");
+        return;
+    }
     const QPointF point = last->eventShapes.last().shape.bounds().center();
     for (auto _ : state)
         benchmark::DoNotOptimize(GridHitTesting::eventAtPoint(grid, point));

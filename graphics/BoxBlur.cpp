@@ -25,17 +25,19 @@ void horizontalPass(QImage &mask, int halfWidth, QList<int> &scratch)
     const int count = mask.width();
     const Average average(2 * halfWidth + 1);
     scratch.resize(count);
+    // Plain pointers: the list's checked access costs more than the sums.
+    int *const copy = scratch.data();
     for (int y = 0; y < mask.height(); ++y) {
         uchar *row = mask.scanLine(y);
-        std::copy(row, row + count, scratch.begin());
+        std::copy(row, row + count, copy);
         int sum = 0;
         for (int i = 0; i < std::min(halfWidth, count); ++i)
-            sum += scratch[i];
+            sum += copy[i];
         for (int i = 0; i < count; ++i) {
             if (i + halfWidth < count)
-                sum += scratch[i + halfWidth];
+                sum += copy[i + halfWidth];
             if (i > halfWidth)
-                sum -= scratch[i - halfWidth - 1];
+                sum -= copy[i - halfWidth - 1];
             row[i] = average(sum);
         }
     }
@@ -50,10 +52,11 @@ void verticalPass(QImage &mask, int halfWidth, QList<int> &sums)
     const int columns = mask.width();
     const Average average(2 * halfWidth + 1);
     sums.fill(0, columns);
+    int *const columnSums = sums.data();
     const auto addRow = [&](int y, int sign) {
         const uchar *row = source.constScanLine(y);
         for (int x = 0; x < columns; ++x)
-            sums[x] += sign * row[x];
+            columnSums[x] += sign * row[x];
     };
     for (int y = 0; y < std::min(halfWidth, count); ++y)
         addRow(y, 1);
@@ -64,7 +67,7 @@ void verticalPass(QImage &mask, int halfWidth, QList<int> &sums)
             addRow(y - halfWidth - 1, -1);
         uchar *row = mask.scanLine(y);
         for (int x = 0; x < columns; ++x)
-            row[x] = average(sums[x]);
+            row[x] = average(columnSums[x]);
     }
 }
 

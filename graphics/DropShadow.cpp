@@ -67,21 +67,16 @@ QImage DropShadow::castBy(const QImage &picture) const
         std::memcpy(mask.scanLine(at.y() + y) + at.x(), alpha.constScanLine(y), size_t(alpha.width()));
     BoxBlur(m_blurRadius * ratio).blurAlphaMask(mask);
 
-    // One tinted pixel per coverage level.
-    std::array<QRgb, 256> tint;
+    // One colour per coverage level: a byte a pixel, a quarter of what a
+    // full colour picture takes to keep, pack or draw.
+    QList<QRgb> tint(256);
     const QColor c = m_color.toRgb();
-    for (int level = 0; level < 256; ++level) {
-        const qreal a = c.alphaF() * level / 255;
-        tint[level] = qRgba(int(std::lround(c.red() * a)), int(std::lround(c.green() * a)),
-                            int(std::lround(c.blue() * a)), int(std::lround(255 * a)));
-    }
-    QImage shadow(mask.size(), QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < mask.height(); ++y) {
-        const uchar *coverage = mask.constScanLine(y);
-        auto *pixel = reinterpret_cast<QRgb *>(shadow.scanLine(y));
-        for (int x = 0; x < mask.width(); ++x)
-            pixel[x] = tint[coverage[x]];
-    }
+    for (int level = 0; level < 256; ++level)
+        tint[level] = qRgba(c.red(), c.green(), c.blue(), int(std::lround(c.alpha() * level / 255.0)));
+    QImage shadow(mask.size(), QImage::Format_Indexed8);
+    shadow.setColorTable(tint);
+    for (int y = 0; y < mask.height(); ++y)
+        std::memcpy(shadow.scanLine(y), mask.constScanLine(y), size_t(mask.width()));
     shadow.setDevicePixelRatio(ratio);
     return shadow;
 }

@@ -3,7 +3,6 @@
 #include <QtMath>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -82,13 +81,4 @@ QRectF rectifedRectFromPoints(const HandlePoints &points)
         maxY = std::max(maxY, p.y());
     }
     return QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
-}
-
-QRectF integralRect(const QRectF &rect)
-{
-    const QRectF normal = rect.normalized();
-    if (normal.isEmpty())
-        return QRectF(std::floor(normal.x()), std::floor(normal.y()), 0, 0);
-    return QRectF(QPointF(std::floor(normal.left()), std::floor(normal.top())),
-                  QPointF(std::ceil(normal.right()), std::ceil(normal.bottom())));
 }

@@ -47,7 +47,3 @@ QTransform unrectifyingTransform(const HandlePoints &points);
 // The bounding box of the points laid flat by `rectifyingTransform`. Its size
 // is the element's unrotated size; its position carries the pivot's shift.
 QRectF rectifedRectFromPoints(const HandlePoints &points);
-
-// The smallest rectangle on whole points that holds `rect`: its origin taken
-// down, its far edges up. An empty rectangle stays empty at its origin.
-QRectF integralRect(const QRectF &rect);

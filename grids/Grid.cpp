@@ -6,6 +6,7 @@
 #include "grids/GridConstants.h"
 #include "grids/GridDictionaryForm.h"
 #include "grids/GridDimensions.h"
+#include "grids/GridSelectionDrawing.h"
 #include "grids/GridWeekDay.h"
 #include "grids/GridsLogging.h"
 #include "grids/PageMovingChange.h"
@@ -15,6 +16,7 @@
 #include "grids/mouse/GridMouseEvent.h"
 #include "grids/mouse/GridPageView.h"
 #include "model/DisplayStyle.h"
+#include "model/Event.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextConstants.h"
@@ -291,6 +293,25 @@ void Grid::buildDayShapes()
 {
     // The base grid has no cells of its own; its kinds lay them out.
     invalidateDayShapes();
+}
+
+// Events shown ---------------------------------------------------------------------------------
+
+const Event *Grid::eventWithTitleBeingEdited() const
+{
+    // The running edit's own target: however the edit ends, this never outlives it.
+    const ElementTitleEditing &editing = titleEditing();
+    return editing.isEditingTitle() ? dynamic_cast<const Event *>(editing.targetTitleEditableObject()) : nullptr;
+}
+
+void Grid::drawSelectedEventPaths(QPainter &painter) const
+{
+    GridSelectionDrawing(*this).drawSelectedEventPaths(painter);
+}
+
+QPainterPath Grid::animatedSelectionPath() const
+{
+    return GridSelectionDrawing(*this).animatedSelectionPath();
 }
 
 void Grid::cleanUpGridInstanceVars()

@@ -33,6 +33,7 @@
 
 class DayLayout;
 class DisplayStyle;
+class Event;
 class GridDimensions;
 class GridPageView;
 class GridWeekDay;
@@ -285,6 +286,7 @@ public:
     GridRuntimeFlags &runtimeFlags() { return m_runtimeFlags; }
     const GridRuntimeFlags &runtimeFlags() const { return m_runtimeFlags; }
     GridSelection &selection() { return m_selection; }
+    const GridSelection &selection() const { return m_selection; }
     GridDrawnEdges &drawnEdges() { return m_drawnEdges; }
     const GridDrawnEdges &drawnEdges() const { return m_drawnEdges; }
     // What the last pass drew, for hit tests and the selections.
@@ -301,6 +303,19 @@ public:
     // What lies under a point of the layout (GridHitTesting).
     CalendarDate dateForPoint(const QPointF &point) { return GridHitTesting::dateForPoint(*this, point); }
     ManagedObject *eventAtPoint(const QPointF &point) { return GridHitTesting::eventAtPoint(*this, point); }
+
+    // Events shown ---------------------------------------------------------------------------
+    // The event whose title is edited in place in a cell (GridEventEditing):
+    // it is laid out but not drawn. Null when none is.
+    const Event *eventWithTitleBeingEdited() const;
+    bool isEventBeingEdited(const Event &event) const { return &event == eventWithTitleBeingEdited(); }
+    // Whether `event` is dragged to another day; kinds with event drags answer.
+    virtual bool isDraggingEvent(const Event &) const { return false; }
+    // The rings round the selected events the last pass drew, over the
+    // cached drawing (GridSelectionDrawing).
+    void drawSelectedEventPaths(QPainter &painter) const;
+    // The outline round the selected days' cells, on the page.
+    QPainterPath animatedSelectionPath() const override;
     // The cells of the drawn dates, built on first use by the kind; a kind
     // whose layout can change behind their back drops them first.
     virtual const GridDayShapes &dayShapes();
@@ -403,6 +418,7 @@ public:
     // The go-to-date commands select a date's day.
     void selectDate(const CalendarDate &date, SelectionChange change) { daySelection().selectDate(date, change); }
     GridEventSelection &eventSelection() { return m_eventSelection; }
+    const GridEventSelection &eventSelection() const { return m_eventSelection; }
     QList<ManagedObject *> gridSelectedEvents() const { return m_eventSelection.events(); }
     bool hasGridSelectedEvents() const { return !m_eventSelection.isEmpty(); }
     void setGridSelectedEvents(const QList<ManagedObject *> &events) { m_eventSelection.setEvents(events); }

@@ -12,14 +12,23 @@
 class Event;
 
 // One event as drawn in a day's cell (or in a bar crossing it): the region
-// its frame takes, for hit tests.
+// its frame takes, for hit tests, and what the days after it in its week row
+// need to flow their own events around it.
 struct GridEventShape
 {
     // By identity; never reached through here after the pass that drew it.
     const Event *event = nullptr;
     Region shape;
+    // The band the event takes across the whole width of its day (or bar).
+    Region wholeDayShape = {};
     // Where its picture is drawn; null without one.
-    QRectF imageRect;
+    QRectF imageRect = {};
+    // Drawn as bare text, without a frame or fill.
+    bool unframed = false;
+    // A bar laid out in an earlier day of the row, carried into this one.
+    bool heldOver = false;
+    // Only part of the title found room: the event ended its day's list.
+    bool titleCut = false;
 };
 
 // One drawn date's cell, as a grid kind's layout pass makes it.
@@ -36,7 +45,7 @@ struct GridDayShape
     CellDrawingFlags flags = {};
     // The events laid out in the cell, in drawing order; filled by the
     // events' layout, emptied with the cells.
-    QList<GridEventShape> eventShapes;
+    QList<GridEventShape> eventShapes = {};
 };
 
 // A grid's cells by date, made by the grid kind when first asked for and

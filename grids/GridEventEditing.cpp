@@ -2,7 +2,6 @@
 
 #include "elements/tokens/InspectorServices.h"
 #include "elements/tokenviews/OVDateTokenTextView.h"
-#include "graphics/PlaneGeometry.h"
 #include "grids/Grid.h"
 #include "grids/mouse/GridPageView.h"
 #include "model/Calendar.h"
@@ -55,7 +54,8 @@ void GridEventEditing::deferredEditTitleOfEvent(ManagedObject *event, const Cale
     const QRectF bounds = shape->shape.bounds();
     const QPointF origin = m_grid.convertPointToLayout(bounds.topLeft());
     const QSizeF size(bounds.width() - 2 * EditorInsetX, bounds.height());
-    const QRectF editorRect = integralRect(QRectF(origin + QPointF(EditorInsetX, EditorDrop), size));
+    // On whole points of the page.
+    const QRectF editorRect(QRectF(origin + QPointF(EditorInsetX, EditorDrop), size).toAlignedRect());
     beginTitleEditorInView(view.titleEditorHost(), editorRect, editable, TitleSelection::Caret);
     m_grid.needsDisplay();
 }
@@ -70,12 +70,6 @@ OVDateTokenTextView *GridEventEditing::beginTitleEditorInView(TitleEditorHost &h
         m_grid.needsDisplay();
     }
     return editor;
-}
-
-Event *GridEventEditing::eventWithTitleBeingEdited() const
-{
-    const ElementTitleEditing &editing = m_grid.titleEditing();
-    return editing.isEditingTitle() ? dynamic_cast<Event *>(editing.targetTitleEditableObject()) : nullptr;
 }
 
 CalendarEvent *GridEventEditing::newCalendarEventOnDate(const CalendarDate &date, GridPageView *view)

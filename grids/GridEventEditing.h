@@ -17,9 +17,10 @@ class TitleEditorHost;
 // What a user edits of events inside a grid: an event's title, in place over
 // where the grid drew it, and a new event on a day.
 //
-// The event whose title is being edited is the running title edit's target
-// (ElementTitleEditing), so it is never stale however the edit ends; ending
-// the edit redraws the grid, which makes its cells again.
+// The event whose title is being edited (Grid::eventWithTitleBeingEdited) is
+// the running title edit's target (ElementTitleEditing), so it is never stale
+// however the edit ends; ending the edit redraws the grid, which makes its
+// cells again.
 class GridEventEditing
 {
 public:
@@ -38,8 +39,6 @@ public:
     // grid redraws without the event's title under it.
     OVDateTokenTextView *beginTitleEditorInView(TitleEditorHost &host, const QRectF &pageRect,
                                                 TitleEditableObject *object, TitleSelection selection);
-    // Null while no event's title is edited in the grid.
-    Event *eventWithTitleBeingEdited() const;
 
     // A new calendar event on the day of `date` at the current hour and
     // minute, as one undo step named "CreateCalendarEventActionName" (also

@@ -7,7 +7,10 @@
 #include "grids/GridWeekDay.h"
 #include "grids/MonthGridDayShapeBuilder.h"
 #include "grids/MonthGridDrawing.h"
+#include "grids/MonthGridEventFrames.h"
+#include "grids/MonthGridEventLayout.h"
 #include "grids/MonthGridFactoryLooks.h"
+#include "grids/MonthGridOverlay.h"
 #include "grids/html/MonthGridHtml.h"
 #include "grids/mouse/GridDragDriver.h"
 #include "grids/mouse/GridMouseEvent.h"
@@ -125,6 +128,11 @@ void MonthGrid::buildDayShapes()
     Grid::buildDayShapes();
     const auto building = dayShapeCache().building();
     MonthGridDayShapeBuilder(*this).build(layout, dayShapeCache());
+    // Hit tests find the events where the drawing will put them.
+    if (showEvents()) {
+        MonthGridEventFrames frames(*this);
+        MonthGridEventLayout(*this, dayShapeCache(), frames).layOutDays(nullptr);
+    }
 }
 
 // Drawing ---------------------------------------------------------------------------------
@@ -132,6 +140,11 @@ void MonthGrid::buildDayShapes()
 void MonthGrid::drawContent(QPainter &painter, ElementSelection)
 {
     MonthGridDrawing(*this).draw(painter);
+}
+
+void MonthGrid::noncachedFinalDraw(QPainter &painter)
+{
+    MonthGridOverlay(*this).draw(painter);
 }
 
 // Drags the mouse starts -----------------------------------------------------------------
@@ -201,6 +214,7 @@ void MonthGrid::willTurnIntoFault()
 {
     m_geometry.reset();
     m_bandHeights = {};
+    m_eventDrag = {};
     Grid::willTurnIntoFault();
 }
 

@@ -65,6 +65,10 @@ public:
 
     // Drawing -------------------------------------------------------------------------
     void drawContent(QPainter &painter, ElementSelection selection) override;
+    // Over the cached drawing: the selection rings and the drags' feedback
+    // (MonthGridOverlay).
+    void noncachedFinalDraw(QPainter &painter) override;
+    bool isDraggingEvent(const Event &event) const override { return &event == m_eventDrag.draggingEvent; }
 
     // Drags the mouse starts ----------------------------------------------------------
     // The gaps are MonthGridSeparators', their drag MonthGridSeparatorDrag.

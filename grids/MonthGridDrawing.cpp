@@ -1,10 +1,15 @@
 #include "grids/MonthGridDrawing.h"
 
+#include "elements/items/ElementLayoutServices.h"
+#include "elements/items/LayoutDrawingState.h"
 #include "elements/tokenviews/AttributedTextDrawing.h"
 #include "graphics/ScopedPainterState.h"
 #include "grids/DisplayStyleDayNumber.h"
 #include "grids/DisplayStyleDrawing.h"
 #include "grids/MonthGrid.h"
+#include "grids/MonthGridEventFrames.h"
+#include "grids/MonthGridEventLayout.h"
+#include "grids/MonthGridEventShadows.h"
 #include "grids/MonthGridGeometry.h"
 #include "grids/text/CalendarElementTitleDisplay.h"
 
@@ -16,6 +21,8 @@ namespace {
 // How far below the top of its cell a band's text starts.
 constexpr qreal TitleTextDrop = 4;
 constexpr qreal DayNameTextDrop = 2;
+// Event frames reach past their cells by half their line at most.
+constexpr qreal ShadowAreaMargin = 4;
 
 } // namespace
 
@@ -32,7 +39,8 @@ void MonthGridDrawing::draw(QPainter &painter)
     if (start.isNull() || days.isEmpty() || geometry.columnCount() == 0)
         return;
     drawCells(painter, geometry, days);
-    // The events go here: over the cells, under the numbers they flow around.
+    // Over the cells, under the numbers they flow around.
+    drawEvents(painter);
     drawDayNumbers(painter, days);
     if (m_grid.showTitle())
         drawTitle(painter, geometry, start);
@@ -83,6 +91,29 @@ void MonthGridDrawing::drawCells(QPainter &painter, const MonthGridGeometry &geo
         if (index % columns == columns - 1)
             edges.lastDayBottomEdgeDrawn = rowBottom;
     }
+}
+
+void MonthGridDrawing::drawEvents(QPainter &painter)
+{
+    const ElementLayoutServices *layout = m_grid.calendarLayout();
+    // A template shows the grid's look, not a month's events; what the cells
+    // hold stays as the last layout left it.
+    if (layout && layout->drawingState().drawingToTemplate())
+        return;
+    if (!m_grid.showEvents()) {
+        m_grid.displayRecord().resetDisplayedEvents();
+        return;
+    }
+    if (!layout || layout->drawingState().drawShadows()) {
+        // The same layout once more, only to cast the shadows under all the
+        // events before any is drawn.
+        MonthGridEventShadows shadows(painter, m_grid.gridRect().adjusted(-ShadowAreaMargin, -ShadowAreaMargin,
+                                                                          ShadowAreaMargin, ShadowAreaMargin));
+        MonthGridEventFrames casting(m_grid, &shadows);
+        MonthGridEventLayout(m_grid, m_grid.dayShapeCache(), casting).layOutDays(nullptr);
+    }
+    MonthGridEventFrames frames(m_grid);
+    MonthGridEventLayout(m_grid, m_grid.dayShapeCache(), frames).layOutDays(&painter);
 }
 
 void MonthGridDrawing::drawDayNumbers(QPainter &painter, const GridDayShapes &days)

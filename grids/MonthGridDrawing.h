@@ -13,9 +13,10 @@ class MonthGridGeometry;
 class QPainter;
 
 // Draws a month grid's content inside the element's fill and frame, in
-// layers: the day cells; then the day numbers that the events' text flows
-// around, drawn after the events so that none covers them; then the title
-// band and its text; then the day-name cells and their names. Each cell is
+// layers: the day cells; the events in them (MonthGridEventLayout), unless
+// the grid hides its events or a template is drawn; the day numbers that the
+// events' text flows around, drawn after the events so that none covers
+// them; the title band and its text; the day-name cells and their names. Each cell is
 // drawn by its day layout's own style, else by the master of its kind.
 // Every rectangle comes from the grid's geometry and cells: nothing is laid
 // out while drawing.
@@ -23,7 +24,8 @@ class QPainter;
 // As it goes it keeps the grid's drawn edges, so that a rectangular cell of
 // a grid without spacing joins the one drawn before it, and it records what
 // it drew (GridDisplayRecord) afresh: the dates, the styles of each kind and
-// where each day layout's cell went.
+// where each day layout's cell went; the events' layout records the events
+// with their outlines and the days that overflowed.
 //
 // A grid without a month, without shown week days or without week rows
 // draws nothing.
@@ -46,6 +48,7 @@ private:
     void record(GridCellKind kind, const CellLook &look, const QRectF &rect);
 
     void drawCells(QPainter &painter, const MonthGridGeometry &geometry, const GridDayShapes &days);
+    void drawEvents(QPainter &painter);
     void drawDayNumbers(QPainter &painter, const GridDayShapes &days);
     void drawTitle(QPainter &painter, const MonthGridGeometry &geometry, const CalendarDate &start);
     void drawDayNames(QPainter &painter, const MonthGridGeometry &geometry, const CalendarDate &start);

@@ -1,5 +1,7 @@
 #include "grids/MonthGridGeometry.h"
 
+#include "grids/HalfPoints.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,19 +11,6 @@ namespace {
 constexpr float BandGap = 4;
 // Above the cells when no day names are shown.
 constexpr float NoDayNamesGap = 2;
-
-float halfPoint(float coordinate)
-{
-    return std::floor(coordinate) + 0.5f;
-}
-
-// A whole number of points, one less so that a line round it stays inside
-// its slot; lengths below a point keep what they have, and none is negative.
-float shrunk(float length)
-{
-    const float whole = std::floor(length);
-    return std::max(whole < 1 ? whole : whole - 1, 0.0f);
-}
 
 } // namespace
 

@@ -165,7 +165,7 @@ void ElementDrawingCache::drawVectorLayer(QPainter &painter, const QPoint &origi
     if (painter.hasClipping())
         drawFinishedLook(painter, origin, selection);
     else
-        drawRecording(painter, origin, m_vectorLayer);
+        drawVectorLayerAt(painter, origin);
 }
 
 void ElementDrawingCache::drawFinishedLook(QPainter &painter, const QPoint &origin, ElementSelection selection)
@@ -218,6 +218,7 @@ void ElementDrawingCache::castShadowAndDraw(QPainter &painter, const QRectF &are
 void ElementDrawingCache::clearLayers()
 {
     m_vectorLayer = PageRecording();
+    m_layerShadow = QImage();
     m_hasVectorLayer = false;
     m_bitmapLayer = QImage();
     m_bitmapCacheScale = 0;
@@ -229,25 +230,65 @@ void ElementDrawingCache::generateCacheLayer(ElementSelection selection)
     const CacheLayerBox box(m_item.geometry().visBounds(), dropShadow(), m_item.frameThickness());
     m_layerSize = box.size();
     const QPoint origin = box.origin();
-
-    PageRecording content;
     {
-        QPainter painter(&content);
+        QPainter painter(&m_vectorLayer);
         painter.translate(-origin);
         const auto detail = CalendarImagePainter::recordingAt(m_wantedDetail);
         const QScopedValueRollback<bool> toCache(m_drawingToCache, true);
         m_item.draw(painter, selection);
     }
-    {
-        QPainter painter(&m_vectorLayer);
-        castShadowAndDraw(painter, QRectF(QPointF(0, 0), m_layerSize),
-                          [&content](QPainter &target) { drawRecording(target, QPointF(0, 0), content); });
-    }
     m_vectorLayer.setBoundingRect(QRect(QPoint(0, 0), m_layerSize));
+    castLayerShadow(origin);
     m_hasVectorLayer = true;
     m_recordedDetail = m_wantedDetail;
     ++m_vectorLayerGenerations;
     m_item.redraw().markCacheCurrent();
+}
+
+bool ElementDrawingCache::hasOpaqueFill() const
+{
+    switch (m_item.fillMode()) {
+    case DisplayItem::SolidFill:
+        return m_item.fillColor().alpha() == 255;
+    case DisplayItem::GradientFill:
+        return m_item.fillColor().alpha() == 255 && m_item.fillEndColor().alpha() == 255;
+    default:
+        return false;
+    }
+}
+
+void ElementDrawingCache::castLayerShadow(const QPoint &origin)
+{
+    const std::optional<DropShadow> shadow = dropShadow();
+    if (!shadow || !drawingStateOf(m_item.calendarLayout()).drawShadows())
+        return;
+    QImage silhouette(m_layerSize, QImage::Format_ARGB32_Premultiplied);
+    if (silhouette.isNull())
+        return;
+    setPageResolution(silhouette);
+    silhouette.fill(Qt::transparent);
+    {
+        QPainter painter(&silhouette);
+        if (hasOpaqueFill()) {
+            // Nothing inside an opaque fill changes the element's outline.
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(-origin);
+            painter.fillPath(m_item.geometry().visPath(), Qt::black);
+            m_item.drawing().postdraw(painter);
+        } else {
+            drawRecording(painter, QPointF(0, 0), m_vectorLayer);
+        }
+    }
+    m_layerShadow = shadow->castBy(silhouette);
+    const QMargins room = shadow->padding();
+    m_layerShadowOrigin = QPoint(-room.left(), -room.top());
+}
+
+void ElementDrawingCache::drawVectorLayerAt(QPainter &painter, const QPointF &topLeft) const
+{
+    if (!m_layerShadow.isNull())
+        painter.drawImage(topLeft + m_layerShadowOrigin, m_layerShadow);
+    drawRecording(painter, topLeft, m_vectorLayer);
 }
 
 QSize ElementDrawingCache::generateBitmapCacheLayer(ElementSelection selection, qreal scale, const QPointF &phase)
@@ -278,6 +319,6 @@ QImage ElementDrawingCache::layerImage(qreal scale, const QPointF &phase) const
     QPainter painter(&image);
     painter.translate(phase);
     painter.scale(scale, scale);
-    drawRecording(painter, QPointF(0, 0), m_vectorLayer);
+    drawVectorLayerAt(painter, QPointF(0, 0));
     return image;
 }

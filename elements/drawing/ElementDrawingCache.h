@@ -19,7 +19,8 @@ class QPainter;
 // An element's finished look (fill, picture, content, frame and drop shadow)
 // kept in two layers, so that the page is drawn again without drawing its
 // elements again: a vector layer, the element recorded once as shapes with
-// its shadow cast under it, and a bitmap layer rasterised from it at the
+// its shadow cast under it (kept as pixels, cast from the element's outline
+// alone when its fill is opaque), and a bitmap layer rasterised from it at the
 // scale the page is shown at. The layers take the element's visible bounds
 // with room for its shadow and frame (CacheLayerBox).
 //
@@ -83,8 +84,9 @@ public:
     QSize generateBitmapCacheLayer(ElementSelection selection, qreal scale, const QPointF &phase = QPointF());
 
     bool hasVectorLayer() const { return m_hasVectorLayer; }
-    // The vector layer, its top-left corner at the origin.
-    const QPicture &vectorLayer() const { return m_vectorLayer; }
+    // The vector layer (the shadow's pixels, then the recording) with its
+    // top-left corner at `topLeft`.
+    void drawVectorLayerAt(QPainter &painter, const QPointF &topLeft) const;
     // In whole points.
     QSize layerSize() const { return m_layerSize; }
     const QImage &bitmapLayer() const { return m_bitmapLayer; }
@@ -103,6 +105,9 @@ public:
 
 private:
     std::optional<DropShadow> dropShadow() const;
+    bool hasOpaqueFill() const;
+    // The shadow of the recorded element, as pixels beside the recording.
+    void castLayerShadow(const QPoint &origin);
     void castShadowAndDraw(QPainter &painter, const QRectF &area,
                            const std::function<void(QPainter &)> &drawElement) const;
     bool needsNewVectorLayer(Route route, Output output) const;
@@ -115,6 +120,10 @@ private:
 
     DisplayItem &m_item;
     PageRecording m_vectorLayer;
+    // A recording would keep the shadow as a compressed picture, packed and
+    // unpacked on every use; its top-left lies at the origin in the layer.
+    QImage m_layerShadow;
+    QPoint m_layerShadowOrigin;
     bool m_hasVectorLayer = false;
     QSize m_layerSize;
     qreal m_recordedDetail = 0;

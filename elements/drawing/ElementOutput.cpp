@@ -17,7 +17,7 @@
 
 namespace {
 
-QByteArray pdfOfPicture(const QPicture &picture, const QSize &size)
+QByteArray pdfOfVectorLayer(const ElementDrawingCache &cache)
 {
     QByteArray pdf;
     QBuffer buffer(&pdf);
@@ -25,12 +25,12 @@ QByteArray pdfOfPicture(const QPicture &picture, const QSize &size)
     QPdfWriter writer(&buffer);
     // One unit of the PDF's drawing is one point.
     writer.setResolution(PagePointsPerInch);
-    writer.setPageSize(QPageSize(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch));
+    writer.setPageSize(QPageSize(QSizeF(cache.layerSize()), QPageSize::Point, QString(), QPageSize::ExactMatch));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter(&writer);
     // Pictures keep every pixel, not a JPEG's approximation of them.
     painter.setRenderHint(QPainter::LosslessImageRendering);
-    drawRecording(painter, QPointF(0, 0), picture);
+    cache.drawVectorLayerAt(painter, QPointF(0, 0));
     painter.end();
     return pdf;
 }
@@ -87,7 +87,7 @@ QByteArray ElementOutput::pdfRepresentation() const
         const auto fullResolution = CalendarImage::forcingHighRezDrawing();
         m_item.redraw().markCacheStale();
         cache.generateCacheLayer(ElementSelection::Unselected);
-        pdf = pdfOfPicture(cache.vectorLayer(), cache.layerSize());
+        pdf = pdfOfVectorLayer(cache);
     }
     m_item.redraw().markCacheStale();
     return pdf;

@@ -23,10 +23,10 @@ struct GridExternalDragTarget
     };
     Kind kind = None;
     // A day's date.
-    CalendarDate date;
+    CalendarDate date = {};
     // What the drop would fill: an event's frame, a day's cell, the title
     // band or a day-name cell; grid coordinates.
-    QRectF rect;
+    QRectF rect = {};
     ::Event *event = nullptr;
     // A day name's column.
     int column = 0;

@@ -128,7 +128,7 @@ protected:
             QPainterPath outline;
             outline.addRect(frame);
             here.grid->displayRecord().addDisplayedEvent(event, outline);
-            cell.eventShapes.append({event, Region(frame), {}});
+            cell.eventShapes.append({event, Region(frame)});
         }
         here.grid->dayShapeCache().insert(cell);
     }

@@ -29,8 +29,7 @@ CalendarDate jan(int day)
 
 // January 2008's month grid on the current page of a document, the page
 // shown 1:1 by the page view's stand-in, with the inspectors' stand-in in
-// place. Events are drawn into it as the events' layout leaves them, then
-// the pass ends as the drawing ends it.
+// place; each pass of its drawing lays out and draws the events of its days.
 class GridEventsTest : public LayoutTest
 {
 protected:
@@ -45,7 +44,7 @@ protected:
         lunch = eventOn(jan(8), QStringLiteral("Lunch"));
         dinner = eventOn(jan(9), QStringLiteral("Dinner"));
         // Its first drawing names its week days.
-        drawPass({});
+        drawPass();
         settle();
         inspectors.requests.clear();
     }
@@ -55,30 +54,21 @@ protected:
         return document.newCalendarEventForDate(day, title, MoreToCome::Yes, {});
     }
 
-    // Where `event` is drawn in the cell of `date`: a strip under the day number.
-    QRectF frameIn(const CalendarDate &date)
+    // Where the last pass drew `event` on its first day.
+    QRectF frameOf(const Event *event)
     {
-        const QRectF cell = grid->dayShapes().dayForDate(date)->rect;
-        return QRectF(cell.left() + 2, cell.top() + 16, cell.width() - 4, 14);
+        const GridDayShape *day = grid->dayShapes().dayForDate(event->startDate());
+        for (const GridEventShape &drawn : day->eventShapes)
+            if (drawn.event == event)
+                return drawn.shape.bounds();
+        return {};
     }
 
-    // One pass of the drawing with these events drawn on their start days.
-    void drawPass(const QList<Event *> &events)
+    void drawPass()
     {
-        GridDisplayRecord &record = grid->displayRecord();
-        record.resetDisplayedEvents();
-        grid->dayShapes();
-        for (Event *event : events) {
-            const QRectF frame = frameIn(event->startDate());
-            grid->dayShapeCache().addEventShape(event->startDate(), {event, Region(frame), {}});
-            QPainterPath outline;
-            outline.addRect(frame);
-            record.addDisplayedEvent(event, outline);
-        }
         QImage page(720, 540, QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&page);
         grid->draw(painter, ElementSelection::Selected);
-
     }
 
     bool press(const QPointF &point, int clicks = 1)
@@ -110,7 +100,7 @@ protected:
 
 TEST_F(GridEventsTest, SelectingInTheGridSelectsCalendarWideAndAnEventOffTheGridOnlyThere)
 {
-    drawPass({lunch, dinner});
+    drawPass();
     grid->selectEvent(lunch, SelectionChange::Replace);
     grid->selectEvent(dinner, SelectionChange::Add);
     EXPECT_EQ(grid->gridSelectedEvents(), (QList<ManagedObject *>{lunch, dinner}));
@@ -124,7 +114,7 @@ TEST_F(GridEventsTest, SelectingInTheGridSelectsCalendarWideAndAnEventOffTheGrid
 
 TEST_F(GridEventsTest, TheGridFollowsTheCalendarWideSelection)
 {
-    drawPass({lunch, dinner});
+    drawPass();
     grid->selectEvent(lunch, SelectionChange::Replace);
     grid->selectEvent(dinner, SelectionChange::Add);
 
@@ -136,17 +126,17 @@ TEST_F(GridEventsTest, TheGridFollowsTheCalendarWideSelection)
 
 TEST_F(GridEventsTest, AnEventDeletedOrMovedOffThePageIsNoLongerSelected)
 {
-    drawPass({lunch, dinner});
+    drawPass();
     grid->selectEvent(lunch, SelectionChange::Replace);
     grid->selectEvent(dinner, SelectionChange::Add);
 
     document.deleteEvents({dinner});
     EXPECT_EQ(grid->gridSelectedEvents(), QList<ManagedObject *>{lunch});
 
-    drawPass({lunch});
+    drawPass();
     EXPECT_EQ(grid->gridSelectedEvents(), QList<ManagedObject *>{lunch}) << "still drawn, still selected";
     lunch->setStartDate(CalendarDate(2008, 3, 3));
-    drawPass({});
+    drawPass();
     EXPECT_TRUE(grid->gridSelectedEvents().isEmpty());
     EXPECT_TRUE(selectedCalendarWide().isEmpty()) << "unselected calendar-wide too";
 }
@@ -159,7 +149,7 @@ TEST_F(GridEventsTest, LettingAllEventsGoIsAnnouncedOnlyWhenThereWereAny)
         [&announced](const Notification &) { ++announced; });
     grid->clearGridSelectedEvents();
     EXPECT_EQ(announced, 0);
-    drawPass({lunch});
+    drawPass();
     grid->selectEvent(lunch, SelectionChange::Replace);
     grid->clearGridSelectedEvents();
     grid->clearGridSelectedEvents();
@@ -173,16 +163,17 @@ TEST_F(GridEventsTest, AClickOnAnEventSelectsItAloneAndADoubleClickEditsItsTitle
     grid->selectDate(jan(3), SelectionChange::Replace);
     grid->selectEvent(dinner, SelectionChange::Replace);
     // Drawn after the day's layout was made, which drops the cells.
-    drawPass({lunch, dinner});
+    drawPass();
 
-    EXPECT_TRUE(press(frameIn(jan(8)).center()));
+    EXPECT_TRUE(press(frameOf(lunch).center()));
     EXPECT_EQ(grid->gridSelectedEvents(), QList<ManagedObject *>{lunch});
     EXPECT_EQ(selectedCalendarWide(), QList<ManagedObject *>{lunch});
     EXPECT_TRUE(grid->selection().selectedDayLayouts().isEmpty());
 
-    EXPECT_FALSE(press(frameIn(jan(9)).center(), 2)) << "the click leaves the rest to the editor";
+    view.release();
+    EXPECT_FALSE(press(frameOf(dinner).center(), 2)) << "the click leaves the rest to the editor";
     EXPECT_TRUE(grid->gridSelectedEvents().isEmpty());
-    QTRY_COMPARE(grid->eventEditing().eventWithTitleBeingEdited(), dinner);
+    QTRY_COMPARE(grid->eventWithTitleBeingEdited(), dinner);
     EXPECT_EQ(selectedCalendarWide(), QList<ManagedObject *>{dinner}) << "the edited event";
 }
 
@@ -203,6 +194,11 @@ TEST_F(GridEventsTest, ADoubleClickOnADayMakesANewEventThereInOneUndoStep)
     EXPECT_EQ(inspectors.requests, (std::vector<RecordingInspectorServices::PaneRequest>{
                                        {EventInspectorPane, CurrentInspectorTab, InspectorShow::IfVisible}}))
         << "the title is edited in the grid, not the inspector";
+    QTRY_VERIFY(grid->eventWithTitleBeingEdited() == made);
+    const QPointF corner = frameOf(made).topLeft() + QPointF(1, 2);
+    const QPoint onWholePoints(int(std::floor(corner.x())), int(std::floor(corner.y())));
+    EXPECT_EQ(view.editors().editor->geometry().topLeft(), onWholePoints) << "over the new event as the grid lays it out";
+    grid->titleEditing().endFieldEditor();
     expectOneUndoStep(*undo(), snapshot, before, "CreateCalendarEventActionName");
 }
 
@@ -219,7 +215,7 @@ TEST_F(GridEventsTest, ANewEventOnADayThatOverflowedIsEditedInTheInspector)
 
 TEST_F(GridEventsTest, TheFontAndAlignmentOfSelectedEventsChangeAsOneStep)
 {
-    drawPass({lunch, dinner});
+    drawPass();
     grid->selectEvent(dinner, SelectionChange::Replace);
     grid->selectEvent(lunch, SelectionChange::Add);
     EXPECT_EQ(grid->font(), lunch->font()) << "the earliest selected event's";
@@ -252,11 +248,16 @@ TEST_F(GridEventsTest, AnEventAskingToBeDrawnRedrawsTheGridShowingItOrAnOccurren
     const NotificationObserver observer = NotificationCenter::defaultCenter().addObserver(
         DisplayItemNeedsDisplayNotification, static_cast<const ManagedObject *>(grid),
         [&redraws](const Notification &) { ++redraws; });
-    dinner->setRecurrenceValues(QVariantMap{{QStringLiteral("frequency"), WeeklyFreq}});
-    QList<RecurringEvent *> occurrences = dinner->ovRecurringEvents();
-    ASSERT_FALSE(occurrences.isEmpty());
-    drawPass({lunch, occurrences.first()});
+    // Weekly from a Wednesday before the grid's first drawn day.
+    CalendarEvent *choir = eventOn(CalendarDate(2007, 12, 26), QStringLiteral("Choir"));
+    choir->setRecurrenceValues(QVariantMap{{QStringLiteral("frequency"), WeeklyFreq}});
+    drawPass();
     EventLoopTurn::finish();
+    ASSERT_FALSE(grid->displayRecord().isEventShowing(choir));
+    const QList<RecurringEvent *> occurrences = choir->ovRecurringEvents();
+    ASSERT_TRUE(std::any_of(occurrences.cbegin(), occurrences.cend(), [this](const RecurringEvent *occurrence) {
+        return grid->displayRecord().isEventShowing(occurrence);
+    }));
 
     const struct
     {
@@ -265,8 +266,8 @@ TEST_F(GridEventsTest, AnEventAskingToBeDrawnRedrawsTheGridShowingItOrAnOccurren
         bool redrawn;
     } cases[] = {
         {"an event drawn", lunch, true},
-        {"a series with an occurrence drawn", dinner, true},
-        {"an event not drawn", eventOn(jan(20), QStringLiteral("Walk")), false},
+        {"a series with an occurrence drawn", choir, true},
+        {"an event not drawn", eventOn(CalendarDate(2008, 3, 3), QStringLiteral("Walk")), false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

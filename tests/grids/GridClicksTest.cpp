@@ -63,7 +63,7 @@ protected:
     {
         const QRectF cell = grid->dayShapes().dayForDate(date)->rect;
         const QRectF frame(cell.left() + 2, cell.top() + 30, cell.width() - 4, 14);
-        grid->dayShapeCache().addEventShape(date, {event, Region(frame), {}});
+        grid->dayShapeCache().addEventShape(date, {event, Region(frame)});
         return frame;
     }
 
@@ -209,7 +209,7 @@ protected:
     {
         const QRectF cell = grid->dayShapes().dayForDate(jan(8))->rect;
         const QRectF frame(cell.left() + 2, cell.top() + 16, cell.width() - 4, 14);
-        grid->dayShapeCache().addEventShape(jan(8), {event, Region(frame), {}});
+        grid->dayShapeCache().addEventShape(jan(8), {event, Region(frame)});
         return frame;
     }
 
@@ -231,7 +231,7 @@ TEST_F(GridTitleEditTest, TheEditorCoversTheEventsFrameAndGrowsWithItsText)
     EXPECT_EQ(editor()->width(), expected.width());
     EXPECT_GE(editor()->height(), expected.height());
     EXPECT_TRUE(editor()->viewport()->autoFillBackground()) << "it hides the cell under it";
-    EXPECT_EQ(grid->eventEditing().eventWithTitleBeingEdited(), event);
+    EXPECT_EQ(grid->eventWithTitleBeingEdited(), event);
 
     const int oneLine = editor()->height();
     QTest::keyClick(editor(), Qt::Key_End);
@@ -242,7 +242,7 @@ TEST_F(GridTitleEditTest, TheEditorCoversTheEventsFrameAndGrowsWithItsText)
     EXPECT_GT(editor()->height(), oneLine) << "five lines need more room";
 
     QTest::keyClick(editor(), Qt::Key_Escape);
-    EXPECT_EQ(grid->eventEditing().eventWithTitleBeingEdited(), nullptr);
+    EXPECT_EQ(grid->eventWithTitleBeingEdited(), nullptr);
     EXPECT_EQ(event->title(), QStringLiteral("Lunch"));
 }
 
@@ -251,7 +251,7 @@ TEST_F(GridTitleEditTest, AnEventNotDrawnOnTheDateIsNotEdited)
     drawEvent();
     grid->eventEditing().deferredEditTitleOfEvent(event, jan(9), view);
     EXPECT_FALSE(editor() && editor()->isVisible());
-    EXPECT_EQ(grid->eventEditing().eventWithTitleBeingEdited(), nullptr);
+    EXPECT_EQ(grid->eventWithTitleBeingEdited(), nullptr);
 }
 
 TEST_F(GridTitleEditTest, TheEditWaitsForTheRealEventLoopAndIsDroppedWhenTheGridGoesFirst)
@@ -261,7 +261,7 @@ TEST_F(GridTitleEditTest, TheEditWaitsForTheRealEventLoopAndIsDroppedWhenTheGrid
     grid->eventEditing().editTitleOfEvent(event, jan(8), view);
     EXPECT_FALSE(editor() && editor()->isVisible()) << "not before the loop comes round";
     QTRY_VERIFY(editor() && editor()->isVisible());
-    EXPECT_EQ(grid->eventEditing().eventWithTitleBeingEdited(), event);
+    EXPECT_EQ(grid->eventWithTitleBeingEdited(), event);
     grid->titleEditing().endFieldEditor();
 
     drawEvent();

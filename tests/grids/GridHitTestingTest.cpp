@@ -35,7 +35,7 @@ protected:
     void draw(Event *event, const CalendarDate &date, const QRectF &rect)
     {
         grid->dayShapes();
-        grid->dayShapeCache().addEventShape(date, {event, Region(rect), {}});
+        grid->dayShapeCache().addEventShape(date, {event, Region(rect)});
     }
 
     CalendarEvent *newEvent()

@@ -1,0 +1,216 @@
+#include "MonthPages.h"
+
+#include "grids/MonthGrid.h"
+#include "model/Calendar.h"
+#include "model/CalendarEvent.h"
+#include "model/CalendarImage.h"
+#include "model/OVManagedObjectContext.h"
+#include "platform/runloop/EventLoopTurn.h"
+#include "support/RecordingGridPageView.h"
+#include "support/RenderOutput.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+const CalendarDate March(2008, 3, 1);
+
+EventLine allDay(const CalendarDate &first, const CalendarDate &last, const QString &title)
+{
+    return {true, first, last, title, {}, 0};
+}
+
+EventLine timed(const CalendarDate &start, const QString &title)
+{
+    return {false, start, start.dateByAddingSeconds(3600), title, {}, 0};
+}
+
+bool isReddish(const QColor &color)
+{
+    return color.red() > 180 && color.green() < 150 && color.blue() < 150;
+}
+
+// March 2008 on the renderer's page (a month grid in its built-in look over
+// 792 x 612 points, weeks from Sunday 24 February), with the given events.
+class MonthGridEventsTest : public ::testing::Test
+{
+protected:
+    ~MonthGridEventsTest() override { EventLoopTurn::finish(); }
+
+    MonthPages &pagesWith(const QList<EventLine> &events)
+    {
+        pages = std::make_unique<MonthPages>(MonthPages::Setup{March, 1, QSizeF(792, 612), std::nullopt});
+        made = pages->addEvents(events);
+        return *pages;
+    }
+
+    QImage render(const QString &name)
+    {
+        const QImage picture = pages->pagePicture(0);
+        keepRendering(picture, QStringLiteral("MonthGridEvents_") + name);
+        return picture;
+    }
+
+    const GridDayShape &day(int dayOfMonth) { return *grid().dayShapes().dayForDate(CalendarDate(2008, 3, dayOfMonth)); }
+    MonthGrid &grid() { return pages->grid(); }
+    // The dump's line of a day; empty when the day shows nothing.
+    QString dumpLine(int dayOfMonth)
+    {
+        const QString key = CalendarDate(2008, 3, dayOfMonth).descriptionDateOnly() + u'\t';
+        for (const QString &line : pages->dumpOfShownPage().split(u'\n'))
+            if (line.startsWith(key))
+                return line;
+        return {};
+    }
+
+    std::unique_ptr<MonthPages> pages;
+    QList<CalendarEvent *> made;
+};
+
+} // namespace
+
+TEST_F(MonthGridEventsTest, TheFirstEventThatDoesNotFitEndsTheDayWithTheBadge)
+{
+    // How many one-line events a cell holds.
+    QList<EventLine> many;
+    for (int i = 0; i < 12; ++i)
+        many.append(allDay(CalendarDate(2008, 3, 20), CalendarDate(2008, 3, 20), QStringLiteral("Event %1").arg(i, 2, 10, QLatin1Char('0'))));
+    pagesWith(many);
+    render(QStringLiteral("Crowded"));
+    const QList<GridEventShape> &crowded = day(20).eventShapes;
+    const int fit = int(std::count_if(crowded.begin(), crowded.end(), [](const GridEventShape &shape) {
+        return !shape.titleCut;
+    }));
+    ASSERT_GE(fit, 3);
+    EXPECT_TRUE(grid().displayRecord().didDrawingOverflowForDate(CalendarDate(2008, 3, 20)));
+
+    struct Case
+    {
+        int events;
+        bool overflows;
+    } cases[] = {{fit, false}, {fit + 1, true}};
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.events);
+        pagesWith(many.mid(0, test.events));
+        const QImage picture = render(QStringLiteral("Fitting%1").arg(test.events));
+        const GridDayShape &cell = day(20);
+        EXPECT_EQ(grid().displayRecord().didDrawingOverflowForDate(cell.date), test.overflows);
+        const QPointF badge(cell.rect.center().x(), cell.rect.bottom() - 1 - 12 + 5.5);
+        EXPECT_EQ(isReddish(picture.pixelColor(badge.toPoint() + QPoint(2, 2))), test.overflows);
+        QStringList titles;
+        for (int i = 0; i < fit; ++i)
+            titles << QStringLiteral("Event %1").arg(i, 2, 10, QLatin1Char('0'));
+        const QString expected = QStringLiteral("20080320\t") + titles.join(u'\t') + (test.overflows ? QStringLiteral("\t+1") : QString());
+        EXPECT_EQ(dumpLine(20).toStdString(), expected.toStdString());
+        // The events go down the cell, each below the one before it.
+        for (qsizetype i = 1; i < cell.eventShapes.size(); ++i)
+            EXPECT_GT(cell.eventShapes[i].shape.bounds().top(), cell.eventShapes[i - 1].shape.bounds().bottom());
+    }
+}
+
+TEST_F(MonthGridEventsTest, AnAllDayEventOverAWeekBreakIsOneBarInEachRow)
+{
+    // Friday 7 to Tuesday 11 March; the week breaks after Saturday 8.
+    pagesWith({allDay(CalendarDate(2008, 3, 7), CalendarDate(2008, 3, 11), QStringLiteral("Trip")),
+               timed(CalendarDate(2008, 3, 10, 9, 0), QStringLiteral("Meeting"))});
+    const QImage picture = render(QStringLiteral("WeekBreak"));
+    const CalendarEvent *trip = made[0];
+
+    const GridEventShape &first = day(7).eventShapes.at(0);
+    EXPECT_EQ(first.event, trip);
+    EXPECT_FALSE(first.heldOver);
+    // Across the days' rooms, a few points in from their cells' edges.
+    EXPECT_NEAR(first.shape.bounds().left(), day(7).rect.left(), 4);
+    EXPECT_NEAR(first.shape.bounds().right(), day(8).rect.right(), 4);
+    ASSERT_EQ(day(8).eventShapes.size(), 1);
+    EXPECT_TRUE(day(8).eventShapes.at(0).heldOver);
+    EXPECT_EQ(day(8).eventShapes.at(0).shape, first.shape);
+
+    // The next row starts the bar afresh.
+    const GridEventShape &second = day(9).eventShapes.at(0);
+    EXPECT_FALSE(second.heldOver);
+    EXPECT_NEAR(second.shape.bounds().left(), day(9).rect.left(), 4);
+    EXPECT_NEAR(second.shape.bounds().right(), day(11).rect.right(), 4);
+    EXPECT_GT(second.shape.bounds().top(), day(9).rect.top() - 1);
+    // A day the bar crosses lays its own events out below it.
+    ASSERT_EQ(day(10).eventShapes.size(), 2);
+    EXPECT_TRUE(day(10).eventShapes.at(0).heldOver);
+    EXPECT_GE(day(10).eventShapes.at(1).shape.bounds().top(), second.shape.bounds().bottom());
+    EXPECT_EQ(grid().displayRecord().displayedCount(trip), 2) << "one bar in each row";
+    EXPECT_EQ(dumpLine(10).toStdString(), "20080310\tTrip\tMeeting");
+
+    // The bar's fill crosses the cell it is held over into.
+    const QPointF inBar(day(8).rect.center().x(), first.shape.bounds().center().y());
+    const QColor fill = picture.pixelColor(inBar.toPoint());
+    EXPECT_GT(fill.blue(), fill.red() + 40) << "the new events' blue";
+}
+
+TEST_F(MonthGridEventsTest, AllDayEventsComeFirstThenTimedOnesByStartThenTitle)
+{
+    const CalendarDate day12(2008, 3, 12);
+    pagesWith({timed(CalendarDate(2008, 3, 12, 14, 0), QStringLiteral("beta meeting")),
+               timed(CalendarDate(2008, 3, 12, 9, 0), QStringLiteral("Zulu breakfast")),
+               timed(CalendarDate(2008, 3, 12, 14, 0), QStringLiteral("Alpha review")),
+               allDay(day12, day12, QStringLiteral("Dentist"))});
+    render(QStringLiteral("Order"));
+    EXPECT_EQ(dumpLine(12).toStdString(), "20080312\tDentist\tZulu breakfast\tAlpha review\tbeta meeting");
+}
+
+TEST_F(MonthGridEventsTest, ATitlesPictureIsDrawnInItsFrameAndTheTextKeepsClearOfIt)
+{
+    const CalendarDate day5(2008, 3, 5);
+    pagesWith({allDay(day5, day5, QStringLiteral("Garden party with friends"))});
+    CalendarEvent *party = made[0];
+    party->setImageWidth(30);
+    party->setImageHeight(20);
+    party->setImageLocX(1);
+    QImage green(QSize(60, 40), QImage::Format_ARGB32);
+    green.fill(QColor(0, 200, 0));
+    auto *picture = pages->document().managedObjectContext()->insertNewObject<CalendarImage>(
+        QStringLiteral("CalendarImage"));
+    picture->setDayDisplayStyle(party->displayStyle());
+    picture->setName(pages->document().addPastedImage(green, QStringLiteral("garden")));
+    EventLoopTurn::finish();
+    const QImage page = render(QStringLiteral("Picture"));
+
+    const GridEventShape &shape = day(5).eventShapes.at(0);
+    ASSERT_FALSE(shape.imageRect.isNull());
+    EXPECT_TRUE(shape.shape.bounds().contains(shape.imageRect.center()));
+    EXPECT_NEAR(shape.imageRect.right(), day(5).rect.right() - 8, 3) << "on the right, at locX 1";
+    const QColor seen = page.pixelColor(shape.imageRect.center().toPoint());
+    EXPECT_GT(seen.green(), 150);
+    EXPECT_LT(seen.red(), 90);
+    // The frame grew to hold the picture, the title beside it.
+    EXPECT_GE(shape.shape.bounds().height(), 20);
+}
+
+TEST_F(MonthGridEventsTest, TheOverlayRingsSelectedEventsAndAnEditedTitleIsRecordedButNotDrawn)
+{
+    const CalendarDate day13(2008, 3, 13);
+    pagesWith({allDay(day13, day13, QStringLiteral("Review")), allDay(day13, day13, QStringLiteral("Zoo"))});
+    const QImage unringed = render(QStringLiteral("BeforeSelection"));
+    QImage page = unringed;
+    pages->document().selectEvent(made[0], SelectionChange::Replace);
+    const QRectF outline = grid().displayRecord().displayedEventPaths(made[0]).at(0).boundingRect();
+    {
+        QPainter painter(&page);
+        grid().noncachedFinalDraw(painter);
+    }
+    keepRendering(page, QStringLiteral("MonthGridEvents_Ring"));
+    const QPoint inRing = outline.adjusted(-8, -8, 8, 8).topLeft().toPoint() + QPoint(outline.width() / 2, 0);
+    EXPECT_NE(page.pixelColor(inRing), unringed.pixelColor(inRing)) << "a ring round it";
+    const QPoint inEvent = outline.center().toPoint();
+    EXPECT_EQ(page.pixelColor(inEvent), unringed.pixelColor(inEvent)) << "the event itself stays as it was";
+
+    // Edited in place: laid out and recorded, its frame and text left to the editor.
+    RecordingGridPageView view;
+    ASSERT_TRUE(grid().eventEditing().beginTitleEditorInView(view.titleEditorHost(), QRectF(0, 0, 100, 20), made[1],
+                                                             TitleSelection::Caret));
+    EventLoopTurn::finish();
+    const QImage editing = render(QStringLiteral("Editing"));
+    ASSERT_EQ(day(13).eventShapes.size(), 2);
+    EXPECT_TRUE(grid().displayRecord().isEventShowing(made[1]));
+    const QColor underEditor = editing.pixelColor(day(13).eventShapes.at(1).shape.bounds().center().toPoint());
+    EXPECT_LT(std::abs(underEditor.red() - underEditor.blue()), 40) << "the cell's own pale fill, no event blue";
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "EventLines.h"
+
+#include "document/CalendarDocument.h"
+#include "elements/drawing/ElementDrawingCache.h"
+
+#include <QImage>
+#include <QList>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CalendarEvent;
+class CalendarLayout;
+class MonthGrid;
+class OutputPageScope;
+class QIODevice;
+class QPainter;
+
+// A calendar document over some months with one monthly layout whose page
+// holds one month grid in its built-in look filling the page, and events as
+// an events file gives them: what the page renderer, its tests and the page
+// benchmarks draw. Pages are drawn by the code the program draws its pages
+// with: the layout's background, then each element of the page through its
+// drawing cache, as a picture export (at one pixel per point) or as vector
+// output (PDF).
+class MonthPages
+{
+public:
+    struct Setup
+    {
+        CalendarDate firstMonth;
+        int months = 1;
+        QSizeF pageSize{792, 612};
+        // 0 = Sunday ... 6; the grid's own when not given.
+        std::optional<int> weekStart;
+    };
+
+    explicit MonthPages(const Setup &setup);
+    ~MonthPages();
+    MonthPages(const MonthPages &) = delete;
+    MonthPages &operator=(const MonthPages &) = delete;
+
+    // Each as a user's new event in its built-in look, with its rule's
+    // occurrences; in the order of the lines.
+    QList<CalendarEvent *> addEvents(const QList<EventLine> &lines);
+
+    int pageCount() const { return m_setup.months; }
+    QSizeF pageSize() const { return m_setup.pageSize; }
+    // Shows the page (0 for the first month) for output, as printing does:
+    // no undo step, and the user's page comes back when this goes.
+    void showPage(int page);
+    // The page shown, drawn on `painter` in points.
+    void drawPage(QPainter &painter, ElementDrawingCache::Output output);
+    // Shows the page and exports it as a picture at 100 %: one pixel a point.
+    QImage pagePicture(int page);
+    // Every page, one PDF page each; `pageDrawn` is told of each after it is
+    // drawn. False when the device cannot take it.
+    bool writePdf(QIODevice &device, const std::function<void(int page)> &pageDrawn = {});
+
+    // What the page shown holds as last drawn: "page YYYY-MM"; a line per
+    // week row of its drawn dates (YYYYMMDD, by spaces); a line per day that
+    // shows events: its date, the titles drawn whole in drawing order and
+    // "+N" for the N of its events that did not fit, by tabs.
+    QString dumpOfShownPage();
+
+    CalendarDocument &document() { return m_document; }
+    CalendarLayout &layout() { return *m_layout; }
+    MonthGrid &grid() { return *m_grid; }
+
+private:
+    void makeGrid();
+
+    Setup m_setup;
+    CalendarDocument m_document;
+    CalendarLayout *m_layout = nullptr;
+    MonthGrid *m_grid = nullptr;
+    std::unique_ptr<OutputPageScope> m_shownPage;
+};
