@@ -1,11 +1,17 @@
 #include "document/CalendarDocument.h"
 
+#include "document/CalendarLayout.h"
 #include "document/DocumentClasses.h"
 #include "document/DocumentConstants.h"
+#include "document/NewCalendarEvent.h"
 #include "document/ObjectsOfClass.h"
 #include "elements/items/DisplayItem.h"
+#include "elements/tokens/InspectorServices.h"
 #include "model/Calendar.h"
+#include "model/CalendarEvent.h"
+#include "model/ModelConstants.h"
 #include "model/OVManagedObjectContext.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/store/UndoRegistrationPause.h"
 #include "platform/settings/UserSettings.h"
 
@@ -13,6 +19,7 @@
 #include <QImageReader>
 #include <QLocale>
 #include <QPageSize>
+#include <QSet>
 #include <QUuid>
 
 namespace {
@@ -27,6 +34,21 @@ PrintInfo defaultPrintInfo()
                                  QMarginsF(DefaultPrinterMargin, DefaultPrinterMargin, DefaultPrinterMargin,
                                            DefaultPrinterMargin),
                                  QPageLayout::Point));
+}
+
+// The grids follow the calendar-wide selection event by event: the events
+// that came in first, then those that went out.
+void announceEventSelectionChange(const QList<ManagedObject *> &prior, const QList<ManagedObject *> &now)
+{
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    const QSet<const ManagedObject *> before(prior.cbegin(), prior.cend());
+    const QSet<const ManagedObject *> after(now.cbegin(), now.cend());
+    for (const ManagedObject *event : now)
+        if (!before.contains(event))
+            center.post(EventSelectedNotification, event);
+    for (const ManagedObject *event : prior)
+        if (!after.contains(event))
+            center.post(EventUnselectedNotification, event);
 }
 
 } // namespace
@@ -122,8 +144,7 @@ QList<ManagedObject *> CalendarDocument::selectedEvents() const
 
 void CalendarDocument::clearEventListSelection()
 {
-    if (m_selectedEvents.set({}))
-        Q_EMIT eventSelectionChanged();
+    changeSelectedEvents([this] { return m_selectedEvents.set({}); });
 }
 
 bool CalendarDocument::isEventSelected(const ManagedObject *event) const
@@ -141,17 +162,43 @@ void CalendarDocument::selectEvent(ManagedObject *event, SelectionChange change)
 {
     if (!event)
         return;
-    if (change == SelectionChange::Replace)
-        m_selectedEvents.set({event});
-    else
-        m_selectedEvents.add(event);
-    Q_EMIT eventSelectionChanged();
+    changeSelectedEvents([this, event, change] {
+        return change == SelectionChange::Replace ? m_selectedEvents.set({event}) : m_selectedEvents.add(event);
+    });
 }
 
 void CalendarDocument::unselectEvent(ManagedObject *event)
 {
-    if (m_selectedEvents.remove(event))
-        Q_EMIT eventSelectionChanged();
+    changeSelectedEvents([this, event] { return m_selectedEvents.remove(event); });
+}
+
+void CalendarDocument::changeSelectedEvents(const std::function<bool()> &change)
+{
+    const QList<ManagedObject *> prior = m_selectedEvents.objects();
+    if (!change())
+        return;
+    // Undo and redo put back the documents' objects, not what the user had selected.
+    if (!m_undoManager.isUndoing() && !m_undoManager.isRedoing())
+        announceEventSelectionChange(prior, m_selectedEvents.objects());
+    Q_EMIT eventSelectionChanged();
+}
+
+CalendarEvent *CalendarDocument::newCalendarEventForDate(const CalendarDate &date, const QString &title,
+                                                         MoreToCome more, NewEventOptions options)
+{
+    Calendar *calendar = this->calendar();
+    if (!calendar)
+        return nullptr;
+    const auto *layout = dynamic_cast<const CalendarLayout *>(calendar->currentLayout());
+    const CalendarDate pageStart = layout ? layout->currentPageStartDate() : CalendarDate();
+    CalendarEvent *event = NewCalendarEvent::make(*calendar, date, title, options, pageStart);
+    if (more == MoreToCome::Yes)
+        return event;
+    if (event)
+        selectEvent(event, SelectionChange::Replace);
+    if (InspectorServices *inspectors = InspectorServices::current())
+        inspectors->goToPaneTab(EventInspectorPane, CurrentInspectorTab, InspectorShow::IfVisible);
+    return event;
 }
 
 QList<DisplayItem *> CalendarDocument::selectedDisplayItems() const

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class Calendar;
@@ -63,6 +64,9 @@ public:
     // No page view yet: never focused, and nothing to bring forward.
     bool isCalendarViewFocused() const override { return false; }
     void focusUIForEvent() override {}
+    // See NewCalendarEvent; the inspector turns to its event pane.
+    CalendarEvent *newCalendarEventForDate(const CalendarDate &date, const QString &title, MoreToCome more,
+                                           NewEventOptions options) override;
 
     // The event clipboard (EventPasteboard).
     void copyEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard) override
@@ -85,6 +89,14 @@ public:
     void toggleTypeOfEvents(const QList<ManagedObject *> &events) override
     {
         EventBulkChange::apply(EventBulkChange::ToggleType, events);
+    }
+    void setFontOfEvents(const QFont &font, const QList<ManagedObject *> &events) override
+    {
+        EventBulkChange::apply(EventBulkChange::setFont(font), events);
+    }
+    void setTextAlignmentOfEvents(TextAlignment alignment, const QList<ManagedObject *> &events) override
+    {
+        EventBulkChange::apply(EventBulkChange::setTextAlignment(alignment), events);
     }
 
     // The elements selected on the page, as the element controller holds them.
@@ -113,6 +125,11 @@ Q_SIGNALS:
     void textEditingMustEnd();
 
 private:
+    // Runs `change` on the event selection; when it answers a change, the
+    // grids are told event by event (not while undoing or redoing) and the
+    // window as a whole.
+    void changeSelectedEvents(const std::function<bool()> &change);
+
     UndoManager m_undoManager;
     std::unique_ptr<OVManagedObjectContext> m_context;
     QVariantMap m_documentSettings;

@@ -33,6 +33,18 @@ const EventBulkChange::Kind EventBulkChange::ToggleType{[](Event &event) { event
                                                         "ToggleTypeOfRecurringEventsTitle",
                                                         "ToggleTypeOfRecurringEventsMsg"};
 
+EventBulkChange::Kind EventBulkChange::setFont(const QFont &font)
+{
+    return {[font](Event &event) { event.changeFontTo(font); }, "ChangingFontOfRecurringEventsTitle",
+            "ChangingFontOfRecurringEventsMsg"};
+}
+
+EventBulkChange::Kind EventBulkChange::setTextAlignment(TextAlignment alignment)
+{
+    return {[alignment](Event &event) { event.changeTextAlignmentTo(alignment); },
+            "ChangingTextAlignmentOfRecurringEventsTitle", "ChangingTextAlignmentOfRecurringEventsMsg"};
+}
+
 void EventBulkChange::apply(const Kind &kind, const QList<ManagedObject *> &events)
 {
     if (events.size() == 1) {

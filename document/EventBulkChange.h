@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/text/ParagraphStyle.h"
+
+#include <QFont>
 #include <QList>
 
 #include <functional>
@@ -26,6 +29,9 @@ public:
     };
     // All-day events become timed ones, timed ones all-day.
     static const Kind ToggleType;
+    // The titles take the font, or the alignment.
+    static Kind setFont(const QFont &font);
+    static Kind setTextAlignment(TextAlignment alignment);
 
     static void apply(const Kind &kind, const QList<ManagedObject *> &events);
 };

@@ -16,6 +16,7 @@
 #include "grids/mouse/GridMouseEvent.h"
 #include "grids/mouse/GridPageView.h"
 #include "model/DisplayStyle.h"
+#include "model/Event.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextConstants.h"
@@ -260,28 +261,25 @@ void Grid::setSelectedDayLayouts(const QSet<DayLayout *> &layouts)
         m_inspection.clear();
     m_selection.setSelectedDayLayouts(layouts);
     if (!layouts.isEmpty())
-        m_selection.setSelectedEvents({});
+        m_eventSelection.clear();
     m_selection.setSelectedDisplayStyles(m_inspection.stylesForSelection(layouts));
     redraw().needsUIUpdate();
     redraw().needsOverlaySelectionUpdate();
+    if (!layouts.isEmpty())
+        redraw().needsCacheRedisplay();
 }
 
 void Grid::clearSelectedDays()
 {
-    if (!m_selection.selectedDayLayouts().isEmpty())
+    if (!m_selection.selectedDayLayouts().isEmpty() || !m_selection.selectedDisplayStyles().isEmpty())
         setSelectedDayLayouts({});
 }
 
 void Grid::clearAllSelections()
 {
-    m_selection.clear();
+    clearSelectedDays();
     m_inspection.inspectedElementsChanged();
-}
-
-void Grid::setGridSelectedEvents(const QList<ManagedObject *> &events)
-{
-    m_selection.setSelectedEvents(events);
-    redraw().needsCacheRedisplay();
+    m_eventSelection.clear();
 }
 
 const GridDayShapes &Grid::dayShapes()
@@ -299,6 +297,13 @@ void Grid::buildDayShapes()
 
 // Events shown ---------------------------------------------------------------------------------
 
+const Event *Grid::eventWithTitleBeingEdited() const
+{
+    // The running edit's own target: however the edit ends, this never outlives it.
+    const ElementTitleEditing &editing = titleEditing();
+    return editing.isEditingTitle() ? dynamic_cast<const Event *>(editing.targetTitleEditableObject()) : nullptr;
+}
+
 void Grid::drawSelectedEventPaths(QPainter &painter) const
 {
     GridSelectionDrawing(*this).drawSelectedEventPaths(painter);
@@ -313,6 +318,7 @@ void Grid::cleanUpGridInstanceVars()
 {
     m_dayShapes.invalidate();
     m_selection.clear();
+    m_eventSelection.forget();
     m_inspection.clear();
     m_inspection.temporaryStyles().deleteAll();
     m_weekDayCatalogue.reset();
@@ -530,6 +536,47 @@ void Grid::setHeight(float height)
 {
     invalidateDayShapes();
     DisplayItem::setHeight(height);
+}
+
+// Days, events and the mouse inside the grid ------------------------------------------------------
+
+void Grid::postdraw(QPainter &painter, ElementSelection selection)
+{
+    DisplayItem::postdraw(painter, selection);
+    m_eventSelection.dropUndrawnEvents();
+}
+
+void Grid::offset(const QPointF &delta)
+{
+    DisplayItem::offset(delta);
+    const bool daysSelected = !m_selection.selectedDayLayouts().isEmpty();
+    m_displayRecord.offset(delta.x(), delta.y(),
+                           daysSelected ? GridDisplayRecord::CellRects::Move : GridDisplayRecord::CellRects::Keep);
+    if (daysSelected)
+        redraw().needsOverlaySelectionUpdate();
+}
+
+std::optional<QFont> Grid::font() const
+{
+    // Reading may find the inspected styles of the page gone stale and drop them.
+    return GridStyleCommands(const_cast<Grid &>(*this)).font();
+}
+
+QColor Grid::color() const
+{
+    return GridStyleCommands(const_cast<Grid &>(*this)).color();
+}
+
+void Grid::changeColor(const QColor &color)
+{
+    DisplayItem::changeColor(color);
+    styleCommands().changeColor(color);
+}
+
+void Grid::setTextAlignment(TextAlignment alignment)
+{
+    if (!styleCommands().setTextAlignment(alignment))
+        DisplayItem::setTextAlignment(alignment);
 }
 
 // What the layout and the calendar tell it ----------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "elements/items/DisplayItem.h"
 #include "grids/GridContextMenu.h"
+#include "grids/GridDaySelection.h"
 #include "grids/GridDayLayoutSets.h"
 #include "grids/GridDayShapes.h"
 #include "grids/GridDayStyles.h"
@@ -9,6 +10,8 @@
 #include "grids/GridDisplayRecord.h"
 #include "grids/GridDrawnEdges.h"
 #include "grids/GridEditMenu.h"
+#include "grids/GridEventEditing.h"
+#include "grids/GridEventSelection.h"
 #include "grids/GridHitTesting.h"
 #include "grids/GridInspectionStyles.h"
 #include "grids/GridMasterStyles.h"
@@ -16,10 +19,12 @@
 #include "grids/GridRuntimeFlags.h"
 #include "grids/GridSelection.h"
 #include "grids/GridShownMonth.h"
+#include "grids/GridStyleCommands.h"
 #include "grids/GridStyleTransfer.h"
 #include "grids/GridWeekDayCatalogue.h"
 #include "grids/GridWeekDaySet.h"
 #include "grids/InspectedGridPart.h"
+#include "grids/mouse/GridClicks.h"
 #include "grids/mouse/GridExternalDrop.h"
 #include "model/CalendarGridServices.h"
 #include "model/ComputedAttribute.h"
@@ -49,8 +54,11 @@ struct GridMouseEvent;
 // changes do to its day layouts GridPageChange's, and the bulk changes of its
 // per-day styles GridDayStyles'. The styles the inspector edits are
 // GridInspectionStyles' (the calendar-wide transfers GridStyleTransfer's),
-// the edit and contextual menus GridEditMenu's and GridContextMenu's. The
-// grid keeps the program's names for them as forwarders.
+// the edit and contextual menus GridEditMenu's and GridContextMenu's. Inside
+// the grid, days are selected through GridDaySelection, events through
+// GridEventSelection and edited through GridEventEditing, the mouse is
+// GridClicks' and the font and colour commands GridStyleCommands'. The grid
+// keeps the program's names for them as forwarders.
 //
 // The display-option setters are each one named undo step of the grid's
 // own; the setters of the month shown only name the step the store records,
@@ -291,19 +299,16 @@ public:
     void clearSelectedDays();
     // The days, what the inspector edits for the page, and the events.
     void clearAllSelections();
-    QList<ManagedObject *> gridSelectedEvents() const { return m_selection.selectedEvents(); }
-    void setGridSelectedEvents(const QList<ManagedObject *> &events);
     void deferredSelectionOfPasteddEvents(const QList<ManagedObject *> &events) { setGridSelectedEvents(events); }
     // What lies under a point of the layout (GridHitTesting).
     CalendarDate dateForPoint(const QPointF &point) { return GridHitTesting::dateForPoint(*this, point); }
     ManagedObject *eventAtPoint(const QPointF &point) { return GridHitTesting::eventAtPoint(*this, point); }
 
     // Events shown ---------------------------------------------------------------------------
-    // The event whose title is edited in place in a cell: it is laid out but
-    // not drawn. Null when none is.
-    const Event *eventWithTitleBeingEdited() const { return m_eventWithTitleBeingEdited; }
-    void setEventWithTitleBeingEdited(const Event *event) { m_eventWithTitleBeingEdited = event; }
-    bool isEventBeingEdited(const Event &event) const { return &event == m_eventWithTitleBeingEdited; }
+    // The event whose title is edited in place in a cell (GridEventEditing):
+    // it is laid out but not drawn. Null when none is.
+    const Event *eventWithTitleBeingEdited() const;
+    bool isEventBeingEdited(const Event &event) const { return &event == eventWithTitleBeingEdited(); }
     // Whether `event` is dragged to another day; kinds with event drags answer.
     virtual bool isDraggingEvent(const Event &) const { return false; }
     // The rings round the selected events the last pass drew, over the
@@ -408,6 +413,56 @@ public:
     GridEditMenu editMenu() { return GridEditMenu(*this); }
     GridContextMenu contextMenu() { return GridContextMenu(*this); }
 
+    // Days, events and the mouse inside the grid -----------------------------------------------------
+    GridDaySelection daySelection() { return GridDaySelection(*this); }
+    // The go-to-date commands select a date's day.
+    void selectDate(const CalendarDate &date, SelectionChange change) { daySelection().selectDate(date, change); }
+    GridEventSelection &eventSelection() { return m_eventSelection; }
+    const GridEventSelection &eventSelection() const { return m_eventSelection; }
+    QList<ManagedObject *> gridSelectedEvents() const { return m_eventSelection.events(); }
+    bool hasGridSelectedEvents() const { return !m_eventSelection.isEmpty(); }
+    void setGridSelectedEvents(const QList<ManagedObject *> &events) { m_eventSelection.setEvents(events); }
+    void clearGridSelectedEvents() { m_eventSelection.clear(); }
+    void selectEvent(ManagedObject *event, SelectionChange change) override
+    {
+        m_eventSelection.selectEvent(event, change);
+    }
+    void unselectEvent(ManagedObject *event) override { m_eventSelection.unselectEvent(event); }
+    bool eventOccursOnGrid(const Event &event) const { return m_eventSelection.eventOccursOnGrid(event); }
+    // The element's, then the selected events this pass did not draw are let go.
+    void postdraw(QPainter &painter, ElementSelection selection) override;
+    // What the last pass drew moves with the element: the events' outlines,
+    // and the cells' rectangles while days are selected (their outline).
+    void offset(const QPointF &delta) override;
+    // A grid let go of clears its selections.
+    void wasSelected(ElementSelection selection) override
+    {
+        if (selection == ElementSelection::Unselected)
+            clearAllSelections();
+    }
+    GridEventEditing eventEditing() { return GridEventEditing(*this); }
+    // A press the page view hands on (GridClicks): the drags below first,
+    // then clicks on events, which the kinds take, then clicks on cells,
+    // which kinds with bands take there first.
+    using DisplayItem::handleMouseDown;
+    bool handleMouseDown(const GridMouseEvent &event, ElementSelection alreadySelected, GridPageView &view)
+    {
+        return GridClicks(*this).handleMouseDown(event, alreadySelected, view);
+    }
+    virtual bool didClickGridElementWithEvent(const GridMouseEvent &event, GridPageView &view)
+    {
+        return GridClicks(*this).didClickGridElementWithEvent(event, view);
+    }
+    virtual bool didClickCalendarEventWithEvent(const GridMouseEvent &, GridPageView &) { return false; }
+    // The font, colour and alignment commands (GridStyleCommands); the
+    // colour changes the element's own first.
+    GridStyleCommands styleCommands() { return GridStyleCommands(*this); }
+    std::optional<QFont> font() const override;
+    QColor color() const override;
+    void changeFontTo(const QFont &font) override { styleCommands().changeFontTo(font); }
+    void changeColor(const QColor &color) override;
+    void setTextAlignment(TextAlignment alignment) override;
+
     // What the grid's styles ask ---------------------------------------------------------------
     // The title and day-name cells have no day number and a rectangular frame.
     bool displayStyleCanEditDayNumber(DisplayStyle *style) override;
@@ -450,8 +505,8 @@ private:
     GridPageChange m_pageChange{*this};
     GridDayShapes m_dayShapes;
     GridSelection m_selection;
+    GridEventSelection m_eventSelection{*this};
     GridDrawnEdges m_drawnEdges;
     GridDisplayRecord m_displayRecord;
     GridExternalDragTarget m_externalDragTarget;
-    const Event *m_eventWithTitleBeingEdited = nullptr;
 };

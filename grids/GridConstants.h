@@ -31,3 +31,7 @@ inline const QString GridInspectedTargetDisplayStylesChanged = QStringLiteral("G
 
 // The clipboard type of a day cell's copied display style.
 inline const QString DisplayStylePboardType = QStringLiteral("DisplayStylePboardType");
+
+// Posted at once, with the grid as sender, when a grid that had events
+// selected in its cells lets them all go.
+inline const QString GridUnselectedAllEventsNotification = QStringLiteral("GridUnselectedAllEventsNotification");

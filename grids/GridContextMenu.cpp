@@ -51,35 +51,35 @@ bool GridContextMenu::canCXMCutCopyDeleteEventAtPoint(const QPointF &point)
     ManagedObject *event = m_grid.eventAtPoint(point);
     if (!event)
         return false;
-    if (!m_grid.selection().isSelectedEvent(event)) {
+    if (!m_grid.eventSelection().isSelected(event)) {
         m_grid.clearAllSelections();
         m_grid.setGridSelectedEvents({event});
         m_grid.selectEvent(event, SelectionChange::Replace);
     }
-    return m_grid.selection().selectedEvents().size() == 1;
+    return m_grid.gridSelectedEvents().size() == 1;
 }
 
 void GridContextMenu::cxmCutEventAtPoint(const QPointF &)
 {
-    if (const QList<ManagedObject *> events = m_grid.selection().selectedEvents(); !events.isEmpty())
+    if (const QList<ManagedObject *> events = m_grid.gridSelectedEvents(); !events.isEmpty())
         m_grid.cutEvents(events, nullptr);
 }
 
 void GridContextMenu::cxmCopyEventAtPoint(const QPointF &)
 {
-    if (const QList<ManagedObject *> events = m_grid.selection().selectedEvents(); !events.isEmpty())
+    if (const QList<ManagedObject *> events = m_grid.gridSelectedEvents(); !events.isEmpty())
         m_grid.copyEvents(events, nullptr);
 }
 
 void GridContextMenu::cxmDeleteEventAtPoint(const QPointF &)
 {
-    if (const QList<ManagedObject *> events = m_grid.selection().selectedEvents(); !events.isEmpty())
+    if (const QList<ManagedObject *> events = m_grid.gridSelectedEvents(); !events.isEmpty())
         m_grid.deleteEvents(events);
 }
 
 void GridContextMenu::cxmToggleEventTypeAtPoint(const QPointF &)
 {
-    const QList<ManagedObject *> events = m_grid.selection().selectedEvents();
+    const QList<ManagedObject *> events = m_grid.gridSelectedEvents();
     if (Calendar *calendar = m_grid.calendar(); calendar && !events.isEmpty())
         calendar->toggleTypeOfEvents(events);
 }

@@ -39,7 +39,7 @@ bool GridEditMenu::handleCopy()
         const DisplayStyle *look = lookOf(*days.first());
         return look && DisplayStylePasteboard::copy(*look);
     }
-    const QList<ManagedObject *> events = m_grid.selection().selectedEvents();
+    const QList<ManagedObject *> events = m_grid.gridSelectedEvents();
     if (events.isEmpty())
         return false;
     m_grid.copyEvents(events, nullptr);
@@ -61,7 +61,7 @@ bool GridEditMenu::handleCut()
     if (!m_grid.selection().selectedDayLayouts().isEmpty())
         giveSelectedDaysBackToMasters("CutUndoActionName");
     else
-        m_grid.cutEvents(m_grid.selection().selectedEvents(), nullptr);
+        m_grid.cutEvents(m_grid.gridSelectedEvents(), nullptr);
     return true;
 }
 
@@ -71,7 +71,7 @@ bool GridEditMenu::handleClear()
         giveSelectedDaysBackToMasters("DeleteUndoActionName");
         return true;
     }
-    const QList<ManagedObject *> events = m_grid.selection().selectedEvents();
+    const QList<ManagedObject *> events = m_grid.gridSelectedEvents();
     if (events.isEmpty())
         return false;
     m_grid.deleteEvents(events);
@@ -103,7 +103,7 @@ bool GridEditMenu::handlePaste()
 
 bool GridEditMenu::canHandleCut() const
 {
-    return !m_grid.selection().selectedDayLayouts().isEmpty() || !m_grid.selection().selectedEvents().isEmpty();
+    return !m_grid.selection().selectedDayLayouts().isEmpty() || !m_grid.gridSelectedEvents().isEmpty();
 }
 
 bool GridEditMenu::canHandlePaste() const

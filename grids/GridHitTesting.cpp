@@ -6,41 +6,49 @@
 
 #include <algorithm>
 
-namespace {
-
-const GridDayShape *cellAt(Grid &grid, const QPointF &point)
+const GridDayShape *GridHitTesting::dayAtPoint(Grid &grid, const QPointF &point)
 {
-    for (const GridDayShape &cell : grid.dayShapes().days())
-        if (cell.shape.contains(point))
-            return &cell;
-    return nullptr;
+    const QList<GridDayShape> &days = grid.dayShapes().days();
+    const auto holdsPoint = [&point](const GridDayShape &day) { return day.shape.contains(point); };
+    const auto found = std::find_if(days.cbegin(), days.cend(), holdsPoint);
+    return found != days.cend() ? &*found : nullptr;
 }
-
-} // namespace
 
 CalendarDate GridHitTesting::dateForPoint(Grid &grid, const QPointF &point)
 {
     if (!grid.gridRect().contains(point))
         return {};
-    const GridDayShape *cell = cellAt(grid, point);
-    return cell ? cell->date : CalendarDate();
+    const GridDayShape *day = dayAtPoint(grid, point);
+    return day ? day->date : CalendarDate();
 }
 
-ManagedObject *GridHitTesting::eventAtPoint(Grid &grid, const QPointF &point)
+ManagedObject *GridHitTesting::eventAtPoint(Grid &grid, const QPointF &point, Pick pick)
+{
+    const GridDayShape *day = dayAtPoint(grid, point);
+    return day ? eventInDayAtPoint(grid, *day, point, pick) : nullptr;
+}
+
+GridHitTesting::EventHit GridHitTesting::eventHitInDay(const Grid &grid, const GridDayShape &day,
+                                                       const QPointF &point, Pick pick)
 {
     const ManagedObjectContext *context = grid.managedObjectContext();
-    if (!context || !cellAt(grid, point))
-        return nullptr;
-    const GridDisplayRecord &drawn = grid.displayRecord();
-    for (const Event *event : drawn.displayedEvents()) {
-        const QList<QPainterPath> outlines = drawn.displayedEventPaths(event);
-        const auto holdsPoint = [&point](const QPainterPath &outline) { return outline.contains(point); };
-        if (std::none_of(outlines.begin(), outlines.end(), holdsPoint))
-            continue;
-        // The record keeps events by identity only.
-        ManagedObject *live = context->registeredObject(static_cast<const ManagedObject *>(event));
-        if (live && !live->isDeleted())
-            return live;
+    if (!context)
+        return {};
+    // The cells keep events by identity only: one deleted since is passed over.
+    const auto liveEventAtPoint = [context, &point](const GridEventShape &drawn) -> EventHit {
+        if (!drawn.event || !drawn.shape.contains(point))
+            return {};
+        ManagedObject *event = context->registeredObject(static_cast<const ManagedObject *>(drawn.event));
+        return event && !event->isDeleted() ? EventHit{&drawn, event} : EventHit{};
+    };
+    const QList<GridEventShape> &events = day.eventShapes;
+    EventHit hit;
+    if (pick == Pick::FirstDrawn) {
+        for (auto drawn = events.cbegin(); !hit.event && drawn != events.cend(); ++drawn)
+            hit = liveEventAtPoint(*drawn);
+    } else {
+        for (auto drawn = events.crbegin(); !hit.event && drawn != events.crend(); ++drawn)
+            hit = liveEventAtPoint(*drawn);
     }
-    return nullptr;
+    return hit;
 }

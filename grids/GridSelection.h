@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/GridCellKind.h"
-#include "platform/store/ObjectSelection.h"
 
 #include <QList>
 #include <QSet>
@@ -9,11 +8,10 @@
 class DayLayout;
 class DisplayStyle;
 class GridDayLayoutSets;
-class ManagedObject;
 
-// What is selected inside a grid: the day layouts of the clicked cells, the
-// styles the inspector edits for them, and the events selected in the
-// grid's cells. Cleared whenever the columns or the page change.
+// The days selected inside a grid: the day layouts of the clicked cells and
+// the styles the inspector edits for them (the events selected in its cells
+// are GridEventSelection's). Cleared whenever the columns or the page change.
 class GridSelection
 {
 public:
@@ -25,25 +23,13 @@ public:
     DayLayout *earliestSelectedDayLayout(const GridDayLayoutSets &sets, const QList<GridCellKind> &kinds) const;
     const QSet<DisplayStyle *> &selectedDisplayStyles() const { return m_displayStyles; }
     void setSelectedDisplayStyles(const QSet<DisplayStyle *> &styles) { m_displayStyles = styles; }
-    void clearDays()
+    void clear()
     {
         m_dayLayouts.clear();
         m_displayStyles.clear();
     }
 
-    // In the order selected; none deleted since.
-    QList<ManagedObject *> selectedEvents() const { return m_events.objects(); }
-    bool isSelectedEvent(const ManagedObject *event) const { return m_events.contains(event); }
-    void setSelectedEvents(const QList<ManagedObject *> &events) { m_events.set(events); }
-
-    void clear()
-    {
-        clearDays();
-        m_events.set({});
-    }
-
 private:
     QSet<DayLayout *> m_dayLayouts;
     QSet<DisplayStyle *> m_displayStyles;
-    ObjectSelection m_events;
 };

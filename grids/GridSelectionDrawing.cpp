@@ -5,8 +5,7 @@
 #include "graphics/ShapePaths.h"
 #include "grids/DayLayout.h"
 #include "grids/Grid.h"
-#include "model/CalendarEvent.h"
-#include "model/Recurrence.h"
+#include "model/Event.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -62,15 +61,6 @@ RingColors plainColors()
     return ringColors(QColor(Qt::lightGray), 0.8, 0.05, 0.045, 0.25, 0.14);
 }
 
-bool recurs(const Event &event)
-{
-    if (event.type() == Event::RecurringEventType)
-        return true;
-    const auto *master = dynamic_cast<const CalendarEvent *>(&event);
-    const Recurrence *rule = master ? master->recurrence() : nullptr;
-    return rule && rule->recurs();
-}
-
 } // namespace
 
 bool GridSelectionDrawing::isRinged(const Event *event) const
@@ -96,7 +86,7 @@ void GridSelectionDrawing::drawSelectedEventPaths(QPainter &painter) const
     if (ringed.isEmpty())
         return;
 
-    const GridSelection &selectedHere = m_grid.selection();
+    const GridEventSelection &selectedHere = m_grid.eventSelection();
     const bool focused = m_grid.isCalendarViewFocused();
     const RingColors focus = focusColors();
     const RingColors plain = plainColors();
@@ -106,8 +96,8 @@ void GridSelectionDrawing::drawSelectedEventPaths(QPainter &painter) const
     painter.setClipPath(outsideEvents, Qt::IntersectClip);
     painter.setBrush(Qt::NoBrush);
     for (const Event *event : ringed) {
-        const RingColors &colors = focused && selectedHere.isSelectedEvent(event) ? focus : plain;
-        const bool repeating = recurs(*event);
+        const RingColors &colors = focused && selectedHere.isSelected(event) ? focus : plain;
+        const bool repeating = GridEventSelection::eventRecurs(event);
         for (const QPainterPath &outline : drawn.displayedEventPaths(event)) {
             const QRectF bounds = outline.boundingRect();
             const auto grown = [&bounds](qreal by) { return bounds.adjusted(-by, -by, by, by); };

@@ -170,7 +170,8 @@ bool MonthGrid::willHandleEvent(const GridMouseEvent &event)
 
 bool MonthGrid::didClickGridElementWithEvent(const GridMouseEvent &event, GridPageView &view)
 {
-    return MonthGridClicks(*this).didClickBandWithEvent(event, view);
+    return MonthGridClicks(*this).didClickBandWithEvent(event, view)
+        || Grid::didClickGridElementWithEvent(event, view);
 }
 
 bool MonthGrid::didClickCalendarEventWithEvent(const GridMouseEvent &event, GridPageView &view)

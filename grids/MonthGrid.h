@@ -73,10 +73,11 @@ public:
     // Drags the mouse starts ----------------------------------------------------------
     // The gaps are MonthGridSeparators', their drag MonthGridSeparatorDrag.
     bool didDragSeparatorWithEvent(const GridMouseEvent &event, GridPageView &view) override;
-    // Clicks claimed, on the bands and on events (MonthGridClicks).
+    // Clicks claimed, on the bands and on events (MonthGridClicks); a click
+    // on neither band is the grid's on its cells.
     bool willHandleEvent(const GridMouseEvent &event);
-    bool didClickGridElementWithEvent(const GridMouseEvent &event, GridPageView &view);
-    bool didClickCalendarEventWithEvent(const GridMouseEvent &event, GridPageView &view);
+    bool didClickGridElementWithEvent(const GridMouseEvent &event, GridPageView &view) override;
+    bool didClickCalendarEventWithEvent(const GridMouseEvent &event, GridPageView &view) override;
     // What an event dragged to another day shows meanwhile.
     EventDragFeedback &eventDragFeedback() { return m_eventDrag; }
     const EventDragFeedback &eventDragFeedback() const { return m_eventDrag; }

@@ -31,7 +31,6 @@ const QString LayoutsKey = QStringLiteral("layouts");
 const QString CurrentLayoutKey = QStringLiteral("currentLayout");
 const QString MonthNamesKey = QStringLiteral("monthNames");
 const QString WeekDayNamesKey = QStringLiteral("weekDayNames");
-const QString CalendarEventEntity = QStringLiteral("CalendarEvent");
 const QString CalendarLayoutEntity = QStringLiteral("CalendarLayout");
 const QString MonthNameEntity = QStringLiteral("MonthName");
 const QString WeekDayNameEntity = QStringLiteral("WeekDayName");
@@ -652,6 +651,24 @@ void Calendar::focusUIForEvent()
 {
     if (m_document)
         m_document->focusUIForEvent();
+}
+
+void Calendar::setFontOfEvents(const QFont &font, const QList<ManagedObject *> &events)
+{
+    if (m_document)
+        m_document->setFontOfEvents(font, events);
+}
+
+void Calendar::setTextAlignmentOfEvents(TextAlignment alignment, const QList<ManagedObject *> &events)
+{
+    if (m_document)
+        m_document->setTextAlignmentOfEvents(alignment, events);
+}
+
+CalendarEvent *Calendar::newCalendarEventForDate(const CalendarDate &date, const QString &title, MoreToCome more,
+                                                 NewEventOptions options)
+{
+    return m_document ? m_document->newCalendarEventForDate(date, title, more, options) : nullptr;
 }
 
 void Calendar::copyEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard)

@@ -18,6 +18,7 @@
 
 #include <optional>
 
+class CalendarEvent;
 class CalendarLayoutServices;
 class Notification;
 
@@ -159,6 +160,10 @@ public:
     void unselectEvent(ManagedObject *event);
     bool isCalendarViewFocused() const;
     void focusUIForEvent();
+    void setFontOfEvents(const QFont &font, const QList<ManagedObject *> &events);
+    void setTextAlignmentOfEvents(TextAlignment alignment, const QList<ManagedObject *> &events);
+    CalendarEvent *newCalendarEventForDate(const CalendarDate &date, const QString &title, MoreToCome more,
+                                           NewEventOptions options);
     void copyEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard);
     void cutEvents(const QList<ManagedObject *> &events, QMimeData *pasteboard);
     QList<ManagedObject *> pasteEventsOnDate(const CalendarDate &date, const QMimeData *pasteboard);

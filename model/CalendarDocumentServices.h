@@ -1,15 +1,19 @@
 #pragma once
 
 #include "platform/print/PrintInfo.h"
+#include "platform/text/ParagraphStyle.h"
 #include "platform/values/CalendarDate.h"
 
 #include <QByteArray>
+#include <QFont>
+#include <QFlags>
 #include <QImage>
 #include <QList>
 #include <QSizeF>
 #include <QString>
 #include <QVariantMap>
 
+class CalendarEvent;
 class ManagedObject;
 class QMimeData;
 
@@ -18,6 +22,21 @@ enum class SelectionChange {
     Replace,
     Add,
 };
+
+// Whether more new events follow the one asked for in the same command.
+enum class MoreToCome {
+    No,
+    // An import: the new event is not selected and the inspector stays as it is.
+    Yes,
+};
+
+// How a new event is made.
+enum class NewEventOption {
+    // The caller makes the undo step that holds it.
+    NoUndoGroup = 2,
+};
+Q_DECLARE_FLAGS(NewEventOptions, NewEventOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(NewEventOptions)
 
 // Where a new default look is kept.
 enum class AppearanceDefaultScope {
@@ -54,6 +73,16 @@ public:
     virtual bool isCalendarViewFocused() const = 0;
     // Brings forward what edits the selected events.
     virtual void focusUIForEvent() = 0;
+    // The titles of the events take the font, or the alignment, as one undo
+    // step (a series asks first).
+    virtual void setFontOfEvents(const QFont &font, const QList<ManagedObject *> &events) = 0;
+    virtual void setTextAlignmentOfEvents(TextAlignment alignment, const QList<ManagedObject *> &events) = 0;
+    // A new calendar event of the user's, on the day of `date` (the current
+    // page's first day for a null date) and titled `title` (a new event's
+    // name for a null one); unless more are to come it is selected alone
+    // and the inspector turns to it. Null when none was made.
+    virtual CalendarEvent *newCalendarEventForDate(const CalendarDate &date, const QString &title, MoreToCome more,
+                                                   NewEventOptions options) = 0;
 
     // The event clipboard ("OrvaneEventItemPBoardType"); a null `pasteboard`
     // is the general clipboard. Cutting, pasting and deleting are one undo

@@ -17,6 +17,7 @@ inline const QString CalendarImageKey = QStringLiteral("calendarImage");
 // Entities other layers make.
 inline const QString DisplayStyleEntity = QStringLiteral("DisplayStyle");
 inline const QString CalendarImageEntity = QStringLiteral("CalendarImage");
+inline const QString CalendarEventEntity = QStringLiteral("CalendarEvent");
 
 // Recurrence frequencies, stored lower-cased.
 inline const QString NoFreq = QStringLiteral("nofreq");
@@ -128,6 +129,12 @@ inline const QString EventNewEndDate = QStringLiteral("newEndDate");
 
 // Queued and coalesced by sender: the grids repaint the event.
 inline const QString EventNeedsDisplayNotification = QStringLiteral("EventNeedsDisplayNotification");
+
+// Posted at once by the document, with the event as sender, for each event
+// that came into or went out of the calendar-wide selection; the grids
+// follow it.
+inline const QString EventSelectedNotification = QStringLiteral("EventSelectedNotification");
+inline const QString EventUnselectedNotification = QStringLiteral("EventUnselectedNotification");
 
 // Posted by the document, with the calendar as sender, after a picture file
 // changed: the pictures of that name read it again.

@@ -301,13 +301,15 @@ public:
     // The date the title's tokens show: the layout's current page's.
     virtual CalendarDate titleCalendarDate() const;
     bool titleContainsDateTokens() const { return ElementTitle::containsDateTokens(*this); }
-    std::optional<QFont> font() const { return ElementTitle::font(*this); }
+    // The font and alignment commands; a grid with events selected gives
+    // them to its events.
+    virtual std::optional<QFont> font() const { return ElementTitle::font(*this); }
     QFont titleFont() const { return ElementTitle::fontOrDefault(*this); }
     std::optional<QColor> titleColor() const { return ElementTitle::color(*this); }
-    void changeFontTo(const QFont &font) { ElementTitle::setFont(*this, font); }
+    virtual void changeFontTo(const QFont &font) { ElementTitle::setFont(*this, font); }
     void setTitleFont(const QFont &font) { ElementTitle::setFont(*this, font); }
     void setTitleColor(const QColor &color) { ElementTitle::setColor(*this, color); }
-    void setTextAlignment(TextAlignment alignment) { ElementTitle::setAlignment(*this, alignment); }
+    virtual void setTextAlignment(TextAlignment alignment) { ElementTitle::setAlignment(*this, alignment); }
     void alignTitleLeft() { setTextAlignment(TextAlignment::Left); }
     void alignTitleCenter() { setTextAlignment(TextAlignment::Center); }
     void alignTitleRight() { setTextAlignment(TextAlignment::Right); }
@@ -407,6 +409,8 @@ public:
     // A mouse press the page view passes on (`clickCount` 2 for a double
     // click); true when the element handled it.
     virtual bool handleMouseDown(int clickCount, ElementSelection wasSelected, TitleEditorHost &view) { return false; }
+    // The page's selection took the element in, or let it go.
+    virtual void wasSelected(ElementSelection) {}
 
     // Drags from outside and the element's picture --------------------------------------
     // What the page view drags over an element, by the codes it gives; the

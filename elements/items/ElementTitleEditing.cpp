@@ -9,8 +9,12 @@
 #include "model/Event.h"
 #include "platform/notify/NotificationCenter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QtMath>
+
+#include <algorithm>
 
 ElementTitleEditing::ElementTitleEditing(DisplayItem &item)
     : m_item(item)
@@ -143,6 +147,24 @@ bool ElementTitleEditing::handleKeyPress(QKeyEvent *event)
         return true;
     }
     return false;
+}
+
+void ElementTitleEditing::letEditorCoverAndGrow()
+{
+    if (!m_editor || !m_watcher)
+        return;
+    m_editor->viewport()->setAutoFillBackground(true);
+    const int leastHeight = m_editor->height();
+    // Through the watcher, so that the next edit of this editor is left alone.
+    QObject::connect(m_editor->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
+                     m_watcher, [this, leastHeight] { growEditorToText(leastHeight); });
+    growEditorToText(leastHeight);
+}
+
+void ElementTitleEditing::growEditorToText(int leastHeight)
+{
+    const int textHeight = qCeil(m_editor->document()->size().height()) + 2 * m_editor->frameWidth();
+    updateFieldEditorFrame(QRect(-1, -1, -1, std::max(leastHeight, textHeight)));
 }
 
 void ElementTitleEditing::commitEdit()

@@ -67,6 +67,11 @@ public:
     // Whether the text was typed in since the edit began.
     bool titleChanged() const { return m_titleChanged; }
 
+    // For the rest of the running edit the editor hides what lies under it
+    // and grows downwards as the text needs (never below the height it was
+    // given): for a title edited over a busy cell.
+    void letEditorCoverAndGrow();
+
     // Writes a changed text back, then ends the edit.
     void commitEdit();
     // Ends the edit without writing its text back, and redraws the element.
@@ -90,6 +95,7 @@ private:
     bool handleEditorEvent(QEvent *event);
     bool handleKeyPress(QKeyEvent *event);
     void takeOverEditor(TitleEditorHost &host, OVDateTokenTextView *editor, TitleEditableObject *target);
+    void growEditorToText(int leastHeight);
     void fieldEditorCleanup();
 
     DisplayItem &m_item;

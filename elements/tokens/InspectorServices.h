@@ -8,6 +8,17 @@ enum class InspectorShow {
     Force,
 };
 
+// The inspector's panes.
+enum InspectorPane {
+    CalendarInspectorPane = 0,
+    EventInspectorPane = 1,
+    ElementInspectorPane = 2,
+    GridInspectorPane = 3,
+    DayInspectorPane = 4,
+};
+// The tab the pane shows now.
+constexpr int CurrentInspectorTab = -100;
+
 // What tokens ask of the inspectors, which live in a higher layer and
 // install their implementation here. With none installed there is no active
 // document and nothing to open. Main thread only.
@@ -18,7 +29,7 @@ public:
 
     // The calendar of the document the inspectors show; null when none.
     virtual const Calendar *activeCalendar() const = 0;
-    // Opens an inspector on a pane and one of its tabs.
+    // Opens an inspector on a pane (InspectorPane) and one of its tabs.
     virtual void goToPaneTab(int pane, int tab, InspectorShow show) = 0;
 
     // Null when none is installed.

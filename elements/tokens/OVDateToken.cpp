@@ -18,8 +18,7 @@ const QString SubtypeKey = QStringLiteral("subtype");
 const QString TypeFlagsKey = QStringLiteral("typeFlags");
 const QString SubtypeFlagsKey = QStringLiteral("subtypeFlags");
 
-// Where the inspectors edit the calendar's month and week-day names.
-constexpr int CalendarInspectorPane = 0;
+// Where the calendar inspector edits the month and week-day names.
 constexpr int IntervalNamesTab = 3;
 
 // The integer under `key` when it lies in [min, max]; nothing otherwise.

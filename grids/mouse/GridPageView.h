@@ -6,6 +6,7 @@
 #include <QPointF>
 
 class Event;
+class QObject;
 class GridDragDriver;
 class TitleEditorHost;
 
@@ -29,6 +30,9 @@ public:
     virtual bool isCalendarViewFocused() const = 0;
     // Where in-place title editors are shown.
     virtual TitleEditorHost &titleEditorHost() = 0;
+    // The view as a Qt object: work a grid puts off for the view until the
+    // event loop comes round is dropped when the view goes first.
+    virtual QObject &viewObject() = 0;
     // Runs the drags the grids start on a press; the view hands it the
     // pointer's moves and the release while one runs.
     virtual GridDragDriver &gridDragDriver() = 0;

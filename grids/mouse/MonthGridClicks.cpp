@@ -2,6 +2,7 @@
 
 #include "elements/items/ElementTitleEditing.h"
 #include "grids/DayLayout.h"
+#include "grids/GridHitTesting.h"
 #include "grids/MonthGrid.h"
 #include "grids/mouse/EventPictureSlide.h"
 #include "grids/mouse/GridDragDriver.h"
@@ -9,32 +10,17 @@
 #include "grids/mouse/GridPageView.h"
 #include "grids/mouse/MonthGridEventDrag.h"
 #include "model/Event.h"
-#include "platform/store/ManagedObjectContext.h"
 
 MonthGridClicks::Hit MonthGridClicks::hitAt(const QPointF &point)
 {
     Hit hit;
-    for (const GridDayShape &day : m_grid.dayShapes().days()) {
-        if (day.shape.contains(point)) {
-            hit.day = &day;
-            break;
-        }
-    }
+    hit.day = GridHitTesting::dayAtPoint(m_grid, point);
     if (!hit.day)
         return hit;
-    const ManagedObjectContext *context = m_grid.managedObjectContext();
-    for (const GridEventShape &shape : hit.day->eventShapes) {
-        if (!shape.event || !shape.shape.contains(point))
-            continue;
-        // The cells keep events by identity only.
-        ManagedObject *live = context ? context->registeredObject(static_cast<const ManagedObject *>(shape.event))
-                                      : nullptr;
-        if (live && !live->isDeleted()) {
-            hit.shape = &shape;
-            hit.event = dynamic_cast<Event *>(live);
-        }
-        break;
-    }
+    const GridHitTesting::EventHit found =
+        GridHitTesting::eventHitInDay(m_grid, *hit.day, point, GridHitTesting::Pick::FirstDrawn);
+    hit.shape = found.shape;
+    hit.event = dynamic_cast<Event *>(found.event);
     return hit;
 }
 

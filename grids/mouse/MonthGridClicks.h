@@ -40,7 +40,7 @@ private:
         const GridEventShape *shape = nullptr;
         Event *event = nullptr;
     };
-    // The first cell holding `point` and the first of its events that does.
+    // The first cell holding `point` and the first live event drawn there that does.
     Hit hitAt(const QPointF &point);
     void editTitle(GridPageView &view);
 

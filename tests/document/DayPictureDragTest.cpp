@@ -5,10 +5,10 @@
 #include "grids/DisplayStyleDrawing.h"
 #include "grids/GridConstants.h"
 #include "grids/MonthGrid.h"
-#include "grids/RecordingGridPageView.h"
 #include "model/CalendarImage.h"
 #include "model/DisplayStyle.h"
 #include "model/ModelConstants.h"
+#include "support/RecordingGridPageView.h"
 
 namespace {
 

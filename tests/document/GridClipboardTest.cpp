@@ -122,13 +122,15 @@ protected:
     // of the grid drops its cells until it is drawn again.
     void drawFirstDay(const QList<std::pair<Event *, QRectF>> &events)
     {
-        here.grid->dayShapeCache().insert({jan(1), CellRect, Region(CellRect), {}});
+        GridDayShape cell{jan(1), CellRect, Region(CellRect), {}, {}, {}};
         here.grid->displayRecord().resetDisplayedEvents();
         for (const auto &[event, frame] : events) {
             QPainterPath outline;
             outline.addRect(frame);
             here.grid->displayRecord().addDisplayedEvent(event, outline);
+            cell.eventShapes.append({event, Region(frame)});
         }
+        here.grid->dayShapeCache().insert(cell);
     }
 
     static constexpr QRectF CellRect{10, 10, 100, 80};

@@ -6,6 +6,7 @@
 #include "model/CalendarImage.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/runloop/EventLoopTurn.h"
+#include "support/RecordingGridPageView.h"
 #include "support/RenderOutput.h"
 
 #include <QPainter>
@@ -203,8 +204,9 @@ TEST_F(MonthGridEventsTest, TheOverlayRingsSelectedEventsAndAnEditedTitleIsRecor
     EXPECT_EQ(page.pixelColor(inEvent), unringed.pixelColor(inEvent)) << "the event itself stays as it was";
 
     // Edited in place: laid out and recorded, its frame and text left to the editor.
-    grid().setEventWithTitleBeingEdited(made[1]);
-    grid().needsDisplay();
+    RecordingGridPageView view;
+    ASSERT_TRUE(grid().eventEditing().beginTitleEditorInView(view.titleEditorHost(), QRectF(0, 0, 100, 20), made[1],
+                                                             TitleSelection::Caret));
     EventLoopTurn::finish();
     const QImage editing = render(QStringLiteral("Editing"));
     ASSERT_EQ(day(13).eventShapes.size(), 2);

@@ -3,10 +3,10 @@
 #include "grids/DayLayout.h"
 #include "grids/GridConstants.h"
 #include "grids/MonthGrid.h"
-#include "grids/RecordingGridPageView.h"
 #include "model/CalendarImage.h"
 #include "model/DisplayStyle.h"
 #include "support/OneUndoStep.h"
+#include "support/RecordingGridPageView.h"
 
 #include <QTemporaryDir>
 

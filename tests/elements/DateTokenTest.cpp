@@ -1,4 +1,4 @@
-#include "RecordingInspectorServices.h"
+#include "support/RecordingInspectorServices.h"
 #include "TokenCalendarFixture.h"
 #include "elements/tokens/DateTokenKinds.h"
 #include "elements/tokens/DateTokenParams.h"

@@ -1,6 +1,6 @@
 #include "DisplayItemFixture.h"
 #include "ElementPoints.h"
-#include "RecordingInfoTip.h"
+#include "support/RecordingInfoTip.h"
 
 #include "elements/items/ElementResizeTracker.h"
 #include "elements/items/ElementRotateTracker.h"

@@ -1,4 +1,4 @@
-#include "RecordingInspectorServices.h"
+#include "support/RecordingInspectorServices.h"
 #include "TokenViewFixture.h"
 #include "elements/tokens/DateTokenKinds.h"
 #include "elements/tokens/ScopedInspectorServices.h"

@@ -1,9 +1,9 @@
 #include "MonthGridFixture.h"
-#include "RecordingGridPageView.h"
 
 #include "grids/DisplayStyleDayNumber.h"
 #include "grids/InspectedGridPart.h"
 #include "support/GeometryPrinting.h"
+#include "support/RecordingGridPageView.h"
 
 #include <functional>
 

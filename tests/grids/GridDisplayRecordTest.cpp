@@ -56,3 +56,23 @@ TEST_F(GridDisplayRecordTest, CellRectanglesAreDroppedByTheZeroRectangleAndMoveO
     record.setDisplayRect(layout, QRectF());
     EXPECT_FALSE(record.displayRect(layout).has_value());
 }
+
+TEST_F(GridDisplayRecordTest, AMovedGridTakesWhatItDrewAlongAndItsCellsOnlyWhileDaysAreSelected)
+{
+    document.context.setUpTempItemContext();
+    CalendarEvent *event = newEvent();
+    DayLayout *day =
+        grid->dayLayoutForDate(CalendarDate(2008, 1, 8), WhenMissing::Create, WhenStyleless::LeaveStyleless);
+    QPainterPath outline;
+    outline.addRect(QRectF(10, 10, 18, 8));
+    grid->displayRecord().addDisplayedEvent(event, outline);
+    grid->displayRecord().setDisplayRect(day, QRectF(10, 20, 30, 40));
+
+    grid->offset(QPointF(5, -2));
+    EXPECT_EQ(grid->displayRecord().displayedEventPaths(event).first().boundingRect(), QRectF(15, 8, 18, 8));
+    EXPECT_EQ(grid->displayRecord().displayRect(day), QRectF(10, 20, 30, 40)) << "no day selected";
+
+    grid->setSelectedDayLayouts({day});
+    grid->offset(QPointF(5, -2));
+    EXPECT_EQ(grid->displayRecord().displayRect(day), QRectF(15, 18, 30, 40));
+}

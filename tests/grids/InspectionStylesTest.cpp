@@ -367,3 +367,88 @@ TEST_F(InspectionStylesTest, WithoutAScratchContextThereIsNothingToEdit)
     grid->setSelectedDayLayouts({day(3)});
     EXPECT_TRUE(grid->selection().selectedDisplayStyles().isEmpty());
 }
+
+// The font and colour commands and drags ----------------------------------------------------------
+
+TEST_F(InspectionStylesTest, TheColourCommandForThePagesOutOfIntervalDaysReachesEachOfThemAsOneStep)
+{
+    const CalendarDate lastOfDecember(2007, 12, 31);
+    DisplayStyle *own = ownLook(layout(GridCellKind::OutOfInterval, lastOfDecember), Qt::red);
+    DisplayStyle *locked = ownLook(layout(GridCellKind::OutOfInterval, CalendarDate(2008, 2, 1)), Qt::blue, true);
+    settle();
+    const InspectedGridPart::Scope inspected(InspectedGridPart::PageOutOfIntervalDays);
+    const std::string before = looks();
+
+    grid->changeColor(Qt::darkGreen);
+    for (const CalendarDate &date : {CalendarDate(2007, 12, 30), lastOfDecember, CalendarDate(2008, 2, 2)})
+        EXPECT_EQ(layout(GridCellKind::OutOfInterval, date)->displayStyle()->textColor(), QColor(Qt::darkGreen))
+            << date.descriptionDateOnly().toStdString();
+    EXPECT_EQ(own->fillColor(), QColor(Qt::red)) << "only the text colour";
+    EXPECT_NE(locked->textColor(), QColor(Qt::darkGreen));
+    EXPECT_EQ(day(15)->displayStyle(), nullptr) << "the days of the month are not inspected";
+    EXPECT_EQ(grid->color(), QColor(Qt::darkGreen));
+    expectOneUndoStep(document.undoManager, [this] { return looks(); }, before, "ChangeColorActionName");
+}
+
+TEST_F(InspectionStylesTest, TheFontIsTheOneTheInspectedStylesShare)
+{
+    const InspectedGridPart::Scope inspected(InspectedGridPart::PageInIntervalDays);
+    const QFont sans(QStringLiteral("DejaVu Sans"), 11);
+    grid->masterInIntervalDisplayStyle()->setTextFont(sans);
+    EXPECT_EQ(grid->font(), std::nullopt) << "reading sets up no styles to edit";
+    grid->setupCurrentIntervalInspectionDisplayStyles();
+    EXPECT_EQ(grid->font(), sans);
+
+    ownLook(day(8), Qt::red)->setTextFont(QFont(QStringLiteral("DejaVu Serif"), 11));
+    grid->inspectedElementsChanged();
+    grid->setupCurrentIntervalInspectionDisplayStyles();
+    settle();
+    EXPECT_EQ(grid->font(), std::nullopt) << "two fonts";
+
+    const QFont serif(QStringLiteral("DejaVu Serif"), 14);
+    grid->changeFontTo(serif);
+    EventLoopTurn::finish();
+    EXPECT_EQ(grid->font(), serif);
+    EXPECT_EQ(day(8)->displayStyle()->textFont(), serif);
+    EXPECT_EQ(grid->masterInIntervalDisplayStyle()->textFont(), sans);
+}
+
+TEST_F(InspectionStylesTest, ADragGoesToTheStylesOfTheInspectedPartAndTheDaysKind)
+{
+    using Over = GridStyleCommands::DragOver;
+    using From = GridStyleCommands::DragStyles;
+    DisplayStyle *in = grid->masterInIntervalDisplayStyle();
+    DisplayStyle *out = grid->masterOutOfIntervalDisplayStyle();
+    DisplayStyle *own = ownLook(day(8), Qt::red);
+    grid->setSelectedDayLayouts({day(8)});
+    const auto pageStyles = [this](GridCellKind kind) {
+        const auto byDate = grid->inspectionStyles().stylesByDate(kind, WhenMissing::Create);
+        const QList<DisplayStyle *> styles = byDate->values();
+        return QSet<DisplayStyle *>(styles.cbegin(), styles.cend());
+    };
+    const struct
+    {
+        int part;
+        Over over;
+        From from;
+        std::function<QSet<DisplayStyle *>()> expected;
+    } cases[] = {
+        {InspectedGridPart::AllCells, Over::OtherPlace, From::Selection, [own] { return QSet{own}; }},
+        {InspectedGridPart::AllCells, Over::IntervalDay, From::InspectedPart, [in, out] { return QSet{in, out}; }},
+        {InspectedGridPart::AllDays, Over::OtherPlace, From::InspectedPart, [in, out] { return QSet{in, out}; }},
+        {InspectedGridPart::Title, Over::IntervalDay, From::InspectedPart, [in] { return QSet{in}; }},
+        {InspectedGridPart::DayNames, Over::OtherPlace, From::InspectedPart, [out] { return QSet{out}; }},
+        {InspectedGridPart::PageAllDays, Over::IntervalDay, From::InspectedPart,
+         [&] { return pageStyles(GridCellKind::InInterval).unite(pageStyles(GridCellKind::OutOfInterval)); }},
+        {InspectedGridPart::PageTitle, Over::IntervalDay, From::InspectedPart,
+         [&] { return pageStyles(GridCellKind::InInterval); }},
+        {InspectedGridPart::PageInIntervalDays, Over::OtherPlace, From::InspectedPart,
+         [&] { return pageStyles(GridCellKind::OutOfInterval); }},
+        {InspectedGridPart::SelectedDays, Over::IntervalDay, From::InspectedPart, [] { return QSet<DisplayStyle *>(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.part);
+        const InspectedGridPart::Scope inspected(c.part);
+        EXPECT_EQ(grid->styleCommands().targetDisplayStylesForDrag(c.over, c.from), c.expected());
+    }
+}

@@ -1,8 +1,8 @@
 #include "MonthGridFixture.h"
-#include "RecordingGridPageView.h"
 
 #include "grids/mouse/MonthGridSeparators.h"
 #include "support/GeometryPrinting.h"
+#include "support/RecordingGridPageView.h"
 
 #include <QTest>
 

@@ -1,19 +1,25 @@
 #pragma once
 
-#include "elements/RecordingInfoTip.h"
-#include "elements/items/TitleEditorHost.h"
+#include "support/RecordingInfoTip.h"
+#include "support/WidgetTitleEditorHost.h"
+
 #include "grids/mouse/GridDragDriver.h"
 #include "grids/mouse/GridMouseEvent.h"
 #include "grids/mouse/GridPageView.h"
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QObject>
 #include <QStringList>
 
+#include <optional>
+
 // Stands for the page view a grid handles the mouse in: the page at 1:1,
-// keeping every read-out and autoscroll it is given, with a real
-// drag driver that the test feeds the pointer's moves and the release.
-class RecordingGridPageView : public GridPageView, private TitleEditorHost
+// keeping every read-out, cursor and autoscroll it is given, with a real
+// drag driver that the test feeds the pointer's moves and the release, a Qt
+// object for the work a grid puts off for the view, and title editors in a
+// real window made when first asked for.
+class RecordingGridPageView : public GridPageView
 {
 public:
     RecordingGridPageView() { clock.start(); }
@@ -29,9 +35,17 @@ public:
     void setCursor(const QCursor &cursor) override { cursors << cursor.shape(); }
     // Kept as the shape of no cursor at all.
     void unsetCursor() override { cursors << Qt::BlankCursor; }
-    bool isCalendarViewFocused() const override { return true; }
-    TitleEditorHost &titleEditorHost() override { return *this; }
+    bool isCalendarViewFocused() const override { return focused; }
+    TitleEditorHost &titleEditorHost() override { return editors(); }
+    QObject &viewObject() override { return m_object; }
     GridDragDriver &gridDragDriver() override { return driver; }
+
+    WidgetTitleEditorHost &editors()
+    {
+        if (!m_editors)
+            m_editors.emplace();
+        return *m_editors;
+    }
 
     // The pointer, with the button down, at page point `point`.
     void drag(const QPointF &point, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -49,6 +63,7 @@ public:
         qint64 atMilliseconds;
     };
 
+    bool focused = true;
     QStringList shown;
     QList<Autoscroll> autoscrolls;
     QList<Qt::CursorShape> cursors;
@@ -56,10 +71,9 @@ public:
     GridDragDriver driver{*this};
 
 private:
-    OVDateTokenTextView *titleFieldEditor(const TitleEditableObject &) override { return nullptr; }
-    QRect viewRectFromPageRect(const QRectF &pageRect) const override { return pageRect.toAlignedRect(); }
-
     PointsFormatter m_units;
+    QObject m_object;
+    std::optional<WidgetTitleEditorHost> m_editors;
 };
 
 // A press of the button at page point `point`.

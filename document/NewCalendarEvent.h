@@ -1,0 +1,24 @@
+#pragma once
+
+#include "model/CalendarDocumentServices.h"
+#include "platform/values/CalendarDate.h"
+
+#include <QString>
+
+class Calendar;
+class CalendarEvent;
+
+// A new calendar event of the user's, made the way the event list makes
+// one: set up as any new event (now, timed or all-day by the settings, in the
+// document's default look), titled `title` or given a new event's name, and
+// moved to the day of `date` (kept on its own day when that lies in the
+// month of `pageStart`, the page shown, for a null date). No event asks to be
+// drawn again while it is made, and unless NoUndoGroup is among the options
+// it is one undo step named "CreateCalendarEventActionName".
+class NewCalendarEvent
+{
+public:
+    // Null when the store made none.
+    static CalendarEvent *make(Calendar &calendar, const CalendarDate &date, const QString &title,
+                               NewEventOptions options, const CalendarDate &pageStart);
+};

@@ -1,0 +1,111 @@
+#include "grids/GridStyleCommands.h"
+
+#include "grids/Grid.h"
+#include "grids/InspectedGridPart.h"
+#include "model/Calendar.h"
+#include "model/DisplayStyle.h"
+#include "model/Event.h"
+
+namespace {
+
+// The one value all the styles have; none when two differ or there are none.
+template<class T>
+std::optional<T> commonValue(const QList<DisplayStyle *> &styles, T (DisplayStyle::*read)() const)
+{
+    std::optional<T> common;
+    for (const DisplayStyle *style : styles) {
+        const T value = (style->*read)();
+        if (common && *common != value)
+            return std::nullopt;
+        common = value;
+    }
+    return common;
+}
+
+} // namespace
+
+std::optional<QFont> GridStyleCommands::font()
+{
+    if (const Event *event = m_grid.eventSelection().earliestSelectedEvent())
+        return event->font();
+    return commonValue(inspectedStyles(WhenMissing::AnswerNothing), &DisplayStyle::textFont);
+}
+
+QColor GridStyleCommands::color()
+{
+    return commonValue(inspectedStyles(WhenMissing::AnswerNothing), &DisplayStyle::textColor).value_or(QColor());
+}
+
+void GridStyleCommands::changeFontTo(const QFont &font)
+{
+    if (const QList<ManagedObject *> events = m_grid.gridSelectedEvents(); !events.isEmpty()) {
+        if (Calendar *calendar = m_grid.calendar())
+            calendar->setFontOfEvents(font, events);
+        return;
+    }
+    const UndoableEdit step = m_grid.undoableEdit(nullptr);
+    for (DisplayStyle *style : inspectedStyles(WhenMissing::Create))
+        style->changeFontTo(font);
+}
+
+void GridStyleCommands::changeColor(const QColor &color)
+{
+    const UndoableEdit step = m_grid.undoableEdit(nullptr);
+    for (DisplayStyle *style : inspectedStyles(WhenMissing::Create))
+        style->changeColor(color);
+}
+
+bool GridStyleCommands::setTextAlignment(TextAlignment alignment)
+{
+    const QList<ManagedObject *> events = m_grid.gridSelectedEvents();
+    if (events.isEmpty())
+        return false;
+    if (Calendar *calendar = m_grid.calendar())
+        calendar->setTextAlignmentOfEvents(alignment, events);
+    return true;
+}
+
+QSet<DisplayStyle *> GridStyleCommands::targetDisplayStylesForDrag(DragOver over, DragStyles from)
+{
+    if (from == DragStyles::Selection)
+        return m_grid.selection().selectedDisplayStyles();
+    const int part = InspectedGridPart::current();
+    const GridCellKind dayKind = over == DragOver::IntervalDay ? GridCellKind::InInterval : GridCellKind::OutOfInterval;
+    const bool bothDayKinds = part == InspectedGridPart::AllCells || part == InspectedGridPart::AllDays
+        || part == InspectedGridPart::PageAllCells || part == InspectedGridPart::PageAllDays;
+    const QList<GridCellKind> kinds = bothDayKinds
+        ? QList<GridCellKind>{GridCellKind::InInterval, GridCellKind::OutOfInterval}
+        : QList<GridCellKind>{dayKind};
+    QList<DisplayStyle *> styles;
+    if (InspectedGridPart::isPage(part)) {
+        styles = pageStyles(kinds, WhenMissing::Create);
+    } else if (InspectedGridPart::isCalendar(part)) {
+        for (GridCellKind kind : kinds)
+            if (DisplayStyle *master = m_grid.masterStyles().master(kind))
+                styles.append(master);
+    }
+    return QSet<DisplayStyle *>(styles.cbegin(), styles.cend());
+}
+
+QList<DisplayStyle *> GridStyleCommands::inspectedStyles(WhenMissing missing)
+{
+    const int part = InspectedGridPart::current();
+    if (InspectedGridPart::isPage(part))
+        return pageStyles(InspectedGridPart::kinds(part), missing);
+    return m_grid.inspectionStyles().targetedStyles(part);
+}
+
+QList<DisplayStyle *> GridStyleCommands::pageStyles(const QList<GridCellKind> &kinds, WhenMissing missing)
+{
+    QList<DisplayStyle *> styles;
+    for (GridCellKind kind : kinds) {
+        const std::optional<GridInspectionStyles::StylesByDate> byDate =
+            m_grid.inspectionStyles().stylesByDate(kind, missing);
+        if (!byDate)
+            continue;
+        for (DisplayStyle *style : *byDate)
+            if (style && !styles.contains(style))
+                styles.append(style);
+    }
+    return styles;
+}
