@@ -19,6 +19,7 @@ struct Entry
 };
 
 const Entry Entries[] = {
+    {GridContextMenu::NewEvent, "NewEventMenuItem"},
     {GridContextMenu::CutEvent, "CutEventMenuItem"},
     {GridContextMenu::CopyEvent, "CopyEventMenuItem"},
     {GridContextMenu::PasteEvent, "PasteEventMenuItem"},
@@ -53,7 +54,6 @@ bool GridContextMenu::canCXMCutCopyDeleteEventAtPoint(const QPointF &point)
         return false;
     if (!m_grid.eventSelection().isSelected(event)) {
         m_grid.clearAllSelections();
-        m_grid.setGridSelectedEvents({event});
         m_grid.selectEvent(event, SelectionChange::Replace);
     }
     return m_grid.gridSelectedEvents().size() == 1;
@@ -96,14 +96,30 @@ void GridContextMenu::cxmPasteEventAtPoint(const QPointF &point)
     GridEditMenu::selectPastedEventsLater(m_grid, pasted);
 }
 
-bool GridContextMenu::canPerform(Command command, const QPointF &point)
+void GridContextMenu::cxmNewEventAtPoint(const QPointF &point, GridPageView *view)
 {
-    return command == PasteEvent ? canCXMPasteEventAtPoint(point) : canCXMCutCopyDeleteEventAtPoint(point);
+    if (const CalendarDate date = m_grid.dateForPoint(point); !date.isNull())
+        m_grid.eventEditing().newCalendarEventOnDate(date, view);
 }
 
-void GridContextMenu::perform(Command command, const QPointF &point)
+bool GridContextMenu::canPerform(Command command, const QPointF &point)
 {
     switch (command) {
+    case NewEvent:
+        return canCXMMakeNewEventAtPoint(point);
+    case PasteEvent:
+        return canCXMPasteEventAtPoint(point);
+    default:
+        return canCXMCutCopyDeleteEventAtPoint(point);
+    }
+}
+
+void GridContextMenu::perform(Command command, const QPointF &point, GridPageView *view)
+{
+    switch (command) {
+    case NewEvent:
+        cxmNewEventAtPoint(point, view);
+        break;
     case CutEvent:
         cxmCutEventAtPoint(point);
         break;
@@ -122,7 +138,7 @@ void GridContextMenu::perform(Command command, const QPointF &point)
     }
 }
 
-void GridContextMenu::addEventEntries(QMenu &menu, const QPointF &point)
+void GridContextMenu::addEventEntries(QMenu &menu, const QPointF &point, GridPageView *view)
 {
     for (const Entry &entry : Entries) {
         if (!canPerform(entry.command, point))
@@ -130,9 +146,9 @@ void GridContextMenu::addEventEntries(QMenu &menu, const QPointF &point)
         QAction *action = menu.addAction(localizedString(titleKey(entry, m_grid, point), OVStringsTable));
         action->setData(int(entry.command));
         QObject::connect(action, &QAction::triggered, &menu,
-                         [weakGrid = m_grid.weak_from_this(), command = entry.command, point] {
+                         [weakGrid = m_grid.weak_from_this(), command = entry.command, point, view] {
                              if (const std::shared_ptr<ManagedObject> grid = weakGrid.lock(); grid && !grid->isDeleted())
-                                 GridContextMenu(static_cast<Grid &>(*grid)).perform(command, point);
+                                 GridContextMenu(static_cast<Grid &>(*grid)).perform(command, point, view);
                          });
     }
 }

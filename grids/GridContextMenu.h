@@ -3,6 +3,7 @@
 #include <QPointF>
 
 class Grid;
+class GridPageView;
 class ManagedObject;
 class QMenu;
 
@@ -13,7 +14,8 @@ class QMenu;
 // one selected event. Cut, Copy and Delete act on the grid's selected
 // events (the calendar's event clipboard), and the type entry switches them
 // between all-day and timed; Paste puts the clipboard's events on the day
-// under the point and selects them.
+// under the point and selects them; New Event makes one there and edits its
+// title in the view (GridEventEditing::newCalendarEventOnDate).
 class GridContextMenu
 {
 public:
@@ -24,6 +26,7 @@ public:
         PasteEvent,
         DeleteEvent,
         ToggleEventType,
+        NewEvent,
     };
 
     explicit GridContextMenu(Grid &grid) : m_grid(grid) {}
@@ -39,13 +42,16 @@ public:
     void cxmDeleteEventAtPoint(const QPointF &point);
     void cxmPasteEventAtPoint(const QPointF &point);
     void cxmToggleEventTypeAtPoint(const QPointF &point);
+    // Nothing off the grid's days.
+    void cxmNewEventAtPoint(const QPointF &point, GridPageView *view);
 
     bool canPerform(Command command, const QPointF &point);
-    void perform(Command command, const QPointF &point);
+    void perform(Command command, const QPointF &point, GridPageView *view);
     // The entries that apply at `point`, titled from "OVStrings" (the type
     // entry by what the event under the point would become), each performing
-    // its command there when chosen (while the grid lives).
-    void addEventEntries(QMenu &menu, const QPointF &point);
+    // its command there when chosen (while the grid lives) for `view`, which
+    // outlives the menu.
+    void addEventEntries(QMenu &menu, const QPointF &point, GridPageView *view);
 
 private:
     Grid &m_grid;

@@ -66,7 +66,8 @@ OVDateTokenTextView *GridEventEditing::beginTitleEditorInView(TitleEditorHost &h
     ElementTitleEditing &editing = m_grid.titleEditing();
     OVDateTokenTextView *editor = editing.beginTitleEditor(host, pageRect, object, selection);
     if (editor && dynamic_cast<Event *>(object)) {
-        editing.letEditorCoverAndGrow();
+        editing.letEditorCover();
+        editing.letEditorGrow();
         m_grid.needsDisplay();
     }
     return editor;

@@ -85,7 +85,8 @@ MonthGridGeometry::Inputs MonthGrid::geometryInputs()
     inputs.bandArea = area.basePointsDisplayRectInsetForCornerCurveAndMargins();
     inputs.gridArea = area.rectifiedBasePointsDisplayRectInsetForCornerCurveAndMargins();
     if (showTitle())
-        inputs.titleHeight = m_bandHeights.titleHeight(titleForDisplay(), inputs.bandArea.width());
+        inputs.titleHeight = titleEditorHeight().value_or(
+            m_bandHeights.titleHeight(titleForDisplay(), inputs.bandArea.width()));
     if (showDayNames())
         inputs.dayNameHeight = m_bandHeights.dayNameHeight(dayNameFonts());
     inputs.horizSpacing = horizSpacing();
@@ -109,6 +110,20 @@ QList<QFont> MonthGrid::dayNameFonts()
                 cellDisplayStyle(GridCellKind::DayName, weekDayCatalogue().dateOfColumn(column, start)))
             fonts.append(style->textFont());
     return fonts;
+}
+
+std::optional<float> MonthGrid::titleEditorHeight() const
+{
+    if (titleEditing().targetTitleEditableObject() != this)
+        return std::nullopt;
+    const std::optional<qreal> height = titleEditing().editorPageHeight();
+    return height ? std::optional<float>(float(*height)) : std::nullopt;
+}
+
+QRectF MonthGrid::titleEditorRect() const
+{
+    const QRectF band = monthGridTitleRect();
+    return QRectF(convertPointToLayout(band.topLeft()), band.size());
 }
 
 QRectF MonthGrid::titleRect() const

@@ -59,6 +59,9 @@ public:
     QList<QRectF> monthGridDayNameRects() const override { return geometry().dayNameRects(); }
     // The title band while the grid's own title is edited in place; else none.
     QRectF titleRect() const override;
+    // The title band, on the page. While the editor is open the band is as
+    // tall as the editor, which grows with the text typed.
+    QRectF titleEditorRect() const override;
     // The cells of the current layout.
     const GridDayShapes &dayShapes() override;
     void buildDayShapes() override;
@@ -107,6 +110,8 @@ public:
 private:
     MonthGridGeometry::Inputs geometryInputs();
     QList<QFont> dayNameFonts();
+    // The title editor's height while the grid's own title is edited.
+    std::optional<float> titleEditorHeight() const;
 
     MonthGridBandHeights m_bandHeights;
     mutable std::optional<MonthGridGeometry> m_geometry;

@@ -414,6 +414,9 @@ void DisplayItem::didChangeValueForKey(const QString &key)
     OVManagedObject::didChangeValueForKey(key);
     if (!isUndoingOrRedoing()) {
         calcVisPoints();
+        // An edit let run through a move follows the element.
+        if (key.startsWith(BasePointKeyPrefix))
+            m_titleEditing.syncFieldEditorShape();
         needsDisplay();
         return;
     }

@@ -512,6 +512,12 @@ public:
     }
     // Where the title draws, in a coordinate system centred on the element.
     virtual QRectF titleRect() const { return rects().normalizedBasePointsDisplayRectInsetForCornerCurveAndMargins(); }
+    // Where the page view's editor of the element's own title goes, on the
+    // page: over the element's text.
+    virtual QRectF titleEditorRect() const
+    {
+        return rects().insetRectForCornerCurvatureAndMargins(geometry().visBounds());
+    }
     // The outline the page view animates round the selected element; none.
     virtual QPainterPath animatedSelectionPath() const { return {}; }
     // How the page view draws the element: through its cache.

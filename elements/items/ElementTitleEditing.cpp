@@ -40,16 +40,11 @@ OVDateTokenTextView *ElementTitleEditing::titleFieldEditor() const
     return m_editor.data();
 }
 
-QRectF ElementTitleEditing::elementTextRect() const
-{
-    return m_item.rects().insetRectForCornerCurvatureAndMargins(m_item.geometry().visBounds());
-}
-
 OVDateTokenTextView *ElementTitleEditing::beginTitleEditor(TitleEditorHost &host, const QRectF &pageRect,
                                                            TitleEditableObject *object, TitleSelection selection)
 {
     TitleEditableObject *target = object ? object : &m_item;
-    const QRectF rect = pageRect.isNull() ? elementTextRect() : pageRect;
+    const QRectF rect = pageRect.isNull() ? m_item.titleEditorRect() : pageRect;
     if (m_editingTitle)
         endFieldEditor();
     OVDateTokenTextView *editor = host.titleFieldEditor(*target);
@@ -149,11 +144,23 @@ bool ElementTitleEditing::handleKeyPress(QKeyEvent *event)
     return false;
 }
 
-void ElementTitleEditing::letEditorCoverAndGrow()
+void ElementTitleEditing::letEditorCover()
+{
+    if (m_editor)
+        m_editor->viewport()->setAutoFillBackground(true);
+}
+
+std::optional<qreal> ElementTitleEditing::editorPageHeight() const
+{
+    if (!m_editor || !m_host)
+        return std::nullopt;
+    return m_host->pageRectFromViewRect(m_editor->geometry()).height();
+}
+
+void ElementTitleEditing::letEditorGrow()
 {
     if (!m_editor || !m_watcher)
         return;
-    m_editor->viewport()->setAutoFillBackground(true);
     const int leastHeight = m_editor->height();
     // Through the watcher, so that the next edit of this editor is left alone.
     QObject::connect(m_editor->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
@@ -231,8 +238,8 @@ void ElementTitleEditing::updateFieldEditorFrame(const QRect &viewRect)
 
 void ElementTitleEditing::syncFieldEditorShape()
 {
-    if (m_editor && m_host)
-        updateFieldEditorFrame(m_host->viewRectFromPageRect(elementTextRect()));
+    if (m_editor && m_host && m_target == &m_item)
+        updateFieldEditorFrame(m_host->viewRectFromPageRect(m_item.titleEditorRect()));
 }
 
 void ElementTitleEditing::checkEndEditForChangedKey(const QString &key)

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class DisplayItem;
 class FieldEditorWatcher;
@@ -53,8 +54,8 @@ public:
     ElementTitleEditing(const ElementTitleEditing &) = delete;
     ElementTitleEditing &operator=(const ElementTitleEditing &) = delete;
 
-    // Puts the host's editor over `pageRect` (over the element's text for a
-    // null one) with the title of `object` (the element's own for null). A
+    // Puts the host's editor over `pageRect` (the element's titleEditorRect
+    // for a null one) with the title of `object` (the element's own for null). A
     // running edit ends first. Answers the editor, null when the host gives
     // none or it cannot take the keyboard (no edit runs then).
     OVDateTokenTextView *beginTitleEditor(TitleEditorHost &host, const QRectF &pageRect, TitleEditableObject *object,
@@ -67,10 +68,14 @@ public:
     // Whether the text was typed in since the edit began.
     bool titleChanged() const { return m_titleChanged; }
 
-    // For the rest of the running edit the editor hides what lies under it
-    // and grows downwards as the text needs (never below the height it was
-    // given): for a title edited over a busy cell.
-    void letEditorCoverAndGrow();
+    // For the rest of the running edit the editor grows downwards as the
+    // text needs, never below the height it was given.
+    void letEditorGrow();
+    // For the rest of the running edit the editor hides what lies under it:
+    // for a title edited over a busy cell.
+    void letEditorCover();
+    // The running editor's height in the page's points; none without one.
+    std::optional<qreal> editorPageHeight() const;
 
     // Writes a changed text back, then ends the edit.
     void commitEdit();
@@ -80,7 +85,9 @@ public:
     // Moves the editor to `viewRect`, in the view's coordinates; a component
     // of -1 keeps the editor's own.
     void updateFieldEditorFrame(const QRect &viewRect);
-    // Puts the editor back over the element's text, after the element moved.
+    // Puts the editor back over the element's own title (the element's
+    // titleEditorRect), after the element moved; an editor of another
+    // object's title stays where it is.
     void syncFieldEditorShape();
 
     // A change of any key of the element's dictionary form ends the running
@@ -91,7 +98,6 @@ public:
     [[nodiscard]] NestingCounter::Scope suppressingEndEditForChange() { return m_suppressEndEditForChange.raised(); }
 
 private:
-    QRectF elementTextRect() const;
     bool handleEditorEvent(QEvent *event);
     bool handleKeyPress(QKeyEvent *event);
     void takeOverEditor(TitleEditorHost &host, OVDateTokenTextView *editor, TitleEditableObject *target);

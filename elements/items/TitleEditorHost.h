@@ -20,4 +20,5 @@ public:
     // A rectangle of the page in the view's coordinates, as zoomed and
     // scrolled there.
     virtual QRect viewRectFromPageRect(const QRectF &pageRect) const = 0;
+    virtual QRectF pageRectFromViewRect(const QRect &viewRect) const = 0;
 };

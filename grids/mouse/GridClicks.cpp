@@ -32,7 +32,8 @@ bool GridClicks::handleMouseDown(const GridMouseEvent &event, ElementSelection a
                                     : m_grid.didClickCalendarEventWithEvent(event, view);
     if (!wasSelected || taken)
         return taken;
-    return didClickGridElementWithEvent(event, view);
+    // The kind's own: a month grid takes its bands first.
+    return m_grid.didClickGridElementWithEvent(event, view);
 }
 
 bool GridClicks::didClickGridElementWithEvent(const GridMouseEvent &event, GridPageView &view)

@@ -2,6 +2,7 @@
 
 #include "elements/items/ElementTitleEditing.h"
 #include "grids/DayLayout.h"
+#include "grids/GridDaySelection.h"
 #include "grids/GridHitTesting.h"
 #include "grids/MonthGrid.h"
 #include "grids/mouse/EventPictureSlide.h"
@@ -63,25 +64,22 @@ bool MonthGridClicks::didClickBandWithEvent(const GridMouseEvent &event, GridPag
         return true;
     }
     // Days stay selected; events do not.
-    m_grid.setGridSelectedEvents({});
-    QSet<DayLayout *> selected = m_grid.selection().selectedDayLayouts();
-    if (event.hasOnly(Qt::ControlModifier)) {
-        if (!selected.remove(layout))
-            selected.insert(layout);
-        m_grid.setSelectedDayLayouts(selected);
-    } else {
-        m_grid.setSelectedDayLayouts({layout});
-    }
+    m_grid.clearGridSelectedEvents();
+    GridDaySelection days(m_grid);
+    if (event.hasOnly(Qt::ControlModifier))
+        days.toggleSelectedDayLayout(layout);
+    else
+        days.setSelectedDayLayout(layout);
     return true;
 }
 
 void MonthGridClicks::editTitle(GridPageView &view)
 {
-    const auto quiet = m_grid.titleEditing().suppressingEndEditForChange();
-    const QRectF band = m_grid.monthGridTitleRect();
-    m_grid.titleEditing().beginTitleEditor(view.titleEditorHost(),
-                                           QRectF(m_grid.convertPointToLayout(band.topLeft()), band.size()), nullptr,
-                                           TitleSelection::Caret);
+    ElementTitleEditing &editing = m_grid.titleEditing();
+    const auto quiet = editing.suppressingEndEditForChange();
+    if (m_grid.eventEditing().beginTitleEditorInView(view.titleEditorHost(), m_grid.titleEditorRect(), nullptr,
+                                                     TitleSelection::Caret))
+        editing.letEditorGrow();
     m_grid.clearAllSelections();
 }
 

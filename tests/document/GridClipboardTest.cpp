@@ -356,16 +356,17 @@ TEST_F(GridClipboardTest, TheContextMenuSelectsTheEventUnderThePointAndActsOnIt)
     here.grid->setGridSelectedEvents({lunch});
     draw();
     QMenu entries;
-    menu.addEventEntries(entries, onLunch);
+    menu.addEventEntries(entries, onLunch, nullptr);
     QStringList titles;
     for (const QAction *action : entries.actions())
         titles << action->text() + QLatin1Char('=') + action->data().toString();
-    EXPECT_EQ(titles, (QStringList{"Cut Event=1", "Copy Event=2", "Delete Event=4", "Make All-Day Event=5"}))
+    EXPECT_EQ(titles, (QStringList{"New Event=6", "Cut Event=1", "Copy Event=2", "Delete Event=4",
+                                   "Make All-Day Event=5"}))
         << "lunch is a timed event";
-    entries.actions().at(1)->trigger();
+    entries.actions().at(2)->trigger();
     EXPECT_TRUE(clipboard()->hasFormat(OrvaneEventItemPBoardType));
     settle();
-    entries.actions().at(3)->trigger();
+    entries.actions().at(4)->trigger();
     EXPECT_TRUE(lunch->allDay());
     EventLoopTurn::finish();
     EXPECT_EQ(undo()->undoActionName(), localizedUndoActionName("EventAllDayActionName"));
@@ -388,4 +389,12 @@ TEST_F(GridClipboardTest, TheContextMenuSelectsTheEventUnderThePointAndActsOnIt)
     EXPECT_EQ(titlesOn(jan(1)).size(), 2) << "nothing selected, nothing cut";
     here.grid->dayShapeCache().insert({jan(1), CellRect, Region(CellRect), {}});
     EXPECT_EQ(here.grid->eventAtPoint(QPointF(50, 55)), nullptr) << "a deleted event is never answered";
+
+    settle();
+    menu.cxmNewEventAtPoint(outsideTheCells, nullptr);
+    EXPECT_EQ(titlesOn(jan(1)).size(), 2) << "no day there, no event";
+    menu.cxmNewEventAtPoint(onEmptyPartOfTheDay, nullptr);
+    EXPECT_EQ(titlesOn(jan(1)).size(), 3) << "a new event on the day under the point";
+    EventLoopTurn::finish();
+    EXPECT_EQ(undo()->undoActionName(), localizedUndoActionName("CreateCalendarEventActionName"));
 }

@@ -5,9 +5,13 @@
 #include "grids/MonthGrid.h"
 #include "model/CalendarImage.h"
 #include "model/DisplayStyle.h"
+#include "grids/GridEventEditing.h"
+#include "platform/notify/NotificationCenter.h"
 #include "support/OneUndoStep.h"
 #include "support/RecordingGridPageView.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 namespace {
@@ -23,7 +27,7 @@ std::string dateText(const CalendarDate &date)
 } // namespace
 
 // A month grid on the document's January page with the event "Lunch" on
-// the 16th, laid out over the top half of its cell.
+// the 16th. Presses land where the grid's drawing laid the events out.
 class MonthGridMouseTest : public LayoutTest
 {
 protected:
@@ -39,17 +43,25 @@ protected:
     }
 
     QRectF cell(const CalendarDate &date) { return grid->dayShapes().dayForDate(date)->rect; }
+    void drawPass()
+    {
+        QImage page(760, 580, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&page);
+        grid->draw(painter, ElementSelection::Selected);
+    }
+    // Lunch as the last pass drew it.
+    GridEventShape drawnLunch()
+    {
+        for (const GridEventShape &shape : grid->dayShapes().dayForDate(January16)->eventShapes)
+            if (shape.event == lunch)
+                return shape;
+        ADD_FAILURE() << "Lunch was not drawn";
+        return {};
+    }
     QRectF lunchFrame()
     {
-        const QRectF day = cell(January16);
-        return QRectF(day.topLeft(), QSizeF(day.width(), day.height() / 2));
-    }
-    // The events' layout is the drawing's; here Lunch is placed by hand.
-    void layOutLunch()
-    {
-        grid->dayShapes();
-        grid->dayShapeCache().clearEventShapes();
-        grid->dayShapeCache().addEventShape(January16, GridEventShape{lunch, Region(lunchFrame())});
+        drawPass();
+        return drawnLunch().shape.bounds();
     }
     QPointF page(const QPointF &gridPoint) const { return grid->convertPointToLayout(gridPoint); }
     GridMouseEvent click(const QPointF &gridPoint, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int clicks = 1)
@@ -58,7 +70,7 @@ protected:
     }
     bool pressOnLunch(const QPointF &gridPoint)
     {
-        layOutLunch();
+        drawPass();
         return grid->didClickCalendarEventWithEvent(click(gridPoint), view);
     }
     QStringList eventDays()
@@ -148,9 +160,8 @@ TEST_F(MonthGridMouseTest, ACommandClickOnTheSelectedEventUnselectsItAndStartsNo
 
 TEST_F(MonthGridMouseTest, OnlyAPlainSingleClickOnAnEventOrASelectedDayIsClaimed)
 {
-    grid->setSelectedDayLayouts({grid->dayLayoutForDate(January23, WhenMissing::Create)});
-    layOutLunch();
     const QPointF onLunch = lunchFrame().center();
+    grid->setSelectedDayLayouts({grid->dayLayoutForDate(January23, WhenMissing::Create)});
     const QPointF belowLunch = cell(January16).bottomLeft() + QPointF(5, -5);
     const struct
     {
@@ -171,6 +182,107 @@ TEST_F(MonthGridMouseTest, OnlyAPlainSingleClickOnAnEventOrASelectedDayIsClaimed
     for (const auto &c : cases)
         EXPECT_EQ(grid->willHandleEvent(click(c.point, c.modifiers, c.clicks)), c.claimed)
             << c.point.x() << "," << c.point.y() << " modifiers " << int(c.modifiers) << " clicks " << c.clicks;
+}
+
+TEST_F(MonthGridMouseTest, APressOnTheSelectedEventsPictureSlidesItAcrossTheEventsFrame)
+{
+    grid->dragEnteredWithObject(pictureFile(), DisplayItem::DragObjectType::ImageFilePath, page(lunchFrame().center()));
+    grid->performDragWithObject(pictureFile(), DisplayItem::DragObjectType::ImageFilePath);
+    // The picture's box, as the event's inspector sets it.
+    lunch->setImageWidth(16);
+    lunch->setImageHeight(12);
+    settle();
+    drawPass();
+    const GridEventShape drawn = drawnLunch();
+    ASSERT_FALSE(drawn.imageRect.isEmpty()) << "the drawing says where the picture went";
+    const QPointF onPicture = drawn.imageRect.center();
+    ASSERT_TRUE(grid->didClickCalendarEventWithEvent(click(onPicture), view));
+    view.release();
+    EXPECT_EQ(lunch->imageLocX(), 0.0f) << "a picture of an event not yet selected is a click on the event";
+
+    ASSERT_TRUE(grid->didClickCalendarEventWithEvent(click(onPicture), view));
+    const QRectF frame = drawn.shape.bounds();
+    view.drag(page(QPointF(frame.left() + frame.width() * 0.75, onPicture.y())));
+    EXPECT_FLOAT_EQ(lunch->imageLocX(), 0.75f);
+    EXPECT_FALSE(grid->eventDragFeedback().isActive()) << "the event itself stays";
+    view.drag(page(QPointF(frame.right() + 40, onPicture.y() + 60)));
+    EXPECT_EQ(lunch->imageLocX(), 1.0f) << "held inside the frame";
+    view.release();
+    EXPECT_EQ(eventDays(), QStringList{"Lunch 20080116"});
+    EventLoopTurn::finish();
+    EXPECT_EQ(undo()->undoActionName(), localizedUndoActionName("EventImageXLocationActionName"));
+}
+
+// The title band and the day names -----------------------------------------------------------------
+
+TEST_F(MonthGridMouseTest, ABandClickSelectsItsCellAloneOrWithCommandToggledAndLetsTheEventsGo)
+{
+    grid->setShowTitle(true);
+    grid->setShowDayNames(true);
+    settle();
+    ASSERT_TRUE(pressOnLunch(lunchFrame().center()));
+    view.release();
+    int announced = 0;
+    const NotificationObserver observer = NotificationCenter::defaultCenter().addObserver(
+        GridUnselectedAllEventsNotification, static_cast<const ManagedObject *>(grid),
+        [&announced](const Notification &) { ++announced; });
+    const QPointF onTitle = grid->monthGridTitleRect().center();
+    const QPointF onTuesday = grid->monthGridDayNameRects().at(2).center();
+
+    EXPECT_TRUE(grid->handleMouseDown(click(onTitle), ElementSelection::Selected, view));
+    DayLayout *title = grid->titleLayoutForDate(grid->gridDrawingStartDate(), WhenMissing::AnswerNothing,
+                                                WhenStyleless::LeaveStyleless);
+    ASSERT_TRUE(title);
+    EXPECT_FALSE(title->displayStyle()) << "made without a style of its own";
+    EXPECT_EQ(grid->selection().selectedDayLayouts(), QSet<DayLayout *>{title});
+    EXPECT_TRUE(grid->gridSelectedEvents().isEmpty());
+    EXPECT_EQ(announced, 1) << "the events were let go as every other way lets them go";
+
+    EXPECT_TRUE(grid->handleMouseDown(click(onTuesday, Qt::ControlModifier), ElementSelection::Selected, view));
+    DayLayout *tuesday = grid->dayNameLayoutForGridDay(2, grid->gridDrawingStartDate(), WhenMissing::AnswerNothing,
+                                                       WhenStyleless::LeaveStyleless);
+    EXPECT_EQ(grid->selection().selectedDayLayouts(), (QSet<DayLayout *>{title, tuesday}));
+    EXPECT_TRUE(grid->handleMouseDown(click(onTitle, Qt::ControlModifier), ElementSelection::Selected, view));
+    EXPECT_EQ(grid->selection().selectedDayLayouts(), QSet<DayLayout *>{tuesday});
+    EXPECT_TRUE(grid->handleMouseDown(click(onTuesday, Qt::ControlModifier), ElementSelection::Selected, view));
+    EXPECT_TRUE(grid->selection().selectedDayLayouts().isEmpty());
+    EXPECT_FALSE(undo()->canUndo()) << "selecting is no undo step";
+}
+
+TEST_F(MonthGridMouseTest, ADoubleClickOnTheTitleBandEditsTheTitleInAnEditorThatGrowsTheBand)
+{
+    grid->setShowTitle(true);
+    settle();
+    drawPass();
+    const QRectF band = grid->monthGridTitleRect();
+    const qreal firstRowTop = grid->dayShapes().days().first().rect.top();
+    const auto title = [this] { return grid->titleAttributedString().string().toStdString(); };
+    const std::string before = title();
+
+    EXPECT_TRUE(grid->handleMouseDown(click(band.center(), Qt::NoModifier, 2), ElementSelection::Selected, view));
+    OVDateTokenTextView *editor = view.editors().editor;
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(editor->hasFocus());
+    EXPECT_EQ(grid->titleEditing().targetTitleEditableObject(), grid);
+    EXPECT_EQ(editor->geometry().topLeft(), grid->titleEditorRect().toAlignedRect().topLeft()) << "over the band";
+
+    QTest::keyClicks(editor, QStringLiteral("Plans"));
+    for (int line = 0; line < 5; ++line) {
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, QStringLiteral("more"));
+    }
+    EXPECT_GT(editor->height(), band.height() + 20) << "the editor grew with the lines typed";
+    drawPass();
+    EXPECT_GE(grid->monthGridTitleRect().height(), editor->height() - 1) << "the band grew with the editor";
+    EXPECT_GT(grid->dayShapes().days().first().rect.top(), firstRowTop + 20) << "the cells made room";
+
+    QTest::keyClick(editor, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(grid->titleEditing().isEditingTitle());
+    EXPECT_TRUE(grid->titleAttributedString().string().contains(QStringLiteral("Plans\nmore")));
+    drawPass();
+    EXPECT_GT(grid->monthGridTitleRect().height(), band.height()) << "the band now holds the longer title";
+    expectOneUndoStep(*undo(), title, before, "DisplayItemEditTitleActionName");
 }
 
 TEST_F(MonthGridMouseTest, APictureFileDroppedOnEachPartGoesToThatPart)
@@ -210,7 +322,7 @@ TEST_F(MonthGridMouseTest, APictureFileDroppedOnEachPartGoesToThatPart)
     };
     for (const auto &drop : drops) {
         SCOPED_TRACE(drop.what);
-        layOutLunch();
+        drawPass();
         grid->dragEnteredWithObject(pictureFile(), DisplayItem::DragObjectType::ImageFilePath, page(drop.point()));
         EXPECT_EQ(grid->externalDragTarget().kind, drop.kind);
         grid->performDragWithObject(pictureFile(), DisplayItem::DragObjectType::ImageFilePath);

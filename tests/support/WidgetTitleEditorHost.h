@@ -33,6 +33,7 @@ public:
         return editor;
     }
     QRect viewRectFromPageRect(const QRectF &pageRect) const override { return pageRect.toAlignedRect(); }
+    QRectF pageRectFromViewRect(const QRect &viewRect) const override { return viewRect; }
 
     // Editors on the page that a person could still see.
     int visibleEditors() const
