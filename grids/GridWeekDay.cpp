@@ -67,6 +67,9 @@ QString GridWeekDay::name()
 {
     if (!primitiveValueForKey(keys().name).isValid()) {
         const auto noOwnUndo = suppressingCustomUndoReg();
+        // A name read for the first time is no change the grid shows: its
+        // selections stay.
+        const QScopedValueRollback fillingMissingName(m_fillingMissingName, true);
         syncName(WeekDayNameSource::Calendar);
     }
     return value(keys().name);
@@ -75,7 +78,7 @@ QString GridWeekDay::name()
 void GridWeekDay::setName(const QString &name)
 {
     setUndoably(keys().name, name);
-    if (Grid *owner = grid())
+    if (Grid *owner = grid(); owner && !m_fillingMissingName)
         owner->weekDayShownChange(this);
 }
 

@@ -66,4 +66,5 @@ public:
 
 private:
     bool m_inSetFromDictRep = false;
+    bool m_fillingMissingName = false;
 };

@@ -6,6 +6,7 @@
 #include "model/CalendarImage.h"
 #include "model/DisplayStyle.h"
 #include "grids/GridEventEditing.h"
+#include "grids/GridWeekDay.h"
 #include "platform/notify/NotificationCenter.h"
 #include "support/OneUndoStep.h"
 #include "support/RecordingGridPageView.h"
@@ -283,6 +284,17 @@ TEST_F(MonthGridMouseTest, ADoubleClickOnTheTitleBandEditsTheTitleInAnEditorThat
     drawPass();
     EXPECT_GT(grid->monthGridTitleRect().height(), band.height()) << "the band now holds the longer title";
     expectOneUndoStep(*undo(), title, before, "DisplayItemEditTitleActionName");
+}
+
+TEST_F(MonthGridMouseTest, WeekDayNamesReadForTheFirstDrawingKeepTheSelectedDaysAndARenamingClearsThem)
+{
+    DayLayout *day = grid->dayLayoutForDate(January23, WhenMissing::Create);
+    grid->setSelectedDayLayouts({day});
+    grid->setShowDayNames(true);
+    drawPass();
+    EXPECT_EQ(grid->selection().selectedDayLayouts(), QSet<DayLayout *>{day});
+    grid->weekDays().days().first()->setName(QStringLiteral("Sun."));
+    EXPECT_TRUE(grid->selection().selectedDayLayouts().isEmpty()) << "a change of what a column shows";
 }
 
 TEST_F(MonthGridMouseTest, APictureFileDroppedOnEachPartGoesToThatPart)
