@@ -69,15 +69,23 @@ DisplayStyle *GridInspectionStyles::pageStyle(GridCellKind kind, const CalendarD
     return entries ? liveStyle(entries->value(date.beginningOfDay())) : nullptr;
 }
 
-bool GridInspectionStyles::isCurrent(GridCellKind kind, const Entries &entries) const
+bool GridInspectionStyles::isCurrent(GridCellKind kind, const Entries &entries)
 {
     const DisplayStyle *temporary = m_temporary.style(kind);
     const int pageType = GridTemporaryStyles::typeCode({kind, Standing::PageCells});
-    for (const std::weak_ptr<ManagedObject> &entry : entries) {
-        const DisplayStyle *style = liveStyle(entry);
+    for (auto entry = entries.cbegin(); entry != entries.cend(); ++entry) {
+        const DisplayStyle *style = liveStyle(entry.value());
         if (!style)
             return false;
-        if (style == temporary && (style->tempInspectionGrid() != &m_grid || style->tempInspectionType() != pageType))
+        if (style != temporary)
+            continue;
+        if (style->tempInspectionGrid() != &m_grid || style->tempInspectionType() != pageType)
+            return false;
+        // A cell that has since been given a style of its own (a dropped
+        // picture, a pasted look) is edited there, not through the stand-in.
+        const DayLayout *layout =
+            m_grid.dayLayouts().layoutForDate(kind, entry.key(), WhenMissing::AnswerNothing, WhenStyleless::LeaveStyleless);
+        if (layout && layout->displayStyle())
             return false;
     }
     return true;

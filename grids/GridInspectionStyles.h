@@ -83,7 +83,7 @@ private:
     using Entries = QMap<CalendarDate, std::weak_ptr<ManagedObject>>;
 
     std::optional<Entries> build(GridCellKind kind);
-    bool isCurrent(GridCellKind kind, const Entries &entries) const;
+    bool isCurrent(GridCellKind kind, const Entries &entries);
     // A copy of the whole temporary style as the style-less layout's own.
     DisplayStyle *copyInto(DayLayout &layout, const DisplayStyle &temporary);
     void writeIntoPageCells(GridCellKind kind, DisplayStyle &temporary, const QString &key);

@@ -116,6 +116,17 @@ TEST_F(InspectionStylesTest, AChangeForThePagesDaysGoesIntoTheirUnlockedStylesAn
     EXPECT_EQ(temporary->tempInspectionType(), 1);
 }
 
+TEST_F(InspectionStylesTest, ADayGivenItsOwnStyleAfterTheStylesWereBuiltIsEditedThere)
+{
+    ASSERT_TRUE(grid->inspectionStyles().stylesByDate(GridCellKind::InInterval, WhenMissing::Create));
+    DisplayStyle *own = ownLook(day(5), Qt::red);
+    const std::optional<GridInspectionStyles::StylesByDate> styles =
+        grid->inspectionStyles().stylesByDate(GridCellKind::InInterval, WhenMissing::Create);
+    ASSERT_TRUE(styles);
+    EXPECT_EQ(styles->value(jan(5)), own);
+    EXPECT_TRUE(styles->value(jan(6))->isTemporaryStyle());
+}
+
 TEST_F(InspectionStylesTest, TheRealEventLoopClosesTheChangeAndItsCopiesAsOneStep)
 {
     ownLook(day(8), Qt::red);
