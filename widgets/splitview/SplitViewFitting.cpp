@@ -54,7 +54,8 @@ void fitProportionally(std::vector<SplitSubviewCache> &records, double available
                 whole += 1.0;
             record.size = whole;
             record.fraction = ideal - whole;
-            unconstrainedSum += whole;
+            // With the fractions, the shares add up to exactly what remains.
+            unconstrainedSum += ideal;
         }
         if (!newlyConstrained || unconstrainedSum <= 0.0)
             return;

@@ -91,7 +91,9 @@ void YMSplitSubview::setIdentifier(const QString &identifier)
 
 QString YMSplitSubview::description() const
 {
-    QString text = QStringLiteral("%1(%2)").arg(QString::fromLatin1(metaObject()->className()), objectName());
+    QString text = QStringLiteral("<%1: 0x%2>")
+                       .arg(QString::fromLatin1(metaObject()->className()))
+                       .arg(quintptr(this), 0, 16);
     if (!m_identifier.isEmpty())
         text = QStringLiteral("%1(%2)").arg(text, m_identifier);
     return text;
