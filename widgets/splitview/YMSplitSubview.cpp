@@ -422,10 +422,11 @@ double YMSplitSubview::changeDimensionBy(double increment, PaneCollapsing collap
         }
         wanted = std::min(wanted, m_maxDimension);
     }
-    const double now = visibleDimension();
-    if (std::floor(wanted) == std::floor(now))
-        return wanted - now;
-    const int change = int(std::floor(wanted)) - int(std::floor(now));
+    // Measured from the size before any expansion above, which the change
+    // includes.
+    if (std::floor(wanted) == std::floor(current))
+        return wanted - current;
+    const int change = int(std::floor(wanted)) - int(std::floor(current));
     QRect frame = withDimension(geometry(), int(std::floor(wanted)));
     if (edge == PaneEdge::Leading)
         frame.translate(view->isHorizontal() ? QPoint(0, -change) : QPoint(-change, 0));

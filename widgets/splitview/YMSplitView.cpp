@@ -242,6 +242,9 @@ YMSplitSubview *YMSplitView::addSubview(QWidget *view)
     else
         pane->setParent(this);
     pane->setHiddenQuietly(hidden && pane == view);
+    // The divider cursor set on this view would otherwise show over the panes.
+    if (!pane->testAttribute(Qt::WA_SetCursor))
+        pane->QWidget::setCursor(Qt::ArrowCursor);
     setMustAdjust();
     return pane;
 }
@@ -509,7 +512,7 @@ void YMSplitView::mouseMoveEvent(QMouseEvent *event)
             return;
         }
     }
-    unsetCursor();
+    QWidget::setCursor(Qt::ArrowCursor);
     YMSplitSubview::mouseMoveEvent(event);
 }
 
@@ -525,7 +528,7 @@ void YMSplitView::mouseReleaseEvent(QMouseEvent *event)
 void YMSplitView::leaveEvent(QEvent *event)
 {
     if (!m_drag)
-        unsetCursor();
+        QWidget::setCursor(Qt::ArrowCursor);
     YMSplitSubview::leaveEvent(event);
 }
 
