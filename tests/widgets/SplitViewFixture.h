@@ -63,12 +63,10 @@ public:
     {
         return handlesEvents;
     }
-    void splitViewDidAdjustSubviews(YMSplitView *) override { ++adjustments; }
 
     std::optional<double> animationTime;
     std::optional<bool> canCollapse;
     bool handlesEvents = true;
     QList<YMSplitSubview *> collapsed;
     QList<YMSplitSubview *> expanded;
-    int adjustments = 0;
 };

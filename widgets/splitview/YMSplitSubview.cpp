@@ -8,7 +8,6 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -254,32 +253,31 @@ double YMSplitSubview::expandAtOnce(PaneExpansion expansion)
     return answer;
 }
 
-void YMSplitSubview::finishCollapse(const QRect &frame, double fraction)
+YMSplitView *YMSplitSubview::settleFrame(const QRect &frame, double fraction)
 {
     const bool stopped = stopAnimation();
     setFrameWithFraction(frame, fraction, FrameNotice::Notify);
     YMSplitView *view = splitView();
     if (!view)
-        return;
+        return nullptr;
     view->setMustClearFractions();
     if (stopped)
         update();
-    if (YMSplitViewDelegate *delegate = view->delegate())
-        delegate->splitViewDidCollapse(view, this);
+    return view;
+}
+
+void YMSplitSubview::finishCollapse(const QRect &frame, double fraction)
+{
+    YMSplitView *view = settleFrame(frame, fraction);
+    if (view && view->delegate())
+        view->delegate()->splitViewDidCollapse(view, this);
 }
 
 void YMSplitSubview::finishExpand(const QRect &frame, double fraction)
 {
-    const bool stopped = stopAnimation();
-    setFrameWithFraction(frame, fraction, FrameNotice::Notify);
-    YMSplitView *view = splitView();
-    if (!view)
-        return;
-    view->setMustClearFractions();
-    if (stopped)
-        update();
-    if (YMSplitViewDelegate *delegate = view->delegate())
-        delegate->splitViewDidExpand(view, this);
+    YMSplitView *view = settleFrame(frame, fraction);
+    if (view && view->delegate())
+        view->delegate()->splitViewDidExpand(view, this);
 }
 
 bool YMSplitSubview::collapseWithAnimation(PaneAnimation animation, PaneContents contents)

@@ -132,6 +132,8 @@ protected:
     double setMinAndMaxTo(double value, double *savedMin, double *savedMax);
     double collapseAtOnce();
     double expandAtOnce(PaneExpansion expansion);
+    // Ends this pane's animation and sets its frame, for the two below.
+    YMSplitView *settleFrame(const QRect &frame, double fraction);
     void finishCollapse(const QRect &frame, double fraction);
     void finishExpand(const QRect &frame, double fraction);
     void clearResponder();
@@ -154,7 +156,6 @@ protected:
 
 private:
     void noteFrameSize();
-    QSize crossCheckedSize() const;
 
     QString m_identifier;
     int m_tag = 0;
@@ -167,5 +168,4 @@ private:
     bool m_canCollapse = false;
     bool m_notInLimits = false;
     QSize m_knownSize;
-    double m_dragFrom = 0.0;
 };

@@ -6,7 +6,6 @@
 #include <QCursor>
 #include <QImage>
 #include <QList>
-#include <QPointer>
 #include <QVariantList>
 
 #include <memory>
@@ -67,7 +66,6 @@ public:
     void setDivider(const QImage &image);
     int dividerThickness() const;
     void setDividerThickness(double thickness);
-    int setDividerThicknessField() const { return m_dividerThickness; }
     QColor background() const;
     void setBackground(const QColor &color);
     bool isOpaque() const;
@@ -162,7 +160,6 @@ private:
     void drawDividersIn(YMSplitView *outer, QPainter &painter, const QRect &outerDivider, int outerThickness) const;
     int dividerAt(const QPointF &point) const;
     void adjustMarkedViews();
-    void setIsInScrollView(bool inScrollView) { m_isInScrollView = inScrollView; }
 
     YMSplitViewDelegate *m_delegate = nullptr;
     QString m_autosaveName;
