@@ -148,6 +148,15 @@ void KWIconGridView::mouseDoubleClickEvent(QMouseEvent *event)
         QWidget::mouseDoubleClickEvent(event);
 }
 
+void KWIconGridView::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The press did all there is to do; the release is the click's own.
+    if (event->button() == Qt::LeftButton)
+        event->accept();
+    else
+        QWidget::mouseReleaseEvent(event);
+}
+
 void KWIconGridView::selectItemAt(const QPointF &point, int clickCount)
 {
     const std::optional<qsizetype> index = m_layout.indexAtPoint(point, m_itemsArray.size());

@@ -4,7 +4,6 @@
 #include "widgets/tooltip/KWToolTipWindow.h"
 
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -12,9 +11,6 @@ KWToolTip::KWToolTip()
     : m_window(std::make_unique<KWToolTipWindow>())
     , m_view(new KWToolTipView(*this, m_window.get()))
 {
-    auto *layout = new QVBoxLayout(m_window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
 }
 
 KWToolTip::KWToolTip(const AttributedString &text)
@@ -56,8 +52,10 @@ bool KWToolTip::isShown() const
 void KWToolTip::show()
 {
     m_attributedStringSize = m_attributedString.size(AttributedString::Measure::OnScreen);
-    m_window->resize(int(std::ceil(m_attributedStringSize.width() + HorizontalPadding)),
-                     int(std::ceil(m_attributedStringSize.height() + VerticalPadding)));
+    const QSize content(int(std::ceil(m_attributedStringSize.width() + HorizontalPadding)),
+                        int(std::ceil(m_attributedStringSize.height() + VerticalPadding)));
+    m_window->resize(content);
+    m_view->setGeometry(QRect(QPoint(0, 0), content));
     m_view->update();
     if (!m_mouseTrackingTimer) {
         m_mouseTrackingTimer = std::make_unique<QTimer>();
@@ -69,7 +67,6 @@ void KWToolTip::show()
     // Placed before it shows, so it never flashes where it was last.
     m_window->followMouseTimer();
     m_window->show();
-    m_window->raise();
 }
 
 void KWToolTip::hide()
