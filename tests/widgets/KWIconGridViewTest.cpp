@@ -168,16 +168,6 @@ TEST(KWIconGridViewTest, ScrollsTheSelectedItemIntoView)
     EXPECT_EQ(grid.area.verticalScrollBar()->value(), 0);
 }
 
-TEST(KWIconGridViewTest, TracksItsFocus)
-{
-    IconGrid grid(3);
-    grid.area.activateWindow();
-    grid.view->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return grid.view->hasFocus(); }, 1000));
-    grid.view->clearFocus();
-    EXPECT_FALSE(grid.view->hasFocus());
-}
-
 TEST(KWIconGridViewTest, DrawsPicturesShrunkToTheirBoxWithShadowsAndTheSelectionBox)
 {
     IconGrid grid(0);

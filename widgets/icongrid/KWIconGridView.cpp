@@ -197,19 +197,18 @@ void KWIconGridView::scrollItemToVisible(qsizetype index)
 void KWIconGridView::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
-    setHasFocus(true);
+    redrawFocusRing();
 }
 
 void KWIconGridView::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
-    setHasFocus(false);
+    redrawFocusRing();
 }
 
-void KWIconGridView::setHasFocus(bool focus)
+void KWIconGridView::redrawFocusRing()
 {
-    m_hasFocus = focus;
-    // The scroll area draws the focus ring around the grid.
+    // The scroll area draws the ring around the grid while it has the focus.
     if (m_scrollArea)
         m_scrollArea->update();
 }

@@ -32,7 +32,6 @@ public:
     void setCellSize(const QSizeF &size);
     const IconGridLayout &layout() const { return m_layout; }
     qreal tallestCaptionHeight() const { return m_tallestCaptionHeight; }
-    bool hasFocus() const { return m_hasFocus; }
 
     // Fits the columns to the visible width and the height to the rows.
     void updateFrameSize();
@@ -56,7 +55,7 @@ private:
     void attachToScrollArea();
     void selectItemAt(const QPointF &point, int clickCount);
     void scrollItemToVisible(qsizetype index);
-    void setHasFocus(bool focus);
+    void redrawFocusRing();
     std::optional<qsizetype> selection() const;
     void drawItem(QPainter &painter, qsizetype index, bool selected);
     // The item's picture at the size it is drawn, made once per item.
@@ -67,6 +66,5 @@ private:
     QList<QImage> m_drawnPictures;
     IconGridLayout m_layout;
     qreal m_tallestCaptionHeight = 0;
-    bool m_hasFocus = false;
     QScrollArea *m_scrollArea = nullptr;
 };
