@@ -63,3 +63,12 @@ inline const QString RunToolbarCustomizationPaletteAction = QStringLiteral("runT
 inline const QString LeftCapSuffix = QStringLiteral("_leftcap");
 inline const QString MiddleCapSuffix = QStringLiteral("_middlecap");
 inline const QString RightCapSuffix = QStringLiteral("_rightcap");
+
+// The icon grid: its items' binding, the notice of a double-clicked item,
+// and the keys of an item's dictionary.
+inline const QString KWGridItemsArrayBinding = QStringLiteral("itemsArray");
+inline const QString KWGridViewItemDoubleClickedNotification = QStringLiteral("KWGridViewItemDoubleClicked");
+inline const QString KWGridItemTitleKey = QStringLiteral("title");
+inline const QString KWGridItemPreviewImageKey = QStringLiteral("previewImage");
+inline const QString KWGridItemPreviewImageDataKey = QStringLiteral("previewImageData");
+inline const QString KWGridItemInternalKey = QStringLiteral("internal");
