@@ -9,19 +9,6 @@ KWEndCapButton::KWEndCapButton(QWidget *parent)
 {
 }
 
-void KWEndCapButton::setCapImageName(const QString &name)
-{
-    m_cell.setCapImageName(name);
-    updateGeometry();
-    update();
-}
-
-void KWEndCapButton::setImage(const QImage &image)
-{
-    m_image = image;
-    update();
-}
-
 void KWEndCapButton::setAlternateImage(const QImage &image)
 {
     m_alternateImage = image;
@@ -43,11 +30,11 @@ void KWEndCapButton::setTitleAlignment(Qt::Alignment alignment)
 QSize KWEndCapButton::sizeHint() const
 {
     const QString longer = m_alternateTitle.size() > text().size() ? m_alternateTitle : text();
-    return endCapSizeHint(m_cell.capsSize(), font(), longer);
+    return endCapSizeHint(cell().capsSize(), font(), longer);
 }
 
 void KWEndCapButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    m_cell.drawWithFrame(painter, rect(), m_cell.faceFor(*this));
+    cell().drawWithFrame(painter, rect(), cell().faceFor(*this));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/buttons/EndCapControl.h"
 #include "widgets/buttons/KWEndCapButtonCell.h"
 
 #include <QImage>
@@ -9,22 +10,13 @@
 // base name (see KWEndCapImages); it has no pictures until its owner names
 // them. Checkable, it is a switch whose on state may show an alternate image
 // and title.
-class KWEndCapButton : public QPushButton
+class KWEndCapButton : public QPushButton, public EndCapControl<KWEndCapButton, KWEndCapButtonCell>
 {
     Q_OBJECT
 
 public:
     explicit KWEndCapButton(QWidget *parent = nullptr);
 
-    KWEndCapButtonCell &cell() { return m_cell; }
-
-    QString capImageName() const { return m_cell.capImageName(); }
-    void setCapImageName(const QString &name);
-    bool autoShadeImages() const { return m_cell.autoShadeImages(); }
-    void setAutoShadeImages(bool shades) { m_cell.setAutoShadeImages(shades); }
-
-    QImage image() const { return m_image; }
-    void setImage(const QImage &image);
     QImage alternateImage() const { return m_alternateImage; }
     void setAlternateImage(const QImage &image);
     QString alternateTitle() const { return m_alternateTitle; }
@@ -38,8 +30,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    KWEndCapButtonCell m_cell;
-    QImage m_image;
     QImage m_alternateImage;
     QString m_alternateTitle;
     Qt::Alignment m_titleAlignment = Qt::AlignHCenter;

@@ -9,19 +9,6 @@ KWEndCapPopUpButton::KWEndCapPopUpButton(QWidget *parent)
 {
 }
 
-void KWEndCapPopUpButton::setCapImageName(const QString &name)
-{
-    m_cell.setCapImageName(name);
-    updateGeometry();
-    update();
-}
-
-void KWEndCapPopUpButton::setImage(const QImage &image)
-{
-    m_image = image;
-    update();
-}
-
 void KWEndCapPopUpButton::showPopup()
 {
     m_poppedUp = true;
@@ -44,12 +31,12 @@ QSize KWEndCapPopUpButton::sizeHint() const
             widest = itemText(index);
     }
     // The right cap carries the arrow, so the title keeps clear of it too.
-    const QSize hint = endCapSizeHint(m_cell.capsSize(), font(), widest);
-    return {hint.width() + int(m_cell.rightCapImage(EndCapState::Normal).width()), hint.height()};
+    const QSize hint = endCapSizeHint(cell().capsSize(), font(), widest);
+    return {hint.width() + int(cell().rightCapImage(EndCapState::Normal).width()), hint.height()};
 }
 
 void KWEndCapPopUpButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    m_cell.drawWithFrame(painter, rect(), m_cell.faceFor(*this));
+    cell().drawWithFrame(painter, rect(), cell().faceFor(*this));
 }

@@ -81,24 +81,26 @@ QString KWToolbar::itemStringProperty(const QString &property, const QString &id
 
 QStringList KWToolbar::toolbarAllowedItemIdentifiers()
 {
-    if (!m_allowedItemIdentifiers) {
-        m_allowedItemIdentifiers = m_description.allowedItemIdentifiers;
-        fixBuiltInIdentifiersInArray(*m_allowedItemIdentifiers);
-    }
-    if (m_toolbarDelegate)
-        m_toolbarDelegate->adjustToolbarAllowedItemIdentifiers(*m_allowedItemIdentifiers, *this);
-    return *m_allowedItemIdentifiers;
+    return keptIdentifierList(m_allowedItemIdentifiers, m_description.allowedItemIdentifiers,
+                              &KWToolbarDelegate::adjustToolbarAllowedItemIdentifiers);
 }
 
 QStringList KWToolbar::toolbarDefaultItemIdentifiers()
 {
-    if (!m_defaultItemIdentifiers) {
-        m_defaultItemIdentifiers = m_description.defaultItemIdentifiers;
-        fixBuiltInIdentifiersInArray(*m_defaultItemIdentifiers);
+    return keptIdentifierList(m_defaultItemIdentifiers, m_description.defaultItemIdentifiers,
+                              &KWToolbarDelegate::adjustToolbarDefaultItemIdentifiers);
+}
+
+QStringList KWToolbar::keptIdentifierList(std::optional<QStringList> &kept, const QStringList &described,
+                                          AdjustIdentifiers adjust)
+{
+    if (!kept) {
+        kept = described;
+        fixBuiltInIdentifiersInArray(*kept);
     }
     if (m_toolbarDelegate)
-        m_toolbarDelegate->adjustToolbarDefaultItemIdentifiers(*m_defaultItemIdentifiers, *this);
-    return *m_defaultItemIdentifiers;
+        (m_toolbarDelegate->*adjust)(*kept, *this);
+    return *kept;
 }
 
 QStringList KWToolbar::toolbarSelectableItemIdentifiers()

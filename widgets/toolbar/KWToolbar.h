@@ -100,6 +100,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    using AdjustIdentifiers = void (KWToolbarDelegate::*)(QStringList &, KWToolbar &);
+    QStringList keptIdentifierList(std::optional<QStringList> &kept, const QStringList &described,
+                                   AdjustIdentifiers adjust);
     void ensureItemsInserted();
     void applyDescription(KWToolbarItem &item, const ToolbarItemDescription &description) const;
     void sendItemAction(KWToolbarItem *item);
