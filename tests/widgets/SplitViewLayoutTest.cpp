@@ -64,8 +64,9 @@ TEST_P(SplitViewFittingTest, SharesTheLengthWithinTheLimits)
         EXPECT_LE(record.fraction, 0.5 + 1e-9);
     }
     EXPECT_EQ(sizes, fitting.expectedSizes);
-    if (fitting.fits)
+    if (fitting.fits) {
         EXPECT_NEAR(total, fitting.available, 1.0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,13 +2,10 @@
 
 #include "platform/settings/UserSettings.h"
 #include "support/ScopedUserSetting.h"
-#include "support/TemporaryUserSettings.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-[[maybe_unused]] const auto *const environment = ::testing::AddGlobalTestEnvironment(new TemporaryUserSettings);
 
 std::unique_ptr<YMSplitView> threePanes()
 {
