@@ -1,0 +1,138 @@
+#include "widgets/splitview/SplitSubviewAnimation.h"
+
+#include "widgets/splitview/YMSplitSubview.h"
+#include "widgets/splitview/YMSplitView.h"
+#include "widgets/splitview/YMSplitViewDelegate.h"
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr double FrameTime = 1.0 / 60.0;
+// Points a second when the delegate names no length.
+constexpr double AnimationSpeed = 750.0;
+// Below this size the last step would not show; the animation ends instead.
+constexpr double SmallestStepSize = 4.0;
+
+std::unique_ptr<SplitSubviewAnimation> &currentRecord()
+{
+    static std::unique_ptr<SplitSubviewAnimation> record;
+    return record;
+}
+
+} // namespace
+
+SplitSubviewAnimation::SplitSubviewAnimation()
+{
+    m_nextStep.setSingleShot(true);
+    m_nextStep.setInterval(0);
+    QObject::connect(&m_nextStep, &QTimer::timeout, [this] { step(); });
+}
+
+SplitSubviewAnimation *SplitSubviewAnimation::current()
+{
+    return currentRecord().get();
+}
+
+double SplitSubviewAnimation::now()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+SplitSubviewAnimation *SplitSubviewAnimation::recordFor(YMSplitSubview *pane, AnimationRequest request,
+                                                        PaneContents contents)
+{
+    std::unique_ptr<SplitSubviewAnimation> &record = currentRecord();
+    if (record && record->owner != pane)
+        return nullptr;
+    YMSplitView *view = pane->splitView();
+    if (request == AnimationRequest::Existing || !view)
+        return record.get();
+    const double dimension = pane->dimension();
+    double total = dimension / AnimationSpeed;
+    if (YMSplitViewDelegate *delegate = view->delegate()) {
+        if (const std::optional<double> answer = delegate->splitViewWillAnimateSubview(view, pane, dimension))
+            total = *answer;
+    }
+    if (total <= FrameTime) {
+        finishCurrent();
+        return nullptr;
+    }
+    if (!record)
+        record.reset(new SplitSubviewAnimation);
+    record->owner = pane;
+    record->dimension = dimension;
+    record->stepsDone = 0;
+    record->elapsedTime = 0.0;
+    record->collapsing = !pane->isCollapsed();
+    record->totalTime = total;
+    record->finishTime = now() + total;
+    record->resizing = contents == PaneContents::FollowSize;
+    view->setDragging(true);
+    return record.get();
+}
+
+void SplitSubviewAnimation::finishCurrent()
+{
+    std::unique_ptr<SplitSubviewAnimation> &record = currentRecord();
+    if (!record)
+        return;
+    YMSplitView *view = record->owner->splitView();
+    record->m_nextStep.stop();
+    // The record may be finishing from inside its own timer's signal: it goes
+    // once that has returned.
+    QTimer::singleShot(0, [ended = record.release()] { delete ended; });
+    if (view)
+        view->setDragging(false);
+}
+
+void SplitSubviewAnimation::step()
+{
+    const double start = now();
+    YMSplitSubview *pane = owner;
+    YMSplitView *view = pane->splitView();
+    if (!view) {
+        finishCurrent();
+        return;
+    }
+    const double remaining = finishTime - start;
+    if (remaining >= FrameTime) {
+        const double averageStep = stepsDone > 0 ? elapsedTime / stepsDone : elapsedTime;
+        double size = std::floor(dimension * (remaining - averageStep) / totalTime);
+        if (size > SmallestStepSize) {
+            if (!collapsing)
+                size = dimension - size;
+            pane->setFrameWithFraction(pane->withDimension(pane->geometry(), int(size)), 0.0, FrameNotice::Silent);
+            view->adjustSubviews();
+            pane->update();
+            elapsedTime += now() - start;
+            ++stepsDone;
+            m_nextStep.start();
+            return;
+        }
+    }
+    finish();
+}
+
+void SplitSubviewAnimation::finish()
+{
+    YMSplitSubview *pane = owner;
+    YMSplitView *view = pane->splitView();
+    const double full = dimension;
+    if (collapsing) {
+        // Ends the record, so nothing of it is read after this.
+        pane->finishCollapse(pane->withDimension(pane->geometry(), 0), full / view->dimensionWithoutDividers());
+        view->adjustSubviews();
+        return;
+    }
+    double savedMin = 0.0;
+    double savedMax = 0.0;
+    const double pinned = pane->setMinAndMaxTo(full, &savedMin, &savedMax);
+    pane->finishExpand(pane->withDimension(pane->geometry(), int(pinned)), 0.0);
+    view->adjustSubviews();
+    pane->m_minDimension = savedMin;
+    pane->m_maxDimension = savedMax;
+}
