@@ -34,8 +34,8 @@
 //   kernel's block device information; volumes without a block device
 //   (network, memory) are never ejectable.
 //
-// Left out, as they mean nothing here: the file specifications of the older
-// interface (a path is both reference and specification), the conversion of
+// Left out, as they mean nothing here: the older interface's short file
+// records (FSSpec; a path serves as every kind of reference), the conversion of
 // names to and from the old 31-character script names, setting Finder
 // information, types, creators and Finder flags, shared-folder access rights,
 // volume mounting records, user and group mapping of file servers, file
