@@ -15,6 +15,7 @@
 #include <memory>
 
 class Calendar;
+class CalendarLayoutArrayController;
 class DisplayItem;
 class ManagedObject;
 class OVManagedObjectContext;
@@ -116,6 +117,11 @@ public:
     QByteArray defaultAppearanceData(const QString &key) const override;
     void setDefaultAppearanceData(const QByteArray &data, const QString &key, AppearanceDefaultScope scope) override;
 
+    // Layouts list ------------------------------------------------------------------
+    // The window's list of the calendar's layouts, made on first use; the
+    // layout commands go to it.
+    CalendarLayoutArrayController *layoutsController();
+
 Q_SIGNALS:
     // The window's list of pages must be rebuilt.
     void intervalPopUpNeedsRebuild();
@@ -138,4 +144,6 @@ private:
     ObjectSelection m_selectedDisplayItems;
     PictureIndex m_pictures;
     EventPasteboard m_eventPasteboard{*this};
+    // Last, so that it goes before the store it watches.
+    std::unique_ptr<CalendarLayoutArrayController> m_layoutsController;
 };

@@ -34,3 +34,17 @@ inline const QString CalendarLayoutCurrentPageDidChangeNotification =
 
 // A document setting: an opened document shows today's page.
 inline const QString OVDocumentOpenCurrDateBehavior = QStringLiteral("OVDocumentOpenCurrDateBehavior");
+
+// Keys of a layout's dictionary form (LayoutDictionaryForm).
+inline const QString CreatorVersionKey = QStringLiteral("creatorVersion");
+inline const QString EventAppearancesKey = QStringLiteral("eventAppearances");
+inline const QString TimedEventAppearanceDataKey = QStringLiteral("timedEventAppearanceData");
+inline const QString AllDayEventAppearanceDataKey = QStringLiteral("allDayEventAppearanceData");
+inline const QString DisplayItemsKey = QStringLiteral("displayItems");
+inline const QString BackgroundImageKey = QStringLiteral("backgroundImage");
+inline const QString LockedStateKey = QStringLiteral("lockedState");
+// A page set-up beside the dictionary: applying it to a page asks for the same paper.
+inline const QString PrintInfoDataKey = QStringLiteral("printInfoData");
+inline const QString CalendarLayoutEntity = QStringLiteral("CalendarLayout");
+// The version of the program, as the layouts it writes carry it.
+inline const QString OVVersionString = QStringLiteral(ORVANE_VERSION_STRING);
