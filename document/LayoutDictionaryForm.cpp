@@ -145,7 +145,9 @@ QString LayoutDictionaryForm::applyToCurrentPage(CalendarLayout &layout, const Q
         return refused("applyDictionaryRepToCurrentPage", problem);
     const UndoableEdit edit(layout, ApplyLayoutTemplateActionName);
     if (const LayoutIntervalPage *page = layout.currentIntervalPage()) {
-        for (DisplayItem *item : page->arrangedDisplayItems())
+        // A copy: each removal changes the page's order.
+        const QList<DisplayItem *> onPage = page->arrangedDisplayItems();
+        for (DisplayItem *item : onPage)
             layout.removeDisplayItemsObject(item, CalendarLayout::PageScope::CurrentPage);
     }
     for (const QVariant &entry : dictionary.value(RelationshipsKey).toMap().value(DisplayItemsKey).toList()) {
