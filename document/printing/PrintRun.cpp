@@ -10,6 +10,11 @@
 
 namespace {
 
+// The detail of what a page draws as pixels (shadows, blurred layers): as
+// fine as printed pictures show, with a sixteenth of the memory and time of
+// a 1200 dpi run. What is drawn as lines, shapes and text stays vector.
+constexpr int PrintDotsPerInch = 300;
+
 PrintPagination::Input paginationInput(const CalendarLayout &layout, const PrintInfo &printInfo,
                                        const QList<int> &pages)
 {
@@ -34,6 +39,7 @@ PrintRun::Result PrintRun::print(QPrinter &printer)
     if (!m_pagination.isPrintable())
         return Result::NoRoomOnPaper;
     PrintingState printing(m_layout);
+    printer.setResolution(PrintDotsPerInch);
     QPainter painter;
     if (!painter.begin(&printer))
         return Result::PrinterFailed;
