@@ -8,7 +8,6 @@
 #include "document/LayoutIntervalPage.h"
 #include "document/LayoutZoom.h"
 #include "document/ObjectsOfClass.h"
-#include "document/printing/PaperGeometry.h"
 #include "elements/items/DisplayItem.h"
 #include "elements/items/ItemConstants.h"
 #include "model/Calendar.h"
@@ -161,7 +160,7 @@ int CalendarLayout::printStride() const
 void CalendarLayout::syncSizeToPaperSize(int handling)
 {
     const PrintInfo info = effectivePrintInfo();
-    const QSizeF size = handling == 0 ? paperPhysicalSize(info) : handling == 1 ? paperImageableSize(info) : QSizeF();
+    const QSizeF size = handling == 0 ? info.paperSize() : handling == 1 ? info.imageableSize() : QSizeF();
     if (!(size.width() > 0 && size.height() > 0))
         return;
     setWidth(std::floor(size.width()));
@@ -174,7 +173,7 @@ void CalendarLayout::syncMarginsToPaperMargins(int handling)
     if (handling == 0)
         margins = QMarginsF();
     else if (handling == 1 && effectivePrintInfo().isValid())
-        margins = paperPrintMargins(effectivePrintInfo());
+        margins = effectivePrintInfo().printerMargins();
     if (margins.left() < 0 || margins.right() < 0 || margins.top() < 0 || margins.bottom() < 0)
         return;
     setLeftMargin(int(margins.left()));
