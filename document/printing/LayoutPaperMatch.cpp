@@ -8,7 +8,6 @@
 #include "model/ModelConstants.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/settings/UserSettings.h"
-#include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
 
 #include <cmath>
@@ -17,10 +16,6 @@ namespace {
 
 constexpr int UsableAreaHandling = 1;
 
-QString ovString(const QString &key)
-{
-    return localizedString(key, QStringLiteral("OVStrings"));
-}
 
 QMargins marginsOf(const CalendarLayout &layout)
 {
@@ -51,13 +46,13 @@ bool LayoutPaperMatch::syncronizeSizeToNewPrintInfo(CalendarLayout &layout, cons
         return false;
 
     AlertRequest alert;
-    alert.messageText = ovString(handling == UsableAreaHandling ? PaperUsableDimensionsDifferentThanLayoutTitle
+    alert.messageText = printingText(handling == UsableAreaHandling ? PaperUsableDimensionsDifferentThanLayoutTitle
                                                                 : PaperPhysicalDimensionsDifferentThanLayoutTitle);
-    alert.informativeText = stringWithFormat(ovString(PaperDimensionsDifferentThanLayoutMsg),
+    alert.informativeText = stringWithFormat(printingText(PaperDimensionsDifferentThanLayoutMsg),
                                              {paperSizeDescriptionWithSize(fit.size),
                                               paperSizeDescriptionWithSize(QSizeF(layout.width(), layout.height())),
                                               marginsDescription(fit.margins), marginsDescription(marginsOf(layout))});
-    alert.buttons = {ovString(QStringLiteral("Yes")), ovString(QStringLiteral("No"))};
+    alert.buttons = {printingText(QStringLiteral("Yes")), printingText(QStringLiteral("No"))};
     alert.window = window;
     if (Prompter::current().runAlert(alert) != AlertAnswer::First)
         return false;

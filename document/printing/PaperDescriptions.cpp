@@ -2,7 +2,6 @@
 
 #include "document/printing/PrintingConstants.h"
 #include "elements/items/DefaultUnitsFormatter.h"
-#include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
 
 namespace {
@@ -13,7 +12,7 @@ QString describe(const QString &formatKey, std::initializer_list<double> lengths
     QVariantList texts;
     for (const double length : lengths)
         texts.append(units.stringForLength(length));
-    return stringWithFormat(localizedString(formatKey, QStringLiteral("OVStrings")), texts);
+    return stringWithFormat(printingText(formatKey), texts);
 }
 
 } // namespace

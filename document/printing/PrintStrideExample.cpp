@@ -3,29 +3,19 @@
 #include "document/printing/PrintingConstants.h"
 #include "model/Calendar.h"
 #include "model/CalendarLayoutServices.h"
-#include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
 
 #include <functional>
-
-namespace {
-
-QString ovString(const QString &key)
-{
-    return localizedString(key, QStringLiteral("OVStrings"));
-}
-
-} // namespace
 
 QString printStrideDescription(int layoutInterval)
 {
     switch (layoutInterval) {
     case CalendarLayoutServices::Monthly:
-        return ovString(PrintStrideByMonthsDescription);
+        return printingText(PrintStrideByMonthsDescription);
     case CalendarLayoutServices::Weekly:
-        return ovString(PrintStrideByWeeksDescription);
+        return printingText(PrintStrideByWeeksDescription);
     case CalendarLayoutServices::Daily:
-        return ovString(PrintStrideByDaysDescription);
+        return printingText(PrintStrideByDaysDescription);
     default:
         return {};
     }
@@ -40,11 +30,11 @@ QString buildPrintStrideExampleForStride(const Calendar &calendar, int layoutInt
     } else if (layoutInterval == CalendarLayoutServices::Weekly) {
         name = [&](int step) {
             const CalendarDate week = start.dateByAddingDays(7 * step * stride);
-            return stringWithFormat(ovString(PrintStrideWeekDateFormat),
+            return stringWithFormat(printingText(PrintStrideWeekDateFormat),
                                     {calendar.monthName(week.monthOfYear()), week.dayOfMonth()});
         };
     } else if (layoutInterval == CalendarLayoutServices::Daily) {
         name = [&](int step) { return calendar.weekDayName(start.dateByAddingDays(step * stride).dayOfWeek()); };
     }
-    return stringWithFormat(ovString(PrintStrideExample), {name(0), name(1), name(2)});
+    return stringWithFormat(printingText(PrintStrideExample), {name(0), name(1), name(2)});
 }

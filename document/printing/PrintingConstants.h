@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/strings/LocalizedString.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,3 +32,9 @@ inline const QString MarginsDescriptionFormat = QStringLiteral("MarginsDescripti
 inline const QString PrintFailedTitle = QStringLiteral("PrintFailedTitle");
 inline const QString PrintFailedMsg = QStringLiteral("PrintFailedMsg");
 inline const QString PrintNoRoomOnPaperMsg = QStringLiteral("PrintNoRoomOnPaperMsg");
+
+// The text of one of these keys, from the "OVStrings" table.
+inline QString printingText(const QString &key)
+{
+    return localizedString(key, QStringLiteral("OVStrings"));
+}
