@@ -9,10 +9,9 @@
 #include "model/AttributeTable.h"
 #include "model/CalendarImage.h"
 #include "model/ModelConstants.h"
-#include "platform/archive/Archive.h"
+#include "model/CopyKeyValue.h"
 #include "platform/store/ManagedObjectContext.h"
 
-#include <QColor>
 #include <QSet>
 
 namespace {
@@ -30,16 +29,6 @@ QString firstUnknownKey(const QVariantMap &dictionary, const QStringList &allowe
             return it.key();
     }
     return {};
-}
-
-// Whether `data` is the archive of a value of type T.
-template<class T>
-bool isArchiveOf(const QVariant &data)
-{
-    if (data.typeId() != QMetaType::QByteArray)
-        return false;
-    const std::optional<QVariant> decoded = Archive::decode(data.toByteArray());
-    return decoded && decoded->metaType() == QMetaType::fromType<T>();
 }
 
 // The keys the grids add to an element's relationships.
@@ -64,7 +53,8 @@ QString LayoutDictionaryCheck::problem(const QVariantMap &dictionary, const Mana
     const QVariant version = dictionary.value(CreatorVersionKey);
     if (version.isValid() && (version.typeId() != QMetaType::QString || version.toString().size() > MaxTitleLength))
         return QStringLiteral("its \"%1\" is no version").arg(CreatorVersionKey);
-    if (dictionary.contains(PrintInfoDataKey) && !isArchiveOf<PrintInfo>(dictionary.value(PrintInfoDataKey)))
+    if (QVariant printInfo = dictionary.value(PrintInfoDataKey);
+        printInfo.isValid() && !acceptCopyValue(CopyKeyKind::PrintInfoData, printInfo))
         return QStringLiteral("its \"%1\" is no page set-up").arg(PrintInfoDataKey);
     for (const QString &key : {InternalKey, EventAppearancesKey, RelationshipsKey}) {
         if (dictionary.contains(key) && !isMap(dictionary.value(key)))
@@ -105,14 +95,6 @@ QString LayoutDictionaryCheck::internalProblem(const QVariantMap &internal)
         return QStringLiteral("the layout's interval, fill or print stride is out of range");
     if (internal.value(keys.title.name()).toString().size() > MaxTitleLength)
         return QStringLiteral("the layout's title is too long");
-    for (const auto *color : {&keys.backgroundColor, &keys.backgroundEndColor}) {
-        const QString key = color->stored().name();
-        if (internal.contains(key) && !isArchiveOf<QColor>(internal.value(key)))
-            return QStringLiteral("the layout's \"%1\" is no colour").arg(key);
-    }
-    const QString printInfoKey = keys.printInfo.stored().name();
-    if (internal.contains(printInfoKey) && !isArchiveOf<PrintInfo>(internal.value(printInfoKey)))
-        return QStringLiteral("the layout's \"%1\" is no page set-up").arg(printInfoKey);
     return {};
 }
 
