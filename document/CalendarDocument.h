@@ -5,6 +5,7 @@
 #include "document/EventBulkChange.h"
 #include "document/EventPasteboard.h"
 #include "document/PictureIndex.h"
+#include "document/printing/DocumentPrinting.h"
 #include "model/CalendarDocumentServices.h"
 #include "platform/print/PrintInfo.h"
 #include "platform/store/ObjectSelection.h"
@@ -63,6 +64,11 @@ public:
     PrintInfo printInfo() const override { return m_printInfo; }
     void setPrintInfo(const PrintInfo &printInfo);
     void rebuildIntervalPopUpButton() override;
+
+    // Printing and page setup of the current layout (DocumentPrinting).
+    DocumentPrinting &printing() { return m_printing; }
+    DocumentPrinting::Outcome printDocument(QWidget *window = nullptr) { return m_printing.printDocument(window); }
+    bool runPageLayout(QWidget *window = nullptr) { return m_printing.runPageLayout(window); }
 
     void clearEventListSelection() override;
     bool isEventSelected(const ManagedObject *event) const override;
@@ -149,4 +155,5 @@ private:
     ObjectSelection m_selectedDisplayItems;
     PictureIndex m_pictures;
     EventPasteboard m_eventPasteboard{*this};
+    DocumentPrinting m_printing{*this};
 };

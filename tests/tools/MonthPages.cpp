@@ -2,6 +2,7 @@
 
 #include "document/CalendarLayout.h"
 #include "document/OutputPageScope.h"
+#include "document/printing/LayoutPageDrawing.h"
 #include "grids/GridConstants.h"
 #include "grids/GridWeekDay.h"
 #include "grids/MonthGrid.h"
@@ -122,10 +123,7 @@ void MonthPages::showPage(int page)
 
 void MonthPages::drawPage(QPainter &painter, ElementDrawingCache::Output output)
 {
-    const QRectF page(QPointF(0, 0), m_setup.pageSize);
-    m_layout->drawBackgroundRect(painter, page, page);
-    for (DisplayItem *item : m_layout->displayItemsOnPage(m_layout->currentPage()))
-        item->fastDrawRect(painter, page, ElementSelection::Unselected, output);
+    drawLayoutPage(*m_layout, painter, QRectF(QPointF(0, 0), m_setup.pageSize), output);
 }
 
 QImage MonthPages::pagePicture(int page)

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/print/PrintInfo.h"
+
+#include <QMargins>
+#include <QSizeF>
+
+class CalendarLayout;
+class QWidget;
+
+// After page setup, a layout may take the size and margins of its new
+// paper. By the "DefaultLayoutSizeHandling" setting the layout fits either
+// what the printer prints on, with the printer's margins (1), or the whole
+// sheet with no margins (anything else). A layout that already fits is left
+// alone; otherwise the user is asked, with both sizes and both sets of
+// margins, and "Yes" resizes the layout (its elements following) as one
+// undo step. "No" leaves it as it was.
+class LayoutPaperMatch
+{
+public:
+    struct Fit
+    {
+        QSizeF size;
+        QMargins margins;
+    };
+
+    static Fit paperFit(const PrintInfo &printInfo, int handling);
+    static bool layoutFits(const CalendarLayout &layout, const Fit &fit);
+    // True when the layout was resized.
+    static bool syncronizeSizeToNewPrintInfo(CalendarLayout &layout, const PrintInfo &printInfo,
+                                             QWidget *window = nullptr);
+};

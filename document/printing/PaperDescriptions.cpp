@@ -1,0 +1,29 @@
+#include "document/printing/PaperDescriptions.h"
+
+#include "document/printing/PrintingConstants.h"
+#include "elements/items/DefaultUnitsFormatter.h"
+#include "platform/strings/StringFormat.h"
+
+namespace {
+
+QString describe(const QString &formatKey, std::initializer_list<double> lengths)
+{
+    const UnitsFormatter &units = DefaultUnitsFormatter::defaultUnitsFormatter();
+    QVariantList texts;
+    for (const double length : lengths)
+        texts.append(units.stringForLength(length));
+    return stringWithFormat(printingText(formatKey), texts);
+}
+
+} // namespace
+
+QString paperSizeDescriptionWithSize(const QSizeF &size)
+{
+    return describe(PaperSizeDescriptionFormat, {size.width(), size.height()});
+}
+
+QString marginsDescription(const QMargins &margins)
+{
+    return describe(MarginsDescriptionFormat, {double(margins.left()), double(margins.right()),
+                                               double(margins.top()), double(margins.bottom())});
+}

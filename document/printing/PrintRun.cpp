@@ -1,0 +1,70 @@
+#include "document/printing/PrintRun.h"
+
+#include "document/CalendarLayout.h"
+#include "document/printing/LayoutPageDrawing.h"
+#include "document/printing/PrintingState.h"
+#include "platform/text/PageResolution.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+namespace {
+
+// The detail of what a page draws as pixels (shadows, blurred layers): as
+// fine as printed pictures show, with a sixteenth of the memory and time of
+// a 1200 dpi run. What is drawn as lines, shapes and text stays vector.
+constexpr int PrintDotsPerInch = 300;
+
+PrintPagination::Input paginationInput(const CalendarLayout &layout, const PrintInfo &printInfo,
+                                       const QList<int> &pages)
+{
+    return {QSize(int(layout.width()), int(layout.height())),
+            QMargins(layout.leftMargin(), layout.topMargin(), layout.rightMargin(), layout.bottomMargin()),
+            printInfo.paperSize(),
+            printInfo.scaling() / 100,
+            pages};
+}
+
+} // namespace
+
+PrintRun::PrintRun(CalendarLayout &layout, const PrintInfo &printInfo, const QList<int> &pages)
+    : m_layout(layout)
+    , m_printInfo(printInfo)
+    , m_pagination(paginationInput(layout, printInfo, pages))
+{
+}
+
+PrintRun::Result PrintRun::print(QPrinter &printer)
+{
+    if (!m_pagination.isPrintable())
+        return Result::NoRoomOnPaper;
+    PrintingState printing(m_layout);
+    printer.setResolution(PrintDotsPerInch);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return Result::PrinterFailed;
+    // Pictures keep every pixel, not a JPEG's approximation of them.
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::LosslessImageRendering);
+    const double dotsPerPoint = double(printer.resolution()) / PagePointsPerInch;
+    const double scale = m_printInfo.scaling() / 100;
+    const QSizeF printable = printer.pageLayout().paintRect(QPageLayout::Point).size();
+    const QSizeF printed = m_pagination.printSize() * scale;
+    const QPointF centred((printable.width() - printed.width()) / 2, (printable.height() - printed.height()) / 2);
+    for (int number = 1; number <= m_pagination.sheetCount(); ++number) {
+        if (number > 1 && !printer.newPage())
+            return Result::PrinterFailed;
+        const PrintPagination::Sheet sheet = m_pagination.rectForPage(number);
+        printing.showPage(sheet.layoutPage);
+        painter.save();
+        painter.scale(dotsPerPoint, dotsPerPoint);
+        painter.translate(centred);
+        painter.scale(scale, scale);
+        painter.translate(-sheet.rect.topLeft());
+        painter.setClipRect(sheet.rect);
+        drawLayoutPage(m_layout, painter, sheet.rect, ElementDrawingCache::Output::Vector);
+        painter.restore();
+    }
+    if (!painter.end())
+        return Result::PrinterFailed;
+    return printer.printerState() == QPrinter::Error ? Result::PrinterFailed : Result::Printed;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "document/printing/PrintPagination.h"
+#include "platform/print/PrintInfo.h"
+
+class CalendarLayout;
+class QPrinter;
+
+// One print run of a layout's pages on a printer. For its length the
+// layout is at actual size and in its printing state, and the page the user
+// was on comes back after it (see PrintingState). Each sheet is centred in
+// the part of the paper the printer prints on, at the print info's scale.
+class PrintRun
+{
+public:
+    enum class Result {
+        Printed,
+        // The layout's margins leave no room on the paper.
+        NoRoomOnPaper,
+        // The printer or its file refused the pages.
+        PrinterFailed,
+    };
+
+    // `printInfo` is the run's: the printer's paper with the page set-up's
+    // scaling. `pages` are the layout's pages to print, in order.
+    PrintRun(CalendarLayout &layout, const PrintInfo &printInfo, const QList<int> &pages);
+
+    const PrintPagination &pagination() const { return m_pagination; }
+    Result print(QPrinter &printer);
+
+private:
+    CalendarLayout &m_layout;
+    PrintInfo m_printInfo;
+    PrintPagination m_pagination;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "document/OutputPageScope.h"
+
+#include <QScopedValueRollback>
+
+class CalendarLayout;
+
+// The layout as a print run needs it, for the length of a scope: at a zoom
+// of 100 % (its own zoom comes back after), in its printing state, with
+// pictures drawn at full resolution and the elements drawn again on entry
+// and on exit. None of it is an undo step. The pages shown during the run
+// go through showPage; the user's page comes back at the end.
+class [[nodiscard]] PrintingState
+{
+public:
+    explicit PrintingState(CalendarLayout &layout);
+    ~PrintingState();
+    PrintingState(const PrintingState &) = delete;
+    PrintingState &operator=(const PrintingState &) = delete;
+
+    void showPage(int page) { m_pages.showPage(page); }
+
+private:
+    void setZoom(double scale);
+
+    CalendarLayout &m_layout;
+    double m_prePrintingMagnification;
+    QScopedValueRollback<bool> m_highResolution;
+    OutputPageScope m_pages;
+};

@@ -1,0 +1,363 @@
+#include "MonthPages.h"
+
+#include "document/CalendarLayout.h"
+#include "document/printing/DocumentPrinting.h"
+#include "document/printing/PrintPagination.h"
+#include "document/printing/PrintStrideExample.h"
+#include "document/printing/PrintingConstants.h"
+#include "model/Calendar.h"
+#include "model/ModelConstants.h"
+#include "platform/print/ScriptedPrintPanels.h"
+#include "platform/prompt/ScopedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "platform/runloop/EventLoopTurn.h"
+#include "support/RenderOutput.h"
+#include "support/ScopedUserSetting.h"
+
+#include <QPageSize>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <poppler-qt6.h>
+
+namespace {
+
+// Letter across, 18 points of printer margin on every side: 756 by 576
+// points to print on.
+PrintInfo letterAcross(double scaling = 100)
+{
+    return PrintInfo(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(18, 18, 18, 18),
+                                 QPageLayout::Point),
+                     QString(), scaling);
+}
+
+PrintInfo a4Upright()
+{
+    return PrintInfo(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 20, 10, 20),
+                                 QPageLayout::Point));
+}
+
+bool isDark(QRgb pixel)
+{
+    return qGray(pixel) < 128;
+}
+
+bool isWhite(QRgb pixel)
+{
+    return qGray(pixel) > 250;
+}
+
+// A year of monthly pages, January to December 2025, each 756 by 576 points
+// with margins of 18 on Letter across: one sheet a page. The panels and
+// alerts answer from scripts; the print options setting starts empty.
+class PrintingTest : public ::testing::Test
+{
+protected:
+    PrintingTest()
+    {
+        UserSettings::standard().removeObjectForKey(printAccessoryPanelSettings);
+        UserSettings::standard().setInteger(1, OVDefaultLayoutSizeHandling);
+        UserSettings::standard().setInteger(0, OVDisplayUnits);
+        layout().setPrintInfo(letterAcross());
+        for (const auto setMargin : {&CalendarLayout::setLeftMargin, &CalendarLayout::setRightMargin,
+                                     &CalendarLayout::setTopMargin, &CalendarLayout::setBottomMargin})
+            (layout().*setMargin)(18);
+        settle();
+    }
+
+    CalendarLayout &layout() { return pages.layout(); }
+    DocumentPrinting &printing() { return pages.document().printing(); }
+    void settle()
+    {
+        EventLoopTurn::finish();
+        pages.document().undoManager()->removeAllActions();
+    }
+
+    QString pdfPath() const { return folder.filePath(QStringLiteral("printed.pdf")); }
+    // The print panel prints to the PDF file.
+    void printPanelChoosesPdf(const QString &path)
+    {
+        panels.answerPrintPanel([path](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+        });
+    }
+    DocumentPrinting::Outcome print(const PrintOptions &options)
+    {
+        panels.answerPrintOptions(options);
+        printPanelChoosesPdf(pdfPath());
+        return pages.document().printDocument();
+    }
+    std::unique_ptr<Poppler::Document> printed() const { return Poppler::Document::load(pdfPath()); }
+
+    MonthPages pages{{CalendarDate(2025, 1, 1), 12, QSizeF(756, 576)}};
+    ScriptedPrintPanels panels;
+    const PrintPanels::Installed installedPanels{panels};
+    ScriptedPrompter prompter;
+    const ScopedPrompter installedPrompter{prompter};
+    QTemporaryDir folder;
+    ScopedUserSetting keptOptions{printAccessoryPanelSettings};
+    ScopedUserSetting keptHandling{OVDefaultLayoutSizeHandling};
+    ScopedUserSetting keptUnits{OVDisplayUnits};
+};
+
+} // namespace
+
+// Range --------------------------------------------------------------------------------
+
+TEST_F(PrintingTest, RangeBoundsFollowTheStyleStayOnThePagesAndNeverCross)
+{
+    PrintRange &range = printing().range();
+    pages.showPage(4);
+    EXPECT_EQ(range.options(), (PrintOptions{PrintOptions::CurrentPage, 4, 4}));
+    EXPECT_FALSE(range.printEnableRangeSelection());
+
+    range.setPrintRangeStyle(PrintOptions::AllPages);
+    EXPECT_EQ(range.options(), (PrintOptions{PrintOptions::AllPages, 0, 11}));
+    range.setPrintRangeStart(20);
+    EXPECT_EQ(range.options(), (PrintOptions{PrintOptions::AllPages, 11, 11}));
+    range.setPrintRangeStyle(PrintOptions::FromTo);
+    EXPECT_TRUE(range.printEnableRangeSelection());
+    range.setPrintRangeEnd(3);
+    EXPECT_EQ(range.options(), (PrintOptions{PrintOptions::FromTo, 3, 3}));
+    range.setPrintRangeStart(-5);
+    range.setPrintRangeEnd(7);
+    EXPECT_EQ(range.options(), (PrintOptions{PrintOptions::FromTo, 0, 7}));
+    EXPECT_EQ(range.printPageCount(), 8);
+    EXPECT_EQ(range.printPageRangeIntervalNames(), layout().intervalNames());
+    range.setPrintRangeStyle(PrintOptions::CurrentPage);
+    EXPECT_EQ(range.options(), (PrintOptions{PrintOptions::CurrentPage, 4, 4}));
+}
+
+TEST_F(PrintingTest, SavedOptionsComeBackFittedToTheLayoutAndBadValuesAreIgnored)
+{
+    UserSettings &settings = UserSettings::standard();
+    settings.setObject(QVariantMap{{printRangeStyle, 2}, {printRangeStart, 2}, {printRangeEnd, 40},
+                                   {QStringLiteral("other"), 1}},
+                       printAccessoryPanelSettings);
+    PrintRange &range = printing().range();
+    range.loadPrintSettings();
+    EXPECT_EQ(range.options(), (PrintOptions{PrintOptions::FromTo, 2, 11}));
+    range.savePrintSettings();
+    EXPECT_EQ(settings.dictionaryForKey(printAccessoryPanelSettings),
+              (QVariantMap{{printRangeStyle, 2}, {printRangeStart, 2}, {printRangeEnd, 11}}));
+
+    // All pages are all the pages the layout has now; text is no number.
+    settings.setObject(QVariantMap{{printRangeStyle, 1}, {printRangeStart, QStringLiteral("5")}},
+                       printAccessoryPanelSettings);
+    range.loadPrintSettings();
+    EXPECT_EQ(range.options(), (PrintOptions{PrintOptions::AllPages, 0, 11}));
+}
+
+// Pagination ---------------------------------------------------------------------------
+
+TEST(PrintPagination, TakesEveryStrideThPageOfTheRangeWithinTheLayout)
+{
+    const struct
+    {
+        int start, end, stride, count;
+        QList<int> pages;
+    } cases[] = {
+        {0, 11, 3, 12, {0, 3, 6, 9}},
+        {0, 11, 1, 12, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {2, 9, 4, 12, {2, 6}},
+        {5, 5, 2, 12, {5}},
+        {0, 11, 0, 12, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {8, 30, 2, 12, {8, 10}},
+        {0, 3, 1, 0, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PrintPagination::printableIntervals(c.start, c.end, c.stride, c.count), c.pages)
+            << c.start << "-" << c.end << " by " << c.stride << " of " << c.count;
+}
+
+TEST(PrintPagination, TilesAPageOverTheSheetsItNeedsRowByRow)
+{
+    // 756 by 576 to print on at 100 %; the page is 1.5 times as wide and 2.1 times as high.
+    const PrintPagination pagination({QSize(1134, 1210), QMargins(18, 18, 18, 18), QSizeF(792, 612), 1, {3, 7}});
+    EXPECT_EQ(pagination.printSize(), QSizeF(756, 576));
+    EXPECT_EQ(pagination.printHorizPageCount(), 2);
+    EXPECT_EQ(pagination.printVertPageCount(), 3);
+    EXPECT_EQ(pagination.sheetCount(), 12);
+    EXPECT_EQ(pagination.rectForPage(1).layoutPage, 3);
+    EXPECT_EQ(pagination.rectForPage(4).rect, QRectF(756, 576, 756, 576));
+    EXPECT_EQ(pagination.rectForPage(7).layoutPage, 7);
+    EXPECT_EQ(pagination.rectForPage(12).rect, QRectF(756, 1152, 756, 576));
+
+    // At 50 % a sheet holds twice as much of the page each way.
+    const PrintPagination half({QSize(1134, 1210), QMargins(18, 18, 18, 18), QSizeF(792, 612), 0.5, {0}});
+    EXPECT_EQ(half.printSize(), QSizeF(1512, 1152));
+    EXPECT_EQ(half.sheetCount(), 2);
+
+    const PrintPagination noRoom({QSize(600, 600), QMargins(400, 0, 400, 0), QSizeF(792, 612), 1, {0}});
+    EXPECT_FALSE(noRoom.isPrintable());
+    EXPECT_EQ(noRoom.sheetCount(), 0);
+}
+
+// Printing -----------------------------------------------------------------------------
+
+TEST_F(PrintingTest, PrintsEveryStrideThPageOfTheRangeOnePdfPageEachAndPutsTheUsersPageBack)
+{
+    pages.showPage(5);
+    layout().setScale(150);
+    layout().setPrintStride(3);
+    settle();
+    QStringList statuses;
+    QObject::connect(&printing(), &DocumentPrinting::overlayStatusChanged,
+                     [&statuses](const QString &status) { statuses << status; });
+
+    ASSERT_EQ(print({PrintOptions::AllPages, 0, 0}), DocumentPrinting::Outcome::Printed);
+
+    const auto pdf = printed();
+    ASSERT_TRUE(pdf);
+    ASSERT_EQ(pdf->numPages(), 4);
+    const QStringList months{"January", "April", "July", "October"};
+    for (int sheet = 0; sheet < 4; ++sheet) {
+        const auto page = pdf->page(sheet);
+        EXPECT_EQ(page->pageSizeF(), QSizeF(792, 612));
+        EXPECT_TRUE(page->text(QRectF()).contains(months.at(sheet))) << qPrintable(page->text(QRectF()));
+    }
+    const QImage first = pdf->page(0)->renderToImage(72, 72);
+    keepRendering(first, QStringLiteral("Printing_strideFirstSheet"));
+    // The page sits inside the printer's margins: white there, the grid's cells within.
+    EXPECT_TRUE(isWhite(first.pixel(9, 300)));
+    EXPECT_TRUE(isWhite(first.pixel(400, 603)));
+    EXPECT_FALSE(isWhite(first.pixel(400, 300)));
+    EXPECT_FALSE(isWhite(first.pixel(22, 300)));
+
+    EXPECT_EQ(layout().currentPage(), 5);
+    EXPECT_EQ(layout().scale(), 150);
+    EXPECT_FALSE(layout().drawingState().calendarPrinting());
+    EXPECT_EQ(statuses, (QStringList{QStringLiteral("Printing…"), QString()}));
+    EXPECT_FALSE(pages.document().undoManager()->canUndo());
+    EXPECT_EQ(UserSettings::standard().dictionaryForKey(printAccessoryPanelSettings).value(printRangeEnd), 11);
+}
+
+TEST_F(PrintingTest, APageWiderThanTheSheetPrintsAcrossTwoSheets)
+{
+    layout().setWidth(1134);
+    ASSERT_EQ(print({PrintOptions::FromTo, 1, 1}), DocumentPrinting::Outcome::Printed);
+    const auto pdf = printed();
+    ASSERT_TRUE(pdf);
+    ASSERT_EQ(pdf->numPages(), 2);
+    // The grid still fills the left 756 points: the second sheet shows its
+    // last 378 points and then white paper.
+    const QImage second = pdf->page(1)->renderToImage(72, 72);
+    keepRendering(second, QStringLiteral("Printing_secondSheetAcross"));
+    int lastDark = -1;
+    for (int x = 0; x < second.width(); ++x)
+        for (int y = 100; y < 500; y += 7)
+            if (isDark(second.pixel(x, y)))
+                lastDark = x;
+    EXPECT_GT(lastDark, 18 + 378 - 6);
+    EXPECT_LT(lastDark, 18 + 378 + 2);
+}
+
+TEST_F(PrintingTest, CancellingChangesNothingAndAFailingPrinterIsReportedAsAFailure)
+{
+    panels.answerPrintOptions(std::nullopt);
+    EXPECT_EQ(pages.document().printDocument(), DocumentPrinting::Outcome::Cancelled);
+    EXPECT_EQ(panels.printPanelCount(), 0);
+    EXPECT_TRUE(UserSettings::standard().dictionaryForKey(printAccessoryPanelSettings).isEmpty());
+
+    panels.answerPrintOptions(PrintOptions{PrintOptions::AllPages, 0, 0});
+    printPanelChoosesPdf(folder.filePath(QStringLiteral("no such folder/printed.pdf")));
+    prompter.answerAlert(AlertAnswer::First);
+    EXPECT_EQ(pages.document().printDocument(), DocumentPrinting::Outcome::Failed);
+    ASSERT_EQ(prompter.alerts().size(), 1u);
+    EXPECT_EQ(prompter.alerts().front().messageText, QStringLiteral("The calendar could not be printed."));
+    EXPECT_EQ(layout().currentPage(), 0);
+    EXPECT_FALSE(layout().drawingState().calendarPrinting());
+    // The options chosen are kept all the same.
+    EXPECT_EQ(UserSettings::standard().dictionaryForKey(printAccessoryPanelSettings).value(printRangeStyle), 1);
+
+    for (const auto setMargin : {&CalendarLayout::setLeftMargin, &CalendarLayout::setRightMargin})
+        (layout().*setMargin)(400);
+    prompter.answerAlert(AlertAnswer::First);
+    EXPECT_EQ(print({PrintOptions::CurrentPage, 0, 0}), DocumentPrinting::Outcome::Failed);
+    EXPECT_EQ(prompter.unansweredCount(), 0);
+}
+
+// Page setup ---------------------------------------------------------------------------
+
+TEST_F(PrintingTest, PageSetupOnTheSamePaperStoresTheStrideAndAsksNothing)
+{
+    panels.answerPageSetup(PageSetupAnswer{letterAcross(80), 2});
+    EXPECT_TRUE(pages.document().runPageLayout());
+    ASSERT_EQ(panels.pageSetupRequests().size(), 1u);
+    const PageSetupRequest &request = panels.pageSetupRequests().front();
+    EXPECT_EQ(request.printStride, 1);
+    EXPECT_EQ(request.printInfo, letterAcross());
+    EXPECT_EQ(request.strideExample(2), QStringLiteral("For example: January, March, May, …"));
+    EXPECT_EQ(layout().printStride(), 2);
+    EXPECT_EQ(layout().printInfo().scaling(), 80);
+    EXPECT_EQ(pages.document().printInfo().scaling(), 80);
+    EXPECT_TRUE(prompter.alerts().empty());
+
+    panels.answerPageSetup(std::nullopt);
+    EXPECT_FALSE(pages.document().runPageLayout());
+    EXPECT_EQ(layout().printStride(), 2);
+}
+
+TEST_F(PrintingTest, NewPaperOffersTheLayoutItsSizeAndYesFitsItAsOneUndoStep)
+{
+    const struct
+    {
+        int handling;
+        AlertAnswer answer;
+        QSize size;
+        QMargins margins;
+        QString title;
+    } cases[] = {
+        {1, AlertAnswer::First, QSize(575, 802), QMargins(10, 20, 10, 20),
+         QStringLiteral("The printable area of the paper differs from the size of the page.")},
+        {0, AlertAnswer::First, QSize(595, 842), QMargins(),
+         QStringLiteral("The paper differs from the size of the page.")},
+        {1, AlertAnswer::Second, QSize(756, 576), QMargins(18, 18, 18, 18), QString()},
+    };
+    for (const auto &c : cases) {
+        UserSettings::standard().setInteger(c.handling, OVDefaultLayoutSizeHandling);
+        panels.answerPageSetup(PageSetupAnswer{a4Upright(), 1});
+        prompter.answerAlert(c.answer);
+        ASSERT_TRUE(pages.document().runPageLayout());
+        const AlertRequest &alert = prompter.alerts().back();
+        if (!c.title.isEmpty())
+            EXPECT_EQ(alert.messageText, c.title);
+        EXPECT_EQ(QSize(int(layout().width()), int(layout().height())), c.size) << c.handling;
+        EXPECT_EQ(QMargins(layout().leftMargin(), layout().topMargin(), layout().rightMargin(),
+                           layout().bottomMargin()),
+                  c.margins);
+        EventLoopTurn::finish();
+        if (c.answer == AlertAnswer::First) {
+            // Size and margins go back in one step; the page set-up stays.
+            pages.document().undoManager()->undo();
+            EXPECT_EQ(layout().width(), 756);
+            EXPECT_EQ(layout().leftMargin(), 18);
+        }
+        layout().setPrintInfo(letterAcross());
+        settle();
+    }
+    EXPECT_EQ(prompter.alerts().front().informativeText,
+              QStringLiteral("The paper is 575 pt × 802 pt and the page is 756 pt × 576 pt. The paper's margins are "
+                             "left 10 pt, right 10 pt, top 20 pt, bottom 20 pt; the page's are left 18 pt, right 18 "
+                             "pt, top 18 pt, bottom 18 pt. Do you want the page to take the size and margins of the "
+                             "paper?"));
+}
+
+TEST_F(PrintingTest, TheStrideExampleNamesMonthsWeeksOrWeekDays)
+{
+    Calendar &calendar = *pages.document().calendar();
+    const struct
+    {
+        int interval;
+        QString example;
+    } cases[] = {
+        {CalendarLayoutServices::Monthly, QStringLiteral("For example: January, April, July, …")},
+        {CalendarLayoutServices::Weekly, QStringLiteral("For example: week of January 1, week of January 22, week of February 12, …")},
+        {CalendarLayoutServices::Daily, QStringLiteral("For example: Wednesday, Saturday, Tuesday, …")},
+        {7, QStringLiteral("For example: , , , …")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(buildPrintStrideExampleForStride(calendar, c.interval, 3), c.example) << c.interval;
+}

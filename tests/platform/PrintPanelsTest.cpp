@@ -1,0 +1,88 @@
+#include "platform/print/QtPrintPanels.h"
+#include "platform/print/ScriptedPrintPanels.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPageSize>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+// Runs `use` on the dialog once the real event loop shows it, then accepts it.
+void whenShown(const std::function<void(QDialog &)> &use)
+{
+    QTimer::singleShot(0, [use] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        use(*dialog);
+        dialog->accept();
+    });
+}
+
+} // namespace
+
+TEST(QtPrintPanels, ThePageSetupPanelAnswersItsStrideAndScaleAndAsksTheExampleAgain)
+{
+    PageSetupRequest request;
+    request.printInfo = PrintInfo(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    request.printStride = 0;
+    request.strideDescription = QStringLiteral("months");
+    request.strideExample = [](int stride) { return QStringLiteral("every %1").arg(stride); };
+    QString example;
+    whenShown([&example](QDialog &dialog) {
+        const QList<QSpinBox *> boxes = dialog.findChildren<QSpinBox *>();
+        ASSERT_EQ(boxes.size(), 2);
+        // A 0 becomes 1.
+        EXPECT_EQ(boxes.at(1)->value(), 1);
+        boxes.at(0)->setValue(50);
+        boxes.at(1)->setValue(4);
+        for (const QLabel *label : dialog.findChildren<QLabel *>())
+            if (label->text().startsWith(QStringLiteral("every")))
+                example = label->text();
+    });
+    const std::optional<PageSetupAnswer> answer = QtPrintPanels().runPageSetup(request);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->printStride, 4);
+    EXPECT_EQ(answer->printInfo.scaling(), 50);
+    EXPECT_EQ(answer->printInfo.pageLayout(), request.printInfo.pageLayout());
+    EXPECT_EQ(example, QStringLiteral("every 4"));
+}
+
+TEST(QtPrintPanels, ThePrintOptionsSheetKeepsItsBoundsFromCrossing)
+{
+    const PrintOptionsRequest request{{PrintOptions::CurrentPage, 1, 1}, {"Jan", "Feb", "Mar", "Apr"}, nullptr};
+    whenShown([](QDialog &dialog) {
+        const QList<QComboBox *> bounds = dialog.findChildren<QComboBox *>();
+        ASSERT_EQ(bounds.size(), 2);
+        EXPECT_FALSE(bounds.at(0)->isEnabled());
+        dialog.findChildren<QRadioButton *>().at(PrintOptions::FromTo)->click();
+        EXPECT_TRUE(bounds.at(0)->isEnabled());
+        bounds.at(0)->setCurrentIndex(3);
+    });
+    EXPECT_EQ(QtPrintPanels().runPrintOptions(request), (PrintOptions{PrintOptions::FromTo, 3, 3}));
+}
+
+TEST(ScriptedPrintPanels, AnswersEachPanelFromItsScriptAndFailsLoudlyWithoutOne)
+{
+    ScriptedPrintPanels panels;
+    panels.answerPrintOptions(std::nullopt);
+    panels.answerPrintPanel([](QPrinter &printer) { printer.setOutputFileName(QStringLiteral("x.pdf")); });
+    panels.answerPrintPanel({});
+    EXPECT_FALSE(panels.runPrintOptions({}));
+    QPrinter printer;
+    EXPECT_TRUE(panels.runPrintPanel(printer, nullptr));
+    EXPECT_EQ(printer.outputFileName(), QStringLiteral("x.pdf"));
+    EXPECT_FALSE(panels.runPrintPanel(printer, nullptr));
+    EXPECT_EQ(panels.unansweredCount(), 0);
+    EXPECT_THROW(panels.runPageSetup({}), std::logic_error);
+    EXPECT_EQ(panels.pageSetupRequests().size(), 1u);
+}
