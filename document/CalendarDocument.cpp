@@ -16,12 +16,9 @@
 #include "platform/store/UndoRegistrationPause.h"
 #include "platform/settings/UserSettings.h"
 
-#include <QFileInfo>
-#include <QImageReader>
 #include <QLocale>
 #include <QPageSize>
 #include <QSet>
-#include <QUuid>
 
 namespace {
 
@@ -56,9 +53,9 @@ void announceEventSelectionChange(const QList<ManagedObject *> &prior, const QLi
 
 CalendarDocument::CalendarDocument(QObject *parent)
     : QObject(parent)
-    , m_documentSettings{{OVDocumentGUID, QUuid::createUuid().toString(QUuid::WithoutBraces)}}
     , m_printInfo(defaultPrintInfo())
 {
+    m_pictures.setDocumentGuid(m_settings.guidString());
 }
 
 CalendarDocument::~CalendarDocument()
@@ -102,28 +99,25 @@ Calendar *CalendarDocument::makeNewCalendar()
 
 void CalendarDocument::setDocumentSettings(const QVariantMap &settings)
 {
-    m_documentSettings = settings;
+    m_settings.setValues(settings);
+    m_pictures.setDocumentGuid(m_settings.guidString());
 }
 
 void CalendarDocument::saveDocumentSettings()
 {
     if (Calendar *calendar = this->calendar())
-        m_documentSettings.insert(OVEventDateMap, calendar->eventDateMapForSave());
-}
-
-QVariantMap CalendarDocument::eventDateMap() const
-{
-    return m_documentSettings.value(OVEventDateMap).toMap();
-}
-
-bool CalendarDocument::documentOpenCurrDateBehavior() const
-{
-    return m_documentSettings.value(OVDocumentOpenCurrDateBehavior, false).toBool();
+        m_settings.setEventDateMap(calendar->eventDateMapForSave());
 }
 
 QString CalendarDocument::guidString() const
 {
-    return m_documentSettings.value(OVDocumentGUID).toString();
+    return m_settings.guidString();
+}
+
+void CalendarDocument::setPackagePath(const QString &packagePath)
+{
+    m_packagePath = packagePath;
+    m_pictures.setPackagePath(packagePath);
 }
 
 void CalendarDocument::setPrintInfo(const PrintInfo &printInfo)
@@ -222,11 +216,7 @@ void CalendarDocument::endTextEditing()
 
 QImage CalendarDocument::imageNamed(const QString &name, bool *updated)
 {
-    // Pictures are held in memory until documents keep them as files, so
-    // none can have changed behind the document's back.
-    if (updated)
-        *updated = false;
-    return m_pictures.imageNamed(name);
+    return m_pictures.imageNamed(name, updated);
 }
 
 QSizeF CalendarDocument::nativeSizeForImageNamed(const QString &name) const
@@ -236,13 +226,7 @@ QSizeF CalendarDocument::nativeSizeForImageNamed(const QString &name) const
 
 QString CalendarDocument::addImageFile(const QString &path)
 {
-    const QFileInfo file(QFileInfo(path).canonicalFilePath());
-    if (!file.isFile())
-        return {};
-    QImageReader reader(file.filePath());
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    return image.isNull() ? QString() : m_pictures.addImage(image, file.completeBaseName());
+    return m_pictures.addImageFile(path);
 }
 
 QString CalendarDocument::addPastedImage(const QImage &image, const QString &name)
@@ -252,7 +236,7 @@ QString CalendarDocument::addPastedImage(const QImage &image, const QString &nam
 
 QByteArray CalendarDocument::defaultAppearanceData(const QString &key) const
 {
-    const QVariant own = m_documentSettings.value(key);
+    const QVariant own = m_settings.value(key);
     if (own.typeId() == QMetaType::QByteArray && !own.toByteArray().isEmpty())
         return own.toByteArray();
     return UserSettings::standard().dataForKey(key);
@@ -261,7 +245,7 @@ QByteArray CalendarDocument::defaultAppearanceData(const QString &key) const
 void CalendarDocument::setDefaultAppearanceData(const QByteArray &data, const QString &key,
                                                 AppearanceDefaultScope scope)
 {
-    m_documentSettings.insert(key, data);
+    m_settings.setValue(key, data);
     if (scope == AppearanceDefaultScope::DocumentAndUser)
         UserSettings::standard().setObject(data, key);
 }

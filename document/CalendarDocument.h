@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/DocumentChangeCount.h"
+#include "document/DocumentSettings.h"
 #include "document/EventBulkChange.h"
 #include "document/EventPasteboard.h"
 #include "document/PictureIndex.h"
@@ -39,16 +41,23 @@ public:
     // fitted to the document's paper. Not undoable: there is nothing before it.
     Calendar *makeNewCalendar();
 
-    // The document's own settings (saved with it).
-    QVariantMap documentSettings() const { return m_documentSettings; }
-    // The settings read back when the document is opened.
+    // The document's own settings (saved with it; see DocumentSettings).
+    DocumentSettings &settings() { return m_settings; }
+    QVariantMap documentSettings() const { return m_settings.values(); }
     void setDocumentSettings(const QVariantMap &settings);
     // Brings the settings up to date with the calendar before they are written.
     void saveDocumentSettings();
-    QVariantMap eventDateMap() const override;
+    QVariantMap eventDateMap() const override { return m_settings.eventDateMap(); }
     // Whether an opened document shows the page of today rather than the
     // page it was saved on.
-    bool documentOpenCurrDateBehavior() const;
+    bool documentOpenCurrDateBehavior() const { return m_settings.documentOpenCurrDateBehavior(); }
+
+    // Package, saving and lifecycle (DocumentPackage, DocumentSaving,
+    // DocumentLifecycle). Null for an untitled document.
+    QString packagePath() const { return m_packagePath; }
+    void setPackagePath(const QString &packagePath);
+    DocumentChangeCount &changeCount() { return m_changeCount; }
+    bool isDocumentEdited() const { return m_changeCount.isDocumentEdited(); }
 
     QString guidString() const override;
     // The page set-up new layouts start from, and that printing falls back
@@ -144,7 +153,9 @@ private:
 
     UndoManager m_undoManager;
     std::unique_ptr<OVManagedObjectContext> m_context;
-    QVariantMap m_documentSettings;
+    DocumentSettings m_settings;
+    QString m_packagePath;
+    DocumentChangeCount m_changeCount{m_undoManager};
     PrintInfo m_printInfo;
     ObjectSelection m_selectedEvents;
     ObjectSelection m_selectedDisplayItems;

@@ -35,6 +35,34 @@ inline const QString CalendarLayoutCurrentPageDidChangeNotification =
 // A document setting: an opened document shows today's page.
 inline const QString OVDocumentOpenCurrDateBehavior = QStringLiteral("OVDocumentOpenCurrDateBehavior");
 
+// The document package: a folder holding the store, the settings file and the pictures.
+inline const QString OrvanePackageExtension = QStringLiteral("orvane");
+inline const QString OrvaneFiveCalendar = QStringLiteral("OrvaneFiveCalendar");
+inline const QString DocumentStoreFileName = QStringLiteral("calendar.xml");
+inline const QString DocumentSettingsFileName = QStringLiteral("documentsettings.plist");
+inline const QString DocumentPicturesFolderName = QStringLiteral("Pictures");
+
+// Keys of the settings file beside the ones above.
+inline const QString OVDocumentVersion = QStringLiteral("OVDocumentVersion");
+inline const QString OVDocumentEventTableWidth = QStringLiteral("OVDocumentEventTableWidth");
+inline const QString OVDocumentEventTableShowing = QStringLiteral("OVDocumentEventTableShowing");
+inline const QString OVDocumentEventTableSortDescriptors502 = QStringLiteral("OVDocumentEventTableSortDescriptors502");
+inline const QString OVDocumentWindowRect = QStringLiteral("OVDocumentWindowRect");
+inline const QString OVDocumentEventTableColumns = QStringLiteral("OVDocumentEventTableColumns");
+inline const QString OVDocumentMinimumEditorVersion = QStringLiteral("OVDocumentMinimumEditorVersion");
+inline const QString OVDocumentEditorVersion = QStringLiteral("OVDocumentEditorVersion");
+inline const QString OVDocumentEditorBuildNumber = QStringLiteral("OVDocumentEditorBuildNumber");
+
+// User settings the documents keep for the next one.
+inline const QString LastClosedDocumentEventTableWidth = QStringLiteral("LastClosedDocumentEventTableWidth");
+inline const QString LastClosedDocumentWindowSize = QStringLiteral("LastClosedDocumentWindowSize");
+
+// The first version whose documents need no one-time repair of their dates.
+inline const QString DocumentDataVersion504 = QStringLiteral("5.0.4");
+
+// File errors the user sees.
+inline const QString OVErrorDomain = QStringLiteral("OVErrorDomain");
+
 // Keys of a layout's dictionary form (LayoutDictionaryForm).
 inline const QString CreatorVersionKey = QStringLiteral("creatorVersion");
 inline const QString EventAppearancesKey = QStringLiteral("eventAppearances");
@@ -46,5 +74,3 @@ inline const QString LockedStateKey = QStringLiteral("lockedState");
 // A page set-up beside the dictionary: applying it to a page asks for the same paper.
 inline const QString PrintInfoDataKey = QStringLiteral("printInfoData");
 inline const QString CalendarLayoutEntity = QStringLiteral("CalendarLayout");
-// The version of the program, as the layouts it writes carry it.
-inline const QString OVVersionString = QStringLiteral(ORVANE_VERSION_STRING);

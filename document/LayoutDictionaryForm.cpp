@@ -13,6 +13,7 @@
 #include "model/CalendarImage.h"
 #include "model/ModelConstants.h"
 #include "platform/archive/Archive.h"
+#include "platform/info/ApplicationInfo.h"
 #include "platform/store/ManagedObjectContext.h"
 
 namespace {
@@ -73,7 +74,7 @@ QVariantMap LayoutDictionaryForm::dictionary(const CalendarLayout &layout, Layou
     if (CalendarImage *picture = layout.backgroundImage(); picture && !picture->name().isEmpty())
         relationships.insert(BackgroundImageKey, picture->dictionaryRepresentation());
     return {{EntityNameKey, CalendarLayoutEntity},
-            {CreatorVersionKey, OVVersionString},
+            {CreatorVersionKey, ApplicationInfo::infoValue(OVVersionString)},
             {InternalKey, layout.storedValues(AttributeUse::Copied)},
             {EventAppearancesKey, appearances},
             {RelationshipsKey, relationships}};

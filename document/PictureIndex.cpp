@@ -1,32 +1,31 @@
 #include "document/PictureIndex.h"
 
 #include "document/DocumentConstants.h"
+#include "document/DocumentLogging.h"
+#include "platform/files/RunTemporaryFolder.h"
 #include "platform/files/SafeFileName.h"
 #include "platform/strings/StringFormat.h"
 #include "platform/text/PageResolution.h"
 
-QString PictureIndex::addImage(const QImage &image, const QString &wishedName)
-{
-    if (image.isNull())
-        return {};
-    // Names become file names in the document's picture folder.
-    const QString name = uniqueName(safeFileNameComponent(wishedName, PastedImageDefaultName));
-    m_images.insert(name, image);
-    return name;
-}
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSaveFile>
+#include <QTimer>
 
-QSizeF PictureIndex::nativeSizeForImageNamed(const QString &name) const
+namespace {
+
+const QString PastedPictureExtension = QStringLiteral("png");
+
+// Dots per metre to points (72 per inch). Pictures without a resolution
+// count as 72 dpi; Qt reads a file that records none with the resolution it
+// gives every new picture, so that one counts as none too (else such a
+// picture would be placed at three quarters of its pixel size). A file keeps
+// whole dots per metre, which miss whole dots per inch (72 dpi is stored as
+// 2835, 72.009): rounded back, a picture of one pixel per point, such as an
+// element's, comes back at its size.
+QSizeF sizeInPoints(const QImage &image)
 {
-    const QImage image = m_images.value(name);
-    if (image.isNull())
-        return QSizeF(0, 0);
-    // Dots per metre to points (72 per inch). Pictures without a resolution
-    // count as 72 dpi; Qt reads a file that records none with the resolution
-    // it gives every new picture, so that one counts as none too (else such a
-    // picture would be placed at three quarters of its pixel size). A file
-    // keeps whole dots per metre, which miss whole dots per inch (72 dpi is
-    // stored as 2835, 72.009): rounded back, a picture of one pixel per point,
-    // such as an element's, comes back at its size.
     static const int unrecordedDotsPerMeter = QImage(1, 1, QImage::Format_ARGB32).dotsPerMeterX();
     const auto points = [](int pixels, int dotsPerMeter) {
         const int dotsPerInch = qRound(dotsPerMeter * 0.0254);
@@ -36,10 +35,253 @@ QSizeF PictureIndex::nativeSizeForImageNamed(const QString &name) const
     return {points(image.width(), image.dotsPerMeterX()), points(image.height(), image.dotsPerMeterY())};
 }
 
-QString PictureIndex::uniqueName(const QString &wishedName) const
+QString fileNameFor(const QString &name, const QString &sourcePath)
 {
-    QString name = wishedName;
-    for (int k = 2; m_images.contains(name); ++k)
-        name = stringWithFormat(QStringLiteral("%@ %i"), {wishedName, k});
+    const QString suffix = QFileInfo(sourcePath).suffix();
+    return suffix.isEmpty() ? name : name + QLatin1Char('.') + suffix;
+}
+
+QString madeFolder(const QString &path)
+{
+    if (QFileInfo(path).isDir() || QDir().mkpath(path))
+        return path;
+    qCWarning(documentLog, "PictureIndex: could not make the folder %s", qPrintable(path));
+    return {};
+}
+
+// Copies through a temporary file, so a failed copy never leaves half a picture.
+bool copyFile(const QString &source, const QString &destination)
+{
+    QFile in(source);
+    QSaveFile out(destination);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    return out.commit();
+}
+
+} // namespace
+
+PictureIndex::PictureIndex() = default;
+PictureIndex::~PictureIndex() = default;
+
+QString PictureIndex::picturesPathInPackage(const QString &packagePath) const
+{
+    const QString package = packagePath.isEmpty() ? m_packagePath : packagePath;
+    if (package.isEmpty())
+        return {};
+    return madeFolder(QDir(package).filePath(DocumentPicturesFolderName));
+}
+
+QString PictureIndex::tempPicturePath() const
+{
+    const QString root = RunTemporaryFolder::tempPicturePath(CreateIfMissing::Yes);
+    // The identity is checked when the settings are read; still one component.
+    const QString guid = safeFileNameComponent(m_guid, QStringLiteral("Untitled"));
+    return root.isEmpty() ? QString() : madeFolder(QDir(root).filePath(guid));
+}
+
+void PictureIndex::loadFromPackage()
+{
+    m_entries.clear();
+    const QString folder = m_packagePath.isEmpty() ? QString()
+                                                   : QDir(m_packagePath).filePath(DocumentPicturesFolderName);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
+    m_entries.reserve(qMax<qsizetype>(50, files.size() * 2));
+    for (const QFileInfo &file : files) {
+        const QString name = file.completeBaseName();
+        // A second file of one name (Photo.png beside Photo.jpg) is not the picture of that name.
+        if (name.isEmpty() || m_entries.contains(name))
+            continue;
+        if (std::optional<Entry> entry = imageDictAtPath(file.filePath(), true, name))
+            m_entries.insert(name, *entry);
+    }
+}
+
+std::optional<PictureIndex::Entry> PictureIndex::imageDictAtPath(const QString &path, bool inPackage,
+                                                                   const QString &name)
+{
+    const QFileInfo file(path);
+    if (!file.isFile() || file.isSymLink() || file.size() > MaximumPictureFileSize)
+        return std::nullopt;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        qCInfo(documentLog, "PictureIndex::imageDictAtPath: %s: %s", qPrintable(path), qPrintable(reader.errorString()));
+        return std::nullopt;
+    }
+    return Entry{image, sizeInPoints(image), name, file.filePath(), file.lastModified(), !inPackage};
+}
+
+const PictureIndex::Entry *PictureIndex::entry(const QString &name) const
+{
+    const auto found = m_entries.constFind(name);
+    return found == m_entries.cend() ? nullptr : &*found;
+}
+
+QImage PictureIndex::imageNamed(const QString &name) const
+{
+    const Entry *found = entry(name);
+    return found ? found->image : QImage();
+}
+
+QImage PictureIndex::imageNamed(const QString &name, bool *updated)
+{
+    if (updated)
+        *updated = false;
+    const auto found = m_entries.find(name);
+    if (name.isEmpty() || found == m_entries.end())
+        return {};
+    const QFileInfo file(found->path);
+    if (file.lastModified() == found->modificationDate)
+        return found->image;
+    std::optional<Entry> reread = imageDictAtPath(found->path, !found->notInPackage, name);
+    if (!reread)
+        return {};
+    found->image = reread->image;
+    found->size = reread->size;
+    found->modificationDate = reread->modificationDate;
+    if (updated)
+        *updated = true;
+    return found->image;
+}
+
+QSizeF PictureIndex::nativeSizeForImageNamed(const QString &name) const
+{
+    const Entry *found = entry(name);
+    return found ? found->size : QSizeF(0, 0);
+}
+
+QString PictureIndex::imageExistsWithPath(const QString &path) const
+{
+    for (const Entry &entry : m_entries)
+        if (entry.path == path)
+            return entry.name;
+    return {};
+}
+
+QString PictureIndex::addImageFile(const QString &path)
+{
+    // Links are followed to what they lead to, which must be a regular file.
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    if (resolved.isEmpty() || !QFileInfo(resolved).isFile())
+        return {};
+    if (const QString known = imageExistsWithPath(resolved); !known.isEmpty())
+        return known;
+    if (resolved == m_transientPath && !m_transientName.isEmpty())
+        return m_transientName;
+    const QString name = uniqueName(safeFileNameComponent(QFileInfo(resolved).completeBaseName(), PastedImageDefaultName),
+                                    QStringLiteral("%@-%i"), 1);
+    std::optional<Entry> added;
+    const QString folder = picturesPathInPackage();
+    if (!folder.isEmpty()) {
+        const QString copy = QDir(folder).filePath(fileNameFor(name, resolved));
+        if (copyFile(resolved, copy))
+            added = imageDictAtPath(copy, true, name);
+        if (!added)
+            QFile::remove(copy);
+    }
+    if (!added)
+        added = imageDictAtPath(resolved, false, name);
+    if (!added)
+        return {};
+    m_entries.insert(name, *added);
+    setTransientNewImageReference(resolved, name);
+    return name;
+}
+
+QString PictureIndex::addImage(const QImage &image, const QString &wishedName)
+{
+    if (!wishedName.isEmpty() && wishedName == m_transientName)
+        return wishedName;
+    if (image.isNull())
+        return {};
+    const QString name = uniqueName(safeFileNameComponent(wishedName, PastedImageDefaultName), QStringLiteral("%@ %i"), 2);
+    const QString packageFolder = picturesPathInPackage();
+    const QString folder = packageFolder.isEmpty() ? tempPicturePath() : packageFolder;
+    if (folder.isEmpty())
+        return {};
+    const QString path = QDir(folder).filePath(name + QLatin1Char('.') + PastedPictureExtension);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
+        qCWarning(documentLog, "PictureIndex::addImage: could not write %s", qPrintable(path));
+        return {};
+    }
+    std::optional<Entry> added = imageDictAtPath(path, !packageFolder.isEmpty(), name);
+    if (!added)
+        return {};
+    m_entries.insert(name, *added);
+    setTransientNewImageReference(QString(), name);
+    return name;
+}
+
+void PictureIndex::removeImageNamed(const QString &name)
+{
+    const auto found = m_entries.constFind(name);
+    if (name.isEmpty() || found == m_entries.cend())
+        return;
+    if (!found->notInPackage)
+        QFile::remove(found->path);
+    m_entries.erase(found);
+}
+
+QStringList PictureIndex::copyImagesToPackage(const QString &packagePath)
+{
+    const QString folder = picturesPathInPackage(packagePath);
+    if (folder.isEmpty())
+        return {};
+    QStringList copied;
+    for (Entry &entry : m_entries) {
+        if (packagePath.isEmpty() && !entry.notInPackage)
+            continue;
+        const QString destination = QDir(folder).filePath(fileNameFor(entry.name, entry.path));
+        if (destination == entry.path || !copyFile(entry.path, destination))
+            continue;
+        if (std::optional<Entry> copy = imageDictAtPath(destination, true, entry.name)) {
+            entry = *copy;
+            copied.append(entry.name);
+        }
+    }
+    return copied;
+}
+
+void PictureIndex::rebaseFolder(const QString &from, const QString &to)
+{
+    const QString prefix = QDir(from).absolutePath() + QLatin1Char('/');
+    for (Entry &entry : m_entries) {
+        if (entry.path.startsWith(prefix)) {
+            entry.path = QDir(to).absolutePath() + QLatin1Char('/') + entry.path.mid(prefix.size());
+            entry.modificationDate = QFileInfo(entry.path).lastModified();
+        }
+    }
+}
+
+void PictureIndex::setTransientNewImageReference(const QString &path, const QString &name)
+{
+    m_transientPath = path;
+    m_transientName = name;
+    QTimer::singleShot(0, &m_resetContext, [this] { resetTransientNewImageReference(); });
+}
+
+void PictureIndex::resetTransientNewImageReference()
+{
+    m_transientPath.clear();
+    m_transientName.clear();
+}
+
+QString PictureIndex::uniqueName(const QString &base, const QString &numberFormat, int firstNumber) const
+{
+    QString name = base;
+    for (int k = firstNumber; m_entries.contains(name); ++k)
+        name = stringWithFormat(numberFormat, {base, k});
     return name;
 }

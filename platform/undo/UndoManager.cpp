@@ -323,15 +323,19 @@ void UndoManager::Private::openGroup()
 
 void UndoManager::Private::closeGroup()
 {
+    bool recorded = false;
     --groupingLevel;
     if (groupingLevel == 0) {
         Step step = std::move(*openStep);
         openStep.reset();
         automaticGroupOpen = false;
+        recorded = !step.actions.empty() && !undoing && !redoing;
         if (!step.actions.empty())
             push(undoing ? redoStack : undoStack, std::move(step));
     }
     Q_EMIT q->didCloseUndoGroup();
+    if (recorded)
+        Q_EMIT q->didRecordChange();
 }
 
 void UndoManager::Private::closeAutomaticGroup()

@@ -105,6 +105,9 @@ Q_SIGNALS:
     void didOpenUndoGroup();
     void willCloseUndoGroup();
     void didCloseUndoGroup();
+    // A top-level group closed with a new step of the user's: not an empty
+    // group, not the redo step of an undo nor the undo step of a redo.
+    void didRecordChange();
     void willUndoChange();
     void didUndoChange();
     void willRedoChange();

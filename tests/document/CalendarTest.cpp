@@ -461,7 +461,7 @@ TEST_F(CalendarTest, PictureFilesAreAddedByTheirNameAndOnlyWhenReadable)
     text.close();
 
     EXPECT_EQ(calendar->addImageFile(path), QStringLiteral("Beach"));
-    EXPECT_EQ(calendar->addImageFile(link), QStringLiteral("Beach 2")) << "links lead to their picture";
+    EXPECT_EQ(calendar->addImageFile(link), QStringLiteral("Beach")) << "a link leads to the picture already there";
     EXPECT_TRUE(calendar->addImageFile(text.fileName()).isNull());
     EXPECT_TRUE(calendar->addImageFile(directory.path()).isNull());
     bool updated = true;

@@ -54,7 +54,7 @@ TEST_F(LayoutDictionaryTest, ALayoutWrittenOutAndReadIntoAFreshDocumentIsTheSame
     designLayout();
     const QVariantMap dictionary = layout->dictionaryRepresentationForTemplate(LayoutDictionaryPurpose::General);
     EXPECT_EQ(dictionary.value(EntityNameKey), CalendarLayoutEntity);
-    EXPECT_EQ(dictionary.value(CreatorVersionKey), OVVersionString);
+    EXPECT_EQ(dictionary.value(CreatorVersionKey), QStringLiteral("5.0.4"));
 
     // A document over the same months, as a new one has them.
     CalendarDocument freshDocument;

@@ -1,0 +1,136 @@
+#include "document/DocumentLifecycle.h"
+
+#include "document/CalendarDocument.h"
+#include "document/CalendarLayout.h"
+#include "document/DocumentConstants.h"
+#include "document/DocumentDataUpgrade.h"
+#include "document/DocumentPackage.h"
+#include "document/DocumentVersionCheck.h"
+#include "document/UnusedPictures.h"
+#include "elements/items/ItemConstants.h"
+#include "model/Calendar.h"
+#include "model/ModelConstants.h"
+#include "model/OVManagedObjectContext.h"
+#include "platform/prompt/Prompter.h"
+#include "platform/settings/UserSettings.h"
+#include "platform/store/UndoRegistrationPause.h"
+#include "platform/strings/LocalizedString.h"
+#include "platform/strings/StringFormat.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString ovString(const QString &key)
+{
+    return localizedString(key, QStringLiteral("OVStrings"));
+}
+
+int countOf(const ManagedObjectContext &context, const QString &entityName, int limit)
+{
+    FetchRequest request;
+    request.entityName = entityName;
+    request.fetchLimit = limit;
+    return int(context.executeFetchRequest(request).size());
+}
+
+// Layouts read from the store could not ask their document yet; one that
+// opens on today's page turns to it now.
+void showTodaysPagesWhenAsked(CalendarDocument &document, Calendar &calendar)
+{
+    if (!document.documentOpenCurrDateBehavior())
+        return;
+    for (ManagedObject *object : calendar.layouts())
+        if (auto *layout = dynamic_cast<CalendarLayout *>(object))
+            layout->goToPageForToday();
+}
+
+} // namespace
+
+std::unique_ptr<CalendarDocument> DocumentLifecycle::makeUntitledDocument()
+{
+    auto document = std::make_unique<CalendarDocument>();
+    document->makeNewCalendar();
+    document->managedObjectContext()->processPendingChanges();
+    return document;
+}
+
+DocumentOpenResult DocumentLifecycle::open(const QString &path)
+{
+    const QString packagePath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString reason;
+    if (!QFileInfo(packagePath).isDir())
+        return {nullptr, DocumentError::make(DocumentErrorCode::DocumentRead, packagePath,
+                                             QStringLiteral("not a document package"))};
+    if (!DocumentSettings::readFile(packagePath, &reason))
+        return {nullptr, DocumentError::make(DocumentErrorCode::DocumentRead, packagePath,
+                                             DocumentSettingsFileName + QStringLiteral(": ") + reason)};
+    if (!DocumentVersionCheck::confirmDocumentVersionAtPath(packagePath))
+        return {};
+
+    auto document = std::make_unique<CalendarDocument>();
+    // The settings come first: the calendar reads its saved event map from them.
+    document->settings().load(packagePath, nullptr);
+    if (std::optional<DocumentError> error = DocumentPackage::readStore(*document, packagePath))
+        return {nullptr, error};
+    Calendar *calendar = document->calendar();
+    if (!calendar)
+        return {nullptr, DocumentError::make(DocumentErrorCode::DocumentRead, packagePath,
+                                             QStringLiteral("the store holds no calendar"))};
+    document->setPackagePath(packagePath);
+    document->pictures().loadFromPackage();
+
+    OVManagedObjectContext *context = document->managedObjectContext();
+    if (DocumentDataUpgrade::updateDataForNewVersion(*context, document->settings(), displayName(*document))) {
+        context->processPendingChanges();
+        document->changeCount().updateChangeCount(DocumentChangeCount::Change::Done);
+    }
+    UnusedPictures::cleanupUnusedImages(*context, document->pictures());
+    {
+        const UndoRegistrationPause pause(context);
+        showTodaysPagesWhenAsked(*document, *calendar);
+    }
+    context->processPendingChanges();
+    document->undoManager()->removeAllActions();
+    return {std::move(document), std::nullopt};
+}
+
+void DocumentLifecycle::close(CalendarDocument &document)
+{
+    if (!document.isDocumentEdited())
+        UnusedPictures::cleanupUnusedImages(*document.managedObjectContext(), document.pictures());
+    UserSettings::standard().setDouble(document.settings().eventTableWidth(), LastClosedDocumentEventTableWidth);
+}
+
+DocumentOpenResult DocumentLifecycle::revertDocumentToSaved(CalendarDocument &document)
+{
+    if (document.packagePath().isEmpty())
+        return {};
+    AlertRequest alert;
+    alert.messageText = stringWithFormat(ovString(QStringLiteral("RevertAlertTitle")), {displayName(document)});
+    alert.informativeText = ovString(QStringLiteral("RevertAlertMsg"));
+    alert.buttons = {ovString(QStringLiteral("Revert")), ovString(QStringLiteral("Cancel"))};
+    if (Prompter::current().runAlert(alert) != AlertAnswer::First)
+        return {};
+    return open(document.packagePath());
+}
+
+bool DocumentLifecycle::isBlank(CalendarDocument &document)
+{
+    const ManagedObjectContext &context = *document.managedObjectContext();
+    return countOf(context, CalendarEventEntity, 1) == 0 && countOf(context, QStringLiteral("CalendarLayout"), 2) <= 1
+        && countOf(context, DisplayItemEntity, 1) == 0;
+}
+
+bool DocumentLifecycle::isNewBlankUnedited(CalendarDocument &document)
+{
+    return document.packagePath().isEmpty() && !document.isDocumentEdited() && isBlank(document);
+}
+
+QString DocumentLifecycle::displayName(const CalendarDocument &document)
+{
+    const QString packagePath = document.packagePath();
+    return packagePath.isEmpty() ? ovString(QStringLiteral("UntitledDocumentName"))
+                                 : QFileInfo(packagePath).completeBaseName();
+}

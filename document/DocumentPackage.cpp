@@ -1,0 +1,160 @@
+#include "document/DocumentPackage.h"
+
+#include "document/CalendarDocument.h"
+#include "document/DocumentConstants.h"
+#include "document/DocumentLogging.h"
+#include "model/Calendar.h"
+#include "model/ModelConstants.h"
+#include "model/OVManagedObjectContext.h"
+#include "platform/notify/NotificationCenter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <utime.h>
+
+namespace {
+
+std::optional<DocumentError> writeStore(CalendarDocument &document, const QString &packagePath)
+{
+    OVManagedObjectContext *context = document.managedObjectContext();
+    context->processPendingChanges();
+    QString error;
+    // Writing reads values only; nothing of it belongs in the undo history.
+    const UndoManager::RegistrationOff off(document.undoManager());
+    if (context->save(QDir(packagePath).filePath(DocumentStoreFileName), &error))
+        return std::nullopt;
+    qCWarning(documentLog, "writeToURL: Caught %s: %s", "DocumentWrite", qPrintable(error));
+    return DocumentError::make(DocumentErrorCode::DocumentWrite, packagePath, error);
+}
+
+void saveSettings(CalendarDocument &document, const QString &packagePath, QString *error)
+{
+    DocumentSettings &settings = document.settings();
+    if (Calendar *calendar = document.calendar())
+        settings.setEventDateMap(calendar->eventDateMapForSave());
+    settings.save(packagePath, error);
+}
+
+// Pictures that now read from another file are read again where shown.
+void announceCopiedPictures(CalendarDocument &document, const QStringList &names)
+{
+    const ManagedObject *calendar = document.calendar();
+    for (const QString &name : names)
+        NotificationCenter::defaultCenter().post(CalendarImageInvalidatedNotification, calendar,
+                                                 {{CalendarImageInvalidatedNotificationImageName, name}});
+}
+
+void updatePackageModifiedDate(const QString &packagePath)
+{
+    // The folder's own date, so file browsers list the package as just saved.
+    if (::utime(QFile::encodeName(packagePath).constData(), nullptr) != 0)
+        qCInfo(documentLog, "DocumentPackage::updatePackageModifiedDate: %s", qPrintable(packagePath));
+}
+
+// A name beside `path` that nothing uses yet, for moving `path` aside.
+QString asideName(const QString &path)
+{
+    const QFileInfo info(path);
+    for (int k = 1;; ++k) {
+        const QString candidate = info.dir().filePath(QStringLiteral(".%1.replaced-%2").arg(info.fileName()).arg(k));
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
+            return candidate;
+    }
+}
+
+bool removeItem(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink())
+        return QDir(path).removeRecursively();
+    return QFile::remove(path);
+}
+
+} // namespace
+
+QString DocumentPackage::packagePathForChosenPath(const QString &path)
+{
+    QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (QFileInfo(absolute).suffix().compare(OrvanePackageExtension, Qt::CaseInsensitive) != 0)
+        absolute += QLatin1Char('.') + OrvanePackageExtension;
+    return absolute;
+}
+
+std::optional<DocumentError> DocumentPackage::save(CalendarDocument &document)
+{
+    const QString packagePath = document.packagePath();
+    if (std::optional<DocumentError> error = writeStore(document, packagePath))
+        return error;
+    announceCopiedPictures(document, document.pictures().copyImagesToPackage());
+    // The settings never undo a save that stands: a failure is logged.
+    saveSettings(document, packagePath, nullptr);
+    updatePackageModifiedDate(packagePath);
+    document.changeCount().updateChangeCount(DocumentChangeCount::Change::Cleared);
+    return std::nullopt;
+}
+
+std::optional<DocumentError> DocumentPackage::saveAs(CalendarDocument &document, const QString &chosenPath)
+{
+    const QString packagePath = packagePathForChosenPath(chosenPath);
+    if (!document.packagePath().isEmpty() && QFileInfo(packagePath) == QFileInfo(document.packagePath()))
+        return DocumentError::make(DocumentErrorCode::SavingAsSameDocument, packagePath);
+
+    const QFileInfo target(packagePath);
+    QTemporaryDir staging(target.dir().filePath(QStringLiteral(".orvane-save-XXXXXX")));
+    if (!staging.isValid() || !QDir(staging.path()).mkdir(DocumentPicturesFolderName))
+        return DocumentError::make(DocumentErrorCode::DocumentPackageCreation, packagePath, staging.errorString());
+
+    if (std::optional<DocumentError> error = writeStore(document, staging.path())) {
+        error->filePath = packagePath;
+        return error;
+    }
+    // The pictures' entries follow the copies; kept aside until the package stands.
+    PictureIndex &pictures = document.pictures();
+    const QHash<QString, PictureIndex::Entry> formerPictures = pictures.entries();
+    const QStringList copied = pictures.copyImagesToPackage(staging.path());
+    const auto failed = [&](DocumentErrorCode code, const QString &detail) {
+        pictures.setEntries(formerPictures);
+        return DocumentError::make(code, packagePath, detail);
+    };
+    QString settingsError;
+    saveSettings(document, staging.path(), &settingsError);
+    // Unlike a save in place, there is no settings file to fall back on, and
+    // a package without one does not open.
+    if (!settingsError.isEmpty())
+        return failed(DocumentErrorCode::DocumentWrite, settingsError);
+
+    QString aside;
+    if (target.exists() || target.isSymLink()) {
+        aside = asideName(packagePath);
+        if (!QDir().rename(packagePath, aside))
+            return failed(DocumentErrorCode::ReplacingExistingFile, QString());
+    }
+    if (!QDir().rename(staging.path(), packagePath)) {
+        if (!aside.isEmpty())
+            QDir().rename(aside, packagePath);
+        return failed(DocumentErrorCode::DocumentPackageCreation, QString());
+    }
+    staging.setAutoRemove(false);
+    if (!aside.isEmpty() && !removeItem(aside))
+        qCWarning(documentLog, "DocumentPackage::saveAs: could not remove the replaced %s", qPrintable(aside));
+
+    pictures.rebaseFolder(staging.path(), packagePath);
+    document.setPackagePath(packagePath);
+    announceCopiedPictures(document, copied);
+    document.changeCount().updateChangeCount(DocumentChangeCount::Change::Cleared);
+    return std::nullopt;
+}
+
+std::optional<DocumentError> DocumentPackage::readStore(CalendarDocument &document, const QString &packagePath)
+{
+    const QFileInfo store(QDir(packagePath).filePath(DocumentStoreFileName));
+    if (!store.isFile() || store.isSymLink())
+        return DocumentError::make(DocumentErrorCode::DocumentRead, packagePath,
+                                   QStringLiteral("%1 is missing").arg(DocumentStoreFileName));
+    QString error;
+    if (!document.managedObjectContext()->load(store.filePath(), &error))
+        return DocumentError::make(DocumentErrorCode::DocumentRead, packagePath, error);
+    return std::nullopt;
+}

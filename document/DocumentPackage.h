@@ -1,0 +1,32 @@
+#pragma once
+
+#include "document/DocumentError.h"
+
+#include <optional>
+
+class CalendarDocument;
+
+// Reads and writes a document package: "calendar.xml" (the store),
+// "documentsettings.plist" and the "Pictures" folder.
+//
+// Saving never loses the copy saved before:
+// - in place, each file is replaced atomically, the store first; when the
+//   store cannot be written nothing else is touched;
+// - under a new name, the whole package is written beside the chosen place
+//   under a temporary name and moved into place only when complete; what was
+//   at the chosen place is moved aside first and removed only once the new
+//   package stands, so a failure leaves it (and the document) as it was.
+class DocumentPackage
+{
+public:
+    static std::optional<DocumentError> save(CalendarDocument &document);
+    // The first save of an untitled document and Save As: every picture is
+    // copied into the new package.
+    static std::optional<DocumentError> saveAs(CalendarDocument &document, const QString &packagePath);
+    // Reads the store of the package into the document's context; the
+    // context is replaced only when the whole store read.
+    static std::optional<DocumentError> readStore(CalendarDocument &document, const QString &packagePath);
+
+    // The path a user's chosen name becomes: absolute, with the extension.
+    static QString packagePathForChosenPath(const QString &path);
+};

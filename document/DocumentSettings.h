@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/values/SortDescriptor.h"
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+// A document's own settings, kept in its package as "documentsettings.plist":
+// its identity, version stamps, the window's and the event list's state, the
+// saved per-day event map and the document's default appearances.
+//
+// - Every key the program reads has a default, filled in when the settings
+//   are loaded or made; a stored value of the wrong kind (the file comes from
+//   outside) is replaced by the default rather than trusted. Keys the program
+//   does not know are kept as they were.
+// - Setters change the settings alone: they do not mark the document edited,
+//   and an untitled document keeps them in memory until its first save.
+// - Writing stamps the program's version and build and the oldest version that
+//   opens the document; it replaces the file atomically.
+class DocumentSettings
+{
+public:
+    // A new document's settings: the defaults, with a fresh identity.
+    DocumentSettings();
+
+    // Reads the package's settings file. A missing or unreadable file, or one
+    // that is no dictionary, answers false with the reason in `error` and
+    // leaves the defaults.
+    bool load(const QString &packagePath, QString *error);
+    // Writes the settings file into the package (see above).
+    bool save(const QString &packagePath, QString *error);
+
+    const QVariantMap &values() const { return m_values; }
+    // Replaces them all (the defaults are filled in again).
+    void setValues(const QVariantMap &values);
+    QVariant value(const QString &key) const { return m_values.value(key); }
+    void setValue(const QString &key, const QVariant &value);
+    void removeValue(const QString &key) { m_values.remove(key); }
+
+    qint64 documentVersion() const;
+    QString guidString() const;
+    double eventTableWidth() const;
+    void setEventTableWidth(double width);
+    bool eventTableShowing() const;
+    void setEventTableShowing(bool showing);
+    bool documentOpenCurrDateBehavior() const;
+    // The menu's tags: 0 opens on today's page, 1 on the page it was saved on;
+    // other tags change nothing.
+    void setDocumentOpenBehavior(int tag);
+    QList<SortDescriptor> eventTableSortDescriptors() const;
+    void setEventTableSortDescriptors(const QList<SortDescriptor> &descriptors);
+    // The stored rectangle rounded down, when it is larger than 1 × 1 and
+    // some screen shows it; else the null rectangle.
+    QRectF windowContentRect() const;
+    void setWindowContentRect(const QRectF &rect);
+    QVariantMap eventDateMap() const;
+    // An empty map removes the key.
+    void setEventDateMap(const QVariantMap &map);
+
+    // The stamps of the document as read, for the version check.
+    struct VersionStamps
+    {
+        QString editorVersion;
+        QString editorBuildNumber;
+        QString minimumEditorVersion;
+    };
+    static VersionStamps versionStamps(const QVariantMap &settings);
+
+    // The settings file read strictly: a dictionary, or nothing and the reason.
+    static std::optional<QVariantMap> readFile(const QString &packagePath, QString *error);
+
+private:
+    void fillInDefaults();
+    void stampVersions(const QString &packagePath);
+
+    QVariantMap m_values;
+};

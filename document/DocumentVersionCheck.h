@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// Before a package is opened: compares the version stamps of its settings
+// file with the program's own and opens, asks the user, or refuses.
+//
+// | program against document             | alert                                   | answer          |
+// |--------------------------------------|-----------------------------------------|-----------------|
+// | older than the oldest that may open  | DocumentRequiresNewerVersion, "OK" only | refuse          |
+// | same version and build               | none                                    | open            |
+// | older                                | CreatedByNewerVersion (warning)         | "OK" opens      |
+// | newer, document at or after 5.0.4    | CreatedByOlderVersion (warning)         | "OK" opens      |
+// | newer, document before 5.0.4         | ...WillPreventRetroOpening (critical)   | "OK" opens; Return cancels |
+// | a stamp or the program's own missing | CreatedByUnknownVersion (warning)       | "OK" opens      |
+//
+// An unreadable settings file refuses with no alert (the caller reports the
+// damaged package). Build numbers compare as integers.
+class DocumentVersionCheck
+{
+public:
+    static bool confirmDocumentVersionAtPath(const QString &packagePath);
+    // Whether a document saved by `editorVersion` (null: unknown) needs the
+    // one-time repair of its dates.
+    static bool isDataUpdateNeededForDocumentEditorVersion(const QString &editorVersion);
+};

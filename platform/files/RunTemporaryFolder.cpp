@@ -1,0 +1,31 @@
+#include "platform/files/RunTemporaryFolder.h"
+
+#include "platform/PlatformLog.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QUuid>
+
+QString RunTemporaryFolder::path()
+{
+    static const QTemporaryDir folder(QDir::temp().filePath(
+        QStringLiteral("Orvane-%1-XXXXXX").arg(QUuid::createUuid().toString(QUuid::WithoutBraces))));
+    if (!folder.isValid()) {
+        qCWarning(platformLog, "RunTemporaryFolder::path: %s", qPrintable(folder.errorString()));
+        return {};
+    }
+    return folder.path();
+}
+
+QString RunTemporaryFolder::tempPicturePath(CreateIfMissing create)
+{
+    const QString root = path();
+    if (root.isEmpty())
+        return {};
+    const QString pictures = QDir(root).filePath(QStringLiteral("Pictures"));
+    if (QFileInfo(pictures).isDir())
+        return pictures;
+    if (create == CreateIfMissing::Yes && QDir(root).mkdir(pictures))
+        return pictures;
+    return {};
+}

@@ -1,0 +1,264 @@
+#include "DocumentFileFixture.h"
+#include "DocumentSnapshot.h"
+
+#include "document/DocumentPackage.h"
+#include "platform/plist/PropertyList.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+std::map<QString, std::string> everything(CalendarDocument &document)
+{
+    return documentSnapshot(document, [](const ManagedObjectContext &, const EntityDescription &) { return true; });
+}
+
+QImage filled(const QColor &color)
+{
+    QImage image(6, 4, QImage::Format_ARGB32);
+    image.fill(color);
+    return image;
+}
+
+// Writes fail past `bytes` for the life of the guard, as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+} // namespace
+
+TEST_F(DocumentFileTest, RichDocumentReopensExactlyAsSaved)
+{
+    newEvent(QStringLiteral("Dentist"), CalendarDate(2008, 2, 5));
+    CalendarEvent *choir = newEvent(QStringLiteral("Choir"), CalendarDate(2008, 1, 2));
+    choir->setRecurrenceValues(QVariantMap{{QStringLiteral("frequency"), WeeklyFreq}, {QStringLiteral("count"), 5}});
+    EventLoopTurn::finish();
+    DisplayItem *element = newElement();
+    element->setRotation(30);
+    element->setFillColor(QColor(10, 200, 30));
+    layout->setBackgroundImageMode(1);
+    layout->backgroundImage()->setName(document->addPastedImage(filled(Qt::yellow), QStringLiteral("Sun")));
+    auto *weekly = document->managedObjectContext()->insertNewObject<CalendarLayout>(QStringLiteral("CalendarLayout"));
+    weekly->setLayoutInterval(CalendarLayout::Weekly);
+    calendar->addLayoutsObject(weekly);
+    weekly->setCurrentPage(3);
+    document->settings().setEventTableWidth(412.5);
+    document->settings().setEventTableShowing(false);
+    document->settings().setDocumentOpenBehavior(1);
+    document->setDefaultAppearanceData(QByteArray("look"), OVDefaultNoteAppearanceData, AppearanceDefaultScope::DocumentOnly);
+    EventLoopTurn::finish();
+    EXPECT_TRUE(document->isDocumentEdited());
+
+    const QString path = packagePath();
+    ASSERT_TRUE(saveAs(*document, path));
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_EQ(document->packagePath(), path);
+    EXPECT_TRUE(QFileInfo(QDir(path).filePath(QStringLiteral("Pictures/Sun.png"))).isFile())
+        << "the pasted picture moved from the temporary folder into the package";
+    EXPECT_EQ(prompter.savePanels().back().allowedFileTypes, QStringList{OrvanePackageExtension});
+
+    DocumentOpenResult reopened = reopen(path);
+    ASSERT_TRUE(reopened.document) << (reopened.error ? reopened.error->detail.toStdString() : "");
+    EXPECT_TRUE(prompter.alerts().empty()) << "saved by this very version: no question";
+    CalendarDocument &again = *reopened.document;
+    EXPECT_EQ(everything(again), everything(*document));
+    QVariantMap savedSettings = document->documentSettings();
+    EXPECT_EQ(again.documentSettings(), savedSettings);
+    EXPECT_EQ(again.settings().eventTableWidth(), 412.5);
+    EXPECT_FALSE(again.settings().eventTableShowing());
+    EXPECT_EQ(again.guidString(), document->guidString());
+    EXPECT_EQ(again.defaultAppearanceData(OVDefaultNoteAppearanceData), QByteArray("look"));
+    auto *layoutAgain = dynamic_cast<CalendarLayout *>(again.calendar()->currentLayout());
+    ASSERT_NE(layoutAgain, nullptr);
+    EXPECT_EQ(layoutAgain->backgroundImage()->image().pixelColor(0, 0), QColor(Qt::yellow));
+    EXPECT_FALSE(again.isDocumentEdited());
+    EXPECT_FALSE(again.undoManager()->canUndo()) << "opening is no step of the user's";
+
+    // Saved again in place after a change, the package holds the change.
+    again.calendar()->setStartDate(CalendarDate(2008, 2, 1));
+    EventLoopTurn::finish();
+    ASSERT_TRUE(DocumentSaving::saveDocument(again));
+    DocumentOpenResult third = reopen(path);
+    ASSERT_TRUE(third.document);
+    EXPECT_EQ(third.document->calendar()->startDate(), CalendarDate(2008, 2, 1));
+}
+
+TEST_F(DocumentFileTest, SaveAsCopiesEveryPictureAndRefusesTheOwnPackage)
+{
+    layout->backgroundImage()->setName(document->addPastedImage(filled(Qt::red), QStringLiteral("Rose")));
+    ASSERT_TRUE(saveAs(*document, packagePath(QStringLiteral("First"))));
+    const auto first = filesIn(packagePath(QStringLiteral("First")));
+
+    // Onto its own package: error 3, nothing touched.
+    prompter.answerSavePanel(packagePath(QStringLiteral("First")));
+    prompter.answerAlertWithButton(QStringLiteral("OK"));
+    EXPECT_FALSE(DocumentSaving::saveDocumentAs(*document));
+    ASSERT_EQ(prompter.alerts().size(), 1u);
+    EXPECT_NE(prompter.alerts().back().messageText.indexOf(QStringLiteral("First.orvane")), -1);
+    EXPECT_EQ(filesIn(packagePath(QStringLiteral("First"))), first);
+    const std::optional<DocumentError> same = DocumentPackage::saveAs(*document, packagePath(QStringLiteral("First")));
+    ASSERT_TRUE(same);
+    EXPECT_EQ(same->domain, OVErrorDomain);
+    EXPECT_EQ(same->code, DocumentErrorCode::SavingAsSameDocument);
+
+    // An unchanged document still writes a whole package under the new name,
+    // its pictures included (the name given without the extension gets it).
+    prompter.answerSavePanel(folder.filePath(QStringLiteral("Second")));
+    ASSERT_TRUE(DocumentSaving::saveDocumentAs(*document));
+    EXPECT_EQ(document->packagePath(), packagePath(QStringLiteral("Second")));
+    const auto second = filesIn(packagePath(QStringLiteral("Second")));
+    EXPECT_TRUE(second.count(DocumentStoreFileName) && second.count(DocumentSettingsFileName));
+    EXPECT_EQ(second.at(QStringLiteral("Pictures/Rose.png")), first.at(QStringLiteral("Pictures/Rose.png")));
+    EXPECT_EQ(document->pictures().entry(QStringLiteral("Rose"))->path,
+              QDir(packagePath(QStringLiteral("Second"))).filePath(QStringLiteral("Pictures/Rose.png")));
+    EXPECT_EQ(filesIn(packagePath(QStringLiteral("First"))), first) << "the old package stays as it was";
+
+    // Replacing another package: it is gone only once the new one stands.
+    prompter.answerSavePanel(packagePath(QStringLiteral("First")));
+    ASSERT_TRUE(DocumentSaving::saveDocumentAs(*document));
+    EXPECT_EQ(filesIn(packagePath(QStringLiteral("First"))).size(), second.size());
+    const QStringList leftovers = QDir(folder.path()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot);
+    EXPECT_EQ(leftovers, (QStringList{QStringLiteral("First.orvane"), QStringLiteral("Second.orvane")}));
+
+    // A cancelled panel saves nothing and answers so.
+    prompter.answerSavePanel(std::nullopt);
+    EXPECT_FALSE(DocumentSaving::saveDocumentAs(*document));
+}
+
+TEST_F(DocumentFileTest, FailedSaveLeavesTheSavedCopyAndTheDocument)
+{
+    const QString path = packagePath();
+    newEvent(QStringLiteral("Kept"), CalendarDate(2008, 3, 3));
+    ASSERT_TRUE(saveAs(*document, path));
+    const auto saved = filesIn(path);
+    for (int i = 0; i < 40; ++i)
+        newEvent(QStringLiteral("Lost in a full disk %1").arg(i), CalendarDate(2008, 4, 1));
+    {
+        const FileSizeLimit full(saved.at(DocumentStoreFileName).size());
+        prompter.answerAlertWithButton(QStringLiteral("OK"));
+        EXPECT_FALSE(DocumentSaving::saveDocument(*document));
+        prompter.answerSavePanel(packagePath(QStringLiteral("Other")));
+        prompter.answerAlertWithButton(QStringLiteral("OK"));
+        EXPECT_FALSE(DocumentSaving::saveDocumentAs(*document));
+    }
+    ASSERT_EQ(prompter.alerts().size(), 2u);
+    EXPECT_NE(prompter.alerts().front().informativeText.indexOf(QStringLiteral("unchanged")), -1);
+    EXPECT_EQ(filesIn(path), saved);
+    EXPECT_FALSE(QFileInfo::exists(packagePath(QStringLiteral("Other"))));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Year.orvane")})
+        << "no half-written package is left beside it";
+    EXPECT_TRUE(document->isDocumentEdited()) << "the changes are still to be saved";
+    EXPECT_EQ(document->packagePath(), path);
+    ASSERT_TRUE(DocumentSaving::saveDocument(*document)) << "with room again it saves";
+    EXPECT_EQ(reopen(path).document->calendar()->allEvents().size(), 41);
+}
+
+TEST_F(DocumentFileTest, DamagedPackagesOpenNothingAndLoseNothing)
+{
+    ASSERT_TRUE(saveAs(*document, packagePath(QStringLiteral("Good"))));
+    const auto good = filesIn(packagePath(QStringLiteral("Good")));
+    const QString storeText = QString::fromUtf8(good.at(DocumentStoreFileName));
+    const struct
+    {
+        const char *what;
+        std::function<void(const QString &)> damage;
+    } cases[] = {
+        {"settings file missing", [](const QString &p) { QFile::remove(QDir(p).filePath(DocumentSettingsFileName)); }},
+        {"settings file no property list",
+         [](const QString &p) { writeFile(QDir(p).filePath(DocumentSettingsFileName), "<plist><dict><key>"); }},
+        {"settings no dictionary",
+         [](const QString &p) { PropertyList::writeFile(QVariantList{1, 2}, QDir(p).filePath(DocumentSettingsFileName)); }},
+        {"store missing", [](const QString &p) { QFile::remove(QDir(p).filePath(DocumentStoreFileName)); }},
+        {"store cut short",
+         [&](const QString &p) { writeFile(QDir(p).filePath(DocumentStoreFileName), good.at(DocumentStoreFileName).left(400)); }},
+        {"store of another entity",
+         [&](const QString &p) {
+             writeFile(QDir(p).filePath(DocumentStoreFileName),
+                       QString(storeText).replace(QStringLiteral("e=\"Calendar\""), QStringLiteral("e=\"Shell\"")).toUtf8());
+         }},
+        {"not a folder", [](const QString &p) { QDir(p).removeRecursively(); writeFile(p, "plain file"); }},
+    };
+    int k = 0;
+    for (const auto &testCase : cases) {
+        SCOPED_TRACE(testCase.what);
+        const QString copy = packagePath(QStringLiteral("Damaged%1").arg(++k));
+        ASSERT_TRUE(QDir().mkpath(QDir(copy).filePath(DocumentPicturesFolderName)));
+        for (const auto &[name, bytes] : good)
+            writeFile(QDir(copy).filePath(name), bytes);
+        testCase.damage(copy);
+        const auto damaged = filesIn(copy);
+        const DocumentOpenResult result = reopen(copy);
+        EXPECT_FALSE(result.document);
+        ASSERT_TRUE(result.error);
+        EXPECT_EQ(result.error->domain, OVErrorDomain);
+        EXPECT_EQ(result.error->code, DocumentErrorCode::DocumentRead);
+        EXPECT_NE(result.error->localizedDescription.indexOf(QFileInfo(copy).fileName()), -1)
+            << result.error->localizedDescription.toStdString();
+        EXPECT_FALSE(result.error->localizedFailureReason.endsWith(QStringLiteral("Reason")));
+        EXPECT_EQ(filesIn(copy), damaged) << "opening writes nothing";
+    }
+    EXPECT_TRUE(prompter.alerts().empty());
+}
+
+TEST_F(DocumentFileTest, RevertReadsTheSavedPackageAgain)
+{
+    EXPECT_FALSE(DocumentLifecycle::revertDocumentToSaved(*document).document) << "never saved: nothing to revert to";
+    newEvent(QStringLiteral("Saved"), CalendarDate(2008, 3, 3));
+    ASSERT_TRUE(saveAs(*document, packagePath()));
+    newEvent(QStringLiteral("Unsaved"), CalendarDate(2008, 3, 4));
+
+    prompter.answerAlertWithButton(QStringLiteral("Cancel"));
+    EXPECT_FALSE(DocumentLifecycle::revertDocumentToSaved(*document).document);
+    EXPECT_EQ(calendar->allEvents().size(), 2);
+
+    prompter.answerAlertWithButton(QStringLiteral("Revert"));
+    const DocumentOpenResult reverted = DocumentLifecycle::revertDocumentToSaved(*document);
+    ASSERT_TRUE(reverted.document);
+    EXPECT_NE(prompter.alerts().back().messageText.indexOf(QStringLiteral("Year")), -1);
+    QStringList titles;
+    for (const ManagedObject *event : reverted.document->calendar()->allEvents())
+        titles << dynamic_cast<const Event *>(event)->title();
+    EXPECT_EQ(titles, QStringList{QStringLiteral("Saved")});
+    EXPECT_FALSE(reverted.document->isDocumentEdited());
+}
+
+TEST_F(DocumentFileTest, ChangeCountFollowsUndoAndCountsNestedGroupsOnce)
+{
+    EXPECT_TRUE(DocumentLifecycle::isNewBlankUnedited(*document));
+    UndoManager &undo = *document->undoManager();
+    {
+        const UndoManager::Grouping outer(&undo);
+        const UndoManager::Grouping inner(&undo);
+        calendar->setStartDate(CalendarDate(2008, 2, 1));
+        document->managedObjectContext()->processPendingChanges();
+    }
+    EXPECT_TRUE(document->isDocumentEdited());
+    undo.undo();
+    EXPECT_FALSE(document->isDocumentEdited()) << "one step in, one out";
+    undo.redo();
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_FALSE(DocumentLifecycle::isNewBlankUnedited(*document));
+    undo.undo();
+    newElement();
+    EXPECT_FALSE(DocumentLifecycle::isBlank(*document));
+}

@@ -1,0 +1,111 @@
+#include "DocumentFileFixture.h"
+
+#include "document/UnusedPictures.h"
+
+#include <QThread>
+
+namespace {
+
+QString savePicture(const QString &path, const QColor &color)
+{
+    QImage image(5, 3, QImage::Format_RGB32);
+    image.fill(color);
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    EXPECT_TRUE(image.save(path));
+    return path;
+}
+
+} // namespace
+
+TEST_F(DocumentFileTest, PictureNamesFollowTheirFilesAndPastes)
+{
+    QTemporaryDir source;
+    const QString one = savePicture(source.filePath(QStringLiteral("a/Photo.jpg")), Qt::red);
+    const QString two = savePicture(source.filePath(QStringLiteral("b/Photo.jpg")), Qt::blue);
+    PictureIndex &pictures = document->pictures();
+    EXPECT_EQ(pictures.addImageFile(one), QStringLiteral("Photo"));
+    EXPECT_EQ(pictures.addImageFile(two), QStringLiteral("Photo-1"));
+    EventLoopTurn::finish();
+    EXPECT_EQ(pictures.addImageFile(one), QStringLiteral("Photo")) << "an untitled document keeps the user's file";
+    EXPECT_TRUE(pictures.entry(QStringLiteral("Photo"))->notInPackage);
+
+    QImage pasted(2, 2, QImage::Format_RGB32);
+    pasted.fill(Qt::green);
+    EXPECT_EQ(pictures.addImage(pasted, QString()), PastedImageDefaultName);
+    EventLoopTurn::finish();
+    EXPECT_EQ(pictures.addImage(pasted, QString()), QStringLiteral("Pasted Image 2"));
+    EXPECT_EQ(pictures.addImage(pasted, QStringLiteral("Pasted Image 2")), QStringLiteral("Pasted Image 2"))
+        << "the same paste delivered twice in one action";
+    EventLoopTurn::finish();
+    EXPECT_EQ(pictures.addImage(pasted, QString()), QStringLiteral("Pasted Image 3"));
+    EXPECT_EQ(pictures.addImage(pasted, QStringLiteral("../../escape")), QStringLiteral("_.._escape"));
+    EXPECT_TRUE(pictures.entry(PastedImageDefaultName)->path.startsWith(pictures.tempPicturePath()));
+
+    // The first save copies them all into the package.
+    for (const QString &name : pictures.names()) {
+        auto *picture = document->managedObjectContext()->insertNewObject<CalendarImage>(QStringLiteral("CalendarImage"));
+        picture->setName(name);
+    }
+    ASSERT_TRUE(saveAs(*document, packagePath()));
+    const QString inPackage = QDir(packagePath()).filePath(DocumentPicturesFolderName);
+    EXPECT_EQ(QDir(inPackage).entryList(QDir::Files).size(), 6);
+    for (const QString &name : pictures.names()) {
+        EXPECT_FALSE(pictures.entry(name)->notInPackage) << name.toStdString();
+        EXPECT_TRUE(pictures.entry(name)->path.startsWith(inPackage));
+    }
+    EXPECT_EQ(pictures.addImageFile(two), QStringLiteral("Photo-2")) << "a saved document keeps a copy of its own";
+    EXPECT_TRUE(QFileInfo(QDir(inPackage).filePath(QStringLiteral("Photo-2.jpg"))).isFile());
+}
+
+TEST_F(DocumentFileTest, ChangedPictureFileIsReadAgain)
+{
+    QTemporaryDir source;
+    const QString path = savePicture(source.filePath(QStringLiteral("Sky.png")), Qt::blue);
+    const QString name = document->addImageFile(path);
+    bool updated = true;
+    EXPECT_EQ(document->imageNamed(name, &updated).pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_FALSE(updated);
+    QThread::msleep(20);
+    savePicture(path, Qt::red);
+    QFile(path).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    EXPECT_EQ(document->imageNamed(name, &updated).pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_TRUE(updated);
+    QFile::remove(path);
+    writeFile(path, "no longer a picture");
+    QFile(path).setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime);
+    EXPECT_TRUE(document->imageNamed(name, &updated).isNull());
+}
+
+TEST_F(DocumentFileTest, UnusedPicturesGoAtOpenAndAtCloseUnlessEdited)
+{
+    auto *shown = document->managedObjectContext()->insertNewObject<CalendarImage>(QStringLiteral("CalendarImage"));
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    shown->setName(document->addPastedImage(image, QStringLiteral("Shown")));
+    document->addPastedImage(image, QStringLiteral("Orphan"));
+    ASSERT_TRUE(saveAs(*document, packagePath()));
+    const QString pictures = QDir(packagePath()).filePath(DocumentPicturesFolderName);
+    ASSERT_EQ(QDir(pictures).entryList(QDir::Files).size(), 2);
+
+    // Outside input: a link and a file that is no picture are not taken.
+    QFile::link(QStringLiteral("/etc/hostname"), QDir(pictures).filePath(QStringLiteral("Link.png")));
+    writeFile(QDir(pictures).filePath(QStringLiteral("Text.png")), "text");
+
+    DocumentOpenResult opened = reopen(packagePath());
+    ASSERT_TRUE(opened.document);
+    EXPECT_EQ(opened.document->pictures().names(), QStringList{QStringLiteral("Shown")});
+    EXPECT_FALSE(QFileInfo::exists(QDir(pictures).filePath(QStringLiteral("Orphan.png"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(pictures).filePath(QStringLiteral("Text.png")))) << "not ours to delete";
+
+    // Its element deleted, the picture stays while the deletion may be undone.
+    CalendarDocument &again = *opened.document;
+    auto *picture = dynamic_cast<CalendarImage *>(again.managedObjectContext()->objectWithURI(shown->objectURI()));
+    ASSERT_NE(picture, nullptr);
+    again.managedObjectContext()->deleteObject(picture);
+    EventLoopTurn::finish();
+    DocumentLifecycle::close(again);
+    EXPECT_TRUE(QFileInfo::exists(QDir(pictures).filePath(QStringLiteral("Shown.png"))));
+    ASSERT_TRUE(DocumentSaving::saveDocument(again));
+    DocumentLifecycle::close(again);
+    EXPECT_FALSE(QFileInfo::exists(QDir(pictures).filePath(QStringLiteral("Shown.png"))));
+}
