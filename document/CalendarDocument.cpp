@@ -1,6 +1,7 @@
 #include "document/CalendarDocument.h"
 
 #include "document/CalendarLayout.h"
+#include "document/CalendarLayoutArrayController.h"
 #include "document/DocumentClasses.h"
 #include "document/DocumentConstants.h"
 #include "document/NewCalendarEvent.h"
@@ -247,4 +248,15 @@ void CalendarDocument::setDefaultAppearanceData(const QByteArray &data, const QS
     m_settings.setValue(key, data);
     if (scope == AppearanceDefaultScope::DocumentAndUser)
         UserSettings::standard().setObject(data, key);
+}
+
+// Layouts list ---------------------------------------------------------------------------
+
+CalendarLayoutArrayController *CalendarDocument::layoutsController()
+{
+    if (!m_layoutsController)
+        m_layoutsController = std::make_unique<CalendarLayoutArrayController>();
+    if (m_layoutsController->content() != calendar())
+        m_layoutsController->setContent(calendar());
+    return m_layoutsController.get();
 }

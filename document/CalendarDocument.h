@@ -18,6 +18,7 @@
 #include <memory>
 
 class Calendar;
+class CalendarLayoutArrayController;
 class DisplayItem;
 class ManagedObject;
 class OVManagedObjectContext;
@@ -131,6 +132,11 @@ public:
     QByteArray defaultAppearanceData(const QString &key) const override;
     void setDefaultAppearanceData(const QByteArray &data, const QString &key, AppearanceDefaultScope scope) override;
 
+    // Layouts list ------------------------------------------------------------------
+    // The window's list of the calendar's layouts, made on first use; the
+    // layout commands go to it.
+    CalendarLayoutArrayController *layoutsController();
+
 Q_SIGNALS:
     // The window's list of pages must be rebuilt.
     void intervalPopUpNeedsRebuild();
@@ -156,4 +162,6 @@ private:
     PictureIndex m_pictures;
     EventPasteboard m_eventPasteboard{*this};
     DocumentPrinting m_printing{*this};
+    // Last, so that it goes before the store it watches.
+    std::unique_ptr<CalendarLayoutArrayController> m_layoutsController;
 };

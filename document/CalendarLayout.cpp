@@ -30,8 +30,6 @@ namespace {
 const QString CalendarKey = QStringLiteral("calendar");
 const QString LayoutPagesKey = QStringLiteral("layoutPages");
 const QString CurrentIntervalPageKey = QStringLiteral("currentIntervalPage");
-const QString DisplayItemsKey = QStringLiteral("displayItems");
-const QString BackgroundImageKey = QStringLiteral("backgroundImage");
 const QString CurrentPageStartDateKey = QStringLiteral("currentPageStartDate");
 const QString CanGoToNextPageKey = QStringLiteral("canGoToNextPage");
 const QString CanGoToPreviousPageKey = QStringLiteral("canGoToPreviousPage");

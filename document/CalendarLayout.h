@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/LayoutBackground.h"
+#include "document/LayoutDictionaryForm.h"
 #include "document/LayoutIntervals.h"
 #include "document/LayoutPageCatalogue.h"
 #include "elements/items/LayoutDrawingState.h"
@@ -277,6 +278,22 @@ public:
     // The names of the pages are made again; every element is told.
     void calendarIntervalNamesChanged() override;
 
+    // Dictionary form, for templates (LayoutDictionaryForm) ----------------------------
+    QVariantMap dictionaryRepresentationForTemplate(LayoutDictionaryPurpose purpose) const
+    {
+        return LayoutDictionaryForm::dictionary(*this, purpose);
+    }
+    QVariantMap dictionaryRepresentation() const { return dictionaryRepresentationForTemplate(LayoutDictionaryPurpose::General); }
+    // Each answers what is wrong with a refused dictionary; empty when it was taken.
+    QString setFromDictionaryRepresentation(const QVariantMap &dictionary)
+    {
+        return LayoutDictionaryForm::read(*this, dictionary);
+    }
+    QString applyDictionaryRepToCurrentPage(const QVariantMap &dictionary)
+    {
+        return LayoutDictionaryForm::applyToCurrentPage(*this, dictionary);
+    }
+
     // Drawing state --------------------------------------------------------------------
     const LayoutDrawingState &drawingState() const override { return m_drawingState; }
     void setCalendarPrinting(bool printing) { m_drawingState.setCalendarPrinting(printing); }
@@ -302,6 +319,7 @@ public:
 
 private:
     friend class CurrentPageChange;
+    friend class LayoutDictionaryForm;
 
     template<class Adjust>
     void setPageExtent(const Attribute<CalendarLayout, double> &row, double extent, Adjust adjust);

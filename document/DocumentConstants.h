@@ -62,3 +62,15 @@ inline const QString DocumentDataVersion504 = QStringLiteral("5.0.4");
 
 // File errors the user sees.
 inline const QString OVErrorDomain = QStringLiteral("OVErrorDomain");
+
+// Keys of a layout's dictionary form (LayoutDictionaryForm).
+inline const QString CreatorVersionKey = QStringLiteral("creatorVersion");
+inline const QString EventAppearancesKey = QStringLiteral("eventAppearances");
+inline const QString TimedEventAppearanceDataKey = QStringLiteral("timedEventAppearanceData");
+inline const QString AllDayEventAppearanceDataKey = QStringLiteral("allDayEventAppearanceData");
+inline const QString DisplayItemsKey = QStringLiteral("displayItems");
+inline const QString BackgroundImageKey = QStringLiteral("backgroundImage");
+inline const QString LockedStateKey = QStringLiteral("lockedState");
+// A page set-up beside the dictionary: applying it to a page asks for the same paper.
+inline const QString PrintInfoDataKey = QStringLiteral("printInfoData");
+inline const QString CalendarLayoutEntity = QStringLiteral("CalendarLayout");

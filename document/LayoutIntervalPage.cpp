@@ -1,6 +1,7 @@
 #include "document/LayoutIntervalPage.h"
 
 #include "document/CalendarLayout.h"
+#include "document/DocumentConstants.h"
 #include "document/DocumentLogging.h"
 #include "document/ObjectsOfClass.h"
 #include "document/StackingOrder.h"
@@ -11,7 +12,6 @@
 #include <QScopedValueRollback>
 
 namespace {
-const QString DisplayItemsKey = QStringLiteral("displayItems");
 const QString CalendarLayoutKey = QStringLiteral("calendarLayout");
 const QString ArrangedDisplayItemsKey = QStringLiteral("arrangedDisplayItems");
 } // namespace

@@ -63,6 +63,15 @@ bool acceptCopyValue(CopyKeyKind kind, QVariant &value)
         value = float(number);
         return true;
     }
+    case CopyKeyKind::Double: {
+        if (!isIntegerVariant(value) && !isRealVariant(value))
+            return false;
+        const double number = value.toDouble();
+        if (!std::isfinite(number))
+            return false;
+        value = number;
+        return true;
+    }
     case CopyKeyKind::String:
         return value.typeId() == QMetaType::QString;
     case CopyKeyKind::Date:

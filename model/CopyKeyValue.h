@@ -18,6 +18,7 @@ enum class CopyKeyKind {
     Bool,
     Int32,
     Float,
+    Double,
     String,
     Date,            // a CalendarDate
     ColorData,       // an archived QColor
@@ -44,6 +45,8 @@ constexpr std::optional<CopyKeyKind> copyKeyKindOf()
         return CopyKeyKind::Int32;
     else if constexpr (std::is_same_v<T, float>)
         return CopyKeyKind::Float;
+    else if constexpr (std::is_same_v<T, double>)
+        return CopyKeyKind::Double;
     else if constexpr (std::is_same_v<T, QString>)
         return CopyKeyKind::String;
     else if constexpr (std::is_same_v<T, CalendarDate>)

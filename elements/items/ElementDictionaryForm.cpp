@@ -9,7 +9,6 @@
 
 namespace {
 
-const QString ShowOnAllPagesKey = QStringLiteral("showOnAllPages");
 const QString BackgroundImageKey = QStringLiteral("backgroundImage");
 
 // The entry as a dictionary; nothing (and a log line) when it is of another kind.

@@ -15,6 +15,8 @@ inline const QString DisplayItemNeedsOverlaySelectionUpdateNotification =
     QStringLiteral("DisplayItemNeedsOverlaySelectionUpdateNotification");
 inline const QString NoteDisplayEntity = QStringLiteral("Note");
 inline const QString EventDisplayEntity = QStringLiteral("EventDisplay");
+// An element's dictionary form: whether every page of its layout shows it.
+inline const QString ShowOnAllPagesKey = QStringLiteral("showOnAllPages");
 
 // Posted by a layout whose page changed: a running title edit ends without
 // writing its text back.

@@ -5,6 +5,8 @@
 // Keys of the program's information entries.
 inline const QString CFBundleShortVersionString = QStringLiteral("CFBundleShortVersionString");
 inline const QString CFBundleVersion = QStringLiteral("CFBundleVersion");
+// The version layouts and templates carry as their maker's.
+inline const QString OVVersionString = QStringLiteral("OVVersionString");
 // The oldest program version that may open the documents this one writes.
 inline const QString OVDocumentMinimumEditorVersionString = QStringLiteral("OVDocumentMinimumEditorVersionString");
 
