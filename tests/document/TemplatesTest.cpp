@@ -10,9 +10,6 @@
 #include "document/templates/TemplateFile.h"
 #include "document/templates/TemplateFolders.h"
 #include "document/templates/TemplateSaving.h"
-#include "elements/items/Note.h"
-#include "grids/Grid.h"
-#include "grids/GridConstants.h"
 #include "model/ModelConstants.h"
 #include "platform/archive/Archive.h"
 #include "platform/prompt/ScopedPrompter.h"
@@ -38,19 +35,12 @@ protected:
         calendar->setDefaultAllDayEventAppearanceData(QByteArray("all-day"), AppearanceDefaultScope::DocumentOnly);
     }
 
-    // A per-page note and a month grid.
+    // A per-page note and a month grid, on a named wider page.
     void designLayout()
     {
         layout->setTitle(QStringLiteral("Family"));
         layout->setWidth(600);
-        auto *note = context()->insertNewObject<Note>(NoteDisplayEntity);
-        layout->addDisplayItemsObject(note, CalendarLayout::PageScope::CurrentPage);
-        note->setupAfterInsert();
-        note->setRotation(15);
-        auto *grid = context()->insertNewObject<Grid>(GridEntity);
-        layout->addDisplayItemsObject(grid, CalendarLayout::PageScope::AllPages);
-        grid->setGridType(Grid::MonthGridType);
-        grid->setupAfterInsert();
+        addTurnedNoteAndMonthGrid();
         settle();
     }
 
