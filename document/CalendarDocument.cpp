@@ -6,6 +6,7 @@
 #include "document/DocumentConstants.h"
 #include "document/NewCalendarEvent.h"
 #include "document/ObjectsOfClass.h"
+#include "document/templates/TemplateController.h"
 #include "elements/items/DisplayItem.h"
 #include "elements/tokens/InspectorServices.h"
 #include "model/Calendar.h"
@@ -254,9 +255,26 @@ void CalendarDocument::setDefaultAppearanceData(const QByteArray &data, const QS
 
 CalendarLayoutArrayController *CalendarDocument::layoutsController()
 {
-    if (!m_layoutsController)
+    if (!m_layoutsController) {
         m_layoutsController = std::make_unique<CalendarLayoutArrayController>();
+        connect(m_layoutsController.get(), &CalendarLayoutArrayController::addCalendarLayoutFromTemplateRequested,
+                this, [this] {
+                    templateController()->setAddNewLayout(TemplateTarget::NewLayout);
+                    templateController()->displayTemplatesWindow();
+                });
+        connect(m_layoutsController.get(), &CalendarLayoutArrayController::createTemplateRequested, this,
+                [this] { templateController()->createTemplate(); });
+    }
     if (m_layoutsController->content() != calendar())
         m_layoutsController->setContent(calendar());
     return m_layoutsController.get();
+}
+
+// Templates ------------------------------------------------------------------------------
+
+TemplateController *CalendarDocument::templateController()
+{
+    if (!m_templateController)
+        m_templateController = std::make_unique<TemplateController>(*this);
+    return m_templateController.get();
 }

@@ -22,6 +22,7 @@ class CalendarLayoutArrayController;
 class DisplayItem;
 class ManagedObject;
 class OVManagedObjectContext;
+class TemplateController;
 
 // The document of one calendar: its object store with the root calendar, its
 // undo history, its own settings and its pictures.
@@ -137,6 +138,11 @@ public:
     // layout commands go to it.
     CalendarLayoutArrayController *layoutsController();
 
+    // Templates ---------------------------------------------------------------------
+    // The browser and the saving of templates, made on first use; the layouts
+    // list's template items go to it.
+    TemplateController *templateController();
+
 Q_SIGNALS:
     // The window's list of pages must be rebuilt.
     void intervalPopUpNeedsRebuild();
@@ -164,4 +170,5 @@ private:
     DocumentPrinting m_printing{*this};
     // Last, so that it goes before the store it watches.
     std::unique_ptr<CalendarLayoutArrayController> m_layoutsController;
+    std::unique_ptr<TemplateController> m_templateController;
 };

@@ -26,15 +26,7 @@ protected:
         layout->setBackgroundColor(QColor(250, 240, 200));
         layout->setBackgroundEndColor(QColor(20, 40, 80));
         layout->setPrintStride(2);
-        auto *note = context()->insertNewObject<Note>(NoteDisplayEntity);
-        layout->addDisplayItemsObject(note, CalendarLayout::PageScope::CurrentPage);
-        note->setupAfterInsert();
-        note->setRotation(15);
-        auto *grid = context()->insertNewObject<Grid>(GridEntity);
-        layout->addDisplayItemsObject(grid, CalendarLayout::PageScope::AllPages);
-        grid->setGridType(Grid::MonthGridType);
-        grid->setupAfterInsert();
-        grid->setLocked(true);
+        addTurnedNoteAndMonthGrid()->setLocked(true);
         settle();
     }
 

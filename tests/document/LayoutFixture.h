@@ -5,6 +5,9 @@
 #include "document/LayoutIntervalPage.h"
 #include "elements/items/DisplayItem.h"
 #include "elements/items/ItemConstants.h"
+#include "elements/items/Note.h"
+#include "grids/Grid.h"
+#include "grids/GridConstants.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "model/OVManagedObjectContext.h"
@@ -42,6 +45,20 @@ protected:
         (on ? on : layout)->addDisplayItemsObject(item, pages);
         item->setupAfterInsert();
         return item;
+    }
+
+    // A turned note of the current page and a month grid on every page; answers the grid.
+    Grid *addTurnedNoteAndMonthGrid()
+    {
+        auto *note = context()->insertNewObject<Note>(NoteDisplayEntity);
+        layout->addDisplayItemsObject(note, CalendarLayout::PageScope::CurrentPage);
+        note->setupAfterInsert();
+        note->setRotation(15);
+        auto *grid = context()->insertNewObject<Grid>(GridEntity);
+        layout->addDisplayItemsObject(grid, CalendarLayout::PageScope::AllPages);
+        grid->setGridType(Grid::MonthGridType);
+        grid->setupAfterInsert();
+        return grid;
     }
 
     void settle()
