@@ -48,8 +48,7 @@ void DocumentDataUpgrade::updateDataForVersion504(OVManagedObjectContext &contex
                                                   const QString &documentName)
 {
     ProgressRequest progress;
-    progress.message = stringWithFormat(localizedString(QStringLiteral("DocumentUpdatingDataMessage"),
-                                                        QStringLiteral("OVStrings")),
+    progress.message = stringWithFormat(ovString(QStringLiteral("DocumentUpdatingDataMessage")),
                                         {documentName});
     progress.determinate = false;
     progress.cancellable = false;

@@ -33,7 +33,7 @@ QString textKeyBase(DocumentErrorCode code)
 
 QString text(const QString &key, const QString &name)
 {
-    return stringWithFormat(localizedString(key, QStringLiteral("OVStrings")), {name});
+    return stringWithFormat(ovString(key), {name});
 }
 
 } // namespace
@@ -63,6 +63,6 @@ void DocumentError::present() const
         informative.append(detail);
     alert.informativeText = informative.join(QStringLiteral("\n\n"));
     alert.style = AlertStyle::Warning;
-    alert.buttons = {localizedString(QStringLiteral("OK"), QStringLiteral("OVStrings"))};
+    alert.buttons = {ovString(QStringLiteral("OK"))};
     Prompter::current().runAlert(alert);
 }

@@ -22,11 +22,6 @@
 
 namespace {
 
-QString ovString(const QString &key)
-{
-    return localizedString(key, QStringLiteral("OVStrings"));
-}
-
 int countOf(const ManagedObjectContext &context, const QString &entityName, int limit)
 {
     FetchRequest request;

@@ -12,11 +12,6 @@
 
 namespace {
 
-QString ovString(const QString &key)
-{
-    return localizedString(key, QStringLiteral("OVStrings"));
-}
-
 struct VersionAlert
 {
     QString keyBase;
@@ -29,8 +24,8 @@ struct VersionAlert
 // the tables refuse, rather than ask an empty question.
 bool askToOpen(const VersionAlert &alert, const QString &documentName)
 {
-    const QString title = localizedString(alert.keyBase + QStringLiteral("Title"), QStringLiteral("OVStrings"));
-    const QString message = localizedString(alert.keyBase + QStringLiteral("Msg"), QStringLiteral("OVStrings"));
+    const QString title = ovString(alert.keyBase + QStringLiteral("Title"));
+    const QString message = ovString(alert.keyBase + QStringLiteral("Msg"));
     if (title == alert.keyBase + QStringLiteral("Title") || message == alert.keyBase + QStringLiteral("Msg"))
         return false;
     AlertRequest request;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/strings/LocalizedString.h"
+
 #include <QString>
 
 // Texts of the calendar model that other code and stored documents name.
@@ -105,7 +107,6 @@ inline const QString OVExportAsFormatObservablePath = QStringLiteral("values.Exp
 // Resources and string tables -------------------------------------------------
 
 inline const QString DefaultAppearancesResource = QStringLiteral(":/DefaultAppearances.plist");
-inline const QString OVStringsTable = QStringLiteral("OVStrings");
 inline const QString UndoActionStringsTable = QStringLiteral("UndoActionStrings");
 inline const QString YesString = QStringLiteral("Yes");
 inline const QString NoString = QStringLiteral("No");

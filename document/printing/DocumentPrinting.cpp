@@ -71,7 +71,7 @@ DocumentPrinting::Outcome DocumentPrinting::printOperationWithSettings(QPrinter 
     const PrintInfo runInfo(printer.pageLayout(), printer.printerName(), printInfo().scaling());
     const QList<int> pages = PrintPagination::printableIntervals(m_range.printRangeStart(), m_range.printRangeEnd(),
                                                                  layout->printStride(), layout->layoutPageCount());
-    Q_EMIT overlayStatusChanged(printingText(OverlayStatusPrinting));
+    Q_EMIT overlayStatusChanged(ovString(OverlayStatusPrinting));
     const PrintRun::Result result = PrintRun(*layout, runInfo, pages).print(printer);
     Q_EMIT overlayStatusChanged(QString());
     switch (result) {
@@ -92,8 +92,8 @@ DocumentPrinting::Outcome DocumentPrinting::printOperationWithSettings(QPrinter 
 void DocumentPrinting::reportFailure(const QString &messageKey, QWidget *window) const
 {
     AlertRequest alert;
-    alert.messageText = printingText(PrintFailedTitle);
-    alert.informativeText = printingText(messageKey);
+    alert.messageText = ovString(PrintFailedTitle);
+    alert.informativeText = ovString(messageKey);
     alert.style = AlertStyle::Critical;
     alert.window = window;
     Prompter::current().runAlert(alert);

@@ -46,13 +46,13 @@ bool LayoutPaperMatch::syncronizeSizeToNewPrintInfo(CalendarLayout &layout, cons
         return false;
 
     AlertRequest alert;
-    alert.messageText = printingText(handling == UsableAreaHandling ? PaperUsableDimensionsDifferentThanLayoutTitle
+    alert.messageText = ovString(handling == UsableAreaHandling ? PaperUsableDimensionsDifferentThanLayoutTitle
                                                                 : PaperPhysicalDimensionsDifferentThanLayoutTitle);
-    alert.informativeText = stringWithFormat(printingText(PaperDimensionsDifferentThanLayoutMsg),
+    alert.informativeText = stringWithFormat(ovString(PaperDimensionsDifferentThanLayoutMsg),
                                              {paperSizeDescriptionWithSize(fit.size),
                                               paperSizeDescriptionWithSize(QSizeF(layout.width(), layout.height())),
                                               marginsDescription(fit.margins), marginsDescription(marginsOf(layout))});
-    alert.buttons = {printingText(QStringLiteral("Yes")), printingText(QStringLiteral("No"))};
+    alert.buttons = {ovString(QStringLiteral("Yes")), ovString(QStringLiteral("No"))};
     alert.window = window;
     if (Prompter::current().runAlert(alert) != AlertAnswer::First)
         return false;

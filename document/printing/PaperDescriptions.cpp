@@ -12,7 +12,7 @@ QString describe(const QString &formatKey, std::initializer_list<double> lengths
     QVariantList texts;
     for (const double length : lengths)
         texts.append(units.stringForLength(length));
-    return stringWithFormat(printingText(formatKey), texts);
+    return stringWithFormat(ovString(formatKey), texts);
 }
 
 } // namespace

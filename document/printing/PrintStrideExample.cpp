@@ -11,11 +11,11 @@ QString printStrideDescription(int layoutInterval)
 {
     switch (layoutInterval) {
     case CalendarLayoutServices::Monthly:
-        return printingText(PrintStrideByMonthsDescription);
+        return ovString(PrintStrideByMonthsDescription);
     case CalendarLayoutServices::Weekly:
-        return printingText(PrintStrideByWeeksDescription);
+        return ovString(PrintStrideByWeeksDescription);
     case CalendarLayoutServices::Daily:
-        return printingText(PrintStrideByDaysDescription);
+        return ovString(PrintStrideByDaysDescription);
     default:
         return {};
     }
@@ -30,11 +30,11 @@ QString buildPrintStrideExampleForStride(const Calendar &calendar, int layoutInt
     } else if (layoutInterval == CalendarLayoutServices::Weekly) {
         name = [&](int step) {
             const CalendarDate week = start.dateByAddingDays(7 * step * stride);
-            return stringWithFormat(printingText(PrintStrideWeekDateFormat),
+            return stringWithFormat(ovString(PrintStrideWeekDateFormat),
                                     {calendar.monthName(week.monthOfYear()), week.dayOfMonth()});
         };
     } else if (layoutInterval == CalendarLayoutServices::Daily) {
         name = [&](int step) { return calendar.weekDayName(start.dateByAddingDays(step * stride).dayOfWeek()); };
     }
-    return stringWithFormat(printingText(PrintStrideExample), {name(0), name(1), name(2)});
+    return stringWithFormat(ovString(PrintStrideExample), {name(0), name(1), name(2)});
 }

@@ -33,8 +33,3 @@ inline const QString PrintFailedTitle = QStringLiteral("PrintFailedTitle");
 inline const QString PrintFailedMsg = QStringLiteral("PrintFailedMsg");
 inline const QString PrintNoRoomOnPaperMsg = QStringLiteral("PrintNoRoomOnPaperMsg");
 
-// The text of one of these keys, from the "OVStrings" table.
-inline QString printingText(const QString &key)
-{
-    return localizedString(key, QStringLiteral("OVStrings"));
-}

@@ -21,15 +21,15 @@ SaveTemplateSheet::SaveTemplateSheet(QWidget *window)
     , m_categoryComboBox(new QComboBox(this))
 {
     setWindowModality(Qt::WindowModal);
-    setWindowTitle(localizedString(QStringLiteral("CreateTemplateString"), QStringLiteral("OVStrings")));
+    setWindowTitle(ovString(QStringLiteral("CreateTemplateString")));
     m_categoryComboBox->setEditable(true);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_templateNameField, &QLineEdit::textEdited, this, &SaveTemplateSheet::controlTextDidChange);
     auto *form = new QFormLayout(this);
-    form->addRow(templateText(QStringLiteral("TemplateNameLabel")), m_templateNameField);
-    form->addRow(templateText(QStringLiteral("TemplateCategoryLabel")), m_categoryComboBox);
+    form->addRow(ovString(QStringLiteral("TemplateNameLabel")), m_templateNameField);
+    form->addRow(ovString(QStringLiteral("TemplateCategoryLabel")), m_categoryComboBox);
     form->addRow(buttons);
 }
 

@@ -93,11 +93,11 @@ void TemplateApplication::setupSizeOfCurrentLayoutWhenNewFromTemplate(CalendarLa
     if (paper.isEmpty() || (int(layout.width()) == paper.width() && int(layout.height()) == paper.height()))
         return;
     AlertRequest alert;
-    alert.messageText = templateText(MismatchedTemplateSizeTitle);
-    alert.informativeText = stringWithFormat(templateText(MismatchedTemplateSizeMsg),
+    alert.messageText = ovString(MismatchedTemplateSizeTitle);
+    alert.informativeText = stringWithFormat(ovString(MismatchedTemplateSizeMsg),
                                              {paperSizeDescriptionWithSize(QSizeF(layout.width(), layout.height())),
                                               paperSizeDescriptionWithSize(fit.size)});
-    alert.buttons = {templateText(UseCalendarSize), templateText(UseTemplateSize)};
+    alert.buttons = {ovString(UseCalendarSize), ovString(UseTemplateSize)};
     alert.window = m_window;
     if (Prompter::current().runAlert(alert) != AlertAnswer::First)
         return;

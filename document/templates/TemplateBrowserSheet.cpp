@@ -35,7 +35,7 @@ TemplateBrowserSheet::TemplateBrowserSheet(QWidget *window, TemplateCategoriesAr
     , m_endDatePicker(datePicker(this))
 {
     setWindowModality(Qt::WindowModal);
-    setWindowTitle(localizedString(QStringLiteral("AddLayoutFromTemplateString"), QStringLiteral("OVStrings")));
+    setWindowTitle(ovString(QStringLiteral("AddLayoutFromTemplateString")));
     m_layoutFilterTable->setModel(&categories);
     m_layoutFilterTable->setItemDelegate(new TemplateCategoryTableColumn(m_layoutFilterTable));
     m_layoutFilterTable->setUniformItemSizes(false);
@@ -47,8 +47,8 @@ TemplateBrowserSheet::TemplateBrowserSheet(QWidget *window, TemplateCategoriesAr
 
     auto *dates = new QWidget(m_dateSpecificationTabView);
     auto *dateForm = new QFormLayout(dates);
-    dateForm->addRow(templateText(QStringLiteral("TemplateStartDateLabel")), m_startDatePicker);
-    dateForm->addRow(templateText(QStringLiteral("TemplateEndDateLabel")), m_endDatePicker);
+    dateForm->addRow(ovString(QStringLiteral("TemplateStartDateLabel")), m_startDatePicker);
+    dateForm->addRow(ovString(QStringLiteral("TemplateEndDateLabel")), m_endDatePicker);
     m_dateSpecificationTabView->addWidget(dates);
     m_dateSpecificationTabView->addWidget(new QWidget(m_dateSpecificationTabView));
 

@@ -53,8 +53,3 @@ inline const QString TemplateDamagedMsg = QStringLiteral("TemplateDamagedMsg");
 inline const QString TemplateNotSavedTitle = QStringLiteral("TemplateNotSavedTitle");
 inline const QString TemplateNotSavedMsg = QStringLiteral("TemplateNotSavedMsg");
 
-// The text of one of these keys, from the "OVStrings" table.
-inline QString templateText(const QString &key)
-{
-    return localizedString(key, QStringLiteral("OVStrings"));
-}

@@ -149,8 +149,8 @@ void TemplateController::presentTemplateProblem(const QString &problem) const
               qPrintable(problem));
     AlertRequest alert;
     alert.style = AlertStyle::Critical;
-    alert.messageText = templateText(TemplateDamagedTitle);
-    alert.informativeText = stringWithFormat(templateText(TemplateDamagedMsg), {problem});
+    alert.messageText = ovString(TemplateDamagedTitle);
+    alert.informativeText = stringWithFormat(ovString(TemplateDamagedMsg), {problem});
     alert.window = m_window;
     Prompter::current().runAlert(alert);
 }

@@ -75,24 +75,24 @@ QList<QVariantMap> TemplateLibrary::createBlankTemplatesArray()
 {
     const CalendarLayout::Attributes &keys = CalendarLayout::keys();
     return {{{InternalKey, QVariantMap{{keys.layoutInterval.name(), int(CalendarLayout::Monthly)},
-                                        {keys.title.name(), templateText(MonthlyLayoutTitle)}}},
+                                        {keys.title.name(), ovString(MonthlyLayoutTitle)}}},
              {PreviewImageKey, blankTemplateImage()},
-             {TemplateTitleKey, templateText(BlankMonthlyLayoutTitle)},
+             {TemplateTitleKey, ovString(BlankMonthlyLayoutTitle)},
              {BlankTemplateKey, true},
              {TemplateIntervalKey, 0},
              {TemplateCategoryVirtualTypeKey, BlankTemplateVirtual},
              {TemplateCategoryTypeKey, SystemCategory},
-             {TemplateCategoryTitleKey, templateText(BlankString)}}};
+             {TemplateCategoryTitleKey, ovString(BlankString)}}};
 }
 
 QList<QVariantMap> TemplateLibrary::filtersArray()
 {
-    return {categoryRow(-6, templateText(TemplateAllTemplatesFilterName), NoneCategory),
+    return {categoryRow(-6, ovString(TemplateAllTemplatesFilterName), NoneCategory),
             categoryRow(-5, {}, SeparatorCategory),
-            categoryRow(-1, templateText(BlankString), NoneCategory,
-                        {{TemplateCategoryTitleKey, templateText(BlankString)}}),
+            categoryRow(-1, ovString(BlankString), NoneCategory,
+                        {{TemplateCategoryTitleKey, ovString(BlankString)}}),
             categoryRow(5, {}, SeparatorCategory),
-            categoryRow(6, templateText(TemplateAllCustomTemplatesFilterName), NoneCategory,
+            categoryRow(6, ovString(TemplateAllCustomTemplatesFilterName), NoneCategory,
                         {{TemplateCategoryTypeKey, UserCategory}})};
 }
 

@@ -29,7 +29,7 @@ QString safeCategoryPath(const QString &category)
         if (QString safe = safeFileNameComponent(part, {}); !safe.isEmpty())
             parts << safe;
     }
-    return parts.isEmpty() ? safeFileNameComponent(templateText(NoneString), NoneString) : parts.join(QLatin1Char('/'));
+    return parts.isEmpty() ? safeFileNameComponent(ovString(NoneString), NoneString) : parts.join(QLatin1Char('/'));
 }
 
 QByteArray pngData(const QImage &picture)
@@ -82,9 +82,9 @@ bool TemplateSaving::lacksEventAppearances(const QVariantMap &dictionary)
 bool TemplateSaving::confirmWithoutEventAppearances(QWidget *window)
 {
     AlertRequest alert;
-    alert.messageText = templateText(TemplateMissingEventAppearanceTitle);
-    alert.informativeText = templateText(TemplateMissingEventAppearanceMsg);
-    alert.buttons = {templateText(QStringLiteral("OK")), templateText(QStringLiteral("Cancel"))};
+    alert.messageText = ovString(TemplateMissingEventAppearanceTitle);
+    alert.informativeText = ovString(TemplateMissingEventAppearanceMsg);
+    alert.buttons = {ovString(QStringLiteral("OK")), ovString(QStringLiteral("Cancel"))};
     alert.window = window;
     return Prompter::current().runAlert(alert) == AlertAnswer::First;
 }
@@ -121,9 +121,9 @@ TemplateSaving::Outcome TemplateSaving::save(QVariantMap dictionary, const QStri
     m_path = QDir(folder).filePath(QStringLiteral("%1.%2").arg(safeName, OVTemplateFileType));
     if (QFileInfo::exists(m_path)) {
         AlertRequest alert;
-        alert.messageText = stringWithFormat(templateText(TemplateWithNameExistsAlertTitle), {safeName});
-        alert.informativeText = stringWithFormat(templateText(TemplateWithNameExistsAlertMsg), {category});
-        alert.buttons = {templateText(QStringLiteral("Overwrite")), templateText(QStringLiteral("Cancel"))};
+        alert.messageText = stringWithFormat(ovString(TemplateWithNameExistsAlertTitle), {safeName});
+        alert.informativeText = stringWithFormat(ovString(TemplateWithNameExistsAlertMsg), {category});
+        alert.buttons = {ovString(QStringLiteral("Overwrite")), ovString(QStringLiteral("Cancel"))};
         alert.defaultButton = 1;
         alert.window = m_window;
         if (Prompter::current().runAlert(alert) != AlertAnswer::First)
@@ -155,8 +155,8 @@ void TemplateSaving::reportFailure(const QString &problem) const
               qPrintable(problem));
     AlertRequest alert;
     alert.style = AlertStyle::Critical;
-    alert.messageText = templateText(TemplateNotSavedTitle);
-    alert.informativeText = stringWithFormat(templateText(TemplateNotSavedMsg), {m_path, problem});
+    alert.messageText = ovString(TemplateNotSavedTitle);
+    alert.informativeText = stringWithFormat(ovString(TemplateNotSavedMsg), {m_path, problem});
     alert.window = m_window;
     Prompter::current().runAlert(alert);
 }

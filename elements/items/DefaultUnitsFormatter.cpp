@@ -24,5 +24,5 @@ QString DefaultUnitsFormatter::stringForLength(double points) const
     const QString format = unit == UnitsValueTransformer::Inches        ? QStringLiteral("InchesLengthFormat")
                            : unit == UnitsValueTransformer::Centimeters ? QStringLiteral("CentimetersLengthFormat")
                                                                         : QStringLiteral("PointsLengthFormat");
-    return stringWithFormat(localizedString(format, QStringLiteral("OVStrings")), {number});
+    return stringWithFormat(ovString(format), {number});
 }

@@ -21,7 +21,7 @@ namespace {
 
 QString text(const char *key)
 {
-    return localizedString(QString::fromLatin1(key), QStringLiteral("OVStrings"));
+    return ovString(QString::fromLatin1(key));
 }
 
 void prepare(QDialog &dialog, QWidget *window, const char *titleKey)

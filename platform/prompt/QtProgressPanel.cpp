@@ -9,7 +9,7 @@
 QtProgressPanel::QtProgressPanel(const ProgressRequest &request)
     : m_maximum(request.maximum > 0 ? request.maximum : 1.0)
     , m_dialog(request.message,
-               request.cancellable ? localizedString(QStringLiteral("Cancel"), QStringLiteral("OVStrings")) : QString(),
+               request.cancellable ? ovString(QStringLiteral("Cancel")) : QString(),
                0, request.determinate ? Steps : 0, request.window)
 {
     m_dialog.setWindowTitle(request.title);

@@ -55,7 +55,7 @@ AlertAnswer QtPrompter::runAlert(const AlertRequest &request)
 {
     QStringList titles = request.buttons.mid(0, 3);
     if (titles.isEmpty())
-        titles.append(localizedString(QStringLiteral("OK"), QStringLiteral("OVStrings")));
+        titles.append(ovString(QStringLiteral("OK")));
     const int escape = request.escapeButton >= 0 ? request.escapeButton : int(titles.size()) - 1;
 
     QMessageBox box(iconForStyle(request.style), QApplication::applicationDisplayName(), request.messageText,

@@ -182,7 +182,7 @@ TEST_F(TemplatesTest, ADamagedTemplateIsRefusedWithAnAlertAndChangesNothing)
     templates.okChooseTemplate();
 
     ASSERT_EQ(prompter.alerts().size(), 1u);
-    EXPECT_EQ(prompter.alerts()[0].messageText, templateText(TemplateDamagedTitle));
+    EXPECT_EQ(prompter.alerts()[0].messageText, ovString(TemplateDamagedTitle));
     EXPECT_TRUE(prompter.alerts()[0].informativeText.contains("out of range"));
     EXPECT_EQ(calendar->layouts().size(), 1);
     EXPECT_EQ(layoutText(*layout), before);
