@@ -161,8 +161,10 @@ QPointF ElementCreation::centreInView(const CalendarLayout &layout, QPointF aske
 
 bool ElementCreation::shouldAddCalendarElementOfType(ElementType type)
 {
-    if (type == ElementType::WeekGrid || type == ElementType::DayGrid)
-        qCDebug(documentLog) << "CalendarDocument::shouldAddCalendarElement" << int(type) << "is always allowed";
+    if (type == ElementType::WeekGrid)
+        qCDebug(documentLog) << "CalendarDocument::shouldAddCalendarElement WeekGridDisplayItemType went unhandled";
+    else if (type == ElementType::DayGrid)
+        qCDebug(documentLog) << "CalendarDocument::shouldAddCalendarElement DayGridDisplayItemType went unhandled";
     const std::optional<SecondElementWarning> warning = warningForSecond(type);
     if (!warning)
         return true;

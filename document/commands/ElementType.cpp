@@ -1,13 +1,15 @@
 #include "document/commands/ElementType.h"
 
 #include "elements/items/Note.h"
-#include "grids/Grid.h"
+#include "grids/MonthGrid.h"
 
 namespace {
 
+// Week and day grids keep the month grid's type too: only the month grid's
+// class tells the two kinds apart from them.
 bool isGridOfType(const DisplayItem &item, Grid::GridType gridType)
 {
-    const auto *grid = dynamic_cast<const Grid *>(&item);
+    const auto *grid = dynamic_cast<const MonthGrid *>(&item);
     return grid && grid->gridType() == gridType;
 }
 
