@@ -208,6 +208,18 @@ void CalendarDocument::setSelectedDisplayItems(const QList<DisplayItem *> &items
         Q_EMIT displayItemSelectionChanged();
 }
 
+CalendarLayout *CalendarDocument::currentLayout()
+{
+    Calendar *shown = calendar();
+    return shown ? dynamic_cast<CalendarLayout *>(shown->currentLayout()) : nullptr;
+}
+
+void CalendarDocument::arrangeSelection(ArrangeCommand command)
+{
+    if (const CalendarLayout *layout = currentLayout())
+        ElementArrangement::apply(command, selectedDisplayItems(), *layout);
+}
+
 void CalendarDocument::endTextEditing()
 {
     Q_EMIT textEditingMustEnd();

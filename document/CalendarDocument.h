@@ -5,6 +5,9 @@
 #include "document/EventBulkChange.h"
 #include "document/EventPasteboard.h"
 #include "document/PictureIndex.h"
+#include "document/commands/ElementArrangement.h"
+#include "document/commands/ElementCreation.h"
+#include "document/commands/PageNavigation.h"
 #include "document/printing/DocumentPrinting.h"
 #include "model/CalendarDocumentServices.h"
 #include "platform/print/PrintInfo.h"
@@ -18,7 +21,9 @@
 #include <memory>
 
 class Calendar;
+class CalendarLayout;
 class CalendarLayoutArrayController;
+class DocumentWindowServices;
 class DisplayItem;
 class ManagedObject;
 class OVManagedObjectContext;
@@ -143,6 +148,16 @@ public:
     // list's template items go to it.
     TemplateController *templateController();
 
+    // Window commands on elements and pages (document/commands) ---------------------
+    // The window, when it is open; the commands ask it what is in view.
+    DocumentWindowServices *windowServices() const { return m_windowServices; }
+    void setWindowServices(DocumentWindowServices *window) { m_windowServices = window; }
+    // The layout the window shows: the calendar's current one.
+    CalendarLayout *currentLayout();
+    ElementCreation elementCreation() { return ElementCreation(*this); }
+    PageNavigation pageNavigation() { return PageNavigation(*this); }
+    void arrangeSelection(ArrangeCommand command);
+
 Q_SIGNALS:
     // The window's list of pages must be rebuilt.
     void intervalPopUpNeedsRebuild();
@@ -171,4 +186,5 @@ private:
     // Last, so that it goes before the store it watches.
     std::unique_ptr<CalendarLayoutArrayController> m_layoutsController;
     std::unique_ptr<TemplateController> m_templateController;
+    DocumentWindowServices *m_windowServices = nullptr;
 };

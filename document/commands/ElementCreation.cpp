@@ -1,0 +1,212 @@
+#include "document/commands/ElementCreation.h"
+
+#include "document/CalendarDocument.h"
+#include "document/CalendarLayout.h"
+#include "document/DocumentLogging.h"
+#include "document/commands/DocumentWindowServices.h"
+#include "elements/items/ItemConstants.h"
+#include "elements/items/Note.h"
+#include "grids/GridConstants.h"
+#include "grids/MonthGrid.h"
+#include "elements/items/UndoableEdit.h"
+#include "model/OVManagedObjectContext.h"
+#include "platform/prompt/Prompter.h"
+#include "platform/strings/LocalizedString.h"
+
+#include <cmath>
+
+namespace {
+
+// Mini calendars come as the month before and the month after the page's.
+constexpr int MiniCalendarOffsets[] = {-1, 1};
+constexpr double MiniCalendarGap = 10;
+
+const char *creationActionName(ElementType type)
+{
+    switch (type) {
+    case ElementType::MonthGrid:
+        return "CreateMonthGridCalendarElement";
+    case ElementType::WeekGrid:
+        return "CreateWeekGridCalendarElement";
+    case ElementType::DayGrid:
+        return "CreateDayGridCalendarElement";
+    case ElementType::Note:
+        return "CreateNoteCalendarElement";
+    case ElementType::MiniCalendars:
+        return "CreateMiniCalendarsCalendarElement";
+    case ElementType::Picture:
+        return "CreatePictureCalendarElement";
+    default:
+        return nullptr;
+    }
+}
+
+struct SecondElementWarning
+{
+    const char *title;
+    const char *message;
+};
+
+std::optional<SecondElementWarning> warningForSecond(ElementType type)
+{
+    if (type == ElementType::MonthGrid)
+        return SecondElementWarning{"MonthGridAlreadyExistsOnPageTitle", "MonthGridAlreadyExistsOnPageMsg"};
+    if (type == ElementType::MiniCalendars)
+        return SecondElementWarning{"MiniCalendarsAlreadyExistsOnPageTitle", "MiniCalendarsAlreadyExistsOnPageMsg"};
+    return std::nullopt;
+}
+
+QString ovString(const char *key)
+{
+    return localizedString(QString::fromLatin1(key), OVStringsTable);
+}
+
+// Set up as a new element of its kind, without undo steps or redraws of its
+// own: the creation's step records the element as it ends up.
+template<class Setup>
+void setUpQuietly(DisplayItem &item, Setup setup)
+{
+    const NestingCounter::Scope noRedraws = item.redraw().suppressingNeedsDisplay();
+    const NestingCounter::Scope noOwnUndo = item.suppressingCustomUndoReg();
+    setup();
+    item.setupAppearanceAfterInsert();
+}
+
+} // namespace
+
+DisplayItem *ElementCreation::addDisplayItemOfType(ElementType type, QPointF centre)
+{
+    Calendar *calendar = m_document.calendar();
+    CalendarLayout *layout = m_document.currentLayout();
+    if (!calendar || !layout || !creationActionName(type) || !shouldAddCalendarElementOfType(type))
+        return nullptr;
+    QList<DisplayItem *> made;
+    {
+        const UndoableEdit step(*layout, creationActionName(type));
+        made = makeElements(type, *layout);
+        if (made.isEmpty())
+            return nullptr;
+        const QPointF where = centreInView(*layout, centre);
+        double left = where.x() - (made.size() - 1) * (made.first()->width() + MiniCalendarGap) * 0.5;
+        for (DisplayItem *item : made) {
+            item->setCenterX(float(left));
+            item->setCenterY(float(where.y()));
+            left += item->width() + MiniCalendarGap;
+        }
+    }
+    m_document.setSelectedDisplayItems(made);
+    focusPageView();
+    return made.first();
+}
+
+QList<DisplayItem *> ElementCreation::makeElements(ElementType type, CalendarLayout &layout)
+{
+    OVManagedObjectContext *context = m_document.managedObjectContext();
+    const auto insert = [&]<class Element>(const QString &entity) -> Element * {
+        auto *item = context->insertNewObject<Element>(entity);
+        if (item)
+            layout.addDisplayItemsObject(item, CalendarLayout::PageScope::AllPages);
+        return item;
+    };
+    switch (type) {
+    case ElementType::MonthGrid:
+    case ElementType::WeekGrid:
+    case ElementType::DayGrid: {
+        const QString entity = type == ElementType::MonthGrid  ? MonthGridEntity
+                               : type == ElementType::WeekGrid ? WeekGridEntity
+                                                               : DayGridEntity;
+        DisplayItem *grid = insert.operator()<DisplayItem>(entity);
+        if (!grid)
+            return {};
+        setUpQuietly(*grid, [grid] { grid->setupAfterInsert(); });
+        return {grid};
+    }
+    case ElementType::MiniCalendars: {
+        QList<DisplayItem *> pair;
+        for (int offset : MiniCalendarOffsets) {
+            auto *mini = insert.operator()<MonthGrid>(MonthGridEntity);
+            if (!mini)
+                return pair;
+            setUpQuietly(*mini, [mini] { mini->miniCalendarSetupAfterInsert(); });
+            mini->setStartOffset(offset);
+            pair.append(mini);
+        }
+        return pair;
+    }
+    case ElementType::Note:
+    case ElementType::Picture: {
+        auto *note = insert.operator()<Note>(NoteDisplayEntity);
+        if (!note)
+            return {};
+        if (type == ElementType::Picture)
+            setUpQuietly(*note, [note] { note->pictureElementSetupAfterInsert(); });
+        else
+            setUpQuietly(*note, [note] { note->setupAfterInsert(); });
+        return {note};
+    }
+    default:
+        return {};
+    }
+}
+
+QPointF ElementCreation::centreInView(const CalendarLayout &layout, QPointF asked) const
+{
+    if (!std::isnan(asked.x()) && !std::isnan(asked.y()))
+        return asked;
+    const QRectF page(0, 0, layout.width(), layout.height());
+    const DocumentWindowServices *window = m_document.windowServices();
+    const QRectF inView = window ? window->visibleRect().intersected(page) : page;
+    return (inView.isEmpty() ? page : inView).center();
+}
+
+bool ElementCreation::shouldAddCalendarElementOfType(ElementType type)
+{
+    if (type == ElementType::WeekGrid)
+        qCDebug(documentLog) << "CalendarDocument::shouldAddCalendarElement WeekGridDisplayItemType went unhandled";
+    else if (type == ElementType::DayGrid)
+        qCDebug(documentLog) << "CalendarDocument::shouldAddCalendarElement DayGridDisplayItemType went unhandled";
+    const std::optional<SecondElementWarning> warning = warningForSecond(type);
+    if (!warning)
+        return true;
+    const QList<DisplayItem *> existing = currentlyDisplayedElementsOfType(type).value_or(QList<DisplayItem *>());
+    if (existing.isEmpty())
+        return true;
+    focusPageView();
+    // So that the user sees what is already there while deciding.
+    m_document.setSelectedDisplayItems(existing);
+    AlertRequest request;
+    request.messageText = ovString(warning->title);
+    request.informativeText = ovString(warning->message);
+    request.buttons = {ovString("OK"), ovString("Cancel")};
+    return Prompter::current().runAlert(request) == AlertAnswer::First;
+}
+
+std::optional<QList<DisplayItem *>> ElementCreation::currentlyDisplayedElementsOfType(ElementType type) const
+{
+    switch (type) {
+    case ElementType::MonthGrid:
+    case ElementType::MiniCalendars:
+    case ElementType::Note:
+    case ElementType::Picture:
+        break;
+    default:
+        qCDebug(documentLog) << "CalendarDocument::currentlyDisplayedElementsOfType -- type" << int(type)
+                             << "is not currently handled";
+        return std::nullopt;
+    }
+    const CalendarLayout *layout = m_document.currentLayout();
+    QList<DisplayItem *> found;
+    if (!layout)
+        return found;
+    for (DisplayItem *item : layout->displayItemsOnPage(layout->currentPage())) {
+        if (isElementOfType(*item, type))
+            found.append(item);
+    }
+    return found;
+}
+
+void ElementCreation::focusPageView()
+{
+    if (DocumentWindowServices *window = m_document.windowServices())
+        window->focusPageView();
+}

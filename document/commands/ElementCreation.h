@@ -1,0 +1,50 @@
+#pragma once
+
+#include "document/commands/ElementType.h"
+
+#include <QList>
+#include <QPointF>
+
+#include <limits>
+#include <optional>
+
+class CalendarDocument;
+class CalendarLayout;
+class DisplayItem;
+
+// The window's commands that put a new element on the current page. Each new
+// element (or pair of mini calendars) is one named undo step: made, joined
+// to every page of the current layout, set up with its kind's size and look,
+// centred where asked (or in the part of the page in view) and selected.
+// A second month grid or pair of mini calendars on a page is only made when
+// the user insists; the page's existing ones are selected while asking.
+// Event elements and new events belong to the event list and are not made
+// here.
+class ElementCreation
+{
+public:
+    // A point whose coordinates are no numbers: the part of the page in view.
+    static constexpr QPointF InVisibleArea{std::numeric_limits<double>::quiet_NaN(),
+                                           std::numeric_limits<double>::quiet_NaN()};
+
+    explicit ElementCreation(CalendarDocument &document)
+        : m_document(document)
+    {
+    }
+
+    // The new element (for mini calendars, the first of the pair); null when
+    // refused, or for a type made elsewhere. The page view takes the focus.
+    DisplayItem *addDisplayItemOfType(ElementType type, QPointF centre = InVisibleArea);
+    // Asks the user about a second month grid or pair of mini calendars.
+    bool shouldAddCalendarElementOfType(ElementType type);
+    // The current page's elements of that kind; nothing for a kind the page
+    // does not tell apart (see isElementOfType).
+    std::optional<QList<DisplayItem *>> currentlyDisplayedElementsOfType(ElementType type) const;
+
+private:
+    QList<DisplayItem *> makeElements(ElementType type, CalendarLayout &layout);
+    QPointF centreInView(const CalendarLayout &layout, QPointF asked) const;
+    void focusPageView();
+
+    CalendarDocument &m_document;
+};
