@@ -8,7 +8,7 @@
 #include "document/ObjectsOfClass.h"
 #include "document/templates/TemplateController.h"
 #include "elements/items/DisplayItem.h"
-#include "elements/tokens/InspectorServices.h"
+#include "elements/tokens/PanelServices.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "model/ModelConstants.h"
@@ -192,7 +192,7 @@ CalendarEvent *CalendarDocument::newCalendarEventForDate(const CalendarDate &dat
         return event;
     if (event)
         selectEvent(event, SelectionChange::Replace);
-    if (InspectorServices *inspectors = InspectorServices::current())
+    if (PanelServices *inspectors = PanelServices::current())
         inspectors->goToPaneTab(EventInspectorPane, CurrentInspectorTab, InspectorShow::IfVisible);
     return event;
 }

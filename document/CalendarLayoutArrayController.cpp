@@ -4,7 +4,7 @@
 #include "document/DocumentConstants.h"
 #include "document/LayoutRenameSheet.h"
 #include "elements/items/UndoableEdit.h"
-#include "elements/tokens/InspectorServices.h"
+#include "elements/tokens/PanelServices.h"
 #include "model/Calendar.h"
 #include "model/ModelConstants.h"
 #include "platform/notify/NotificationCenter.h"
@@ -269,7 +269,7 @@ void CalendarLayoutArrayController::addCalendarLayout()
     }
     rearrangeObjects();
     buildPopUpButton();
-    if (InspectorServices *inspectors = InspectorServices::current())
+    if (PanelServices *inspectors = PanelServices::current())
         inspectors->goToPaneTab(CalendarInspectorPane, LayoutInspectorTab, InspectorShow::IfVisible);
 }
 

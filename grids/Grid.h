@@ -13,7 +13,7 @@
 #include "grids/GridEventEditing.h"
 #include "grids/GridEventSelection.h"
 #include "grids/GridHitTesting.h"
-#include "grids/GridInspectionStyles.h"
+#include "grids/GridEditedStyles.h"
 #include "grids/GridMasterStyles.h"
 #include "grids/GridPageChange.h"
 #include "grids/GridRuntimeFlags.h"
@@ -23,7 +23,7 @@
 #include "grids/GridStyleTransfer.h"
 #include "grids/GridWeekDayCatalogue.h"
 #include "grids/GridWeekDaySet.h"
-#include "grids/InspectedGridPart.h"
+#include "grids/EditedGridPart.h"
 #include "grids/mouse/GridClicks.h"
 #include "grids/mouse/GridExternalDrop.h"
 #include "model/CalendarGridServices.h"
@@ -53,7 +53,7 @@ struct GridMouseEvent;
 // GridAppearance. The month it shows is GridShownMonth's, what its page
 // changes do to its day layouts GridPageChange's, and the bulk changes of its
 // per-day styles GridDayStyles'. The styles the inspector edits are
-// GridInspectionStyles' (the calendar-wide transfers GridStyleTransfer's),
+// GridEditedStyles' (the calendar-wide transfers GridStyleTransfer's),
 // the edit and contextual menus GridEditMenu's and GridContextMenu's. Inside
 // the grid, days are selected through GridDaySelection, events through
 // GridEventSelection and edited through GridEventEditing, the mouse is
@@ -294,7 +294,7 @@ public:
     const GridDisplayRecord &displayRecord() const { return m_displayRecord; }
     // The selected days, and as the styles to edit their own styles with a
     // temporary style for each kind of style-less day
-    // (GridInspectionStyles); selecting days drops the selected events.
+    // (GridEditedStyles); selecting days drops the selected events.
     void setSelectedDayLayouts(const QSet<DayLayout *> &layouts);
     void clearSelectedDays();
     // The days, what the inspector edits for the page, and the events.
@@ -396,12 +396,12 @@ public:
     void preUndoMgrPageChange() override { clearAllSelections(); }
 
     // What the inspector edits, and the menus -------------------------------------------------------
-    GridInspectionStyles &inspectionStyles() { return m_inspection; }
-    // For what the front inspector edits (InspectedGridPart::current()).
-    void setupCurrentIntervalInspectionDisplayStyles() { m_inspection.setUp(InspectedGridPart::current()); }
+    GridEditedStyles &inspectionStyles() { return m_inspection; }
+    // For what the front inspector edits (EditedGridPart::current()).
+    void setupCurrentIntervalInspectionDisplayStyles() { m_inspection.setUp(EditedGridPart::current()); }
     QList<DisplayStyle *> inspectorTargetedMasterDisplayStyles() const
     {
-        return m_inspection.targetedStyles(InspectedGridPart::current());
+        return m_inspection.targetedStyles(EditedGridPart::current());
     }
     void inspectedElementsChanged() { m_inspection.inspectedElementsChanged(); }
     void applyGridElementStyleToEntireCalendar(int part) { GridStyleTransfer(*this).applyToEntireCalendar(part); }
@@ -500,7 +500,7 @@ private:
     GridMasterStyles m_masters{*this};
     GridDayLayoutSets m_dayLayouts{*this};
     GridDayStyles m_dayStyles{*this};
-    GridInspectionStyles m_inspection{*this};
+    GridEditedStyles m_inspection{*this};
     GridShownMonth m_shownMonth{*this};
     GridPageChange m_pageChange{*this};
     GridDayShapes m_dayShapes;

@@ -4,7 +4,7 @@
 #include "grids/DayLayout.h"
 #include "grids/Grid.h"
 #include "grids/GridConstants.h"
-#include "grids/InspectedGridPart.h"
+#include "grids/EditedGridPart.h"
 #include "model/CalendarImage.h"
 #include "model/DisplayStyle.h"
 #include "platform/notify/NotificationQueue.h"
@@ -48,7 +48,7 @@ void GridDayStyles::applyMasterDisplayStylesToDayLayouts(const QList<DayLayout *
 
 void GridDayStyles::applyMasterDisplayStyleToEntireCalendar(int part)
 {
-    const QList<GridCellKind> kinds = InspectedGridPart::isCalendar(part) ? InspectedGridPart::kinds(part)
+    const QList<GridCellKind> kinds = EditedGridPart::isCalendar(part) ? EditedGridPart::kinds(part)
                                                                           : QList<GridCellKind>();
     if (!kinds.isEmpty()) {
         const NestingCounter::Scope noRequests = m_grid.redraw().suppressingNeedsDisplay();

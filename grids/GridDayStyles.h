@@ -30,7 +30,7 @@ public:
     // its kind draws the day again.
     void applyMasterDisplayStylesToDayLayouts(const QList<DayLayout *> &layouts);
     // The same for every layout, on every date, of the kinds that `part`
-    // names (a whole-calendar InspectedGridPart); any other part only
+    // names (a whole-calendar EditedGridPart); any other part only
     // redraws.
     void applyMasterDisplayStyleToEntireCalendar(int part);
 

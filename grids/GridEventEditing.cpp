@@ -1,6 +1,6 @@
 #include "grids/GridEventEditing.h"
 
-#include "elements/tokens/InspectorServices.h"
+#include "elements/tokens/PanelServices.h"
 #include "elements/tokenviews/OVDateTokenTextView.h"
 #include "grids/Grid.h"
 #include "grids/mouse/GridPageView.h"
@@ -88,7 +88,7 @@ CalendarEvent *GridEventEditing::newCalendarEventOnDate(const CalendarDate &date
         return nullptr;
     if (view && !m_grid.displayRecord().didDrawingOverflowForDate(date))
         editTitleOfEvent(event, date, *view);
-    else if (InspectorServices *inspectors = InspectorServices::current())
+    else if (PanelServices *inspectors = PanelServices::current())
         inspectors->goToPaneTab(EventInspectorPane, EventTitleTab, InspectorShow::IfVisible);
     m_grid.clearAllSelections();
     m_grid.needsDisplay();

@@ -1,7 +1,7 @@
 #include "grids/GridStyleCommands.h"
 
 #include "grids/Grid.h"
-#include "grids/InspectedGridPart.h"
+#include "grids/EditedGridPart.h"
 #include "model/Calendar.h"
 #include "model/DisplayStyle.h"
 #include "model/Event.h"
@@ -69,17 +69,17 @@ QSet<DisplayStyle *> GridStyleCommands::targetDisplayStylesForDrag(DragOver over
 {
     if (from == DragStyles::Selection)
         return m_grid.selection().selectedDisplayStyles();
-    const int part = InspectedGridPart::current();
+    const int part = EditedGridPart::current();
     const GridCellKind dayKind = over == DragOver::IntervalDay ? GridCellKind::InInterval : GridCellKind::OutOfInterval;
-    const bool bothDayKinds = part == InspectedGridPart::AllCells || part == InspectedGridPart::AllDays
-        || part == InspectedGridPart::PageAllCells || part == InspectedGridPart::PageAllDays;
+    const bool bothDayKinds = part == EditedGridPart::AllCells || part == EditedGridPart::AllDays
+        || part == EditedGridPart::PageAllCells || part == EditedGridPart::PageAllDays;
     const QList<GridCellKind> kinds = bothDayKinds
         ? QList<GridCellKind>{GridCellKind::InInterval, GridCellKind::OutOfInterval}
         : QList<GridCellKind>{dayKind};
     QList<DisplayStyle *> styles;
-    if (InspectedGridPart::isPage(part)) {
+    if (EditedGridPart::isPage(part)) {
         styles = pageStyles(kinds, WhenMissing::Create);
-    } else if (InspectedGridPart::isCalendar(part)) {
+    } else if (EditedGridPart::isCalendar(part)) {
         for (GridCellKind kind : kinds)
             if (DisplayStyle *master = m_grid.masterStyles().master(kind))
                 styles.append(master);
@@ -89,9 +89,9 @@ QSet<DisplayStyle *> GridStyleCommands::targetDisplayStylesForDrag(DragOver over
 
 QList<DisplayStyle *> GridStyleCommands::inspectedStyles(WhenMissing missing)
 {
-    const int part = InspectedGridPart::current();
-    if (InspectedGridPart::isPage(part))
-        return pageStyles(InspectedGridPart::kinds(part), missing);
+    const int part = EditedGridPart::current();
+    if (EditedGridPart::isPage(part))
+        return pageStyles(EditedGridPart::kinds(part), missing);
     return m_grid.inspectionStyles().targetedStyles(part);
 }
 
@@ -99,7 +99,7 @@ QList<DisplayStyle *> GridStyleCommands::pageStyles(const QList<GridCellKind> &k
 {
     QList<DisplayStyle *> styles;
     for (GridCellKind kind : kinds) {
-        const std::optional<GridInspectionStyles::StylesByDate> byDate =
+        const std::optional<GridEditedStyles::StylesByDate> byDate =
             m_grid.inspectionStyles().stylesByDate(kind, missing);
         if (!byDate)
             continue;

@@ -18,7 +18,7 @@ class Grid;
 // styles a drag onto it changes. With events selected in the grid, the font
 // and the alignment are the events' (set through the calendar's commands for
 // sets of events, one undo step). Otherwise they reach the styles the
-// inspector edits, by its edited part (InspectedGridPart): the selected
+// inspector edits, by its edited part (EditedGridPart): the selected
 // days' styles, the masters of the whole calendar, or the current page's
 // styles of one or more kinds (temporary styles standing for the cells
 // without one, which write their first change into real styles); one

@@ -3,7 +3,7 @@
 #include "elements/items/UndoableEdit.h"
 #include "grids/DayLayout.h"
 #include "grids/Grid.h"
-#include "grids/InspectedGridPart.h"
+#include "grids/EditedGridPart.h"
 #include "model/DisplayStyle.h"
 #include "platform/store/ManagedObjectContext.h"
 
@@ -12,13 +12,13 @@
 GridStyleTransfer::Looks GridStyleTransfer::editedLooks(int part)
 {
     Looks looks;
-    if (part == InspectedGridPart::SelectedDays) {
+    if (part == EditedGridPart::SelectedDays) {
         for (GridCellKind kind : AllGridCellKinds)
             if (const DayLayout *layout = m_grid.selection().earliestSelectedDayLayout(m_grid.dayLayouts(), {kind});
                 layout && layout->displayStyle())
                 looks[size_t(kind)] = layout->displayStyle()->dictionaryRepresentation();
-    } else if (InspectedGridPart::isPage(part)) {
-        for (GridCellKind kind : InspectedGridPart::kinds(part)) {
+    } else if (EditedGridPart::isPage(part)) {
+        for (GridCellKind kind : EditedGridPart::kinds(part)) {
             const auto styles = m_grid.inspectionStyles().stylesByDate(kind, WhenMissing::AnswerNothing);
             if (styles && !styles->isEmpty() && styles->first())
                 looks[size_t(kind)] = styles->first()->dictionaryRepresentation();
@@ -30,7 +30,7 @@ GridStyleTransfer::Looks GridStyleTransfer::editedLooks(int part)
 QList<std::pair<GridCellKind, DisplayStyle *>> GridStyleTransfer::editedStyles(int part)
 {
     QList<std::pair<GridCellKind, DisplayStyle *>> styles;
-    if (part == InspectedGridPart::SelectedDays) {
+    if (part == EditedGridPart::SelectedDays) {
         for (const DayLayout *layout : m_grid.selection().selectedDayLayouts()) {
             DisplayStyle *own = layout->displayStyle();
             for (GridCellKind kind : AllGridCellKinds) {
@@ -40,11 +40,11 @@ QList<std::pair<GridCellKind, DisplayStyle *>> GridStyleTransfer::editedStyles(i
                 }
             }
         }
-    } else if (InspectedGridPart::isPage(part)) {
-        for (GridCellKind kind : InspectedGridPart::kinds(part)) {
+    } else if (EditedGridPart::isPage(part)) {
+        for (GridCellKind kind : EditedGridPart::kinds(part)) {
             const auto byDate = m_grid.inspectionStyles().stylesByDate(kind, WhenMissing::AnswerNothing);
             // A temporary style stands for days that follow the master already.
-            for (DisplayStyle *style : byDate.value_or(GridInspectionStyles::StylesByDate()))
+            for (DisplayStyle *style : byDate.value_or(GridEditedStyles::StylesByDate()))
                 if (style && style != m_grid.inspectionStyles().temporaryStyles().style(kind))
                     styles.append({kind, style});
         }

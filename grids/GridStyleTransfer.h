@@ -14,7 +14,7 @@ class Grid;
 
 // What the inspector's "apply to the entire calendar" and "apply from the
 // calendar" do with the looks it edits for the selected days or the current
-// page (an InspectedGridPart of either; other parts change nothing). To the
+// page (an EditedGridPart of either; other parts change nothing). To the
 // calendar: each kind's edited look (the earliest selected day's own style,
 // or the page's first style of the kind) becomes the kind's master, and
 // every day of the kind in the whole calendar follows the master again.

@@ -5,7 +5,7 @@
 #include "document/commands/DocumentWindowServices.h"
 #include "document/commands/GoToDatePanel.h"
 #include "document/commands/GoToDateTargetGrid.h"
-#include "elements/tokens/InspectorServices.h"
+#include "elements/tokens/PanelServices.h"
 #include "grids/Grid.h"
 #include "model/Calendar.h"
 #include "platform/values/Clock.h"
@@ -128,6 +128,6 @@ CalendarDate PageNavigation::presetAway(int direction) const
 
 void PageNavigation::setCalendarDuration()
 {
-    if (InspectorServices *inspectors = InspectorServices::current())
+    if (PanelServices *inspectors = PanelServices::current())
         inspectors->goToPaneTab(CalendarInspectorPane, 0, InspectorShow::Force);
 }

@@ -4,7 +4,7 @@
 #include "elements/tokens/DateTokenMenu.h"
 #include "elements/tokens/DateTokenNames.h"
 #include "elements/tokens/DateTokenText.h"
-#include "elements/tokens/InspectorServices.h"
+#include "elements/tokens/PanelServices.h"
 #include "model/Calendar.h"
 #include "platform/values/VariantKinds.h"
 
@@ -155,13 +155,13 @@ void OVDateToken::changeYearDisplay(int tag)
 
 void OVDateToken::editIntervalNames()
 {
-    if (InspectorServices *inspectors = InspectorServices::current())
+    if (PanelServices *inspectors = PanelServices::current())
         inspectors->goToPaneTab(CalendarInspectorPane, IntervalNamesTab, InspectorShow::Force);
 }
 
 const Calendar *OVDateToken::activeCalendar()
 {
-    const InspectorServices *inspectors = InspectorServices::current();
+    const PanelServices *inspectors = PanelServices::current();
     return inspectors ? inspectors->activeCalendar() : nullptr;
 }
 

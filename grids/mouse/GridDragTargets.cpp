@@ -1,18 +1,18 @@
 #include "grids/mouse/GridDragTargets.h"
 
 #include "grids/Grid.h"
-#include "grids/InspectedGridPart.h"
+#include "grids/EditedGridPart.h"
 
 QSet<DisplayStyle *> GridDragTargets::targetDisplayStylesForDrag(GridCellKind dayKind, Source source) const
 {
     if (source == Source::Selection)
         return m_grid.selection().selectedDisplayStyles();
-    const int part = InspectedGridPart::current();
-    const bool page = InspectedGridPart::isPage(part);
-    if (!page && !InspectedGridPart::isCalendar(part))
+    const int part = EditedGridPart::current();
+    const bool page = EditedGridPart::isPage(part);
+    if (!page && !EditedGridPart::isCalendar(part))
         return {};
-    const int cells = page ? part - InspectedGridPart::PageAllCells : part;
-    const QList<GridCellKind> kinds = cells <= InspectedGridPart::AllDays
+    const int cells = page ? part - EditedGridPart::PageAllCells : part;
+    const QList<GridCellKind> kinds = cells <= EditedGridPart::AllDays
         ? QList<GridCellKind>{GridCellKind::InInterval, GridCellKind::OutOfInterval}
         : QList<GridCellKind>{dayKind};
     QSet<DisplayStyle *> styles;

@@ -9,7 +9,7 @@ class Grid;
 
 // The styles a drag inside a grid changes, such as a day number dragged to
 // a new place. For a selected day, the styles of the selection. For any
-// other, the styles of what the inspector edits (InspectedGridPart): the
+// other, the styles of what the inspector edits (EditedGridPart): the
 // masters for the whole calendar, the current page's inspected styles for
 // the page; of both kinds of day where it edits all days, else of the
 // dragged day's kind only, whichever kind the inspector shows. While it

@@ -13,7 +13,7 @@
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "support/OneUndoStep.h"
-#include "support/RecordingInspectorServices.h"
+#include "support/RecordingPanelServices.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -344,12 +344,12 @@ TEST_F(DocumentCommandsTest, EarlierAndLaterDatesArePresetWithinTheCalendar)
     pages.goToLaterDate();
     EXPECT_EQ(window.sheet.presets(), std::vector<CalendarDate>{CalendarDate(2008, 8, 17)});
 
-    RecordingInspectorServices inspectors;
-    InspectorServices *previous = InspectorServices::setCurrent(&inspectors);
+    RecordingPanelServices inspectors;
+    PanelServices *previous = PanelServices::setCurrent(&inspectors);
     pages.setCalendarDuration();
-    InspectorServices::setCurrent(previous);
-    const RecordingInspectorServices::PaneRequest calendarPane{CalendarInspectorPane, 0, InspectorShow::Force};
-    EXPECT_EQ(inspectors.requests, std::vector<RecordingInspectorServices::PaneRequest>{calendarPane});
+    PanelServices::setCurrent(previous);
+    const RecordingPanelServices::PaneRequest calendarPane{CalendarInspectorPane, 0, InspectorShow::Force};
+    EXPECT_EQ(inspectors.requests, std::vector<RecordingPanelServices::PaneRequest>{calendarPane});
 }
 
 TEST_F(DocumentCommandsTest, ZoomStopsAtItsSmallestAndLargestSteps)

@@ -1,6 +1,6 @@
 #include "LayoutFixture.h"
 
-#include "elements/tokens/ScopedInspectorServices.h"
+#include "elements/tokens/ScopedPanelServices.h"
 #include "grids/GridConstants.h"
 #include "grids/GridEventEditing.h"
 #include "grids/MonthGrid.h"
@@ -12,7 +12,7 @@
 #include "platform/notify/NotificationCenter.h"
 #include "support/OneUndoStep.h"
 #include "support/RecordingGridPageView.h"
-#include "support/RecordingInspectorServices.h"
+#include "support/RecordingPanelServices.h"
 
 #include <QImage>
 #include <QPainter>
@@ -89,8 +89,8 @@ protected:
     }
 
     MonthGrid *grid;
-    RecordingInspectorServices inspectors;
-    ScopedInspectorServices inspectorsInPlace;
+    RecordingPanelServices inspectors;
+    ScopedPanelServices inspectorsInPlace;
     RecordingGridPageView view;
     CalendarEvent *lunch = nullptr;
     CalendarEvent *dinner = nullptr;
@@ -191,7 +191,7 @@ TEST_F(GridEventsTest, ADoubleClickOnADayMakesANewEventThereInOneUndoStep)
     ASSERT_TRUE(made);
     EXPECT_EQ(made->startDateAndTime(), CalendarDate(2008, 1, 15, 15, 40)) << "the day at this hour and minute";
     EXPECT_TRUE(grid->selection().selectedDayLayouts().isEmpty());
-    EXPECT_EQ(inspectors.requests, (std::vector<RecordingInspectorServices::PaneRequest>{
+    EXPECT_EQ(inspectors.requests, (std::vector<RecordingPanelServices::PaneRequest>{
                                        {EventInspectorPane, CurrentInspectorTab, InspectorShow::IfVisible}}))
         << "the title is edited in the grid, not the inspector";
     QTRY_VERIFY(grid->eventWithTitleBeingEdited() == made);
@@ -207,7 +207,7 @@ TEST_F(GridEventsTest, ANewEventOnADayThatOverflowedIsEditedInTheInspector)
     grid->displayRecord().addDrawingOverflowedDate(jan(15));
     ASSERT_TRUE(grid->eventEditing().newCalendarEventOnDate(jan(15), &view));
     ASSERT_TRUE(grid->eventEditing().newCalendarEventOnDate(jan(16), nullptr)) << "nor without a view";
-    const RecordingInspectorServices::PaneRequest titleTab{EventInspectorPane, 0, InspectorShow::IfVisible};
+    const RecordingPanelServices::PaneRequest titleTab{EventInspectorPane, 0, InspectorShow::IfVisible};
     EXPECT_EQ(std::count(inspectors.requests.cbegin(), inspectors.requests.cend(), titleTab), 2);
 }
 

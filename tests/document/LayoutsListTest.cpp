@@ -2,9 +2,9 @@
 
 #include "document/CalendarLayoutArrayController.h"
 #include "document/LayoutRenameSheet.h"
-#include "elements/tokens/ScopedInspectorServices.h"
+#include "elements/tokens/ScopedPanelServices.h"
 #include "support/OneUndoStep.h"
-#include "support/RecordingInspectorServices.h"
+#include "support/RecordingPanelServices.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -57,8 +57,8 @@ TEST_F(LayoutsListTest, EachChangeOfTheListIsOneNamedUndoStep)
 
 TEST_F(LayoutsListTest, ANewLayoutTakesTheCurrentPageSetUpAndOpensTheLayoutInspector)
 {
-    RecordingInspectorServices inspectors;
-    const ScopedInspectorServices installed(inspectors);
+    RecordingPanelServices inspectors;
+    const ScopedPanelServices installed(inspectors);
     layout->setWidth(500);
     layout->setHeight(700);
     list.addCalendarLayout();
@@ -70,7 +70,7 @@ TEST_F(LayoutsListTest, ANewLayoutTakesTheCurrentPageSetUpAndOpensTheLayoutInspe
     EXPECT_EQ(added->printInfoData(), layout->printInfoData());
     EXPECT_EQ(added->layoutPageCount(), layout->layoutPageCount());
     EXPECT_EQ(inspectors.requests,
-              (std::vector<RecordingInspectorServices::PaneRequest>{{CalendarInspectorPane, 1, InspectorShow::IfVisible}}));
+              (std::vector<RecordingPanelServices::PaneRequest>{{CalendarInspectorPane, 1, InspectorShow::IfVisible}}));
 }
 
 TEST_F(LayoutsListTest, RemovingSelectsTheFollowingLayoutOrTheNewLast)

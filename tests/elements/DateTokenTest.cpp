@@ -1,9 +1,9 @@
-#include "support/RecordingInspectorServices.h"
+#include "support/RecordingPanelServices.h"
 #include "TokenCalendarFixture.h"
 #include "elements/tokens/DateTokenKinds.h"
 #include "elements/tokens/DateTokenParams.h"
 #include "elements/tokens/OVDateToken.h"
-#include "elements/tokens/ScopedInspectorServices.h"
+#include "elements/tokens/ScopedPanelServices.h"
 #include "elements/tokens/TokenConstants.h"
 #include "support/ScopedDefaultLocale.h"
 
@@ -42,8 +42,8 @@ protected:
     }
 
     TokenCalendarFixture documentCalendar;
-    RecordingInspectorServices inspectors;
-    ScopedInspectorServices installed{inspectors};
+    RecordingPanelServices inspectors;
+    ScopedPanelServices installed{inspectors};
 };
 
 } // namespace
@@ -223,7 +223,7 @@ TEST_F(DateTokenTest, MenuChoicesChangeTheTokenOrOpenTheNamesEditor)
 
     weekDay->performMenuAction(menu[4]);
     EXPECT_EQ(inspectors.requests,
-              (std::vector<RecordingInspectorServices::PaneRequest>{{0, 3, InspectorShow::Force}}));
+              (std::vector<RecordingPanelServices::PaneRequest>{{0, 3, InspectorShow::Force}}));
     EXPECT_EQ(weekDay->subtype(), DateTokenWeekDayThreeCharCustomNameSubtype);
 
     EXPECT_TRUE(weekDay->setProperty("typeFlags", 4u)) << "the values are properties by their names";

@@ -1,7 +1,7 @@
 #include "FakeBoundValue.h"
 #include "TokenViewFixture.h"
 #include "elements/tokens/DateTokenKinds.h"
-#include "elements/tokenviews/InspectorTokenTextView.h"
+#include "elements/tokenviews/PanelTokenTextView.h"
 #include "elements/tokenviews/OVDateTokenTextView.h"
 #include "elements/tokenviews/TokenViewConstants.h"
 #include "platform/bindings/BindingMarker.h"
@@ -41,7 +41,7 @@ protected:
     FakeBoundValue bound; // outlives the field bound to it
     QWidget window;
     QLineEdit *before = new QLineEdit;
-    InspectorTokenTextView *field = new InspectorTokenTextView;
+    PanelTokenTextView *field = new PanelTokenTextView;
     QLineEdit *after = new QLineEdit;
 };
 
@@ -121,7 +121,7 @@ TEST_F(InspectorFieldTest, TheFieldIsEnabledOnlyForOneRealTitle)
     field->setFocus();
     EXPECT_FALSE(field->hasFocus()) << "a field showing several titles refuses the focus";
 
-    QSignalSpy enabledChanges(field, &InspectorTokenTextView::textViewEnabledChanged);
+    QSignalSpy enabledChanges(field, &PanelTokenTextView::textViewEnabledChanged);
     bound.change(title(QStringLiteral("Holidays")));
     EXPECT_TRUE(field->isEnabled());
     EXPECT_EQ(field->attributedString().string(), QStringLiteral("Holidays"));

@@ -1,7 +1,7 @@
-#include "support/RecordingInspectorServices.h"
+#include "support/RecordingPanelServices.h"
 #include "TokenViewFixture.h"
 #include "elements/tokens/DateTokenKinds.h"
-#include "elements/tokens/ScopedInspectorServices.h"
+#include "elements/tokens/ScopedPanelServices.h"
 #include "elements/tokens/TokenLozengeGeometry.h"
 #include "elements/tokenviews/TokenMenuPresenter.h"
 #include "platform/values/Clock.h"
@@ -194,8 +194,8 @@ protected:
     }
 
     ScopedDefaultLocale english{QLocale(QLocale::English, QLocale::UnitedStates)};
-    RecordingInspectorServices inspectors;
-    ScopedInspectorServices installed{inspectors};
+    RecordingPanelServices inspectors;
+    ScopedPanelServices installed{inspectors};
     std::shared_ptr<OVDateToken> month = OVDateToken::monthToken();
     ShownView<KWTokenTextView> shown;
 };

@@ -1,7 +1,7 @@
 #include "GridFixture.h"
 
 #include "grids/GridConstants.h"
-#include "grids/InspectedGridPart.h"
+#include "grids/EditedGridPart.h"
 #include "platform/archive/Archive.h"
 #include "platform/notify/NotificationCenter.h"
 #include "support/LogCapture.h"
@@ -129,7 +129,7 @@ TEST_F(DayLayoutTest, AnOldDocumentsLayoutDateBecomesItsDayOnce)
 
 TEST_F(DayLayoutTest, GivingDaysBackToTheirMastersByCalendarPart)
 {
-    using Part = InspectedGridPart;
+    using Part = EditedGridPart;
     const struct
     {
         int part;

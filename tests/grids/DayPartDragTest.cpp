@@ -1,7 +1,7 @@
 #include "MonthGridFixture.h"
 
 #include "grids/DisplayStyleDayNumber.h"
-#include "grids/InspectedGridPart.h"
+#include "grids/EditedGridPart.h"
 #include "support/GeometryPrinting.h"
 #include "support/RecordingGridPageView.h"
 
@@ -152,12 +152,12 @@ TEST_F(DayPartDragTest, ADayNotSelectedMovesTheNumbersOfWhatTheInspectorEdits)
         QPointF outMaster;
         QPointF pageDay;
     } parts[] = {
-        {"all days", InspectedGridPart::AllDays, {1, 1}, {1, 1}, {1, 1}},
-        {"in-interval days, beside the month", InspectedGridPart::InIntervalDays, {0, 0}, {1, 1}, {0, 0}},
-        {"the title, beside the month", InspectedGridPart::Title, {0, 0}, {1, 1}, {0, 0}},
-        {"the selected days", InspectedGridPart::SelectedDays, {0, 0}, {0, 0}, {0, 0}},
-        {"the page's in-interval days", InspectedGridPart::PageInIntervalDays, {0, 0}, {0, 0}, {0, 0}},
-        {"the page's days", InspectedGridPart::PageAllDays, {0, 0}, {0, 0}, {1, 1}},
+        {"all days", EditedGridPart::AllDays, {1, 1}, {1, 1}, {1, 1}},
+        {"in-interval days, beside the month", EditedGridPart::InIntervalDays, {0, 0}, {1, 1}, {0, 0}},
+        {"the title, beside the month", EditedGridPart::Title, {0, 0}, {1, 1}, {0, 0}},
+        {"the selected days", EditedGridPart::SelectedDays, {0, 0}, {0, 0}, {0, 0}},
+        {"the page's in-interval days", EditedGridPart::PageInIntervalDays, {0, 0}, {0, 0}, {0, 0}},
+        {"the page's days", EditedGridPart::PageAllDays, {0, 0}, {0, 0}, {1, 1}},
     };
     for (const auto &part : parts) {
         SCOPED_TRACE(part.name);
@@ -166,7 +166,7 @@ TEST_F(DayPartDragTest, ADayNotSelectedMovesTheNumbersOfWhatTheInspectorEdits)
             master->setDayNumberVertPlacement(0);
         }
         settle();
-        const InspectedGridPart::Scope inspected(part.part);
+        const EditedGridPart::Scope inspected(part.part);
         ASSERT_TRUE(press(numberOf(January26).center()));
         view.drag(room.bottomRight());
         view.release();

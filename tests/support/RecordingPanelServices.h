@@ -1,12 +1,12 @@
 #pragma once
 
-#include "elements/tokens/InspectorServices.h"
+#include "elements/tokens/PanelServices.h"
 
 #include <vector>
 
 // Stands for the inspectors: answers a chosen active calendar and records
 // the panes it is asked to open.
-class RecordingInspectorServices : public InspectorServices
+class RecordingPanelServices : public PanelServices
 {
 public:
     struct PaneRequest

@@ -1,10 +1,10 @@
-#include "grids/GridInspectionStyles.h"
+#include "grids/GridEditedStyles.h"
 
 #include "grids/DayLayout.h"
 #include "grids/Grid.h"
 #include "grids/GridPageCells.h"
 #include "grids/GridsLogging.h"
-#include "grids/InspectedGridPart.h"
+#include "grids/EditedGridPart.h"
 #include "model/AttributeRow.h"
 #include "model/CalendarImage.h"
 #include "model/DisplayStyle.h"
@@ -44,7 +44,7 @@ void takeChange(DisplayStyle &own, const DisplayStyle &temporary, const QString 
 
 // The page's styles ------------------------------------------------------------------
 
-std::optional<GridInspectionStyles::StylesByDate> GridInspectionStyles::stylesByDate(GridCellKind kind,
+std::optional<GridEditedStyles::StylesByDate> GridEditedStyles::stylesByDate(GridCellKind kind,
                                                                                       WhenMissing missing)
 {
     std::optional<Entries> &entries = m_pageStyles[size_t(kind)];
@@ -63,13 +63,13 @@ std::optional<GridInspectionStyles::StylesByDate> GridInspectionStyles::stylesBy
     return styles;
 }
 
-DisplayStyle *GridInspectionStyles::pageStyle(GridCellKind kind, const CalendarDate &date) const
+DisplayStyle *GridEditedStyles::pageStyle(GridCellKind kind, const CalendarDate &date) const
 {
     const std::optional<Entries> &entries = m_pageStyles[size_t(kind)];
     return entries ? liveStyle(entries->value(date.beginningOfDay())) : nullptr;
 }
 
-bool GridInspectionStyles::isCurrent(GridCellKind kind, const Entries &entries)
+bool GridEditedStyles::isCurrent(GridCellKind kind, const Entries &entries)
 {
     const DisplayStyle *temporary = m_temporary.style(kind);
     const int pageType = GridTemporaryStyles::typeCode({kind, Standing::PageCells});
@@ -91,7 +91,7 @@ bool GridInspectionStyles::isCurrent(GridCellKind kind, const Entries &entries)
     return true;
 }
 
-std::optional<GridInspectionStyles::Entries> GridInspectionStyles::build(GridCellKind kind)
+std::optional<GridEditedStyles::Entries> GridEditedStyles::build(GridCellKind kind)
 {
     DisplayStyle *temporary = m_temporary.refreshed(kind);
     if (!temporary)
@@ -122,21 +122,21 @@ std::optional<GridInspectionStyles::Entries> GridInspectionStyles::build(GridCel
     return entries;
 }
 
-void GridInspectionStyles::setUp(int part)
+void GridEditedStyles::setUp(int part)
 {
-    if (!InspectedGridPart::isPage(part))
+    if (!EditedGridPart::isPage(part))
         return;
-    for (GridCellKind kind : InspectedGridPart::kinds(part))
+    for (GridCellKind kind : EditedGridPart::kinds(part))
         stylesByDate(kind, WhenMissing::Create);
 }
 
-void GridInspectionStyles::clear()
+void GridEditedStyles::clear()
 {
     for (std::optional<Entries> &entries : m_pageStyles)
         entries.reset();
 }
 
-void GridInspectionStyles::inspectedElementsChanged()
+void GridEditedStyles::inspectedElementsChanged()
 {
     clearTemporaryTargets();
     clear();
@@ -144,13 +144,13 @@ void GridInspectionStyles::inspectedElementsChanged()
 
 // The selected days' styles -------------------------------------------------------------
 
-bool GridInspectionStyles::isOfKind(const DayLayout &layout, GridCellKind kind)
+bool GridEditedStyles::isOfKind(const DayLayout &layout, GridCellKind kind)
 {
     return layout.owningGrid(kind) == &m_grid
         || m_grid.dayLayouts().layoutsByDate(kind).contains(layout.date().beginningOfDay());
 }
 
-std::optional<GridCellKind> GridInspectionStyles::kindOfSelected(DayLayout &layout)
+std::optional<GridCellKind> GridEditedStyles::kindOfSelected(DayLayout &layout)
 {
     static constexpr std::array order{GridCellKind::InInterval, GridCellKind::OutOfInterval, GridCellKind::DayName,
                                       GridCellKind::Title};
@@ -166,7 +166,7 @@ std::optional<GridCellKind> GridInspectionStyles::kindOfSelected(DayLayout &layo
     return std::nullopt;
 }
 
-QSet<DisplayStyle *> GridInspectionStyles::stylesForSelection(const QSet<DayLayout *> &layouts)
+QSet<DisplayStyle *> GridEditedStyles::stylesForSelection(const QSet<DayLayout *> &layouts)
 {
     QSet<DisplayStyle *> styles;
     std::array<bool, AllGridCellKinds.size()> styleless{};
@@ -187,7 +187,7 @@ QSet<DisplayStyle *> GridInspectionStyles::stylesForSelection(const QSet<DayLayo
 
 // A temporary style's change -------------------------------------------------------------
 
-void GridInspectionStyles::temporaryStyleChanged(DisplayStyle &temporary, const QString &key, int type)
+void GridEditedStyles::temporaryStyleChanged(DisplayStyle &temporary, const QString &key, int type)
 {
     const std::optional<GridTemporaryStyles::Role> role = GridTemporaryStyles::roleOfType(type);
     ManagedObjectContext *context = m_grid.managedObjectContext();
@@ -212,7 +212,7 @@ void GridInspectionStyles::temporaryStyleChanged(DisplayStyle &temporary, const 
     m_grid.needsDisplay();
 }
 
-DisplayStyle *GridInspectionStyles::copyInto(DayLayout &layout, const DisplayStyle &temporary)
+DisplayStyle *GridEditedStyles::copyInto(DayLayout &layout, const DisplayStyle &temporary)
 {
     DisplayStyle *copy = GridTemporaryStyles::clone(temporary, m_grid.managedObjectContext());
     if (copy)
@@ -220,7 +220,7 @@ DisplayStyle *GridInspectionStyles::copyInto(DayLayout &layout, const DisplaySty
     return copy;
 }
 
-void GridInspectionStyles::writeIntoPageCells(GridCellKind kind, DisplayStyle &temporary, const QString &key)
+void GridEditedStyles::writeIntoPageCells(GridCellKind kind, DisplayStyle &temporary, const QString &key)
 {
     std::optional<Entries> &entries = m_pageStyles[size_t(kind)];
     if (!entries)
@@ -241,7 +241,7 @@ void GridInspectionStyles::writeIntoPageCells(GridCellKind kind, DisplayStyle &t
     entries = written;
 }
 
-void GridInspectionStyles::writeIntoSelectedCells(GridCellKind kind, DisplayStyle &temporary)
+void GridEditedStyles::writeIntoSelectedCells(GridCellKind kind, DisplayStyle &temporary)
 {
     QSet<DisplayStyle *> taken;
     for (DayLayout *layout : m_grid.selection().selectedDayLayouts()) {
@@ -260,7 +260,7 @@ void GridInspectionStyles::writeIntoSelectedCells(GridCellKind kind, DisplayStyl
     m_grid.selection().setSelectedDisplayStyles(styles.unite(taken));
 }
 
-void GridInspectionStyles::passTitleAndDayNameLooks(GridCellKind kind, const DisplayStyle &temporary,
+void GridEditedStyles::passTitleAndDayNameLooks(GridCellKind kind, const DisplayStyle &temporary,
                                                     const QString &key)
 {
     // The style's own values: a title style would answer the title's.
@@ -276,14 +276,14 @@ void GridInspectionStyles::passTitleAndDayNameLooks(GridCellKind kind, const Dis
 
 // The font and colour commands' styles ---------------------------------------------------
 
-QList<DisplayStyle *> GridInspectionStyles::targetedStyles(int part) const
+QList<DisplayStyle *> GridEditedStyles::targetedStyles(int part) const
 {
-    if (part == InspectedGridPart::SelectedDays)
+    if (part == EditedGridPart::SelectedDays)
         return m_grid.selection().selectedDisplayStyles().values();
     QList<DisplayStyle *> masters;
-    if (!InspectedGridPart::isCalendar(part))
+    if (!EditedGridPart::isCalendar(part))
         return masters;
-    for (GridCellKind kind : InspectedGridPart::kinds(part))
+    for (GridCellKind kind : EditedGridPart::kinds(part))
         if (DisplayStyle *master = m_grid.masterStyles().master(kind))
             masters.append(master);
     return masters;

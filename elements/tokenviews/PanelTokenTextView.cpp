@@ -1,4 +1,4 @@
-#include "elements/tokenviews/InspectorTokenTextView.h"
+#include "elements/tokenviews/PanelTokenTextView.h"
 
 #include "elements/tokenviews/TokenViewConstants.h"
 #include "platform/bindings/BindingMarker.h"
@@ -21,7 +21,7 @@ bool isRealValue(const QVariant &value)
 
 } // namespace
 
-InspectorTokenTextView::InspectorTokenTextView(QWidget *parent)
+PanelTokenTextView::PanelTokenTextView(QWidget *parent)
     : OVDateTokenTextView(parent)
 {
     // The document's margin is its root frame's: cleared first, then the
@@ -33,12 +33,12 @@ InspectorTokenTextView::InspectorTokenTextView(QWidget *parent)
     document()->rootFrame()->setFrameFormat(root);
 }
 
-InspectorTokenTextView::~InspectorTokenTextView()
+PanelTokenTextView::~PanelTokenTextView()
 {
     unbind(InspectorTokenAttributedStringBinding);
 }
 
-void InspectorTokenTextView::bind(const QString &binding, BoundValue *value)
+void PanelTokenTextView::bind(const QString &binding, BoundValue *value)
 {
     if (binding != InspectorTokenAttributedStringBinding || !value)
         return;
@@ -48,7 +48,7 @@ void InspectorTokenTextView::bind(const QString &binding, BoundValue *value)
     showBoundValue();
 }
 
-void InspectorTokenTextView::unbind(const QString &binding)
+void PanelTokenTextView::unbind(const QString &binding)
 {
     if (binding != InspectorTokenAttributedStringBinding || !m_boundValue)
         return;
@@ -57,7 +57,7 @@ void InspectorTokenTextView::unbind(const QString &binding)
     viewport()->update();
 }
 
-void InspectorTokenTextView::showBoundValue()
+void PanelTokenTextView::showBoundValue()
 {
     const QVariant value = m_boundValue->value();
     setEnabled(isRealValue(value));
@@ -65,7 +65,7 @@ void InspectorTokenTextView::showBoundValue()
                                                                            : AttributedString());
 }
 
-void InspectorTokenTextView::writeBackEdit()
+void PanelTokenTextView::writeBackEdit()
 {
     if (!m_boundValue || !document()->isModified())
         return;
@@ -73,7 +73,7 @@ void InspectorTokenTextView::writeBackEdit()
     m_boundValue->setValue(QVariant::fromValue(attributedString()));
 }
 
-void InspectorTokenTextView::keyPressEvent(QKeyEvent *event)
+void PanelTokenTextView::keyPressEvent(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & NavigationModifiers;
     const bool enterOrTab = event->key() == Qt::Key_Enter || event->key() == Qt::Key_Tab;
@@ -88,20 +88,20 @@ void InspectorTokenTextView::keyPressEvent(QKeyEvent *event)
     OVDateTokenTextView::keyPressEvent(event);
 }
 
-void InspectorTokenTextView::focusInEvent(QFocusEvent *event)
+void PanelTokenTextView::focusInEvent(QFocusEvent *event)
 {
     OVDateTokenTextView::focusInEvent(event);
     update();
 }
 
-void InspectorTokenTextView::focusOutEvent(QFocusEvent *event)
+void PanelTokenTextView::focusOutEvent(QFocusEvent *event)
 {
     OVDateTokenTextView::focusOutEvent(event);
     writeBackEdit();
     update();
 }
 
-void InspectorTokenTextView::changeEvent(QEvent *event)
+void PanelTokenTextView::changeEvent(QEvent *event)
 {
     OVDateTokenTextView::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) {
@@ -110,7 +110,7 @@ void InspectorTokenTextView::changeEvent(QEvent *event)
     }
 }
 
-void InspectorTokenTextView::paintEvent(QPaintEvent *event)
+void PanelTokenTextView::paintEvent(QPaintEvent *event)
 {
     {
         QPainter painter(viewport());

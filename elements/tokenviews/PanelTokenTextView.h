@@ -11,14 +11,14 @@ class BoundValue;
 // does not apply), and written back when editing ends. Tab and Enter move to
 // the next field, Shift-Tab to the previous one; with other modifiers they go
 // to the text. A white frame marks the text area, a focus ring the focus.
-class InspectorTokenTextView : public OVDateTokenTextView
+class PanelTokenTextView : public OVDateTokenTextView
 {
     Q_OBJECT
 public:
     static constexpr int TextContainerInset = 3;
 
-    explicit InspectorTokenTextView(QWidget *parent = nullptr);
-    ~InspectorTokenTextView() override;
+    explicit PanelTokenTextView(QWidget *parent = nullptr);
+    ~PanelTokenTextView() override;
 
     // Only InspectorTokenAttributedStringBinding binds; the value must
     // outlive the binding.

@@ -22,10 +22,10 @@ constexpr int CurrentInspectorTab = -100;
 // What tokens ask of the inspectors, which live in a higher layer and
 // install their implementation here. With none installed there is no active
 // document and nothing to open. Main thread only.
-class InspectorServices
+class PanelServices
 {
 public:
-    virtual ~InspectorServices() = default;
+    virtual ~PanelServices() = default;
 
     // The calendar of the document the inspectors show; null when none.
     virtual const Calendar *activeCalendar() const = 0;
@@ -33,8 +33,8 @@ public:
     virtual void goToPaneTab(int pane, int tab, InspectorShow show) = 0;
 
     // Null when none is installed.
-    static InspectorServices *current();
+    static PanelServices *current();
     // Installs `services` (null for none); answers the one it replaces. The
-    // caller keeps ownership. Prefer ScopedInspectorServices.
-    static InspectorServices *setCurrent(InspectorServices *services);
+    // caller keeps ownership. Prefer ScopedPanelServices.
+    static PanelServices *setCurrent(PanelServices *services);
 };

@@ -1,6 +1,6 @@
 #include "GridFixture.h"
 
-#include "grids/InspectedGridPart.h"
+#include "grids/EditedGridPart.h"
 #include "model/CalendarImage.h"
 #include "model/ModelConstants.h"
 #include "platform/text/TextConstants.h"
@@ -19,10 +19,10 @@ CalendarDate jan(int day)
 
 // January's month grid in a document with a scratch context, as the
 // inspector finds it.
-class InspectionStylesTest : public GridTest
+class EditedStylesTest : public GridTest
 {
 protected:
-    InspectionStylesTest() { document.context.setUpTempItemContext(); }
+    EditedStylesTest() { document.context.setUpTempItemContext(); }
 
     DayLayout *layout(GridCellKind kind, const CalendarDate &date)
     {
@@ -65,7 +65,7 @@ protected:
     }
 };
 
-TEST_F(InspectionStylesTest, AChangeForThePagesDaysGoesIntoTheirUnlockedStylesAndCopiesForTheRest)
+TEST_F(EditedStylesTest, AChangeForThePagesDaysGoesIntoTheirUnlockedStylesAndCopiesForTheRest)
 {
     DisplayStyle *own = ownLook(day(8), Qt::red);
     DisplayStyle *locked = ownLook(day(9), Qt::blue, true);
@@ -73,7 +73,7 @@ TEST_F(InspectionStylesTest, AChangeForThePagesDaysGoesIntoTheirUnlockedStylesAn
     settle();
 
     LogCapture log;
-    std::optional<GridInspectionStyles::StylesByDate> styles =
+    std::optional<GridEditedStyles::StylesByDate> styles =
         grid->inspectionStyles().stylesByDate(GridCellKind::InInterval, WhenMissing::Create);
     ASSERT_TRUE(styles);
     EXPECT_EQ(styles->size(), 30) << "every day of January but the locked one";
@@ -116,18 +116,18 @@ TEST_F(InspectionStylesTest, AChangeForThePagesDaysGoesIntoTheirUnlockedStylesAn
     EXPECT_EQ(temporary->tempInspectionType(), 1);
 }
 
-TEST_F(InspectionStylesTest, ADayGivenItsOwnStyleAfterTheStylesWereBuiltIsEditedThere)
+TEST_F(EditedStylesTest, ADayGivenItsOwnStyleAfterTheStylesWereBuiltIsEditedThere)
 {
     ASSERT_TRUE(grid->inspectionStyles().stylesByDate(GridCellKind::InInterval, WhenMissing::Create));
     DisplayStyle *own = ownLook(day(5), Qt::red);
-    const std::optional<GridInspectionStyles::StylesByDate> styles =
+    const std::optional<GridEditedStyles::StylesByDate> styles =
         grid->inspectionStyles().stylesByDate(GridCellKind::InInterval, WhenMissing::Create);
     ASSERT_TRUE(styles);
     EXPECT_EQ(styles->value(jan(5)), own);
     EXPECT_TRUE(styles->value(jan(6))->isTemporaryStyle());
 }
 
-TEST_F(InspectionStylesTest, TheRealEventLoopClosesTheChangeAndItsCopiesAsOneStep)
+TEST_F(EditedStylesTest, TheRealEventLoopClosesTheChangeAndItsCopiesAsOneStep)
 {
     ownLook(day(8), Qt::red);
     settle();
@@ -145,7 +145,7 @@ TEST_F(InspectionStylesTest, TheRealEventLoopClosesTheChangeAndItsCopiesAsOneSte
     EXPECT_FALSE(document.undoManager.canUndo());
 }
 
-TEST_F(InspectionStylesTest, ANewShapeReachesTheDaysWithTheParametersItReads)
+TEST_F(EditedStylesTest, ANewShapeReachesTheDaysWithTheParametersItReads)
 {
     DisplayStyle *own = ownLook(day(8), Qt::red);
     own->setShapeParam1(0.9f);
@@ -162,7 +162,7 @@ TEST_F(InspectionStylesTest, ANewShapeReachesTheDaysWithTheParametersItReads)
     expectOneUndoStep(document.undoManager, [this] { return looks(); }, before, "ChangeFrameShapeActionName");
 }
 
-TEST_F(InspectionStylesTest, ANewPictureReachesOnlyThePicturesOfUnlockedStylesThatHaveOne)
+TEST_F(EditedStylesTest, ANewPictureReachesOnlyThePicturesOfUnlockedStylesThatHaveOne)
 {
     DisplayStyle *master = grid->masterInIntervalDisplayStyle();
     auto *picture = document.context.insertNewObject<CalendarImage>(CalendarImageEntity);
@@ -191,7 +191,7 @@ TEST_F(InspectionStylesTest, ANewPictureReachesOnlyThePicturesOfUnlockedStylesTh
     expectOneUndoStep(document.undoManager, [this] { return looks(); }, before, "ChangePictureActionName");
 }
 
-TEST_F(InspectionStylesTest, AChangeForTheSelectedDaysCopiesItIntoTheStyleLessOnesOnly)
+TEST_F(EditedStylesTest, AChangeForTheSelectedDaysCopiesItIntoTheStyleLessOnesOnly)
 {
     DayLayout *plain = day(3);
     DisplayStyle *own = ownLook(day(4), Qt::red);
@@ -232,7 +232,7 @@ TEST_F(InspectionStylesTest, AChangeForTheSelectedDaysCopiesItIntoTheStyleLessOn
     expectOneUndoStep(document.undoManager, [this] { return looks(); }, before, "ChangeColorActionName");
 }
 
-TEST_F(InspectionStylesTest, TheCurrentPagesLookGoesToTheWholeCalendarAndComesBack)
+TEST_F(EditedStylesTest, TheCurrentPagesLookGoesToTheWholeCalendarAndComesBack)
 {
     DisplayStyle *first = ownLook(day(1), Qt::red);
     first->setShape(DisplayStyle::CircleShape);
@@ -242,10 +242,10 @@ TEST_F(InspectionStylesTest, TheCurrentPagesLookGoesToTheWholeCalendarAndComesBa
     ownLook(september, Qt::yellow);
     DisplayStyle *outside = ownLook(layout(GridCellKind::OutOfInterval, CalendarDate(2008, 2, 1)), Qt::green);
     settle();
-    grid->inspectionStyles().setUp(InspectedGridPart::PageInIntervalDays);
+    grid->inspectionStyles().setUp(EditedGridPart::PageInIntervalDays);
 
     std::string before = looks();
-    grid->applyGridElementStyleToEntireCalendar(InspectedGridPart::PageInIntervalDays);
+    grid->applyGridElementStyleToEntireCalendar(EditedGridPart::PageInIntervalDays);
     const DisplayStyle *master = grid->masterInIntervalDisplayStyle();
     EXPECT_EQ(master->fillColor(), QColor(Qt::red)) << "the page's first day's look";
     EXPECT_EQ(master->shape(), DisplayStyle::CircleShape);
@@ -261,9 +261,9 @@ TEST_F(InspectionStylesTest, TheCurrentPagesLookGoesToTheWholeCalendarAndComesBa
     document.undoManager.undo();
     settle();
     grid->inspectionStyles().clear();
-    grid->inspectionStyles().setUp(InspectedGridPart::PageAllDays);
+    grid->inspectionStyles().setUp(EditedGridPart::PageAllDays);
     before = looks();
-    grid->applyGridElementStyleFromCalendar(InspectedGridPart::PageAllDays);
+    grid->applyGridElementStyleFromCalendar(EditedGridPart::PageAllDays);
     EXPECT_EQ(day(1)->displayStyle()->fillColor(), QColor(Qt::white));
     EXPECT_EQ(day(1)->displayStyle()->shape(), DisplayStyle::RectangleShape);
     EXPECT_EQ(day(10)->displayStyle()->fillColor(), QColor(Qt::white));
@@ -274,7 +274,7 @@ TEST_F(InspectionStylesTest, TheCurrentPagesLookGoesToTheWholeCalendarAndComesBa
     expectOneUndoStep(document.undoManager, [this] { return looks(); }, before, nullptr);
 }
 
-TEST_F(InspectionStylesTest, TheSelectedDaysLookGoesToTheWholeCalendarAndComesBack)
+TEST_F(EditedStylesTest, TheSelectedDaysLookGoesToTheWholeCalendarAndComesBack)
 {
     ownLook(day(20), Qt::green);
     ownLook(day(12), Qt::red);
@@ -283,7 +283,7 @@ TEST_F(InspectionStylesTest, TheSelectedDaysLookGoesToTheWholeCalendarAndComesBa
     grid->setSelectedDayLayouts({day(20), day(12), title});
 
     std::string before = looks();
-    grid->applyGridElementStyleToEntireCalendar(InspectedGridPart::SelectedDays);
+    grid->applyGridElementStyleToEntireCalendar(EditedGridPart::SelectedDays);
     EXPECT_EQ(grid->masterInIntervalDisplayStyle()->fillColor(), QColor(Qt::red)) << "the earliest selected day's";
     EXPECT_EQ(grid->masterTitleDisplayStyle()->fillColor(), QColor(Qt::white)) << "a style-less title has no look";
     EXPECT_EQ(day(12)->displayStyle(), nullptr);
@@ -293,28 +293,28 @@ TEST_F(InspectionStylesTest, TheSelectedDaysLookGoesToTheWholeCalendarAndComesBa
     settle();
     grid->setSelectedDayLayouts({day(20), day(12), day(3), title});
     before = looks();
-    grid->applyGridElementStyleFromCalendar(InspectedGridPart::SelectedDays);
+    grid->applyGridElementStyleFromCalendar(EditedGridPart::SelectedDays);
     EXPECT_EQ(day(20)->displayStyle()->fillColor(), QColor(Qt::white));
     EXPECT_EQ(day(12)->displayStyle()->fillColor(), QColor(Qt::white));
     expectOneUndoStep(document.undoManager, [this] { return looks(); }, before, nullptr);
 }
 
-TEST_F(InspectionStylesTest, NothingToApplyChangesNothing)
+TEST_F(EditedStylesTest, NothingToApplyChangesNothing)
 {
     ownLook(day(1), Qt::red);
     settle();
     const std::string before = looks();
     // No page styles were asked for, so none are built.
-    for (int part : {int(InspectedGridPart::PageTitle), int(InspectedGridPart::PageAllCells),
-                     int(InspectedGridPart::InIntervalDays), 7})
+    for (int part : {int(EditedGridPart::PageTitle), int(EditedGridPart::PageAllCells),
+                     int(EditedGridPart::InIntervalDays), 7})
         grid->applyGridElementStyleToEntireCalendar(part);
-    grid->applyGridElementStyleFromCalendar(InspectedGridPart::SelectedDays);
+    grid->applyGridElementStyleFromCalendar(EditedGridPart::SelectedDays);
     EventLoopTurn::finish();
     EXPECT_EQ(looks(), before);
     EXPECT_FALSE(document.undoManager.canUndo());
 }
 
-TEST_F(InspectionStylesTest, TheFontAndColourCommandsReachTheMastersOfTheInspectedPart)
+TEST_F(EditedStylesTest, TheFontAndColourCommandsReachTheMastersOfTheInspectedPart)
 {
     const DisplayStyle *in = grid->masterInIntervalDisplayStyle();
     const DisplayStyle *out = grid->masterOutOfIntervalDisplayStyle();
@@ -326,28 +326,28 @@ TEST_F(InspectionStylesTest, TheFontAndColourCommandsReachTheMastersOfTheInspect
         int part;
         QList<const DisplayStyle *> styles;
     } cases[] = {
-        {InspectedGridPart::SelectedDays, {temporaries().style(GridCellKind::InInterval)}},
-        {InspectedGridPart::AllCells, {in, out, title, names}},
-        {InspectedGridPart::AllDays, {in, out}},
-        {InspectedGridPart::InIntervalDays, {in}},
-        {InspectedGridPart::OutOfIntervalDays, {out}},
-        {InspectedGridPart::Title, {title}},
-        {InspectedGridPart::DayNames, {names}},
-        {InspectedGridPart::PageAllCells, {}},
-        {InspectedGridPart::PageDayNames, {}},
+        {EditedGridPart::SelectedDays, {temporaries().style(GridCellKind::InInterval)}},
+        {EditedGridPart::AllCells, {in, out, title, names}},
+        {EditedGridPart::AllDays, {in, out}},
+        {EditedGridPart::InIntervalDays, {in}},
+        {EditedGridPart::OutOfIntervalDays, {out}},
+        {EditedGridPart::Title, {title}},
+        {EditedGridPart::DayNames, {names}},
+        {EditedGridPart::PageAllCells, {}},
+        {EditedGridPart::PageDayNames, {}},
         {6, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.part);
-        const InspectedGridPart::Scope inspected(c.part);
+        const EditedGridPart::Scope inspected(c.part);
         const QList<DisplayStyle *> targeted = grid->inspectorTargetedMasterDisplayStyles();
         EXPECT_EQ(QList<const DisplayStyle *>(targeted.begin(), targeted.end()), c.styles);
     }
 }
 
-TEST_F(InspectionStylesTest, ANewPageSetsUpWhatTheInspectorEditsAndTheDayNamesAnswerIt)
+TEST_F(EditedStylesTest, ANewPageSetsUpWhatTheInspectorEditsAndTheDayNamesAnswerIt)
 {
-    const InspectedGridPart::Scope inspected(InspectedGridPart::PageDayNames);
+    const EditedGridPart::Scope inspected(EditedGridPart::PageDayNames);
     grid->setSelectedDayLayouts({day(3)});
     grid->prePageChange();
     document.showPage(CalendarDate(2008, 3, 1));
@@ -370,7 +370,7 @@ TEST_F(InspectionStylesTest, ANewPageSetsUpWhatTheInspectorEditsAndTheDayNamesAn
     EXPECT_FALSE(grid->inspectionStyles().stylesByDate(GridCellKind::DayName, WhenMissing::AnswerNothing));
 }
 
-TEST_F(InspectionStylesTest, WithoutAScratchContextThereIsNothingToEdit)
+TEST_F(EditedStylesTest, WithoutAScratchContextThereIsNothingToEdit)
 {
     document.context.destroyTempItemContext();
     LogCapture log;
@@ -381,13 +381,13 @@ TEST_F(InspectionStylesTest, WithoutAScratchContextThereIsNothingToEdit)
 
 // The font and colour commands and drags ----------------------------------------------------------
 
-TEST_F(InspectionStylesTest, TheColourCommandForThePagesOutOfIntervalDaysReachesEachOfThemAsOneStep)
+TEST_F(EditedStylesTest, TheColourCommandForThePagesOutOfIntervalDaysReachesEachOfThemAsOneStep)
 {
     const CalendarDate lastOfDecember(2007, 12, 31);
     DisplayStyle *own = ownLook(layout(GridCellKind::OutOfInterval, lastOfDecember), Qt::red);
     DisplayStyle *locked = ownLook(layout(GridCellKind::OutOfInterval, CalendarDate(2008, 2, 1)), Qt::blue, true);
     settle();
-    const InspectedGridPart::Scope inspected(InspectedGridPart::PageOutOfIntervalDays);
+    const EditedGridPart::Scope inspected(EditedGridPart::PageOutOfIntervalDays);
     const std::string before = looks();
 
     grid->changeColor(Qt::darkGreen);
@@ -401,9 +401,9 @@ TEST_F(InspectionStylesTest, TheColourCommandForThePagesOutOfIntervalDaysReaches
     expectOneUndoStep(document.undoManager, [this] { return looks(); }, before, "ChangeColorActionName");
 }
 
-TEST_F(InspectionStylesTest, TheFontIsTheOneTheInspectedStylesShare)
+TEST_F(EditedStylesTest, TheFontIsTheOneTheInspectedStylesShare)
 {
-    const InspectedGridPart::Scope inspected(InspectedGridPart::PageInIntervalDays);
+    const EditedGridPart::Scope inspected(EditedGridPart::PageInIntervalDays);
     const QFont sans(QStringLiteral("DejaVu Sans"), 11);
     grid->masterInIntervalDisplayStyle()->setTextFont(sans);
     EXPECT_EQ(grid->font(), std::nullopt) << "reading sets up no styles to edit";
@@ -424,7 +424,7 @@ TEST_F(InspectionStylesTest, TheFontIsTheOneTheInspectedStylesShare)
     EXPECT_EQ(grid->masterInIntervalDisplayStyle()->textFont(), sans);
 }
 
-TEST_F(InspectionStylesTest, ADragGoesToTheStylesOfTheInspectedPartAndTheDaysKind)
+TEST_F(EditedStylesTest, ADragGoesToTheStylesOfTheInspectedPartAndTheDaysKind)
 {
     using Over = GridStyleCommands::DragOver;
     using From = GridStyleCommands::DragStyles;
@@ -444,22 +444,22 @@ TEST_F(InspectionStylesTest, ADragGoesToTheStylesOfTheInspectedPartAndTheDaysKin
         From from;
         std::function<QSet<DisplayStyle *>()> expected;
     } cases[] = {
-        {InspectedGridPart::AllCells, Over::OtherPlace, From::Selection, [own] { return QSet{own}; }},
-        {InspectedGridPart::AllCells, Over::IntervalDay, From::InspectedPart, [in, out] { return QSet{in, out}; }},
-        {InspectedGridPart::AllDays, Over::OtherPlace, From::InspectedPart, [in, out] { return QSet{in, out}; }},
-        {InspectedGridPart::Title, Over::IntervalDay, From::InspectedPart, [in] { return QSet{in}; }},
-        {InspectedGridPart::DayNames, Over::OtherPlace, From::InspectedPart, [out] { return QSet{out}; }},
-        {InspectedGridPart::PageAllDays, Over::IntervalDay, From::InspectedPart,
+        {EditedGridPart::AllCells, Over::OtherPlace, From::Selection, [own] { return QSet{own}; }},
+        {EditedGridPart::AllCells, Over::IntervalDay, From::InspectedPart, [in, out] { return QSet{in, out}; }},
+        {EditedGridPart::AllDays, Over::OtherPlace, From::InspectedPart, [in, out] { return QSet{in, out}; }},
+        {EditedGridPart::Title, Over::IntervalDay, From::InspectedPart, [in] { return QSet{in}; }},
+        {EditedGridPart::DayNames, Over::OtherPlace, From::InspectedPart, [out] { return QSet{out}; }},
+        {EditedGridPart::PageAllDays, Over::IntervalDay, From::InspectedPart,
          [&] { return pageStyles(GridCellKind::InInterval).unite(pageStyles(GridCellKind::OutOfInterval)); }},
-        {InspectedGridPart::PageTitle, Over::IntervalDay, From::InspectedPart,
+        {EditedGridPart::PageTitle, Over::IntervalDay, From::InspectedPart,
          [&] { return pageStyles(GridCellKind::InInterval); }},
-        {InspectedGridPart::PageInIntervalDays, Over::OtherPlace, From::InspectedPart,
+        {EditedGridPart::PageInIntervalDays, Over::OtherPlace, From::InspectedPart,
          [&] { return pageStyles(GridCellKind::OutOfInterval); }},
-        {InspectedGridPart::SelectedDays, Over::IntervalDay, From::InspectedPart, [] { return QSet<DisplayStyle *>(); }},
+        {EditedGridPart::SelectedDays, Over::IntervalDay, From::InspectedPart, [] { return QSet<DisplayStyle *>(); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.part);
-        const InspectedGridPart::Scope inspected(c.part);
+        const EditedGridPart::Scope inspected(c.part);
         EXPECT_EQ(grid->styleCommands().targetDisplayStylesForDrag(c.over, c.from), c.expected());
     }
 }

@@ -1,18 +1,18 @@
-#include "grids/InspectedGridPart.h"
+#include "grids/EditedGridPart.h"
 
 #include <utility>
 
 namespace {
 
-InspectedGridPart::Source &installedSource()
+EditedGridPart::Source &installedSource()
 {
-    static InspectedGridPart::Source source;
+    static EditedGridPart::Source source;
     return source;
 }
 
 } // namespace
 
-QList<GridCellKind> InspectedGridPart::kinds(int part)
+QList<GridCellKind> EditedGridPart::kinds(int part)
 {
     if (isPage(part))
         part -= PageAllCells;
@@ -34,23 +34,23 @@ QList<GridCellKind> InspectedGridPart::kinds(int part)
     }
 }
 
-int InspectedGridPart::current()
+int EditedGridPart::current()
 {
     const Source &source = installedSource();
     return source ? source() : InIntervalDays;
 }
 
-InspectedGridPart::Source InspectedGridPart::setSource(Source source)
+EditedGridPart::Source EditedGridPart::setSource(Source source)
 {
     return std::exchange(installedSource(), std::move(source));
 }
 
-InspectedGridPart::Scope::Scope(int part)
+EditedGridPart::Scope::Scope(int part)
     : m_previous(setSource([part] { return part; }))
 {
 }
 
-InspectedGridPart::Scope::~Scope()
+EditedGridPart::Scope::~Scope()
 {
     setSource(std::move(m_previous));
 }

@@ -10,7 +10,7 @@
 // selected days, or the cells of one or more kinds, either of the whole
 // calendar (the masters) or of the current page only. The inspectors keep
 // it; the grids ask it of the source they install.
-class InspectedGridPart
+class EditedGridPart
 {
 public:
     enum Code {

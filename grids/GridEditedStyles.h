@@ -31,14 +31,14 @@ class ManagedObject;
 // and as a copy of the whole temporary style into each cell without one, so
 // that further edits reach those styles directly. Locked styles are never
 // changed; they are left out of the page's styles.
-class GridInspectionStyles
+class GridEditedStyles
 {
 public:
     using StylesByDate = QMap<CalendarDate, DisplayStyle *>;
 
-    explicit GridInspectionStyles(Grid &grid) : m_grid(grid), m_temporary(grid) {}
-    GridInspectionStyles(const GridInspectionStyles &) = delete;
-    GridInspectionStyles &operator=(const GridInspectionStyles &) = delete;
+    explicit GridEditedStyles(Grid &grid) : m_grid(grid), m_temporary(grid) {}
+    GridEditedStyles(const GridEditedStyles &) = delete;
+    GridEditedStyles &operator=(const GridEditedStyles &) = delete;
 
     GridTemporaryStyles &temporaryStyles() { return m_temporary; }
 
@@ -51,7 +51,7 @@ public:
     std::optional<StylesByDate> stylesByDate(GridCellKind kind, WhenMissing missing);
     // The style edited for the cell of `date`, from the styles already built.
     DisplayStyle *pageStyle(GridCellKind kind, const CalendarDate &date) const;
-    // Builds the styles the current-page codes of `part` (InspectedGridPart)
+    // Builds the styles the current-page codes of `part` (EditedGridPart)
     // cover; nothing for other codes.
     void setUp(int part);
     // Dropped, to be built again on the next request.
