@@ -91,12 +91,9 @@ public:
     // moved into place) now lie under `to`.
     void rebaseFolder(const QString &from, const QString &to);
 
-    QString transientNewImageReferencePath() const { return m_transientPath; }
-    QString transientNewImageReferenceName() const { return m_transientName; }
+private:
     void setTransientNewImageReference(const QString &path, const QString &name);
     void resetTransientNewImageReference();
-
-private:
     QString uniqueName(const QString &base, const QString &numberFormat, int firstNumber) const;
 
     QString m_packagePath;

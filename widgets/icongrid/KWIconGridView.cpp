@@ -74,6 +74,8 @@ void KWIconGridView::setItemsArray(const QList<QVariantMap> &items)
 void KWIconGridView::setCellSize(const QSizeF &size)
 {
     m_layout.setCellSize(size);
+    // The pictures were scaled for the old cells.
+    m_drawnPictures = QList<QImage>(m_itemsArray.size());
     updateFrameSize();
     update();
 }

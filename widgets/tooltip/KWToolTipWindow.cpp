@@ -21,7 +21,6 @@ void KWToolTipWindow::followMouseTimer()
     const QRect frame = frameFollowingMouse(QCursor::pos());
     if (frame != geometry())
         setGeometry(frame);
-    update();
 }
 
 QRect KWToolTipWindow::frameFollowingMouse(const QPoint &mouse) const
