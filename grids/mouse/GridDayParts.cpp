@@ -4,26 +4,25 @@
 #include "grids/DisplayStyleDayNumber.h"
 #include "grids/DisplayStyleDrawing.h"
 #include "grids/Grid.h"
+#include "grids/GridDaySelection.h"
+#include "grids/GridHitTesting.h"
 #include "grids/mouse/DayNumberDrag.h"
 #include "grids/mouse/DayPictureDrag.h"
 #include "model/CalendarImage.h"
 #include "model/DisplayStyle.h"
 
-#include <algorithm>
 
 std::unique_ptr<GridDrag> GridDayParts::dragAtPoint(const QPointF &point) const
 {
-    const QList<GridDayShape> &days = m_grid.dayShapes().days();
-    const auto day = std::find_if(days.begin(), days.end(),
-                                  [&point](const GridDayShape &shape) { return shape.shape.contains(point); });
-    if (day == days.end() || !(day->flags & ShownDayFlags))
+    const GridDayShape *day = GridHitTesting::dayAtPoint(m_grid, point);
+    if (!day || !(day->flags & ShownDayFlags))
         return nullptr;
     const GridCellKind kind = m_grid.dayCellKind(day->date);
     DisplayStyle *style = m_grid.cellDisplayStyle(kind, day->date);
     if (!style)
         return nullptr;
     DayLayout *layout = m_grid.dayLayoutForDate(day->date, WhenMissing::AnswerNothing);
-    const bool selected = layout && m_grid.selection().selectedDayLayouts().contains(layout);
+    const bool selected = GridDaySelection(m_grid).isSelectedDayLayout(layout);
 
     const DisplayStyleDayNumber number(*style);
     if (style->dayNumberVisible() && number.dateNumberRectInDateRect(day->rect).contains(point))

@@ -33,7 +33,7 @@ bool MonthGridClicks::willHandleEvent(const GridMouseEvent &event)
     if (!hit.day)
         return false;
     DayLayout *layout = m_grid.dayLayoutForDate(hit.day->date, WhenMissing::AnswerNothing);
-    return (layout && m_grid.selection().selectedDayLayouts().contains(layout)) || hit.event;
+    return GridDaySelection(m_grid).isSelectedDayLayout(layout) || hit.event;
 }
 
 bool MonthGridClicks::didClickBandWithEvent(const GridMouseEvent &event, GridPageView &view)
@@ -93,10 +93,7 @@ bool MonthGridClicks::didClickCalendarEventWithEvent(const GridMouseEvent &event
         return false;
     const bool wasSelected = m_grid.isEventSelected(hit.event);
     const bool onPicture = wasSelected && hit.shape->imageRect.contains(point);
-    const ElementTitleEditing &editing = m_grid.titleEditing();
-    const bool editingItsTitle =
-        editing.isEditingTitle()
-        && dynamic_cast<Event *>(editing.targetTitleEditableObject()) == hit.event;
+    const bool editingItsTitle = m_grid.isEventBeingEdited(*hit.event);
     const bool commandOnly = event.hasOnly(Qt::ControlModifier);
     if (!editingItsTitle) {
         // Events stay selected; days do not.
