@@ -159,3 +159,13 @@ QPainterPath bezierPathInsetByX(const QPainterPath &path, qreal dx, qreal dy)
             * QTransform::fromTranslate(c.x(), c.y()))
         .map(path);
 }
+
+QPainterPath outsideOfOutlinesPath()
+{
+    // Nothing on a page reaches this far.
+    constexpr qreal Everywhere = 100000;
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    path.addRect(-Everywhere, -Everywhere, 2 * Everywhere, 2 * Everywhere);
+    return path;
+}

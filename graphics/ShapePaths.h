@@ -41,6 +41,10 @@ QPainterPath roundRectPath(const QRectF &rect, qreal radius, RoundedCorners corn
 
 QPainterPath circleCenteredAtPoint(const QPointF &center, qreal radius);
 
+// Everything a page could reach, under the odd-even rule: the outlines added
+// to it are cut out, so as a clip it keeps drawing off them.
+QPainterPath outsideOfOutlinesPath();
+
 // The rectangle as a closed path starting at (x, maxY).
 QPainterPath ovBezierPathWithRect(const QRectF &rect);
 

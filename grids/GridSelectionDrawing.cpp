@@ -22,8 +22,6 @@ constexpr qreal MiddleRadius = 14;
 constexpr qreal InnerGrowth = 6;
 constexpr qreal InnerRadius = 12;
 constexpr qreal RingLineWidth = 2;
-// Nothing on a page reaches this far.
-constexpr qreal Everywhere = 100000;
 
 struct RingColors
 {
@@ -74,9 +72,7 @@ void GridSelectionDrawing::drawSelectedEventPaths(QPainter &painter) const
     if (!drawn.hasDisplayedEvents() || !m_grid.selection().selectedDisplayStyles().isEmpty())
         return;
     QList<const Event *> ringed;
-    QPainterPath outsideEvents;
-    outsideEvents.setFillRule(Qt::OddEvenFill);
-    outsideEvents.addRect(-Everywhere, -Everywhere, 2 * Everywhere, 2 * Everywhere);
+    QPainterPath outsideEvents = outsideOfOutlinesPath();
     for (const Event *event : drawn.displayedEvents())
         if (isRinged(event)) {
             ringed.append(event);

@@ -1,13 +1,11 @@
 #include "grids/MonthGridEventShadows.h"
 
 #include "graphics/ScopedPainterState.h"
+#include "graphics/ShapePaths.h"
 
 #include <QPainter>
 
 namespace {
-
-// Nothing on a page reaches this far.
-constexpr qreal Everywhere = 100000;
 
 bool sameShadow(const DropShadow &a, const DropShadow &b)
 {
@@ -19,9 +17,8 @@ bool sameShadow(const DropShadow &a, const DropShadow &b)
 MonthGridEventShadows::MonthGridEventShadows(QPainter &target, const QRectF &area)
     : m_target(target)
     , m_area(area)
+    , m_events(outsideOfOutlinesPath())
 {
-    m_events.setFillRule(Qt::OddEvenFill);
-    m_events.addRect(-Everywhere, -Everywhere, 2 * Everywhere, 2 * Everywhere);
 }
 
 MonthGridEventShadows::~MonthGridEventShadows()
