@@ -65,28 +65,6 @@ bool GridStyleCommands::setTextAlignment(TextAlignment alignment)
     return true;
 }
 
-QSet<DisplayStyle *> GridStyleCommands::targetDisplayStylesForDrag(DragOver over, DragStyles from)
-{
-    if (from == DragStyles::Selection)
-        return m_grid.selection().selectedDisplayStyles();
-    const int part = EditedGridPart::current();
-    const GridCellKind dayKind = over == DragOver::IntervalDay ? GridCellKind::InInterval : GridCellKind::OutOfInterval;
-    const bool bothDayKinds = part == EditedGridPart::AllCells || part == EditedGridPart::AllDays
-        || part == EditedGridPart::PageAllCells || part == EditedGridPart::PageAllDays;
-    const QList<GridCellKind> kinds = bothDayKinds
-        ? QList<GridCellKind>{GridCellKind::InInterval, GridCellKind::OutOfInterval}
-        : QList<GridCellKind>{dayKind};
-    QList<DisplayStyle *> styles;
-    if (EditedGridPart::isPage(part)) {
-        styles = pageStyles(kinds, WhenMissing::Create);
-    } else if (EditedGridPart::isCalendar(part)) {
-        for (GridCellKind kind : kinds)
-            if (DisplayStyle *master = m_grid.masterStyles().master(kind))
-                styles.append(master);
-    }
-    return QSet<DisplayStyle *>(styles.cbegin(), styles.cend());
-}
-
 QList<DisplayStyle *> GridStyleCommands::inspectedStyles(WhenMissing missing)
 {
     const int part = EditedGridPart::current();

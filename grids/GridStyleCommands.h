@@ -7,7 +7,6 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
-#include <QSet>
 
 #include <optional>
 
@@ -40,23 +39,6 @@ public:
     void changeColor(const QColor &color);
     // Answers whether selected events took the alignment.
     bool setTextAlignment(TextAlignment alignment);
-
-    // Whether a drag is over a day of the grid's interval.
-    enum class DragOver {
-        IntervalDay,
-        OtherPlace,
-    };
-    enum class DragStyles {
-        // The styles of the selected days.
-        Selection,
-        // By the inspector's edited part.
-        InspectedPart,
-    };
-    // The styles a look dragged onto the grid goes to: for a whole-calendar
-    // part, both day masters (all cells, all days) or the master of the
-    // day's kind; for a current-page part, the page's styles of both kinds
-    // of day or of the day's kind; none for any other part.
-    QSet<DisplayStyle *> targetDisplayStylesForDrag(DragOver over, DragStyles from);
 
     // The styles the edited part names, each once; the current page's are
     // made when missing only as `missing` says.

@@ -1,6 +1,7 @@
 #include "GridFixture.h"
 
 #include "grids/EditedGridPart.h"
+#include "grids/mouse/GridDragTargets.h"
 #include "model/CalendarImage.h"
 #include "model/ModelConstants.h"
 #include "platform/text/TextConstants.h"
@@ -426,8 +427,10 @@ TEST_F(EditedStylesTest, TheFontIsTheOneTheInspectedStylesShare)
 
 TEST_F(EditedStylesTest, ADragGoesToTheStylesOfTheInspectedPartAndTheDaysKind)
 {
-    using Over = GridStyleCommands::DragOver;
-    using From = GridStyleCommands::DragStyles;
+    // The dragged day's kind.
+    constexpr GridCellKind IntervalDay = GridCellKind::InInterval;
+    constexpr GridCellKind OtherPlace = GridCellKind::OutOfInterval;
+    using From = GridDragTargets::Source;
     DisplayStyle *in = grid->masterInIntervalDisplayStyle();
     DisplayStyle *out = grid->masterOutOfIntervalDisplayStyle();
     DisplayStyle *own = ownLook(day(8), Qt::red);
@@ -440,26 +443,26 @@ TEST_F(EditedStylesTest, ADragGoesToTheStylesOfTheInspectedPartAndTheDaysKind)
     const struct
     {
         int part;
-        Over over;
+        GridCellKind over;
         From from;
         std::function<QSet<DisplayStyle *>()> expected;
     } cases[] = {
-        {EditedGridPart::AllCells, Over::OtherPlace, From::Selection, [own] { return QSet{own}; }},
-        {EditedGridPart::AllCells, Over::IntervalDay, From::InspectedPart, [in, out] { return QSet{in, out}; }},
-        {EditedGridPart::AllDays, Over::OtherPlace, From::InspectedPart, [in, out] { return QSet{in, out}; }},
-        {EditedGridPart::Title, Over::IntervalDay, From::InspectedPart, [in] { return QSet{in}; }},
-        {EditedGridPart::DayNames, Over::OtherPlace, From::InspectedPart, [out] { return QSet{out}; }},
-        {EditedGridPart::PageAllDays, Over::IntervalDay, From::InspectedPart,
+        {EditedGridPart::AllCells, OtherPlace, From::Selection, [own] { return QSet{own}; }},
+        {EditedGridPart::AllCells, IntervalDay, From::InspectedPart, [in, out] { return QSet{in, out}; }},
+        {EditedGridPart::AllDays, OtherPlace, From::InspectedPart, [in, out] { return QSet{in, out}; }},
+        {EditedGridPart::Title, IntervalDay, From::InspectedPart, [in] { return QSet{in}; }},
+        {EditedGridPart::DayNames, OtherPlace, From::InspectedPart, [out] { return QSet{out}; }},
+        {EditedGridPart::PageAllDays, IntervalDay, From::InspectedPart,
          [&] { return pageStyles(GridCellKind::InInterval).unite(pageStyles(GridCellKind::OutOfInterval)); }},
-        {EditedGridPart::PageTitle, Over::IntervalDay, From::InspectedPart,
+        {EditedGridPart::PageTitle, IntervalDay, From::InspectedPart,
          [&] { return pageStyles(GridCellKind::InInterval); }},
-        {EditedGridPart::PageInIntervalDays, Over::OtherPlace, From::InspectedPart,
+        {EditedGridPart::PageInIntervalDays, OtherPlace, From::InspectedPart,
          [&] { return pageStyles(GridCellKind::OutOfInterval); }},
-        {EditedGridPart::SelectedDays, Over::IntervalDay, From::InspectedPart, [] { return QSet<DisplayStyle *>(); }},
+        {EditedGridPart::SelectedDays, IntervalDay, From::InspectedPart, [] { return QSet<DisplayStyle *>(); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.part);
         const EditedGridPart::Scope inspected(c.part);
-        EXPECT_EQ(grid->styleCommands().targetDisplayStylesForDrag(c.over, c.from), c.expected());
+        EXPECT_EQ(GridDragTargets(*grid).targetDisplayStylesForDrag(c.over, c.from), c.expected());
     }
 }
