@@ -58,15 +58,16 @@ DocumentOpenResult DocumentLifecycle::open(const QString &path)
     if (!QFileInfo(packagePath).isDir())
         return {nullptr, DocumentError::make(DocumentErrorCode::DocumentRead, packagePath,
                                              QStringLiteral("not a document package"))};
-    if (!DocumentSettings::readFile(packagePath, &reason))
+    const std::optional<QVariantMap> settings = DocumentSettings::readFile(packagePath, &reason);
+    if (!settings)
         return {nullptr, DocumentError::make(DocumentErrorCode::DocumentRead, packagePath,
                                              DocumentSettingsFileName + QStringLiteral(": ") + reason)};
-    if (!DocumentVersionCheck::confirmDocumentVersionAtPath(packagePath))
+    if (!DocumentVersionCheck::confirmDocumentVersion(*settings, packagePath))
         return {};
 
     auto document = std::make_unique<CalendarDocument>();
     // The settings come first: the calendar reads its saved event map from them.
-    document->settings().load(packagePath, nullptr);
+    document->settings().setValues(*settings);
     if (std::optional<DocumentError> error = DocumentPackage::readStore(*document, packagePath))
         return {nullptr, error};
     Calendar *calendar = document->calendar();

@@ -119,20 +119,6 @@ std::optional<QVariantMap> DocumentSettings::readFile(const QString &packagePath
     return read->toMap();
 }
 
-bool DocumentSettings::load(const QString &packagePath, QString *error)
-{
-    QString reason;
-    const std::optional<QVariantMap> read = readFile(packagePath, &reason);
-    if (!read) {
-        qCWarning(documentLog, "could not unarchive document settings: %s", qPrintable(reason));
-        if (error)
-            *error = reason;
-        return false;
-    }
-    setValues(*read);
-    return true;
-}
-
 bool DocumentSettings::save(const QString &packagePath, QString *error)
 {
     stampVersions(packagePath);

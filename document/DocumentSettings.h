@@ -27,10 +27,6 @@ public:
     // A new document's settings: the defaults, with a fresh identity.
     DocumentSettings();
 
-    // Reads the package's settings file. A missing or unreadable file, or one
-    // that is no dictionary, answers false with the reason in `error` and
-    // leaves the defaults.
-    bool load(const QString &packagePath, QString *error);
     // Writes the settings file into the package (see above).
     bool save(const QString &packagePath, QString *error);
 

@@ -47,12 +47,9 @@ int compareBuilds(const QString &left, const QString &right)
 
 } // namespace
 
-bool DocumentVersionCheck::confirmDocumentVersionAtPath(const QString &packagePath)
+bool DocumentVersionCheck::confirmDocumentVersion(const QVariantMap &settings, const QString &packagePath)
 {
-    const std::optional<QVariantMap> settings = DocumentSettings::readFile(packagePath, nullptr);
-    if (!settings)
-        return false;
-    const DocumentSettings::VersionStamps stamps = DocumentSettings::versionStamps(*settings);
+    const DocumentSettings::VersionStamps stamps = DocumentSettings::versionStamps(settings);
     const QString app = ApplicationInfo::infoValue(CFBundleShortVersionString);
     const QString appBuild = ApplicationInfo::infoValue(CFBundleVersion);
     const QString documentName = QFileInfo(packagePath).completeBaseName();

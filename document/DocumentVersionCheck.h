@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
 // Before a package is opened: compares the version stamps of its settings
 // file with the program's own and opens, asks the user, or refuses.
@@ -14,12 +15,13 @@
 // | newer, document before 5.0.4         | ...WillPreventRetroOpening (critical)   | "OK" opens; Return cancels |
 // | a stamp or the program's own missing | CreatedByUnknownVersion (warning)       | "OK" opens      |
 //
-// An unreadable settings file refuses with no alert (the caller reports the
-// damaged package). Build numbers compare as integers.
+// The caller reads the settings file once and reports an unreadable one as a
+// damaged package. Build numbers compare as integers.
 class DocumentVersionCheck
 {
 public:
-    static bool confirmDocumentVersionAtPath(const QString &packagePath);
+    // `settings`: what the package's settings file holds.
+    static bool confirmDocumentVersion(const QVariantMap &settings, const QString &packagePath);
     // Whether a document saved by `editorVersion` (null: unknown) needs the
     // one-time repair of its dates.
     static bool isDataUpdateNeededForDocumentEditorVersion(const QString &editorVersion);

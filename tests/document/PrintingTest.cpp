@@ -91,7 +91,7 @@ protected:
     }
     std::unique_ptr<Poppler::Document> printed() const { return Poppler::Document::load(pdfPath()); }
 
-    MonthPages pages{{CalendarDate(2025, 1, 1), 12, QSizeF(756, 576)}};
+    MonthPages pages{{CalendarDate(2025, 1, 1), 12, QSizeF(756, 576), std::nullopt}};
     ScriptedPrintPanels panels;
     const PrintPanels::Installed installedPanels{panels};
     ScriptedPrompter prompter;
@@ -322,8 +322,9 @@ TEST_F(PrintingTest, NewPaperOffersTheLayoutItsSizeAndYesFitsItAsOneUndoStep)
         prompter.answerAlert(c.answer);
         ASSERT_TRUE(pages.document().runPageLayout());
         const AlertRequest &alert = prompter.alerts().back();
-        if (!c.title.isEmpty())
+        if (!c.title.isEmpty()) {
             EXPECT_EQ(alert.messageText, c.title);
+        }
         EXPECT_EQ(QSize(int(layout().width()), int(layout().height())), c.size) << c.handling;
         EXPECT_EQ(QMargins(layout().leftMargin(), layout().topMargin(), layout().rightMargin(),
                            layout().bottomMargin()),
