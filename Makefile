@@ -1,25 +1,35 @@
+# make run, make test and make bench share one optimised build without debug
+# information; make build keeps debug information for working on the code.
 BUILD_DIR ?= build
+DEBUG_BUILD_DIR ?= build-debug
 JOBS ?= $(shell nproc)
+CMAKE_OPTIONS ?=
 
-.PHONY: run test build deps configure bench clean
+.PHONY: run test build deps configure compile bench clean
 
-run: build
+run: compile
 	$(BUILD_DIR)/app/orvane
 
-test: build
+test: compile
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-build: configure
+compile: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 configure: deps
-	@test -f $(BUILD_DIR)/build.ninja || cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@test -f $(BUILD_DIR)/build.ninja || cmake -S . -B $(BUILD_DIR) -G Ninja \
+		-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" $(CMAKE_OPTIONS)
+
+build: deps
+	@test -f $(DEBUG_BUILD_DIR)/build.ninja || cmake -S . -B $(DEBUG_BUILD_DIR) -G Ninja \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTIONS)
+	cmake --build $(DEBUG_BUILD_DIR) -j $(JOBS)
 
 deps:
 	@scripts/install-deps.sh
 
-bench: build
+bench: compile
 	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(DEBUG_BUILD_DIR)

@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/OrvaneBuildOptions.cmake)
+
 # One static library per source folder; its sources are every .cpp/.h below it,
 # so adding a class never needs a CMake edit.
 function(orvane_library name)
@@ -11,6 +13,7 @@ function(orvane_library name)
     file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+    orvane_precompile(${name})
 endfunction()
 
 # One GoogleTest executable per tested folder, registered with CTest.
@@ -21,7 +24,8 @@ function(orvane_test_suite name)
     add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
     file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} Qt6::Test GTest::gtest GTest::gmock)
+    orvane_test_options(${name})
     gtest_discover_tests(${name}
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
         DISCOVERY_TIMEOUT 60)
