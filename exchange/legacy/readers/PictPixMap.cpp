@@ -8,7 +8,6 @@ namespace {
 constexpr quint16 PixMapFlag = 0x8000;
 constexpr quint16 RowBytesMask = 0x3FFF;
 constexpr quint16 DeviceColourTableFlag = 0x8000;
-constexpr qsizetype PixMapFieldsSize = 36;
 // Rows this short are never packed.
 constexpr int ShortestPackedRow = 8;
 // Longer rows give their packed length in a word rather than a byte.
@@ -68,7 +67,7 @@ std::optional<PictPixMap> PictPixMap::readHeader(BigEndianCursor &cursor, bool r
     cursor.uint16(); // pixel type
     map.m_pixelSize = cursor.uint16();
     map.m_cmpCount = cursor.uint16();
-    cursor.skip(PixMapFieldsSize - 20);
+    cursor.skip(14); // component size, plane bytes, table handle, reserved
     if (!cursor.ok())
         return std::nullopt;
     return map;

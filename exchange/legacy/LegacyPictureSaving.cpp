@@ -1,0 +1,116 @@
+#include "exchange/legacy/LegacyPictureSaving.h"
+
+#include "exchange/legacy/readers/PictDecoder.h"
+#include "platform/files/RunTemporaryFolder.h"
+#include "platform/files/SafeFileName.h"
+#include "platform/files/UserPictureLibrary.h"
+#include "platform/strings/LocalizedString.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
+
+namespace {
+
+// Past this many names taken, something other than taken names is wrong.
+constexpr int MaximumNameTries = 10000;
+
+QString numberedName(const QString &name, int number)
+{
+    return number == 1 ? name : QStringLiteral("%1 %2").arg(name).arg(number);
+}
+
+QByteArray tiffData(const QImage &image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "tiff");
+    return writer.write(image) ? data : QByteArray();
+}
+
+bool writeInto(const QString &path, const QByteArray &bytes)
+{
+    // Over the empty file just claimed, so a failed write leaves no half file.
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+} // namespace
+
+QString LegacyPictureSaving::safePictureName(const QString &name)
+{
+    const QString fallback = ovString(QStringLiteral("ImportedImageName"));
+    return safeFileNameComponent(name.isEmpty() ? fallback : name, fallback);
+}
+
+std::optional<QString> LegacyPictureSaving::createFolderPathForImageSourceFileName(const QString &name,
+                                                                                   PictureFolderKind kind)
+{
+    const QString base = kind == PictureFolderKind::Temporary
+        ? RunTemporaryFolder::tempPicturePath(CreateIfMissing::Yes)
+        : userOrvanePicturesPath(CreateIfMissing::Yes);
+    if (base.isEmpty())
+        return std::nullopt;
+    return createUniqueFolder(base, name);
+}
+
+std::optional<QString> LegacyPictureSaving::createUniqueFolder(const QString &base, const QString &name)
+{
+    const QString safeName = safePictureName(name);
+    const QDir baseFolder(base);
+    for (int number = 1; number <= MaximumNameTries; ++number) {
+        const QString candidate = baseFolder.filePath(numberedName(safeName, number));
+        if (baseFolder.mkdir(candidate))
+            return candidate;
+        if (!QFileInfo::exists(candidate))
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> LegacyPictureSaving::writeNewFile(const QString &folder, const QString &name,
+                                                         const QString &extension, const QByteArray &bytes)
+{
+    const QString safeName = safePictureName(name);
+    const QDir directory(folder);
+    for (int number = 1; number <= MaximumNameTries; ++number) {
+        const QString path = directory.filePath(numberedName(safeName, number) + u'.' + extension);
+        QFile claim(path);
+        if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(path))
+                continue;
+            return std::nullopt;
+        }
+        claim.close();
+        if (writeInto(path, bytes))
+            return path;
+        QFile::remove(path);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<SavedLegacyPicture> LegacyPictureSaving::saveImportedImageDictToUserOrvanePictureFolder(
+    const LegacyPicture &picture, const QString &folder)
+{
+    QByteArray bytes;
+    QString extension;
+    if (picture.isDecoded()) {
+        bytes = tiffData(picture.image);
+        extension = QStringLiteral("tiff");
+    }
+    if (bytes.isEmpty() && !picture.pictData.isEmpty()) {
+        bytes = QByteArray(PictDecoder::FileHeaderSize, '\0') + picture.pictData;
+        extension = QStringLiteral("pict");
+    }
+    if (bytes.isEmpty())
+        return std::nullopt;
+    const std::optional<QString> path = writeNewFile(folder, picture.resourceName, extension, bytes);
+    if (!path)
+        return std::nullopt;
+    return SavedLegacyPicture{picture, *path};
+}
