@@ -23,6 +23,13 @@ QString numberedName(const QString &name, int number)
     return number == 1 ? name : QStringLiteral("%1 %2").arg(name).arg(number);
 }
 
+// A name in use, also by a link that leads nowhere.
+bool isTaken(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 QByteArray tiffData(const QImage &image)
 {
     QByteArray data;
@@ -66,7 +73,7 @@ std::optional<QString> LegacyPictureSaving::createUniqueFolder(const QString &ba
         const QString candidate = baseFolder.filePath(numberedName(safeName, number));
         if (baseFolder.mkdir(candidate))
             return candidate;
-        if (!QFileInfo::exists(candidate))
+        if (!isTaken(candidate))
             return std::nullopt;
     }
     return std::nullopt;
@@ -81,7 +88,7 @@ std::optional<QString> LegacyPictureSaving::writeNewFile(const QString &folder, 
         const QString path = directory.filePath(numberedName(safeName, number) + u'.' + extension);
         QFile claim(path);
         if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (QFileInfo::exists(path))
+            if (isTaken(path))
                 continue;
             return std::nullopt;
         }
