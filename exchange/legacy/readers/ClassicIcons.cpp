@@ -33,10 +33,11 @@ QImage bitmapIcon(QByteArrayView bitmap, QByteArrayView mask)
 {
     QImage icon = newIcon();
     for (int y = 0; y < ClassicIcons::IconSize; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(icon.scanLine(y));
         for (int x = 0; x < ClassicIcons::IconSize; ++x) {
             const int grey = bitIsSet(bitmap, x, y) ? 0 : 255;
             const int alpha = mask.isEmpty() || bitIsSet(mask, x, y) ? 255 : 0;
-            icon.setPixel(x, y, qRgba(grey, grey, grey, alpha));
+            line[x] = qRgba(grey, grey, grey, alpha);
         }
     }
     return icon;
@@ -50,10 +51,11 @@ QImage ClassicIcons::colourIcon(QByteArrayView icl8, QByteArrayView icnMask)
         return {};
     QImage icon = newIcon();
     for (int y = 0; y < IconSize; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(icon.scanLine(y));
         for (int x = 0; x < IconSize; ++x) {
             const QRgb colour = classicPaletteColour(uchar(icl8[y * IconSize + x]));
             const int alpha = icnMask.size() < BitmapBytes || bitIsSet(icnMask, x, y) ? 255 : 0;
-            icon.setPixel(x, y, qRgba(qRed(colour), qGreen(colour), qBlue(colour), alpha));
+            line[x] = qRgba(qRed(colour), qGreen(colour), qBlue(colour), alpha);
         }
     }
     return icon;
@@ -104,11 +106,9 @@ QList<LegacyPicture> ClassicIcons::iconRecords(const ClassicResourceFile &file, 
         records.append(record);
     };
     const auto withImage = [](const QImage &image) {
-        return [image] {
-            LegacyPicture record;
-            record.image = image;
-            return record;
-        };
+        LegacyPicture record;
+        record.image = image;
+        return record;
     };
 
     QHash<qint16, QByteArrayView> masks;
@@ -118,11 +118,11 @@ QList<LegacyPicture> ClassicIcons::iconRecords(const ClassicResourceFile &file, 
             masks.insert(it->id(), it->data().sliced(BitmapBytes, BitmapBytes));
     }
     for (const ClassicResource &resource : file.resourcesOfType(ColourIconType))
-        add(resource, withImage(colourIcon(resource.data(), masks.value(resource.id()))));
+        add(resource, [&] { return withImage(colourIcon(resource.data(), masks.value(resource.id()))); });
     for (const ClassicResource &resource : maskedIcons)
-        add(resource, withImage(maskedIcon(resource.data())));
+        add(resource, [&] { return withImage(maskedIcon(resource.data())); });
     for (const ClassicResource &resource : file.resourcesOfType(PlainIconType))
-        add(resource, withImage(plainIcon(resource.data())));
+        add(resource, [&] { return withImage(plainIcon(resource.data())); });
     for (const ClassicResource &resource : file.resourcesOfType(PictureType)) {
         add(resource, [&resource] {
             LegacyPicture record;

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QTypeInfo>
 
 #include <optional>
 
@@ -28,6 +29,8 @@ private:
     qsizetype m_offset;
     qsizetype m_length;
 };
+
+Q_DECLARE_TYPEINFO(ClassicResource, Q_RELOCATABLE_TYPE);
 
 // A reader of the published layout of classic resource files: a header of
 // four offsets and lengths, the data, and the map with its type list,

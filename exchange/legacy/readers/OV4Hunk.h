@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QTypeInfo>
 
 // Builds a four-character type code from its text: fourCharCode("PICT").
 constexpr quint32 fourCharCode(const char (&code)[5])
@@ -35,3 +36,5 @@ private:
     QByteArray m_contents;
     qsizetype m_length;
 };
+
+Q_DECLARE_TYPEINFO(OV4Hunk, Q_RELOCATABLE_TYPE);

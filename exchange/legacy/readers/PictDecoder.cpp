@@ -32,8 +32,9 @@ enum Opcode : quint16 {
 
 constexpr quint16 Version2Word = 0x02FF;
 constexpr int ExtendedHeaderVersion = -2;
-// Raster pixels read and drawn by one picture, over all its opcodes.
-constexpr qint64 PixelBudget = 4 * PictPixMap::MaximumPixels;
+// Raster pixels read and drawn by one picture, over all its opcodes: a
+// picture of the largest size drawn once, with room to spare.
+constexpr qint64 PixelBudget = 3 * PictPixMap::MaximumPixels;
 
 // How the data of an opcode that draws nothing we keep is passed over.
 enum class Length {
