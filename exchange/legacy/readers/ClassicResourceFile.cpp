@@ -15,7 +15,6 @@ constexpr quint32 ResourceForkEntry = 2;
 constexpr qsizetype CompanionEntriesOffset = 24;
 constexpr qsizetype MapTypeListOffsetField = 24;
 constexpr quint16 NoName = 0xFFFF;
-constexpr qsizetype ReferenceSize = 12;
 
 // A span of `length` bytes at `offset` that lies inside `size` bytes.
 bool spanFits(qint64 offset, qint64 length, qint64 size)

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr quint16 IndexNodeKind = 0;
-constexpr qsizetype NodeHeaderSize = 12;
 constexpr qsizetype IndexEntrySize = 12;
 constexpr qsizetype LeafEntrySize = 24;
 
