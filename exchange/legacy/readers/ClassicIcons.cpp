@@ -92,44 +92,46 @@ QList<LegacyPicture> ClassicIcons::iconRecords(const ClassicResourceFile &file, 
     // the file holds.
     qint64 bytesLeft = file.forkSize();
     const auto add = [&](const ClassicResource &resource, const auto &makeRecord) {
-        bytesLeft -= resource.data().size();
+        bytesLeft -= resource.length;
         if (bytesLeft < 0)
             return;
         LegacyPicture record = makeRecord();
         if (record.image.isNull() && record.pictData.isEmpty())
             return;
-        record.resourceID = resource.id();
-        record.type = fourCharCodeText(resource.type());
-        record.resourceName = resource.name().value_or(QString());
+        record.resourceID = resource.id;
+        record.type = fourCharCodeText(resource.type);
+        record.resourceName = resource.name.value_or(QString());
         if (record.resourceName.isEmpty())
             record.resourceName = names.next();
         records.append(record);
     };
-    const auto withImage = [](const QImage &image) {
+    const auto recordWithImage = [](const QImage &image) {
         LegacyPicture record;
         record.image = image;
         return record;
     };
 
     QHash<qint16, QByteArrayView> masks;
-    const QList<ClassicResource> maskedIcons = file.resourcesOfType(MaskedIconType);
-    for (auto it = maskedIcons.crbegin(); it != maskedIcons.crend(); ++it) {
-        if (it->data().size() >= 2 * BitmapBytes)
-            masks.insert(it->id(), it->data().sliced(BitmapBytes, BitmapBytes));
+    for (auto it = file.resources().crbegin(); it != file.resources().crend(); ++it) {
+        if (it->type == MaskedIconType && it->length >= 2 * BitmapBytes)
+            masks.insert(it->id, file.data(*it).sliced(BitmapBytes, BitmapBytes));
     }
-    for (const ClassicResource &resource : file.resourcesOfType(ColourIconType))
-        add(resource, [&] { return withImage(colourIcon(resource.data(), masks.value(resource.id()))); });
-    for (const ClassicResource &resource : maskedIcons)
-        add(resource, [&] { return withImage(maskedIcon(resource.data())); });
-    for (const ClassicResource &resource : file.resourcesOfType(PlainIconType))
-        add(resource, [&] { return withImage(plainIcon(resource.data())); });
-    for (const ClassicResource &resource : file.resourcesOfType(PictureType)) {
-        add(resource, [&resource] {
-            LegacyPicture record;
-            record.pictData = resource.data().toByteArray();
-            record.image = PictDecoder::decode(record.pictData);
-            return record;
-        });
-    }
+    const auto ofType = [&](quint32 type, const auto &makeRecord) {
+        for (const ClassicResource &resource : file.resources()) {
+            if (resource.type == type)
+                add(resource, [&] { return makeRecord(resource, file.data(resource)); });
+        }
+    };
+    ofType(ColourIconType, [&](const ClassicResource &resource, QByteArrayView data) {
+        return recordWithImage(colourIcon(data, masks.value(resource.id)));
+    });
+    ofType(MaskedIconType, [&](const ClassicResource &, QByteArrayView data) { return recordWithImage(maskedIcon(data)); });
+    ofType(PlainIconType, [&](const ClassicResource &, QByteArrayView data) { return recordWithImage(plainIcon(data)); });
+    ofType(PictureType, [](const ClassicResource &, QByteArrayView data) {
+        LegacyPicture record;
+        record.pictData = data.toByteArray();
+        record.image = PictDecoder::decode(record.pictData);
+        return record;
+    });
     return records;
 }

@@ -35,12 +35,6 @@ std::optional<QByteArray> readFile(const QString &path)
 
 } // namespace
 
-ClassicResource::ClassicResource(quint32 type, qint16 id, const std::optional<QString> &name,
-                                 const QByteArray &fork, qsizetype offset, qsizetype length)
-    : m_type(type), m_id(id), m_name(name), m_fork(fork), m_offset(offset), m_length(length)
-{
-}
-
 std::optional<QByteArray> ClassicResourceFile::companionResourceFork(const QByteArray &contents)
 {
     BigEndianCursor cursor(contents);
@@ -104,7 +98,7 @@ std::optional<ClassicResourceFile> ClassicResourceFile::fromForkData(const QByte
         return std::nullopt;
 
     ClassicResourceFile file;
-    file.m_forkSize = fork.size();
+    file.m_fork = fork;
     // Types may share reference lists; the references read are bounded, not
     // only those kept.
     int referencesRead = 0;
@@ -151,19 +145,8 @@ std::optional<ClassicResourceFile> ClassicResourceFile::fromForkData(const QByte
                 if (nameCursor.ok() && !bytes.isEmpty())
                     name = macRomanText(bytes);
             }
-            file.m_resources.append(
-                ClassicResource(type, id, name, fork, qsizetype(dataOffset) + offset + 4, length));
+            file.m_resources.append({type, id, name, qsizetype(dataOffset) + offset + 4, length});
         }
     }
     return file;
-}
-
-QList<ClassicResource> ClassicResourceFile::resourcesOfType(quint32 type) const
-{
-    QList<ClassicResource> found;
-    for (const ClassicResource &resource : m_resources) {
-        if (resource.type() == type)
-            found.append(resource);
-    }
-    return found;
 }

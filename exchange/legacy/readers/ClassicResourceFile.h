@@ -8,26 +8,16 @@
 
 #include <optional>
 
-// One resource of a classic resource file. It shares the file's bytes.
-class ClassicResource
+// One resource of a classic resource file; its data is the file's
+// (ClassicResourceFile::data).
+struct ClassicResource
 {
-public:
-    ClassicResource(quint32 type, qint16 id, const std::optional<QString> &name, const QByteArray &fork,
-                    qsizetype offset, qsizetype length);
-
-    quint32 type() const { return m_type; }
-    qint16 id() const { return m_id; }
+    quint32 type = 0;
+    qint16 id = 0;
     // None when the resource has no name or its name cannot be read.
-    const std::optional<QString> &name() const { return m_name; }
-    QByteArrayView data() const { return QByteArrayView(m_fork).sliced(m_offset, m_length); }
-
-private:
-    quint32 m_type;
-    qint16 m_id;
-    std::optional<QString> m_name;
-    QByteArray m_fork;
-    qsizetype m_offset;
-    qsizetype m_length;
+    std::optional<QString> name;
+    qsizetype offset = 0;
+    qsizetype length = 0;
 };
 
 Q_DECLARE_TYPEINFO(ClassicResource, Q_RELOCATABLE_TYPE);
@@ -56,14 +46,17 @@ public:
 
     // In the map's order: types in turn, each type's references in turn.
     const QList<ClassicResource> &resources() const { return m_resources; }
-    QList<ClassicResource> resourcesOfType(quint32 type) const;
+    QByteArrayView data(const ClassicResource &resource) const
+    {
+        return QByteArrayView(m_fork).sliced(resource.offset, resource.length);
+    }
     int skippedCount() const { return m_skipped; }
-    qsizetype forkSize() const { return m_forkSize; }
+    qsizetype forkSize() const { return m_fork.size(); }
 
 private:
     ClassicResourceFile() = default;
 
-    qsizetype m_forkSize = 0;
+    QByteArray m_fork;
     QList<ClassicResource> m_resources;
     int m_skipped = 0;
 };

@@ -186,8 +186,8 @@ TEST(ClassicResourceFile, SkipsWhatLiesOutsideTheFile)
     const std::optional<ClassicResourceFile> whole = ClassicResourceFile::fromForkData(fork);
     ASSERT_TRUE(whole);
     EXPECT_EQ(whole->resources().size(), 2);
-    EXPECT_EQ(whole->resources().at(1).data().size(), 128);
-    EXPECT_EQ(fourCharCodeText(whole->resources().at(1).type()), "ICON");
+    EXPECT_EQ(whole->data(whole->resources().at(1)).size(), 128);
+    EXPECT_EQ(fourCharCodeText(whole->resources().at(1).type), "ICON");
 
     // The second resource's data offset moved past the end.
     const quint32 mapOffset = quint32(uchar(fork[4])) << 24 | quint32(uchar(fork[5])) << 16 | quint32(uchar(fork[6])) << 8 | uchar(fork[7]);
