@@ -1,16 +1,15 @@
 #include "exchange/legacy/LegacyPictureSaving.h"
 
 #include "exchange/legacy/readers/PictDecoder.h"
+#include "graphics/ImageEncoding.h"
 #include "platform/files/RunTemporaryFolder.h"
 #include "platform/files/SafeFileName.h"
 #include "platform/files/UserPictureLibrary.h"
 #include "platform/strings/LocalizedString.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QSaveFile>
 
 namespace {
@@ -28,15 +27,6 @@ bool isTaken(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
-}
-
-QByteArray tiffData(const QImage &image)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "tiff");
-    return writer.write(image) ? data : QByteArray();
 }
 
 bool writeInto(const QString &path, const QByteArray &bytes)
@@ -107,7 +97,7 @@ std::optional<SavedLegacyPicture> LegacyPictureSaving::saveImportedImageDictToUs
     QByteArray bytes;
     QString extension;
     if (picture.isDecoded()) {
-        bytes = tiffData(picture.image);
+        bytes = encodedImage(picture.image, "tiff");
         extension = QStringLiteral("tiff");
     }
     if (bytes.isEmpty() && !picture.pictData.isEmpty()) {

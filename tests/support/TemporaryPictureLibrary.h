@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/files/UserPictureLibrary.h"
+#include "support/ScopedEnvironmentVariable.h"
 
-#include <QByteArray>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -13,35 +13,21 @@
 class TemporaryPictureLibrary
 {
 public:
-    TemporaryPictureLibrary() : m_savedHome(qgetenv("HOME")), m_savedConfig(qgetenv("XDG_CONFIG_HOME"))
-    {
-        QDir(m_root.path()).mkpath(QStringLiteral("home/Pictures"));
-        QDir(m_root.path()).mkpath(QStringLiteral("config"));
-        qputenv("HOME", m_root.filePath(QStringLiteral("home")).toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", m_root.filePath(QStringLiteral("config")).toLocal8Bit());
-    }
-    ~TemporaryPictureLibrary()
-    {
-        restore("HOME", m_savedHome);
-        restore("XDG_CONFIG_HOME", m_savedConfig);
-    }
+    TemporaryPictureLibrary() = default;
     TemporaryPictureLibrary(const TemporaryPictureLibrary &) = delete;
     TemporaryPictureLibrary &operator=(const TemporaryPictureLibrary &) = delete;
 
     // The library folder, made when missing.
     QString library() const { return userOrvanePicturesPath(CreateIfMissing::Yes); }
-    QString pictures() const { return m_root.filePath(QStringLiteral("home/Pictures")); }
 
 private:
-    static void restore(const char *name, const QByteArray &value)
+    static QByteArray madeFolder(const QTemporaryDir &root, const QString &name)
     {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
+        QDir(root.path()).mkpath(name);
+        return root.filePath(name).toLocal8Bit();
     }
 
     QTemporaryDir m_root;
-    QByteArray m_savedHome;
-    QByteArray m_savedConfig;
+    ScopedEnvironmentVariable m_home{"HOME", madeFolder(m_root, QStringLiteral("home"))};
+    ScopedEnvironmentVariable m_config{"XDG_CONFIG_HOME", madeFolder(m_root, QStringLiteral("config"))};
 };

@@ -7,8 +7,8 @@
 #include "exchange/legacy/LegacyPictureSaving.h"
 #include "exchange/legacy/readers/ClassicIcons.h"
 #include "exchange/legacy/readers/PictDecoder.h"
+#include "graphics/ImageEncoding.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QCoreApplication>
 
@@ -23,15 +23,6 @@ int usage()
 {
     std::fprintf(stderr, "usage: classic_icons FILE --out DIR\n");
     return Refused;
-}
-
-QByteArray pngData(const QImage &image)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
 }
 
 } // namespace
@@ -56,7 +47,7 @@ int main(int argc, char *argv[])
     int status = 0;
     for (const LegacyPicture &picture : *pictures) {
         const std::optional<QString> path = picture.isDecoded()
-            ? LegacyPictureSaving::writeNewFile(folder, picture.resourceName, QStringLiteral("png"), pngData(picture.image))
+            ? LegacyPictureSaving::writeNewFile(folder, picture.resourceName, QStringLiteral("png"), encodedImage(picture.image, "png"))
             : LegacyPictureSaving::writeNewFile(folder, picture.resourceName, QStringLiteral("pict"),
                                                 QByteArray(PictDecoder::FileHeaderSize, '\0') + picture.pictData);
         if (!path) {
