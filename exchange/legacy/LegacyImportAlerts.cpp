@@ -1,7 +1,6 @@
 #include "exchange/legacy/LegacyImportAlerts.h"
 
 #include "exchange/ExchangeLog.h"
-#include "exchange/legacy/OV4ImportReport.h"
 #include "exchange/legacy/readers/LegacyPicture.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/strings/LocalizedString.h"
@@ -46,14 +45,14 @@ void LegacyImportAlerts::reportFailedEvents(const QStringList &titles, const QSt
            qPrintable(formatted(QStringLiteral("SomeEventsCouldNotBeImportedLog"), {name, titles.join(ListSeparator)})));
 }
 
-void LegacyImportAlerts::reportPictures(const OV4ImportReport &report, const QString &path, QWidget *window)
+void LegacyImportAlerts::reportPictures(const QStringList &keptInOldFormat, const QStringList &notSaved,
+                                        const QString &path, QWidget *window)
 {
     QStringList details;
-    if (!report.picturesKeptInOldFormat.isEmpty())
-        details.append(formatted(QStringLiteral("PicturesKeptInOldFormatMsg"),
-                                 {report.picturesKeptInOldFormat.join(ListSeparator)}));
-    if (!report.picturesNotSaved.isEmpty())
-        details.append(formatted(QStringLiteral("PicturesNotSavedMsg"), {report.picturesNotSaved.join(ListSeparator)}));
+    if (!keptInOldFormat.isEmpty())
+        details.append(formatted(QStringLiteral("PicturesKeptInOldFormatMsg"), {keptInOldFormat.join(ListSeparator)}));
+    if (!notSaved.isEmpty())
+        details.append(formatted(QStringLiteral("PicturesNotSavedMsg"), {notSaved.join(ListSeparator)}));
     if (details.isEmpty())
         return;
     showAlert(formatted(QStringLiteral("SomePicturesNotConvertedTitle"), {LegacyPictureNames(path).sourceName()}),

@@ -5,8 +5,6 @@
 #include <QStringList>
 #include <QWidget>
 
-struct OV4ImportReport;
-
 // What the user is told at the end of an import of old files.
 class LegacyImportAlerts
 {
@@ -17,5 +15,6 @@ public:
     static void reportFailedEvents(const QStringList &titles, const QString &path, QWidget *window);
     // Pictures that were kept in the old picture format because they could
     // not be decoded, and pictures that could not be saved at all, by name.
-    static void reportPictures(const OV4ImportReport &report, const QString &path, QWidget *window);
+    static void reportPictures(const QStringList &keptInOldFormat, const QStringList &notSaved, const QString &path,
+                               QWidget *window);
 };

@@ -28,8 +28,5 @@ bool LegacyPictureCopying::copyImagesFromOV4FileOrClassicResourceFile(const QStr
         LegacyPictureNames(path).sourceName(), PictureFolderKind::Library);
     if (!folder)
         return false;
-    bool allSaved = true;
-    for (const LegacyPicture &picture : *pictures)
-        allSaved = LegacyPictureSaving::saveImportedImageDictToUserOrvanePictureFolder(picture, *folder).has_value() && allSaved;
-    return allSaved;
+    return LegacyPictureSaving::savePictures(*pictures, folder).notSaved.isEmpty();
 }

@@ -69,6 +69,30 @@ std::optional<QString> LegacyPictureSaving::createUniqueFolder(const QString &ba
     return std::nullopt;
 }
 
+SavedLegacyPictures LegacyPictureSaving::savePictures(const QList<LegacyPicture> &pictures,
+                                                      const std::optional<QString> &folder,
+                                                      const LegacyProgress &progress)
+{
+    SavedLegacyPictures result;
+    for (int i = 0; i < pictures.size(); ++i) {
+        if (progress && !progress(i, int(pictures.size()))) {
+            result.cancelled = true;
+            break;
+        }
+        const LegacyPicture &picture = pictures.at(i);
+        const std::optional<SavedLegacyPicture> saved =
+            folder ? saveImportedImageDictToUserOrvanePictureFolder(picture, *folder) : std::nullopt;
+        if (!saved) {
+            result.notSaved.append(picture.resourceName);
+            continue;
+        }
+        if (!picture.isDecoded())
+            result.keptInOldFormat.append(picture.resourceName);
+        result.saved.append(*saved);
+    }
+    return result;
+}
+
 std::optional<QString> LegacyPictureSaving::writeNewFile(const QString &folder, const QString &name,
                                                          const QString &extension, const QByteArray &bytes)
 {

@@ -3,8 +3,10 @@
 #include "exchange/legacy/readers/LegacyPicture.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // A picture of an old file written to a picture file.
@@ -12,6 +14,21 @@ struct SavedLegacyPicture
 {
     LegacyPicture picture;
     QString path;
+};
+
+// Asked before each item of a long task with the number done so far and the
+// number in all; false stops the task there.
+using LegacyProgress = std::function<bool(int done, int total)>;
+
+// What saving the pictures of one file did.
+struct SavedLegacyPictures
+{
+    QList<SavedLegacyPicture> saved;
+    // Names of pictures that could not be decoded, saved in the old format.
+    QStringList keptInOldFormat;
+    // Names of pictures that could not be written.
+    QStringList notSaved;
+    bool cancelled = false;
 };
 
 enum class PictureFolderKind {
@@ -39,6 +56,11 @@ public:
     // "name.tiff", else "name 2.tiff", ... None when nothing could be written.
     static std::optional<SavedLegacyPicture> saveImportedImageDictToUserOrvanePictureFolder(
         const LegacyPicture &picture, const QString &folder);
+
+    // Saves each picture into `folder` (none: the folder could not be made,
+    // and nothing is saved).
+    static SavedLegacyPictures savePictures(const QList<LegacyPicture> &pictures, const std::optional<QString> &folder,
+                                            const LegacyProgress &progress = {});
 
     // Writes `bytes` to a new file "name.extension", or "name n.extension"
     // with the first n from 2 whose file does not exist yet. The name is

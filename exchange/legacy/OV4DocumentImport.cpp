@@ -45,9 +45,16 @@ OV4ImportReport OV4DocumentImport::importOV4FileAtPath(const QString &path)
     savePictures(*file, path);
     if (!m_report.cancelled)
         importEvents(*file);
+    selectWhatWasMade();
+    return m_report;
+}
+
+void OV4DocumentImport::selectWhatWasMade()
+{
+    for (qsizetype i = 0; i < m_report.events.size(); ++i)
+        m_document.selectEvent(m_report.events.at(i), i == 0 ? SelectionChange::Replace : SelectionChange::Add);
     if (!m_report.notes.isEmpty())
         m_document.setSelectedDisplayItems(m_report.notes);
-    return m_report;
 }
 
 void OV4DocumentImport::savePictures(const OV4File &file, const QString &path)
@@ -55,25 +62,16 @@ void OV4DocumentImport::savePictures(const OV4File &file, const QString &path)
     const QList<LegacyPicture> &pictures = file.images();
     if (pictures.isEmpty())
         return;
-    const std::optional<QString> folder =
-        LegacyPictureSaving::createUniqueFolder(m_pictureBase, LegacyPictureNames(path).sourceName());
-    for (int i = 0; i < pictures.size(); ++i) {
-        if (!keepsGoing(m_pictureProgress, i, int(pictures.size()))) {
-            m_report.cancelled = true;
-            return;
-        }
-        const LegacyPicture &picture = pictures.at(i);
-        const std::optional<SavedLegacyPicture> saved =
-            folder ? LegacyPictureSaving::saveImportedImageDictToUserOrvanePictureFolder(picture, *folder) : std::nullopt;
-        if (!saved) {
-            m_report.picturesNotSaved.append(picture.resourceName);
-            continue;
-        }
-        ++m_report.picturesSaved;
-        if (!picture.isDecoded())
-            m_report.picturesKeptInOldFormat.append(picture.resourceName);
-        if (!m_pictures.contains(quint32(picture.resourceID)))
-            m_pictures.insert(quint32(picture.resourceID), *saved);
+    const SavedLegacyPictures saved = LegacyPictureSaving::savePictures(
+        pictures, LegacyPictureSaving::createUniqueFolder(m_pictureBase, LegacyPictureNames(path).sourceName()),
+        m_pictureProgress);
+    m_report.cancelled = saved.cancelled;
+    m_report.picturesSaved = int(saved.saved.size());
+    m_report.picturesKeptInOldFormat = saved.keptInOldFormat;
+    m_report.picturesNotSaved = saved.notSaved;
+    for (const SavedLegacyPicture &picture : saved.saved) {
+        if (!m_pictures.contains(quint32(picture.picture.resourceID)))
+            m_pictures.insert(quint32(picture.picture.resourceID), picture);
     }
 }
 

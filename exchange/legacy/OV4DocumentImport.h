@@ -21,7 +21,7 @@ class OV4DocumentImport
 public:
     // Asked before each picture and each event with the number done so far;
     // false stops the import there (what was made stays).
-    using Progress = std::function<bool(int done, int total)>;
+    using Progress = LegacyProgress;
 
     // `pictureBase` is the folder the new picture folder goes into (the
     // picture library, or the run's temporary folder when the pictures are
@@ -36,6 +36,9 @@ private:
     void importEvents(const OV4File &file);
     void importDatedEvent(const OV4Event &old, const SavedLegacyPicture *picture);
     void importFloatingText(const OV4Event &old, const SavedLegacyPicture *picture);
+    // The events made become the event selection, the notes the selection
+    // on the page.
+    void selectWhatWasMade();
 
     CalendarDocument &m_document;
     QString m_pictureBase;

@@ -1,5 +1,4 @@
 #include "exchange/legacy/LegacyImportAlerts.h"
-#include "exchange/legacy/OV4ImportReport.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/strings/LocalizedString.h"
@@ -42,14 +41,11 @@ TEST(LegacyImportAlerts, PicturesKeptInTheirOldFormatAreNamed)
 {
     ScriptedPrompter prompter;
     const ScopedPrompter scoped(prompter);
-    OV4ImportReport report;
-    LegacyImportAlerts::reportPictures(report, "/old/Family.ov4", nullptr);
+    LegacyImportAlerts::reportPictures({}, {}, "/old/Family.ov4", nullptr);
     EXPECT_TRUE(prompter.alerts().empty());
 
-    report.picturesKeptInOldFormat = {"Family 2", "Family 5"};
-    report.picturesNotSaved = {"Family 3"};
     prompter.answerAlert(AlertAnswer::First);
-    LegacyImportAlerts::reportPictures(report, "/old/Family.ov4", nullptr);
+    LegacyImportAlerts::reportPictures({"Family 2", "Family 5"}, {"Family 3"}, "/old/Family.ov4", nullptr);
     ASSERT_EQ(prompter.alerts().size(), 1u);
     EXPECT_TRUE(prompter.alerts().at(0).informativeText.contains("Family 2, Family 5"));
     EXPECT_TRUE(prompter.alerts().at(0).informativeText.contains("Family 3"));
