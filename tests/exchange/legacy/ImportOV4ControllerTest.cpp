@@ -1,50 +1,27 @@
-#include "document/CalendarDocument.h"
+#include "LegacyImportFixture.h"
+
 #include "exchange/legacy/ImportOV4Controller.h"
 #include "exchange/legacy/LegacyConstants.h"
-#include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "platform/files/RunTemporaryFolder.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "platform/runloop/EventLoopTurn.h"
 #include "platform/strings/LocalizedString.h"
-#include "platform/values/Clock.h"
 #include "support/LegacyFileWriter.h"
 #include "support/TemporaryPictureLibrary.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 using namespace legacy;
 
 namespace {
 
-class ImportOV4ControllerTest : public ::testing::Test
+class ImportOV4ControllerTest : public LegacyImportFixture
 {
 protected:
-    ImportOV4ControllerTest()
-    {
-        const ScopedClock clock(CalendarDate(2004, 1, 10));
-        calendar = document.makeNewCalendar();
-        calendar->setStartDate(CalendarDate(2004, 1, 1));
-        calendar->setEndDate(CalendarDate(2004, 12, 31));
-        EventLoopTurn::finish();
-    }
-    ~ImportOV4ControllerTest() override { EventLoopTurn::finish(); }
-
-    QString write(const QString &name, const QByteArray &contents)
-    {
-        const QString path = sources.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(contents);
-        return path;
-    }
-
     QString oldDocument(const QString &name = QStringLiteral("Family.ov4"))
     {
         const QByteArray picture =
@@ -65,11 +42,8 @@ protected:
     }
 
     TemporaryPictureLibrary library;
-    QTemporaryDir sources;
     ScriptedPrompter prompter;
     ScopedPrompter scoped{prompter};
-    CalendarDocument document;
-    Calendar *calendar = nullptr;
     ImportOV4Controller controller{document};
 };
 

@@ -1,4 +1,5 @@
-#include "document/CalendarDocument.h"
+#include "LegacyImportFixture.h"
+
 #include "document/CalendarLayout.h"
 #include "elements/items/DisplayItem.h"
 #include "exchange/legacy/OV4DocumentImport.h"
@@ -11,13 +12,11 @@
 #include "model/UndoActionNames.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/undo/UndoManager.h"
-#include "platform/values/Clock.h"
 #include "support/LegacyFileWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 using namespace legacy;
@@ -34,28 +33,10 @@ GeneratorRecord untranslatableWednesdays()
                                                      .dates = bits(1, 31), .weeks = int(bits(1, 5))}};
 }
 
-class OV4ImportTest : public ::testing::Test
+class OV4ImportTest : public LegacyImportFixture
 {
 protected:
-    OV4ImportTest()
-    {
-        const ScopedClock clock(CalendarDate(2004, 1, 10));
-        calendar = document.makeNewCalendar();
-        calendar->setStartDate(CalendarDate(2004, 1, 1));
-        calendar->setEndDate(CalendarDate(2004, 12, 31));
-        EventLoopTurn::finish();
-        document.undoManager()->removeAllActions();
-    }
-    ~OV4ImportTest() override { EventLoopTurn::finish(); }
-
-    QString write(const QString &name, const QByteArray &contents)
-    {
-        const QString path = sources.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(contents);
-        return path;
-    }
+    OV4ImportTest() { document.undoManager()->removeAllActions(); }
 
     OV4ImportReport import(const QList<Hunk> &hunks, const QString &name = QStringLiteral("Family.ov4"))
     {
@@ -74,9 +55,6 @@ protected:
         return titles;
     }
 
-    CalendarDocument document;
-    Calendar *calendar = nullptr;
-    QTemporaryDir sources;
     QTemporaryDir pictures;
 };
 
