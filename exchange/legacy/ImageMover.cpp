@@ -219,7 +219,8 @@ void ImageMover::save()
     AlertRequest alert;
     alert.window = this;
     alert.style = failed ? AlertStyle::Warning : AlertStyle::Informational;
-    alert.messageText = ovString(failed ? QStringLiteral("CopiedImagesFailedTitle") : QStringLiteral("CopiedImagesIsDoneTitle"));
+    alert.messageText =
+        ovString(failed ? QStringLiteral("CopiedImagesFailedTitle") : QStringLiteral("CopiedImagesIsDoneTitle"));
     if (failed)
         alert.informativeText = ovString(QStringLiteral("CopiedImagesFailedMsg"));
     alert.buttons = {ovString(QStringLiteral("OK"))};

@@ -127,7 +127,8 @@ int ImportOV4Controller::importImagesFromClassicResourceFiles(const QStringList 
         {
             // Saving pictures is quick and leaves nothing half done to undo.
             const std::unique_ptr<ProgressPanel> panel = beginProgress(m_window, false);
-            saved = LegacyPictureSaving::savePictures(*pictures, folder, showing(*panel, QStringLiteral("ImportingImagesMsg")));
+            saved = LegacyPictureSaving::savePictures(*pictures, folder,
+                                                      showing(*panel, QStringLiteral("ImportingImagesMsg")));
         }
         handled += int(saved.saved.size());
         LegacyImportAlerts::reportPictures(saved.keptInOldFormat, saved.notSaved, path, m_window);

@@ -111,8 +111,9 @@ void OV4DocumentImport::importDatedEvent(const OV4Event &old, const SavedLegacyP
         return;
     }
     // An empty title stays empty rather than become a new event's name.
-    CalendarEvent *event = m_document.newCalendarEventForDate(day, old.eventText.isNull() ? QStringLiteral("") : old.eventText,
-                                                              MoreToCome::Yes, NewEventOption::NoUndoGroup);
+    const QString title = old.eventText.isNull() ? QStringLiteral("") : old.eventText;
+    CalendarEvent *event =
+        m_document.newCalendarEventForDate(day, title, MoreToCome::Yes, NewEventOption::NoUndoGroup);
     if (!event)
         return;
     event->setUserVerifyBeforeChanges(false);
