@@ -88,9 +88,14 @@ std::optional<DocumentError> DocumentPackage::save(CalendarDocument &document)
     if (std::optional<DocumentError> error = writeStore(document, packagePath))
         return error;
     announceCopiedPictures(document, document.pictures().copyImagesToPackage());
-    // The settings never undo a save that stands: a failure is logged.
-    saveSettings(document, packagePath, nullptr);
+    QString settingsError;
+    saveSettings(document, packagePath, &settingsError);
     updatePackageModifiedDate(packagePath);
+    // The store stands; the settings beside it (the event-date map among
+    // them) are the old ones until a save writes them: the document is not
+    // saved yet.
+    if (!settingsError.isEmpty())
+        return DocumentError::make(DocumentErrorCode::DocumentSettingsWrite, packagePath, settingsError);
     document.changeCount().updateChangeCount(DocumentChangeCount::Change::Cleared);
     return std::nullopt;
 }

@@ -173,6 +173,26 @@ TEST_F(DocumentFileTest, FailedSaveLeavesTheSavedCopyAndTheDocument)
     EXPECT_EQ(reopen(path).document->calendar()->allEvents().size(), 41);
 }
 
+TEST_F(DocumentFileTest, ASettingsFileThatCannotBeWrittenIsToldAndKeepsTheDocumentUnsaved)
+{
+    const QString path = packagePath();
+    ASSERT_TRUE(saveAs(*document, path));
+    newEvent(QStringLiteral("Flight"), CalendarDate(2008, 3, 3));
+    // A folder in the settings file's place: the file cannot be written.
+    const QString settingsPath = QDir(path).filePath(DocumentSettingsFileName);
+    ASSERT_TRUE(QFile::remove(settingsPath) && QDir().mkdir(settingsPath));
+    prompter.answerAlertWithButton(QStringLiteral("OK"));
+    EXPECT_FALSE(DocumentSaving::saveDocument(*document));
+    ASSERT_EQ(prompter.alerts().size(), 1u);
+    EXPECT_NE(prompter.alerts().back().messageText.indexOf(QStringLiteral("Year.orvane")), -1);
+    EXPECT_TRUE(document->isDocumentEdited());
+
+    ASSERT_TRUE(QDir().rmdir(settingsPath));
+    ASSERT_TRUE(DocumentSaving::saveDocument(*document)) << "the next save writes both";
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_TRUE(QFileInfo(settingsPath).isFile());
+}
+
 TEST_F(DocumentFileTest, DamagedPackagesOpenNothingAndLoseNothing)
 {
     ASSERT_TRUE(saveAs(*document, packagePath(QStringLiteral("Good"))));
