@@ -27,7 +27,6 @@
 
 namespace {
 
-const QString CalendarKey = QStringLiteral("calendar");
 const QString LayoutPagesKey = QStringLiteral("layoutPages");
 const QString CurrentIntervalPageKey = QStringLiteral("currentIntervalPage");
 const QString CurrentPageStartDateKey = QStringLiteral("currentPageStartDate");
