@@ -80,25 +80,32 @@ void ImportOV4Controller::importFromOrvane45()
 
 bool ImportOV4Controller::importOV4FileAtPath(const QString &path, bool addPicturesToLibrary)
 {
-    if (!m_document)
-        return false;
-    const QScopedValueRollback inSequence(m_inImportSequence, true);
     const QString pictureBase = addPicturesToLibrary ? userOrvanePicturesPath(CreateIfMissing::Yes)
                                                      : RunTemporaryFolder::tempPicturePath(CreateIfMissing::Yes);
+    const OV4ImportReport report = importOV4FileIntoFolder(path, pictureBase, addPicturesToLibrary);
+    return !report.events.isEmpty() || !report.notes.isEmpty();
+}
+
+OV4ImportReport ImportOV4Controller::importOV4FileIntoFolder(const QString &path, const QString &pictureBase,
+                                                             bool intoLibrary)
+{
     OV4ImportReport report;
+    if (!m_document)
+        return report;
+    const QScopedValueRollback inSequence(m_inImportSequence, true);
     {
         const std::unique_ptr<ProgressPanel> panel = beginProgress(m_window, true);
         OV4DocumentImport importer(*m_document, pictureBase, showing(*panel, QStringLiteral("ImportingImagesMsg")),
                                    showing(*panel, QStringLiteral("ImportAddingEventsToDoc")));
         report = importer.importOV4FileAtPath(path);
     }
-    if (addPicturesToLibrary && report.picturesSaved > 0)
+    if (intoLibrary && report.picturesSaved > 0)
         NotificationCenter::defaultCenter().post(showiMediaBrowserNotification);
     if (report.outside > 0)
         alertOutsideOfCalendar(m_window);
     LegacyImportAlerts::reportPictures(report.picturesKeptInOldFormat, report.picturesNotSaved, path, m_window);
     LegacyImportAlerts::reportFailedEvents(report.failedTitles, path, m_window);
-    return !report.events.isEmpty() || !report.notes.isEmpty();
+    return report;
 }
 
 int ImportOV4Controller::importImagesFromClassicResourceFile()

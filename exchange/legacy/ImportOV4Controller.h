@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/legacy/OV4ImportReport.h"
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -22,6 +24,10 @@ public:
     void importFromOrvane45();
     // Imports one old document; true when events or notes were added.
     bool importOV4FileAtPath(const QString &path, bool addPicturesToLibrary);
+    // The same with the pictures' new folder made in `pictureBase`, which
+    // stands for the picture library when `intoLibrary`; answers what the
+    // import did.
+    OV4ImportReport importOV4FileIntoFolder(const QString &path, const QString &pictureBase, bool intoLibrary);
     // Asks for classic resource files and saves their icons and pictures
     // into the picture library, a new folder for each file; answers how many
     // were saved.

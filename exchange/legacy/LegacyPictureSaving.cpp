@@ -47,16 +47,18 @@ QString LegacyPictureSaving::safePictureName(const QString &name)
 std::optional<QString> LegacyPictureSaving::createFolderPathForImageSourceFileName(const QString &name,
                                                                                    PictureFolderKind kind)
 {
-    const QString base = kind == PictureFolderKind::Temporary
-        ? RunTemporaryFolder::tempPicturePath(CreateIfMissing::Yes)
-        : userOrvanePicturesPath(CreateIfMissing::Yes);
-    if (base.isEmpty())
-        return std::nullopt;
-    return createUniqueFolder(base, name);
+    return createUniqueFolder(kind == PictureFolderKind::Temporary
+                                  ? RunTemporaryFolder::tempPicturePath(CreateIfMissing::Yes)
+                                  : userOrvanePicturesPath(CreateIfMissing::Yes),
+                              name);
 }
 
 std::optional<QString> LegacyPictureSaving::createUniqueFolder(const QString &base, const QString &name)
 {
+    // No base (the picture folder could not be made) is no folder, not the
+    // current one.
+    if (base.isEmpty())
+        return std::nullopt;
     const QString safeName = safePictureName(name);
     const QDir baseFolder(base);
     for (int number = 1; number <= MaximumNameTries; ++number) {

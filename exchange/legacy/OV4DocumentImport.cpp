@@ -90,19 +90,20 @@ void OV4DocumentImport::importEvents(const OV4File &file)
         const auto picture = old.pictureID != 0 ? m_pictures.constFind(old.pictureID) : m_pictures.constEnd();
         const SavedLegacyPicture *saved = picture != m_pictures.constEnd() ? &*picture : nullptr;
         if (old.eKind == OV4Event::DatedEvent)
-            importDatedEvent(old, saved);
+            importDatedEvent(old, i + 1, saved);
         else if (old.eKind == OV4Event::FloatingText)
             importFloatingText(old, saved);
     }
 }
 
-void OV4DocumentImport::importDatedEvent(const OV4Event &old, const SavedLegacyPicture *picture)
+void OV4DocumentImport::importDatedEvent(const OV4Event &old, int number, const SavedLegacyPicture *picture)
 {
     if (old.eventText.isEmpty() && old.pictureID == 0)
         return;
     const CalendarDate day = old.eventDate().beginningOfDay();
     if (day.isNull()) {
         m_report.failedTitles.append(old.eventText);
+        m_report.failedEventNumbers.append(number);
         return;
     }
     Calendar &calendar = *m_document.calendar();

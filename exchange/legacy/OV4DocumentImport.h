@@ -34,7 +34,8 @@ public:
 private:
     void savePictures(const OV4File &file, const QString &path);
     void importEvents(const OV4File &file);
-    void importDatedEvent(const OV4Event &old, const SavedLegacyPicture *picture);
+    // `number` is the event's place among the file's events, from 1.
+    void importDatedEvent(const OV4Event &old, int number, const SavedLegacyPicture *picture);
     void importFloatingText(const OV4Event &old, const SavedLegacyPicture *picture);
     // The events made become the event selection, the notes the selection
     // on the page.

@@ -19,8 +19,10 @@ struct OV4ImportReport
     QList<DisplayItem *> notes;
     // Copies made on the days of events whose repetition no rule gives.
     int detachedCopies = 0;
-    // The texts of events that held no date.
+    // The texts of events that held no date, and where each stands among the
+    // file's event records (from 1).
     QStringList failedTitles;
+    QList<int> failedEventNumbers;
     // Events that lay outside the calendar: not made.
     int outside = 0;
     int picturesSaved = 0;

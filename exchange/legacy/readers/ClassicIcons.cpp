@@ -87,9 +87,9 @@ QList<LegacyPicture> ClassicIcons::iconRecords(const ClassicResourceFile &file, 
 {
     LegacyPictureNames names(sourcePath);
     QList<LegacyPicture> records;
-    // Resources of a sound file do not share their data; many over the same
-    // bytes would only multiply the work, so together they read no more than
-    // the file holds.
+    // The resources of an undamaged file do not share their data; many over
+    // the same bytes would only multiply the work, so together they read no
+    // more than the file holds.
     qint64 bytesLeft = file.forkSize();
     const auto add = [&](const ClassicResource &resource, const auto &makeRecord) {
         bytesLeft -= resource.length;

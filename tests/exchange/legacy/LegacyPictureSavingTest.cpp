@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
 
@@ -117,4 +118,7 @@ TEST(LegacyPictureSaving, FoldersAreNumberedPastExistingOnes)
     EXPECT_EQ(LegacyPictureSaving::createUniqueFolder(base.path(), "Family"), QDir(base.path()).filePath("Family 3"));
     EXPECT_EQ(LegacyPictureSaving::createUniqueFolder(base.path(), "../Up"), QDir(base.path()).filePath("_Up"));
     EXPECT_FALSE(LegacyPictureSaving::createUniqueFolder(QDir(base.path()).filePath("missing"), "Family"));
+    // A picture folder that could not be made is no folder, not the current one.
+    EXPECT_FALSE(LegacyPictureSaving::createUniqueFolder(QString(), "Family"));
+    EXPECT_FALSE(QFileInfo::exists("Family"));
 }

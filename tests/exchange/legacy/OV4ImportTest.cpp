@@ -101,13 +101,14 @@ TEST_F(OV4ImportTest, ATranslatableEventRepeatsByItsRule)
 TEST_F(OV4ImportTest, EventsWithoutADateOrOutsideTheCalendarAreNotMade)
 {
     const OV4ImportReport report = import({
-        {"Evnt", 1, eventRecord({.text = "Undated", .instances = {{NoDate}}})},
-        {"Evnt", 2, eventRecord({.text = "Too early", .instances = {{{2001, 5, 5}}}})},
+        {"Evnt", 1, eventRecord({.text = "Too early", .instances = {{{2001, 5, 5}}}})},
+        {"Evnt", 2, eventRecord({.text = "Undated", .instances = {{NoDate}}})},
         {"Evnt", 3, eventRecord({.text = "", .instances = {{March3}}})},
         {"Evnt", 4, eventRecord({.text = "Kept", .instances = {{March3}}})},
         {"Evnt", 5, eventRecord({.kind = 2, .text = "Duplicated text", .instances = {{March3}}})},
     });
     EXPECT_EQ(report.failedTitles, QStringList{"Undated"});
+    EXPECT_EQ(report.failedEventNumbers, QList<int>{2});
     EXPECT_EQ(report.outside, 1);
     EXPECT_EQ(report.events.size(), 1);
     EXPECT_EQ(calendar->allEvents().size(), 1);
@@ -163,17 +164,22 @@ TEST_F(OV4ImportTest, OneFileIsOneNamedUndoStep)
     ASSERT_EQ(report.events.size(), 2);
     ASSERT_EQ(report.notes.size(), 1);
     const qsizetype allEvents = calendar->allEvents().size();
+    const auto *layout = dynamic_cast<CalendarLayout *>(calendar->currentLayout());
+    const auto notesOnPage = [&] { return layout->displayItemsOnPage(layout->currentPage()).size(); };
+    const qsizetype itemsWithNote = notesOnPage();
     UndoManager &undo = *document.undoManager();
     EXPECT_EQ(undo.undoActionName(), localizedUndoActionName("ImportEventsActionName"));
     undo.undo();
     EventLoopTurn::finish();
     EXPECT_TRUE(calendar->allEvents().isEmpty());
     EXPECT_TRUE(titlesOn(CalendarDate(2004, 3, 10)).isEmpty());
+    EXPECT_EQ(notesOnPage(), itemsWithNote - 1);
     EXPECT_FALSE(undo.canUndo());
     undo.redo();
     EventLoopTurn::finish();
     EXPECT_EQ(calendar->allEvents().size(), allEvents);
     EXPECT_EQ(titlesOn(CalendarDate(2004, 3, 10)), QStringList{"Choir"});
+    EXPECT_EQ(notesOnPage(), itemsWithNote);
 }
 
 TEST_F(OV4ImportTest, UnreadableFilesChangeNothingAndCancelKeepsWhatWasMade)
