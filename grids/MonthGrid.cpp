@@ -5,17 +5,17 @@
 #include "grids/GridConstants.h"
 #include "grids/GridDimensions.h"
 #include "grids/GridWeekDay.h"
-#include "grids/MonthGridDayShapeBuilder.h"
-#include "grids/MonthGridDrawing.h"
-#include "grids/MonthGridEventFrames.h"
-#include "grids/MonthGridEventLayout.h"
+#include "grids/CellGridDayShapeBuilder.h"
+#include "grids/CellGridDrawing.h"
+#include "grids/CellGridEventFrames.h"
+#include "grids/CellGridEventLayout.h"
 #include "grids/MonthGridFactoryLooks.h"
-#include "grids/MonthGridOverlay.h"
+#include "grids/CellGridOverlay.h"
 #include "grids/html/MonthGridHtml.h"
 #include "grids/mouse/GridDragDriver.h"
 #include "grids/mouse/GridMouseEvent.h"
 #include "grids/mouse/GridPageView.h"
-#include "grids/mouse/MonthGridClicks.h"
+#include "grids/mouse/CellGridClicks.h"
 #include "grids/mouse/MonthGridSeparatorDrag.h"
 #include "model/DisplayStyle.h"
 #include "model/ModelConstants.h"
@@ -37,9 +37,9 @@ constexpr qreal DefaultTitleSize = 24;
 
 // The record's edge fractions when it holds custom ones, each that is no
 // number spaced evenly; all even without a custom record.
-MonthGridGeometry::Fractions customFractions(const GridDimensions *record, float (GridDimensions::*edge)(int) const)
+CellGridGeometry::Fractions customFractions(const GridDimensions *record, float (GridDimensions::*edge)(int) const)
 {
-    MonthGridGeometry::Fractions fractions = MonthGridGeometry::evenFractions();
+    CellGridGeometry::Fractions fractions = CellGridGeometry::evenFractions();
     if (!record || !record->custom())
         return fractions;
     for (size_t i = 0; i < fractions.size(); ++i)
@@ -65,12 +65,12 @@ QString MonthGrid::intervalName() const
 
 // Layout -----------------------------------------------------------------------------------
 
-const MonthGridGeometry &MonthGrid::geometry() const
+const CellGridGeometry &MonthGrid::geometry() const
 {
     // Laying out reads through lookups that fill the grid's catalogues, and
     // keeps what it measured; nothing stored changes.
     auto &self = const_cast<MonthGrid &>(*this);
-    const MonthGridGeometry::Inputs inputs = self.geometryInputs();
+    const CellGridGeometry::Inputs inputs = self.geometryInputs();
     if (!m_geometry || m_geometry->inputs() != inputs) {
         m_geometry.emplace(inputs);
         self.invalidateDayShapes();
@@ -78,10 +78,10 @@ const MonthGridGeometry &MonthGrid::geometry() const
     return *m_geometry;
 }
 
-MonthGridGeometry::Inputs MonthGrid::geometryInputs()
+CellGridGeometry::Inputs MonthGrid::geometryInputs()
 {
     const ElementRects area = rects();
-    MonthGridGeometry::Inputs inputs;
+    CellGridGeometry::Inputs inputs;
     inputs.bandArea = area.basePointsDisplayRectInsetForCornerCurveAndMargins();
     inputs.gridArea = area.rectifiedBasePointsDisplayRectInsetForCornerCurveAndMargins();
     if (showTitle())
@@ -139,14 +139,14 @@ const GridDayShapes &MonthGrid::dayShapes()
 
 void MonthGrid::buildDayShapes()
 {
-    const MonthGridGeometry &layout = geometry();
+    const CellGridGeometry &layout = geometry();
     Grid::buildDayShapes();
     const auto building = dayShapeCache().building();
-    MonthGridDayShapeBuilder(*this).build(layout, dayShapeCache());
+    CellGridDayShapeBuilder(*this).build(layout, dayShapeCache());
     // Hit tests find the events where the drawing will put them.
     if (showEvents()) {
-        MonthGridEventFrames frames(*this);
-        MonthGridEventLayout(*this, dayShapeCache(), frames).layOutDays(nullptr);
+        CellGridEventFrames frames(*this);
+        CellGridEventLayout(*this, dayShapeCache(), frames).layOutDays(nullptr);
     }
 }
 
@@ -154,12 +154,12 @@ void MonthGrid::buildDayShapes()
 
 void MonthGrid::drawContent(QPainter &painter, ElementSelection)
 {
-    MonthGridDrawing(*this).draw(painter);
+    CellGridDrawing(*this).draw(painter);
 }
 
 void MonthGrid::noncachedFinalDraw(QPainter &painter)
 {
-    MonthGridOverlay(*this).draw(painter);
+    CellGridOverlay(*this).draw(painter);
 }
 
 // Drags the mouse starts -----------------------------------------------------------------
@@ -180,18 +180,18 @@ bool MonthGrid::didDragSeparatorWithEvent(const GridMouseEvent &event, GridPageV
 
 bool MonthGrid::willHandleEvent(const GridMouseEvent &event)
 {
-    return MonthGridClicks(*this).willHandleEvent(event);
+    return CellGridClicks(*this).willHandleEvent(event);
 }
 
 bool MonthGrid::didClickGridElementWithEvent(const GridMouseEvent &event, GridPageView &view)
 {
-    return MonthGridClicks(*this).didClickBandWithEvent(event, view)
+    return CellGridClicks(*this).didClickBandWithEvent(event, view)
         || Grid::didClickGridElementWithEvent(event, view);
 }
 
 bool MonthGrid::didClickCalendarEventWithEvent(const GridMouseEvent &event, GridPageView &view)
 {
-    return MonthGridClicks(*this).didClickCalendarEventWithEvent(event, view);
+    return CellGridClicks(*this).didClickCalendarEventWithEvent(event, view);
 }
 
 // Lifecycle ------------------------------------------------------------------------------

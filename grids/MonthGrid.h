@@ -1,8 +1,8 @@
 #pragma once
 
 #include "grids/Grid.h"
-#include "grids/MonthGridBandHeights.h"
-#include "grids/MonthGridGeometry.h"
+#include "grids/CellGridBandHeights.h"
+#include "grids/CellGridGeometry.h"
 #include "grids/mouse/EventDragFeedback.h"
 
 #include <optional>
@@ -13,11 +13,11 @@
 // calendar, told apart by gridType; both lay out and draw alike.
 //
 // The month and the whole weeks it draws are GridShownMonth's. Its layout
-// is a MonthGridGeometry, made again only when one of the numbers it comes
-// from changes (the band heights measured by MonthGridBandHeights); a new
+// is a CellGridGeometry, made again only when one of the numbers it comes
+// from changes (the band heights measured by CellGridBandHeights); a new
 // layout drops the cells made from the old one, whatever changed it, undo
-// included. Its cells are made by MonthGridDayShapeBuilder, it is drawn by
-// MonthGridDrawing and published by MonthGridHtml, and its built-in looks
+// included. Its cells are made by CellGridDayShapeBuilder, it is drawn by
+// CellGridDrawing and published by MonthGridHtml, and its built-in looks
 // are MonthGridFactoryLooks'.
 class MonthGrid : public Grid
 {
@@ -50,7 +50,7 @@ public:
 
     // Layout --------------------------------------------------------------------------
     // The current layout, made again when what it comes from has changed.
-    const MonthGridGeometry &geometry() const;
+    const CellGridGeometry &geometry() const;
     // Zero sizes for bands not shown.
     QSizeF titleSize() const { return geometry().titleSize(); }
     QSizeF dayNameHeaderSize() const { return geometry().dayNameHeaderSize(); }
@@ -69,14 +69,14 @@ public:
     // Drawing -------------------------------------------------------------------------
     void drawContent(QPainter &painter, ElementSelection selection) override;
     // Over the cached drawing: the selection rings and the drags' feedback
-    // (MonthGridOverlay).
+    // (CellGridOverlay).
     void noncachedFinalDraw(QPainter &painter) override;
     bool isDraggingEvent(const Event &event) const override { return &event == m_eventDrag.draggingEvent; }
 
     // Drags the mouse starts ----------------------------------------------------------
     // The gaps are MonthGridSeparators', their drag MonthGridSeparatorDrag.
     bool didDragSeparatorWithEvent(const GridMouseEvent &event, GridPageView &view) override;
-    // Clicks claimed, on the bands and on events (MonthGridClicks); a click
+    // Clicks claimed, on the bands and on events (CellGridClicks); a click
     // on neither band is the grid's on its cells.
     bool willHandleEvent(const GridMouseEvent &event);
     bool didClickGridElementWithEvent(const GridMouseEvent &event, GridPageView &view) override;
@@ -108,12 +108,12 @@ public:
     QString htmlRepresentation(QVariantMap &options) override;
 
 private:
-    MonthGridGeometry::Inputs geometryInputs();
+    CellGridGeometry::Inputs geometryInputs();
     QList<QFont> dayNameFonts();
     // The title editor's height while the grid's own title is edited.
     std::optional<float> titleEditorHeight() const;
 
-    MonthGridBandHeights m_bandHeights;
-    mutable std::optional<MonthGridGeometry> m_geometry;
+    CellGridBandHeights m_bandHeights;
+    mutable std::optional<CellGridGeometry> m_geometry;
     EventDragFeedback m_eventDrag;
 };

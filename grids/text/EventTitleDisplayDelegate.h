@@ -8,7 +8,7 @@ class QPainter;
 
 // What the event title display asks of the element whose day cells it lays
 // event titles out in. The month grid's event frames implement it
-// (MonthGridEventFrames): they draw each event's frame behind the title and
+// (CellGridEventFrames): they draw each event's frame behind the title and
 // leave out the title being edited in place.
 class EventTitleDisplayDelegate
 {

@@ -1,4 +1,4 @@
-#include "grids/MonthGridEventFrames.h"
+#include "grids/CellGridEventFrames.h"
 
 #include "elements/drawing/CalendarImagePainter.h"
 #include "graphics/DropShadow.h"
@@ -7,7 +7,7 @@
 #include "grids/DisplayStyleDrawing.h"
 #include "grids/HalfPoints.h"
 #include "grids/MonthGrid.h"
-#include "grids/MonthGridEventShadows.h"
+#include "grids/CellGridEventShadows.h"
 #include "model/CalendarImage.h"
 #include "model/DisplayStyle.h"
 #include "model/Event.h"
@@ -28,24 +28,24 @@ constexpr qreal PlaceholderLineWidth = 1.5;
 
 } // namespace
 
-MonthGridEventFrames::MonthGridEventFrames(MonthGrid &grid, MonthGridEventShadows *shadows)
+CellGridEventFrames::CellGridEventFrames(MonthGrid &grid, CellGridEventShadows *shadows)
     : m_grid(grid)
     , m_shadows(shadows)
 {
 }
 
-bool MonthGridEventFrames::isEventBeingEdited(const Event &event) const
+bool CellGridEventFrames::isEventBeingEdited(const Event &event) const
 {
     return m_grid.isEventBeingEdited(event);
 }
 
-QRectF MonthGridEventFrames::frameRectForTitle(const QRectF &titleRect, const QRectF &dateRect)
+QRectF CellGridEventFrames::frameRectForTitle(const QRectF &titleRect, const QRectF &dateRect)
 {
     return {halfPoint(dateRect.x()), halfPoint(titleRect.y() - FrameRise), shrunk(dateRect.width()),
             shrunk(titleRect.height() + 2 * FrameRise)};
 }
 
-CellDrawingFlags MonthGridEventFrames::barEnds(const Event &event, const CalendarDate &fromDate,
+CellDrawingFlags CellGridEventFrames::barEnds(const Event &event, const CalendarDate &fromDate,
                                                const CalendarDate &throughDate)
 {
     if (!event.allDay())
@@ -58,7 +58,7 @@ CellDrawingFlags MonthGridEventFrames::barEnds(const Event &event, const Calenda
     return ends;
 }
 
-QRectF MonthGridEventFrames::willDrawTitleForEvent(Event &event, const QRectF &titleRect, const QRectF &imageRect,
+QRectF CellGridEventFrames::willDrawTitleForEvent(Event &event, const QRectF &titleRect, const QRectF &imageRect,
                                                    const CalendarDate &fromDate, const CalendarDate &throughDate,
                                                    const QRectF &dateRect, QPainter *painter)
 {
@@ -96,7 +96,7 @@ QRectF MonthGridEventFrames::willDrawTitleForEvent(Event &event, const QRectF &t
     return frame;
 }
 
-void MonthGridEventFrames::castShadow(const Event &event, const DisplayStyle *style, const QRectF &frame,
+void CellGridEventFrames::castShadow(const Event &event, const DisplayStyle *style, const QRectF &frame,
                                       CellDrawingFlags ends, const QPainterPath &outline)
 {
     // Off the inside of the frame's line: a shadow may still meet the
@@ -113,7 +113,7 @@ void MonthGridEventFrames::castShadow(const Event &event, const DisplayStyle *st
     });
 }
 
-void MonthGridEventFrames::drawPlaceholder(QPainter &painter, const QPainterPath &outline)
+void CellGridEventFrames::drawPlaceholder(QPainter &painter, const QPainterPath &outline)
 {
     painter.fillPath(outline, Qt::white);
     QPen dashed(QColor(Qt::lightGray), PlaceholderLineWidth);

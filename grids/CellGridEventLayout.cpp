@@ -1,4 +1,4 @@
-#include "grids/MonthGridEventLayout.h"
+#include "grids/CellGridEventLayout.h"
 
 #include "graphics/ScopedPainterState.h"
 #include "grids/GridOverflowBadge.h"
@@ -29,10 +29,10 @@ constexpr qreal FramedClearance = 5;
 } // namespace
 
 // One day's layout under way: what its events use so far, top down.
-class MonthGridEventLayout::Day
+class CellGridEventLayout::Day
 {
 public:
-    Day(MonthGridEventLayout &layout, const CalendarDate &date, const GridDayShape &shape, QPainter *painter)
+    Day(CellGridEventLayout &layout, const CalendarDate &date, const GridDayShape &shape, QPainter *painter)
         : m_layout(layout)
         , m_date(date)
         , m_cell(shape.rect.adjusted(CellInset, CellInset, -CellInset, -CellInset))
@@ -141,7 +141,7 @@ private:
         m_shapes.append({&event, Region(eventRect), Region(wholeDay), picture, unframed, false, m_overflowed});
     }
 
-    MonthGridEventLayout &m_layout;
+    CellGridEventLayout &m_layout;
     const CalendarDate m_date;
     const QRectF m_cell;
     qreal m_nextY;
@@ -153,14 +153,14 @@ private:
     bool m_overflowed = false;
 };
 
-MonthGridEventLayout::MonthGridEventLayout(MonthGrid &grid, GridDayShapes &days, EventTitleDisplayDelegate &frames)
+CellGridEventLayout::CellGridEventLayout(MonthGrid &grid, GridDayShapes &days, EventTitleDisplayDelegate &frames)
     : m_grid(grid)
     , m_days(days)
     , m_frames(frames)
 {
 }
 
-void MonthGridEventLayout::layOutDays(QPainter *painter)
+void CellGridEventLayout::layOutDays(QPainter *painter)
 {
     m_days.clearEventShapes();
     m_grid.displayRecord().resetDisplayedEvents();
@@ -186,7 +186,7 @@ void MonthGridEventLayout::layOutDays(QPainter *painter)
     }
 }
 
-QList<GridEventShape> MonthGridEventLayout::makeEventShapesForDate(const CalendarDate &date,
+QList<GridEventShape> CellGridEventLayout::makeEventShapesForDate(const CalendarDate &date,
                                                                    const QList<GridEventShape> &priorDay,
                                                                    QPainter *painter)
 {
@@ -208,7 +208,7 @@ QList<GridEventShape> MonthGridEventLayout::makeEventShapesForDate(const Calenda
     return day.takeShapes();
 }
 
-Region MonthGridEventLayout::extendedUsedSpace(const Region &used, const QRectF &rect,
+Region CellGridEventLayout::extendedUsedSpace(const Region &used, const QRectF &rect,
                                                const QList<QRectF> &eventRects, bool unframed)
 {
     Region extended = used;

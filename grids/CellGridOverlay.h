@@ -9,10 +9,10 @@ class QPainter;
 // dragged to another day (the day under the pointer tinted in the selection
 // colour and the event's picture centred on the pointer while it is over
 // the element), and the tint where a drag from outside would land.
-class MonthGridOverlay
+class CellGridOverlay
 {
 public:
-    explicit MonthGridOverlay(MonthGrid &grid) : m_grid(grid) {}
+    explicit CellGridOverlay(MonthGrid &grid) : m_grid(grid) {}
 
     void draw(QPainter &painter);
 

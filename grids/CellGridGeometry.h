@@ -23,7 +23,7 @@
 // round it lands on whole pixels. Lengths are single-precision points, as
 // documents and their custom fractions have always been worked out; a grid
 // without columns or rows has no cells, and nothing is divided by zero.
-class MonthGridGeometry
+class CellGridGeometry
 {
 public:
     using Fractions = std::array<float, GridDimensions::EdgeCount>;
@@ -57,7 +57,7 @@ public:
     // share, or evenly; the last at the end whatever the fractions.
     static QList<float> slotEdges(float length, float spacing, int count, const Fractions &fractions);
 
-    explicit MonthGridGeometry(const Inputs &inputs);
+    explicit CellGridGeometry(const Inputs &inputs);
 
     const Inputs &inputs() const { return m_inputs; }
     // The bands' sizes as measured: zero when not shown.

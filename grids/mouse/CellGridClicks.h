@@ -19,12 +19,12 @@ struct GridMouseEvent;
 //   place;
 // - clicks on events select them (command adds, or takes a selected one
 //   away); a press on the one selected event starts dragging it to
-//   another day (MonthGridEventDrag), or on its picture sliding that
+//   another day (CellGridEventDrag), or on its picture sliding that
 //   (EventPictureSlide), on the view's GridDragDriver.
-class MonthGridClicks
+class CellGridClicks
 {
 public:
-    explicit MonthGridClicks(MonthGrid &grid) : m_grid(grid) {}
+    explicit CellGridClicks(MonthGrid &grid) : m_grid(grid) {}
 
     bool willHandleEvent(const GridMouseEvent &event);
     // Answers whether the click was on a band; other points are the grid's

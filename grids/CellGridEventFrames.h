@@ -8,7 +8,7 @@
 
 class DisplayStyle;
 class MonthGrid;
-class MonthGridEventShadows;
+class CellGridEventShadows;
 
 // How a month grid frames the events it lays out in its cells: the delegate
 // the shared event title display calls for every title before drawing its
@@ -22,16 +22,16 @@ class MonthGridEventShadows;
 // hit tests and the selection rings.
 //
 // Casting, each framed event with a shadow paints its bar into the shadows
-// (MonthGridEventShadows), which go under all the events at once. Drawing,
+// (CellGridEventShadows), which go under all the events at once. Drawing,
 // each frame is filled and stroked by the style and the event's picture goes
 // over it; the event being dragged is a dashed placeholder instead, without
 // a shadow. The event whose title is edited in place is laid out and
 // recorded but neither drawn nor shadowed.
-class MonthGridEventFrames : public EventTitleDisplayDelegate
+class CellGridEventFrames : public EventTitleDisplayDelegate
 {
 public:
     // Casting into `shadows` when given; drawing when the display hands a painter.
-    explicit MonthGridEventFrames(MonthGrid &grid, MonthGridEventShadows *shadows = nullptr);
+    explicit CellGridEventFrames(MonthGrid &grid, CellGridEventShadows *shadows = nullptr);
 
     bool isEventBeingEdited(const Event &event) const override;
     QRectF willDrawTitleForEvent(Event &event, const QRectF &titleRect, const QRectF &imageRect,
@@ -48,5 +48,5 @@ private:
     static void drawPlaceholder(QPainter &painter, const QPainterPath &outline);
 
     MonthGrid &m_grid;
-    MonthGridEventShadows *m_shadows;
+    CellGridEventShadows *m_shadows;
 };

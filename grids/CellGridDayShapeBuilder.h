@@ -2,7 +2,7 @@
 
 class GridDayShapes;
 class MonthGrid;
-class MonthGridGeometry;
+class CellGridGeometry;
 
 // Makes a month grid's cells (its day shapes): one for each shown date of
 // the weeks it draws, row by row from the drawing start date, each with its
@@ -10,12 +10,12 @@ class MonthGridGeometry;
 // obstacle its style's day number makes for the events' text, and the flags
 // its style draws it with. A grid without a drawing start date (no month,
 // or no shown week day) gets none.
-class MonthGridDayShapeBuilder
+class CellGridDayShapeBuilder
 {
 public:
-    explicit MonthGridDayShapeBuilder(MonthGrid &grid) : m_grid(grid) {}
+    explicit CellGridDayShapeBuilder(MonthGrid &grid) : m_grid(grid) {}
 
-    void build(const MonthGridGeometry &geometry, GridDayShapes &into) const;
+    void build(const CellGridGeometry &geometry, GridDayShapes &into) const;
 
 private:
     MonthGrid &m_grid;

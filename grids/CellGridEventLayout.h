@@ -33,10 +33,10 @@ class QPainter;
 // day's list: its cut title is drawn, nothing after it is, and the drawn day
 // gets the overflow badge and is recorded as overflowed. The days outside
 // the month show no events unless the grid shows theirs.
-class MonthGridEventLayout
+class CellGridEventLayout
 {
 public:
-    MonthGridEventLayout(MonthGrid &grid, GridDayShapes &days, EventTitleDisplayDelegate &frames);
+    CellGridEventLayout(MonthGrid &grid, GridDayShapes &days, EventTitleDisplayDelegate &frames);
 
     // Lays out every shown day (drawing with `painter`, when given) and keeps
     // each day's event shapes in its cell, in drawing order. The grid's record

@@ -20,14 +20,14 @@ class MonthGrid;
 // the arrow. On release over a target the event moves there, or with
 // option alone a copy of it is made there and selected alone; either is
 // one undo step. Whatever the drag showed goes when it ends.
-class MonthGridEventDrag : public GridDrag
+class CellGridEventDrag : public GridDrag
 {
 public:
     // `pressPoint` in the grid's own coordinates; `startDay` the day the
     // press landed in, `startDaySize` the size of its cell.
-    MonthGridEventDrag(MonthGrid &grid, GridPageView &view, Event &event, const CalendarDate &startDay,
+    CellGridEventDrag(MonthGrid &grid, GridPageView &view, Event &event, const CalendarDate &startDay,
                        const QSizeF &startDaySize, const QPointF &pressPoint);
-    ~MonthGridEventDrag() override;
+    ~CellGridEventDrag() override;
 
     void dragTo(const QPointF &pagePoint, DragInfoTip &tip) override;
     void released(Qt::KeyboardModifiers modifiers) override;
