@@ -2,7 +2,7 @@
 
 #include "grids/DisplayStyleDayNumber.h"
 #include "grids/GridDayShapes.h"
-#include "grids/MonthGrid.h"
+#include "grids/CellGrid.h"
 #include "grids/CellGridGeometry.h"
 
 void CellGridDayShapeBuilder::build(const CellGridGeometry &geometry, GridDayShapes &into) const

@@ -6,7 +6,7 @@
 #include "graphics/ScopedPainterState.h"
 #include "grids/DisplayStyleDayNumber.h"
 #include "grids/DisplayStyleDrawing.h"
-#include "grids/MonthGrid.h"
+#include "grids/CellGrid.h"
 #include "grids/CellGridEventFrames.h"
 #include "grids/CellGridEventLayout.h"
 #include "grids/CellGridEventShadows.h"
@@ -96,7 +96,7 @@ void CellGridDrawing::drawCells(QPainter &painter, const CellGridGeometry &geome
 void CellGridDrawing::drawEvents(QPainter &painter)
 {
     const ElementLayoutServices *layout = m_grid.calendarLayout();
-    // A template shows the grid's look, not a month's events; what the cells
+    // A template shows the grid's look, not an interval's events; what the cells
     // hold stays as the last layout left it.
     if (layout && layout->drawingState().drawingToTemplate())
         return;
@@ -151,7 +151,7 @@ void CellGridDrawing::drawDayNames(QPainter &painter, const CellGridGeometry &ge
             edges.lastDayRightEdgeDrawn = float(cell.x());
             edges.lastDayBottomEdgeDrawn = float(cell.y());
         }
-        const CellLook look = lookOf(GridCellKind::DayName, m_grid.weekDayCatalogue().dateOfColumn(column, start));
+        const CellLook look = lookOf(GridCellKind::DayName, m_grid.dateOfColumn(column, start));
         if (look.style) {
             const ScopedPainterState state(painter);
             DisplayStyleDrawing(*look.style).drawInRect(painter, cell);

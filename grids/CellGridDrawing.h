@@ -8,11 +8,11 @@ class CalendarDate;
 class DayLayout;
 class DisplayStyle;
 class GridDayShapes;
-class MonthGrid;
+class CellGrid;
 class CellGridGeometry;
 class QPainter;
 
-// Draws a month grid's content inside the element's fill and frame, in
+// Draws a day-cell grid's content inside the element's fill and frame, in
 // layers: the day cells; the events in them (CellGridEventLayout), unless
 // the grid hides its events or a template is drawn; the day numbers that the
 // events' text flows around, drawn after the events so that none covers
@@ -27,12 +27,12 @@ class QPainter;
 // where each day layout's cell went; the events' layout records the events
 // with their outlines and the days that overflowed.
 //
-// A grid without a month, without shown week days or without week rows
+// A grid without an interval, without shown week days or without rows
 // draws nothing.
 class CellGridDrawing
 {
 public:
-    explicit CellGridDrawing(MonthGrid &grid) : m_grid(grid) {}
+    explicit CellGridDrawing(CellGrid &grid) : m_grid(grid) {}
 
     void draw(QPainter &painter);
 
@@ -53,5 +53,5 @@ private:
     void drawTitle(QPainter &painter, const CellGridGeometry &geometry, const CalendarDate &start);
     void drawDayNames(QPainter &painter, const CellGridGeometry &geometry, const CalendarDate &start);
 
-    MonthGrid &m_grid;
+    CellGrid &m_grid;
 };

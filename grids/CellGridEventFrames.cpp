@@ -6,7 +6,7 @@
 #include "graphics/ShapePaths.h"
 #include "grids/DisplayStyleDrawing.h"
 #include "grids/HalfPoints.h"
-#include "grids/MonthGrid.h"
+#include "grids/CellGrid.h"
 #include "grids/CellGridEventShadows.h"
 #include "model/CalendarImage.h"
 #include "model/DisplayStyle.h"
@@ -28,7 +28,7 @@ constexpr qreal PlaceholderLineWidth = 1.5;
 
 } // namespace
 
-CellGridEventFrames::CellGridEventFrames(MonthGrid &grid, CellGridEventShadows *shadows)
+CellGridEventFrames::CellGridEventFrames(CellGrid &grid, CellGridEventShadows *shadows)
     : m_grid(grid)
     , m_shadows(shadows)
 {

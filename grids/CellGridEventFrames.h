@@ -7,10 +7,10 @@
 #include <QRectF>
 
 class DisplayStyle;
-class MonthGrid;
+class CellGrid;
 class CellGridEventShadows;
 
-// How a month grid frames the events it lays out in its cells: the delegate
+// How a day-cell grid frames the events it lays out in its cells: the delegate
 // the shared event title display calls for every title before drawing its
 // text. For one pass over the grid's days: building its cells, casting the
 // events' shadows, or drawing.
@@ -31,7 +31,7 @@ class CellGridEventFrames : public EventTitleDisplayDelegate
 {
 public:
     // Casting into `shadows` when given; drawing when the display hands a painter.
-    explicit CellGridEventFrames(MonthGrid &grid, CellGridEventShadows *shadows = nullptr);
+    explicit CellGridEventFrames(CellGrid &grid, CellGridEventShadows *shadows = nullptr);
 
     bool isEventBeingEdited(const Event &event) const override;
     QRectF willDrawTitleForEvent(Event &event, const QRectF &titleRect, const QRectF &imageRect,
@@ -47,6 +47,6 @@ private:
                     const QPainterPath &outline);
     static void drawPlaceholder(QPainter &painter, const QPainterPath &outline);
 
-    MonthGrid &m_grid;
+    CellGrid &m_grid;
     CellGridEventShadows *m_shadows;
 };

@@ -2,7 +2,7 @@
 
 #include "graphics/ScopedPainterState.h"
 #include "grids/GridOverflowBadge.h"
-#include "grids/MonthGrid.h"
+#include "grids/CellGrid.h"
 #include "grids/text/CalendarEventTitleDisplay.h"
 #include "model/Calendar.h"
 #include "model/Event.h"
@@ -99,9 +99,14 @@ private:
     // shown day, whichever comes first.
     void placeBar(Event &event)
     {
-        const MonthGrid &grid = m_layout.m_grid;
-        const CalendarDate last = event.endDate().earlierDateIgnoringTime(grid.lastVisibleDayOfWeekForDate(m_date));
-        CalendarDate through = grid.earliestVisibleDayInWeekBeforeDate(last);
+        const CellGrid &grid = m_layout.m_grid;
+        // A kind drawing less than the week (the day grid) ends the bar at
+        // its last cell, so the bar does not close where the event goes on.
+        const CalendarDate last = event.endDate()
+                                      .earlierDateIgnoringTime(grid.lastVisibleDayOfWeekForDate(m_date))
+                                      .earlierDateIgnoringTime(grid.gridDrawingEndDate());
+        // A day grid draws its day also when that week day is hidden.
+        CalendarDate through = grid.earliestVisibleDayInWeekBeforeDate(last).laterDateIgnoringTime(m_date);
         if (!grid.showNonIntervalEvents())
             while (!grid.dateInInterval(through) && m_date.isLessThanOrEqualToIgnoringTime(through))
                 through = through.dateBySubtractingOneDay();
@@ -153,7 +158,7 @@ private:
     bool m_overflowed = false;
 };
 
-CellGridEventLayout::CellGridEventLayout(MonthGrid &grid, GridDayShapes &days, EventTitleDisplayDelegate &frames)
+CellGridEventLayout::CellGridEventLayout(CellGrid &grid, GridDayShapes &days, EventTitleDisplayDelegate &frames)
     : m_grid(grid)
     , m_days(days)
     , m_frames(frames)
@@ -164,7 +169,7 @@ void CellGridEventLayout::layOutDays(QPainter *painter)
 {
     m_days.clearEventShapes();
     m_grid.displayRecord().resetDisplayedEvents();
-    const int columns = m_grid.dayCount();
+    const int columns = m_grid.geometry().columnCount();
     if (columns == 0)
         return;
     const qsizetype count = m_days.days().size();

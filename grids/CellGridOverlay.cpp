@@ -2,7 +2,7 @@
 
 #include "graphics/ColorAdditions.h"
 #include "graphics/ScopedPainterState.h"
-#include "grids/MonthGrid.h"
+#include "grids/CellGrid.h"
 
 #include <QPainter>
 

@@ -4,7 +4,7 @@
 #include "grids/DayLayout.h"
 #include "grids/GridDaySelection.h"
 #include "grids/GridHitTesting.h"
-#include "grids/MonthGrid.h"
+#include "grids/CellGrid.h"
 #include "grids/mouse/EventPictureSlide.h"
 #include "grids/mouse/GridDragDriver.h"
 #include "grids/mouse/GridMouseEvent.h"

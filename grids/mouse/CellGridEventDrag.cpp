@@ -1,7 +1,7 @@
 #include "grids/mouse/CellGridEventDrag.h"
 
 #include "elements/items/UndoableEdit.h"
-#include "grids/MonthGrid.h"
+#include "grids/CellGrid.h"
 #include "grids/mouse/GridDragDriver.h"
 #include "grids/mouse/GridMouseEvent.h"
 #include "grids/mouse/GridPageView.h"
@@ -20,10 +20,10 @@ bool optionOnly(Qt::KeyboardModifiers modifiers)
 
 } // namespace
 
-CellGridEventDrag::CellGridEventDrag(MonthGrid &grid, GridPageView &view, Event &event,
+CellGridEventDrag::CellGridEventDrag(CellGrid &grid, GridPageView &view, Event &event,
                                        const CalendarDate &startDay, const QSizeF &startDaySize,
                                        const QPointF &pressPoint)
-    : m_grid(std::static_pointer_cast<MonthGrid>(grid.shared_from_this()))
+    : m_grid(std::static_pointer_cast<CellGrid>(grid.shared_from_this()))
     , m_view(view)
     , m_event(std::static_pointer_cast<Event>(event.shared_from_this()))
     , m_startDay(startDay)
