@@ -63,6 +63,8 @@ public:
     // (CellGridOverlay).
     void noncachedFinalDraw(QPainter &painter) override;
     bool isDraggingEvent(const Event &event) const override { return &event == m_eventDrag.draggingEvent; }
+    // Whether a timed event's title follows its start time (CellGridEventFrames).
+    virtual bool showsEventStartTimes() const { return false; }
 
     // Clicks the mouse makes ----------------------------------------------------------
     // Clicks claimed, on the bands and on events (CellGridClicks); a click

@@ -12,7 +12,10 @@
 #include "model/DisplayStyle.h"
 #include "model/Event.h"
 
+#include <QLocale>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QTime>
 
 #include <cmath>
 
@@ -26,6 +29,15 @@ constexpr qreal ShadowExtraDrop = 1;
 constexpr qreal PlaceholderDash = 3;
 constexpr qreal PlaceholderLineWidth = 1.5;
 
+// The locale's short time without seconds, which no event shows.
+QString startTimeText(const CalendarDate &start)
+{
+    static const QRegularExpression seconds(QStringLiteral("[:.]s{1,2}"));
+    const QLocale locale;
+    const QString format = locale.timeFormat(QLocale::ShortFormat).remove(seconds);
+    return locale.toString(QTime::fromMSecsSinceStartOfDay(start.secondOfDay() * 1000), format);
+}
+
 } // namespace
 
 CellGridEventFrames::CellGridEventFrames(CellGrid &grid, CellGridEventShadows *shadows)
@@ -37,6 +49,17 @@ CellGridEventFrames::CellGridEventFrames(CellGrid &grid, CellGridEventShadows *s
 bool CellGridEventFrames::isEventBeingEdited(const Event &event) const
 {
     return m_grid.isEventBeingEdited(event);
+}
+
+AttributedString CellGridEventFrames::titleOfEvent(const Event &event, const CalendarDate &date) const
+{
+    AttributedString title = event.titleAttributedString();
+    const CalendarDate start = event.startDateAndTime();
+    if (!m_grid.showsEventStartTimes() || event.allDay() || !start.isEqualToIgnoringTime(date))
+        return title;
+    const AttributedString::Attributes look = title.isEmpty() ? AttributedString::Attributes() : title.attributesAt(0);
+    title.insert(0, AttributedString(startTimeText(start) + u' ', look));
+    return title;
 }
 
 QRectF CellGridEventFrames::frameRectForTitle(const QRectF &titleRect, const QRectF &dateRect)

@@ -27,6 +27,10 @@ class CellGridEventShadows;
 // over it; the event being dragged is a dashed placeholder instead, without
 // a shadow. The event whose title is edited in place is laid out and
 // recorded but neither drawn nor shadowed.
+//
+// A grid that shows start times puts a timed event's start time (the
+// locale's short form) before its title, in the title's look, on the day it
+// starts.
 class CellGridEventFrames : public EventTitleDisplayDelegate
 {
 public:
@@ -34,6 +38,9 @@ public:
     explicit CellGridEventFrames(CellGrid &grid, CellGridEventShadows *shadows = nullptr);
 
     bool isEventBeingEdited(const Event &event) const override;
+    // On its first day, a timed event's title follows its start time where
+    // the grid shows start times (CellGrid::showsEventStartTimes).
+    AttributedString titleOfEvent(const Event &event, const CalendarDate &date) const override;
     QRectF willDrawTitleForEvent(Event &event, const QRectF &titleRect, const QRectF &imageRect,
                                  const CalendarDate &fromDate, const CalendarDate &throughDate,
                                  const QRectF &dateRect, QPainter *painter) override;

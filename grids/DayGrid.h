@@ -14,6 +14,8 @@ public:
     int columnCount() const override { return 1; }
     GridWeekDay *weekDayOfColumn(int column) const override;
     CalendarDate dateOfColumn(int column, const CalendarDate &start) const override;
+    // Its cells leave room for the start times of timed events.
+    bool showsEventStartTimes() const override { return true; }
     // Names its entity, so that a copy pastes as a day grid.
     QVariantMap dictionaryRepresentation() const override;
 };

@@ -22,6 +22,8 @@ public:
     bool hasDayColumns() const override { return true; }
     int maxWeekCount() const override { return 1; }
     int cellRowCount() const override { return 1; }
+    // Its cells leave room for the start times of timed events.
+    bool showsEventStartTimes() const override { return true; }
     // Names its entity, so that a copy pastes as a week grid.
     QVariantMap dictionaryRepresentation() const override;
 
