@@ -2,8 +2,10 @@
 
 #include "grids/CellGrid.h"
 #include "grids/CellGridEventFrames.h"
+#include "grids/DayLayout.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
+#include "model/DisplayStyle.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "support/RenderOutput.h"
 #include "support/ScopedDefaultLocale.h"
@@ -90,6 +92,11 @@ TEST_F(WeekAndDayGridPagesTest, AWeekPageShowsItsDaysUnderTheirNamesWithTheirEve
     for (int i = 0; i < 50; ++i)
         events.append(allDay(march(13), march(13), QStringLiteral("Item %1").arg(i, 2, 10, QLatin1Char('0'))));
     pagesWith(GridPages::Kind::Week, march(9), events);
+    // Friday in a look of its own.
+    DisplayStyle *friday = grid().dayLayoutForDate(march(14), WhenMissing::Create, WhenStyleless::CopyMaster)->displayStyle();
+    friday->setFillMode(DisplayStyle::SolidFill);
+    friday->setFillColor(QColor(230, 60, 60));
+    EventLoopTurn::finish();
     const QImage page = render(QStringLiteral("WeekGridPage"));
 
     // One row of seven cells from Sunday, each under its day's name.
@@ -110,6 +117,8 @@ TEST_F(WeekAndDayGridPagesTest, AWeekPageShowsItsDaysUnderTheirNamesWithTheirEve
     EXPECT_GT(inkIn(page, grid().monthGridTitleRect()), 50) << "March 2008";
     const QRectF saturday = cell(15).rect;
     EXPECT_GT(inkIn(page, QRectF(saturday.topLeft(), QSizeF(30, 16))), 3) << "its number, top left";
+    EXPECT_TRUE(isReddish(page.pixelColor(cell(14).rect.center().toPoint())));
+    EXPECT_FALSE(isReddish(page.pixelColor(saturday.center().toPoint())));
 
     // The trip, begun the Friday before, is one bar from Sunday to Tuesday
     // that the days it crosses hold over.

@@ -126,6 +126,7 @@ TEST_F(WeekAndDayGridsInDocumentTest, ClicksOnATurnedWeekGridFindTheDayUnderTheP
     CellGrid *grid = newGridOnLayout(ElementType::WeekGrid, CalendarLayout::Weekly);
     grid->setRotation(20);
     settle();
+    drawPage(QStringLiteral("TurnedWeekGrid"));
     RecordingGridPageView view;
     const CalendarDate monday(2008, 3, 10);
     // Near the top of Monday's right edge, where the turn takes the point
@@ -140,6 +141,7 @@ TEST_F(WeekAndDayGridsInDocumentTest, ClicksOnATurnedWeekGridFindTheDayUnderTheP
     const QSet<DayLayout *> selected = grid->selection().selectedDayLayouts();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(dateText((*selected.begin())->date()), dateText(monday));
+    EXPECT_TRUE(grid->animatedSelectionPath().contains(onMonday)) << "the outline round the day, on the page";
 
     layout->goToPageForDate(CalendarDate(2008, 3, 30));
     // Every day of a week grid is in its interval.
