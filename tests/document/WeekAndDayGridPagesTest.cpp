@@ -40,17 +40,6 @@ bool isReddish(const QColor &color)
     return color.red() > 180 && color.green() < 150 && color.blue() < 150;
 }
 
-// Pixels in `area` darker than any fill of the looks: the ink of text.
-int inkIn(const QImage &picture, const QRectF &area)
-{
-    int ink = 0;
-    const QRect pixels = area.toAlignedRect().intersected(picture.rect());
-    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
-        for (int x = pixels.left(); x <= pixels.right(); ++x)
-            ink += qGray(picture.pixel(x, y)) < 110;
-    return ink;
-}
-
 // Week and day pages of the page renderer (a grid in its built-in look over
 // 792 x 612 points) around the week of Sunday 9 March 2008.
 class WeekAndDayGridPagesTest : public ::testing::Test

@@ -69,16 +69,6 @@ protected:
     {
         return grid.dayShapes().dayForDate(date)->rect.center();
     }
-
-    QStringList eventDays()
-    {
-        QStringList days;
-        for (ManagedObject *object : calendar->allEvents())
-            if (auto *event = dynamic_cast<Event *>(object); event && !event->isDeleted())
-                days << QStringLiteral("%1 %2").arg(event->title(), QString::fromStdString(dateText(event->startDate())));
-        days.sort();
-        return days;
-    }
 };
 
 TEST_F(WeekAndDayGridsInDocumentTest, WeeklyAndDailyLayoutsShowTheirGridsFilledAndFollowTheirPages)
