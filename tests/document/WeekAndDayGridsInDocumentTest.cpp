@@ -4,9 +4,13 @@
 #include "document/printing/LayoutPageDrawing.h"
 #include "grids/CellGrid.h"
 #include "grids/DayLayout.h"
+#include "grids/GridContextMenu.h"
+#include "model/CalendarEvent.h"
 #include "support/RecordingGridPageView.h"
 #include "support/RenderOutput.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QPainter>
 
@@ -69,6 +73,15 @@ protected:
     {
         return grid.dayShapes().dayForDate(date)->rect.center();
     }
+
+    // On the page, near the top of the day's right edge, where a turn of
+    // the grid takes the point over the next day's cell unless the grid
+    // turns it back.
+    static QPointF nearTopRightOf(CellGrid &grid, const CalendarDate &date)
+    {
+        const QRectF cell = grid.dayShapes().dayForDate(date)->rect;
+        return grid.DisplayItem::geometry().displayTransform().map(cell.topRight() + QPointF(-4, 30));
+    }
 };
 
 TEST_F(WeekAndDayGridsInDocumentTest, WeeklyAndDailyLayoutsShowTheirGridsFilledAndFollowTheirPages)
@@ -119,10 +132,7 @@ TEST_F(WeekAndDayGridsInDocumentTest, ClicksOnATurnedWeekGridFindTheDayUnderTheP
     drawPage(QStringLiteral("TurnedWeekGrid"));
     RecordingGridPageView view;
     const CalendarDate monday(2008, 3, 10);
-    // Near the top of Monday's right edge, where the turn takes the point
-    // over Tuesday's cell unless the grid turns it back.
-    const QRectF mondayCell = grid->dayShapes().dayForDate(monday)->rect;
-    const QPointF onMonday = grid->DisplayItem::geometry().displayTransform().map(mondayCell.topRight() + QPointF(-4, 30));
+    const QPointF onMonday = nearTopRightOf(*grid, monday);
     ASSERT_NE(dateText(grid->dateForPoint(onMonday)), dateText(monday)) << "the turn moves the day away";
 
     // A click selects the day; a double click makes an event there, also on
@@ -141,4 +151,36 @@ TEST_F(WeekAndDayGridsInDocumentTest, ClicksOnATurnedWeekGridFindTheDayUnderTheP
     const QPointF onApril1 = grid->DisplayItem::geometry().displayTransform().map(centreOf(*grid, april1));
     EXPECT_TRUE(grid->handleMouseDown(GridMouseEvent{onApril1, Qt::NoModifier, 2}, ElementSelection::Selected, view));
     EXPECT_EQ(eventDays(), QStringList{QStringLiteral("New Event 20080401")});
+}
+
+TEST_F(WeekAndDayGridsInDocumentTest, TheContextMenuOnATurnedWeekGridActsOnTheDayUnderThePointer)
+{
+    QApplication::clipboard()->clear();
+    CellGrid *grid = newGridOnLayout(ElementType::WeekGrid, CalendarLayout::Weekly);
+    CalendarEvent *lunch = newEvent(QStringLiteral("Lunch"), CalendarDate(2008, 3, 12));
+    grid->setRotation(20);
+    settle();
+    RecordingGridPageView view;
+    const CalendarDate monday(2008, 3, 10);
+    const QPointF onMonday = nearTopRightOf(*grid, monday);
+    ASSERT_NE(dateText(grid->dateForPoint(onMonday)), dateText(monday)) << "the turn moves the day away";
+    GridContextMenu menu = grid->contextMenu();
+
+    ASSERT_TRUE(menu.canPerform(GridContextMenu::NewEvent, onMonday));
+    menu.perform(GridContextMenu::NewEvent, onMonday, &view);
+    settle();
+    grid->copyEvents({lunch}, nullptr);
+    ASSERT_TRUE(menu.canPerform(GridContextMenu::PasteEvent, onMonday));
+    menu.perform(GridContextMenu::PasteEvent, onMonday, &view);
+    settle();
+    EXPECT_EQ(eventDays(), (QStringList{QStringLiteral("Lunch 20080310"), QStringLiteral("Lunch 20080312"),
+                                        QStringLiteral("New Event 20080310")}));
+
+    // The event drawn under a point of the page is the one the menu acts on.
+    const GridDayShape *wednesday = grid->dayShapes().dayForDate(CalendarDate(2008, 3, 12));
+    ASSERT_EQ(wednesday->eventShapes.size(), 1);
+    const QPointF onLunch =
+        grid->DisplayItem::geometry().displayTransform().map(wednesday->eventShapes.first().shape.bounds().center());
+    ASSERT_TRUE(menu.canPerform(GridContextMenu::DeleteEvent, onLunch));
+    EXPECT_EQ(grid->gridSelectedEvents(), QList<ManagedObject *>{lunch});
 }
