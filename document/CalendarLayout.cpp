@@ -28,7 +28,6 @@
 
 namespace {
 
-const QString CalendarKey = QStringLiteral("calendar");
 const QString LayoutPagesKey = QStringLiteral("layoutPages");
 const QString CurrentIntervalPageKey = QStringLiteral("currentIntervalPage");
 const QString CurrentPageStartDateKey = QStringLiteral("currentPageStartDate");

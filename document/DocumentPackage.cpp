@@ -136,5 +136,6 @@ std::optional<DocumentError> DocumentPackage::readStore(CalendarDocument &docume
     QString error;
     if (!document.managedObjectContext()->load(store.filePath(), &error))
         return DocumentError::make(DocumentErrorCode::DocumentRead, packagePath, error);
+    document.calendarWasReplaced();
     return std::nullopt;
 }
