@@ -23,8 +23,8 @@ OV4File OV4File::fromHunkFile(const OV4HunkFile &file)
     OV4File document(file);
     document.m_skipped = file.skippedCount();
     LegacyPictureNames names(file.path());
-    // Hunks of a sound file do not overlap, so together they hold no more
-    // than the file. Hunks that would read the same bytes again are skipped:
+    // The hunks of an undamaged file do not overlap, so together they hold
+    // no more than the file. Hunks that would read the same bytes again are skipped:
     // many over one large span would otherwise multiply the work.
     qint64 bytesRead = 0;
     for (const OV4Hunk &hunk : file.hunks()) {
