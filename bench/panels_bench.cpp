@@ -18,6 +18,7 @@
 #include "panels/PanelStates.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/settings/UserSettings.h"
+#include "platform/values/Clock.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -38,6 +39,8 @@ struct SelectedDocument
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
         SetupOVDefaults();
         registerElementValueTransformers();
+        // Early in the year, when a new calendar asks nothing.
+        const ScopedClock clock(CalendarDate(2008, 1, 10));
         document.makeNewCalendar();
         auto *layout = dynamic_cast<CalendarLayout *>(document.calendar()->currentLayout());
         QList<DisplayItem *> items;
