@@ -8,7 +8,13 @@ PanelTabView::PanelTabView(QWidget *parent)
     : QWidget(parent)
     , m_bar(new QTabBar(this))
 {
+    // Small tabs, so five share the panel's width rather than scroll.
     m_bar->setExpanding(true);
+    m_bar->setUsesScrollButtons(false);
+    m_bar->setElideMode(Qt::ElideRight);
+    QFont small = m_bar->font();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    m_bar->setFont(small);
     m_bar->setDrawBase(true);
     connect(m_bar, &QTabBar::currentChanged, this, [this](int tab) {
         showCurrentPage();
