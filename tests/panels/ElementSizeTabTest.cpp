@@ -152,3 +152,17 @@ TEST_F(ElementSizeTabTest, AClickElsewhereInThePanelCommitsTheFieldBeingEdited)
     EXPECT_EQ(second->height(), 216);
     EXPECT_FALSE(pageEditingEnded.isEmpty()) << "an edit on the page ends too";
 }
+
+TEST_F(ElementSizeTabTest, EndingTextEditingBeforeASaveWritesTheFieldBeingEdited)
+{
+    PanelWindow *window = panel->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    BoundTextField *x = tab->xField();
+    x->setFocus();
+    x->selectAll();
+    QTest::keyClicks(x, QStringLiteral("1"));
+    registry->endTextEditing();
+    EXPECT_EQ(first->x(), 72);
+    EXPECT_EQ(second->x(), 72);
+}

@@ -158,4 +158,8 @@ TEST_F(PanelSwitchingTest, TheEditedGridPartIsSharedByTheOpenPanels)
     EXPECT_EQ(second->editedGridElement(), EditedGridPart::Title);
     EXPECT_EQ(registry->states().stateForName(second->name())->editedGridElement, EditedGridPart::Title);
     EXPECT_EQ(EditedGridPart::current(), EditedGridPart::Title) << "the grids ask the front panel";
+
+    first->window()->hide();
+    second->window()->hide();
+    EXPECT_EQ(registry->editedGridElement(), EditedGridPart::Title) << "with none in front, the one saved for the first";
 }
