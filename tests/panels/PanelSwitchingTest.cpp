@@ -9,6 +9,8 @@
 #include "panels/RegistryPanelServices.h"
 #include "platform/strings/LocalizedString.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QSignalSpy>
 #include <QTabBar>
 
@@ -136,6 +138,23 @@ TEST_F(PanelSwitchingTest, AForcedSwitchWithNoPanelShowingMakesOne)
     EXPECT_TRUE(settings().boolForKey(OVShowInspector));
     EXPECT_TRUE(made->isVisible());
     EXPECT_EQ(registry->panels(), QList<Panel *>{made});
+}
+
+TEST_F(PanelSwitchingTest, APanelMadeForASwitchTakesANameNoOpenPanelHas)
+{
+    Panel *first = registry->makeNewPanelAndShow(true);
+    registry->makeNewPanelAndShow(true);
+    first->window()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    registry->togglePanels();
+    EventLoopTurn::finish();
+    ASSERT_EQ(registry->frontPanel(), nullptr);
+
+    Panel *made = registry->goToPaneTab(GridInspectorPane, 0, true, false);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->name(), QStringLiteral("Inspector 3")) << "\"Inspector 2\" is open";
+    EXPECT_EQ(registry->visiblePanelCount(), 2);
+    EXPECT_EQ((PaneTab{made->pane(), made->tab()}), (PaneTab{3, 0}));
 }
 
 TEST_F(PanelSwitchingTest, TheLowerLayersReachThePanelsThroughTheInstalledServices)
