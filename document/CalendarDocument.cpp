@@ -117,8 +117,11 @@ QString CalendarDocument::guidString() const
 
 void CalendarDocument::setPackagePath(const QString &packagePath)
 {
+    if (packagePath == m_packagePath)
+        return;
     m_packagePath = packagePath;
     m_pictures.setPackagePath(packagePath);
+    Q_EMIT packagePathChanged();
 }
 
 void CalendarDocument::setPrintInfo(const PrintInfo &printInfo)

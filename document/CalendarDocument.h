@@ -159,6 +159,9 @@ public:
     void arrangeSelection(ArrangeCommand command);
 
 Q_SIGNALS:
+    // The document was saved under a new name or first given one: the
+    // window's title follows.
+    void packagePathChanged();
     // The window's list of pages must be rebuilt.
     void intervalPopUpNeedsRebuild();
     void eventSelectionChanged();
