@@ -156,8 +156,10 @@ CalendarWindow *CalendarDocumentController::showDocument(std::unique_ptr<Calenda
     auto *window = new CalendarWindow(std::move(document), *this);
     window->placeWindow(reference);
     m_windows.append(window);
-    connect(window, &QObject::destroyed, this, [this] {
-        m_windows.removeIf([](const QPointer<CalendarWindow> &known) { return !known; });
+    // A closed window is gone for the document rules at once, though it is
+    // deleted only at the next turn of the event loop.
+    connect(window, &CalendarWindow::closed, this, [this, window] {
+        m_windows.removeIf([window](const QPointer<CalendarWindow> &known) { return !known || known == window; });
         Q_EMIT windowsChanged();
         if (m_windows.isEmpty())
             Q_EMIT lastWindowClosed();

@@ -64,7 +64,9 @@ std::optional<DocumentError> DocumentLocation::refusal(const QString &path) cons
     case Kind::PreviousGeneration:
         return DocumentError::make(DocumentErrorCode::PreviousGeneration, path);
     case Kind::NotADocument:
-        return DocumentError::make(DocumentErrorCode::DocumentRead, path, QStringLiteral("not a document package"));
+        return DocumentError::make(DocumentErrorCode::DocumentRead, path,
+                                   QFileInfo::exists(path) ? QStringLiteral("not a document package")
+                                                           : QStringLiteral("there is no such file or folder"));
     case Kind::Package:
     case Kind::InTrash:
         break;

@@ -2,7 +2,6 @@
 
 #include "document/CalendarLayout.h"
 #include "model/CalendarImage.h"
-#include "platform/store/UndoRegistrationPause.h"
 
 namespace {
 
@@ -17,7 +16,7 @@ PrintingState::PrintingState(CalendarLayout &layout)
     , m_pages(layout)
 {
     if (m_prePrintingMagnification != ActualSize)
-        setZoom(ActualSize);
+        m_layout.setScale(ActualSize);
     m_layout.setCalendarPrinting(true);
     m_layout.forceItemsToRedraw();
 }
@@ -27,12 +26,5 @@ PrintingState::~PrintingState()
     m_layout.setCalendarPrinting(false);
     m_layout.forceItemsToRedraw();
     if (m_prePrintingMagnification != ActualSize)
-        setZoom(m_prePrintingMagnification);
-}
-
-void PrintingState::setZoom(double scale)
-{
-    // The zoom is the window's business: printing leaves no undo step.
-    const UndoRegistrationPause quiet(m_layout.managedObjectContext());
-    m_layout.setScale(scale);
+        m_layout.setScale(m_prePrintingMagnification);
 }

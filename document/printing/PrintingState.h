@@ -22,8 +22,6 @@ public:
     void showPage(int page) { m_pages.showPage(page); }
 
 private:
-    void setZoom(double scale);
-
     CalendarLayout &m_layout;
     double m_prePrintingMagnification;
     QScopedValueRollback<bool> m_highResolution;

@@ -293,6 +293,7 @@ void CalendarWindow::closeEvent(QCloseEvent *event)
     DocumentLifecycle::close(*m_document);
     UserSettings::standard().setObject(sizeString(size()), LastClosedDocumentWindowSize);
     event->accept();
+    Q_EMIT closed();
 }
 
 void CalendarWindow::keyPressEvent(QKeyEvent *event)

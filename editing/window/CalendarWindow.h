@@ -71,6 +71,8 @@ public:
 Q_SIGNALS:
     // The page has been drawn on screen for the first time.
     void pageDrawn();
+    // The window closed; it goes at the next turn of the event loop.
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

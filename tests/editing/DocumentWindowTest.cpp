@@ -1,0 +1,163 @@
+#include "support/CalendarDocumentFixture.h"
+
+#include "editing/window/CalendarWindow.h"
+#include "editing/window/CalendarWindowHost.h"
+#include "editing/window/DocumentBottomBar.h"
+#include "editing/window/OVIntervalNamesPopUpButton.h"
+#include "platform/commands/CommandTable.h"
+#include "platform/prompt/ScopedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "widgets/buttons/KWEndCapButton.h"
+#include "widgets/buttons/KWEndCapPopUpButton.h"
+
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingHost : public CalendarWindowHost
+{
+public:
+    const CommandTable &applicationCommands() const override { return m_commands; }
+    void documentWasSaved(CalendarDocument &) override { ++saves; }
+    void replaceDocument(CalendarWindow &, std::unique_ptr<CalendarDocument>) override { ++replacements; }
+
+    int saves = 0;
+    int replacements = 0;
+
+private:
+    CommandTable m_commands;
+};
+
+class DocumentWindowTest : public ::testing::Test
+{
+protected:
+    QPointer<CalendarWindow> openWindow(int months, int interval = 0)
+    {
+        auto *window = new CalendarWindow(calendarDocument(months, interval), host);
+        window->show();
+        windows.append(window);
+        return window;
+    }
+    ~DocumentWindowTest() override { qDeleteAll(windows); }
+
+    // Changes the calendar as a user would: one undo step, the document edited.
+    static void edit(CalendarDocument &document)
+    {
+        document.calendar()->setStartDate(CalendarDate(2008, 2, 1));
+        EventLoopTurn::finish();
+    }
+
+    RecordingHost host;
+    QList<QPointer<CalendarWindow>> windows;
+    ScriptedPrompter prompter;
+    ScopedPrompter scripted{prompter};
+};
+
+QString pageShown(const CalendarWindow &window)
+{
+    return window.bottomBar()->intervalPopUpButton()->currentText();
+}
+
+} // namespace
+
+TEST_F(DocumentWindowTest, TheBarUnderThePageKeepsInStepWithPagesZoomAndUndo)
+{
+    QPointer<CalendarWindow> window = openWindow(12);
+    CalendarLayout *layout = window->document().currentLayout();
+    DocumentBottomBar &bar = *window->bottomBar();
+    layout->setCurrentPage(0);
+    EXPECT_EQ(pageShown(*window), layout->nameOfInterval(0));
+    EXPECT_FALSE(bar.previousIntervalButton()->isEnabled());
+    EXPECT_TRUE(bar.nextIntervalButton()->isEnabled());
+
+    QTest::mouseClick(bar.nextIntervalButton(), Qt::LeftButton);
+    EventLoopTurn::finish();
+    EXPECT_EQ(layout->currentPage(), 1);
+    EXPECT_EQ(pageShown(*window), layout->nameOfInterval(1));
+    EXPECT_TRUE(bar.previousIntervalButton()->isEnabled());
+
+    Q_EMIT bar.intervalPopUpButton()->activated(bar.intervalPopUpButton()->findData(11));
+    EventLoopTurn::finish();
+    EXPECT_EQ(layout->currentPage(), 11);
+    EXPECT_EQ(pageShown(*window), layout->nameOfInterval(11));
+    EXPECT_FALSE(bar.nextIntervalButton()->isEnabled());
+    EXPECT_FALSE(window->router().validate(QStringLiteral("nextLayoutInterval:")).enabled);
+
+    window->document().undoManager()->undo();
+    EXPECT_EQ(pageShown(*window), layout->nameOfInterval(1)) << "undoing the page change shows its page again";
+
+    // The zoom is the view's: it follows the commands and makes no undo step.
+    const QString undoBefore = window->document().undoManager()->undoActionName();
+    KWEndCapPopUpButton &zoom = *bar.magnificationPopUpButton();
+    EXPECT_EQ(zoom.currentData().toDouble(), 100);
+    Q_EMIT zoom.activated(zoom.findData(200.0));
+    EXPECT_EQ(layout->scale(), 200);
+    ASSERT_TRUE(window->router().perform(QStringLiteral("zoomIn:")));
+    EXPECT_EQ(layout->scale(), 400);
+    EXPECT_EQ(zoom.currentData().toDouble(), 400);
+    EXPECT_FALSE(window->router().validate(QStringLiteral("zoomIn:")).enabled);
+    EventLoopTurn::finish();
+    EXPECT_EQ(window->document().undoManager()->undoActionName(), undoBefore);
+}
+
+TEST_F(DocumentWindowTest, CommandsAreEnabledAndNamedByTheDocumentsState)
+{
+    QPointer<CalendarWindow> monthly = openWindow(12);
+    QPointer<CalendarWindow> weekly = openWindow(12, 1);
+    const CommandRouter &router = monthly->router();
+    const CommandRouter &weeklyRouter = weekly->router();
+
+    EXPECT_EQ(router.validate(QStringLiteral("nextLayoutInterval:")).title, QStringLiteral("Next Month"));
+    EXPECT_EQ(weeklyRouter.validate(QStringLiteral("nextLayoutInterval:")).title, QStringLiteral("Next Week"));
+    EXPECT_EQ(weeklyRouter.validate(QStringLiteral("previousLayoutInterval:")).title, QStringLiteral("Previous Week"));
+    EXPECT_FALSE(router.validate(QStringLiteral("revertDocumentToSaved:")).enabled) << "never saved";
+    EXPECT_FALSE(router.validate(QStringLiteral("undo:")).enabled);
+    EXPECT_FALSE(router.validate(QStringLiteral("nextCalendarLayout:")).enabled) << "one layout";
+    EXPECT_TRUE(weeklyRouter.validate(QStringLiteral("nextCalendarLayout:")).enabled);
+    EXPECT_FALSE(router.validate(QStringLiteral("goToToday:")).enabled) << "today is not in 2008";
+
+    edit(monthly->document());
+    const CommandState undo = router.validate(QStringLiteral("undo:"));
+    EXPECT_TRUE(undo.enabled);
+    EXPECT_TRUE(undo.title->startsWith(QStringLiteral("&Undo ")));
+    EXPECT_GT(undo.title->size(), QStringLiteral("&Undo ").size()) << "the step's name";
+    ASSERT_TRUE(router.perform(QStringLiteral("undo:")));
+    EXPECT_EQ(monthly->document().calendar()->startDate(), CalendarDate(2008, 1, 1));
+    EXPECT_TRUE(router.validate(QStringLiteral("redo:")).enabled);
+}
+
+TEST_F(DocumentWindowTest, TheCloseQuestionKeepsTheWindowAndItsEditsOnCancelAndLetsGoOnDontSave)
+{
+    QPointer<CalendarWindow> window = openWindow(12);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    edit(window->document());
+    ASSERT_TRUE(window->document().isDocumentEdited());
+
+    prompter.answerAlertWithButton(QStringLiteral("Cancel"));
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->document().isDocumentEdited());
+    EXPECT_EQ(window->document().calendar()->startDate(), CalendarDate(2008, 2, 1));
+    ASSERT_EQ(prompter.alerts().size(), 1u);
+    EXPECT_EQ(prompter.alerts().back().window, window.data()) << "a sheet on its own window";
+    EXPECT_NE(prompter.alerts().back().messageText.indexOf(QStringLiteral("Untitled")), -1);
+
+    // Saving an untitled document asks for its name; cancelling that keeps it open too.
+    prompter.answerAlertWithButton(QStringLiteral("Save"));
+    prompter.answerSavePanel(std::nullopt);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(host.saves, 0);
+
+    prompter.answerAlertWithButton(QStringLiteral("Don't Save"));
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(prompter.unansweredCount(), 0);
+
+    // An unedited document closes without a question.
+    QPointer<CalendarWindow> unedited = openWindow(12);
+    EXPECT_TRUE(unedited->close());
+    EXPECT_EQ(prompter.alerts().size(), 3u);
+}
