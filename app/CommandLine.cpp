@@ -2,8 +2,6 @@
 
 #include <QCommandLineParser>
 
-#include <cstring>
-
 namespace {
 
 const QString ScreenshotOption = QStringLiteral("screenshot");
@@ -57,14 +55,4 @@ QString CommandLine::usage()
         "Exit status: 0 on success, 1 when the picture or PDF cannot be written,\n"
         "2 on a bad argument or a document that does not open (named on stderr).\n"
         "Settings follow XDG_CONFIG_HOME, data XDG_DATA_HOME, pictures HOME.\n");
-}
-
-bool CommandLine::asksForRunWithoutDialogs(int argc, char **argv)
-{
-    for (int index = 1; index < argc; ++index) {
-        const char *argument = argv[index];
-        if (std::strncmp(argument, "--screenshot", 12) == 0 || std::strncmp(argument, "--print-pdf", 11) == 0)
-            return true;
-    }
-    return false;
 }

@@ -31,7 +31,4 @@ struct CommandLine
     // `arguments` include the program's name first.
     static CommandLine parse(const QStringList &arguments);
     static QString usage();
-    // Whether the raw arguments ask for a run without dialogs; read before
-    // the application exists, to choose a window system that needs no display.
-    static bool asksForRunWithoutDialogs(int argc, char **argv);
 };
