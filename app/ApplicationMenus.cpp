@@ -65,6 +65,7 @@ const QList<Menu> &menuTable()
              {QStringLiteral("nextLayoutInterval:"), "NextMonthInterval", QKeySequence(QStringLiteral("Ctrl+PgDown"))},
              {QStringLiteral("goToToday:"), "GoToToday", QKeySequence(QStringLiteral("Ctrl+T"))},
              {QStringLiteral("goToDate:"), "GoToDate", QKeySequence(QStringLiteral("Ctrl+Shift+T"))},
+             {QStringLiteral("setDocumentOpenBehavior:"), "OpenOnTodayMenuItem", {}},
              {Separator, nullptr, {}},
              {QStringLiteral("previousCalendarLayout:"), "PreviousLayoutMenuItem", QKeySequence(QStringLiteral("Ctrl+Shift+PgUp"))},
              {QStringLiteral("nextCalendarLayout:"), "NextLayoutMenuItem", QKeySequence(QStringLiteral("Ctrl+Shift+PgDown"))},

@@ -129,6 +129,12 @@ void CalendarDocument::setPrintInfo(const PrintInfo &printInfo)
     m_printInfo = printInfo;
 }
 
+void CalendarDocument::currentLayoutDidChange()
+{
+    if (const CalendarLayout *layout = currentLayout(); layout && layout->printInfo().isValid())
+        m_printInfo = layout->printInfo();
+}
+
 void CalendarDocument::rebuildIntervalPopUpButton()
 {
     Q_EMIT intervalPopUpNeedsRebuild();

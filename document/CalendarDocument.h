@@ -70,6 +70,9 @@ public:
     // on for a layout without its own.
     PrintInfo printInfo() const override { return m_printInfo; }
     void setPrintInfo(const PrintInfo &printInfo);
+    // The window shows another layout: its page set-up, when it has one,
+    // becomes the document's, so layouts made from now on start from it.
+    void currentLayoutDidChange();
     void rebuildIntervalPopUpButton() override;
 
     // Printing and page setup of the current layout (DocumentPrinting).

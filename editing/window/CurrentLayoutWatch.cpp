@@ -16,6 +16,7 @@ CurrentLayoutWatch::CurrentLayoutWatch(CalendarDocument &document, std::function
 {
     if (Calendar *calendar = document.calendar())
         m_currentLayout = calendar->observeKey(CurrentLayoutKey, [this](const KeyChange &) {
+            m_document.currentLayoutDidChange();
             attachToCurrentLayout();
             m_changed();
         });

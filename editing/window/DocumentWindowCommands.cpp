@@ -92,6 +92,15 @@ DocumentWindowCommands::DocumentWindowCommands(CalendarWindow &window)
     m_table.add(QStringLiteral("goToToday:"), [&document] { document.pageNavigation().goToToday(); },
                 [&document] { return todayInCalendar(document); });
     m_table.add(QStringLiteral("goToDate:"), [&document] { document.pageNavigation().goToDate(); });
+    // Whether the document opens on today's page or on the page it was saved
+    // on: a setting saved with it, so a change of it is one to save.
+    m_table.addValidated(
+        QStringLiteral("setDocumentOpenBehavior:"),
+        [&document] {
+            document.settings().setDocumentOpenBehavior(document.documentOpenCurrDateBehavior() ? 1 : 0);
+            document.changeCount().updateChangeCount(DocumentChangeCount::Change::Done);
+        },
+        [&document] { return CommandState{true, {}, document.documentOpenCurrDateBehavior()}; });
     m_table.add(QStringLiteral("previousCalendarLayout:"),
                 [&document] { document.layoutsController()->changeToPreviousLayout(); },
                 [layoutCount] { return layoutCount() > 1; });

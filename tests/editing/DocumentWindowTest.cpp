@@ -118,6 +118,27 @@ TEST_F(DocumentWindowTest, CommandsAreEnabledAndNamedByTheDocumentsState)
     EXPECT_TRUE(weeklyRouter.validate(QStringLiteral("nextCalendarLayout:")).enabled);
     EXPECT_FALSE(router.validate(QStringLiteral("goToToday:")).enabled) << "today is not in 2008";
 
+    // Opening on today's page is the document's setting, ticked in the menu
+    // and saved with it.
+    EXPECT_EQ(router.validate(QStringLiteral("setDocumentOpenBehavior:")).checked, false);
+    ASSERT_TRUE(router.perform(QStringLiteral("setDocumentOpenBehavior:")));
+    EXPECT_EQ(router.validate(QStringLiteral("setDocumentOpenBehavior:")).checked, true);
+    EXPECT_TRUE(monthly->document().documentOpenCurrDateBehavior());
+    EXPECT_TRUE(monthly->document().isDocumentEdited());
+    router.perform(QStringLiteral("setDocumentOpenBehavior:"));
+    EXPECT_FALSE(monthly->document().documentOpenCurrDateBehavior());
+
+    // Showing another layout hands its page set-up to the document, for the
+    // layouts made after it.
+    CalendarDocument &two = weekly->document();
+    const PrintInfo a3(QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape, QMarginsF()), QString(), 100);
+    two.currentLayout()->setPrintInfo(a3);
+    ASSERT_TRUE(weeklyRouter.perform(QStringLiteral("previousCalendarLayout:")));
+    EXPECT_NE(two.printInfo().paperSize(), a3.paperSize());
+    ASSERT_TRUE(weeklyRouter.perform(QStringLiteral("nextCalendarLayout:")));
+    EXPECT_EQ(two.printInfo().paperSize(), a3.paperSize());
+
+    monthly->document().changeCount().updateChangeCount(DocumentChangeCount::Change::Cleared);
     edit(monthly->document());
     const CommandState undo = router.validate(QStringLiteral("undo:"));
     EXPECT_TRUE(undo.enabled);
