@@ -198,15 +198,16 @@ void CalendarWindow::performPagePopUpItem(int tag)
 
 bool CalendarWindow::saveDocument()
 {
-    const bool saved = DocumentSaving::saveDocument(*m_document);
-    if (saved)
-        m_host.documentWasSaved(*m_document);
-    return saved;
+    return noteSaved(DocumentSaving::saveDocument(*m_document));
 }
 
 bool CalendarWindow::saveDocumentAs()
 {
-    const bool saved = DocumentSaving::saveDocumentAs(*m_document);
+    return noteSaved(DocumentSaving::saveDocumentAs(*m_document));
+}
+
+bool CalendarWindow::noteSaved(bool saved)
+{
     if (saved)
         m_host.documentWasSaved(*m_document);
     return saved;

@@ -83,6 +83,7 @@ protected:
 
 private:
     QList<const CommandTable *> responderChain() const;
+    bool noteSaved(bool saved);
     void synchronizeWindowTitleWithDocumentName();
     void layoutChanged();
     void noteWindowRect();

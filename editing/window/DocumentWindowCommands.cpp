@@ -12,10 +12,18 @@
 
 namespace {
 
-QString intervalTitle(const CalendarLayout *layout, const QStringList &keys)
+// A step to the page before or after, named by the layout's pages ("Next
+// Week"), possible unless the layout is at that end.
+CommandState pageStepState(const CalendarLayout *layout, int direction)
 {
+    static const QStringList previous{QStringLiteral("PreviousMonthInterval"), QStringLiteral("PreviousWeekInterval"),
+                                      QStringLiteral("PreviousDayInterval")};
+    static const QStringList next{QStringLiteral("NextMonthInterval"), QStringLiteral("NextWeekInterval"),
+                                  QStringLiteral("NextDayInterval")};
+    const QStringList &keys = direction < 0 ? previous : next;
     const int interval = layout ? layout->layoutInterval() : 0;
-    return ovString(keys.value(interval, keys.first()));
+    const bool possible = layout && (direction < 0 ? layout->canGoToPreviousPage() : layout->canGoToNextPage());
+    return {possible, ovString(keys.value(interval, keys.first())), {}};
 }
 
 // "Undo Typing" when the step has a name, else plain "Undo".
@@ -71,24 +79,12 @@ DocumentWindowCommands::DocumentWindowCommands(CalendarWindow &window)
                 [&document] { return document.pageNavigation().canZoomIn(); });
     m_table.add(QStringLiteral("zoomOut:"), [&document] { document.pageNavigation().zoomOut(); },
                 [&document] { return document.pageNavigation().canZoomOut(); });
-    m_table.addValidated(
-        QStringLiteral("previousLayoutInterval:"), [&document] { document.pageNavigation().previousLayoutInterval(); },
-        [layout] {
-            return CommandState{layout() && layout()->canGoToPreviousPage(),
-                                intervalTitle(layout(), {QStringLiteral("PreviousMonthInterval"),
-                                                         QStringLiteral("PreviousWeekInterval"),
-                                                         QStringLiteral("PreviousDayInterval")}),
-                                {}};
-        });
-    m_table.addValidated(
-        QStringLiteral("nextLayoutInterval:"), [&document] { document.pageNavigation().nextLayoutInterval(); },
-        [layout] {
-            return CommandState{layout() && layout()->canGoToNextPage(),
-                                intervalTitle(layout(), {QStringLiteral("NextMonthInterval"),
-                                                         QStringLiteral("NextWeekInterval"),
-                                                         QStringLiteral("NextDayInterval")}),
-                                {}};
-        });
+    m_table.addValidated(QStringLiteral("previousLayoutInterval:"),
+                         [&document] { document.pageNavigation().previousLayoutInterval(); },
+                         [layout] { return pageStepState(layout(), -1); });
+    m_table.addValidated(QStringLiteral("nextLayoutInterval:"),
+                         [&document] { document.pageNavigation().nextLayoutInterval(); },
+                         [layout] { return pageStepState(layout(), 1); });
     m_table.add(QStringLiteral("goToToday:"), [&document] { document.pageNavigation().goToToday(); },
                 [&document] { return todayInCalendar(document); });
     m_table.add(QStringLiteral("goToDate:"), [&document] { document.pageNavigation().goToDate(); });

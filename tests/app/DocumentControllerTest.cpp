@@ -3,23 +3,11 @@
 #include "app/RecentDocuments.h"
 #include "document/DocumentConstants.h"
 #include "document/DocumentSnapshot.h"
+#include "support/PackageFiles.h"
 
-#include <QDirIterator>
 #include <QFile>
 
 namespace {
-
-std::map<QString, QByteArray> filesIn(const QString &path)
-{
-    std::map<QString, QByteArray> files;
-    QDirIterator it(path, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (file.open(QIODevice::ReadOnly))
-            files[QDir(path).relativeFilePath(file.fileName())] = file.readAll();
-    }
-    return files;
-}
 
 std::map<QString, std::string> everything(CalendarDocument &document)
 {

@@ -1,5 +1,6 @@
 #include "app/PdfPrintJob.h"
 #include "document/CalendarLayout.h"
+#include "support/PaperFit.h"
 #include "support/RenderOutput.h"
 
 #include "MonthPages.h"
@@ -8,29 +9,13 @@
 #include <gtest/gtest.h>
 #include <poppler-qt6.h>
 
-namespace {
-
-// The page takes the paper's printable area, as a new document's does.
-void printOn(MonthPages &pages, QPageSize::PageSizeId size)
-{
-    CalendarLayout &layout = pages.layout();
-    layout.setPrintInfo(PrintInfo(
-        QPageLayout(QPageSize(size), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18), QPageLayout::Point), QString(),
-        100));
-    for (const auto setMargin : {&CalendarLayout::setLeftMargin, &CalendarLayout::setRightMargin,
-                                 &CalendarLayout::setTopMargin, &CalendarLayout::setBottomMargin})
-        (layout.*setMargin)(18);
-}
-
-} // namespace
-
 TEST(PdfPrintJob, PrintsEachDocumentsWholeLayoutOnItsOwnPaperIntoOnePdf)
 {
     MonthPages winter({CalendarDate(2025, 1, 1), 3, QSizeF(576, 756), std::nullopt});
-    printOn(winter, QPageSize::Letter);
+    fitLayoutToPaper(winter.layout(), QPageSize::Letter);
     winter.layout().setCurrentPage(1);
     MonthPages spring({CalendarDate(2026, 4, 1), 2, QSizeF(559, 806), std::nullopt});
-    printOn(spring, QPageSize::A4);
+    fitLayoutToPaper(spring.layout(), QPageSize::A4);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("calendars.pdf"));
 
@@ -56,7 +41,7 @@ TEST(PdfPrintJob, PrintsEachDocumentsWholeLayoutOnItsOwnPaperIntoOnePdf)
 TEST(PdfPrintJob, AFileThatCannotBeWrittenIsAFailure)
 {
     MonthPages month({CalendarDate(2025, 1, 1), 1, QSizeF(576, 756), std::nullopt});
-    printOn(month, QPageSize::Letter);
+    fitLayoutToPaper(month.layout(), QPageSize::Letter);
     PdfPrintJob job(QStringLiteral("/nonexistent-folder/calendars.pdf"));
     EXPECT_FALSE(job.print(month.document()));
     EXPECT_FALSE(job.finish());

@@ -7,8 +7,9 @@
 #include "document/DocumentPackage.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "support/PackageFiles.h"
+#include "support/PaperFit.h"
 
-#include <QDirIterator>
 #include <QImage>
 #include <poppler-qt6.h>
 
@@ -18,29 +19,11 @@ namespace {
 QString yearPackage(const ProgramSession &session)
 {
     MonthPages year({CalendarDate(2025, 1, 1), 12, QSizeF(576, 756), std::nullopt});
-    CalendarLayout &layout = year.layout();
-    layout.setPrintInfo(PrintInfo(
-        QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18), QPageLayout::Point),
-        QString(), 100));
-    for (const auto setMargin : {&CalendarLayout::setLeftMargin, &CalendarLayout::setRightMargin,
-                                 &CalendarLayout::setTopMargin, &CalendarLayout::setBottomMargin})
-        (layout.*setMargin)(18);
-    layout.setCurrentPage(0);
+    fitLayoutToPaper(year.layout(), QPageSize::Letter);
+    year.layout().setCurrentPage(0);
     const QString path = session.work(QStringLiteral("Year.orvane"));
     EXPECT_FALSE(DocumentPackage::saveAs(year.document(), path).has_value());
     return path;
-}
-
-std::map<QString, QByteArray> filesIn(const QString &path)
-{
-    std::map<QString, QByteArray> files;
-    QDirIterator it(path, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (file.open(QIODevice::ReadOnly))
-            files[QDir(path).relativeFilePath(file.fileName())] = file.readAll();
-    }
-    return files;
 }
 
 } // namespace
