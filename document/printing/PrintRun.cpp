@@ -54,7 +54,7 @@ PrintRun::Result PrintRun::printSheets(QPrinter &printer, QPainter &painter, Fir
 {
     if (!m_pagination.isPrintable())
         return Result::NoRoomOnPaper;
-    PrintingState printing(m_layout);
+    PrintingState printing(m_layout, OutputPurpose::Printing);
     // Pictures keep every pixel, not a JPEG's approximation of them.
     painter.setRenderHints(QPainter::Antialiasing | QPainter::LosslessImageRendering);
     const double dotsPerPoint = double(printer.resolution()) / PagePointsPerInch;
