@@ -2,9 +2,11 @@
 
 #include "app/ApplicationMenus.h"
 #include "document/DocumentClasses.h"
+#include "elements/ElementValueTransformers.h"
 #include "editing/window/CalendarWindow.h"
 #include "model/ModelConstants.h"
 #include "model/OVDefaults.h"
+#include "platform/bindings/PlatformValueTransformers.h"
 #include "platform/settings/UserSettings.h"
 
 namespace {
@@ -35,7 +37,9 @@ AppDelegate::AppDelegate(const WindowOrder *order, QObject *parent)
 
 void AppDelegate::applicationWillFinishLaunching()
 {
-    run(m_hooks.setupValueTransformers);
+    // The converters and the settings exist before any window binds to them.
+    registerPlatformValueTransformers();
+    registerElementValueTransformers();
     SetupOVDefaults();
     // Before any document: an entity class whose attributes do not fit the
     // model stops the program here rather than reading nothing later.

@@ -15,9 +15,7 @@ class WindowOrder;
 // step is skipped.
 struct LaunchHooks
 {
-    // Before launching finishes, before any window exists.
-    std::function<void()> setupValueTransformers;
-    // After it, in this order.
+    // After launching has finished, in this order.
     std::function<void()> preparePictureBrowser;
     std::function<void()> installDefaultPictureLibrary;
     std::function<void()> startupInspectors;
