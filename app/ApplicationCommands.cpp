@@ -13,16 +13,25 @@ QWidget *activeWindow()
     return QApplication::activeWindow();
 }
 
+// A new or opened document would come up behind a running dialog it cannot
+// reach. A sheet holds up only its own window.
+bool noModalWindow()
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    return !modal || modal->windowModality() != Qt::ApplicationModal;
+}
+
 } // namespace
 
 void ApplicationCommands::setUp(CalendarDocumentController &controller, std::function<void()> terminate)
 {
     RecentDocuments &recent = controller.recentDocuments();
-    m_table.add(QStringLiteral("newDocument:"), [&controller] { controller.newDocument(); });
-    m_table.add(QStringLiteral("alternateNewDocument:"), [&controller] { controller.alternateNewDocument(); });
-    m_table.add(QStringLiteral("openDocument:"), [&controller] { controller.openDocument(); });
+    m_table.add(QStringLiteral("newDocument:"), [&controller] { controller.newDocument(); }, noModalWindow);
+    m_table.add(QStringLiteral("alternateNewDocument:"), [&controller] { controller.alternateNewDocument(); },
+                noModalWindow);
+    m_table.add(QStringLiteral("openDocument:"), [&controller] { controller.openDocument(); }, noModalWindow);
     m_table.add(QStringLiteral("clearRecentDocuments:"), [&recent] { recent.clear(); },
-                [&recent] { return !recent.paths().isEmpty(); });
+                [&recent] { return noModalWindow() && !recent.paths().isEmpty(); });
     m_table.add(QStringLiteral("terminate:"), std::move(terminate));
     m_table.add(QStringLiteral("performMiniaturize:"), [] { activeWindow()->showMinimized(); },
                 [] { return activeWindow() != nullptr; });

@@ -45,6 +45,7 @@ const QList<Menu> &menuTable()
              {QStringLiteral("saveDocument:"), "SaveMenuItem", QKeySequence::Save},
              {QStringLiteral("saveDocumentAs:"), "SaveAsMenuItem", QKeySequence::SaveAs},
              {QStringLiteral("revertDocumentToSaved:"), "RevertMenuItem", {}},
+             {QStringLiteral("exportDocumentAs:"), "ExportAsMenuItem", QKeySequence(QStringLiteral("Ctrl+Shift+E"))},
              {Separator, nullptr, {}},
              {QStringLiteral("runPageLayout:"), "PageSetupMenuItem", QKeySequence(QStringLiteral("Ctrl+Shift+P"))},
              {QStringLiteral("printDocument:"), "PrintMenuItem", QKeySequence::Print},
@@ -145,16 +146,19 @@ void ApplicationMenus::validate(QMenu &menu, const CalendarWindow &window)
 void ApplicationMenus::fillOpenRecentMenu(QMenu &menu, CalendarDocumentController &controller)
 {
     menu.clear();
+    const CommandTable &commands = controller.applicationCommands();
+    // A recent document opens when Open could.
+    const bool opens = commands.validate(QStringLiteral("openDocument:")).enabled;
     for (const QString &path : controller.recentDocuments().paths()) {
         if (!QFileInfo(path).isDir())
             continue;
         QAction *item = menu.addAction(QFileInfo(path).completeBaseName(), &controller,
                                        [&controller, path] { controller.openDocumentShowingErrors(path); });
         item->setToolTip(path);
+        item->setEnabled(opens);
     }
     menu.addSeparator();
     QAction *clear = menu.addAction(ovString(QStringLiteral("ClearRecentMenuItem")));
-    const CommandTable &commands = controller.applicationCommands();
     clear->setEnabled(commands.validate(QStringLiteral("clearRecentDocuments:")).enabled);
     QObject::connect(clear, &QAction::triggered, &controller,
                      [&commands] { commands.perform(QStringLiteral("clearRecentDocuments:")); });

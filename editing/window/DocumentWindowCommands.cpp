@@ -4,6 +4,7 @@
 #include "document/CalendarLayout.h"
 #include "document/CalendarLayoutArrayController.h"
 #include "editing/window/CalendarWindow.h"
+#include "editing/window/ExportAsPanel.h"
 #include "model/Calendar.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/strings/LocalizedString.h"
@@ -61,6 +62,8 @@ DocumentWindowCommands::DocumentWindowCommands(CalendarWindow &window)
     m_table.add(QStringLiteral("saveDocumentAs:"), [&window] { window.saveDocumentAs(); });
     m_table.add(QStringLiteral("revertDocumentToSaved:"), [&window] { window.revertDocumentToSaved(); },
                 [&document] { return document.isDocumentEdited() && !document.packagePath().isEmpty(); });
+    m_table.add(QStringLiteral("exportDocumentAs:"), [&window] { ExportAsPanel::exportDocumentAs(window.document(), &window); },
+                [layout] { return layout() != nullptr; });
     m_table.add(QStringLiteral("runPageLayout:"), [&window] { window.runPageLayout(); });
     m_table.add(QStringLiteral("printDocument:"), [&window] { window.printDocument(); });
 

@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 
+#include "platform/bindings/ValueTransformer.h"
+
 #include <QSignalSpy>
 
 TEST_F(ShellTest, LaunchOpensTheHandedOverDocumentsInOrderOrOneUntitledAsTheSettingSays)
@@ -44,6 +46,10 @@ TEST_F(ShellTest, LaunchOpensTheHandedOverDocumentsInOrderOrOneUntitledAsTheSett
         for (CalendarWindow *window : open)
             window->closeWithoutAsking();
     }
+    // The windows bind through converters that launching registered.
+    for (const QString &name : {QStringLiteral("UnitsVT"), QStringLiteral("RotationRectifierVT"),
+                                QStringLiteral("LayoutPageVT"), QStringLiteral("OnesBasedIndexVT")})
+        EXPECT_TRUE(ValueTransformer::valueTransformerForName(name)) << name.toStdString();
 }
 
 TEST_F(ShellTest, WithoutAnUntitledDocumentAtLaunchTheUserChoosesOneOrTheRunEnds)

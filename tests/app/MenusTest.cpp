@@ -2,6 +2,7 @@
 
 #include "app/ApplicationMenus.h"
 
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -85,4 +86,18 @@ TEST_F(ShellTest, MenusSendTheirCommandsThroughTheWindowsRouterAndShowItsState)
     open(*recent);
     ASSERT_FALSE(recent->actions().isEmpty());
     EXPECT_EQ(recent->actions().first()->text(), QStringLiteral("Year"));
+
+    // While a dialog runs nothing new opens behind it.
+    QDialog dialog(&window);
+    dialog.setModal(true);
+    dialog.show();
+    open(*file);
+    for (const QString &command : {QStringLiteral("newDocument:"), QStringLiteral("alternateNewDocument:"),
+                                   QStringLiteral("openDocument:")})
+        EXPECT_FALSE(itemSending(*file, command)->isEnabled()) << command.toStdString();
+    open(*recent);
+    EXPECT_FALSE(recent->actions().first()->isEnabled());
+    dialog.hide();
+    open(*file);
+    EXPECT_TRUE(itemSending(*file, QStringLiteral("openDocument:"))->isEnabled());
 }

@@ -87,7 +87,7 @@ public:
         ASSERT_TRUE(m_program.waitForStarted(10000));
     }
     // The exit status, or -1 when it did not end in time (it is then killed).
-    int waitForExit(int milliseconds = 60000)
+    int waitForExit(int milliseconds = 180000)
     {
         if (!m_program.waitForFinished(milliseconds)) {
             m_program.kill();

@@ -4,13 +4,18 @@
 #include "editing/window/CalendarWindowHost.h"
 #include "editing/window/DocumentBottomBar.h"
 #include "editing/window/OVIntervalNamesPopUpButton.h"
+#include "model/ModelConstants.h"
 #include "platform/commands/CommandTable.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "platform/settings/UserSettings.h"
 #include "widgets/buttons/KWEndCapButton.h"
 #include "widgets/buttons/KWEndCapPopUpButton.h"
 
+#include <QFile>
+#include <QImageReader>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -181,4 +186,64 @@ TEST_F(DocumentWindowTest, TheCloseQuestionKeepsTheWindowAndItsEditsOnCancelAndL
     QPointer<CalendarWindow> unedited = openWindow(12);
     EXPECT_TRUE(unedited->close());
     EXPECT_EQ(prompter.alerts().size(), 3u);
+}
+
+TEST_F(DocumentWindowTest, ExportAsWritesTheCurrentPageInTheFormatItsNameAsksFor)
+{
+    QPointer<CalendarWindow> window = openWindow(12);
+    CalendarLayout &layout = *window->document().currentLayout();
+    layout.setWidth(612);
+    layout.setHeight(792);
+    EventLoopTurn::finish();
+    window->document().changeCount().updateChangeCount(DocumentChangeCount::Change::Cleared);
+    const QTemporaryDir folder;
+    UserSettings &settings = UserSettings::standard();
+    const QString command = QStringLiteral("exportDocumentAs:");
+    ASSERT_TRUE(window->router().validate(command).enabled);
+
+    // A name's extension chooses the format and is remembered; a name
+    // without one takes the format used last.
+    struct Case
+    {
+        QString name;
+        qint64 lastFormat;
+        QByteArray magic;
+        qint64 formatAfter;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("page.tif"), 1, QByteArrayLiteral("II*"), 0},
+        {QStringLiteral("page.pdf"), 0, QByteArrayLiteral("%PDF"), 1},
+        {QStringLiteral("picture.TIFF"), 1, QByteArrayLiteral("II*"), 0},
+        {QStringLiteral("bare"), 1, QByteArrayLiteral("%PDF"), 1},
+        {QStringLiteral("plain"), 0, QByteArrayLiteral("II*"), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        settings.setInteger(c.lastFormat, OVExportAsFormat);
+        const QString path = folder.filePath(c.name);
+        prompter.answerSavePanel(path);
+        ASSERT_TRUE(window->router().perform(command));
+        const FilePanelRequest &asked = prompter.savePanels().back();
+        EXPECT_EQ(asked.window, window.data()) << "a sheet on its own window";
+        // The panel gives a bare name the first allowed extension.
+        EXPECT_EQ(asked.allowedFileTypes.constFirst(), c.lastFormat == 0 ? QStringLiteral("tif") : QStringLiteral("pdf"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.read(4).startsWith(c.magic));
+        EXPECT_EQ(settings.integerForKey(OVExportAsFormat), c.formatAfter);
+    }
+    EXPECT_EQ(QImageReader(folder.filePath(QStringLiteral("page.tif"))).size(), QSize(2550, 3300));
+
+    // Cancelled, nothing is written; a folder in the way is error 2, shown on the window.
+    prompter.answerSavePanel(std::nullopt);
+    window->router().perform(command);
+    const QString inTheWay = folder.filePath(QStringLiteral("folder.tif"));
+    ASSERT_TRUE(QDir().mkpath(inTheWay + QStringLiteral("/inside")));
+    prompter.answerSavePanel(inTheWay);
+    prompter.answerAlert(AlertAnswer::First);
+    window->router().perform(command);
+    ASSERT_EQ(prompter.alerts().size(), 1u);
+    EXPECT_EQ(prompter.unansweredCount(), 0);
+    EXPECT_TRUE(QFileInfo(inTheWay).isDir());
+    EXPECT_FALSE(window->document().isDocumentEdited()) << "exporting is no change to the document";
 }
