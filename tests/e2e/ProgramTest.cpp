@@ -10,6 +10,8 @@
 #include "support/PackageFiles.h"
 #include "support/PaperFit.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <poppler-qt6.h>
 
@@ -45,6 +47,20 @@ TEST(Program, AnswersItsVersionAndRefusesBadArgumentsAndDocumentsWithTheirExitSt
     const QString year = yearPackage(session);
     EXPECT_EQ(session.run({QStringLiteral("--print-pdf"), QStringLiteral("/nonexistent-folder/out.pdf"), year}), 1);
     EXPECT_TRUE(session.standardError().contains(QStringLiteral("/nonexistent-folder/out.pdf")));
+
+    // A damaged package is named and left as it was; the good one still prints.
+    const QString damaged = session.work(QStringLiteral("Damaged.orvane"));
+    ASSERT_TRUE(QDir().mkpath(damaged));
+    QFile store(QDir(damaged).filePath(QStringLiteral("calendar.xml")));
+    ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+    store.write("<calendar-store version=");
+    store.close();
+    const std::map<QString, QByteArray> before = filesIn(damaged);
+    const QString pdf = session.work(QStringLiteral("out.pdf"));
+    EXPECT_EQ(session.run({QStringLiteral("--print-pdf"), pdf, damaged, year}), 2);
+    EXPECT_TRUE(session.standardError().contains(damaged)) << session.standardError().toStdString();
+    EXPECT_EQ(filesIn(damaged), before);
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0) << "the document that opened is printed";
 }
 
 TEST(Program, PrintsTheTwelveMonthsOfADocumentIntoAPdfWithoutAScreen)
