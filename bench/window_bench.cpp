@@ -5,7 +5,7 @@
 // drawn once. Goal: under 1 s.
 #include "bench/support/FastestTimes.h"
 #include "tests/tools/FactorySettings.h"
-#include "tests/tools/MonthPages.h"
+#include "tests/tools/GridPages.h"
 
 #include "document/DocumentLifecycle.h"
 #include "document/DocumentPackage.h"
@@ -58,7 +58,7 @@ const QString &packagePath()
     static QTemporaryDir folder;
     static const QString path = [] {
         static const FactorySettings settings;
-        MonthPages year({January, 12, QSizeF(792, 612), std::nullopt});
+        GridPages year({January, 12, QSizeF(792, 612), std::nullopt});
         year.addEvents(yearOfEvents());
         const QString saved = folder.filePath(QStringLiteral("Year.orvane"));
         if (DocumentPackage::saveAs(year.document(), saved))

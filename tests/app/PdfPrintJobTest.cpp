@@ -3,7 +3,7 @@
 #include "support/PaperFit.h"
 #include "support/RenderOutput.h"
 
-#include "MonthPages.h"
+#include "GridPages.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -11,10 +11,10 @@
 
 TEST(PdfPrintJob, PrintsEachDocumentsWholeLayoutOnItsOwnPaperIntoOnePdf)
 {
-    MonthPages winter({CalendarDate(2025, 1, 1), 3, QSizeF(576, 756), std::nullopt});
+    GridPages winter({CalendarDate(2025, 1, 1), 3, QSizeF(576, 756), std::nullopt});
     fitLayoutToPaper(winter.layout(), QPageSize::Letter);
     winter.layout().setCurrentPage(1);
-    MonthPages spring({CalendarDate(2026, 4, 1), 2, QSizeF(559, 806), std::nullopt});
+    GridPages spring({CalendarDate(2026, 4, 1), 2, QSizeF(559, 806), std::nullopt});
     fitLayoutToPaper(spring.layout(), QPageSize::A4);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("calendars.pdf"));
@@ -40,7 +40,7 @@ TEST(PdfPrintJob, PrintsEachDocumentsWholeLayoutOnItsOwnPaperIntoOnePdf)
 
 TEST(PdfPrintJob, AFileThatCannotBeWrittenIsAFailure)
 {
-    MonthPages month({CalendarDate(2025, 1, 1), 1, QSizeF(576, 756), std::nullopt});
+    GridPages month({CalendarDate(2025, 1, 1), 1, QSizeF(576, 756), std::nullopt});
     fitLayoutToPaper(month.layout(), QPageSize::Letter);
     PdfPrintJob job(QStringLiteral("/nonexistent-folder/calendars.pdf"));
     EXPECT_FALSE(job.print(month.document()));

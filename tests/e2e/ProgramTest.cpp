@@ -1,6 +1,6 @@
 #include "ProgramSession.h"
 
-#include "MonthPages.h"
+#include "GridPages.h"
 
 #include "document/CalendarLayout.h"
 #include "document/DocumentLifecycle.h"
@@ -20,7 +20,7 @@ namespace {
 // A calendar of 2025 on letter paper, one month grid a page, saved as a package.
 QString yearPackage(const ProgramSession &session)
 {
-    MonthPages year({CalendarDate(2025, 1, 1), 12, QSizeF(576, 756), std::nullopt});
+    GridPages year({CalendarDate(2025, 1, 1), 12, QSizeF(576, 756), std::nullopt});
     fitLayoutToPaper(year.layout(), QPageSize::Letter);
     year.layout().setCurrentPage(0);
     const QString path = session.work(QStringLiteral("Year.orvane"));
