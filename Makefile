@@ -5,14 +5,23 @@ DEBUG_BUILD_DIR ?= build-debug
 SANITIZER_BUILD_DIR ?= build-sanitizers
 JOBS ?= $(shell nproc)
 CMAKE_OPTIONS ?=
+PREFIX ?= /usr/local
 
-.PHONY: run test build deps configure compile bench clean check-sanitizers
+.PHONY: run test test-xvfb build deps configure compile bench install clean check-sanitizers
 
 run: compile
 	$(BUILD_DIR)/app/orvane
 
 test: compile
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The end-to-end tests alone: the real program under a virtual X server.
+test-xvfb: compile
+	cd $(BUILD_DIR) && ctest --output-on-failure -R '^Program\.'
+
+# Installs under PREFIX (DESTDIR stages it for a package).
+install: compile
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 compile: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)

@@ -142,13 +142,22 @@ QString CalendarDocument::guidString() const
 
 void CalendarDocument::setPackagePath(const QString &packagePath)
 {
+    if (packagePath == m_packagePath)
+        return;
     m_packagePath = packagePath;
     m_pictures.setPackagePath(packagePath);
+    Q_EMIT packagePathChanged();
 }
 
 void CalendarDocument::setPrintInfo(const PrintInfo &printInfo)
 {
     m_printInfo = printInfo;
+}
+
+void CalendarDocument::currentLayoutDidChange()
+{
+    if (const CalendarLayout *layout = currentLayout(); layout && layout->printInfo().isValid())
+        m_printInfo = layout->printInfo();
 }
 
 void CalendarDocument::rebuildIntervalPopUpButton()

@@ -79,6 +79,9 @@ public:
     // on for a layout without its own.
     PrintInfo printInfo() const override { return m_printInfo; }
     void setPrintInfo(const PrintInfo &printInfo);
+    // The window shows another layout: its page set-up, when it has one,
+    // becomes the document's, so layouts made from now on start from it.
+    void currentLayoutDidChange();
     void rebuildIntervalPopUpButton() override;
 
     // Printing and page setup of the current layout (DocumentPrinting).
@@ -178,6 +181,9 @@ public:
     void arrangeSelection(ArrangeCommand command);
 
 Q_SIGNALS:
+    // The document was saved under a new name or first given one: the
+    // window's title follows.
+    void packagePathChanged();
     // The window's list of pages must be rebuilt.
     void intervalPopUpNeedsRebuild();
     void eventSelectionChanged();

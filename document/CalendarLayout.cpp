@@ -19,6 +19,7 @@
 #include "platform/notify/NotificationCenter.h"
 #include "platform/notify/NotificationQueue.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "platform/store/UndoRegistrationPause.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/values/Clock.h"
 
@@ -190,6 +191,9 @@ void CalendarLayout::syncMarginsToPaperMargins(int handling)
 
 void CalendarLayout::setScale(double scale)
 {
+    // The zoom is how the user looks at the page, not an edit of it: saved
+    // with the document, but no undo step and no unsaved change.
+    const UndoRegistrationPause quiet(managedObjectContext());
     setValue(keys().scale, scale);
     calcDisplayItemBounds();
 }

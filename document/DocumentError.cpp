@@ -14,7 +14,7 @@ QString textKeyBase(DocumentErrorCode code)
 {
     switch (code) {
     case DocumentErrorCode::PreviousGeneration:
-        return QStringLiteral("PreviousGenerationDocument");
+        return QStringLiteral("OpenClassicFileError");
     case DocumentErrorCode::ReplacingExistingFile:
         return QStringLiteral("ReplacingExistingFileError");
     case DocumentErrorCode::SavingAsSameDocument:

@@ -10,6 +10,8 @@ packages=(
     qt6-image-formats-plugins libpoppler-qt6-dev
     libgif-dev
     fonts-dejavu-core
+    libqt6svg6
+    xvfb xdotool
 )
 
 missing=()

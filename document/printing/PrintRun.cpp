@@ -38,11 +38,23 @@ PrintRun::Result PrintRun::print(QPrinter &printer)
 {
     if (!m_pagination.isPrintable())
         return Result::NoRoomOnPaper;
-    PrintingState printing(m_layout, OutputPurpose::Printing);
     printer.setResolution(PrintDotsPerInch);
     QPainter painter;
     if (!painter.begin(&printer))
         return Result::PrinterFailed;
+    const Result result = printSheets(printer, painter, FirstSheet::OnCurrentPage);
+    if (!painter.end())
+        return Result::PrinterFailed;
+    if (result != Result::Printed)
+        return result;
+    return printer.printerState() == QPrinter::Error ? Result::PrinterFailed : Result::Printed;
+}
+
+PrintRun::Result PrintRun::printSheets(QPrinter &printer, QPainter &painter, FirstSheet first)
+{
+    if (!m_pagination.isPrintable())
+        return Result::NoRoomOnPaper;
+    PrintingState printing(m_layout, OutputPurpose::Printing);
     // Pictures keep every pixel, not a JPEG's approximation of them.
     painter.setRenderHints(QPainter::Antialiasing | QPainter::LosslessImageRendering);
     const double dotsPerPoint = double(printer.resolution()) / PagePointsPerInch;
@@ -51,7 +63,8 @@ PrintRun::Result PrintRun::print(QPrinter &printer)
     const QSizeF printed = m_pagination.printSize() * scale;
     const QPointF centred((printable.width() - printed.width()) / 2, (printable.height() - printed.height()) / 2);
     for (int number = 1; number <= m_pagination.sheetCount(); ++number) {
-        if (number > 1 && !printer.newPage())
+        const bool newPage = number > 1 || first == FirstSheet::OnNewPage;
+        if (newPage && !printer.newPage())
             return Result::PrinterFailed;
         const PrintPagination::Sheet sheet = m_pagination.rectForPage(number);
         printing.showPage(sheet.layoutPage);
@@ -64,7 +77,5 @@ PrintRun::Result PrintRun::print(QPrinter &printer)
         drawLayoutPage(m_layout, painter, sheet.rect, ElementDrawingCache::Output::Vector);
         painter.restore();
     }
-    if (!painter.end())
-        return Result::PrinterFailed;
-    return printer.printerState() == QPrinter::Error ? Result::PrinterFailed : Result::Printed;
+    return Result::Printed;
 }

@@ -4,6 +4,7 @@
 #include "platform/print/PrintInfo.h"
 
 class CalendarLayout;
+class QPainter;
 class QPrinter;
 
 // One print run of a layout's pages on a printer. For its length the
@@ -25,8 +26,17 @@ public:
     // scaling. `pages` are the layout's pages to print, in order.
     PrintRun(CalendarLayout &layout, const PrintInfo &printInfo, const QList<int> &pages);
 
+    // Where the run's first sheet goes on a printer already printing.
+    enum class FirstSheet {
+        OnCurrentPage,
+        OnNewPage,
+    };
+
     const PrintPagination &pagination() const { return m_pagination; }
     Result print(QPrinter &printer);
+    // The sheets on a painter already printing on `printer` (several runs
+    // into one file), at the printer's resolution; the painter stays open.
+    Result printSheets(QPrinter &printer, QPainter &painter, FirstSheet first);
 
 private:
     CalendarLayout &m_layout;

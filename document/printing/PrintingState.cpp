@@ -2,7 +2,6 @@
 
 #include "document/CalendarLayout.h"
 #include "model/CalendarImage.h"
-#include "platform/store/UndoRegistrationPause.h"
 
 namespace {
 
@@ -19,7 +18,7 @@ PrintingState::PrintingState(CalendarLayout &layout, OutputPurpose purpose)
     , m_pages(layout)
 {
     if (m_prePrintingMagnification != ActualSize)
-        setZoom(ActualSize);
+        m_layout.setScale(ActualSize);
     (m_layout.*m_setOutputState)(true);
     m_layout.forceItemsToRedraw();
 }
@@ -29,12 +28,5 @@ PrintingState::~PrintingState()
     (m_layout.*m_setOutputState)(false);
     m_layout.forceItemsToRedraw();
     if (m_prePrintingMagnification != ActualSize)
-        setZoom(m_prePrintingMagnification);
-}
-
-void PrintingState::setZoom(double scale)
-{
-    // The zoom is the window's business: printing leaves no undo step.
-    const UndoRegistrationPause quiet(m_layout.managedObjectContext());
-    m_layout.setScale(scale);
+        m_layout.setScale(m_prePrintingMagnification);
 }

@@ -30,8 +30,6 @@ public:
     void showPage(int page) { m_pages.showPage(page); }
 
 private:
-    void setZoom(double scale);
-
     CalendarLayout &m_layout;
     void (CalendarLayout::*m_setOutputState)(bool);
     double m_prePrintingMagnification;

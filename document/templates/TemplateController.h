@@ -29,6 +29,10 @@ public:
     explicit TemplateController(CalendarDocument &document, QWidget *window = nullptr);
     ~TemplateController() override;
 
+    // The document window that carries the sheets; set when the window is
+    // made, since the document makes its controller before it has one.
+    void setWindow(QWidget *window) { m_window = window; }
+
     // Browser ---------------------------------------------------------------------
     void setAddNewLayout(TemplateTarget target) { m_target = target; }
     TemplateTarget target() const { return m_target; }

@@ -16,6 +16,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/values/Clock.h"
+#include "support/PackageFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -88,19 +89,6 @@ protected:
         DocumentOpenResult result = DocumentLifecycle::open(path);
         EventLoopTurn::finish();
         return result;
-    }
-
-    // Every file of a folder with its bytes: what "nothing lost" compares.
-    static std::map<QString, QByteArray> filesIn(const QString &path)
-    {
-        std::map<QString, QByteArray> files;
-        QDirIterator it(path, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            if (file.open(QIODevice::ReadOnly))
-                files[QDir(path).relativeFilePath(file.fileName())] = file.readAll();
-        }
-        return files;
     }
 
     static void writeFile(const QString &path, const QByteArray &bytes)

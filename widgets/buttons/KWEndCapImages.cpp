@@ -95,7 +95,11 @@ void KWEndCapImages::loadPieceImages(EndCapPiece piece)
     for (int variant = 0; variant < VariantCount; ++variant) {
         const VariantRule &rule = variantRules()[variant];
         for (qsizetype candidate = 0; candidate < rule.candidates.size(); ++candidate) {
-            const QImage image = NamedImages::image(rule.candidates[candidate].arg(m_imageName, suffixOf(piece)));
+            // Not arg(): a candidate without the piece's place would warn.
+            const QString name = QString(rule.candidates[candidate])
+                                     .replace(QLatin1String("%1"), m_imageName)
+                                     .replace(QLatin1String("%2"), suffixOf(piece));
+            const QImage image = NamedImages::image(name);
             if (image.isNull())
                 continue;
             const bool fromFallback = candidate > 0;

@@ -25,11 +25,15 @@ QMetaMethod actionMethod(const QObject *target, const QString &action)
 
 bool respondsToAction(const QObject *target, const QString &action)
 {
+    if (const auto *named = dynamic_cast<const ActionTarget *>(target))
+        return named->respondsToActionNamed(action);
     return actionMethod(target, action).isValid();
 }
 
 bool sendAction(QObject *target, const QString &action, QObject *sender)
 {
+    if (auto *named = dynamic_cast<ActionTarget *>(target))
+        return named->performActionNamed(action, sender);
     const QMetaMethod method = actionMethod(target, action);
     return method.isValid() && method.invoke(target, Qt::DirectConnection, Q_ARG(QObject *, sender));
 }

@@ -1,0 +1,184 @@
+#include "app/ApplicationMenus.h"
+
+#include "app/CalendarDocumentController.h"
+#include "app/RecentDocuments.h"
+#include "document/DocumentLifecycle.h"
+#include "editing/window/CalendarWindow.h"
+#include "platform/commands/CommandTable.h"
+#include "platform/strings/LocalizedString.h"
+
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+const QString OpenRecentMenu = QStringLiteral("@openRecent");
+const QString WindowList = QStringLiteral("@windows");
+const QString Separator = QStringLiteral("-");
+
+struct MenuItem
+{
+    // A command name, a separator, or a dynamic part of the menu.
+    QString command;
+    const char *titleKey;
+    QKeySequence shortcut;
+};
+
+struct Menu
+{
+    const char *titleKey;
+    QList<MenuItem> items;
+};
+
+const QList<Menu> &menuTable()
+{
+    static const QList<Menu> menus{
+        {"FileMenu",
+         {
+             {QStringLiteral("newDocument:"), "NewDocumentMenuItem", QKeySequence::New},
+             {QStringLiteral("alternateNewDocument:"), "NewFromTemplateMenuItem", QKeySequence(QStringLiteral("Ctrl+Shift+N"))},
+             {QStringLiteral("openDocument:"), "OpenDocumentMenuItem", QKeySequence::Open},
+             {OpenRecentMenu, "OpenRecentMenu", {}},
+             {Separator, nullptr, {}},
+             {QStringLiteral("performClose:"), "CloseMenuItem", QKeySequence::Close},
+             {QStringLiteral("saveDocument:"), "SaveMenuItem", QKeySequence::Save},
+             {QStringLiteral("saveDocumentAs:"), "SaveAsMenuItem", QKeySequence::SaveAs},
+             {QStringLiteral("revertDocumentToSaved:"), "RevertMenuItem", {}},
+             {QStringLiteral("exportDocumentAs:"), "ExportAsMenuItem", QKeySequence(QStringLiteral("Ctrl+Shift+E"))},
+             {Separator, nullptr, {}},
+             {QStringLiteral("runPageLayout:"), "PageSetupMenuItem", QKeySequence(QStringLiteral("Ctrl+Shift+P"))},
+             {QStringLiteral("printDocument:"), "PrintMenuItem", QKeySequence::Print},
+             {Separator, nullptr, {}},
+             {QStringLiteral("terminate:"), "QuitMenuItem", QKeySequence::Quit},
+         }},
+        {"EditMenu",
+         {
+             {QStringLiteral("undo:"), "Undo", QKeySequence::Undo},
+             {QStringLiteral("redo:"), "Redo", QKeySequence::Redo},
+         }},
+        {"ViewMenu",
+         {
+             {QStringLiteral("zoomIn:"), "ZoomInMenuItem", QKeySequence::ZoomIn},
+             {QStringLiteral("zoomOut:"), "ZoomOutMenuItem", QKeySequence::ZoomOut},
+             {Separator, nullptr, {}},
+             {QStringLiteral("previousLayoutInterval:"), "PreviousMonthInterval", QKeySequence(QStringLiteral("Ctrl+PgUp"))},
+             {QStringLiteral("nextLayoutInterval:"), "NextMonthInterval", QKeySequence(QStringLiteral("Ctrl+PgDown"))},
+             {QStringLiteral("goToToday:"), "GoToToday", QKeySequence(QStringLiteral("Ctrl+T"))},
+             {QStringLiteral("goToDate:"), "GoToDate", QKeySequence(QStringLiteral("Ctrl+Shift+T"))},
+             {QStringLiteral("setDocumentOpenBehavior:"), "OpenOnTodayMenuItem", {}},
+             {Separator, nullptr, {}},
+             {QStringLiteral("previousCalendarLayout:"), "PreviousLayoutMenuItem", QKeySequence(QStringLiteral("Ctrl+Shift+PgUp"))},
+             {QStringLiteral("nextCalendarLayout:"), "NextLayoutMenuItem", QKeySequence(QStringLiteral("Ctrl+Shift+PgDown"))},
+         }},
+        {"WindowMenu",
+         {
+             {QStringLiteral("performMiniaturize:"), "MinimizeMenuItem", QKeySequence(QStringLiteral("Ctrl+M"))},
+             {QStringLiteral("performZoom:"), "ZoomWindowMenuItem", {}},
+             {Separator, nullptr, {}},
+             {QStringLiteral("arrangeInFront:"), "BringAllToFrontMenuItem", {}},
+             {WindowList, nullptr, {}},
+         }},
+    };
+    return menus;
+}
+
+} // namespace
+
+void ApplicationMenus::install(CalendarWindow &window, CalendarDocumentController &controller)
+{
+    QMenuBar *bar = window.menuBar();
+    for (const Menu &description : menuTable()) {
+        QMenu *menu = bar->addMenu(ovString(QLatin1String(description.titleKey)));
+        QMenu *windowList = nullptr;
+        for (const MenuItem &item : description.items) {
+            if (item.command == Separator) {
+                menu->addSeparator();
+            } else if (item.command == OpenRecentMenu) {
+                QMenu *recent = menu->addMenu(ovString(QLatin1String(item.titleKey)));
+                QObject::connect(recent, &QMenu::aboutToShow, recent,
+                                 [recent, &controller] { fillOpenRecentMenu(*recent, controller); });
+            } else if (item.command == WindowList) {
+                windowList = menu;
+            } else {
+                QAction *action = menu->addAction(ovString(QLatin1String(item.titleKey)));
+                action->setData(item.command);
+                action->setShortcut(item.shortcut);
+                const QString command = item.command;
+                QObject::connect(action, &QAction::triggered, &window,
+                                 [&window, command] { window.router().perform(command); });
+            }
+        }
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, windowList, &window, &controller] {
+            validate(*menu, window);
+            if (windowList)
+                fillWindowMenu(*windowList, controller);
+        });
+        // Closed, every item takes its key again; the router decides when it runs.
+        QObject::connect(menu, &QMenu::aboutToHide, menu, [menu] {
+            for (QAction *action : menu->actions())
+                if (!commandOf(*action).isEmpty())
+                    action->setEnabled(true);
+        });
+    }
+}
+
+QString ApplicationMenus::commandOf(const QAction &action)
+{
+    return action.data().toString();
+}
+
+void ApplicationMenus::validate(QMenu &menu, const CalendarWindow &window)
+{
+    for (QAction *action : menu.actions()) {
+        const QString command = commandOf(*action);
+        if (command.isEmpty())
+            continue;
+        const CommandState state = window.router().validate(command);
+        action->setEnabled(state.enabled);
+        if (state.title)
+            action->setText(*state.title);
+        action->setCheckable(state.checked.has_value());
+        action->setChecked(state.checked.value_or(false));
+    }
+}
+
+void ApplicationMenus::fillOpenRecentMenu(QMenu &menu, CalendarDocumentController &controller)
+{
+    menu.clear();
+    const CommandTable &commands = controller.applicationCommands();
+    // A recent document opens when Open could.
+    const bool opens = commands.validate(QStringLiteral("openDocument:")).enabled;
+    for (const QString &path : controller.recentDocuments().paths()) {
+        if (!QFileInfo(path).isDir())
+            continue;
+        QAction *item = menu.addAction(QFileInfo(path).completeBaseName(), &controller,
+                                       [&controller, path] { controller.openDocumentShowingErrors(path); });
+        item->setToolTip(path);
+        item->setEnabled(opens);
+    }
+    menu.addSeparator();
+    QAction *clear = menu.addAction(ovString(QStringLiteral("ClearRecentMenuItem")));
+    clear->setEnabled(commands.validate(QStringLiteral("clearRecentDocuments:")).enabled);
+    QObject::connect(clear, &QAction::triggered, &controller,
+                     [&commands] { commands.perform(QStringLiteral("clearRecentDocuments:")); });
+}
+
+void ApplicationMenus::fillWindowMenu(QMenu &menu, CalendarDocumentController &controller)
+{
+    const QString listed = QStringLiteral("windowListItem");
+    for (QAction *action : menu.actions())
+        if (action->objectName() == listed)
+            delete action;
+    menu.addSeparator()->setObjectName(listed);
+    for (CalendarWindow *window : controller.windows()) {
+        QAction *item = menu.addAction(DocumentLifecycle::displayName(window->document()), window, [window] {
+            window->showNormal();
+            window->raise();
+            window->activateWindow();
+        });
+        item->setObjectName(listed);
+        item->setCheckable(true);
+        item->setChecked(window->isActiveWindow());
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPainter>
+#include <QPrinter>
+
+class CalendarDocument;
+
+// Prints documents one after another into one PDF file, each its current
+// layout's whole range of pages (every n-th page by the layout's print
+// stride), each on its own paper, through the same print run as the Print
+// command, without asking anything.
+class PdfPrintJob
+{
+public:
+    explicit PdfPrintJob(const QString &path);
+    ~PdfPrintJob();
+    PdfPrintJob(const PdfPrintJob &) = delete;
+    PdfPrintJob &operator=(const PdfPrintJob &) = delete;
+
+    // False when the document has no layout or its pages cannot be printed.
+    bool print(CalendarDocument &document);
+    // False when the file could not be written.
+    bool finish();
+
+private:
+    QPrinter m_printer;
+    QPainter m_painter;
+    bool m_printedAny = false;
+    bool m_failed = false;
+};

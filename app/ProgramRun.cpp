@@ -1,0 +1,128 @@
+#include "app/ProgramRun.h"
+
+#include "app/AppDelegate.h"
+#include "app/DocumentLocation.h"
+#include "app/HeadlessPrompter.h"
+#include "app/PdfPrintJob.h"
+#include "document/CalendarDocument.h"
+#include "document/DocumentClasses.h"
+#include "document/DocumentLifecycle.h"
+#include "editing/window/CalendarWindow.h"
+#include "model/OVDefaults.h"
+#include "platform/prompt/ScopedPrompter.h"
+
+#include <QApplication>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+void reportFailure(const QString &path, const QString &what)
+{
+    QTextStream(stderr) << "orvane: " << path << ": " << what << Qt::endl;
+}
+
+} // namespace
+
+int ProgramRun::exec(const CommandLine &line, const WindowOrder *order)
+{
+    if (!line.printPdfPath.isEmpty())
+        return printPdf(line);
+    if (!line.screenshotPath.isEmpty())
+        return screenshot(line, order);
+    return interactive(line, order);
+}
+
+void ProgramRun::launch(AppDelegate &delegate, const QStringList &documents)
+{
+    delegate.applicationWillFinishLaunching();
+    // Documents named on the command line stand for those handed over while
+    // launching: they open in order once it has finished.
+    delegate.openFiles(documents);
+    QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
+}
+
+int ProgramRun::interactive(const CommandLine &line, const WindowOrder *order)
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    AppDelegate delegate(order);
+    QObject::connect(&delegate, &AppDelegate::terminated, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    launch(delegate, line.documents);
+    QApplication::exec();
+    return delegate.failedPaths().isEmpty() ? CommandLine::Success : CommandLine::BadInput;
+}
+
+int ProgramRun::screenshot(const CommandLine &line, const WindowOrder *order)
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    HeadlessPrompter prompter;
+    const ScopedPrompter noDialogs(prompter);
+    AppDelegate delegate(order);
+    delegate.documentController().setOffersTemplates(false);
+    int status = CommandLine::Success;
+    QObject::connect(&delegate, &AppDelegate::terminated, qApp, [&status] { QCoreApplication::exit(status); },
+                     Qt::QueuedConnection);
+    launch(delegate, line.documents);
+    QTimer::singleShot(0, &delegate, [&] {
+        CalendarWindow *front = delegate.documentController().frontmostWindow();
+        if (!front) {
+            status = CommandLine::BadInput;
+            return;
+        }
+        QObject::connect(front, &CalendarWindow::pageDrawn, &delegate, [&, front] {
+            // Nothing is saved: the run ends without closing (and so
+            // without asking about) any document.
+            if (!front->grab().save(line.screenshotPath, "PNG")) {
+                reportFailure(line.screenshotPath, QStringLiteral("the picture cannot be written"));
+                QCoreApplication::exit(CommandLine::WriteFailed);
+                return;
+            }
+            QCoreApplication::exit(delegate.failedPaths().isEmpty() ? CommandLine::Success
+                                                                     : CommandLine::BadInput);
+        });
+    });
+    return QApplication::exec();
+}
+
+int ProgramRun::printPdf(const CommandLine &line)
+{
+    HeadlessPrompter prompter;
+    const ScopedPrompter noDialogs(prompter);
+    SetupOVDefaults();
+    registerDocumentClasses();
+
+    bool allOpened = true;
+    std::vector<std::unique_ptr<CalendarDocument>> documents;
+    for (const QString &path : line.documents) {
+        const DocumentLocation location = DocumentLocation::resolve(path);
+        if (location.kind == DocumentLocation::Kind::InTrash) {
+            reportFailure(path, QStringLiteral("the document is in the trash"));
+            allOpened = false;
+            continue;
+        }
+        std::optional<DocumentError> error = location.refusal(path);
+        if (!error) {
+            DocumentOpenResult opened = DocumentLifecycle::open(location.packagePath);
+            if (opened.document) {
+                documents.push_back(std::move(opened.document));
+                continue;
+            }
+            error = opened.error;
+        }
+        reportFailure(path, error ? error->localizedDescription + QLatin1Char(' ') + error->localizedFailureReason
+                                  : QStringLiteral("not opened"));
+        allOpened = false;
+    }
+    if (line.documents.isEmpty())
+        documents.push_back(DocumentLifecycle::makeUntitledDocument());
+
+    PdfPrintJob job(line.printPdfPath);
+    for (const std::unique_ptr<CalendarDocument> &document : documents)
+        if (!job.print(*document))
+            reportFailure(DocumentLifecycle::displayName(*document), QStringLiteral("its pages cannot be printed"));
+    if (!documents.empty() && !job.finish()) {
+        reportFailure(line.printPdfPath, QStringLiteral("the PDF cannot be written"));
+        return CommandLine::WriteFailed;
+    }
+    return allOpened ? CommandLine::Success : CommandLine::BadInput;
+}

@@ -1,0 +1,3 @@
+#include "editing/EditingLogging.h"
+
+Q_LOGGING_CATEGORY(editingLog, "orvane.editing")

@@ -1,0 +1,338 @@
+#include "editing/window/CalendarWindow.h"
+
+#include "document/CalendarDocument.h"
+#include "document/CalendarLayout.h"
+#include "document/DocumentConstants.h"
+#include "document/DocumentLifecycle.h"
+#include "document/DocumentSaving.h"
+#include "document/commands/QtGoToDatePanel.h"
+#include "document/templates/TemplateController.h"
+#include "editing/window/CalendarWindowHost.h"
+#include "editing/window/CurrentLayoutWatch.h"
+#include "editing/window/DocumentBottomBar.h"
+#include "editing/window/DocumentCloseQuestion.h"
+#include "editing/window/DocumentToolbarItems.h"
+#include "editing/window/DocumentWindowCommands.h"
+#include "editing/window/OVIntervalNamesPopUpButton.h"
+#include "editing/window/WindowPlacement.h"
+#include "model/OVManagedObjectContext.h"
+#include "platform/settings/UserSettings.h"
+#include "platform/store/UndoRegistrationPause.h"
+#include "widgets/toolbar/KWToolbar.h"
+#include "widgets/toolbar/KWToolbarItem.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString ToolbarDescriptionPath = QStringLiteral(":/toolbars/CalendarDocumentToolbar.plist");
+constexpr QSize DefaultContentSize(900, 700);
+
+// The last closed window's content size, kept as "{width, height}".
+QSize lastClosedContentSize()
+{
+    const QStringList parts = UserSettings::standard()
+                                  .stringForKey(LastClosedDocumentWindowSize)
+                                  .remove(QLatin1Char('{'))
+                                  .remove(QLatin1Char('}'))
+                                  .split(QLatin1Char(','));
+    if (parts.size() != 2)
+        return {};
+    return {parts[0].trimmed().toInt(), parts[1].trimmed().toInt()};
+}
+
+QString sizeString(const QSize &size)
+{
+    return QStringLiteral("{%1, %2}").arg(size.width()).arg(size.height());
+}
+
+} // namespace
+
+CalendarWindow::CalendarWindow(std::unique_ptr<CalendarDocument> document, CalendarWindowHost &host, QWidget *parent)
+    : QMainWindow(parent)
+    , m_document(std::move(document))
+    , m_host(host)
+    , m_router([this] { return responderChain(); })
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setUnifiedTitleAndToolBarOnMac(true);
+    m_commands = std::make_unique<DocumentWindowCommands>(*this);
+    m_goToDatePanel = std::make_unique<QtGoToDatePanel>(this);
+    m_document->setWindowServices(this);
+    m_document->templateController()->setWindow(this);
+    // A new document's template browser, cancelled, takes the document with it.
+    connect(m_document->templateController(), &TemplateController::documentMustClose, this, &QWidget::close,
+            Qt::QueuedConnection);
+
+    m_toolbarItems = std::make_unique<DocumentToolbarItems>(*m_document, *this);
+    if (std::unique_ptr<KWToolbar> toolbar = KWToolbar::initWithWithFile(ToolbarDescriptionPath, this)) {
+        m_toolbar = toolbar.release();
+        m_toolbar->setToolbarDelegate(m_toolbarItems.get());
+        m_toolbar->setActionTarget(this);
+        m_toolbar->setMovable(false);
+        addToolBar(Qt::TopToolBarArea, m_toolbar);
+    }
+
+    auto *content = new QWidget(this);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_pageArea = new QWidget(content);
+    m_pageArea->setFocusPolicy(Qt::StrongFocus);
+    m_pageArea->setAutoFillBackground(true);
+    m_pageArea->installEventFilter(this);
+    m_bottomBar = new DocumentBottomBar([this](const QString &command) { m_router.perform(command); }, content);
+    column->addWidget(m_pageArea, 1);
+    column->addWidget(m_bottomBar);
+    setCentralWidget(content);
+    resize(DefaultContentSize);
+
+    connect(m_bottomBar->intervalPopUpButton(), &OVIntervalNamesPopUpButton::itemChosen, this,
+            &CalendarWindow::performPagePopUpItem);
+    connect(m_document.get(), &CalendarDocument::intervalPopUpNeedsRebuild, m_bottomBar->intervalPopUpButton(),
+            &OVIntervalNamesPopUpButton::rebuildMenu);
+    connect(&m_document->changeCount(), &DocumentChangeCount::editedChanged, this, &QWidget::setWindowModified);
+    connect(m_document.get(), &CalendarDocument::packagePathChanged, this,
+            &CalendarWindow::synchronizeWindowTitleWithDocumentName);
+    m_layoutWatch = std::make_unique<CurrentLayoutWatch>(*m_document, [this] { layoutChanged(); });
+    layoutChanged();
+    synchronizeWindowTitleWithDocumentName();
+    setWindowModified(m_document->isDocumentEdited());
+}
+
+CalendarWindow::~CalendarWindow()
+{
+    // The views hold on to the document's parts; they go before it.
+    delete m_toolbar;
+    delete takeCentralWidget();
+    m_layoutWatch.reset();
+    m_document->setWindowServices(nullptr);
+    m_document.reset();
+}
+
+const CommandTable &CalendarWindow::documentCommands() const
+{
+    return m_commands->commands();
+}
+
+QList<const CommandTable *> CalendarWindow::responderChain() const
+{
+    QList<const CommandTable *> chain;
+    for (QWidget *view = QApplication::focusWidget(); view && view != this; view = view->parentWidget()) {
+        if (view->window() != this)
+            break;
+        if (const auto *responder = dynamic_cast<const CommandResponder *>(view)) {
+            chain.append(&responder->commands());
+            break;
+        }
+    }
+    chain.append(&m_commands->commands());
+    chain.append(&m_host.applicationCommands());
+    return chain;
+}
+
+void CalendarWindow::placeWindow(const QWidget *reference)
+{
+    const QScreen *screen = reference ? reference->screen() : QGuiApplication::primaryScreen();
+    WindowPlacement::Input input;
+    input.storedContentRect = m_document->settings().windowContentRect().toRect();
+    input.lastClosedContentSize = lastClosedContentSize();
+    input.defaultContentSize = size();
+    if (reference)
+        input.referenceFrame = reference->frameGeometry();
+    input.availableGeometry = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size());
+    // Before the window is shown its frame is not known; a title bar's worth
+    // keeps the cascade visible.
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    input.frameMargins = QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                                  frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    setGeometry(WindowPlacement::place(input).contentRect);
+}
+
+void CalendarWindow::synchronizeWindowTitleWithDocumentName()
+{
+    setWindowFilePath(m_document->packagePath());
+    setWindowTitle(DocumentLifecycle::displayName(*m_document) + QStringLiteral("[*]"));
+}
+
+void CalendarWindow::layoutChanged()
+{
+    m_bottomBar->showLayout(m_document->currentLayout());
+    m_toolbarItems->showCurrentLayout();
+    if (m_toolbar)
+        m_toolbar->validateVisibleItems();
+}
+
+void CalendarWindow::performPagePopUpItem(int tag)
+{
+    PageNavigation navigation = m_document->pageNavigation();
+    switch (tag) {
+    case OVIntervalNamesPopUpButton::GoToEarlierDateTag:
+        navigation.goToEarlierDate();
+        break;
+    case OVIntervalNamesPopUpButton::GoToLaterDateTag:
+        navigation.goToLaterDate();
+        break;
+    case OVIntervalNamesPopUpButton::GoToTodayTag:
+        navigation.goToToday();
+        break;
+    case OVIntervalNamesPopUpButton::GoToDateTag:
+        navigation.goToDate();
+        break;
+    case OVIntervalNamesPopUpButton::SetCalendarDurationTag:
+        navigation.setCalendarDuration();
+        break;
+    default:
+        navigation.changePageViaIntervalPopUp(tag);
+        break;
+    }
+    // A command that left the page as it was must not leave its own title showing.
+    layoutChanged();
+}
+
+// Commands ---------------------------------------------------------------------------
+
+bool CalendarWindow::saveDocument()
+{
+    return noteSaved(DocumentSaving::saveDocument(*m_document));
+}
+
+bool CalendarWindow::saveDocumentAs()
+{
+    return noteSaved(DocumentSaving::saveDocumentAs(*m_document));
+}
+
+bool CalendarWindow::noteSaved(bool saved)
+{
+    if (saved)
+        m_host.documentWasSaved(*m_document);
+    return saved;
+}
+
+void CalendarWindow::revertDocumentToSaved()
+{
+    DocumentOpenResult reverted = DocumentLifecycle::revertDocumentToSaved(*m_document);
+    if (reverted.error)
+        reverted.error->present();
+    if (reverted.document)
+        m_host.replaceDocument(*this, std::move(reverted.document));
+}
+
+void CalendarWindow::printDocument()
+{
+    m_document->printDocument(this);
+}
+
+void CalendarWindow::runPageLayout()
+{
+    m_document->runPageLayout(this);
+}
+
+void CalendarWindow::applyTemplateToCurrLayout()
+{
+    // Offering the templates is no edit of the user's: it leaves no undo step.
+    const UndoRegistrationPause pause(m_document->managedObjectContext());
+    TemplateController *templates = m_document->templateController();
+    templates->setAddNewLayout(TemplateTarget::CurrentLayout);
+    templates->displayTemplatesWindow();
+}
+
+void CalendarWindow::closeWithoutAsking()
+{
+    m_closeApproved = true;
+    close();
+}
+
+// DocumentWindowServices -------------------------------------------------------------
+
+QRectF CalendarWindow::visibleRect() const
+{
+    const CalendarLayout *layout = m_document->currentLayout();
+    return layout ? QRectF(0, 0, layout->width(), layout->height()) : QRectF();
+}
+
+void CalendarWindow::focusPageView()
+{
+    m_pageArea->setFocus(Qt::OtherFocusReason);
+}
+
+GoToDatePanel &CalendarWindow::goToDatePanel()
+{
+    return *m_goToDatePanel;
+}
+
+// Toolbar ----------------------------------------------------------------------------
+
+bool CalendarWindow::respondsToActionNamed(const QString &action) const
+{
+    return m_router.respondsTo(action);
+}
+
+bool CalendarWindow::performActionNamed(const QString &action, QObject *)
+{
+    return m_router.perform(action);
+}
+
+bool CalendarWindow::validateToolbarItem(const KWToolbarItem &item) const
+{
+    return m_router.validate(item.actionName()).enabled;
+}
+
+// Events -----------------------------------------------------------------------------
+
+void CalendarWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_closeApproved && !DocumentCloseQuestion::canCloseDocument(*m_document, this)) {
+        event->ignore();
+        return;
+    }
+    m_closeApproved = true;
+    DocumentLifecycle::close(*m_document);
+    UserSettings::standard().setObject(sizeString(size()), LastClosedDocumentWindowSize);
+    event->accept();
+    Q_EMIT closed();
+}
+
+void CalendarWindow::keyPressEvent(QKeyEvent *event)
+{
+    // The space bar held over the page scrolls it by hand (the application
+    // announces it); it must not reach the window's own key handling.
+    if (event->key() == Qt::Key_Space) {
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void CalendarWindow::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    noteWindowRect();
+}
+
+void CalendarWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    noteWindowRect();
+}
+
+void CalendarWindow::noteWindowRect()
+{
+    // Saved with the document, so it opens where it was left.
+    if (isVisible())
+        m_document->settings().setWindowContentRect(geometry());
+}
+
+bool CalendarWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && watched == m_pageArea && !m_pageDrawn) {
+        m_pageDrawn = true;
+        // After this paint has reached the screen.
+        QMetaObject::invokeMethod(this, &CalendarWindow::pageDrawn, Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "document/commands/DocumentWindowServices.h"
+#include "platform/commands/CommandRouter.h"
+#include "widgets/toolbar/KWToolbarItemValidation.h"
+#include "widgets/toolbar/SendAction.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+class CalendarDocument;
+class CalendarWindowHost;
+class CurrentLayoutWatch;
+class DocumentBottomBar;
+class DocumentToolbarItems;
+class DocumentWindowCommands;
+class KWToolbar;
+class QtGoToDatePanel;
+
+// The window of one document: the toolbar, the page in the middle and the
+// bar under it. It owns its document. Its commands go through one router:
+// the focused view, then the document, then the application. Closing an
+// edited document asks first whether to save it.
+class CalendarWindow : public QMainWindow,
+                       public DocumentWindowServices,
+                       public ActionTarget,
+                       public KWToolbarItemValidation
+{
+    Q_OBJECT
+public:
+    CalendarWindow(std::unique_ptr<CalendarDocument> document, CalendarWindowHost &host, QWidget *parent = nullptr);
+    ~CalendarWindow() override;
+
+    CalendarDocument &document() const { return *m_document; }
+    const CommandRouter &router() const { return m_router; }
+    const CommandTable &documentCommands() const;
+    KWToolbar *toolbar() const { return m_toolbar; }
+    DocumentBottomBar *bottomBar() const { return m_bottomBar; }
+    QWidget *pageArea() const { return m_pageArea; }
+
+    // The window's place: the document's stored one, else cascaded from
+    // `reference` (the front other document window), else the screen's
+    // top-left.
+    void placeWindow(const QWidget *reference);
+
+    // The window commands behind the menus.
+    bool saveDocument();
+    bool saveDocumentAs();
+    void revertDocumentToSaved();
+    void printDocument();
+    void runPageLayout();
+    // The template browser, to give a new document's first layout its look.
+    void applyTemplateToCurrLayout();
+    // Closes without the save question: the document was read again, or it
+    // is a blank one giving way.
+    void closeWithoutAsking();
+
+    // DocumentWindowServices
+    QRectF visibleRect() const override;
+    void focusPageView() override;
+    GoToDatePanel &goToDatePanel() override;
+
+    // ActionTarget and KWToolbarItemValidation: the toolbar's items go
+    // through the router like the menus.
+    bool respondsToActionNamed(const QString &action) const override;
+    bool performActionNamed(const QString &action, QObject *sender) override;
+    bool validateToolbarItem(const KWToolbarItem &item) const override;
+
+Q_SIGNALS:
+    // The page has been drawn on screen for the first time.
+    void pageDrawn();
+    // The window closed; it goes at the next turn of the event loop.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QList<const CommandTable *> responderChain() const;
+    bool noteSaved(bool saved);
+    void synchronizeWindowTitleWithDocumentName();
+    void layoutChanged();
+    void noteWindowRect();
+    void performPagePopUpItem(int tag);
+
+    std::unique_ptr<CalendarDocument> m_document;
+    CalendarWindowHost &m_host;
+    CommandRouter m_router;
+    std::unique_ptr<DocumentWindowCommands> m_commands;
+    std::unique_ptr<DocumentToolbarItems> m_toolbarItems;
+    std::unique_ptr<QtGoToDatePanel> m_goToDatePanel;
+    KWToolbar *m_toolbar = nullptr;
+    QWidget *m_pageArea = nullptr;
+    DocumentBottomBar *m_bottomBar = nullptr;
+    std::unique_ptr<CurrentLayoutWatch> m_layoutWatch;
+    bool m_closeApproved = false;
+    bool m_pageDrawn = false;
+};

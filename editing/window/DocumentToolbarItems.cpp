@@ -1,0 +1,114 @@
+#include "editing/window/DocumentToolbarItems.h"
+
+#include "document/CalendarDocument.h"
+#include "document/CalendarLayout.h"
+#include "document/DocumentConstants.h"
+#include "document/CalendarLayoutArrayController.h"
+#include "document/commands/ElementType.h"
+#include "platform/notify/NotificationCenter.h"
+#include "platform/strings/LocalizedString.h"
+#include "widgets/WidgetsConstants.h"
+#include "widgets/toolbar/KWToolbar.h"
+#include "widgets/toolbar/KWToolbarItem.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+const QString AddCalendarElementItem = QStringLiteral("AddCalendarElement");
+const QString CalendarLayoutsItem = QStringLiteral("CalendarLayouts");
+const QString SearchFieldItem = QStringLiteral("SearchField");
+
+struct ElementChoice
+{
+    ElementType type;
+    const char *titleKey;
+};
+
+// New events belong to the event list, which the window does not show yet.
+constexpr ElementChoice ElementChoices[] = {
+    {ElementType::MonthGrid, "AddMonthGridMenuItem"},
+    {ElementType::MiniCalendars, "AddMiniCalendarsMenuItem"},
+    {ElementType::Note, "AddNoteMenuItem"},
+    {ElementType::Picture, "AddPictureMenuItem"},
+};
+
+} // namespace
+
+DocumentToolbarItems::DocumentToolbarItems(CalendarDocument &document, QWidget &window)
+    : m_document(document)
+    , m_window(window)
+    , m_titleObserver(NotificationCenter::defaultCenter().addObserver(
+          CalendarLayoutTitleChangedNotification, nullptr, [this](const Notification &) { showCurrentLayout(); }))
+{
+}
+
+void DocumentToolbarItems::adjustToolbarAllowedItemIdentifiers(QStringList &identifiers, KWToolbar &)
+{
+    identifiers.removeAll(SearchFieldItem);
+}
+
+void DocumentToolbarItems::adjustToolbarDefaultItemIdentifiers(QStringList &identifiers, KWToolbar &)
+{
+    identifiers.removeAll(SearchFieldItem);
+}
+
+KWToolbarItem *DocumentToolbarItems::toolbarItemForItemIdentifierFinishSetup(KWToolbar &toolbar,
+                                                                             const QString &identifier,
+                                                                             ToolbarItemUse, bool *finishSetup)
+{
+    // The pull-down shows its label, not a picture, so the description's
+    // narrow bounds would cut it.
+    if (identifier == AddCalendarElementItem) {
+        *finishSetup = false;
+        return addElementItem(toolbar, identifier);
+    }
+    if (identifier == CalendarLayoutsItem)
+        return layoutsItem(toolbar, identifier);
+    return nullptr;
+}
+
+void DocumentToolbarItems::showCurrentLayout()
+{
+    if (!m_layoutsButton)
+        return;
+    const CalendarLayout *layout = m_document.currentLayout();
+    m_layoutsButton->setText(layout ? layout->title() : QString());
+}
+
+KWToolbarItem *DocumentToolbarItems::addElementItem(KWToolbar &toolbar, const QString &identifier)
+{
+    auto *item = new KWToolbarItem(identifier, &toolbar);
+    auto *button = new QToolButton;
+    item->setLabel(toolbar.itemStringProperty(LabelItemProperty, identifier));
+    item->setToolTip(toolbar.itemStringProperty(ToolTipItemProperty, identifier));
+    button->setText(item->label());
+    button->setToolTip(item->toolTip());
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(button);
+    for (const ElementChoice &choice : ElementChoices) {
+        const ElementType type = choice.type;
+        menu->addAction(ovString(QLatin1String(choice.titleKey)), button, [this, type] {
+            m_document.elementCreation().addDisplayItemOfType(type);
+        });
+    }
+    button->setMenu(menu);
+    item->setView(button);
+    return item;
+}
+
+KWToolbarItem *DocumentToolbarItems::layoutsItem(KWToolbar &toolbar, const QString &identifier)
+{
+    auto *item = new KWToolbarItem(identifier, &toolbar);
+    auto *button = new QPushButton;
+    button->setToolTip(toolbar.itemStringProperty(ToolTipItemProperty, identifier));
+    item->setView(button);
+    m_layoutsButton = button;
+    CalendarLayoutArrayController *layouts = m_document.layoutsController();
+    layouts->setCalendarDocWindow(&m_window);
+    layouts->setToolbarPopUpButton(button);
+    showCurrentLayout();
+    return item;
+}

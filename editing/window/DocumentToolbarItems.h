@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/notify/NotificationObserver.h"
+#include "widgets/toolbar/KWToolbarDelegate.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+
+class CalendarDocument;
+class QWidget;
+
+// The document window's say in its toolbar: the element pull-down, which
+// adds a kind of element to the page, and the layouts pop-up, which the
+// document's layouts list keeps. The search field waits for the event list
+// it searches and is left out.
+class DocumentToolbarItems : public KWToolbarDelegate
+{
+public:
+    DocumentToolbarItems(CalendarDocument &document, QWidget &window);
+
+    void adjustToolbarAllowedItemIdentifiers(QStringList &identifiers, KWToolbar &toolbar) override;
+    void adjustToolbarDefaultItemIdentifiers(QStringList &identifiers, KWToolbar &toolbar) override;
+    KWToolbarItem *toolbarItemForItemIdentifierFinishSetup(KWToolbar &toolbar, const QString &identifier,
+                                                           ToolbarItemUse use, bool *finishSetup) override;
+
+    // The layouts pop-up names the current layout.
+    void showCurrentLayout();
+
+private:
+    KWToolbarItem *addElementItem(KWToolbar &toolbar, const QString &identifier);
+    KWToolbarItem *layoutsItem(KWToolbar &toolbar, const QString &identifier);
+
+    CalendarDocument &m_document;
+    QWidget &m_window;
+    QPointer<QAbstractButton> m_layoutsButton;
+    NotificationObserver m_titleObserver;
+};

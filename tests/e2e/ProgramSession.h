@@ -1,0 +1,161 @@
+#pragma once
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+// A virtual X server of its own on a free display, started for a test and
+// stopped by its process id when the test ends, also when it fails.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay()
+    {
+        // The server picks a free display and writes its number to us.
+        m_server.start(QStringLiteral(XVFB_PROGRAM),
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (m_server.waitForStarted(10000) && m_server.waitForReadyRead(10000))
+            m_name = QStringLiteral(":") + QString::fromLatin1(m_server.readLine()).trimmed();
+    }
+    ~VirtualDisplay()
+    {
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000))
+            m_server.kill();
+        m_server.waitForFinished(5000);
+    }
+    VirtualDisplay(const VirtualDisplay &) = delete;
+    VirtualDisplay &operator=(const VirtualDisplay &) = delete;
+
+    bool isRunning() const { return m_name.size() > 1; }
+    QString name() const { return m_name; }
+
+private:
+    QProcess m_server;
+    QString m_name;
+};
+
+// The program as a user runs it, with its settings, data and home in
+// temporary folders of the test's own, so runs never see the user's files
+// nor each other's.
+class ProgramSession
+{
+public:
+    ProgramSession()
+    {
+        for (const char *folder : {"config", "data", "home", "work"})
+            QDir(m_root.path()).mkpath(QLatin1String(folder));
+    }
+    ~ProgramSession()
+    {
+        if (m_program.state() != QProcess::NotRunning) {
+            m_program.kill();
+            m_program.waitForFinished(5000);
+        }
+    }
+
+    QString work(const QString &name) const { return QDir(m_root.filePath(QStringLiteral("work"))).filePath(name); }
+
+    QProcessEnvironment environment(const QString &display = {}) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_root.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("HOME"), m_root.filePath(QStringLiteral("home")));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        if (display.isEmpty()) {
+            environment.remove(QStringLiteral("DISPLAY"));
+        } else {
+            environment.insert(QStringLiteral("DISPLAY"), display);
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        }
+        return environment;
+    }
+
+    // Starts the program; `run` waits for it to end.
+    void start(const QStringList &arguments, const QString &display = {})
+    {
+        m_program.setProcessEnvironment(environment(display));
+        m_program.setWorkingDirectory(m_root.filePath(QStringLiteral("work")));
+        m_program.start(QStringLiteral(ORVANE_PROGRAM), arguments);
+        ASSERT_TRUE(m_program.waitForStarted(10000));
+    }
+    // The exit status, or -1 when it did not end in time (it is then killed).
+    int waitForExit(int milliseconds = 180000)
+    {
+        if (!m_program.waitForFinished(milliseconds)) {
+            m_program.kill();
+            m_program.waitForFinished(5000);
+            return -1;
+        }
+        m_stdout = m_program.readAllStandardOutput();
+        m_stderr = m_program.readAllStandardError();
+        return m_program.exitStatus() == QProcess::NormalExit ? m_program.exitCode() : -1;
+    }
+    int run(const QStringList &arguments, const QString &display = {})
+    {
+        start(arguments, display);
+        return waitForExit();
+    }
+    bool isRunning() const { return m_program.state() == QProcess::Running; }
+    QString standardOutput() const { return QString::fromLocal8Bit(m_stdout); }
+    QString standardError() const { return QString::fromLocal8Bit(m_stderr); }
+
+private:
+    QTemporaryDir m_root;
+    QProcess m_program;
+    QByteArray m_stdout;
+    QByteArray m_stderr;
+};
+
+// xdotool on the virtual display: finding windows, giving one the focus,
+// pressing keys. Each call is bounded in time.
+class XDoTool
+{
+public:
+    explicit XDoTool(QString display) : m_display(std::move(display)) {}
+
+    // The id of the first visible window whose title matches, waiting for it.
+    QString waitForWindow(const QString &titlePattern, int milliseconds = 20000) const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < milliseconds) {
+            const QString found = run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                       titlePattern})
+                                      .section(QLatin1Char('\n'), 0, 0)
+                                      .trimmed();
+            if (!found.isEmpty())
+                return found;
+            QThread::msleep(100);
+        }
+        return {};
+    }
+    bool hasWindow(const QString &titlePattern) const { return !waitForWindow(titlePattern, 1).isEmpty(); }
+    void focus(const QString &window) const { run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}); }
+    void key(const QString &keys) const { run({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50"), keys}); }
+
+private:
+    QString run(const QStringList &arguments) const
+    {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), m_display);
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral(XDOTOOL_PROGRAM), arguments);
+        if (!tool.waitForFinished(10000)) {
+            tool.kill();
+            tool.waitForFinished(2000);
+            return {};
+        }
+        return QString::fromLocal8Bit(tool.readAllStandardOutput());
+    }
+
+    QString m_display;
+};

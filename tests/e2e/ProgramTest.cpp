@@ -1,0 +1,157 @@
+#include "ProgramSession.h"
+
+#include "GridPages.h"
+
+#include "document/CalendarLayout.h"
+#include "document/DocumentLifecycle.h"
+#include "document/DocumentPackage.h"
+#include "platform/prompt/ScopedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "support/PackageFiles.h"
+#include "support/PaperFit.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <poppler-qt6.h>
+
+namespace {
+
+// A calendar of 2025 on letter paper, one month grid a page, saved as a package.
+QString yearPackage(const ProgramSession &session)
+{
+    GridPages year({CalendarDate(2025, 1, 1), 12, QSizeF(576, 756), std::nullopt});
+    fitLayoutToPaper(year.layout(), QPageSize::Letter);
+    year.layout().setCurrentPage(0);
+    const QString path = session.work(QStringLiteral("Year.orvane"));
+    EXPECT_FALSE(DocumentPackage::saveAs(year.document(), path).has_value());
+    return path;
+}
+
+} // namespace
+
+TEST(Program, AnswersItsVersionAndRefusesBadArgumentsAndDocumentsWithTheirExitStatus)
+{
+    ProgramSession session;
+    EXPECT_EQ(session.run({QStringLiteral("--version")}), 0);
+    EXPECT_EQ(session.standardOutput().trimmed(), QStringLiteral("Orvane 5.0.4"));
+
+    EXPECT_EQ(session.run({QStringLiteral("--frobnicate")}), 2);
+    EXPECT_TRUE(session.standardError().contains(QStringLiteral("frobnicate"))) << session.standardError().toStdString();
+    EXPECT_TRUE(session.standardError().contains(QStringLiteral("Usage:")));
+
+    const QString missing = session.work(QStringLiteral("Missing.orvane"));
+    EXPECT_EQ(session.run({QStringLiteral("--print-pdf"), session.work(QStringLiteral("out.pdf")), missing}), 2);
+    EXPECT_TRUE(session.standardError().contains(missing)) << session.standardError().toStdString();
+
+    const QString year = yearPackage(session);
+    EXPECT_EQ(session.run({QStringLiteral("--print-pdf"), QStringLiteral("/nonexistent-folder/out.pdf"), year}), 1);
+    EXPECT_TRUE(session.standardError().contains(QStringLiteral("/nonexistent-folder/out.pdf")));
+
+    // A damaged package is named and left as it was; the good one still prints.
+    const QString damaged = session.work(QStringLiteral("Damaged.orvane"));
+    ASSERT_TRUE(QDir().mkpath(damaged));
+    QFile store(QDir(damaged).filePath(QStringLiteral("calendar.xml")));
+    ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+    store.write("<calendar-store version=");
+    store.close();
+    const std::map<QString, QByteArray> before = filesIn(damaged);
+    const QString pdf = session.work(QStringLiteral("out.pdf"));
+    EXPECT_EQ(session.run({QStringLiteral("--print-pdf"), pdf, damaged, year}), 2);
+    EXPECT_TRUE(session.standardError().contains(damaged)) << session.standardError().toStdString();
+    EXPECT_EQ(filesIn(damaged), before);
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0) << "the document that opened is printed";
+}
+
+TEST(Program, PrintsTheTwelveMonthsOfADocumentIntoAPdfWithoutAScreen)
+{
+    ProgramSession session;
+    const QString year = yearPackage(session);
+    const std::map<QString, QByteArray> before = filesIn(year);
+    const QString pdfPath = session.work(QStringLiteral("Year.pdf"));
+
+    ASSERT_EQ(session.run({QStringLiteral("--print-pdf"), pdfPath, year}), 0) << session.standardError().toStdString();
+
+    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(pdfPath);
+    ASSERT_TRUE(pdf);
+    ASSERT_EQ(pdf->numPages(), 12);
+    const QStringList months{"January", "February", "March", "April", "May", "June", "July", "August",
+                             "September", "October", "November", "December"};
+    for (int sheet = 0; sheet < 12; ++sheet) {
+        SCOPED_TRACE(sheet);
+        const std::unique_ptr<Poppler::Page> page = pdf->page(sheet);
+        EXPECT_EQ(page->pageSizeF().toSize(), QSize(612, 792));
+        EXPECT_TRUE(page->text(QRectF()).contains(months.at(sheet) + QStringLiteral(" 2025")));
+    }
+    EXPECT_EQ(filesIn(year), before) << "printing writes nothing into the document";
+}
+
+TEST(Program, WritesAScreenshotOfTheFrontWindowAndSavesNothing)
+{
+    const VirtualDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    ProgramSession session;
+    const QString year = yearPackage(session);
+    const std::map<QString, QByteArray> before = filesIn(year);
+    const QString shot = session.work(QStringLiteral("window.png"));
+
+    ASSERT_EQ(session.run({QStringLiteral("--screenshot"), shot, year}, display.name()), 0)
+        << session.standardError().toStdString();
+
+    const QImage picture(shot);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GE(picture.width(), 600);
+    EXPECT_GE(picture.height(), 400);
+    EXPECT_EQ(filesIn(year), before);
+}
+
+TEST(Program, UnderAWindowSystemItsKeysMakeDocumentsAndQuittingAsksAboutChanges)
+{
+    const VirtualDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    ProgramSession session;
+    const QString year = yearPackage(session);
+    const XDoTool tool(display.name());
+
+    session.start({year}, display.name());
+    const QString yearWindow = tool.waitForWindow(QStringLiteral("^Year"));
+    ASSERT_FALSE(yearWindow.isEmpty());
+    tool.focus(yearWindow);
+    tool.key(QStringLiteral("ctrl+n"));
+    // Late in the year a new calendar asks whether to start next year.
+    if (const QString year = tool.waitForWindow(QStringLiteral("^Orvane$"), 2000); !year.isEmpty()) {
+        tool.focus(year);
+        tool.key(QStringLiteral("Return"));
+    }
+    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Untitled")).isEmpty()) << "New makes a blank document";
+
+    // The next month: an edit of the document.
+    tool.focus(yearWindow);
+    tool.key(QStringLiteral("ctrl+Next"));
+    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*")).isEmpty()) << "the title marks the change";
+
+    // Quitting asks; Escape cancels and the program goes on.
+    tool.key(QStringLiteral("ctrl+q"));
+    const QString question = tool.waitForWindow(QStringLiteral("^Orvane$"));
+    ASSERT_FALSE(question.isEmpty());
+    tool.focus(question);
+    tool.key(QStringLiteral("Escape"));
+    QThread::msleep(500);
+    EXPECT_TRUE(session.isRunning());
+    EXPECT_TRUE(tool.hasWindow(QStringLiteral("^Year")));
+
+    // Asked again, Return saves, and the run ends.
+    tool.focus(yearWindow);
+    tool.key(QStringLiteral("ctrl+q"));
+    const QString again = tool.waitForWindow(QStringLiteral("^Orvane$"));
+    ASSERT_FALSE(again.isEmpty());
+    tool.focus(again);
+    tool.key(QStringLiteral("Return"));
+    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+
+    ScriptedPrompter prompter;
+    const ScopedPrompter scripted(prompter);
+    DocumentOpenResult reopened = DocumentLifecycle::open(year);
+    ASSERT_TRUE(reopened.document);
+    EXPECT_EQ(reopened.document->currentLayout()->currentPage(), 1) << "the change was saved";
+}

@@ -1,0 +1,249 @@
+#include "support/CalendarDocumentFixture.h"
+
+#include "editing/window/CalendarWindow.h"
+#include "editing/window/CalendarWindowHost.h"
+#include "editing/window/DocumentBottomBar.h"
+#include "editing/window/OVIntervalNamesPopUpButton.h"
+#include "model/ModelConstants.h"
+#include "platform/commands/CommandTable.h"
+#include "platform/prompt/ScopedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "platform/settings/UserSettings.h"
+#include "widgets/buttons/KWEndCapButton.h"
+#include "widgets/buttons/KWEndCapPopUpButton.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingHost : public CalendarWindowHost
+{
+public:
+    const CommandTable &applicationCommands() const override { return m_commands; }
+    void documentWasSaved(CalendarDocument &) override { ++saves; }
+    void replaceDocument(CalendarWindow &, std::unique_ptr<CalendarDocument>) override { ++replacements; }
+
+    int saves = 0;
+    int replacements = 0;
+
+private:
+    CommandTable m_commands;
+};
+
+class DocumentWindowTest : public ::testing::Test
+{
+protected:
+    QPointer<CalendarWindow> openWindow(int months, int interval = 0)
+    {
+        auto *window = new CalendarWindow(calendarDocument(months, interval), host);
+        window->show();
+        windows.append(window);
+        return window;
+    }
+    ~DocumentWindowTest() override { qDeleteAll(windows); }
+
+    // Changes the calendar as a user would: one undo step, the document edited.
+    static void edit(CalendarDocument &document)
+    {
+        document.calendar()->setStartDate(CalendarDate(2008, 2, 1));
+        EventLoopTurn::finish();
+    }
+
+    RecordingHost host;
+    QList<QPointer<CalendarWindow>> windows;
+    ScriptedPrompter prompter;
+    ScopedPrompter scripted{prompter};
+};
+
+QString pageShown(const CalendarWindow &window)
+{
+    return window.bottomBar()->intervalPopUpButton()->currentText();
+}
+
+} // namespace
+
+TEST_F(DocumentWindowTest, TheBarUnderThePageKeepsInStepWithPagesZoomAndUndo)
+{
+    QPointer<CalendarWindow> window = openWindow(12);
+    CalendarLayout *layout = window->document().currentLayout();
+    DocumentBottomBar &bar = *window->bottomBar();
+    layout->setCurrentPage(0);
+    EXPECT_EQ(pageShown(*window), layout->nameOfInterval(0));
+    EXPECT_FALSE(bar.previousIntervalButton()->isEnabled());
+    EXPECT_TRUE(bar.nextIntervalButton()->isEnabled());
+
+    QTest::mouseClick(bar.nextIntervalButton(), Qt::LeftButton);
+    EventLoopTurn::finish();
+    EXPECT_EQ(layout->currentPage(), 1);
+    EXPECT_EQ(pageShown(*window), layout->nameOfInterval(1));
+    EXPECT_TRUE(bar.previousIntervalButton()->isEnabled());
+
+    Q_EMIT bar.intervalPopUpButton()->activated(bar.intervalPopUpButton()->findData(11));
+    EventLoopTurn::finish();
+    EXPECT_EQ(layout->currentPage(), 11);
+    EXPECT_EQ(pageShown(*window), layout->nameOfInterval(11));
+    EXPECT_FALSE(bar.nextIntervalButton()->isEnabled());
+    EXPECT_FALSE(window->router().validate(QStringLiteral("nextLayoutInterval:")).enabled);
+
+    window->document().undoManager()->undo();
+    EXPECT_EQ(pageShown(*window), layout->nameOfInterval(1)) << "undoing the page change shows its page again";
+
+    // The zoom is the view's: it follows the commands and makes no undo step.
+    const QString undoBefore = window->document().undoManager()->undoActionName();
+    KWEndCapPopUpButton &zoom = *bar.magnificationPopUpButton();
+    EXPECT_EQ(zoom.currentData().toDouble(), 100);
+    Q_EMIT zoom.activated(zoom.findData(200.0));
+    EXPECT_EQ(layout->scale(), 200);
+    ASSERT_TRUE(window->router().perform(QStringLiteral("zoomIn:")));
+    EXPECT_EQ(layout->scale(), 400);
+    EXPECT_EQ(zoom.currentData().toDouble(), 400);
+    EXPECT_FALSE(window->router().validate(QStringLiteral("zoomIn:")).enabled);
+    EventLoopTurn::finish();
+    EXPECT_EQ(window->document().undoManager()->undoActionName(), undoBefore);
+}
+
+TEST_F(DocumentWindowTest, CommandsAreEnabledAndNamedByTheDocumentsState)
+{
+    QPointer<CalendarWindow> monthly = openWindow(12);
+    QPointer<CalendarWindow> weekly = openWindow(12, 1);
+    const CommandRouter &router = monthly->router();
+    const CommandRouter &weeklyRouter = weekly->router();
+
+    EXPECT_EQ(router.validate(QStringLiteral("nextLayoutInterval:")).title, QStringLiteral("Next Month"));
+    EXPECT_EQ(weeklyRouter.validate(QStringLiteral("nextLayoutInterval:")).title, QStringLiteral("Next Week"));
+    EXPECT_EQ(weeklyRouter.validate(QStringLiteral("previousLayoutInterval:")).title, QStringLiteral("Previous Week"));
+    EXPECT_FALSE(router.validate(QStringLiteral("revertDocumentToSaved:")).enabled) << "never saved";
+    EXPECT_FALSE(router.validate(QStringLiteral("undo:")).enabled);
+    EXPECT_FALSE(router.validate(QStringLiteral("nextCalendarLayout:")).enabled) << "one layout";
+    EXPECT_TRUE(weeklyRouter.validate(QStringLiteral("nextCalendarLayout:")).enabled);
+    EXPECT_FALSE(router.validate(QStringLiteral("goToToday:")).enabled) << "today is not in 2008";
+
+    // Opening on today's page is the document's setting, ticked in the menu
+    // and saved with it.
+    EXPECT_EQ(router.validate(QStringLiteral("setDocumentOpenBehavior:")).checked, false);
+    ASSERT_TRUE(router.perform(QStringLiteral("setDocumentOpenBehavior:")));
+    EXPECT_EQ(router.validate(QStringLiteral("setDocumentOpenBehavior:")).checked, true);
+    EXPECT_TRUE(monthly->document().documentOpenCurrDateBehavior());
+    EXPECT_TRUE(monthly->document().isDocumentEdited());
+    router.perform(QStringLiteral("setDocumentOpenBehavior:"));
+    EXPECT_FALSE(monthly->document().documentOpenCurrDateBehavior());
+
+    // Showing another layout hands its page set-up to the document, for the
+    // layouts made after it.
+    CalendarDocument &two = weekly->document();
+    const PrintInfo a3(QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape, QMarginsF()), QString(), 100);
+    two.currentLayout()->setPrintInfo(a3);
+    ASSERT_TRUE(weeklyRouter.perform(QStringLiteral("previousCalendarLayout:")));
+    EXPECT_NE(two.printInfo().paperSize(), a3.paperSize());
+    ASSERT_TRUE(weeklyRouter.perform(QStringLiteral("nextCalendarLayout:")));
+    EXPECT_EQ(two.printInfo().paperSize(), a3.paperSize());
+
+    monthly->document().changeCount().updateChangeCount(DocumentChangeCount::Change::Cleared);
+    edit(monthly->document());
+    const CommandState undo = router.validate(QStringLiteral("undo:"));
+    EXPECT_TRUE(undo.enabled);
+    EXPECT_TRUE(undo.title->startsWith(QStringLiteral("&Undo ")));
+    EXPECT_GT(undo.title->size(), QStringLiteral("&Undo ").size()) << "the step's name";
+    ASSERT_TRUE(router.perform(QStringLiteral("undo:")));
+    EXPECT_EQ(monthly->document().calendar()->startDate(), CalendarDate(2008, 1, 1));
+    EXPECT_TRUE(router.validate(QStringLiteral("redo:")).enabled);
+}
+
+TEST_F(DocumentWindowTest, TheCloseQuestionKeepsTheWindowAndItsEditsOnCancelAndLetsGoOnDontSave)
+{
+    QPointer<CalendarWindow> window = openWindow(12);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    edit(window->document());
+    ASSERT_TRUE(window->document().isDocumentEdited());
+
+    prompter.answerAlertWithButton(QStringLiteral("Cancel"));
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->document().isDocumentEdited());
+    EXPECT_EQ(window->document().calendar()->startDate(), CalendarDate(2008, 2, 1));
+    ASSERT_EQ(prompter.alerts().size(), 1u);
+    EXPECT_EQ(prompter.alerts().back().window, window.data()) << "a sheet on its own window";
+    EXPECT_NE(prompter.alerts().back().messageText.indexOf(QStringLiteral("Untitled")), -1);
+
+    // Saving an untitled document asks for its name; cancelling that keeps it open too.
+    prompter.answerAlertWithButton(QStringLiteral("Save"));
+    prompter.answerSavePanel(std::nullopt);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(host.saves, 0);
+
+    prompter.answerAlertWithButton(QStringLiteral("Don't Save"));
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(prompter.unansweredCount(), 0);
+
+    // An unedited document closes without a question.
+    QPointer<CalendarWindow> unedited = openWindow(12);
+    EXPECT_TRUE(unedited->close());
+    EXPECT_EQ(prompter.alerts().size(), 3u);
+}
+
+TEST_F(DocumentWindowTest, ExportAsWritesTheCurrentPageInTheFormatItsNameAsksFor)
+{
+    QPointer<CalendarWindow> window = openWindow(12);
+    CalendarLayout &layout = *window->document().currentLayout();
+    layout.setWidth(612);
+    layout.setHeight(792);
+    EventLoopTurn::finish();
+    window->document().changeCount().updateChangeCount(DocumentChangeCount::Change::Cleared);
+    const QTemporaryDir folder;
+    UserSettings &settings = UserSettings::standard();
+    const QString command = QStringLiteral("exportDocumentAs:");
+    ASSERT_TRUE(window->router().validate(command).enabled);
+
+    // A name's extension chooses the format and is remembered; a name
+    // without one takes the format used last.
+    struct Case
+    {
+        QString name;
+        qint64 lastFormat;
+        QByteArray magic;
+        qint64 formatAfter;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("page.tif"), 1, QByteArrayLiteral("II*"), 0},
+        {QStringLiteral("page.pdf"), 0, QByteArrayLiteral("%PDF"), 1},
+        {QStringLiteral("picture.TIFF"), 1, QByteArrayLiteral("II*"), 0},
+        {QStringLiteral("bare"), 1, QByteArrayLiteral("%PDF"), 1},
+        {QStringLiteral("plain"), 0, QByteArrayLiteral("II*"), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        settings.setInteger(c.lastFormat, OVExportAsFormat);
+        const QString path = folder.filePath(c.name);
+        prompter.answerSavePanel(path);
+        ASSERT_TRUE(window->router().perform(command));
+        const FilePanelRequest &asked = prompter.savePanels().back();
+        EXPECT_EQ(asked.window, window.data()) << "a sheet on its own window";
+        // The panel gives a bare name the first allowed extension.
+        EXPECT_EQ(asked.allowedFileTypes.constFirst(), c.lastFormat == 0 ? QStringLiteral("tif") : QStringLiteral("pdf"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.read(4).startsWith(c.magic));
+        EXPECT_EQ(settings.integerForKey(OVExportAsFormat), c.formatAfter);
+    }
+    EXPECT_EQ(QImageReader(folder.filePath(QStringLiteral("page.tif"))).size(), QSize(2550, 3300));
+
+    // Cancelled, nothing is written; a folder in the way is error 2, shown on the window.
+    prompter.answerSavePanel(std::nullopt);
+    window->router().perform(command);
+    const QString inTheWay = folder.filePath(QStringLiteral("folder.tif"));
+    ASSERT_TRUE(QDir().mkpath(inTheWay + QStringLiteral("/inside")));
+    prompter.answerSavePanel(inTheWay);
+    prompter.answerAlert(AlertAnswer::First);
+    window->router().perform(command);
+    ASSERT_EQ(prompter.alerts().size(), 1u);
+    EXPECT_EQ(prompter.unansweredCount(), 0);
+    EXPECT_TRUE(QFileInfo(inTheWay).isDir());
+    EXPECT_FALSE(window->document().isDocumentEdited()) << "exporting is no change to the document";
+}
