@@ -37,6 +37,11 @@ std::optional<QString> HeadlessPrompter::runSavePanel(const FilePanelRequest &)
     return std::nullopt;
 }
 
+std::optional<QStringList> HeadlessPrompter::runOpenPanelForFiles(const FilePanelRequest &)
+{
+    return std::nullopt;
+}
+
 std::unique_ptr<ProgressPanel> HeadlessPrompter::beginProgress(const ProgressRequest &)
 {
     return std::make_unique<SilentProgress>();
