@@ -17,6 +17,7 @@
 #include "platform/notify/NotificationCenter.h"
 #include "platform/notify/NotificationQueue.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "platform/store/UndoRegistrationPause.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/values/Clock.h"
 
@@ -29,7 +30,6 @@ namespace {
 
 const QString CalendarKey = QStringLiteral("calendar");
 const QString LayoutPagesKey = QStringLiteral("layoutPages");
-const QString CurrentIntervalPageKey = QStringLiteral("currentIntervalPage");
 const QString CurrentPageStartDateKey = QStringLiteral("currentPageStartDate");
 const QString CanGoToNextPageKey = QStringLiteral("canGoToNextPage");
 const QString CanGoToPreviousPageKey = QStringLiteral("canGoToPreviousPage");
@@ -184,6 +184,8 @@ void CalendarLayout::syncMarginsToPaperMargins(int handling)
 
 void CalendarLayout::setScale(double scale)
 {
+    // The zoom is how the window shows the page, never a step to undo.
+    const UndoRegistrationPause quiet(managedObjectContext());
     setValue(keys().scale, scale);
     calcDisplayItemBounds();
 }
