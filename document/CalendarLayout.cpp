@@ -184,7 +184,8 @@ void CalendarLayout::syncMarginsToPaperMargins(int handling)
 
 void CalendarLayout::setScale(double scale)
 {
-    // The zoom is how the window shows the page, never a step to undo.
+    // The zoom is how the user looks at the page, not an edit of it: saved
+    // with the document, but no undo step and no unsaved change.
     const UndoRegistrationPause quiet(managedObjectContext());
     setValue(keys().scale, scale);
     calcDisplayItemBounds();

@@ -150,7 +150,7 @@ public:
 
     // Zoom ---------------------------------------------------------------------------
     double scale() const { return value(keys().scale); }
-    // The elements' points are worked out again for the new zoom. No undo step.
+    // The elements' points are worked out again for the new zoom.
     void setScale(double scale);
     void calcDisplayItemBounds();
     bool canZoomIn() const;

@@ -100,7 +100,11 @@ void OVScrollView::scrollContentsBy(int, int)
 
 void OVScrollView::mousePressEvent(QMouseEvent *event)
 {
-    // Beside the page: the page view's clicks never get here.
+    // Only a click beside the page: what the page leaves pass is its own.
+    if (m_calendarView->geometry().contains(event->position().toPoint())) {
+        event->ignore();
+        return;
+    }
     CalendarDocument &document = m_calendarView->document();
     document.setSelectedDisplayItems({});
     document.clearEventListSelection();

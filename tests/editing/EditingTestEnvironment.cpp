@@ -1,21 +1,18 @@
-#include "tests/tools/FactorySettings.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "model/OVDefaults.h"
+#include "support/TemporaryUserSettings.h"
 
 namespace {
 
-// The page views read the standard settings: as a new user has them, kept
-// in a temporary folder, for the whole test binary.
-class EditingTestEnvironment : public ::testing::Environment
+// Windows and documents read the standard settings: kept in a temporary
+// folder and seeded as at launch.
+class EditingTestEnvironment : public TemporaryUserSettings
 {
 public:
-    void SetUp() override { m_settings = std::make_unique<FactorySettings>(); }
-    void TearDown() override { m_settings.reset(); }
-
-private:
-    std::unique_ptr<FactorySettings> m_settings;
+    void SetUp() override
+    {
+        TemporaryUserSettings::SetUp();
+        SetupOVDefaults();
+    }
 };
 
 [[maybe_unused]] const auto *const environment = ::testing::AddGlobalTestEnvironment(new EditingTestEnvironment);
