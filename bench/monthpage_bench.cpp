@@ -172,23 +172,17 @@ BENCHMARK(BM_PageRedrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(BM_PageFromCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_YearToPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void printAgainstGoal(const char *step, double goalSeconds, const char *what)
-{
-    if (const double seconds = FastestTimes::shared().seconds(step); seconds > 0)
-        std::printf("%s: %.2f ms %s (goal: under %.0f ms)%s\n", step, seconds * 1000, what, goalSeconds * 1000,
-                    seconds < goalSeconds ? "" : "  MISSED");
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     runBenchmarksWithApplication<QApplication>(argc, argv);
-    FastestTimes::shared().print();
-    printAgainstGoal("page cold", 0.050, "the March page, 200 events, nothing cached");
-    printAgainstGoal("page redrawn", 0.016, "the March page drawn again after a change, layouts kept");
-    printAgainstGoal("page from cache", 0.016, "the March page again, nothing changed");
-    printAgainstGoal("12 pages PDF", 1.1, "2008 to one PDF");
+    const FastestTimes &times = FastestTimes::shared();
+    times.print();
+    times.printAgainstGoal("page cold", 0.050, "the March page, 200 events, nothing cached");
+    times.printAgainstGoal("page redrawn", 0.016, "the March page drawn again after a change, layouts kept");
+    times.printAgainstGoal("page from cache", 0.016, "the March page again, nothing changed");
+    times.printAgainstGoal("12 pages PDF", 1.1, "2008 to one PDF");
     if (yearEventCount > 0)
         std::printf("the year's %d events with their occurrences; the PDF %lld kB\n", yearEventCount,
                     pdfBytes / 1024);

@@ -152,7 +152,7 @@ void BM_ScrollStep(benchmark::State &state)
     QScrollBar *bar = view.scroll().verticalScrollBar();
     int direction = 1;
     for (auto _ : state) {
-        if (bar->value() + direction * bar->singleStep() > bar->maximum() || bar->value() + direction * bar->singleStep() < 0)
+        if (const int next = bar->value() + direction * bar->singleStep(); next > bar->maximum() || next < 0)
             direction = -direction;
         const int passes = view.passes();
         QElapsedTimer timer;
@@ -205,23 +205,17 @@ BENCHMARK(BM_Expose)->Arg(100)->Arg(400)->UseManualTime()->Unit(benchmark::kMill
 BENCHMARK(BM_ScrollStep)->Arg(100)->Arg(400)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(BM_OpenToDrawnPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void printAgainstGoal(const char *step, double goalSeconds, const char *what)
-{
-    if (const double seconds = FastestTimes::shared().seconds(step); seconds > 0)
-        std::printf("%s: %.2f ms %s (goal: under %.0f ms)%s\n", step, seconds * 1000, what, goalSeconds * 1000,
-                    seconds < goalSeconds ? "" : "  MISSED");
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     runBenchmarksWithApplication<QApplication>(argc, argv);
-    FastestTimes::shared().print();
+    const FastestTimes &times = FastestTimes::shared();
+    times.print();
     for (double percent : {100.0, 400.0}) {
-        printAgainstGoal(exposeStep(percent), 0.016, "the March page in view painted again from its caches");
-        printAgainstGoal(scrollStep(percent), 0.016, "one arrow step of the scroll bar, painted");
+        times.printAgainstGoal(exposeStep(percent), 0.016, "the March page in view painted again from its caches");
+        times.printAgainstGoal(scrollStep(percent), 0.016, "one arrow step of the scroll bar, painted");
     }
-    printAgainstGoal("open to drawn page", 1.0, "a document of 10,000 events opened and its page drawn");
+    times.printAgainstGoal("open to drawn page", 1.0, "a document of 10,000 events opened and its page drawn");
     return 0;
 }

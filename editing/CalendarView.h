@@ -64,9 +64,8 @@ public:
     // selection.
     QRectF selectionBounds() const;
 
-    // Repaints the part of the page a rectangle covers, or the whole page.
+    // Repaints the part of the page a rectangle covers.
     void setNeedsDisplayInRect(const QRectF &pageRect);
-    void setNeedsDisplay() { update(); }
 
 Q_SIGNALS:
     // After each drawing pass, with the part of the page it drew.

@@ -26,8 +26,8 @@ public:
         double zoom = 1;
     };
 
-    PageDrawingPass(CalendarLayout &layout, const QList<DisplayItem *> &items, const QSet<const DisplayItem *> &selected,
-                    const Look &look);
+    PageDrawingPass(CalendarLayout &layout, const QList<DisplayItem *> &items,
+                    const QSet<const DisplayItem *> &selected, const Look &look);
 
     void draw(QPainter &painter, const QRectF &updateRect) const;
 

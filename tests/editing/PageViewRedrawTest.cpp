@@ -1,6 +1,7 @@
 #include "ShownPageView.h"
 
 #include "document/CalendarLayout.h"
+#include "document/DocumentConstants.h"
 #include "document/DocumentLifecycle.h"
 #include "document/printing/PrintRun.h"
 #include "elements/items/DisplayItem.h"
@@ -107,12 +108,13 @@ TEST(PageViewRedraw, NothingIsDrawnWhileUndoOrRedoRuns)
     // A paint forced in the middle of the step, as a dialog's event loop might.
     int forced = 0;
     qsizetype drawnDuring = -1;
-    const KeyObservation midStep = shown.element->observeKey(DisplayItem::keys().basePoint0Y.name(), [&](const KeyChange &change) {
+    const auto paintMidStep = [&](const KeyChange &change) {
         if (change.prior || forced++ > 0)
             return;
         shown.view().repaint();
         drawnDuring = shown.drawn->size();
-    });
+    };
+    const KeyObservation midStep = shown.element->observeKey(DisplayItem::keys().basePoint0Y.name(), paintMidStep);
     for (const auto step : {&UndoManager::undo, &UndoManager::redo}) {
         forced = 0;
         (shown.document().undoManager()->*step)();
@@ -150,14 +152,14 @@ TEST(PageViewRedraw, PrintingShowsWhiteAndLeavesTheViewAsItWas)
 
     // What the window shows while the pages go by for the printer.
     QList<QImage> duringPrint;
-    const KeyObservation pages = shown.layout.observeKey(QStringLiteral("currentIntervalPage"),
-                                                         [&](const KeyChange &change) {
-                                                             if (change.prior)
-                                                                 return;
-                                                             shown.view().repaint();
-                                                             duringPrint.append(shown.shown->onScreen());
-                                                             EXPECT_EQ(shown.view().visibleRect(), visible);
-                                                         });
+    const auto seeOnScreen = [&](const KeyChange &change) {
+        if (change.prior)
+            return;
+        shown.view().repaint();
+        duringPrint.append(shown.shown->onScreen());
+        EXPECT_EQ(shown.view().visibleRect(), visible);
+    };
+    const KeyObservation pages = shown.layout.observeKey(CurrentIntervalPageKey, seeOnScreen);
     QTemporaryDir folder;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
