@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <QScrollBar>
 
 #include <cmath>
@@ -109,6 +110,26 @@ void OVScrollView::mousePressEvent(QMouseEvent *event)
     document.setSelectedDisplayItems({});
     document.clearEventListSelection();
     m_calendarView->setFocus(Qt::MouseFocusReason);
+    event->accept();
+}
+
+void OVScrollView::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    // Touchpads turn in small parts of a notch: a step for each whole one.
+    constexpr int Notch = 120;
+    const int turn = event->angleDelta().y();
+    if ((turn > 0) != (m_wheelTurn > 0))
+        m_wheelTurn = 0;
+    m_wheelTurn += turn;
+    PageNavigation zoom = m_calendarView->document().pageNavigation();
+    for (; m_wheelTurn >= Notch; m_wheelTurn -= Notch)
+        zoom.zoomIn();
+    for (; m_wheelTurn <= -Notch; m_wheelTurn += Notch)
+        zoom.zoomOut();
     event->accept();
 }
 

@@ -12,7 +12,8 @@ class QKeyEvent;
 // The scroll view a document window shows its page in: it holds the page
 // view (CalendarView), scrolls it by whole view pixels, draws the page's
 // shadow on the grey around it, handles the page keys the page view passes
-// on, and clears the selection when the grey beside the page is clicked.
+// on, zooms with the wheel while Ctrl is held, and clears the selection when
+// the grey beside the page is clicked.
 //
 // The window puts it where the page goes:
 //     auto *scroll = new OVScrollView(document, window);
@@ -47,9 +48,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent *event) override;
+    // With Ctrl held the wheel zooms, one step a notch.
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void placeCalendarView();
 
     CalendarView *m_calendarView;
+    // What the wheel turned with Ctrl held and has not zoomed yet.
+    int m_wheelTurn = 0;
 };

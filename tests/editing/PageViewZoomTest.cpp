@@ -9,6 +9,7 @@
 #include "model/OVManagedObjectContext.h"
 
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,28 @@ TEST_F(PageViewZoomTest, ZoomKeysStepThroughTheZooms)
         EXPECT_EQ(layout.scale(), c.to) << c.from;
         EXPECT_EQ(view().zoom(), PageZoom::fromPercent(c.to)) << c.from;
         EXPECT_FALSE(document->undoManager()->canUndo()) << c.from;
+    }
+}
+
+TEST_F(PageViewZoomTest, CtrlAndTheWheelZoomANotchAtATime)
+{
+    struct Case
+    {
+        int angle;
+        Qt::KeyboardModifiers modifiers;
+        double to;
+    };
+    // From 100 %; a touchpad's part notches add up.
+    for (const Case &c : {Case{120, Qt::ControlModifier, 125}, Case{-240, Qt::ControlModifier, 50},
+                          Case{60, Qt::ControlModifier, 100}, Case{120, Qt::NoModifier, 100}}) {
+        layout.setScale(100);
+        for (int turned = 0; std::abs(turned) < std::abs(c.angle); turned += c.angle > 0 ? 30 : -30) {
+            const QPointF at(100, 100);
+            QWheelEvent wheel(at, shown->scroll().viewport()->mapToGlobal(at), QPoint(),
+                              QPoint(0, c.angle > 0 ? 30 : -30), Qt::NoButton, c.modifiers, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(shown->scroll().viewport(), &wheel);
+        }
+        EXPECT_EQ(layout.scale(), c.to) << c.angle;
     }
 }
 
