@@ -148,8 +148,8 @@ void CalendarView::sizeToLayout()
 
 void CalendarView::displayItemsChanged()
 {
-    if (isLentToOutput())
-        return;
+    // Followed even while the layout is lent out: the white page shows none
+    // of them, and the user's page is back before the output lets go.
     const QList<DisplayItem *> items = m_shown.page() ? m_shown.page()->arrangedDisplayItems() : QList<DisplayItem *>();
     if (items == m_displayItems)
         return;

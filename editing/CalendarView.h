@@ -33,8 +33,9 @@ class OVScrollView;
 //
 // While the document's undo manager undoes or redoes, nothing is drawn: the
 // parts asked for are repainted once the step is done. While its layout is
-// printed or exported the view shows a white page and lets the pages and
-// zooms the output goes through pass; it catches up when the output is done.
+// printed or exported the view shows a white page and keeps its size and
+// scroll position through the zooms the output goes through; it draws the
+// page again when the layout asks after the output.
 //
 // The document must outlive the view.
 class CalendarView : public QWidget
