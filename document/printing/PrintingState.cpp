@@ -9,22 +9,24 @@ constexpr double ActualSize = 100;
 
 } // namespace
 
-PrintingState::Printing::Printing(CalendarLayout &layout)
+PrintingState::OutputState::OutputState(CalendarLayout &layout, OutputPurpose purpose)
     : m_layout(layout)
+    , m_setOutputState(purpose == OutputPurpose::Printing ? &CalendarLayout::setCalendarPrinting
+                                                          : &CalendarLayout::setExportingCalendarToImage)
 {
-    m_layout.setCalendarPrinting(true);
+    (m_layout.*m_setOutputState)(true);
 }
 
-PrintingState::Printing::~Printing()
+PrintingState::OutputState::~OutputState()
 {
-    m_layout.setCalendarPrinting(false);
+    (m_layout.*m_setOutputState)(false);
     m_layout.forceItemsToRedraw();
     m_layout.needsDisplay();
 }
 
-PrintingState::PrintingState(CalendarLayout &layout)
+PrintingState::PrintingState(CalendarLayout &layout, OutputPurpose purpose)
     : m_layout(layout)
-    , m_printing(layout)
+    , m_outputState(layout, purpose)
     , m_prePrintingMagnification(layout.scale())
     , m_highResolution(CalendarImage::forcingHighRezDrawing())
     , m_pages(layout)

@@ -6,19 +6,27 @@
 
 class CalendarLayout;
 
-// The layout as a print run needs it, for the length of a scope: at a zoom
-// of 100 % (its own zoom comes back after), in its printing state, with
-// pictures drawn at full resolution and the elements drawn again on entry
-// and on exit. None of it is an undo step. The pages shown during the run
-// go through showPage; the user's page comes back at the end.
+// What the layout's pages are drawn for, outside the window.
+enum class OutputPurpose {
+    Printing,
+    // A picture or PDF file of a page (Export As).
+    PageExport,
+};
+
+// The layout as a print run or an exported page needs it, for the length of
+// a scope: at a zoom of 100 % (its own zoom comes back after), in its
+// printing or export state, with pictures drawn at full resolution and the
+// elements drawn again on entry and on exit. None of it is an undo step.
+// The pages shown during the run go through showPage; the user's page comes
+// back at the end.
 //
-// The printing state spans everything else: whoever shows the layout (the
-// page view) sees the zoom and the pages change only while it is set, and
-// is asked to draw the page again once it is cleared.
+// The printing or export state spans everything else: whoever shows the
+// layout (the page view) sees the zoom and the pages change only while it is
+// set, and is asked to draw the page again once it is cleared.
 class [[nodiscard]] PrintingState
 {
 public:
-    explicit PrintingState(CalendarLayout &layout);
+    PrintingState(CalendarLayout &layout, OutputPurpose purpose);
     ~PrintingState();
     PrintingState(const PrintingState &) = delete;
     PrintingState &operator=(const PrintingState &) = delete;
@@ -26,21 +34,22 @@ public:
     void showPage(int page) { m_pages.showPage(page); }
 
 private:
-    // Set first and cleared last.
-    class Printing
+    // The layout's printing or export state, set first and cleared last.
+    class OutputState
     {
     public:
-        explicit Printing(CalendarLayout &layout);
-        ~Printing();
-        Printing(const Printing &) = delete;
-        Printing &operator=(const Printing &) = delete;
+        OutputState(CalendarLayout &layout, OutputPurpose purpose);
+        ~OutputState();
+        OutputState(const OutputState &) = delete;
+        OutputState &operator=(const OutputState &) = delete;
 
     private:
         CalendarLayout &m_layout;
+        void (CalendarLayout::*m_setOutputState)(bool);
     };
 
     CalendarLayout &m_layout;
-    Printing m_printing;
+    OutputState m_outputState;
     double m_prePrintingMagnification;
     QScopedValueRollback<bool> m_highResolution;
     OutputPageScope m_pages;

@@ -3,6 +3,7 @@
 #include "document/DocumentConstants.h"
 #include "document/LayoutDictionaryCheck.h"
 
+#include "elements/items/EventDisplay.h"
 #include "elements/items/Note.h"
 #include "grids/Grid.h"
 #include "grids/GridConstants.h"
@@ -148,6 +149,9 @@ TEST_F(LayoutDictionaryTest, ADamagedDictionaryIsRefusedWholeAndChangesNothing)
         {"lockedState no bool", inFirstElement(LockedStateKey, QStringLiteral("yes"))},
         {"unknown element key", inFirstElement(QStringLiteral("guid"), QStringLiteral("x"))},
         {"element value of the wrong kind", inFirstElement(InternalKey, QVariantMap{{QStringLiteral("rotation"), "x"}})},
+        {"element far off the page", inFirstElement(InternalKey, QVariantMap{{QStringLiteral("basePoint0X"), -2.1e33}})},
+        {"page set-up null", [](QVariantMap &d) { d.insert(PrintInfoDataKey, QVariant::fromValue(nullptr)); }},
+        {"page set-up no archive", [](QVariantMap &d) { d.insert(PrintInfoDataKey, QByteArray("junk")); }},
     };
     for (const auto &damaged : cases) {
         SCOPED_TRACE(damaged.what);
@@ -162,6 +166,29 @@ TEST_F(LayoutDictionaryTest, ADamagedDictionaryIsRefusedWholeAndChangesNothing)
         EXPECT_EQ(layout->displayItems().size(), elements);
         EXPECT_FALSE(undo()->canUndo());
     }
+}
+
+// An event box has no dictionary form: written in, it would make the whole
+// dictionary (and a template saved from it) one its reader refuses.
+TEST_F(LayoutDictionaryTest, EventBoxesAreLeftOutAndTheRestIsTaken)
+{
+    designLayout();
+    CalendarEvent *event = newEvent(QStringLiteral("Flight"), CalendarDate(2008, 1, 15));
+    auto *box = context()->insertNewObject<EventDisplay>(EventDisplayEntity);
+    layout->addDisplayItemsObject(box, CalendarLayout::PageScope::CurrentPage);
+    box->setupAfterInsert();
+    box->setEvent(event);
+    settle();
+    ASSERT_EQ(layout->currentIntervalPage()->arrangedDisplayItems().size(), 3);
+    for (const LayoutDictionaryPurpose purpose : {LayoutDictionaryPurpose::General, LayoutDictionaryPurpose::Template}) {
+        const QVariantMap dictionary = layout->dictionaryRepresentationForTemplate(purpose);
+        QStringList entities;
+        for (const QVariant &form : dictionary.value(RelationshipsKey).toMap().value(DisplayItemsKey).toList())
+            entities << form.toMap().value(EntityNameKey).toString();
+        EXPECT_EQ(entities, (QStringList{NoteDisplayEntity, GridEntity}));
+        EXPECT_EQ(LayoutDictionaryCheck::problem(dictionary, *context()), QString());
+    }
+    EXPECT_EQ(layout->applyDictionaryRepToCurrentPage(layout->dictionaryRepresentation()), QString());
 }
 
 TEST_F(LayoutDictionaryTest, ApplyingToThePageReplacesItsElementsAsOneStep)
