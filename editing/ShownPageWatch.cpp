@@ -5,16 +5,14 @@
 #include "document/LayoutIntervalPage.h"
 #include "model/Calendar.h"
 #include "model/ModelConstants.h"
+#include "platform/bindings/KeyPathLink.h"
+#include "platform/store/KeyChange.h"
 
 namespace {
 
-// Told once the change is made, not before.
-KeyObserverList::Callback afterChange(std::function<void()> handler)
+QString pathFromCalendar(const QStringList &keys)
 {
-    return [handler = std::move(handler)](const KeyChange &change) {
-        if (!change.prior)
-            handler();
-    };
+    return (QStringList{CurrentLayoutKey} + keys).join(QLatin1Char('.'));
 }
 
 } // namespace
@@ -25,34 +23,42 @@ ShownPageWatch::ShownPageWatch(Calendar *calendar, Handlers handlers)
 {
     if (!m_calendar)
         return;
-    m_currentLayout = m_calendar->observeKey(CurrentLayoutKey, afterChange([this] {
-        attachLayout();
-        m_handlers.geometryChanged();
+    // A path is told when any link on it changes: another layout reaches the
+    // geometry's handler through each of these.
+    const CalendarLayout::Attributes &keys = CalendarLayout::keys();
+    for (const QString &key : {keys.scale.name(), keys.width.name(), keys.height.name()})
+        watch(pathFromCalendar({key}), [this] { m_handlers.geometryChanged(); });
+    watch(pathFromCalendar({CurrentIntervalPageKey}), [this] {
+        attachPage();
         m_handlers.elementsChanged();
-    }));
-    attachLayout();
+    });
+    attachPage();
 }
 
-void ShownPageWatch::attachLayout()
+CalendarLayout *ShownPageWatch::layout() const
 {
-    m_layoutKeys.clear();
-    m_layout = dynamic_cast<CalendarLayout *>(m_calendar->currentLayout());
-    if (m_layout) {
-        const CalendarLayout::Attributes &keys = CalendarLayout::keys();
-        for (const QString &key : {keys.scale.name(), keys.width.name(), keys.height.name()})
-            m_layoutKeys.push_back(m_layout->observeKey(key, afterChange([this] { m_handlers.geometryChanged(); })));
-        m_layoutKeys.push_back(m_layout->observeKey(CurrentIntervalPageKey, afterChange([this] {
-            attachPage();
-            m_handlers.elementsChanged();
-        })));
-    }
-    attachPage();
+    return m_calendar ? dynamic_cast<CalendarLayout *>(m_calendar->currentLayout()) : nullptr;
+}
+
+LayoutIntervalPage *ShownPageWatch::page() const
+{
+    const CalendarLayout *shown = layout();
+    return shown ? shown->currentIntervalPage() : nullptr;
+}
+
+void ShownPageWatch::watch(const QString &keyPath, std::function<void()> changed)
+{
+    auto &path = m_paths.emplace_back(std::make_unique<KeyPathObserver>(KeyPathLink(m_calendar), keyPath));
+    m_pathObservations.push_back(path->observe(std::move(changed)));
 }
 
 void ShownPageWatch::attachPage()
 {
-    m_page = m_layout ? m_layout->currentIntervalPage() : nullptr;
-    m_pageElements = m_page ? m_page->observeKey(ArrangedDisplayItemsKey,
-                                                 afterChange([this] { m_handlers.elementsChanged(); }))
-                            : KeyObservation();
+    LayoutIntervalPage *shown = page();
+    m_pageElements = shown ? shown->observeKey(ArrangedDisplayItemsKey,
+                                               [this](const KeyChange &change) {
+                                                   if (!change.prior)
+                                                       m_handlers.elementsChanged();
+                                               })
+                           : KeyObservation();
 }

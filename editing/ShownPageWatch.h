@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/bindings/BindingObservation.h"
+#include "platform/bindings/KeyPathObserver.h"
 #include "platform/store/KeyObservation.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class Calendar;
@@ -11,15 +14,17 @@ class LayoutIntervalPage;
 
 // What a page view shows of a calendar, watched as it changes: the
 // calendar's current layout, that layout's zoom and page size, and the
-// elements of its current interval page in their stacking order. The watch
-// follows the links as they change (another layout, another page) and tells
-// its owner after each change, undone or not.
+// elements of its current interval page in their stacking order. The layout
+// values are bound through key paths from the calendar, so another layout
+// or page is followed as the links change; its owner is told after each
+// change, undone or not, at once (an undo step or a print run must find the
+// view in step with the model before the next event).
 class ShownPageWatch
 {
 public:
     struct Handlers
     {
-        // The zoom or the page's size changed.
+        // The zoom or the page's size changed, or another layout is shown.
         std::function<void()> geometryChanged;
         // Another layout or page is shown, or the shown page's elements or
         // their order changed.
@@ -32,18 +37,18 @@ public:
 
     Calendar *calendar() const { return m_calendar; }
     // Null while the calendar shows no layout, or the layout no page.
-    CalendarLayout *layout() const { return m_layout; }
-    LayoutIntervalPage *page() const { return m_page; }
+    CalendarLayout *layout() const;
+    LayoutIntervalPage *page() const;
 
 private:
-    void attachLayout();
+    void watch(const QString &keyPath, std::function<void()> changed);
     void attachPage();
 
     Calendar *m_calendar;
     Handlers m_handlers;
-    CalendarLayout *m_layout = nullptr;
-    LayoutIntervalPage *m_page = nullptr;
-    KeyObservation m_currentLayout;
-    std::vector<KeyObservation> m_layoutKeys;
+    std::vector<std::unique_ptr<KeyPathObserver>> m_paths;
+    std::vector<BindingObservation> m_pathObservations;
+    // The page's arrangement is no stored key a path can read: it is watched
+    // on the page the path leads to.
     KeyObservation m_pageElements;
 };

@@ -141,6 +141,33 @@ TEST(PageViewRedraw, AnotherPageShowsItsOwnElements)
     EXPECT_EQ(shown.view().displayItems(), QList<DisplayItem *>{shown.element});
 }
 
+TEST(PageViewRedraw, AnotherLayoutIsFollowedForItsSizeZoomAndElements)
+{
+    ShownDocument shown;
+    Calendar &calendar = *shown.document().calendar();
+    auto *other = shown.document().managedObjectContext()->insertNewObject<CalendarLayout>(
+        QStringLiteral("CalendarLayout"));
+    calendar.addLayoutsObject(other);
+    calendar.setCurrentLayout(other);
+    other->setWidth(400);
+    other->setHeight(300);
+    other->setScale(150);
+    shown.drawnParts();
+    EXPECT_EQ(shown.view().currentLayout(), other);
+    EXPECT_TRUE(shown.view().displayItems().isEmpty());
+    EXPECT_EQ(shown.view().size(), QSize(600, 450));
+
+    // The layout no longer shown is not followed.
+    shown.layout.setScale(50);
+    EXPECT_EQ(shown.view().size(), QSize(600, 450));
+
+    calendar.setCurrentLayout(&shown.layout);
+    EXPECT_EQ(shown.view().displayItems(), QList<DisplayItem *>{shown.element});
+    const QSizeF page(shown.layout.width(), shown.layout.height());
+    EXPECT_EQ(shown.view().size(), PageZoom::fromPercent(50).viewSize(page));
+    EXPECT_FALSE(shown.drawnParts().isEmpty());
+}
+
 TEST(PageViewRedraw, PrintingShowsWhiteAndLeavesTheViewAsItWas)
 {
     ShownDocument shown;
