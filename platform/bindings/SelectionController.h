@@ -23,8 +23,14 @@ class ManagedObject;
 // what that answers, markers included:
 //
 //     m_width = bindValue(KeyPathLink(&document.displayItemArrayController()),
-//                         QStringLiteral("selection.width"), {.valueTransformerName = UnitsVT});
-//     field.bind(m_width.get());
+//                         QStringLiteral("selection.width"),
+//                         {.valueTransformerName = QStringLiteral("UnitsVT")});
+//     m_watch = m_width->observe([this] { showWidth(); });  // once per turn
+//     ...
+//     m_width->setValue(typed);  // every selected element, one undo step
+//
+// isEditable() says whether the field takes input (not with nothing
+// selected, nor where the key does not apply).
 //
 // A path may also reach the controller from further away
 // ("selection.displayItemArrayController.selection.width" from a controller
