@@ -17,7 +17,7 @@
 #include "bench/support/FastestTimes.h"
 #include "bench/support/MixedEvents.h"
 #include "tests/tools/FactorySettings.h"
-#include "tests/tools/MonthPages.h"
+#include "tests/tools/GridPages.h"
 
 #include "document/CalendarLayout.h"
 #include "document/DocumentLifecycle.h"
@@ -104,7 +104,7 @@ public:
     }
 
 private:
-    MonthPages m_pages;
+    GridPages m_pages;
     std::unique_ptr<ShownView> m_view;
 };
 
@@ -168,7 +168,7 @@ void BM_ScrollStep(benchmark::State &state)
 
 QString savedYearPackage(const QTemporaryDir &folder)
 {
-    MonthPages year({January, 12, QSizeF(792, 612), std::nullopt});
+    GridPages year({January, 12, QSizeF(792, 612), std::nullopt});
     year.addEvents(mixedEvents(YearEvents, January, 366));
     const QString path = folder.filePath(QStringLiteral("Year.orvane"));
     if (DocumentPackage::saveAs(year.document(), path))

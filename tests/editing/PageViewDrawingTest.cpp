@@ -1,7 +1,7 @@
 #include "ShownPageView.h"
 
 #include "support/RenderOutput.h"
-#include "tools/MonthPages.h"
+#include "tools/GridPages.h"
 
 #include "document/CalendarLayout.h"
 #include "document/DocumentLifecycle.h"
@@ -57,11 +57,11 @@ int grey(const QImage &image, int x, int y)
 }
 
 // A March 2008 page with a few events, as the page renderer makes it.
-class MarchPage : public MonthPages
+class MarchPage : public GridPages
 {
 public:
     MarchPage()
-        : MonthPages({March2008, 1, QSizeF(792, 612), std::nullopt})
+        : GridPages({March2008, 1, QSizeF(792, 612), std::nullopt})
     {
         addEvents({allDay(CalendarDate(2008, 3, 3), QStringLiteral("Dentist")),
                    allDay(CalendarDate(2008, 3, 12), QStringLiteral("Lunch with the planning team")),
