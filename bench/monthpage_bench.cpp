@@ -19,6 +19,7 @@
 // PDF under 1.1 s (ten times faster than a command-line month calendar
 // generator and a PostScript-to-PDF conversion of the same months).
 #include "bench/support/FastestTimes.h"
+#include "bench/support/MixedEvents.h"
 #include "tests/tools/FactorySettings.h"
 #include "tests/tools/GridPages.h"
 
@@ -46,42 +47,6 @@ constexpr int YearEvents = 5000;
 constexpr int RepeatEvery = 100;
 const CalendarDate March(2008, 3, 1);
 const CalendarDate January(2008, 1, 1);
-
-const QStringList Words{QStringLiteral("Lunch"),   QStringLiteral("with"),     QStringLiteral("the"),
-                        QStringLiteral("regional"), QStringLiteral("planning"), QStringLiteral("team"),
-                        QStringLiteral("Dentist"), QStringLiteral("at"),       QStringLiteral("noon")};
-
-// The i-th event of the mix, on day `day` of the days from `first`.
-EventLine mixedEvent(int i, const CalendarDate &first, int days)
-{
-    EventLine line;
-    const CalendarDate day = first.dateByAddingDays(i * 7919 % days);
-    QStringList title;
-    for (int word = 0; word <= i % 4; ++word)
-        title << Words[(i + word * 5) % Words.size()];
-    line.title = title.join(u' ');
-    line.allDay = i % 5 == 0;
-    if (line.allDay) {
-        line.start = day;
-        line.end = i % 10 == 0 ? day.dateByAddingDays(1 + i % 3) : day;
-    } else {
-        line.start = CalendarDate::fromDayNumber(day.dayNumber(), (8 + i % 9) * 3600);
-        line.end = line.start.dateByAddingSeconds(3600);
-    }
-    return line;
-}
-
-QList<EventLine> mixedEvents(int count, const CalendarDate &first, int days, int repeatEvery = 0)
-{
-    QList<EventLine> lines;
-    for (int i = 0; i < count; ++i) {
-        EventLine line = mixedEvent(i, first, days);
-        if (repeatEvery && i % repeatEvery == 0)
-            line.rule = QStringLiteral("RRULE:FREQ=WEEKLY;COUNT=10");
-        lines.append(line);
-    }
-    return lines;
-}
 
 // Settings as a new user has them, for the events' and the grid's colours.
 void useFactorySettings()
@@ -207,23 +172,17 @@ BENCHMARK(BM_PageRedrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(BM_PageFromCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_YearToPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void printAgainstGoal(const char *step, double goalSeconds, const char *what)
-{
-    if (const double seconds = FastestTimes::shared().seconds(step); seconds > 0)
-        std::printf("%s: %.2f ms %s (goal: under %.0f ms)%s\n", step, seconds * 1000, what, goalSeconds * 1000,
-                    seconds < goalSeconds ? "" : "  MISSED");
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     runBenchmarksWithApplication<QApplication>(argc, argv);
-    FastestTimes::shared().print();
-    printAgainstGoal("page cold", 0.050, "the March page, 200 events, nothing cached");
-    printAgainstGoal("page redrawn", 0.016, "the March page drawn again after a change, layouts kept");
-    printAgainstGoal("page from cache", 0.016, "the March page again, nothing changed");
-    printAgainstGoal("12 pages PDF", 1.1, "2008 to one PDF");
+    const FastestTimes &times = FastestTimes::shared();
+    times.print();
+    times.printAgainstGoal("page cold", 0.050, "the March page, 200 events, nothing cached");
+    times.printAgainstGoal("page redrawn", 0.016, "the March page drawn again after a change, layouts kept");
+    times.printAgainstGoal("page from cache", 0.016, "the March page again, nothing changed");
+    times.printAgainstGoal("12 pages PDF", 1.1, "2008 to one PDF");
     if (yearEventCount > 0)
         std::printf("the year's %d events with their occurrences; the PDF %lld kB\n", yearEventCount,
                     pdfBytes / 1024);

@@ -31,7 +31,6 @@
 namespace {
 
 const QString LayoutPagesKey = QStringLiteral("layoutPages");
-const QString CurrentIntervalPageKey = QStringLiteral("currentIntervalPage");
 const QString CurrentPageStartDateKey = QStringLiteral("currentPageStartDate");
 const QString CanGoToNextPageKey = QStringLiteral("canGoToNextPage");
 const QString CanGoToPreviousPageKey = QStringLiteral("canGoToPreviousPage");

@@ -23,7 +23,6 @@
 namespace {
 
 const QString LayoutsKey = QStringLiteral("layouts");
-const QString CurrentLayoutKey = QStringLiteral("currentLayout");
 // The inspector's tab of the current layout, on its calendar pane.
 constexpr int LayoutInspectorTab = 1;
 

@@ -24,6 +24,10 @@ inline const QString PastedImageDefaultName = QStringLiteral("Pasted Image");
 inline const QString OrvaneEventItemPBoardType = QStringLiteral("OrvaneEventItemPBoardType");
 
 inline const QString LayoutIntervalPageEntity = QStringLiteral("LayoutIntervalPage");
+// Keys observers of a layout and its pages name: the page shown, and a
+// page's elements in their stacking order.
+inline const QString CurrentIntervalPageKey = QStringLiteral("currentIntervalPage");
+inline const QString ArrangedDisplayItemsKey = QStringLiteral("arrangedDisplayItems");
 
 // Posted at once around a change of a layout's current page (object: the
 // layout), not when undo or redo changes it.

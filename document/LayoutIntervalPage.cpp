@@ -13,7 +13,6 @@
 
 namespace {
 const QString CalendarLayoutKey = QStringLiteral("calendarLayout");
-const QString ArrangedDisplayItemsKey = QStringLiteral("arrangedDisplayItems");
 } // namespace
 
 const LayoutIntervalPage::Attributes &LayoutIntervalPage::keys()

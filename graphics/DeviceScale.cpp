@@ -11,8 +11,8 @@ qreal lengthScale(const QTransform &transform)
 
 qreal deviceScale(const QPainter &painter)
 {
-    const QPaintDevice *device = painter.device();
-    return lengthScale(painter.combinedTransform()) * (device ? device->devicePixelRatioF() : 1);
+    // The painter's combined transform already holds the device's pixel ratio.
+    return lengthScale(painter.combinedTransform());
 }
 
 bool paintsPixels(const QPainter &painter)

@@ -8,8 +8,8 @@
 // The factor a transform scales lengths by, one number for both axes.
 qreal lengthScale(const QTransform &transform);
 
-// Device pixels per unit of the painter's coordinates: its transform's scale
-// times the device's pixel ratio.
+// Device pixels per unit of the painter's coordinates: the scale of its
+// combined transform, which holds the device's pixel ratio.
 qreal deviceScale(const QPainter &painter);
 
 // Whether the painter draws into pixels (a picture, a window) rather than

@@ -28,7 +28,6 @@ namespace {
 
 const QString EventsKey = QStringLiteral("events");
 const QString LayoutsKey = QStringLiteral("layouts");
-const QString CurrentLayoutKey = QStringLiteral("currentLayout");
 const QString MonthNamesKey = QStringLiteral("monthNames");
 const QString WeekDayNamesKey = QStringLiteral("weekDayNames");
 const QString CalendarLayoutEntity = QStringLiteral("CalendarLayout");

@@ -16,6 +16,9 @@ inline const QString RelationshipsKey = QStringLiteral("relationships");
 // new one.
 inline const QString CalendarImageKey = QStringLiteral("calendarImage");
 
+// The calendar's layout shown in its window, as its observers name it.
+inline const QString CurrentLayoutKey = QStringLiteral("currentLayout");
+
 // Entities other layers make.
 inline const QString DisplayStyleEntity = QStringLiteral("DisplayStyle");
 inline const QString CalendarImageEntity = QStringLiteral("CalendarImage");

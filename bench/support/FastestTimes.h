@@ -56,6 +56,15 @@ public:
         return found != m_seconds.end() ? found->second : 0;
     }
 
+    // "step: N ms what (goal: under G ms)", marked when the goal is missed;
+    // nothing for a step that did not run.
+    void printAgainstGoal(const char *step, double goalSeconds, const char *what) const
+    {
+        if (const double fastest = seconds(step); fastest > 0)
+            std::printf("%s: %.2f ms %s (goal: under %.0f ms)%s\n", step, fastest * 1000, what, goalSeconds * 1000,
+                        fastest < goalSeconds ? "" : "  MISSED");
+    }
+
     // A ratio with no goal is printed for comparison from run to run.
     void printRatio(const char *step, const char *baseline, std::optional<double> goal = std::nullopt) const
     {

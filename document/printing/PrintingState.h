@@ -19,6 +19,10 @@ enum class OutputPurpose {
 // elements drawn again on entry and on exit. None of it is an undo step.
 // The pages shown during the run go through showPage; the user's page comes
 // back at the end.
+//
+// The printing or export state spans everything else: whoever shows the
+// layout (the page view) sees the zoom and the pages change only while it is
+// set, and is asked to draw the page again once it is cleared.
 class [[nodiscard]] PrintingState
 {
 public:
@@ -30,8 +34,22 @@ public:
     void showPage(int page) { m_pages.showPage(page); }
 
 private:
+    // The layout's printing or export state, set first and cleared last.
+    class OutputState
+    {
+    public:
+        OutputState(CalendarLayout &layout, OutputPurpose purpose);
+        ~OutputState();
+        OutputState(const OutputState &) = delete;
+        OutputState &operator=(const OutputState &) = delete;
+
+    private:
+        CalendarLayout &m_layout;
+        void (CalendarLayout::*m_setOutputState)(bool);
+    };
+
     CalendarLayout &m_layout;
-    void (CalendarLayout::*m_setOutputState)(bool);
+    OutputState m_outputState;
     double m_prePrintingMagnification;
     QScopedValueRollback<bool> m_highResolution;
     OutputPageScope m_pages;

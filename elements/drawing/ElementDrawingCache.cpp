@@ -54,7 +54,8 @@ PixelGrid pixelGridAt(const QPainter &painter, const QPointF &corner)
         return grid;
     grid.aligned = true;
     grid.ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
-    const QPointF pixels = toDevice.map(corner) * grid.ratio;
+    // The combined transform already holds the device's pixel ratio.
+    const QPointF pixels = toDevice.map(corner);
     grid.pixel = QPoint(int(std::floor(pixels.x())), int(std::floor(pixels.y())));
     grid.phase = pixels - grid.pixel;
     return grid;
@@ -98,6 +99,17 @@ ElementDrawingCache::Route ElementDrawingCache::route(Output output) const
     if (state.calendarPrinting() || state.exportingCalendarToImage())
         return Route::LayerImage;
     return Route::BitmapLayer;
+}
+
+QRectF ElementDrawingCache::coveredRect() const
+{
+    const std::optional<DropShadow> shadow = dropShadow();
+    const CacheLayerBox box(m_item.geometry().visBounds(), shadow, m_item.frameThickness());
+    QRectF covered(box.origin(), QSizeF(box.size()));
+    // The shadow is cast beside the layer, out of the silhouette it holds.
+    if (shadow)
+        covered = covered.marginsAdded(QMarginsF(shadow->padding()));
+    return covered | m_item.geometry().visTestBounds();
 }
 
 void ElementDrawingCache::fastDrawRect(QPainter &painter, const QRectF &, ElementSelection selection, Output output)

@@ -73,6 +73,10 @@ public:
     // `rect` is the part of the page being drawn; the element draws whole.
     void fastDrawRect(QPainter &painter, const QRectF &rect, ElementSelection selection, Output output);
     Route route(Output output) const;
+    // The part of the page the element's drawing takes as it stands now: the
+    // box its layers need (room for shadow and frame) and the bounds it is
+    // hit-tested in.
+    QRectF coveredRect() const;
 
     // Remakes the vector layer (the bitmap layer goes with the old one).
     void generateCacheLayer(ElementSelection selection);
