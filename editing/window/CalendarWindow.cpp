@@ -7,6 +7,8 @@
 #include "document/DocumentSaving.h"
 #include "document/commands/QtGoToDatePanel.h"
 #include "document/templates/TemplateController.h"
+#include "editing/CalendarView.h"
+#include "editing/OVScrollView.h"
 #include "editing/window/CalendarWindowHost.h"
 #include "editing/window/CurrentLayoutWatch.h"
 #include "editing/window/DocumentBottomBar.h"
@@ -25,6 +27,8 @@
 #include <QCloseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -80,12 +84,11 @@ CalendarWindow::CalendarWindow(std::unique_ptr<CalendarDocument> document, Calen
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_pageArea = new QWidget(content);
-    m_pageArea->setFocusPolicy(Qt::StrongFocus);
-    m_pageArea->setAutoFillBackground(true);
-    m_pageArea->installEventFilter(this);
+    m_scrollView = new OVScrollView(*m_document, content);
+    m_scrollView->setFrameShape(QFrame::NoFrame);
+    connect(&m_scrollView->calendarView(), &CalendarView::pageDrawn, this, &CalendarWindow::notePageDrawn);
     m_bottomBar = new DocumentBottomBar([this](const QString &command) { m_router.perform(command); }, content);
-    column->addWidget(m_pageArea, 1);
+    column->addWidget(m_scrollView, 1);
     column->addWidget(m_bottomBar);
     setCentralWidget(content);
     resize(DefaultContentSize);
@@ -251,13 +254,12 @@ void CalendarWindow::closeWithoutAsking()
 
 QRectF CalendarWindow::visibleRect() const
 {
-    const CalendarLayout *layout = m_document->currentLayout();
-    return layout ? QRectF(0, 0, layout->width(), layout->height()) : QRectF();
+    return m_scrollView->calendarView().visibleRect();
 }
 
 void CalendarWindow::focusPageView()
 {
-    m_pageArea->setFocus(Qt::OtherFocusReason);
+    m_scrollView->calendarView().setFocus(Qt::OtherFocusReason);
 }
 
 GoToDatePanel &CalendarWindow::goToDatePanel()
@@ -327,12 +329,10 @@ void CalendarWindow::noteWindowRect()
         m_document->settings().setWindowContentRect(geometry());
 }
 
-bool CalendarWindow::eventFilter(QObject *watched, QEvent *event)
+void CalendarWindow::notePageDrawn()
 {
-    if (event->type() == QEvent::Paint && watched == m_pageArea && !m_pageDrawn) {
-        m_pageDrawn = true;
-        // After this paint has reached the screen.
-        QMetaObject::invokeMethod(this, &CalendarWindow::pageDrawn, Qt::QueuedConnection);
-    }
-    return QMainWindow::eventFilter(watched, event);
+    if (std::exchange(m_pageDrawn, true))
+        return;
+    // After this paint has reached the screen.
+    QMetaObject::invokeMethod(this, &CalendarWindow::pageDrawn, Qt::QueuedConnection);
 }

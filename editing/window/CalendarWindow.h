@@ -17,6 +17,7 @@ class DocumentBottomBar;
 class DocumentToolbarItems;
 class DocumentWindowCommands;
 class KWToolbar;
+class OVScrollView;
 class QtGoToDatePanel;
 
 // The window of one document: the toolbar, the page in the middle and the
@@ -38,7 +39,7 @@ public:
     const CommandTable &documentCommands() const;
     KWToolbar *toolbar() const { return m_toolbar; }
     DocumentBottomBar *bottomBar() const { return m_bottomBar; }
-    QWidget *pageArea() const { return m_pageArea; }
+    OVScrollView *scrollView() const { return m_scrollView; }
 
     // The window's place: the document's stored one, else cascaded from
     // `reference` (the front other document window), else the screen's
@@ -79,7 +80,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QList<const CommandTable *> responderChain() const;
@@ -88,6 +88,7 @@ private:
     void layoutChanged();
     void noteWindowRect();
     void performPagePopUpItem(int tag);
+    void notePageDrawn();
 
     std::unique_ptr<CalendarDocument> m_document;
     CalendarWindowHost &m_host;
@@ -96,7 +97,7 @@ private:
     std::unique_ptr<DocumentToolbarItems> m_toolbarItems;
     std::unique_ptr<QtGoToDatePanel> m_goToDatePanel;
     KWToolbar *m_toolbar = nullptr;
-    QWidget *m_pageArea = nullptr;
+    OVScrollView *m_scrollView = nullptr;
     DocumentBottomBar *m_bottomBar = nullptr;
     std::unique_ptr<CurrentLayoutWatch> m_layoutWatch;
     bool m_closeApproved = false;
