@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+
 // What an open or save panel asks for. File types are extensions without the
 // dot ("png", "orvane"); none means any file.
 struct FilePanelRequest
@@ -17,6 +19,24 @@ struct FilePanelRequest
     bool choosesDirectories = false;
     // Save panels only: the proposed file name.
     QString fileName;
+    // A pop-up of formats beside the file names, by title; empty for none.
+    // Asked with the panels that answer the format the user left it on.
+    QStringList formats;
+    // The format the pop-up shows first.
+    int format = 0;
     // The window the panel belongs to, or null for an application-modal panel.
     QPointer<QWidget> window;
 };
+
+// What a panel with a pop-up of formats answers: the chosen path and the
+// index of the chosen format among the request's.
+struct FileChoice
+{
+    QString path;
+    int format = 0;
+};
+
+inline std::optional<QString> chosenPath(const std::optional<FileChoice> &choice)
+{
+    return choice ? std::optional<QString>(choice->path) : std::nullopt;
+}
