@@ -27,6 +27,12 @@ QString textKeyBase(DocumentErrorCode code)
         return QStringLiteral("DocumentReadError");
     case DocumentErrorCode::DocumentWrite:
         return QStringLiteral("DocumentWriteError");
+    case DocumentErrorCode::EventFileUnreadable:
+        return QStringLiteral("EventFileUnreadableError");
+    case DocumentErrorCode::EventFileTooLarge:
+        return QStringLiteral("EventFileTooLargeError");
+    case DocumentErrorCode::EventFileWrite:
+        return QStringLiteral("EventFileWriteError");
     }
     return {};
 }

@@ -13,6 +13,11 @@ enum class DocumentErrorCode {
     DocumentRead = 6,
     // The store or the package could not be written; what was there stays.
     DocumentWrite = 7,
+    // An event text file could not be read, or is too large to be one.
+    EventFileUnreadable = 8,
+    EventFileTooLarge = 9,
+    // An event text file could not be written; what was there stays.
+    EventFileWrite = 10,
 };
 
 // A file error as the user sees it: domain, code, the three texts from
