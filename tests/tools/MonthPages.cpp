@@ -1,5 +1,7 @@
 #include "MonthPages.h"
 
+#include "ToolDocuments.h"
+
 #include "document/CalendarLayout.h"
 #include "document/OutputPageScope.h"
 #include "document/printing/LayoutPageDrawing.h"
@@ -9,13 +11,10 @@
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "model/CalendarImage.h"
-#include "model/ICalendarDateFormatter.h"
 #include "model/OVManagedObjectContext.h"
-#include "model/Recurrence.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/store/UndoRegistrationPause.h"
 #include "platform/text/PageResolution.h"
-#include "platform/values/Clock.h"
 
 #include <QPageSize>
 #include <QPainter>
@@ -49,14 +48,9 @@ private:
 MonthPages::MonthPages(const Setup &setup)
     : m_setup(setup)
 {
-    // Today is the first month's first day: the new calendar asks nothing
-    // about the year it starts in, whenever it is made.
-    const ScopedClock today(setup.firstMonth.firstDayOfMonth());
-    Calendar *calendar = m_document.makeNewCalendar();
+    Calendar *calendar = ToolDocuments::makeCalendarOverMonths(m_document, setup.firstMonth, setup.months);
     m_layout = dynamic_cast<CalendarLayout *>(calendar->currentLayout());
     const UndoRegistrationPause noUndo(m_document.managedObjectContext());
-    calendar->setStartDate(setup.firstMonth.firstDayOfMonth());
-    calendar->setEndDate(setup.firstMonth.dateByAddingMonths(setup.months - 1).lastDayOfMonth());
     if (setup.weekStart)
         calendar->setWeekStartDay(*setup.weekStart);
     m_layout->setLayoutInterval(CalendarLayout::Monthly);
@@ -91,26 +85,7 @@ void MonthPages::makeGrid()
 
 QList<CalendarEvent *> MonthPages::addEvents(const QList<EventLine> &lines)
 {
-    OVManagedObjectContext *context = m_document.managedObjectContext();
-    const UndoRegistrationPause noUndo(context);
-    const auto noRedraws = Event::suppressingAllEventsNeedsDisplay();
-    const ICalendarDateFormatter formatter;
-    QList<CalendarEvent *> made;
-    for (const EventLine &line : lines) {
-        auto *event = context->insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
-        event->setupAfterInsert();
-        event->setAllDay(line.allDay);
-        event->setStartDateAndTime(line.allDay ? line.start.beginningOfDay() : line.start);
-        event->setEndDateAndTime(line.allDay ? line.end.endOfDay() : line.end);
-        event->setTitle(line.title);
-        event->setupAppearanceAfterInsert();
-        if (!line.rule.isEmpty() && event->recurrence()
-            && event->recurrence()->setFromICalRepresentation(line.rule, formatter))
-            event->generateRecurringEventsAndCatalog();
-        made.append(event);
-    }
-    EventLoopTurn::finish();
-    return made;
+    return ToolDocuments::addEventLines(m_document, lines);
 }
 
 void MonthPages::showPage(int page)

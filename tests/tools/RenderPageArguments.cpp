@@ -1,30 +1,10 @@
 #include "RenderPageArguments.h"
 
+#include "ToolOptions.h"
+
 #include <QRegularExpression>
 
 namespace {
-
-std::optional<int> readInteger(const QString &text, int lowest, int highest)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || value < lowest || value > highest)
-        return std::nullopt;
-    return value;
-}
-
-CalendarDate readMonth(const QString &text)
-{
-    static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{2})$"));
-    const QRegularExpressionMatch match = form.match(text);
-    if (!match.hasMatch())
-        return {};
-    const int year = match.captured(1).toInt();
-    const int month = match.captured(2).toInt();
-    if (year < 1 || month < 1 || month > 12)
-        return {};
-    return CalendarDate(year, month, 1);
-}
 
 std::optional<QSizeF> readSize(const QString &text)
 {
