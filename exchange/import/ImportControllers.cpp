@@ -6,6 +6,7 @@
 ImportControllers::ImportControllers(CalendarDocument *document)
     : m_importTargetDocument(document)
 {
+    setImporter(Importer::EventFile, &m_eventFileImportController);
 }
 
 ImportControllers::~ImportControllers() = default;
@@ -23,6 +24,14 @@ void ImportControllers::setImportTargetDocument(CalendarDocument *document)
 void ImportControllers::setImporter(Importer place, ImportSequence *importer)
 {
     m_importers.at(size_t(place)) = importer;
+}
+
+void ImportControllers::importEventsFromFile()
+{
+    if (!startImport())
+        return;
+    resetStatusPanel();
+    m_eventFileImportController.importEvents();
 }
 
 void ImportControllers::importCancel()

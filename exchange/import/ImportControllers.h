@@ -2,6 +2,7 @@
 
 #include "exchange/ExchangeSequence.h"
 #include "exchange/StatusPanel.h"
+#include "exchange/eventfile/EventFileImportController.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -40,8 +41,13 @@ public:
     QWidget *sheetWindow() const { return m_sheetWindow; }
     void setSheetWindow(QWidget *window) { m_sheetWindow = window; }
 
-    // The importer that fills a place; the hub does not own it.
+    // The importer that fills a place; the hub's own fill theirs from the start.
     void setImporter(Importer place, ImportSequence *importer);
+    EventFileImportController &eventFileImportController() { return m_eventFileImportController; }
+
+    // Import commands -----------------------------------------------------------
+    // From an event text file the user chooses.
+    void importEventsFromFile();
 
     // The status panel's Cancel: to the first importer in sequence, if any.
     void importCancel();
@@ -64,4 +70,5 @@ private:
     std::array<ImportSequence *, 4> m_importers{};
     StatusPanel m_statusPanel{[this] { importCancel(); }};
     bool m_importing = false;
+    EventFileImportController m_eventFileImportController{*this};
 };

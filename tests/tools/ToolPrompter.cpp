@@ -18,7 +18,7 @@ AlertAnswer ToolPrompter::runAlert(const AlertRequest &request)
 {
     m_alerts.append(request.informativeText.isEmpty()
                         ? request.messageText
-                        : QStringLiteral("%1: %2").arg(request.messageText, request.informativeText));
+                        : QStringLiteral("%1 %2").arg(request.messageText, request.informativeText));
     const int buttons = int(std::clamp<qsizetype>(request.buttons.size(), 1, 3));
     return AlertAnswer(std::clamp(request.defaultButton, 0, buttons - 1));
 }

@@ -10,7 +10,7 @@
 class ToolPrompter : public Prompter
 {
 public:
-    // "message: informative text" of each alert, in order.
+    // "message informative-text" of each alert, in order.
     const QStringList &alerts() const { return m_alerts; }
 
     AlertAnswer runAlert(const AlertRequest &request) override;
