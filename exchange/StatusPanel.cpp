@@ -7,15 +7,15 @@
 StatusPanel::StatusPanel(std::function<void()> buttonPressed)
     : m_buttonPressed(std::move(buttonPressed))
 {
-    reset();
+    reset(Bar::Indeterminate);
 }
 
 StatusPanel::~StatusPanel() = default;
 
-void StatusPanel::reset()
+void StatusPanel::reset(Bar bar)
 {
     m_request.message = ovString(GenericStatusMsg);
-    m_request.determinate = false;
+    m_request.determinate = bar == Bar::Determinate;
     m_request.maximum = 100;
     m_request.cancellable = true;
     m_value = 0;

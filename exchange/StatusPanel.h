@@ -22,9 +22,14 @@ public:
     StatusPanel(const StatusPanel &) = delete;
     StatusPanel &operator=(const StatusPanel &) = delete;
 
-    // As every import or export starts: the generic message and an
-    // indeterminate bar of 100 steps at 0, for the next showing.
-    void reset();
+    enum class Bar {
+        Indeterminate,
+        Determinate,
+    };
+
+    // As every import or export starts: the generic message and a bar of
+    // 100 steps at 0, for the next showing.
+    void reset(Bar bar);
     void setMessage(const QString &message);
     // A bar that fills up to `maximum`, for the next showing.
     void setDeterminate(double maximum);

@@ -52,7 +52,8 @@ public:
     // The status panel's Cancel: to the first importer in sequence, if any.
     void importCancel();
     StatusPanel &statusPanel() { return m_statusPanel; }
-    void resetStatusPanel() { m_statusPanel.reset(); }
+    // An indeterminate bar, until the importer knows how much it has to do.
+    void resetStatusPanel() { m_statusPanel.reset(StatusPanel::Bar::Indeterminate); }
 
     // An import is under way: set by the hub as it hands a command on,
     // cleared by the importer when that import has ended in any way.
