@@ -95,6 +95,9 @@ EventFileExportController::Outcome EventFileExportController::exportToTextFile(c
     if (events.isEmpty())
         return Outcome::NothingToWrite;
     m_cancelExport = false;
+    // Also when the export was asked for without the panel: the status
+    // panel's button finds the exporter by its sequence.
+    const QScopedValueRollback inSequence(m_inExportingSequence, true);
     const QScopedValueRollback exporting(m_exporting, true);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

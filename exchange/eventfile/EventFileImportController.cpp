@@ -33,10 +33,13 @@ constexpr int RowsBetweenProgress = 5;
 
 std::variant<QByteArray, DocumentError> readFile(const QString &path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
         return DocumentError::make(DocumentErrorCode::EventFileUnreadable, path,
-                                   QFileInfo(path).isDir() ? QStringLiteral("a folder, not a file") : file.errorString());
+                                   info.isDir() ? QStringLiteral("a folder, not a file") : QStringLiteral("no such file"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return DocumentError::make(DocumentErrorCode::EventFileUnreadable, path, file.errorString());
     if (file.size() > EventFileImportController::LargestFile)
         return DocumentError::make(DocumentErrorCode::EventFileTooLarge, path);
     // Read no further than the limit, whatever the file claimed.
@@ -85,6 +88,9 @@ ImportReport EventFileImportController::importFromTextFile(const QString &path, 
 {
     ImportReport report;
     m_cancelImport = false;
+    // Also when the import was asked for without the panel: the status
+    // panel's Cancel finds the importer by its sequence.
+    const QScopedValueRollback inSequence(m_inImportSequence, true);
     CalendarDocument *document = m_hub.importTargetDocument();
     Calendar *calendar = document ? document->calendar() : nullptr;
     if (!calendar) {
