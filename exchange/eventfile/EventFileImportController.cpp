@@ -153,19 +153,15 @@ void EventFileImportController::importRows(EventFileScanner &scanner, const Even
 
 void EventFileImportController::makeEvent(const EventFileRow &row, EventImportSession &session, ImportReport &report)
 {
-    CalendarEvent *event = session.newEvent(row.start, row.title);
+    CalendarEvent *event =
+        session.newEvent(row.start, row.title, row.allDay ? NewEventOption::AllDay : NewEventOption::Timed);
     if (!event) {
         report.invalidLines.append(row.line);
         return;
     }
-    const bool setUpAllDay = event->allDay();
     event->setUserVerifyBeforeChanges(false);
     event->setStartDateAndTime(row.start);
     event->setEndDateAndTime(row.end);
-    event->setAllDay(row.allDay);
-    // The look of its kind, as the user's new events of that kind have.
-    if (setUpAllDay != row.allDay)
-        event->setupAppearanceAfterInsert();
     if (row.fill)
         if (DisplayStyle *style = event->displayStyle())
             style->setFillColor(*row.fill);

@@ -25,13 +25,14 @@ EventImportSession::~EventImportSession()
     end();
 }
 
-CalendarEvent *EventImportSession::newEvent(const CalendarDate &date, const QString &title)
+CalendarEvent *EventImportSession::newEvent(const CalendarDate &date, const QString &title, NewEventOption kind)
 {
     if (m_ended || !m_step)
         return nullptr;
     // A null title would give the event a new event's name.
     const QString given = title.isNull() ? QStringLiteral("") : title;
-    CalendarEvent *event = m_document.newCalendarEventForDate(date, given, MoreToCome::Yes, NewEventOption::NoUndoGroup);
+    CalendarEvent *event =
+        m_document.newCalendarEventForDate(date, given, MoreToCome::Yes, NewEventOption::NoUndoGroup | kind);
     if (event)
         m_made.append(event);
     return event;

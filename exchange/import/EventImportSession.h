@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CalendarDocumentServices.h"
 #include "platform/values/CalendarDate.h"
 #include "platform/values/NestingCounter.h"
 
@@ -28,9 +29,11 @@ public:
     EventImportSession &operator=(const EventImportSession &) = delete;
 
     // A new event of the user's on the day of `date`, titled `title` (an
-    // empty title stays empty), to be set up by the importer; it counts as
-    // made. Null when the document has no calendar or the store made none.
-    CalendarEvent *newEvent(const CalendarDate &date, const QString &title);
+    // empty title stays empty), all-day or timed as `kind` says
+    // (NewEventOption::AllDay or Timed) with the look of that kind, to be
+    // set up further by the importer; it counts as made. Null when the
+    // document has no calendar or the store made none.
+    CalendarEvent *newEvent(const CalendarDate &date, const QString &title, NewEventOption kind);
     // Closes the undo step and hands the events on; a second call does nothing.
     void end();
 

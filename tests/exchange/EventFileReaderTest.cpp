@@ -1,7 +1,10 @@
 #include "ExchangeFixture.h"
 
 #include "model/CalendarEvent.h"
+#include "model/DisplayStyle.h"
 #include "model/ModelConstants.h"
+#include "model/OVManagedObjectContext.h"
+#include "platform/archive/Archive.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/strings/LocalizedString.h"
 #include "support/InputMutator.h"
@@ -251,6 +254,25 @@ TEST_F(EventFileReaderTest, AFileThatCannotBeReadOrIsTooLargeIsRefusedWithNothin
         EXPECT_TRUE(dump().isEmpty());
         EXPECT_FALSE(document->undoManager()->canUndo());
     }
+}
+
+TEST_F(EventFileReaderTest, EachEventTakesTheCalendarsLookForItsKind)
+{
+    // The calendar's all-day events are orange; the user's new events timed.
+    CalendarEvent *model = ToolDocuments::addEventLines(
+        *document, {EventLine{true, CalendarDate(2008, 1, 2), CalendarDate(2008, 1, 2), QStringLiteral("Look"), {}, 0}})
+                               .first();
+    model->displayStyle()->setFillColor(QColor(255, 128, 0));
+    calendar().setDefaultAllDayEventAppearanceData(*Archive::encode(model->defaultAppearanceDictionary()),
+                                                   AppearanceDefaultScope::DocumentOnly);
+    document->managedObjectContext()->deleteObject(model);
+    EventLoopTurn::finish();
+
+    importText("Day\t1\t3/5/08\t3/5/08\nMeeting\t0\t3/5/08 9:00 AM\t3/5/08 10:00 AM\n");
+    const QStringList lines = dump().split(u'\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines.at(0).endsWith(QStringLiteral("Day\t\t\t\t#FF8000"))) << lines.at(0).toStdString();
+    EXPECT_FALSE(lines.at(1).endsWith(QStringLiteral("#FF8000"))) << lines.at(1).toStdString();
 }
 
 TEST_F(EventFileReaderTest, DamagedFilesNeverMakeHalfEvents)
