@@ -13,11 +13,13 @@ enum class DocumentErrorCode {
     DocumentRead = 6,
     // The store or the package could not be written; what was there stays.
     DocumentWrite = 7,
+    // The store was saved, the settings file beside it could not be.
+    DocumentSettingsWrite = 8,
     // An event text file could not be read, or is too large to be one.
-    EventFileUnreadable = 8,
-    EventFileTooLarge = 9,
+    EventFileUnreadable = 9,
+    EventFileTooLarge = 10,
     // An event text file could not be written; what was there stays.
-    EventFileWrite = 10,
+    EventFileWrite = 11,
 };
 
 // A file error as the user sees it: domain, code, the three texts from
