@@ -8,6 +8,7 @@
 #include "bench/support/FastestTimes.h"
 #include "tests/tools/FactorySettings.h"
 #include "tests/tools/ToolDocuments.h"
+#include "tests/tools/ToolExportView.h"
 #include "tests/tools/ToolPrompter.h"
 
 #include "document/CalendarDocument.h"
@@ -118,17 +119,6 @@ void makeEventsDirectly(CalendarDocument &document)
     document.setSelectedEvents(made);
 }
 
-class DocumentView : public ExportViewServices
-{
-public:
-    explicit DocumentView(CalendarDocument &document) : m_document(document) {}
-    CalendarDocument *document() const override { return &m_document; }
-    QWidget *window() const override { return nullptr; }
-
-private:
-    CalendarDocument &m_document;
-};
-
 void record(benchmark::State &state, const char *step, const QElapsedTimer &timer)
 {
     FastestTimes::shared().record(state, step, double(timer.nsecsElapsed()) / 1e9);
@@ -153,7 +143,7 @@ void BM_Export(benchmark::State &state)
     const std::unique_ptr<CalendarDocument> document = newDocument();
     makeEventsDirectly(*document);
     EventLoopTurn::finish();
-    DocumentView view(*document);
+    ToolExportView view(*document);
     ExportControllers hub(&view);
     for (auto _ : state) {
         QElapsedTimer timer;

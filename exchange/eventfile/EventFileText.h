@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -12,5 +11,4 @@ class EventFileText
 {
 public:
     static QString decode(QByteArrayView bytes);
-    static QString fromMacRoman(QByteArrayView bytes);
 };

@@ -16,7 +16,6 @@ struct ImportSource;
 // with SOURCE one of the sources of importSources(), such as --text FILE.
 struct ImportEventsArguments
 {
-
     // The document the events go to: a saved package, or a new calendar over
     // the months, or (neither given) a new document as the program makes one.
     QString documentPackage;

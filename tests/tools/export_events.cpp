@@ -4,19 +4,16 @@
 // file could not be written.
 #include "EventLines.h"
 #include "ExportEventsArguments.h"
-#include "FactorySettings.h"
+#include "HeadlessTool.h"
 #include "ToolDocuments.h"
-#include "ToolPrompter.h"
+#include "ToolExportView.h"
 
 #include "document/CalendarDocument.h"
 #include "exchange/eventfile/EventFileWriter.h"
 #include "exchange/export/ExportControllers.h"
 #include "model/Calendar.h"
-#include "platform/prompt/ScopedPrompter.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QLocale>
 
 #include <cstdio>
 
@@ -32,18 +29,6 @@ int fail(int status, const QString &message)
         std::fprintf(stderr, "%s\n", qPrintable(ExportEventsArguments::usage()));
     return status;
 }
-
-// The page view the export starts from: the document, and no window.
-class ToolExportView : public ExportViewServices
-{
-public:
-    explicit ToolExportView(CalendarDocument &document) : m_document(document) {}
-    CalendarDocument *document() const override { return &m_document; }
-    QWidget *window() const override { return nullptr; }
-
-private:
-    CalendarDocument &m_document;
-};
 
 std::variant<std::unique_ptr<CalendarDocument>, QString> documentToExport(const ExportEventsArguments &asked)
 {
@@ -65,20 +50,12 @@ std::variant<std::unique_ptr<CalendarDocument>, QString> documentToExport(const 
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    const FactorySettings settings;
-    ToolPrompter nobody;
-    const ScopedPrompter noDialogs(nobody);
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
-
-    std::variant<ExportEventsArguments, QString> parsed = ExportEventsArguments::parse(arguments);
+    const HeadlessTool tool(argc, argv);
+    std::variant<ExportEventsArguments, QString> parsed = ExportEventsArguments::parse(HeadlessTool::arguments());
     if (const QString *fault = std::get_if<QString>(&parsed))
         return fail(BadInput, *fault);
     const ExportEventsArguments &asked = std::get<ExportEventsArguments>(parsed);
-    if (!asked.locale.isEmpty())
-        QLocale::setDefault(QLocale(asked.locale));
+    HeadlessTool::useLocale(asked.locale);
     std::variant<std::unique_ptr<CalendarDocument>, QString> opened = documentToExport(asked);
     if (const QString *fault = std::get_if<QString>(&opened))
         return fail(BadInput, *fault);
@@ -89,7 +66,7 @@ int main(int argc, char **argv)
     const auto outcome = hub.eventFileExportController().exportToTextFile(
         asked.outFile, asked.tabSeparated ? EventFileFormat::TabSeparated : EventFileFormat::CommaSeparated);
     if (outcome == EventFileExportController::Outcome::Failed)
-        return fail(WriteFailed, nobody.alerts().join(u' '));
+        return fail(WriteFailed, tool.prompter().alerts().join(u' '));
     const qsizetype written =
         outcome == EventFileExportController::Outcome::Written ? EventFileWriter::exportedEvents(*document.calendar()).size() : 0;
     std::printf("exported %lld\n", qint64(written));

@@ -3,21 +3,16 @@
 // arguments or a source refused whole (nothing changed then), 1 when the
 // document could not be saved.
 #include "EventDump.h"
-#include "FactorySettings.h"
+#include "HeadlessTool.h"
 #include "ImportEventsArguments.h"
 #include "ImportSources.h"
 #include "ToolDocuments.h"
-#include "ToolPrompter.h"
 
 #include "document/CalendarDocument.h"
 #include "document/DocumentPackage.h"
 #include "exchange/import/ImportControllers.h"
 #include "exchange/import/ImportReport.h"
-#include "platform/prompt/ScopedPrompter.h"
 #include "platform/runloop/EventLoopTurn.h"
-
-#include <QApplication>
-#include <QLocale>
 
 #include <cstdio>
 
@@ -44,20 +39,12 @@ void print(const QString &text)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    const FactorySettings settings;
-    ToolPrompter nobody;
-    const ScopedPrompter noDialogs(nobody);
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
-
-    std::variant<ImportEventsArguments, QString> parsed = ImportEventsArguments::parse(arguments);
+    const HeadlessTool tool(argc, argv);
+    std::variant<ImportEventsArguments, QString> parsed = ImportEventsArguments::parse(HeadlessTool::arguments());
     if (const QString *fault = std::get_if<QString>(&parsed))
         return fail(BadInput, *fault);
     const ImportEventsArguments &asked = std::get<ImportEventsArguments>(parsed);
-    if (!asked.locale.isEmpty())
-        QLocale::setDefault(QLocale(asked.locale));
+    HeadlessTool::useLocale(asked.locale);
     std::variant<std::unique_ptr<CalendarDocument>, QString> opened =
         ToolDocuments::openOrMake(asked.documentPackage, asked.firstMonth, asked.months);
     if (const QString *fault = std::get_if<QString>(&opened))
@@ -67,7 +54,7 @@ int main(int argc, char **argv)
     ImportControllers hub(&document);
     const ImportReport report = asked.source->run(hub, asked);
     EventLoopTurn::finish();
-    for (const QString &alert : nobody.alerts())
+    for (const QString &alert : tool.prompter().alerts())
         std::fprintf(stderr, "import_events: %s\n", qPrintable(alert));
     if (report.refusal)
         return fail(BadInput, QStringLiteral("%1 \"%2\" refused: %3 %4")
