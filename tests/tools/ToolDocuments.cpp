@@ -13,15 +13,15 @@
 
 namespace ToolDocuments {
 
-Calendar *makeCalendarOverMonths(CalendarDocument &document, const CalendarDate &firstMonth, int months)
+Calendar *makeCalendar(CalendarDocument &document, const CalendarDate &first, const CalendarDate &last)
 {
-    const ScopedClock today(firstMonth.firstDayOfMonth());
+    const ScopedClock today(first.beginningOfDay());
     Calendar *calendar = document.makeNewCalendar();
     if (!calendar)
         return nullptr;
     const UndoRegistrationPause noUndo(document.managedObjectContext());
-    calendar->setStartDate(firstMonth.firstDayOfMonth());
-    calendar->setEndDate(firstMonth.dateByAddingMonths(months - 1).lastDayOfMonth());
+    calendar->setStartDate(first.beginningOfDay());
+    calendar->setEndDate(last.beginningOfDay());
     return calendar;
 }
 
@@ -62,7 +62,8 @@ std::variant<std::unique_ptr<CalendarDocument>, QString> openOrMake(const QStrin
     }
     if (months > 0) {
         auto document = std::make_unique<CalendarDocument>();
-        makeCalendarOverMonths(*document, firstMonth, months);
+        makeCalendar(*document, firstMonth.firstDayOfMonth(),
+                     firstMonth.dateByAddingMonths(months - 1).lastDayOfMonth());
         EventLoopTurn::finish();
         document->undoManager()->removeAllActions();
         return document;

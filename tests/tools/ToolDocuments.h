@@ -17,12 +17,12 @@ class CalendarEvent;
 // The documents the test tools work on.
 namespace ToolDocuments {
 
-// Makes the new calendar of an empty document and sets it to run over
-// `months` months from the month of `firstMonth`, as a user would make one
-// and then change its dates, with nothing to undo. Today is the first
-// month's first day while it is made, so the new calendar asks nothing
-// about the year it starts in, whenever it is made.
-Calendar *makeCalendarOverMonths(CalendarDocument &document, const CalendarDate &firstMonth, int months);
+// Makes the new calendar of an empty document and sets it to run from the
+// day of `first` to the day of `last`, as a user would make one and then
+// change its dates, with nothing to undo. Today is the first day while it is
+// made, so the new calendar asks nothing about the year it starts in,
+// whenever it is made.
+Calendar *makeCalendar(CalendarDocument &document, const CalendarDate &first, const CalendarDate &last);
 
 // Each line as a user's new event in its built-in look, with its rule's
 // occurrences, in the order of the lines; nothing to undo.
