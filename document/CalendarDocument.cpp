@@ -172,6 +172,11 @@ QList<ManagedObject *> CalendarDocument::selectedEvents() const
     return m_selectedEvents.objects();
 }
 
+void CalendarDocument::setSelectedEvents(const QList<ManagedObject *> &events)
+{
+    changeSelectedEvents([this, &events] { return m_selectedEvents.set(events); });
+}
+
 void CalendarDocument::clearEventListSelection()
 {
     changeSelectedEvents([this] { return m_selectedEvents.set({}); });

@@ -27,6 +27,7 @@ class Calendar;
 class CalendarLayout;
 class CalendarLayoutArrayController;
 class DocumentWindowServices;
+class EventListServices;
 class DisplayItem;
 class ManagedObject;
 class OVManagedObjectContext;
@@ -95,6 +96,11 @@ public:
     void selectEvent(ManagedObject *event, SelectionChange change) override;
     void unselectEvent(ManagedObject *event) override;
     QList<ManagedObject *> selectedEvents() const;
+    // The event list's selection becomes `events`, in their order.
+    void setSelectedEvents(const QList<ManagedObject *> &events);
+    // The window's event list, when there is one; imports hand it what they made.
+    EventListServices *eventList() const { return m_eventList; }
+    void setEventList(EventListServices *list) { m_eventList = list; }
     // No page view yet: never focused, and nothing to bring forward.
     bool isCalendarViewFocused() const override { return false; }
     void focusUIForEvent() override {}
@@ -217,4 +223,5 @@ private:
     std::unique_ptr<CalendarLayoutArrayController> m_layoutsController;
     std::unique_ptr<TemplateController> m_templateController;
     DocumentWindowServices *m_windowServices = nullptr;
+    EventListServices *m_eventList = nullptr;
 };

@@ -29,6 +29,12 @@ QString textKeyBase(DocumentErrorCode code)
         return QStringLiteral("DocumentWriteError");
     case DocumentErrorCode::DocumentSettingsWrite:
         return QStringLiteral("DocumentSettingsWriteError");
+    case DocumentErrorCode::EventFileUnreadable:
+        return QStringLiteral("EventFileUnreadableError");
+    case DocumentErrorCode::EventFileTooLarge:
+        return QStringLiteral("EventFileTooLargeError");
+    case DocumentErrorCode::EventFileWrite:
+        return QStringLiteral("EventFileWriteError");
     }
     return {};
 }

@@ -15,6 +15,11 @@ enum class DocumentErrorCode {
     DocumentWrite = 7,
     // The store was saved, the settings file beside it could not be.
     DocumentSettingsWrite = 8,
+    // An event text file could not be read, or is too large to be one.
+    EventFileUnreadable = 9,
+    EventFileTooLarge = 10,
+    // An event text file could not be written; what was there stays.
+    EventFileWrite = 11,
 };
 
 // A file error as the user sees it: domain, code, the three texts from

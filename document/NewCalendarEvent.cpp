@@ -38,6 +38,8 @@ CalendarEvent *NewCalendarEvent::make(Calendar &calendar, const CalendarDate &da
         event->setupAfterInsert();
         // Set up as the user's event, without asking about each value.
         event->setUserVerifyBeforeChanges(false);
+        if (options & (NewEventOption::AllDay | NewEventOption::Timed))
+            event->setAllDay(options.testFlag(NewEventOption::AllDay));
         if (title.isNull())
             event->setupNewEventName();
         else

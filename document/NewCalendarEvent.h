@@ -9,9 +9,10 @@ class Calendar;
 class CalendarEvent;
 
 // A new calendar event of the user's, made the way the event list makes
-// one: set up as any new event (now, timed or all-day by the settings, in the
-// document's default look), titled `title` or given a new event's name, and
-// moved to the day of `date` (kept on its own day when that lies in the
+// one: set up as any new event (now, timed or all-day by the settings or as
+// the options ask, in the document's default look for its kind), titled
+// `title` or given a new event's name, and moved to the day of `date` (kept
+// on its own day when that lies in the
 // month of `pageStart`, the page shown, for a null date). No event asks to be
 // drawn again while it is made, and unless NoUndoGroup is among the options
 // it is one undo step named "CreateCalendarEventActionName".

@@ -34,6 +34,10 @@ enum class MoreToCome {
 enum class NewEventOption {
     // The caller makes the undo step that holds it.
     NoUndoGroup = 2,
+    // An all-day or a timed event, with the look of its kind, whatever kind
+    // the user's new events are (imports know the kind of each event).
+    AllDay = 4,
+    Timed = 8,
 };
 Q_DECLARE_FLAGS(NewEventOptions, NewEventOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(NewEventOptions)

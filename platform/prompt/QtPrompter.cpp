@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 
+#include <algorithm>
+
 namespace {
 
 QMessageBox::Icon iconForStyle(AlertStyle style)
@@ -26,15 +28,26 @@ QMessageBox::Icon iconForStyle(AlertStyle style)
     return QMessageBox::Warning;
 }
 
+// The file names a filter shows: those of the allowed types, or any.
+QString namePatterns(const FilePanelRequest &request)
+{
+    QStringList patterns;
+    for (const QString &type : request.allowedFileTypes)
+        patterns.append(QStringLiteral("*.") + type);
+    return patterns.isEmpty() ? QStringLiteral("*") : patterns.join(u' ');
+}
+
+// A panel with formats shows one filter a format, so the filter chosen is the format.
 QStringList nameFilters(const FilePanelRequest &request)
 {
     QStringList filters;
-    if (!request.allowedFileTypes.isEmpty()) {
-        QStringList patterns;
-        for (const QString &type : request.allowedFileTypes)
-            patterns.append(QStringLiteral("*.") + type);
-        filters.append(QStringLiteral("%1 (%2)").arg(request.allowedFileTypes.join(u", ").toUpper(), patterns.join(u' ')));
+    if (!request.formats.isEmpty()) {
+        for (const QString &format : request.formats)
+            filters.append(QStringLiteral("%1 (%2)").arg(format, namePatterns(request)));
+        return filters;
     }
+    if (!request.allowedFileTypes.isEmpty())
+        filters.append(QStringLiteral("%1 (%2)").arg(request.allowedFileTypes.join(u", ").toUpper(), namePatterns(request)));
     if (request.allowedFileTypes.isEmpty() || request.allowsOtherFileTypes)
         filters.append(QStringLiteral("* (*)"));
     return filters;
@@ -73,21 +86,58 @@ void prepareOpenDialog(QFileDialog &dialog, const FilePanelRequest &request)
     }
 }
 
-std::optional<QStringList> runFileDialogForPaths(QFileDialog &dialog, const FilePanelRequest &request)
+// The chosen files, or nothing when the user cancelled.
+std::optional<QStringList> execFileDialog(QFileDialog &dialog, const FilePanelRequest &request)
 {
     dialog.setWindowTitle(request.title);
     dialog.setWindowModality(request.window ? Qt::WindowModal : Qt::ApplicationModal);
     if (!request.directory.isEmpty())
         dialog.setDirectory(request.directory);
+    if (!request.formats.isEmpty())
+        dialog.selectNameFilter(dialog.nameFilters().value(request.format));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles();
 }
 
-std::optional<QString> runFileDialog(QFileDialog &dialog, const FilePanelRequest &request)
+std::optional<FileChoice> runFileDialog(QFileDialog &dialog, const FilePanelRequest &request)
 {
-    const std::optional<QStringList> paths = runFileDialogForPaths(dialog, request);
-    return paths ? std::optional<QString>(paths->constFirst()) : std::nullopt;
+    const std::optional<QStringList> paths = execFileDialog(dialog, request);
+    if (!paths)
+        return std::nullopt;
+    const QStringList filters = dialog.nameFilters();
+    const int format = request.formats.isEmpty() ? 0 : int(std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())));
+    return FileChoice{paths->constFirst(), format};
+}
+
+std::optional<FileChoice> runOpenDialog(const FilePanelRequest &request)
+{
+    QFileDialog dialog(request.window);
+    prepareOpenDialog(dialog, request);
+    if (request.choosesDirectories) {
+        dialog.setFileMode(QFileDialog::Directory);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilters(nameFilters(request));
+    }
+    return runFileDialog(dialog, request);
+}
+
+std::optional<FileChoice> runSaveDialog(const FilePanelRequest &request)
+{
+    QFileDialog dialog(request.window);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(nameFilters(request));
+    if (!request.allowedFileTypes.isEmpty())
+        dialog.setDefaultSuffix(request.allowedFileTypes.constFirst());
+    dialog.selectFile(request.fileName);
+    std::optional<FileChoice> choice = runFileDialog(dialog, request);
+    // A name typed with a foreign extension still gets the required one.
+    if (choice && !request.allowsOtherFileTypes && !request.allowedFileTypes.isEmpty()
+        && !request.allowedFileTypes.contains(QFileInfo(choice->path).suffix(), Qt::CaseInsensitive))
+        choice->path.append(u'.' + request.allowedFileTypes.constFirst());
+    return choice;
 }
 
 } // namespace
@@ -122,15 +172,7 @@ AlertAnswer QtPrompter::runAlert(const AlertRequest &request)
 
 std::optional<QString> QtPrompter::runOpenPanel(const FilePanelRequest &request)
 {
-    QFileDialog dialog(request.window);
-    prepareOpenDialog(dialog, request);
-    if (request.choosesDirectories) {
-        dialog.setFileMode(QFileDialog::Directory);
-    } else {
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilters(nameFilters(request));
-    }
-    return runFileDialog(dialog, request);
+    return chosenPath(runOpenDialog(request));
 }
 
 std::optional<QStringList> QtPrompter::runOpenPanelForFiles(const FilePanelRequest &request)
@@ -139,24 +181,22 @@ std::optional<QStringList> QtPrompter::runOpenPanelForFiles(const FilePanelReque
     prepareOpenDialog(dialog, request);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters(nameFilters(request));
-    return runFileDialogForPaths(dialog, request);
+    return execFileDialog(dialog, request);
 }
 
 std::optional<QString> QtPrompter::runSavePanel(const FilePanelRequest &request)
 {
-    QFileDialog dialog(request.window);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(nameFilters(request));
-    if (!request.allowedFileTypes.isEmpty())
-        dialog.setDefaultSuffix(request.allowedFileTypes.constFirst());
-    dialog.selectFile(request.fileName);
-    std::optional<QString> path = runFileDialog(dialog, request);
-    // A name typed with a foreign extension still gets the required one.
-    if (path && !request.allowsOtherFileTypes && !request.allowedFileTypes.isEmpty()
-        && !request.allowedFileTypes.contains(QFileInfo(*path).suffix(), Qt::CaseInsensitive))
-        path->append(u'.' + request.allowedFileTypes.constFirst());
-    return path;
+    return chosenPath(runSaveDialog(request));
+}
+
+std::optional<FileChoice> QtPrompter::runOpenPanelWithFormats(const FilePanelRequest &request)
+{
+    return runOpenDialog(request);
+}
+
+std::optional<FileChoice> QtPrompter::runSavePanelWithFormats(const FilePanelRequest &request)
+{
+    return runSaveDialog(request);
 }
 
 std::unique_ptr<ProgressPanel> QtPrompter::beginProgress(const ProgressRequest &request)

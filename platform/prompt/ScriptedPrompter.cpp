@@ -60,14 +60,14 @@ void ScriptedPrompter::answerAlertWithButton(const QString &title)
     m_script.push_back(AlertScript{title});
 }
 
-void ScriptedPrompter::answerOpenPanel(const std::optional<QString> &path)
+void ScriptedPrompter::answerOpenPanel(const std::optional<QString> &path, std::optional<int> format)
 {
-    m_script.push_back(PanelScript{PanelKind::Open, path});
+    m_script.push_back(PanelScript{PanelKind::Open, path, format});
 }
 
-void ScriptedPrompter::answerSavePanel(const std::optional<QString> &path)
+void ScriptedPrompter::answerSavePanel(const std::optional<QString> &path, std::optional<int> format)
 {
-    m_script.push_back(PanelScript{PanelKind::Save, path});
+    m_script.push_back(PanelScript{PanelKind::Save, path, format});
 }
 
 void ScriptedPrompter::answerOpenPanelForFiles(const std::optional<QStringList> &paths)
@@ -126,11 +126,21 @@ AlertAnswer ScriptedPrompter::runAlert(const AlertRequest &request)
 
 std::optional<QString> ScriptedPrompter::runOpenPanel(const FilePanelRequest &request)
 {
+    return chosenPath(runOpenPanelWithFormats(request));
+}
+
+std::optional<QString> ScriptedPrompter::runSavePanel(const FilePanelRequest &request)
+{
+    return chosenPath(runSavePanelWithFormats(request));
+}
+
+std::optional<FileChoice> ScriptedPrompter::runOpenPanelWithFormats(const FilePanelRequest &request)
+{
     m_openPanels.push_back(request);
     return runPanel(PanelKind::Open, request);
 }
 
-std::optional<QString> ScriptedPrompter::runSavePanel(const FilePanelRequest &request)
+std::optional<FileChoice> ScriptedPrompter::runSavePanelWithFormats(const FilePanelRequest &request)
 {
     m_savePanels.push_back(request);
     return runPanel(PanelKind::Save, request);
@@ -147,7 +157,7 @@ std::optional<QStringList> ScriptedPrompter::runOpenPanelForFiles(const FilePane
     return panel->paths;
 }
 
-std::optional<QString> ScriptedPrompter::runPanel(PanelKind kind, const FilePanelRequest &request)
+std::optional<FileChoice> ScriptedPrompter::runPanel(PanelKind kind, const FilePanelRequest &request)
 {
     const bool save = kind == PanelKind::Save;
     const QString question = describePanel(save, request);
@@ -157,7 +167,12 @@ std::optional<QString> ScriptedPrompter::runPanel(PanelKind kind, const FilePane
         failScript(QStringLiteral("asked %1 where the script expected %2")
                        .arg(question, !panel ? QStringLiteral("an alert")
                                              : panel->kind == PanelKind::Save ? QStringLiteral("a save panel") : QStringLiteral("an open panel")));
-    return panel->path;
+    const int format = panel->format.value_or(request.format);
+    if (panel->format && (format < 0 || format >= request.formats.size()))
+        failScript(QStringLiteral("asked %1, which has no format %2").arg(question).arg(format));
+    if (!panel->path)
+        return std::nullopt;
+    return FileChoice{*panel->path, format};
 }
 
 std::unique_ptr<ProgressPanel> ScriptedPrompter::beginProgress(const ProgressRequest &request)

@@ -31,9 +31,10 @@ public:
     void answerAlert(AlertAnswer answer);
     // Presses the button with this title; asking an alert without it throws.
     void answerAlertWithButton(const QString &title);
-    // A path chooses it; nothing cancels the panel.
-    void answerOpenPanel(const std::optional<QString> &path);
-    void answerSavePanel(const std::optional<QString> &path);
+    // A path chooses it; nothing cancels the panel. A panel with formats is
+    // left on `format` (an index of the request's), or on the one it showed first.
+    void answerOpenPanel(const std::optional<QString> &path, std::optional<int> format = std::nullopt);
+    void answerSavePanel(const std::optional<QString> &path, std::optional<int> format = std::nullopt);
     // Answers an open panel for several files: these paths, or a cancel.
     void answerOpenPanelForFiles(const std::optional<QStringList> &paths);
     // The next progress panel reports a cancel once it has been asked `checks`
@@ -50,6 +51,8 @@ public:
     AlertAnswer runAlert(const AlertRequest &request) override;
     std::optional<QString> runOpenPanel(const FilePanelRequest &request) override;
     std::optional<QString> runSavePanel(const FilePanelRequest &request) override;
+    std::optional<FileChoice> runOpenPanelWithFormats(const FilePanelRequest &request) override;
+    std::optional<FileChoice> runSavePanelWithFormats(const FilePanelRequest &request) override;
     std::optional<QStringList> runOpenPanelForFiles(const FilePanelRequest &request) override;
     std::unique_ptr<ProgressPanel> beginProgress(const ProgressRequest &request) override;
 
@@ -66,6 +69,7 @@ private:
     {
         PanelKind kind;
         std::optional<QString> path;
+        std::optional<int> format;
     };
     struct FilesPanelScript
     {
@@ -74,7 +78,7 @@ private:
     using Script = std::variant<AlertScript, PanelScript, FilesPanelScript>;
 
     Script takeScript(const QString &question);
-    std::optional<QString> runPanel(PanelKind kind, const FilePanelRequest &request);
+    std::optional<FileChoice> runPanel(PanelKind kind, const FilePanelRequest &request);
 
     std::deque<Script> m_script;
     std::deque<int> m_progressCancels;

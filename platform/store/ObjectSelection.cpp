@@ -2,6 +2,8 @@
 
 #include "platform/store/ManagedObject.h"
 
+#include <QSet>
+
 void ObjectSelection::prune() const
 {
     m_objects.removeIf([](const std::weak_ptr<ManagedObject> &selected) {
@@ -27,10 +29,15 @@ bool ObjectSelection::contains(const ManagedObject *object) const
 
 bool ObjectSelection::set(const QList<ManagedObject *> &objects)
 {
+    // Imports select every event they made: thousands at once.
     QList<ManagedObject *> chosen;
+    QSet<const ManagedObject *> seen;
+    seen.reserve(objects.size());
     for (ManagedObject *object : objects) {
-        if (object && !object->isDeleted() && !chosen.contains(object))
+        if (object && !object->isDeleted() && !seen.contains(object)) {
+            seen.insert(object);
             chosen.append(object);
+        }
     }
     if (chosen == this->objects())
         return false;

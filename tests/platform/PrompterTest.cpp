@@ -3,15 +3,16 @@
 #include "platform/prompt/ScriptedPrompter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QKeyEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -56,6 +57,26 @@ TEST(ScriptedPrompter, AnswersInOrderAndRecordsWhatWasAsked)
     EXPECT_EQ(prompter.alerts().at(0).messageText, "Changed");
     EXPECT_EQ(prompter.openPanels().at(0).title, "Picture");
     EXPECT_EQ(prompter.savePanels().at(0).title, "Export");
+}
+
+TEST(ScriptedPrompter, PanelsWithFormatsAnswerTheScriptedFormatOrTheFirstShown)
+{
+    FilePanelRequest request = panel("Export Events");
+    request.formats = {QStringLiteral("Comma-separated text"), QStringLiteral("Tab-separated text")};
+    request.format = 1;
+    ScriptedPrompter prompter;
+    prompter.answerSavePanel(QStringLiteral("/tmp/a.txt"), 0);
+    prompter.answerSavePanel(QStringLiteral("/tmp/b.txt"));
+    prompter.answerOpenPanel(std::nullopt, 0);
+    prompter.answerOpenPanel(QStringLiteral("/tmp/c.txt"), 2);
+
+    const std::optional<FileChoice> first = prompter.runSavePanelWithFormats(request);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->path, QStringLiteral("/tmp/a.txt"));
+    EXPECT_EQ(first->format, 0);
+    EXPECT_EQ(prompter.runSavePanelWithFormats(request)->format, 1) << "left on the format shown first";
+    EXPECT_EQ(prompter.runOpenPanelWithFormats(request), std::nullopt);
+    EXPECT_THROW(prompter.runOpenPanelWithFormats(request), std::logic_error) << "there is no third format";
 }
 
 TEST(ScriptedPrompter, ProgressPanelsRecordTheirCourseAndCancelWhenScripted)
@@ -139,6 +160,34 @@ TEST(Prompter, ScopedPromptersNestAndRestore)
     }
     EXPECT_EQ(&Prompter::current(), &original);
     EXPECT_EQ(dynamic_cast<QtPrompter *>(&original), nullptr) << "tests must never reach the real dialogs";
+}
+
+TEST(QtPrompter, PanelWithFormatsShowsOneFilterEachAndAnswersTheOneLeftChosen)
+{
+    QTemporaryDir folder;
+    FilePanelRequest request = panel("Export Events");
+    request.allowedFileTypes = {QStringLiteral("txt")};
+    request.allowsOtherFileTypes = true;
+    request.formats = {QStringLiteral("Comma-separated text"), QStringLiteral("Tab-separated text")};
+    request.format = 1;
+    request.directory = folder.path();
+    request.fileName = QStringLiteral("Events");
+    QStringList shown;
+    QString firstChosen;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = dialog->nameFilters();
+        firstChosen = dialog->selectedNameFilter();
+        dialog->selectNameFilter(shown.value(0));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const std::optional<FileChoice> choice = QtPrompter().runSavePanelWithFormats(request);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Comma-separated text (*.txt)"), QStringLiteral("Tab-separated text (*.txt)")}));
+    EXPECT_EQ(firstChosen, shown.value(1));
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->format, 0);
+    EXPECT_EQ(choice->path, QDir(folder.path()).filePath(QStringLiteral("Events.txt"))) << "the type's extension added";
 }
 
 TEST(QtPrompter, AlertAnswersTheButtonPressedAndEscapeAnswersTheLast)

@@ -1,5 +1,7 @@
 #include "GridPages.h"
 
+#include "ToolDocuments.h"
+
 #include "document/CalendarLayout.h"
 #include "document/OutputPageScope.h"
 #include "document/printing/LayoutPageDrawing.h"
@@ -9,13 +11,10 @@
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "model/CalendarImage.h"
-#include "model/ICalendarDateFormatter.h"
 #include "model/OVManagedObjectContext.h"
-#include "model/Recurrence.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/store/UndoRegistrationPause.h"
 #include "platform/text/PageResolution.h"
-#include "platform/values/Clock.h"
 
 #include <QPageSize>
 #include <QPainter>
@@ -77,14 +76,9 @@ GridPages::GridPages(const Setup &setup)
     if (m_setup.kind == Kind::Month)
         m_setup.first = m_setup.first.firstDayOfMonth();
     m_setup.first = m_setup.first.beginningOfDay();
-    // Today is the first day: the new calendar asks nothing about the year
-    // it starts in, whenever it is made.
-    const ScopedClock today(m_setup.first);
-    Calendar *calendar = m_document.makeNewCalendar();
+    Calendar *calendar = ToolDocuments::makeCalendar(m_document, m_setup.first, lastDay());
     m_layout = dynamic_cast<CalendarLayout *>(calendar->currentLayout());
     const UndoRegistrationPause noUndo(m_document.managedObjectContext());
-    calendar->setStartDate(m_setup.first);
-    calendar->setEndDate(lastDay());
     if (m_setup.weekStart)
         calendar->setWeekStartDay(*m_setup.weekStart);
     m_layout->setLayoutInterval(layoutInterval(m_setup.kind));
@@ -146,26 +140,7 @@ void GridPages::makeGrid()
 
 QList<CalendarEvent *> GridPages::addEvents(const QList<EventLine> &lines)
 {
-    OVManagedObjectContext *context = m_document.managedObjectContext();
-    const UndoRegistrationPause noUndo(context);
-    const auto noRedraws = Event::suppressingAllEventsNeedsDisplay();
-    const ICalendarDateFormatter formatter;
-    QList<CalendarEvent *> made;
-    for (const EventLine &line : lines) {
-        auto *event = context->insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
-        event->setupAfterInsert();
-        event->setAllDay(line.allDay);
-        event->setStartDateAndTime(line.allDay ? line.start.beginningOfDay() : line.start);
-        event->setEndDateAndTime(line.allDay ? line.end.endOfDay() : line.end);
-        event->setTitle(line.title);
-        event->setupAppearanceAfterInsert();
-        if (!line.rule.isEmpty() && event->recurrence()
-            && event->recurrence()->setFromICalRepresentation(line.rule, formatter))
-            event->generateRecurringEventsAndCatalog();
-        made.append(event);
-    }
-    EventLoopTurn::finish();
-    return made;
+    return ToolDocuments::addEventLines(m_document, lines);
 }
 
 void GridPages::showPage(int page)

@@ -1,20 +1,13 @@
 #include "RenderPageArguments.h"
 
+#include "ToolOptions.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <iterator>
 
 namespace {
-
-std::optional<int> readInteger(const QString &text, int lowest, int highest)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || value < lowest || value > highest)
-        return std::nullopt;
-    return value;
-}
 
 // A month (YYYY-MM) read as its first day, or a day (YYYY-MM-DD).
 CalendarDate readDate(const QString &text, bool withDay)

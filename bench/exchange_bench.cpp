@@ -1,0 +1,222 @@
+// An event text file of 10,000 rows imported into a new two-year document,
+// against making the same events through the model (the document's new
+// events, set up as the import sets them, in one undo step), and the same
+// calendar exported again. A third of the events are all-day and last one
+// to four days, a hundredth repeat weekly four times; the rest are timed.
+// Goals: the import within 1.5 times the direct making, the export under a
+// tenth of the import.
+#include "bench/support/FastestTimes.h"
+#include "tests/tools/FactorySettings.h"
+#include "tests/tools/ToolDocuments.h"
+#include "tests/tools/ToolExportView.h"
+#include "tests/tools/ToolPrompter.h"
+
+#include "document/CalendarDocument.h"
+#include "elements/items/UndoableEdit.h"
+#include "exchange/eventfile/EventFileExportController.h"
+#include "exchange/eventfile/EventFileHeader.h"
+#include "exchange/eventfile/EventFileImportController.h"
+#include "exchange/eventfile/EventFileRowParser.h"
+#include "exchange/eventfile/EventFileScanner.h"
+#include "exchange/eventfile/EventFileText.h"
+#include "exchange/export/ExportControllers.h"
+#include "exchange/import/ImportControllers.h"
+#include "model/Calendar.h"
+#include "model/CalendarEvent.h"
+#include "model/ModelConstants.h"
+#include "model/Recurrence.h"
+#include "platform/prompt/ScopedPrompter.h"
+#include "platform/runloop/EventLoopTurn.h"
+#include "platform/settings/UserSettings.h"
+#include "platform/values/Clock.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int RowCount = 10000;
+const CalendarDate FirstDay(2024, 1, 1);
+constexpr int Months = 24;
+
+struct Row
+{
+    bool allDay;
+    CalendarDate start;
+    CalendarDate end;
+    QString title;
+    bool repeats;
+};
+
+const QList<Row> &rows()
+{
+    static const QList<Row> made = [] {
+        QList<Row> list;
+        const int days = FirstDay.dateByAddingMonths(Months).daysSinceDate(FirstDay);
+        for (int i = 0; i < RowCount; ++i) {
+            const CalendarDate day = FirstDay.dateByAddingDays(i * 7919 % days);
+            const bool allDay = i % 3 == 0;
+            const CalendarDate start = allDay ? day : CalendarDate::fromDayNumber(day.dayNumber(), (8 + i % 8) * 3600);
+            const CalendarDate end = allDay ? day.dateByAddingDays(i % 4).endOfDay() : start.dateByAddingSeconds(3600);
+            list.append({allDay, start, end, QStringLiteral("Event number %1").arg(i), i % 100 == 0});
+        }
+        return list;
+    }();
+    return made;
+}
+
+struct Environment
+{
+    Environment() { UserSettings::standard().setBool(true, OVImportEventsOutsideOfCalendar); }
+    FactorySettings settings;
+    ToolPrompter nobody;
+    ScopedPrompter noDialogs{nobody};
+    ScopedClock today{FirstDay};
+    QTemporaryDir folder;
+    QString file = folder.filePath(QStringLiteral("events.txt"));
+};
+
+Environment &environment()
+{
+    static Environment shared;
+    return shared;
+}
+
+std::unique_ptr<CalendarDocument> newDocument()
+{
+    return std::get<std::unique_ptr<CalendarDocument>>(ToolDocuments::openOrMake({}, FirstDay, Months));
+}
+
+// What the import does with each valid row, without reading a file.
+void makeEventsDirectly(CalendarDocument &document)
+{
+    const UndoableEdit step(*document.calendar(), "ImportEventsActionName");
+    const auto noRedraws = Event::suppressingAllEventsNeedsDisplay();
+    QList<ManagedObject *> made;
+    for (const Row &row : rows()) {
+        CalendarEvent *event = document.newCalendarEventForDate(
+            row.start, row.title, MoreToCome::Yes,
+            NewEventOption::NoUndoGroup | (row.allDay ? NewEventOption::AllDay : NewEventOption::Timed));
+        event->setUserVerifyBeforeChanges(false);
+        event->setStartDateAndTime(row.start);
+        event->setEndDateAndTime(row.end);
+        if (row.repeats) {
+            RecurrenceRule rule;
+            rule.setFrequency(WeeklyFreq);
+            rule.setCount(4);
+            event->recurrence()->setRule(rule);
+            event->generateRecurringEventsAndCatalog();
+        }
+        event->setUserVerifyBeforeChanges(true);
+        made.append(event);
+    }
+    document.setSelectedEvents(made);
+}
+
+void record(benchmark::State &state, const char *step, const QElapsedTimer &timer)
+{
+    FastestTimes::shared().record(state, step, double(timer.nsecsElapsed()) / 1e9);
+}
+
+void BM_DirectCreation(benchmark::State &state)
+{
+    environment();
+    for (auto _ : state) {
+        const std::unique_ptr<CalendarDocument> document = newDocument();
+        QElapsedTimer timer;
+        timer.start();
+        makeEventsDirectly(*document);
+        EventLoopTurn::finish();
+        record(state, "direct", timer);
+    }
+}
+
+void BM_Export(benchmark::State &state)
+{
+    Environment &env = environment();
+    const std::unique_ptr<CalendarDocument> document = newDocument();
+    makeEventsDirectly(*document);
+    EventLoopTurn::finish();
+    ToolExportView view(*document);
+    ExportControllers hub(&view);
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const auto outcome = hub.eventFileExportController().exportToTextFile(env.file, EventFileFormat::TabSeparated);
+        record(state, "export", timer);
+        if (outcome != EventFileExportController::Outcome::Written)
+            state.SkipWithError("the file was not written");
+    }
+}
+
+void BM_Import(benchmark::State &state)
+{
+    Environment &env = environment();
+    if (!QFile::exists(env.file)) {
+        state.SkipWithError("run the export first");
+        return;
+    }
+    for (auto _ : state) {
+        const std::unique_ptr<CalendarDocument> document = newDocument();
+        ImportControllers hub(document.get());
+        QElapsedTimer timer;
+        timer.start();
+        const ImportReport report =
+            hub.eventFileImportController().importFromTextFile(env.file, EventFileFormat::TabSeparated);
+        EventLoopTurn::finish();
+        record(state, "import", timer);
+        if (report.created != RowCount)
+            state.SkipWithError("not every row was imported");
+    }
+}
+
+// The import's share that is the file: reading, decoding and parsing the
+// rows, nothing made.
+void BM_ReadRows(benchmark::State &state)
+{
+    Environment &env = environment();
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QFile file(env.file);
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("run the export first");
+            return;
+        }
+        const QString text = EventFileText::decode(file.readAll());
+        const QLocale locale;
+        const EventFileRowParser parser(EventFileHeader::patterns(text, LocaleDatePatterns::forReading(locale)), locale,
+                                        Clock::today());
+        EventFileScanner scanner(text, fieldDelimiter(EventFileFormat::TabSeparated));
+        int valid = 0;
+        while (const std::optional<EventFileRecord> record = scanner.next())
+            valid += parser.parse(*record).has_value();
+        record(state, "read rows", timer);
+        if (valid != RowCount)
+            state.SkipWithError("not every row was read");
+    }
+}
+
+BENCHMARK(BM_DirectCreation)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Export)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Import)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    runBenchmarksWithApplication<QApplication>(argc, argv);
+    const FastestTimes &times = FastestTimes::shared();
+    times.print();
+    times.printRatio("import", "direct", 1.5);
+    times.printRatio("export", "import", 0.1);
+    times.printRatio("read rows", "import");
+    return 0;
+}

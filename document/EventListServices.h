@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QList>
+
+class ManagedObject;
+
+// What the document asks of its window's event list, which lives in a
+// higher layer and installs itself on the document; a document without a
+// window has none.
+class EventListServices
+{
+public:
+    virtual ~EventListServices() = default;
+
+    // Events made outside the list (an import) join it, which then sorts
+    // itself again.
+    virtual void addEvents(const QList<ManagedObject *> &events) = 0;
+};

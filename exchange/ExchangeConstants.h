@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Keys of the "OVStrings" texts that imports and exports show.
+
+// The status panel's message before an import or export says what it does.
+inline const QString GenericStatusMsg = QStringLiteral("GenericStatusMsg");
+
+// The alerts at the end of an import; the titles take the file's name.
+inline const QString ImportFoundNoEventsTitle = QStringLiteral("ImportFoundNoEventsTitle");
+inline const QString ImportFoundNoEventsMsg = QStringLiteral("ImportFoundNoEventsMsg");
+inline const QString ImportedEventsWereBeforeCalendarStartTitle =
+    QStringLiteral("ImportedEventsWereBeforeCalendarStartTitle");
+inline const QString ImportedEventsWereBeforeCalendarStartMsg = QStringLiteral("ImportedEventsWereBeforeCalendarStartMsg");
+inline const QString ImportSkippedRowsTitle = QStringLiteral("ImportSkippedRowsTitle");
+// Each takes the list of line numbers.
+inline const QString ImportInvalidRowsMsg = QStringLiteral("ImportInvalidRowsMsg");
+inline const QString ImportDroppedRulesMsg = QStringLiteral("ImportDroppedRulesMsg");

@@ -1,0 +1,134 @@
+#include "exchange/eventfile/EventFileExportController.h"
+
+#include "document/CalendarDocument.h"
+#include "document/DocumentError.h"
+#include "exchange/ExchangeLog.h"
+#include "exchange/eventfile/EventFileWriter.h"
+#include "exchange/export/ExportControllers.h"
+#include "model/Calendar.h"
+#include "model/Event.h"
+#include "platform/prompt/Prompter.h"
+#include "platform/strings/LocalizedString.h"
+#include "platform/strings/StringFormat.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QScopedValueRollback>
+
+namespace {
+
+// The panel is looked at before every row; progress shows every few rows,
+// and the rows go to the file in batches.
+constexpr int RowsBetweenProgress = 5;
+constexpr int RowsBetweenWrites = 30;
+const QByteArray ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+const Calendar *calendarOf(const ExportControllers &hub)
+{
+    const ExportViewServices *view = hub.calendarView();
+    CalendarDocument *document = view ? view->document() : nullptr;
+    return document ? document->calendar() : nullptr;
+}
+
+EventFileExportController::Outcome failed(const QString &path, const QString &detail)
+{
+    qCWarning(exchangeLog, "EventFileExportController::exportToTextFile: %s cannot be written: %s", qPrintable(path),
+              qPrintable(detail));
+    DocumentError::make(DocumentErrorCode::EventFileWrite, path, detail).present();
+    return EventFileExportController::Outcome::Failed;
+}
+
+} // namespace
+
+EventFileExportController::EventFileExportController(ExportControllers &hub)
+    : m_hub(hub)
+{
+}
+
+void EventFileExportController::exportOkCancel()
+{
+    if (m_exporting)
+        m_cancelExport = true;
+    m_hub.statusPanel().orderOut();
+}
+
+void EventFileExportController::exportEvents()
+{
+    const QScopedValueRollback inSequence(m_inExportingSequence, true);
+    QWidget *window = m_hub.calendarView() ? m_hub.calendarView()->window() : nullptr;
+    const Calendar *calendar = calendarOf(m_hub);
+    if (!calendar || EventFileWriter::exportedEvents(*calendar).isEmpty()) {
+        AlertRequest alert;
+        alert.messageText = ovString(QStringLiteral("ExportFoundNoEventsTitle"));
+        alert.informativeText = ovString(QStringLiteral("ExportFoundNoEventsMsg"));
+        alert.style = AlertStyle::Informational;
+        alert.window = window;
+        Prompter::current().runAlert(alert);
+        return;
+    }
+    FilePanelRequest request;
+    request.title = ovString(QStringLiteral("ExportEventsPanelTitle"));
+    request.allowedFileTypes = {QStringLiteral("txt")};
+    request.allowsOtherFileTypes = true;
+    request.fileName = ovString(QStringLiteral("ExportEventsFileName"));
+    request.formats = {ovString(QStringLiteral("CommaSeparatedTextFormat")),
+                       ovString(QStringLiteral("TabSeparatedTextFormat"))};
+    request.format = int(EventFileFormat::TabSeparated);
+    request.window = window;
+    const std::optional<FileChoice> choice = Prompter::current().runSavePanelWithFormats(request);
+    if (!choice)
+        return;
+    // The name the panel confirmed is the one written: replacing its
+    // extension could overwrite a file nobody was asked about.
+    QString path = choice->path;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".txt");
+    exportToTextFile(path, choice->format == int(EventFileFormat::TabSeparated) ? EventFileFormat::TabSeparated
+                                                                                 : EventFileFormat::CommaSeparated);
+}
+
+EventFileExportController::Outcome EventFileExportController::exportToTextFile(const QString &path,
+                                                                                EventFileFormat format)
+{
+    const Calendar *calendar = calendarOf(m_hub);
+    const QList<const Event *> events = calendar ? EventFileWriter::exportedEvents(*calendar) : QList<const Event *>();
+    if (events.isEmpty())
+        return Outcome::NothingToWrite;
+    m_cancelExport = false;
+    // Also when the export was asked for without the panel: the status
+    // panel's button finds the exporter by its sequence.
+    const QScopedValueRollback inSequence(m_inExportingSequence, true);
+    const QScopedValueRollback exporting(m_exporting, true);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(path, file.errorString());
+
+    StatusPanel &panel = m_hub.statusPanel();
+    panel.setMessage(stringWithFormat(ovString(QStringLiteral("ExportStatusWritingFile")), {QFileInfo(path).fileName()}));
+    panel.setDeterminate(double(events.size()));
+    panel.show(m_hub.calendarView()->window());
+    const EventFileWriter writer(format, LocaleDatePatterns::forWriting(QLocale()));
+    QByteArray buffer = ByteOrderMark + writer.header().toUtf8();
+    for (qsizetype index = 0; index < events.size(); ++index) {
+        panel.poll();
+        if (m_cancelExport)
+            break;
+        buffer += writer.row(*events.at(index)).toUtf8();
+        const qsizetype written = index + 1;
+        if (written % RowsBetweenProgress == 0)
+            panel.setValue(double(written));
+        if (written % RowsBetweenWrites == 0) {
+            if (file.write(buffer) != buffer.size())
+                break;
+            buffer.clear();
+        }
+    }
+    panel.orderOut();
+    if (m_cancelExport) {
+        file.cancelWriting();
+        return Outcome::Cancelled;
+    }
+    if (file.error() != QFileDevice::NoError || file.write(buffer) != buffer.size() || !file.commit())
+        return failed(path, file.errorString());
+    return Outcome::Written;
+}

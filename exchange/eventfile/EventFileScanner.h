@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// The fields of one row of an event text file, before they mean anything.
+struct EventFileRecord
+{
+    enum class Fault {
+        None,
+        // A quote of the title still open after the most lines (or
+        // characters) a title may run over, or at the end of the file.
+        UnclosedQuote,
+        // A NUL character: no text file holds one.
+        NulCharacter,
+    };
+    struct Field
+    {
+        QString text;
+        // Written in quotes, which are gone from the text.
+        bool quoted = false;
+    };
+
+    // Of the row's first line, counted from 1.
+    int line = 0;
+    QString title;
+    bool titleQuoted = false;
+    // The fields after the title.
+    QList<Field> fields;
+    Fault fault = Fault::None;
+};
+
+// Splits the text of an event text file into rows, and rows into fields.
+//
+// Lines end at line feeds, or at carriage returns in a file that has no line
+// feed; a carriage return that ends a row is dropped. Empty lines and lines
+// that begin with "#" are passed over. The title runs to the first delimiter
+// outside double quotes; a quote opens or closes, a backslash takes the next
+// character as it is, and a title whose quote is still open at the end of
+// its line goes on over the next lines, with their line breaks. The fields
+// after the title are split at every delimiter outside quotes.
+class EventFileScanner
+{
+public:
+    // The most lines and characters one row may run over.
+    static constexpr int MostLinesOfRow = 100;
+    static constexpr qsizetype MostCharactersOfRow = 64 * 1024;
+
+    EventFileScanner(QStringView text, QChar delimiter);
+
+    // The next row; nothing after the last. A row with a fault goes on to
+    // the line after its first.
+    std::optional<EventFileRecord> next();
+    qsizetype lineCount() const { return m_lines.size(); }
+    // The lines of the rows given so far.
+    qsizetype linesRead() const { return m_next; }
+
+private:
+    // The line without the carriage return that may end it.
+    QStringView lineBody(qsizetype index) const;
+    QList<EventFileRecord::Field> splitFields(QStringView rest) const;
+
+    QList<QStringView> m_lines;
+    QChar m_lineBreak;
+    QChar m_delimiter;
+    qsizetype m_next = 0;
+};

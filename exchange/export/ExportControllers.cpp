@@ -1,0 +1,37 @@
+#include "exchange/export/ExportControllers.h"
+
+#include "exchange/ExchangeLog.h"
+
+ExportControllers::ExportControllers(ExportViewServices *calendarView)
+    : m_calendarView(calendarView)
+{
+    setExporter(Exporter::EventFile, &m_eventFileExportController);
+}
+
+ExportControllers::~ExportControllers() = default;
+
+void ExportControllers::setExporter(Exporter place, ExportSequence *exporter)
+{
+    m_exporters.at(size_t(place)) = exporter;
+}
+
+void ExportControllers::exportEventsToFile()
+{
+    resetStatusPanel();
+    if (!m_calendarView) {
+        qCWarning(exchangeLog, "ExportControllers::exportToTextFile: Fatal error, unable to export w/o a calendar view");
+        return;
+    }
+    m_eventFileExportController.exportEvents();
+}
+
+void ExportControllers::statusOkCancel()
+{
+    for (ExportSequence *exporter : m_exporters) {
+        if (exporter && exporter->isInExportingSequence()) {
+            exporter->exportOkCancel();
+            return;
+        }
+    }
+    m_statusPanel.orderOut();
+}

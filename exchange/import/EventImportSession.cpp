@@ -1,0 +1,53 @@
+#include "exchange/import/EventImportSession.h"
+
+#include "document/CalendarDocument.h"
+#include "document/EventListServices.h"
+#include "elements/items/UndoableEdit.h"
+#include "model/Calendar.h"
+#include "model/CalendarEvent.h"
+
+namespace {
+
+const char *const ImportEventsActionName = "ImportEventsActionName";
+
+} // namespace
+
+EventImportSession::EventImportSession(CalendarDocument &document)
+    : m_document(document)
+{
+    m_noRedraws.reset(new NestingCounter::Scope(Event::suppressingAllEventsNeedsDisplay()));
+    if (Calendar *calendar = document.calendar())
+        m_step = std::make_unique<UndoableEdit>(*calendar, ImportEventsActionName);
+}
+
+EventImportSession::~EventImportSession()
+{
+    end();
+}
+
+CalendarEvent *EventImportSession::newEvent(const CalendarDate &date, const QString &title, NewEventOption kind)
+{
+    if (m_ended || !m_step)
+        return nullptr;
+    // A null title would give the event a new event's name.
+    const QString given = title.isNull() ? QStringLiteral("") : title;
+    CalendarEvent *event =
+        m_document.newCalendarEventForDate(date, given, MoreToCome::Yes, NewEventOption::NoUndoGroup | kind);
+    if (event)
+        m_made.append(event);
+    return event;
+}
+
+void EventImportSession::end()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_step.reset();
+    m_noRedraws.reset();
+    if (m_made.isEmpty())
+        return;
+    if (EventListServices *list = m_document.eventList())
+        list->addEvents(m_made);
+    m_document.setSelectedEvents(m_made);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "model/CalendarDocumentServices.h"
+#include "platform/values/CalendarDate.h"
+#include "platform/values/NestingCounter.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class CalendarDocument;
+class CalendarEvent;
+class ManagedObject;
+class UndoableEdit;
+
+// One import into a document as the user sees it: one undo step named
+// "ImportEventsActionName" holds everything it made, even when it was
+// cancelled half-way, and when it ends the events it made join the window's
+// event list and become the selection. No event asks to be drawn while it
+// runs. The importers of every source make their events through one.
+class EventImportSession
+{
+public:
+    explicit EventImportSession(CalendarDocument &document);
+    // Ends the session if end() was not called.
+    ~EventImportSession();
+    EventImportSession(const EventImportSession &) = delete;
+    EventImportSession &operator=(const EventImportSession &) = delete;
+
+    // A new event of the user's on the day of `date`, titled `title` (an
+    // empty title stays empty), all-day or timed as `kind` says
+    // (NewEventOption::AllDay or Timed) with the look of that kind, to be
+    // set up further by the importer; it counts as made. Null when the
+    // document has no calendar or the store made none.
+    CalendarEvent *newEvent(const CalendarDate &date, const QString &title, NewEventOption kind);
+    // Closes the undo step and hands the events on; a second call does nothing.
+    void end();
+
+    const QList<ManagedObject *> &madeEvents() const { return m_made; }
+
+private:
+    CalendarDocument &m_document;
+    std::unique_ptr<UndoableEdit> m_step;
+    std::unique_ptr<NestingCounter::Scope> m_noRedraws;
+    QList<ManagedObject *> m_made;
+    bool m_ended = false;
+};

@@ -1,0 +1,56 @@
+#include "exchange/import/ImportControllers.h"
+
+#include "document/CalendarDocument.h"
+#include "exchange/ExchangeLog.h"
+
+ImportControllers::ImportControllers(CalendarDocument *document)
+    : m_importTargetDocument(document)
+{
+    setImporter(Importer::EventFile, &m_eventFileImportController);
+}
+
+ImportControllers::~ImportControllers() = default;
+
+CalendarDocument *ImportControllers::importTargetDocument() const
+{
+    return m_importTargetDocument;
+}
+
+void ImportControllers::setImportTargetDocument(CalendarDocument *document)
+{
+    m_importTargetDocument = document;
+}
+
+void ImportControllers::setImporter(Importer place, ImportSequence *importer)
+{
+    m_importers.at(size_t(place)) = importer;
+}
+
+void ImportControllers::importEventsFromFile()
+{
+    if (!startImport())
+        return;
+    resetStatusPanel();
+    m_eventFileImportController.importEvents();
+}
+
+void ImportControllers::importCancel()
+{
+    for (ImportSequence *importer : m_importers) {
+        if (importer && importer->isInImportSequence()) {
+            importer->importCancel();
+            return;
+        }
+    }
+}
+
+bool ImportControllers::startImport(const char *command)
+{
+    if (m_importing) {
+        if (command)
+            qCWarning(exchangeLog, "ImportControllers::%s: another import is in progress", command);
+        return false;
+    }
+    m_importing = true;
+    return true;
+}

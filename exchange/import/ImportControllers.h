@@ -1,0 +1,75 @@
+#pragma once
+
+#include "exchange/ExchangeSequence.h"
+#include "exchange/StatusPanel.h"
+#include "exchange/eventfile/EventFileImportController.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+
+class CalendarDocument;
+
+// The one way every import reaches a document: the document's import
+// commands make one hub per document, keep it, and point it at the document
+// again before each command. The hub holds the importers and the status
+// panel they share, lets one import run at a time, and hands the panel's
+// Cancel to the importer that is running.
+class ImportControllers
+{
+public:
+    // The importers, in the order the status panel's Cancel looks for the
+    // one in sequence.
+    enum class Importer {
+        EventFile,
+        SystemCalendar,
+        AddressBook,
+        PreviousVersion,
+    };
+
+    explicit ImportControllers(CalendarDocument *document);
+    ~ImportControllers();
+    ImportControllers(const ImportControllers &) = delete;
+    ImportControllers &operator=(const ImportControllers &) = delete;
+
+    // Null once the document is gone.
+    CalendarDocument *importTargetDocument() const;
+    void setImportTargetDocument(CalendarDocument *document);
+    // The window the panels and sheets of the imports belong to; none makes
+    // them application-modal.
+    QWidget *sheetWindow() const { return m_sheetWindow; }
+    void setSheetWindow(QWidget *window) { m_sheetWindow = window; }
+
+    // The importer that fills a place; the hub's own fill theirs from the start.
+    void setImporter(Importer place, ImportSequence *importer);
+    EventFileImportController &eventFileImportController() { return m_eventFileImportController; }
+
+    // Import commands -----------------------------------------------------------
+    // From an event text file the user chooses.
+    void importEventsFromFile();
+
+    // The status panel's Cancel: to the first importer in sequence, if any.
+    void importCancel();
+    StatusPanel &statusPanel() { return m_statusPanel; }
+    // An indeterminate bar, until the importer knows how much it has to do.
+    void resetStatusPanel() { m_statusPanel.reset(StatusPanel::Bar::Indeterminate); }
+
+    // An import is under way: set by the hub as it hands a command on,
+    // cleared by the importer when that import has ended in any way.
+    bool importing() const { return m_importing; }
+    void setImporting(bool importing) { m_importing = importing; }
+    // Every import command starts here: false, and nothing changed, while
+    // another import runs (the log names `command` when given: the commands
+    // that come from menus users may choose twice say nothing); true, and
+    // an import is under way, otherwise.
+    bool startImport(const char *command = nullptr);
+
+private:
+    QPointer<CalendarDocument> m_importTargetDocument;
+    QPointer<QWidget> m_sheetWindow;
+    std::array<ImportSequence *, 4> m_importers{};
+    StatusPanel m_statusPanel{[this] { importCancel(); }};
+    bool m_importing = false;
+    EventFileImportController m_eventFileImportController{*this};
+};

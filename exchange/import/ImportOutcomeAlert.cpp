@@ -1,0 +1,56 @@
+#include "exchange/import/ImportOutcomeAlert.h"
+
+#include "exchange/ExchangeConstants.h"
+#include "exchange/import/ImportReport.h"
+#include "platform/prompt/Prompter.h"
+#include "platform/strings/LocalizedString.h"
+#include "platform/strings/StringFormat.h"
+
+#include <QStringList>
+
+namespace {
+
+// A long list of damaged rows names the first ones; the rest is "…".
+constexpr int NamedLines = 20;
+
+QString lineList(const QList<int> &lines)
+{
+    QStringList numbers;
+    for (int line : lines.mid(0, NamedLines))
+        numbers.append(QString::number(line));
+    if (lines.size() > NamedLines)
+        numbers.append(QStringLiteral("…"));
+    return numbers.join(QStringLiteral(", "));
+}
+
+QString linesText(const QString &key, const QList<int> &lines)
+{
+    return lines.isEmpty() ? QString() : stringWithFormat(ovString(key), {lineList(lines)});
+}
+
+} // namespace
+
+void ImportOutcomeAlert::present(const ImportReport &report, const QString &sourceName, QWidget *window)
+{
+    if (report.cancelled || report.refusal)
+        return;
+    QStringList details{linesText(ImportInvalidRowsMsg, report.invalidLines),
+                        linesText(ImportDroppedRulesMsg, report.droppedRuleLines)};
+    details.removeAll(QString());
+    AlertRequest alert;
+    alert.window = window;
+    alert.buttons = {ovString(QStringLiteral("OK"))};
+    if (report.validRows() == 0) {
+        alert.messageText = stringWithFormat(ovString(ImportFoundNoEventsTitle), {sourceName});
+        details.prepend(ovString(ImportFoundNoEventsMsg));
+    } else if (report.outside > 0) {
+        alert.messageText = ovString(ImportedEventsWereBeforeCalendarStartTitle);
+        details.prepend(ovString(ImportedEventsWereBeforeCalendarStartMsg));
+    } else if (!details.isEmpty()) {
+        alert.messageText = stringWithFormat(ovString(ImportSkippedRowsTitle), {sourceName});
+    } else {
+        return;
+    }
+    alert.informativeText = details.join(QStringLiteral("\n\n"));
+    Prompter::current().runAlert(alert);
+}

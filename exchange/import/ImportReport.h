@@ -1,0 +1,28 @@
+#pragma once
+
+#include "document/DocumentError.h"
+
+#include <QList>
+
+#include <optional>
+
+// What one import did, for the alerts at its end and for the tools that
+// drive imports. Line numbers count from 1.
+struct ImportReport
+{
+    int created = 0;
+    // Events that were there before and took the source's values.
+    int updated = 0;
+    // Rows that were read but made nothing, by the first line of each.
+    QList<int> invalidLines;
+    // Valid rows whose dates lie outside the calendar: counted, not made.
+    int outside = 0;
+    // Rows made without their repeat rule, which could not be used.
+    QList<int> droppedRuleLines;
+    bool cancelled = false;
+    // Why the whole source was refused, when it was; nothing changed then.
+    std::optional<DocumentError> refusal;
+
+    // Rows that were valid, made or not.
+    int validRows() const { return created + updated + outside; }
+};

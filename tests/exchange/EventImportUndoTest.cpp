@@ -1,0 +1,68 @@
+#include "ExchangeFixture.h"
+
+#include "model/Event.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "support/OneUndoStep.h"
+
+namespace {
+
+const QByteArray SixRows = "#ALLDAY_DATEFORMAT=yyyy-MM-dd\n"
+                           "One\t1\t2008-03-01\t2008-03-01\n"
+                           "Two\t1\t2008-03-02\t2008-03-02\tRRULE:FREQ=DAILY;COUNT=3\n"
+                           "Three\t1\t2008-03-03\t2008-03-03\n"
+                           "Four\t1\t2008-03-04\t2008-03-04\n"
+                           "Five\t1\t2008-03-05\t2008-03-05\n"
+                           "Six\t1\t2008-03-06\t2008-03-06\n";
+
+class EventImportUndoTest : public ExchangeFixture
+{
+protected:
+    std::string snapshot()
+    {
+        return (dump() + u'\n' + EventDump::days(calendar(), CalendarDate(2008, 3, 1), CalendarDate(2008, 3, 31)))
+            .toStdString();
+    }
+
+    QStringList selectedTitles() const
+    {
+        QStringList titles;
+        for (ManagedObject *object : document->selectedEvents())
+            titles.append(dynamic_cast<Event *>(object)->title());
+        return titles;
+    }
+};
+
+} // namespace
+
+TEST_F(EventImportUndoTest, AnImportIsOneNamedStepAndItsEventsAreHandedOnSelected)
+{
+    EventLoopTurn::finish();
+    document->undoManager()->removeAllActions();
+    const std::string before = snapshot();
+    const ImportReport report = importText(SixRows);
+    EXPECT_EQ(report.created, 6);
+    ASSERT_EQ(eventList.added.size(), 1);
+    EXPECT_EQ(eventList.added.at(0).size(), 6);
+    EXPECT_EQ(selectedTitles(), (QStringList{"One", "Two", "Three", "Four", "Five", "Six"}));
+    expectOneUndoStep(*document->undoManager(), [this] { return snapshot(); }, before, "ImportEventsActionName");
+}
+
+TEST_F(EventImportUndoTest, CancelKeepsWhatWasMadeAsOneStep)
+{
+    EventLoopTurn::finish();
+    document->undoManager()->removeAllActions();
+    const std::string before = snapshot();
+    ScriptedPrompter prompter;
+    // The panel is looked at before the first row and every third after.
+    prompter.cancelNextProgressAfter(1);
+    const ScopedPrompter scripted(prompter);
+    const ImportReport report = importText(SixRows);
+    EXPECT_TRUE(report.cancelled);
+    EXPECT_EQ(report.created, 3);
+    ASSERT_EQ(prompter.progressPanels().size(), 1u);
+    EXPECT_TRUE(prompter.progressPanels().at(0).closed);
+    EXPECT_TRUE(prompter.alerts().empty()) << "the user knows what was cancelled";
+    EXPECT_EQ(selectedTitles(), (QStringList{"One", "Two", "Three"}));
+    EXPECT_EQ(eventList.added.value(0).size(), 3);
+    expectOneUndoStep(*document->undoManager(), [this] { return snapshot(); }, before, "ImportEventsActionName");
+}

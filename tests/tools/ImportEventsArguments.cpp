@@ -1,0 +1,71 @@
+#include "ImportEventsArguments.h"
+
+#include "ExchangeToolOptions.h"
+#include "ImportSources.h"
+
+#include "model/ModelLimits.h"
+
+QString ImportEventsArguments::usage()
+{
+    QString sources;
+    for (const ImportSource &source : importSources())
+        sources += QStringLiteral("  %1 %2: %3\n").arg(source.option, source.valueName, source.description);
+    return QStringLiteral(
+               "usage: import_events [--document PACKAGE | --from YYYY-MM --months N] SOURCE [--format tab|csv]\n"
+               "                     [--locale NAME] [--update] [--save PACKAGE] [--dump] [--days FROM TO]\n"
+               "Imports events into a saved document, a new calendar over the months, or a new document as the\n"
+               "program makes one, as the program's import does, with NAME (such as de_DE) as the user's locale.\n"
+               "SOURCE is one of:\n%1"
+               "--update lets events that came from the same source before take its values. --save writes the\n"
+               "document as PACKAGE. --dump prints one line per stored event: kind (single, series, detached),\n"
+               "all-day 1/0, start, end, title, rule, exception dates, sync identifier and fill (#RRGGBB), by\n"
+               "tabs. --days prints, for each day from FROM to TO (YYYYMMDD) that has events, the day and its\n"
+               "titles in the order the day lists give them. Titles escape \\\\, tab, line feed and carriage\n"
+               "return. The last line is \"created N, updated N, invalid N, outside N\". Exit status 0 when the\n"
+               "import ran (rows it could not read included), 2 for bad arguments or a source refused whole,\n"
+               "1 when the document could not be saved.")
+        .arg(sources);
+}
+
+std::variant<ImportEventsArguments, QString> ImportEventsArguments::parse(const QStringList &arguments)
+{
+    ImportEventsArguments parsed;
+    ToolOptions options;
+    ExchangeToolOptions::addDocument(options, parsed.documentPackage);
+    ExchangeToolOptions::addMonths(options, parsed.firstMonth, parsed.months);
+    ExchangeToolOptions::addFormat(options, parsed.tabSeparated);
+    ExchangeToolOptions::addLocale(options, parsed.locale);
+    options.addFlag(QStringLiteral("--update"), parsed.update);
+    options.addFlag(QStringLiteral("--dump"), parsed.dump);
+    options.add(QStringLiteral("--save"), 1, [&parsed](const QStringList &values) {
+        parsed.savePackage = values.first();
+        return std::optional<QString>();
+    });
+    options.add(QStringLiteral("--days"), 2, [&parsed](const QStringList &values) -> std::optional<QString> {
+        parsed.firstDay = readDay(values.at(0));
+        parsed.lastDay = readDay(values.at(1));
+        const QString days = values.join(u' ');
+        if (parsed.firstDay.isNull() || parsed.lastDay.isNull() || parsed.lastDay < parsed.firstDay)
+            return refusedValue(QStringLiteral("--days"), days, QStringLiteral("two days YYYYMMDD, the first not after the second"));
+        if (parsed.lastDay.daysSinceDate(parsed.firstDay) >= CenturyOfDays)
+            return refusedValue(QStringLiteral("--days"), days, QStringLiteral("a span of at most a century"));
+        return std::nullopt;
+    });
+    for (const ImportSource &source : importSources()) {
+        options.add(source.option, 1, [&parsed, &source](const QStringList &values) -> std::optional<QString> {
+            if (parsed.source)
+                return QStringLiteral("%1 and %2: one source at a time").arg(parsed.source->option, source.option);
+            parsed.source = &source;
+            parsed.sourceValue = values.first();
+            return std::nullopt;
+        });
+    }
+    if (std::optional<QString> fault = options.parse(arguments))
+        return *fault;
+    if (std::optional<QString> fault =
+            ExchangeToolOptions::checkDocumentChoice(parsed.documentPackage, parsed.firstMonth, parsed.months))
+        return *fault;
+    if (!parsed.source)
+        return QStringLiteral("no source given");
+    return parsed;
+}

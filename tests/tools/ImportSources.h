@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+struct ImportEventsArguments;
+struct ImportReport;
+class ImportControllers;
+
+// A kind of source the import tool reads, named by its option: each runs the
+// program's own importer of that source on the hub of the target document.
+struct ImportSource
+{
+    QString option;
+    QString valueName;
+    // For the usage: what the source is and which shared options apply.
+    QString description;
+    ImportReport (*run)(ImportControllers &hub, const ImportEventsArguments &arguments);
+};
+
+const QList<ImportSource> &importSources();

@@ -1,0 +1,74 @@
+#include "ToolDocuments.h"
+
+#include "document/CalendarDocument.h"
+#include "document/DocumentLifecycle.h"
+#include "model/Calendar.h"
+#include "model/CalendarEvent.h"
+#include "model/ICalendarDateFormatter.h"
+#include "model/OVManagedObjectContext.h"
+#include "model/Recurrence.h"
+#include "platform/runloop/EventLoopTurn.h"
+#include "platform/store/UndoRegistrationPause.h"
+#include "platform/values/Clock.h"
+
+namespace ToolDocuments {
+
+Calendar *makeCalendar(CalendarDocument &document, const CalendarDate &first, const CalendarDate &last)
+{
+    const ScopedClock today(first.beginningOfDay());
+    Calendar *calendar = document.makeNewCalendar();
+    if (!calendar)
+        return nullptr;
+    const UndoRegistrationPause noUndo(document.managedObjectContext());
+    calendar->setStartDate(first.beginningOfDay());
+    calendar->setEndDate(last.beginningOfDay());
+    return calendar;
+}
+
+QList<CalendarEvent *> addEventLines(CalendarDocument &document, const QList<EventLine> &lines)
+{
+    OVManagedObjectContext *context = document.managedObjectContext();
+    const UndoRegistrationPause noUndo(context);
+    const auto noRedraws = Event::suppressingAllEventsNeedsDisplay();
+    const ICalendarDateFormatter formatter;
+    QList<CalendarEvent *> made;
+    for (const EventLine &line : lines) {
+        auto *event = context->insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
+        event->setupAfterInsert();
+        event->setAllDay(line.allDay);
+        event->setStartDateAndTime(line.allDay ? line.start.beginningOfDay() : line.start);
+        event->setEndDateAndTime(line.allDay ? line.end.endOfDay() : line.end);
+        event->setTitle(line.title);
+        event->setupAppearanceAfterInsert();
+        if (!line.rule.isEmpty() && event->recurrence()
+            && event->recurrence()->setFromICalRepresentation(line.rule, formatter))
+            event->generateRecurringEventsAndCatalog();
+        made.append(event);
+    }
+    EventLoopTurn::finish();
+    return made;
+}
+
+std::variant<std::unique_ptr<CalendarDocument>, QString> openOrMake(const QString &package,
+                                                                  const CalendarDate &firstMonth, int months)
+{
+    if (!package.isEmpty()) {
+        DocumentOpenResult opened = DocumentLifecycle::open(package);
+        if (!opened.document)
+            return QStringLiteral("--document \"%1\" cannot be opened: %2")
+                .arg(package, opened.error ? opened.error->localizedFailureReason + u' ' + opened.error->detail
+                                           : QStringLiteral("its version was refused"));
+        return std::move(opened.document);
+    }
+    if (months > 0) {
+        auto document = std::make_unique<CalendarDocument>();
+        makeCalendar(*document, firstMonth.firstDayOfMonth(),
+                     firstMonth.dateByAddingMonths(months - 1).lastDayOfMonth());
+        EventLoopTurn::finish();
+        document->undoManager()->removeAllActions();
+        return document;
+    }
+    return DocumentLifecycle::makeUntitledDocument();
+}
+
+} // namespace ToolDocuments
