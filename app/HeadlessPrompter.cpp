@@ -37,6 +37,16 @@ std::optional<QString> HeadlessPrompter::runSavePanel(const FilePanelRequest &)
     return std::nullopt;
 }
 
+std::optional<FileChoice> HeadlessPrompter::runOpenPanelWithFormats(const FilePanelRequest &)
+{
+    return std::nullopt;
+}
+
+std::optional<FileChoice> HeadlessPrompter::runSavePanelWithFormats(const FilePanelRequest &)
+{
+    return std::nullopt;
+}
+
 std::optional<QStringList> HeadlessPrompter::runOpenPanelForFiles(const FilePanelRequest &)
 {
     return std::nullopt;
