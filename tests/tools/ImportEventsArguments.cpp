@@ -12,10 +12,13 @@ QString ImportEventsArguments::usage()
         sources += QStringLiteral("  %1 %2: %3\n").arg(source.option, source.valueName, source.description);
     return QStringLiteral(
                "usage: import_events [--document PACKAGE | --from YYYY-MM --months N] SOURCE [--format tab|csv]\n"
-               "                     [--locale NAME] [--update] [--save PACKAGE] [--dump] [--days FROM TO]\n"
+               "                     [--pictures DIR] [--no-library] [--locale NAME] [--update] [--save PACKAGE]\n"
+               "                     [--dump] [--days FROM TO]\n"
                "Imports events into a saved document, a new calendar over the months, or a new document as the\n"
                "program makes one, as the program's import does, with NAME (such as de_DE) as the user's locale.\n"
                "SOURCE is one of:\n%1"
+               "--pictures DIR makes the pictures' new folder in DIR instead of the picture library; --no-library\n"
+               "answers No to putting them into the library (without --pictures they go to a temporary folder).\n"
                "--update lets events that came from the same source before take its values. --save writes the\n"
                "document as PACKAGE. --dump prints one line per stored event: kind (single, series, detached),\n"
                "all-day 1/0, start, end, title, rule, exception dates, sync identifier and fill (#RRGGBB), by\n"
@@ -36,6 +39,11 @@ std::variant<ImportEventsArguments, QString> ImportEventsArguments::parse(const 
     ExchangeToolOptions::addFormat(options, parsed.tabSeparated);
     ExchangeToolOptions::addLocale(options, parsed.locale);
     options.addFlag(QStringLiteral("--update"), parsed.update);
+    options.addFlag(QStringLiteral("--no-library"), parsed.noLibrary);
+    options.add(QStringLiteral("--pictures"), 1, [&parsed](const QStringList &values) {
+        parsed.picturesFolder = values.first();
+        return std::optional<QString>();
+    });
     options.addFlag(QStringLiteral("--dump"), parsed.dump);
     options.add(QStringLiteral("--save"), 1, [&parsed](const QStringList &values) {
         parsed.savePackage = values.first();
@@ -67,5 +75,7 @@ std::variant<ImportEventsArguments, QString> ImportEventsArguments::parse(const 
         return *fault;
     if (!parsed.source)
         return QStringLiteral("no source given");
+    if ((!parsed.picturesFolder.isEmpty() || parsed.noLibrary) && !parsed.source->takesPictures)
+        return QStringLiteral("--pictures and --no-library go with a source that has pictures (--ov4)");
     return parsed;
 }

@@ -13,7 +13,8 @@ struct ImportSource;
 //   import_events [--document PACKAGE | --from YYYY-MM --months N] SOURCE
 //                 [--format tab|csv] [--locale NAME] [--update] [--save PACKAGE]
 //                 [--dump] [--days FROM TO]
-// with SOURCE one of the sources of importSources(), such as --text FILE.
+// with SOURCE one of the sources of importSources(), such as --text FILE,
+// and for --ov4 FILE also [--pictures DIR] [--no-library].
 struct ImportEventsArguments
 {
     // The document the events go to: a saved package, or a new calendar over
@@ -29,6 +30,12 @@ struct ImportEventsArguments
     QString locale;
     // Events that came from the same source before take its values.
     bool update = false;
+    // Previous-version documents: the folder their pictures' new folder goes
+    // into, in place of the picture library (or, with noLibrary, of the run's
+    // temporary folder); noLibrary answers "No" to putting the pictures into
+    // the library.
+    QString picturesFolder;
+    bool noLibrary = false;
     QString savePackage;
     bool dump = false;
     CalendarDate firstDay;

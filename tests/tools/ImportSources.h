@@ -16,6 +16,8 @@ struct ImportSource
     // For the usage: what the source is and which shared options apply.
     QString description;
     ImportReport (*run)(ImportControllers &hub, const ImportEventsArguments &arguments);
+    // Whether --pictures and --no-library apply.
+    bool takesPictures = false;
 };
 
 const QList<ImportSource> &importSources();

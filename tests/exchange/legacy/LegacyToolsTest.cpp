@@ -135,6 +135,31 @@ TEST(LegacyTools, WritesTheIconsOfAResourceFile)
     EXPECT_EQ(runTool(OV4_DUMP_PATH, {folder.filePath("missing.ov4")}).exitStatus, 2);
 }
 
+TEST(LegacyTools, ImportsAnOldDocumentIntoACalendar)
+{
+    QTemporaryDir folder;
+    const QByteArray picture =
+        Picture(2, QRect(0, 0, 8, 1)).bitmap(QRect(0, 0, 8, 1), {QByteArray(1, '\x0F')}, false).data();
+    const QString path = write(folder.filePath("Family.ov4"),
+                               document({{"PICT", 7, picture},
+                                         {"Evnt", 1, eventRecord({.text = "Dentist", .pictureID = 7,
+                                                                  .instances = {{{2004, 3, 3}}}})},
+                                         {"Evnt", 2, eventRecord({.text = "Undated", .instances = {{NoDate}}})},
+                                         {"Evnt", 3, eventRecord({.kind = 1, .text = "A note"})}}));
+    const QString pictures = folder.filePath("pictures");
+    const ToolRun run = runTool(IMPORT_EVENTS_PATH, {"--from", "2004-01", "--months", "12", "--ov4", path,
+                                                     "--pictures", pictures, "--no-library", "--days", "20040303",
+                                                     "20040303"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(lastLine(run.output), "created 2, updated 0, invalid 1, outside 0");
+    EXPECT_TRUE(run.output.contains("Dentist")) << run.output.constData();
+    EXPECT_EQ(filesBelow(pictures), QStringList({"Family", "Family/Family 1.tiff"}));
+
+    // A file that is no old document is refused; the picture options go only with one.
+    EXPECT_EQ(runTool(IMPORT_EVENTS_PATH, {"--ov4", write(folder.filePath("Short.ov4"), "short")}).exitStatus, 2);
+    EXPECT_EQ(runTool(IMPORT_EVENTS_PATH, {"--text", path, "--no-library"}).exitStatus, 2);
+}
+
 // Each hostile file is read within bounded memory, answers what it must, and
 // nothing is written but into the picture folder.
 TEST(LegacyTools, HostileFilesAreReadWithinBounds)
