@@ -1,6 +1,7 @@
 #include "graphics/DropShadow.h"
 
 #include "graphics/BoxBlur.h"
+#include "graphics/CastShadowDrawing.h"
 
 #include <algorithm>
 #include <array>
@@ -26,6 +27,15 @@ DropShadow::DropShadow(const QPointF &offset, qreal blurRadius, const QColor &co
     , m_blurRadius(std::max(bounded(blurRadius, MaxBlurRadius), qreal(0)))
     , m_color(color)
 {
+}
+
+qreal DropShadow::pixelsPerUnit(ShadowDetail detail, qreal devicePixelRatio) const
+{
+    // The blur's standard deviation is half its radius; a pixel that size
+    // still follows every change the blur leaves.
+    if (detail == ShadowDetail::Device || m_blurRadius <= 0)
+        return devicePixelRatio;
+    return std::min(devicePixelRatio, 2 / m_blurRadius);
 }
 
 DropShadow DropShadow::scaled(qreal factor) const
@@ -90,5 +100,5 @@ void DropShadow::draw(QPainter &painter, const QPointF &topLeft, const QImage &p
 void DropShadow::drawShadow(QPainter &painter, const QPointF &topLeft, const QImage &picture) const
 {
     const QMargins room = padding(picture.devicePixelRatio());
-    painter.drawImage(topLeft - QPointF(room.left(), room.top()), castBy(picture));
+    drawCastShadow(painter, topLeft - QPointF(room.left(), room.top()), castBy(picture));
 }

@@ -14,7 +14,8 @@ bool hasFixedSize(const QPaintDevice *device)
 
 } // namespace
 
-ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow &shadow, Casting casting)
+ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow &shadow, Casting casting,
+                         ShadowDetail detail)
     : m_target(target)
     , m_shadow(shadow.scaled(lengthScale(target.worldTransform())))
     , m_casting(casting)
@@ -22,11 +23,12 @@ ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow 
     const QTransform toDevice = target.worldTransform();
     QRectF covered = toDevice.mapRect(area);
     const QPaintDevice *device = target.device();
-    const qreal ratio = device ? device->devicePixelRatioF() : 1;
+    const qreal deviceRatio = device ? device->devicePixelRatioF() : 1;
+    const qreal ratio = m_shadow.pixelsPerUnit(detail, deviceRatio);
     if (hasFixedSize(device)) {
         // Drawing off the device can still cast a shadow onto it, from as far
         // as the shadow reaches.
-        const QRectF reachable = QRectF(0, 0, device->width() / ratio, device->height() / ratio)
+        const QRectF reachable = QRectF(0, 0, device->width() / deviceRatio, device->height() / deviceRatio)
                                      .marginsAdded(m_shadow.padding());
         covered = covered.intersected(reachable);
     }

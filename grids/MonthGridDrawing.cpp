@@ -107,8 +107,10 @@ void MonthGridDrawing::drawEvents(QPainter &painter)
     if (!layout || layout->drawingState().drawShadows()) {
         // The same layout once more, only to cast the shadows under all the
         // events before any is drawn.
-        MonthGridEventShadows shadows(painter, m_grid.gridRect().adjusted(-ShadowAreaMargin, -ShadowAreaMargin,
-                                                                          ShadowAreaMargin, ShadowAreaMargin));
+        MonthGridEventShadows shadows(painter,
+                                      m_grid.gridRect().adjusted(-ShadowAreaMargin, -ShadowAreaMargin,
+                                                                 ShadowAreaMargin, ShadowAreaMargin),
+                                      m_grid.drawingCache().shadowDetail());
         MonthGridEventFrames casting(m_grid, &shadows);
         MonthGridEventLayout(m_grid, m_grid.dayShapeCache(), casting).layOutDays(nullptr);
     }

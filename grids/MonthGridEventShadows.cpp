@@ -14,9 +14,10 @@ bool sameShadow(const DropShadow &a, const DropShadow &b)
 
 } // namespace
 
-MonthGridEventShadows::MonthGridEventShadows(QPainter &target, const QRectF &area)
+MonthGridEventShadows::MonthGridEventShadows(QPainter &target, const QRectF &area, ShadowDetail detail)
     : m_target(target)
     , m_area(area)
+    , m_detail(detail)
     , m_events(outsideOfOutlinesPath())
 {
 }
@@ -37,7 +38,7 @@ void MonthGridEventShadows::cast(const DropShadow &shadow, const std::function<v
                               [&shadow](const auto &kept) { return sameShadow(kept.first, shadow); });
     if (layer == m_layers.end()) {
         m_layers.emplace_back(shadow, std::make_unique<ShadowLayer>(m_target, m_area, shadow,
-                                                                    ShadowLayer::Casting::ShadowOnly));
+                                                                    ShadowLayer::Casting::ShadowOnly, m_detail));
         layer = std::prev(m_layers.end());
     }
     QPainter &painter = layer->second->painter();

@@ -22,7 +22,7 @@ class MonthGridEventShadows
 {
 public:
     // `area` (in the target's coordinates) holds every silhouette.
-    MonthGridEventShadows(QPainter &target, const QRectF &area);
+    MonthGridEventShadows(QPainter &target, const QRectF &area, ShadowDetail detail);
     ~MonthGridEventShadows();
     Q_DISABLE_COPY_MOVE(MonthGridEventShadows)
 
@@ -33,6 +33,7 @@ public:
 private:
     QPainter &m_target;
     QRectF m_area;
+    ShadowDetail m_detail;
     std::vector<std::pair<DropShadow, std::unique_ptr<ShadowLayer>>> m_layers;
     QPainterPath m_events;
 };

@@ -98,12 +98,15 @@ QList<CalendarEvent *> MonthPages::addEvents(const QList<EventLine> &lines)
     QList<CalendarEvent *> made;
     for (const EventLine &line : lines) {
         auto *event = context->insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
-        event->setupAfterInsert();
-        event->setAllDay(line.allDay);
-        event->setStartDateAndTime(line.allDay ? line.start.beginningOfDay() : line.start);
-        event->setEndDateAndTime(line.allDay ? line.end.endOfDay() : line.end);
-        event->setTitle(line.title);
-        event->setupAppearanceAfterInsert();
+        {
+            const EventTitle::ArchiveDeferral titleArchivedOnce = event->deferringTitleArchive();
+            event->setupAfterInsert();
+            event->setAllDay(line.allDay);
+            event->setStartDateAndTime(line.allDay ? line.start.beginningOfDay() : line.start);
+            event->setEndDateAndTime(line.allDay ? line.end.endOfDay() : line.end);
+            event->setTitle(line.title);
+            event->setupAppearanceAfterInsert();
+        }
         if (!line.rule.isEmpty() && event->recurrence()
             && event->recurrence()->setFromICalRepresentation(line.rule, formatter))
             event->generateRecurringEventsAndCatalog();
