@@ -27,11 +27,23 @@ const Entry Entries[] = {
     {GridContextMenu::ToggleEventType, nullptr},
 };
 
+// The menu is asked about points of the page, the grid's hit tests about its
+// own points: a turned, moved or scaled grid is only right once converted.
+CalendarDate dateAt(Grid &grid, const QPointF &pagePoint)
+{
+    return grid.dateForPoint(grid.convertPointFromLayout(pagePoint));
+}
+
+ManagedObject *eventAt(Grid &grid, const QPointF &pagePoint)
+{
+    return grid.eventAtPoint(grid.convertPointFromLayout(pagePoint));
+}
+
 QString titleKey(const Entry &entry, Grid &grid, const QPointF &point)
 {
     if (entry.titleKey)
         return QLatin1String(entry.titleKey);
-    const auto *event = dynamic_cast<const Event *>(grid.eventAtPoint(point));
+    const auto *event = dynamic_cast<const Event *>(eventAt(grid, point));
     return event && event->allDay() ? QStringLiteral("EventSetToTimed") : QStringLiteral("EventSetToAllDay");
 }
 
@@ -39,7 +51,7 @@ QString titleKey(const Entry &entry, Grid &grid, const QPointF &point)
 
 bool GridContextMenu::canCXMMakeNewEventAtPoint(const QPointF &point)
 {
-    return !m_grid.dateForPoint(point).isNull();
+    return !dateAt(m_grid, point).isNull();
 }
 
 bool GridContextMenu::canCXMPasteEventAtPoint(const QPointF &point)
@@ -49,7 +61,7 @@ bool GridContextMenu::canCXMPasteEventAtPoint(const QPointF &point)
 
 bool GridContextMenu::canCXMCutCopyDeleteEventAtPoint(const QPointF &point)
 {
-    ManagedObject *event = m_grid.eventAtPoint(point);
+    ManagedObject *event = eventAt(m_grid, point);
     if (!event)
         return false;
     if (!m_grid.eventSelection().isSelected(event)) {
@@ -86,7 +98,7 @@ void GridContextMenu::cxmToggleEventTypeAtPoint(const QPointF &)
 
 void GridContextMenu::cxmPasteEventAtPoint(const QPointF &point)
 {
-    const CalendarDate date = m_grid.dateForPoint(point);
+    const CalendarDate date = dateAt(m_grid, point);
     if (date.isNull())
         return;
     const QList<ManagedObject *> pasted = m_grid.pasteEventsOnDate(date, nullptr);
@@ -98,7 +110,7 @@ void GridContextMenu::cxmPasteEventAtPoint(const QPointF &point)
 
 void GridContextMenu::cxmNewEventAtPoint(const QPointF &point, GridPageView *view)
 {
-    if (const CalendarDate date = m_grid.dateForPoint(point); !date.isNull())
+    if (const CalendarDate date = dateAt(m_grid, point); !date.isNull())
         m_grid.eventEditing().newCalendarEventOnDate(date, view);
 }
 

@@ -41,7 +41,7 @@ QRectF CalendarEventTitleDisplay::calcTitleOfEvent(Event &event, const CalendarD
                                                    QRectF *imageRect, QPainter *painter)
 {
     m_heldAllText = false;
-    AttributedString title = event.titleAttributedString();
+    AttributedString title = delegate ? delegate->titleOfEvent(event, fromDate) : event.titleAttributedString();
     if (title.string().isNull())
         return {};
     const EventTitleLayout::Key key{std::move(title), dayRect.size(), obstacles.translated(-dayRect.topLeft()),

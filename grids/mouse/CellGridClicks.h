@@ -4,12 +4,12 @@
 
 class Event;
 class GridPageView;
-class MonthGrid;
+class CellGrid;
 struct GridDayShape;
 struct GridEventShape;
 struct GridMouseEvent;
 
-// What a month grid does with the presses the page view hands it, besides
+// What a day-cell grid does with the presses the page view hands it, besides
 // the gaps and day parts it drags:
 // - which presses it claims before the view starts moving elements: a
 //   plain single click on a selected day, or on an event in a day;
@@ -19,12 +19,12 @@ struct GridMouseEvent;
 //   place;
 // - clicks on events select them (command adds, or takes a selected one
 //   away); a press on the one selected event starts dragging it to
-//   another day (MonthGridEventDrag), or on its picture sliding that
+//   another day (CellGridEventDrag), or on its picture sliding that
 //   (EventPictureSlide), on the view's GridDragDriver.
-class MonthGridClicks
+class CellGridClicks
 {
 public:
-    explicit MonthGridClicks(MonthGrid &grid) : m_grid(grid) {}
+    explicit CellGridClicks(CellGrid &grid) : m_grid(grid) {}
 
     bool willHandleEvent(const GridMouseEvent &event);
     // Answers whether the click was on a band; other points are the grid's
@@ -44,5 +44,5 @@ private:
     Hit hitAt(const QPointF &point);
     void editTitle(GridPageView &view);
 
-    MonthGrid &m_grid;
+    CellGrid &m_grid;
 };

@@ -8,12 +8,12 @@ class CalendarDate;
 class DayLayout;
 class DisplayStyle;
 class GridDayShapes;
-class MonthGrid;
-class MonthGridGeometry;
+class CellGrid;
+class CellGridGeometry;
 class QPainter;
 
-// Draws a month grid's content inside the element's fill and frame, in
-// layers: the day cells; the events in them (MonthGridEventLayout), unless
+// Draws a day-cell grid's content inside the element's fill and frame, in
+// layers: the day cells; the events in them (CellGridEventLayout), unless
 // the grid hides its events or a template is drawn; the day numbers that the
 // events' text flows around, drawn after the events so that none covers
 // them; the title band and its text; the day-name cells and their names. Each cell is
@@ -27,12 +27,12 @@ class QPainter;
 // where each day layout's cell went; the events' layout records the events
 // with their outlines and the days that overflowed.
 //
-// A grid without a month, without shown week days or without week rows
+// A grid without an interval, without shown week days or without rows
 // draws nothing.
-class MonthGridDrawing
+class CellGridDrawing
 {
 public:
-    explicit MonthGridDrawing(MonthGrid &grid) : m_grid(grid) {}
+    explicit CellGridDrawing(CellGrid &grid) : m_grid(grid) {}
 
     void draw(QPainter &painter);
 
@@ -47,11 +47,11 @@ private:
     // Recorded as drawn in `rect`.
     void record(GridCellKind kind, const CellLook &look, const QRectF &rect);
 
-    void drawCells(QPainter &painter, const MonthGridGeometry &geometry, const GridDayShapes &days);
+    void drawCells(QPainter &painter, const CellGridGeometry &geometry, const GridDayShapes &days);
     void drawEvents(QPainter &painter);
     void drawDayNumbers(QPainter &painter, const GridDayShapes &days);
-    void drawTitle(QPainter &painter, const MonthGridGeometry &geometry, const CalendarDate &start);
-    void drawDayNames(QPainter &painter, const MonthGridGeometry &geometry, const CalendarDate &start);
+    void drawTitle(QPainter &painter, const CellGridGeometry &geometry, const CalendarDate &start);
+    void drawDayNames(QPainter &painter, const CellGridGeometry &geometry, const CalendarDate &start);
 
-    MonthGrid &m_grid;
+    CellGrid &m_grid;
 };

@@ -18,13 +18,13 @@ class QPainter;
 // each layer casts its shadow onto the target, kept off the events
 // themselves. So no shadow ever darkens an event or its title, and a month
 // of events costs one blur, not one an event.
-class MonthGridEventShadows
+class CellGridEventShadows
 {
 public:
     // `area` (in the target's coordinates) holds every silhouette.
-    MonthGridEventShadows(QPainter &target, const QRectF &area, ShadowDetail detail);
-    ~MonthGridEventShadows();
-    Q_DISABLE_COPY_MOVE(MonthGridEventShadows)
+    CellGridEventShadows(QPainter &target, const QRectF &area, ShadowDetail detail);
+    ~CellGridEventShadows();
+    Q_DISABLE_COPY_MOVE(CellGridEventShadows)
 
     void cast(const DropShadow &shadow, const std::function<void(QPainter &)> &paintSilhouette);
     // Where no shadow may fall: inside an event's outline.

@@ -1,4 +1,4 @@
-#include "grids/MonthGridEventShadows.h"
+#include "grids/CellGridEventShadows.h"
 
 #include "graphics/ScopedPainterState.h"
 #include "graphics/ShapePaths.h"
@@ -14,7 +14,7 @@ bool sameShadow(const DropShadow &a, const DropShadow &b)
 
 } // namespace
 
-MonthGridEventShadows::MonthGridEventShadows(QPainter &target, const QRectF &area, ShadowDetail detail)
+CellGridEventShadows::CellGridEventShadows(QPainter &target, const QRectF &area, ShadowDetail detail)
     : m_target(target)
     , m_area(area)
     , m_detail(detail)
@@ -22,7 +22,7 @@ MonthGridEventShadows::MonthGridEventShadows(QPainter &target, const QRectF &are
 {
 }
 
-MonthGridEventShadows::~MonthGridEventShadows()
+CellGridEventShadows::~CellGridEventShadows()
 {
     if (m_layers.empty())
         return;
@@ -32,7 +32,7 @@ MonthGridEventShadows::~MonthGridEventShadows()
     m_layers.clear();
 }
 
-void MonthGridEventShadows::cast(const DropShadow &shadow, const std::function<void(QPainter &)> &paintSilhouette)
+void CellGridEventShadows::cast(const DropShadow &shadow, const std::function<void(QPainter &)> &paintSilhouette)
 {
     auto layer = std::find_if(m_layers.begin(), m_layers.end(),
                               [&shadow](const auto &kept) { return sameShadow(kept.first, shadow); });
@@ -46,7 +46,7 @@ void MonthGridEventShadows::cast(const DropShadow &shadow, const std::function<v
     paintSilhouette(painter);
 }
 
-void MonthGridEventShadows::keepOff(const QPainterPath &outline)
+void CellGridEventShadows::keepOff(const QPainterPath &outline)
 {
     m_events.addPath(outline);
 }

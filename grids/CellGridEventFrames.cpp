@@ -1,4 +1,4 @@
-#include "grids/MonthGridEventFrames.h"
+#include "grids/CellGridEventFrames.h"
 
 #include "elements/drawing/CalendarImagePainter.h"
 #include "graphics/DropShadow.h"
@@ -6,13 +6,16 @@
 #include "graphics/ShapePaths.h"
 #include "grids/DisplayStyleDrawing.h"
 #include "grids/HalfPoints.h"
-#include "grids/MonthGrid.h"
-#include "grids/MonthGridEventShadows.h"
+#include "grids/CellGrid.h"
+#include "grids/CellGridEventShadows.h"
 #include "model/CalendarImage.h"
 #include "model/DisplayStyle.h"
 #include "model/Event.h"
 
+#include <QLocale>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QTime>
 
 #include <cmath>
 
@@ -26,26 +29,46 @@ constexpr qreal ShadowExtraDrop = 1;
 constexpr qreal PlaceholderDash = 3;
 constexpr qreal PlaceholderLineWidth = 1.5;
 
+// The locale's short time without seconds, which no event shows.
+QString startTimeText(const CalendarDate &start)
+{
+    static const QRegularExpression seconds(QStringLiteral("[:.]s{1,2}"));
+    const QLocale locale;
+    const QString format = locale.timeFormat(QLocale::ShortFormat).remove(seconds);
+    return locale.toString(QTime::fromMSecsSinceStartOfDay(start.secondOfDay() * 1000), format);
+}
+
 } // namespace
 
-MonthGridEventFrames::MonthGridEventFrames(MonthGrid &grid, MonthGridEventShadows *shadows)
+CellGridEventFrames::CellGridEventFrames(CellGrid &grid, CellGridEventShadows *shadows)
     : m_grid(grid)
     , m_shadows(shadows)
 {
 }
 
-bool MonthGridEventFrames::isEventBeingEdited(const Event &event) const
+bool CellGridEventFrames::isEventBeingEdited(const Event &event) const
 {
     return m_grid.isEventBeingEdited(event);
 }
 
-QRectF MonthGridEventFrames::frameRectForTitle(const QRectF &titleRect, const QRectF &dateRect)
+AttributedString CellGridEventFrames::titleOfEvent(const Event &event, const CalendarDate &date) const
+{
+    AttributedString title = event.titleAttributedString();
+    const CalendarDate start = event.startDateAndTime();
+    if (!m_grid.showsEventStartTimes() || event.allDay() || !start.isEqualToIgnoringTime(date))
+        return title;
+    const AttributedString::Attributes look = title.isEmpty() ? AttributedString::Attributes() : title.attributesAt(0);
+    title.insert(0, AttributedString(startTimeText(start) + u' ', look));
+    return title;
+}
+
+QRectF CellGridEventFrames::frameRectForTitle(const QRectF &titleRect, const QRectF &dateRect)
 {
     return {halfPoint(dateRect.x()), halfPoint(titleRect.y() - FrameRise), shrunk(dateRect.width()),
             shrunk(titleRect.height() + 2 * FrameRise)};
 }
 
-CellDrawingFlags MonthGridEventFrames::barEnds(const Event &event, const CalendarDate &fromDate,
+CellDrawingFlags CellGridEventFrames::barEnds(const Event &event, const CalendarDate &fromDate,
                                                const CalendarDate &throughDate)
 {
     if (!event.allDay())
@@ -58,7 +81,7 @@ CellDrawingFlags MonthGridEventFrames::barEnds(const Event &event, const Calenda
     return ends;
 }
 
-QRectF MonthGridEventFrames::willDrawTitleForEvent(Event &event, const QRectF &titleRect, const QRectF &imageRect,
+QRectF CellGridEventFrames::willDrawTitleForEvent(Event &event, const QRectF &titleRect, const QRectF &imageRect,
                                                    const CalendarDate &fromDate, const CalendarDate &throughDate,
                                                    const QRectF &dateRect, QPainter *painter)
 {
@@ -96,7 +119,7 @@ QRectF MonthGridEventFrames::willDrawTitleForEvent(Event &event, const QRectF &t
     return frame;
 }
 
-void MonthGridEventFrames::castShadow(const Event &event, const DisplayStyle *style, const QRectF &frame,
+void CellGridEventFrames::castShadow(const Event &event, const DisplayStyle *style, const QRectF &frame,
                                       CellDrawingFlags ends, const QPainterPath &outline)
 {
     // Off the inside of the frame's line: a shadow may still meet the
@@ -113,7 +136,7 @@ void MonthGridEventFrames::castShadow(const Event &event, const DisplayStyle *st
     });
 }
 
-void MonthGridEventFrames::drawPlaceholder(QPainter &painter, const QPainterPath &outline)
+void CellGridEventFrames::drawPlaceholder(QPainter &painter, const QPainterPath &outline)
 {
     painter.fillPath(outline, Qt::white);
     QPen dashed(QColor(Qt::lightGray), PlaceholderLineWidth);

@@ -1,18 +1,18 @@
-#include "grids/mouse/MonthGridClicks.h"
+#include "grids/mouse/CellGridClicks.h"
 
 #include "elements/items/ElementTitleEditing.h"
 #include "grids/DayLayout.h"
 #include "grids/GridDaySelection.h"
 #include "grids/GridHitTesting.h"
-#include "grids/MonthGrid.h"
+#include "grids/CellGrid.h"
 #include "grids/mouse/EventPictureSlide.h"
 #include "grids/mouse/GridDragDriver.h"
 #include "grids/mouse/GridMouseEvent.h"
 #include "grids/mouse/GridPageView.h"
-#include "grids/mouse/MonthGridEventDrag.h"
+#include "grids/mouse/CellGridEventDrag.h"
 #include "model/Event.h"
 
-MonthGridClicks::Hit MonthGridClicks::hitAt(const QPointF &point)
+CellGridClicks::Hit CellGridClicks::hitAt(const QPointF &point)
 {
     Hit hit;
     hit.day = GridHitTesting::dayAtPoint(m_grid, point);
@@ -25,7 +25,7 @@ MonthGridClicks::Hit MonthGridClicks::hitAt(const QPointF &point)
     return hit;
 }
 
-bool MonthGridClicks::willHandleEvent(const GridMouseEvent &event)
+bool CellGridClicks::willHandleEvent(const GridMouseEvent &event)
 {
     if (event.clickCount != 1 || !event.hasNoModifier())
         return false;
@@ -36,7 +36,7 @@ bool MonthGridClicks::willHandleEvent(const GridMouseEvent &event)
     return GridDaySelection(m_grid).isSelectedDayLayout(layout) || hit.event;
 }
 
-bool MonthGridClicks::didClickBandWithEvent(const GridMouseEvent &event, GridPageView &view)
+bool CellGridClicks::didClickBandWithEvent(const GridMouseEvent &event, GridPageView &view)
 {
     const QPointF point = m_grid.convertPointFromLayout(event.pagePoint);
     DayLayout *layout = nullptr;
@@ -73,7 +73,7 @@ bool MonthGridClicks::didClickBandWithEvent(const GridMouseEvent &event, GridPag
     return true;
 }
 
-void MonthGridClicks::editTitle(GridPageView &view)
+void CellGridClicks::editTitle(GridPageView &view)
 {
     ElementTitleEditing &editing = m_grid.titleEditing();
     const auto quiet = editing.suppressingEndEditForChange();
@@ -83,7 +83,7 @@ void MonthGridClicks::editTitle(GridPageView &view)
     m_grid.clearAllSelections();
 }
 
-bool MonthGridClicks::didClickCalendarEventWithEvent(const GridMouseEvent &event, GridPageView &view)
+bool CellGridClicks::didClickCalendarEventWithEvent(const GridMouseEvent &event, GridPageView &view)
 {
     if (event.clickCount != 1)
         return false;
@@ -112,7 +112,7 @@ bool MonthGridClicks::didClickCalendarEventWithEvent(const GridMouseEvent &event
     if (onPicture)
         view.gridDragDriver().start(std::make_unique<EventPictureSlide>(m_grid, *hit.event, frame, point), event);
     else
-        view.gridDragDriver().start(std::make_unique<MonthGridEventDrag>(m_grid, view, *hit.event, hit.day->date,
+        view.gridDragDriver().start(std::make_unique<CellGridEventDrag>(m_grid, view, *hit.event, hit.day->date,
                                                                          hit.day->rect.size(), point),
                                     event);
     return true;

@@ -1,4 +1,4 @@
-#include "grids/MonthGridBandHeights.h"
+#include "grids/CellGridBandHeights.h"
 
 #include "grids/text/CalendarElementTitleDisplay.h"
 #include "platform/text/PageResolution.h"
@@ -25,7 +25,7 @@ float lineHeight(const QFont &font)
 
 } // namespace
 
-float MonthGridBandHeights::titleHeight(const AttributedString &title, qreal width)
+float CellGridBandHeights::titleHeight(const AttributedString &title, qreal width)
 {
     if (!m_title || m_title->title != title || m_title->width != width) {
         const float height = title.isEmpty()
@@ -39,7 +39,7 @@ float MonthGridBandHeights::titleHeight(const AttributedString &title, qreal wid
     return m_title->height;
 }
 
-float MonthGridBandHeights::dayNameHeight(const QList<QFont> &fonts)
+float CellGridBandHeights::dayNameHeight(const QList<QFont> &fonts)
 {
     if (!m_dayNames || m_dayNames->fonts != fonts) {
         float height = 0;

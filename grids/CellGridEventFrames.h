@@ -7,10 +7,10 @@
 #include <QRectF>
 
 class DisplayStyle;
-class MonthGrid;
-class MonthGridEventShadows;
+class CellGrid;
+class CellGridEventShadows;
 
-// How a month grid frames the events it lays out in its cells: the delegate
+// How a day-cell grid frames the events it lays out in its cells: the delegate
 // the shared event title display calls for every title before drawing its
 // text. For one pass over the grid's days: building its cells, casting the
 // events' shadows, or drawing.
@@ -22,18 +22,25 @@ class MonthGridEventShadows;
 // hit tests and the selection rings.
 //
 // Casting, each framed event with a shadow paints its bar into the shadows
-// (MonthGridEventShadows), which go under all the events at once. Drawing,
+// (CellGridEventShadows), which go under all the events at once. Drawing,
 // each frame is filled and stroked by the style and the event's picture goes
 // over it; the event being dragged is a dashed placeholder instead, without
 // a shadow. The event whose title is edited in place is laid out and
 // recorded but neither drawn nor shadowed.
-class MonthGridEventFrames : public EventTitleDisplayDelegate
+//
+// A grid that shows start times puts a timed event's start time (the
+// locale's short form) before its title, in the title's look, on the day it
+// starts.
+class CellGridEventFrames : public EventTitleDisplayDelegate
 {
 public:
     // Casting into `shadows` when given; drawing when the display hands a painter.
-    explicit MonthGridEventFrames(MonthGrid &grid, MonthGridEventShadows *shadows = nullptr);
+    explicit CellGridEventFrames(CellGrid &grid, CellGridEventShadows *shadows = nullptr);
 
     bool isEventBeingEdited(const Event &event) const override;
+    // On its first day, a timed event's title follows its start time where
+    // the grid shows start times (CellGrid::showsEventStartTimes).
+    AttributedString titleOfEvent(const Event &event, const CalendarDate &date) const override;
     QRectF willDrawTitleForEvent(Event &event, const QRectF &titleRect, const QRectF &imageRect,
                                  const CalendarDate &fromDate, const CalendarDate &throughDate,
                                  const QRectF &dateRect, QPainter *painter) override;
@@ -47,6 +54,6 @@ private:
                     const QPainterPath &outline);
     static void drawPlaceholder(QPainter &painter, const QPainterPath &outline);
 
-    MonthGrid &m_grid;
-    MonthGridEventShadows *m_shadows;
+    CellGrid &m_grid;
+    CellGridEventShadows *m_shadows;
 };

@@ -1,4 +1,4 @@
-#include "grids/MonthGridDrawing.h"
+#include "grids/CellGridDrawing.h"
 
 #include "elements/items/ElementLayoutServices.h"
 #include "elements/items/LayoutDrawingState.h"
@@ -6,11 +6,11 @@
 #include "graphics/ScopedPainterState.h"
 #include "grids/DisplayStyleDayNumber.h"
 #include "grids/DisplayStyleDrawing.h"
-#include "grids/MonthGrid.h"
-#include "grids/MonthGridEventFrames.h"
-#include "grids/MonthGridEventLayout.h"
-#include "grids/MonthGridEventShadows.h"
-#include "grids/MonthGridGeometry.h"
+#include "grids/CellGrid.h"
+#include "grids/CellGridEventFrames.h"
+#include "grids/CellGridEventLayout.h"
+#include "grids/CellGridEventShadows.h"
+#include "grids/CellGridGeometry.h"
 #include "grids/text/CalendarElementTitleDisplay.h"
 
 #include <algorithm>
@@ -26,7 +26,7 @@ constexpr qreal ShadowAreaMargin = 4;
 
 } // namespace
 
-void MonthGridDrawing::draw(QPainter &painter)
+void CellGridDrawing::draw(QPainter &painter)
 {
     GridDisplayRecord &drawn = m_grid.displayRecord();
     drawn.resetDrawingOverflowedDates();
@@ -34,7 +34,7 @@ void MonthGridDrawing::draw(QPainter &painter)
     drawn.resetDisplayedDates();
     drawn.clearDisplayedStyles();
     const GridDayShapes &days = m_grid.dayShapes();
-    const MonthGridGeometry &geometry = m_grid.geometry();
+    const CellGridGeometry &geometry = m_grid.geometry();
     const CalendarDate start = m_grid.gridDrawingStartDate();
     if (start.isNull() || days.isEmpty() || geometry.columnCount() == 0)
         return;
@@ -48,7 +48,7 @@ void MonthGridDrawing::draw(QPainter &painter)
         drawDayNames(painter, geometry, start);
 }
 
-MonthGridDrawing::CellLook MonthGridDrawing::lookOf(GridCellKind kind, const CalendarDate &date) const
+CellGridDrawing::CellLook CellGridDrawing::lookOf(GridCellKind kind, const CalendarDate &date) const
 {
     DayLayout *layout = date.isNull() ? nullptr
                                       : m_grid.dayLayouts().layoutForDate(kind, date, WhenMissing::AnswerNothing,
@@ -56,7 +56,7 @@ MonthGridDrawing::CellLook MonthGridDrawing::lookOf(GridCellKind kind, const Cal
     return {layout, m_grid.cellDisplayStyle(kind, date)};
 }
 
-void MonthGridDrawing::record(GridCellKind kind, const CellLook &look, const QRectF &rect)
+void CellGridDrawing::record(GridCellKind kind, const CellLook &look, const QRectF &rect)
 {
     GridDisplayRecord &drawn = m_grid.displayRecord();
     drawn.addDisplayedStyle(kind, look.style);
@@ -64,7 +64,7 @@ void MonthGridDrawing::record(GridCellKind kind, const CellLook &look, const QRe
         drawn.setDisplayRect(look.layout, rect);
 }
 
-void MonthGridDrawing::drawCells(QPainter &painter, const MonthGridGeometry &geometry, const GridDayShapes &days)
+void CellGridDrawing::drawCells(QPainter &painter, const CellGridGeometry &geometry, const GridDayShapes &days)
 {
     GridDrawnEdges &edges = m_grid.drawnEdges();
     const QList<GridDayShape> &cells = days.days();
@@ -93,10 +93,10 @@ void MonthGridDrawing::drawCells(QPainter &painter, const MonthGridGeometry &geo
     }
 }
 
-void MonthGridDrawing::drawEvents(QPainter &painter)
+void CellGridDrawing::drawEvents(QPainter &painter)
 {
     const ElementLayoutServices *layout = m_grid.calendarLayout();
-    // A template shows the grid's look, not a month's events; what the cells
+    // A template shows the grid's look, not an interval's events; what the cells
     // hold stays as the last layout left it.
     if (layout && layout->drawingState().drawingToTemplate())
         return;
@@ -107,25 +107,25 @@ void MonthGridDrawing::drawEvents(QPainter &painter)
     if (!layout || layout->drawingState().drawShadows()) {
         // The same layout once more, only to cast the shadows under all the
         // events before any is drawn.
-        MonthGridEventShadows shadows(painter,
-                                      m_grid.gridRect().adjusted(-ShadowAreaMargin, -ShadowAreaMargin,
-                                                                 ShadowAreaMargin, ShadowAreaMargin),
-                                      m_grid.drawingCache().shadowDetail());
-        MonthGridEventFrames casting(m_grid, &shadows);
-        MonthGridEventLayout(m_grid, m_grid.dayShapeCache(), casting).layOutDays(nullptr);
+        CellGridEventShadows shadows(painter,
+                                     m_grid.gridRect().adjusted(-ShadowAreaMargin, -ShadowAreaMargin,
+                                                                ShadowAreaMargin, ShadowAreaMargin),
+                                     m_grid.drawingCache().shadowDetail());
+        CellGridEventFrames casting(m_grid, &shadows);
+        CellGridEventLayout(m_grid, m_grid.dayShapeCache(), casting).layOutDays(nullptr);
     }
-    MonthGridEventFrames frames(m_grid);
-    MonthGridEventLayout(m_grid, m_grid.dayShapeCache(), frames).layOutDays(&painter);
+    CellGridEventFrames frames(m_grid);
+    CellGridEventLayout(m_grid, m_grid.dayShapeCache(), frames).layOutDays(&painter);
 }
 
-void MonthGridDrawing::drawDayNumbers(QPainter &painter, const GridDayShapes &days)
+void CellGridDrawing::drawDayNumbers(QPainter &painter, const GridDayShapes &days)
 {
     for (const GridDayShape &day : days.days())
         if (const DisplayStyle *style = m_grid.cellDisplayStyle(m_grid.dayCellKind(day.date), day.date))
             DisplayStyleDayNumber(*style).drawDayNumberInRect(painter, day.rect, day.flags, day.date);
 }
 
-void MonthGridDrawing::drawTitle(QPainter &painter, const MonthGridGeometry &geometry, const CalendarDate &start)
+void CellGridDrawing::drawTitle(QPainter &painter, const CellGridGeometry &geometry, const CalendarDate &start)
 {
     const QRectF band = geometry.titleRect();
     GridDrawnEdges &edges = m_grid.drawnEdges();
@@ -143,7 +143,7 @@ void MonthGridDrawing::drawTitle(QPainter &painter, const MonthGridGeometry &geo
             painter, m_grid.titleForDisplay(), band.translated(0, TitleTextDrop));
 }
 
-void MonthGridDrawing::drawDayNames(QPainter &painter, const MonthGridGeometry &geometry, const CalendarDate &start)
+void CellGridDrawing::drawDayNames(QPainter &painter, const CellGridGeometry &geometry, const CalendarDate &start)
 {
     GridDrawnEdges &edges = m_grid.drawnEdges();
     const QList<QRectF> &cells = geometry.dayNameRects();
@@ -153,7 +153,7 @@ void MonthGridDrawing::drawDayNames(QPainter &painter, const MonthGridGeometry &
             edges.lastDayRightEdgeDrawn = float(cell.x());
             edges.lastDayBottomEdgeDrawn = float(cell.y());
         }
-        const CellLook look = lookOf(GridCellKind::DayName, m_grid.weekDayCatalogue().dateOfColumn(column, start));
+        const CellLook look = lookOf(GridCellKind::DayName, m_grid.dateOfColumn(column, start));
         if (look.style) {
             const ScopedPainterState state(painter);
             DisplayStyleDrawing(*look.style).drawInRect(painter, cell);

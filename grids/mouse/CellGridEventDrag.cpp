@@ -1,7 +1,7 @@
-#include "grids/mouse/MonthGridEventDrag.h"
+#include "grids/mouse/CellGridEventDrag.h"
 
 #include "elements/items/UndoableEdit.h"
-#include "grids/MonthGrid.h"
+#include "grids/CellGrid.h"
 #include "grids/mouse/GridDragDriver.h"
 #include "grids/mouse/GridMouseEvent.h"
 #include "grids/mouse/GridPageView.h"
@@ -20,10 +20,10 @@ bool optionOnly(Qt::KeyboardModifiers modifiers)
 
 } // namespace
 
-MonthGridEventDrag::MonthGridEventDrag(MonthGrid &grid, GridPageView &view, Event &event,
+CellGridEventDrag::CellGridEventDrag(CellGrid &grid, GridPageView &view, Event &event,
                                        const CalendarDate &startDay, const QSizeF &startDaySize,
                                        const QPointF &pressPoint)
-    : m_grid(std::static_pointer_cast<MonthGrid>(grid.shared_from_this()))
+    : m_grid(std::static_pointer_cast<CellGrid>(grid.shared_from_this()))
     , m_view(view)
     , m_event(std::static_pointer_cast<Event>(event.shared_from_this()))
     , m_startDay(startDay)
@@ -32,7 +32,7 @@ MonthGridEventDrag::MonthGridEventDrag(MonthGrid &grid, GridPageView &view, Even
 {
 }
 
-MonthGridEventDrag::~MonthGridEventDrag()
+CellGridEventDrag::~CellGridEventDrag()
 {
     m_view.unsetCursor();
     if (m_grid->eventDragFeedback().isActive()) {
@@ -41,7 +41,7 @@ MonthGridEventDrag::~MonthGridEventDrag()
     }
 }
 
-void MonthGridEventDrag::dragTo(const QPointF &pagePoint, DragInfoTip &)
+void CellGridEventDrag::dragTo(const QPointF &pagePoint, DragInfoTip &)
 {
     const QPointF point = m_grid->convertPointFromLayout(pagePoint);
     if (!m_threshold.passedAt(point))
@@ -67,7 +67,7 @@ void MonthGridEventDrag::dragTo(const QPointF &pagePoint, DragInfoTip &)
         m_view.setCursor(Qt::ArrowCursor);
 }
 
-void MonthGridEventDrag::released(Qt::KeyboardModifiers modifiers)
+void CellGridEventDrag::released(Qt::KeyboardModifiers modifiers)
 {
     if (!m_threshold.passed() || m_target.isNull())
         return;
@@ -77,7 +77,7 @@ void MonthGridEventDrag::released(Qt::KeyboardModifiers modifiers)
         moveTo(m_target);
 }
 
-CalendarDate MonthGridEventDrag::targetAt(const QPointF &point)
+CalendarDate CellGridEventDrag::targetAt(const QPointF &point)
 {
     const CalendarDate day = m_grid->dateForPoint(point);
     if (day.isNull() || day.isEqualToIgnoringTime(m_startDay))
@@ -87,13 +87,13 @@ CalendarDate MonthGridEventDrag::targetAt(const QPointF &point)
     return day;
 }
 
-void MonthGridEventDrag::moveTo(const CalendarDate &day)
+void CellGridEventDrag::moveTo(const CalendarDate &day)
 {
     const UndoableEdit step(*m_event, "EventStartDateActionName");
     m_event->setStartDate(day);
 }
 
-void MonthGridEventDrag::copyTo(const CalendarDate &day)
+void CellGridEventDrag::copyTo(const CalendarDate &day)
 {
     QVariantMap form = m_event->dictionaryRepresentation();
     form.insert(EntityNameKey, CalendarEventEntity);

@@ -7,10 +7,10 @@
 
 #include <optional>
 
-// The heights of a month grid's title band and day-name band, measured from
+// The heights of a day-cell grid's title band and day-name band, measured from
 // the title's text and the day-name fonts at the page's resolution, and kept
 // while those stay the same: laying out the grid again then measures no text.
-class MonthGridBandHeights
+class CellGridBandHeights
 {
 public:
     // The text laid out in `width` by the shared title display and 8

@@ -1,8 +1,8 @@
-#include "grids/MonthGridEventLayout.h"
+#include "grids/CellGridEventLayout.h"
 
 #include "graphics/ScopedPainterState.h"
 #include "grids/GridOverflowBadge.h"
-#include "grids/MonthGrid.h"
+#include "grids/CellGrid.h"
 #include "grids/text/CalendarEventTitleDisplay.h"
 #include "model/Calendar.h"
 #include "model/Event.h"
@@ -29,10 +29,10 @@ constexpr qreal FramedClearance = 5;
 } // namespace
 
 // One day's layout under way: what its events use so far, top down.
-class MonthGridEventLayout::Day
+class CellGridEventLayout::Day
 {
 public:
-    Day(MonthGridEventLayout &layout, const CalendarDate &date, const GridDayShape &shape, QPainter *painter)
+    Day(CellGridEventLayout &layout, const CalendarDate &date, const GridDayShape &shape, QPainter *painter)
         : m_layout(layout)
         , m_date(date)
         , m_cell(shape.rect.adjusted(CellInset, CellInset, -CellInset, -CellInset))
@@ -99,9 +99,14 @@ private:
     // shown day, whichever comes first.
     void placeBar(Event &event)
     {
-        const MonthGrid &grid = m_layout.m_grid;
-        const CalendarDate last = event.endDate().earlierDateIgnoringTime(grid.lastVisibleDayOfWeekForDate(m_date));
-        CalendarDate through = grid.earliestVisibleDayInWeekBeforeDate(last);
+        const CellGrid &grid = m_layout.m_grid;
+        // A kind drawing less than the week (the day grid) ends the bar at
+        // its last cell, so the bar does not close where the event goes on.
+        const CalendarDate last = event.endDate()
+                                      .earlierDateIgnoringTime(grid.lastVisibleDayOfWeekForDate(m_date))
+                                      .earlierDateIgnoringTime(grid.gridDrawingEndDate());
+        // A day grid draws its day also when that week day is hidden.
+        CalendarDate through = grid.earliestVisibleDayInWeekBeforeDate(last).laterDateIgnoringTime(m_date);
         if (!grid.showNonIntervalEvents())
             while (!grid.dateInInterval(through) && m_date.isLessThanOrEqualToIgnoringTime(through))
                 through = through.dateBySubtractingOneDay();
@@ -141,7 +146,7 @@ private:
         m_shapes.append({&event, Region(eventRect), Region(wholeDay), picture, unframed, false, m_overflowed});
     }
 
-    MonthGridEventLayout &m_layout;
+    CellGridEventLayout &m_layout;
     const CalendarDate m_date;
     const QRectF m_cell;
     qreal m_nextY;
@@ -153,18 +158,18 @@ private:
     bool m_overflowed = false;
 };
 
-MonthGridEventLayout::MonthGridEventLayout(MonthGrid &grid, GridDayShapes &days, EventTitleDisplayDelegate &frames)
+CellGridEventLayout::CellGridEventLayout(CellGrid &grid, GridDayShapes &days, EventTitleDisplayDelegate &frames)
     : m_grid(grid)
     , m_days(days)
     , m_frames(frames)
 {
 }
 
-void MonthGridEventLayout::layOutDays(QPainter *painter)
+void CellGridEventLayout::layOutDays(QPainter *painter)
 {
     m_days.clearEventShapes();
     m_grid.displayRecord().resetDisplayedEvents();
-    const int columns = m_grid.dayCount();
+    const int columns = m_grid.geometry().columnCount();
     if (columns == 0)
         return;
     const qsizetype count = m_days.days().size();
@@ -186,7 +191,7 @@ void MonthGridEventLayout::layOutDays(QPainter *painter)
     }
 }
 
-QList<GridEventShape> MonthGridEventLayout::makeEventShapesForDate(const CalendarDate &date,
+QList<GridEventShape> CellGridEventLayout::makeEventShapesForDate(const CalendarDate &date,
                                                                    const QList<GridEventShape> &priorDay,
                                                                    QPainter *painter)
 {
@@ -208,7 +213,7 @@ QList<GridEventShape> MonthGridEventLayout::makeEventShapesForDate(const Calenda
     return day.takeShapes();
 }
 
-Region MonthGridEventLayout::extendedUsedSpace(const Region &used, const QRectF &rect,
+Region CellGridEventLayout::extendedUsedSpace(const Region &used, const QRectF &rect,
                                                const QList<QRectF> &eventRects, bool unframed)
 {
     Region extended = used;

@@ -1,4 +1,4 @@
-#include "grids/MonthGridGeometry.h"
+#include "grids/CellGridGeometry.h"
 
 #include "grids/HalfPoints.h"
 
@@ -14,7 +14,7 @@ constexpr float NoDayNamesGap = 2;
 
 } // namespace
 
-QList<float> MonthGridGeometry::slotEdges(float length, float spacing, int count, const Fractions &fractions)
+QList<float> CellGridGeometry::slotEdges(float length, float spacing, int count, const Fractions &fractions)
 {
     QList<float> edges;
     if (count <= 0)
@@ -32,14 +32,14 @@ QList<float> MonthGridGeometry::slotEdges(float length, float spacing, int count
     return edges;
 }
 
-MonthGridGeometry::Fractions MonthGridGeometry::evenFractions()
+CellGridGeometry::Fractions CellGridGeometry::evenFractions()
 {
     Fractions fractions;
     fractions.fill(GridDimensions::InvalidGridDimensionValue);
     return fractions;
 }
 
-MonthGridGeometry::MonthGridGeometry(const Inputs &inputs)
+CellGridGeometry::CellGridGeometry(const Inputs &inputs)
     : m_inputs(inputs)
 {
     m_inputs.columnCount = std::max(inputs.columnCount, 0);
@@ -48,17 +48,17 @@ MonthGridGeometry::MonthGridGeometry(const Inputs &inputs)
     layOutCells();
 }
 
-QSizeF MonthGridGeometry::titleSize() const
+QSizeF CellGridGeometry::titleSize() const
 {
     return m_inputs.titleHeight ? QSizeF(m_inputs.bandArea.width(), *m_inputs.titleHeight) : QSizeF(0, 0);
 }
 
-QSizeF MonthGridGeometry::dayNameHeaderSize() const
+QSizeF CellGridGeometry::dayNameHeaderSize() const
 {
     return m_inputs.dayNameHeight ? QSizeF(m_inputs.bandArea.width(), *m_inputs.dayNameHeight) : QSizeF(0, 0);
 }
 
-void MonthGridGeometry::layOutBands()
+void CellGridGeometry::layOutBands()
 {
     const QSizeF title = titleSize();
     const QSizeF names = dayNameHeaderSize();
@@ -83,7 +83,7 @@ void MonthGridGeometry::layOutBands()
     m_titleRect = QRectF(halfPoint(x), halfPoint(y - aboveCells), shrunk(titleWidth), shrunk(titleHeight));
 }
 
-void MonthGridGeometry::layOutCells()
+void CellGridGeometry::layOutCells()
 {
     const int columns = m_inputs.columnCount;
     const int rows = m_inputs.rowCount;
@@ -110,7 +110,7 @@ void MonthGridGeometry::layOutCells()
                                      std::floor(float(column.width())), std::floor(float(m_dayNameRect.height()))));
 }
 
-QRectF MonthGridGeometry::cellRect(int row, int column) const
+QRectF CellGridGeometry::cellRect(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return {};

@@ -1,11 +1,11 @@
-#include "grids/MonthGridDayShapeBuilder.h"
+#include "grids/CellGridDayShapeBuilder.h"
 
 #include "grids/DisplayStyleDayNumber.h"
 #include "grids/GridDayShapes.h"
-#include "grids/MonthGrid.h"
-#include "grids/MonthGridGeometry.h"
+#include "grids/CellGrid.h"
+#include "grids/CellGridGeometry.h"
 
-void MonthGridDayShapeBuilder::build(const MonthGridGeometry &geometry, GridDayShapes &into) const
+void CellGridDayShapeBuilder::build(const CellGridGeometry &geometry, GridDayShapes &into) const
 {
     CalendarDate date = m_grid.gridDrawingStartDate();
     const CellDrawingFlags shownOutside = m_grid.showNonIntervalDays()

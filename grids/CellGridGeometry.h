@@ -9,21 +9,21 @@
 #include <array>
 #include <optional>
 
-// Where a month grid puts its title band, its day-name band and its cells,
-// worked out once from a handful of numbers (Inputs) and kept by the grid
-// until one of them changes.
+// Where a grid of day cells puts its title band, its day-name band and its
+// cells, worked out once from a handful of numbers (Inputs) and kept by the
+// grid until one of them changes.
 //
 // The cells take the bottom of the area: the title band (when shown) and
 // the day-name band (when shown) sit above them, each followed by a 4-point
 // gap; without day names the cells keep 2 points clear instead. Columns
-// share the grid's width and week rows its height after the spacing between
+// share the grid's width and rows (weeks) its height after the spacing between
 // them, evenly or at custom fractions; the last column and row always end
 // at the grid's edge. Every band and cell sits on half points and a cell is
 // one point narrower and lower than its slot, so a one-point line drawn
 // round it lands on whole pixels. Lengths are single-precision points, as
 // documents and their custom fractions have always been worked out; a grid
 // without columns or rows has no cells, and nothing is divided by zero.
-class MonthGridGeometry
+class CellGridGeometry
 {
 public:
     using Fractions = std::array<float, GridDimensions::EdgeCount>;
@@ -57,7 +57,7 @@ public:
     // share, or evenly; the last at the end whatever the fractions.
     static QList<float> slotEdges(float length, float spacing, int count, const Fractions &fractions);
 
-    explicit MonthGridGeometry(const Inputs &inputs);
+    explicit CellGridGeometry(const Inputs &inputs);
 
     const Inputs &inputs() const { return m_inputs; }
     // The bands' sizes as measured: zero when not shown.

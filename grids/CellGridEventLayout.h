@@ -9,10 +9,10 @@
 class CalendarDate;
 class Event;
 class EventTitleDisplayDelegate;
-class MonthGrid;
+class CellGrid;
 class QPainter;
 
-// Places the events of a month grid's days inside their cells, row by row,
+// Places the events of a day-cell grid's days inside their cells, row by row,
 // and draws them when given a painter: the same rules build the grid's cells
 // and draw them, so what is hit-tested is what was drawn.
 //
@@ -21,8 +21,9 @@ class QPainter;
 // 1. the bars of all-day events laid out in an earlier day of the row that
 //    reach this day, held over where they are;
 // 2. the day's other all-day events in their order, an event of several days
-//    as one bar over the shown days of the row it reaches, cut back to the
-//    month's last day when the days around the month show no events;
+//    as one bar over the shown days of the row it reaches (never past the
+//    last day drawn), cut back to the interval's last day when the days
+//    around the interval show no events;
 // 3. its timed events in their order.
 // A framed event's text is 2 points in from the sides and 4 from its top;
 // every later event keeps clear of the whole width of the earlier ones, and
@@ -32,11 +33,11 @@ class QPainter;
 // The first title that does not fit whole (or finds no room at all) ends the
 // day's list: its cut title is drawn, nothing after it is, and the drawn day
 // gets the overflow badge and is recorded as overflowed. The days outside
-// the month show no events unless the grid shows theirs.
-class MonthGridEventLayout
+// the interval show no events unless the grid shows theirs.
+class CellGridEventLayout
 {
 public:
-    MonthGridEventLayout(MonthGrid &grid, GridDayShapes &days, EventTitleDisplayDelegate &frames);
+    CellGridEventLayout(CellGrid &grid, GridDayShapes &days, EventTitleDisplayDelegate &frames);
 
     // Lays out every shown day (drawing with `painter`, when given) and keeps
     // each day's event shapes in its cell, in drawing order. The grid's record
@@ -57,7 +58,7 @@ public:
 private:
     class Day;
 
-    MonthGrid &m_grid;
+    CellGrid &m_grid;
     GridDayShapes &m_days;
     EventTitleDisplayDelegate &m_frames;
 };

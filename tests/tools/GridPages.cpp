@@ -1,11 +1,11 @@
-#include "MonthPages.h"
+#include "GridPages.h"
 
 #include "document/CalendarLayout.h"
 #include "document/OutputPageScope.h"
 #include "document/printing/LayoutPageDrawing.h"
+#include "grids/CellGrid.h"
 #include "grids/GridConstants.h"
 #include "grids/GridWeekDay.h"
-#include "grids/MonthGrid.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "model/CalendarImage.h"
@@ -44,38 +44,93 @@ private:
     Setter m_setter;
 };
 
+constexpr int DaysPerWeek = 7;
+// A weekly page runs from Sunday: the day a week shown from any day lies in
+// is three days on from it (see WeekGrid).
+constexpr int DayInsideWeekPage = 3;
+
+int layoutInterval(GridPages::Kind kind)
+{
+    switch (kind) {
+    case GridPages::Kind::Week:
+        return CalendarLayout::Weekly;
+    case GridPages::Kind::Day:
+        return CalendarLayout::Daily;
+    default:
+        return CalendarLayout::Monthly;
+    }
+}
+
+// A week grid shows the first day first unless told another start day.
+std::optional<int> gridWeekStart(const GridPages::Setup &setup)
+{
+    if (setup.kind == GridPages::Kind::Week && !setup.weekStart)
+        return setup.first.dayOfWeek();
+    return setup.weekStart;
+}
+
 } // namespace
 
-MonthPages::MonthPages(const Setup &setup)
+GridPages::GridPages(const Setup &setup)
     : m_setup(setup)
 {
-    // Today is the first month's first day: the new calendar asks nothing
-    // about the year it starts in, whenever it is made.
-    const ScopedClock today(setup.firstMonth.firstDayOfMonth());
+    if (m_setup.kind == Kind::Month)
+        m_setup.first = m_setup.first.firstDayOfMonth();
+    m_setup.first = m_setup.first.beginningOfDay();
+    // Today is the first day: the new calendar asks nothing about the year
+    // it starts in, whenever it is made.
+    const ScopedClock today(m_setup.first);
     Calendar *calendar = m_document.makeNewCalendar();
     m_layout = dynamic_cast<CalendarLayout *>(calendar->currentLayout());
     const UndoRegistrationPause noUndo(m_document.managedObjectContext());
-    calendar->setStartDate(setup.firstMonth.firstDayOfMonth());
-    calendar->setEndDate(setup.firstMonth.dateByAddingMonths(setup.months - 1).lastDayOfMonth());
-    if (setup.weekStart)
-        calendar->setWeekStartDay(*setup.weekStart);
-    m_layout->setLayoutInterval(CalendarLayout::Monthly);
-    m_layout->setWidth(setup.pageSize.width());
-    m_layout->setHeight(setup.pageSize.height());
+    calendar->setStartDate(m_setup.first);
+    calendar->setEndDate(lastDay());
+    if (m_setup.weekStart)
+        calendar->setWeekStartDay(*m_setup.weekStart);
+    m_layout->setLayoutInterval(layoutInterval(m_setup.kind));
+    m_layout->setWidth(m_setup.pageSize.width());
+    m_layout->setHeight(m_setup.pageSize.height());
     makeGrid();
     EventLoopTurn::finish();
 }
 
-MonthPages::~MonthPages()
+GridPages::~GridPages()
 {
     m_shownPage.reset();
     EventLoopTurn::finish();
 }
 
-void MonthPages::makeGrid()
+CalendarDate GridPages::lastDay() const
+{
+    switch (m_setup.kind) {
+    case Kind::Week:
+        return m_setup.first.dateByAddingDays(DaysPerWeek * m_setup.pages - 1);
+    case Kind::Day:
+        return m_setup.first.dateByAddingDays(m_setup.pages - 1);
+    default:
+        return m_setup.first.dateByAddingMonths(m_setup.pages - 1).lastDayOfMonth();
+    }
+}
+
+CalendarDate GridPages::dayOnPage(int page) const
+{
+    switch (m_setup.kind) {
+    case Kind::Week:
+        return m_setup.first.dateByAddingDays(DaysPerWeek * page + DayInsideWeekPage);
+    case Kind::Day:
+        return m_setup.first.dateByAddingDays(page);
+    default:
+        return m_setup.first.dateByAddingMonths(page);
+    }
+}
+
+void GridPages::makeGrid()
 {
     // As the element commands make one, then stretched over the whole page.
-    m_grid = m_document.managedObjectContext()->insertNewObject<MonthGrid>(MonthGridEntity);
+    const QString entity = m_setup.kind == Kind::Week  ? WeekGridEntity
+                           : m_setup.kind == Kind::Day ? DayGridEntity
+                                                       : MonthGridEntity;
+    m_grid = m_document.managedObjectContext()->insertNewObject<CellGrid>(entity);
     m_layout->addDisplayItemsObject(m_grid, CalendarLayout::PageScope::AllPages);
     m_grid->setupAfterInsert();
     m_grid->setupAppearanceAfterInsert();
@@ -83,13 +138,13 @@ void MonthPages::makeGrid()
     m_grid->setY(0);
     m_grid->setWidth(float(m_setup.pageSize.width()));
     m_grid->setHeight(float(m_setup.pageSize.height()));
-    if (m_setup.weekStart)
+    if (const std::optional<int> start = gridWeekStart(m_setup))
         for (GridWeekDay *day : m_grid->internal_days())
-            if (day->dayOfWeek() == *m_setup.weekStart)
+            if (day->dayOfWeek() == *start)
                 day->setStarts(true);
 }
 
-QList<CalendarEvent *> MonthPages::addEvents(const QList<EventLine> &lines)
+QList<CalendarEvent *> GridPages::addEvents(const QList<EventLine> &lines)
 {
     OVManagedObjectContext *context = m_document.managedObjectContext();
     const UndoRegistrationPause noUndo(context);
@@ -116,20 +171,20 @@ QList<CalendarEvent *> MonthPages::addEvents(const QList<EventLine> &lines)
     return made;
 }
 
-void MonthPages::showPage(int page)
+void GridPages::showPage(int page)
 {
     if (!m_shownPage)
         m_shownPage = std::make_unique<OutputPageScope>(*m_layout);
-    m_shownPage->showPage(page);
+    m_shownPage->showPage(m_layout->pageNumberOfIntervalWithDate(dayOnPage(page)));
     EventLoopTurn::finish();
 }
 
-void MonthPages::drawPage(QPainter &painter, ElementDrawingCache::Output output)
+void GridPages::drawPage(QPainter &painter, ElementDrawingCache::Output output)
 {
     drawLayoutPage(*m_layout, painter, QRectF(QPointF(0, 0), m_setup.pageSize), output);
 }
 
-QImage MonthPages::pagePicture(int page)
+QImage GridPages::pagePicture(int page)
 {
     showPage(page);
     const QSize pixels(int(std::ceil(m_setup.pageSize.width())), int(std::ceil(m_setup.pageSize.height())));
@@ -143,7 +198,7 @@ QImage MonthPages::pagePicture(int page)
     return picture;
 }
 
-bool MonthPages::writePdf(QIODevice &device, const std::function<void(int)> &pageDrawn)
+bool GridPages::writePdf(QIODevice &device, const std::function<void(int)> &pageDrawn)
 {
     QPdfWriter writer(&device);
     // One unit of the PDF's drawing is one point.
@@ -168,12 +223,15 @@ bool MonthPages::writePdf(QIODevice &device, const std::function<void(int)> &pag
     return painter.end();
 }
 
-QString MonthPages::dumpOfShownPage()
+QString GridPages::dumpOfShownPage()
 {
-    MonthGrid &grid = *m_grid;
-    QStringList lines{QStringLiteral("page %1").arg(grid.gridDate().descriptionDateOnly().left(6).insert(4, u'-'))};
+    CellGrid &grid = *m_grid;
+    const QString shown = m_setup.kind == Kind::Month
+        ? grid.gridDate().descriptionDateOnly().left(6).insert(4, u'-')
+        : grid.gridDrawingStartDate().descriptionDateOnly().insert(6, u'-').insert(4, u'-');
+    QStringList lines{QStringLiteral("page %1").arg(shown)};
     const QList<GridDayShape> &days = grid.dayShapes().days();
-    const int columns = std::max(grid.dayCount(), 1);
+    const int columns = std::max(grid.geometry().columnCount(), 1);
     for (qsizetype row = 0; row < days.size(); row += columns) {
         QStringList dates;
         for (qsizetype index = row; index < std::min(row + columns, days.size()); ++index)

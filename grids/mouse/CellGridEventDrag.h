@@ -10,24 +10,24 @@
 
 class Event;
 class GridPageView;
-class MonthGrid;
+class CellGrid;
 
-// The one selected event dragged to another day of a month grid. Past the
+// The one selected event dragged to another day of a day-cell grid. Past the
 // drag threshold each step shows the day under the pointer as the target
 // (none over the event's own day, nor over a hidden day outside the
-// month) through the grid's EventDragFeedback, with the not-allowed
+// interval) through the grid's EventDragFeedback, with the not-allowed
 // cursor without a target, the copy cursor with option alone held, else
 // the arrow. On release over a target the event moves there, or with
 // option alone a copy of it is made there and selected alone; either is
 // one undo step. Whatever the drag showed goes when it ends.
-class MonthGridEventDrag : public GridDrag
+class CellGridEventDrag : public GridDrag
 {
 public:
     // `pressPoint` in the grid's own coordinates; `startDay` the day the
     // press landed in, `startDaySize` the size of its cell.
-    MonthGridEventDrag(MonthGrid &grid, GridPageView &view, Event &event, const CalendarDate &startDay,
+    CellGridEventDrag(CellGrid &grid, GridPageView &view, Event &event, const CalendarDate &startDay,
                        const QSizeF &startDaySize, const QPointF &pressPoint);
-    ~MonthGridEventDrag() override;
+    ~CellGridEventDrag() override;
 
     void dragTo(const QPointF &pagePoint, DragInfoTip &tip) override;
     void released(Qt::KeyboardModifiers modifiers) override;
@@ -37,7 +37,7 @@ private:
     void copyTo(const CalendarDate &day);
     void moveTo(const CalendarDate &day);
 
-    std::shared_ptr<MonthGrid> m_grid;
+    std::shared_ptr<CellGrid> m_grid;
     GridPageView &m_view;
     std::shared_ptr<Event> m_event;
     CalendarDate m_startDay;

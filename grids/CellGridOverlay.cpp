@@ -1,12 +1,12 @@
-#include "grids/MonthGridOverlay.h"
+#include "grids/CellGridOverlay.h"
 
 #include "graphics/ColorAdditions.h"
 #include "graphics/ScopedPainterState.h"
-#include "grids/MonthGrid.h"
+#include "grids/CellGrid.h"
 
 #include <QPainter>
 
-void MonthGridOverlay::draw(QPainter &painter)
+void CellGridOverlay::draw(QPainter &painter)
 {
     if (!m_grid.isResizing() && !m_grid.isRotating())
         m_grid.drawSelectedEventPaths(painter);
@@ -16,7 +16,7 @@ void MonthGridOverlay::draw(QPainter &painter)
         m_grid.drawing().nonCachedFinalDrawForExternalDragInRect(painter, external.rect);
 }
 
-void MonthGridOverlay::drawEventDrag(QPainter &painter)
+void CellGridOverlay::drawEventDrag(QPainter &painter)
 {
     const EventDragFeedback &drag = m_grid.eventDragFeedback();
     if (drag.draggedEventImage.isNull())

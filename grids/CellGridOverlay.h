@@ -1,23 +1,23 @@
 #pragma once
 
-class MonthGrid;
+class CellGrid;
 class QPainter;
 
-// What a month grid paints over its cached drawing, in page coordinates,
+// What a day-cell grid paints over its cached drawing, in page coordinates,
 // without drawing the grid again: the rings round its selected events
 // (not while the element is resized or rotated), the feedback of an event
 // dragged to another day (the day under the pointer tinted in the selection
 // colour and the event's picture centred on the pointer while it is over
 // the element), and the tint where a drag from outside would land.
-class MonthGridOverlay
+class CellGridOverlay
 {
 public:
-    explicit MonthGridOverlay(MonthGrid &grid) : m_grid(grid) {}
+    explicit CellGridOverlay(CellGrid &grid) : m_grid(grid) {}
 
     void draw(QPainter &painter);
 
 private:
     void drawEventDrag(QPainter &painter);
 
-    MonthGrid &m_grid;
+    CellGrid &m_grid;
 };
