@@ -5,6 +5,8 @@
 
 #include <QPaintDevice>
 
+#include <algorithm>
+
 namespace {
 
 bool hasFixedSize(const QPaintDevice *device)
@@ -43,7 +45,11 @@ ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow 
     m_painter.setPen(target.pen());
     m_painter.setBrush(target.brush());
     m_painter.setFont(target.font());
-    m_painter.setWorldTransform(toDevice * QTransform::fromTranslate(-m_origin.x(), -m_origin.y()));
+    // A painter takes a picture's pixel ratio only from 1 up: a coarser
+    // layer scales its drawing itself.
+    const qreal belowOne = std::min(ratio, qreal(1));
+    m_painter.setWorldTransform(toDevice * QTransform::fromTranslate(-m_origin.x(), -m_origin.y())
+                                * QTransform::fromScale(belowOne, belowOne));
 }
 
 ShadowLayer::~ShadowLayer()

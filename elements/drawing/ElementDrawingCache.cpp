@@ -281,6 +281,9 @@ void ElementDrawingCache::castLayerShadow(const QPoint &origin)
     silhouette.fill(Qt::transparent);
     {
         QPainter painter(&silhouette);
+        // A painter takes a picture's pixel ratio only from 1 up.
+        const qreal belowOne = std::min(pixelsPerPoint, qreal(1));
+        painter.scale(belowOne, belowOne);
         if (hasOpaqueFill()) {
             // Nothing inside an opaque fill changes the element's outline.
             painter.setRenderHint(QPainter::Antialiasing);

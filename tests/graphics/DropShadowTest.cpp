@@ -204,17 +204,22 @@ TEST(DropShadowTest, AShadowAsCoarseAsItsBlurLooksLikeTheFineOne)
     EXPECT_DOUBLE_EQ(DropShadow({4, 4}, 0.5, halfBlack).pixelsPerUnit(ShadowDetail::Blur, 1), 1) << "never finer";
     EXPECT_DOUBLE_EQ(DropShadow({4, 4}, 0, halfBlack).pixelsPerUnit(ShadowDetail::Blur, 1), 1) << "no blur";
 
+    // The events' own shadow: two points down and right, three of blur.
+    const DropShadow eventShadow({2, 2}, 3, halfBlack);
     QImage fine = white({100, 100});
     QImage coarse = white({100, 100});
     for (auto [page, detail] : {std::pair{&fine, ShadowDetail::Device}, std::pair{&coarse, ShadowDetail::Blur}}) {
         QPainter painter(page);
-        ShadowLayer layer(painter, QRectF(0, 0, 100, 100), soft, ShadowLayer::Casting::ShadowOnly, detail);
+        ShadowLayer layer(painter, QRectF(0, 0, 100, 100), eventShadow, ShadowLayer::Casting::ShadowOnly, detail);
         layer.painter().fillRect(QRectF(20, 20, 40, 40), Qt::red);
     }
     keepRendering(coarse, QStringLiteral("shadow as coarse as its blur"));
-    for (const QPoint at : {QPoint(40, 40), QPoint(64, 40), QPoint(66, 66), QPoint(40, 67), QPoint(70, 30), QPoint(90, 90)}) {
-        SCOPED_TRACE(testing::Message() << at.x() << "," << at.y());
-        EXPECT_NEAR(qRed(coarse.pixel(at)), qRed(fine.pixel(at)), 10);
+    for (int x = 56; x <= 68; ++x) {
+        SCOPED_TRACE(x);
+        EXPECT_NEAR(qRed(coarse.pixel(x, 40)), qRed(fine.pixel(x, 40)), 10);
+        EXPECT_NEAR(qRed(coarse.pixel(40, x)), qRed(fine.pixel(40, x)), 10);
     }
-    EXPECT_LT(qRed(fine.pixel(64, 40)), 230) << "a probe lies in the soft edge";
+    EXPECT_EQ(qRed(coarse.pixel(40, 40)), qRed(fine.pixel(40, 40)));
+    EXPECT_EQ(qRed(coarse.pixel(90, 90)), 255);
+    EXPECT_LT(qRed(fine.pixel(62, 40)), 230) << "the probes cross the soft edge";
 }
