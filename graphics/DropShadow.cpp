@@ -1,7 +1,6 @@
 #include "graphics/DropShadow.h"
 
 #include "graphics/BoxBlur.h"
-#include "graphics/CastShadowDrawing.h"
 
 #include <algorithm>
 #include <array>
@@ -27,15 +26,6 @@ DropShadow::DropShadow(const QPointF &offset, qreal blurRadius, const QColor &co
     , m_blurRadius(std::max(bounded(blurRadius, MaxBlurRadius), qreal(0)))
     , m_color(color)
 {
-}
-
-qreal DropShadow::pixelsPerUnit(ShadowDetail detail, qreal devicePixelRatio) const
-{
-    // The blur's standard deviation is half its radius; a pixel that size
-    // still follows every change the blur leaves.
-    if (detail == ShadowDetail::Device || m_blurRadius <= 0)
-        return devicePixelRatio;
-    return std::min(devicePixelRatio, 2 / m_blurRadius);
 }
 
 DropShadow DropShadow::scaled(qreal factor) const
@@ -100,5 +90,5 @@ void DropShadow::draw(QPainter &painter, const QPointF &topLeft, const QImage &p
 void DropShadow::drawShadow(QPainter &painter, const QPointF &topLeft, const QImage &picture) const
 {
     const QMargins room = padding(picture.devicePixelRatio());
-    drawCastShadow(painter, topLeft - QPointF(room.left(), room.top()), castBy(picture));
+    painter.drawImage(topLeft - QPointF(room.left(), room.top()), castBy(picture));
 }

@@ -6,14 +6,6 @@
 #include <QPainter>
 #include <QPointF>
 
-// How finely a shadow is kept as pixels: as the device shows pixels, or only
-// as finely as its blur can show (for vector output, which keeps and packs
-// every shadow as a picture: a finer one shows nothing more, only costs more).
-enum class ShadowDetail {
-    Device,
-    Blur,
-};
-
 // The soft shadow a picture casts: its alpha mask blurred (at the same cost
 // for any blur), tinted with the shadow colour and moved by the offset.
 // Offset and blur are in the picture's logical units, on its own axes (y
@@ -31,10 +23,6 @@ public:
     QPointF offset() const { return m_offset; }
     qreal blurRadius() const { return m_blurRadius; }
     QColor color() const { return m_color; }
-
-    // The pixels per unit to make the shadow at, on a device with
-    // `devicePixelRatio` pixels per unit.
-    qreal pixelsPerUnit(ShadowDetail detail, qreal devicePixelRatio) const;
 
     // The same shadow for a drawing scaled by `factor` (a zoom).
     DropShadow scaled(qreal factor) const;

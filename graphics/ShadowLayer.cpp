@@ -5,8 +5,6 @@
 
 #include <QPaintDevice>
 
-#include <algorithm>
-
 namespace {
 
 bool hasFixedSize(const QPaintDevice *device)
@@ -16,8 +14,7 @@ bool hasFixedSize(const QPaintDevice *device)
 
 } // namespace
 
-ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow &shadow, Casting casting,
-                         ShadowDetail detail)
+ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow &shadow, Casting casting)
     : m_target(target)
     , m_shadow(shadow.scaled(lengthScale(target.worldTransform())))
     , m_casting(casting)
@@ -25,12 +22,11 @@ ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow 
     const QTransform toDevice = target.worldTransform();
     QRectF covered = toDevice.mapRect(area);
     const QPaintDevice *device = target.device();
-    const qreal deviceRatio = device ? device->devicePixelRatioF() : 1;
-    const qreal ratio = m_shadow.pixelsPerUnit(detail, deviceRatio);
+    const qreal ratio = device ? device->devicePixelRatioF() : 1;
     if (hasFixedSize(device)) {
         // Drawing off the device can still cast a shadow onto it, from as far
         // as the shadow reaches.
-        const QRectF reachable = QRectF(0, 0, device->width() / deviceRatio, device->height() / deviceRatio)
+        const QRectF reachable = QRectF(0, 0, device->width() / ratio, device->height() / ratio)
                                      .marginsAdded(m_shadow.padding());
         covered = covered.intersected(reachable);
     }
@@ -45,11 +41,7 @@ ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow 
     m_painter.setPen(target.pen());
     m_painter.setBrush(target.brush());
     m_painter.setFont(target.font());
-    // A painter takes a picture's pixel ratio only from 1 up: a coarser
-    // layer scales its drawing itself.
-    const qreal belowOne = std::min(ratio, qreal(1));
-    m_painter.setWorldTransform(toDevice * QTransform::fromTranslate(-m_origin.x(), -m_origin.y())
-                                * QTransform::fromScale(belowOne, belowOne));
+    m_painter.setWorldTransform(toDevice * QTransform::fromTranslate(-m_origin.x(), -m_origin.y()));
 }
 
 ShadowLayer::~ShadowLayer()

@@ -16,8 +16,7 @@
 // inside `area` (in the painter's coordinates at opening) is kept; on a
 // device with a size, the layer holds only what can show on it.
 //
-// The layer has the device's pixels, or as few as the shadow's blur allows
-// (ShadowDetail::Blur), and page resolution: text drawn into it is laid out in points.
+// The layer has page resolution: text drawn into it is laid out in points.
 //
 // A caller that keeps the drawing as shapes (a recording, a PDF) asks for
 // the shadow alone and draws the same shapes over it itself, so that only
@@ -31,7 +30,7 @@ public:
     };
 
     ShadowLayer(QPainter &target, const QRectF &area, const DropShadow &shadow,
-                Casting casting = Casting::ShadowAndDrawing, ShadowDetail detail = ShadowDetail::Device);
+                Casting casting = Casting::ShadowAndDrawing);
     ~ShadowLayer();
 
     // Paints into the layer, set up like the target (transform, pen, brush,

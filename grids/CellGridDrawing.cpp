@@ -107,10 +107,8 @@ void CellGridDrawing::drawEvents(QPainter &painter)
     if (!layout || layout->drawingState().drawShadows()) {
         // The same layout once more, only to cast the shadows under all the
         // events before any is drawn.
-        CellGridEventShadows shadows(painter,
-                                     m_grid.gridRect().adjusted(-ShadowAreaMargin, -ShadowAreaMargin,
-                                                                ShadowAreaMargin, ShadowAreaMargin),
-                                     m_grid.drawingCache().shadowDetail());
+        CellGridEventShadows shadows(painter, m_grid.gridRect().adjusted(-ShadowAreaMargin, -ShadowAreaMargin,
+                                                                          ShadowAreaMargin, ShadowAreaMargin));
         CellGridEventFrames casting(m_grid, &shadows);
         CellGridEventLayout(m_grid, m_grid.dayShapeCache(), casting).layOutDays(nullptr);
     }

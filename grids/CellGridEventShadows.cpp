@@ -14,10 +14,9 @@ bool sameShadow(const DropShadow &a, const DropShadow &b)
 
 } // namespace
 
-CellGridEventShadows::CellGridEventShadows(QPainter &target, const QRectF &area, ShadowDetail detail)
+CellGridEventShadows::CellGridEventShadows(QPainter &target, const QRectF &area)
     : m_target(target)
     , m_area(area)
-    , m_detail(detail)
     , m_events(outsideOfOutlinesPath())
 {
 }
@@ -38,7 +37,7 @@ void CellGridEventShadows::cast(const DropShadow &shadow, const std::function<vo
                               [&shadow](const auto &kept) { return sameShadow(kept.first, shadow); });
     if (layer == m_layers.end()) {
         m_layers.emplace_back(shadow, std::make_unique<ShadowLayer>(m_target, m_area, shadow,
-                                                                    ShadowLayer::Casting::ShadowOnly, m_detail));
+                                                                    ShadowLayer::Casting::ShadowOnly));
         layer = std::prev(m_layers.end());
     }
     QPainter &painter = layer->second->painter();

@@ -22,7 +22,7 @@ class CellGridEventShadows
 {
 public:
     // `area` (in the target's coordinates) holds every silhouette.
-    CellGridEventShadows(QPainter &target, const QRectF &area, ShadowDetail detail);
+    CellGridEventShadows(QPainter &target, const QRectF &area);
     ~CellGridEventShadows();
     Q_DISABLE_COPY_MOVE(CellGridEventShadows)
 
@@ -33,7 +33,6 @@ public:
 private:
     QPainter &m_target;
     QRectF m_area;
-    ShadowDetail m_detail;
     std::vector<std::pair<DropShadow, std::unique_ptr<ShadowLayer>>> m_layers;
     QPainterPath m_events;
 };

@@ -6,7 +6,6 @@
 #include "elements/items/DisplayItem.h"
 #include "elements/items/ElementLayoutServices.h"
 #include "elements/items/LayoutDrawingState.h"
-#include "graphics/CastShadowDrawing.h"
 #include "graphics/DeviceScale.h"
 #include "graphics/PictureRecording.h"
 #include "graphics/ScopedPainterState.h"
@@ -118,11 +117,8 @@ void ElementDrawingCache::fastDrawRect(QPainter &painter, const QRectF &, Elemen
     case Route::LayerImage:
         if (chosen != Route::LayerImage && output == Output::Display)
             m_wantedDetail = std::max(MinimumRecordedDetail, deviceScale(painter));
-        if (needsNewVectorLayer(chosen, output)) {
-            const QScopedValueRollback<ShadowDetail> detail(
-                m_shadowDetail, output == Output::Vector ? ShadowDetail::Blur : ShadowDetail::Device);
+        if (needsNewVectorLayer(chosen, output))
             generateCacheLayer(selection);
-        }
         if (chosen == Route::BitmapLayer)
             drawBitmapLayer(painter, layerOrigin(), selection);
         else if (chosen == Route::LayerImage)
@@ -139,9 +135,6 @@ void ElementDrawingCache::fastDrawRect(QPainter &painter, const QRectF &, Elemen
 bool ElementDrawingCache::needsNewVectorLayer(Route route, Output output) const
 {
     if (!m_hasVectorLayer || m_item.redraw().cacheIsStale() || output == Output::Vector)
-        return true;
-    // Made for vector output, its shadows are too coarse to be shown.
-    if (m_recordedShadowDetail != ShadowDetail::Device)
         return true;
     if (drawingStateOf(m_item.calendarLayout()).drawingToTemplate())
         return true;
@@ -248,7 +241,6 @@ void ElementDrawingCache::generateCacheLayer(ElementSelection selection)
     castLayerShadow(origin);
     m_hasVectorLayer = true;
     m_recordedDetail = m_wantedDetail;
-    m_recordedShadowDetail = m_shadowDetail;
     ++m_vectorLayerGenerations;
     m_item.redraw().markCacheCurrent();
 }
@@ -270,20 +262,13 @@ void ElementDrawingCache::castLayerShadow(const QPoint &origin)
     const std::optional<DropShadow> shadow = dropShadow();
     if (!shadow || !drawingStateOf(m_item.calendarLayout()).drawShadows())
         return;
-    const qreal pixelsPerPoint = shadow->pixelsPerUnit(m_shadowDetail, 1);
-    QImage silhouette(QSize(int(std::ceil(m_layerSize.width() * pixelsPerPoint)),
-                            int(std::ceil(m_layerSize.height() * pixelsPerPoint))),
-                      QImage::Format_ARGB32_Premultiplied);
+    QImage silhouette(m_layerSize, QImage::Format_ARGB32_Premultiplied);
     if (silhouette.isNull())
         return;
-    silhouette.setDevicePixelRatio(pixelsPerPoint);
     setPageResolution(silhouette);
     silhouette.fill(Qt::transparent);
     {
         QPainter painter(&silhouette);
-        // A painter takes a picture's pixel ratio only from 1 up.
-        const qreal belowOne = std::min(pixelsPerPoint, qreal(1));
-        painter.scale(belowOne, belowOne);
         if (hasOpaqueFill()) {
             // Nothing inside an opaque fill changes the element's outline.
             painter.setRenderHint(QPainter::Antialiasing);
@@ -295,14 +280,14 @@ void ElementDrawingCache::castLayerShadow(const QPoint &origin)
         }
     }
     m_layerShadow = shadow->castBy(silhouette);
-    const QMargins room = shadow->padding(pixelsPerPoint);
+    const QMargins room = shadow->padding();
     m_layerShadowOrigin = QPoint(-room.left(), -room.top());
 }
 
 void ElementDrawingCache::drawVectorLayerAt(QPainter &painter, const QPointF &topLeft) const
 {
     if (!m_layerShadow.isNull())
-        drawCastShadow(painter, topLeft + m_layerShadowOrigin, m_layerShadow);
+        painter.drawImage(topLeft + m_layerShadowOrigin, m_layerShadow);
     drawRecording(painter, topLeft, m_vectorLayer);
 }
 

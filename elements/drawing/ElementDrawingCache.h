@@ -97,11 +97,6 @@ public:
     // point, moved by `phase` pixels; null without a vector layer.
     QImage layerImage(qreal scale, const QPointF &phase = QPointF()) const;
 
-    // How finely the shadows of what the element draws now are kept: as
-    // coarsely as their blur allows while the vector layer is made for vector
-    // output, which keeps every shadow as a packed picture.
-    ShadowDetail shadowDetail() const { return m_shadowDetail; }
-
     // Set while the element draws itself into its vector layer.
     bool isDrawingToCache() const { return m_drawingToCache; }
     // While held, the element is being resized or rotated and draws live.
@@ -137,8 +132,5 @@ private:
     qreal m_bitmapCacheScale = 0;
     int m_vectorLayerGenerations = 0;
     bool m_drawingToCache = false;
-    ShadowDetail m_shadowDetail = ShadowDetail::Device;
-    // The detail of the shadows in the vector layer.
-    ShadowDetail m_recordedShadowDetail = ShadowDetail::Device;
     bool m_drawingLive = false;
 };

@@ -107,33 +107,6 @@ TEST_F(ElementDrawingRoutesTest, TemplatesAndVectorOutputRemakeTheLayerEveryTime
     layout->setDrawingToTemplate(false, 1);
 }
 
-// Vector output keeps the shadow as coarse as its blur allows; the screen
-// never shows that layer, and the coarse shadow looks like the fine one.
-TEST_F(ElementDrawingRoutesTest, AShadowMadeForVectorOutputLooksTheSameAndIsNeverShown)
-{
-    item->setX(20);
-    item->setY(20);
-    item->setWidth(60);
-    item->setHeight(60);
-    item->setShadowEnabled(true);
-    item->setShadowXOffset(4);
-    item->setShadowYOffset(4);
-    item->setShadowBlur(6);
-    item->setShadowColor(Qt::black);
-    settle();
-    const QImage shown = drawAtZoom(100);
-    const QImage vector = drawAtZoom(100, Output::Vector);
-    const QImage shownAgain = drawAtZoom(100);
-    keepRendering(vector, QStringLiteral("ElementDrawingRoutes_coarse_shadow"));
-    EXPECT_EQ(generations(), 3) << "the screen's layer is made again after vector output";
-    for (const QPoint at : {QPoint(82, 60), QPoint(85, 85), QPoint(60, 83), QPoint(88, 40), QPoint(50, 50)}) {
-        SCOPED_TRACE(testing::Message() << at.x() << "," << at.y());
-        EXPECT_EQ(shownAgain.pixelColor(at), shown.pixelColor(at));
-        EXPECT_NEAR(vector.pixelColor(at).red(), shown.pixelColor(at).red(), 10);
-    }
-    EXPECT_LT(shown.pixelColor(82, 60).red(), 200) << "the probes lie in the shadow";
-}
-
 TEST_F(ElementDrawingRoutesTest, EveryRouteDrawsTheSameElement)
 {
     item->setRotation(20);

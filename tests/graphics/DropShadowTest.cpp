@@ -193,33 +193,3 @@ TEST(DropShadowTest, LayerCanCastTheShadowAlone)
     EXPECT_EQ(page.pixel(40, 40), qRgb(0, 0, 0)); // under where the drawing would be
     EXPECT_EQ(page.pixel(25, 25), qRgb(255, 255, 255)); // the drawing itself is not there
 }
-
-// Kept for vector output, a shadow has only the pixels its blur can show;
-// drawn, it looks like the one made at the device's density.
-TEST(DropShadowTest, AShadowAsCoarseAsItsBlurLooksLikeTheFineOne)
-{
-    const DropShadow soft({4, 4}, 6, halfBlack);
-    EXPECT_DOUBLE_EQ(soft.pixelsPerUnit(ShadowDetail::Blur, 1), 2.0 / 6);
-    EXPECT_DOUBLE_EQ(soft.pixelsPerUnit(ShadowDetail::Device, 2), 2);
-    EXPECT_DOUBLE_EQ(DropShadow({4, 4}, 0.5, halfBlack).pixelsPerUnit(ShadowDetail::Blur, 1), 1) << "never finer";
-    EXPECT_DOUBLE_EQ(DropShadow({4, 4}, 0, halfBlack).pixelsPerUnit(ShadowDetail::Blur, 1), 1) << "no blur";
-
-    // The events' own shadow: two points down and right, three of blur.
-    const DropShadow eventShadow({2, 2}, 3, halfBlack);
-    QImage fine = white({100, 100});
-    QImage coarse = white({100, 100});
-    for (auto [page, detail] : {std::pair{&fine, ShadowDetail::Device}, std::pair{&coarse, ShadowDetail::Blur}}) {
-        QPainter painter(page);
-        ShadowLayer layer(painter, QRectF(0, 0, 100, 100), eventShadow, ShadowLayer::Casting::ShadowOnly, detail);
-        layer.painter().fillRect(QRectF(20, 20, 40, 40), Qt::red);
-    }
-    keepRendering(coarse, QStringLiteral("shadow as coarse as its blur"));
-    for (int x = 56; x <= 68; ++x) {
-        SCOPED_TRACE(x);
-        EXPECT_NEAR(qRed(coarse.pixel(x, 40)), qRed(fine.pixel(x, 40)), 10);
-        EXPECT_NEAR(qRed(coarse.pixel(40, x)), qRed(fine.pixel(40, x)), 10);
-    }
-    EXPECT_EQ(qRed(coarse.pixel(40, 40)), qRed(fine.pixel(40, 40)));
-    EXPECT_EQ(qRed(coarse.pixel(90, 90)), 255);
-    EXPECT_LT(qRed(fine.pixel(62, 40)), 230) << "the probes cross the soft edge";
-}
