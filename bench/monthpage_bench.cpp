@@ -15,9 +15,13 @@
 // Then 12 pages of 2008 with 5,000 events (the same mix, and every 100th
 // repeating weekly ten times) written to one PDF, as printing to a file does.
 //
-// Goals: redrawn under 16 ms (a frame), cold under 50 ms, and the 12-page
-// PDF under 1.1 s (ten times faster than a command-line month calendar
-// generator and a PostScript-to-PDF conversion of the same months).
+// Last, the whole of printing the year from an events file: the document made,
+// its events made and the PDF written.
+//
+// Goals: redrawn under 16 ms (a frame), cold under 50 ms, the whole year
+// printed from its events in 0.45 s, and the 12-page PDF under 1.1 s (ten
+// times faster than a command-line month calendar generator and a
+// PostScript-to-PDF conversion of the same months).
 #include "bench/support/FastestTimes.h"
 #include "bench/support/MixedEvents.h"
 #include "tests/tools/FactorySettings.h"
@@ -167,10 +171,32 @@ void BM_YearToPdf(benchmark::State &state)
     }
 }
 
+// What printing the year from an events file costs as a whole, as the page
+// renderer does it: the document, its 5,000 events made, and the PDF.
+void BM_YearMadeAndPrinted(benchmark::State &state)
+{
+    useFactorySettings();
+    const QList<EventLine> lines = mixedEvents(YearEvents, January, 366, RepeatEvery);
+    for (auto _ : state) {
+        QByteArray pdf;
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QElapsedTimer timer;
+        timer.start();
+        {
+            GridPages year({January, 12, QSizeF(792, 612), std::nullopt});
+            year.addEvents(lines);
+            year.writePdf(buffer);
+        }
+        FastestTimes::shared().record(state, "year made and printed", timer.nsecsElapsed() / 1e9);
+    }
+}
+
 BENCHMARK(BM_PageCold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_PageRedrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(BM_PageFromCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_YearToPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_YearMadeAndPrinted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -183,6 +209,7 @@ int main(int argc, char **argv)
     times.printAgainstGoal("page redrawn", 0.016, "the March page drawn again after a change, layouts kept");
     times.printAgainstGoal("page from cache", 0.016, "the March page again, nothing changed");
     times.printAgainstGoal("12 pages PDF", 1.1, "2008 to one PDF");
+    times.printAgainstGoal("year made and printed", 0.45, "2008's 5,000 events made and printed to one PDF");
     if (yearEventCount > 0)
         std::printf("the year's %d events with their occurrences; the PDF %lld kB\n", yearEventCount,
                     pdfBytes / 1024);

@@ -35,6 +35,7 @@ CalendarEvent *NewCalendarEvent::make(Calendar &calendar, const CalendarDate &da
     {
         const NestingCounter::Scope noOwnUndo = event->suppressingCustomUndoReg();
         const NestingCounter::Scope noDateNotices = event->suppressingEventDateChangedNotifications();
+        const EventTitle::ArchiveDeferral titleArchivedOnce = event->deferringTitleArchive();
         event->setupAfterInsert();
         // Set up as the user's event, without asking about each value.
         event->setUserVerifyBeforeChanges(false);

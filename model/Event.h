@@ -248,6 +248,8 @@ public:
     bool isInBaseSetEndTime() const { return m_dates.isInSetEndTime(); }
     bool isInBaseSetEndDate() const { return m_dates.isInSetEndDate(); }
     bool isInBaseSetTitle() const { return m_title.isInSetText(); }
+    // See EventTitle::ArchiveDeferral: for making a new event only.
+    EventTitle::ArchiveDeferral deferringTitleArchive() { return m_title.deferringArchive(); }
 
     // Only while live (userVerifyBeforeChanges) and not reading a dictionary;
     // otherwise the store's change tracking records the event's changes.

@@ -47,13 +47,38 @@ void EventTitle::setAttributedString(const AttributedString &given)
         m_event.didChangeValueForKey(attributes.titleAttributedString.name());
         if (!m_inSetText)
             m_event.didChangeValueForKey(attributes.title.name());
-        const std::optional<QByteArray> data = Archive::encode(QVariant::fromValue(title));
-        if (!data)
-            qCWarning(modelLog, "Event::setTitleAttributedString: the title has no archived form; it is not stored");
-        m_event.setValue(attributes.titleAttributedString.stored(), data.value_or(QByteArray()));
+        if (m_archiveDeferrals > 0)
+            m_archivePending = true;
+        else
+            storeArchive(title);
         m_event.setSearchableTitle(title.string());
     }
     m_event.postEventDateChanged();
+}
+
+void EventTitle::storeArchive(const AttributedString &title)
+{
+    const std::optional<QByteArray> data = Archive::encode(QVariant::fromValue(title));
+    if (!data)
+        qCWarning(modelLog, "Event::setTitleAttributedString: the title has no archived form; it is not stored");
+    m_event.setValue(Event::keys().titleAttributedString.stored(), data.value_or(QByteArray()));
+}
+
+EventTitle::ArchiveDeferral::ArchiveDeferral(EventTitle &title)
+    : m_title(title)
+{
+    ++m_title.m_archiveDeferrals;
+}
+
+EventTitle::ArchiveDeferral::~ArchiveDeferral()
+{
+    if (--m_title.m_archiveDeferrals > 0 || !m_title.m_archivePending)
+        return;
+    m_title.m_archivePending = false;
+    if (!m_title.m_cache)
+        return;
+    const QScopedValueRollback inSetter(m_title.m_inSetAttributedString, true);
+    m_title.storeArchive(*m_title.m_cache);
 }
 
 void EventTitle::takeTitleOfNewEvent(const Event &other)
@@ -114,6 +139,9 @@ void EventTitle::giveNewEventName()
 
 void EventTitle::storedDataChanged()
 {
-    if (!m_inSetAttributedString)
-        m_cache.reset();
+    if (m_inSetAttributedString)
+        return;
+    // Data set from outside is newer than any archive waiting.
+    m_cache.reset();
+    m_archivePending = false;
 }

@@ -30,12 +30,34 @@ public:
     void takeTitleOfNewEvent(const Event &other);
     void giveNewEventName();
 
+    // While held, the setters keep the title decoded only and archive it once,
+    // when the last holder lets go: a new event is titled and then restyled
+    // by each look it takes, and archiving every step costs more than making
+    // the rest of it. Only for making an event: its stored data lags while
+    // held.
+    class [[nodiscard]] ArchiveDeferral
+    {
+    public:
+        explicit ArchiveDeferral(EventTitle &title);
+        ~ArchiveDeferral();
+        ArchiveDeferral(const ArchiveDeferral &) = delete;
+        ArchiveDeferral &operator=(const ArchiveDeferral &) = delete;
+
+    private:
+        EventTitle &m_title;
+    };
+    ArchiveDeferral deferringArchive() { return ArchiveDeferral(*this); }
+
     // Whether the plain-text setter of the base class is running on the event.
     bool isInSetText() const { return m_inSetText; }
     void storedDataChanged();
 
 private:
+    void storeArchive(const AttributedString &title);
+
     Event &m_event;
+    int m_archiveDeferrals = 0;
+    bool m_archivePending = false;
     bool m_inSetText = false;
     bool m_inSetAttributedString = false;
     mutable std::optional<AttributedString> m_cache;

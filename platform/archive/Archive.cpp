@@ -5,18 +5,27 @@
 #include "platform/archive/ArchiveMapWriter.h"
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
+#include "platform/archive/RecentColorArchives.h"
 
 #include <QCborMap>
 #include <QCborStreamReader>
 
 std::optional<QByteArray> Archive::encode(const QVariant &value, ArchiveError *error)
 {
+    RecentColorArchives &recentColors = RecentColorArchives::forThisThread();
+    const bool isColor = value.typeId() == QMetaType::QColor;
+    if (isColor)
+        if (std::optional<QByteArray> known = recentColors.archiveOf(value.value<QColor>()))
+            return known;
     try {
         ArchiveMapWriter envelope;
         envelope.insert(ArchiveFormatKey, QString::fromLatin1(ArchiveFormatName));
         envelope.insert(ArchiveVersionKey, CurrentVersion);
         envelope.insert(ArchiveRootKey, ArchiveWriter(ArchiveLimits().maxDepth).write(value));
-        return QCborValue(envelope.toMap()).toCbor();
+        QByteArray archive = QCborValue(envelope.toMap()).toCbor();
+        if (isColor)
+            recentColors.remember(value.value<QColor>(), archive);
+        return archive;
     } catch (const ArchiveFailure &failure) {
         if (error)
             error->message = failure.message;
@@ -26,6 +35,12 @@ std::optional<QByteArray> Archive::encode(const QVariant &value, ArchiveError *e
 
 std::optional<QVariant> Archive::decode(const QByteArray &data, ArchiveError *error, const ArchiveLimits &limits)
 {
+    RecentColorArchives &recentColors = RecentColorArchives::forThisThread();
+    // A colour seen before passed the default bounds; tighter ones check anew.
+    const bool defaultLimits = limits == ArchiveLimits();
+    if (defaultLimits)
+        if (const std::optional<QColor> known = recentColors.colorOf(data))
+            return QVariant(*known);
     try {
         if (data.size() > limits.maxBytes)
             failArchive(QStringLiteral("%1 bytes is more than the %2 an archive may have").arg(data.size()).arg(limits.maxBytes));
@@ -43,7 +58,10 @@ std::optional<QVariant> Archive::decode(const QByteArray &data, ArchiveError *er
             failArchive(QStringLiteral("the archive has version %1, newer than the %2 this program reads").arg(version).arg(CurrentVersion));
         const QCborValue root = envelope.value(ArchiveRootKey);
         envelope.finish();
-        return ArchiveReader(limits).read(root);
+        QVariant value = ArchiveReader(limits).read(root);
+        if (defaultLimits && value.typeId() == QMetaType::QColor)
+            recentColors.remember(value.value<QColor>(), data);
+        return value;
     } catch (const ArchiveFailure &failure) {
         if (error)
             error->message = failure.message;

@@ -17,6 +17,8 @@ struct ArchiveLimits
     qsizetype maxBytes = 16 * 1024 * 1024;
     int maxDepth = 64;
     qsizetype maxElements = 1024 * 1024;
+
+    bool operator==(const ArchiveLimits &) const = default;
 };
 
 // The one archived form of values: settings that hold objects, attributes

@@ -1,6 +1,8 @@
 #include "document/CalendarDocument.h"
 #include "document/CalendarLayout.h"
+#include "model/ArchivedAppearance.h"
 #include "model/Calendar.h"
+#include "model/CalendarEvent.h"
 #include "model/ModelConstants.h"
 #include "model/MonthName.h"
 #include "model/OVDefaults.h"
@@ -487,4 +489,36 @@ TEST_F(CalendarTest, PictureFilesAreAddedByTheirNameAndOnlyWhenReadable)
     ASSERT_TRUE(unrecorded.save(pointsPath));
     EXPECT_EQ(calendar->addImageFile(pointsPath), QStringLiteral("Points"));
     EXPECT_EQ(calendar->nativeSizeForImageNamed(QStringLiteral("Points")), QSizeF(12, 6));
+}
+
+// A new event is titled and then restyled by each look it takes before its
+// title is archived once: what is stored is what it shows.
+TEST_F(CalendarTest, NewEventsStoreTheTitleTheyShowInTheLookTheyTook)
+{
+    Calendar *calendar = newCalendar();
+    const CalendarDate day = calendar->startDate().dateByAddingDays(3);
+    CalendarEvent *model = document.newCalendarEventForDate(day, QStringLiteral("Model"), MoreToCome::Yes, {});
+    ASSERT_NE(model, nullptr);
+    model->changeColor(Qt::blue);
+    model->changeTextAlignmentTo(TextAlignment::Center);
+    calendar->setDefaultTimedEventAppearanceData(archivedAppearance(model->defaultAppearanceDictionary()),
+                                                 AppearanceDefaultScope::DocumentOnly);
+    calendar->setDefaultAllDayEventAppearanceData(archivedAppearance(model->defaultAppearanceDictionary()),
+                                                  AppearanceDefaultScope::DocumentOnly);
+    EventLoopTurn::finish();
+
+    const auto storedTitle = [](const CalendarEvent &event) {
+        const std::optional<QVariant> stored = Archive::decode(event.titleAttributedStringData());
+        return stored ? stored->value<AttributedString>() : AttributedString();
+    };
+    for (const QString &title : {QStringLiteral("Lunch"), QString()}) {
+        SCOPED_TRACE(title.isNull() ? "a new event's name" : title.toStdString());
+        CalendarEvent *event = document.newCalendarEventForDate(day, title, MoreToCome::Yes, {});
+        ASSERT_NE(event, nullptr);
+        EventLoopTurn::finish();
+        EXPECT_EQ(storedTitle(*event).string(), event->title());
+        EXPECT_EQ(storedTitle(*event), event->titleAttributedString());
+        EXPECT_EQ(event->color(), QColor(Qt::blue));
+        EXPECT_EQ(event->textAlignment(), TextAlignment::Center);
+    }
 }

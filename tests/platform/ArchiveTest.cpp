@@ -285,3 +285,34 @@ TEST(Archive, InputBeyondTheSizeLimitsIsRejected)
     limits.maxElements = 50;
     EXPECT_TRUE(decodeError(*Archive::encode(many), limits).contains(QStringLiteral("values")));
 }
+
+// Colours archived over and over come from a short memory of recent ones:
+// colours that merely compare equal (within a rounding error, or the same
+// shade in another model) must still keep their own bytes, both ways.
+TEST(Archive, ColoursThatOnlyCompareEqualKeepTheirOwnArchives)
+{
+    QColor extended(QColor::ExtendedRgb);
+    extended.setRgbF(0.5f, 0.25f, 0.125f);
+    QColor nearlyExtended(QColor::ExtendedRgb);
+    nearlyExtended.setRgbF(0.5f, 0.25f, 0.1250001f);
+    const QList<QColor> colours{QColor(255, 0, 0), QColor::fromHsv(0, 255, 255), QColor(255, 0, 0),
+                                extended, nearlyExtended, QColor::fromRgbF(0.5f, 0.25f, 0.125f)};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const QColor &colour : colours) {
+            SCOPED_TRACE(colour.name(QColor::HexArgb).toStdString() + " spec " + std::to_string(colour.spec()));
+            const std::optional<QByteArray> archive = Archive::encode(colour);
+            ASSERT_TRUE(archive);
+            const std::optional<QVariant> decoded = Archive::decode(*archive);
+            ASSERT_TRUE(decoded);
+            const QColor back = decoded->value<QColor>();
+            EXPECT_EQ(back.spec(), colour.spec());
+            EXPECT_EQ(back.blueF(), colour.blueF());
+            EXPECT_EQ(back.hsvHueF(), colour.hsvHueF());
+        }
+    }
+    // A colour seen before is still checked against tighter bounds.
+    const QByteArray red = *Archive::encode(QColor(Qt::red));
+    ArchiveLimits tight;
+    tight.maxBytes = 4;
+    EXPECT_FALSE(Archive::decode(red, nullptr, tight));
+}

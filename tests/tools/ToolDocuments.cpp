@@ -4,6 +4,7 @@
 #include "document/DocumentLifecycle.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
+#include "model/EventTitle.h"
 #include "model/ICalendarDateFormatter.h"
 #include "model/OVManagedObjectContext.h"
 #include "model/Recurrence.h"
@@ -34,12 +35,15 @@ QList<CalendarEvent *> addEventLines(CalendarDocument &document, const QList<Eve
     QList<CalendarEvent *> made;
     for (const EventLine &line : lines) {
         auto *event = context->insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
-        event->setupAfterInsert();
-        event->setAllDay(line.allDay);
-        event->setStartDateAndTime(line.allDay ? line.start.beginningOfDay() : line.start);
-        event->setEndDateAndTime(line.allDay ? line.end.endOfDay() : line.end);
-        event->setTitle(line.title);
-        event->setupAppearanceAfterInsert();
+        {
+            const EventTitle::ArchiveDeferral titleArchivedOnce = event->deferringTitleArchive();
+            event->setupAfterInsert();
+            event->setAllDay(line.allDay);
+            event->setStartDateAndTime(line.allDay ? line.start.beginningOfDay() : line.start);
+            event->setEndDateAndTime(line.allDay ? line.end.endOfDay() : line.end);
+            event->setTitle(line.title);
+            event->setupAppearanceAfterInsert();
+        }
         if (!line.rule.isEmpty() && event->recurrence()
             && event->recurrence()->setFromICalRepresentation(line.rule, formatter))
             event->generateRecurringEventsAndCatalog();

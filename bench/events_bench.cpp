@@ -1,0 +1,85 @@
+// Making events as an import or a paste makes them: 10,000 new events of the
+// user's, each in the document's default look, on days spread over a year,
+// all in one undo step; then the turn finished, so the undo step is closed
+// and the day lists and notices have caught up. Nothing is drawn.
+//
+// Goal: at least 100,000 events made per second (10 us each or less).
+#include "bench/support/FastestTimes.h"
+#include "tests/tools/FactorySettings.h"
+
+#include "document/CalendarDocument.h"
+#include "elements/items/UndoableEdit.h"
+#include "model/Calendar.h"
+#include "model/CalendarEvent.h"
+#include "platform/runloop/EventLoopTurn.h"
+#include "platform/values/Clock.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int EventCount = 10000;
+const CalendarDate FirstDay(2008, 1, 1);
+constexpr int Days = 366;
+
+const QStringList Titles{QStringLiteral("Lunch"), QStringLiteral("Dentist at noon"),
+                         QStringLiteral("Regional planning team"), QStringLiteral("Flight")};
+
+struct NewDocument
+{
+    NewDocument()
+    {
+        static const FactorySettings settings;
+        const ScopedClock today(FirstDay);
+        calendar = document.makeNewCalendar();
+        calendar->setStartDate(FirstDay);
+        calendar->setEndDate(FirstDay.dateByAddingDays(Days - 1));
+        EventLoopTurn::finish();
+    }
+
+    CalendarDocument document;
+    Calendar *calendar = nullptr;
+};
+
+void makeEvents(Calendar &calendar, CalendarDocument &document)
+{
+    const UndoableEdit step(calendar, "CreateCalendarEventActionName");
+    for (int i = 0; i < EventCount; ++i)
+        document.newCalendarEventForDate(FirstDay.dateByAddingDays(i * 7919 % Days), Titles[i % Titles.size()],
+                                         MoreToCome::Yes, NewEventOption::NoUndoGroup);
+}
+
+void BM_MakeEvents(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto made = std::make_unique<NewDocument>();
+        QElapsedTimer timer;
+        timer.start();
+        makeEvents(*made->calendar, made->document);
+        EventLoopTurn::finish();
+        FastestTimes::shared().recordEach(state, "event made", timer.nsecsElapsed() / 1e9, EventCount);
+        made.reset();
+        EventLoopTurn::finish();
+    }
+}
+
+BENCHMARK(BM_MakeEvents)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    runBenchmarksWithApplication<QApplication>(argc, argv);
+    FastestTimes::shared().print();
+    if (const double seconds = FastestTimes::shared().seconds("event made"); seconds > 0)
+        std::printf("events made per second: %.0f (goal: at least 100000)%s\n", 1 / seconds,
+                    1 / seconds >= 100000 ? "" : "  MISSED");
+    return 0;
+}
