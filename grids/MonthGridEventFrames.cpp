@@ -39,10 +39,19 @@ bool MonthGridEventFrames::isEventBeingEdited(const Event &event) const
     return m_grid.isEventBeingEdited(event);
 }
 
-QRectF MonthGridEventFrames::frameRectForTitle(const QRectF &titleRect, const QRectF &dateRect)
+QRectF MonthGridEventFrames::frameRectForTitle(const QRectF &titleRect, const QRectF &dateRect) const
 {
-    return {halfPoint(dateRect.x()), halfPoint(titleRect.y() - FrameRise), shrunk(dateRect.width()),
-            shrunk(titleRect.height() + 2 * FrameRise)};
+    QRectF title = titleRect;
+    if (title != QRectF()) {
+        if (title.width() == 0)
+            title.setWidth(1);
+        if (title.height() == 0)
+            title.setHeight(1);
+    }
+    if (!title.intersects(dateRect))
+        return {};
+    return {halfPoint(dateRect.x()), halfPoint(title.y() - FrameRise), shrunk(dateRect.width()),
+            shrunk(title.height() + 2 * FrameRise)};
 }
 
 CellDrawingFlags MonthGridEventFrames::barEnds(const Event &event, const CalendarDate &fromDate,
@@ -62,17 +71,9 @@ QRectF MonthGridEventFrames::willDrawTitleForEvent(Event &event, const QRectF &t
                                                    const CalendarDate &fromDate, const CalendarDate &throughDate,
                                                    const QRectF &dateRect, QPainter *painter)
 {
-    QRectF title = titleRect;
-    if (title != QRectF()) {
-        if (title.width() == 0)
-            title.setWidth(1);
-        if (title.height() == 0)
-            title.setHeight(1);
-    }
-    if (!title.intersects(dateRect))
+    const QRectF frame = frameRectForTitle(titleRect, dateRect);
+    if (frame == QRectF())
         return {};
-
-    const QRectF frame = frameRectForTitle(title, dateRect);
     const CellDrawingFlags ends = barEnds(event, fromDate, throughDate);
     const DisplayStyle *style = event.displayStyle();
     const QPainterPath outline = style ? DisplayStyleDrawing(*style).eventPathInRect(frame, ends)

@@ -4,6 +4,7 @@
 #include "grids/GridOverflowBadge.h"
 #include "grids/MonthGrid.h"
 #include "grids/text/CalendarEventTitleDisplay.h"
+#include "grids/text/EventTitleDisplayDelegate.h"
 #include "model/Calendar.h"
 #include "model/Event.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -28,17 +30,18 @@ constexpr qreal FramedClearance = 5;
 
 } // namespace
 
-// One day's layout under way: what its events use so far, top down.
+// One day's layout under way: what its events use so far, top down. The
+// events are placed first and only then drawn, so that what is drawn is
+// what fits.
 class MonthGridEventLayout::Day
 {
 public:
-    Day(MonthGridEventLayout &layout, const CalendarDate &date, const GridDayShape &shape, QPainter *painter)
+    Day(MonthGridEventLayout &layout, const CalendarDate &date, const GridDayShape &shape)
         : m_layout(layout)
         , m_date(date)
         , m_cell(shape.rect.adjusted(CellInset, CellInset, -CellInset, -CellInset))
         , m_nextY(m_cell.y())
         , m_used(shape.obstacles)
-        , m_painter(painter)
     {
     }
 
@@ -84,6 +87,32 @@ public:
         }
     }
 
+    // An overflowing day shows its badge at the bottom of the cell: the
+    // events that would reach into it are left out with the rest.
+    void leaveTheBadgeItsRoom()
+    {
+        if (!m_overflowed)
+            return;
+        const qreal badgeTop = overflowBadgeRect(m_cell).top();
+        while (!m_placements.isEmpty() && m_placements.last().frame.bottom() > badgeTop)
+            m_placements.removeLast();
+    }
+
+    // Draws (with a painter) and records the events placed, as they were
+    // placed.
+    void show(QPainter *painter)
+    {
+        CalendarEventTitleDisplay &display = CalendarEventTitleDisplay::sharedCalendarEventTitleDisplay();
+        for (const Placement &placed : std::as_const(m_placements)) {
+            QRectF picture;
+            const QRectF frame = display.calcTitleOfEvent(*placed.event, m_date, placed.through, placed.text,
+                                                          placed.obstacles, &m_layout.m_frames, &picture, painter);
+            const QRectF eventRect = placed.unframed ? frame.translated(0, -UnframedEventRise) : frame;
+            const QRectF wholeDay(placed.room.x(), eventRect.y(), placed.room.width(), frame.height());
+            m_shapes.append({placed.event, Region(eventRect), Region(wholeDay), picture, placed.unframed, false});
+        }
+    }
+
     bool overflowed() const { return m_overflowed; }
     const QRectF &cell() const { return m_cell; }
     QList<GridEventShape> takeShapes() { return std::move(m_shapes); }
@@ -93,6 +122,18 @@ private:
         // Around the used space, each earlier event across the whole room.
         AroundWholeWidths,
         AroundUsed,
+    };
+
+    // An event whose title fits whole, and what it was laid out with.
+    struct Placement
+    {
+        Event *event;
+        QRectF room;
+        QRectF text;
+        CalendarDate through;
+        Region obstacles;
+        bool unframed;
+        QRectF frame;
     };
 
     // An all-day event of several days: one bar to its end or the row's last
@@ -119,26 +160,22 @@ private:
         const QRectF text = unframed ? room
                                      : room.adjusted(FramedTextSideInset, FramedTextTopInset, -FramedTextSideInset,
                                                      -FramedTextTopInset);
-        const Region obstacles = flow == Flow::AroundWholeWidths
-            ? extendedUsedSpace(m_used, room, m_eventRects, unframed)
-            : m_used;
+        Region obstacles = flow == Flow::AroundWholeWidths ? extendedUsedSpace(m_used, room, m_eventRects, unframed)
+                                                           : m_used;
         CalendarEventTitleDisplay &display = CalendarEventTitleDisplay::sharedCalendarEventTitleDisplay();
-        QRectF picture;
-        const QRectF frame = display.calcTitleOfEvent(event, m_date, through, text, obstacles, &m_layout.m_frames,
-                                                      &picture, m_painter);
-        // No room left at all: nothing was drawn, and nothing may start
-        // from a frame that is nowhere.
-        if (frame == QRectF()) {
+        const QRectF title = display.calcTitleOfEvent(event, m_date, through, text, obstacles, nullptr, nullptr, nullptr);
+        const QRectF frame = m_layout.m_frames.frameRectForTitle(title, text);
+        // A title cut short, or one that found no room at all, ends the day.
+        if (frame == QRectF() || !display.heldAllText()) {
             m_overflowed = true;
             return;
         }
-        m_overflowed = !display.heldAllText();
         const QRectF eventRect = unframed ? frame.translated(0, -UnframedEventRise) : frame;
         m_nextY = unframed ? frame.bottom() - UnframedEventRise : frame.bottom() + FramedEventGap;
         const QRectF wholeDay(room.x(), eventRect.y(), room.width(), frame.height());
         m_used = m_used.united(Region(eventRect)).united(Region(wholeDay));
         m_eventRects.append(wholeDay);
-        m_shapes.append({&event, Region(eventRect), Region(wholeDay), picture, unframed, false, m_overflowed});
+        m_placements.append({&event, room, text, through, std::move(obstacles), unframed, frame});
     }
 
     MonthGridEventLayout &m_layout;
@@ -147,9 +184,9 @@ private:
     qreal m_nextY;
     Region m_used;
     QList<QRectF> m_eventRects;
+    QList<Placement> m_placements;
     QList<GridEventShape> m_shapes;
     QSet<const Event *> m_placed;
-    QPainter *m_painter;
     bool m_overflowed = false;
 };
 
@@ -197,10 +234,12 @@ QList<GridEventShape> MonthGridEventLayout::makeEventShapesForDate(const Calenda
     if (!shape || !calendar)
         return {};
     const DayEvents events = calendar->eventsForDate(date);
-    Day day(*this, date, *shape, painter);
+    Day day(*this, date, *shape);
     day.holdOver(priorDay);
     day.placeAllDayEvents(events.allDayEvents);
     day.placeTimedEvents(events.timedEvents);
+    day.leaveTheBadgeItsRoom();
+    day.show(painter);
     if (day.overflowed() && painter) {
         drawOverflowInRect(*painter, day.cell());
         m_grid.displayRecord().addDrawingOverflowedDate(date);

@@ -63,6 +63,7 @@ protected:
     {
         const QRectF cell = grid->dayShapes().dayForDate(date)->rect;
         const QRectF frame(cell.left() + 2, cell.top() + 30, cell.width() - 4, 14);
+        grid->dayShapeCache().clearEventShapes();
         grid->dayShapeCache().addEventShape(date, {event, Region(frame)});
         return frame;
     }
