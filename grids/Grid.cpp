@@ -348,13 +348,13 @@ void Grid::setExternalDragTarget(const GridExternalDragTarget &target)
     redraw().needsCacheRedisplay();
 }
 
-void Grid::dragEnteredWithObject(const QVariant &object, DragObjectType type, const QPointF &pagePoint)
+void Grid::dragEnteredWithObject(const QVariant &object, DragObjectType type, const PagePoint &pagePoint)
 {
     DisplayItem::dragEnteredWithObject(object, type);
     dragUpdatedWithObject(object, type, pagePoint);
 }
 
-void Grid::dragUpdatedWithObject(const QVariant &, DragObjectType type, const QPointF &pagePoint)
+void Grid::dragUpdatedWithObject(const QVariant &, DragObjectType type, const PagePoint &pagePoint)
 {
     setExternalDragTarget(type == DragObjectType::ImageFilePath
                               ? GridExternalDrop(*this).targetAt(convertPointFromLayout(pagePoint))

@@ -4,6 +4,7 @@
 #include "elements/tokens/TokenString.h"
 #include "grids/GridConstants.h"
 #include "grids/GridDimensions.h"
+#include "grids/GridPoint.h"
 #include "grids/GridWeekDay.h"
 #include "grids/MonthGridDayShapeBuilder.h"
 #include "grids/MonthGridDrawing.h"
@@ -123,7 +124,7 @@ std::optional<float> MonthGrid::titleEditorHeight() const
 QRectF MonthGrid::titleEditorRect() const
 {
     const QRectF band = monthGridTitleRect();
-    return QRectF(convertPointToLayout(band.topLeft()), band.size());
+    return QRectF(convertPointToLayout(GridPoint(band.topLeft())).toPointF(), band.size());
 }
 
 QRectF MonthGrid::titleRect() const

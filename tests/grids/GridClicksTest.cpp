@@ -39,7 +39,7 @@ protected:
     bool press(const QPointF &point, Qt::KeyboardModifiers modifiers = {}, int clicks = 1,
                ElementSelection gridSelected = ElementSelection::Selected)
     {
-        return grid->handleMouseDown(GridMouseEvent{point, modifiers, clicks}, gridSelected, view);
+        return grid->handleMouseDown(GridMouseEvent{PagePoint(point), modifiers, clicks}, gridSelected, view);
     }
     bool pressDay(int date, Qt::KeyboardModifiers modifiers = {}, int clicks = 1)
     {
