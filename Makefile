@@ -2,10 +2,11 @@
 # information; make build keeps debug information for working on the code.
 BUILD_DIR ?= build
 DEBUG_BUILD_DIR ?= build-debug
+SANITIZER_BUILD_DIR ?= build-sanitizers
 JOBS ?= $(shell nproc)
 CMAKE_OPTIONS ?=
 
-.PHONY: run test build deps configure compile bench clean
+.PHONY: run test build deps configure compile bench clean check-sanitizers
 
 run: compile
 	$(BUILD_DIR)/app/orvane
@@ -28,8 +29,21 @@ build: deps
 deps:
 	@scripts/install-deps.sh
 
+# The tests built with AddressSanitizer and UndefinedBehaviorSanitizer; not
+# part of CI, as it would double its build. Run it before changing readers of
+# outside input or the lifetimes of widgets.
+check-sanitizers: deps
+	@test -f $(SANITIZER_BUILD_DIR)/build.ninja || cmake -S . -B $(SANITIZER_BUILD_DIR) -G Ninja \
+		-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1" -DORVANE_SANITIZE=ON $(CMAKE_OPTIONS)
+	$(SANITIZER_ENV) cmake --build $(SANITIZER_BUILD_DIR) -j $(JOBS)
+	cd $(SANITIZER_BUILD_DIR) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# Also for the build, which runs the test programs to list their tests.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitizer-leaks.supp:print_suppressions=0
+
 bench: compile
 	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD_DIR) $(DEBUG_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(DEBUG_BUILD_DIR) $(SANITIZER_BUILD_DIR)

@@ -1,4 +1,5 @@
 #include "document/DocumentClasses.h"
+#include "elements/ElementValueTransformers.h"
 #include "model/OVDefaults.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
     // Before any document: an entity class whose attributes do not fit the
     // model stops the program here rather than reading nothing later.
     registerDocumentClasses();
+    registerElementValueTransformers();
 
     // Until the application shell exists the program is an empty window.
     QMainWindow window;

@@ -22,7 +22,7 @@
 #include "document/CalendarDocument.h"
 #include "document/CalendarLayout.h"
 #include "elements/items/DragInfoTip.h"
-#include "elements/items/UnitsFormatter.h"
+#include "elements/items/LengthFormatter.h"
 #include "graphics/SpacePoint.h"
 #include "grids/DayNumberSizes.h"
 #include "grids/DisplayStyleDayNumber.h"
@@ -262,10 +262,10 @@ void BM_EmptyMonthGridCold(benchmark::State &state)
 }
 
 // The read-out goes nowhere.
-class NoInfoTip : public DragInfoTip, private UnitsFormatter
+class NoInfoTip : public DragInfoTip, private LengthFormatter
 {
 public:
-    const UnitsFormatter &unitsFormatter() const override { return *this; }
+    const LengthFormatter &unitsFormatter() const override { return *this; }
     void setInfoString(const QString &) override {}
 
 private:

@@ -25,3 +25,12 @@ function(orvane_test_options target)
     # the code under test stays optimised.
     target_compile_options(${target} PRIVATE -O0)
 endfunction()
+
+# `make check-sanitizers` builds everything with AddressSanitizer (leaks
+# included) and UndefinedBehaviorSanitizer into a folder of its own. Any
+# finding stops the program, so a test with one fails.
+option(ORVANE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(ORVANE_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()

@@ -55,6 +55,8 @@ void announceEventSelectionChange(const QList<ManagedObject *> &prior, const QLi
 CalendarDocument::CalendarDocument(QObject *parent)
     : QObject(parent)
     , m_printInfo(defaultPrintInfo())
+    , m_eventArrayController(std::make_unique<SelectionController>(EventArrayControllerKey))
+    , m_displayItemArrayController(std::make_unique<SelectionController>(DisplayItemArrayControllerKey))
 {
     m_pictures.setDocumentGuid(m_settings.guidString());
 }
@@ -95,7 +97,30 @@ Calendar *CalendarDocument::makeNewCalendar()
         calendar->setDocument(this);
         calendar->setupOnDocumentCreation();
     }
+    calendarWasReplaced();
     return calendar;
+}
+
+void CalendarDocument::calendarWasReplaced()
+{
+    m_calendar = KeyPathLink(calendar());
+    didChangeValueForKey(CalendarKey);
+}
+
+bool CalendarDocument::hasKey(const QString &key) const
+{
+    return key == CalendarKey || key == DisplayItemArrayControllerKey || key == EventArrayControllerKey;
+}
+
+QVariant CalendarDocument::valueForKey(const QString &key) const
+{
+    if (key == CalendarKey)
+        return m_calendar.toValue();
+    if (key == DisplayItemArrayControllerKey)
+        return KeyPathLink(m_displayItemArrayController.get()).toValue();
+    if (key == EventArrayControllerKey)
+        return KeyPathLink(m_eventArrayController.get()).toValue();
+    return {};
 }
 
 void CalendarDocument::setDocumentSettings(const QVariantMap &settings)
@@ -173,6 +198,7 @@ void CalendarDocument::changeSelectedEvents(const std::function<bool()> &change)
     const QList<ManagedObject *> prior = m_selectedEvents.objects();
     if (!change())
         return;
+    m_eventArrayController->setContent(m_selectedEvents.objects());
     // Undo and redo put back the documents' objects, not what the user had selected.
     if (!m_undoManager.isUndoing() && !m_undoManager.isRedoing())
         announceEventSelectionChange(prior, m_selectedEvents.objects());
@@ -204,8 +230,10 @@ QList<DisplayItem *> CalendarDocument::selectedDisplayItems() const
 
 void CalendarDocument::setSelectedDisplayItems(const QList<DisplayItem *> &items)
 {
-    if (m_selectedDisplayItems.set(QList<ManagedObject *>(items.cbegin(), items.cend())))
-        Q_EMIT displayItemSelectionChanged();
+    if (!m_selectedDisplayItems.set(QList<ManagedObject *>(items.cbegin(), items.cend())))
+        return;
+    m_displayItemArrayController->setContent(m_selectedDisplayItems.objects());
+    Q_EMIT displayItemSelectionChanged();
 }
 
 CalendarLayout *CalendarDocument::currentLayout()

@@ -10,6 +10,9 @@
 #include "document/commands/PageNavigation.h"
 #include "document/printing/DocumentPrinting.h"
 #include "model/CalendarDocumentServices.h"
+#include "platform/bindings/KeyPathLink.h"
+#include "platform/bindings/KeyedController.h"
+#include "platform/bindings/SelectionController.h"
 #include "platform/print/PrintInfo.h"
 #include "platform/store/ObjectSelection.h"
 #include "platform/undo/UndoManager.h"
@@ -31,7 +34,11 @@ class TemplateController;
 
 // The document of one calendar: its object store with the root calendar, its
 // undo history, its own settings and its pictures.
-class CalendarDocument : public QObject, public CalendarDocumentServices
+//
+// Views bind through it by the keys "calendar" (the root calendar),
+// "displayItemArrayController" and "eventArrayController" (selection
+// controllers over the selected elements and events): see SelectionController.
+class CalendarDocument : public QObject, public CalendarDocumentServices, public KeyedController
 {
     Q_OBJECT
 public:
@@ -46,6 +53,8 @@ public:
     // A new untitled document: its calendar (range, names, first layout)
     // fitted to the document's paper. Not undoable: there is nothing before it.
     Calendar *makeNewCalendar();
+    // The calendar was made or read anew: bound views follow.
+    void calendarWasReplaced();
 
     // The document's own settings (saved with it; see DocumentSettings).
     DocumentSettings &settings() { return m_settings; }
@@ -124,6 +133,14 @@ public:
     // The elements selected on the page, as the element controller holds them.
     QList<DisplayItem *> selectedDisplayItems() const;
     void setSelectedDisplayItems(const QList<DisplayItem *> &items);
+    // The two selections as bindings see them.
+    SelectionController &displayItemArrayController() { return *m_displayItemArrayController; }
+    SelectionController &eventArrayController() { return *m_eventArrayController; }
+
+    // Bindings (KeyedController) -----------------------------------------------------
+    bool hasKey(const QString &key) const override;
+    QVariant valueForKey(const QString &key) const override;
+    QString controllerName() const override { return QStringLiteral("CalendarDocument"); }
 
     // Text being edited in the window (an element's title, a field) is
     // committed: asked before the page changes.
@@ -180,6 +197,10 @@ private:
     PrintInfo m_printInfo;
     ObjectSelection m_selectedEvents;
     ObjectSelection m_selectedDisplayItems;
+    // Held apart, as links to them are handed out.
+    std::unique_ptr<SelectionController> m_eventArrayController;
+    std::unique_ptr<SelectionController> m_displayItemArrayController;
+    KeyPathLink m_calendar;
     PictureIndex m_pictures;
     EventPasteboard m_eventPasteboard{*this};
     DocumentPrinting m_printing{*this};

@@ -8,6 +8,7 @@
 #include "document/LayoutIntervalPage.h"
 #include "document/LayoutZoom.h"
 #include "document/ObjectsOfClass.h"
+#include "document/printing/PaperDescriptions.h"
 #include "elements/items/DisplayItem.h"
 #include "elements/items/ItemConstants.h"
 #include "model/Calendar.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-const QString CalendarKey = QStringLiteral("calendar");
 const QString LayoutPagesKey = QStringLiteral("layoutPages");
 const QString CurrentIntervalPageKey = QStringLiteral("currentIntervalPage");
 const QString CurrentPageStartDateKey = QStringLiteral("currentPageStartDate");
@@ -145,6 +145,11 @@ PrintInfo CalendarLayout::effectivePrintInfo() const
     const Calendar *owner = calendar();
     const CalendarDocumentServices *document = owner ? owner->document() : nullptr;
     return document ? document->printInfo() : PrintInfo();
+}
+
+QString CalendarLayout::paperSizeDescription() const
+{
+    return paperSizeDescriptionWithSize(QSizeF(paperWidth(), paperHeight()));
 }
 
 int CalendarLayout::printStride() const

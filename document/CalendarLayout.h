@@ -147,6 +147,8 @@ public:
     double paperWidth() const { return effectivePrintInfo().paperSize().width(); }
     double paperHeight() const { return effectivePrintInfo().paperSize().height(); }
     QString paperName() const { return effectivePrintInfo().paperName(); }
+    // The paper's size in the user's display unit ("8.5 in × 11 in").
+    QString paperSizeDescription() const;
 
     // Zoom ---------------------------------------------------------------------------
     double scale() const { return value(keys().scale); }

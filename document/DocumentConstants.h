@@ -69,6 +69,10 @@ inline const QString EventAppearancesKey = QStringLiteral("eventAppearances");
 inline const QString TimedEventAppearanceDataKey = QStringLiteral("timedEventAppearanceData");
 inline const QString AllDayEventAppearanceDataKey = QStringLiteral("allDayEventAppearanceData");
 inline const QString DisplayItemsKey = QStringLiteral("displayItems");
+// The document's keys for bindings.
+inline const QString CalendarKey = QStringLiteral("calendar");
+inline const QString DisplayItemArrayControllerKey = QStringLiteral("displayItemArrayController");
+inline const QString EventArrayControllerKey = QStringLiteral("eventArrayController");
 inline const QString BackgroundImageKey = QStringLiteral("backgroundImage");
 inline const QString LockedStateKey = QStringLiteral("lockedState");
 // A page set-up beside the dictionary: applying it to a page asks for the same paper.

@@ -27,6 +27,8 @@ QString textKeyBase(DocumentErrorCode code)
         return QStringLiteral("DocumentReadError");
     case DocumentErrorCode::DocumentWrite:
         return QStringLiteral("DocumentWriteError");
+    case DocumentErrorCode::DocumentSettingsWrite:
+        return QStringLiteral("DocumentSettingsWriteError");
     }
     return {};
 }

@@ -13,6 +13,8 @@ enum class DocumentErrorCode {
     DocumentRead = 6,
     // The store or the package could not be written; what was there stays.
     DocumentWrite = 7,
+    // The store was saved, the settings file beside it could not be.
+    DocumentSettingsWrite = 8,
 };
 
 // A file error as the user sees it: domain, code, the three texts from

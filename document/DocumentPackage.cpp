@@ -3,6 +3,7 @@
 #include "document/CalendarDocument.h"
 #include "document/DocumentConstants.h"
 #include "document/DocumentLogging.h"
+#include "document/PackageStaging.h"
 #include "model/Calendar.h"
 #include "model/ModelConstants.h"
 #include "model/OVManagedObjectContext.h"
@@ -10,7 +11,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <utime.h>
 
@@ -53,25 +53,6 @@ void updatePackageModifiedDate(const QString &packagePath)
         qCInfo(documentLog, "DocumentPackage::updatePackageModifiedDate: %s", qPrintable(packagePath));
 }
 
-// A name beside `path` that nothing uses yet, for moving `path` aside.
-QString asideName(const QString &path)
-{
-    const QFileInfo info(path);
-    for (int k = 1;; ++k) {
-        const QString candidate = info.dir().filePath(QStringLiteral(".%1.replaced-%2").arg(info.fileName()).arg(k));
-        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
-            return candidate;
-    }
-}
-
-bool removeItem(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.isDir() && !info.isSymLink())
-        return QDir(path).removeRecursively();
-    return QFile::remove(path);
-}
-
 } // namespace
 
 QString DocumentPackage::packagePathForChosenPath(const QString &path)
@@ -85,12 +66,18 @@ QString DocumentPackage::packagePathForChosenPath(const QString &path)
 std::optional<DocumentError> DocumentPackage::save(CalendarDocument &document)
 {
     const QString packagePath = document.packagePath();
+    PackageStaging::clearLeftovers(QFileInfo(packagePath).path());
     if (std::optional<DocumentError> error = writeStore(document, packagePath))
         return error;
     announceCopiedPictures(document, document.pictures().copyImagesToPackage());
-    // The settings never undo a save that stands: a failure is logged.
-    saveSettings(document, packagePath, nullptr);
+    QString settingsError;
+    saveSettings(document, packagePath, &settingsError);
     updatePackageModifiedDate(packagePath);
+    // The store stands; the settings beside it (the event-date map among
+    // them) are the old ones until a save writes them: the document is not
+    // saved yet.
+    if (!settingsError.isEmpty())
+        return DocumentError::make(DocumentErrorCode::DocumentSettingsWrite, packagePath, settingsError);
     document.changeCount().updateChangeCount(DocumentChangeCount::Change::Cleared);
     return std::nullopt;
 }
@@ -101,8 +88,8 @@ std::optional<DocumentError> DocumentPackage::saveAs(CalendarDocument &document,
     if (!document.packagePath().isEmpty() && QFileInfo(packagePath) == QFileInfo(document.packagePath()))
         return DocumentError::make(DocumentErrorCode::SavingAsSameDocument, packagePath);
 
-    const QFileInfo target(packagePath);
-    QTemporaryDir staging(target.dir().filePath(QStringLiteral(".orvane-save-XXXXXX")));
+    PackageStaging::clearLeftovers(QFileInfo(packagePath).path());
+    PackageStaging staging(packagePath);
     if (!staging.isValid() || !QDir(staging.path()).mkdir(DocumentPicturesFolderName))
         return DocumentError::make(DocumentErrorCode::DocumentPackageCreation, packagePath, staging.errorString());
 
@@ -125,21 +112,14 @@ std::optional<DocumentError> DocumentPackage::saveAs(CalendarDocument &document,
     if (!settingsError.isEmpty())
         return failed(DocumentErrorCode::DocumentWrite, settingsError);
 
-    QString aside;
-    if (target.exists() || target.isSymLink()) {
-        aside = asideName(packagePath);
-        if (!QDir().rename(packagePath, aside))
-            return failed(DocumentErrorCode::ReplacingExistingFile, QString());
-    }
-    if (!QDir().rename(staging.path(), packagePath)) {
-        if (!aside.isEmpty())
-            QDir().rename(aside, packagePath);
+    switch (staging.putInPlace()) {
+    case PackageStaging::Placing::Placed:
+        break;
+    case PackageStaging::Placing::CannotReplace:
+        return failed(DocumentErrorCode::ReplacingExistingFile, QString());
+    case PackageStaging::Placing::CannotPlace:
         return failed(DocumentErrorCode::DocumentPackageCreation, QString());
     }
-    staging.setAutoRemove(false);
-    if (!aside.isEmpty() && !removeItem(aside))
-        qCWarning(documentLog, "DocumentPackage::saveAs: could not remove the replaced %s", qPrintable(aside));
-
     pictures.rebaseFolder(staging.path(), packagePath);
     document.setPackagePath(packagePath);
     announceCopiedPictures(document, copied);
@@ -156,5 +136,6 @@ std::optional<DocumentError> DocumentPackage::readStore(CalendarDocument &docume
     QString error;
     if (!document.managedObjectContext()->load(store.filePath(), &error))
         return DocumentError::make(DocumentErrorCode::DocumentRead, packagePath, error);
+    document.calendarWasReplaced();
     return std::nullopt;
 }

@@ -11,11 +11,13 @@ class CalendarDocument;
 //
 // Saving never loses the copy saved before:
 // - in place, each file is replaced atomically, the store first; when the
-//   store cannot be written nothing else is touched;
+//   store cannot be written nothing else is touched; when the settings
+//   cannot, the store stands but the document stays unsaved, and the user is
+//   told;
 // - under a new name, the whole package is written beside the chosen place
-//   under a temporary name and moved into place only when complete; what was
-//   at the chosen place is moved aside first and removed only once the new
-//   package stands, so a failure leaves it (and the document) as it was.
+//   and put in place only when complete (PackageStaging), so a failure
+//   leaves what was there (and the document) as it was.
+// Each save first clears what saves killed earlier left in its folder.
 class DocumentPackage
 {
 public:

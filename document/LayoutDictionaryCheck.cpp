@@ -11,6 +11,7 @@
 #include "model/ModelConstants.h"
 #include "model/CopyKeyValue.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "platform/values/VariantKinds.h"
 
 #include <QSet>
 
@@ -53,8 +54,10 @@ QString LayoutDictionaryCheck::problem(const QVariantMap &dictionary, const Mana
     const QVariant version = dictionary.value(CreatorVersionKey);
     if (version.isValid() && (version.typeId() != QMetaType::QString || version.toString().size() > MaxTitleLength))
         return QStringLiteral("its \"%1\" is no version").arg(CreatorVersionKey);
-    if (QVariant printInfo = dictionary.value(PrintInfoDataKey);
-        printInfo.isValid() && !acceptCopyValue(CopyKeyKind::PrintInfoData, printInfo))
+    // Unlike a value of "internal", a page set-up given here is compared
+    // with the layout's, so "no value" is no answer either.
+    if (QVariant printInfo = dictionary.value(PrintInfoDataKey); dictionary.contains(PrintInfoDataKey)
+        && (isNullVariant(printInfo) || !acceptCopyValue(CopyKeyKind::PrintInfoData, printInfo)))
         return QStringLiteral("its \"%1\" is no page set-up").arg(PrintInfoDataKey);
     for (const QString &key : {InternalKey, EventAppearancesKey, RelationshipsKey}) {
         if (dictionary.contains(key) && !isMap(dictionary.value(key)))

@@ -42,9 +42,13 @@ void takeLockedState(DisplayItem &item, const QVariantMap &form)
 
 } // namespace
 
-QVariantMap LayoutDictionaryForm::elementDictionary(const DisplayItem &item, LayoutDictionaryPurpose purpose)
+std::optional<QVariantMap> LayoutDictionaryForm::elementDictionary(const DisplayItem &item,
+                                                                   LayoutDictionaryPurpose purpose)
 {
     QVariantMap form = item.dictionaryRepresentation();
+    // An event box has no form: it belongs to its event, not to the design.
+    if (form.isEmpty())
+        return std::nullopt;
     form.insert(EntityNameKey, item.entity()->name());
     form.insert(LockedStateKey, item.locked());
     if (purpose == LayoutDictionaryPurpose::Template) {
@@ -67,8 +71,10 @@ QVariantMap LayoutDictionaryForm::dictionary(const CalendarLayout &layout, Layou
     }
     QVariantList elements;
     if (const LayoutIntervalPage *page = layout.currentIntervalPage()) {
-        for (const DisplayItem *item : page->arrangedDisplayItems())
-            elements.append(elementDictionary(*item, purpose));
+        for (const DisplayItem *item : page->arrangedDisplayItems()) {
+            if (std::optional<QVariantMap> form = elementDictionary(*item, purpose))
+                elements.append(*form);
+        }
     }
     QVariantMap relationships{{DisplayItemsKey, elements}};
     if (CalendarImage *picture = layout.backgroundImage(); picture && !picture->name().isEmpty())

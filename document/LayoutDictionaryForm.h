@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <optional>
+
 class CalendarLayout;
 class DisplayItem;
 
@@ -20,7 +22,8 @@ enum class LayoutDictionaryPurpose {
 //                       set-up as their archives, as every form here keeps them);
 //   "eventAppearances"  {"timedEventAppearanceData", "allDayEventAppearanceData"}:
 //                       the document's default event looks, each when it has one;
-//   "relationships"     {"displayItems": the current page's elements, bottom
+//   "relationships"     {"displayItems": the current page's elements that
+//                       have a dictionary form (no event box), bottom
 //                       first, each its own form with "entityName" and
 //                       "lockedState"; "backgroundImage": the background
 //                       picture's form, when it has a picture}.
@@ -45,6 +48,7 @@ public:
     static QString applyToCurrentPage(CalendarLayout &layout, const QVariantMap &dictionary);
 
 private:
-    static QVariantMap elementDictionary(const DisplayItem &item, LayoutDictionaryPurpose purpose);
+    // None for an element without a dictionary form.
+    static std::optional<QVariantMap> elementDictionary(const DisplayItem &item, LayoutDictionaryPurpose purpose);
     static QString paperProblem(const CalendarLayout &layout, const QVariantMap &dictionary);
 };

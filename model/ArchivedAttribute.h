@@ -74,6 +74,29 @@ public:
         object.setValueForKey(value, stored());
     }
 
+    // Takes the decoded value only: an archive goes through the stored key.
+    bool setBoundValue(OVManagedObject &object, const QVariant &value) const override
+    {
+        if (value.metaType() != QMetaType::fromType<Decoded>())
+            return false;
+        auto &entity = static_cast<Entity &>(object);
+        if (m_setter)
+            m_setter(entity, value.value<Decoded>());
+        else if constexpr (isArchive)
+            entity.setUndoably(*this, value.value<Decoded>());
+        else
+            return false;
+        return true;
+    }
+
+    std::optional<QVariant> decodedValue(const OVManagedObject &object) const override
+    {
+        if constexpr (isArchive)
+            return QVariant::fromValue(object.decodedValue(*this));
+        else
+            return std::nullopt;
+    }
+
     QStringList problemsWith(const EntityDescription &entity) const override
     {
         QStringList problems;

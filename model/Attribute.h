@@ -53,6 +53,20 @@ public:
             object.setValueForKey(value, *this);
     }
 
+    bool setBoundValue(OVManagedObject &object, const QVariant &value) const override
+    {
+        QVariant checked = value;
+        if (!acceptBoundValue(copyKind(), QMetaType::fromType<T>(), checked) || !object.validateValueForKey(checked, name()))
+            return false;
+        auto &entity = static_cast<Entity &>(object);
+        const T typed = AttributeValue<T>::read(checked);
+        if (m_setter)
+            m_setter(entity, typed);
+        else
+            entity.setUndoably(*this, typed);
+        return true;
+    }
+
     QStringList problemsWith(const EntityDescription &entity) const override
     {
         const QString problem = attributeProblem(entity, name(), &AttributeValue<T>::holdsType, Storage::Either);

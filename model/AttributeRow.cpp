@@ -3,6 +3,7 @@
 #include "model/AttributeTable.h"
 #include "platform/store/EntityDescription.h"
 #include "platform/store/StoreValueCodec.h"
+#include "platform/values/VariantKinds.h"
 
 AttributeRow::AttributeRow(AttributeTable *table, const AttributeKey &key, const AttributeKey &storedKey,
                            const char *undoActionName, AttributeUse use, std::optional<CopyKeyKind> copyKind)
@@ -29,4 +30,17 @@ QString AttributeRow::attributeProblem(const EntityDescription &entity, const QS
     if (storage == Storage::Transient && !attribute->transient)
         return QStringLiteral("%1.%2 is stored in the model, but the row computes it").arg(entity.name(), name);
     return {};
+}
+
+bool AttributeRow::acceptBoundValue(std::optional<CopyKeyKind> kind, QMetaType type, QVariant &value)
+{
+    if (kind)
+        return acceptCopyValue(*kind, value);
+    if (isNullVariant(value)) {
+        value = QVariant();
+        return true;
+    }
+    if (type == QMetaType::fromType<QVariant>())
+        return true;
+    return value.metaType() == type || value.convert(type);
 }

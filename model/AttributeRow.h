@@ -43,6 +43,14 @@ public:
     // through the row's setter (its own undo rules apply), or as it is when
     // the row has none.
     virtual void applyCopiedValue(OVManagedObject &object, const QVariant &value) const = 0;
+    // Sets a value as the row's users hold it (a colour, not its archive), the
+    // way a view bound to the key writes: checked against the row's kind,
+    // validated, then through the row's setter, so the change is the
+    // setter's undo step with its name. Answers whether the value was taken.
+    virtual bool setBoundValue(OVManagedObject &object, const QVariant &value) const = 0;
+    // The value as the row's users read it where that differs from what is
+    // stored (a decoded archive); nothing for the rest.
+    virtual std::optional<QVariant> decodedValue(const OVManagedObject &) const { return std::nullopt; }
     // Every way the row disagrees with the entity of the model description.
     virtual QStringList problemsWith(const EntityDescription &entity) const = 0;
 
@@ -59,6 +67,9 @@ protected:
     // What is wrong with the entity's attribute `name` for the row: missing,
     // of a type `holdsType` refuses, or stored where it must not be (or the
     // other way round). Empty when it fits.
+    // Brings a bound value to the form of the row's kind (or, without one,
+    // of `type`); false when it cannot be.
+    static bool acceptBoundValue(std::optional<CopyKeyKind> kind, QMetaType type, QVariant &value);
     static QString attributeProblem(const EntityDescription &entity, const QString &name,
                                     bool (*holdsType)(AttributeType), Storage storage);
 

@@ -37,6 +37,15 @@ public:
         m_setter(static_cast<Entity &>(object), value.value<T>());
     }
 
+    bool setBoundValue(OVManagedObject &object, const QVariant &value) const override
+    {
+        QVariant checked = value;
+        if (!acceptBoundValue(copyKind(), QMetaType::fromType<T>(), checked) || !object.validateValueForKey(checked, name()))
+            return false;
+        m_setter(static_cast<Entity &>(object), checked.value<T>());
+        return true;
+    }
+
     QStringList problemsWith(const EntityDescription &entity) const override
     {
         if (!entity.attribute(name()))

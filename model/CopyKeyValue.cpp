@@ -14,6 +14,11 @@
 
 namespace {
 
+bool withinCopiedRange(double number)
+{
+    return std::isfinite(number) && std::abs(number) <= MaxCopiedNumberMagnitude;
+}
+
 template<typename T>
 bool decodesTo(const QVariant &value)
 {
@@ -49,7 +54,7 @@ bool acceptCopyValue(CopyKeyKind kind, QVariant &value)
             return false;
         bool ok = false;
         const qlonglong number = value.toLongLong(&ok);
-        if (!ok || number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())
+        if (!ok || !withinCopiedRange(double(number)))
             return false;
         value = int(number);
         return true;
@@ -58,7 +63,7 @@ bool acceptCopyValue(CopyKeyKind kind, QVariant &value)
         if (!isIntegerVariant(value) && !isRealVariant(value))
             return false;
         const double number = value.toDouble();
-        if (!std::isfinite(number) || std::abs(number) > double(std::numeric_limits<float>::max()))
+        if (!withinCopiedRange(number))
             return false;
         value = float(number);
         return true;
@@ -67,7 +72,7 @@ bool acceptCopyValue(CopyKeyKind kind, QVariant &value)
         if (!isIntegerVariant(value) && !isRealVariant(value))
             return false;
         const double number = value.toDouble();
-        if (!std::isfinite(number))
+        if (!withinCopiedRange(number))
             return false;
         value = number;
         return true;

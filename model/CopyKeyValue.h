@@ -27,9 +27,16 @@ enum class CopyKeyKind {
     PrintInfoData,   // an archived PrintInfo
 };
 
+// The largest magnitude a number of a dictionary form may have. Every value
+// kept as a number (positions, sizes, offsets, angles, counts) stays far
+// below it; far larger ones would overflow the whole-pixel arithmetic of
+// drawing a zoomed page.
+inline constexpr double MaxCopiedNumberMagnitude = 1e6;
+
 // Brings an acceptable value to the form its setter takes (a bool, an int, a
 // float, ...) and answers true; false for a value of the wrong type, out of
-// range, not finite or not decoding to what the key names. A null value
+// range (beyond MaxCopiedNumberMagnitude for numbers), not finite or not
+// decoding to what the key names. A null value
 // (invalid QVariant or nullptr) stands for "no value" and is accepted for
 // every kind except dates, which an event cannot do without.
 bool acceptCopyValue(CopyKeyKind kind, QVariant &value);

@@ -29,6 +29,42 @@ bool OVManagedObject::validateValueForKey(QVariant &value, const QString &key)
     return ManagedObject::validateValueForKey(value, key);
 }
 
+namespace {
+
+// By the key its users name it, not its stored key.
+const AttributeRow *boundRow(const OVManagedObject &object, const QString &key)
+{
+    const AttributeRow *row = object.attributeTable().row(key);
+    return row && row->name() == key ? row : nullptr;
+}
+
+} // namespace
+
+QVariant OVManagedObject::valueForKey(const QString &key) const
+{
+    // Stored attributes, which sorting reads by the thousand, go straight on.
+    const AttributeDescription *attribute = entity() ? entity()->attribute(key) : nullptr;
+    if (attribute && attribute->cacheOfName.isEmpty())
+        return ManagedObject::valueForKey(key);
+    if (const AttributeRow *row = boundRow(*this, key)) {
+        if (std::optional<QVariant> decoded = row->decodedValue(*this))
+            return *decoded;
+    }
+    return ManagedObject::valueForKey(key);
+}
+
+bool OVManagedObject::hasKey(const QString &key) const
+{
+    return boundRow(*this, key) || ManagedObject::hasKey(key);
+}
+
+bool OVManagedObject::setBoundValue(const QVariant &value, const QString &key)
+{
+    if (const AttributeRow *row = boundRow(*this, key))
+        return row->setBoundValue(*this, value);
+    return ManagedObject::setBoundValue(value, key);
+}
+
 QVariantMap OVManagedObject::storedValues(AttributeUse use) const
 {
     QVariantMap values;

@@ -55,6 +55,13 @@ public:
     // default; everything else passes.
     bool validateValueForKey(QVariant &value, const QString &key) override;
 
+    // Bindings: an archived row's key reads decoded; the rows' keys, computed
+    // ones included, are the entity's; a write goes through the row
+    // (AttributeRow::setBoundValue).
+    QVariant valueForKey(const QString &key) const override;
+    bool hasKey(const QString &key) const override;
+    bool setBoundValue(const QVariant &value, const QString &key) override;
+
     // The undoable setter: one undo step, named by the row's action name (or
     // the one given), that calls the row's setter with the old value; see
     // UndoableChange for when nothing is registered.

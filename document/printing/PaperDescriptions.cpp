@@ -1,14 +1,14 @@
 #include "document/printing/PaperDescriptions.h"
 
 #include "document/printing/PrintingConstants.h"
-#include "elements/items/DefaultUnitsFormatter.h"
+#include "elements/units/UnitsFormatter.h"
 #include "platform/strings/StringFormat.h"
 
 namespace {
 
 QString describe(const QString &formatKey, std::initializer_list<double> lengths)
 {
-    const UnitsFormatter &units = DefaultUnitsFormatter::defaultUnitsFormatter();
+    const UnitsFormatter &units = UnitsFormatter::defaultUnitsFormatter();
     QVariantList texts;
     for (const double length : lengths)
         texts.append(units.stringForLength(length));

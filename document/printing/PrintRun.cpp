@@ -38,7 +38,7 @@ PrintRun::Result PrintRun::print(QPrinter &printer)
 {
     if (!m_pagination.isPrintable())
         return Result::NoRoomOnPaper;
-    PrintingState printing(m_layout);
+    PrintingState printing(m_layout, OutputPurpose::Printing);
     printer.setResolution(PrintDotsPerInch);
     QPainter painter;
     if (!painter.begin(&printer))

@@ -10,21 +10,23 @@ constexpr double ActualSize = 100;
 
 } // namespace
 
-PrintingState::PrintingState(CalendarLayout &layout)
+PrintingState::PrintingState(CalendarLayout &layout, OutputPurpose purpose)
     : m_layout(layout)
+    , m_setOutputState(purpose == OutputPurpose::Printing ? &CalendarLayout::setCalendarPrinting
+                                                          : &CalendarLayout::setExportingCalendarToImage)
     , m_prePrintingMagnification(layout.scale())
     , m_highResolution(CalendarImage::forcingHighRezDrawing())
     , m_pages(layout)
 {
     if (m_prePrintingMagnification != ActualSize)
         setZoom(ActualSize);
-    m_layout.setCalendarPrinting(true);
+    (m_layout.*m_setOutputState)(true);
     m_layout.forceItemsToRedraw();
 }
 
 PrintingState::~PrintingState()
 {
-    m_layout.setCalendarPrinting(false);
+    (m_layout.*m_setOutputState)(false);
     m_layout.forceItemsToRedraw();
     if (m_prePrintingMagnification != ActualSize)
         setZoom(m_prePrintingMagnification);

@@ -6,15 +6,23 @@
 
 class CalendarLayout;
 
-// The layout as a print run needs it, for the length of a scope: at a zoom
-// of 100 % (its own zoom comes back after), in its printing state, with
-// pictures drawn at full resolution and the elements drawn again on entry
-// and on exit. None of it is an undo step. The pages shown during the run
-// go through showPage; the user's page comes back at the end.
+// What the layout's pages are drawn for, outside the window.
+enum class OutputPurpose {
+    Printing,
+    // A picture or PDF file of a page (Export As).
+    PageExport,
+};
+
+// The layout as a print run or an exported page needs it, for the length of
+// a scope: at a zoom of 100 % (its own zoom comes back after), in its
+// printing or export state, with pictures drawn at full resolution and the
+// elements drawn again on entry and on exit. None of it is an undo step.
+// The pages shown during the run go through showPage; the user's page comes
+// back at the end.
 class [[nodiscard]] PrintingState
 {
 public:
-    explicit PrintingState(CalendarLayout &layout);
+    PrintingState(CalendarLayout &layout, OutputPurpose purpose);
     ~PrintingState();
     PrintingState(const PrintingState &) = delete;
     PrintingState &operator=(const PrintingState &) = delete;
@@ -25,6 +33,7 @@ private:
     void setZoom(double scale);
 
     CalendarLayout &m_layout;
+    void (CalendarLayout::*m_setOutputState)(bool);
     double m_prePrintingMagnification;
     QScopedValueRollback<bool> m_highResolution;
     OutputPageScope m_pages;

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class UnitsFormatter;
+class LengthFormatter;
 
 // The small text by the pointer with which the page view reads out a drag
 // while it runs (the new size, the angle). The page view implements it.
@@ -12,7 +12,7 @@ public:
     virtual ~DragInfoTip() = default;
 
     // How the lengths the tip shows are written.
-    virtual const UnitsFormatter &unitsFormatter() const = 0;
+    virtual const LengthFormatter &unitsFormatter() const = 0;
     // Shows `text`; a null string hides the tip.
     virtual void setInfoString(const QString &text) = 0;
 };

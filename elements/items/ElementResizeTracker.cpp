@@ -3,7 +3,7 @@
 #include "elements/ElementsLogging.h"
 #include "elements/items/DisplayItem.h"
 #include "elements/items/DragInfoTip.h"
-#include "elements/items/UnitsFormatter.h"
+#include "elements/items/LengthFormatter.h"
 #include "model/ModelConstants.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
@@ -108,7 +108,7 @@ void ElementResizeTracker::moveSides(const QPointF &delta)
 
 void ElementResizeTracker::showSize(DragInfoTip &tip) const
 {
-    const UnitsFormatter &units = tip.unitsFormatter();
+    const LengthFormatter &units = tip.unitsFormatter();
     tip.setInfoString(stringWithFormat(localizedString(QStringLiteral("InfoDisplayItemResizeFormatString"), OVStringsTable),
                                        {units.stringForLength(m_item->width()), units.stringForLength(m_item->height())}));
 }

@@ -17,7 +17,11 @@ public:
 
     virtual QVariant value() const = 0;
     virtual void setValue(const QVariant &value) = 0;
-    // `changed` is called after each change of the value until the answer is
-    // dropped.
+    // `changed` is called after a change of the value until the answer is
+    // dropped: at once inside a key path, once per event-loop turn for the
+    // bound value a view holds (bindValue()).
     [[nodiscard]] virtual BindingObservation observe(std::function<void()> changed) = 0;
+    // Whether the view takes input now: not with nothing selected nor for a
+    // key that does not apply; the binding's options may narrow it.
+    virtual bool isEditable() const;
 };

@@ -7,7 +7,8 @@
 // Work that must happen "at the end of the current event-loop turn", in a
 // fixed order: queued notifications are posted first (their observers may
 // change the model), then the object stores fold their pending changes into
-// the undo history, and last the automatic undo groups are closed.
+// the undo history, then the automatic undo groups are closed, and last the
+// bound views read the values that changed, once each.
 //
 // Each call of atEnd() runs once. Everything scheduled while the callbacks run
 // (for the same or a later phase) still runs in the same flush, in phase order.
@@ -26,6 +27,7 @@ public:
         PostQueuedNotifications = 100,
         ProcessPendingChanges = 200,
         CloseUndoGroups = 300,
+        UpdateBoundViews = 400,
     };
 
     // `guard`, when given, cancels the callback if it is destroyed first.

@@ -84,6 +84,21 @@ QVariant ManagedObject::valueForKey(const QString &key) const
     return primitiveValueForKey(key);
 }
 
+bool ManagedObject::hasKey(const QString &key) const
+{
+    return m_entity && (m_entity->attribute(key) || m_entity->relationship(key));
+}
+
+bool ManagedObject::setBoundValue(const QVariant &value, const QString &key)
+{
+    const AttributeDescription *attribute = attributeOrWarn(key, "setBoundValue");
+    QVariant checked = value;
+    if (!attribute || !validateValueForKey(checked, key))
+        return false;
+    assignAttribute(attribute, checked, true);
+    return true;
+}
+
 void ManagedObject::setValueForKey(const QVariant &value, const QString &key)
 {
     if (const AttributeDescription *attribute = attributeOrWarn(key, "setValueForKey"))
@@ -342,6 +357,12 @@ void ManagedObject::notifyObservers(const QString &key, KeyChangeKind kind, cons
     observers->notify(change);
 }
 
+// Deletion observers are kept under the empty key, which no attribute has.
+void ManagedObject::notifyDeletionObservers()
+{
+    notifyObservers(QString(), KeyChangeKind::Setting, {}, false);
+}
+
 void ManagedObject::willChangeValueForKey(const QString &key)
 {
     notifyObservers(key, KeyChangeKind::Setting, {}, true);
@@ -368,6 +389,11 @@ KeyObservation ManagedObject::observeKey(const QString &key, KeyObserverList::Ca
         m_observers = std::make_shared<KeyObserverList>();
     const int id = m_observers->add(key, std::move(callback));
     return KeyObservation(m_observers, id);
+}
+
+KeyObservation ManagedObject::observeDeletion(std::function<void()> changed)
+{
+    return observeKey(QString(), [changed = std::move(changed)](const KeyChange &) { changed(); });
 }
 
 // Validation, undo switch, description --------------------------------------

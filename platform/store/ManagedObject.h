@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,14 @@ public:
 
     // Attributes. Subclasses may answer computed keys from valueForKey().
     virtual QVariant valueForKey(const QString &key) const;
+    // Whether a view may bind `key`: an attribute or relationship of the
+    // entity; subclasses add the keys they work out.
+    virtual bool hasKey(const QString &key) const;
+    // Writes `key` the way a view bound to it does: subclasses go through the
+    // entity's own setter (its undo step and name, its side effects). The base
+    // sets an attribute with notices once validation accepts the value.
+    // Answers whether the value was taken.
+    virtual bool setBoundValue(const QVariant &value, const QString &key);
     void setValueForKey(const QVariant &value, const QString &key);
     QVariant primitiveValueForKey(const QString &key) const;
     void setPrimitiveValueForKey(const QVariant &value, const QString &key);
@@ -88,6 +97,9 @@ public:
     virtual void willChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects);
     virtual void didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects);
     [[nodiscard]] KeyObservation observeKey(const QString &key, KeyObserverList::Callback callback);
+    // Told after the object leaves the graph (deleted, its insertion undone)
+    // and after it comes back (its deletion undone).
+    [[nodiscard]] KeyObservation observeDeletion(std::function<void()> changed);
 
     // Lifecycle hooks: after insertion into a context, after loading from a store.
     virtual void awakeFromInsert() {}
@@ -131,6 +143,7 @@ private:
     // Takes `object` out of this object's `relationship`, without upkeep.
     void dropFromRelationship(const RelationshipDescription *relationship, ManagedObject *object);
     void notifyObservers(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects, bool prior);
+    void notifyDeletionObservers();
     ObjectSet &toManySlot(const RelationshipDescription *relationship);
     // The members of a to-many relationship, without looking its name up.
     const ObjectSet &members(const RelationshipDescription *relationship) const;

@@ -226,6 +226,7 @@ void ManagedObjectContext::forget(ManagedObject *object)
         m_pending->deleted.push_back(owner);
     }
     schedulePendingChanges();
+    object->notifyDeletionObservers();
 }
 
 // The undo of a deletion.
@@ -237,6 +238,7 @@ void ManagedObjectContext::reinsert(const std::shared_ptr<ManagedObject> &object
     object->m_pendingInsert = true;
     m_pending->inserted.push_back(object);
     schedulePendingChanges();
+    object->notifyDeletionObservers();
 }
 
 // Change tracking ------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "platform/values/CalendarDate.h"
 
 #include <QByteArray>
+#include <QStringDecoder>
 
 #include <array>
 #include <cmath>
@@ -206,7 +207,11 @@ QVariant StoreValueCodec::decode(AttributeType type, QStringView text, bool base
         if (!base64)
             return text.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(text.toString());
         const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        return decoded ? QVariant(QString::fromUtf8(*decoded)) : QVariant();
+        if (!decoded)
+            return {};
+        // A leading U+FEFF is the text's own, not a byte-order mark to drop.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return QVariant(QString(utf8(*decoded)));
     }
     case AttributeType::Data: {
         const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);

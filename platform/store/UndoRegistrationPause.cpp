@@ -13,20 +13,15 @@ UndoRegistrationPause::~UndoRegistrationPause()
     end(m_context);
 }
 
+// The manager's switch has its stores fold in what is pending on each side.
 void UndoRegistrationPause::begin(ManagedObjectContext *context)
 {
-    if (!context)
-        return;
-    context->processPendingChanges();
-    if (UndoManager *manager = context->undoManager())
+    if (UndoManager *manager = context ? context->undoManager() : nullptr)
         manager->disableUndoRegistration();
 }
 
 void UndoRegistrationPause::end(ManagedObjectContext *context)
 {
-    if (!context)
-        return;
-    context->processPendingChanges();
-    if (UndoManager *manager = context->undoManager())
+    if (UndoManager *manager = context ? context->undoManager() : nullptr)
         manager->enableUndoRegistration();
 }

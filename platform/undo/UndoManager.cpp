@@ -181,6 +181,9 @@ void UndoManager::setGroupsByEvent(bool groupsByEvent)
 
 void UndoManager::disableUndoRegistration()
 {
+    // What was changed while registration was on keeps its step.
+    if (d->disableCount == 0)
+        Q_EMIT checkpoint();
     ++d->disableCount;
 }
 
@@ -190,6 +193,10 @@ void UndoManager::enableUndoRegistration()
         qCWarning(platformLog, "UndoManager::enableUndoRegistration: registration is already enabled");
         return;
     }
+    // What was changed while registration was off is folded in while it
+    // still is, so it never becomes a step.
+    if (d->disableCount == 1)
+        Q_EMIT checkpoint();
     --d->disableCount;
 }
 
@@ -293,9 +300,6 @@ int UndoManager::levelsOfUndo() const
 
 void UndoManager::beginUnrecordedUndoGrouping()
 {
-    // Whatever was changed before the unrecorded stretch must still be
-    // recorded, so it is folded in while registration is on.
-    Q_EMIT checkpoint();
     disableUndoRegistration();
     beginUndoGrouping();
 }

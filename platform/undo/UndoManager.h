@@ -15,7 +15,10 @@
 //  - groups nest; only a top-level group becomes one undo step;
 //  - registration is switched off and on by a nesting counter; while it is
 //    off nothing is registered and no step is named, since a name given then
-//    could only land on an older, unrelated step;
+//    could only land on an older, unrelated step; as it goes off and as it
+//    comes back on, the object stores fold in their pending changes
+//    (checkpoint()), so a change is undoable exactly when it was made with
+//    registration on;
 //  - undoing a group runs its actions in reverse order; whatever the actions
 //    register while undoing is collected as the redo group, and vice versa.
 //
@@ -27,9 +30,8 @@ class UndoManager : public QObject
 public:
     using Action = std::function<void()>;
 
-    // Registration off for the length of a scope. Nothing pending is folded
-    // in first: an object store pauses its registration with
-    // UndoRegistrationPause, which does. A null manager switches nothing.
+    // Registration off for the length of a scope. A null manager switches
+    // nothing.
     class [[nodiscard]] RegistrationOff
     {
     public:
@@ -99,8 +101,9 @@ public:
     void endUndoGroupingWithName(const QString &name);
 
 Q_SIGNALS:
-    // Emitted when a group is opened or closed and before undo/redo: the
-    // moment for object stores to fold their pending changes into the history.
+    // Emitted when a group is opened or closed, before undo/redo and as
+    // registration goes off or comes back on: the moment for object stores to
+    // fold their pending changes into the history.
     void checkpoint();
     void didOpenUndoGroup();
     void willCloseUndoGroup();

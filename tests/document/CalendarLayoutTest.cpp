@@ -3,10 +3,13 @@
 #include "document/DocumentConstants.h"
 #include "document/LayoutZoom.h"
 #include "model/CalendarImage.h"
+#include "model/ModelConstants.h"
 #include "platform/archive/Archive.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/store/ManagedObjectClassRegistry.h"
 #include "support/OneUndoStep.h"
+#include "support/ScopedDefaultLocale.h"
+#include "support/ScopedUserSetting.h"
 #include "support/StoredValues.h"
 
 #include <cmath>
@@ -251,6 +254,10 @@ TEST_F(LayoutTest, SizeAndMarginsFollowThePaperInWholePointsEachAStep)
     layout->syncSizeToPaperSize(0);
     EXPECT_EQ(layout->width(), 500);
     EXPECT_EQ(layout->paperName(), QStringLiteral("Test paper"));
+    const ScopedUserSetting kept(OVDisplayUnits);
+    const ScopedDefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+    UserSettings::standard().setInteger(1, OVDisplayUnits);
+    EXPECT_EQ(layout->paperSizeDescription(), QStringLiteral("6.94 in × 5.56 in"));
 }
 
 TEST(LayoutZoom, StepsInAndOut)

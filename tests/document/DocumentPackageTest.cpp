@@ -2,10 +2,15 @@
 #include "DocumentSnapshot.h"
 
 #include "document/DocumentPackage.h"
+#include "document/PackageStaging.h"
 #include "platform/plist/PropertyList.h"
 
+#include <atomic>
 #include <csignal>
+#include <thread>
+
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -171,6 +176,99 @@ TEST_F(DocumentFileTest, FailedSaveLeavesTheSavedCopyAndTheDocument)
     EXPECT_EQ(document->packagePath(), path);
     ASSERT_TRUE(DocumentSaving::saveDocument(*document)) << "with room again it saves";
     EXPECT_EQ(reopen(path).document->calendar()->allEvents().size(), 41);
+}
+
+TEST_F(DocumentFileTest, ASettingsFileThatCannotBeWrittenIsToldAndKeepsTheDocumentUnsaved)
+{
+    const QString path = packagePath();
+    ASSERT_TRUE(saveAs(*document, path));
+    newEvent(QStringLiteral("Flight"), CalendarDate(2008, 3, 3));
+    // A folder in the settings file's place: the file cannot be written.
+    const QString settingsPath = QDir(path).filePath(DocumentSettingsFileName);
+    ASSERT_TRUE(QFile::remove(settingsPath) && QDir().mkdir(settingsPath));
+    prompter.answerAlertWithButton(QStringLiteral("OK"));
+    EXPECT_FALSE(DocumentSaving::saveDocument(*document));
+    ASSERT_EQ(prompter.alerts().size(), 1u);
+    EXPECT_NE(prompter.alerts().back().messageText.indexOf(QStringLiteral("Year.orvane")), -1);
+    EXPECT_TRUE(document->isDocumentEdited());
+
+    ASSERT_TRUE(QDir().rmdir(settingsPath));
+    ASSERT_TRUE(DocumentSaving::saveDocument(*document)) << "the next save writes both";
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_TRUE(QFileInfo(settingsPath).isFile());
+}
+
+// The package's name always holds a package, also while Save As replaces it.
+TEST_F(DocumentFileTest, SaveAsReplacesAPackageInOneStep)
+{
+    const QString target = packagePath();
+    ASSERT_TRUE(saveAs(*document, target));
+    std::atomic<bool> stop = false;
+    std::atomic<int> missing = 0;
+    std::thread watcher([&, name = QFile::encodeName(target)] {
+        struct stat status {};
+        while (!stop)
+            missing += ::lstat(name.constData(), &status) != 0;
+    });
+    for (int i = 0; i < 25; ++i) {
+        newEvent(QStringLiteral("Event %1").arg(i), CalendarDate(2008, 3, 3));
+        EXPECT_FALSE(DocumentPackage::saveAs(*document, packagePath(QStringLiteral("Elsewhere"))));
+        EXPECT_FALSE(DocumentPackage::saveAs(*document, target));
+    }
+    stop = true;
+    watcher.join();
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(reopen(target).document->calendar()->allEvents().size(), 25);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("Elsewhere.orvane"), QStringLiteral("Year.orvane")}));
+}
+
+// What a killed save leaves is cleared by the next save into the folder; a
+// running save keeps its folder.
+TEST_F(DocumentFileTest, ASaveClearsWhatKilledSavesLeftBesideIt)
+{
+    ASSERT_TRUE(saveAs(*document, packagePath()));
+    const auto saved = filesIn(packagePath());
+    const auto copyOfSaved = [&](const QString &name) {
+        const QString copy = folder.filePath(name);
+        ASSERT_TRUE(QDir().mkpath(QDir(copy).filePath(DocumentPicturesFolderName)));
+        for (const auto &[file, bytes] : saved)
+            writeFile(QDir(copy).filePath(file), bytes);
+    };
+    copyOfSaved(QStringLiteral(".orvane-save-k1Ll3d")); // a half-written package, or one swapped out
+    copyOfSaved(QStringLiteral(".Year.orvane.replaced-1")); // moved aside; its new one stands
+    copyOfSaved(QStringLiteral(".Lost.orvane.replaced-2")); // moved aside; its new one never came
+    copyOfSaved(QStringLiteral(".Notes.replaced-1")); // not of our making
+    const PackageStaging running(packagePath(QStringLiteral("Busy")));
+    ASSERT_TRUE(running.isValid());
+
+    newEvent(QStringLiteral("Flight"), CalendarDate(2008, 3, 3));
+    ASSERT_TRUE(DocumentSaving::saveDocument(*document));
+    QStringList left = QDir(folder.path()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot);
+    QStringList expected{QFileInfo(running.path()).fileName(), QStringLiteral(".Notes.replaced-1"),
+                         QStringLiteral("Lost.orvane"), QStringLiteral("Year.orvane")};
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left.join(u' ').toStdString(), expected.join(u' ').toStdString());
+    EXPECT_EQ(filesIn(packagePath(QStringLiteral("Lost"))), saved);
+}
+
+// Where the file system cannot swap two names, the package is replaced in
+// two renames, and put back when the second fails.
+TEST_F(DocumentFileTest, TwoStepReplacementKeepsTheOldPackageOnFailure)
+{
+    const QString target = folder.filePath(QStringLiteral("Target.orvane"));
+    const QString staged = folder.filePath(QStringLiteral("Staged"));
+    ASSERT_TRUE(QDir().mkdir(target) && QDir().mkdir(staged));
+    writeFile(QDir(target).filePath(QStringLiteral("old")), "old");
+    writeFile(QDir(staged).filePath(QStringLiteral("new")), "new");
+    const QString absent = folder.filePath(QStringLiteral("Absent"));
+    EXPECT_EQ(PackageStaging::replaceInTwoSteps(absent, target), PackageStaging::Placing::CannotPlace);
+    EXPECT_EQ(filesIn(target).count(QStringLiteral("old")), 1u);
+    EXPECT_EQ(PackageStaging::replaceInTwoSteps(staged, target), PackageStaging::Placing::Placed);
+    EXPECT_EQ(filesIn(target).count(QStringLiteral("new")), 1u);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Target.orvane")});
 }
 
 TEST_F(DocumentFileTest, DamagedPackagesOpenNothingAndLoseNothing)

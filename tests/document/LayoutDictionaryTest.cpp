@@ -2,13 +2,18 @@
 
 #include "document/DocumentConstants.h"
 #include "document/LayoutDictionaryCheck.h"
+#include "document/printing/LayoutPageDrawing.h"
 
+#include "elements/items/EventDisplay.h"
 #include "elements/items/Note.h"
 #include "grids/Grid.h"
 #include "grids/GridConstants.h"
 #include "grids/GridDayLayoutSets.h"
+#include "model/CopyKeyValue.h"
 #include "model/ModelConstants.h"
 #include "platform/archive/Archive.h"
+
+#include <QPainter>
 
 #include <functional>
 
@@ -148,6 +153,9 @@ TEST_F(LayoutDictionaryTest, ADamagedDictionaryIsRefusedWholeAndChangesNothing)
         {"lockedState no bool", inFirstElement(LockedStateKey, QStringLiteral("yes"))},
         {"unknown element key", inFirstElement(QStringLiteral("guid"), QStringLiteral("x"))},
         {"element value of the wrong kind", inFirstElement(InternalKey, QVariantMap{{QStringLiteral("rotation"), "x"}})},
+        {"element far off the page", inFirstElement(InternalKey, QVariantMap{{QStringLiteral("basePoint0X"), -2.1e33}})},
+        {"page set-up null", [](QVariantMap &d) { d.insert(PrintInfoDataKey, QVariant::fromValue(nullptr)); }},
+        {"page set-up no archive", [](QVariantMap &d) { d.insert(PrintInfoDataKey, QByteArray("junk")); }},
     };
     for (const auto &damaged : cases) {
         SCOPED_TRACE(damaged.what);
@@ -162,6 +170,65 @@ TEST_F(LayoutDictionaryTest, ADamagedDictionaryIsRefusedWholeAndChangesNothing)
         EXPECT_EQ(layout->displayItems().size(), elements);
         EXPECT_FALSE(undo()->canUndo());
     }
+}
+
+// The largest numbers a dictionary may hold still draw, at the largest zoom.
+TEST_F(LayoutDictionaryTest, AnElementAsFarOutAsTheNumbersGoStillDraws)
+{
+    designLayout();
+    QVariantMap dictionary = layout->dictionaryRepresentation();
+    QVariantMap relationships = dictionary.value(RelationshipsKey).toMap();
+    QVariantList elements = relationships.value(DisplayItemsKey).toList();
+    QVariantMap note = elements.first().toMap();
+    QVariantMap internal = note.value(InternalKey).toMap();
+    const double far = MaxCopiedNumberMagnitude;
+    const std::pair<int, QPointF> corners[] = {{0, {-far, -far}}, {2, {far, -far}}, {4, {far, far}}, {6, {-far, far}}};
+    for (const auto &[corner, point] : corners) {
+        internal.insert(QStringLiteral("basePoint%1X").arg(corner), point.x());
+        internal.insert(QStringLiteral("basePoint%1Y").arg(corner), point.y());
+    }
+    internal.insert(QStringLiteral("shadowEnabled"), true);
+    internal.insert(QStringLiteral("shadowXOffset"), far);
+    internal.insert(QStringLiteral("frameThickness"), far);
+    note.insert(InternalKey, internal);
+    elements[0] = note;
+    relationships.insert(DisplayItemsKey, elements);
+    dictionary.insert(RelationshipsKey, relationships);
+    ASSERT_EQ(layout->applyDictionaryRepToCurrentPage(dictionary), QString());
+    const DisplayItem *taken = layout->currentIntervalPage()->arrangedDisplayItems().first();
+    ASSERT_EQ(taken->entity()->name(), NoteDisplayEntity);
+    EXPECT_FLOAT_EQ(taken->geometry().basePointXf(0), -far);
+    EXPECT_FLOAT_EQ(taken->geometry().basePointYf(4), far);
+
+    layout->setScale(400);
+    QImage page(QSize(64, 64), QImage::Format_ARGB32_Premultiplied);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.scale(4, 4);
+    drawLayoutPage(*layout, painter, QRectF(0, 0, 16, 16), ElementDrawingCache::Output::Display);
+}
+
+// An event box has no dictionary form: written in, it would make the whole
+// dictionary (and a template saved from it) one its reader refuses.
+TEST_F(LayoutDictionaryTest, EventBoxesAreLeftOutAndTheRestIsTaken)
+{
+    designLayout();
+    CalendarEvent *event = newEvent(QStringLiteral("Flight"), CalendarDate(2008, 1, 15));
+    auto *box = context()->insertNewObject<EventDisplay>(EventDisplayEntity);
+    layout->addDisplayItemsObject(box, CalendarLayout::PageScope::CurrentPage);
+    box->setupAfterInsert();
+    box->setEvent(event);
+    settle();
+    ASSERT_EQ(layout->currentIntervalPage()->arrangedDisplayItems().size(), 3);
+    for (const LayoutDictionaryPurpose purpose : {LayoutDictionaryPurpose::General, LayoutDictionaryPurpose::Template}) {
+        const QVariantMap dictionary = layout->dictionaryRepresentationForTemplate(purpose);
+        QStringList entities;
+        for (const QVariant &form : dictionary.value(RelationshipsKey).toMap().value(DisplayItemsKey).toList())
+            entities << form.toMap().value(EntityNameKey).toString();
+        EXPECT_EQ(entities, (QStringList{NoteDisplayEntity, GridEntity}));
+        EXPECT_EQ(LayoutDictionaryCheck::problem(dictionary, *context()), QString());
+    }
+    EXPECT_EQ(layout->applyDictionaryRepToCurrentPage(layout->dictionaryRepresentation()), QString());
 }
 
 TEST_F(LayoutDictionaryTest, ApplyingToThePageReplacesItsElementsAsOneStep)

@@ -340,10 +340,10 @@ TEST_F(PrintingTest, NewPaperOffersTheLayoutItsSizeAndYesFitsItAsOneUndoStep)
         settle();
     }
     EXPECT_EQ(prompter.alerts().front().informativeText,
-              QStringLiteral("The paper is 575 pt × 802 pt and the page is 756 pt × 576 pt. The paper's margins are "
-                             "left 10 pt, right 10 pt, top 20 pt, bottom 20 pt; the page's are left 18 pt, right 18 "
-                             "pt, top 18 pt, bottom 18 pt. Do you want the page to take the size and margins of the "
-                             "paper?"));
+              QStringLiteral("The paper is 575.0 pt × 802.0 pt and the page is 756.0 pt × 576.0 pt. The paper's "
+                             "margins are left 10.0 pt, right 10.0 pt, top 20.0 pt, bottom 20.0 pt; the page's are "
+                             "left 18.0 pt, right 18.0 pt, top 18.0 pt, bottom 18.0 pt. Do you want the page to take "
+                             "the size and margins of the paper?"));
 }
 
 TEST_F(PrintingTest, TheStrideExampleNamesMonthsWeeksOrWeekDays)

@@ -101,6 +101,9 @@ TEST_F(EventTest, ForeignKeysAndWrongTypesChangeNothingElse)
         {QStringLiteral("note"), 5},
         {QStringLiteral("height"), QStringLiteral("tall")},
         {QStringLiteral("shadowBlur"), std::numeric_limits<double>::infinity()},
+        // Finite, but far beyond any page: drawing would overflow.
+        {QStringLiteral("imageLocX"), -2.1e33},
+        {QStringLiteral("imageWidth"), 1e9},
         {QStringLiteral("allDay"), QStringLiteral("yes")},
         {QStringLiteral("allDayDisplayIndex"), qint64(1) << 40},
         // Read as a signed number, it would be -1.

@@ -256,6 +256,9 @@ TEST_F(UndoManagerTest, CheckpointsFoldPendingChangesIntoTheRightStep)
     undo.beginUnrecordedUndoGrouping();
     pending.push_back(3);
     undo.endUnrecordedUndoGrouping();
+    undo.disableUndoRegistration();
+    pending.push_back(4); // made with registration off: never a step
+    undo.enableUndoRegistration();
     endTurn();
 
     undo.undo();

@@ -24,7 +24,7 @@ class RecordingGridPageView : public GridPageView
 public:
     RecordingGridPageView() { clock.start(); }
 
-    const UnitsFormatter &unitsFormatter() const override { return m_units; }
+    const LengthFormatter &unitsFormatter() const override { return m_units; }
     void setInfoString(const QString &text) override { shown << text; }
     double zoom() const override { return zoomFactor; }
     bool autoscroll(const PagePoint &pagePoint) override

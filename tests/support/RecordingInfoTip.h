@@ -1,12 +1,12 @@
 #pragma once
 
 #include "elements/items/DragInfoTip.h"
-#include "elements/items/UnitsFormatter.h"
+#include "elements/items/LengthFormatter.h"
 
 #include <QStringList>
 
 // Lengths in points with the unit written after them.
-class PointsFormatter : public UnitsFormatter
+class PointsFormatter : public LengthFormatter
 {
 public:
     QString stringForLength(double points) const override { return QString::number(points) + QStringLiteral(" pt"); }
@@ -16,7 +16,7 @@ public:
 class RecordingInfoTip : public DragInfoTip
 {
 public:
-    const UnitsFormatter &unitsFormatter() const override { return m_formatter; }
+    const LengthFormatter &unitsFormatter() const override { return m_formatter; }
     void setInfoString(const QString &text) override { shown << text; }
 
     QStringList shown;

@@ -1,3 +1,4 @@
+#include "platform/bindings/BindingFaults.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 
@@ -8,7 +9,8 @@
 // Every test binary runs inside a QApplication (widgets and painting need one)
 // and with QStandardPaths in test mode, so settings and data never touch the
 // user's own files. A question nobody scripted fails the test at once instead
-// of waiting on a dialog no one sees.
+// of waiting on a dialog no one sees. A binding set up wrong (a key its object
+// lacks, a converter nobody registered) fails the test that made it.
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
@@ -18,6 +20,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("OrvaneTests"));
     ScriptedPrompter unscripted;
     const ScopedPrompter noDialogs(unscripted);
+    const BindingFaults::ScopedHandler failOnBindingFaults(
+        [](const QString &message) { ADD_FAILURE() << message.toStdString(); });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

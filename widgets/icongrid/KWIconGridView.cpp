@@ -80,33 +80,32 @@ void KWIconGridView::setCellSize(const QSizeF &size)
     update();
 }
 
-QScrollArea *KWIconGridView::enclosingScrollArea() const
+QScrollArea *KWIconGridView::enclosingScrollArea(const QWidget *viewport)
 {
-    const QWidget *viewport = parentWidget();
     return viewport ? qobject_cast<QScrollArea *>(viewport->parentWidget()) : nullptr;
 }
 
 void KWIconGridView::attachToScrollArea()
 {
-    QScrollArea *scrollArea = enclosingScrollArea();
-    if (scrollArea == m_scrollArea)
+    QWidget *viewport = enclosingScrollArea(parentWidget()) ? parentWidget() : nullptr;
+    if (viewport == m_viewport)
         return;
-    if (m_scrollArea)
-        m_scrollArea->viewport()->removeEventFilter(this);
-    m_scrollArea = scrollArea;
-    if (!m_scrollArea)
+    if (m_viewport)
+        m_viewport->removeEventFilter(this);
+    m_viewport = viewport;
+    if (!m_viewport)
         return;
-    QPalette palette = m_scrollArea->viewport()->palette();
+    QPalette palette = m_viewport->palette();
     palette.setColor(QPalette::Window, scrollViewBackgroundColor());
-    m_scrollArea->viewport()->setPalette(palette);
-    m_scrollArea->viewport()->setAutoFillBackground(true);
-    m_scrollArea->viewport()->installEventFilter(this);
+    m_viewport->setPalette(palette);
+    m_viewport->setAutoFillBackground(true);
+    m_viewport->installEventFilter(this);
     updateFrameSize();
 }
 
 void KWIconGridView::updateFrameSize()
 {
-    const QSize visible = m_scrollArea ? m_scrollArea->viewport()->size() : size();
+    const QSize visible = m_viewport ? m_viewport->size() : size();
     // The columns first, so the rows are counted for the width there is now.
     m_layout.fitColumnsToWidth(visible.width());
     const qreal height = m_layout.contentHeight(m_itemsArray.size(), visible.height());
@@ -123,7 +122,7 @@ bool KWIconGridView::event(QEvent *event)
 
 bool KWIconGridView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_scrollArea && watched == m_scrollArea->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_viewport && event->type() == QEvent::Resize)
         updateFrameSize();
     return QWidget::eventFilter(watched, event);
 }
@@ -189,10 +188,11 @@ void KWIconGridView::keyPressEvent(QKeyEvent *event)
 
 void KWIconGridView::scrollItemToVisible(qsizetype index)
 {
-    if (!m_scrollArea)
+    QScrollArea *scrollArea = enclosingScrollArea(m_viewport);
+    if (!scrollArea)
         return;
     const QRectF cell = m_layout.cellRect(index);
-    m_scrollArea->ensureVisible(int(cell.center().x()), int(cell.center().y()), int(cell.width() / 2),
+    scrollArea->ensureVisible(int(cell.center().x()), int(cell.center().y()), int(cell.width() / 2),
                                 int(cell.height() / 2));
 }
 
@@ -211,8 +211,8 @@ void KWIconGridView::focusOutEvent(QFocusEvent *event)
 void KWIconGridView::redrawFocusRing()
 {
     // The scroll area draws the ring around the grid while it has the focus.
-    if (m_scrollArea)
-        m_scrollArea->update();
+    if (QWidget *scrollArea = m_viewport ? m_viewport->parentWidget() : nullptr)
+        scrollArea->update();
 }
 
 QImage KWIconGridView::drawnPicture(qsizetype index)

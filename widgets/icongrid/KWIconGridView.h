@@ -3,6 +3,7 @@
 #include "widgets/icongrid/IconGridLayout.h"
 
 #include <QList>
+#include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -51,7 +52,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    QScrollArea *enclosingScrollArea() const;
+    static QScrollArea *enclosingScrollArea(const QWidget *viewport);
     void attachToScrollArea();
     void selectItemAt(const QPointF &point, int clickCount);
     void scrollItemToVisible(qsizetype index);
@@ -66,5 +67,9 @@ private:
     QList<QImage> m_drawnPictures;
     IconGridLayout m_layout;
     qreal m_tallestCaptionHeight = 0;
-    QScrollArea *m_scrollArea = nullptr;
+    // The scroll area's viewport, never the scroll area itself: the viewport
+    // outlives the scroll area's own destructor, during which it still sends
+    // events here. The scroll area is reached as the viewport's parent
+    // widget, and as a scroll area only on the user's actions.
+    QPointer<QWidget> m_viewport;
 };

@@ -4,6 +4,8 @@
 #include "widgets/splitview/YMSplitView.h"
 #include "widgets/splitview/YMSplitViewDelegate.h"
 
+#include <QTimer>
+
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -22,14 +24,13 @@ std::unique_ptr<SplitSubviewAnimation> &currentRecord()
     return record;
 }
 
-} // namespace
-
-SplitSubviewAnimation::SplitSubviewAnimation()
+quint64 nextSerial()
 {
-    m_nextStep.setSingleShot(true);
-    m_nextStep.setInterval(0);
-    QObject::connect(&m_nextStep, &QTimer::timeout, [this] { step(); });
+    static quint64 serial = 0;
+    return ++serial;
 }
+
+} // namespace
 
 SplitSubviewAnimation *SplitSubviewAnimation::current()
 {
@@ -63,6 +64,7 @@ SplitSubviewAnimation *SplitSubviewAnimation::recordFor(YMSplitSubview *pane, An
     }
     if (!record)
         record.reset(new SplitSubviewAnimation);
+    record->m_serial = nextSerial();
     record->owner = pane;
     record->dimension = dimension;
     record->stepsDone = 0;
@@ -81,10 +83,9 @@ void SplitSubviewAnimation::finishCurrent()
     if (!record)
         return;
     YMSplitView *view = record->owner->splitView();
-    record->m_nextStep.stop();
-    // The record may be finishing from inside its own timer's signal: it goes
-    // once that has returned.
-    QTimer::singleShot(0, [ended = record.release()] { delete ended; });
+    // It may be finishing from inside its own step(), which reads nothing of
+    // it once the pane is told.
+    record.reset();
     if (view)
         view->setDragging(false);
 }
@@ -108,13 +109,24 @@ void SplitSubviewAnimation::step()
             pane->setFrameWithFraction(pane->withDimension(pane->geometry(), int(size)), 0.0, FrameNotice::Silent);
             view->adjustSubviews();
             pane->update();
+            // The pane's notices may have ended the animation, and the record.
+            if (current() != this)
+                return;
             elapsedTime += now() - start;
             ++stepsDone;
-            m_nextStep.start();
+            scheduleNextStep();
             return;
         }
     }
     finish();
+}
+
+void SplitSubviewAnimation::scheduleNextStep() const
+{
+    QTimer::singleShot(0, owner, [serial = m_serial] {
+        if (SplitSubviewAnimation *record = current(); record && record->m_serial == serial)
+            record->step();
+    });
 }
 
 void SplitSubviewAnimation::finish()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QTimer>
+#include <QtGlobal>
 
 class YMSplitSubview;
 enum class PaneContents;
@@ -12,7 +12,9 @@ enum class AnimationRequest { Start, Existing };
 // request while it runs neither starts nor queues: the caller changes its
 // pane at once instead. Each step sizes the pane by the time left, so a slow
 // step shortens the ones after it and the animation ends on time; the steps
-// run on the event loop, also while a drag or a modal panel runs one.
+// run on the event loop, also while a drag or a modal panel runs one. The
+// record goes as soon as its animation ends: a step waiting on the event loop
+// belongs to the pane, goes with it and never outlives the program.
 class SplitSubviewAnimation
 {
 public:
@@ -35,9 +37,11 @@ public:
     bool resizing = false;
 
 private:
-    SplitSubviewAnimation();
+    SplitSubviewAnimation() = default;
     void finish();
+    void scheduleNextStep() const;
     static double now();
 
-    QTimer m_nextStep;
+    // Tells this record's waiting step from one of an ended record.
+    quint64 m_serial = 0;
 };

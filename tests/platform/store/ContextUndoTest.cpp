@@ -155,6 +155,17 @@ TEST_F(ContextUndoTest, APauseKeepsTheEditsBeforeItAndRecordsNoneInside)
              const UndoRegistrationPause nested(&t.context);
              t.item->setValueForKey(5, QStringLiteral("rank"));
          }},
+        // The undo manager's own switch knows nothing of the store, whose
+        // pending changes must still fall on the side where they were made.
+        {"the undo manager's calls", [](ContextUndoTest &t) {
+             t.undo.disableUndoRegistration();
+             t.item->setValueForKey(5, QStringLiteral("rank"));
+             t.undo.enableUndoRegistration();
+         }},
+        {"the undo manager's scope", [](ContextUndoTest &t) {
+             const UndoManager::RegistrationOff off(&t.undo);
+             t.item->setValueForKey(5, QStringLiteral("rank"));
+         }},
     };
     for (const auto &[name, pause] : pauses) {
         item->setValueForKey(0, QStringLiteral("rank"));

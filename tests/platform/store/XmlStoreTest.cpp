@@ -102,6 +102,30 @@ TEST_F(XmlStoreTest, SaveAndReopenKeepObjectsValuesAndIdentifiers)
     EXPECT_NE(fresh->objectURI(), deletedURI);
 }
 
+// A leading U+FEFF is text like any other, whether the string is written as
+// it is or, holding a character XML cannot carry, as base64.
+TEST_F(XmlStoreTest, TextComesBackExactlyThroughSaveAfterSave)
+{
+    const QString texts[] = {
+        QStringLiteral("\uFEFFplain"),
+        QStringLiteral("\uFEFFcontrol \x01"),
+        QStringLiteral("\uFEFF\uFEFF\x02twice"),
+    };
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        auto context = std::make_unique<ManagedObjectContext>(storeTestModel());
+        const QString uri = context->insertNewObject(QStringLiteral("Item"))->objectURI();
+        context->objectWithURI(uri)->setValueForKey(text, QStringLiteral("title"));
+        QString error;
+        for (int save = 1; save <= 2; ++save) {
+            ASSERT_TRUE(context->save(path(), &error)) << qPrintable(error);
+            context = std::make_unique<ManagedObjectContext>(storeTestModel());
+            ASSERT_TRUE(context->load(path(), &error)) << qPrintable(error);
+            EXPECT_EQ(context->objectWithURI(uri)->valueForKey(QStringLiteral("title")).toString(), text) << save;
+        }
+    }
+}
+
 namespace {
 
 // As earlier builds wrote it: every value, with its type.
