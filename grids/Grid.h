@@ -398,6 +398,7 @@ public:
 
     // What the inspector edits, and the menus -------------------------------------------------------
     GridEditedStyles &inspectionStyles() { return m_inspection; }
+    const GridEditedStyles &inspectionStyles() const { return m_inspection; }
     // For what the front inspector edits (EditedGridPart::current()).
     void setupCurrentIntervalInspectionDisplayStyles() { m_inspection.setUp(EditedGridPart::current()); }
     QList<DisplayStyle *> inspectorTargetedMasterDisplayStyles() const

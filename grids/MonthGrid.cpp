@@ -36,6 +36,15 @@ constexpr float MiniCalendarHeight = 130;
 constexpr qreal MiniCalendarTitleSize = 13;
 constexpr qreal DefaultTitleSize = 24;
 
+// A mini calendar's title: the system font at its size over the whole text.
+void setMiniCalendarTitleFont(MonthGrid &grid)
+{
+    AttributedString title = grid.titleAttributedString();
+    title.removeAttribute(FontAttributeName);
+    title.setAttribute(systemFontOfSize(MiniCalendarTitleSize), FontAttributeName);
+    grid.setTitleAttributedString(title);
+}
+
 // The record's edge fractions when it holds custom ones, each that is no
 // number spaced evenly; all even without a custom record.
 MonthGridGeometry::Fractions customFractions(const GridDimensions *record, float (GridDimensions::*edge)(int) const)
@@ -213,10 +222,7 @@ void MonthGrid::miniCalendarSetupAfterInsert()
         setGridType(MiniCalendarType);
         setHeight(MiniCalendarHeight);
         setWidth(MiniCalendarWidth);
-        AttributedString title = titleAttributedString();
-        title.removeAttribute(FontAttributeName);
-        title.setAttribute(systemFontOfSize(MiniCalendarTitleSize), FontAttributeName);
-        setTitleAttributedString(title);
+        setMiniCalendarTitleFont(*this);
         // Now cut to their first letters.
         for (GridWeekDay *day : internal_days()) {
             const NestingCounter::Scope noDayUndo = day->suppressingCustomUndoReg();
@@ -253,7 +259,11 @@ void MonthGrid::setFactoryMonthGridAppearance()
 void MonthGrid::setFactoryMiniCalendarAppearance()
 {
     MonthGridFactoryLooks::applyMiniCalendarLook(*this);
+    // The title master's smaller font reaches the title; the look's title
+    // is the larger one, applied again or not.
+    setMiniCalendarTitleFont(*this);
 }
+
 
 AttributedString MonthGrid::defaultAttributedTitle() const
 {
