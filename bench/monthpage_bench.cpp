@@ -20,10 +20,10 @@
 // generator and a PostScript-to-PDF conversion of the same months).
 #include "bench/support/FastestTimes.h"
 #include "tests/tools/FactorySettings.h"
-#include "tests/tools/MonthPages.h"
+#include "tests/tools/GridPages.h"
 
 #include "document/CalendarLayout.h"
-#include "grids/MonthGrid.h"
+#include "grids/CellGrid.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "platform/runloop/EventLoopTurn.h"
@@ -112,7 +112,7 @@ public:
     // A width the grid never had: new cells, new title layouts.
     void widen()
     {
-        MonthGrid &grid = m_pages.grid();
+        CellGrid &grid = m_pages.grid();
         grid.setWidth(792 - float(++m_widenings % 512) / 64);
         m_pages.document().calendar()->invalidateEventsForDates();
         EventLoopTurn::finish();
@@ -125,10 +125,10 @@ public:
     }
 
     const QImage &picture() const { return m_picture; }
-    MonthPages &pages() { return m_pages; }
+    GridPages &pages() { return m_pages; }
 
 private:
-    MonthPages m_pages;
+    GridPages m_pages;
     QImage m_picture;
     int m_widenings = 0;
 };
@@ -185,7 +185,7 @@ qint64 pdfBytes = 0;
 void BM_YearToPdf(benchmark::State &state)
 {
     useFactorySettings();
-    MonthPages year({January, 12, QSizeF(792, 612), std::nullopt});
+    GridPages year({January, 12, QSizeF(792, 612), std::nullopt});
     const QList<CalendarEvent *> made = year.addEvents(mixedEvents(YearEvents, January, 366, RepeatEvery));
     yearEventCount = 0;
     for (const CalendarEvent *event : made)

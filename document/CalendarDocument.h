@@ -145,6 +145,8 @@ public:
     // Text being edited in the window (an element's title, a field) is
     // committed: asked before the page changes.
     void endTextEditing();
+    // The panels and rulers showing the selection refresh.
+    void updatePanels() { Q_EMIT panelsNeedUpdate(); }
 
     PictureIndex &pictures() { return m_pictures; }
     QImage imageNamed(const QString &name, bool *updated) override;
@@ -182,6 +184,7 @@ Q_SIGNALS:
     void displayItemSelectionChanged();
     // The window ends its text editing, writing the text back.
     void textEditingMustEnd();
+    void panelsNeedUpdate();
 
 private:
     // Runs `change` on the event selection; when it answers a change, the

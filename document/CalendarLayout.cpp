@@ -5,6 +5,7 @@
 #include "document/DocumentConstants.h"
 #include "document/DocumentLogging.h"
 #include "document/IntervalPageGenerator.h"
+#include "document/LayoutIntervalDates.h"
 #include "document/LayoutIntervalPage.h"
 #include "document/LayoutZoom.h"
 #include "document/ObjectsOfClass.h"
@@ -385,6 +386,12 @@ CalendarDate CalendarLayout::currentPageStartDate() const
         return m_runtimeCurrentPageStartDate;
     const CalendarDate date = dateOfIntervalWithPageNumber(currentPage());
     return date.isNull() ? CalendarDate::dateWithDateOnlyString(value(keys().currentPageStartDateString)) : date;
+}
+
+CalendarDate CalendarLayout::currentPageEndDate() const
+{
+    const CalendarDate start = currentPageStartDate();
+    return start.isNull() ? start : LayoutIntervalDates::intervalEnd(layoutInterval(), start);
 }
 
 // Interval pages ------------------------------------------------------------------------------

@@ -235,6 +235,7 @@ public:
     // current interval page follows it and every element is told.
     void calcStartDateForCurrentPage();
     CalendarDate currentPageStartDate() const override;
+    CalendarDate currentPageEndDate() const override;
 
     // Interval pages -------------------------------------------------------------------
     QList<LayoutIntervalPage *> layoutPages() const;

@@ -46,6 +46,20 @@ CalendarDate LayoutIntervalDates::intervalStart(int interval, const CalendarDate
     }
 }
 
+CalendarDate LayoutIntervalDates::intervalEnd(int interval, const CalendarDate &date)
+{
+    switch (interval) {
+    case CalendarLayoutServices::Monthly:
+        return date.lastDayOfMonth().beginningOfDay();
+    case CalendarLayoutServices::Weekly:
+        return intervalStart(interval, date).dateByAddingDays(DaysPerWeek - 1);
+    case CalendarLayoutServices::Daily:
+        return date.beginningOfDay();
+    default:
+        return date;
+    }
+}
+
 int LayoutIntervalDates::intervalsFromFirst(const CalendarDate &date) const
 {
     const CalendarDate start = intervalStart(m_interval, date);

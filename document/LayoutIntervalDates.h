@@ -23,6 +23,10 @@ public:
     // The first day of the month, the Sunday of the week, or the beginning
     // of the day that holds `date`; the date itself for another interval.
     static CalendarDate intervalStart(int interval, const CalendarDate &date);
+    // The last day of the month, the Saturday of the week, or the day that
+    // holds `date`, at the beginning of that day; the date itself for
+    // another interval.
+    static CalendarDate intervalEnd(int interval, const CalendarDate &date);
 
     int count() const { return m_count; }
     QList<CalendarDate> dates() const;

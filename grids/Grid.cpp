@@ -105,6 +105,12 @@ CalendarDate Grid::pageStartDate() const
     return layout ? layout->currentPageStartDate() : CalendarDate();
 }
 
+CalendarDate Grid::pageEndDate() const
+{
+    const ElementLayoutServices *layout = calendarLayout();
+    return layout ? layout->currentPageEndDate() : CalendarDate();
+}
+
 // What the kinds answer ------------------------------------------------------------------
 
 QRectF Grid::gridRect() const
@@ -136,7 +142,7 @@ void Grid::catalogGridWeekDays()
 
 QString Grid::weekDayNameForGridDay(int column) const
 {
-    GridWeekDay *day = weekDayCatalogue().shownWeekDay(column);
+    GridWeekDay *day = weekDayOfColumn(column);
     return day ? day->name() : QString();
 }
 
@@ -158,13 +164,13 @@ AttributedString Grid::attributedDayNameForGridDay(int column, const DisplayStyl
 DayLayout *Grid::dayNameLayoutForGridDay(int column, const CalendarDate &start, WhenMissing missing,
                                          WhenStyleless styleless)
 {
-    const CalendarDate date = weekDayCatalogue().dateOfColumn(column, start);
+    const CalendarDate date = dateOfColumn(column, start);
     return date.isNull() ? nullptr : dayNameLayoutForDate(date, missing, styleless);
 }
 
 DisplayStyle *Grid::dayNameDisplayStyleForGridDay(int column, const CalendarDate &start)
 {
-    const CalendarDate date = weekDayCatalogue().dateOfColumn(column, start);
+    const CalendarDate date = dateOfColumn(column, start);
     return date.isNull() ? nullptr : dayNameDisplayStyleForDate(date);
 }
 

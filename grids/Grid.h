@@ -165,8 +165,9 @@ public:
     const GridShownMonth &shownMonth() const { return m_shownMonth; }
 
     // Dates ------------------------------------------------------------------------------
-    // The first day of the page on show; null off a layout.
+    // The first and the last day of the page on show; null off a layout.
     CalendarDate pageStartDate() const;
+    CalendarDate pageEndDate() const;
     // The interval shown and the dates drawn: the page's first day for the
     // base grid. The month grid answers its month and whole weeks
     // (GridShownMonth).
@@ -209,13 +210,23 @@ public:
     {
         return weekDayCatalogue().priorVisibleCalendarDateBeforeDate(date);
     }
-    // The name over shown column `column`; null outside the columns.
+    // The columns of day names over the cells: the shown week days in
+    // order from the start day; a kind showing one day has that day's alone.
+    virtual int columnCount() const { return dayCount(); }
+    // The week day over `column`; null outside the columns.
+    virtual GridWeekDay *weekDayOfColumn(int column) const { return weekDayCatalogue().shownWeekDay(column); }
+    // The date a column's day-name layout is filed under, counted from the
+    // drawing start date `start` (GridWeekDayCatalogue::dateOfColumn).
+    virtual CalendarDate dateOfColumn(int column, const CalendarDate &start) const
+    {
+        return weekDayCatalogue().dateOfColumn(column, start);
+    }
+    // The name over column `column`; null outside the columns.
     QString weekDayNameForGridDay(int column) const;
     // That name centred and cut at its end when it does not fit, in the text
     // font and colour of `style` (the day-name master's when null).
     AttributedString attributedDayNameForGridDay(int column, const DisplayStyle *style) const;
-    // The day-name layout of the column, by its date counted from the
-    // drawing start date `start` (GridWeekDayCatalogue::dateOfColumn).
+    // The day-name layout of the column, by its date (dateOfColumn).
     DayLayout *dayNameLayoutForGridDay(int column, const CalendarDate &start, WhenMissing missing,
                                        WhenStyleless styleless);
     // The column's own day-name style, found without making anything.

@@ -9,9 +9,8 @@ void GridPageCells::forEach(const Grid &grid, const Visit &visit)
     if (start.isNull() || end.isNull())
         return;
     visit(GridCellKind::Title, start);
-    const GridWeekDayCatalogue &columns = grid.weekDayCatalogue();
-    for (int column = 0; column < columns.dayCount(); ++column)
-        visit(GridCellKind::DayName, columns.dateOfColumn(column, start));
+    for (int column = 0; column < grid.columnCount(); ++column)
+        visit(GridCellKind::DayName, grid.dateOfColumn(column, start));
     for (CalendarDate date = start.beginningOfDay(); !date.isNull() && date.isLessThanOrEqualToIgnoringTime(end);
          date = date.dateByAddingOneDay())
         visit(grid.dateInInterval(date) ? GridCellKind::InInterval : GridCellKind::OutOfInterval, date);

@@ -60,25 +60,12 @@ CalendarDate GridShownMonth::gridEndDate() const
 
 CalendarDate GridShownMonth::drawingStartDate() const
 {
-    return drawnWeekEdge(gridDate(), WeekEdge::First);
+    return m_grid.weekDayCatalogue().firstDrawnDateOfWeek(gridDate());
 }
 
 CalendarDate GridShownMonth::drawingEndDate() const
 {
-    return drawnWeekEdge(gridEndDate(), WeekEdge::Last);
-}
-
-CalendarDate GridShownMonth::drawnWeekEdge(const CalendarDate &date, WeekEdge edge) const
-{
-    const GridWeekDayCatalogue &columns = m_grid.weekDayCatalogue();
-    if (columns.dayCount() == 0)
-        return {};
-    const int start = columns.weekStartDayOfWeek();
-    const bool first = edge == WeekEdge::First;
-    const CalendarDate day = first ? date.firstDayOfWeekWithWeekStartDay(start) : date.lastDayOfWeekWithWeekStartDay(start);
-    if (day.isNull() || columns.isShownDayOfWeek(day.dayOfWeek()))
-        return day;
-    return first ? columns.nextVisibleCalendarDateAfterDate(day) : columns.priorVisibleCalendarDateBeforeDate(day);
+    return m_grid.weekDayCatalogue().lastDrawnDateOfWeek(gridEndDate());
 }
 
 bool GridShownMonth::dateInInterval(const CalendarDate &date) const

@@ -52,13 +52,6 @@ public:
     bool dateInInterval(const CalendarDate &date) const;
 
 private:
-    enum class WeekEdge {
-        First,
-        Last,
-    };
-    // The first (last) day of the week that holds `date`, or the nearest
-    // shown day inside that week when it is hidden.
-    CalendarDate drawnWeekEdge(const CalendarDate &date, WeekEdge edge) const;
     // Logged once for each new problem.
     void report(const QString &problem) const;
 

@@ -136,9 +136,38 @@ CalendarDate GridWeekDayCatalogue::earliestVisibleDayInWeekBeforeDate(const Cale
     return date.dateByAddingDays(offsetToPriorVisibleDayOfWeekFromDayOfWeek(date.dayOfWeek()));
 }
 
+CalendarDate GridWeekDayCatalogue::firstDrawnDateOfWeek(const CalendarDate &date) const
+{
+    return drawnWeekEdge(date, WeekEdge::First);
+}
+
+CalendarDate GridWeekDayCatalogue::lastDrawnDateOfWeek(const CalendarDate &date) const
+{
+    return drawnWeekEdge(date, WeekEdge::Last);
+}
+
+CalendarDate GridWeekDayCatalogue::drawnWeekEdge(const CalendarDate &date, WeekEdge edge) const
+{
+    if (dayCount() == 0)
+        return {};
+    const int start = weekStartDayOfWeek();
+    const bool first = edge == WeekEdge::First;
+    const CalendarDate day = first ? date.firstDayOfWeekWithWeekStartDay(start) : date.lastDayOfWeekWithWeekStartDay(start);
+    if (day.isNull() || isShownDayOfWeek(day.dayOfWeek()))
+        return day;
+    return first ? nextVisibleCalendarDateAfterDate(day) : priorVisibleCalendarDateBeforeDate(day);
+}
+
 GridWeekDay *GridWeekDayCatalogue::shownWeekDay(int column) const
 {
     return column >= 0 && column < m_shown.size() ? m_shown.at(column) : nullptr;
+}
+
+GridWeekDay *GridWeekDayCatalogue::weekDayOfWeek(int dayOfWeek) const
+{
+    const auto found = std::find_if(m_all.cbegin(), m_all.cend(),
+                                    [dayOfWeek](const GridWeekDay *day) { return day->dayOfWeek() == dayOfWeek; });
+    return found != m_all.cend() ? *found : nullptr;
 }
 
 CalendarDate GridWeekDayCatalogue::dateOfColumn(int column, const CalendarDate &start) const

@@ -54,9 +54,16 @@ public:
     CalendarDate lastVisibleDayOfWeekForDate(const CalendarDate &date) const;
     // `date` when its day is shown, else the nearest shown day before it.
     CalendarDate earliestVisibleDayInWeekBeforeDate(const CalendarDate &date) const;
+    // The first (last) day of the week from the start day that holds `date`,
+    // or the nearest shown day inside that week when it is hidden: the
+    // first (last) date a grid draws of that week. Null without a shown day.
+    CalendarDate firstDrawnDateOfWeek(const CalendarDate &date) const;
+    CalendarDate lastDrawnDateOfWeek(const CalendarDate &date) const;
 
     // The shown week day of column `column`; null outside the columns.
     GridWeekDay *shownWeekDay(int column) const;
+    // The week day of `dayOfWeek`, shown or not; null when there is none.
+    GridWeekDay *weekDayOfWeek(int dayOfWeek) const;
     // The date a column's day-name look is kept under, counted from the
     // drawing start date `start` by the column's place in the week from its
     // start day (so a column before the start day lies before `start`);
@@ -64,6 +71,11 @@ public:
     CalendarDate dateOfColumn(int column, const CalendarDate &start) const;
 
 private:
+    enum class WeekEdge {
+        First,
+        Last,
+    };
+    CalendarDate drawnWeekEdge(const CalendarDate &date, WeekEdge edge) const;
     // Steps of `direction` days from `dayOfWeek`, at most a week, to the
     // first shown day; 0 when none is.
     int stepsToShownDay(int dayOfWeek, int direction) const;

@@ -73,7 +73,7 @@ void applyStyleLook(DisplayStyle &style, const StyleLook &look)
 }
 
 // The masters' looks and then the element's, as one change drawn once.
-void applyLook(MonthGrid &grid, MasterLooks masters, const std::function<void()> &elementLook)
+void applyLook(CellGrid &grid, MasterLooks masters, const std::function<void()> &elementLook)
 {
     {
         const NestingCounter::Scope noRedraws = grid.redraw().suppressingNeedsDisplay();
@@ -88,7 +88,7 @@ void applyLook(MonthGrid &grid, MasterLooks masters, const std::function<void()>
 
 } // namespace
 
-void MonthGridFactoryLooks::applyMonthGridLook(MonthGrid &grid)
+void MonthGridFactoryLooks::applyMonthGridLook(CellGrid &grid)
 {
     const StyleLook roundedWhite{.fillMode = DisplayStyle::SolidFill,
                                  .frameThickness = 0,

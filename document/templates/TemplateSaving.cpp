@@ -7,6 +7,7 @@
 #include "document/templates/TemplateConstants.h"
 #include "document/templates/TemplateFile.h"
 #include "document/templates/TemplateFolders.h"
+#include "graphics/ImageEncoding.h"
 #include "model/Event.h"
 #include "model/ModelConstants.h"
 #include "platform/archive/Archive.h"
@@ -14,7 +15,6 @@
 #include "platform/prompt/Prompter.h"
 #include "platform/strings/StringFormat.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QPainter>
 
@@ -30,15 +30,6 @@ QString safeCategoryPath(const QString &category)
             parts << safe;
     }
     return parts.isEmpty() ? safeFileNameComponent(ovString(NoneString), NoneString) : parts.join(QLatin1Char('/'));
-}
-
-QByteArray pngData(const QImage &picture)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return data;
 }
 
 } // namespace
@@ -129,7 +120,7 @@ TemplateSaving::Outcome TemplateSaving::save(QVariantMap dictionary, const QStri
         if (Prompter::current().runAlert(alert) != AlertAnswer::First)
             return Outcome::NotOverwritten;
     }
-    dictionary.insert(PreviewImageDataKey, pngData(previewImage(m_layout)));
+    dictionary.insert(PreviewImageDataKey, encodedImage(previewImage(m_layout), "png"));
     QVariantMap internal = dictionary.value(InternalKey).toMap();
     internal.insert(CalendarLayout::keys().title.name(), safeName);
     dictionary.insert(InternalKey, internal);

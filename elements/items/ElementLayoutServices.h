@@ -28,6 +28,8 @@ public:
     // The first day of the page shown; null while there is none. Date tokens
     // in titles show it.
     virtual CalendarDate currentPageStartDate() const = 0;
+    // The last day of the page shown; null while there is none.
+    virtual CalendarDate currentPageEndDate() const = 0;
 
     // How the page is being drawn at the moment (printed, exported, for a
     // template or the web, with or without shadows), and the scale its

@@ -76,8 +76,7 @@ bool GridClicks::clickOnDay(const GridMouseEvent &event, const CalendarDate &dat
 
 bool GridClicks::doubleClickOnDay(const CalendarDate &date, GridPageView &view)
 {
-    const bool inMonth = date.firstDayOfMonth() == m_grid.gridDate().firstDayOfMonth();
-    if (!m_grid.showEvents() || !(inMonth || m_grid.showNonIntervalDays()))
+    if (!m_grid.showEvents() || !(m_grid.dateInInterval(date) || m_grid.showNonIntervalDays()))
         return clearAll();
     GridEventEditing(m_grid).newCalendarEventOnDate(date, &view);
     return true;

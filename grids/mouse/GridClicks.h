@@ -19,7 +19,8 @@ struct GridMouseEvent;
 //   a double click edits its title in place;
 // - on a day: a single click selects it alone, or with Command alone adds
 //   it or takes it away; a double click makes a new event on it when it
-//   lies in the grid's month, or outside it where the grid shows those days.
+//   lies in the grid's interval, or outside it where the grid shows those
+//   days.
 // Each answers whether the press was taken.
 class GridClicks
 {

@@ -1,6 +1,6 @@
 #include "grids/mouse/MonthGridSeparators.h"
 
-#include "grids/MonthGridGeometry.h"
+#include "grids/CellGridGeometry.h"
 
 #include <algorithm>
 #include <functional>
@@ -11,10 +11,10 @@ namespace {
 // cells are with the gaps' thickness as the spacing: each begins at its
 // slot's far edge; `gap` makes the rectangle of one from where it begins.
 QList<QRectF> gapsAlong(float start, float length, float thickness, int count,
-                        const MonthGridGeometry::Fractions &fractions, const std::function<QRectF(float, float)> &gap)
+                        const CellGridGeometry::Fractions &fractions, const std::function<QRectF(float, float)> &gap)
 {
     QList<QRectF> gaps;
-    const QList<float> edges = MonthGridGeometry::slotEdges(length, thickness, count, fractions);
+    const QList<float> edges = CellGridGeometry::slotEdges(length, thickness, count, fractions);
     for (qsizetype i = 0; i + 1 < edges.size(); ++i)
         gaps.append(gap(start + edges[i], thickness));
     return gaps;
@@ -22,7 +22,7 @@ QList<QRectF> gapsAlong(float start, float length, float thickness, int count,
 
 } // namespace
 
-MonthGridSeparators::MonthGridSeparators(const MonthGridGeometry &geometry)
+MonthGridSeparators::MonthGridSeparators(const CellGridGeometry &geometry)
     : m_gridRect(geometry.gridRect())
     , m_rowThickness(std::max(geometry.inputs().vertSpacing, MinimumThickness))
     , m_columnThickness(std::max(geometry.inputs().horizSpacing, MinimumThickness))
@@ -30,7 +30,7 @@ MonthGridSeparators::MonthGridSeparators(const MonthGridGeometry &geometry)
     // Without cells there is nothing to size.
     if (geometry.cellRects().isEmpty())
         return;
-    const MonthGridGeometry::Inputs &inputs = geometry.inputs();
+    const CellGridGeometry::Inputs &inputs = geometry.inputs();
     const QRectF grid = m_gridRect;
     m_rows = gapsAlong(float(grid.y()), float(grid.height()), m_rowThickness, geometry.rowCount(), inputs.rowFractions,
                        [&grid](float y, float thickness) { return QRectF(grid.x(), y, grid.width(), thickness); });

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-class MonthGridGeometry;
+class CellGridGeometry;
 
 // The gaps between a month grid's week rows and between its columns, where
 // the pointer takes hold of them to give rows and columns sizes of their
@@ -42,7 +42,7 @@ public:
         float last = 0;
     };
 
-    explicit MonthGridSeparators(const MonthGridGeometry &geometry);
+    explicit MonthGridSeparators(const CellGridGeometry &geometry);
 
     // The gaps between the rows, top to bottom (one fewer than rows), and
     // between the columns, left to right; none at all in a grid without

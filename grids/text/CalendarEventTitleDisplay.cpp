@@ -43,7 +43,7 @@ QRectF CalendarEventTitleDisplay::calcTitleOfEvent(Event &event, const CalendarD
     m_heldAllText = false;
     // An event whose title was never stored (or imported without one) shows
     // as an empty title, not as no room for it.
-    AttributedString title = event.titleAttributedString();
+    AttributedString title = delegate ? delegate->titleOfEvent(event, fromDate) : event.titleAttributedString();
     if (title.string().isNull())
         title = AttributedString(QStringLiteral(""));
     const EventTitleLayout::Key key{std::move(title), dayRect.size(), obstacles.translated(-dayRect.topLeft()),

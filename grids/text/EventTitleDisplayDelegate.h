@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/AttributedString.h"
+
 #include <QRectF>
 
 class CalendarDate;
@@ -7,8 +9,8 @@ class Event;
 class QPainter;
 
 // What the event title display asks of the element whose day cells it lays
-// event titles out in. The month grid's event frames implement it
-// (MonthGridEventFrames): they draw each event's frame behind the title and
+// event titles out in. The day-cell grids' event frames implement it
+// (CellGridEventFrames): they draw each event's frame behind the title and
 // leave out the title being edited in place.
 class EventTitleDisplayDelegate
 {
@@ -16,6 +18,9 @@ public:
     virtual ~EventTitleDisplayDelegate() = default;
 
     virtual bool isEventBeingEdited(const Event &event) const = 0;
+    // The text laid out for the event in the day of `date`: its title, with
+    // whatever the element shows before it there.
+    virtual AttributedString titleOfEvent(const Event &event, const CalendarDate &date) const;
     // Told of every title laid out, before its text is drawn, with the title's
     // and the picture's rectangles (a null picture rectangle without one),
     // the days the title spans and their rectangle. With a painter (the

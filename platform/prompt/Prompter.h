@@ -20,6 +20,9 @@ public:
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<QString> runOpenPanel(const FilePanelRequest &request) = 0;
     virtual std::optional<QString> runSavePanel(const FilePanelRequest &request) = 0;
+    // An open panel in which several files may be chosen; nothing when the
+    // user cancelled.
+    virtual std::optional<QStringList> runOpenPanelForFiles(const FilePanelRequest &request) = 0;
     virtual std::unique_ptr<ProgressPanel> beginProgress(const ProgressRequest &request) = 0;
 
     // The Qt dialogs unless another prompter was installed.

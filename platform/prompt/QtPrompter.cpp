@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 
 namespace {
 
@@ -38,7 +40,40 @@ QStringList nameFilters(const FilePanelRequest &request)
     return filters;
 }
 
-std::optional<QString> runFileDialog(QFileDialog &dialog, const FilePanelRequest &request)
+// Hides the files the request does not show; folders stay, to browse.
+class ShownFilesFilter : public QSortFilterProxyModel
+{
+public:
+    ShownFilesFilter(std::function<bool(const QString &)> showsFile, QObject *parent)
+        : QSortFilterProxyModel(parent), m_showsFile(std::move(showsFile))
+    {
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (!files)
+            return true;
+        const QModelIndex index = files->index(row, 0, parent);
+        return files->isDir(index) || m_showsFile(files->filePath(index));
+    }
+
+private:
+    std::function<bool(const QString &)> m_showsFile;
+};
+
+void prepareOpenDialog(QFileDialog &dialog, const FilePanelRequest &request)
+{
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (request.showsFile) {
+        // The platform's own dialogs take no filter model.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setProxyModel(new ShownFilesFilter(request.showsFile, &dialog));
+    }
+}
+
+std::optional<QStringList> runFileDialogForPaths(QFileDialog &dialog, const FilePanelRequest &request)
 {
     dialog.setWindowTitle(request.title);
     dialog.setWindowModality(request.window ? Qt::WindowModal : Qt::ApplicationModal);
@@ -46,7 +81,13 @@ std::optional<QString> runFileDialog(QFileDialog &dialog, const FilePanelRequest
         dialog.setDirectory(request.directory);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return dialog.selectedFiles();
+}
+
+std::optional<QString> runFileDialog(QFileDialog &dialog, const FilePanelRequest &request)
+{
+    const std::optional<QStringList> paths = runFileDialogForPaths(dialog, request);
+    return paths ? std::optional<QString>(paths->constFirst()) : std::nullopt;
 }
 
 } // namespace
@@ -82,7 +123,7 @@ AlertAnswer QtPrompter::runAlert(const AlertRequest &request)
 std::optional<QString> QtPrompter::runOpenPanel(const FilePanelRequest &request)
 {
     QFileDialog dialog(request.window);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    prepareOpenDialog(dialog, request);
     if (request.choosesDirectories) {
         dialog.setFileMode(QFileDialog::Directory);
     } else {
@@ -90,6 +131,15 @@ std::optional<QString> QtPrompter::runOpenPanel(const FilePanelRequest &request)
         dialog.setNameFilters(nameFilters(request));
     }
     return runFileDialog(dialog, request);
+}
+
+std::optional<QStringList> QtPrompter::runOpenPanelForFiles(const FilePanelRequest &request)
+{
+    QFileDialog dialog(request.window);
+    prepareOpenDialog(dialog, request);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters(nameFilters(request));
+    return runFileDialogForPaths(dialog, request);
 }
 
 std::optional<QString> QtPrompter::runSavePanel(const FilePanelRequest &request)

@@ -9,5 +9,6 @@ public:
     AlertAnswer runAlert(const AlertRequest &request) override;
     std::optional<QString> runOpenPanel(const FilePanelRequest &request) override;
     std::optional<QString> runSavePanel(const FilePanelRequest &request) override;
+    std::optional<QStringList> runOpenPanelForFiles(const FilePanelRequest &request) override;
     std::unique_ptr<ProgressPanel> beginProgress(const ProgressRequest &request) override;
 };

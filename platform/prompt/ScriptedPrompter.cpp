@@ -70,6 +70,11 @@ void ScriptedPrompter::answerSavePanel(const std::optional<QString> &path)
     m_script.push_back(PanelScript{PanelKind::Save, path});
 }
 
+void ScriptedPrompter::answerOpenPanelForFiles(const std::optional<QStringList> &paths)
+{
+    m_script.push_back(FilesPanelScript{paths});
+}
+
 void ScriptedPrompter::cancelNextProgressAfter(int checks)
 {
     m_progressCancels.push_back(qMax(0, checks));
@@ -129,6 +134,17 @@ std::optional<QString> ScriptedPrompter::runSavePanel(const FilePanelRequest &re
 {
     m_savePanels.push_back(request);
     return runPanel(PanelKind::Save, request);
+}
+
+std::optional<QStringList> ScriptedPrompter::runOpenPanelForFiles(const FilePanelRequest &request)
+{
+    m_openPanels.push_back(request);
+    const QString question = describePanel(false, request);
+    const Script script = takeScript(question);
+    const auto *panel = std::get_if<FilesPanelScript>(&script);
+    if (!panel)
+        failScript(QStringLiteral("asked %1 for several files where the script expected something else").arg(question));
+    return panel->paths;
 }
 
 std::optional<QString> ScriptedPrompter::runPanel(PanelKind kind, const FilePanelRequest &request)

@@ -34,6 +34,8 @@ public:
     // A path chooses it; nothing cancels the panel.
     void answerOpenPanel(const std::optional<QString> &path);
     void answerSavePanel(const std::optional<QString> &path);
+    // Answers an open panel for several files: these paths, or a cancel.
+    void answerOpenPanelForFiles(const std::optional<QStringList> &paths);
     // The next progress panel reports a cancel once it has been asked `checks`
     // times without one. Progress panels without such a script never cancel.
     void cancelNextProgressAfter(int checks);
@@ -48,6 +50,7 @@ public:
     AlertAnswer runAlert(const AlertRequest &request) override;
     std::optional<QString> runOpenPanel(const FilePanelRequest &request) override;
     std::optional<QString> runSavePanel(const FilePanelRequest &request) override;
+    std::optional<QStringList> runOpenPanelForFiles(const FilePanelRequest &request) override;
     std::unique_ptr<ProgressPanel> beginProgress(const ProgressRequest &request) override;
 
 private:
@@ -64,7 +67,11 @@ private:
         PanelKind kind;
         std::optional<QString> path;
     };
-    using Script = std::variant<AlertScript, PanelScript>;
+    struct FilesPanelScript
+    {
+        std::optional<QStringList> paths;
+    };
+    using Script = std::variant<AlertScript, PanelScript, FilesPanelScript>;
 
     Script takeScript(const QString &question);
     std::optional<QString> runPanel(PanelKind kind, const FilePanelRequest &request);

@@ -50,9 +50,10 @@ TEST_F(LayoutTest, GridsOfEachKindWithTheirWeekDaysSizesAndStylesReopenEqual)
         layout->addDisplayItemsObject(grid, CalendarLayout::PageScope::AllPages);
         grid->setGridType(kind.gridType);
         ++n;
+        grid->setupAfterInsert();
+        // Over the kind's own title, before the look that follows it.
         grid->setTitleAttributedString(AttributedString(
             QStringLiteral("Grid %1").arg(n), {{FontAttributeName, QFont(QStringLiteral("DejaVu Sans"), 10 + n)}}));
-        grid->setupAfterInsert();
         grid->setupAppearanceAfterInsert();
         grid->setHorizSpacing(n);
         grid->setShowDayNames(n % 2 == 0);

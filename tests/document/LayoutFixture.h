@@ -80,6 +80,17 @@ protected:
         return event;
     }
 
+    // "title YYYYMMDD" of each live event of the calendar, sorted.
+    QStringList eventDays()
+    {
+        QStringList days;
+        for (ManagedObject *object : calendar->allEvents())
+            if (auto *event = dynamic_cast<Event *>(object); event && !event->isDeleted())
+                days << QStringLiteral("%1 %2").arg(event->title(), event->startDate().descriptionDateOnly());
+        days.sort();
+        return days;
+    }
+
     CalendarDocument document;
     Calendar *calendar = nullptr;
     CalendarLayout *layout = nullptr;

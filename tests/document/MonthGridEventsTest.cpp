@@ -1,8 +1,8 @@
-#include "MonthPages.h"
+#include "GridPages.h"
 
+#include "grids/CellGrid.h"
 #include "grids/DisplayStyleDayNumber.h"
 #include "grids/GridOverflowBadge.h"
-#include "grids/MonthGrid.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "model/CalendarImage.h"
@@ -50,9 +50,9 @@ class MonthGridEventsTest : public ::testing::Test
 protected:
     ~MonthGridEventsTest() override { EventLoopTurn::finish(); }
 
-    MonthPages &pagesWith(const QList<EventLine> &events)
+    GridPages &pagesWith(const QList<EventLine> &events)
     {
-        pages = std::make_unique<MonthPages>(MonthPages::Setup{March, 1, QSizeF(792, 612), std::nullopt});
+        pages = std::make_unique<GridPages>(GridPages::Setup{March, 1, QSizeF(792, 612), std::nullopt});
         made = pages->addEvents(events);
         return *pages;
     }
@@ -65,7 +65,7 @@ protected:
     }
 
     const GridDayShape &day(int dayOfMonth) { return *grid().dayShapes().dayForDate(CalendarDate(2008, 3, dayOfMonth)); }
-    MonthGrid &grid() { return pages->grid(); }
+    CellGrid &grid() { return pages->grid(); }
     // The dump's line of a day; empty when the day shows nothing.
     QString dumpLine(int dayOfMonth)
     {
@@ -76,7 +76,7 @@ protected:
         return {};
     }
 
-    std::unique_ptr<MonthPages> pages;
+    std::unique_ptr<GridPages> pages;
     QList<CalendarEvent *> made;
 };
 

@@ -74,15 +74,6 @@ protected:
         drawPass();
         return grid->didClickCalendarEventWithEvent(click(gridPoint), view);
     }
-    QStringList eventDays()
-    {
-        QStringList days;
-        for (ManagedObject *object : calendar->allEvents())
-            if (auto *event = dynamic_cast<Event *>(object); event && !event->isDeleted())
-                days << QStringLiteral("%1 %2").arg(event->title(), QString::fromStdString(dateText(event->startDate())));
-        days.sort();
-        return days;
-    }
     bool hasOwnStyle(const CalendarDate &date)
     {
         const DayLayout *day = grid->dayLayoutForDate(date, WhenMissing::AnswerNothing);

@@ -1,4 +1,4 @@
-#include "MonthPages.h"
+#include "GridPages.h"
 
 #include "document/CalendarLayout.h"
 #include "document/printing/DocumentPrinting.h"
@@ -91,7 +91,7 @@ protected:
     }
     std::unique_ptr<Poppler::Document> printed() const { return Poppler::Document::load(pdfPath()); }
 
-    MonthPages pages{{CalendarDate(2025, 1, 1), 12, QSizeF(756, 576), std::nullopt}};
+    GridPages pages{{CalendarDate(2025, 1, 1), 12, QSizeF(756, 576), std::nullopt}};
     ScriptedPrintPanels panels;
     const PrintPanels::Installed installedPanels{panels};
     ScriptedPrompter prompter;

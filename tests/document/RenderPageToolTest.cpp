@@ -105,6 +105,39 @@ TEST(RenderPageTool, DrawsEachMonthAndTellsWhatEachDayShows)
     EXPECT_GT(matching, bluish * 8 / 10) << "the PDF draws them where the picture does";
 }
 
+TEST(RenderPageTool, DrawsWeekAndDayPagesFromTheFirstDayShown)
+{
+    QTemporaryDir folder;
+    const QString events = writeFile(folder, QStringLiteral("events.tsv"), Events);
+    const QString pictures = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("renders/render_page_week"));
+    // Weeks from a Wednesday start on Wednesdays.
+    const ToolRun weeks = renderPage({QStringLiteral("--events"), events, QStringLiteral("--grid"), QStringLiteral("week"),
+                                      QStringLiteral("--from"), QStringLiteral("2008-03-05"), QStringLiteral("--pages"),
+                                      QStringLiteral("2"), QStringLiteral("--png"), pictures, QStringLiteral("--dump")});
+    ASSERT_EQ(weeks.exitCode, 0) << weeks.err.toStdString();
+    EXPECT_EQ(weeks.out.trimmed().split(u'\n'),
+              (QStringList{QStringLiteral("page 2008-03-05"),
+                           QStringLiteral("20080305 20080306 20080307 20080308 20080309 20080310 20080311"),
+                           QStringLiteral("20080307\tTrip to Lyon"), QStringLiteral("20080308\tTrip to Lyon"),
+                           QStringLiteral("20080309\tTrip to Lyon"), QStringLiteral("20080310\tTrip to Lyon\tWeekly sync"),
+                           QStringLiteral("20080311\tTrip to Lyon"), QStringLiteral("page 2008-03-12"),
+                           QStringLiteral("20080312 20080313 20080314 20080315 20080316 20080317 20080318"),
+                           QStringLiteral("20080312\tDentist\tZulu breakfast\tBeta meeting"),
+                           QStringLiteral("20080317\tWeekly sync")}))
+        << weeks.out.toStdString();
+    EXPECT_EQ(QImage(QDir(pictures).filePath(QStringLiteral("page-02.png"))).size(), QSize(792, 612));
+
+    const ToolRun days = renderPage({QStringLiteral("--events"), events, QStringLiteral("--grid"), QStringLiteral("day"),
+                                     QStringLiteral("--from"), QStringLiteral("2008-03-12"), QStringLiteral("--pages"),
+                                     QStringLiteral("2"), QStringLiteral("--dump")});
+    ASSERT_EQ(days.exitCode, 0) << days.err.toStdString();
+    EXPECT_EQ(days.out.trimmed().split(u'\n'),
+              (QStringList{QStringLiteral("page 2008-03-12"), QStringLiteral("20080312"),
+                           QStringLiteral("20080312\tDentist\tZulu breakfast\tBeta meeting"),
+                           QStringLiteral("page 2008-03-13"), QStringLiteral("20080313")}))
+        << days.out.toStdString();
+}
+
 TEST(RenderPageTool, BadInputNamesTheLineOrArgumentAndDrawsNothing)
 {
     QTemporaryDir folder;
@@ -127,6 +160,27 @@ TEST(RenderPageTool, BadInputNamesTheLineOrArgumentAndDrawsNothing)
         {{QStringLiteral("--events"), good, QStringLiteral("--from"), QStringLiteral("2008-03"),
           QStringLiteral("--months"), QStringLiteral("1"), QStringLiteral("--colour"), QStringLiteral("red")},
          "\"--colour\""},
+        {{QStringLiteral("--events"), good, QStringLiteral("--grid"), QStringLiteral("year"), QStringLiteral("--from"),
+          QStringLiteral("2008-03"), QStringLiteral("--pages"), QStringLiteral("1")},
+         "--grid \"year\""},
+        // Week and day grids start from a day, counted in pages.
+        {{QStringLiteral("--events"), good, QStringLiteral("--grid"), QStringLiteral("week"), QStringLiteral("--from"),
+          QStringLiteral("2008-03"), QStringLiteral("--pages"), QStringLiteral("1")},
+         "--from \"2008-03\" is not a day"},
+        {{QStringLiteral("--events"), good, QStringLiteral("--grid"), QStringLiteral("day"), QStringLiteral("--from"),
+          QStringLiteral("2008-02-30"), QStringLiteral("--pages"), QStringLiteral("1")},
+         "--from \"2008-02-30\""},
+        {{QStringLiteral("--events"), good, QStringLiteral("--grid"), QStringLiteral("week"), QStringLiteral("--from"),
+          QStringLiteral("2008-03-05"), QStringLiteral("--months"), QStringLiteral("1")},
+         "--months is for month grids"},
+        {{QStringLiteral("--events"), good, QStringLiteral("--grid"), QStringLiteral("day"), QStringLiteral("--from"),
+          QStringLiteral("2008-03-05"), QStringLiteral("--pages"), QStringLiteral("0")},
+         "--pages \"0\""},
+        // A week from Wednesday cannot start on Monday.
+        {{QStringLiteral("--events"), good, QStringLiteral("--grid"), QStringLiteral("week"), QStringLiteral("--from"),
+          QStringLiteral("2008-03-05"), QStringLiteral("--pages"), QStringLiteral("1"), QStringLiteral("--week-start"),
+          QStringLiteral("1")},
+         "--week-start 1"},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.named);

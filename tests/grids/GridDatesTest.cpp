@@ -1,5 +1,6 @@
 #include "GridFixture.h"
 
+#include "grids/DayGrid.h"
 #include "grids/WeekGrid.h"
 #include "platform/archive/Archive.h"
 #include "support/CalendarDatePrinting.h"
@@ -118,15 +119,44 @@ TEST_F(GridTest, DrawnWeeksBeginAndEndOnShownDays)
     }
 }
 
-TEST_F(GridTest, GridsWithoutAMonthShowThePagesFirstDay)
+TEST_F(GridTest, WeekAndDayGridsShowTheWeekHoldingMostOfThePageAndItsFirstDay)
 {
     auto *weekGrid = document.newGrid<WeekGrid>(WeekGridEntity);
+    auto *dayGrid = document.newGrid<DayGrid>(DayGridEntity);
     weekGrid->setStartOffset(3);
-    document.showPage(day(2008, 5, 11));
-    EXPECT_EQ(weekGrid->gridDate(), day(2008, 5, 11));
-    EXPECT_EQ(weekGrid->gridEndDate(), day(2008, 5, 11));
-    EXPECT_EQ(weekGrid->gridDrawingStartDate(), day(2008, 5, 11));
-    EXPECT_EQ(weekGrid->gridDrawingEndDate(), day(2008, 5, 11));
+    dayGrid->setStartOffset(3);
+    const struct
+    {
+        const char *page;
+        CalendarDate first;
+        CalendarDate last;
+        int weekStart;
+        QSet<int> shown;
+        CalendarDate drawnFirst;
+        CalendarDate drawnLast;
+    } cases[] = {
+        // A weekly page runs from Sunday whatever the grid's start day.
+        {"week, Sunday weeks", day(2008, 5, 11), day(2008, 5, 17), 0, {0, 1, 2, 3, 4, 5, 6}, day(2008, 5, 11), day(2008, 5, 17)},
+        {"week, Monday weeks", day(2008, 5, 11), day(2008, 5, 17), 1, {0, 1, 2, 3, 4, 5, 6}, day(2008, 5, 12), day(2008, 5, 18)},
+        {"week, working days", day(2008, 5, 11), day(2008, 5, 17), 1, {1, 2, 3, 4, 5}, day(2008, 5, 12), day(2008, 5, 16)},
+        {"day, Monday weeks", day(2008, 5, 11), day(2008, 5, 11), 1, {0, 1, 2, 3, 4, 5, 6}, day(2008, 5, 5), day(2008, 5, 11)},
+        // March 2008 begins on a Saturday: its first week of four days or more.
+        {"month, Sunday weeks", day(2008, 3, 1), day(2008, 3, 31), 0, {0, 1, 2, 3, 4, 5, 6}, day(2008, 3, 2), day(2008, 3, 8)},
+        // May 2008 begins on a Thursday: four days of it in its first Monday week.
+        {"month, Monday weeks", day(2008, 5, 1), day(2008, 5, 31), 1, {0, 1, 2, 3, 4, 5, 6}, day(2008, 4, 28), day(2008, 5, 4)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.page);
+        document.showPage(c.first, c.last);
+        arrangeWeek(*weekGrid, c.weekStart, c.shown);
+        arrangeWeek(*dayGrid, c.weekStart, c.shown);
+        EXPECT_EQ(weekGrid->gridDate(), c.first);
+        EXPECT_EQ(weekGrid->gridDrawingStartDate(), c.drawnFirst);
+        EXPECT_EQ(weekGrid->gridDrawingEndDate(), c.drawnLast);
+        EXPECT_EQ(dayGrid->gridDate(), c.first);
+        EXPECT_EQ(dayGrid->gridDrawingStartDate(), c.first);
+        EXPECT_EQ(dayGrid->gridDrawingEndDate(), c.first);
+    }
 }
 
 // The grid's own start date ------------------------------------------------------------

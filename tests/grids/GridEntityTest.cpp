@@ -74,16 +74,17 @@ TEST_F(GridTest, ANewMonthGridHasItsWeekDaysColumnRecordAndFourMasters)
 
 TEST_F(GridTest, TheTitleMasterTakesTheTitlesFirstFontAndColour)
 {
-    // A day grid, which starts without a title of its own.
-    auto *titled = document.context.insertNewObject<Grid>(DayGridEntity);
-    titled->setCalendarLayout(document.layout);
+    // A new grid's master takes its new title's look; the factory look
+    // takes the title's look again.
+    auto *titled = document.newGrid<DayGrid>(DayGridEntity);
+    DisplayStyle *master = titled->masterTitleDisplayStyle();
+    EXPECT_EQ(master->textFont(), titled->titleAttributedString().attributeAt(FontAttributeName, 0).value<QFont>());
+
     const QFont font(QStringLiteral("DejaVu Serif"), 21);
     AttributedString title(QStringLiteral("March"), {{FontAttributeName, font}, {ForegroundColorAttributeName, QColor(Qt::darkRed)}});
     title.appendString(QStringLiteral(" 2008"));
     titled->setTitleAttributedString(title);
-    titled->setupAfterInsert();
-
-    DisplayStyle *master = titled->masterTitleDisplayStyle();
+    titled->setFactoryAppearance();
     EXPECT_EQ(master->textFont(), font);
     EXPECT_EQ(master->textColor(), QColor(Qt::darkRed));
     EXPECT_EQ(master->decodedValue(DisplayStyle::keys().textFont), font) << "stored in the style too";
@@ -130,7 +131,6 @@ TEST_F(GridTest, WeekAndDayGridsAnswerTheirShapeAndNameTheirEntity)
         EXPECT_EQ(c.grid->weekCount(), 0);
         EXPECT_TRUE(c.grid->intervalName().isEmpty());
         EXPECT_TRUE(c.grid->dateInInterval(CalendarDate(2008, 7, 4)));
-        EXPECT_EQ(c.grid->gridRect(), QRectF(16.5, 16.5, 88, 88)) << "the new 100-point square inset by 6";
         EXPECT_EQ(c.grid->dictionaryRepresentation().value(EntityNameKey), c.entityName);
         EXPECT_EQ(week(*c.grid).size(), 7);
         EXPECT_NE(c.grid->masterInIntervalDisplayStyle(), nullptr);

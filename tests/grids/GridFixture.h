@@ -57,8 +57,14 @@ public:
         return grid;
     }
 
-    // Turns the stand-in layout to the page that begins on `date`.
-    void showPage(const CalendarDate &date) { dynamic_cast<StandInLayout *>(layout)->pageStartDate = date; }
+    // Turns the stand-in layout to the page that begins on `date` and ends
+    // on `last` (with the month when not given).
+    void showPage(const CalendarDate &date, const CalendarDate &last = {})
+    {
+        auto *standIn = dynamic_cast<StandInLayout *>(layout);
+        standIn->pageStartDate = date;
+        standIn->pageEndDate = last;
+    }
 
     void renameWeekDay(int weekday, const QString &name)
     {

@@ -17,17 +17,6 @@ bool isWhitish(const QColor &color)
     return color.red() > 225 && color.green() > 230 && color.blue() > 235;
 }
 
-// Pixels in `area` darker than any fill of the looks: the ink of text.
-int inkIn(const QImage &picture, const QRectF &area)
-{
-    int ink = 0;
-    const QRect pixels = area.toAlignedRect().intersected(picture.rect());
-    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
-        for (int x = pixels.left(); x <= pixels.right(); ++x)
-            ink += qGray(picture.pixel(x, y)) < 110;
-    return ink;
-}
-
 } // namespace
 
 // New month grids and mini calendars made as the element commands make them,

@@ -1,4 +1,4 @@
-#include "grids/MonthGridGeometry.h"
+#include "grids/CellGridGeometry.h"
 #include "support/GeometryPrinting.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +10,9 @@ namespace {
 
 // The area inside a 700 x 520 element at (10.5, 10.5) with 4-point margins,
 // 4 points between the cells.
-MonthGridGeometry::Inputs page(int columns, int rows)
+CellGridGeometry::Inputs page(int columns, int rows)
 {
-    MonthGridGeometry::Inputs inputs;
+    CellGridGeometry::Inputs inputs;
     inputs.bandArea = QRectF(14.5, 14.5, 692, 512);
     inputs.gridArea = inputs.bandArea;
     inputs.horizSpacing = 4;
@@ -36,25 +36,25 @@ TEST(MonthGridGeometryTest, CellsAndBandsSitOnHalfPointsOnePointInsideTheirSlots
     struct Case
     {
         const char *name;
-        MonthGridGeometry::Inputs inputs;
+        CellGridGeometry::Inputs inputs;
         QRectF grid;
         QRectF title;
         QRectF dayNames;
         std::vector<Cell> cells;
     };
-    MonthGridGeometry::Inputs bands = page(7, 5);
+    CellGridGeometry::Inputs bands = page(7, 5);
     // An empty title's band, and day names whose line measured 17.6 points.
     bands.titleHeight = 30;
     bands.dayNameHeight = 17.6f;
-    MonthGridGeometry::Inputs titleOnly = page(7, 5);
+    CellGridGeometry::Inputs titleOnly = page(7, 5);
     titleOnly.titleHeight = 30;
-    MonthGridGeometry::Inputs namesOnly = page(7, 5);
+    CellGridGeometry::Inputs namesOnly = page(7, 5);
     namesOnly.dayNameHeight = 17.6f;
-    MonthGridGeometry::Inputs custom = page(7, 5);
+    CellGridGeometry::Inputs custom = page(7, 5);
     custom.columnFractions[0] = 0.25f;
     custom.columnFractions[3] = 0.6f;
     custom.rowFractions = {0.3f, 0.5f, 0.7f, 0.85f, -1, -1, -1, -1, -1, -1};
-    MonthGridGeometry::Inputs outOfOrder = page(7, 5);
+    CellGridGeometry::Inputs outOfOrder = page(7, 5);
     outOfOrder.columnFractions[5] = 0.5f;
     outOfOrder.columnFractions[1] = std::numeric_limits<float>::quiet_NaN();
 
@@ -127,7 +127,7 @@ TEST(MonthGridGeometryTest, CellsAndBandsSitOnHalfPointsOnePointInsideTheirSlots
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const MonthGridGeometry geometry(c.inputs);
+        const CellGridGeometry geometry(c.inputs);
         EXPECT_EQ(geometry.gridRect(), c.grid);
         if (c.inputs.titleHeight) {
             EXPECT_EQ(geometry.titleRect(), c.title);
@@ -146,9 +146,9 @@ TEST(MonthGridGeometryTest, CellsAndBandsSitOnHalfPointsOnePointInsideTheirSlots
 
 TEST(MonthGridGeometryTest, DayNameCellsStandOverTheFirstRowsCells)
 {
-    MonthGridGeometry::Inputs inputs = page(7, 5);
+    CellGridGeometry::Inputs inputs = page(7, 5);
     inputs.dayNameHeight = 17.6f;
-    const MonthGridGeometry geometry(inputs);
+    const CellGridGeometry geometry(inputs);
     ASSERT_EQ(geometry.dayNameRects().size(), 7);
     EXPECT_EQ(geometry.dayNameColumnRects(), geometry.cellRects().mid(0, 7));
     EXPECT_EQ(geometry.dayNameRects().at(0), QRectF(14.5, 14.5, 94, 17));
@@ -163,16 +163,16 @@ TEST(MonthGridGeometryTest, NoColumnsNoRowsOrNoRoomMakeNoCellsAndNoNonsense)
     struct Case
     {
         const char *name;
-        MonthGridGeometry::Inputs inputs;
+        CellGridGeometry::Inputs inputs;
     };
-    MonthGridGeometry::Inputs cramped = page(7, 5);
+    CellGridGeometry::Inputs cramped = page(7, 5);
     cramped.gridArea = QRectF(14.5, 14.5, 40, 20);
     cramped.titleHeight = 30;
     cramped.dayNameHeight = 12;
     const Case cases[] = {{"no shown week day", page(0, 5)}, {"no week rows", page(7, 0)}, {"neither", page(0, 0)}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const MonthGridGeometry geometry(c.inputs);
+        const CellGridGeometry geometry(c.inputs);
         EXPECT_TRUE(geometry.cellRects().isEmpty());
         EXPECT_TRUE(geometry.dayNameRects().isEmpty());
         EXPECT_EQ(geometry.cellRect(0, 0), QRectF());
@@ -180,7 +180,7 @@ TEST(MonthGridGeometryTest, NoColumnsNoRowsOrNoRoomMakeNoCellsAndNoNonsense)
     }
 
     // Bands taller than the element leave the cells no height, never less.
-    const MonthGridGeometry squeezed(cramped);
+    const CellGridGeometry squeezed(cramped);
     EXPECT_EQ(squeezed.gridRect().height(), 0);
     for (const QRectF &cell : squeezed.cellRects()) {
         EXPECT_GE(cell.width(), 0);

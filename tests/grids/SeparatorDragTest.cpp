@@ -11,7 +11,7 @@ namespace {
 const CalendarDate February2009(2009, 2, 1);
 const CalendarDate March2009(2009, 3, 1);
 
-std::string edgesOf(const MonthGridGeometry &geometry)
+std::string edgesOf(const CellGridGeometry &geometry)
 {
     QStringList edges;
     for (const QList<float> *along : {&geometry.rowEdges(), &geometry.columnEdges()})
@@ -52,7 +52,7 @@ protected:
 
 TEST_F(SeparatorDragTest, GapsLieBetweenTheCellsAndAreAtLeastTwoPointsThick)
 {
-    const MonthGridGeometry &layout = grid->geometry();
+    const CellGridGeometry &layout = grid->geometry();
     const QList<QRectF> rows = separators().horizontalSeparators();
     const QList<QRectF> columns = separators().verticalSeparators();
     ASSERT_EQ(rows.size(), 4);
@@ -88,12 +88,12 @@ TEST_F(SeparatorDragTest, OnlyAGridWithSeveralRowsAndColumnsHasGaps)
     } grids[] = {{5, 7, 4, 6}, {6, 1, 5, 0}, {1, 7, 0, 6}, {1, 1, 0, 0}, {0, 7, 0, 0}, {5, 0, 0, 0}};
     for (const auto &shape : grids) {
         SCOPED_TRACE(testing::Message() << shape.rows << " rows, " << shape.columns << " columns");
-        MonthGridGeometry::Inputs inputs;
+        CellGridGeometry::Inputs inputs;
         inputs.bandArea = inputs.gridArea = QRectF(14.5, 14.5, 692, 512);
         inputs.horizSpacing = inputs.vertSpacing = 4;
         inputs.rowCount = shape.rows;
         inputs.columnCount = shape.columns;
-        const MonthGridSeparators gaps{MonthGridGeometry(inputs)};
+        const MonthGridSeparators gaps{CellGridGeometry(inputs)};
         EXPECT_EQ(gaps.horizontalSeparators().size(), shape.rowGaps);
         EXPECT_EQ(gaps.verticalSeparators().size(), shape.columnGaps);
     }

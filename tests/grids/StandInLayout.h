@@ -13,6 +13,10 @@ class StandInLayout : public ManagedObject, public ElementLayoutServices
 public:
     Calendar *calendar() const override { return dynamic_cast<Calendar *>(objectForKey(QStringLiteral("calendar"))); }
     CalendarDate currentPageStartDate() const override { return pageStartDate; }
+    CalendarDate currentPageEndDate() const override
+    {
+        return pageEndDate.isNull() ? pageStartDate.lastDayOfMonth() : pageEndDate;
+    }
     bool isDisplayItemShowingOnAllPages(const DisplayItem *) const override { return false; }
     QPointF convertToScaledPoint(const QPointF &point) const override { return point; }
     QPointF convertFromScaledPoint(const QPointF &point) const override { return point; }
@@ -22,6 +26,8 @@ public:
 
     // The first page of the test calendar's year, a month.
     CalendarDate pageStartDate{2008, 1, 1};
+    // The last day of the page; null for the end of its first day's month.
+    CalendarDate pageEndDate;
 
 private:
     LayoutDrawingState m_drawingState;

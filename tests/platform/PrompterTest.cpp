@@ -3,6 +3,12 @@
 #include "platform/prompt/ScriptedPrompter.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QKeyEvent>
@@ -165,4 +171,43 @@ TEST(QtPrompter, AlertAnswersTheButtonPressedAndEscapeAnswersTheLast)
         box.defaultButton()->click();
     });
     EXPECT_EQ(prompter.runAlert(request), AlertAnswer::First);
+}
+
+TEST(QtPrompter, OpenPanelsForFilesAnswerEveryChosenFileAndHideWhatTheyShouldNot)
+{
+    QTemporaryDir folder;
+    for (const char *name : {"one.txt", "two.txt", "hidden.txt"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    FilePanelRequest request = panel("Add Files");
+    request.directory = folder.path();
+    request.showsFile = [](const QString &path) { return !path.endsWith("hidden.txt"); };
+    bool hidden = false;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto *files = qobject_cast<QFileSystemModel *>(dialog->proxyModel()->sourceModel());
+        ASSERT_NE(files, nullptr);
+        // The folder is read in the background; the real event loop runs meanwhile.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return files->index(folder.filePath("two.txt")).isValid(); }));
+        shown = dialog->proxyModel()->mapFromSource(files->index(folder.filePath("two.txt"))).isValid();
+        hidden = !dialog->proxyModel()->mapFromSource(files->index(folder.filePath("hidden.txt"))).isValid();
+        dialog->selectFile("\"one.txt\" \"two.txt\"");
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const std::optional<QStringList> paths = QtPrompter().runOpenPanelForFiles(request);
+    ASSERT_TRUE(paths);
+    EXPECT_EQ(*paths, QStringList({folder.filePath("one.txt"), folder.filePath("two.txt")}));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(hidden);
+
+    ScriptedPrompter scripted;
+    scripted.answerOpenPanelForFiles(QStringList{"/a", "/b"});
+    scripted.answerOpenPanelForFiles(std::nullopt);
+    EXPECT_EQ(scripted.runOpenPanelForFiles(request), QStringList({"/a", "/b"}));
+    EXPECT_EQ(scripted.runOpenPanelForFiles(request), std::nullopt);
+    scripted.answerOpenPanel(QStringLiteral("/a"));
+    EXPECT_THROW(scripted.runOpenPanelForFiles(request), std::logic_error);
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QRectF>
 #include <QString>
 
 // Keeps a rendered picture where a person can look at it: "renders/<name>.png"
@@ -87,4 +88,15 @@ inline QRect inkBounds(const QImage &image)
         }
     }
     return bounds;
+}
+
+// Pixels in `area` darker than any fill of the grids' looks: the ink of text.
+inline int inkIn(const QImage &picture, const QRectF &area)
+{
+    int ink = 0;
+    const QRect pixels = area.toAlignedRect().intersected(picture.rect());
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            ink += qGray(picture.pixel(x, y)) < 110;
+    return ink;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ScopedEnvironmentVariable.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QStandardPaths>
@@ -13,23 +15,11 @@
 class TemporaryDataFolders
 {
 public:
-    TemporaryDataFolders()
-        : m_savedHome(qgetenv("XDG_DATA_HOME"))
-        , m_savedDirs(qgetenv("XDG_DATA_DIRS"))
-        , m_savedTestMode(QStandardPaths::isTestModeEnabled())
+    TemporaryDataFolders() : m_savedTestMode(QStandardPaths::isTestModeEnabled())
     {
         QStandardPaths::setTestModeEnabled(false);
-        QDir(m_root.path()).mkpath(QStringLiteral("home"));
-        QDir(m_root.path()).mkpath(QStringLiteral("shared"));
-        qputenv("XDG_DATA_HOME", home().toLocal8Bit());
-        qputenv("XDG_DATA_DIRS", shared().toLocal8Bit());
     }
-    ~TemporaryDataFolders()
-    {
-        restore("XDG_DATA_HOME", m_savedHome);
-        restore("XDG_DATA_DIRS", m_savedDirs);
-        QStandardPaths::setTestModeEnabled(m_savedTestMode);
-    }
+    ~TemporaryDataFolders() { QStandardPaths::setTestModeEnabled(m_savedTestMode); }
     TemporaryDataFolders(const TemporaryDataFolders &) = delete;
     TemporaryDataFolders &operator=(const TemporaryDataFolders &) = delete;
 
@@ -37,16 +27,14 @@ public:
     QString shared() const { return m_root.filePath(QStringLiteral("shared")); }
 
 private:
-    static void restore(const char *name, const QByteArray &value)
+    static QByteArray madeFolder(const QTemporaryDir &root, const QString &name)
     {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
+        QDir(root.path()).mkpath(name);
+        return root.filePath(name).toLocal8Bit();
     }
 
-    QTemporaryDir m_root;
-    QByteArray m_savedHome;
-    QByteArray m_savedDirs;
     bool m_savedTestMode;
+    QTemporaryDir m_root;
+    ScopedEnvironmentVariable m_home{"XDG_DATA_HOME", madeFolder(m_root, QStringLiteral("home"))};
+    ScopedEnvironmentVariable m_shared{"XDG_DATA_DIRS", madeFolder(m_root, QStringLiteral("shared"))};
 };

@@ -1,10 +1,10 @@
-// Draws month pages of events as the program draws them; see
+// Draws month, week or day pages of events as the program draws them; see
 // RenderPageArguments::usage(). Exit status 0 when everything was written,
 // 2 for bad arguments or a bad events file (nothing is drawn then), 1 when
 // an output could not be written.
 #include "EventLines.h"
 #include "FactorySettings.h"
-#include "MonthPages.h"
+#include "GridPages.h"
 #include "RenderPageArguments.h"
 
 #include "platform/prompt/ScopedPrompter.h"
@@ -70,7 +70,7 @@ int main(int argc, char **argv)
     if (!asked.pngFolder.isEmpty() && !QDir().mkpath(asked.pngFolder))
         return fail(WriteFailed, QStringLiteral("--png \"%1\" cannot be made").arg(asked.pngFolder));
 
-    MonthPages pages({asked.firstMonth, asked.months, asked.pageSize, asked.weekStart});
+    GridPages pages(asked.pagesSetup());
     pages.addEvents(std::get<QList<EventLine>>(events));
     // Each page's dump describes the drawing it follows; any drawing will do.
     QStringList dumps;

@@ -1,0 +1,149 @@
+#include "exchange/legacy/OV4DocumentImport.h"
+
+#include "document/CalendarDocument.h"
+#include "document/CalendarLayout.h"
+#include "document/commands/ElementCreation.h"
+#include "elements/items/DisplayItem.h"
+#include "elements/items/UndoableEdit.h"
+#include "exchange/legacy/OV4Repetition.h"
+#include "exchange/legacy/readers/OV4File.h"
+#include "model/Calendar.h"
+#include "model/CalendarEvent.h"
+#include "model/DisplayStyle.h"
+#include "model/Recurrence.h"
+
+namespace {
+
+const char *const ImportEventsActionName = "ImportEventsActionName";
+const QString StartDateKey = QStringLiteral("startDate");
+
+bool keepsGoing(const OV4DocumentImport::Progress &progress, int done, int total)
+{
+    return !progress || progress(done, total);
+}
+
+} // namespace
+
+OV4DocumentImport::OV4DocumentImport(CalendarDocument &document, const QString &pictureBase,
+                                     Progress pictureProgress, Progress eventProgress)
+    : m_document(document)
+    , m_pictureBase(pictureBase)
+    , m_pictureProgress(std::move(pictureProgress))
+    , m_eventProgress(std::move(eventProgress))
+{
+}
+
+OV4ImportReport OV4DocumentImport::importOV4FileAtPath(const QString &path)
+{
+    m_report = OV4ImportReport();
+    m_pictures.clear();
+    const std::optional<OV4File> file = OV4File::openFileWithPath(path);
+    Calendar *calendar = m_document.calendar();
+    if (!file || !calendar)
+        return m_report;
+    m_report.opened = true;
+    savePictures(*file, path);
+    if (!m_report.cancelled)
+        importEvents(*file);
+    selectWhatWasMade();
+    return m_report;
+}
+
+void OV4DocumentImport::selectWhatWasMade()
+{
+    for (qsizetype i = 0; i < m_report.events.size(); ++i)
+        m_document.selectEvent(m_report.events.at(i), i == 0 ? SelectionChange::Replace : SelectionChange::Add);
+    if (!m_report.notes.isEmpty())
+        m_document.setSelectedDisplayItems(m_report.notes);
+}
+
+void OV4DocumentImport::savePictures(const OV4File &file, const QString &path)
+{
+    const QList<LegacyPicture> &pictures = file.images();
+    if (pictures.isEmpty())
+        return;
+    const SavedLegacyPictures saved = LegacyPictureSaving::savePictures(
+        pictures, LegacyPictureSaving::createUniqueFolder(m_pictureBase, LegacyPictureNames(path).sourceName()),
+        m_pictureProgress);
+    m_report.cancelled = saved.cancelled;
+    m_report.picturesSaved = int(saved.saved.size());
+    m_report.picturesKeptInOldFormat = saved.keptInOldFormat;
+    m_report.picturesNotSaved = saved.notSaved;
+    for (const SavedLegacyPicture &picture : saved.saved) {
+        if (!m_pictures.contains(quint32(picture.picture.resourceID)))
+            m_pictures.insert(quint32(picture.picture.resourceID), picture);
+    }
+}
+
+void OV4DocumentImport::importEvents(const OV4File &file)
+{
+    Calendar &calendar = *m_document.calendar();
+    const NestingCounter::Scope noRedraws = Event::suppressingAllEventsNeedsDisplay();
+    const UndoableEdit step(calendar, ImportEventsActionName);
+    const QList<OV4Event> &events = file.events();
+    for (int i = 0; i < events.size(); ++i) {
+        if (!keepsGoing(m_eventProgress, i, int(events.size()))) {
+            m_report.cancelled = true;
+            return;
+        }
+        const OV4Event &old = events.at(i);
+        const auto picture = old.pictureID != 0 ? m_pictures.constFind(old.pictureID) : m_pictures.constEnd();
+        const SavedLegacyPicture *saved = picture != m_pictures.constEnd() ? &*picture : nullptr;
+        if (old.eKind == OV4Event::DatedEvent)
+            importDatedEvent(old, i + 1, saved);
+        else if (old.eKind == OV4Event::FloatingText)
+            importFloatingText(old, saved);
+    }
+}
+
+void OV4DocumentImport::importDatedEvent(const OV4Event &old, int number, const SavedLegacyPicture *picture)
+{
+    if (old.eventText.isEmpty() && old.pictureID == 0)
+        return;
+    const CalendarDate day = old.eventDate().beginningOfDay();
+    if (day.isNull()) {
+        m_report.failedTitles.append(old.eventText);
+        m_report.failedEventNumbers.append(number);
+        return;
+    }
+    Calendar &calendar = *m_document.calendar();
+    if (!Calendar::usableStartDate(day, old.eventRecurrenceEndDate(), Calendar::FutureStarts::Allowed, calendar)) {
+        ++m_report.outside;
+        return;
+    }
+    // An empty title stays empty rather than become a new event's name.
+    const QString title = old.eventText.isNull() ? QStringLiteral("") : old.eventText;
+    CalendarEvent *event =
+        m_document.newCalendarEventForDate(day, title, MoreToCome::Yes, NewEventOption::NoUndoGroup);
+    if (!event)
+        return;
+    event->setUserVerifyBeforeChanges(false);
+    event->setAllDay(true);
+    event->setEndDateAndTime(day.endOfDay());
+    if (picture && event->displayStyle())
+        event->displayStyle()->changePicture(picture->path);
+    const OV4Repetition repetition = OV4Repetition::forEvent(old, day, calendar.startDate(), calendar.endDate());
+    if (repetition.rule) {
+        if (Recurrence *recurrence = event->recurrence())
+            recurrence->setRule(*repetition.rule);
+        event->generateRecurringEventsAndCatalog();
+    }
+    for (const CalendarDate &date : repetition.detachedDates) {
+        if (event->makeNewDetachedEventFromEvent(event, QVariant::fromValue(date), StartDateKey,
+                                                 DetachedEventSelection::Unchanged))
+            ++m_report.detachedCopies;
+    }
+    event->setUserVerifyBeforeChanges(true);
+    m_report.events.append(event);
+}
+
+void OV4DocumentImport::importFloatingText(const OV4Event &old, const SavedLegacyPicture *picture)
+{
+    DisplayItem *note = m_document.elementCreation().addDisplayItemOfType(ElementType::Note);
+    if (!note)
+        return;
+    note->setTitle(old.eventText);
+    if (picture)
+        note->changePicture(picture->path);
+    m_report.notes.append(note);
+}

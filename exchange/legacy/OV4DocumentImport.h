@@ -1,0 +1,51 @@
+#pragma once
+
+#include "exchange/legacy/LegacyPictureSaving.h"
+#include "exchange/legacy/OV4ImportReport.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+class CalendarDocument;
+class OV4File;
+struct OV4Event;
+
+// Brings an old document into a calendar document: its pictures first, into
+// a new folder named after the file, then its events, each with a rule of the
+// current model or with copies on its other days, and its floating texts as
+// notes on the current page. Everything it makes is one undo step.
+class OV4DocumentImport
+{
+public:
+    // Asked before each picture and each event with the number done so far;
+    // false stops the import there (what was made stays).
+    using Progress = LegacyProgress;
+
+    // `pictureBase` is the folder the new picture folder goes into (the
+    // picture library, or the run's temporary folder when the pictures are
+    // only for the document).
+    OV4DocumentImport(CalendarDocument &document, const QString &pictureBase, Progress pictureProgress = {},
+                      Progress eventProgress = {});
+
+    OV4ImportReport importOV4FileAtPath(const QString &path);
+
+private:
+    void savePictures(const OV4File &file, const QString &path);
+    void importEvents(const OV4File &file);
+    // `number` is the event's place among the file's events, from 1.
+    void importDatedEvent(const OV4Event &old, int number, const SavedLegacyPicture *picture);
+    void importFloatingText(const OV4Event &old, const SavedLegacyPicture *picture);
+    // The events made become the event selection, the notes the selection
+    // on the page.
+    void selectWhatWasMade();
+
+    CalendarDocument &m_document;
+    QString m_pictureBase;
+    Progress m_pictureProgress;
+    Progress m_eventProgress;
+    // Saved pictures by their old ID.
+    QHash<quint32, SavedLegacyPicture> m_pictures;
+    OV4ImportReport m_report;
+};

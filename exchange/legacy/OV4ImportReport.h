@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class DisplayItem;
+class ManagedObject;
+
+// What importing one old document did, for the alerts at its end and for
+// the import tool.
+struct OV4ImportReport
+{
+    // False when the file could not be read as an old document; nothing
+    // changed then.
+    bool opened = false;
+    QList<ManagedObject *> events;
+    // Floating texts, each a note on the current page.
+    QList<DisplayItem *> notes;
+    // Copies made on the days of events whose repetition no rule gives.
+    int detachedCopies = 0;
+    // The texts of events that held no date, and where each stands among the
+    // file's event records (from 1).
+    QStringList failedTitles;
+    QList<int> failedEventNumbers;
+    // Events that lay outside the calendar: not made.
+    int outside = 0;
+    int picturesSaved = 0;
+    // Pictures that could not be decoded, saved in the old picture format.
+    QStringList picturesKeptInOldFormat;
+    // Pictures that could not be written at all; their events have none.
+    QStringList picturesNotSaved;
+    bool cancelled = false;
+};

@@ -1,0 +1,134 @@
+#include "exchange/legacy/readers/OV4Generator.h"
+
+#include "exchange/legacy/readers/BigEndianCursor.h"
+#include "exchange/legacy/readers/HunkEncoding.h"
+
+namespace {
+
+bool hasBit(quint32 mask, int bit)
+{
+    return bit >= 0 && bit < 32 && (mask >> bit & 1u) != 0;
+}
+
+// Weeks of the month begin on `weekStartDay`; the first holds the 1st.
+int weekOfMonth(int dayOfMonth, int firstDayOffset)
+{
+    return (dayOfMonth - 1 + firstDayOffset) / 7 + 1;
+}
+
+bool takesDay(const OV4Generator &generator, const CalendarDate &day)
+{
+    if (!hasBit(generator.validMonths, day.monthOfYear()) || !hasBit(generator.validWeekDays, day.dayOfWeek() + 1))
+        return false;
+    const int dayOfMonth = day.dayOfMonth();
+    const int daysInMonth = CalendarDate::daysInMonthOfDate(day);
+    if (!hasBit(generator.validDates, dayOfMonth) && !hasBit(generator.validFromEnd, daysInMonth - dayOfMonth + 1))
+        return false;
+    const int firstDayOffset = day.firstDayOfMonth().dayOfWeekWithWeekStartDay(generator.weekStartDay());
+    const int week = weekOfMonth(dayOfMonth, firstDayOffset);
+    const int lastWeek = weekOfMonth(daysInMonth, firstDayOffset);
+    return hasBit(generator.validWeeks, week) || hasBit(generator.validWeeksFromEnd, lastWeek - week + 1);
+}
+
+QList<CalendarDate> steppedDates(const OV4Generator &generator, const CalendarDate &from, const CalendarDate &until,
+                                 int &dayBudget)
+{
+    QList<CalendarDate> dates;
+    if (generator.StartOfRange.isNull())
+        return dates;
+    CalendarDate end = until;
+    if (!generator.EndOfRange.isNull())
+        end = generator.EndOfRange.earlierDateIgnoringTime(until);
+    const OV4Duration step = generator.Interval.value_or(OV4Duration());
+    CalendarDate date = generator.StartOfRange.beginningOfDay();
+    while (!date.isNull() && date.isLessThanOrEqualToIgnoringTime(end) && dayBudget-- > 0) {
+        if (date.isGreaterThanOrEqualToIgnoringTime(from))
+            dates.append(date);
+        const CalendarDate next = step.stepFrom(date);
+        // A length of nothing, or one that goes back, would never end.
+        if (next.isNull() || next.isLessThanOrEqualToIgnoringTime(date))
+            break;
+        date = next;
+    }
+    return dates;
+}
+
+QList<CalendarDate> constrainedDates(const OV4Generator &generator, const CalendarDate &from,
+                                     const CalendarDate &until, int &dayBudget)
+{
+    QList<CalendarDate> dates;
+    CalendarDate day = from.beginningOfDay();
+    if (!generator.StartOfRange.isNull() && generator.StartOfRange.isGreaterThanIgnoringTime(from))
+        day = generator.StartOfRange.beginningOfDay();
+    // The range's end holds here as it does for the stepped walk and the rule.
+    CalendarDate end = until;
+    if (!generator.EndOfRange.isNull())
+        end = generator.EndOfRange.earlierDateIgnoringTime(until);
+    for (; !day.isNull() && day.isLessThanOrEqualToIgnoringTime(end) && dayBudget-- > 0;
+         day = day.dateByAddingOneDay()) {
+        if (takesDay(generator, day))
+            dates.append(day);
+    }
+    return dates;
+}
+
+} // namespace
+
+std::optional<OV4Generator> OV4Generator::read(BigEndianCursor &cursor)
+{
+    OV4Generator generator;
+    generator.BaseDate = readActualDate(cursor);
+    generator.Interval = readDurationDate(cursor);
+    generator.StartOfRange = readActualDate(cursor);
+    generator.EndOfRange = readActualDate(cursor);
+    if (cursor.uint16() != 0) {
+        generator.StartOfRange = {};
+        generator.EndOfRange = {};
+    }
+    generator.eOccurs = cursor.uint16();
+    generator.eRepeats = cursor.uint16();
+    generator.uwIteratorIndex = cursor.uint16();
+    generator.hasConstraints = cursor.uint8() != 0;
+    if (generator.hasConstraints) {
+        generator.validMonths = cursor.uint16();
+        generator.validWeekDays = cursor.uint16();
+        generator.validDates = cursor.uint32();
+        generator.validFromEnd = cursor.uint32();
+        generator.validWeeks = cursor.uint16();
+        generator.validWeeksFromEnd = cursor.uint16();
+        generator.validWeeksInclude = cursor.uint8();
+    }
+    if (!cursor.ok())
+        return std::nullopt;
+    return generator;
+}
+
+bool OV4Generator::canTranslateRecurrence() const
+{
+    if (!hasConstraints)
+        return true;
+    for (const quint32 mask : {quint32(validMonths), quint32(validWeeks), quint32(validWeekDays), validDates,
+                               validFromEnd, quint32(validWeeksFromEnd), quint32(validWeeksInclude)}) {
+        if (hasBit(mask, 0))
+            return false;
+    }
+    if (eRepeats == CustomRepeat)
+        return false;
+    if (eRepeats != SpecificMonths)
+        return true;
+    return hasBit(validDates, BaseDate.dayOfMonth()) && hasBit(validMonths, BaseDate.monthOfYear());
+}
+
+QList<CalendarDate> OV4Generator::detachedEventDatesFrom(const CalendarDate &from, const CalendarDate &until,
+                                                         int &dayBudget) const
+{
+    if (from.isNull() || until.isNull())
+        return {};
+    return hasConstraints ? constrainedDates(*this, from, until, dayBudget)
+                          : steppedDates(*this, from, until, dayBudget);
+}
+
+int OV4Generator::weekStartDay() const
+{
+    return validWeeksInclude >= 1 && validWeeksInclude <= 7 ? validWeeksInclude - 1 : 0;
+}

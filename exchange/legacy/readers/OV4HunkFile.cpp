@@ -1,0 +1,182 @@
+#include "exchange/legacy/readers/OV4HunkFile.h"
+
+#include "exchange/legacy/readers/BigEndianCursor.h"
+#include "exchange/legacy/readers/LegacyReadLimits.h"
+
+#include <QFile>
+#include <QSet>
+
+namespace {
+
+constexpr quint16 IndexNodeKind = 0;
+constexpr qsizetype IndexEntrySize = 12;
+constexpr qsizetype LeafEntrySize = 24;
+
+struct HunkEntry
+{
+    quint32 type;
+    quint32 id;
+    quint32 offset;
+    qsizetype length;
+};
+
+// The walk of the index tree, bounded in depth, in visits and in entries.
+class HunkTreeWalker
+{
+public:
+    HunkTreeWalker(QByteArrayView contents, int maximumHunks) : m_contents(contents), m_maximumHunks(maximumHunks) {}
+
+    void walk(quint64 offset) { parseTreeNode(offset, 1); }
+    const QList<HunkEntry> &entries() const { return m_entries; }
+    int skipped() const { return m_skipped; }
+
+private:
+    void parseTreeNode(quint64 offset, int depth)
+    {
+        if (depth > MaximumHunkTreeDepth || offset > quint64(m_contents.size()) || m_visited.contains(offset)
+            || m_visited.size() >= MaximumHunkTreeNodes) {
+            ++m_skipped;
+            return;
+        }
+        m_visited.insert(offset);
+        BigEndianCursor cursor(m_contents, qsizetype(offset));
+        const quint16 kind = cursor.uint16();
+        cursor.skip(8);
+        const int count = cursor.uint16();
+        if (!cursor.ok()) {
+            ++m_skipped;
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            if (++m_entriesRead > MaximumHunkTreeEntries || isFull()) {
+                ++m_skipped;
+                return;
+            }
+            if (kind == IndexNodeKind)
+                readIndexEntry(cursor, depth);
+            else
+                readLeafEntry(cursor);
+            if (!cursor.ok()) {
+                // The node's remaining entries lie past the end.
+                ++m_skipped;
+                return;
+            }
+        }
+    }
+
+    void readIndexEntry(BigEndianCursor &cursor, int depth)
+    {
+        cursor.skip(8);
+        const quint32 child = cursor.uint32();
+        if (cursor.ok())
+            parseTreeNode(child, depth + 1);
+    }
+
+    void readLeafEntry(BigEndianCursor &cursor)
+    {
+        HunkEntry entry;
+        entry.type = cursor.uint32();
+        entry.id = cursor.uint32();
+        entry.offset = cursor.uint32();
+        const qint32 length = cursor.int32();
+        cursor.skip(8);
+        if (!cursor.ok())
+            return;
+        // A negative type word marks a free entry.
+        if (qint32(entry.type) < 0)
+            return;
+        if (length < 0 || qint64(entry.offset) + length > m_contents.size()) {
+            ++m_skipped;
+            return;
+        }
+        entry.length = length;
+        m_entries.append(entry);
+    }
+
+    bool isFull() const { return m_entries.size() >= m_maximumHunks; }
+
+    QByteArrayView m_contents;
+    int m_maximumHunks;
+    QSet<quint64> m_visited;
+    QList<HunkEntry> m_entries;
+    int m_entriesRead = 0;
+    int m_skipped = 0;
+};
+
+bool rootNodeFits(QByteArrayView contents)
+{
+    BigEndianCursor cursor(contents, OV4HunkFile::RootNodeOffset);
+    const quint16 kind = cursor.uint16();
+    cursor.skip(8);
+    const qsizetype count = cursor.uint16();
+    const qsizetype entrySize = kind == IndexNodeKind ? IndexEntrySize : LeafEntrySize;
+    return cursor.ok() && count > 0 && count * entrySize <= cursor.bytesLeft();
+}
+
+} // namespace
+
+std::optional<OV4HunkFile> OV4HunkFile::fromContents(const QByteArray &contents, const QString &path)
+{
+    BigEndianCursor cursor(contents);
+    OV4HunkFile file;
+    file.m_fileVersion = cursor.int32();
+    file.m_fileSize = cursor.int32();
+    file.m_fileUsed = cursor.int32();
+    file.m_fileNodes = cursor.int32();
+    file.m_fileHunks = cursor.int32();
+    if (!cursor.ok())
+        return std::nullopt;
+    file.m_path = path;
+    file.m_contents = contents;
+
+    HunkTreeWalker walker(contents, MaximumLegacyHunks);
+    walker.walk(RootNodeOffset);
+    file.m_skipped = walker.skipped();
+    file.m_hunks.reserve(walker.entries().size());
+    for (const HunkEntry &entry : walker.entries())
+        file.m_hunks.append(OV4Hunk(entry.type, entry.id, entry.offset, contents, entry.length));
+    return file;
+}
+
+std::optional<OV4HunkFile> OV4HunkFile::openFileWithPath(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaximumLegacyFileSize)
+        return std::nullopt;
+    const QByteArray contents = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return fromContents(contents, path);
+}
+
+bool OV4HunkFile::looksLikeOV4Contents(QByteArrayView contents)
+{
+    if (!rootNodeFits(contents))
+        return false;
+    HunkTreeWalker walker(contents, 1);
+    walker.walk(RootNodeOffset);
+    return !walker.entries().isEmpty();
+}
+
+bool OV4HunkFile::isOV4File(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= RootNodeOffset || file.size() > MaximumLegacyFileSize)
+        return false;
+    // Mapped, so only the pages the tree touches are read.
+    uchar *mapped = file.map(0, file.size());
+    if (!mapped)
+        return false;
+    const bool recognised = looksLikeOV4Contents(QByteArrayView(mapped, file.size()));
+    file.unmap(mapped);
+    return recognised;
+}
+
+std::optional<QByteArrayView> OV4HunkFile::dataForType(const QString &type, quint32 id) const
+{
+    for (const OV4Hunk &hunk : m_hunks) {
+        if (hunk.hunkID() == id && hunk.hunkType() == type)
+            return hunk.hunkData();
+    }
+    return std::nullopt;
+}

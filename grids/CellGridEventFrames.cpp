@@ -1,0 +1,146 @@
+#include "grids/CellGridEventFrames.h"
+
+#include "elements/drawing/CalendarImagePainter.h"
+#include "graphics/DropShadow.h"
+#include "graphics/ScopedPainterState.h"
+#include "graphics/ShapePaths.h"
+#include "grids/DisplayStyleDrawing.h"
+#include "grids/HalfPoints.h"
+#include "grids/CellGrid.h"
+#include "grids/CellGridEventShadows.h"
+#include "model/CalendarImage.h"
+#include "model/DisplayStyle.h"
+#include "model/Event.h"
+
+#include <QLocale>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTime>
+
+#include <cmath>
+
+namespace {
+
+// The frame's reach above and below the title's text.
+constexpr qreal FrameRise = 2;
+// The shadow falls this much lower than the event asks, as it always has.
+constexpr qreal ShadowExtraDrop = 1;
+// The placeholder of the dragged event.
+constexpr qreal PlaceholderDash = 3;
+constexpr qreal PlaceholderLineWidth = 1.5;
+
+// The locale's short time without seconds, which no event shows.
+QString startTimeText(const CalendarDate &start)
+{
+    static const QRegularExpression seconds(QStringLiteral("[:.]s{1,2}"));
+    const QLocale locale;
+    const QString format = locale.timeFormat(QLocale::ShortFormat).remove(seconds);
+    return locale.toString(QTime::fromMSecsSinceStartOfDay(start.secondOfDay() * 1000), format);
+}
+
+} // namespace
+
+CellGridEventFrames::CellGridEventFrames(CellGrid &grid, CellGridEventShadows *shadows)
+    : m_grid(grid)
+    , m_shadows(shadows)
+{
+}
+
+bool CellGridEventFrames::isEventBeingEdited(const Event &event) const
+{
+    return m_grid.isEventBeingEdited(event);
+}
+
+AttributedString CellGridEventFrames::titleOfEvent(const Event &event, const CalendarDate &date) const
+{
+    AttributedString title = event.titleAttributedString();
+    const CalendarDate start = event.startDateAndTime();
+    if (!m_grid.showsEventStartTimes() || event.allDay() || !start.isEqualToIgnoringTime(date))
+        return title;
+    const AttributedString::Attributes look = title.isEmpty() ? AttributedString::Attributes() : title.attributesAt(0);
+    title.insert(0, AttributedString(startTimeText(start) + u' ', look));
+    return title;
+}
+
+QRectF CellGridEventFrames::frameRectForTitle(const QRectF &titleRect, const QRectF &dateRect) const
+{
+    QRectF title = titleRect;
+    if (title != QRectF()) {
+        if (title.width() == 0)
+            title.setWidth(1);
+        if (title.height() == 0)
+            title.setHeight(1);
+    }
+    if (!title.intersects(dateRect))
+        return {};
+    return {halfPoint(dateRect.x()), halfPoint(title.y() - FrameRise), shrunk(dateRect.width()),
+            shrunk(title.height() + 2 * FrameRise)};
+}
+
+CellDrawingFlags CellGridEventFrames::barEnds(const Event &event, const CalendarDate &fromDate,
+                                               const CalendarDate &throughDate)
+{
+    if (!event.allDay())
+        return EventBarEndFlags;
+    CellDrawingFlags ends;
+    if (!event.startDate().isLessThanIgnoringTime(fromDate))
+        ends |= CellDrawingFlag::EventStartsInBar;
+    if (!event.endDate().isGreaterThanIgnoringTime(throughDate))
+        ends |= CellDrawingFlag::EventEndsInBar;
+    return ends;
+}
+
+QRectF CellGridEventFrames::willDrawTitleForEvent(Event &event, const QRectF &titleRect, const QRectF &imageRect,
+                                                   const CalendarDate &fromDate, const CalendarDate &throughDate,
+                                                   const QRectF &dateRect, QPainter *painter)
+{
+    const QRectF frame = frameRectForTitle(titleRect, dateRect);
+    if (frame == QRectF())
+        return {};
+    const CellDrawingFlags ends = barEnds(event, fromDate, throughDate);
+    const DisplayStyle *style = event.displayStyle();
+    const QPainterPath outline = style ? DisplayStyleDrawing(*style).eventPathInRect(frame, ends)
+                                       : ovBezierPathWithRect(frame);
+    const bool shows = !isEventBeingEdited(event);
+    if (shows && m_shadows && !m_grid.isDraggingEvent(event))
+        castShadow(event, style, frame, ends, outline);
+    if (shows && painter) {
+        const ScopedPainterState state(*painter);
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (m_grid.isDraggingEvent(event))
+            drawPlaceholder(*painter, outline);
+        else if (style)
+            DisplayStyleDrawing(*style).drawForEventInRect(*painter, frame, ends);
+        if (auto *picture = dynamic_cast<CalendarImage *>(event.image()))
+            CalendarImagePainter(*picture).drawImageInRect(
+                *painter, QRectF(std::floor(imageRect.x()), std::floor(imageRect.y()), imageRect.width(),
+                                 imageRect.height()));
+    }
+    m_grid.displayRecord().addDisplayedEvent(&event, outline);
+    return frame;
+}
+
+void CellGridEventFrames::castShadow(const Event &event, const DisplayStyle *style, const QRectF &frame,
+                                      CellDrawingFlags ends, const QPainterPath &outline)
+{
+    // Off the inside of the frame's line: a shadow may still meet the
+    // line's outer half.
+    const qreal inset = 1 - (style ? style->frameThickness() : 0) / 2;
+    m_shadows->keepOff(bezierPathInsetByX(outline, inset, inset));
+    if (!style || !event.shadowEnabled())
+        return;
+    const DropShadow shadow(QPointF(event.shadowXOffset(), event.shadowYOffset() + ShadowExtraDrop),
+                            event.shadowBlur(), event.shadowColor());
+    m_shadows->cast(shadow, [&](QPainter &painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        DisplayStyleDrawing(*style).drawForEventInRect(painter, frame, ends);
+    });
+}
+
+void CellGridEventFrames::drawPlaceholder(QPainter &painter, const QPainterPath &outline)
+{
+    painter.fillPath(outline, Qt::white);
+    QPen dashed(QColor(Qt::lightGray), PlaceholderLineWidth);
+    dashed.setDashPattern({PlaceholderDash / PlaceholderLineWidth, PlaceholderDash / PlaceholderLineWidth});
+    painter.strokePath(outline, dashed);
+}

@@ -1,0 +1,299 @@
+#include "grids/CellGridEventLayout.h"
+
+#include "graphics/ScopedPainterState.h"
+#include "grids/GridOverflowBadge.h"
+#include "grids/CellGrid.h"
+#include "grids/text/CalendarEventTitleDisplay.h"
+#include "grids/text/EventTitleDisplayDelegate.h"
+#include "model/Calendar.h"
+#include "model/Event.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// The cell's room inside its frame line.
+constexpr qreal CellInset = 1;
+// A framed event's text inside its room.
+constexpr qreal FramedTextSideInset = 2;
+constexpr qreal FramedTextTopInset = 4;
+// Gaps between events: below a framed one, and the rise of the next after
+// an unframed one.
+constexpr qreal FramedEventGap = 1;
+constexpr qreal UnframedEventRise = 3;
+// What a later framed event keeps clear below an earlier one.
+constexpr qreal FramedClearance = 5;
+
+// Lays a title out as the grid's frames do (its text, its frame), with
+// nothing drawn or recorded: what fits is found before a day is drawn.
+class FrameMeasure : public EventTitleDisplayDelegate
+{
+public:
+    explicit FrameMeasure(const EventTitleDisplayDelegate &frames)
+        : m_frames(frames)
+    {
+    }
+
+    bool isEventBeingEdited(const Event &event) const override { return m_frames.isEventBeingEdited(event); }
+    AttributedString titleOfEvent(const Event &event, const CalendarDate &date) const override
+    {
+        return m_frames.titleOfEvent(event, date);
+    }
+    QRectF willDrawTitleForEvent(Event &, const QRectF &titleRect, const QRectF &, const CalendarDate &,
+                                 const CalendarDate &, const QRectF &dateRect, QPainter *) override
+    {
+        return frameRectForTitle(titleRect, dateRect);
+    }
+    QRectF frameRectForTitle(const QRectF &titleRect, const QRectF &dateRect) const override
+    {
+        return m_frames.frameRectForTitle(titleRect, dateRect);
+    }
+
+private:
+    const EventTitleDisplayDelegate &m_frames;
+};
+
+} // namespace
+
+// One day's layout under way: what its events use so far, top down. The
+// events are placed first and only then drawn, so that what is drawn is
+// what fits.
+class CellGridEventLayout::Day
+{
+public:
+    Day(CellGridEventLayout &layout, const CalendarDate &date, const GridDayShape &shape)
+        : m_layout(layout)
+        , m_date(date)
+        , m_cell(shape.rect.adjusted(CellInset, CellInset, -CellInset, -CellInset))
+        , m_nextY(m_cell.y())
+        , m_used(shape.obstacles)
+    {
+    }
+
+    // The bars of the day before that reach this day stay where they are;
+    // later events flow around them without moving down.
+    void holdOver(const QList<GridEventShape> &priorDay)
+    {
+        for (const GridEventShape &prior : priorDay) {
+            if (!prior.event->allDay() || !prior.event->fallsOnDateIgnoringTime(m_date))
+                continue;
+            const QRectF bar = prior.wholeDayShape.bounds();
+            m_used = m_used.united(prior.unframed
+                                       ? prior.wholeDayShape
+                                       : Region(bar.adjusted(0, -FramedClearance, 0, FramedClearance)));
+            m_eventRects.append(bar);
+            GridEventShape heldOver = prior;
+            heldOver.heldOver = true;
+            m_shapes.append(heldOver);
+            m_placed.insert(prior.event);
+        }
+    }
+
+    void placeAllDayEvents(const QList<Event *> &events)
+    {
+        for (Event *event : events) {
+            if (m_overflowed)
+                return;
+            if (m_placed.contains(event))
+                continue;
+            if (event->moreThanOneDay())
+                placeBar(*event);
+            else
+                place(*event, m_cell, m_date, Flow::AroundWholeWidths);
+        }
+    }
+
+    void placeTimedEvents(const QList<Event *> &events)
+    {
+        for (Event *event : events) {
+            if (m_overflowed)
+                return;
+            place(*event, m_cell, m_date, Flow::AroundUsed);
+        }
+    }
+
+    // An overflowing day shows its badge at the bottom of the cell: the
+    // events that would reach into it are left out with the rest.
+    void leaveTheBadgeItsRoom()
+    {
+        if (!m_overflowed)
+            return;
+        const qreal badgeTop = overflowBadgeRect(m_cell).top();
+        while (!m_placements.isEmpty() && m_placements.last().frame.bottom() > badgeTop)
+            m_placements.removeLast();
+    }
+
+    // Draws (with a painter) and records the events placed, as they were
+    // placed.
+    void show(QPainter *painter)
+    {
+        CalendarEventTitleDisplay &display = CalendarEventTitleDisplay::sharedCalendarEventTitleDisplay();
+        for (const Placement &placed : std::as_const(m_placements)) {
+            QRectF picture;
+            const QRectF frame = display.calcTitleOfEvent(*placed.event, m_date, placed.through, placed.text,
+                                                          placed.obstacles, &m_layout.m_frames, &picture, painter);
+            const QRectF eventRect = placed.unframed ? frame.translated(0, -UnframedEventRise) : frame;
+            const QRectF wholeDay(placed.room.x(), eventRect.y(), placed.room.width(), frame.height());
+            m_shapes.append({placed.event, Region(eventRect), Region(wholeDay), picture, placed.unframed, false});
+        }
+    }
+
+    bool overflowed() const { return m_overflowed; }
+    const QRectF &cell() const { return m_cell; }
+    QList<GridEventShape> takeShapes() { return std::move(m_shapes); }
+
+private:
+    enum class Flow {
+        // Around the used space, each earlier event across the whole room.
+        AroundWholeWidths,
+        AroundUsed,
+    };
+
+    // An event whose title fits whole, and what it was laid out with.
+    struct Placement
+    {
+        Event *event;
+        QRectF room;
+        QRectF text;
+        CalendarDate through;
+        Region obstacles;
+        bool unframed;
+        QRectF frame;
+    };
+
+    // An all-day event of several days: one bar to its end or the row's last
+    // shown day, whichever comes first.
+    void placeBar(Event &event)
+    {
+        const CellGrid &grid = m_layout.m_grid;
+        // A kind drawing less than the week (the day grid) ends the bar at
+        // its last cell, so the bar does not close where the event goes on.
+        const CalendarDate last = event.endDate()
+                                      .earlierDateIgnoringTime(grid.lastVisibleDayOfWeekForDate(m_date))
+                                      .earlierDateIgnoringTime(grid.gridDrawingEndDate());
+        // A day grid draws its day also when that week day is hidden.
+        CalendarDate through = grid.earliestVisibleDayInWeekBeforeDate(last).laterDateIgnoringTime(m_date);
+        if (!grid.showNonIntervalEvents())
+            while (!grid.dateInInterval(through) && m_date.isLessThanOrEqualToIgnoringTime(through))
+                through = through.dateBySubtractingOneDay();
+        const QRectF room = m_layout.m_days.shapeFromDate(m_date, through).bounds();
+        m_used = m_used.united(m_layout.m_days.obstaclesFromDate(m_date, through));
+        place(event, room, through, Flow::AroundWholeWidths);
+    }
+
+    void place(Event &event, QRectF room, const CalendarDate &through, Flow flow)
+    {
+        const bool unframed = !event.isFramed();
+        const qreal bottom = room.bottom();
+        room.setTop(m_nextY);
+        room.setBottom(std::max(bottom, m_nextY));
+        const QRectF text = unframed ? room
+                                     : room.adjusted(FramedTextSideInset, FramedTextTopInset, -FramedTextSideInset,
+                                                     -FramedTextTopInset);
+        Region obstacles = flow == Flow::AroundWholeWidths ? extendedUsedSpace(m_used, room, m_eventRects, unframed)
+                                                           : m_used;
+        CalendarEventTitleDisplay &display = CalendarEventTitleDisplay::sharedCalendarEventTitleDisplay();
+        FrameMeasure measure(m_layout.m_frames);
+        const QRectF frame = display.calcTitleOfEvent(event, m_date, through, text, obstacles, &measure, nullptr,
+                                                      nullptr);
+        // A title cut short, or one that found no room at all, ends the day.
+        if (frame == QRectF() || !display.heldAllText()) {
+            m_overflowed = true;
+            return;
+        }
+        const QRectF eventRect = unframed ? frame.translated(0, -UnframedEventRise) : frame;
+        m_nextY = unframed ? frame.bottom() - UnframedEventRise : frame.bottom() + FramedEventGap;
+        const QRectF wholeDay(room.x(), eventRect.y(), room.width(), frame.height());
+        m_used = m_used.united(Region(eventRect)).united(Region(wholeDay));
+        m_eventRects.append(wholeDay);
+        m_placements.append({&event, room, text, through, std::move(obstacles), unframed, frame});
+    }
+
+    CellGridEventLayout &m_layout;
+    const CalendarDate m_date;
+    const QRectF m_cell;
+    qreal m_nextY;
+    Region m_used;
+    QList<QRectF> m_eventRects;
+    QList<Placement> m_placements;
+    QList<GridEventShape> m_shapes;
+    QSet<const Event *> m_placed;
+    bool m_overflowed = false;
+};
+
+CellGridEventLayout::CellGridEventLayout(CellGrid &grid, GridDayShapes &days, EventTitleDisplayDelegate &frames)
+    : m_grid(grid)
+    , m_days(days)
+    , m_frames(frames)
+{
+}
+
+void CellGridEventLayout::layOutDays(QPainter *painter)
+{
+    m_days.clearEventShapes();
+    m_grid.displayRecord().resetDisplayedEvents();
+    const int columns = m_grid.geometry().columnCount();
+    if (columns == 0)
+        return;
+    const qsizetype count = m_days.days().size();
+    QList<GridEventShape> priorDay;
+    for (qsizetype index = 0; index < count; ++index) {
+        const CalendarDate date = m_days.days().at(index).date;
+        if (index % columns == 0)
+            priorDay.clear();
+        if (!m_grid.dateInInterval(date) && !m_grid.showNonIntervalDays()) {
+            priorDay.clear();
+            continue;
+        }
+        std::optional<ScopedPainterState> state;
+        if (painter)
+            state.emplace(*painter);
+        priorDay = makeEventShapesForDate(date, priorDay, painter);
+        for (const GridEventShape &shape : priorDay)
+            m_days.addEventShape(date, shape);
+    }
+}
+
+QList<GridEventShape> CellGridEventLayout::makeEventShapesForDate(const CalendarDate &date,
+                                                                   const QList<GridEventShape> &priorDay,
+                                                                   QPainter *painter)
+{
+    if (!m_grid.dateInInterval(date) && !m_grid.showNonIntervalEvents())
+        return {};
+    const GridDayShape *shape = m_days.dayForDate(date);
+    Calendar *calendar = m_grid.calendar();
+    if (!shape || !calendar)
+        return {};
+    const DayEvents events = calendar->eventsForDate(date);
+    Day day(*this, date, *shape);
+    day.holdOver(priorDay);
+    day.placeAllDayEvents(events.allDayEvents);
+    day.placeTimedEvents(events.timedEvents);
+    day.leaveTheBadgeItsRoom();
+    day.show(painter);
+    if (day.overflowed() && painter) {
+        drawOverflowInRect(*painter, day.cell());
+        m_grid.displayRecord().addDrawingOverflowedDate(date);
+    }
+    return day.takeShapes();
+}
+
+Region CellGridEventLayout::extendedUsedSpace(const Region &used, const QRectF &rect,
+                                               const QList<QRectF> &eventRects, bool unframed)
+{
+    Region extended = used;
+    for (QRectF earlier : eventRects) {
+        if (earlier.left() > rect.left())
+            earlier.setLeft(rect.left());
+        if (earlier.right() < rect.right())
+            earlier.setRight(rect.right());
+        if (!unframed)
+            earlier.setHeight(earlier.height() + FramedClearance);
+        extended = extended.united(Region(earlier));
+    }
+    return extended;
+}

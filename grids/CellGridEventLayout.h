@@ -1,0 +1,66 @@
+#pragma once
+
+#include "graphics/Region.h"
+#include "grids/GridDayShapes.h"
+
+#include <QList>
+#include <QRectF>
+
+class CalendarDate;
+class Event;
+class EventTitleDisplayDelegate;
+class CellGrid;
+class QPainter;
+
+// Places the events of a day-cell grid's days inside their cells, row by row,
+// and draws them when given a painter: the same rules build the grid's cells
+// and draw them, so what is hit-tested is what was drawn.
+//
+// In a day, from the top of its cell down, each event's title flows around
+// what is used already (the day number, and the events above it):
+// 1. the bars of all-day events laid out in an earlier day of the row that
+//    reach this day, held over where they are;
+// 2. the day's other all-day events in their order, an event of several days
+//    as one bar over the shown days of the row it reaches (never past the
+//    last day drawn), cut back to the interval's last day when the days
+//    around the interval show no events;
+// 3. its timed events in their order.
+// A framed event's text is 2 points in from the sides and 4 from its top;
+// every later event keeps clear of the whole width of the earlier ones, and
+// of a 5-point gap below a framed one. An unframed event is bare text, and
+// the next starts 3 points above its frame's bottom.
+//
+// The first title that does not fit whole (or finds no room at all) ends the
+// day's list: neither it nor anything after it is drawn, the events that
+// would reach into the overflow badge at the cell's bottom are left out too,
+// and the drawn day gets the badge and is recorded as overflowed. An event
+// without a title takes the line of an empty one. The days outside the
+// interval show no events unless the grid shows theirs.
+class CellGridEventLayout
+{
+public:
+    CellGridEventLayout(CellGrid &grid, GridDayShapes &days, EventTitleDisplayDelegate &frames);
+
+    // Lays out every shown day (drawing with `painter`, when given) and keeps
+    // each day's event shapes in its cell, in drawing order. The grid's record
+    // of displayed events starts afresh.
+    void layOutDays(QPainter *painter);
+
+    // One day, after the day before it in the row left `priorDay` (empty at
+    // the start of a row).
+    QList<GridEventShape> makeEventShapesForDate(const CalendarDate &date, const QList<GridEventShape> &priorDay,
+                                                 QPainter *painter);
+
+    // What a new event in `rect` flows around: `used`, and each earlier
+    // event's rectangle widened to the whole width of `rect` and, unless the
+    // new event is unframed, grown 5 points down.
+    static Region extendedUsedSpace(const Region &used, const QRectF &rect, const QList<QRectF> &eventRects,
+                                    bool unframed);
+
+private:
+    class Day;
+
+    CellGrid &m_grid;
+    GridDayShapes &m_days;
+    EventTitleDisplayDelegate &m_frames;
+};

@@ -1,0 +1,51 @@
+#include "grids/CellGridEventShadows.h"
+
+#include "graphics/ScopedPainterState.h"
+#include "graphics/ShapePaths.h"
+
+#include <QPainter>
+
+namespace {
+
+bool sameShadow(const DropShadow &a, const DropShadow &b)
+{
+    return a.offset() == b.offset() && a.blurRadius() == b.blurRadius() && a.color() == b.color();
+}
+
+} // namespace
+
+CellGridEventShadows::CellGridEventShadows(QPainter &target, const QRectF &area)
+    : m_target(target)
+    , m_area(area)
+    , m_events(outsideOfOutlinesPath())
+{
+}
+
+CellGridEventShadows::~CellGridEventShadows()
+{
+    if (m_layers.empty())
+        return;
+    const ScopedPainterState state(m_target);
+    m_target.setClipPath(m_events, Qt::IntersectClip);
+    // Each layer casts its shadow as it goes.
+    m_layers.clear();
+}
+
+void CellGridEventShadows::cast(const DropShadow &shadow, const std::function<void(QPainter &)> &paintSilhouette)
+{
+    auto layer = std::find_if(m_layers.begin(), m_layers.end(),
+                              [&shadow](const auto &kept) { return sameShadow(kept.first, shadow); });
+    if (layer == m_layers.end()) {
+        m_layers.emplace_back(shadow, std::make_unique<ShadowLayer>(m_target, m_area, shadow,
+                                                                    ShadowLayer::Casting::ShadowOnly));
+        layer = std::prev(m_layers.end());
+    }
+    QPainter &painter = layer->second->painter();
+    const ScopedPainterState state(painter);
+    paintSilhouette(painter);
+}
+
+void CellGridEventShadows::keepOff(const QPainterPath &outline)
+{
+    m_events.addPath(outline);
+}

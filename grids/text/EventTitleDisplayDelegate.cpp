@@ -1,0 +1,8 @@
+#include "grids/text/EventTitleDisplayDelegate.h"
+
+#include "model/Event.h"
+
+AttributedString EventTitleDisplayDelegate::titleOfEvent(const Event &event, const CalendarDate &) const
+{
+    return event.titleAttributedString();
+}

@@ -1,0 +1,308 @@
+#include "panels/Panel.h"
+
+#include "document/CalendarDocument.h"
+#include "elements/tokens/PanelServices.h"
+#include "model/ModelConstants.h"
+#include "panels/ElementSizeTab.h"
+#include "panels/PanelConstants.h"
+#include "panels/PanelHeaderButton.h"
+#include "panels/PanelHelpBackgroundView.h"
+#include "panels/PanelPanes.h"
+#include "panels/PanelStates.h"
+#include "panels/PanelTabPage.h"
+#include "panels/PanelTabView.h"
+#include "panels/PanelWindow.h"
+#include "panels/PanelsLogging.h"
+#include "platform/bindings/UserSettingsController.h"
+#include "platform/bindings/ViewBinding.h"
+#include "platform/notify/NotificationCenter.h"
+#include "platform/settings/UserSettings.h"
+#include "platform/strings/LocalizedString.h"
+#include "widgets/placement/ScreenLookup.h"
+#include "widgets/placement/WindowScreenPosition.h"
+
+#include <QButtonGroup>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+
+quint64 nextFrontStamp()
+{
+    static quint64 stamp = 0;
+    return ++stamp;
+}
+
+// The pane's initial on its category's colour.
+QIcon paneIcon(const PanelPaneDescription &pane, const QString &title)
+{
+    QPixmap picture(20, 20);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(PanelHelpBackgroundView::coloursForCategory(pane.helpCategory).frame);
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(1, 1, 18, 18), 5, 5);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(12);
+    painter.setFont(font);
+    painter.drawText(QRectF(0, 0, 20, 20), Qt::AlignCenter, title.left(1));
+    return QIcon(picture);
+}
+
+std::unique_ptr<BoundValue> bindSetting(const QString &keyPath)
+{
+    return bindValue(KeyPathLink(&UserSettingsController::shared()), keyPath);
+}
+
+} // namespace
+
+Panel::Panel(const PanelState &state, CalendarDocument *activeDocument, PanelStates &states)
+    : m_states(states)
+    , m_name(state.name)
+    , m_editedGridElement(state.editedGridElement)
+    , m_window(std::make_unique<PanelWindow>())
+{
+    m_activeDocument.setDocument(activeDocument);
+    buildWindow();
+    placeWindow(state.windowLocation);
+    connect(m_window.get(), &PanelWindow::closing, this, &Panel::windowClosing);
+    connect(m_window.get(), &PanelWindow::activated, this, [this] { m_frontStamp = nextFrontStamp(); });
+    connect(m_window.get(), &PanelWindow::mousePressed, this, [this] {
+        if (CalendarDocument *document = this->activeDocument())
+            document->endTextEditing();
+    });
+
+    goToPaneTab(state.pane, state.tab);
+
+    m_showPanels = bindSetting(OVShowInspectorKeyPath);
+    m_showPanelsWatch = m_showPanels->observe([this] { followShowSetting(); });
+    m_showHelp = bindSetting(OVShowInspectorHelpKeyPath);
+    m_showHelpWatch = m_showHelp->observe([this] { goToPaneTab(m_pane, m_tab); });
+    m_editedGridElementObserver = NotificationCenter::defaultCenter().addObserver(
+        EditedGridElementChangedNotification, nullptr, [this](const Notification &notification) {
+            if (notification.sender() != this)
+                editedGridElementChanged(notification.userInfo());
+        });
+}
+
+Panel::~Panel() = default;
+
+void Panel::buildWindow()
+{
+    m_window->setObjectName(m_name);
+    m_window->setFixedWidth(Width);
+    auto *layout = new QVBoxLayout(m_window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->addWidget(buildHeader());
+    m_paneView = new QWidget(m_window.get());
+    m_paneView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    layout->addWidget(m_paneView);
+    for (int pane = 0; pane < PanelPaneCount; ++pane)
+        m_tabViews[size_t(pane)] = buildPane(pane);
+}
+
+QWidget *Panel::buildHeader()
+{
+    auto *header = new QWidget(m_window.get());
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(6, 6, 6, 4);
+    row->setSpacing(2);
+    auto *group = new QButtonGroup(header);
+    group->setExclusive(true);
+    for (int pane = 0; pane < PanelPaneCount; ++pane) {
+        const PanelPaneDescription &description = panelPaneDescription(pane);
+        const QString title = ovString(description.buttonTitleKey);
+        auto *button = new PanelHeaderButton(paneIcon(description, title), title, header);
+        button->bindShowTitle(bindSetting(OVShowInspectorTitlesKeyPath));
+        group->addButton(button, pane);
+        row->addWidget(button);
+        m_paneButtons[size_t(pane)] = button;
+    }
+    connect(group, &QButtonGroup::idClicked, this, [this](int pane) { goToPaneTab(pane, CurrentInspectorTab); });
+    header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return header;
+}
+
+PanelTabView *Panel::buildPane(int pane)
+{
+    const PanelPaneDescription &description = panelPaneDescription(pane);
+    auto *view = new PanelTabView(m_paneView);
+    for (int tab = 0; tab < description.tabCount(); ++tab) {
+        QWidget *content = nullptr;
+        if (pane == ElementInspectorPane && tab == 1) {
+            m_elementSizeTab = new ElementSizeTab(KeyPathLink(&m_activeDocument));
+            content = m_elementSizeTab;
+        } else {
+            // The controls of this tab are still to come.
+            content = new QWidget;
+            content->setMinimumHeight(24);
+        }
+        auto *help = new PanelHelpBackgroundView(ovString(description.tabHelpKeys[tab]));
+        help->setCategory(description.helpCategory);
+        view->addTab(ovString(description.tabTitleKeys[tab]), new PanelTabPage(content, help));
+    }
+    view->hide();
+    connect(view, &PanelTabView::tabSelected, this, [this, pane](int tab) {
+        if (pane == m_pane)
+            goToPaneTab(pane, tab);
+    });
+    return view;
+}
+
+void Panel::placeWindow(const std::optional<QPointF> &location)
+{
+    if (!location)
+        return;
+    if (screenWithPoint(*location)) {
+        m_window->move(location->toPoint());
+        return;
+    }
+    qCWarning(panelsLog, "Panel::placeWindow: \"%s\" was saved at (%g, %g), off every screen; it goes on the main screen",
+              qPrintable(m_name), location->x(), location->y());
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRectF frame(*location, QSizeF(m_window->frameGeometry().size()));
+        m_window->move(windowFrameMovedFullyOnScreen(frame, *screen).topLeft().toPoint());
+    }
+}
+
+PanelState Panel::state() const
+{
+    PanelState state;
+    state.name = m_name;
+    state.pane = m_pane;
+    state.tab = m_tab;
+    state.editedGridElement = m_editedGridElement;
+    state.windowLocation = QPointF(m_window->pos());
+    return state;
+}
+
+void Panel::storeState()
+{
+    m_states.setState(state());
+}
+
+void Panel::setActiveDocument(CalendarDocument *document)
+{
+    m_activeDocument.setDocument(document);
+}
+
+void Panel::setDocumentWindow(QWidget *window)
+{
+    m_window->winId();
+    if (QWindow *handle = m_window->windowHandle())
+        handle->setTransientParent(window ? window->windowHandle() : nullptr);
+}
+
+void Panel::setEditedGridElement(int part)
+{
+    m_editedGridElement = part;
+    storeState();
+    NotificationCenter::defaultCenter().post(EditedGridElementChangedNotification, this,
+                                             {{PanelStateEditedGridElementKey, part}});
+}
+
+void Panel::editedGridElementChanged(const QVariantMap &userInfo)
+{
+    const auto found = userInfo.constFind(PanelStateEditedGridElementKey);
+    if (found == userInfo.constEnd())
+        return;
+    m_editedGridElement = found->toInt();
+    storeState();
+}
+
+void Panel::goToPaneTab(int pane, int tab)
+{
+    if (m_switching)
+        return;
+    const QScopedValueRollback<bool> switching(m_switching, true);
+    const PaneTab target = normalizedPaneTab(pane, tab, [this](int other) { return tabView(other)->currentTab(); });
+    m_pane = target.pane;
+    m_tab = target.tab;
+
+    m_paneButtons[size_t(m_pane)]->setChecked(true);
+    PanelTabView *view = tabView(m_pane);
+    view->selectTab(m_tab);
+    for (PanelTabView *other : m_tabViews)
+        other->setVisible(other == view);
+
+    const bool showHelp = UserSettings::standard().boolForKey(OVShowInspectorHelp);
+    PanelTabPage *page = view->page(m_tab);
+    for (int i = 0; i < view->count(); ++i)
+        view->page(i)->setHelpShown(showHelp);
+    const int height = view->tabBarHeight() + page->neededHeight(Width, showHelp);
+    view->setGeometry(0, 0, Width, view->tabBarHeight() + page->neededHeight(Width, true));
+    // The final size at once: the top edge stays, the bottom follows the tab.
+    m_tabHeight = height - view->tabBarHeight();
+    m_paneView->setFixedHeight(height);
+    m_window->setFixedHeight(m_window->layout()->itemAt(0)->sizeHint().height() + height);
+
+    m_window->setWindowTitle(ovString(panelPaneDescription(m_pane).windowTitleKey));
+    storeState();
+}
+
+void Panel::goToPreviousPane()
+{
+    goToPaneTab(m_pane - 1, CurrentInspectorTab);
+}
+
+void Panel::goToNextPane()
+{
+    goToPaneTab(m_pane + 1, CurrentInspectorTab);
+}
+
+void Panel::goToPreviousTab()
+{
+    goToPaneTab(m_pane, m_tab - 1);
+}
+
+void Panel::goToNextTab()
+{
+    goToPaneTab(m_pane, m_tab + 1);
+}
+
+int Panel::paneViewHeight() const
+{
+    return m_tabHeight;
+}
+
+void Panel::orderFront()
+{
+    m_window->orderFront();
+    m_frontStamp = nextFrontStamp();
+}
+
+bool Panel::isVisible() const
+{
+    return m_window->isVisible();
+}
+
+void Panel::endTextEditing()
+{
+    if (m_window->focusWidget() && m_window->focusWidget() != m_window.get())
+        m_window->setFocus(Qt::OtherFocusReason);
+}
+
+void Panel::followShowSetting()
+{
+    if (UserSettings::standard().boolForKey(OVShowInspector))
+        orderFront();
+    else
+        m_window->hide();
+}
+
+void Panel::windowClosing()
+{
+    storeState();
+    setActiveDocument(nullptr);
+    Q_EMIT closed(this);
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "panels/PanelActiveDocumentController.h"
+#include "panels/PanelState.h"
+#include "platform/bindings/BindingObservation.h"
+#include "platform/notify/NotificationObserver.h"
+
+#include <QObject>
+
+#include <array>
+#include <memory>
+
+class BoundValue;
+class CalendarDocument;
+class ElementSizeTab;
+class PanelHeaderButton;
+class PanelStates;
+class PanelTabView;
+class PanelWindow;
+class QWidget;
+
+// The object behind one floating panel: its window with the pane buttons
+// and the five panes, the pane and tab it shows, the grid part its grid and
+// day panes edit (the same in every open panel), and its active document,
+// which its controls reach through activeDocumentController(). Every switch
+// and every change of the grid part writes its saved state.
+//
+// Made, listed and closed by PanelRegistry.
+class Panel : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int Width = 300;
+
+    Panel(const PanelState &state, CalendarDocument *activeDocument, PanelStates &states);
+    ~Panel() override;
+
+    const QString &name() const { return m_name; }
+    int pane() const { return m_pane; }
+    int tab() const { return m_tab; }
+    PanelState state() const;
+    void storeState();
+
+    CalendarDocument *activeDocument() const { return m_activeDocument.document(); }
+    void setActiveDocument(CalendarDocument *document);
+    PanelActiveDocumentController &activeDocumentController() { return m_activeDocument; }
+    // The document's window, which the panel stays with.
+    void setDocumentWindow(QWidget *window);
+
+    int editedGridElement() const { return m_editedGridElement; }
+    void setEditedGridElement(int part);
+
+    // The switch: shows the pane and tab (normalizedPaneTab), sized to the
+    // tab, and stores the state. A tab change the switch itself makes starts
+    // no second switch.
+    void goToPaneTab(int pane, int tab);
+    void goToPreviousPane();
+    void goToNextPane();
+    void goToPreviousTab();
+    void goToNextTab();
+
+    // Shows the window in front; the most recently brought front (or
+    // activated) visible panel is the front panel.
+    void orderFront();
+    quint64 frontStamp() const { return m_frontStamp; }
+    bool isVisible() const;
+    // Commits the field being edited in the panel.
+    void endTextEditing();
+
+    PanelWindow *window() const { return m_window.get(); }
+    PanelTabView *tabView(int pane) const { return m_tabViews.at(size_t(pane)); }
+    PanelHeaderButton *paneButton(int pane) const { return m_paneButtons.at(size_t(pane)); }
+    ElementSizeTab *elementSizeTab() const { return m_elementSizeTab; }
+    // The height the panel gives the tab under its tab bar.
+    int paneViewHeight() const;
+
+Q_SIGNALS:
+    // The user closed the panel; its state is stored and its document let go.
+    void closed(Panel *panel);
+
+private:
+    void buildWindow();
+    QWidget *buildHeader();
+    PanelTabView *buildPane(int pane);
+    void placeWindow(const std::optional<QPointF> &location);
+    void followShowSetting();
+    void windowClosing();
+    void editedGridElementChanged(const QVariantMap &userInfo);
+
+    PanelStates &m_states;
+    QString m_name;
+    int m_pane = 0;
+    int m_tab = 0;
+    int m_editedGridElement = 0;
+    bool m_switching = false;
+    int m_tabHeight = 0;
+    quint64 m_frontStamp = 0;
+    PanelActiveDocumentController m_activeDocument;
+    std::unique_ptr<PanelWindow> m_window;
+    QWidget *m_paneView = nullptr;
+    std::array<PanelHeaderButton *, 5> m_paneButtons{};
+    std::array<PanelTabView *, 5> m_tabViews{};
+    ElementSizeTab *m_elementSizeTab = nullptr;
+    std::unique_ptr<BoundValue> m_showPanels;
+    std::unique_ptr<BoundValue> m_showHelp;
+    BindingObservation m_showPanelsWatch;
+    BindingObservation m_showHelpWatch;
+    NotificationObserver m_editedGridElementObserver;
+};

@@ -1,0 +1,36 @@
+#include "panels/PanelTabPage.h"
+
+#include "panels/PanelHelpBackgroundView.h"
+
+PanelTabPage::PanelTabPage(QWidget *content, PanelHelpBackgroundView *help, QWidget *parent)
+    : QWidget(parent)
+    , m_content(content)
+    , m_help(help)
+{
+    m_content->setParent(this);
+    m_help->setParent(this);
+}
+
+int PanelTabPage::neededHeight(int width, bool showHelp) const
+{
+    const int controls = m_content->sizeHint().height();
+    return showHelp ? controls + m_help->heightForWidth(width - 2 * HelpMargin) + 2 * HelpMargin : controls;
+}
+
+void PanelTabPage::setHelpShown(bool shown)
+{
+    m_help->setVisible(shown);
+}
+
+void PanelTabPage::resizeEvent(QResizeEvent *)
+{
+    place();
+}
+
+void PanelTabPage::place()
+{
+    const int controls = m_content->sizeHint().height();
+    m_content->setGeometry(0, 0, width(), controls);
+    const int helpWidth = width() - 2 * HelpMargin;
+    m_help->setGeometry(HelpMargin, controls + HelpMargin, helpWidth, m_help->heightForWidth(helpWidth));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+class PanelHelpBackgroundView;
+
+// One tab of a pane: its controls at the top and, under them, the strip
+// that explains the tab. The panel is made as tall as the controls need,
+// plus the strip and a margin of 8 above and below it while help is shown.
+class PanelTabPage : public QWidget
+{
+    Q_OBJECT
+public:
+    PanelTabPage(QWidget *content, PanelHelpBackgroundView *help, QWidget *parent = nullptr);
+
+    QWidget *content() const { return m_content; }
+    PanelHelpBackgroundView *help() const { return m_help; }
+
+    // The height the tab needs at `width`, with or without its help strip.
+    int neededHeight(int width, bool showHelp) const;
+    void setHelpShown(bool shown);
+
+    static constexpr int HelpMargin = 8;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void place();
+
+    QWidget *m_content;
+    PanelHelpBackgroundView *m_help;
+};

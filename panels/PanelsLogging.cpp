@@ -1,0 +1,3 @@
+#include "panels/PanelsLogging.h"
+
+Q_LOGGING_CATEGORY(panelsLog, "orvane.panels")

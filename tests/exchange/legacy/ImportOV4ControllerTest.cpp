@@ -1,0 +1,120 @@
+#include "LegacyImportFixture.h"
+
+#include "exchange/legacy/ImportOV4Controller.h"
+#include "exchange/legacy/LegacyConstants.h"
+#include "model/CalendarEvent.h"
+#include "platform/files/RunTemporaryFolder.h"
+#include "platform/notify/NotificationCenter.h"
+#include "platform/prompt/ScopedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "platform/strings/LocalizedString.h"
+#include "support/LegacyFileWriter.h"
+#include "support/TemporaryPictureLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+using namespace legacy;
+
+namespace {
+
+class ImportOV4ControllerTest : public LegacyImportFixture
+{
+protected:
+    QString oldDocument(const QString &name = QStringLiteral("Family.ov4"))
+    {
+        const QByteArray picture =
+            Picture(2, QRect(0, 0, 8, 1)).bitmap(QRect(0, 0, 8, 1), {QByteArray(1, '\x0F')}, false).data();
+        return write(name, legacy::document({{"PICT", 7, picture},
+                                     {"Evnt", 1, eventRecord({.text = "Party", .pictureID = 7, .instances = {{{2004, 3, 3}}}})},
+                                     {"Evnt", 2, eventRecord({.text = "Someday", .instances = {{NoDate}}})},
+                                     {"Evnt", 3, eventRecord({.text = "Long ago", .instances = {{{1999, 3, 3}}}})}}));
+    }
+
+    int countNotifications(const QString &name, const std::function<void()> &work)
+    {
+        int count = 0;
+        const NotificationObserver observer =
+            NotificationCenter::defaultCenter().addObserver(name, nullptr, [&](const Notification &) { ++count; });
+        work();
+        return count;
+    }
+
+    TemporaryPictureLibrary library;
+    ScriptedPrompter prompter;
+    ScopedPrompter scoped{prompter};
+    ImportOV4Controller controller{document};
+};
+
+} // namespace
+
+TEST_F(ImportOV4ControllerTest, ImportsAnOldDocumentWithItsPicturesIntoTheLibrary)
+{
+    const QString path = oldDocument();
+    prompter.answerOpenPanel(path);
+    prompter.answerAlertWithButton(ovString("Yes"));
+    prompter.answerAlert(AlertAnswer::First); // outside the calendar
+    prompter.answerAlert(AlertAnswer::First); // without a date
+
+    const int shows = countNotifications(showiMediaBrowserNotification, [&] { controller.importFromOrvane45(); });
+
+    ASSERT_EQ(prompter.openPanels().size(), 1u);
+    const FilePanelRequest &panel = prompter.openPanels().front();
+    EXPECT_TRUE(panel.showsFile(path));
+    EXPECT_FALSE(panel.showsFile(write("Notes.ov4", "not an old document")));
+    EXPECT_EQ(shows, 1);
+    EXPECT_TRUE(QFileInfo(QDir(library.library()).filePath("Family/Family 1.tiff")).isFile());
+    EXPECT_EQ(calendar->allEvents().size(), 1);
+    ASSERT_EQ(prompter.alerts().size(), 3u);
+    EXPECT_EQ(prompter.alerts().at(1).messageText, ovString("ImportedEventsWereBeforeCalendarStartTitle"));
+    EXPECT_TRUE(prompter.alerts().at(2).informativeText.contains("Someday"));
+    EXPECT_EQ(document.selectedEvents().size(), 1);
+    EXPECT_FALSE(controller.isInImportSequence());
+}
+
+TEST_F(ImportOV4ControllerTest, PicturesOnlyForTheDocumentStayOutOfTheLibrary)
+{
+    prompter.answerAlert(AlertAnswer::First);
+    prompter.answerAlert(AlertAnswer::First);
+    const int shows = countNotifications(showiMediaBrowserNotification,
+                                         [&] { EXPECT_TRUE(controller.importOV4FileAtPath(oldDocument(), false)); });
+    EXPECT_EQ(shows, 0);
+    EXPECT_TRUE(QDir(library.library()).isEmpty());
+    EXPECT_TRUE(QFileInfo(QDir(RunTemporaryFolder::tempPicturePath(CreateIfMissing::No)).filePath("Family/Family 1.tiff")).isFile());
+}
+
+TEST_F(ImportOV4ControllerTest, CancelStopsBetweenItemsAndNothingIsAskedForAnUnreadableFile)
+{
+    prompter.cancelNextProgressAfter(1);
+    const QString path = write("Two.ov4", legacy::document({{"Evnt", 1, eventRecord({.text = "First", .instances = {{{2004, 3, 3}}}})},
+                                                    {"Evnt", 2, eventRecord({.text = "Second", .instances = {{{2004, 3, 4}}}})}}));
+    EXPECT_TRUE(controller.importOV4FileAtPath(path, false));
+    EventLoopTurn::finish();
+    EXPECT_EQ(calendar->allEvents().size(), 1);
+    ASSERT_EQ(prompter.progressPanels().size(), 1u);
+    EXPECT_TRUE(prompter.progressPanels().front().closed);
+
+    EXPECT_FALSE(controller.importOV4FileAtPath(write("Broken.ov4", "broken"), true));
+    EXPECT_TRUE(prompter.alerts().empty());
+
+    prompter.answerOpenPanel(std::nullopt);
+    controller.importFromOrvane45();
+    EXPECT_EQ(prompter.unansweredCount(), 0);
+}
+
+TEST_F(ImportOV4ControllerTest, ClassicResourceFilesGiveTheirPicturesToTheLibrary)
+{
+    const QString icons = write("Holiday Art.rsrc", resourceFork({{"ICON", 1, std::nullopt, QByteArray(128, '\xF0')},
+                                                                  {"ICN#", 2, "Star", QByteArray(256, '\x0F')}}));
+    const QString plain = write("Notes.txt", "no resources");
+    prompter.answerOpenPanelForFiles(QStringList{icons, plain});
+    int handled = 0;
+    const int shows = countNotifications(showiMediaBrowserNotification,
+                                         [&] { handled = controller.importImagesFromClassicResourceFile(); });
+    EXPECT_EQ(handled, 2);
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(QDir(QDir(library.library()).filePath("Holiday Art")).entryList(QDir::Files),
+              QStringList({"Holiday Art 1.tiff", "Star.tiff"}));
+    EXPECT_TRUE(calendar->allEvents().isEmpty());
+}

@@ -1,0 +1,11 @@
+// The picture decoder on the fuzzer's bytes.
+#include "exchange/legacy/readers/PictDecoder.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    PictDecoder::decode(QByteArrayView(data, qsizetype(size)));
+    return 0;
+}

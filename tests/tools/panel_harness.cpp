@@ -1,0 +1,82 @@
+// The panels beside a document without its page view:
+//   panel_harness [--settings DIR] [--pane N] [--tab N] [PACKAGE]
+// opens PACKAGE (or a new document) in a plain window listing the current
+// page's elements and the calendar's events; selecting rows selects them in
+// the document, which the panels show and edit. Ctrl+S saves, Ctrl+Z and
+// Ctrl+Shift+Z undo and redo. --settings keeps the user settings (the
+// panels' saved states among them) in DIR.
+#include "HarnessWindow.h"
+
+#include "document/CalendarDocument.h"
+#include "document/DocumentClasses.h"
+#include "document/DocumentLifecycle.h"
+#include "elements/ElementValueTransformers.h"
+#include "elements/tokens/PanelServices.h"
+#include "elements/tokens/ScopedPanelServices.h"
+#include "model/OVDefaults.h"
+#include "panels/PanelRegistry.h"
+#include "panels/RegistryPanelServices.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QSettings>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Orvane"));
+    QApplication::setApplicationName(QStringLiteral("Orvane"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("The panels beside a document's elements and events."));
+    parser.addHelpOption();
+    const QCommandLineOption settingsOption(QStringLiteral("settings"), QStringLiteral("Keep user settings in DIR."),
+                                            QStringLiteral("DIR"));
+    const QCommandLineOption paneOption(QStringLiteral("pane"), QStringLiteral("Show pane N (0-4)."), QStringLiteral("N"));
+    const QCommandLineOption tabOption(QStringLiteral("tab"), QStringLiteral("Show tab N of the pane."),
+                                       QStringLiteral("N"));
+    parser.addOptions({settingsOption, paneOption, tabOption});
+    parser.addPositionalArgument(QStringLiteral("package"), QStringLiteral("The document package to open."));
+    parser.process(application);
+
+    if (parser.isSet(settingsOption)) {
+        const QString folder = parser.value(settingsOption);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+    }
+    SetupOVDefaults();
+    registerDocumentClasses();
+    registerElementValueTransformers();
+
+    std::unique_ptr<CalendarDocument> document;
+    if (parser.positionalArguments().isEmpty()) {
+        document = DocumentLifecycle::makeUntitledDocument();
+    } else {
+        DocumentOpenResult opened = DocumentLifecycle::open(parser.positionalArguments().first());
+        if (!opened.document) {
+            std::fprintf(stderr, "panel_harness: %s\n",
+                         qPrintable(opened.error ? opened.error->localizedDescription
+                                                 : QStringLiteral("the document was not opened")));
+            return 1;
+        }
+        document = std::move(opened.document);
+    }
+
+    HarnessWindow window(*document);
+    PanelRegistry registry;
+    RegistryPanelServices services(registry);
+    const ScopedPanelServices installed(services);
+    window.show();
+    registry.setActiveDocument(document.get(), &window);
+    registry.startupPanels();
+    if (parser.isSet(paneOption)) {
+        const int tab = parser.isSet(tabOption) ? parser.value(tabOption).toInt() : CurrentInspectorTab;
+        registry.goToPaneTab(parser.value(paneOption).toInt(), tab, true);
+    }
+    const int status = QApplication::exec();
+    registry.setActiveDocument(nullptr);
+    DocumentLifecycle::close(*document);
+    return status;
+}
