@@ -23,6 +23,7 @@
 #include "document/CalendarLayout.h"
 #include "elements/items/DragInfoTip.h"
 #include "elements/items/LengthFormatter.h"
+#include "graphics/SpacePoint.h"
 #include "grids/DayNumberSizes.h"
 #include "grids/DisplayStyleDayNumber.h"
 #include "grids/DisplayStyleDrawing.h"
@@ -285,7 +286,7 @@ void BM_RowGapDragStep(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        drag.dragTo(pointer + QPointF(0, ++step % 2 == 0 ? 10 : -10), tip);
+        drag.dragTo(PagePoint(pointer + QPointF(0, ++step % 2 == 0 ? 10 : -10)), tip);
         emptyMonth().draw(page);
         FastestTimes::shared().record(state, "row gap step", timer.nsecsElapsed() / 1e9);
         benchmark::DoNotOptimize(page.constBits());

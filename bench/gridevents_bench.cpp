@@ -71,7 +71,7 @@ void findTheEventUnderAPress(benchmark::State &state)
         state.SkipWithError("no event drawn on the last day");
         return;
     }
-    const QPointF point = last->eventShapes.last().shape.bounds().center();
+    const GridPoint point(last->eventShapes.last().shape.bounds().center());
     for (auto _ : state)
         benchmark::DoNotOptimize(GridHitTesting::eventAtPoint(grid, point));
 }

@@ -54,11 +54,15 @@ class FramingDelegate : public EventTitleDisplayDelegate
 {
 public:
     bool isEventBeingEdited(const Event &) const override { return false; }
+    QRectF frameRectForTitle(const QRectF &titleRect, const QRectF &dateRect) const override
+    {
+        return {std::floor(dateRect.x()) + 0.5, std::floor(titleRect.y() - 2) + 0.5, std::floor(dateRect.width()) - 1,
+                std::floor(titleRect.height() + 4) - 1};
+    }
     QRectF willDrawTitleForEvent(Event &, const QRectF &titleRect, const QRectF &, const CalendarDate &,
                                  const CalendarDate &, const QRectF &dateRect, QPainter *painter) override
     {
-        const QRectF frame(std::floor(dateRect.x()) + 0.5, std::floor(titleRect.y() - 2) + 0.5,
-                           std::floor(dateRect.width()) - 1, std::floor(titleRect.height() + 4) - 1);
+        const QRectF frame = frameRectForTitle(titleRect, dateRect);
         if (painter) {
             painter->setPen(QColor(90, 120, 200));
             painter->setBrush(QColor(225, 235, 255));

@@ -26,6 +26,7 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -305,11 +306,14 @@ bool CalendarLayout::validateValueForKey(QVariant &value, const QString &key)
         return OVManagedObject::validateValueForKey(value, key);
     if (value.isNull())
         return true;
-    bool isNumber = false;
-    const int page = value.toInt(&isNumber);
-    if (!isNumber)
+    // A number only: text that reads as one ("3") is no page number.
+    const int type = value.typeId();
+    if (type != QMetaType::Int && type != QMetaType::LongLong && type != QMetaType::Double)
         return false;
-    value = validatedCurrentPage(page);
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || number != std::trunc(number))
+        return false;
+    value = validatedCurrentPage(int(std::clamp(number, double(INT_MIN), double(INT_MAX))));
     return true;
 }
 

@@ -45,10 +45,16 @@ QByteArray defaultSortDescriptorsArchive()
     return Archive::encode(descriptors).value_or(QByteArray());
 }
 
+// A width a table can take: a positive, finite number.
+bool isWidth(const QVariant &value)
+{
+    return isNumber(value) && std::isfinite(value.toDouble()) && value.toDouble() > 0;
+}
+
 double defaultEventTableWidth()
 {
     const QVariant last = UserSettings::standard().objectForKey(LastClosedDocumentEventTableWidth);
-    return isNumber(last) && last.toDouble() > 0 ? last.toDouble() : DefaultEventTableWidth;
+    return isWidth(last) ? last.toDouble() : DefaultEventTableWidth;
 }
 
 // One row per key with a default, in the order they are filled in.
@@ -61,7 +67,7 @@ struct DefaultRow
 
 const DefaultRow defaultRows[] = {
     {OVDocumentVersion, isInteger, [] { return QVariant(qint64(1)); }},
-    {OVDocumentEventTableWidth, isNumber, [] { return QVariant(defaultEventTableWidth()); }},
+    {OVDocumentEventTableWidth, isWidth, [] { return QVariant(defaultEventTableWidth()); }},
     {OVDocumentEventTableShowing, [](const QVariant &v) { return v.typeId() == QMetaType::Bool; },
      [] { return QVariant(true); }},
     {OVDocumentOpenCurrDateBehavior, [](const QVariant &v) { return v.typeId() == QMetaType::Bool; },

@@ -8,6 +8,7 @@
 #include "grids/CellGridEventLayout.h"
 #include "grids/CellGridOverlay.h"
 #include "grids/GridDimensions.h"
+#include "grids/GridPoint.h"
 #include "grids/MonthGridFactoryLooks.h"
 #include "grids/mouse/CellGridClicks.h"
 #include "model/DisplayStyle.h"
@@ -95,7 +96,7 @@ std::optional<float> CellGrid::titleEditorHeight() const
 QRectF CellGrid::titleEditorRect() const
 {
     const QRectF band = monthGridTitleRect();
-    return QRectF(convertPointToLayout(band.topLeft()), band.size());
+    return QRectF(convertPointToLayout(GridPoint(band.topLeft())).toPointF(), band.size());
 }
 
 QRectF CellGrid::titleRect() const

@@ -2,7 +2,6 @@
 
 #include "elements/items/ElementLayoutServices.h"
 #include "elements/items/LayoutDrawingState.h"
-#include "elements/tokenviews/AttributedTextDrawing.h"
 #include "graphics/ScopedPainterState.h"
 #include "grids/DisplayStyleDayNumber.h"
 #include "grids/DisplayStyleDrawing.h"
@@ -157,8 +156,11 @@ void CellGridDrawing::drawDayNames(QPainter &painter, const CellGridGeometry &ge
             DisplayStyleDrawing(*look.style).drawInRect(painter, cell);
             record(GridCellKind::DayName, look, cell);
         }
-        drawAttributedStringInRect(painter, m_grid.attributedDayNameForGridDay(column, look.style),
-                                   QRectF(cell.translated(0, DayNameTextDrop).toAlignedRect()));
+        // Laid out by the text system, which shortens a name too long for
+        // its column as its paragraph style asks.
+        CalendarElementTitleDisplay::sharedCalendarElementTitleDisplay().drawAttributedString(
+            painter, m_grid.attributedDayNameForGridDay(column, look.style),
+            QRectF(cell.translated(0, DayNameTextDrop).toAlignedRect()), 0);
         edges.lastDayRightEdgeDrawn = float(cell.right());
     }
 }

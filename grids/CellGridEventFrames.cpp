@@ -62,10 +62,19 @@ AttributedString CellGridEventFrames::titleOfEvent(const Event &event, const Cal
     return title;
 }
 
-QRectF CellGridEventFrames::frameRectForTitle(const QRectF &titleRect, const QRectF &dateRect)
+QRectF CellGridEventFrames::frameRectForTitle(const QRectF &titleRect, const QRectF &dateRect) const
 {
-    return {halfPoint(dateRect.x()), halfPoint(titleRect.y() - FrameRise), shrunk(dateRect.width()),
-            shrunk(titleRect.height() + 2 * FrameRise)};
+    QRectF title = titleRect;
+    if (title != QRectF()) {
+        if (title.width() == 0)
+            title.setWidth(1);
+        if (title.height() == 0)
+            title.setHeight(1);
+    }
+    if (!title.intersects(dateRect))
+        return {};
+    return {halfPoint(dateRect.x()), halfPoint(title.y() - FrameRise), shrunk(dateRect.width()),
+            shrunk(title.height() + 2 * FrameRise)};
 }
 
 CellDrawingFlags CellGridEventFrames::barEnds(const Event &event, const CalendarDate &fromDate,
@@ -85,17 +94,9 @@ QRectF CellGridEventFrames::willDrawTitleForEvent(Event &event, const QRectF &ti
                                                    const CalendarDate &fromDate, const CalendarDate &throughDate,
                                                    const QRectF &dateRect, QPainter *painter)
 {
-    QRectF title = titleRect;
-    if (title != QRectF()) {
-        if (title.width() == 0)
-            title.setWidth(1);
-        if (title.height() == 0)
-            title.setHeight(1);
-    }
-    if (!title.intersects(dateRect))
+    const QRectF frame = frameRectForTitle(titleRect, dateRect);
+    if (frame == QRectF())
         return {};
-
-    const QRectF frame = frameRectForTitle(title, dateRect);
     const CellDrawingFlags ends = barEnds(event, fromDate, throughDate);
     const DisplayStyle *style = event.displayStyle();
     const QPainterPath outline = style ? DisplayStyleDrawing(*style).eventPathInRect(frame, ends)

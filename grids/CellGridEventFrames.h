@@ -45,8 +45,9 @@ public:
                                  const CalendarDate &fromDate, const CalendarDate &throughDate,
                                  const QRectF &dateRect, QPainter *painter) override;
 
-    // The frame of a title in its day (or bar).
-    static QRectF frameRectForTitle(const QRectF &titleRect, const QRectF &dateRect);
+    // The frame of a title in its day (or bar); null when the title lies
+    // outside it.
+    QRectF frameRectForTitle(const QRectF &titleRect, const QRectF &dateRect) const override;
 
 private:
     static CellDrawingFlags barEnds(const Event &event, const CalendarDate &fromDate, const CalendarDate &throughDate);

@@ -4,6 +4,7 @@
 #include "grids/GridOverflowBadge.h"
 #include "grids/CellGrid.h"
 #include "grids/text/CalendarEventTitleDisplay.h"
+#include "grids/text/EventTitleDisplayDelegate.h"
 #include "model/Calendar.h"
 #include "model/Event.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -26,19 +28,49 @@ constexpr qreal UnframedEventRise = 3;
 // What a later framed event keeps clear below an earlier one.
 constexpr qreal FramedClearance = 5;
 
+// Lays a title out as the grid's frames do (its text, its frame), with
+// nothing drawn or recorded: what fits is found before a day is drawn.
+class FrameMeasure : public EventTitleDisplayDelegate
+{
+public:
+    explicit FrameMeasure(const EventTitleDisplayDelegate &frames)
+        : m_frames(frames)
+    {
+    }
+
+    bool isEventBeingEdited(const Event &event) const override { return m_frames.isEventBeingEdited(event); }
+    AttributedString titleOfEvent(const Event &event, const CalendarDate &date) const override
+    {
+        return m_frames.titleOfEvent(event, date);
+    }
+    QRectF willDrawTitleForEvent(Event &, const QRectF &titleRect, const QRectF &, const CalendarDate &,
+                                 const CalendarDate &, const QRectF &dateRect, QPainter *) override
+    {
+        return frameRectForTitle(titleRect, dateRect);
+    }
+    QRectF frameRectForTitle(const QRectF &titleRect, const QRectF &dateRect) const override
+    {
+        return m_frames.frameRectForTitle(titleRect, dateRect);
+    }
+
+private:
+    const EventTitleDisplayDelegate &m_frames;
+};
+
 } // namespace
 
-// One day's layout under way: what its events use so far, top down.
+// One day's layout under way: what its events use so far, top down. The
+// events are placed first and only then drawn, so that what is drawn is
+// what fits.
 class CellGridEventLayout::Day
 {
 public:
-    Day(CellGridEventLayout &layout, const CalendarDate &date, const GridDayShape &shape, QPainter *painter)
+    Day(CellGridEventLayout &layout, const CalendarDate &date, const GridDayShape &shape)
         : m_layout(layout)
         , m_date(date)
         , m_cell(shape.rect.adjusted(CellInset, CellInset, -CellInset, -CellInset))
         , m_nextY(m_cell.y())
         , m_used(shape.obstacles)
-        , m_painter(painter)
     {
     }
 
@@ -84,6 +116,32 @@ public:
         }
     }
 
+    // An overflowing day shows its badge at the bottom of the cell: the
+    // events that would reach into it are left out with the rest.
+    void leaveTheBadgeItsRoom()
+    {
+        if (!m_overflowed)
+            return;
+        const qreal badgeTop = overflowBadgeRect(m_cell).top();
+        while (!m_placements.isEmpty() && m_placements.last().frame.bottom() > badgeTop)
+            m_placements.removeLast();
+    }
+
+    // Draws (with a painter) and records the events placed, as they were
+    // placed.
+    void show(QPainter *painter)
+    {
+        CalendarEventTitleDisplay &display = CalendarEventTitleDisplay::sharedCalendarEventTitleDisplay();
+        for (const Placement &placed : std::as_const(m_placements)) {
+            QRectF picture;
+            const QRectF frame = display.calcTitleOfEvent(*placed.event, m_date, placed.through, placed.text,
+                                                          placed.obstacles, &m_layout.m_frames, &picture, painter);
+            const QRectF eventRect = placed.unframed ? frame.translated(0, -UnframedEventRise) : frame;
+            const QRectF wholeDay(placed.room.x(), eventRect.y(), placed.room.width(), frame.height());
+            m_shapes.append({placed.event, Region(eventRect), Region(wholeDay), picture, placed.unframed, false});
+        }
+    }
+
     bool overflowed() const { return m_overflowed; }
     const QRectF &cell() const { return m_cell; }
     QList<GridEventShape> takeShapes() { return std::move(m_shapes); }
@@ -93,6 +151,18 @@ private:
         // Around the used space, each earlier event across the whole room.
         AroundWholeWidths,
         AroundUsed,
+    };
+
+    // An event whose title fits whole, and what it was laid out with.
+    struct Placement
+    {
+        Event *event;
+        QRectF room;
+        QRectF text;
+        CalendarDate through;
+        Region obstacles;
+        bool unframed;
+        QRectF frame;
     };
 
     // An all-day event of several days: one bar to its end or the row's last
@@ -124,26 +194,23 @@ private:
         const QRectF text = unframed ? room
                                      : room.adjusted(FramedTextSideInset, FramedTextTopInset, -FramedTextSideInset,
                                                      -FramedTextTopInset);
-        const Region obstacles = flow == Flow::AroundWholeWidths
-            ? extendedUsedSpace(m_used, room, m_eventRects, unframed)
-            : m_used;
+        Region obstacles = flow == Flow::AroundWholeWidths ? extendedUsedSpace(m_used, room, m_eventRects, unframed)
+                                                           : m_used;
         CalendarEventTitleDisplay &display = CalendarEventTitleDisplay::sharedCalendarEventTitleDisplay();
-        QRectF picture;
-        const QRectF frame = display.calcTitleOfEvent(event, m_date, through, text, obstacles, &m_layout.m_frames,
-                                                      &picture, m_painter);
-        // No room left at all: nothing was drawn, and nothing may start
-        // from a frame that is nowhere.
-        if (frame == QRectF()) {
+        FrameMeasure measure(m_layout.m_frames);
+        const QRectF frame = display.calcTitleOfEvent(event, m_date, through, text, obstacles, &measure, nullptr,
+                                                      nullptr);
+        // A title cut short, or one that found no room at all, ends the day.
+        if (frame == QRectF() || !display.heldAllText()) {
             m_overflowed = true;
             return;
         }
-        m_overflowed = !display.heldAllText();
         const QRectF eventRect = unframed ? frame.translated(0, -UnframedEventRise) : frame;
         m_nextY = unframed ? frame.bottom() - UnframedEventRise : frame.bottom() + FramedEventGap;
         const QRectF wholeDay(room.x(), eventRect.y(), room.width(), frame.height());
         m_used = m_used.united(Region(eventRect)).united(Region(wholeDay));
         m_eventRects.append(wholeDay);
-        m_shapes.append({&event, Region(eventRect), Region(wholeDay), picture, unframed, false, m_overflowed});
+        m_placements.append({&event, room, text, through, std::move(obstacles), unframed, frame});
     }
 
     CellGridEventLayout &m_layout;
@@ -152,9 +219,9 @@ private:
     qreal m_nextY;
     Region m_used;
     QList<QRectF> m_eventRects;
+    QList<Placement> m_placements;
     QList<GridEventShape> m_shapes;
     QSet<const Event *> m_placed;
-    QPainter *m_painter;
     bool m_overflowed = false;
 };
 
@@ -202,10 +269,12 @@ QList<GridEventShape> CellGridEventLayout::makeEventShapesForDate(const Calendar
     if (!shape || !calendar)
         return {};
     const DayEvents events = calendar->eventsForDate(date);
-    Day day(*this, date, *shape, painter);
+    Day day(*this, date, *shape);
     day.holdOver(priorDay);
     day.placeAllDayEvents(events.allDayEvents);
     day.placeTimedEvents(events.timedEvents);
+    day.leaveTheBadgeItsRoom();
+    day.show(painter);
     if (day.overflowed() && painter) {
         drawOverflowInRect(*painter, day.cell());
         m_grid.displayRecord().addDrawingOverflowedDate(date);

@@ -31,9 +31,11 @@ class QPainter;
 // the next starts 3 points above its frame's bottom.
 //
 // The first title that does not fit whole (or finds no room at all) ends the
-// day's list: its cut title is drawn, nothing after it is, and the drawn day
-// gets the overflow badge and is recorded as overflowed. The days outside
-// the interval show no events unless the grid shows theirs.
+// day's list: neither it nor anything after it is drawn, the events that
+// would reach into the overflow badge at the cell's bottom are left out too,
+// and the drawn day gets the badge and is recorded as overflowed. An event
+// without a title takes the line of an empty one. The days outside the
+// interval show no events unless the grid shows theirs.
 class CellGridEventLayout
 {
 public:

@@ -27,8 +27,9 @@ void CellGridOverlay::drawEventDrag(QPainter &painter)
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.fillRect(day->rect, dropTargetHighlightColor());
     }
-    if (m_grid.DisplayItem::geometry().visPath().contains(drag.dragPoint)) {
+    // The pointer's picture on the page, unturned.
+    if (m_grid.DisplayItem::geometry().visPath().contains(drag.dragPoint.toPointF())) {
         const QSizeF &half = drag.draggedEventImageHalfSize;
-        painter.drawImage(drag.dragPoint - QPointF(half.width(), half.height()), drag.draggedEventImage);
+        painter.drawImage(drag.dragPoint.toPointF() - QPointF(half.width(), half.height()), drag.draggedEventImage);
     }
 }

@@ -23,6 +23,8 @@
 
 #include <QLatin1StringView>
 
+#include <optional>
+
 namespace {
 
 // The grid's own keys, in the order of its table.
@@ -76,12 +78,13 @@ Grid::~Grid() = default;
 void Grid::setStartMode(int mode)
 {
     // Only a new mode moves the page.
-    if (mode == startMode() || !PageMovingChange::isUserChange(*this)) {
-        setValue(keys().startMode, mode);
-        return;
-    }
-    const PageMovingChange change(*this, keys().startMode.undoActionName());
+    std::optional<PageMovingChange> change;
+    if (mode != startMode() && PageMovingChange::isUserChange(*this))
+        change.emplace(*this, keys().startMode.undoActionName());
     setValue(keys().startMode, mode);
+    // The grid's own date begins as the month it showed.
+    if (mode == OwnDateStart)
+        m_shownMonth.fixStartDate();
 }
 
 void Grid::setStartOffset(int offset)
@@ -354,13 +357,13 @@ void Grid::setExternalDragTarget(const GridExternalDragTarget &target)
     redraw().needsCacheRedisplay();
 }
 
-void Grid::dragEnteredWithObject(const QVariant &object, DragObjectType type, const QPointF &pagePoint)
+void Grid::dragEnteredWithObject(const QVariant &object, DragObjectType type, const PagePoint &pagePoint)
 {
     DisplayItem::dragEnteredWithObject(object, type);
     dragUpdatedWithObject(object, type, pagePoint);
 }
 
-void Grid::dragUpdatedWithObject(const QVariant &, DragObjectType type, const QPointF &pagePoint)
+void Grid::dragUpdatedWithObject(const QVariant &, DragObjectType type, const PagePoint &pagePoint)
 {
     setExternalDragTarget(type == DragObjectType::ImageFilePath
                               ? GridExternalDrop(*this).targetAt(convertPointFromLayout(pagePoint))
@@ -564,13 +567,12 @@ void Grid::offset(const QPointF &delta)
 
 std::optional<QFont> Grid::font() const
 {
-    // Reading may find the inspected styles of the page gone stale and drop them.
-    return GridStyleCommands(const_cast<Grid &>(*this)).font();
+    return GridStyleCommands::font(*this);
 }
 
 QColor Grid::color() const
 {
-    return GridStyleCommands(const_cast<Grid &>(*this)).color();
+    return GridStyleCommands::color(*this);
 }
 
 void Grid::changeColor(const QColor &color)

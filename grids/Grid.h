@@ -311,9 +311,10 @@ public:
     // The days, what the inspector edits for the page, and the events.
     void clearAllSelections();
     void deferredSelectionOfPasteddEvents(const QList<ManagedObject *> &events) { setGridSelectedEvents(events); }
-    // What lies under a point of the layout (GridHitTesting).
-    CalendarDate dateForPoint(const QPointF &point) { return GridHitTesting::dateForPoint(*this, point); }
-    ManagedObject *eventAtPoint(const QPointF &point) { return GridHitTesting::eventAtPoint(*this, point); }
+    // What lies under a point of the grid (GridHitTesting); a page point
+    // is the grid's through convertPointFromLayout.
+    CalendarDate dateForPoint(const GridPoint &point) { return GridHitTesting::dateForPoint(*this, point); }
+    ManagedObject *eventAtPoint(const GridPoint &point) { return GridHitTesting::eventAtPoint(*this, point); }
 
     // Events shown ---------------------------------------------------------------------------
     // The event whose title is edited in place in a cell (GridEventEditing):
@@ -351,13 +352,13 @@ public:
     // Where a drop would land; the drawing overlay tints it.
     const GridExternalDragTarget &externalDragTarget() const { return m_externalDragTarget; }
     void setExternalDragTarget(const GridExternalDragTarget &target);
-    // The page view's drags, with the pointer in page coordinates: a
-    // picture file aims at what lies under it, anything else at nothing.
+    // The page view's drags, with the pointer on the page: a picture file
+    // aims at what lies under it, anything else at nothing.
     // Told without a point, a picture aims at the whole element.
     using DisplayItem::dragEnteredWithObject;
     using DisplayItem::dragUpdatedWithObject;
-    void dragEnteredWithObject(const QVariant &object, DragObjectType type, const QPointF &pagePoint);
-    void dragUpdatedWithObject(const QVariant &object, DragObjectType type, const QPointF &pagePoint);
+    void dragEnteredWithObject(const QVariant &object, DragObjectType type, const PagePoint &pagePoint);
+    void dragUpdatedWithObject(const QVariant &object, DragObjectType type, const PagePoint &pagePoint);
     void dragEnteredWithObject(const QVariant &object, DragObjectType type) override;
     void dragUpdatedWithObject(const QVariant &object, DragObjectType type) override;
     void dragExited() override;
@@ -408,6 +409,7 @@ public:
 
     // What the inspector edits, and the menus -------------------------------------------------------
     GridEditedStyles &inspectionStyles() { return m_inspection; }
+    const GridEditedStyles &inspectionStyles() const { return m_inspection; }
     // For what the front inspector edits (EditedGridPart::current()).
     void setupCurrentIntervalInspectionDisplayStyles() { m_inspection.setUp(EditedGridPart::current()); }
     QList<DisplayStyle *> inspectorTargetedMasterDisplayStyles() const

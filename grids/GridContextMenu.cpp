@@ -27,41 +27,39 @@ const Entry Entries[] = {
     {GridContextMenu::ToggleEventType, nullptr},
 };
 
-// The menu is asked about points of the page, the grid's hit tests about its
-// own points: a turned, moved or scaled grid is only right once converted.
-CalendarDate dateAt(Grid &grid, const QPointF &pagePoint)
-{
-    return grid.dateForPoint(grid.convertPointFromLayout(pagePoint));
-}
-
-ManagedObject *eventAt(Grid &grid, const QPointF &pagePoint)
-{
-    return grid.eventAtPoint(grid.convertPointFromLayout(pagePoint));
-}
-
-QString titleKey(const Entry &entry, Grid &grid, const QPointF &point)
+QString titleKey(const Entry &entry, const ManagedObject *eventUnderPoint)
 {
     if (entry.titleKey)
         return QLatin1String(entry.titleKey);
-    const auto *event = dynamic_cast<const Event *>(eventAt(grid, point));
+    const auto *event = dynamic_cast<const Event *>(eventUnderPoint);
     return event && event->allDay() ? QStringLiteral("EventSetToTimed") : QStringLiteral("EventSetToAllDay");
 }
 
 } // namespace
 
-bool GridContextMenu::canCXMMakeNewEventAtPoint(const QPointF &point)
+CalendarDate GridContextMenu::dateAt(const PagePoint &point)
 {
-    return !dateAt(m_grid, point).isNull();
+    return m_grid.dateForPoint(m_grid.convertPointFromLayout(point));
 }
 
-bool GridContextMenu::canCXMPasteEventAtPoint(const QPointF &point)
+ManagedObject *GridContextMenu::eventAt(const PagePoint &point)
+{
+    return m_grid.eventAtPoint(m_grid.convertPointFromLayout(point));
+}
+
+bool GridContextMenu::canCXMMakeNewEventAtPoint(const PagePoint &point)
+{
+    return !dateAt(point).isNull();
+}
+
+bool GridContextMenu::canCXMPasteEventAtPoint(const PagePoint &point)
 {
     return canCXMMakeNewEventAtPoint(point) && m_grid.canPasteEventsFromPasteboard(nullptr);
 }
 
-bool GridContextMenu::canCXMCutCopyDeleteEventAtPoint(const QPointF &point)
+bool GridContextMenu::canCXMCutCopyDeleteEventAtPoint(const PagePoint &point)
 {
-    ManagedObject *event = eventAt(m_grid, point);
+    ManagedObject *event = eventAt(point);
     if (!event)
         return false;
     if (!m_grid.eventSelection().isSelected(event)) {
@@ -71,34 +69,34 @@ bool GridContextMenu::canCXMCutCopyDeleteEventAtPoint(const QPointF &point)
     return m_grid.gridSelectedEvents().size() == 1;
 }
 
-void GridContextMenu::cxmCutEventAtPoint(const QPointF &)
+void GridContextMenu::cxmCutEventAtPoint(const PagePoint &)
 {
     if (const QList<ManagedObject *> events = m_grid.gridSelectedEvents(); !events.isEmpty())
         m_grid.cutEvents(events, nullptr);
 }
 
-void GridContextMenu::cxmCopyEventAtPoint(const QPointF &)
+void GridContextMenu::cxmCopyEventAtPoint(const PagePoint &)
 {
     if (const QList<ManagedObject *> events = m_grid.gridSelectedEvents(); !events.isEmpty())
         m_grid.copyEvents(events, nullptr);
 }
 
-void GridContextMenu::cxmDeleteEventAtPoint(const QPointF &)
+void GridContextMenu::cxmDeleteEventAtPoint(const PagePoint &)
 {
     if (const QList<ManagedObject *> events = m_grid.gridSelectedEvents(); !events.isEmpty())
         m_grid.deleteEvents(events);
 }
 
-void GridContextMenu::cxmToggleEventTypeAtPoint(const QPointF &)
+void GridContextMenu::cxmToggleEventTypeAtPoint(const PagePoint &)
 {
     const QList<ManagedObject *> events = m_grid.gridSelectedEvents();
     if (Calendar *calendar = m_grid.calendar(); calendar && !events.isEmpty())
         calendar->toggleTypeOfEvents(events);
 }
 
-void GridContextMenu::cxmPasteEventAtPoint(const QPointF &point)
+void GridContextMenu::cxmPasteEventAtPoint(const PagePoint &point)
 {
-    const CalendarDate date = dateAt(m_grid, point);
+    const CalendarDate date = dateAt(point);
     if (date.isNull())
         return;
     const QList<ManagedObject *> pasted = m_grid.pasteEventsOnDate(date, nullptr);
@@ -108,13 +106,13 @@ void GridContextMenu::cxmPasteEventAtPoint(const QPointF &point)
     GridEditMenu::selectPastedEventsLater(m_grid, pasted);
 }
 
-void GridContextMenu::cxmNewEventAtPoint(const QPointF &point, GridPageView *view)
+void GridContextMenu::cxmNewEventAtPoint(const PagePoint &point, GridPageView *view)
 {
-    if (const CalendarDate date = dateAt(m_grid, point); !date.isNull())
+    if (const CalendarDate date = dateAt(point); !date.isNull())
         m_grid.eventEditing().newCalendarEventOnDate(date, view);
 }
 
-bool GridContextMenu::canPerform(Command command, const QPointF &point)
+bool GridContextMenu::canPerform(Command command, const PagePoint &point)
 {
     switch (command) {
     case NewEvent:
@@ -126,7 +124,7 @@ bool GridContextMenu::canPerform(Command command, const QPointF &point)
     }
 }
 
-void GridContextMenu::perform(Command command, const QPointF &point, GridPageView *view)
+void GridContextMenu::perform(Command command, const PagePoint &point, GridPageView *view)
 {
     switch (command) {
     case NewEvent:
@@ -150,12 +148,12 @@ void GridContextMenu::perform(Command command, const QPointF &point, GridPageVie
     }
 }
 
-void GridContextMenu::addEventEntries(QMenu &menu, const QPointF &point, GridPageView *view)
+void GridContextMenu::addEventEntries(QMenu &menu, const PagePoint &point, GridPageView *view)
 {
     for (const Entry &entry : Entries) {
         if (!canPerform(entry.command, point))
             continue;
-        QAction *action = menu.addAction(localizedString(titleKey(entry, m_grid, point), OVStringsTable));
+        QAction *action = menu.addAction(localizedString(titleKey(entry, eventAt(point)), OVStringsTable));
         action->setData(int(entry.command));
         QObject::connect(action, &QAction::triggered, &menu,
                          [weakGrid = m_grid.weak_from_this(), command = entry.command, point, view] {

@@ -1,14 +1,16 @@
 #pragma once
 
-#include <QPointF>
+#include "graphics/SpacePoint.h"
+#include "platform/values/CalendarDate.h"
 
 class Grid;
 class GridPageView;
 class ManagedObject;
 class QMenu;
 
-// The page's contextual menu over a grid, for a point of the layout: which
-// event entries apply there and what they do. Asking about an event under
+// The page's contextual menu over a grid, for a point of the page where the
+// menu was asked for (the grid finds what lies under it in its own space,
+// turned and all): which event entries apply there and what they do. Asking about an event under
 // the point that is not selected in the grid selects it alone, so that the
 // menu acts on it; the entries that change events are offered for exactly
 // one selected event. Cut, Copy and Delete act on the grid's selected
@@ -31,28 +33,32 @@ public:
 
     explicit GridContextMenu(Grid &grid) : m_grid(grid) {}
 
-    bool canCXMMakeNewEventAtPoint(const QPointF &point);
-    bool canCXMPasteEventAtPoint(const QPointF &point);
-    bool canCXMCutCopyDeleteEventAtPoint(const QPointF &point);
-    bool canCXMModifyEventAtPoint(const QPointF &point) { return canCXMCutCopyDeleteEventAtPoint(point); }
+    bool canCXMMakeNewEventAtPoint(const PagePoint &point);
+    bool canCXMPasteEventAtPoint(const PagePoint &point);
+    bool canCXMCutCopyDeleteEventAtPoint(const PagePoint &point);
+    bool canCXMModifyEventAtPoint(const PagePoint &point) { return canCXMCutCopyDeleteEventAtPoint(point); }
 
     // Nothing without events selected in the grid.
-    void cxmCutEventAtPoint(const QPointF &point);
-    void cxmCopyEventAtPoint(const QPointF &point);
-    void cxmDeleteEventAtPoint(const QPointF &point);
-    void cxmPasteEventAtPoint(const QPointF &point);
-    void cxmToggleEventTypeAtPoint(const QPointF &point);
+    void cxmCutEventAtPoint(const PagePoint &point);
+    void cxmCopyEventAtPoint(const PagePoint &point);
+    void cxmDeleteEventAtPoint(const PagePoint &point);
+    void cxmPasteEventAtPoint(const PagePoint &point);
+    void cxmToggleEventTypeAtPoint(const PagePoint &point);
     // Nothing off the grid's days.
-    void cxmNewEventAtPoint(const QPointF &point, GridPageView *view);
+    void cxmNewEventAtPoint(const PagePoint &point, GridPageView *view);
 
-    bool canPerform(Command command, const QPointF &point);
-    void perform(Command command, const QPointF &point, GridPageView *view);
+    bool canPerform(Command command, const PagePoint &point);
+    void perform(Command command, const PagePoint &point, GridPageView *view);
     // The entries that apply at `point`, titled from "OVStrings" (the type
     // entry by what the event under the point would become), each performing
     // its command there when chosen (while the grid lives) for `view`, which
     // outlives the menu.
-    void addEventEntries(QMenu &menu, const QPointF &point, GridPageView *view);
+    void addEventEntries(QMenu &menu, const PagePoint &point, GridPageView *view);
 
 private:
+    // What lies under the page point, in the grid's own space.
+    CalendarDate dateAt(const PagePoint &point);
+    ManagedObject *eventAt(const PagePoint &point);
+
     Grid &m_grid;
 };

@@ -27,8 +27,6 @@ struct GridEventShape
     bool unframed = false;
     // A bar laid out in an earlier day of the row, carried into this one.
     bool heldOver = false;
-    // Only part of the title found room: the event ended its day's list.
-    bool titleCut = false;
 };
 
 // One drawn date's cell, as a grid kind's layout pass makes it.

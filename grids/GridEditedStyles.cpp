@@ -55,7 +55,13 @@ std::optional<GridEditedStyles::StylesByDate> GridEditedStyles::stylesByDate(Gri
         if (entries)
             m_grid.redraw().needsUIUpdate();
     }
-    if (!entries)
+    return currentStylesByDate(kind);
+}
+
+std::optional<GridEditedStyles::StylesByDate> GridEditedStyles::currentStylesByDate(GridCellKind kind) const
+{
+    const std::optional<Entries> &entries = m_pageStyles[size_t(kind)];
+    if (!entries || !isCurrent(kind, *entries))
         return std::nullopt;
     StylesByDate styles;
     for (auto entry = entries->cbegin(); entry != entries->cend(); ++entry)
@@ -69,7 +75,7 @@ DisplayStyle *GridEditedStyles::pageStyle(GridCellKind kind, const CalendarDate 
     return entries ? liveStyle(entries->value(date.beginningOfDay())) : nullptr;
 }
 
-bool GridEditedStyles::isCurrent(GridCellKind kind, const Entries &entries)
+bool GridEditedStyles::isCurrent(GridCellKind kind, const Entries &entries) const
 {
     const DisplayStyle *temporary = m_temporary.style(kind);
     const int pageType = GridTemporaryStyles::typeCode({kind, Standing::PageCells});

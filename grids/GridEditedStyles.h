@@ -49,6 +49,9 @@ public:
     // master, undone) or its temporary style no longer stands for the page.
     // Nothing when not built, or without a scratch context.
     std::optional<StylesByDate> stylesByDate(GridCellKind kind, WhenMissing missing);
+    // The styles already built while they still stand for the page; nothing
+    // otherwise. Reading builds and drops nothing.
+    std::optional<StylesByDate> currentStylesByDate(GridCellKind kind) const;
     // The style edited for the cell of `date`, from the styles already built.
     DisplayStyle *pageStyle(GridCellKind kind, const CalendarDate &date) const;
     // Builds the styles the current-page codes of `part` (EditedGridPart)
@@ -83,7 +86,7 @@ private:
     using Entries = QMap<CalendarDate, std::weak_ptr<ManagedObject>>;
 
     std::optional<Entries> build(GridCellKind kind);
-    bool isCurrent(GridCellKind kind, const Entries &entries);
+    bool isCurrent(GridCellKind kind, const Entries &entries) const;
     // A copy of the whole temporary style as the style-less layout's own.
     DisplayStyle *copyInto(DayLayout &layout, const DisplayStyle &temporary);
     void writeIntoPageCells(GridCellKind kind, DisplayStyle &temporary, const QString &key);

@@ -3,6 +3,7 @@
 #include "elements/tokens/PanelServices.h"
 #include "elements/tokenviews/OVDateTokenTextView.h"
 #include "grids/Grid.h"
+#include "grids/GridPoint.h"
 #include "grids/mouse/GridPageView.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
@@ -52,10 +53,10 @@ void GridEventEditing::deferredEditTitleOfEvent(ManagedObject *event, const Cale
     if (shape == drawn.cend())
         return;
     const QRectF bounds = shape->shape.bounds();
-    const QPointF origin = m_grid.convertPointToLayout(bounds.topLeft());
+    const PagePoint origin = m_grid.convertPointToLayout(GridPoint(bounds.topLeft()));
     const QSizeF size(bounds.width() - 2 * EditorInsetX, bounds.height());
     // On whole points of the page.
-    const QRectF editorRect(QRectF(origin + QPointF(EditorInsetX, EditorDrop), size).toAlignedRect());
+    const QRectF editorRect(QRectF(origin.toPointF() + QPointF(EditorInsetX, EditorDrop), size).toAlignedRect());
     beginTitleEditorInView(view.titleEditorHost(), editorRect, editable, TitleSelection::Caret);
     m_grid.needsDisplay();
 }

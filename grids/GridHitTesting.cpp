@@ -6,37 +6,37 @@
 
 #include <algorithm>
 
-const GridDayShape *GridHitTesting::dayAtPoint(Grid &grid, const QPointF &point)
+const GridDayShape *GridHitTesting::dayAtPoint(Grid &grid, const GridPoint &point)
 {
     const QList<GridDayShape> &days = grid.dayShapes().days();
-    const auto holdsPoint = [&point](const GridDayShape &day) { return day.shape.contains(point); };
+    const auto holdsPoint = [&point](const GridDayShape &day) { return day.shape.contains(point.toPointF()); };
     const auto found = std::find_if(days.cbegin(), days.cend(), holdsPoint);
     return found != days.cend() ? &*found : nullptr;
 }
 
-CalendarDate GridHitTesting::dateForPoint(Grid &grid, const QPointF &point)
+CalendarDate GridHitTesting::dateForPoint(Grid &grid, const GridPoint &point)
 {
-    if (!grid.gridRect().contains(point))
+    if (!grid.gridRect().contains(point.toPointF()))
         return {};
     const GridDayShape *day = dayAtPoint(grid, point);
     return day ? day->date : CalendarDate();
 }
 
-ManagedObject *GridHitTesting::eventAtPoint(Grid &grid, const QPointF &point, Pick pick)
+ManagedObject *GridHitTesting::eventAtPoint(Grid &grid, const GridPoint &point, Pick pick)
 {
     const GridDayShape *day = dayAtPoint(grid, point);
     return day ? eventInDayAtPoint(grid, *day, point, pick) : nullptr;
 }
 
 GridHitTesting::EventHit GridHitTesting::eventHitInDay(const Grid &grid, const GridDayShape &day,
-                                                       const QPointF &point, Pick pick)
+                                                       const GridPoint &point, Pick pick)
 {
     const ManagedObjectContext *context = grid.managedObjectContext();
     if (!context)
         return {};
     // The cells keep events by identity only: one deleted since is passed over.
     const auto liveEventAtPoint = [context, &point](const GridEventShape &drawn) -> EventHit {
-        if (!drawn.event || !drawn.shape.contains(point))
+        if (!drawn.event || !drawn.shape.contains(point.toPointF()))
             return {};
         ManagedObject *event = context->registeredObject(static_cast<const ManagedObject *>(drawn.event));
         return event && !event->isDeleted() ? EventHit{&drawn, event} : EventHit{};

@@ -16,10 +16,14 @@ constexpr qreal PlusInset = 2;
 
 } // namespace
 
+QRectF overflowBadgeRect(const QRectF &cell)
+{
+    return {cell.x() + cell.width() / 2 - BallSide / 2, cell.bottom() - BallSide - BallBottomGap, BallSide, BallSide};
+}
+
 void drawOverflowInRect(QPainter &painter, const QRectF &cell)
 {
-    const QRectF ball(cell.x() + cell.width() / 2 - BallSide / 2, cell.bottom() - BallSide - BallBottomGap, BallSide,
-                      BallSide);
+    const QRectF ball = overflowBadgeRect(cell);
     const ScopedPainterState state(painter);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath oval;

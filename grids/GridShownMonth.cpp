@@ -19,9 +19,14 @@ CalendarDate GridShownMonth::startDate() const
         report(QStringLiteral("the stored start date \"%1\" does not read").arg(m_grid.startDateString()));
         return page;
     }
-    if (!page.isNull())
-        const_cast<StoredDay &>(m_startDay).store(page);
-    return m_startDay.date();
+    return page;
+}
+
+void GridShownMonth::fixStartDate()
+{
+    if (m_startDay.date().isNull() && !m_startDay.isDamaged())
+        if (const CalendarDate page = m_grid.pageStartDate().beginningOfDay(); !page.isNull())
+            m_startDay.store(page);
 }
 
 CalendarDate GridShownMonth::firstDayOfMonthForMode(int mode) const

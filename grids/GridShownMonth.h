@@ -27,11 +27,14 @@ public:
     GridShownMonth(const GridShownMonth &) = delete;
     GridShownMonth &operator=(const GridShownMonth &) = delete;
 
-    // The grid's own start date: the stored day; with none stored, the
-    // page's first day, stored from then on (the step under way records it);
-    // for a stored day that does not read, the page's first day, the stored
-    // text kept. Null off a layout with nothing stored.
+    // The grid's own start date: the stored day; with none stored, or one
+    // that does not read, the page's first day (nothing is stored by
+    // reading). Null off a layout with nothing stored.
     CalendarDate startDate() const;
+    // Stores the page's first day as the start date when none is stored, so
+    // that the grid keeps the month it shows from then on; the change under
+    // way records it.
+    void fixStartDate();
     void storeStartDate(const CalendarDate &date) { m_startDay.store(date); }
     StoredDay &startDay() { return m_startDay; }
 

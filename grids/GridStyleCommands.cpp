@@ -24,16 +24,30 @@ std::optional<T> commonValue(const QList<DisplayStyle *> &styles, T (DisplayStyl
 
 } // namespace
 
-std::optional<QFont> GridStyleCommands::font()
+std::optional<QFont> GridStyleCommands::font(const Grid &grid)
 {
-    if (const Event *event = m_grid.eventSelection().earliestSelectedEvent())
+    if (const Event *event = grid.eventSelection().earliestSelectedEvent())
         return event->font();
-    return commonValue(inspectedStyles(WhenMissing::AnswerNothing), &DisplayStyle::textFont);
+    return commonValue(currentInspectedStyles(grid), &DisplayStyle::textFont);
 }
 
-QColor GridStyleCommands::color()
+QColor GridStyleCommands::color(const Grid &grid)
 {
-    return commonValue(inspectedStyles(WhenMissing::AnswerNothing), &DisplayStyle::textColor).value_or(QColor());
+    return commonValue(currentInspectedStyles(grid), &DisplayStyle::textColor).value_or(QColor());
+}
+
+QList<DisplayStyle *> GridStyleCommands::currentInspectedStyles(const Grid &grid)
+{
+    const int part = EditedGridPart::current();
+    if (!EditedGridPart::isPage(part))
+        return grid.inspectionStyles().targetedStyles(part);
+    QList<DisplayStyle *> styles;
+    for (GridCellKind kind : EditedGridPart::kinds(part))
+        if (const auto byDate = grid.inspectionStyles().currentStylesByDate(kind))
+            for (DisplayStyle *style : *byDate)
+                if (style && !styles.contains(style))
+                    styles.append(style);
+    return styles;
 }
 
 void GridStyleCommands::changeFontTo(const QFont &font)
@@ -67,23 +81,10 @@ bool GridStyleCommands::setTextAlignment(TextAlignment alignment)
 
 QList<DisplayStyle *> GridStyleCommands::inspectedStyles(WhenMissing missing)
 {
-    const int part = EditedGridPart::current();
-    if (EditedGridPart::isPage(part))
-        return pageStyles(EditedGridPart::kinds(part), missing);
-    return m_grid.inspectionStyles().targetedStyles(part);
-}
-
-QList<DisplayStyle *> GridStyleCommands::pageStyles(const QList<GridCellKind> &kinds, WhenMissing missing)
-{
-    QList<DisplayStyle *> styles;
-    for (GridCellKind kind : kinds) {
-        const std::optional<GridEditedStyles::StylesByDate> byDate =
+    // The page's styles are built (or, gone stale, dropped) first; then
+    // read as they stand.
+    if (const int part = EditedGridPart::current(); EditedGridPart::isPage(part))
+        for (GridCellKind kind : EditedGridPart::kinds(part))
             m_grid.inspectionStyles().stylesByDate(kind, missing);
-        if (!byDate)
-            continue;
-        for (DisplayStyle *style : *byDate)
-            if (style && !styles.contains(style))
-                styles.append(style);
-    }
-    return styles;
+    return currentInspectedStyles(m_grid);
 }

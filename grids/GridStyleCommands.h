@@ -30,10 +30,10 @@ public:
     // The earliest selected event's font; else the inspected styles' one
     // text font, none when they differ or there are none. Reading makes
     // none of the page's styles.
-    std::optional<QFont> font();
+    static std::optional<QFont> font(const Grid &grid);
     // The inspected styles' one text colour; invalid when they differ or
     // there are none.
-    QColor color();
+    static QColor color(const Grid &grid);
     void changeFontTo(const QFont &font);
     // The inspected styles' text colour.
     void changeColor(const QColor &color);
@@ -45,7 +45,9 @@ public:
     QList<DisplayStyle *> inspectedStyles(WhenMissing missing);
 
 private:
-    QList<DisplayStyle *> pageStyles(const QList<GridCellKind> &kinds, WhenMissing missing);
+    // The inspected styles as they stand, for reading: none of the page's
+    // are made or dropped.
+    static QList<DisplayStyle *> currentInspectedStyles(const Grid &grid);
 
     Grid &m_grid;
 };

@@ -21,6 +21,15 @@ constexpr float MiniCalendarWidth = 150;
 constexpr float MiniCalendarHeight = 130;
 constexpr qreal MiniCalendarTitleSize = 13;
 
+// A mini calendar's title: the system font at its size over the whole text.
+void setMiniCalendarTitleFont(MonthGrid &grid)
+{
+    AttributedString title = grid.titleAttributedString();
+    title.removeAttribute(FontAttributeName);
+    title.setAttribute(systemFontOfSize(MiniCalendarTitleSize), FontAttributeName);
+    grid.setTitleAttributedString(title);
+}
+
 } // namespace
 
 // What the kind answers ----------------------------------------------------------------
@@ -64,10 +73,7 @@ void MonthGrid::miniCalendarSetupAfterInsert()
         setGridType(MiniCalendarType);
         setHeight(MiniCalendarHeight);
         setWidth(MiniCalendarWidth);
-        AttributedString title = titleAttributedString();
-        title.removeAttribute(FontAttributeName);
-        title.setAttribute(systemFontOfSize(MiniCalendarTitleSize), FontAttributeName);
-        setTitleAttributedString(title);
+        setMiniCalendarTitleFont(*this);
         // Now cut to their first letters.
         for (GridWeekDay *day : internal_days()) {
             const NestingCounter::Scope noDayUndo = day->suppressingCustomUndoReg();
@@ -96,6 +102,9 @@ void MonthGrid::setFactoryMonthGridAppearance()
 void MonthGrid::setFactoryMiniCalendarAppearance()
 {
     MonthGridFactoryLooks::applyMiniCalendarLook(*this);
+    // The title master's smaller font reaches the title; the look's title
+    // is the larger one, applied again or not.
+    setMiniCalendarTitleFont(*this);
 }
 
 QVariantMap MonthGrid::dictionaryRepresentation() const

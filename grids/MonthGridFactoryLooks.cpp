@@ -27,6 +27,7 @@ struct StyleLook
     std::optional<qreal> textFontSize = std::nullopt;
     std::optional<float> dayNumberHorizPlacement = std::nullopt;
     std::optional<float> dayNumberVertPlacement = std::nullopt;
+    std::optional<bool> dayNumberCausesWrap = std::nullopt;
 };
 
 using MasterLooks = std::initializer_list<std::pair<GridCellKind, StyleLook>>;
@@ -67,6 +68,8 @@ void applyStyleLook(DisplayStyle &style, const StyleLook &look)
         style.setDayNumberHorizPlacement(*look.dayNumberHorizPlacement);
     if (look.dayNumberVertPlacement)
         style.setDayNumberVertPlacement(*look.dayNumberVertPlacement);
+    if (look.dayNumberCausesWrap)
+        style.setDayNumberCausesWrap(*look.dayNumberCausesWrap);
 }
 
 // The masters' looks and then the element's, as one change drawn once.
@@ -91,16 +94,20 @@ void MonthGridFactoryLooks::applyMonthGridLook(CellGrid &grid)
                                  .frameThickness = 0,
                                  .shape = DisplayStyle::RoundedRectangleShape,
                                  .shapeParam1 = 0.06f};
-    StyleLook inMonth = roundedWhite;
-    inMonth.fillColor = whiteWithAlpha(0.8);
+    StyleLook paleWhite = roundedWhite;
+    paleWhite.fillColor = whiteWithAlpha(0.8);
+    // A printed calendar shows every day's number: the events flow around it.
+    StyleLook inMonth = paleWhite;
+    inMonth.dayNumberCausesWrap = true;
     StyleLook outOfMonth = roundedWhite;
     outOfMonth.fillColor = whiteWithAlpha(0.6);
     outOfMonth.textColor = QColor::fromRgbF(1 / 3.0f, 1 / 3.0f, 1 / 3.0f, 0.4f);
-    StyleLook title = inMonth;
+    outOfMonth.dayNumberCausesWrap = true;
+    StyleLook title = paleWhite;
     title.fillMode = DisplayStyle::GradientFill;
     title.fillEndColor = monthGridBlue();
     title.fillAngle = 269;
-    StyleLook dayNames = inMonth;
+    StyleLook dayNames = paleWhite;
     dayNames.textFontSize = 10;
 
     applyLook(grid,

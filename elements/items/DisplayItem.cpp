@@ -212,18 +212,18 @@ void DisplayItem::setBackgroundImage(CalendarImage *image)
     setObjectForKey(image, BackgroundImageKey);
 }
 
-QPointF DisplayItem::convertPointFromLayout(const QPointF &point) const
+ElementPoint DisplayItem::convertPointFromLayout(const PagePoint &point) const
 {
     const ElementLayoutServices *layout = calendarLayout();
-    const QPointF page = layout ? layout->convertFromScaledPoint(point) : point;
-    return m_geometry.displayTransform().inverted().map(page);
+    const QPointF page = layout ? layout->convertFromScaledPoint(point.toPointF()) : point.toPointF();
+    return ElementPoint(m_geometry.displayTransform().inverted().map(page));
 }
 
-QPointF DisplayItem::convertPointToLayout(const QPointF &point) const
+PagePoint DisplayItem::convertPointToLayout(const ElementPoint &point) const
 {
-    const QPointF page = m_geometry.displayTransform().map(point);
+    const QPointF page = m_geometry.displayTransform().map(point.toPointF());
     const ElementLayoutServices *layout = calendarLayout();
-    return layout ? layout->convertToScaledPoint(page) : page;
+    return PagePoint(layout ? layout->convertToScaledPoint(page) : page);
 }
 
 // Events and the event clipboard --------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "elements/items/ElementTitleEditing.h"
 #include "elements/items/PageResizeFollower.h"
 #include "elements/items/UndoableEdit.h"
+#include "graphics/SpacePoint.h"
 #include "model/ArchivedAttribute.h"
 #include "model/Attribute.h"
 #include "model/AttributeTable.h"
@@ -341,10 +342,9 @@ public:
     // The element's picture; every element has one once set up.
     CalendarImage *backgroundImage() const;
     void setBackgroundImage(CalendarImage *image);
-    // A point of the layout's scaled view in the element's own unrotated
-    // frame, and back.
-    QPointF convertPointFromLayout(const QPointF &point) const;
-    QPointF convertPointToLayout(const QPointF &point) const;
+    // A point of the page in the element's own unrotated frame, and back.
+    ElementPoint convertPointFromLayout(const PagePoint &point) const;
+    PagePoint convertPointToLayout(const ElementPoint &point) const;
 
     // Lifecycle --------------------------------------------------------------------
     void awakeFromInsert() override;

@@ -62,7 +62,9 @@ OVDateTokenTextView *ElementTitleEditing::beginTitleEditor(TitleEditorHost &host
         auto *event = dynamic_cast<Event *>(target);
         if (event && m_item.calendar())
             m_item.calendar()->selectEvent(event, SelectionChange::Replace);
-        if (event || selection == TitleSelection::All)
+        // An edit begun by a click on an event's title selects nothing:
+        // the click puts the caret, as the caller asked.
+        if (selection == TitleSelection::All)
             editor->selectAll();
         else
             editor->moveCursor(QTextCursor::End);
@@ -171,7 +173,7 @@ void ElementTitleEditing::letEditorGrow()
 void ElementTitleEditing::growEditorToText(int leastHeight)
 {
     const int textHeight = qCeil(m_editor->document()->size().height()) + 2 * m_editor->frameWidth();
-    updateFieldEditorFrame(QRect(-1, -1, -1, std::max(leastHeight, textHeight)));
+    updateFieldEditorFrame({.height = std::max(leastHeight, textHeight)});
 }
 
 void ElementTitleEditing::commitEdit()
@@ -219,19 +221,15 @@ void ElementTitleEditing::fieldEditorCleanup()
     m_titleAtStart = AttributedString();
 }
 
-void ElementTitleEditing::updateFieldEditorFrame(const QRect &viewRect)
+void ElementTitleEditing::updateFieldEditorFrame(const FieldEditorFrame &change)
 {
     if (!m_editor)
         return;
     QRect frame = m_editor->geometry();
-    if (viewRect.x() != -1)
-        frame.moveLeft(viewRect.x());
-    if (viewRect.y() != -1)
-        frame.moveTop(viewRect.y());
-    if (viewRect.width() != -1)
-        frame.setWidth(viewRect.width());
-    if (viewRect.height() != -1)
-        frame.setHeight(viewRect.height());
+    frame.moveLeft(change.x.value_or(frame.x()));
+    frame.moveTop(change.y.value_or(frame.y()));
+    frame.setWidth(change.width.value_or(frame.width()));
+    frame.setHeight(change.height.value_or(frame.height()));
     m_editor->setGeometry(frame);
     m_editor->update();
 }

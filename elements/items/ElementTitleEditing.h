@@ -82,9 +82,18 @@ public:
     // Ends the edit without writing its text back, and redraws the element.
     void endFieldEditor();
 
-    // Moves the editor to `viewRect`, in the view's coordinates; a component
-    // of -1 keeps the editor's own.
-    void updateFieldEditorFrame(const QRect &viewRect);
+    // Where the editor goes, in the view's coordinates: a component left
+    // out keeps the editor's own (any number, -1 included, is a real one).
+    struct FieldEditorFrame
+    {
+        std::optional<int> x, y, width, height;
+    };
+    void updateFieldEditorFrame(const FieldEditorFrame &frame);
+    void updateFieldEditorFrame(const QRect &viewRect)
+    {
+        updateFieldEditorFrame(
+            FieldEditorFrame{viewRect.x(), viewRect.y(), viewRect.width(), viewRect.height()});
+    }
     // Puts the editor back over the element's own title (the element's
     // titleEditorRect), after the element moved; an editor of another
     // object's title stays where it is.

@@ -12,7 +12,7 @@
 #include "grids/mouse/CellGridEventDrag.h"
 #include "model/Event.h"
 
-CellGridClicks::Hit CellGridClicks::hitAt(const QPointF &point)
+CellGridClicks::Hit CellGridClicks::hitAt(const GridPoint &point)
 {
     Hit hit;
     hit.day = GridHitTesting::dayAtPoint(m_grid, point);
@@ -38,7 +38,7 @@ bool CellGridClicks::willHandleEvent(const GridMouseEvent &event)
 
 bool CellGridClicks::didClickBandWithEvent(const GridMouseEvent &event, GridPageView &view)
 {
-    const QPointF point = m_grid.convertPointFromLayout(event.pagePoint);
+    const QPointF point = m_grid.convertPointFromLayout(event.pagePoint).toPointF();
     DayLayout *layout = nullptr;
     if (m_grid.monthGridTitleRect().contains(point)) {
         if (event.clickCount == 2) {
@@ -87,12 +87,12 @@ bool CellGridClicks::didClickCalendarEventWithEvent(const GridMouseEvent &event,
 {
     if (event.clickCount != 1)
         return false;
-    const QPointF point = m_grid.convertPointFromLayout(event.pagePoint);
+    const GridPoint point = m_grid.convertPointFromLayout(event.pagePoint);
     const Hit hit = hitAt(point);
     if (!hit.event)
         return false;
     const bool wasSelected = m_grid.isEventSelected(hit.event);
-    const bool onPicture = wasSelected && hit.shape->imageRect.contains(point);
+    const bool onPicture = wasSelected && hit.shape->imageRect.contains(point.toPointF());
     const bool editingItsTitle = m_grid.isEventBeingEdited(*hit.event);
     const bool commandOnly = event.hasOnly(Qt::ControlModifier);
     if (!editingItsTitle) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPointF>
+#include "grids/GridPoint.h"
 
 class Event;
 class GridPageView;
@@ -41,7 +41,7 @@ private:
         Event *event = nullptr;
     };
     // The first cell holding `point` and the first live event drawn there that does.
-    Hit hitAt(const QPointF &point);
+    Hit hitAt(const GridPoint &point);
     void editTitle(GridPageView &view);
 
     CellGrid &m_grid;

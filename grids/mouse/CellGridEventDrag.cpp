@@ -15,14 +15,14 @@ const QString CalendarEventEntity = QStringLiteral("CalendarEvent");
 
 bool optionOnly(Qt::KeyboardModifiers modifiers)
 {
-    return GridMouseEvent{QPointF(), modifiers, 1}.hasOnly(Qt::AltModifier);
+    return GridMouseEvent{PagePoint(), modifiers, 1}.hasOnly(Qt::AltModifier);
 }
 
 } // namespace
 
 CellGridEventDrag::CellGridEventDrag(CellGrid &grid, GridPageView &view, Event &event,
                                        const CalendarDate &startDay, const QSizeF &startDaySize,
-                                       const QPointF &pressPoint)
+                                       const GridPoint &pressPoint)
     : m_grid(std::static_pointer_cast<CellGrid>(grid.shared_from_this()))
     , m_view(view)
     , m_event(std::static_pointer_cast<Event>(event.shared_from_this()))
@@ -41,9 +41,9 @@ CellGridEventDrag::~CellGridEventDrag()
     }
 }
 
-void CellGridEventDrag::dragTo(const QPointF &pagePoint, DragInfoTip &)
+void CellGridEventDrag::dragTo(const PagePoint &pagePoint, DragInfoTip &)
 {
-    const QPointF point = m_grid->convertPointFromLayout(pagePoint);
+    const GridPoint point = m_grid->convertPointFromLayout(pagePoint);
     if (!m_threshold.passedAt(point))
         return;
     m_target = targetAt(point);
@@ -77,7 +77,7 @@ void CellGridEventDrag::released(Qt::KeyboardModifiers modifiers)
         moveTo(m_target);
 }
 
-CalendarDate CellGridEventDrag::targetAt(const QPointF &point)
+CalendarDate CellGridEventDrag::targetAt(const GridPoint &point)
 {
     const CalendarDate day = m_grid->dateForPoint(point);
     if (day.isNull() || day.isEqualToIgnoringTime(m_startDay))

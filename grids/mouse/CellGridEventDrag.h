@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grids/GridPoint.h"
 #include "grids/mouse/DragThreshold.h"
 #include "grids/mouse/GridDrag.h"
 #include "platform/values/CalendarDate.h"
@@ -23,17 +24,17 @@ class CellGrid;
 class CellGridEventDrag : public GridDrag
 {
 public:
-    // `pressPoint` in the grid's own coordinates; `startDay` the day the
+    // `pressPoint` where the press landed; `startDay` the day the
     // press landed in, `startDaySize` the size of its cell.
     CellGridEventDrag(CellGrid &grid, GridPageView &view, Event &event, const CalendarDate &startDay,
-                       const QSizeF &startDaySize, const QPointF &pressPoint);
+                       const QSizeF &startDaySize, const GridPoint &pressPoint);
     ~CellGridEventDrag() override;
 
-    void dragTo(const QPointF &pagePoint, DragInfoTip &tip) override;
+    void dragTo(const PagePoint &pagePoint, DragInfoTip &tip) override;
     void released(Qt::KeyboardModifiers modifiers) override;
 
 private:
-    CalendarDate targetAt(const QPointF &point);
+    CalendarDate targetAt(const GridPoint &point);
     void copyTo(const CalendarDate &day);
     void moveTo(const CalendarDate &day);
 

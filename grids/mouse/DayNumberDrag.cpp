@@ -3,6 +3,7 @@
 #include "elements/items/DragInfoTip.h"
 #include "elements/items/UndoableEdit.h"
 #include "grids/Grid.h"
+#include "grids/GridPoint.h"
 #include "model/DisplayStyle.h"
 #include "model/ModelConstants.h"
 #include "platform/strings/LocalizedString.h"
@@ -32,9 +33,9 @@ DayNumberDrag::DayNumberDrag(Grid &grid, GridCellKind dayKind, GridDragTargets::
 {
 }
 
-void DayNumberDrag::dragTo(const QPointF &pagePoint, DragInfoTip &tip)
+void DayNumberDrag::dragTo(const PagePoint &pagePoint, DragInfoTip &tip)
 {
-    const QPointF point = m_grid->convertPointFromLayout(pagePoint);
+    const GridPoint point = m_grid->convertPointFromLayout(pagePoint);
     const float horizontal = placementAlong(point.x(), m_placementRect.x(), m_placementRect.width());
     const float vertical = placementAlong(point.y(), m_placementRect.y(), m_placementRect.height());
     {

@@ -29,7 +29,7 @@ public:
     // own coordinates.
     DayNumberDrag(Grid &grid, GridCellKind dayKind, GridDragTargets::Source targets, const QRectF &placementRect);
 
-    void dragTo(const QPointF &pagePoint, DragInfoTip &tip) override;
+    void dragTo(const PagePoint &pagePoint, DragInfoTip &tip) override;
 
 private:
     using Placement = float (DisplayStyle::*)() const;

@@ -8,16 +8,16 @@
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
 
-DayPictureDrag::DayPictureDrag(Grid &grid, CalendarImage &picture, const QPointF &pressPoint)
+DayPictureDrag::DayPictureDrag(Grid &grid, CalendarImage &picture, const GridPoint &pressPoint)
     : m_grid(std::static_pointer_cast<Grid>(grid.shared_from_this()))
     , m_picture(std::static_pointer_cast<CalendarImage>(picture.shared_from_this()))
     , m_lastPoint(pressPoint)
 {
 }
 
-void DayPictureDrag::dragTo(const QPointF &pagePoint, DragInfoTip &tip)
+void DayPictureDrag::dragTo(const PagePoint &pagePoint, DragInfoTip &tip)
 {
-    const QPointF point = m_grid->convertPointFromLayout(pagePoint);
+    const GridPoint point = m_grid->convertPointFromLayout(pagePoint);
     const QPointF moved = point - m_lastPoint;
     m_lastPoint = point;
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grids/GridPoint.h"
 #include "grids/mouse/GridDrag.h"
 
 #include <memory>
@@ -14,13 +15,13 @@ class Grid;
 class DayPictureDrag : public GridDrag
 {
 public:
-    // `pressPoint`: where the press landed, in the grid's own coordinates.
-    DayPictureDrag(Grid &grid, CalendarImage &picture, const QPointF &pressPoint);
+    // `pressPoint`: where the press landed.
+    DayPictureDrag(Grid &grid, CalendarImage &picture, const GridPoint &pressPoint);
 
-    void dragTo(const QPointF &pagePoint, DragInfoTip &tip) override;
+    void dragTo(const PagePoint &pagePoint, DragInfoTip &tip) override;
 
 private:
     std::shared_ptr<Grid> m_grid;
     std::shared_ptr<CalendarImage> m_picture;
-    QPointF m_lastPoint;
+    GridPoint m_lastPoint;
 };

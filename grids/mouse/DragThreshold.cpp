@@ -5,14 +5,14 @@
 
 #include <cmath>
 
-DragThreshold::DragThreshold(const DisplayItem &element, const QPointF &pressPoint)
+DragThreshold::DragThreshold(const DisplayItem &element, const ElementPoint &pressPoint)
     : m_pressPoint(pressPoint)
 {
     const ElementLayoutServices *layout = element.calendarLayout();
     m_delta = layout ? layout->convertToScaledDelta(StandardDragMinDelta) : StandardDragMinDelta;
 }
 
-bool DragThreshold::passedAt(const QPointF &point)
+bool DragThreshold::passedAt(const ElementPoint &point)
 {
     if (!m_passed)
         m_passed = std::abs(point.x() - m_pressPoint.x()) > m_delta

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPointF>
+#include "graphics/SpacePoint.h"
 
 class DisplayItem;
 
@@ -15,15 +15,15 @@ public:
     static constexpr double StandardDragMinDelta = 4.0;
 
     // `pressPoint` in the element's own coordinates, as are the points asked about.
-    DragThreshold(const DisplayItem &element, const QPointF &pressPoint);
+    DragThreshold(const DisplayItem &element, const ElementPoint &pressPoint);
 
     // Whether the pointer at `point` has moved more than the threshold
     // along either axis, now or at an earlier point.
-    bool passedAt(const QPointF &point);
+    bool passedAt(const ElementPoint &point);
     bool passed() const { return m_passed; }
 
 private:
-    QPointF m_pressPoint;
+    ElementPoint m_pressPoint;
     double m_delta;
     bool m_passed = false;
 };

@@ -3,6 +3,8 @@
 #include "platform/values/CalendarDate.h"
 
 #include <QImage>
+#include "graphics/SpacePoint.h"
+
 #include <QPointF>
 #include <QSizeF>
 
@@ -19,8 +21,8 @@ struct EventDragFeedback
     const Event *draggingEvent = nullptr;
     QImage draggedEventImage;
     QSizeF draggedEventImageHalfSize;
-    // The pointer, in view coordinates.
-    QPointF dragPoint;
+    // The pointer on the page.
+    PagePoint dragPoint;
 
     bool isActive() const { return draggingEvent || !draggingEventInDate.isNull(); }
     // Makes the picture of `event` as wide as a day of `startDaySize`: its

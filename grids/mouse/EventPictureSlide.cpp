@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-EventPictureSlide::EventPictureSlide(Grid &grid, Event &event, const QRectF &frame, const QPointF &pressPoint)
+EventPictureSlide::EventPictureSlide(Grid &grid, Event &event, const QRectF &frame, const GridPoint &pressPoint)
     : m_grid(std::static_pointer_cast<Grid>(grid.shared_from_this()))
     , m_event(std::static_pointer_cast<Event>(event.shared_from_this()))
     , m_frame(frame)
@@ -13,9 +13,9 @@ EventPictureSlide::EventPictureSlide(Grid &grid, Event &event, const QRectF &fra
 {
 }
 
-void EventPictureSlide::dragTo(const QPointF &pagePoint, DragInfoTip &)
+void EventPictureSlide::dragTo(const PagePoint &pagePoint, DragInfoTip &)
 {
-    const QPointF point = m_grid->convertPointFromLayout(pagePoint);
+    const GridPoint point = m_grid->convertPointFromLayout(pagePoint);
     if (!m_threshold.passedAt(point) || !(m_frame.width() > 0))
         return;
     const float place = float(std::clamp((point.x() - m_frame.x()) / m_frame.width(), 0.0, 1.0));

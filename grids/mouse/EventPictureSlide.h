@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grids/GridPoint.h"
 #include "grids/mouse/DragThreshold.h"
 #include "grids/mouse/GridDrag.h"
 
@@ -18,9 +19,9 @@ class EventPictureSlide : public GridDrag
 public:
     // `frame`: the bounds of the event as drawn; `pressPoint` where the
     // press landed; both in the grid's own coordinates.
-    EventPictureSlide(Grid &grid, Event &event, const QRectF &frame, const QPointF &pressPoint);
+    EventPictureSlide(Grid &grid, Event &event, const QRectF &frame, const GridPoint &pressPoint);
 
-    void dragTo(const QPointF &pagePoint, DragInfoTip &tip) override;
+    void dragTo(const PagePoint &pagePoint, DragInfoTip &tip) override;
 
 private:
     std::shared_ptr<Grid> m_grid;

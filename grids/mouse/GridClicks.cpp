@@ -5,6 +5,7 @@
 #include "grids/GridDaySelection.h"
 #include "grids/GridEventEditing.h"
 #include "grids/GridHitTesting.h"
+#include "grids/GridPoint.h"
 #include "grids/mouse/GridMouseEvent.h"
 
 namespace {
@@ -38,7 +39,7 @@ bool GridClicks::handleMouseDown(const GridMouseEvent &event, ElementSelection a
 
 bool GridClicks::didClickGridElementWithEvent(const GridMouseEvent &event, GridPageView &view)
 {
-    const QPointF point = m_grid.convertPointFromLayout(event.pagePoint);
+    const GridPoint point = m_grid.convertPointFromLayout(event.pagePoint);
     const GridDayShape *day = GridHitTesting::dayAtPoint(m_grid, point);
     if (!day || day->date.isNull())
         return clearAll();

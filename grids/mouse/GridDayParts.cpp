@@ -12,7 +12,7 @@
 #include "model/DisplayStyle.h"
 
 
-std::unique_ptr<GridDrag> GridDayParts::dragAtPoint(const QPointF &point) const
+std::unique_ptr<GridDrag> GridDayParts::dragAtPoint(const GridPoint &point) const
 {
     const GridDayShape *day = GridHitTesting::dayAtPoint(m_grid, point);
     if (!day || !(day->flags & ShownDayFlags))
@@ -25,13 +25,13 @@ std::unique_ptr<GridDrag> GridDayParts::dragAtPoint(const QPointF &point) const
     const bool selected = GridDaySelection(m_grid).isSelectedDayLayout(layout);
 
     const DisplayStyleDayNumber number(*style);
-    if (style->dayNumberVisible() && number.dateNumberRectInDateRect(day->rect).contains(point))
+    if (style->dayNumberVisible() && number.dateNumberRectInDateRect(day->rect).contains(point.toPointF()))
         return std::make_unique<DayNumberDrag>(
             m_grid, kind, selected ? GridDragTargets::Source::Selection : GridDragTargets::Source::InspectedPart,
             DisplayStyleDayNumber::placementRectInDateRect(day->rect));
     CalendarImage *picture = style->calendarImage();
     if (selected && picture && picture->canMoveByDragging()
-        && DisplayStyleDrawing(*style).imageRectInDateRect(day->rect).contains(point))
+        && DisplayStyleDrawing(*style).imageRectInDateRect(day->rect).contains(point.toPointF()))
         return std::make_unique<DayPictureDrag>(m_grid, *picture, point);
     return nullptr;
 }

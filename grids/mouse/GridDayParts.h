@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPointF>
+#include "grids/GridPoint.h"
 
 #include <memory>
 
@@ -18,7 +18,7 @@ public:
 
     // The drag of the part under `point` (the grid's own coordinates), or
     // none when the press is on no part that can be dragged.
-    std::unique_ptr<GridDrag> dragAtPoint(const QPointF &point) const;
+    std::unique_ptr<GridDrag> dragAtPoint(const GridPoint &point) const;
 
 private:
     Grid &m_grid;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPointF>
+#include "graphics/SpacePoint.h"
+
 #include <Qt>
 
 class DragInfoTip;
@@ -16,8 +17,8 @@ public:
     virtual ~GridDrag() = default;
 
     // One step: the pointer dragged to `pagePoint`, or held there while time
-    // passed. Page coordinates; the read-out of the step goes to `tip`.
-    virtual void dragTo(const QPointF &pagePoint, DragInfoTip &tip) = 0;
+    // passed; the read-out of the step goes to `tip`.
+    virtual void dragTo(const PagePoint &pagePoint, DragInfoTip &tip) = 0;
     // The button came up, with `modifiers` held at the last event; a drag
     // that only shows where it would go until then acts here.
     virtual void released(Qt::KeyboardModifiers) {}

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "graphics/SpacePoint.h"
+
 #include <QObject>
-#include <QPointF>
 #include <QTimer>
 
 #include <chrono>
@@ -50,7 +51,7 @@ private:
 
     GridPageView &m_view;
     std::unique_ptr<GridDrag> m_drag;
-    QPointF m_lastPoint;
+    PagePoint m_lastPoint;
     Qt::KeyboardModifiers m_modifiers;
     QTimer m_periodicEvents;
 };

@@ -27,18 +27,19 @@ void showPictureNamed(DisplayStyle &style, const QString &name)
 
 } // namespace
 
-GridExternalDragTarget GridExternalDrop::targetAt(const QPointF &point)
+GridExternalDragTarget GridExternalDrop::targetAt(const GridPoint &point)
 {
     using Target = GridExternalDragTarget;
+    const QPointF at = point.toPointF();
     const CalendarDate date = m_grid.dateForPoint(point);
     if (!date.isNull()) {
         const GridDayShape *day = m_grid.dayShapes().dayForDate(date);
-        if (!day || !day->rect.contains(point))
+        if (!day || !day->rect.contains(at))
             return {Target::Element};
         const ManagedObjectContext *context = m_grid.managedObjectContext();
         for (const GridEventShape &shape : day->eventShapes) {
             const QRectF frame = shape.shape.bounds();
-            if (!shape.event || !frame.contains(point))
+            if (!shape.event || !frame.contains(at))
                 continue;
             auto *live = dynamic_cast<::Event *>(
                 context ? context->registeredObject(static_cast<const ManagedObject *>(shape.event)) : nullptr);
@@ -47,11 +48,11 @@ GridExternalDragTarget GridExternalDrop::targetAt(const QPointF &point)
         }
         return {Target::Day, date, day->rect};
     }
-    if (m_grid.monthGridTitleRect().contains(point))
+    if (m_grid.monthGridTitleRect().contains(at))
         return {Target::TitleBand, {}, m_grid.monthGridTitleRect()};
     const QList<QRectF> names = m_grid.monthGridDayNameRects();
     for (int column = 0; column < names.size(); ++column)
-        if (names[column].contains(point))
+        if (names[column].contains(at))
             return {Target::DayName, {}, names[column], nullptr, column};
     return {Target::Element};
 }

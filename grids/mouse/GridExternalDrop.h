@@ -2,7 +2,7 @@
 
 #include "platform/values/CalendarDate.h"
 
-#include <QPointF>
+#include "grids/GridPoint.h"
 #include <QRectF>
 #include <QString>
 
@@ -42,8 +42,7 @@ class GridExternalDrop
 public:
     explicit GridExternalDrop(Grid &grid) : m_grid(grid) {}
 
-    // `point` in the grid's own coordinates.
-    GridExternalDragTarget targetAt(const QPointF &point);
+    GridExternalDragTarget targetAt(const GridPoint &point);
     void dropPicture(const QString &path, const GridExternalDragTarget &target);
 
 private:

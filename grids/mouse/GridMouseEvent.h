@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPointF>
+#include "graphics/SpacePoint.h"
+
 #include <Qt>
 
 // A mouse event as the page view hands it to a grid: where it happened in
@@ -8,7 +9,7 @@
 // modifier keys held and how many clicks it closes.
 struct GridMouseEvent
 {
-    QPointF pagePoint;
+    PagePoint pagePoint;
     Qt::KeyboardModifiers modifiers;
     int clickCount = 1;
 

@@ -2,8 +2,9 @@
 
 #include "elements/items/DragInfoTip.h"
 
+#include "graphics/SpacePoint.h"
+
 #include <QCursor>
-#include <QPointF>
 
 class Event;
 class QObject;
@@ -20,7 +21,7 @@ public:
     virtual double zoom() const = 0;
     // Scrolls when `pagePoint` lies outside the visible part of the page;
     // answers whether it scrolled.
-    virtual bool autoscroll(const QPointF &pagePoint) = 0;
+    virtual bool autoscroll(const PagePoint &pagePoint) = 0;
     // The pointer's shape while a grid drag runs; unsetCursor gives the
     // view's own back.
     virtual void setCursor(const QCursor &cursor) = 0;

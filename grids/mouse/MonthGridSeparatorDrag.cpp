@@ -3,6 +3,7 @@
 #include "elements/items/DragInfoTip.h"
 #include "elements/items/UndoableEdit.h"
 #include "grids/GridDimensions.h"
+#include "grids/GridPoint.h"
 #include "grids/MonthGrid.h"
 #include "model/ModelConstants.h"
 #include "platform/strings/LocalizedString.h"
@@ -32,10 +33,10 @@ MonthGridSeparatorDrag::MonthGridSeparatorDrag(MonthGrid &grid, const MonthGridS
 {
 }
 
-void MonthGridSeparatorDrag::dragTo(const QPointF &pagePoint, DragInfoTip &tip)
+void MonthGridSeparatorDrag::dragTo(const PagePoint &pagePoint, DragInfoTip &tip)
 {
     const bool rows = m_separator.axis == Axis::Rows;
-    const QPointF point = m_grid->convertPointFromLayout(pagePoint);
+    const GridPoint point = m_grid->convertPointFromLayout(pagePoint);
     // Where neighbours leave no room, the gap stays on the far side.
     const float edge = std::min(std::max(float(rows ? point.y() : point.x()), m_travel.first), m_travel.last);
     const float fraction = m_gridLength > 0 ? (edge - m_gridStart) / m_gridLength : 0;

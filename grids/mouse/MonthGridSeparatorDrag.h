@@ -28,7 +28,7 @@ public:
     MonthGridSeparatorDrag(MonthGrid &grid, const MonthGridSeparators &separators,
                            const MonthGridSeparators::Separator &separator);
 
-    void dragTo(const QPointF &pagePoint, DragInfoTip &tip) override;
+    void dragTo(const PagePoint &pagePoint, DragInfoTip &tip) override;
 
     // Rows of the grid's month, or columns of every month, evenly spaced
     // again, as one undo step named "Drag"; a month without a row record

@@ -39,12 +39,12 @@ MonthGridSeparators::MonthGridSeparators(const CellGridGeometry &geometry)
                           [&grid](float x, float thickness) { return QRectF(x, grid.y(), thickness, grid.height()); });
 }
 
-std::optional<MonthGridSeparators::Separator> MonthGridSeparators::separatorAtPoint(const QPointF &point) const
+std::optional<MonthGridSeparators::Separator> MonthGridSeparators::separatorAtPoint(const GridPoint &point) const
 {
     for (const Axis axis : {Axis::Rows, Axis::Columns}) {
         const QList<QRectF> &gaps = separators(axis);
         for (qsizetype i = gaps.size() - 1; i >= 0; --i)
-            if (gaps[i].contains(point))
+            if (gaps[i].contains(point.toPointF()))
                 return Separator{axis, int(i)};
     }
     return std::nullopt;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grids/GridPoint.h"
+
 #include <QList>
 #include <QRectF>
 
@@ -50,7 +52,7 @@ public:
 
     // The gap under `point`: rows before columns, and of overlapping gaps the
     // later one.
-    std::optional<Separator> separatorAtPoint(const QPointF &point) const;
+    std::optional<Separator> separatorAtPoint(const GridPoint &point) const;
     Travel travel(const Separator &separator) const;
     // Along the axis: the grid's top (left) edge and its height (width), and
     // the gaps' thickness.

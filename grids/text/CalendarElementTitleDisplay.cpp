@@ -1,6 +1,5 @@
 #include "grids/text/CalendarElementTitleDisplay.h"
 
-#include "grids/text/TextContainer.h"
 #include "grids/text/Typesetter.h"
 #include "platform/text/UserFont.h"
 
@@ -29,13 +28,13 @@ CalendarElementTitleDisplay &CalendarElementTitleDisplay::sharedCalendarElementT
     return shared;
 }
 
-std::shared_ptr<const TextLayoutManager> CalendarElementTitleDisplay::layoutOf(const AttributedString &string,
-                                                                               const QRectF &rect)
+std::shared_ptr<const TextLayoutManager> CalendarElementTitleDisplay::layoutOf(const LayoutKey &key)
 {
-    const LayoutKey key{string, rect.size()};
     const std::shared_ptr<const TextLayoutManager> layout = m_layouts.layoutFor(key, [&key] {
         auto made = std::make_shared<TextLayoutManager>(key.string, userFontOfSize(DefaultFontSize));
-        made->layOut(TextContainer(key.size), Typesetter());
+        TextContainer container(key.size);
+        container.setLineFragmentPadding(key.lineFragmentPadding);
+        made->layOut(container, Typesetter());
         return made;
     });
     m_heldAllText = layout->heldAllText();
@@ -44,16 +43,16 @@ std::shared_ptr<const TextLayoutManager> CalendarElementTitleDisplay::layoutOf(c
 
 QSizeF CalendarElementTitleDisplay::sizeOfAttributedString(const AttributedString &string, const QRectF &rect)
 {
-    return layoutOf(string, rect)->usedRect().size();
+    return layoutOf({string, rect.size(), TextContainer::DefaultLineFragmentPadding})->usedRect().size();
 }
 
 void CalendarElementTitleDisplay::drawAttributedString(QPainter &painter, const AttributedString &string,
-                                                       const QRectF &rect)
+                                                       const QRectF &rect, qreal lineFragmentPadding)
 {
-    layoutOf(string, rect)->drawGlyphs(painter, rect.topLeft());
+    layoutOf({string, rect.size(), lineFragmentPadding})->drawGlyphs(painter, rect.topLeft());
 }
 
 size_t qHash(const CalendarElementTitleDisplay::LayoutKey &key, size_t seed)
 {
-    return qHashMulti(seed, key.string.string(), key.size.width(), key.size.height());
+    return qHashMulti(seed, key.string.string(), key.size.width(), key.size.height(), key.lineFragmentPadding);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grids/text/LayoutCache.h"
+#include "grids/text/TextContainer.h"
 #include "grids/text/TextLayoutManager.h"
 #include "platform/text/AttributedString.h"
 
@@ -24,8 +25,11 @@ public:
 
     // The size of what the text takes in `rect`, paddings included.
     QSizeF sizeOfAttributedString(const AttributedString &string, const QRectF &rect);
-    // Draws the lines that fit, from the rectangle's top left corner.
-    void drawAttributedString(QPainter &painter, const AttributedString &string, const QRectF &rect);
+    // Draws the lines that fit, from the rectangle's top left corner, each
+    // inset by `lineFragmentPadding` at either end (a day name's cell, a
+    // string drawn in a rectangle, has none).
+    void drawAttributedString(QPainter &painter, const AttributedString &string, const QRectF &rect,
+                              qreal lineFragmentPadding = TextContainer::DefaultLineFragmentPadding);
     // Whether all of the last text fitted.
     bool heldAllText() const { return m_heldAllText; }
 
@@ -33,12 +37,13 @@ public:
     {
         AttributedString string;
         QSizeF size;
+        qreal lineFragmentPadding;
         bool operator==(const LayoutKey &) const = default;
     };
 
 private:
     CalendarElementTitleDisplay();
-    std::shared_ptr<const TextLayoutManager> layoutOf(const AttributedString &string, const QRectF &rect);
+    std::shared_ptr<const TextLayoutManager> layoutOf(const LayoutKey &key);
 
     LayoutCache<LayoutKey, TextLayoutManager> m_layouts;
     bool m_heldAllText = false;

@@ -41,9 +41,11 @@ QRectF CalendarEventTitleDisplay::calcTitleOfEvent(Event &event, const CalendarD
                                                    QRectF *imageRect, QPainter *painter)
 {
     m_heldAllText = false;
+    // An event whose title was never stored (or imported without one) shows
+    // as an empty title, not as no room for it.
     AttributedString title = delegate ? delegate->titleOfEvent(event, fromDate) : event.titleAttributedString();
     if (title.string().isNull())
-        return {};
+        title = AttributedString(QStringLiteral(""));
     const EventTitleLayout::Key key{std::move(title), dayRect.size(), obstacles.translated(-dayRect.topLeft()),
                                     pictureOf(event)};
     const std::shared_ptr<const EventTitleLayout> layout =

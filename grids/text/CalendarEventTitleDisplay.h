@@ -27,10 +27,10 @@ public:
 
     // Answers the rectangle the title takes on the page (the delegate's frame
     // rectangle when there is a delegate), after cutting it at the day's
-    // bottom; a null rectangle for an event without a title, which is not
-    // laid out. With `painter` the title is drawn, unless it is being edited
-    // in place or takes no room. `imageRect` receives the picture's rectangle
-    // on the page.
+    // bottom; an event without a stored title lays out as an empty title.
+    // With `painter` the title is drawn, unless it is being edited in place
+    // or takes no room. `imageRect` receives the picture's rectangle on the
+    // page.
     QRectF calcTitleOfEvent(Event &event, const CalendarDate &fromDate, const CalendarDate &throughDate,
                             const QRectF &dayRect, const Region &obstacles, EventTitleDisplayDelegate *delegate,
                             QRectF *imageRect, QPainter *painter);

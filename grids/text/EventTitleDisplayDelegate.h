@@ -30,4 +30,8 @@ public:
     virtual QRectF willDrawTitleForEvent(Event &event, const QRectF &titleRect, const QRectF &imageRect,
                                          const CalendarDate &fromDate, const CalendarDate &throughDate,
                                          const QRectF &dateRect, QPainter *painter) = 0;
+    // The frame willDrawTitleForEvent answers for a title, worked out alone:
+    // nothing is drawn or recorded. A layout uses it to find what fits
+    // before anything of a day is drawn.
+    virtual QRectF frameRectForTitle(const QRectF &titleRect, const QRectF &dateRect) const = 0;
 };

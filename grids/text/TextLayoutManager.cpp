@@ -1,6 +1,7 @@
 #include "grids/text/TextLayoutManager.h"
 
 #include "graphics/ScopedPainterState.h"
+#include "grids/text/LineTruncation.h"
 #include "grids/text/TextContainer.h"
 #include "grids/text/Typesetter.h"
 
@@ -50,7 +51,7 @@ void TextLayoutManager::layOut(const TextContainer &container, const Typesetter 
 {
     m_lineRects.clear();
     m_usedRect = QRectF();
-    m_laidLineCount = 0;
+    m_lines.clear();
     const qreal padding = container.lineFragmentPadding();
     const int length = m_storage.length();
     QRectF proposal(0, 0, UnboundedLineWidth, 0);
@@ -68,6 +69,8 @@ void TextLayoutManager::layOut(const TextContainer &container, const Typesetter 
     int start = 0;
     while (start < length) {
         const Typesetter::FirstWordWidth firstWord = [this, start] { return m_storage.firstWordWidth(start); };
+        // A truncating paragraph is one line, as long as it is.
+        const bool truncates = isTruncatingLineBreakMode(m_storage.lineBreakModeAt(start));
         proposal.setHeight(m_storage.lineHeightAt(start));
         LineFragment fragment;
         QTextLine line;
@@ -79,7 +82,7 @@ void TextLayoutManager::layOut(const TextContainer &container, const Typesetter 
                 line = layout.createLine();
                 line.setLeadingIncluded(true);
             }
-            line.setLineWidth(fragment.rect.width() - 2 * padding);
+            line.setLineWidth(truncates ? UnboundedLineWidth : fragment.rect.width() - 2 * padding);
             if (lineHeight(line) <= proposal.height() || attempt == HeightAttempts)
                 break;
             proposal.setHeight(lineHeight(line));
@@ -87,16 +90,36 @@ void TextLayoutManager::layOut(const TextContainer &container, const Typesetter 
         if (fragment.isNull())
             break;
         const qreal room = fragment.rect.width() - 2 * padding;
-        const qreal offset = alignmentShare(m_storage.alignmentAt(start)) * std::max(room - line.naturalTextWidth(), 0.0);
-        line.setPosition(QPointF(fragment.rect.x() + padding + offset, fragment.rect.y()));
-        const qreal used = std::min(fragment.rect.width(), 2 * padding + offset + line.naturalTextWidth());
+        std::shared_ptr<TextStorage> shortened = truncates ? shortenedParagraph(start, room) : nullptr;
+        QTextLine shown = line;
+        if (shortened) {
+            shortened->textLayout().beginLayout();
+            shown = shortened->textLayout().createLine();
+            shown.setLeadingIncluded(true);
+            shown.setLineWidth(room);
+        }
+        const qreal offset = alignmentShare(m_storage.alignmentAt(start)) * std::max(room - shown.naturalTextWidth(), 0.0);
+        shown.setPosition(QPointF(fragment.rect.x() + padding + offset, fragment.rect.y()));
+        if (shortened)
+            shortened->textLayout().endLayout();
+        const qreal used = std::min(fragment.rect.width(), 2 * padding + offset + shown.naturalTextWidth());
         addLineRect(QRectF(fragment.rect.x(), fragment.rect.y(), used, lineHeight(line)));
-        ++m_laidLineCount;
+        m_lines.append({line.lineNumber(), std::move(shortened)});
         start = line.textStart() + line.textLength();
         proposal = nextLineProposal(fragment);
     }
     layout.endLayout();
     m_heldAllText = start >= length;
+}
+
+std::shared_ptr<TextStorage> TextLayoutManager::shortenedParagraph(int start, qreal room) const
+{
+    const TextRange range = m_storage.paragraphRangeAt(start);
+    const AttributedString paragraph = m_storage.text().substring(range);
+    AttributedString line = truncatedLine(paragraph, m_storage.lineBreakModeAt(start), room, m_storage.defaultFont());
+    if (line == paragraph)
+        return nullptr;
+    return std::make_shared<TextStorage>(line, m_storage.defaultFont());
 }
 
 void TextLayoutManager::addLineRect(const QRectF &rect)
@@ -105,11 +128,29 @@ void TextLayoutManager::addLineRect(const QRectF &rect)
     m_usedRect = m_usedRect.isNull() ? rect : m_usedRect.united(rect);
 }
 
+QStringList TextLayoutManager::lineTexts() const
+{
+    QStringList texts;
+    for (const Line &line : m_lines) {
+        if (line.shortened) {
+            texts.append(line.shortened->textLayout().text());
+            continue;
+        }
+        const QTextLine laid = m_storage.textLayout().lineAt(line.index);
+        QString text = m_storage.textLayout().text().mid(laid.textStart(), laid.textLength());
+        if (text.endsWith(QChar::LineSeparator))
+            text.chop(1);
+        texts.append(text);
+    }
+    return texts;
+}
+
 void TextLayoutManager::drawGlyphs(QPainter &painter, const QPointF &origin) const
 {
     const ScopedPainterState state(painter);
     painter.setPen(Qt::black);
-    const QTextLayout &layout = m_storage.textLayout();
-    for (int i = 0; i < m_laidLineCount; ++i)
-        layout.lineAt(i).draw(&painter, origin);
+    for (const Line &line : m_lines) {
+        const QTextLayout &layout = line.shortened ? line.shortened->textLayout() : m_storage.textLayout();
+        layout.lineAt(line.shortened ? 0 : line.index).draw(&painter, origin);
+    }
 }

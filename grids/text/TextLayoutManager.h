@@ -4,6 +4,9 @@
 
 #include <QList>
 #include <QRectF>
+#include <QStringList>
+
+#include <memory>
 
 class QPainter;
 class TextContainer;
@@ -20,7 +23,9 @@ class Typesetter;
 // - text is left over when the container has no room for a line; empty text
 //   still takes the room of one empty line.
 // Lines stand in their fragments inset by the container's padding and
-// aligned by their paragraphs.
+// aligned by their paragraphs. A paragraph whose line-break mode truncates
+// takes one line, shortened with an ellipsis when it is wider than its
+// fragment (LineTruncation); the rest of it counts as laid out.
 class TextLayoutManager
 {
 public:
@@ -37,17 +42,30 @@ public:
     QRectF usedRect() const { return m_usedRect; }
     // Whether the container took all the text.
     bool heldAllText() const { return m_heldAllText; }
+    // What each line shows, top to bottom: a truncated line with its ellipsis.
+    QStringList lineTexts() const;
 
     // Draws the lines laid out, in the container's coordinates from `origin`;
     // text without a colour of its own is black.
     void drawGlyphs(QPainter &painter, const QPointF &origin) const;
 
 private:
+    // A line laid out: one of the storage's, or one shortened to its
+    // fragment, laid out in a storage of its own.
+    struct Line
+    {
+        int index;
+        std::shared_ptr<TextStorage> shortened;
+    };
+
     void addLineRect(const QRectF &rect);
+    // The paragraph starting at `start`, shortened to `room` when its mode
+    // truncates it and it does not fit; none otherwise.
+    std::shared_ptr<TextStorage> shortenedParagraph(int start, qreal room) const;
 
     TextStorage m_storage;
     QList<QRectF> m_lineRects;
     QRectF m_usedRect;
-    int m_laidLineCount = 0;
+    QList<Line> m_lines;
     bool m_heldAllText = false;
 };

@@ -17,6 +17,7 @@ qreal lineHeight(const QFontMetricsF &metrics)
 
 TextStorage::TextStorage(const AttributedString &text, const QFont &defaultFont)
     : m_text(text)
+    , m_defaultFont(defaultFont)
     , m_layout(QString(), defaultFont, pageMeasuringDevice())
     , m_defaultMetrics(defaultFont, pageMeasuringDevice())
 {
@@ -72,17 +73,34 @@ std::optional<qreal> TextStorage::firstWordWidth(int index) const
     return width;
 }
 
-TextAlignment TextStorage::alignmentAt(int index) const
+TextRange TextStorage::paragraphRangeAt(int index) const
 {
     const QString &characters = m_layout.text();
     const qsizetype start = index > 0 ? characters.lastIndexOf(QChar::LineSeparator, index - 1) + 1 : 0;
-    const QVariant style = m_text.attributeAt(ParagraphStyleAttributeName, int(start));
-    const TextAlignment alignment = style.isValid() ? style.value<ParagraphStyle>().alignment : TextAlignment::Natural;
-    if (alignment != TextAlignment::Natural)
-        return alignment;
     qsizetype end = characters.indexOf(QChar::LineSeparator, start);
     if (end < 0)
         end = characters.size();
-    return QStringView(characters).mid(start, end - start).isRightToLeft() ? TextAlignment::Right
-                                                                            : TextAlignment::Left;
+    return {int(start), int(end - start)};
+}
+
+ParagraphStyle TextStorage::paragraphStyleAt(int index) const
+{
+    const QVariant style = m_text.attributeAt(ParagraphStyleAttributeName, paragraphRangeAt(index).location);
+    return style.isValid() ? style.value<ParagraphStyle>() : ParagraphStyle::defaultParagraphStyle();
+}
+
+TextAlignment TextStorage::alignmentAt(int index) const
+{
+    const TextAlignment alignment = paragraphStyleAt(index).alignment;
+    if (alignment != TextAlignment::Natural)
+        return alignment;
+    const TextRange paragraph = paragraphRangeAt(index);
+    return QStringView(m_layout.text()).mid(paragraph.location, paragraph.length).isRightToLeft()
+        ? TextAlignment::Right
+        : TextAlignment::Left;
+}
+
+LineBreakMode TextStorage::lineBreakModeAt(int index) const
+{
+    return paragraphStyleAt(index).lineBreakMode;
 }

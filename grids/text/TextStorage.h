@@ -35,6 +35,14 @@ public:
     // How the paragraph holding `index` aligns its lines: the natural
     // alignment follows the paragraph's writing direction.
     TextAlignment alignmentAt(int index) const;
+    // How the paragraph holding `index` breaks its lines.
+    LineBreakMode lineBreakModeAt(int index) const;
+    // The characters of the paragraph holding `index`, without the break
+    // that ends it.
+    TextRange paragraphRangeAt(int index) const;
+
+    const AttributedString &text() const { return m_text; }
+    const QFont &defaultFont() const { return m_defaultFont; }
 
 private:
     struct Run
@@ -44,7 +52,10 @@ private:
     };
     const QFontMetricsF &metricsAt(int index) const;
 
+    ParagraphStyle paragraphStyleAt(int index) const;
+
     AttributedString m_text;
+    QFont m_defaultFont;
     QTextLayout m_layout;
     QFontMetricsF m_defaultMetrics;
     std::vector<Run> m_runs;

@@ -24,6 +24,11 @@ struct AttributeDescription
     QString name;
     AttributeType type = AttributeType::String;
     QVariant defaultValue;
+    // A default changed since files first stored the attribute: store files
+    // of a format before `defaultChangedInFormat` leave out `formerDefault`,
+    // so what they leave out must read as that value.
+    QVariant formerDefault;
+    int defaultChangedInFormat = 0;
     bool transient = false;
     int slot = -1;
     // The transient attribute that keeps this one's decoded form (a colour of
@@ -31,4 +36,10 @@ struct AttributeDescription
     const AttributeDescription *decodedCache = nullptr;
     // Of the cache: the name of the attribute it decodes.
     QString cacheOfName;
+
+    // What a store file of `format` means by leaving the attribute out.
+    const QVariant &defaultInStoreFormat(int format) const
+    {
+        return format < defaultChangedInFormat ? formerDefault : defaultValue;
+    }
 };

@@ -96,6 +96,15 @@ std::shared_ptr<const ManagedObjectModel> ManagedObjectModel::fromXml(const QByt
                 if (!attribute->defaultValue.isValid())
                     return fail(QStringLiteral("bad default value of attribute \"%1\"").arg(name));
             }
+            if (attributes.hasAttribute(QLatin1StringView("formerDefault"))) {
+                attribute->formerDefault =
+                    StoreValueCodec::decode(attribute->type, attributes.value(QLatin1StringView("formerDefault")));
+                bool isFormat = false;
+                attribute->defaultChangedInFormat =
+                    attributes.value(QLatin1StringView("formerDefaultBeforeFormat")).toInt(&isFormat);
+                if (!attribute->formerDefault.isValid() || !isFormat || attribute->defaultChangedInFormat < 2)
+                    return fail(QStringLiteral("bad former default of attribute \"%1\"").arg(name));
+            }
             entity->m_ownAttributes.push_back(std::move(attribute));
         } else if (reader.name() == u"relationship" && entity) {
             auto relationship = std::make_unique<RelationshipDescription>();

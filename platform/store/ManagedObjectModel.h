@@ -14,6 +14,8 @@
 //     <entity name="Event" parent="...">
 //       <attribute name="note" type="string" default="..." transient="yes"/>
 //       <attribute name="noteLook" type="variant" transient="yes" cacheOf="noteData"/>
+//       <attribute name="shown" type="bool" default="1"
+//                  formerDefault="0" formerDefaultBeforeFormat="3"/>
 //       <relationship name="calendar" destination="Calendar" inverse="events"
 //                     toMany="no" deleteRule="nullify|cascade|deny"/>
 //     </entity>

@@ -4,10 +4,20 @@
 
 // Names of the document store's XML vocabulary, shared by its reader and writer.
 //
-// Format 2 (written now) leaves out every attribute that holds its model
+// Format 3 (written now) leaves out every attribute that holds its model
 // default, and a reader gives every attribute the file leaves out its
 // default; an attribute without a value whose model has a default is written
-// as an empty element marked nil. Elements are short, as a calendar holds
+// as an empty element marked nil.
+//
+// A default the model changes therefore changes the format: a file written
+// before the change left out the old default. The model names it with the
+// first format that leaves out the new one (formerDefault and
+// formerDefaultBeforeFormat), and a reader gives what an older file leaves
+// out the old default. Format 2 is format 3 written before day numbers
+// caused wrap by default: a display style it leaves dayNumberCausesWrap out
+// of keeps its numbers under the events.
+//
+// Format 2 and format 3 share their elements. Elements are short, as a calendar holds
 // tens of thousands of objects: <o e="Entity" id="p1"> holds <a n="key">
 // values (a string that XML cannot carry is marked b64; data is always
 // base64) and <r n="key">p2 p3</r> relationships of either kind.
@@ -15,7 +25,7 @@
 // Format 1 (earlier builds, still read) wrote every value as <attribute
 // name= type=> with encoding="base64" where needed, and <to-one>/<to-many>.
 namespace XmlStoreFormat {
-inline constexpr int version = 2;
+inline constexpr int version = 3;
 inline constexpr int firstVersion = 1;
 inline constexpr QLatin1StringView rootElement("calendar-store");
 inline constexpr QLatin1StringView formatAttribute("format");

@@ -158,6 +158,7 @@ std::optional<QString> XmlStoreReader::readRoot(const QXmlStreamReader &xml)
     if (!ok || m_nextNumber > maximumObjectNumber)
         return QStringLiteral("bad next object number");
     m_vocabulary = &vocabulary(format);
+    m_format = format;
     return std::nullopt;
 }
 
@@ -176,10 +177,11 @@ std::optional<QString> XmlStoreReader::readObject(const QXmlStreamReader &xml)
         return QStringLiteral("repeated object identifier \"p%1\"").arg(number);
     std::shared_ptr<ManagedObject> created = ManagedObjectClassRegistry::create(*entity);
     created->setUp(entity, nullptr, number);
-    // What the file leaves out holds the model's default: files leave
-    // defaults out, and older files lack the attributes added since.
+    // What the file leaves out holds the model's default as of the file's
+    // format: files leave defaults out, and older files lack the attributes
+    // added since.
     for (const AttributeDescription *attribute : entity->attributes())
-        created->m_attributes[size_t(attribute->slot)] = attribute->defaultValue;
+        created->m_attributes[size_t(attribute->slot)] = attribute->defaultInStoreFormat(m_format);
     m_current = created.get();
     m_numbersSeen.insert(number);
     m_highestNumber = std::max(m_highestNumber, number);

@@ -52,6 +52,7 @@ private:
     quint64 m_nextNumber = 1;
     // Null until the root element names the format.
     const Vocabulary *m_vocabulary = nullptr;
+    int m_format = 0;
     ManagedObject *m_current = nullptr;
     QSet<quint64> m_numbersSeen;
     quint64 m_highestNumber = 0;

@@ -312,8 +312,8 @@ TEST_F(LayoutTest, ZoomCommandsStoreTheStepAndTheLayoutConvertsAtItsZoom)
     EXPECT_EQ(layout->scale(), 75);
     EXPECT_EQ(layout->convertToScaledPoint(QPointF(3, 4)), QPointF(3, 4));
     EXPECT_EQ(layout->convertFromScaledPoint(QPointF(3, 4)), QPointF(3, 4));
-    EXPECT_NEAR(element->convertPointToLayout(QPointF(10.5, 10.5)).x(), 110.5, 1e-4);
-    EXPECT_NEAR(element->convertPointFromLayout(QPointF(110.5, 10.5)).x(), 10.5, 1e-4);
+    EXPECT_NEAR(element->convertPointToLayout(ElementPoint(10.5, 10.5)).x(), 110.5, 1e-4);
+    EXPECT_NEAR(element->convertPointFromLayout(PagePoint(110.5, 10.5)).x(), 10.5, 1e-4);
 }
 
 TEST_F(LayoutTest, ElementsDrawAtTheSpecialScaleWhileATemplateOrWebPageIsDrawn)

@@ -52,7 +52,10 @@ protected:
         EXPECT_FALSE(DisplayStyleDayNumber(*style).dateNumberRectInDateRect(cell()).contains(point));
         return point;
     }
-    bool press(const QPointF &point) { return grid->didDragDayPartWithEvent(pressAt(point, 1, Qt::NoModifier), view); }
+    bool press(const QPointF &point)
+    {
+        return grid->didDragDayPartWithEvent(pressAt(PagePoint(point), 1, Qt::NoModifier), view);
+    }
     QPointF offsets() const { return {picture->xOffset(), picture->yOffset()}; }
 
     MonthGrid *grid;
@@ -76,7 +79,7 @@ TEST_F(DayPictureDragTest, ASelectedDaysFreePictureSlidesByAsMuchAsThePointerMov
         {pressed + QPointF(9.5, 2), {9.5, 2}, "X: 9  Y: 2"},
     };
     for (const auto &step : steps) {
-        view.drag(step.pointer);
+        view.drag(PagePoint(step.pointer));
         EventLoopTurn::finish();
         EXPECT_EQ(offsets(), step.offsets);
         EXPECT_EQ(view.shown.last().toStdString(), step.readOut);

@@ -7,6 +7,9 @@
 
 #include <QUuid>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 // The settings file of a saved package, changed by `edit`.
@@ -142,6 +145,11 @@ TEST(DocumentSettingsTest, ReadSettingsGainMissingDefaultsAndLoseWrongOnes)
     EXPECT_FALSE(QUuid::fromString(settings.guidString()).isNull()) << "the identity names a folder";
     EXPECT_EQ(settings.eventTableWidth(), 300);
     EXPECT_EQ(settings.documentVersion(), 1);
+
+    for (const double width : {-40.0, 0.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
+        settings.setValues({{OVDocumentEventTableWidth, width}});
+        EXPECT_EQ(settings.eventTableWidth(), 300) << "a damaged width " << width;
+    }
 
     settings.setDocumentOpenBehavior(0);
     EXPECT_TRUE(settings.documentOpenCurrDateBehavior());

@@ -211,7 +211,9 @@ TEST_F(ElementInDocumentTest, AnEventsTitleIsEditedInPlaceAsOneStepOfTheEvent)
         element->titleEditing().beginTitleEditor(host, QRectF(5, 5, 80, 20), lunch, TitleSelection::Caret);
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(element->isOnlyEventSelected(lunch));
-    EXPECT_EQ(editor->selectedRange().length, 5) << "an event's title is selected whole";
+    EXPECT_EQ(editor->selectedRange().length, 0) << "an edit begun by a click selects nothing";
+    element->titleEditing().beginTitleEditor(host, QRectF(5, 5, 80, 20), lunch, TitleSelection::All);
+    EXPECT_EQ(editor->selectedRange().length, 5) << "the title selected whole when asked";
     QTest::keyClicks(editor, QStringLiteral("Brunch"));
     QTest::keyClick(editor, Qt::Key_Enter, Qt::KeypadModifier);
     EventLoopTurn::finish();

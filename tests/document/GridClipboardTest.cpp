@@ -328,10 +328,10 @@ TEST_F(GridClipboardTest, TheContextMenuSelectsTheEventUnderThePointAndActsOnIt)
     CalendarEvent *walk = newEvent(QStringLiteral("Walk"), jan(1));
     const auto draw = [&] { drawFirstDay({{lunch, QRectF(12, 30, 90, 12)}, {walk, QRectF(12, 50, 90, 12)}}); };
     draw();
-    const QPointF onLunch(50, 35);
-    const QPointF onEmptyPartOfTheDay(50, 80);
-    const QPointF outsideTheCells(200, 150);
-    const QPointF outsideTheGrid(400, 150);
+    const PagePoint onLunch(50, 35);
+    const PagePoint onEmptyPartOfTheDay(50, 80);
+    const PagePoint outsideTheCells(200, 150);
+    const PagePoint outsideTheGrid(400, 150);
     GridContextMenu menu = here.grid->contextMenu();
 
     EXPECT_TRUE(menu.canCXMMakeNewEventAtPoint(onEmptyPartOfTheDay));
@@ -388,7 +388,7 @@ TEST_F(GridClipboardTest, TheContextMenuSelectsTheEventUnderThePointAndActsOnIt)
     menu.cxmCutEventAtPoint(onEmptyPartOfTheDay);
     EXPECT_EQ(titlesOn(jan(1)).size(), 2) << "nothing selected, nothing cut";
     here.grid->dayShapeCache().insert({jan(1), CellRect, Region(CellRect), {}});
-    EXPECT_EQ(here.grid->eventAtPoint(QPointF(50, 55)), nullptr) << "a deleted event is never answered";
+    EXPECT_EQ(here.grid->eventAtPoint(GridPoint(50, 55)), nullptr) << "a deleted event is never answered";
 
     settle();
     menu.cxmNewEventAtPoint(outsideTheCells, nullptr);

@@ -73,7 +73,7 @@ protected:
 
     bool press(const QPointF &point, int clicks = 1)
     {
-        return grid->handleMouseDown(GridMouseEvent{point, {}, clicks}, ElementSelection::Selected, view);
+        return grid->handleMouseDown(GridMouseEvent{PagePoint(point), {}, clicks}, ElementSelection::Selected, view);
     }
 
     QList<ManagedObject *> selectedCalendarWide() const { return document.selectedEvents(); }

@@ -6,9 +6,11 @@
 #include "grids/GridConstants.h"
 #include "grids/GridDimensions.h"
 #include "grids/GridWeekDay.h"
+#include "grids/MonthGrid.h"
 #include "model/DisplayStyle.h"
 #include "platform/text/TextConstants.h"
 
+#include <QFile>
 #include <QFont>
 #include <QTemporaryDir>
 
@@ -111,5 +113,51 @@ TEST_F(LayoutTest, GridsOfEachKindWithTheirWeekDaysSizesAndStylesReopenEqual)
         ASSERT_NE(own, nullptr);
         ASSERT_NE(own->displayStyle(), nullptr);
         EXPECT_EQ(own->displayStyle()->grid(), again);
+    }
+}
+
+// New grids' day numbers are obstacles the events flow around; a grid saved
+// before they were keeps its numbers under the events.
+TEST_F(LayoutTest, DayNumbersOfGridsSavedBeforeTheyCausedWrapStayUnderTheEvents)
+{
+    auto *grid = context()->insertNewObject<MonthGrid>(MonthGridEntity);
+    layout->addDisplayItemsObject(grid, CalendarLayout::PageScope::AllPages);
+    grid->setupAfterInsert();
+    grid->setupAppearanceAfterInsert();
+    for (DisplayStyle *master : {grid->masterInIntervalDisplayStyle(), grid->masterOutOfIntervalDisplayStyle()})
+        EXPECT_TRUE(master->dayNumberCausesWrap());
+    EXPECT_TRUE(context()->insertNewObject<DisplayStyle>(DisplayStyleEntity)->dayNumberCausesWrap()) << "the default";
+    grid->masterOutOfIntervalDisplayStyle()->setDayNumberCausesWrap(false);
+    EventLoopTurn::finish();
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("calendar.xml"));
+    QString error;
+    ASSERT_TRUE(context()->save(path, &error)) << error.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+
+    const struct
+    {
+        const char *what;
+        QByteArray content;
+        bool inMonthWraps;
+    } files[] = {
+        {"this format", saved, true},
+        // The earlier format left out the numbers that did not wrap.
+        {"the format before", QByteArray(saved).replace("format=\"3\"", "format=\"2\""), false},
+    };
+    for (const auto &[what, content, inMonthWraps] : files) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        CalendarDocument reopened;
+        ASSERT_TRUE(reopened.managedObjectContext()->load(path, &error)) << error.toStdString();
+        auto *again = dynamic_cast<Grid *>(reopened.managedObjectContext()->objectWithURI(grid->objectURI()));
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->masterInIntervalDisplayStyle()->dayNumberCausesWrap(), inMonthWraps);
+        EXPECT_FALSE(again->masterOutOfIntervalDisplayStyle()->dayNumberCausesWrap());
     }
 }

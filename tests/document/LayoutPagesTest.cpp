@@ -351,8 +351,11 @@ TEST_F(LayoutPagesTest, NavigationStaysInRangeAndEndsTitleEdits)
     EXPECT_EQ(value, QVariant(5));
     value = QVariant();
     EXPECT_TRUE(layout->validateValueForKey(value, QStringLiteral("currentPage")));
-    value = QStringLiteral("third");
-    EXPECT_FALSE(layout->validateValueForKey(value, QStringLiteral("currentPage")));
+    for (const QVariant &notAPage : {QVariant(QStringLiteral("third")), QVariant(QStringLiteral("3")),
+                                      QVariant(2.5), QVariant(std::nan(""))}) {
+        value = notAPage;
+        EXPECT_FALSE(layout->validateValueForKey(value, QStringLiteral("currentPage"))) << notAPage.toString().toStdString();
+    }
 }
 
 TEST_F(LayoutPagesTest, PagesShownForOutputAreNoUndoStepAndLeaveTheSelection)

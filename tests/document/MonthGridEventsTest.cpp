@@ -1,6 +1,8 @@
 #include "GridPages.h"
 
 #include "grids/CellGrid.h"
+#include "grids/DisplayStyleDayNumber.h"
+#include "grids/GridOverflowBadge.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "model/CalendarImage.h"
@@ -24,6 +26,16 @@ EventLine allDay(const CalendarDate &first, const CalendarDate &last, const QStr
 EventLine timed(const CalendarDate &start, const QString &title)
 {
     return {false, start, start.dateByAddingSeconds(3600), title, {}, 0};
+}
+
+bool isInk(const QColor &color)
+{
+    return color.lightness() < 100;
+}
+
+bool isEventBlue(const QColor &color)
+{
+    return color.blue() > color.red() + 40;
 }
 
 bool isReddish(const QColor &color)
@@ -72,18 +84,21 @@ protected:
 
 TEST_F(MonthGridEventsTest, TheFirstEventThatDoesNotFitEndsTheDayWithTheBadge)
 {
-    // How many one-line events a cell holds.
+    const CalendarDate day20(2008, 3, 20);
     QList<EventLine> many;
     for (int i = 0; i < 12; ++i)
-        many.append(allDay(CalendarDate(2008, 3, 20), CalendarDate(2008, 3, 20), QStringLiteral("Event %1").arg(i, 2, 10, QLatin1Char('0'))));
-    pagesWith(many);
-    render(QStringLiteral("Crowded"));
-    const QList<GridEventShape> &crowded = day(20).eventShapes;
-    const int fit = int(std::count_if(crowded.begin(), crowded.end(), [](const GridEventShape &shape) {
-        return !shape.titleCut;
-    }));
+        many.append(allDay(day20, day20, QStringLiteral("Event %1").arg(i, 2, 10, QLatin1Char('0'))));
+    // How many one-line events a cell holds.
+    int fit = 0;
+    while (fit < many.size()) {
+        pagesWith(many.mid(0, fit + 1));
+        render(QStringLiteral("Crowded"));
+        if (grid().displayRecord().didDrawingOverflowForDate(day20))
+            break;
+        ++fit;
+    }
     ASSERT_GE(fit, 3);
-    EXPECT_TRUE(grid().displayRecord().didDrawingOverflowForDate(CalendarDate(2008, 3, 20)));
+    ASSERT_LT(fit, many.size());
 
     struct Case
     {
@@ -98,11 +113,14 @@ TEST_F(MonthGridEventsTest, TheFirstEventThatDoesNotFitEndsTheDayWithTheBadge)
         EXPECT_EQ(grid().displayRecord().didDrawingOverflowForDate(cell.date), test.overflows);
         const QPointF badge(cell.rect.center().x(), cell.rect.bottom() - 1 - 12 + 5.5);
         EXPECT_EQ(isReddish(picture.pixelColor(badge.toPoint() + QPoint(2, 2))), test.overflows);
+        // With the badge, the events that would reach into it are left out too.
+        const int shown = int(cell.eventShapes.size());
+        EXPECT_TRUE(test.overflows ? shown == fit || shown == fit - 1 : shown == fit) << shown;
         QStringList titles;
-        for (int i = 0; i < fit; ++i)
+        for (int i = 0; i < shown; ++i)
             titles << QStringLiteral("Event %1").arg(i, 2, 10, QLatin1Char('0'));
-        const QString expected = QStringLiteral("20080320\t") + titles.join(u'\t') + (test.overflows ? QStringLiteral("\t+1") : QString());
-        EXPECT_EQ(dumpLine(20).toStdString(), expected.toStdString());
+        const QString leftOut = test.overflows ? QStringLiteral("\t+%1").arg(test.events - shown) : QString();
+        EXPECT_EQ(dumpLine(20).toStdString(), (QStringLiteral("20080320\t") + titles.join(u'\t') + leftOut).toStdString());
         // The events go down the cell, each below the one before it.
         for (qsizetype i = 1; i < cell.eventShapes.size(); ++i)
             EXPECT_GT(cell.eventShapes[i].shape.bounds().top(), cell.eventShapes[i - 1].shape.bounds().bottom());
@@ -213,4 +231,83 @@ TEST_F(MonthGridEventsTest, TheOverlayRingsSelectedEventsAndAnEditedTitleIsRecor
     EXPECT_TRUE(grid().displayRecord().isEventShowing(made[1]));
     const QColor underEditor = editing.pixelColor(day(13).eventShapes.at(1).shape.bounds().center().toPoint());
     EXPECT_LT(std::abs(underEditor.red() - underEditor.blue()), 40) << "the cell's own pale fill, no event blue";
+}
+
+TEST_F(MonthGridEventsTest, EveryDayNumberShowsOverTheEventsThatFlowAroundIt)
+{
+    QList<EventLine> busy;
+    for (int day = 1; day <= 31; ++day) {
+        const CalendarDate date(2008, 3, day);
+        busy << allDay(date, date, QStringLiteral("Conference on the early history of calendars"))
+             << timed(CalendarDate(2008, 3, day, 9, 0), QStringLiteral("Standing meeting"));
+    }
+    pagesWith({});
+    const QImage bare = render(QStringLiteral("NumbersAlone"));
+    pagesWith(busy);
+    const QImage page = render(QStringLiteral("NumbersOverEvents"));
+
+    for (int dayOfMonth = 1; dayOfMonth <= 31; ++dayOfMonth) {
+        SCOPED_TRACE(dayOfMonth);
+        const GridDayShape &cell = day(dayOfMonth);
+        ASSERT_FALSE(cell.eventShapes.isEmpty());
+        const DisplayStyle *style = grid().cellDisplayStyle(grid().dayCellKind(cell.date), cell.date);
+        ASSERT_NE(style, nullptr);
+        const QRect number = DisplayStyleDayNumber(*style).dateNumberRectInDateRect(cell.rect).toAlignedRect();
+        int ink = 0;
+        int inkKept = 0;
+        for (int y = number.top(); y <= number.bottom(); ++y) {
+            for (int x = number.left(); x <= number.right(); ++x) {
+                if (!isInk(bare.pixelColor(x, y)))
+                    continue;
+                ++ink;
+                inkKept += isInk(page.pixelColor(x, y)) ? 1 : 0;
+            }
+        }
+        ASSERT_GT(ink, 5) << "the number is drawn";
+        EXPECT_GE(inkKept, ink * 9 / 10) << "no event covers it";
+    }
+}
+
+TEST_F(MonthGridEventsTest, AnOverflowingDayDrawsOnlyWhatFitsAndLeavesTheBadgeItsRoom)
+{
+    const CalendarDate day20(2008, 3, 20);
+    QList<EventLine> events;
+    for (int i = 0; i < 14; ++i)
+        events.append(allDay(day20, day20, i % 3 == 1 ? QStringLiteral("Flight training %1 and the long way home").arg(i)
+                                                      : QStringLiteral("Flight %1").arg(i)));
+    bool overflowed = false;
+    for (qsizetype count = 4; count <= events.size(); ++count) {
+        SCOPED_TRACE(count);
+        pagesWith(events.mid(0, count));
+        const QImage picture = render(QStringLiteral("Overflowing%1").arg(count));
+        const GridDayShape &cell = day(20);
+        if (!grid().displayRecord().didDrawingOverflowForDate(day20))
+            continue;
+        overflowed = true;
+        const QRectF badge = overflowBadgeRect(cell.rect.adjusted(1, 1, -1, -1));
+        ASSERT_FALSE(cell.eventShapes.isEmpty());
+        for (const GridEventShape &shape : cell.eventShapes)
+            EXPECT_LE(shape.shape.bounds().bottom(), badge.top()) << "the badge covers no event";
+        // Below the last event shown, down to the badge, only the cell.
+        const int x = int(cell.rect.left()) + 8;
+        for (int y = int(std::ceil(cell.eventShapes.last().shape.bounds().bottom())) + 2; y < int(cell.rect.bottom()) - 1;
+             ++y)
+            EXPECT_FALSE(isEventBlue(picture.pixelColor(x, y))) << "at " << y << ": no part of an event that did not fit";
+    }
+    EXPECT_TRUE(overflowed);
+}
+
+TEST_F(MonthGridEventsTest, AnEventWithoutATitleTakesAnEmptyLineAndTheDayGoesOn)
+{
+    const CalendarDate day18(2008, 3, 18);
+    pagesWith({allDay(day18, day18, QStringLiteral("untitled")), allDay(day18, day18, QStringLiteral("Lunch")),
+               timed(CalendarDate(2008, 3, 18, 15, 0), QStringLiteral("Call"))});
+    made[0]->setValueForKey(QVariant(), QStringLiteral("titleAttributedStringData"));
+    ASSERT_TRUE(made[0]->title().isNull());
+    EventLoopTurn::finish();
+    render(QStringLiteral("Untitled"));
+    EXPECT_FALSE(grid().displayRecord().didDrawingOverflowForDate(day18));
+    EXPECT_EQ(dumpLine(18).toStdString(), "20080318\tLunch\t\tCall") << "sorted by title, then the timed";
+    ASSERT_EQ(day(18).eventShapes.size(), 3);
+    EXPECT_GT(day(18).eventShapes.at(1).shape.bounds().height(), 5) << "one empty line";
 }

@@ -64,7 +64,7 @@ protected:
         drawPass();
         return drawnLunch().shape.bounds();
     }
-    QPointF page(const QPointF &gridPoint) const { return grid->convertPointToLayout(gridPoint); }
+    PagePoint page(const QPointF &gridPoint) const { return grid->convertPointToLayout(GridPoint(gridPoint)); }
     GridMouseEvent click(const QPointF &gridPoint, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int clicks = 1)
     {
         return GridMouseEvent{page(gridPoint), modifiers, clicks};
@@ -348,4 +348,53 @@ TEST_F(MonthGridMouseTest, AFileThatIsNoPictureChangesNothing)
     EventLoopTurn::finish();
     EXPECT_FALSE(hasOwnStyle(January23));
     EXPECT_FALSE(undo()->canUndo());
+}
+
+// The contextual menu and a click find the day under the pointer through one
+// conversion, whatever the grid's turn and the view's zoom: a corner day's
+// centre lies over another day of the unturned grid.
+TEST_F(MonthGridMouseTest, OnATurnedOrZoomedGridTheMenuAndAClickFindTheDayUnderThePointer)
+{
+    struct Case
+    {
+        float rotation;
+        double zoom;
+    };
+    const CalendarDate january1(2008, 1, 1);
+    const CalendarDate january31(2008, 1, 31);
+    grid->copyEvents({lunch}, nullptr);
+    for (const Case &c : {Case{20, 1}, Case{0, 1.5}, Case{-20, 2}}) {
+        SCOPED_TRACE(testing::Message() << "turned " << c.rotation << ", zoom " << c.zoom);
+        grid->setRotation(c.rotation);
+        layout->setScale(c.zoom * 100);
+        view.zoomFactor = c.zoom;
+        settle();
+        for (const CalendarDate &date : {january1, january31}) {
+            SCOPED_TRACE(dateText(date));
+            const PagePoint pointer = page(cell(date).center());
+            grid->clearAllSelections();
+            EXPECT_TRUE(grid->handleMouseDown(click(cell(date).center()), ElementSelection::Selected, view));
+            ASSERT_EQ(grid->selection().selectedDayLayouts().size(), 1);
+            EXPECT_EQ(dateText((*grid->selection().selectedDayLayouts().begin())->date()), dateText(date));
+
+            GridContextMenu menu = grid->contextMenu();
+            const QStringList before = eventDays();
+
+            ASSERT_TRUE(menu.canCXMMakeNewEventAtPoint(pointer));
+            menu.cxmNewEventAtPoint(pointer, &view);
+            ASSERT_TRUE(menu.canCXMPasteEventAtPoint(pointer));
+            menu.cxmPasteEventAtPoint(pointer);
+            settle();
+            QStringList added = eventDays();
+            for (const QString &day : before)
+                added.removeOne(day);
+            for (const QString &day : added)
+                EXPECT_TRUE(day.endsWith(QString::fromStdString(dateText(date)))) << day.toStdString();
+            EXPECT_EQ(added.size(), 2) << "a new event and a pasted one";
+            for (ManagedObject *event : calendar->allEvents())
+                if (event != lunch)
+                    context()->deleteObject(event);
+            settle();
+        }
+    }
 }

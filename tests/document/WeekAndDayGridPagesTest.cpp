@@ -124,6 +124,11 @@ TEST_F(WeekAndDayGridPagesTest, AWeekPageShowsItsDaysUnderTheirNamesWithTheirEve
     EXPECT_TRUE(lines.contains(QStringLiteral("20080312\tDentist\tZulu breakfast\tBeta meeting")));
     for (const GridEventShape &shape : cell(12).eventShapes)
         EXPECT_TRUE(cell(12).rect.contains(shape.shape.bounds().center()));
+    // Laid out as drawn: the start time takes the breakfast onto a second
+    // line, and the meeting goes below it.
+    const QList<GridEventShape> &wednesday = cell(12).eventShapes;
+    for (qsizetype i = 1; i < wednesday.size(); ++i)
+        EXPECT_GE(wednesday[i].shape.bounds().top(), wednesday[i - 1].shape.bounds().bottom()) << i;
     EXPECT_TRUE(grid().displayRecord().didDrawingOverflowForDate(march(13)));
     const QRectF thursday = cell(13).rect;
     // Off the badge's white cross.

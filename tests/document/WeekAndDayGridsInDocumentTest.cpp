@@ -5,6 +5,7 @@
 #include "grids/CellGrid.h"
 #include "grids/DayLayout.h"
 #include "grids/GridContextMenu.h"
+#include "grids/GridPoint.h"
 #include "model/CalendarEvent.h"
 #include "support/RecordingGridPageView.h"
 #include "support/RenderOutput.h"
@@ -77,10 +78,10 @@ protected:
     // On the page, near the top of the day's right edge, where a turn of
     // the grid takes the point over the next day's cell unless the grid
     // turns it back.
-    static QPointF nearTopRightOf(CellGrid &grid, const CalendarDate &date)
+    static PagePoint nearTopRightOf(CellGrid &grid, const CalendarDate &date)
     {
         const QRectF cell = grid.dayShapes().dayForDate(date)->rect;
-        return grid.DisplayItem::geometry().displayTransform().map(cell.topRight() + QPointF(-4, 30));
+        return PagePoint(grid.DisplayItem::geometry().displayTransform().map(cell.topRight() + QPointF(-4, 30)));
     }
 };
 
@@ -132,8 +133,9 @@ TEST_F(WeekAndDayGridsInDocumentTest, ClicksOnATurnedWeekGridFindTheDayUnderTheP
     drawPage(QStringLiteral("TurnedWeekGrid"));
     RecordingGridPageView view;
     const CalendarDate monday(2008, 3, 10);
-    const QPointF onMonday = nearTopRightOf(*grid, monday);
-    ASSERT_NE(dateText(grid->dateForPoint(onMonday)), dateText(monday)) << "the turn moves the day away";
+    const PagePoint onMonday = nearTopRightOf(*grid, monday);
+    ASSERT_NE(dateText(grid->dateForPoint(GridPoint(onMonday.toPointF()))), dateText(monday))
+        << "the turn moves the day away";
 
     // A click selects the day; a double click makes an event there, also on
     // a day of the month after the page's.
@@ -141,14 +143,14 @@ TEST_F(WeekAndDayGridsInDocumentTest, ClicksOnATurnedWeekGridFindTheDayUnderTheP
     const QSet<DayLayout *> selected = grid->selection().selectedDayLayouts();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(dateText((*selected.begin())->date()), dateText(monday));
-    EXPECT_TRUE(grid->animatedSelectionPath().contains(onMonday)) << "the outline round the day, on the page";
+    EXPECT_TRUE(grid->animatedSelectionPath().contains(onMonday.toPointF())) << "the outline round the day, on the page";
 
     layout->goToPageForDate(CalendarDate(2008, 3, 30));
     // Every day of a week grid is in its interval.
     grid->setShowNonIntervalDays(false);
     settle();
     const CalendarDate april1(2008, 4, 1);
-    const QPointF onApril1 = grid->DisplayItem::geometry().displayTransform().map(centreOf(*grid, april1));
+    const PagePoint onApril1(grid->DisplayItem::geometry().displayTransform().map(centreOf(*grid, april1)));
     EXPECT_TRUE(grid->handleMouseDown(GridMouseEvent{onApril1, Qt::NoModifier, 2}, ElementSelection::Selected, view));
     EXPECT_EQ(eventDays(), QStringList{QStringLiteral("New Event 20080401")});
 }
@@ -162,8 +164,9 @@ TEST_F(WeekAndDayGridsInDocumentTest, TheContextMenuOnATurnedWeekGridActsOnTheDa
     settle();
     RecordingGridPageView view;
     const CalendarDate monday(2008, 3, 10);
-    const QPointF onMonday = nearTopRightOf(*grid, monday);
-    ASSERT_NE(dateText(grid->dateForPoint(onMonday)), dateText(monday)) << "the turn moves the day away";
+    const PagePoint onMonday = nearTopRightOf(*grid, monday);
+    ASSERT_NE(dateText(grid->dateForPoint(GridPoint(onMonday.toPointF()))), dateText(monday))
+        << "the turn moves the day away";
     GridContextMenu menu = grid->contextMenu();
 
     ASSERT_TRUE(menu.canPerform(GridContextMenu::NewEvent, onMonday));
@@ -179,8 +182,8 @@ TEST_F(WeekAndDayGridsInDocumentTest, TheContextMenuOnATurnedWeekGridActsOnTheDa
     // The event drawn under a point of the page is the one the menu acts on.
     const GridDayShape *wednesday = grid->dayShapes().dayForDate(CalendarDate(2008, 3, 12));
     ASSERT_EQ(wednesday->eventShapes.size(), 1);
-    const QPointF onLunch =
-        grid->DisplayItem::geometry().displayTransform().map(wednesday->eventShapes.first().shape.bounds().center());
+    const PagePoint onLunch(
+        grid->DisplayItem::geometry().displayTransform().map(wednesday->eventShapes.first().shape.bounds().center()));
     ASSERT_TRUE(menu.canPerform(GridContextMenu::DeleteEvent, onLunch));
     EXPECT_EQ(grid->gridSelectedEvents(), QList<ManagedObject *>{lunch});
 }

@@ -60,8 +60,10 @@ TEST_F(TitleEditingTest, TheEditorShowsTheTitleOverTheRectWithTheKeyboard)
     EXPECT_EQ(editor->geometry(), text.toAlignedRect()) << "no rect: over the element's text";
 
     item->titleEditing().updateFieldEditorFrame(QRect(20, 30, 120, 40));
-    item->titleEditing().updateFieldEditorFrame(QRect(-1, -1, 200, -1));
-    EXPECT_EQ(editor->geometry(), QRect(20, 30, 200, 40)) << "-1 keeps a component";
+    item->titleEditing().updateFieldEditorFrame({.width = 200});
+    EXPECT_EQ(editor->geometry(), QRect(20, 30, 200, 40)) << "a component left out is kept";
+    item->titleEditing().updateFieldEditorFrame(QRect(-1, -1, 120, 40));
+    EXPECT_EQ(editor->geometry(), QRect(-1, -1, 120, 40)) << "-1 is a position like any other";
 }
 
 TEST_F(TitleEditingTest, ReturnStartsALineAndKeypadEnterWritesTheTitleBackAsOneStep)

@@ -48,6 +48,8 @@ protected:
     {
         style->setTextFont(dejaVuSans(12));
         style->setTextColor(Qt::black);
+        // Under the events, unless a test makes it wrap.
+        style->setDayNumberCausesWrap(false);
     }
 
     DisplayStyleDayNumber number() const { return DisplayStyleDayNumber(*style); }

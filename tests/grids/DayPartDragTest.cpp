@@ -45,7 +45,10 @@ protected:
             .dateNumberRectInDateRect(cellOf(date));
     }
 
-    bool press(const QPointF &point) { return grid->didDragDayPartWithEvent(pressAt(point, 1, Qt::NoModifier), view); }
+    bool press(const QPointF &point)
+    {
+        return grid->didDragDayPartWithEvent(pressAt(PagePoint(point), 1, Qt::NoModifier), view);
+    }
 
     // The day's layout selected, with a copy of its master as its own style
     // or without one.
@@ -95,7 +98,7 @@ TEST_F(DayPartDragTest, ADayNumberGoesWhereThePointerIsAsFractionsOfItsRoomPinne
             {QPointF(room.right() + 3, room.center().y()), {1, 0.5}, "Across: 100%  Down: 50%"},
         };
         for (const auto &step : steps) {
-            view.drag(step.pointer);
+            view.drag(PagePoint(step.pointer));
             EXPECT_FLOAT_EQ(day.moved->dayNumberHorizPlacement(), float(step.placement.x()));
             EXPECT_FLOAT_EQ(day.moved->dayNumberVertPlacement(), float(step.placement.y()));
             EXPECT_EQ(view.shown.last().toStdString(), step.readOut);
@@ -113,7 +116,7 @@ TEST_F(DayPartDragTest, ASelectedDayMovesTheNumbersOfTheSelectionsStylesOnly)
     settle();
     const QRectF room = DisplayStyleDayNumber::placementRectInDateRect(cellOf(February11));
     ASSERT_TRUE(press(numberOf(February11).center()));
-    view.drag(room.center());
+    view.drag(PagePoint(room.center()));
     view.release();
     EXPECT_EQ(placement(*own), QPointF(0.5, 0.5));
     for (const DisplayStyle *master : masters())
@@ -126,7 +129,7 @@ TEST_F(DayPartDragTest, ASelectedDayMovesTheNumbersOfTheSelectionsStylesOnly)
     settle();
     ASSERT_EQ(styleless->displayStyle(), nullptr);
     ASSERT_TRUE(press(numberOf(february12).center()));
-    view.drag(room.bottomRight() + QPointF(cellOf(february12).x() - cellOf(February11).x(), 0));
+    view.drag(PagePoint(room.bottomRight() + QPointF(cellOf(february12).x() - cellOf(February11).x(), 0)));
     view.release();
     ASSERT_NE(styleless->displayStyle(), nullptr);
     EXPECT_EQ(placement(*styleless->displayStyle()), QPointF(1, 1));
@@ -168,7 +171,7 @@ TEST_F(DayPartDragTest, ADayNotSelectedMovesTheNumbersOfWhatTheInspectorEdits)
         settle();
         const EditedGridPart::Scope inspected(part.part);
         ASSERT_TRUE(press(numberOf(January26).center()));
-        view.drag(room.bottomRight());
+        view.drag(PagePoint(room.bottomRight()));
         view.release();
         EXPECT_EQ(placement(*in), part.inMaster);
         EXPECT_EQ(placement(*out), part.outMaster);
@@ -181,11 +184,11 @@ TEST_F(DayPartDragTest, EachStepThatMovesTheNumberCanBeUndoneAndHoldingStillAdds
     const DisplayStyle &master = *grid->masterInIntervalDisplayStyle();
     const QRectF room = DisplayStyleDayNumber::placementRectInDateRect(cellOf(February11));
     ASSERT_TRUE(press(numberOf(February11).center()));
-    view.drag(room.center());
+    view.drag(PagePoint(room.center()));
     EventLoopTurn::finish();
-    view.drag(room.bottomRight());
+    view.drag(PagePoint(room.bottomRight()));
     EventLoopTurn::finish();
-    view.drag(room.bottomRight());
+    view.drag(PagePoint(room.bottomRight()));
     EventLoopTurn::finish();
     view.release();
 

@@ -49,6 +49,7 @@ public:
         calls.append({&event, titleRect, imageRect, fromDate, throughDate, dateRect, painter});
         return frame;
     }
+    QRectF frameRectForTitle(const QRectF &, const QRectF &) const override { return frame; }
 
     bool editing = false;
     QRectF frame{1, 2, 3, 4};
@@ -97,14 +98,14 @@ protected:
 
 } // namespace
 
-TEST_F(EventTitleDisplayTest, AnEventWithoutATitleIsNotLaidOut)
+TEST_F(EventTitleDisplayTest, AnEventWithoutAStoredTitleLaysOutAsAnEmptyTitle)
 {
     ASSERT_TRUE(event->title().isNull());
-    RecordingDelegate delegate;
-    QRectF picture(1, 1, 1, 1);
-    EXPECT_TRUE(titleIn(Cell, {}, &delegate, &picture).isNull());
-    EXPECT_FALSE(display().heldAllText());
-    EXPECT_TRUE(delegate.calls.isEmpty());
+    const QRectF untitled = titleIn(Cell);
+    EXPECT_TRUE(display().heldAllText()) << "an empty title always fits";
+    setTitle(QString(""));
+    EXPECT_EQ(untitled, titleIn(Cell));
+    EXPECT_FALSE(untitled.isEmpty());
 }
 
 TEST_F(EventTitleDisplayTest, ATitleStartsAtTheTopLeftOfItsRoomAndTellsWhetherItFitted)

@@ -39,7 +39,7 @@ protected:
     bool press(const QPointF &point, Qt::KeyboardModifiers modifiers = {}, int clicks = 1,
                ElementSelection gridSelected = ElementSelection::Selected)
     {
-        return grid->handleMouseDown(GridMouseEvent{point, modifiers, clicks}, gridSelected, view);
+        return grid->handleMouseDown(GridMouseEvent{PagePoint(point), modifiers, clicks}, gridSelected, view);
     }
     bool pressDay(int date, Qt::KeyboardModifiers modifiers = {}, int clicks = 1)
     {
@@ -63,6 +63,7 @@ protected:
     {
         const QRectF cell = grid->dayShapes().dayForDate(date)->rect;
         const QRectF frame(cell.left() + 2, cell.top() + 30, cell.width() - 4, 14);
+        grid->dayShapeCache().clearEventShapes();
         grid->dayShapeCache().addEventShape(date, {event, Region(frame)});
         return frame;
     }

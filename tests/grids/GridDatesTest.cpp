@@ -197,6 +197,21 @@ TEST_F(GridTest, AGridFirstShowingItsOwnDateTakesThePagesInTheSameStep)
     EXPECT_EQ(grid->startMode(), Grid::PageMonthStart);
 }
 
+TEST_F(GridTest, ReadingAnOwnStartDateThatIsNotStoredChangesNothing)
+{
+    document.showPage(day(2008, 4, 1));
+    grid->setStartMode(Grid::OwnDateStart);
+    grid->setStartDateString(QString());
+    settle();
+    document.undoManager.removeAllActions();
+
+    EXPECT_EQ(grid->startDate(), day(2008, 4, 1)) << "the page's first day";
+    EXPECT_EQ(grid->gridDate(), day(2008, 4, 1));
+    EXPECT_TRUE(grid->startDateString().isEmpty());
+    EventLoopTurn::finish();
+    EXPECT_FALSE(document.undoManager.canUndo()) << "a read is no undo step";
+}
+
 TEST_F(GridTest, AnOldDocumentsStartInstantBecomesItsDayOnce)
 {
     const struct

@@ -77,7 +77,7 @@ TEST_F(GridHitTestingTest, ADateIsFoundInsideItsCellAndNowhereElse)
         {"off the element", QPointF(-50, -50), {}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(grid->dateForPoint(c.point), c.date) << c.where;
+        EXPECT_EQ(grid->dateForPoint(GridPoint(c.point)), c.date) << c.where;
 }
 
 TEST_F(GridHitTestingTest, AnEventIsFoundOnlyInsideTheCellHoldingThePoint)
@@ -96,15 +96,15 @@ TEST_F(GridHitTestingTest, AnEventIsFoundOnlyInsideTheCellHoldingThePoint)
     draw(trip, jan(6), QRectF(sunday.left(), sunday.top() + 16, sunday.width(), 10));
     draw(spill, jan(2), QRectF(first.left(), first.top() + 40, 2 * first.width(), 10));
 
-    EXPECT_EQ(grid->eventAtPoint(QPointF(first.center().x(), first.top() + 20)), meeting) << "on the title";
-    EXPECT_EQ(grid->eventAtPoint(QPointF(saturday.center().x(), saturday.top() + 20)), trip) << "the bar's first week";
-    EXPECT_EQ(grid->eventAtPoint(QPointF(sunday.center().x(), sunday.top() + 20)), trip) << "the bar's second week";
-    EXPECT_EQ(grid->eventAtPoint(QPointF(first.center().x(), first.top() + 45)), nullptr)
+    EXPECT_EQ(grid->eventAtPoint(GridPoint(first.center().x(), first.top() + 20)), meeting) << "on the title";
+    EXPECT_EQ(grid->eventAtPoint(GridPoint(saturday.center().x(), saturday.top() + 20)), trip) << "the bar's first week";
+    EXPECT_EQ(grid->eventAtPoint(GridPoint(sunday.center().x(), sunday.top() + 20)), trip) << "the bar's second week";
+    EXPECT_EQ(grid->eventAtPoint(GridPoint(first.center().x(), first.top() + 45)), nullptr)
         << "the 2nd's event reaching over the 1st is not found from the 1st";
-    EXPECT_EQ(grid->eventAtPoint(QPointF(cellOf(jan(2)).center().x(), first.top() + 45)), spill);
+    EXPECT_EQ(grid->eventAtPoint(GridPoint(cellOf(jan(2)).center().x(), first.top() + 45)), spill);
 
     // The badge of a day whose events did not all fit: no event, but the day.
-    const QPointF badge(first.center().x(), first.bottom() - 6);
+    const GridPoint badge(first.center().x(), first.bottom() - 6);
     EXPECT_EQ(grid->eventAtPoint(badge), nullptr);
     EXPECT_EQ(grid->dateForPoint(badge), jan(1));
 }
@@ -117,7 +117,7 @@ TEST_F(GridHitTestingTest, OverlappingEventsAnswerTheFirstDrawnOrTheOneOnTopPass
     const QRectF frame(first.left() + 2, first.top() + 16, first.width() - 4, 14);
     draw(under, jan(1), frame);
     draw(over, jan(1), frame);
-    const QPointF point = frame.center();
+    const GridPoint point(frame.center());
 
     EXPECT_EQ(GridHitTesting::eventAtPoint(*grid, point, GridHitTesting::Pick::FirstDrawn), under);
     EXPECT_EQ(GridHitTesting::eventAtPoint(*grid, point, GridHitTesting::Pick::LastDrawn), over);

@@ -166,3 +166,23 @@ TEST_F(MonthGridDrawingTest, AGridWithoutShownDaysOrMonthDrawsOnlyItsElement)
     EXPECT_FALSE(isWhitish(pixelAt(noMonth, inside)));
     EXPECT_EQ(inkIn(noMonth, month->rects().basePointsDisplayRect()), 0);
 }
+
+TEST_F(MonthGridDrawingTest, ADayNameTooLongForItsColumnEndsInAnEllipsis)
+{
+    MonthGrid *month = newMonthGrid(330, 300);
+    const QImage picture = render(*month, {350, 320}, QStringLiteral("MonthGridNarrowDayNames"));
+    // Wednesday, in the fourth column from Sunday.
+    const QRect name = month->monthGridDayNameRects().at(3).toAlignedRect();
+    QRect ink;
+    for (int y = name.top(); y <= name.bottom(); ++y)
+        for (int x = name.left(); x <= name.right(); ++x)
+            if (qGray(picture.pixel(x, y)) < 110)
+                ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_TRUE(QRect(name).adjusted(1, 0, -1, 0).contains(ink));
+    // The last letters drawn are the ellipsis's dots, down on the baseline.
+    const int dotsTop = ink.bottom() - ink.height() / 3;
+    for (int y = ink.top(); y < dotsTop; ++y)
+        for (int x = ink.right() - 2; x <= ink.right(); ++x)
+            EXPECT_GE(qGray(picture.pixel(x, y)), 110) << "ink at " << x << ", " << y << " above the dots";
+}

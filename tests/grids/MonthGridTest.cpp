@@ -332,10 +332,15 @@ TEST_F(MonthGridTest, AMiniCalendarIsSmallWithOneLetterDayNamesAndATitleInThe13P
     EXPECT_EQ(mini->width(), 150);
     EXPECT_EQ(mini->height(), 130);
     EXPECT_EQ(names(*mini), (QStringList{"S", "M", "T", "W", "T", "F", "S"}));
-    const AttributedString title = mini->titleAttributedString();
-    EXPECT_EQ(tokens(title).size(), 2) << "the month and the year, in another font";
-    for (int index : {0, title.length() - 1})
-        EXPECT_EQ(title.attributeAt(FontAttributeName, index).value<QFont>(), systemFontOfSize(13));
+    const auto expectTitleIn13Points = [mini] {
+        const AttributedString title = mini->titleAttributedString();
+        EXPECT_EQ(tokens(title).size(), 2) << "the month and the year, in another font";
+        for (int index : {0, title.length() - 1})
+            EXPECT_EQ(title.attributeAt(FontAttributeName, index).value<QFont>(), systemFontOfSize(13));
+    };
+    expectTitleIn13Points();
+    mini->setFactoryAppearance();
+    expectTitleIn13Points();
     EXPECT_NE(mini->autoresizeFlags(), DisplayItem::WidthFlexible | DisplayItem::HeightFlexible)
         << "a mini calendar keeps its size when the page changes";
 }

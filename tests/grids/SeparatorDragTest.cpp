@@ -42,7 +42,7 @@ protected:
 
     bool press(const QPointF &point, int clickCount = 1)
     {
-        return grid->didDragSeparatorWithEvent(pressAt(point, clickCount), view);
+        return grid->didDragSeparatorWithEvent(pressAt(PagePoint(point), clickCount), view);
     }
 
     GridDimensions *februaryRows() { return grid->intervalDimensionsForDate(February2009, WhenMissing::AnswerNothing); }
@@ -110,9 +110,9 @@ TEST_F(SeparatorDragTest, RowGapsAreFoundBeforeColumnGapsAndTheLaterOfTwoOverlap
     using Separator = MonthGridSeparators::Separator;
     using enum MonthGridSeparators::Axis;
     const QPointF crossing(middleOfColumnGap(2).x(), middleOfRowGap(1).y());
-    EXPECT_EQ(separators().separatorAtPoint(crossing), (Separator{Rows, 1}));
-    EXPECT_EQ(separators().separatorAtPoint(middleOfColumnGap(2)), (Separator{Columns, 2}));
-    EXPECT_EQ(separators().separatorAtPoint(grid->geometry().cellRect(1, 1).center()), std::nullopt);
+    EXPECT_EQ(separators().separatorAtPoint(GridPoint(crossing)), (Separator{Rows, 1}));
+    EXPECT_EQ(separators().separatorAtPoint(GridPoint(middleOfColumnGap(2))), (Separator{Columns, 2}));
+    EXPECT_EQ(separators().separatorAtPoint(GridPoint(grid->geometry().cellRect(1, 1).center())), std::nullopt);
     EXPECT_FALSE(press(grid->geometry().cellRect(1, 1).center()));
     EXPECT_FALSE(view.driver.isDragging());
 
@@ -123,7 +123,7 @@ TEST_F(SeparatorDragTest, RowGapsAreFoundBeforeColumnGapsAndTheLaterOfTwoOverlap
     const QRectF first = separators().horizontalSeparators()[0];
     const QRectF second = separators().horizontalSeparators()[1];
     ASSERT_TRUE(first.intersects(second));
-    EXPECT_EQ(separators().separatorAtPoint(first.intersected(second).center()), (Separator{Rows, 1}));
+    EXPECT_EQ(separators().separatorAtPoint(GridPoint(first.intersected(second).center())), (Separator{Rows, 1}));
 }
 
 TEST_F(SeparatorDragTest, ADraggedRowGapStoresItsFractionOfTheWholeGridHeldBetweenItsNeighbours)
@@ -144,12 +144,12 @@ TEST_F(SeparatorDragTest, ADraggedRowGapStoresItsFractionOfTheWholeGridHeldBetwe
     };
     for (const auto &step : steps) {
         SCOPED_TRACE(testing::Message() << "pointer at y " << step.pointerY);
-        view.drag(QPointF(300, step.pointerY));
+        view.drag(PagePoint(300, step.pointerY));
         ASSERT_NE(februaryRows(), nullptr) << "the first step makes the month's record";
         EXPECT_TRUE(februaryRows()->custom());
         EXPECT_FLOAT_EQ(februaryRows()->row(1), step.fraction);
         EXPECT_EQ(view.shown.last().toStdString(), step.readOut);
-        EXPECT_EQ(view.autoscrolls.last().point, QPointF(300, step.pointerY));
+        EXPECT_EQ(view.autoscrolls.last().point, PagePoint(300, step.pointerY));
     }
     for (const int untouched : {0, 2, 3})
         EXPECT_EQ(februaryRows()->row(untouched), GridDimensions::InvalidGridDimensionValue);
@@ -160,16 +160,16 @@ TEST_F(SeparatorDragTest, ADraggedRowGapStoresItsFractionOfTheWholeGridHeldBetwe
     view.release();
     EXPECT_FALSE(view.driver.isDragging());
     EXPECT_TRUE(view.shown.last().isNull()) << "the read-out goes with the release";
-    view.drag(QPointF(300, 150));
+    view.drag(PagePoint(300, 150));
     EXPECT_FLOAT_EQ(februaryRows()->row(1), 304.0f / 510) << "no drag after the release";
 
     // The first and last gaps stop a gap's thickness from the grid's edges.
     ASSERT_TRUE(press(middleOfRowGap(0)));
-    view.drag(QPointF(300, -40));
+    view.drag(PagePoint(300, -40));
     EXPECT_FLOAT_EQ(februaryRows()->row(0), 4.0f / 510);
     view.release();
     ASSERT_TRUE(press(middleOfRowGap(3)));
-    view.drag(QPointF(300, 900));
+    view.drag(PagePoint(300, 900));
     EXPECT_FLOAT_EQ(februaryRows()->row(3), 506.0f / 510);
     view.release();
 
@@ -183,7 +183,7 @@ TEST_F(SeparatorDragTest, ADraggedColumnGapHoldsForEveryMonth)
     // Columns end at 95, 194, 294, 393, ... points from the grid's left:
     // gap 2 travels from 212.5 to 407.5.
     ASSERT_TRUE(press(middleOfColumnGap(2)));
-    view.drag(QPointF(350.3, 40));
+    view.drag(PagePoint(350.3, 40));
     view.release();
     EXPECT_FLOAT_EQ(grid->calendarDimensions()->column(2), 335.8f / 692);
     EXPECT_EQ(view.shown[view.shown.size() - 2].toStdString(), "49%  Left: 142 pt  Right: 61 pt");
@@ -200,12 +200,12 @@ TEST_F(SeparatorDragTest, EachStepOfADragIsOneUndoStepNamedDrag)
     std::vector<std::string> states{edgesOf(grid->geometry())};
     ASSERT_TRUE(press(middleOfRowGap(2)));
     for (const qreal y : {300.0, 280.0, 350.0}) {
-        view.drag(QPointF(300, y));
+        view.drag(PagePoint(300, y));
         EventLoopTurn::finish();
         states.push_back(edgesOf(grid->geometry()));
         EXPECT_NE(states.back(), states[states.size() - 2]);
     }
-    view.drag(QPointF(300, 350));
+    view.drag(PagePoint(300, 350));
     EventLoopTurn::finish();
     view.release();
 
@@ -265,7 +265,7 @@ TEST_F(SeparatorDragTest, HeldStillTheDragStepsOnAndScrollsFromHalfASecondEveryT
     const std::string before = edgesOf(grid->geometry());
     const qint64 pressedAt = view.clock.elapsed();
     ASSERT_TRUE(press(middleOfRowGap(1)));
-    view.drag(QPointF(300, 260.2));
+    view.drag(PagePoint(300, 260.2));
     ASSERT_EQ(view.autoscrolls.size(), 1);
 
     ASSERT_TRUE(QTest::qWaitFor([this] { return view.autoscrolls.size() >= 4; }, 5000));
@@ -273,7 +273,7 @@ TEST_F(SeparatorDragTest, HeldStillTheDragStepsOnAndScrollsFromHalfASecondEveryT
     for (qsizetype i = 2; i < view.autoscrolls.size(); ++i)
         EXPECT_GE(view.autoscrolls[i].atMilliseconds - view.autoscrolls[i - 1].atMilliseconds, 90);
     for (const RecordingGridPageView::Autoscroll &scroll : view.autoscrolls)
-        EXPECT_EQ(scroll.point, QPointF(300, 260.2)) << "at the last point the pointer was seen at";
+        EXPECT_EQ(scroll.point, PagePoint(300, 260.2)) << "at the last point the pointer was seen at";
     EXPECT_EQ(view.shown.last().toStdString(), "48%  Above: 146 pt  Below: 64 pt");
 
     view.release();

@@ -1,7 +1,10 @@
 #include "grids/text/OVTextContainer.h"
 #include "grids/text/OVTypesetter.h"
+#include "grids/text/TextContainer.h"
 #include "grids/text/TextLayoutManager.h"
+#include "grids/text/Typesetter.h"
 #include "platform/text/PageResolution.h"
+#include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextConstants.h"
 
 #include <QFontMetricsF>
@@ -85,4 +88,59 @@ TEST(TextLayoutManagerTest, ParagraphBreaksAndMarkersAsTheTokenViewsHaveThem)
     EXPECT_EQ(plain.lineRects().size(), 1);
     EXPECT_NEAR(marked.usedRect().width(), plain.usedRect().width(), 1.0);
     EXPECT_EQ(broken.lineRects().size(), 2);
+}
+
+TEST(TextLayoutManagerTest, ATruncatingParagraphIsOneLineShortenedWithAnEllipsisWhereItsModeCuts)
+{
+    const auto paragraph = [](const QString &text, LineBreakMode mode) {
+        AttributedString styled = inFont(text, SmallFont);
+        styled.setAttribute(QVariant::fromValue(ParagraphStyle{TextAlignment::Center, mode}), ParagraphStyleAttributeName);
+        return styled;
+    };
+    const QString wednesday = QStringLiteral("Wednesday");
+    const qreal whole = QFontMetricsF(SmallFont, pageMeasuringDevice()).horizontalAdvance(wednesday);
+    const QChar ellipsis(0x2026);
+    const struct
+    {
+        const char *name;
+        LineBreakMode mode;
+        qreal width;
+        std::function<bool(const QString &)> shows;
+    } cases[] = {
+        {"the end cut", LineBreakMode::TruncatingTail, whole * 0.6,
+         [&](const QString &line) { return line.startsWith(QStringLiteral("We")) && line.endsWith(ellipsis); }},
+        {"the start cut", LineBreakMode::TruncatingHead, whole * 0.6,
+         [&](const QString &line) { return line.startsWith(ellipsis) && line.endsWith(QStringLiteral("ay")); }},
+        {"the middle cut", LineBreakMode::TruncatingMiddle, whole * 0.6,
+         [&](const QString &line) {
+             return line.startsWith(u'W') && line.endsWith(u'y') && line.count(ellipsis) == 1;
+         }},
+        {"room enough", LineBreakMode::TruncatingTail, whole + 2, [&](const QString &line) { return line == wednesday; }},
+        {"no room for a letter", LineBreakMode::TruncatingTail, 8,
+         [&](const QString &line) { return line == QString(ellipsis); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TextLayoutManager manager(paragraph(wednesday, c.mode), SmallFont);
+        TextContainer container(QSizeF(c.width, 40));
+        container.setLineFragmentPadding(0);
+        manager.layOut(container, Typesetter());
+        ASSERT_EQ(manager.lineTexts().size(), 1);
+        const QString line = manager.lineTexts().first();
+        EXPECT_TRUE(c.shows(line)) << line.toStdString();
+        EXPECT_TRUE(manager.heldAllText());
+        EXPECT_LE(manager.usedRect().width(), c.width);
+    }
+
+    // The next paragraph wraps as ever.
+    AttributedString two = paragraph(QStringLiteral("Wednesday afternoon\n"), LineBreakMode::TruncatingTail);
+    two.append(inFont(QStringLiteral("tea with friends"), SmallFont));
+    TextLayoutManager manager(two, SmallFont);
+    TextContainer container(QSizeF(whole, 60));
+    container.setLineFragmentPadding(0);
+    manager.layOut(container, Typesetter());
+    const QStringList lines = manager.lineTexts();
+    ASSERT_EQ(lines.size(), 3) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines[0].endsWith(ellipsis));
+    EXPECT_EQ(lines[1].trimmed() + u' ' + lines[2].trimmed(), QStringLiteral("tea with friends"));
 }

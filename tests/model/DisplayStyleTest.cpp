@@ -94,7 +94,7 @@ TEST_F(DisplayStyleTest, EachSetterIsOneStepNamedForWhatItChanges)
         {"ChangeDayNumberVisibleActionName", none, [](DisplayStyle &s) { s.setDayNumberVisible(!s.dayNumberVisible()); }},
         {"ChangeDayNumberPositionActionName", none, [](DisplayStyle &s) { s.setDayNumberHorizPlacement(0.5f); }},
         {"ChangeDayNumberPositionActionName", none, [](DisplayStyle &s) { s.setDayNumberVertPlacement(1); }},
-        {"ChangeDayNumWrapActionName", none, [](DisplayStyle &s) { s.setDayNumberCausesWrap(true); }},
+        {"ChangeDayNumWrapActionName", none, [](DisplayStyle &s) { s.setDayNumberCausesWrap(!s.dayNumberCausesWrap()); }},
         {"ChangeLockActionName", none, [](DisplayStyle &s) { s.setLocked(!s.locked()); }},
         {nullptr, none, [](DisplayStyle &s) { s.setImageDrawsInShape(!s.imageDrawsInShape()); }},
         {nullptr, none, [](DisplayStyle &s) { s.setFrameHorizPlacement(0.25f); }},

@@ -14,7 +14,7 @@
 
 #include <optional>
 
-// Stands for the page view a grid handles the mouse in: the page at 1:1,
+// Stands for the page view a grid handles the mouse in: the page at `zoom`,
 // keeping every read-out, cursor and autoscroll it is given, with a real
 // drag driver that the test feeds the pointer's moves and the release, a Qt
 // object for the work a grid puts off for the view, and title editors in a
@@ -26,8 +26,8 @@ public:
 
     const LengthFormatter &unitsFormatter() const override { return m_units; }
     void setInfoString(const QString &text) override { shown << text; }
-    double zoom() const override { return 1; }
-    bool autoscroll(const QPointF &pagePoint) override
+    double zoom() const override { return zoomFactor; }
+    bool autoscroll(const PagePoint &pagePoint) override
     {
         autoscrolls << Autoscroll{pagePoint, clock.elapsed()};
         return false;
@@ -47,22 +47,23 @@ public:
         return *m_editors;
     }
 
-    // The pointer, with the button down, at page point `point`.
-    void drag(const QPointF &point, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    // The pointer, with the button down, at `point`.
+    void drag(const PagePoint &point, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         driver.mouseDragged(GridMouseEvent{point, modifiers, 1});
     }
     void release(Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        driver.mouseUp(GridMouseEvent{QPointF(), modifiers, 1});
+        driver.mouseUp(GridMouseEvent{PagePoint(), modifiers, 1});
     }
 
     struct Autoscroll
     {
-        QPointF point;
+        PagePoint point;
         qint64 atMilliseconds;
     };
 
+    double zoomFactor = 1;
     bool focused = true;
     QStringList shown;
     QList<Autoscroll> autoscrolls;
@@ -76,8 +77,8 @@ private:
     std::optional<WidgetTitleEditorHost> m_editors;
 };
 
-// A press of the button at page point `point`.
-inline GridMouseEvent pressAt(const QPointF &point, int clickCount = 1,
+// A press of the button at `point`.
+inline GridMouseEvent pressAt(const PagePoint &point, int clickCount = 1,
                               Qt::KeyboardModifiers modifiers = Qt::ControlModifier | Qt::AltModifier)
 {
     return GridMouseEvent{point, modifiers, clickCount};

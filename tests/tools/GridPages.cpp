@@ -216,8 +216,7 @@ QString GridPages::dumpOfShownPage()
             continue;
         QStringList fields{day.date.descriptionDateOnly()};
         for (const GridEventShape &shape : day.eventShapes)
-            if (!shape.titleCut)
-                fields.append(shape.event->title());
+            fields.append(shape.event->title());
         const DayEvents events = calendar->eventsForDate(day.date);
         const qsizetype leftOut = events.allDayEvents.size() + events.timedEvents.size() - (fields.size() - 1);
         if (leftOut > 0)

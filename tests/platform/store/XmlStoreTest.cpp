@@ -235,6 +235,54 @@ TEST_F(XmlStoreTest, AFileOfTheFirstFormatOpensWithItsValuesAndDefaultsForWhatIt
     EXPECT_EQ(owner->objectsForKey(QStringLiteral("items")).size(), 1);
 }
 
+TEST_F(XmlStoreTest, WhatAFileLeftOutBeforeADefaultChangedReadsAsTheOldDefault)
+{
+    // "rank" was 0 by default; files of format 3 on leave out 7 instead.
+    QString modelError;
+    const auto changed = ManagedObjectModel::fromXml(
+        storeTestModelXml().replace(
+            "<attribute name=\"rank\" type=\"int32\" default=\"0\"/>",
+            "<attribute name=\"rank\" type=\"int32\" default=\"7\" formerDefault=\"0\" formerDefaultBeforeFormat=\"3\"/>"),
+        &modelError);
+    ASSERT_TRUE(changed) << qPrintable(modelError);
+    ManagedObjectContext saved(changed);
+    ManagedObject *atNewDefault = saved.insertNewObject(QStringLiteral("Item"));
+    ManagedObject *atOldDefault = saved.insertNewObject(QStringLiteral("Item"));
+    atOldDefault->setValueForKey(qint32(0), QStringLiteral("rank"));
+    QString error;
+    ASSERT_TRUE(saved.save(path(), &error)) << qPrintable(error);
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    file.close();
+    EXPECT_TRUE(written.contains("<a n=\"rank\">0</a>")) << "the old default is no default any more";
+
+    const struct
+    {
+        QByteArray content;
+        int leftOutRank;
+    } files[] = {
+        {written, 7},
+        {QByteArray(written).replace("format=\"3\"", "format=\"2\""), 0},
+        {QByteArray(firstFormatFile).replace("  <attribute name=\"rank\" type=\"int32\">0</attribute>\n", ""), 0},
+    };
+    for (const auto &[content, leftOutRank] : files) {
+        SCOPED_TRACE(leftOutRank);
+        writeFile(content);
+        ManagedObjectContext loaded(changed);
+        ASSERT_TRUE(loaded.load(path(), &error)) << qPrintable(error);
+        for (ManagedObject *item : loaded.registeredObjects()) {
+            if (item->entity()->name() != QStringLiteral("Item"))
+                continue;
+            const bool wroteRank = item->objectURI() == atOldDefault->objectURI();
+            EXPECT_EQ(item->valueForKey(QStringLiteral("rank")), QVariant(qint32(wroteRank ? 0 : leftOutRank)));
+        }
+    }
+    EXPECT_FALSE(ManagedObjectModel::fromXml(
+        storeTestModelXml().replace("default=\"-1\"", "default=\"-1\" formerDefault=\"2\""), &modelError))
+        << "a former default says which formats left it out";
+}
+
 TEST_F(XmlStoreTest, ValuesAtTheirDefaultAreLeftOutAndNoValueStaysNoValue)
 {
     ManagedObjectContext saved(storeTestModel());

@@ -1,0 +1,87 @@
+#include "grids/text/LineTruncation.h"
+
+#include "grids/text/LineFragment.h"
+#include "grids/text/TextStorage.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString Ellipsis(QChar(0x2026));
+
+qreal naturalWidth(const AttributedString &text, const QFont &defaultFont)
+{
+    TextStorage storage(text, defaultFont);
+    QTextLayout &layout = storage.textLayout();
+    layout.beginLayout();
+    qreal width = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(UnboundedLineWidth);
+        width = std::max(width, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return width;
+}
+
+// Where `kept` of the paragraph's characters end up when the mode cuts the
+// rest: the ranges kept before and after the ellipsis.
+struct Cut
+{
+    TextRange before;
+    TextRange after;
+};
+
+Cut cutKeeping(const QString &text, LineBreakMode mode, int kept)
+{
+    const int length = int(text.size());
+    int head = mode == LineBreakMode::TruncatingHead ? 0
+        : mode == LineBreakMode::TruncatingMiddle    ? (kept + 1) / 2
+                                                     : kept;
+    // Never a surrogate pair cut in two: the half goes with the cut.
+    if (head > 0 && text.at(head - 1).isHighSurrogate())
+        --head;
+    int tailStart = length - (kept - head);
+    if (tailStart < length && text.at(tailStart).isLowSurrogate())
+        ++tailStart;
+    return {{0, head}, {tailStart, length - tailStart}};
+}
+
+AttributedString withEllipsis(const AttributedString &paragraph, const Cut &cut)
+{
+    AttributedString line = paragraph.substring(cut.before);
+    const int beside = cut.before.length > 0 ? cut.before.length - 1
+        : cut.after.length > 0              ? cut.after.location
+                                            : 0;
+    line.append(AttributedString(Ellipsis, paragraph.length() > 0 ? paragraph.attributesAt(beside)
+                                                                  : AttributedString::Attributes()));
+    line.append(paragraph.substring(cut.after));
+    return line;
+}
+
+} // namespace
+
+bool isTruncatingLineBreakMode(LineBreakMode mode)
+{
+    return mode == LineBreakMode::TruncatingHead || mode == LineBreakMode::TruncatingTail
+        || mode == LineBreakMode::TruncatingMiddle;
+}
+
+AttributedString truncatedLine(const AttributedString &paragraph, LineBreakMode mode, qreal width,
+                               const QFont &defaultFont)
+{
+    if (!isTruncatingLineBreakMode(mode) || naturalWidth(paragraph, defaultFont) <= width)
+        return paragraph;
+    const QString &text = paragraph.string();
+    // The most characters that fit with the ellipsis; the width grows with
+    // every character kept.
+    int fits = 0;
+    int tooMany = int(text.size());
+    while (tooMany - fits > 1) {
+        const int kept = (fits + tooMany) / 2;
+        if (naturalWidth(withEllipsis(paragraph, cutKeeping(text, mode, kept)), defaultFont) <= width)
+            fits = kept;
+        else
+            tooMany = kept;
+    }
+    return withEllipsis(paragraph, cutKeeping(text, mode, fits));
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/text/AttributedString.h"
+#include "platform/text/ParagraphStyle.h"
+
+#include <QFont>
+
+// The line-break modes that lay a paragraph out on one line and shorten it
+// to that line's width.
+bool isTruncatingLineBreakMode(LineBreakMode mode);
+
+// What a paragraph laid out with a truncating mode shows in `width` points:
+// the paragraph itself when it fits; else as many of its characters as fit
+// with an ellipsis ("…") where the mode cuts it (the start, the middle or the
+// end), the ellipsis styled like the kept character beside it; the ellipsis
+// alone when not even one character fits. Runs without a font measure in
+// `defaultFont`, as the lines are laid out.
+AttributedString truncatedLine(const AttributedString &paragraph, LineBreakMode mode, qreal width,
+                               const QFont &defaultFont);
