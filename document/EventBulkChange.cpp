@@ -31,18 +31,20 @@ bool userGoesOn(const EventBulkChange::Kind &kind)
 
 const EventBulkChange::Kind EventBulkChange::ToggleType{[](Event &event) { event.setAllDay(!event.allDay()); },
                                                         "ToggleTypeOfRecurringEventsTitle",
-                                                        "ToggleTypeOfRecurringEventsMsg"};
+                                                        "ToggleTypeOfRecurringEventsMsg",
+                                                        "ToggleEventTypesActionName"};
 
 EventBulkChange::Kind EventBulkChange::setFont(const QFont &font)
 {
     return {[font](Event &event) { event.changeFontTo(font); }, "ChangingFontOfRecurringEventsTitle",
-            "ChangingFontOfRecurringEventsMsg"};
+            "ChangingFontOfRecurringEventsMsg", "ChangeFontActionName"};
 }
 
 EventBulkChange::Kind EventBulkChange::setTextAlignment(TextAlignment alignment)
 {
     return {[alignment](Event &event) { event.changeTextAlignmentTo(alignment); },
-            "ChangingTextAlignmentOfRecurringEventsTitle", "ChangingTextAlignmentOfRecurringEventsMsg"};
+            "ChangingTextAlignmentOfRecurringEventsTitle", "ChangingTextAlignmentOfRecurringEventsMsg",
+            "ChangeTextAlignmentActionName"};
 }
 
 void EventBulkChange::apply(const Kind &kind, const QList<ManagedObject *> &events)
@@ -73,7 +75,7 @@ void EventBulkChange::apply(const Kind &kind, const QList<ManagedObject *> &even
     }
     if ((series.isEmpty() && detached.isEmpty()) || (asks && !userGoesOn(kind)))
         return;
-    const UndoableEdit step(*(series.isEmpty() ? detached : series).first(), "ChangeFontActionName");
+    const UndoableEdit step(*(series.isEmpty() ? detached : series).first(), kind.actionNameKey);
     for (Event *event : series + detached) {
         const NestingCounter::Scope noQuestions = event->suppressingUserVerifyBeforeChanges();
         const NestingCounter::Scope noNames = event->suppressingCustomUndoActionNames();
