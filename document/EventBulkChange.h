@@ -15,8 +15,8 @@ class ManagedObject;
 // and its own undo step. Otherwise an occurrence stands for its whole series:
 // the user is asked once, when a series is among them, whether to go on;
 // then every calendar event and detached occurrence is changed with its own
-// questions and step names held back, as one undo step named after the
-// kind of change.
+// questions and step names held back, as one undo step named
+// "ChangeFontActionName", which all these commands share.
 class EventBulkChange
 {
 public:
@@ -26,8 +26,6 @@ public:
         // Of the question for series, in "OVStrings".
         const char *titleKey;
         const char *messageKey;
-        // Of the undo step, in "UndoActionStrings".
-        const char *actionNameKey;
     };
     // All-day events become timed ones, timed ones all-day.
     static const Kind ToggleType;

@@ -12,8 +12,7 @@ class QMimeData;
 // their dictionary forms under "OrvaneEventItemPBoardType", each naming
 // "CalendarEvent", so that a copied occurrence pastes as a plain event. A
 // null pasteboard is the general clipboard. Cut, paste and delete are one
-// named undo step each; a paste selects what it made. Deleting a repeating
-// series asks first (EventRemovalQuestion); cutting does not.
+// named undo step each; a paste selects what it made.
 class EventPasteboard
 {
 public:

@@ -273,3 +273,31 @@ TEST_F(EventListTest, ImportedEventsAreListedAndSelected)
     EXPECT_EQ(document.selectedEvents(), imported);
     EXPECT_LT(list->rowOfEvent(dynamic_cast<Event *>(imported[1])), list->rowOfEvent(dynamic_cast<Event *>(imported[9])));
 }
+
+TEST_F(EventListTest, SelectionNoticesGoToTheGridsButNotDuringUndo)
+{
+    QStringList notices;
+    const auto record = [&notices](const char *kind) {
+        return [&notices, kind](const Notification &notification) {
+            notices << QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(
+                           static_cast<const Event *>(notification.sender())->title());
+        };
+    };
+    const NotificationObserver selected =
+        NotificationCenter::defaultCenter().addObserver(EventSelectedNotification, nullptr, record("selected"));
+    const NotificationObserver unselected =
+        NotificationCenter::defaultCenter().addObserver(EventUnselectedNotification, nullptr, record("unselected"));
+
+    document.setSelectedEvents({lunch});
+    document.setSelectedEvents({walk});
+    EXPECT_EQ(notices, (QStringList{QStringLiteral("selected Lunch 10"), QStringLiteral("selected walk"),
+                                    QStringLiteral("unselected Lunch 10")}));
+    EXPECT_FALSE(undo()->canUndo()) << "selecting is no undo step";
+
+    list->remove();
+    EventLoopTurn::finish();
+    notices.clear();
+    undo()->undo();
+    EventLoopTurn::finish();
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char(',')).toStdString();
+}

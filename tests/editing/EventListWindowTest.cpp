@@ -1,22 +1,25 @@
 #include "support/CalendarDocumentFixture.h"
 
 #include "document/DocumentConstants.h"
+#include "editing/CalendarView.h"
+#include "editing/OVScrollView.h"
 #include "editing/eventlist/CalendarEventArrayController.h"
 #include "editing/eventlist/EventDateDelegate.h"
 #include "editing/eventlist/EventTableColumns.h"
 #include "editing/eventlist/EventTableView.h"
 #include "editing/window/CalendarWindow.h"
-#include "editing/window/CalendarWindowHost.h"
 #include "editing/window/DocumentBottomBar.h"
 #include "editing/window/EventListSplit.h"
 #include "editing/window/EventListWindowPart.h"
+#include "grids/Grid.h"
+#include "grids/GridConstants.h"
 #include "model/CalendarEvent.h"
 #include "model/ModelConstants.h"
-#include "platform/commands/CommandTable.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "support/OneUndoStep.h"
 #include "support/QStringPrinting.h"
+#include "support/QuietWindowHost.h"
 #include "support/ScopedUserSetting.h"
 #include "widgets/buttons/KWEndCapButton.h"
 #include "widgets/splitview/OVSplitView.h"
@@ -30,17 +33,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class QuietHost : public CalendarWindowHost
-{
-public:
-    const CommandTable &applicationCommands() const override { return m_commands; }
-    void documentWasSaved(CalendarDocument &) override {}
-    void replaceDocument(CalendarWindow &, std::unique_ptr<CalendarDocument>) override {}
-
-private:
-    CommandTable m_commands;
-};
 
 // A window on a 2008 document with four events (the third on 4 March), its
 // list shown 250 points wide.
@@ -95,7 +87,7 @@ protected:
     }
 
     ScopedUserSetting shownTypes{EventListShownTypes};
-    QuietHost host;
+    QuietWindowHost host;
     ScriptedPrompter prompter;
     ScopedPrompter scripted{prompter};
     QPointer<CalendarWindow> window;
@@ -338,7 +330,7 @@ TEST_F(EventListWindowTest, TheSplitRecordsShowingAndWidthAndKeepsTheWidthOnResi
 TEST(EventListSetUp, NothingIsRecordedWhileTheWindowIsSetUp)
 {
     ScopedUserSetting shownTypes{EventListShownTypes};
-    QuietHost host;
+    QuietWindowHost host;
     std::unique_ptr<CalendarDocument> made = calendarDocument(2);
     made->settings().setEventTableShowing(false);
     made->settings().setEventTableWidth(333);
@@ -352,4 +344,47 @@ TEST(EventListSetUp, NothingIsRecordedWhileTheWindowIsSetUp)
     EXPECT_TRUE(window->eventList().split().listPane()->isCollapsed());
     delete window;
     EventLoopTurn::finish();
+}
+
+TEST_F(EventListWindowTest, ANewEventGoesOnTheSelectedDayOfAGridOrThePageAndIsTypedInTheList)
+{
+    auto *grid = document().managedObjectContext()->insertNewObject<Grid>(GridEntity);
+    document().currentLayout()->addDisplayItemsObject(grid, CalendarLayout::PageScope::AllPages);
+    grid->setGridType(Grid::MonthGridType);
+    grid->setupAfterInsert();
+    EventLoopTurn::finish();
+    window->scrollView()->calendarView().repaint();
+    document().undoManager()->removeAllActions();
+
+    struct Case
+    {
+        const char *name;
+        bool daySelected;
+        CalendarDate expectedDay;
+    };
+    const ScopedClock clock(CalendarDate(2008, 1, 10, 9, 0));
+    for (const Case &test : {Case{"a day on a grid", true, CalendarDate(2008, 1, 17)},
+                             Case{"the page's month", false, CalendarDate(2008, 1, 10)}}) {
+        SCOPED_TRACE(test.name);
+        document().setSelectedDisplayItems(test.daySelected ? QList<DisplayItem *>{grid} : QList<DisplayItem *>{});
+        if (test.daySelected)
+            grid->selectDate(CalendarDate(2008, 1, 17), SelectionChange::Replace);
+        const std::string before = titles();
+        window->router().perform(QStringLiteral("newCalendarEvent:"));
+        const QList<ManagedObject *> selected = document().selectedEvents();
+        ASSERT_EQ(selected.size(), 1);
+        const auto *made = dynamic_cast<const Event *>(selected.first());
+        EXPECT_EQ(made->startDate(), test.expectedDay);
+        auto *editor = table().viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(editor->isVisible()) << "the title is typed in the list";
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        expectOneUndoStep(*document().undoManager(), [this] { return titles(); }, before,
+                          "CreateCalendarEventActionName");
+        document().undoManager()->undo();
+        EventLoopTurn::finish();
+        document().undoManager()->removeAllActions();
+    }
 }
