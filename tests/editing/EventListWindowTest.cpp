@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -387,4 +388,37 @@ TEST_F(EventListWindowTest, ANewEventGoesOnTheSelectedDayOfAGridOrThePageAndIsTy
         EventLoopTurn::finish();
         document().undoManager()->removeAllActions();
     }
+}
+
+TEST_F(EventListWindowTest, TheContextMenuIsBuiltPerClickAndGoToEventSaysWhenNoPageShowsIt)
+{
+    const auto titlesOf = [](const QMenu &menu) {
+        QStringList shown;
+        for (const QAction *action : menu.actions())
+            if (!action->isSeparator())
+                shown << action->text();
+        return shown;
+    };
+    document().setSelectedEvents({event(0), event(1)});
+    const std::unique_ptr<QMenu> onUnselected = table().menuForPoint(rowCentre(3));
+    EXPECT_EQ(document().selectedEvents(), QList<ManagedObject *>{event(3)}) << "the row clicked alone";
+    EXPECT_TRUE(titlesOf(*onUnselected).contains(ovString(QStringLiteral("GoToEventMenuItem"))));
+    EXPECT_TRUE(titlesOf(*onUnselected).contains(ovString(QStringLiteral("CutEventMenuItem"))));
+
+    const QPoint below(20, table().rowViewportPosition(3) + 3 * table().rowHeight(0));
+    const std::unique_ptr<QMenu> onNothing = table().menuForPoint(below);
+    EXPECT_FALSE(titlesOf(*onNothing).contains(ovString(QStringLiteral("CutEventMenuItem"))));
+    EXPECT_FALSE(titlesOf(*onNothing).contains(ovString(QStringLiteral("GoToEventMenuItem"))));
+    EXPECT_TRUE(titlesOf(*onNothing).contains(ovString(QStringLiteral("NewEventMenuItem"))));
+
+    // An event outside the calendar's year: no page shows it.
+    Event *outside = event(3);
+    outside->setStartDate(CalendarDate(2010, 6, 1));
+    EventLoopTurn::finish();
+    document().setSelectedEvents({outside});
+    prompter.answerAlert(AlertAnswer::First);
+    table().goToEvent();
+    ASSERT_EQ(prompter.alerts().size(), 1u);
+    EXPECT_TRUE(prompter.alerts().back().messageText.contains(outside->title()));
+    EXPECT_EQ(prompter.alerts().back().window, window.data()) << "a sheet on the list's window";
 }
