@@ -189,8 +189,9 @@ TEST_F(EventListTest, RemovingASeriesAsksFirstAndOccurrencesAloneAskNothing)
         list->remove();
         EventLoopTurn::finish();
         ASSERT_EQ(prompter.alerts().size(), asked + (test.titleKey ? 1 : 0));
-        if (test.titleKey)
+        if (test.titleKey) {
             EXPECT_EQ(prompter.alerts().back().messageText, ovString(QLatin1String(test.titleKey)));
+        }
         EXPECT_EQ(events.first()->isDeleted(), test.removed);
         if (test.removed) {
             EXPECT_LT(list->rowCount(), before);
