@@ -7,6 +7,9 @@ ImportControllers::ImportControllers(CalendarDocument *document)
     : m_importTargetDocument(document)
 {
     setImporter(Importer::EventFile, &m_eventFileImportController);
+    setImporter(Importer::SystemCalendar, &m_systemCalendarImportController);
+    setImporter(Importer::AddressBook, &m_birthdayImportController);
+    setImporter(Importer::Holidays, &m_holidayImportController);
 }
 
 ImportControllers::~ImportControllers() = default;
