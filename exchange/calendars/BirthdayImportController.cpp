@@ -3,6 +3,7 @@
 #include "document/CalendarDocument.h"
 #include "document/DocumentError.h"
 #include "exchange/calendars/BirthdayRecords.h"
+#include "exchange/calendars/BoundedFile.h"
 #include "exchange/calendars/DavSources.h"
 #include "exchange/import/ImportControllers.h"
 #include "model/Calendar.h"
@@ -10,7 +11,6 @@
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
 
-#include <QFile>
 #include <QScopedValueRollback>
 
 namespace {
@@ -26,19 +26,15 @@ ReadCards readFiles(const QStringList &paths)
 {
     ReadCards read;
     for (const QString &path : paths) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            read.refusal = file.errorString();
-        } else if (file.size() > VCardReader::LargestText) {
-            read.refusal = QStringLiteral("larger than 64 MiB");
-        } else {
-            const VCardFile cards = VCardReader::read(file.read(VCardReader::LargestText));
-            read.cards.people.append(cards.people);
-            read.cards.skipped.append(cards.skipped);
-            continue;
+        const std::variant<QByteArray, QString> bytes = BoundedFile::read(path, VCardReader::LargestText);
+        if (const QString *refusal = std::get_if<QString>(&bytes)) {
+            read.refusal = *refusal;
+            read.refusedPath = path;
+            return read;
         }
-        read.refusedPath = path;
-        return read;
+        const VCardFile cards = VCardReader::read(std::get<QByteArray>(bytes));
+        read.cards.people.append(cards.people);
+        read.cards.skipped.append(cards.skipped);
     }
     return read;
 }
@@ -62,7 +58,6 @@ ImportReport BirthdayImportController::importFromFiles(const QStringList &paths)
     const QScopedValueRollback inSequence(m_inImportSequence, true);
     const std::optional<ReadCards> read = m_run.readOffMainThread<ReadCards>(
         ovString(QStringLiteral("GenericStatusMsg")), [paths] { return readFiles(paths); });
-    m_hub.statusPanel().orderOut();
     ImportReport report;
     if (!read) {
         report.cancelled = true;

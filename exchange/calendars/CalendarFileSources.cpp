@@ -1,9 +1,9 @@
 #include "exchange/calendars/CalendarFileSources.h"
 
+#include "exchange/calendars/BoundedFile.h"
 #include "exchange/calendars/ICalendarReader.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 QStringList CalendarFileSources::calendarFiles(const QStringList &paths)
@@ -27,17 +27,12 @@ QList<ImportedCalendar> CalendarFileSources::read(const QStringList &files, cons
 {
     QList<ImportedCalendar> calendars;
     for (const QString &path : files) {
+        const std::variant<QByteArray, QString> bytes = BoundedFile::read(path, ICalendarReader::LargestText);
         ImportedCalendar calendar;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            calendar.refusal = file.errorString();
-        } else if (file.size() > ICalendarReader::LargestText) {
-            calendar.refusal = QStringLiteral("larger than 64 MiB");
-        } else {
-            // Read no further than the limit, whatever the file claimed.
-            const QByteArray bytes = file.read(ICalendarReader::LargestText + 1);
-            calendar = ICalendarReader::read(bytes, first, last);
-        }
+        if (const QString *refusal = std::get_if<QString>(&bytes))
+            calendar.refusal = *refusal;
+        else
+            calendar = ICalendarReader::read(std::get<QByteArray>(bytes), first, last);
         if (calendar.name.isEmpty())
             calendar.name = QFileInfo(path).completeBaseName();
         calendars.append(calendar);

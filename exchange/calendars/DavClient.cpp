@@ -17,6 +17,14 @@ struct DavResponse
     QUrl url;
 };
 
+// A Multi-Status answer and the address that gave it, which its hrefs are
+// relative to.
+struct DavAnswer
+{
+    QUrl url;
+    QList<DavResource> resources;
+};
+
 namespace {
 
 const QByteArray DavNamespace = "DAV:";
@@ -155,24 +163,35 @@ std::variant<DavResponse, DavError> DavClient::send(const QString &step, const Q
     }
 }
 
-std::variant<QUrl, DavError> DavClient::propertyHref(const QString &step, const QUrl &url, const QByteArray &property,
-                                                     const QByteArray &namespaceUri)
+std::variant<DavAnswer, DavError> DavClient::multistatus(const QString &step, const QByteArray &verb, const QUrl &url,
+                                                         const QByteArray &body, int depth)
 {
-    std::variant<DavResponse, DavError> sent = send(step, "PROPFIND", url, propfindBody(property, namespaceUri), 0);
+    std::variant<DavResponse, DavError> sent = send(step, verb, url, body, depth);
     if (const DavError *failed = std::get_if<DavError>(&sent))
         return *failed;
     const DavResponse &response = std::get<DavResponse>(sent);
     if (response.status != 207)
         return error(step, QStringLiteral("the server answered %1").arg(response.status));
-    const std::optional<QList<DavResource>> resources = DavMultistatus::read(response.body);
+    std::optional<QList<DavResource>> resources = DavMultistatus::read(response.body);
     if (!resources)
         return error(step, QStringLiteral("the answer is not readable XML"));
+    return DavAnswer{response.url, std::move(*resources)};
+}
+
+std::variant<QUrl, DavError> DavClient::propertyHref(const QString &step, const QUrl &url, const QByteArray &property,
+                                                     const QByteArray &namespaceUri)
+{
+    const std::variant<DavAnswer, DavError> answered =
+        multistatus(step, "PROPFIND", url, propfindBody(property, namespaceUri), 0);
+    if (const DavError *failed = std::get_if<DavError>(&answered))
+        return *failed;
+    const DavAnswer &answer = std::get<DavAnswer>(answered);
     const QString name = QString::fromUtf8(namespaceUri) + u' ' + QString::fromUtf8(property);
-    for (const DavResource &resource : *resources)
+    for (const DavResource &resource : answer.resources)
         if (const DavProperty *found = resource.property(name); found && !found->hrefs.isEmpty())
-            return response.url.resolved(QUrl(found->hrefs.first()));
+            return answer.url.resolved(QUrl(found->hrefs.first()));
     // Servers without the property are asked at the same address again.
-    return response.url;
+    return answer.url;
 }
 
 std::variant<QList<DavCollection>, DavError> DavClient::collections()
@@ -196,23 +215,19 @@ std::variant<QList<DavCollection>, DavError> DavClient::collections()
         return *failed;
 
     const QString step = calendars ? QStringLiteral("listing the calendars") : QStringLiteral("listing the address books");
-    std::variant<DavResponse, DavError> sent = send(step, "PROPFIND", std::get<QUrl>(home), CollectionsBody, 1);
-    if (const DavError *failed = std::get_if<DavError>(&sent))
+    const std::variant<DavAnswer, DavError> answered =
+        multistatus(step, "PROPFIND", std::get<QUrl>(home), CollectionsBody, 1);
+    if (const DavError *failed = std::get_if<DavError>(&answered))
         return *failed;
-    const DavResponse &response = std::get<DavResponse>(sent);
-    const std::optional<QList<DavResource>> resources =
-        response.status == 207 ? DavMultistatus::read(response.body) : std::nullopt;
-    if (!resources)
-        return error(step, response.status == 207 ? QStringLiteral("the answer is not readable XML")
-                                                  : QStringLiteral("the server answered %1").arg(response.status));
+    const DavAnswer &answer = std::get<DavAnswer>(answered);
     const QString kind = qualifiedName(homeNamespace, calendars ? "calendar" : "addressbook");
     QList<DavCollection> found;
-    for (const DavResource &resource : *resources) {
+    for (const DavResource &resource : answer.resources) {
         const DavProperty *type = resource.property(qualifiedName(DavNamespace, "resourcetype"));
         if (!type || !type->children.contains(kind))
             continue;
         DavCollection collection;
-        collection.url = response.url.resolved(QUrl(resource.href));
+        collection.url = answer.url.resolved(QUrl(resource.href));
         const DavProperty *name = resource.property(qualifiedName(DavNamespace, "displayname"));
         collection.name = name ? name->text.trimmed() : QString();
         if (collection.name.isEmpty())
@@ -226,20 +241,14 @@ std::variant<QList<QByteArray>, DavError> DavClient::objects(const DavCollection
 {
     const bool calendars = m_account.kind == DavAccount::Kind::Calendars;
     const QString step = QStringLiteral("fetching \"%1\"").arg(collection.name);
-    std::variant<DavResponse, DavError> sent =
-        send(step, "REPORT", collection.url, calendars ? CalendarQuery : AddressQuery, 1);
-    if (const DavError *failed = std::get_if<DavError>(&sent))
+    const std::variant<DavAnswer, DavError> answered =
+        multistatus(step, "REPORT", collection.url, calendars ? CalendarQuery : AddressQuery, 1);
+    if (const DavError *failed = std::get_if<DavError>(&answered))
         return *failed;
-    const DavResponse &response = std::get<DavResponse>(sent);
-    const std::optional<QList<DavResource>> resources =
-        response.status == 207 ? DavMultistatus::read(response.body) : std::nullopt;
-    if (!resources)
-        return error(step, response.status == 207 ? QStringLiteral("the answer is not readable XML")
-                                                  : QStringLiteral("the server answered %1").arg(response.status));
     const QString data = calendars ? qualifiedName(CalDavNamespace, "calendar-data")
                                    : qualifiedName(CardDavNamespace, "address-data");
     QList<QByteArray> texts;
-    for (const DavResource &resource : *resources)
+    for (const DavResource &resource : std::get<DavAnswer>(answered).resources)
         if (const DavProperty *object = resource.property(data))
             texts.append(object->text.toUtf8());
     return texts;

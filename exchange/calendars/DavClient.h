@@ -9,6 +9,7 @@
 #include <variant>
 
 class QNetworkRequest;
+struct DavAnswer;
 struct DavResponse;
 
 // Talks to a CalDAV or CardDAV server: finds the account's collections
@@ -37,6 +38,9 @@ private:
                                              const QByteArray &body, int depth);
     std::variant<DavResponse, DavError> sendOnce(const QString &step, const QByteArray &verb, const QUrl &url,
                                                  const QByteArray &body, int depth);
+    // A request whose answer must be a readable Multi-Status.
+    std::variant<DavAnswer, DavError> multistatus(const QString &step, const QByteArray &verb, const QUrl &url,
+                                                  const QByteArray &body, int depth);
     std::variant<QUrl, DavError> propertyHref(const QString &step, const QUrl &url, const QByteArray &property,
                                               const QByteArray &namespaceUri);
     bool allowed(const QUrl &url) const;

@@ -315,13 +315,14 @@ private:
         // Times of the occurrences as libical gives them, in the series' own
         // terms; they go through the same reading as the series' start.
         icalproperty *startProperty = icalcomponent_get_first_property(group.master, ICAL_DTSTART_PROPERTY);
-        icalrecur_iterator *iterator = nullptr;
         icalproperty *ruleProperty = icalcomponent_get_first_property(group.master, ICAL_RRULE_PROPERTY);
-        const icalrecurrencetype rule = icalproperty_get_rrule(ruleProperty);
-        iterator = icalrecur_iterator_new(rule, start);
+        icalrecur_iterator *iterator = icalrecur_iterator_new(icalproperty_get_rrule(ruleProperty), start);
         QList<icaltimetype> occurrences;
         if (iterator) {
-            for (icaltimetype next = icalrecur_iterator_next(iterator); !icaltime_is_null_time(next);
+            // A rule every second from long ago would not end before the range.
+            int steps = 0;
+            for (icaltimetype next = icalrecur_iterator_next(iterator);
+                 !icaltime_is_null_time(next) && ++steps <= ICalendarReader::MostSteps;
                  next = icalrecur_iterator_next(iterator)) {
                 const CalendarDate at = times.date(startProperty, next);
                 if (at > m_last.endOfDay() || occurrences.size() >= ICalendarReader::MostCopies)
@@ -379,7 +380,7 @@ ImportedCalendar ICalendarReader::read(const QByteArray &bytes, const CalendarDa
         return result;
     }
     // A cheap count before parsing: each component opens with a BEGIN line.
-    if (bytes.count("BEGIN:") > MostComponents) {
+    if (bytes.toUpper().count("BEGIN:") > MostComponents) {
         result.refusal = QStringLiteral("more than %1 components").arg(MostComponents);
         return result;
     }

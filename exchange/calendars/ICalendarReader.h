@@ -19,6 +19,8 @@ public:
     static constexpr int MostComponents = 100000;
     // Copies one expanded series may give.
     static constexpr int MostCopies = 5000;
+    // Occurrences looked at to find those in the range.
+    static constexpr int MostSteps = 1000000;
 
     static ImportedCalendar read(const QByteArray &text, const CalendarDate &first, const CalendarDate &last);
 };

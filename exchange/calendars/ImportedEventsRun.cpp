@@ -22,14 +22,13 @@ bool ImportedEventsRun::waitFor(const QString &message, const std::function<bool
     m_hub.resetStatusPanel();
     panel.setMessage(message);
     panel.show(m_hub.sheetWindow());
-    while (!finished()) {
+    while (!finished() && !m_cancelled) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         panel.poll();
-        if (m_cancelled)
-            return false;
         QThread::msleep(2);
     }
-    return true;
+    panel.orderOut();
+    return !m_cancelled;
 }
 
 ImportReport ImportedEventsRun::apply(const QList<ImportedEvent> &records, ImportedEventWriter::Existing existing,

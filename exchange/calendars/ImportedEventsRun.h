@@ -28,8 +28,9 @@ public:
     void cancel() { m_cancelled = true; }
     bool cancelled() const { return m_cancelled; }
 
-    // Shows the panel with `message` and waits for `work`, run on a worker
-    // thread; none when the user cancelled first.
+    // Shows the panel with `message` while `work` runs on a worker thread,
+    // until it is done; none when the user cancelled first (the work's
+    // result is dropped when it ends).
     template<typename Result>
     std::optional<Result> readOffMainThread(const QString &message, std::function<Result()> work)
     {

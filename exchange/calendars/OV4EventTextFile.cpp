@@ -1,8 +1,8 @@
 #include "exchange/calendars/OV4EventTextFile.h"
 
+#include "exchange/calendars/BoundedFile.h"
 #include "exchange/eventfile/EventFileText.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 namespace {
@@ -47,11 +47,8 @@ OV4EventText OV4EventTextFile::parse(const QString &text, const CalendarDate &to
 
 std::optional<OV4EventText> OV4EventTextFile::read(const QString &path, const CalendarDate &today)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > LargestFile)
+    const std::variant<QByteArray, QString> bytes = BoundedFile::read(path, LargestFile);
+    if (!std::holds_alternative<QByteArray>(bytes))
         return std::nullopt;
-    const QByteArray bytes = file.read(LargestFile + 1);
-    if (bytes.size() > LargestFile)
-        return std::nullopt;
-    return parse(EventFileText::decode(bytes), today);
+    return parse(EventFileText::decode(std::get<QByteArray>(bytes)), today);
 }

@@ -37,7 +37,6 @@ ImportReport SystemCalendarImportController::importFromFiles(const QStringList &
         ovString(QStringLiteral("ImportReadingiCalData")),
         [files, first, last] { return CalendarFileSources::read(files, first, last); });
     if (!calendars) {
-        m_hub.statusPanel().orderOut();
         ImportReport report;
         report.cancelled = true;
         return report;
@@ -76,7 +75,6 @@ ImportReport SystemCalendarImportController::importFromServer(const DavAccount &
             return calendars;
         });
     if (!read) {
-        m_hub.statusPanel().orderOut();
         report.cancelled = true;
         return report;
     }
@@ -91,7 +89,6 @@ ImportReport SystemCalendarImportController::importCalendars(const QList<Importe
     ImportReport read;
     for (const ImportedCalendar &calendar : calendars) {
         if (!calendar.refusal.isEmpty()) {
-            m_hub.statusPanel().orderOut();
             DocumentError refusal =
                 DocumentError::make(DocumentErrorCode::EventFileUnreadable, calendar.name, calendar.refusal);
             refusal.present();

@@ -20,6 +20,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -136,27 +137,35 @@ bool listed(const DavAccount &account, MemoryCredentialStore &passwords, ImportR
     return true;
 }
 
-ImportReport importCalendarServer(ImportControllers &hub, const ImportEventsArguments &arguments)
+// A server source: the account the options describe, then its collections
+// listed, or `import` run on it.
+ImportReport importServerAccount(const ImportEventsArguments &arguments, DavAccount::Kind kind,
+                                 const std::function<ImportReport(const DavAccount &, CredentialStore &)> &import)
 {
     ImportReport report;
     MemoryCredentialStore passwords;
-    const std::optional<DavAccount> account =
-        serverAccount(arguments, DavAccount::Kind::Calendars, passwords, report);
+    const std::optional<DavAccount> account = serverAccount(arguments, kind, passwords, report);
     if (!account || (arguments.listCollections && listed(*account, passwords, report)))
         return report;
-    return hub.systemCalendarImportController().importFromServer(*account, passwords, arguments.collections,
-                                                                 existingEvents(arguments));
+    return import(*account, passwords);
+}
+
+ImportReport importCalendarServer(ImportControllers &hub, const ImportEventsArguments &arguments)
+{
+    return importServerAccount(arguments, DavAccount::Kind::Calendars,
+                               [&](const DavAccount &account, CredentialStore &passwords) {
+                                   return hub.systemCalendarImportController().importFromServer(
+                                       account, passwords, arguments.collections, existingEvents(arguments));
+                               });
 }
 
 ImportReport importAddressServer(ImportControllers &hub, const ImportEventsArguments &arguments)
 {
-    ImportReport report;
-    MemoryCredentialStore passwords;
-    const std::optional<DavAccount> account =
-        serverAccount(arguments, DavAccount::Kind::AddressBooks, passwords, report);
-    if (!account || (arguments.listCollections && listed(*account, passwords, report)))
-        return report;
-    return hub.birthdayImportController().importFromServer(*account, passwords, arguments.collections);
+    return importServerAccount(arguments, DavAccount::Kind::AddressBooks,
+                               [&](const DavAccount &account, CredentialStore &passwords) {
+                                   return hub.birthdayImportController().importFromServer(account, passwords,
+                                                                                          arguments.collections);
+                               });
 }
 
 } // namespace
