@@ -55,6 +55,11 @@ public:
     // Import commands -----------------------------------------------------------
     // From an event text file the user chooses.
     void importEventsFromFile();
+    // From the calendar files the user chooses, updating the events an
+    // earlier import of them made.
+    void importCalendarFiles();
+    // The birthdays of the vCard files the user chooses.
+    void importBirthdaysFromFiles();
 
     // The status panel's Cancel: to the first importer in sequence, if any.
     void importCancel();
@@ -73,6 +78,9 @@ public:
     bool startImport(const char *command = nullptr);
 
 private:
+    // The files of `types` the user chooses in an open panel titled by `titleKey`.
+    std::optional<QStringList> chooseFiles(const QString &titleKey, const QStringList &types) const;
+
     QPointer<CalendarDocument> m_importTargetDocument;
     QPointer<QWidget> m_sheetWindow;
     std::array<ImportSequence *, 5> m_importers{};

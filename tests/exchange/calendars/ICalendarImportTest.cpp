@@ -1,5 +1,6 @@
 #include "CalendarImportFixture.h"
 
+#include "platform/prompt/ScriptedPrompter.h"
 #include "support/OneUndoStep.h"
 
 #include <QRegularExpression>
@@ -215,4 +216,24 @@ TEST_F(ICalendarImportTest, ExpandedRulesAgreeWithLibical)
             days.append(line.section(u'\t', 0, 0));
         EXPECT_EQ(days, libicalDays(rule.rule, rule.start));
     }
+}
+
+TEST_F(ICalendarImportTest, TheHubCommandsAskForFilesAndEndTheImportWhateverHappens)
+{
+    const QString calendarFile = writeFile(QStringLiteral("trip.ics"), calendarText(IcsCases.at(7).components));
+    ScriptedPrompter prompter;
+    prompter.answerOpenPanelForFiles(std::nullopt);
+    prompter.answerOpenPanelForFiles(QStringList{calendarFile});
+    prompter.answerOpenPanelForFiles(QStringList{calendarFile});
+    const ScopedPrompter scripted(prompter);
+
+    importHub->importCalendarFiles();
+    EXPECT_FALSE(importHub->importing());
+    EXPECT_TRUE(events().isEmpty());
+    importHub->importCalendarFiles();
+    // Again: the command updates what it made before.
+    importHub->importCalendarFiles();
+    EXPECT_FALSE(importHub->importing());
+    EXPECT_EQ(events(), IcsCases.at(7).events);
+    EXPECT_EQ(prompter.unansweredCount(), 0);
 }
