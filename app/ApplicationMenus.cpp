@@ -56,6 +56,8 @@ const QList<Menu> &menuTable()
          {
              {QStringLiteral("undo:"), "Undo", QKeySequence::Undo},
              {QStringLiteral("redo:"), "Redo", QKeySequence::Redo},
+             {Separator, nullptr, {}},
+             {QStringLiteral("newCalendarEvent:"), "NewEventMenuItem", QKeySequence(QStringLiteral("Ctrl+Alt+N"))},
          }},
         {"ViewMenu",
          {
@@ -70,6 +72,8 @@ const QList<Menu> &menuTable()
              {Separator, nullptr, {}},
              {QStringLiteral("previousCalendarLayout:"), "PreviousLayoutMenuItem", QKeySequence(QStringLiteral("Ctrl+Shift+PgUp"))},
              {QStringLiteral("nextCalendarLayout:"), "NextLayoutMenuItem", QKeySequence(QStringLiteral("Ctrl+Shift+PgDown"))},
+             {Separator, nullptr, {}},
+             {QStringLiteral("toggleEventsList:"), "ShowEventsListMenuItem", QKeySequence(QStringLiteral("Ctrl+Alt+E"))},
          }},
         {"WindowMenu",
          {

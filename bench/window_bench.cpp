@@ -5,13 +5,12 @@
 // drawn once. Goal: under 1 s.
 #include "bench/support/FastestTimes.h"
 #include "tests/tools/FactorySettings.h"
+#include "tests/support/QuietWindowHost.h"
 #include "tests/tools/GridPages.h"
 
 #include "document/DocumentLifecycle.h"
 #include "document/DocumentPackage.h"
 #include "editing/window/CalendarWindow.h"
-#include "editing/window/CalendarWindowHost.h"
-#include "platform/commands/CommandTable.h"
 #include "platform/runloop/EventLoopTurn.h"
 
 #include <QApplication>
@@ -26,17 +25,6 @@ namespace {
 
 constexpr int EventCount = 10000;
 const CalendarDate January(2008, 1, 1);
-
-class BenchHost : public CalendarWindowHost
-{
-public:
-    const CommandTable &applicationCommands() const override { return m_commands; }
-    void documentWasSaved(CalendarDocument &) override {}
-    void replaceDocument(CalendarWindow &, std::unique_ptr<CalendarDocument>) override {}
-
-private:
-    CommandTable m_commands;
-};
 
 QList<EventLine> yearOfEvents()
 {
@@ -71,7 +59,7 @@ const QString &packagePath()
 void BM_OpenToDrawnWindow(benchmark::State &state)
 {
     const QString path = packagePath();
-    BenchHost host;
+    QuietWindowHost host;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();

@@ -27,6 +27,17 @@ bool userGoesOn(const EventBulkChange::Kind &kind)
     return Prompter::current().runAlert(alert) == AlertAnswer::First;
 }
 
+// Each change names its own undo step; the font's is the one they once all shared.
+const char *actionNameKey(const EventBulkChange::Kind &kind)
+{
+    const QLatin1String question(kind.titleKey);
+    if (question == QLatin1String("ToggleTypeOfRecurringEventsTitle"))
+        return "ToggleEventTypesActionName";
+    if (question == QLatin1String("ChangingTextAlignmentOfRecurringEventsTitle"))
+        return "ChangeTextAlignmentActionName";
+    return "ChangeFontActionName";
+}
+
 } // namespace
 
 const EventBulkChange::Kind EventBulkChange::ToggleType{[](Event &event) { event.setAllDay(!event.allDay()); },
@@ -73,7 +84,7 @@ void EventBulkChange::apply(const Kind &kind, const QList<ManagedObject *> &even
     }
     if ((series.isEmpty() && detached.isEmpty()) || (asks && !userGoesOn(kind)))
         return;
-    const UndoableEdit step(*(series.isEmpty() ? detached : series).first(), "ChangeFontActionName");
+    const UndoableEdit step(*(series.isEmpty() ? detached : series).first(), actionNameKey(kind));
     for (Event *event : series + detached) {
         const NestingCounter::Scope noQuestions = event->suppressingUserVerifyBeforeChanges();
         const NestingCounter::Scope noNames = event->suppressingCustomUndoActionNames();

@@ -15,8 +15,8 @@ class ManagedObject;
 // and its own undo step. Otherwise an occurrence stands for its whole series:
 // the user is asked once, when a series is among them, whether to go on;
 // then every calendar event and detached occurrence is changed with its own
-// questions and step names held back, as one undo step named
-// "ChangeFontActionName", which all these commands share.
+// questions and step names held back, as one undo step named after the kind
+// of change.
 class EventBulkChange
 {
 public:

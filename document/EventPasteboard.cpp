@@ -3,16 +3,31 @@
 #include "document/CalendarDocument.h"
 #include "document/DocumentConstants.h"
 #include "document/DocumentLogging.h"
+#include "document/EventRemovalQuestion.h"
 #include "elements/items/UndoableEdit.h"
 #include "model/Calendar.h"
 #include "model/Event.h"
+#include "model/EventDictionaryForm.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/archive/PasteboardArchive.h"
+
+#include <algorithm>
 
 namespace {
 
 const QString EntityNameKey = QStringLiteral("entityName");
 const QString CalendarEventEntity = QStringLiteral("CalendarEvent");
+
+// The writer names every event a plain one; anything else is not ours.
+bool isPastableEventForm(const QVariant &form)
+{
+    if (form.typeId() != QMetaType::QVariantMap)
+        return false;
+    const QVariantMap dictionary = form.toMap();
+    const QVariant name = dictionary.value(EntityNameKey);
+    return name.typeId() == QMetaType::QString && name.toString() == CalendarEventEntity
+        && EventDictionaryForm::hasReadableParts(dictionary);
+}
 
 } // namespace
 
@@ -63,15 +78,23 @@ QList<ManagedObject *> EventPasteboard::pasteEventsOnDate(const CalendarDate &da
         qCWarning(documentLog, "CalendarDocument::pasteEvents: the clipboard holds no list of events");
         return {};
     }
+    const QVariantList list = forms->toList();
+    if (!std::all_of(list.cbegin(), list.cend(), isPastableEventForm)) {
+        qCWarning(documentLog, "CalendarDocument::pasteEvents: the clipboard holds something other than events");
+        return {};
+    }
     QList<ManagedObject *> pasted;
     {
         const UndoableEdit paste(*m_document.calendar(), "PasteUndoActionName");
-        for (const QVariant &form : forms->toList()) {
-            Event *event = form.typeId() == QMetaType::QVariantMap
-                ? Event::insertFromDictionaryRepresentation(form.toMap(), m_document.managedObjectContext())
-                : nullptr;
-            if (!event)
-                continue;
+        for (const QVariant &form : list) {
+            Event *event = Event::insertFromDictionaryRepresentation(form.toMap(), m_document.managedObjectContext());
+            if (!event) {
+                // All or nothing: what was pasted before the refused one goes again.
+                qCWarning(documentLog, "CalendarDocument::pasteEvents: refused an event of the clipboard");
+                for (ManagedObject *made : std::as_const(pasted))
+                    m_document.managedObjectContext()->deleteObject(made);
+                return {};
+            }
             if (!date.isNull())
                 event->setStartDate(date);
             pasted.append(event);
@@ -87,7 +110,7 @@ QList<ManagedObject *> EventPasteboard::pasteEventsOnDate(const CalendarDate &da
 
 void EventPasteboard::deleteEvents(const QList<ManagedObject *> &events)
 {
-    if (events.isEmpty() || !m_document.calendar())
+    if (events.isEmpty() || !m_document.calendar() || !EventRemovalQuestion::shouldRemoveEvents(events))
         return;
     const UndoableEdit remove(*m_document.calendar(), "DeleteUndoActionName");
     removeEvents(events);

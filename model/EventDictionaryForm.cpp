@@ -48,8 +48,7 @@ bool EventDictionaryForm::read(Event &event, const QVariantMap &dictionary, Attr
 {
     const QVariant internal = dictionary.value(InternalKey);
     const QVariant relationships = dictionary.value(RelationshipsKey);
-    if (!namesEventEntity(dictionary, event.managedObjectContext()) || !isMapOrAbsent(internal)
-        || !isMapOrAbsent(relationships)) {
+    if (!namesEventEntity(dictionary, event.managedObjectContext()) || !hasReadableParts(dictionary)) {
         qCWarning(modelLog, "Event::setFromDictionaryRepresentation: not an event's dictionary; ignored");
         return false;
     }
@@ -67,6 +66,11 @@ bool EventDictionaryForm::read(Event &event, const QVariantMap &dictionary, Attr
     return true;
 }
 
+bool EventDictionaryForm::hasReadableParts(const QVariantMap &dictionary)
+{
+    return isMapOrAbsent(dictionary.value(InternalKey)) && isMapOrAbsent(dictionary.value(RelationshipsKey));
+}
+
 Event *EventDictionaryForm::insert(const QVariantMap &dictionary, OVManagedObjectContext *context)
 {
     static const QStringList insertable{QStringLiteral("CalendarEvent"), QStringLiteral("DetachedEvent")};
@@ -80,6 +84,10 @@ Event *EventDictionaryForm::insert(const QVariantMap &dictionary, OVManagedObjec
     if (!event)
         return nullptr;
     event->minimalSetupAfterInsert();
-    event->setFromDictionaryRepresentation(dictionary);
+    if (!event->setFromDictionaryRepresentation(dictionary)) {
+        // A refused dictionary leaves no empty event behind.
+        context->deleteObject(event);
+        return nullptr;
+    }
     return event;
 }

@@ -24,8 +24,12 @@ public:
     // dictionary that is no event's (another entity named, parts of the wrong
     // type) is refused: false, and nothing changed.
     static bool read(Event &event, const QVariantMap &dictionary, AttributeUse use);
+    // Whether the parts `read` takes have the shape it reads, so a caller can
+    // check a whole set of dictionaries before reading any.
+    static bool hasReadableParts(const QVariantMap &dictionary);
     // Inserts the entity a pasted dictionary names ("CalendarEvent" or
-    // "DetachedEvent") and fills it; null for any other name.
+    // "DetachedEvent") and fills it; null for any other name, or when the
+    // dictionary is refused (nothing is left inserted then).
     static Event *insert(const QVariantMap &dictionary, OVManagedObjectContext *context);
 
     // The event's values of `keys`, read as its users read them.

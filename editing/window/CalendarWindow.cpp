@@ -9,12 +9,15 @@
 #include "document/templates/TemplateController.h"
 #include "editing/CalendarView.h"
 #include "editing/OVScrollView.h"
+#include "editing/eventlist/CalendarEventArrayController.h"
 #include "editing/window/CalendarWindowHost.h"
 #include "editing/window/CurrentLayoutWatch.h"
 #include "editing/window/DocumentBottomBar.h"
 #include "editing/window/DocumentCloseQuestion.h"
 #include "editing/window/DocumentToolbarItems.h"
 #include "editing/window/DocumentWindowCommands.h"
+#include "editing/window/EventListSplit.h"
+#include "editing/window/EventListWindowPart.h"
 #include "editing/window/OVIntervalNamesPopUpButton.h"
 #include "editing/window/WindowPlacement.h"
 #include "model/OVManagedObjectContext.h"
@@ -71,7 +74,10 @@ CalendarWindow::CalendarWindow(std::unique_ptr<CalendarDocument> document, Calen
     connect(m_document->templateController(), &TemplateController::documentMustClose, this, &QWidget::close,
             Qt::QueuedConnection);
 
-    m_toolbarItems = std::make_unique<DocumentToolbarItems>(*m_document, *this);
+    m_toolbarItems = std::make_unique<DocumentToolbarItems>(*m_document, *this, [this](const QString &text) {
+        if (m_eventList)
+            m_eventList->controller().searchForStuff(text);
+    });
     if (std::unique_ptr<KWToolbar> toolbar = KWToolbar::initWithWithFile(ToolbarDescriptionPath, this)) {
         m_toolbar = toolbar.release();
         m_toolbar->setToolbarDelegate(m_toolbarItems.get());
@@ -88,7 +94,11 @@ CalendarWindow::CalendarWindow(std::unique_ptr<CalendarDocument> document, Calen
     m_scrollView->setFrameShape(QFrame::NoFrame);
     connect(&m_scrollView->calendarView(), &CalendarView::pageDrawn, this, &CalendarWindow::notePageDrawn);
     m_bottomBar = new DocumentBottomBar([this](const QString &command) { m_router.perform(command); }, content);
-    column->addWidget(m_scrollView, 1);
+    m_eventList = std::make_unique<EventListWindowPart>(*m_document, m_scrollView, content);
+    column->addWidget(m_eventList->widget(), 1);
+    m_bottomBar->showEventListShowing(m_eventList->split().isListShowing());
+    connect(&m_eventList->split(), &EventListSplit::listShowingChanged, m_bottomBar,
+            &DocumentBottomBar::showEventListShowing);
     column->addWidget(m_bottomBar);
     setCentralWidget(content);
     resize(DefaultContentSize);
@@ -111,6 +121,7 @@ CalendarWindow::~CalendarWindow()
     // The views hold on to the document's parts; they go before it.
     delete m_toolbar;
     delete takeCentralWidget();
+    m_eventList.reset();
     m_layoutWatch.reset();
     m_document->setWindowServices(nullptr);
     m_document.reset();
@@ -133,6 +144,7 @@ QList<const CommandTable *> CalendarWindow::responderChain() const
         }
     }
     chain.append(&m_commands->commands());
+    chain.append(&m_eventList->commands());
     chain.append(&m_host.applicationCommands());
     return chain;
 }
@@ -285,6 +297,13 @@ bool CalendarWindow::validateToolbarItem(const KWToolbarItem &item) const
 }
 
 // Events -----------------------------------------------------------------------------
+
+void CalendarWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Once the window is laid out on screen, the list's place is the user's to record.
+    QMetaObject::invokeMethod(m_eventList.get(), &EventListWindowPart::finishSetUp, Qt::QueuedConnection);
+}
 
 void CalendarWindow::closeEvent(QCloseEvent *event)
 {

@@ -16,12 +16,13 @@ class CurrentLayoutWatch;
 class DocumentBottomBar;
 class DocumentToolbarItems;
 class DocumentWindowCommands;
+class EventListWindowPart;
 class KWToolbar;
 class OVScrollView;
 class QtGoToDatePanel;
 
-// The window of one document: the toolbar, the page in the middle and the
-// bar under it. It owns its document. Its commands go through one router:
+// The window of one document: the toolbar, the page in the middle with the
+// event list beside it, and the bar under it. It owns its document. Its commands go through one router:
 // the focused view, then the document, then the application. Closing an
 // edited document asks first whether to save it.
 class CalendarWindow : public QMainWindow,
@@ -40,6 +41,8 @@ public:
     KWToolbar *toolbar() const { return m_toolbar; }
     DocumentBottomBar *bottomBar() const { return m_bottomBar; }
     OVScrollView *scrollView() const { return m_scrollView; }
+    // The event list beside the page.
+    EventListWindowPart &eventList() const { return *m_eventList; }
 
     // The window's place: the document's stored one, else cascaded from
     // `reference` (the front other document window), else the screen's
@@ -76,6 +79,7 @@ Q_SIGNALS:
     void closed();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -100,6 +104,7 @@ private:
     OVScrollView *m_scrollView = nullptr;
     DocumentBottomBar *m_bottomBar = nullptr;
     std::unique_ptr<CurrentLayoutWatch> m_layoutWatch;
+    std::unique_ptr<EventListWindowPart> m_eventList;
     bool m_closeApproved = false;
     bool m_pageDrawn = false;
 };

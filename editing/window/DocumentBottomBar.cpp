@@ -26,6 +26,7 @@ DocumentBottomBar::DocumentBottomBar(std::function<void(const QString &)> perfor
     , m_previous(new KWEndCapButton(this))
     , m_next(new KWEndCapButton(this))
     , m_pages(new OVIntervalNamesPopUpButton(this))
+    , m_toggleEvents(new KWEndCapButton(this))
 {
     setStartColor(QColor(BarStartGrey, BarStartGrey, BarStartGrey));
     setEndColor(QColor(BarEndGrey, BarEndGrey, BarEndGrey));
@@ -59,6 +60,16 @@ DocumentBottomBar::DocumentBottomBar(std::function<void(const QString &)> perfor
     row->addWidget(m_pages);
     row->addWidget(m_next);
     row->addStretch(1);
+    row->addWidget(m_toggleEvents);
+
+    // Shows the event list's state: pressed while the list shows.
+    m_toggleEvents->setCapImageName(ButtonCapImage);
+    m_toggleEvents->setAutoShadeImages(true);
+    m_toggleEvents->setFocusPolicy(Qt::NoFocus);
+    m_toggleEvents->setCheckable(true);
+    m_toggleEvents->setText(QStringLiteral("☰"));
+    m_toggleEvents->setAccessibleName(tr("Events list"));
+    connect(m_toggleEvents, &QAbstractButton::clicked, this, [this] { m_perform(QStringLiteral("toggleEventsList:")); });
 
     connect(m_magnification, &QComboBox::activated, this, &DocumentBottomBar::chooseMagnification);
     connect(m_previous, &QAbstractButton::clicked, this,
@@ -86,4 +97,10 @@ void DocumentBottomBar::chooseMagnification(int index)
     // The zoom is the view's, not the document's: it makes no undo step.
     if (m_layout && index >= 0)
         m_layout->setScale(m_magnification->itemData(index).toDouble());
+}
+
+void DocumentBottomBar::showEventListShowing(bool showing)
+{
+    const QSignalBlocker quiet(m_toggleEvents);
+    m_toggleEvents->setChecked(showing);
 }

@@ -10,7 +10,9 @@
 #include "widgets/WidgetsConstants.h"
 #include "widgets/toolbar/KWToolbar.h"
 #include "widgets/toolbar/KWToolbarItem.h"
+#include "widgets/toolbar/SendAction.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -27,7 +29,6 @@ struct ElementChoice
     const char *titleKey;
 };
 
-// New events belong to the event list, which the window does not show yet.
 constexpr ElementChoice ElementChoices[] = {
     {ElementType::MonthGrid, "AddMonthGridMenuItem"},
     {ElementType::MiniCalendars, "AddMiniCalendarsMenuItem"},
@@ -37,22 +38,22 @@ constexpr ElementChoice ElementChoices[] = {
 
 } // namespace
 
-DocumentToolbarItems::DocumentToolbarItems(CalendarDocument &document, QWidget &window)
+DocumentToolbarItems::DocumentToolbarItems(CalendarDocument &document, QWidget &window,
+                                           std::function<void(const QString &)> search)
     : m_document(document)
     , m_window(window)
+    , m_search(std::move(search))
     , m_titleObserver(NotificationCenter::defaultCenter().addObserver(
           CalendarLayoutTitleChangedNotification, nullptr, [this](const Notification &) { showCurrentLayout(); }))
 {
 }
 
-void DocumentToolbarItems::adjustToolbarAllowedItemIdentifiers(QStringList &identifiers, KWToolbar &)
+void DocumentToolbarItems::adjustToolbarAllowedItemIdentifiers(QStringList &, KWToolbar &)
 {
-    identifiers.removeAll(SearchFieldItem);
 }
 
-void DocumentToolbarItems::adjustToolbarDefaultItemIdentifiers(QStringList &identifiers, KWToolbar &)
+void DocumentToolbarItems::adjustToolbarDefaultItemIdentifiers(QStringList &, KWToolbar &)
 {
-    identifiers.removeAll(SearchFieldItem);
 }
 
 KWToolbarItem *DocumentToolbarItems::toolbarItemForItemIdentifierFinishSetup(KWToolbar &toolbar,
@@ -67,6 +68,8 @@ KWToolbarItem *DocumentToolbarItems::toolbarItemForItemIdentifierFinishSetup(KWT
     }
     if (identifier == CalendarLayoutsItem)
         return layoutsItem(toolbar, identifier);
+    if (identifier == SearchFieldItem)
+        return searchItem(toolbar, identifier);
     return nullptr;
 }
 
@@ -88,6 +91,11 @@ KWToolbarItem *DocumentToolbarItems::addElementItem(KWToolbar &toolbar, const QS
     button->setToolTip(item->toolTip());
     button->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(button);
+    // A new event is the event list's: the window's command makes it.
+    menu->addAction(ovString(QStringLiteral("NewEventMenuItem")), button, [this] {
+        if (auto *target = dynamic_cast<ActionTarget *>(&m_window))
+            target->performActionNamed(QStringLiteral("newCalendarEvent:"), nullptr);
+    });
     for (const ElementChoice &choice : ElementChoices) {
         const ElementType type = choice.type;
         menu->addAction(ovString(QLatin1String(choice.titleKey)), button, [this, type] {
@@ -110,5 +118,23 @@ KWToolbarItem *DocumentToolbarItems::layoutsItem(KWToolbar &toolbar, const QStri
     layouts->setCalendarDocWindow(&m_window);
     layouts->setToolbarPopUpButton(button);
     showCurrentLayout();
+    return item;
+}
+
+KWToolbarItem *DocumentToolbarItems::searchItem(KWToolbar &toolbar, const QString &identifier)
+{
+    auto *item = new KWToolbarItem(identifier, &toolbar);
+    auto *field = new QLineEdit;
+    field->setObjectName(SearchFieldItem);
+    field->setClearButtonEnabled(true);
+    field->setPlaceholderText(toolbar.itemStringProperty(LabelItemProperty, identifier));
+    field->setToolTip(toolbar.itemStringProperty(ToolTipItemProperty, identifier));
+    field->setMinimumWidth(140);
+    QObject::connect(field, &QLineEdit::textChanged, field, [this](const QString &text) {
+        if (m_search)
+            m_search(text);
+    });
+    item->setLabel(toolbar.itemStringProperty(LabelItemProperty, identifier));
+    item->setView(field);
     return item;
 }

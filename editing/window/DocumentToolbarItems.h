@@ -6,17 +6,19 @@
 #include <QAbstractButton>
 #include <QPointer>
 
+#include <functional>
+
 class CalendarDocument;
 class QWidget;
 
 // The document window's say in its toolbar: the element pull-down, which
 // adds a kind of element to the page, and the layouts pop-up, which the
-// document's layouts list keeps. The search field waits for the event list
-// it searches and is left out.
+// document's layouts list keeps, and the search field over the event list.
 class DocumentToolbarItems : public KWToolbarDelegate
 {
 public:
-    DocumentToolbarItems(CalendarDocument &document, QWidget &window);
+    // `search` gets the search field's text as it is typed.
+    DocumentToolbarItems(CalendarDocument &document, QWidget &window, std::function<void(const QString &)> search);
 
     void adjustToolbarAllowedItemIdentifiers(QStringList &identifiers, KWToolbar &toolbar) override;
     void adjustToolbarDefaultItemIdentifiers(QStringList &identifiers, KWToolbar &toolbar) override;
@@ -29,9 +31,11 @@ public:
 private:
     KWToolbarItem *addElementItem(KWToolbar &toolbar, const QString &identifier);
     KWToolbarItem *layoutsItem(KWToolbar &toolbar, const QString &identifier);
+    KWToolbarItem *searchItem(KWToolbar &toolbar, const QString &identifier);
 
     CalendarDocument &m_document;
     QWidget &m_window;
+    std::function<void(const QString &)> m_search;
     QPointer<QAbstractButton> m_layoutsButton;
     NotificationObserver m_titleObserver;
 };

@@ -49,7 +49,7 @@ TEST_F(EventBulkChangeTest, TogglingSwapsAllDayAndTimedForEachEventInOneStep)
     EXPECT_TRUE(lunch->allDay());
     EXPECT_FALSE(walk->allDay());
     EXPECT_TRUE(prompter.alerts().empty());
-    expectOneUndoStep(*undo(), [this] { return types(); }, before, "ChangeFontActionName");
+    expectOneUndoStep(*undo(), [this] { return types(); }, before, "ToggleEventTypesActionName");
 
     settle();
     before = types();
@@ -75,5 +75,5 @@ TEST_F(EventBulkChangeTest, AnOccurrenceAmongOthersAsksOnceAndChangesItsWholeSer
     EXPECT_TRUE(choir->allDay());
     EXPECT_TRUE(second->allDay()) << "the occurrence is its series'";
     EXPECT_TRUE(lunch->allDay());
-    expectOneUndoStep(*undo(), [this] { return types(); }, before, "ChangeFontActionName");
+    expectOneUndoStep(*undo(), [this] { return types(); }, before, "ToggleEventTypesActionName");
 }

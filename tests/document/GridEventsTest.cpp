@@ -239,7 +239,7 @@ TEST_F(GridEventsTest, TheFontAndAlignmentOfSelectedEventsChangeAsOneStep)
     grid->setTextAlignment(TextAlignment::Right);
     EXPECT_EQ(dinner->textAlignment(), TextAlignment::Right);
     EXPECT_EQ(grid->titleAttributedString(), gridTitle) << "the grid's own title is left alone";
-    expectOneUndoStep(*undo(), alignments, before, "ChangeFontActionName");
+    expectOneUndoStep(*undo(), alignments, before, "ChangeTextAlignmentActionName");
 }
 
 TEST_F(GridEventsTest, AnEventAskingToBeDrawnRedrawsTheGridShowingItOrAnOccurrenceOfItsSeries)

@@ -140,6 +140,8 @@ public:
     bool hasWindow(const QString &titlePattern) const { return !waitForWindow(titlePattern, 1).isEmpty(); }
     void focus(const QString &window) const { run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}); }
     void key(const QString &keys) const { run({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50"), keys}); }
+    // Types the text into the window with the keyboard focus.
+    void type(const QString &text) const { run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), text}); }
 
 private:
     QString run(const QStringList &arguments) const

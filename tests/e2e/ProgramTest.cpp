@@ -5,6 +5,8 @@
 #include "document/CalendarLayout.h"
 #include "document/DocumentLifecycle.h"
 #include "document/DocumentPackage.h"
+#include "model/Calendar.h"
+#include "model/Event.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "support/PackageFiles.h"
@@ -154,4 +156,37 @@ TEST(Program, UnderAWindowSystemItsKeysMakeDocumentsAndQuittingAsksAboutChanges)
     DocumentOpenResult reopened = DocumentLifecycle::open(year);
     ASSERT_TRUE(reopened.document);
     EXPECT_EQ(reopened.document->currentLayout()->currentPage(), 1) << "the change was saved";
+}
+
+TEST(Program, ANewEventTypedInTheListIsSavedWithTheDocument)
+{
+    const VirtualDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    ProgramSession session;
+    const QString year = yearPackage(session);
+    const XDoTool tool(display.name());
+
+    session.start({year}, display.name());
+    const QString window = tool.waitForWindow(QStringLiteral("^Year"));
+    ASSERT_FALSE(window.isEmpty());
+    tool.focus(window);
+    // The list shows beside the page; the new event's title is typed in it.
+    tool.key(QStringLiteral("ctrl+alt+n"));
+    QThread::msleep(500);
+    tool.type(QStringLiteral("Picnic"));
+    tool.key(QStringLiteral("Return"));
+    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*")).isEmpty()) << "the new event is an edit";
+    tool.key(QStringLiteral("ctrl+s"));
+    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year$")).isEmpty()) << "saved";
+    tool.key(QStringLiteral("ctrl+q"));
+    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+
+    ScriptedPrompter prompter;
+    const ScopedPrompter scripted(prompter);
+    DocumentOpenResult reopened = DocumentLifecycle::open(year);
+    ASSERT_TRUE(reopened.document);
+    QStringList titles;
+    for (ManagedObject *object : reopened.document->calendar()->allEvents())
+        titles << dynamic_cast<Event *>(object)->title();
+    EXPECT_EQ(titles, QStringList{QStringLiteral("Picnic")});
 }

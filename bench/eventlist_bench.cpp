@@ -1,0 +1,131 @@
+// The event list beside the page over a document of 10,000 events (a year of
+// 2008, about 27 a day): arranging them (filter and sort), repainting the
+// table for one scroll step, one character typed into the search field, and
+// one title edit with the re-sort it costs at the end of the turn.
+// Goals: arranging, a search character and an edit under 50 ms; a scroll
+// step's repaint under a frame, 16 ms.
+#include "bench/support/FastestTimes.h"
+#include "tests/tools/FactorySettings.h"
+#include "tests/tools/GridPages.h"
+
+#include "document/CalendarDocument.h"
+#include "editing/eventlist/CalendarEventArrayController.h"
+#include "editing/eventlist/EventTableView.h"
+#include "model/CalendarEvent.h"
+#include "platform/runloop/EventLoopTurn.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int EventCount = 10000;
+const CalendarDate January(2008, 1, 1);
+
+struct Year
+{
+    Year()
+    {
+        QList<EventLine> lines;
+        for (int i = 0; i < EventCount; ++i) {
+            EventLine line;
+            const CalendarDate day = January.dateByAddingDays(i * 7919 % 366);
+            line.title = QStringLiteral("Event %1").arg(i * 7 % EventCount);
+            line.allDay = i % 5 == 0;
+            line.start = line.allDay ? day : CalendarDate::fromDayNumber(day.dayNumber(), (8 + i % 9) * 3600);
+            line.end = line.allDay ? day : line.start.dateByAddingSeconds(3600);
+            lines.append(line);
+        }
+        events = pages.addEvents(lines);
+        EventLoopTurn::finish();
+    }
+
+    FactorySettings settings;
+    GridPages pages{{January, 12, QSizeF(792, 612), std::nullopt}};
+    QList<CalendarEvent *> events;
+};
+
+Year &year()
+{
+    static Year shared;
+    return shared;
+}
+
+void BM_Arrange(benchmark::State &state)
+{
+    CalendarEventArrayController list(year().pages.document());
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        list.rearrangeObjects();
+        FastestTimes::shared().record(state, "arranging", timer.nsecsElapsed() / 1e9);
+    }
+    state.counters["rows"] = list.rowCount();
+}
+
+void BM_ScrollStep(benchmark::State &state)
+{
+    CalendarEventArrayController list(year().pages.document());
+    EventTableView table(list);
+    table.resize(320, 700);
+    table.show();
+    QApplication::processEvents();
+    QScrollBar *bar = table.verticalScrollBar();
+    for (auto _ : state) {
+        bar->setValue(bar->value() + 3 * bar->singleStep());
+        QElapsedTimer timer;
+        timer.start();
+        table.viewport()->repaint();
+        FastestTimes::shared().record(state, "scroll step", timer.nsecsElapsed() / 1e9);
+    }
+}
+
+void BM_SearchCharacter(benchmark::State &state)
+{
+    CalendarEventArrayController list(year().pages.document());
+    for (auto _ : state) {
+        list.searchForStuff(QStringLiteral("event 1"));
+        QElapsedTimer timer;
+        timer.start();
+        list.searchForStuff(QStringLiteral("event 12"));
+        FastestTimes::shared().record(state, "search character", timer.nsecsElapsed() / 1e9);
+    }
+}
+
+void BM_TitleEdit(benchmark::State &state)
+{
+    CalendarEventArrayController list(year().pages.document());
+    CalendarEvent *edited = year().events.value(EventCount / 2);
+    int round = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        edited->setTitle(QStringLiteral("Edited %1").arg(++round));
+        EventLoopTurn::finish();
+        FastestTimes::shared().record(state, "title edit", timer.nsecsElapsed() / 1e9);
+    }
+}
+
+BENCHMARK(BM_Arrange)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ScrollStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_SearchCharacter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TitleEdit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    runBenchmarksWithApplication<QApplication>(argc, argv);
+    const FastestTimes &times = FastestTimes::shared();
+    times.print();
+    times.printAgainstGoal("arranging", 0.050, "for 10,000 events");
+    times.printAgainstGoal("scroll step", 0.016, "repainting the table");
+    times.printAgainstGoal("search character", 0.050, "one typed character");
+    times.printAgainstGoal("title edit", 0.050, "with its re-sort");
+    return 0;
+}

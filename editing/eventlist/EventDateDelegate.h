@@ -1,0 +1,41 @@
+#pragma once
+
+#include "editing/eventlist/EventDateText.h"
+
+#include <QHash>
+#include <QRect>
+#include <QStyledItemDelegate>
+
+class Event;
+
+// The start and end columns: the date shrunk to the column (EventDateText),
+// 3 points in from either side, with the time at the right. What was
+// measured is kept per event until the next arrangement of the list, or until
+// the column's width, the date or the all-day state changes; a change of
+// colour (the row selected) draws the same strings again.
+class EventDateDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr int Inset = 3;
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    void resetDateStrings() { m_strings.clear(); }
+    // How many dates were measured since this delegate was made.
+    int measurements() const { return m_measurements; }
+
+private:
+    struct Entry
+    {
+        QRect frame;
+        CalendarDate date;
+        bool allDay = false;
+        EventDateText text;
+    };
+
+    mutable QHash<const Event *, Entry> m_strings;
+    mutable int m_measurements = 0;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/values/CalendarDate.h"
+
+#include <QString>
+
+class QFontMetrics;
+class QLocale;
+
+// A date as the event list shows it in a column of a given width: the
+// locale's full form (naming the weekday), then its long, medium and short
+// forms while the date and the time together do not fit; when even the short
+// form does not fit, the time goes. The time is the locale's short time form,
+// at the right; an all-day event has none.
+struct EventDateText
+{
+    enum Style {
+        Full,
+        Long,
+        Medium,
+        Short,
+    };
+    // Between the date and the time.
+    static constexpr int TimeGap = 8;
+
+    QString date;
+    QString time;
+    Style style = Full;
+
+    static EventDateText fit(const CalendarDate &date, bool allDay, int width, const QFontMetrics &metrics,
+                             const QLocale &locale);
+    static QString dateFormat(Style style, const QLocale &locale);
+};

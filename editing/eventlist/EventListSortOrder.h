@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/values/SortDescriptor.h"
+
+#include <QList>
+
+class Event;
+
+// The order of the event list, by the table's sort descriptors (the
+// document keeps them). Keys: "title", "startDate", "startDateAndTime",
+// "endDate", "endDateAndTime"; other keys are passed over. Titles compare
+// without regard to case and with runs of digits as numbers ("Day 9" before
+// "Day 10") unless the descriptor asks for a plain comparison.
+class EventListSortOrder
+{
+public:
+    explicit EventListSortOrder(QList<SortDescriptor> descriptors = {});
+
+    const QList<SortDescriptor> &descriptors() const { return m_descriptors; }
+    // Sorts stably; what each event is compared by is read once.
+    void sort(QList<Event *> &events) const;
+    // Where `event` goes in the sorted `events`: after its equals.
+    qsizetype insertionIndex(const QList<Event *> &events, const Event &event) const;
+
+    // Negative, 0 or positive: "a2" before "A10".
+    static int compareTitles(const QString &a, const QString &b);
+
+private:
+    struct Keys;
+    Keys keysOf(const Event &event) const;
+    int compare(const Keys &a, const Keys &b) const;
+
+    QList<SortDescriptor> m_descriptors;
+};

@@ -1,0 +1,411 @@
+#include "editing/eventlist/EventTableView.h"
+
+#include "document/CalendarDocument.h"
+#include "editing/eventlist/CalendarEventArrayController.h"
+#include "editing/eventlist/EventDateDelegate.h"
+#include "editing/eventlist/EventListFilter.h"
+#include "editing/eventlist/EventTitleDelegate.h"
+#include "elements/tokens/PanelServices.h"
+#include "model/Event.h"
+#include "platform/prompt/Prompter.h"
+#include "platform/strings/LocalizedString.h"
+#include "platform/strings/StringFormat.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// A double click below the rows makes its event once the click is handled.
+constexpr int NewEventDelayMs = 50;
+
+QColor greyed(const QColor &color)
+{
+    const int grey = qGray(color.rgb());
+    return QColor(grey, grey, grey, color.alpha());
+}
+
+void showInspectorEventPane()
+{
+    if (PanelServices *inspectors = PanelServices::current())
+        inspectors->goToPaneTab(EventInspectorPane, CurrentInspectorTab, InspectorShow::IfVisible);
+}
+
+} // namespace
+
+EventTableView::DrawingSuppression::DrawingSuppression(EventTableView &view)
+    : m_view(&view)
+{
+    view.suppressDrawing();
+}
+
+EventTableView::DrawingSuppression::~DrawingSuppression()
+{
+    if (m_view)
+        m_view->unsuppressDrawing();
+}
+
+EventTableView::EventTableView(CalendarEventArrayController &controller, QWidget *parent)
+    : QTableView(parent)
+    , m_controller(controller)
+    , m_titleDelegate(new EventTitleDelegate(this))
+    , m_startDelegate(new EventDateDelegate(this))
+    , m_endDelegate(new EventDateDelegate(this))
+{
+    setModel(&controller);
+    setItemDelegateForColumn(CalendarEventArrayController::TitleColumn, m_titleDelegate);
+    setItemDelegateForColumn(CalendarEventArrayController::StartDateColumn, m_startDelegate);
+    setItemDelegateForColumn(CalendarEventArrayController::EndDateColumn, m_endDelegate);
+    setSelectionBehavior(SelectRows);
+    setSelectionMode(ExtendedSelection);
+    setEditTriggers(SelectedClicked | EditKeyPressed);
+    setShowGrid(false);
+    setWordWrap(false);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSectionsClickable(true);
+    // The table draws the selection itself, under the cells.
+    QPalette palette = this->palette();
+    palette.setBrush(QPalette::Highlight, Qt::transparent);
+    setPalette(palette);
+    connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, &m_controller,
+            [this](int column, Qt::SortOrder order) { m_controller.sort(column, order); });
+
+    connect(&m_controller, &CalendarEventArrayController::arranged, this, [this] {
+        m_titleDelegate->resetEventImages();
+        m_startDelegate->resetDateStrings();
+        m_endDelegate->resetDateStrings();
+        showDocumentSelection();
+    });
+    connect(&m_controller, &QAbstractItemModel::rowsInserted, this, &EventTableView::showDocumentSelection);
+    connect(&m_controller.document(), &CalendarDocument::eventSelectionChanged, this,
+            &EventTableView::showDocumentSelection);
+    showDocumentSelection();
+    addCommands();
+}
+
+EventTableView::~EventTableView() = default;
+
+void EventTableView::addCommands()
+{
+    CalendarEventArrayController &list = m_controller;
+    CalendarDocument &document = m_controller.document();
+    const auto anySelected = [&document] { return !document.selectedEvents().isEmpty(); };
+    m_commands.add(QStringLiteral("cut:"), [&list] { list.cut(); }, anySelected);
+    m_commands.add(QStringLiteral("copy:"), [&list] { list.copy(); }, anySelected);
+    m_commands.add(QStringLiteral("paste:"), [&list] { list.paste(); }, [&list] { return list.canPaste(); });
+    m_commands.add(QStringLiteral("delete:"), [&list] { list.deleteSelection(); }, anySelected);
+    m_commands.add(QStringLiteral("selectAll:"), [this] { selectAll(); });
+    m_commands.add(QStringLiteral("toggleTypeOfEvents:"),
+                   [&document] { document.toggleTypeOfEvents(document.selectedEvents()); }, anySelected);
+    for (const auto &[name, alignment] : {std::pair{"alignLeft:", TextAlignment::Left},
+                                          std::pair{"alignRight:", TextAlignment::Right},
+                                          std::pair{"alignCenter:", TextAlignment::Center},
+                                          std::pair{"alignJustified:", TextAlignment::Justified}}) {
+        const TextAlignment chosen = alignment;
+        m_commands.add(QLatin1String(name), [&document, chosen] {
+            document.setTextAlignmentOfEvents(chosen, document.selectedEvents());
+        }, anySelected);
+    }
+}
+
+// Selection ----------------------------------------------------------------------------
+
+void EventTableView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    QTableView::selectionChanged(selected, deselected);
+    viewport()->update();
+    if (m_showingDocumentSelection)
+        return;
+    QModelIndexList rows = selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    QList<ManagedObject *> events;
+    events.reserve(rows.size());
+    for (const QModelIndex &row : std::as_const(rows))
+        events.append(m_controller.eventAt(row.row()));
+    // The document tells the grids; the list itself is no undo step.
+    const QScopedValueRollback showing(m_showingDocumentSelection, true);
+    m_controller.document().setSelectedEvents(events);
+}
+
+void EventTableView::showDocumentSelection()
+{
+    if (m_showingDocumentSelection)
+        return;
+    const QScopedValueRollback showing(m_showingDocumentSelection, true);
+    QItemSelection selection;
+    for (ManagedObject *object : m_controller.document().selectedEvents()) {
+        const int row = m_controller.rowOfEvent(dynamic_cast<Event *>(object));
+        if (row >= 0)
+            selection.select(m_controller.index(row, 0), m_controller.index(row, m_controller.columnCount() - 1));
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (!selection.isEmpty())
+        selectionModel()->setCurrentIndex(selection.first().topLeft(), QItemSelectionModel::NoUpdate);
+    viewport()->update();
+}
+
+// Mouse and keys ---------------------------------------------------------------------------
+
+void EventTableView::mousePressEvent(QMouseEvent *event)
+{
+    const int row = rowAt(event->position().toPoint().y());
+    QTableView::mousePressEvent(event);
+    if (row >= 0 && event->button() == Qt::LeftButton)
+        showInspectorEventPane();
+}
+
+void EventTableView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const int row = rowAt(event->position().toPoint().y());
+    if (row < 0) {
+        QTimer::singleShot(NewEventDelayMs, this, &EventTableView::newEventRequested);
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+    showInspectorEventPane();
+    goToPageOfRow(row);
+}
+
+void EventTableView::goToPageOfRow(int row)
+{
+    if (const Event *event = m_controller.eventAt(row))
+        m_controller.document().pageNavigation().goToPageForDate(event->startDate());
+}
+
+void EventTableView::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (modifiers == Qt::NoModifier && state() != EditingState) {
+        switch (event->key()) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+            if (m_controller.canRemove())
+                m_controller.remove();
+            return;
+        case Qt::Key_Home:
+            scrollHomeTop();
+            return;
+        case Qt::Key_End:
+            scrollEndBottom();
+            return;
+        default:
+            break;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void EventTableView::scrollHomeTop()
+{
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+}
+
+void EventTableView::scrollEndBottom()
+{
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void EventTableView::goToEvent()
+{
+    const QList<ManagedObject *> selected = m_controller.document().selectedEvents();
+    const auto *event = dynamic_cast<const Event *>(selected.value(0));
+    if (!event || event->startDate().isNull())
+        return;
+    if (m_controller.document().pageNavigation().goToPageForDate(event->startDate()))
+        return;
+    AlertRequest alert;
+    alert.messageText = stringWithFormat(ovString(QStringLiteral("CouldNotShowEventTitle")), {event->title()});
+    alert.informativeText = ovString(QStringLiteral("CouldNotShowEventMsg"));
+    alert.buttons = {ovString(QStringLiteral("OK"))};
+    alert.window = window();
+    Prompter::current().runAlert(alert);
+}
+
+// Contextual menu ---------------------------------------------------------------------------
+
+std::unique_ptr<QMenu> EventTableView::menuForPoint(const QPoint &point)
+{
+    const int row = rowAt(point.y());
+    if (row >= 0 && !selectionModel()->isRowSelected(row, {}))
+        selectRow(row);
+    auto menu = std::make_unique<QMenu>();
+    CalendarDocument &document = m_controller.document();
+    const qsizetype selectedCount = document.selectedEvents().size();
+    bool editGroup = false;
+    if (row >= 0) {
+        menu->addAction(ovString(QStringLiteral("CutEventMenuItem")), this, [this] { m_controller.cut(); });
+        menu->addAction(ovString(QStringLiteral("CopyEventMenuItem")), this, [this] { m_controller.copy(); });
+        editGroup = true;
+    }
+    if (m_controller.canPaste()) {
+        menu->addAction(ovString(QStringLiteral("PasteEventMenuItem")), this, [this] { m_controller.paste(); });
+        editGroup = true;
+    }
+    if (row >= 0)
+        menu->addAction(ovString(QStringLiteral("DeleteEventMenuItem")), this,
+                        [this] { m_controller.deleteSelection(); });
+    if (editGroup)
+        menu->addSeparator();
+    if (m_controller.rowCount() > 0) {
+        menu->addAction(ovString(QStringLiteral("SelectAllMenuItem")), this, [this] { selectAll(); });
+        menu->addSeparator();
+    }
+    const int shown = CalendarEventArrayController::shownEventTypes();
+    for (const auto &[bit, key] : {std::pair{int(EventListFilter::Occurrences), "ShowRecurringEventsMenuItem"},
+                                   std::pair{int(EventListFilter::DetachedOccurrences), "ShowDetachedEventsMenuItem"}}) {
+        QAction *kind = menu->addAction(ovString(QLatin1String(key)), this,
+                                        [this, bit] { m_controller.toggleEventType(bit); });
+        kind->setCheckable(true);
+        kind->setChecked(shown & bit);
+    }
+    menu->addSeparator();
+    menu->addAction(ovString(QStringLiteral("NewEventMenuItem")), this, &EventTableView::newEventRequested);
+    if (row >= 0 && selectedCount == 1)
+        menu->addAction(ovString(QStringLiteral("GoToEventMenuItem")), this, &EventTableView::goToEvent);
+    if (row >= 0) {
+        const auto *first = dynamic_cast<const Event *>(document.selectedEvents().value(0));
+        const QString title = selectedCount > 1 ? ovString(QStringLiteral("ToggleEventTypes"))
+            : first && first->allDay()          ? ovString(QStringLiteral("EventSetToTimed"))
+                                                : ovString(QStringLiteral("EventSetToAllDay"));
+        menu->addAction(title, this, [&document] { document.toggleTypeOfEvents(document.selectedEvents()); });
+    }
+    return menu;
+}
+
+void EventTableView::contextMenuEvent(QContextMenuEvent *event)
+{
+    const std::unique_ptr<QMenu> menu = menuForPoint(event->pos());
+    menu->exec(event->globalPos());
+}
+
+// Drawing --------------------------------------------------------------------------------
+
+void EventTableView::suppressDrawing()
+{
+    if (m_suppressDrawing++ > 0)
+        return;
+    if (!m_spinner) {
+        m_spinner = new QProgressBar(viewport());
+        m_spinner->setRange(0, 0);
+        m_spinner->setTextVisible(false);
+        m_spinner->setFixedSize(64, 12);
+    }
+    const QRect visible = viewport()->rect();
+    m_spinner->move(visible.center() - QPoint(m_spinner->width() / 2, m_spinner->height() / 2));
+    m_spinner->show();
+    viewport()->update();
+}
+
+void EventTableView::unsuppressDrawing()
+{
+    if (m_suppressDrawing == 0 || --m_suppressDrawing > 0)
+        return;
+    if (m_spinner)
+        m_spinner->hide();
+    viewport()->update();
+}
+
+bool EventTableView::isFirstResponderAndKey() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    const bool ours = focus && (focus == this || isAncestorOf(focus));
+    return ours && window()->isActiveWindow();
+}
+
+QList<QRect> EventTableView::selectionBands() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    QList<QRect> bands;
+    const int width = viewport()->width();
+    for (qsizetype i = 0; i < rows.size();) {
+        qsizetype last = i;
+        while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1)
+            ++last;
+        const int top = rowViewportPosition(rows[i]);
+        const int bottom = rowViewportPosition(rows[last]) + rowHeight(rows[last]);
+        bands.append(QRect(0, top, width, bottom - top));
+        i = last + 1;
+    }
+    return bands;
+}
+
+void EventTableView::drawSelectionHighlight(QPainter &painter) const
+{
+    QColor base = QApplication::palette(this).color(QPalette::Active, QPalette::Highlight).toRgb();
+    float h = 0;
+    float s = 0;
+    float v = 0;
+    float a = 0;
+    base.getHsvF(&h, &s, &v, &a);
+    QColor top = QColor::fromHsvF(h, std::max(s - 0.12f, 0.0f), std::min(v + 0.3f, 1.0f), a);
+    QColor bottom = QColor::fromHsvF(h, s > 0.04f ? std::min(s + 0.12f, 1.0f) : 0.0f, std::max(v - 0.045f, 0.0f), a);
+    if (!isFirstResponderAndKey()) {
+        base = greyed(base);
+        top = greyed(top);
+        bottom = greyed(bottom);
+    }
+    for (const QRect &band : selectionBands()) {
+        if (!band.intersects(viewport()->rect()))
+            continue;
+        const QRect line(band.left(), band.top(), band.width(), 1);
+        painter.fillRect(line, base);
+        const QRect rest = band.adjusted(0, 1, 0, 0);
+        QLinearGradient gradient(0, rest.top(), 0, rest.bottom() + 1);
+        gradient.setColorAt(0, top);
+        gradient.setColorAt(1, bottom);
+        painter.fillRect(rest, gradient);
+    }
+}
+
+void EventTableView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    if (isDrawingSuppressed()) {
+        painter.fillRect(viewport()->rect(), palette().color(QPalette::Base));
+        return;
+    }
+    painter.fillRect(event->rect(), palette().color(QPalette::Base));
+    drawSelectionHighlight(painter);
+    painter.end();
+    QTableView::paintEvent(event);
+}
+
+// The highlight follows the keyboard and the active window.
+void EventTableView::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    viewport()->update();
+}
+
+void EventTableView::focusOutEvent(QFocusEvent *event)
+{
+    QTableView::focusOutEvent(event);
+    viewport()->update();
+}
+
+bool EventTableView::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+        viewport()->update();
+    return QTableView::event(event);
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/commands/CommandTable.h"
+
+#include <QPointer>
+#include <QTableView>
+
+class CalendarEventArrayController;
+class EventDateDelegate;
+class EventTitleDelegate;
+class QMenu;
+class QProgressBar;
+
+// The table of the event list. A click on a row brings the inspector's event
+// pane forward; a double click on a row goes to the event's page, one below
+// the rows makes a new event. Delete and Backspace without modifiers remove
+// the selected events; Home and End scroll to the ends. Its selection is the
+// document's: it follows the grids and the grids follow it.
+//
+// The selection is drawn by the table itself: per run of selected rows a
+// vertical gradient from the palette's highlight colour under a 1-point line,
+// grey unless the table has the keyboard in the active window.
+class EventTableView : public QTableView, public CommandResponder
+{
+    Q_OBJECT
+public:
+    explicit EventTableView(CalendarEventArrayController &controller, QWidget *parent = nullptr);
+    ~EventTableView() override;
+
+    CalendarEventArrayController &controller() const { return m_controller; }
+    EventTitleDelegate *titleDelegate() const { return m_titleDelegate; }
+    EventDateDelegate *startDateDelegate() const { return m_startDelegate; }
+
+    // While one lives the rows are not drawn and a spinner turns: for changes
+    // of many events. They nest; the last to go shows the rows again.
+    class [[nodiscard]] DrawingSuppression
+    {
+    public:
+        explicit DrawingSuppression(EventTableView &view);
+        ~DrawingSuppression();
+        DrawingSuppression(const DrawingSuppression &) = delete;
+        DrawingSuppression &operator=(const DrawingSuppression &) = delete;
+
+    private:
+        QPointer<EventTableView> m_view;
+    };
+    DrawingSuppression suppressingDrawing() { return DrawingSuppression(*this); }
+    bool isDrawingSuppressed() const { return m_suppressDrawing > 0; }
+
+    // The commands of the table and its contextual menu.
+    void scrollHomeTop();
+    void scrollEndBottom();
+    // The first selected event's page; a sheet says so when no page shows it.
+    void goToEvent();
+    // Built anew for each click at `point` (in the viewport).
+    std::unique_ptr<QMenu> menuForPoint(const QPoint &point);
+
+    // Cut, copy, paste, delete and select all of the selected events, their
+    // alignment and their all-day state, while the table has the keyboard.
+    const CommandTable &commands() const override { return m_commands; }
+
+    // The run of selected rows' bands as drawn: for tests.
+    QList<QRect> selectionBands() const;
+
+Q_SIGNALS:
+    // A double click below the rows, a moment after it (the click's own
+    // handling ends first); the window makes the event.
+    void newEventRequested();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool event(QEvent *event) override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
+
+private:
+    void showDocumentSelection();
+    void drawSelectionHighlight(QPainter &painter) const;
+    bool isFirstResponderAndKey() const;
+    void suppressDrawing();
+    void unsuppressDrawing();
+    void goToPageOfRow(int row);
+    void addCommands();
+
+    CalendarEventArrayController &m_controller;
+    EventTitleDelegate *m_titleDelegate;
+    EventDateDelegate *m_startDelegate;
+    EventDateDelegate *m_endDelegate;
+    CommandTable m_commands;
+    QProgressBar *m_spinner = nullptr;
+    int m_suppressDrawing = 0;
+    bool m_showingDocumentSelection = false;
+};

@@ -1,0 +1,56 @@
+#include "editing/eventlist/EventTitleDelegate.h"
+
+#include "editing/eventlist/CalendarEventArrayController.h"
+#include "editing/eventlist/EventKindIcon.h"
+#include "editing/eventlist/EventTableCellColors.h"
+#include "model/Event.h"
+
+#include <QPainter>
+
+namespace {
+
+const Event *eventOf(const QModelIndex &index)
+{
+    return reinterpret_cast<const Event *>(index.data(CalendarEventArrayController::EventRole).value<quintptr>());
+}
+
+} // namespace
+
+QImage EventTitleDelegate::iconFor(const Event &event) const
+{
+    const QColor color = EventKindIcon::tintOf(event);
+    const bool allDay = event.allDay();
+    if (const auto found = m_icons.constFind(&event);
+        found != m_icons.cend() && found->color == color && found->allDay == allDay)
+        return found->icon;
+    ++m_iconsMade;
+    Entry entry{EventKindIcon::tinted(EventKindIcon::kindOf(event), allDay, color), color, allDay};
+    m_icons.insert(&event, entry);
+    return entry.icon;
+}
+
+void EventTitleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QRect frame = option.rect;
+    if (frame.width() <= 0 || frame.height() <= 0)
+        return;
+    QRect textFrame = frame;
+    if (const Event *event = eventOf(index)) {
+        const QImage icon = iconFor(*event);
+        painter->drawImage(QPointF(frame.x() + IconInset, frame.y() + (frame.height() - icon.height()) / 2.0), icon);
+        textFrame.adjust(TextInset, 0, 0, 0);
+    }
+    painter->save();
+    painter->setFont(option.font);
+    painter->setPen(eventTableCellTextColor(option));
+    const QString text = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                                       textFrame.width() - 2);
+    painter->drawText(textFrame.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter->restore();
+}
+
+void EventTitleDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                              const QModelIndex &) const
+{
+    editor->setGeometry(option.rect.adjusted(TextInset, 0, 0, 0));
+}

@@ -1,0 +1,103 @@
+#include "editing/window/EventListWindowPart.h"
+
+#include "document/CalendarDocument.h"
+#include "document/DocumentConstants.h"
+#include "editing/eventlist/CalendarEventArrayController.h"
+#include "editing/eventlist/EventTableColumns.h"
+#include "editing/eventlist/EventTableView.h"
+#include "editing/window/EventListSplit.h"
+#include "grids/Grid.h"
+#include "model/GridCellKind.h"
+#include "grids/GridSelection.h"
+#include "grids/DayLayout.h"
+#include "model/CalendarEvent.h"
+#include "platform/strings/LocalizedString.h"
+#include "widgets/splitview/OVSplitView.h"
+
+#include <QHeaderView>
+
+namespace {
+
+// The earliest day selected on the first selected grid that has one.
+CalendarDate earliestSelectedDay(CalendarDocument &document)
+{
+    for (DisplayItem *item : document.selectedDisplayItems()) {
+        auto *grid = dynamic_cast<Grid *>(item);
+        if (!grid)
+            continue;
+        const DayLayout *earliest = grid->selection().earliestSelectedDayLayout(
+            grid->dayLayouts(), {GridCellKind::InInterval, GridCellKind::OutOfInterval});
+        if (earliest)
+            return earliest->date();
+    }
+    return {};
+}
+
+} // namespace
+
+EventListWindowPart::EventListWindowPart(CalendarDocument &document, QWidget *page, QWidget *parent)
+    : m_document(document)
+    , m_controller(std::make_unique<CalendarEventArrayController>(document))
+{
+    m_table = new EventTableView(*m_controller, parent);
+    m_split = std::make_unique<EventListSplit>(document.settings(), page, m_table, parent);
+    m_document.setEventList(m_controller.get());
+    EventTableColumns::restoreColumnStatesFromArchive(*m_table,
+                                                      document.settings().value(OVDocumentEventTableColumns).toByteArray());
+    const auto keepColumns = [this] {
+        m_document.settings().setValue(OVDocumentEventTableColumns, EventTableColumns::archivedColumnStates(*m_table));
+    };
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionMoved, this, keepColumns);
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this, keepColumns);
+    connect(m_table, &EventTableView::newEventRequested, this, &EventListWindowPart::newCalendarEvent);
+
+    m_commands.addValidated(QStringLiteral("toggleEventsList:"), [this] { m_split->toggleEventsList(); }, [this] {
+        return CommandState{true, ovString(m_split->isListShowing() ? QStringLiteral("HideEventsListMenuItem")
+                                                                    : QStringLiteral("ShowEventsListMenuItem")),
+                            {}};
+    });
+    m_commands.add(QStringLiteral("showEventsList:"), [this] { m_split->showEventsList(); });
+    m_commands.add(QStringLiteral("hideEventsList:"), [this] { m_split->hideEventsList(); });
+    m_commands.add(QStringLiteral("newCalendarEvent:"), [this] { newCalendarEvent(); },
+                   [this] { return m_document.calendar() != nullptr; });
+}
+
+EventListWindowPart::~EventListWindowPart()
+{
+    if (m_document.eventList() == m_controller.get())
+        m_document.setEventList(nullptr);
+}
+
+EventTableView *EventListWindowPart::table() const
+{
+    return m_table;
+}
+
+QWidget *EventListWindowPart::widget() const
+{
+    return m_split->view();
+}
+
+void EventListWindowPart::newCalendarEvent()
+{
+    CalendarEvent *event =
+        m_document.newCalendarEventForDate(earliestSelectedDay(m_document), {}, MoreToCome::No, {});
+    if (!event)
+        return;
+    m_controller->rearrangeObjects();
+    m_split->showEventsList();
+    const int row = m_controller->rowOfEvent(event);
+    if (row < 0 || !m_table)
+        return;
+    // The new event's title is typed in the list.
+    m_table->setFocus(Qt::OtherFocusReason);
+    const QModelIndex title = m_controller->index(row, CalendarEventArrayController::TitleColumn);
+    m_table->scrollTo(title);
+    m_table->setCurrentIndex(title);
+    m_table->edit(title);
+}
+
+void EventListWindowPart::finishSetUp()
+{
+    m_split->finishSetUp();
+}

@@ -1,0 +1,304 @@
+#include "EventListFixture.h"
+
+#include "editing/eventlist/EventListSortOrder.h"
+#include "grids/Grid.h"
+#include "platform/archive/PasteboardArchive.h"
+#include "document/DocumentConstants.h"
+#include "support/OneUndoStep.h"
+#include "support/QStringPrinting.h"
+
+#include <QMimeData>
+#include <QSignalSpy>
+
+TEST_F(EventListTest, TheKindsTheSearchAndTheGridSelectionDecideTheRows)
+{
+    auto *grid = addTurnedNoteAndMonthGrid();
+    settle();
+    struct Case
+    {
+        int mask;
+        QString search;
+        bool occurrenceSelectedOnGrid;
+        QStringList expected;
+    };
+    const QString c = QStringLiteral("Choir/1");
+    const QString o = QStringLiteral("Choir/2");
+    const QString l = QStringLiteral("Lunch 10/1");
+    const QString w = QStringLiteral("walk/1");
+    const std::vector<Case> cases{
+        {7, {}, false, {c, o, o, l, w}},
+        {1, {}, false, {c, l, w}},
+        {2, {}, false, {o, o}},
+        {1, QStringLiteral("UNCH"), false, {l}},
+        {7, QStringLiteral("oi"), false, {c, o, o}},
+        {1, {}, true, {c, o, l, w}},
+        {1, QStringLiteral("walk"), true, {w}},
+        {0, {}, true, {}},
+        {4, {}, false, {}},
+    };
+    for (const Case &test : cases) {
+        UserSettings::standard().setInteger(test.mask, EventListShownTypes);
+        document.setSelectedDisplayItems({grid});
+        grid->setGridSelectedEvents(test.occurrenceSelectedOnGrid ? QList<ManagedObject *>{firstOccurrence()}
+                                                                  : QList<ManagedObject *>{});
+        list->searchForStuff(test.search);
+        list->updatePredicate();
+        EXPECT_EQ(rows(), test.expected) << "mask " << test.mask << " search " << test.search.toStdString();
+    }
+}
+
+TEST_F(EventListTest, OnlyTheThreeKindBitsToggleAndAWindowAlwaysListsPlainEvents)
+{
+    for (int kind : {3, 8, 0, -1})
+        list->toggleEventType(kind);
+    EXPECT_EQ(CalendarEventArrayController::shownEventTypes(), 7);
+    list->toggleEventType(2);
+    EXPECT_EQ(CalendarEventArrayController::shownEventTypes(), 5);
+    EXPECT_FALSE(rows().contains(QStringLiteral("Choir/2")));
+
+    UserSettings::standard().setInteger(0, EventListShownTypes);
+    CalendarEventArrayController opened(document);
+    EXPECT_EQ(CalendarEventArrayController::shownEventTypes(), 1);
+    EXPECT_EQ(opened.rowCount(), 3);
+}
+
+TEST_F(EventListTest, AnOccurrenceOfAHiddenKindIsListedWhileAGridHasItSelected)
+{
+    UserSettings::standard().setInteger(1, EventListShownTypes);
+    list->updatePredicate();
+    Grid *grid = addTurnedNoteAndMonthGrid();
+    settle();
+    document.setSelectedDisplayItems({grid});
+    RecurringEvent *occurrence = firstOccurrence();
+    // As a click in a drawn grid does: its own selection, then the document's.
+    grid->setGridSelectedEvents({occurrence});
+    document.selectEvent(occurrence, SelectionChange::Replace);
+    EventLoopTurn::finish();
+    EXPECT_GE(list->rowOfEvent(occurrence), 0);
+    EXPECT_TRUE(document.isEventSelected(occurrence));
+
+    grid->unselectEvent(occurrence);
+    EventLoopTurn::finish();
+    EXPECT_EQ(list->rowOfEvent(occurrence), -1);
+}
+
+TEST_F(EventListTest, TitlesSortWithoutCaseAndWithNumbersAsNumbers)
+{
+    struct Case
+    {
+        const char *a;
+        const char *b;
+        int order;
+    };
+    for (const Case &test : {Case{"Day 9", "day 10", -1}, Case{"a2", "A10", -1}, Case{"b", "A", 1},
+                             Case{"x007", "x7", 0}, Case{"Lunch", "lunch 1", -1}, Case{"", "a", -1}}) {
+        EXPECT_EQ(EventListSortOrder::compareTitles(QString::fromUtf8(test.a), QString::fromUtf8(test.b)), test.order)
+            << test.a << " / " << test.b;
+    }
+}
+
+TEST_F(EventListTest, AHeaderClickLeadsTheSortAndIsKeptInTheDocument)
+{
+    list->sort(CalendarEventArrayController::StartDateColumn, Qt::DescendingOrder);
+    EXPECT_EQ(rows().first(), QStringLiteral("Choir/2")) << "the last occurrence starts last";
+    EXPECT_EQ(rows().last(), QStringLiteral("Choir/1"));
+    const QList<SortDescriptor> kept = document.settings().eventTableSortDescriptors();
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_EQ(kept.first().key, QStringLiteral("startDateAndTime"));
+    EXPECT_FALSE(kept.first().ascending);
+    EXPECT_EQ(kept.size(), 3) << "the earlier keys follow";
+}
+
+TEST_F(EventListTest, EditsSortOnceAtTheEndOfTheTurnAndRowsComeAndGoOneByOne)
+{
+    QSignalSpy arranged(list.get(), &CalendarEventArrayController::arranged);
+    QSignalSpy resets(list.get(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(list.get(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(list.get(), &QAbstractItemModel::rowsRemoved);
+    document.setSelectedEvents({walk});
+
+    walk->setTitle(QStringLiteral("Alpha"));
+    lunch->setTitle(QStringLiteral("Zulu"));
+    walk->setStartDate(CalendarDate(2008, 2, 1));
+    EXPECT_EQ(arranged.size(), 0);
+    EventLoopTurn::finish();
+    EXPECT_EQ(arranged.size(), 1);
+    EXPECT_EQ(rows().first(), QStringLiteral("Alpha/1"));
+    EXPECT_EQ(document.selectedEvents(), QList<ManagedObject *>{walk});
+
+    CalendarEvent *swim = newEvent(QStringLiteral("Swim"), CalendarDate(2008, 3, 3));
+    EXPECT_EQ(inserted.size(), 1);
+    EXPECT_GE(list->rowOfEvent(swim), 0);
+    context()->deleteObject(swim);
+    EventLoopTurn::finish();
+    EXPECT_EQ(removed.size(), 1);
+    EXPECT_EQ(list->rowOfEvent(swim), -1);
+    EXPECT_EQ(resets.size(), 0);
+}
+
+TEST_F(EventListTest, ATitleTypedInARowIsOneNamedStep)
+{
+    const QModelIndex title = list->index(list->rowOfEvent(walk), CalendarEventArrayController::TitleColumn);
+    ASSERT_TRUE(list->flags(title) & Qt::ItemIsEditable);
+    const std::string before = rows().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(list->setData(title, QStringLiteral("Run"), Qt::EditRole));
+    EXPECT_EQ(walk->title(), QStringLiteral("Run"));
+    expectOneUndoStep(*undo(), [this] { return rows().join(QLatin1Char(',')).toStdString(); }, before,
+                      "EventEditTitleActionName");
+}
+
+TEST_F(EventListTest, ANewEventIsListedSelectedAndOneStep)
+{
+    const std::string before = rows().join(QLatin1Char(',')).toStdString();
+    CalendarEvent *made = list->add();
+    ASSERT_NE(made, nullptr);
+    EXPECT_GE(list->rowOfEvent(made), 0);
+    EXPECT_EQ(document.selectedEvents(), QList<ManagedObject *>{made});
+    EXPECT_EQ(made->title(), QStringLiteral("New Event"));
+    expectOneUndoStep(*undo(), [this] { return rows().join(QLatin1Char(',')).toStdString(); }, before,
+                      "CreateCalendarEventActionName");
+}
+
+TEST_F(EventListTest, RemovingASeriesAsksFirstAndOccurrencesAloneAskNothing)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<QList<ManagedObject *>()> events;
+        std::optional<AlertAnswer> answer;
+        const char *titleKey;
+        bool removed;
+    };
+    const std::vector<Case> cases{
+        {"one series", [this] { return QList<ManagedObject *>{choir}; }, AlertAnswer::First,
+         "DeleteRecurringEventWarningTitle", true},
+        {"several", [this] { return QList<ManagedObject *>{lunch, choir}; }, AlertAnswer::First,
+         "DeleteRecurringEventsWarningTitle", true},
+        {"cancelled", [this] { return QList<ManagedObject *>{lunch, choir}; }, AlertAnswer::Second,
+         "DeleteRecurringEventsWarningTitle", false},
+        {"an occurrence", [this] { return QList<ManagedObject *>{firstOccurrence()}; }, std::nullopt, nullptr, true},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        const QList<ManagedObject *> events = test.events();
+        document.setSelectedEvents(events);
+        const size_t asked = prompter.alerts().size();
+        if (test.answer)
+            prompter.answerAlert(*test.answer);
+        const int before = list->rowCount();
+        list->remove();
+        EventLoopTurn::finish();
+        ASSERT_EQ(prompter.alerts().size(), asked + (test.titleKey ? 1 : 0));
+        if (test.titleKey) {
+            EXPECT_EQ(prompter.alerts().back().messageText, ovString(QLatin1String(test.titleKey)));
+        }
+        EXPECT_EQ(events.first()->isDeleted(), test.removed);
+        if (test.removed) {
+            EXPECT_LT(list->rowCount(), before);
+            EXPECT_EQ(undo()->undoActionName(), localizedUndoActionName("DeleteCalendarEventActionName"));
+            undo()->undo();
+            EventLoopTurn::finish();
+        } else {
+            EXPECT_EQ(list->rowCount(), before);
+            EXPECT_EQ(document.selectedEvents(), events);
+        }
+        settle();
+    }
+}
+
+TEST_F(EventListTest, AnOccurrencePastedOnADateIsAPlainEventThere)
+{
+    QMimeData clipboard;
+    RecurringEvent *occurrence = firstOccurrence();
+    const CalendarDate occurrenceStart = occurrence->startDateAndTime();
+    document.copyEvents({occurrence, lunch}, &clipboard);
+
+    const QList<ManagedObject *> onDate = document.pasteEventsOnDate(CalendarDate(2008, 4, 1), &clipboard);
+    ASSERT_EQ(onDate.size(), 2);
+    for (ManagedObject *object : onDate) {
+        auto *event = dynamic_cast<Event *>(object);
+        EXPECT_EQ(event->type(), Event::CalendarEventType);
+        EXPECT_EQ(event->startDate(), CalendarDate(2008, 4, 1));
+    }
+    EventLoopTurn::finish();
+    EXPECT_EQ(document.selectedEvents(), onDate);
+    EXPECT_GE(list->rowOfEvent(dynamic_cast<Event *>(onDate.first())), 0);
+
+    const QList<ManagedObject *> kept = document.pasteEventsOnDate({}, &clipboard);
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(dynamic_cast<Event *>(kept.first())->startDateAndTime(), occurrenceStart);
+}
+
+TEST_F(EventListTest, HostilePayloadsPasteNothing)
+{
+    QMimeData ours;
+    document.copyEvents({lunch}, &ours);
+    const QVariantList good = PasteboardArchive::read(OrvaneEventItemPBoardType, &ours, nullptr)->toList();
+    QVariantMap otherEntity = good.first().toMap();
+    otherEntity.insert(QStringLiteral("entityName"), QStringLiteral("Grid"));
+    QVariantMap detached = good.first().toMap();
+    detached.insert(QStringLiteral("entityName"), QStringLiteral("DetachedEvent"));
+    QVariantMap broken = good.first().toMap();
+    broken.insert(QStringLiteral("internal"), 42);
+    QVariant deep = good;
+    for (int level = 0; level < 200; ++level)
+        deep = QVariantList{deep};
+
+    const std::vector<std::pair<const char *, std::function<void(QMimeData &)>>> payloads{
+        {"another entity", [&](QMimeData &m) { PasteboardArchive::write(good + QVariantList{otherEntity}, OrvaneEventItemPBoardType, &m); }},
+        {"a detached event", [&](QMimeData &m) { PasteboardArchive::write(QVariantList{detached}, OrvaneEventItemPBoardType, &m); }},
+        {"a broken event", [&](QMimeData &m) { PasteboardArchive::write(good + QVariantList{broken}, OrvaneEventItemPBoardType, &m); }},
+        {"too deep", [&](QMimeData &m) { PasteboardArchive::write(deep, OrvaneEventItemPBoardType, &m); }},
+        {"damaged", [&](QMimeData &m) { m.setData(OrvaneEventItemPBoardType, ours.data(OrvaneEventItemPBoardType).left(20)); }},
+        {"no list", [&](QMimeData &m) { PasteboardArchive::write(good.first(), OrvaneEventItemPBoardType, &m); }},
+    };
+    const QStringList before = eventDays();
+    for (const auto &[name, write] : payloads) {
+        QMimeData payload;
+        write(payload);
+        EXPECT_TRUE(document.pasteEventsOnDate(CalendarDate(2008, 5, 5), &payload).isEmpty()) << name;
+        EventLoopTurn::finish();
+        EXPECT_EQ(eventDays(), before) << name;
+        EXPECT_FALSE(undo()->canUndo()) << name;
+    }
+}
+
+TEST_F(EventListTest, ImportedEventsAreListedAndSelected)
+{
+    QList<ManagedObject *> imported;
+    for (int day = 1; day <= 70; ++day)
+        imported << newEvent(QStringLiteral("Holiday %1").arg(day), CalendarDate(2008, 3, 1).dateByAddingDays(day));
+    document.setEventList(list.get());
+    document.eventList()->addEvents(imported);
+    EXPECT_EQ(list->rowCount(), 5 + 70);
+    EXPECT_EQ(document.selectedEvents(), imported);
+    EXPECT_LT(list->rowOfEvent(dynamic_cast<Event *>(imported[1])), list->rowOfEvent(dynamic_cast<Event *>(imported[9])));
+}
+
+TEST_F(EventListTest, SelectionNoticesGoToTheGridsButNotDuringUndo)
+{
+    QStringList notices;
+    const auto record = [&notices](const char *kind) {
+        return [&notices, kind](const Notification &notification) {
+            notices << QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(
+                           static_cast<const Event *>(notification.sender())->title());
+        };
+    };
+    const NotificationObserver selected =
+        NotificationCenter::defaultCenter().addObserver(EventSelectedNotification, nullptr, record("selected"));
+    const NotificationObserver unselected =
+        NotificationCenter::defaultCenter().addObserver(EventUnselectedNotification, nullptr, record("unselected"));
+
+    document.setSelectedEvents({lunch});
+    document.setSelectedEvents({walk});
+    EXPECT_EQ(notices, (QStringList{QStringLiteral("selected Lunch 10"), QStringLiteral("selected walk"),
+                                    QStringLiteral("unselected Lunch 10")}));
+    EXPECT_FALSE(undo()->canUndo()) << "selecting is no undo step";
+
+    list->remove();
+    EventLoopTurn::finish();
+    notices.clear();
+    undo()->undo();
+    EventLoopTurn::finish();
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char(',')).toStdString();
+}

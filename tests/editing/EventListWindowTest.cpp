@@ -1,0 +1,424 @@
+#include "support/CalendarDocumentFixture.h"
+
+#include "document/DocumentConstants.h"
+#include "editing/CalendarView.h"
+#include "editing/OVScrollView.h"
+#include "editing/eventlist/CalendarEventArrayController.h"
+#include "editing/eventlist/EventDateDelegate.h"
+#include "editing/eventlist/EventTableColumns.h"
+#include "editing/eventlist/EventTableView.h"
+#include "editing/window/CalendarWindow.h"
+#include "editing/window/DocumentBottomBar.h"
+#include "editing/window/EventListSplit.h"
+#include "editing/window/EventListWindowPart.h"
+#include "grids/Grid.h"
+#include "grids/GridConstants.h"
+#include "model/CalendarEvent.h"
+#include "model/ModelConstants.h"
+#include "platform/prompt/ScopedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "support/OneUndoStep.h"
+#include "support/QStringPrinting.h"
+#include "support/QuietWindowHost.h"
+#include "support/ScopedUserSetting.h"
+#include "widgets/buttons/KWEndCapButton.h"
+#include "widgets/splitview/OVSplitView.h"
+#include "widgets/splitview/YMSplitSubview.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window on a 2008 document with four events (the third on 4 March), its
+// list shown 250 points wide.
+class EventListWindowTest : public ::testing::Test
+{
+protected:
+    EventListWindowTest()
+    {
+        UserSettings::standard().setInteger(7, EventListShownTypes);
+        std::unique_ptr<CalendarDocument> made = calendarDocument(12);
+        made->settings().setEventTableShowing(true);
+        made->settings().setEventTableWidth(250);
+        for (const auto &[title, day] : {std::pair{"Alpha", 3}, std::pair{"Bravo", 10}, std::pair{"Charlie", 64},
+                                         std::pair{"Delta", 20}}) {
+            auto *event = made->managedObjectContext()->insertNewObject<CalendarEvent>(CalendarEventEntity);
+            event->setupAfterInsert();
+            event->setupAppearanceAfterInsert();
+            made->calendar()->addEventsObject(event);
+            event->setStartDate(CalendarDate(2008, 1, 1).dateByAddingDays(day - 1));
+            event->setTitle(QString::fromLatin1(title));
+        }
+        EventLoopTurn::finish();
+        made->undoManager()->removeAllActions();
+        window = new CalendarWindow(std::move(made), host);
+        window->resize(1000, 700);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        QApplication::processEvents();
+        EventLoopTurn::finish();
+    }
+    ~EventListWindowTest() override
+    {
+        delete window;
+        EventLoopTurn::finish();
+    }
+
+    CalendarDocument &document() { return window->document(); }
+    EventTableView &table() { return *window->eventList().table(); }
+    CalendarEventArrayController &list() { return window->eventList().controller(); }
+    EventListSplit &split() { return window->eventList().split(); }
+    Event *event(int row) { return list().eventAt(row); }
+    QPoint rowCentre(int row)
+    {
+        return table().visualRect(list().index(row, CalendarEventArrayController::TitleColumn)).center();
+    }
+    std::string titles()
+    {
+        QStringList shown;
+        for (const Event *shownEvent : list().arrangedObjects())
+            shown << shownEvent->title();
+        return shown.join(QLatin1Char(',')).toStdString();
+    }
+
+    ScopedUserSetting shownTypes{EventListShownTypes};
+    QuietWindowHost host;
+    ScriptedPrompter prompter;
+    ScopedPrompter scripted{prompter};
+    QPointer<CalendarWindow> window;
+};
+
+} // namespace
+
+TEST_F(EventListWindowTest, RowsSelectedInTheTableAreTheDocumentsSelectionAndBack)
+{
+    ASSERT_EQ(list().rowCount(), 4);
+    QTest::mouseClick(table().viewport(), Qt::LeftButton, {}, rowCentre(0));
+    QTest::mouseClick(table().viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(2));
+    EXPECT_EQ(document().selectedEvents(), (QList<ManagedObject *>{event(0), event(2)}));
+    EXPECT_FALSE(document().undoManager()->canUndo()) << "selection is no undo step";
+
+    document().setSelectedEvents({event(3)});
+    const QModelIndexList rows = table().selectionModel()->selectedRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().row(), 3);
+
+    // A re-sort keeps the selection on its event.
+    Event *selected = event(3);
+    selected->setTitle(QStringLiteral("Aardvark"));
+    EventLoopTurn::finish();
+    EXPECT_EQ(list().rowOfEvent(selected), 0);
+    ASSERT_EQ(table().selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(table().selectionModel()->selectedRows().first().row(), 0);
+
+    // So does a search that still lists it.
+    list().searchForStuff(QStringLiteral("RDV"));
+    ASSERT_EQ(list().rowCount(), 1);
+    EXPECT_EQ(document().selectedEvents(), QList<ManagedObject *>{selected});
+    EXPECT_EQ(table().selectionModel()->selectedRows().size(), 1);
+}
+
+TEST_F(EventListWindowTest, ATitleEditedInPlaceIsOneNamedStepAndEscapeAbandonsIt)
+{
+    table().setFocus();
+    const QModelIndex title = list().index(1, CalendarEventArrayController::TitleColumn);
+    const std::string before = titles();
+    for (const bool abandon : {true, false}) {
+        table().setCurrentIndex(title);
+        table().edit(title);
+        auto *editor = table().viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("Zulu"));
+        QTest::keyClick(editor, abandon ? Qt::Key_Escape : Qt::Key_Return);
+        // The editor commits and closes on the event loop's next turn.
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EventLoopTurn::finish();
+        if (abandon) {
+            EXPECT_EQ(titles(), before);
+            EXPECT_FALSE(document().undoManager()->canUndo());
+        }
+    }
+    EXPECT_EQ(titles(), "Alpha,Charlie,Delta,Zulu");
+    expectOneUndoStep(*document().undoManager(), [this] { return titles(); }, before, "EventEditTitleActionName");
+}
+
+TEST_F(EventListWindowTest, DoubleClicksMakeAnEventBelowTheRowsAndGoToThePageOnOne)
+{
+    const int rowsBefore = list().rowCount();
+    const QPoint below(20, table().rowViewportPosition(rowsBefore - 1) + 3 * table().rowHeight(0));
+    QTest::mouseDClick(table().viewport(), Qt::LeftButton, {}, below);
+    EXPECT_EQ(list().rowCount(), rowsBefore) << "not yet: the click ends first";
+    QTRY_COMPARE(list().rowCount(), rowsBefore + 1);
+    QTest::qWait(100);
+    EXPECT_EQ(list().rowCount(), rowsBefore + 1) << "one event";
+    EXPECT_NE(qobject_cast<QLineEdit *>(QApplication::focusWidget()), nullptr) << "its title is typed in the list";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+    const int charlie = list().rowOfEvent([this] {
+        for (Event *shown : list().arrangedObjects())
+            if (shown->title() == QStringLiteral("Charlie"))
+                return shown;
+        return static_cast<Event *>(nullptr);
+    }());
+    ASSERT_GE(charlie, 0);
+    QTest::mouseDClick(table().viewport(), Qt::LeftButton, {}, rowCentre(charlie));
+    const auto *layout = document().currentLayout();
+    EXPECT_EQ(layout->currentPageStartDate(), CalendarDate(2008, 3, 1));
+}
+
+TEST_F(EventListWindowTest, DeleteRemovesOnlyWithoutModifiers)
+{
+    table().setFocus();
+    struct Case
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool removes;
+    };
+    for (const Case &test : {Case{Qt::Key_Delete, Qt::ShiftModifier, false}, Case{Qt::Key_Backspace, Qt::ControlModifier, false},
+                             Case{Qt::Key_Delete, {}, true}, Case{Qt::Key_Backspace, {}, true}}) {
+        document().setSelectedEvents({event(0)});
+        const int before = list().rowCount();
+        QTest::keyClick(&table(), test.key, test.modifiers);
+        EventLoopTurn::finish();
+        EXPECT_EQ(list().rowCount(), before - (test.removes ? 1 : 0)) << test.key << " " << test.modifiers;
+    }
+}
+
+TEST_F(EventListWindowTest, DrawingSuppressionNests)
+{
+    {
+        const EventTableView::DrawingSuppression outer = table().suppressingDrawing();
+        {
+            const EventTableView::DrawingSuppression inner = table().suppressingDrawing();
+        }
+        EXPECT_TRUE(table().isDrawingSuppressed()) << "the outer one still holds";
+    }
+    EXPECT_FALSE(table().isDrawingSuppressed());
+}
+
+TEST_F(EventListWindowTest, TheSelectionIsABandPerRunGreyWhenTheTableIsNotFocused)
+{
+    QApplication::setActiveWindow(window);
+    table().setFocus();
+    QApplication::processEvents();
+    QItemSelection rows;
+    for (int row : {0, 1, 3})
+        rows.select(list().index(row, 0), list().index(row, CalendarEventArrayController::ColumnCount - 1));
+    table().selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+    const QList<QRect> bands = table().selectionBands();
+    ASSERT_EQ(bands.size(), 2);
+    EXPECT_EQ(bands[0].height(), 2 * table().rowHeight(0));
+    EXPECT_EQ(bands[1].top(), table().rowViewportPosition(3));
+
+    const auto probe = [this](const QRect &band) {
+        const QImage shot = table().viewport()->grab().toImage();
+        const QPoint at(band.right() - 3, 0);
+        return std::pair{shot.pixelColor(at.x(), band.top()), shot.pixelColor(at.x(), band.top() + band.height() / 2)};
+    };
+    const QColor highlight = QApplication::palette(&table()).color(QPalette::Active, QPalette::Highlight);
+    for (const QRect &band : bands) {
+        const auto [line, middle] = probe(band);
+        EXPECT_EQ(line.rgb(), highlight.rgb()) << "a 1-point line of the highlight colour on top";
+        EXPECT_NE(middle.rgb(), QColor(Qt::white).rgb());
+    }
+    const QImage shot = table().viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(bands[0].right() - 3, table().rowViewportPosition(2) + 2).rgb(),
+              table().palette().color(QPalette::Base).rgb())
+        << "row 3 is not selected";
+
+    window->focusPageView();
+    QApplication::processEvents();
+    const auto [greyLine, greyMiddle] = probe(bands[0]);
+    EXPECT_EQ(greyLine.red(), greyLine.green());
+    EXPECT_EQ(greyMiddle.green(), greyMiddle.blue());
+}
+
+TEST_F(EventListWindowTest, ARowSelectedRecoloursItsDatesWithoutMeasuringThemAgain)
+{
+    table().viewport()->repaint();
+    const int measured = table().startDateDelegate()->measurements();
+    ASSERT_GT(measured, 0);
+    document().setSelectedEvents({event(1)});
+    table().viewport()->repaint();
+    EXPECT_EQ(table().startDateDelegate()->measurements(), measured);
+    table().setColumnWidth(CalendarEventArrayController::StartDateColumn, 90);
+    table().viewport()->repaint();
+    EXPECT_GT(table().startDateDelegate()->measurements(), measured) << "a new width is measured";
+}
+
+TEST_F(EventListWindowTest, ColumnStatesRestoreStrictly)
+{
+    const auto order = [this] {
+        QStringList identifiers;
+        const QHeaderView *header = table().horizontalHeader();
+        for (int visual = 0; visual < header->count(); ++visual)
+            identifiers << CalendarEventArrayController::columnIdentifier(header->logicalIndex(visual));
+        return identifiers;
+    };
+    const auto archive = [](const QVariantList &states) { return *Archive::encode(states); };
+    const auto state = [](const char *identifier, double width) {
+        return QVariantMap{{QStringLiteral("identifier"), QString::fromLatin1(identifier)}, {QStringLiteral("width"), width}};
+    };
+    const QStringList initial = order();
+    struct Case
+    {
+        const char *name;
+        QByteArray data;
+        bool restored;
+        QStringList expected;
+    };
+    const std::vector<Case> cases{
+        {"end date only", archive({state("endDateAndTime", 77)}), true,
+         {QStringLiteral("endDateAndTime"), QStringLiteral("title"), QStringLiteral("startDateAndTime")}},
+        {"unknown skipped", archive({state("location", 50), state("startDateAndTime", 60)}), true,
+         {QStringLiteral("startDateAndTime"), QStringLiteral("title"), QStringLiteral("endDateAndTime")}},
+        {"names none", archive({state("location", 50)}), false, initial},
+        {"damaged", QByteArray("\xa1\x01", 2), false, initial},
+        {"a width of text", archive({QVariantMap{{QStringLiteral("identifier"), QStringLiteral("title")},
+                                                 {QStringLiteral("width"), QStringLiteral("wide")}}}),
+         false, initial},
+    };
+    const QByteArray start = EventTableColumns::archivedColumnStates(table());
+    for (const Case &test : cases) {
+        ASSERT_TRUE(EventTableColumns::restoreColumnStatesFromArchive(table(), start));
+        EXPECT_EQ(EventTableColumns::restoreColumnStatesFromArchive(table(), test.data), test.restored) << test.name;
+        EXPECT_EQ(order(), test.expected) << test.name;
+    }
+    ASSERT_TRUE(EventTableColumns::restoreColumnStatesFromArchive(table(), cases[0].data));
+    EXPECT_EQ(table().columnWidth(CalendarEventArrayController::EndDateColumn), 77);
+    const QStringList restoredOrder = order();
+    ASSERT_TRUE(EventTableColumns::restoreColumnStatesFromArchive(table(), start));
+    EXPECT_TRUE(EventTableColumns::restoreColumnStatesFromArchive(
+        table(), document().settings().value(OVDocumentEventTableColumns).toByteArray()));
+    EXPECT_EQ(order(), initial) << "kept in the document as it changes";
+    EXPECT_NE(restoredOrder, initial);
+}
+
+TEST_F(EventListWindowTest, TheSplitRecordsShowingAndWidthAndKeepsTheWidthOnResize)
+{
+    YMSplitSubview *pane = split().listPane();
+    EXPECT_NEAR(pane->dimension(), 250, 1);
+    EXPECT_EQ(EventListSplit::PointsPerSecond, 1200);
+    EXPECT_DOUBLE_EQ(*split().splitViewWillAnimateSubview(split().view(), pane, 600), 0.5);
+
+    window->resize(1300, 700);
+    QApplication::processEvents();
+    EventLoopTurn::finish();
+    EXPECT_NEAR(pane->dimension(), 250, 1) << "the page takes the change";
+
+    window->router().perform(QStringLiteral("toggleEventsList:"));
+    QTRY_VERIFY(pane->isCollapsed());
+    EXPECT_FALSE(document().settings().eventTableShowing());
+    EXPECT_FALSE(window->bottomBar()->toggleEventsButton()->isChecked());
+    EXPECT_EQ(window->router().validate(QStringLiteral("toggleEventsList:")).title, ovString(QStringLiteral("ShowEventsListMenuItem")));
+
+    window->router().perform(QStringLiteral("toggleEventsList:"));
+    QTRY_VERIFY(!pane->isCollapsed() && pane->status() == 0);
+    EXPECT_TRUE(document().settings().eventTableShowing());
+    EXPECT_TRUE(window->bottomBar()->toggleEventsButton()->isChecked());
+    EXPECT_NEAR(document().settings().eventTableWidth(), 250, 1);
+}
+
+TEST(EventListSetUp, NothingIsRecordedWhileTheWindowIsSetUp)
+{
+    ScopedUserSetting shownTypes{EventListShownTypes};
+    QuietWindowHost host;
+    std::unique_ptr<CalendarDocument> made = calendarDocument(2);
+    made->settings().setEventTableShowing(false);
+    made->settings().setEventTableWidth(333);
+    CalendarDocument *document = made.get();
+    auto *window = new CalendarWindow(std::move(made), host);
+    window->resize(800, 600);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_FALSE(document->settings().eventTableShowing());
+    EXPECT_EQ(document->settings().eventTableWidth(), 333);
+    EXPECT_TRUE(window->eventList().split().listPane()->isCollapsed());
+    delete window;
+    EventLoopTurn::finish();
+}
+
+TEST_F(EventListWindowTest, ANewEventGoesOnTheSelectedDayOfAGridOrThePageAndIsTypedInTheList)
+{
+    auto *grid = document().managedObjectContext()->insertNewObject<Grid>(GridEntity);
+    document().currentLayout()->addDisplayItemsObject(grid, CalendarLayout::PageScope::AllPages);
+    grid->setGridType(Grid::MonthGridType);
+    grid->setupAfterInsert();
+    EventLoopTurn::finish();
+    window->scrollView()->calendarView().repaint();
+    document().undoManager()->removeAllActions();
+
+    struct Case
+    {
+        const char *name;
+        bool daySelected;
+        CalendarDate expectedDay;
+    };
+    const ScopedClock clock(CalendarDate(2008, 1, 10, 9, 0));
+    for (const Case &test : {Case{"a day on a grid", true, CalendarDate(2008, 1, 17)},
+                             Case{"the page's month", false, CalendarDate(2008, 1, 10)}}) {
+        SCOPED_TRACE(test.name);
+        document().setSelectedDisplayItems(test.daySelected ? QList<DisplayItem *>{grid} : QList<DisplayItem *>{});
+        if (test.daySelected)
+            grid->selectDate(CalendarDate(2008, 1, 17), SelectionChange::Replace);
+        const std::string before = titles();
+        window->router().perform(QStringLiteral("newCalendarEvent:"));
+        const QList<ManagedObject *> selected = document().selectedEvents();
+        ASSERT_EQ(selected.size(), 1);
+        const auto *made = dynamic_cast<const Event *>(selected.first());
+        EXPECT_EQ(made->startDate(), test.expectedDay);
+        auto *editor = table().viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(editor->isVisible()) << "the title is typed in the list";
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        expectOneUndoStep(*document().undoManager(), [this] { return titles(); }, before,
+                          "CreateCalendarEventActionName");
+        document().undoManager()->undo();
+        EventLoopTurn::finish();
+        document().undoManager()->removeAllActions();
+    }
+}
+
+TEST_F(EventListWindowTest, TheContextMenuIsBuiltPerClickAndGoToEventSaysWhenNoPageShowsIt)
+{
+    const auto titlesOf = [](const QMenu &menu) {
+        QStringList shown;
+        for (const QAction *action : menu.actions())
+            if (!action->isSeparator())
+                shown << action->text();
+        return shown;
+    };
+    document().setSelectedEvents({event(0), event(1)});
+    const std::unique_ptr<QMenu> onUnselected = table().menuForPoint(rowCentre(3));
+    EXPECT_EQ(document().selectedEvents(), QList<ManagedObject *>{event(3)}) << "the row clicked alone";
+    EXPECT_TRUE(titlesOf(*onUnselected).contains(ovString(QStringLiteral("GoToEventMenuItem"))));
+    EXPECT_TRUE(titlesOf(*onUnselected).contains(ovString(QStringLiteral("CutEventMenuItem"))));
+
+    const QPoint below(20, table().rowViewportPosition(3) + 3 * table().rowHeight(0));
+    const std::unique_ptr<QMenu> onNothing = table().menuForPoint(below);
+    EXPECT_FALSE(titlesOf(*onNothing).contains(ovString(QStringLiteral("CutEventMenuItem"))));
+    EXPECT_FALSE(titlesOf(*onNothing).contains(ovString(QStringLiteral("GoToEventMenuItem"))));
+    EXPECT_TRUE(titlesOf(*onNothing).contains(ovString(QStringLiteral("NewEventMenuItem"))));
+
+    // An event outside the calendar's year: no page shows it.
+    Event *outside = event(3);
+    outside->setStartDate(CalendarDate(2010, 6, 1));
+    EventLoopTurn::finish();
+    document().setSelectedEvents({outside});
+    prompter.answerAlert(AlertAnswer::First);
+    table().goToEvent();
+    ASSERT_EQ(prompter.alerts().size(), 1u);
+    EXPECT_TRUE(prompter.alerts().back().messageText.contains(outside->title()));
+    EXPECT_EQ(prompter.alerts().back().window, window.data()) << "a sheet on the list's window";
+}
