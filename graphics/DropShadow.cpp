@@ -50,8 +50,23 @@ QMargins DropShadow::padding(qreal devicePixelRatio) const
 
 QImage DropShadow::castBy(const QImage &picture) const
 {
+    // A page drawn again after a change elsewhere on it casts the same
+    // shadow from the same silhouettes: the last shadow cast is kept with
+    // what it was cast from, and given again for equal pixels and shadow.
+    struct LastCast
+    {
+        QImage picture;
+        QPointF offset;
+        qreal blurRadius = 0;
+        QColor color;
+        QImage shadow;
+    };
+    thread_local LastCast last;
     if (picture.isNull())
         return {};
+    if (last.offset == m_offset && last.blurRadius == m_blurRadius && last.color == m_color
+        && last.picture.devicePixelRatio() == picture.devicePixelRatio() && last.picture == picture)
+        return last.shadow;
     const qreal ratio = picture.devicePixelRatio();
     const QMargins room = padding(ratio);
     const auto pixels = [ratio](int units) { return int(std::lround(units * ratio)); };
@@ -78,6 +93,7 @@ QImage DropShadow::castBy(const QImage &picture) const
     for (int y = 0; y < mask.height(); ++y)
         std::memcpy(shadow.scanLine(y), mask.constScanLine(y), size_t(mask.width()));
     shadow.setDevicePixelRatio(ratio);
+    last = {picture, m_offset, m_blurRadius, m_color, shadow};
     return shadow;
 }
 

@@ -41,18 +41,12 @@ CellGridGeometry::Fractions customFractions(const GridDimensions *record, float 
 
 const CellGridGeometry &CellGrid::geometry() const
 {
-    // Laying out reads through lookups that fill the grid's catalogues, and
-    // keeps what it measured; nothing stored changes.
-    auto &self = const_cast<CellGrid &>(*this);
-    const CellGridGeometry::Inputs inputs = self.geometryInputs();
-    if (!m_geometry || m_geometry->inputs() != inputs) {
-        m_geometry.emplace(inputs);
-        self.invalidateDayShapes();
-    }
+    if (!m_geometry)
+        m_geometry.emplace(geometryInputs());
     return *m_geometry;
 }
 
-CellGridGeometry::Inputs CellGrid::geometryInputs()
+CellGridGeometry::Inputs CellGrid::geometryInputs() const
 {
     const ElementRects area = rects();
     CellGridGeometry::Inputs inputs;
@@ -70,12 +64,11 @@ CellGridGeometry::Inputs CellGrid::geometryInputs()
     inputs.columnFractions = customFractions(calendarDimensions(), &GridDimensions::column);
     // An interval without its own record has even rows; the record is made
     // when a row is first dragged, not by looking at the interval.
-    inputs.rowFractions = customFractions(intervalDimensionsForDate(gridDate(), WhenMissing::AnswerNothing),
-                                          &GridDimensions::row);
+    inputs.rowFractions = customFractions(existingIntervalDimensionsForDate(gridDate()), &GridDimensions::row);
     return inputs;
 }
 
-QList<QFont> CellGrid::dayNameFonts()
+QList<QFont> CellGrid::dayNameFonts() const
 {
     QList<QFont> fonts;
     const CalendarDate start = gridDrawingStartDate();
@@ -104,23 +97,28 @@ QRectF CellGrid::titleRect() const
     return titleEditing().targetTitleEditableObject() == this ? geometry().titleRect() : QRectF();
 }
 
-const GridDayShapes &CellGrid::dayShapes()
-{
-    geometry();
-    return Grid::dayShapes();
-}
-
 void CellGrid::buildDayShapes()
 {
-    const CellGridGeometry &layout = geometry();
     Grid::buildDayShapes();
+    // A copy, as the drawing takes one.
+    const CellGridGeometry layout = geometry();
     const auto building = dayShapeCache().building();
     CellGridDayShapeBuilder(*this).build(layout, dayShapeCache());
     // Hit tests find the events where the drawing will put them.
     if (showEvents()) {
         CellGridEventFrames frames(*this);
-        CellGridEventLayout(*this, dayShapeCache(), frames).layOutDays(nullptr);
+        m_placedEvents = CellGridEventLayout(*this, dayShapeCache(), frames).layOutDays();
     }
+}
+
+void CellGrid::invalidateDayShapes()
+{
+    // Kept, like the cells, while the cells are made from it.
+    if (!dayShapeCache().isBuilding()) {
+        m_geometry.reset();
+        m_placedEvents.clear();
+    }
+    Grid::invalidateDayShapes();
 }
 
 // Drawing ---------------------------------------------------------------------------------
@@ -163,9 +161,22 @@ void CellGrid::setupAfterInsert()
 void CellGrid::willTurnIntoFault()
 {
     m_geometry.reset();
+    m_placedEvents.clear();
     m_bandHeights = {};
     m_eventDrag = {};
     Grid::willTurnIntoFault();
+}
+
+void CellGrid::didChangeValueForKey(const QString &key)
+{
+    invalidateDayShapes();
+    Grid::didChangeValueForKey(key);
+}
+
+void CellGrid::didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects)
+{
+    invalidateDayShapes();
+    Grid::didChangeValueForKey(key, kind, objects);
 }
 
 AttributedString CellGrid::defaultAttributedTitle() const

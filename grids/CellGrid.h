@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grids/CellGridBandHeights.h"
+#include "grids/CellGridEventLayout.h"
 #include "grids/CellGridGeometry.h"
 #include "grids/Grid.h"
 #include "grids/mouse/EventDragFeedback.h"
@@ -14,10 +15,13 @@
 // is shared: the layout, the cells with their events, the drawing, the
 // overlay and the mouse.
 //
-// The layout is a CellGridGeometry, made again only when one of the numbers
-// it comes from changes (the band heights measured by CellGridBandHeights);
-// a new layout drops the cells made from the old one, whatever changed it,
-// undo included. Its cells are made by CellGridDayShapeBuilder with their
+// The layout is a CellGridGeometry, worked out when first read after one of
+// the things it comes from changed: the grid's attributes (undo included),
+// its frame, its dates, the looks and fonts it measures (the band heights,
+// kept by CellGridBandHeights) and the title editor's height. Each of those
+// changes reaches the grid as a key change or a redraw request, which drop
+// the layout together with the cells made from it; reading it changes
+// nothing of the grid or its document. Its cells are made by CellGridDayShapeBuilder with their
 // events laid out by CellGridEventLayout, it is drawn by CellGridDrawing with
 // CellGridOverlay over the cached drawing, and the presses it claims are
 // CellGridClicks'.
@@ -40,7 +44,7 @@ public:
     }
 
     // Layout --------------------------------------------------------------------------
-    // The current layout, made again when what it comes from has changed.
+    // The current layout, worked out when first read after a change.
     const CellGridGeometry &geometry() const;
     // Zero sizes for bands not shown.
     QSizeF titleSize() const { return geometry().titleSize(); }
@@ -53,9 +57,11 @@ public:
     // The title band, on the page. While the editor is open the band is as
     // tall as the editor, which grows with the text typed.
     QRectF titleEditorRect() const override;
-    // The cells of the current layout.
-    const GridDayShapes &dayShapes() override;
     void buildDayShapes() override;
+    // The cells go with the layout they were made from.
+    void invalidateDayShapes() override;
+    // What the layout of the events made with the cells placed in them.
+    const CellGridPlacedEvents &placedEvents() const { return m_placedEvents; }
 
     // Drawing -------------------------------------------------------------------------
     void drawContent(QPainter &painter, ElementSelection selection) override;
@@ -80,18 +86,23 @@ public:
     // The grid's set-up; then it follows its page's width and height.
     void setupAfterInsert() override;
     void willTurnIntoFault() override;
+    // Any change of the grid's own values may move its bands or cells.
+    void didChangeValueForKey(const QString &key) override;
+    void didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects) override;
     // The month and the year tokens in the 24-point user font, centred.
     AttributedString defaultAttributedTitle() const override;
     // The grid's built-in look, then the month grid's (MonthGridFactoryLooks).
     void setFactoryAppearance() override;
 
 private:
-    CellGridGeometry::Inputs geometryInputs();
-    QList<QFont> dayNameFonts();
+    CellGridGeometry::Inputs geometryInputs() const;
+    QList<QFont> dayNameFonts() const;
     // The title editor's height while the grid's own title is edited.
     std::optional<float> titleEditorHeight() const;
 
-    CellGridBandHeights m_bandHeights;
+    // Measures kept across layouts.
+    mutable CellGridBandHeights m_bandHeights;
     mutable std::optional<CellGridGeometry> m_geometry;
+    CellGridPlacedEvents m_placedEvents;
     EventDragFeedback m_eventDrag;
 };

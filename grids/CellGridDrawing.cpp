@@ -32,14 +32,20 @@ void CellGridDrawing::draw(QPainter &painter)
     drawn.resetDisplayedRectsForDayLayouts();
     drawn.resetDisplayedDates();
     drawn.clearDisplayedStyles();
+    const bool cellsMadeNow = m_grid.dayShapeCache().isEmpty();
     const GridDayShapes &days = m_grid.dayShapes();
-    const CellGridGeometry &geometry = m_grid.geometry();
+    // A copy taken now, whatever drops the cells meanwhile.
+    const std::optional<CellGridPlacedEvents> placedWithCells =
+        cellsMadeNow ? std::optional(m_grid.placedEvents()) : std::nullopt;
+    // A copy: a read while drawing (a week day's first name) may drop the
+    // grid's layout, which the next read makes again.
+    const CellGridGeometry geometry = m_grid.geometry();
     const CalendarDate start = m_grid.gridDrawingStartDate();
     if (start.isNull() || days.isEmpty() || geometry.columnCount() == 0)
         return;
     drawCells(painter, geometry, days);
     // Over the cells, under the numbers they flow around.
-    drawEvents(painter);
+    drawEvents(painter, placedWithCells);
     drawDayNumbers(painter, days);
     if (m_grid.showTitle())
         drawTitle(painter, geometry, start);
@@ -92,7 +98,7 @@ void CellGridDrawing::drawCells(QPainter &painter, const CellGridGeometry &geome
     }
 }
 
-void CellGridDrawing::drawEvents(QPainter &painter)
+void CellGridDrawing::drawEvents(QPainter &painter, const std::optional<CellGridPlacedEvents> &placedWithCells)
 {
     const ElementLayoutServices *layout = m_grid.calendarLayout();
     // A template shows the grid's look, not an interval's events; what the cells
@@ -103,16 +109,17 @@ void CellGridDrawing::drawEvents(QPainter &painter)
         m_grid.displayRecord().resetDisplayedEvents();
         return;
     }
+    CellGridEventFrames frames(m_grid);
+    CellGridEventLayout events(m_grid, m_grid.dayShapeCache(), frames);
+    const CellGridPlacedEvents placed = placedWithCells ? *placedWithCells : events.layOutDays();
     if (!layout || layout->drawingState().drawShadows()) {
-        // The same layout once more, only to cast the shadows under all the
-        // events before any is drawn.
+        // Cast under all the events before any is drawn.
         CellGridEventShadows shadows(painter, m_grid.gridRect().adjusted(-ShadowAreaMargin, -ShadowAreaMargin,
                                                                           ShadowAreaMargin, ShadowAreaMargin));
         CellGridEventFrames casting(m_grid, &shadows);
-        CellGridEventLayout(m_grid, m_grid.dayShapeCache(), casting).layOutDays(nullptr);
+        CellGridEventLayout(m_grid, m_grid.dayShapeCache(), casting).showPlacedEvents(placed, nullptr);
     }
-    CellGridEventFrames frames(m_grid);
-    CellGridEventLayout(m_grid, m_grid.dayShapeCache(), frames).layOutDays(&painter);
+    events.showPlacedEvents(placed, &painter);
 }
 
 void CellGridDrawing::drawDayNumbers(QPainter &painter, const GridDayShapes &days)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "grids/CellGridEventLayout.h"
 #include "model/GridCellKind.h"
 
 #include <QRectF>
+
+#include <optional>
 
 class CalendarDate;
 class DayLayout;
@@ -18,8 +21,10 @@ class QPainter;
 // events' text flows around, drawn after the events so that none covers
 // them; the title band and its text; the day-name cells and their names. Each cell is
 // drawn by its day layout's own style, else by the master of its kind.
-// Every rectangle comes from the grid's geometry and cells: nothing is laid
-// out while drawing.
+// Every rectangle comes from the grid's geometry and cells, and the events
+// are laid out once a drawing: by the cells when they are made for it, else
+// before their shadows are cast; the shadows and the events are then drawn
+// as placed.
 //
 // As it goes it keeps the grid's drawn edges, so that a rectangular cell of
 // a grid without spacing joins the one drawn before it, and it records what
@@ -48,7 +53,9 @@ private:
     void record(GridCellKind kind, const CellLook &look, const QRectF &rect);
 
     void drawCells(QPainter &painter, const CellGridGeometry &geometry, const GridDayShapes &days);
-    void drawEvents(QPainter &painter);
+    // The events as the cells' layout placed them when it was made for this
+    // drawing; else laid out first.
+    void drawEvents(QPainter &painter, const std::optional<CellGridPlacedEvents> &placedWithCells);
     void drawDayNumbers(QPainter &painter, const GridDayShapes &days);
     void drawTitle(QPainter &painter, const CellGridGeometry &geometry, const CalendarDate &start);
     void drawDayNames(QPainter &painter, const CellGridGeometry &geometry, const CalendarDate &start);

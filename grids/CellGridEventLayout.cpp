@@ -127,23 +127,22 @@ public:
             m_placements.removeLast();
     }
 
-    // Draws (with a painter) and records the events placed, as they were
-    // placed.
-    void show(QPainter *painter)
+    // Records the events placed, as they were placed, and answers them for drawing.
+    PlacedDay show()
     {
-        CalendarEventTitleDisplay &display = CalendarEventTitleDisplay::sharedCalendarEventTitleDisplay();
+        PlacedDay shown{m_date, m_cell, m_overflowed, {}};
         for (const Placement &placed : std::as_const(m_placements)) {
+            const PlacedEventTitle title{placed.event, placed.through, placed.text, placed.obstacles};
             QRectF picture;
-            const QRectF frame = display.calcTitleOfEvent(*placed.event, m_date, placed.through, placed.text,
-                                                          placed.obstacles, &m_layout.m_frames, &picture, painter);
+            const QRectF frame = m_layout.showTitle(title, m_date, &picture, nullptr);
             const QRectF eventRect = placed.unframed ? frame.translated(0, -UnframedEventRise) : frame;
             const QRectF wholeDay(placed.room.x(), eventRect.y(), placed.room.width(), frame.height());
             m_shapes.append({placed.event, Region(eventRect), Region(wholeDay), picture, placed.unframed, false});
+            shown.titles.append(title);
         }
+        return shown;
     }
 
-    bool overflowed() const { return m_overflowed; }
-    const QRectF &cell() const { return m_cell; }
     QList<GridEventShape> takeShapes() { return std::move(m_shapes); }
 
 private:
@@ -232,13 +231,14 @@ CellGridEventLayout::CellGridEventLayout(CellGrid &grid, GridDayShapes &days, Ev
 {
 }
 
-void CellGridEventLayout::layOutDays(QPainter *painter)
+CellGridPlacedEvents CellGridEventLayout::layOutDays()
 {
     m_days.clearEventShapes();
     m_grid.displayRecord().resetDisplayedEvents();
+    CellGridPlacedEvents placed;
     const int columns = m_grid.geometry().columnCount();
     if (columns == 0)
-        return;
+        return placed;
     const qsizetype count = m_days.days().size();
     QList<GridEventShape> priorDay;
     for (qsizetype index = 0; index < count; ++index) {
@@ -249,18 +249,41 @@ void CellGridEventLayout::layOutDays(QPainter *painter)
             priorDay.clear();
             continue;
         }
-        std::optional<ScopedPainterState> state;
-        if (painter)
-            state.emplace(*painter);
-        priorDay = makeEventShapesForDate(date, priorDay, painter);
+        priorDay = makeEventShapesForDate(date, priorDay, placed);
         for (const GridEventShape &shape : priorDay)
             m_days.addEventShape(date, shape);
     }
+    return placed;
+}
+
+void CellGridEventLayout::showPlacedEvents(const CellGridPlacedEvents &placed, QPainter *painter)
+{
+    m_grid.displayRecord().resetDisplayedEvents();
+    for (const PlacedDay &day : placed) {
+        std::optional<ScopedPainterState> state;
+        if (painter)
+            state.emplace(*painter);
+        for (const PlacedEventTitle &title : day.titles) {
+            QRectF picture;
+            showTitle(title, day.date, &picture, painter);
+        }
+        if (day.overflowed && painter) {
+            drawOverflowInRect(*painter, day.cell);
+            m_grid.displayRecord().addDrawingOverflowedDate(day.date);
+        }
+    }
+}
+
+QRectF CellGridEventLayout::showTitle(const PlacedEventTitle &title, const CalendarDate &date, QRectF *picture,
+                                      QPainter *painter)
+{
+    return CalendarEventTitleDisplay::sharedCalendarEventTitleDisplay().calcTitleOfEvent(
+        *title.event, date, title.through, title.text, title.obstacles, &m_frames, picture, painter);
 }
 
 QList<GridEventShape> CellGridEventLayout::makeEventShapesForDate(const CalendarDate &date,
                                                                    const QList<GridEventShape> &priorDay,
-                                                                   QPainter *painter)
+                                                                   CellGridPlacedEvents &placed)
 {
     if (!m_grid.dateInInterval(date) && !m_grid.showNonIntervalEvents())
         return {};
@@ -274,11 +297,7 @@ QList<GridEventShape> CellGridEventLayout::makeEventShapesForDate(const Calendar
     day.placeAllDayEvents(events.allDayEvents);
     day.placeTimedEvents(events.timedEvents);
     day.leaveTheBadgeItsRoom();
-    day.show(painter);
-    if (day.overflowed() && painter) {
-        drawOverflowInRect(*painter, day.cell());
-        m_grid.displayRecord().addDrawingOverflowedDate(date);
-    }
+    placed.append(day.show());
     return day.takeShapes();
 }
 

@@ -2,15 +2,35 @@
 
 #include "graphics/Region.h"
 #include "grids/GridDayShapes.h"
+#include "platform/values/CalendarDate.h"
 
 #include <QList>
 #include <QRectF>
 
-class CalendarDate;
 class Event;
 class EventTitleDisplayDelegate;
 class CellGrid;
 class QPainter;
+
+// What a layout of a grid's events placed in one shown day, in drawing
+// order: each title with the room it was laid out in (its text's rectangle,
+// what it flows around, the last day of its bar), and whether the day
+// overflowed. Drawing it again lays nothing out.
+struct PlacedEventTitle
+{
+    Event *event;
+    CalendarDate through;
+    QRectF text;
+    Region obstacles;
+};
+struct PlacedDay
+{
+    CalendarDate date;
+    QRectF cell;
+    bool overflowed = false;
+    QList<PlacedEventTitle> titles;
+};
+using CellGridPlacedEvents = QList<PlacedDay>;
 
 // Places the events of a day-cell grid's days inside their cells, row by row,
 // and draws them when given a painter: the same rules build the grid's cells
@@ -41,15 +61,14 @@ class CellGridEventLayout
 public:
     CellGridEventLayout(CellGrid &grid, GridDayShapes &days, EventTitleDisplayDelegate &frames);
 
-    // Lays out every shown day (drawing with `painter`, when given) and keeps
-    // each day's event shapes in its cell, in drawing order. The grid's record
-    // of displayed events starts afresh.
-    void layOutDays(QPainter *painter);
-
-    // One day, after the day before it in the row left `priorDay` (empty at
-    // the start of a row).
-    QList<GridEventShape> makeEventShapesForDate(const CalendarDate &date, const QList<GridEventShape> &priorDay,
-                                                 QPainter *painter);
+    // Lays out every shown day and keeps each day's event shapes in its cell,
+    // in drawing order; the grid's record of displayed events starts afresh.
+    // Answers what was placed, to be drawn.
+    CellGridPlacedEvents layOutDays();
+    // What a layout of these cells placed, through the frames (drawn with
+    // `painter`, when given, each overflowed day with its badge) and
+    // recorded as displayed afresh, without laying anything out again.
+    void showPlacedEvents(const CellGridPlacedEvents &placed, QPainter *painter);
 
     // What a new event in `rect` flows around: `used`, and each earlier
     // event's rectangle widened to the whole width of `rect` and, unless the
@@ -59,6 +78,13 @@ public:
 
 private:
     class Day;
+
+    // One day, after the day before it in the row left `priorDay` (empty at
+    // the start of a row); what it placed goes into `placed`.
+    QList<GridEventShape> makeEventShapesForDate(const CalendarDate &date, const QList<GridEventShape> &priorDay,
+                                                 CellGridPlacedEvents &placed);
+    // A title placed in its day, through the frames.
+    QRectF showTitle(const PlacedEventTitle &title, const CalendarDate &date, QRectF *picture, QPainter *painter);
 
     CellGrid &m_grid;
     GridDayShapes &m_days;

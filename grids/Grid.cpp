@@ -252,11 +252,9 @@ DisplayStyle *Grid::dayNameDisplayStyleForDate(const CalendarDate &date)
     return m_inspection.pageStyle(GridCellKind::DayName, date);
 }
 
-DisplayStyle *Grid::cellDisplayStyle(GridCellKind kind, const CalendarDate &date)
+DisplayStyle *Grid::cellDisplayStyle(GridCellKind kind, const CalendarDate &date) const
 {
-    const DayLayout *layout =
-        date.isNull() ? nullptr
-                      : m_dayLayouts.layoutForDate(kind, date, WhenMissing::AnswerNothing, WhenStyleless::LeaveStyleless);
+    const DayLayout *layout = m_dayLayouts.existingLayoutForDate(kind, date);
     DisplayStyle *own = layout ? layout->displayStyle() : nullptr;
     return own ? own : m_masters.master(kind);
 }

@@ -250,6 +250,11 @@ public:
     {
         return m_dimensions.recordForDate(date, missing);
     }
+    // That record if the month has one; nothing is made.
+    GridDimensions *existingIntervalDimensionsForDate(const CalendarDate &date) const
+    {
+        return m_dimensions.existingRecordForDate(date);
+    }
     void addIntervalDimensionsObject(GridDimensions *dimensions) { m_dimensions.add(dimensions); }
     void removeIntervalDimensionsObject(GridDimensions *dimensions) { m_dimensions.remove(dimensions); }
 
@@ -281,7 +286,7 @@ public:
     }
     // The style a cell of the kind on `date` draws with: its day layout's
     // own, else the kind's master. Nothing is made.
-    DisplayStyle *cellDisplayStyle(GridCellKind kind, const CalendarDate &date);
+    DisplayStyle *cellDisplayStyle(GridCellKind kind, const CalendarDate &date) const;
     void dayLayoutNeedsDisplay(DayLayout *) { needsDisplay(); }
     GridDayStyles &dayStyles() { return m_dayStyles; }
     void applyMasterDisplayStyleToEntireCalendar(int part) { m_dayStyles.applyMasterDisplayStyleToEntireCalendar(part); }

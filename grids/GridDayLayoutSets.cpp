@@ -74,7 +74,7 @@ void GridDayLayoutSets::remove(GridCellKind kind, DayLayout *layout)
     unfile(kind, layout);
 }
 
-void GridDayLayoutSets::file(GridCellKind kind, DayLayout *layout)
+void GridDayLayoutSets::file(GridCellKind kind, DayLayout *layout) const
 {
     auto &catalogue = m_byDate[size_t(kind)];
     if (const CalendarDate day = layout->date(); catalogue && !day.isNull())
@@ -88,7 +88,7 @@ void GridDayLayoutSets::unfile(GridCellKind kind, const DayLayout *layout)
         catalogue->remove(day);
 }
 
-const QHash<CalendarDate, DayLayout *> &GridDayLayoutSets::layoutsByDate(GridCellKind kind)
+const QHash<CalendarDate, DayLayout *> &GridDayLayoutSets::layoutsByDate(GridCellKind kind) const
 {
     auto &catalogue = m_byDate[size_t(kind)];
     if (!catalogue) {
@@ -111,7 +111,7 @@ DayLayout *GridDayLayoutSets::layoutForDate(GridCellKind kind, const CalendarDat
     if (date.isNull())
         return nullptr;
     const CalendarDate day = date.beginningOfDay();
-    DayLayout *layout = layoutsByDate(kind).value(day);
+    DayLayout *layout = existingLayoutForDate(kind, day);
     if (!layout && missing == WhenMissing::Create) {
         layout = m_grid.managedObjectContext()->insertNewObject<DayLayout>(DayLayoutEntity);
         if (!layout)
@@ -124,6 +124,11 @@ DayLayout *GridDayLayoutSets::layoutForDate(GridCellKind kind, const CalendarDat
             layout->setDisplayStyleFromDictionary(master->dictionaryRepresentation());
     }
     return layout;
+}
+
+DayLayout *GridDayLayoutSets::existingLayoutForDate(GridCellKind kind, const CalendarDate &date) const
+{
+    return date.isNull() ? nullptr : layoutsByDate(kind).value(date.beginningOfDay());
 }
 
 QVariantList GridDayLayoutSets::representations(GridCellKind kind) const

@@ -52,10 +52,13 @@ public:
     // from the master of the kind when it has none and `styleless` asks for
     // it. Null for a null date, or when there is none and none is made.
     DayLayout *layoutForDate(GridCellKind kind, const CalendarDate &date, WhenMissing missing, WhenStyleless styleless);
+    // The layout of the kind for the day of `date` if there is one: nothing
+    // is made or changed, only the catalogue may be made.
+    DayLayout *existingLayoutForDate(GridCellKind kind, const CalendarDate &date) const;
     // The catalogue of the kind: layouts by the beginning of their day.
     // Layouts without a date are left out; of two with the same date the
     // later one in the set wins.
-    const QHash<CalendarDate, DayLayout *> &layoutsByDate(GridCellKind kind);
+    const QHash<CalendarDate, DayLayout *> &layoutsByDate(GridCellKind kind) const;
     // Dropped, to be made again on the next lookup (a layout took another
     // date, a set changed behind the catalogues' back).
     void clearCatalogues();
@@ -67,9 +70,10 @@ public:
     void read(GridCellKind kind, const QVariantList &entries);
 
 private:
-    void file(GridCellKind kind, DayLayout *layout);
+    void file(GridCellKind kind, DayLayout *layout) const;
     void unfile(GridCellKind kind, const DayLayout *layout);
 
     Grid &m_grid;
-    std::array<std::optional<QHash<CalendarDate, DayLayout *>>, 4> m_byDate;
+    // Worked out from the sets on first use: a cache, not the grid's state.
+    mutable std::array<std::optional<QHash<CalendarDate, DayLayout *>>, 4> m_byDate;
 };

@@ -16,7 +16,7 @@ QList<GridDimensions *> GridDimensionsLookup::records() const
     return records;
 }
 
-void GridDimensionsLookup::catalogIntervalDimensions()
+void GridDimensionsLookup::catalogIntervalDimensions() const
 {
     QHash<CalendarDate, GridDimensions *> byDate;
     for (GridDimensions *record : records())
@@ -25,11 +25,16 @@ void GridDimensionsLookup::catalogIntervalDimensions()
     m_byDate = std::move(byDate);
 }
 
-const QHash<CalendarDate, GridDimensions *> &GridDimensionsLookup::dimensionsByDate()
+const QHash<CalendarDate, GridDimensions *> &GridDimensionsLookup::dimensionsByDate() const
 {
     if (!m_byDate)
         catalogIntervalDimensions();
     return *m_byDate;
+}
+
+GridDimensions *GridDimensionsLookup::existingRecordForDate(const CalendarDate &date) const
+{
+    return date.isNull() ? nullptr : dimensionsByDate().value(date.beginningOfDay());
 }
 
 GridDimensions *GridDimensionsLookup::recordForDate(const CalendarDate &date, WhenMissing missing)
@@ -37,7 +42,7 @@ GridDimensions *GridDimensionsLookup::recordForDate(const CalendarDate &date, Wh
     if (date.isNull())
         return nullptr;
     const CalendarDate day = date.beginningOfDay();
-    if (GridDimensions *record = dimensionsByDate().value(day))
+    if (GridDimensions *record = existingRecordForDate(day))
         return record;
     if (missing == WhenMissing::AnswerNothing)
         return nullptr;

@@ -26,9 +26,11 @@ public:
     // The record of the month that begins on `date` (at the beginning of its
     // day); made, dated and added when missing and asked to.
     GridDimensions *recordForDate(const CalendarDate &date, WhenMissing missing);
+    // The record of that month if there is one; nothing is made.
+    GridDimensions *existingRecordForDate(const CalendarDate &date) const;
     // The catalogue, made first when it is not.
-    const QHash<CalendarDate, GridDimensions *> &dimensionsByDate();
-    void catalogIntervalDimensions();
+    const QHash<CalendarDate, GridDimensions *> &dimensionsByDate() const;
+    void catalogIntervalDimensions() const;
     // The catalogue follows.
     void add(GridDimensions *dimensions);
     void remove(GridDimensions *dimensions);
@@ -41,5 +43,6 @@ public:
 private:
     Grid &m_grid;
     bool m_changing = false;
-    std::optional<QHash<CalendarDate, GridDimensions *>> m_byDate;
+    // Worked out from the relationship on first use: a cache, not the grid's state.
+    mutable std::optional<QHash<CalendarDate, GridDimensions *>> m_byDate;
 };

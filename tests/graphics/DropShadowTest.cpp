@@ -110,6 +110,26 @@ TEST(DropShadowTest, ShadowFitsItsPaddingWhateverTheBlur)
               QPointF());
 }
 
+TEST(DropShadowTest, AShadowCastAgainFromTheSamePixelsIsTheSameAndAnyChangeCastsAnew)
+{
+    const DropShadow shadow({2, 3}, 4, halfBlack);
+    QImage picture = onCanvas(opaqueSquare({10, 10}), 6);
+    const QImage first = shadow.castBy(picture);
+    EXPECT_EQ(shadow.castBy(QImage(picture)), first);
+
+    // The same picture changed in place, another blur, colour or density
+    // (an offset moves where the shadow goes, not what it is).
+    picture.setPixel(8, 8, qRgba(0, 0, 0, 0));
+    EXPECT_NE(shadow.castBy(picture), first);
+    const QImage again = onCanvas(opaqueSquare({10, 10}), 6);
+    EXPECT_EQ(shadow.castBy(again), first);
+    EXPECT_NE(DropShadow({2, 3}, 6, halfBlack).castBy(again), first);
+    EXPECT_NE(DropShadow({2, 3}, 4, Qt::black).castBy(again), first);
+    QImage denser = again;
+    denser.setDevicePixelRatio(2);
+    EXPECT_NE(shadow.castBy(denser).devicePixelRatio(), first.devicePixelRatio());
+}
+
 TEST(DropShadowTest, DrawnShadowLiesOffsetBehindThePicture)
 {
     QImage page = white({100, 100});

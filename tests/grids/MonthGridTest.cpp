@@ -4,11 +4,14 @@
 #include "elements/tokens/TokenConstants.h"
 #include "elements/tokens/TokenString.h"
 #include "grids/MonthGrid.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextConstants.h"
 #include "platform/text/UserFont.h"
 #include "support/CalendarDatePrinting.h"
 #include "support/GeometryPrinting.h"
+
+#include <functional>
 
 namespace {
 
@@ -210,6 +213,98 @@ TEST_F(MonthGridTest, ANewLayoutDropsTheCellsOfTheOldOneAlsoWhenUndoMovesTheGrid
     EXPECT_EQ(grid->gridRect().x(), 14.5);
     EXPECT_EQ(grid->intervalDimensionsForDate(grid->gridDate(), WhenMissing::AnswerNothing), nullptr)
         << "laying out a month makes no row record: the document is not changed by being looked at";
+}
+
+namespace {
+
+// Every rectangle of a layout, in one list to compare.
+QList<QRectF> layoutRects(const CellGridGeometry &layout)
+{
+    return QList<QRectF>{layout.titleRect(), layout.dayNameRect(), layout.gridRect()} + layout.cellRects();
+}
+
+} // namespace
+
+TEST_F(MonthGridTest, EachChangeOfWhatTheLayoutComesFromGivesANewLayout)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(RecordingGrid &)> change;
+    } cases[] = {
+        {"spacing", [](RecordingGrid &g) { g.setHorizSpacing(12); }},
+        {"a band shown", [](RecordingGrid &g) { g.setShowTitle(true); }},
+        {"width", [](RecordingGrid &g) { g.setWidth(600); }},
+        {"moved", [](RecordingGrid &g) { g.offset(QPointF(20, 5)); }},
+        {"another month", [](RecordingGrid &g) { g.setStartOffset(2); }},
+        {"title text",
+         [](RecordingGrid &g) {
+             g.setShowTitle(true);
+             EventLoopTurn::finish();
+             g.geometry();
+             g.setTitle(QStringLiteral("March\nand April"));
+         }},
+        {"day-name font",
+         [](RecordingGrid &g) {
+             g.setShowDayNames(true);
+             EventLoopTurn::finish();
+             g.geometry();
+             g.masterDayNameDisplayStyle()->setTextFont(QFont(QStringLiteral("DejaVu Sans"), 20));
+         }},
+        {"a row dragged",
+         [](RecordingGrid &g) { g.intervalDimensionsForDate(g.gridDate(), WhenMissing::Create)->setRow(0, 0.5f); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        GridDocument fresh;
+        RecordingGrid &changed = *fresh.newGrid();
+        changed.setWidth(700);
+        changed.setHeight(520);
+        changed.setShowTitle(false);
+        changed.setShowDayNames(false);
+        EventLoopTurn::finish();
+        const QList<QRectF> before = layoutRects(changed.geometry());
+        c.change(changed);
+        const QList<QRectF> after = layoutRects(changed.geometry());
+        EXPECT_NE(after, before);
+        EventLoopTurn::finish();
+        EXPECT_EQ(layoutRects(changed.geometry()), after) << "the new layout stays";
+    }
+}
+
+TEST_F(MonthGridTest, ReadingTheLayoutThroughAConstGridWritesNothing)
+{
+    // Bands measured from a day-name layout's own font, a month without a
+    // row record, and catalogues not made yet: what the read looks up.
+    grid->setShowTitle(true);
+    grid->setShowDayNames(true);
+    grid->dayNameLayoutForGridDay(2, grid->gridDrawingStartDate(), WhenMissing::Create, WhenStyleless::CopyMaster)
+        ->displayStyle()
+        ->setTextFont(QFont(QStringLiteral("DejaVu Sans"), 16));
+    settle();
+    grid->cleanUpGridInstanceVars();
+    grid->setVertSpacing(6);
+    settle();
+    const std::string stored = snapshot(*grid, Grid::keys());
+    const qsizetype inserted = document.context.insertedObjects().size();
+    const qsizetype updated = document.context.updatedObjects().size();
+    int notices = 0;
+    const NotificationObserver observer =
+        NotificationCenter::defaultCenter().addObserver(QString(), nullptr, [&notices](const Notification &) { ++notices; });
+
+    const CellGrid &reader = *grid;
+    const CellGridGeometry &layout = reader.geometry();
+    EXPECT_FALSE(layout.cellRects().isEmpty());
+    EXPECT_NEAR(reader.dayNameHeaderSize().height(), 16 * 1.164 + 6, 0.5) << "measured from the layout's own font";
+    EXPECT_EQ(reader.monthGridDayNameRects().size(), 7);
+
+    EXPECT_EQ(notices, 0);
+    EXPECT_EQ(document.context.insertedObjects().size(), inserted);
+    EXPECT_EQ(document.context.updatedObjects().size(), updated);
+    EXPECT_EQ(grid->intervalDimensionsForDate(grid->gridDate(), WhenMissing::AnswerNothing), nullptr);
+    EXPECT_EQ(snapshot(*grid, Grid::keys()), stored);
+    EventLoopTurn::finish();
+    EXPECT_FALSE(document.undoManager.canUndo()) << "a read is no undo step";
 }
 
 // What the kind answers ---------------------------------------------------------------------------
