@@ -1,74 +1,37 @@
 #include "panels/ElementSizeTab.h"
 
-#include "elements/units/UnitsFormatter.h"
 #include "panels/BoundCheckBox.h"
+#include "panels/BoundFormats.h"
+#include "panels/BoundSlider.h"
 #include "panels/BoundTextField.h"
+#include "panels/ElementAutoSizeView.h"
+#include "panels/ElementBindings.h"
+#include "panels/PanelActiveDocumentController.h"
+#include "panels/PanelSliders.h"
 #include "platform/bindings/BindingMarker.h"
+#include "platform/bindings/BoundValue.h"
 #include "platform/bindings/KeyPathLink.h"
-#include "platform/bindings/ViewBinding.h"
 #include "platform/strings/LocalizedString.h"
 
 #include <QFormLayout>
-#include <QLocale>
-
-#include <cmath>
 
 namespace {
-
-const QString SelectedElements = QStringLiteral("selection.displayItemArrayController.selection.");
 
 std::unique_ptr<BoundValue> bindElements(const KeyPathLink &activeDocument, const QString &key,
                                          const QString &converter = {})
 {
-    return bindValue(activeDocument, SelectedElements + key, {.valueTransformerName = converter});
-}
-
-QString formatLength(const QVariant &value)
-{
-    return UnitsFormatter::defaultUnitsFormatter().stringForObjectValue(value);
-}
-
-std::optional<QVariant> parseLength(const QString &text)
-{
-    const std::optional<float> length = UnitsFormatter::defaultUnitsFormatter().valueForString(text);
-    return length ? std::optional<QVariant>(*length) : std::nullopt;
-}
-
-// A size of nothing or less is no size.
-std::optional<QVariant> parseExtent(const QString &text)
-{
-    const std::optional<float> length = UnitsFormatter::defaultUnitsFormatter().valueForString(text);
-    return length && *length > 0 ? std::optional<QVariant>(*length) : std::nullopt;
-}
-
-const QString DegreeSign = QStringLiteral("\u00B0");
-
-QString formatAngle(const QVariant &value)
-{
-    bool ok = false;
-    const double degrees = value.toDouble(&ok);
-    return ok ? QLocale().toString(degrees, 'f', 1) + DegreeSign : QString();
-}
-
-// In the user's form or the C form, with or without the degree sign.
-std::optional<QVariant> parseAngle(const QString &text)
-{
-    QString number = text.trimmed();
-    if (number.endsWith(DegreeSign))
-        number.chop(1);
-    number = number.trimmed();
-    bool ok = false;
-    float degrees = QLocale().toFloat(number, &ok);
-    if (!ok)
-        degrees = QLocale::c().toFloat(number, &ok);
-    if (!ok || !std::isfinite(degrees))
-        return std::nullopt;
-    return QVariant(degrees);
+    return bindSelectedElements(activeDocument, key, {.valueTransformerName = converter});
 }
 
 } // namespace
 
-ElementSizeTab::ElementSizeTab(const KeyPathLink &activeDocument, QWidget *parent)
+ElementSizeTab::ElementSizeTab(PanelActiveDocumentController &controller, QWidget *parent)
+    : ElementSizeTab(controller, KeyPathLink(&controller), parent)
+{
+}
+
+ElementSizeTab::ElementSizeTab(PanelActiveDocumentController &controller, const KeyPathLink &activeDocument,
+                               QWidget *parent)
     : QWidget(parent)
     , m_x(new BoundTextField(bindElements(activeDocument, QStringLiteral("x"), QStringLiteral("UnitsVT")), formatLength,
                              parseLength, this))
@@ -83,6 +46,14 @@ ElementSizeTab::ElementSizeTab(const KeyPathLink &activeDocument, QWidget *paren
                                     formatAngle, parseAngle, this))
     , m_lock(new BoundCheckBox(ovString(QStringLiteral("InspectorElementLocked")),
                                bindElements(activeDocument, QStringLiteral("locked")), this))
+    , m_angle(makeAngleSlider(
+          [activeDocument](const QString &key, const BindingOptions &options) {
+              return bindSelectedElements(activeDocument, key, options);
+          },
+          controller, this))
+    , m_autoSize(new ElementAutoSizeView(bindElements(activeDocument, QStringLiteral("autoresizeFlags")),
+                                         bindElements(activeDocument, QStringLiteral("locked")),
+                                         bindElements(activeDocument, QStringLiteral("autoresizeLockOverride")), this))
     , m_locked(bindElements(activeDocument, QStringLiteral("locked")))
 {
     m_x->setObjectName(QStringLiteral("x"));
@@ -99,7 +70,9 @@ ElementSizeTab::ElementSizeTab(const KeyPathLink &activeDocument, QWidget *paren
     form->addRow(ovString(QStringLiteral("InspectorElementWidth")), m_width);
     form->addRow(ovString(QStringLiteral("InspectorElementHeight")), m_height);
     form->addRow(ovString(QStringLiteral("InspectorElementRotation")), m_rotation);
+    form->addRow(ovString(QStringLiteral("InspectorElementAngle")), m_angle);
     form->addRow(QString(), m_lock);
+    form->addRow(ovString(QStringLiteral("InspectorElementAutoSize")), m_autoSize);
 
     m_lockWatch = m_locked->observe([this] { followLock(); });
     followLock();
@@ -113,4 +86,5 @@ void ElementSizeTab::followLock()
     const bool allowed = isBindingMarker(locked) || !locked.toBool();
     for (BoundTextField *field : {m_x, m_y, m_width, m_height, m_rotation})
         field->setEditingAllowed(allowed);
+    m_angle->setEditingAllowed(allowed);
 }

@@ -7,9 +7,12 @@
 #include <memory>
 
 class BoundCheckBox;
+class BoundSlider;
 class BoundTextField;
 class BoundValue;
+class ElementAutoSizeView;
 class KeyPathLink;
+class PanelActiveDocumentController;
 
 // The element pane's Size tab: where the selected elements stand and how
 // large they are, in the display unit, their turn as the user counts it, and
@@ -20,7 +23,7 @@ class ElementSizeTab : public QWidget
     Q_OBJECT
 public:
     // `activeDocument` is the panel's active-document controller.
-    explicit ElementSizeTab(const KeyPathLink &activeDocument, QWidget *parent = nullptr);
+    explicit ElementSizeTab(PanelActiveDocumentController &activeDocument, QWidget *parent = nullptr);
     ~ElementSizeTab() override;
 
     BoundTextField *xField() const { return m_x; }
@@ -29,8 +32,11 @@ public:
     BoundTextField *heightField() const { return m_height; }
     BoundTextField *rotationField() const { return m_rotation; }
     BoundCheckBox *lockButton() const { return m_lock; }
+    BoundSlider *angleSlider() const { return m_angle; }
+    ElementAutoSizeView *autoSizeView() const { return m_autoSize; }
 
 private:
+    ElementSizeTab(PanelActiveDocumentController &controller, const KeyPathLink &activeDocument, QWidget *parent);
     void followLock();
 
     BoundTextField *m_x;
@@ -39,6 +45,8 @@ private:
     BoundTextField *m_height;
     BoundTextField *m_rotation;
     BoundCheckBox *m_lock;
+    BoundSlider *m_angle;
+    ElementAutoSizeView *m_autoSize;
     std::unique_ptr<BoundValue> m_locked;
     BindingObservation m_lockWatch;
 };

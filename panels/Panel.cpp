@@ -3,7 +3,12 @@
 #include "document/CalendarDocument.h"
 #include "elements/tokens/PanelServices.h"
 #include "model/ModelConstants.h"
+#include "panels/ElementBackgroundTab.h"
+#include "panels/ElementDisplayTab.h"
+#include "panels/ElementLayoutPagesTab.h"
 #include "panels/ElementSizeTab.h"
+#include "panels/ElementTitleTab.h"
+#include "panels/EventTitleTab.h"
 #include "panels/PanelConstants.h"
 #include "panels/PanelHeaderButton.h"
 #include "panels/PanelHelpBackgroundView.h"
@@ -133,20 +138,38 @@ QWidget *Panel::buildHeader()
     return header;
 }
 
+QWidget *Panel::makeTabContent(int pane, int tab)
+{
+    if (pane == EventInspectorPane && tab == 0)
+        return m_eventTitleTab = new EventTitleTab(m_activeDocument);
+    if (pane == ElementInspectorPane) {
+        switch (tab) {
+        case 0:
+            return m_elementTitleTab = new ElementTitleTab(m_activeDocument);
+        case 1:
+            return m_elementSizeTab = new ElementSizeTab(m_activeDocument);
+        case 2:
+            return m_elementDisplayTab = new ElementDisplayTab(m_activeDocument);
+        case 3:
+            return m_elementBackgroundTab = new ElementBackgroundTab(m_activeDocument);
+        case 4:
+            return m_elementLayoutPagesTab = new ElementLayoutPagesTab(m_activeDocument);
+        default:
+            break;
+        }
+    }
+    // The controls of this tab are still to come.
+    auto *content = new QWidget;
+    content->setMinimumHeight(24);
+    return content;
+}
+
 PanelTabView *Panel::buildPane(int pane)
 {
     const PanelPaneDescription &description = panelPaneDescription(pane);
     auto *view = new PanelTabView(m_paneView);
     for (int tab = 0; tab < description.tabCount(); ++tab) {
-        QWidget *content = nullptr;
-        if (pane == ElementInspectorPane && tab == 1) {
-            m_elementSizeTab = new ElementSizeTab(KeyPathLink(&m_activeDocument));
-            content = m_elementSizeTab;
-        } else {
-            // The controls of this tab are still to come.
-            content = new QWidget;
-            content->setMinimumHeight(24);
-        }
+        QWidget *content = makeTabContent(pane, tab);
         auto *help = new PanelHelpBackgroundView(ovString(description.tabHelpKeys[tab]));
         help->setCategory(description.helpCategory);
         view->addTab(ovString(description.tabTitleKeys[tab]), new PanelTabPage(content, help));

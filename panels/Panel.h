@@ -12,7 +12,12 @@
 
 class BoundValue;
 class CalendarDocument;
+class ElementBackgroundTab;
+class ElementDisplayTab;
+class ElementLayoutPagesTab;
 class ElementSizeTab;
+class ElementTitleTab;
+class EventTitleTab;
 class PanelHeaderButton;
 class PanelStates;
 class PanelTabView;
@@ -70,7 +75,12 @@ public:
     PanelWindow *window() const { return m_window.get(); }
     PanelTabView *tabView(int pane) const { return m_tabViews.at(size_t(pane)); }
     PanelHeaderButton *paneButton(int pane) const { return m_paneButtons.at(size_t(pane)); }
+    EventTitleTab *eventTitleTab() const { return m_eventTitleTab; }
+    ElementTitleTab *elementTitleTab() const { return m_elementTitleTab; }
     ElementSizeTab *elementSizeTab() const { return m_elementSizeTab; }
+    ElementDisplayTab *elementDisplayTab() const { return m_elementDisplayTab; }
+    ElementLayoutPagesTab *elementLayoutPagesTab() const { return m_elementLayoutPagesTab; }
+    ElementBackgroundTab *elementBackgroundTab() const { return m_elementBackgroundTab; }
     // The height the panel gives the tab under its tab bar.
     int paneViewHeight() const;
 
@@ -82,6 +92,7 @@ private:
     void buildWindow();
     QWidget *buildHeader();
     PanelTabView *buildPane(int pane);
+    QWidget *makeTabContent(int pane, int tab);
     void placeWindow(const std::optional<QPointF> &location);
     void followShowSetting();
     void windowClosing();
@@ -100,7 +111,12 @@ private:
     QWidget *m_paneView = nullptr;
     std::array<PanelHeaderButton *, 5> m_paneButtons{};
     std::array<PanelTabView *, 5> m_tabViews{};
+    EventTitleTab *m_eventTitleTab = nullptr;
+    ElementTitleTab *m_elementTitleTab = nullptr;
     ElementSizeTab *m_elementSizeTab = nullptr;
+    ElementDisplayTab *m_elementDisplayTab = nullptr;
+    ElementLayoutPagesTab *m_elementLayoutPagesTab = nullptr;
+    ElementBackgroundTab *m_elementBackgroundTab = nullptr;
     std::unique_ptr<BoundValue> m_showPanels;
     std::unique_ptr<BoundValue> m_showHelp;
     BindingObservation m_showPanelsWatch;

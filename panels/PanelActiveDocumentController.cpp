@@ -14,6 +14,11 @@ void PanelActiveDocumentController::setDocument(CalendarDocument *document)
     setContentLinks(document ? QList<KeyPathLink>{KeyPathLink(document)} : QList<KeyPathLink>());
 }
 
+UndoManager *PanelActiveDocumentController::undoManager() const
+{
+    return m_document ? m_document->undoManager() : nullptr;
+}
+
 void PanelActiveDocumentController::beginUndoGrouping()
 {
     if (m_document)

@@ -3,6 +3,7 @@
 #include "platform/bindings/SelectionController.h"
 
 class CalendarDocument;
+class UndoManager;
 
 // What a panel's controls bind to: its content is the panel's active
 // document (or none), so a path such as
@@ -19,6 +20,8 @@ public:
     CalendarDocument *document() const { return m_document; }
     void setDocument(CalendarDocument *document);
 
+    // The document's undo history; null without a document.
+    UndoManager *undoManager() const;
     // Brackets a change made of several steps as one undo step.
     void beginUndoGrouping();
     void endUndoGrouping();

@@ -69,6 +69,11 @@ void HarnessWindow::fillLists()
     }
 }
 
+void HarnessWindow::selectAllElements()
+{
+    m_elements->selectAll();
+}
+
 void HarnessWindow::elementsSelected()
 {
     QList<DisplayItem *> elements;

@@ -14,6 +14,9 @@ class HarnessWindow : public QWidget
 public:
     explicit HarnessWindow(CalendarDocument &document);
 
+    // Selects every element of the current page, as a click on each row would.
+    void selectAllElements();
+
 private:
     void fillLists();
     void elementsSelected();

@@ -1,10 +1,11 @@
 // The panels beside a document without its page view:
-//   panel_harness [--settings DIR] [--pane N] [--tab N] [PACKAGE]
+//   panel_harness [--settings DIR] [--pane N] [--tab N] [--select-elements] [PACKAGE]
 // opens PACKAGE (or a new document) in a plain window listing the current
 // page's elements and the calendar's events; selecting rows selects them in
 // the document, which the panels show and edit. Ctrl+S saves, Ctrl+Z and
 // Ctrl+Shift+Z undo and redo. --settings keeps the user settings (the
-// panels' saved states among them) in DIR.
+// panels' saved states among them) in DIR; --select-elements starts with
+// every element of the current page selected.
 #include "HarnessWindow.h"
 
 #include "document/CalendarDocument.h"
@@ -37,7 +38,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption paneOption(QStringLiteral("pane"), QStringLiteral("Show pane N (0-4)."), QStringLiteral("N"));
     const QCommandLineOption tabOption(QStringLiteral("tab"), QStringLiteral("Show tab N of the pane."),
                                        QStringLiteral("N"));
-    parser.addOptions({settingsOption, paneOption, tabOption});
+    const QCommandLineOption selectOption(QStringLiteral("select-elements"),
+                                          QStringLiteral("Start with every element of the current page selected."));
+    parser.addOptions({settingsOption, paneOption, tabOption, selectOption});
     parser.addPositionalArgument(QStringLiteral("package"), QStringLiteral("The document package to open."));
     parser.process(application);
 
@@ -69,6 +72,8 @@ int main(int argc, char *argv[])
     RegistryPanelServices services(registry);
     const ScopedPanelServices installed(services);
     window.show();
+    if (parser.isSet(selectOption))
+        window.selectAllElements();
     registry.setActiveDocument(document.get(), &window);
     registry.startupPanels();
     if (parser.isSet(paneOption)) {

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/bindings/BindingObservation.h"
+
+#include <QDateTime>
+#include <QDateTimeEdit>
+
+#include <memory>
+
+class BoundValue;
+
+// A date or a time of a bound calendar date, edited without writing every
+// keystroke back: the arrow keys step the field under the cursor, the date
+// form has a month pop-up, and the model is written once, when the edit ends
+// (Enter or keypad Enter, which then move the focus on; the focus leaving;
+// the picker leaving its window), and only when the value changed. Dates
+// stay zone-less: the edit runs in UTC, so every wall-clock time exists (the
+// hour a clock skips in spring too).
+//
+// A marker shows an empty field, or "Multiple Values", and nothing is written
+// until the user sets a value. A date the calendar cannot hold is refused and
+// the model's date shown again; the edit starts at 14 September 1752, the
+// day it stands on for a marker.
+class BoundDatePicker : public QDateTimeEdit
+{
+    Q_OBJECT
+public:
+    enum Form {
+        DateForm,
+        TimeForm,
+    };
+
+    BoundDatePicker(std::unique_ptr<BoundValue> value, Form form, QWidget *parent = nullptr);
+    ~BoundDatePicker() override;
+
+    // Writes the edited value, when it changed.
+    void commit();
+    // Whether the picker shows a marker instead of a value.
+    bool showsMarker() const { return m_showsMarker; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void showBoundValue();
+
+    std::unique_ptr<BoundValue> m_value;
+    Form m_form;
+    BindingObservation m_watch;
+    QDateTime m_shown;
+    bool m_showsMarker = false;
+    bool m_showing = false;
+};

@@ -1,0 +1,51 @@
+#include "panels/ElementBackgroundTab.h"
+
+#include "graphics/ImagePlacement.h"
+#include "panels/BoundPopUpButton.h"
+#include "panels/ElementBindings.h"
+#include "panels/PanelActiveDocumentController.h"
+#include "panels/PictureWell.h"
+#include "platform/bindings/BoundValue.h"
+#include "platform/bindings/KeyPathLink.h"
+#include "platform/bindings/ViewBinding.h"
+#include "platform/strings/LocalizedString.h"
+
+#include <QFormLayout>
+#include <QPushButton>
+
+ElementBackgroundTab::ElementBackgroundTab(PanelActiveDocumentController &activeDocument, QWidget *parent)
+    : QWidget(parent)
+{
+    const KeyPathLink root(&activeDocument);
+    const QString picture = QStringLiteral("backgroundImage");
+    m_well = new PictureWell(
+        bindSelectedElements(root, picture),
+        bindValue(root, QStringLiteral("selection.displayItemArrayController.selectedObjects.") + picture),
+        activeDocument, this);
+    m_well->setObjectName(QStringLiteral("picture"));
+    m_choose = new QPushButton(ovString(QStringLiteral("InspectorPictureChoose")), this);
+    connect(m_choose, &QPushButton::clicked, m_well, &PictureWell::runOpenPanel);
+    const auto mode = [](const char *key, ImagePlacement::Mode value) {
+        return QPair<QString, int>(ovString(QLatin1String(key)), int(value));
+    };
+    m_mode = new BoundPopUpButton(bindSelectedElements(root, picture + QStringLiteral(".imageMode")),
+                                  {mode("InspectorPictureModeCentered", ImagePlacement::CenteredMode),
+                                   mode("InspectorPictureModeStretched", ImagePlacement::StretchedMode),
+                                   mode("InspectorPictureModeFree", ImagePlacement::FreeMode),
+                                   mode("InspectorPictureModeTiled", ImagePlacement::TiledMode),
+                                   mode("InspectorPictureModeFitted", ImagePlacement::FittedMode),
+                                   mode("InspectorPictureModeMinXEdge", ImagePlacement::MinXEdgeMode),
+                                   mode("InspectorPictureModeMaxXEdge", ImagePlacement::MaxXEdgeMode),
+                                   mode("InspectorPictureModeMinYEdge", ImagePlacement::MinYEdgeMode),
+                                   mode("InspectorPictureModeMaxYEdge", ImagePlacement::MaxYEdgeMode)},
+                                  this);
+    m_mode->setObjectName(QStringLiteral("imageMode"));
+
+    auto *form = new QFormLayout(this);
+    form->setContentsMargins(12, 12, 12, 4);
+    form->addRow(ovString(QStringLiteral("InspectorElementPicture")), m_well);
+    form->addRow(QString(), m_choose);
+    form->addRow(ovString(QStringLiteral("InspectorElementPictureMode")), m_mode);
+}
+
+ElementBackgroundTab::~ElementBackgroundTab() = default;

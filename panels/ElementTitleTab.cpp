@@ -1,0 +1,168 @@
+#include "panels/ElementTitleTab.h"
+
+#include "document/CalendarDocument.h"
+#include "elements/items/DisplayItem.h"
+#include "elements/tokenviews/PanelTokenTextView.h"
+#include "elements/tokenviews/TokenViewConstants.h"
+#include "panels/ElementBindings.h"
+#include "panels/PanelActiveDocumentController.h"
+#include "platform/bindings/BoundValue.h"
+#include "platform/bindings/KeyPathLink.h"
+#include "platform/strings/LocalizedString.h"
+#include "platform/text/ParagraphStyle.h"
+#include "platform/undo/UndoManager.h"
+
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QScopedValueRollback>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace {
+
+struct AlignmentButton
+{
+    TextAlignment alignment;
+    const char *titleKey;
+};
+
+const AlignmentButton AlignmentButtons[] = {
+    {TextAlignment::Left, "InspectorAlignLeft"},
+    {TextAlignment::Center, "InspectorAlignCenter"},
+    {TextAlignment::Right, "InspectorAlignRight"},
+    {TextAlignment::Justified, "InspectorAlignJustified"},
+};
+
+QList<DisplayItem *> selectedElements(const PanelActiveDocumentController &controller)
+{
+    return controller.document() ? controller.document()->selectedDisplayItems() : QList<DisplayItem *>();
+}
+
+// Runs `change` on every selected element as one undo step.
+void changeEach(PanelActiveDocumentController &controller, const std::function<void(DisplayItem &)> &change)
+{
+    const QList<DisplayItem *> elements = selectedElements(controller);
+    if (elements.isEmpty())
+        return;
+    const UndoManager::Grouping oneStep(controller.undoManager());
+    for (DisplayItem *element : elements)
+        change(*element);
+}
+
+} // namespace
+
+ElementTitleTab::ElementTitleTab(PanelActiveDocumentController &activeDocument, QWidget *parent)
+    : QWidget(parent)
+    , m_activeDocument(activeDocument)
+    , m_titleValue(bindSelectedElements(KeyPathLink(&activeDocument), QStringLiteral("titleAttributedString")))
+    , m_title(new PanelTokenTextView(this))
+    , m_insertDate(new QToolButton(this))
+    , m_font(new QFontComboBox(this))
+    , m_size(new QSpinBox(this))
+{
+    m_title->setObjectName(QStringLiteral("title"));
+    m_title->bind(InspectorTokenAttributedStringBinding, m_titleValue.get());
+    m_title->setMinimumHeight(60);
+
+    // The date items of the title's own editing menu, as they are given.
+    m_editMenu = m_title->createContextMenu(QPoint());
+    m_editMenu->setParent(this, m_editMenu->windowFlags());
+    m_insertDate->setText(ovString(QStringLiteral("InsertDateElement")));
+    m_insertDate->setMenu(m_editMenu->actions().constLast()->menu());
+    m_insertDate->setPopupMode(QToolButton::InstantPopup);
+    m_insertDate->setObjectName(QStringLiteral("insertDate"));
+
+    m_font->setObjectName(QStringLiteral("font"));
+    m_size->setObjectName(QStringLiteral("fontSize"));
+    m_size->setRange(1, 512);
+    connect(m_font, &QFontComboBox::activated, this, &ElementTitleTab::changeFont);
+    connect(m_size, &QSpinBox::editingFinished, this, &ElementTitleTab::changeFont);
+
+    auto *alignments = new QHBoxLayout;
+    for (size_t i = 0; i < std::size(AlignmentButtons); ++i) {
+        auto *button = new QToolButton(this);
+        button->setText(ovString(QLatin1String(AlignmentButtons[i].titleKey)));
+        connect(button, &QToolButton::clicked, this,
+                [this, alignment = AlignmentButtons[i].alignment] { align(alignment); });
+        alignments->addWidget(button);
+        m_alignments[i] = button;
+    }
+    alignments->addStretch();
+
+    auto *form = new QFormLayout(this);
+    form->setContentsMargins(12, 12, 12, 4);
+    form->addRow(m_title);
+    form->addRow(QString(), m_insertDate);
+    form->addRow(ovString(QStringLiteral("InspectorTitleFont")), m_font);
+    form->addRow(ovString(QStringLiteral("InspectorTitleFontSize")), m_size);
+    form->addRow(ovString(QStringLiteral("InspectorTitleAlignment")), alignments);
+
+    m_titleWatch = m_titleValue->observe([this] { showFont(); });
+    showFont();
+}
+
+ElementTitleTab::~ElementTitleTab()
+{
+    m_title->unbind(InspectorTokenAttributedStringBinding);
+}
+
+QToolButton *ElementTitleTab::alignmentButton(TextAlignment alignment) const
+{
+    for (size_t i = 0; i < std::size(AlignmentButtons); ++i) {
+        if (AlignmentButtons[i].alignment == alignment)
+            return m_alignments[i];
+    }
+    return nullptr;
+}
+
+// The font every selected title starts with; none when they differ.
+void ElementTitleTab::showFont()
+{
+    const QScopedValueRollback showing(m_showing, true);
+    const QList<DisplayItem *> elements = selectedElements(m_activeDocument);
+    std::optional<QFont> common;
+    bool differ = false;
+    for (const DisplayItem *element : elements) {
+        const QFont font = element->titleFont();
+        if (!common)
+            common = font;
+        else if (common->family() != font.family() || common->pointSizeF() != font.pointSizeF())
+            differ = true;
+    }
+    const bool any = common && !differ;
+    if (any) {
+        m_font->setCurrentFont(*common);
+        m_size->setValue(qRound(common->pointSizeF()));
+    } else {
+        m_font->setCurrentIndex(-1);
+        m_size->clear();
+    }
+    for (QWidget *control : {static_cast<QWidget *>(m_font), static_cast<QWidget *>(m_size)})
+        control->setEnabled(!elements.isEmpty());
+    for (QToolButton *button : m_alignments)
+        button->setEnabled(!elements.isEmpty());
+}
+
+void ElementTitleTab::changeFont()
+{
+    if (m_showing || m_font->currentIndex() < 0)
+        return;
+    const QString family = m_font->currentText();
+    const int size = m_size->value();
+    changeEach(m_activeDocument, [&](DisplayItem &element) {
+        QFont font = element.titleFont();
+        if (font.family() == family && qRound(font.pointSizeF()) == size)
+            return;
+        font.setFamily(family);
+        font.setPointSizeF(size);
+        element.setTitleFont(font);
+    });
+    showFont();
+}
+
+void ElementTitleTab::align(TextAlignment alignment)
+{
+    changeEach(m_activeDocument, [alignment](DisplayItem &element) { element.setTextAlignment(alignment); });
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/bindings/BindingObservation.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class BoundValue;
+class PanelActiveDocumentController;
+class PanelTokenTextView;
+class QFontComboBox;
+class QMenu;
+class QSpinBox;
+class QToolButton;
+enum class TextAlignment;
+
+// The element pane's Title tab: the title of the selected elements with its
+// date tokens (a pop-up inserts one), its font and size, and its alignment.
+// A font, size or alignment chosen goes to every selected element as one
+// undo step.
+class ElementTitleTab : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ElementTitleTab(PanelActiveDocumentController &activeDocument, QWidget *parent = nullptr);
+    ~ElementTitleTab() override;
+
+    PanelTokenTextView *titleView() const { return m_title; }
+    QToolButton *insertDateButton() const { return m_insertDate; }
+    QFontComboBox *fontPopUp() const { return m_font; }
+    QSpinBox *sizeField() const { return m_size; }
+    QToolButton *alignmentButton(TextAlignment alignment) const;
+
+private:
+    void showFont();
+    void changeFont();
+    void align(TextAlignment alignment);
+
+    PanelActiveDocumentController &m_activeDocument;
+    std::unique_ptr<BoundValue> m_titleValue;
+    BindingObservation m_titleWatch;
+    PanelTokenTextView *m_title;
+    QMenu *m_editMenu;
+    QToolButton *m_insertDate;
+    QFontComboBox *m_font;
+    QSpinBox *m_size;
+    QToolButton *m_alignments[4];
+    bool m_showing = false;
+};

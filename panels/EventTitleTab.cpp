@@ -1,0 +1,62 @@
+#include "panels/EventTitleTab.h"
+
+#include "document/CalendarDocument.h"
+#include "panels/BoundDatePicker.h"
+#include "panels/EventTitleField.h"
+#include "panels/PanelActiveDocumentController.h"
+#include "platform/bindings/BoundValue.h"
+#include "platform/bindings/KeyPathLink.h"
+#include "platform/bindings/ViewBinding.h"
+#include "platform/strings/LocalizedString.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+
+namespace {
+
+QWidget *row(QWidget *date, QWidget *time)
+{
+    auto *both = new QWidget;
+    auto *layout = new QHBoxLayout(both);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(date, 3);
+    layout->addWidget(time, 2);
+    return both;
+}
+
+} // namespace
+
+EventTitleTab::EventTitleTab(PanelActiveDocumentController &activeDocument, QWidget *parent)
+    : QWidget(parent)
+{
+    const KeyPathLink root(&activeDocument);
+    const auto bind = [root](const char *key) {
+        return bindValue(root, QStringLiteral("selection.eventArrayController.selection.") + QLatin1String(key));
+    };
+    // With several events selected Enter leaves the title without going on
+    // to the dates, which would then show the first event's.
+    m_title = new EventTitleField(
+        bind("title"),
+        [&activeDocument] {
+            return !activeDocument.document() || activeDocument.document()->selectedEvents().size() < 2;
+        },
+        this);
+    m_title->setObjectName(QStringLiteral("eventTitle"));
+    m_title->setFixedHeight(54);
+    m_startDate = new BoundDatePicker(bind("startDate"), BoundDatePicker::DateForm, this);
+    m_startTime = new BoundDatePicker(bind("startTime"), BoundDatePicker::TimeForm, this);
+    m_endDate = new BoundDatePicker(bind("endDate"), BoundDatePicker::DateForm, this);
+    m_endTime = new BoundDatePicker(bind("endTime"), BoundDatePicker::TimeForm, this);
+    m_startDate->setObjectName(QStringLiteral("startDate"));
+    m_startTime->setObjectName(QStringLiteral("startTime"));
+    m_endDate->setObjectName(QStringLiteral("endDate"));
+    m_endTime->setObjectName(QStringLiteral("endTime"));
+
+    auto *form = new QFormLayout(this);
+    form->setContentsMargins(12, 12, 12, 4);
+    form->addRow(ovString(QStringLiteral("InspectorEventTitle")), m_title);
+    form->addRow(ovString(QStringLiteral("InspectorEventStarts")), row(m_startDate, m_startTime));
+    form->addRow(ovString(QStringLiteral("InspectorEventEnds")), row(m_endDate, m_endTime));
+}
+
+EventTitleTab::~EventTitleTab() = default;

@@ -1,0 +1,294 @@
+#include "panels/PictureWell.h"
+
+#include "document/PictureIndex.h"
+#include "model/Calendar.h"
+#include "model/CalendarImage.h"
+#include "model/UndoActionNames.h"
+#include "panels/PanelActiveDocumentController.h"
+#include "platform/bindings/BindingMarker.h"
+#include "platform/bindings/BoundValue.h"
+#include "platform/bindings/KeyPathLink.h"
+#include "platform/files/UserPictureLibrary.h"
+#include "platform/prompt/Prompter.h"
+#include "platform/strings/LocalizedString.h"
+#include "platform/strings/StringFormat.h"
+#include "platform/undo/UndoManager.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+
+const QString NameKey = QStringLiteral("name");
+const char *const ChangePictureActionName = "ChangePictureActionName";
+
+CalendarImage *pictureIn(const QVariant &value)
+{
+    return dynamic_cast<CalendarImage *>(KeyPathLink::fromValue(value).managedObject());
+}
+
+QString refusalText(const char *key, const QString &path = {})
+{
+    return stringWithFormat(ovString(QLatin1String(key)), {QFileInfo(path).fileName()});
+}
+
+} // namespace
+
+PictureWell::PictureWell(std::unique_ptr<BoundValue> pictures, std::unique_ptr<BoundValue> everyPicture,
+                         PanelActiveDocumentController &activeDocument, QWidget *parent)
+    : QWidget(parent)
+    , m_picturesValue(std::move(pictures))
+    , m_everyPicture(std::move(everyPicture))
+    , m_activeDocument(activeDocument)
+{
+    setAcceptDrops(true);
+    setFocusPolicy(Qt::StrongFocus);
+    m_picturesWatch = m_picturesValue->observe([this] { followPictures(); });
+    m_everyPictureWatch = m_everyPicture->observe([this] { followPictures(); });
+    followPictures();
+}
+
+PictureWell::~PictureWell() = default;
+
+void PictureWell::followPictures()
+{
+    const QVariant value = m_picturesValue->value();
+    m_pictures.clear();
+    if (isBindingMarker(value, BindingMarker::MultipleValues)) {
+        for (const QVariant &each : m_everyPicture->value().toList()) {
+            if (CalendarImage *picture = pictureIn(each))
+                m_pictures.append(picture);
+        }
+    } else if (CalendarImage *picture = pictureIn(value)) {
+        m_pictures.append(picture);
+    }
+    m_nameWatches.clear();
+    for (CalendarImage *picture : std::as_const(m_pictures))
+        m_nameWatches.push_back(picture->observeKey(NameKey, [this](const auto &...) { showPicture(); }));
+    if (isEnabled() != !m_pictures.isEmpty()) {
+        if (m_pictures.isEmpty() && hasFocus())
+            focusNextChild();
+        setEnabled(!m_pictures.isEmpty());
+    }
+    showPicture();
+}
+
+// Several pictures show only when they are all the same picture.
+void PictureWell::showPicture()
+{
+    m_shown = QImage();
+    if (!m_pictures.isEmpty()) {
+        const QString name = m_pictures.first()->name();
+        const bool same = std::all_of(m_pictures.begin(), m_pictures.end(),
+                                      [&name](const CalendarImage *picture) { return picture->name() == name; });
+        if (same && !name.isEmpty())
+            m_shown = m_pictures.first()->image();
+    }
+    update();
+}
+
+void PictureWell::refuse(const QString &reason)
+{
+    m_refusal = reason;
+    setToolTip(reason);
+}
+
+void PictureWell::nameEveryPicture(const QString &name)
+{
+    UndoManager *undo = m_activeDocument.undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    for (CalendarImage *picture : std::as_const(m_pictures))
+        picture->setName(name);
+    if (undo)
+        undo->endUndoGroupingWithName(localizedUndoActionName(ChangePictureActionName));
+    refuse({});
+    showPicture();
+}
+
+bool PictureWell::takePictureFile(const QString &path)
+{
+    if (m_pictures.isEmpty())
+        return false;
+    const QFileInfo file(path);
+    if (!file.isFile() || !QImageReader(path).canRead()) {
+        refuse(refusalText("PictureWellNotAPicture", path));
+        return false;
+    }
+    if (file.size() > PictureIndex::MaximumPictureFileSize) {
+        refuse(refusalText("PictureWellPictureTooLarge", path));
+        return false;
+    }
+    Calendar *calendar = m_pictures.first()->calendar();
+    const QString name = calendar ? calendar->addImageFile(path) : QString();
+    if (name.isEmpty()) {
+        refuse(refusalText("PictureWellNotAPicture", path));
+        return false;
+    }
+    nameEveryPicture(name);
+    return true;
+}
+
+void PictureWell::deletePicture()
+{
+    if (!m_pictures.isEmpty() && !m_shown.isNull())
+        nameEveryPicture(QString());
+}
+
+void PictureWell::copy()
+{
+    if (!m_shown.isNull())
+        QApplication::clipboard()->setImage(m_shown);
+}
+
+void PictureWell::cut()
+{
+    copy();
+    deletePicture();
+}
+
+void PictureWell::paste()
+{
+    if (m_pictures.isEmpty())
+        return;
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    if (data && data->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        Calendar *calendar = m_pictures.first()->calendar();
+        const QString name = calendar && !image.isNull() ? calendar->addPastedImage(image, QString()) : QString();
+        if (!name.isEmpty())
+            nameEveryPicture(name);
+        return;
+    }
+    if (const std::optional<QString> path = pictureFileIn(data))
+        takePictureFile(*path);
+}
+
+std::optional<QString> PictureWell::pictureFileIn(const QMimeData *data)
+{
+    QStringList files;
+    if (data) {
+        for (const QUrl &url : data->urls()) {
+            if (url.isLocalFile())
+                files.append(url.toLocalFile());
+        }
+    }
+    if (files.isEmpty()) {
+        refuse(ovString(QStringLiteral("PictureWellNoPictureFile")));
+        return std::nullopt;
+    }
+    if (files.size() > 1) {
+        refuse(ovString(QStringLiteral("PictureWellSeveralFiles")));
+        return std::nullopt;
+    }
+    return files.first();
+}
+
+void PictureWell::runOpenPanel()
+{
+    if (m_pictures.isEmpty())
+        return;
+    FilePanelRequest request;
+    request.window = window();
+    QString folder = userOrvanePicturesPath(CreateIfMissing::No);
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    request.directory = folder;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        request.allowedFileTypes.append(QString::fromLatin1(format));
+    if (const std::optional<QString> path = Prompter::current().runOpenPanel(request); path && !path->isEmpty())
+        takePictureFile(*path);
+}
+
+void PictureWell::keyPressEvent(QKeyEvent *event)
+{
+    const bool bare = (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier
+                                             | Qt::MetaModifier)) == 0;
+    if (bare && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace))
+        deletePicture();
+    else if (event->matches(QKeySequence::Cut))
+        cut();
+    else if (event->matches(QKeySequence::Copy))
+        copy();
+    else if (event->matches(QKeySequence::Paste))
+        paste();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void PictureWell::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    QWidget::mousePressEvent(event);
+}
+
+void PictureWell::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (m_pictures.isEmpty() || !pictureFileIn(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    m_receivingDrag = true;
+    event->acceptProposedAction();
+    update();
+}
+
+void PictureWell::dragLeaveEvent(QDragLeaveEvent *)
+{
+    m_receivingDrag = false;
+    update();
+}
+
+void PictureWell::dropEvent(QDropEvent *event)
+{
+    m_receivingDrag = false;
+    const std::optional<QString> path = m_pictures.isEmpty() ? std::nullopt : pictureFileIn(event->mimeData());
+    if (path && takePictureFile(*path))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+    update();
+}
+
+QSize PictureWell::sizeHint() const
+{
+    return {120, 96};
+}
+
+void PictureWell::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+    painter.setPen(QPen(isEnabled() ? QColor(128, 128, 128) : QColor(192, 192, 192), 1));
+    painter.setBrush(palette().color(QPalette::Base));
+    painter.drawRoundedRect(frame, 6, 6);
+    if (m_receivingDrag) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(211, 211, 211));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(4, 4, -4, -4), 2, 2);
+    }
+    if (!m_shown.isNull()) {
+        const QRectF room = QRectF(rect()).adjusted(6, 6, -6, -6);
+        QSizeF size = m_shown.size();
+        size.scale(room.size().boundedTo(size), Qt::KeepAspectRatio);
+        QRectF target(QPointF(), size);
+        target.moveCenter(room.center());
+        painter.drawImage(target, m_shown);
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(frame, 6, 6);
+    }
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/bindings/BindingObservation.h"
+#include "platform/store/KeyObservation.h"
+
+#include <QImage>
+#include <QList>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class BoundValue;
+class CalendarImage;
+class PanelActiveDocumentController;
+class QMimeData;
+
+// The well that shows and takes the picture of the selection: the one
+// picture, or the common picture of several (all of the same name), else
+// nothing. It takes exactly one dropped picture file, a pasted picture or
+// picture file, or a file from the open panel; Delete or Backspace (without
+// modifiers) and Cut take the picture away, Copy copies it as image data.
+// Every change goes to all the pictures as one undo step. A file that is no
+// readable picture, several files or a picture beyond the document's limits
+// change nothing, and the well's tooltip says why.
+//
+// `pictures` is bound to the pictures of the selection ("backgroundImage");
+// `everyPicture` to the list of them, read when they differ.
+class PictureWell : public QWidget
+{
+    Q_OBJECT
+public:
+    PictureWell(std::unique_ptr<BoundValue> pictures, std::unique_ptr<BoundValue> everyPicture,
+                PanelActiveDocumentController &activeDocument, QWidget *parent = nullptr);
+    ~PictureWell() override;
+
+    // The picture shown; null for none.
+    QImage shownImage() const { return m_shown; }
+    const QList<CalendarImage *> &pictures() const { return m_pictures; }
+    bool isReceivingDrag() const { return m_receivingDrag; }
+
+    // Why the last picture offered was refused; empty after a picture taken.
+    QString refusal() const { return m_refusal; }
+
+    // The picture file at `path`, for every picture; false (and the reason
+    // in the tooltip) when it is refused.
+    bool takePictureFile(const QString &path);
+    void cut();
+    void copy();
+    void paste();
+    void deletePicture();
+    // The open panel, on the user's picture folder.
+    void runOpenPanel();
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void followPictures();
+    void showPicture();
+    // The one picture file the data offers, or why there is none.
+    std::optional<QString> pictureFileIn(const QMimeData *data);
+    void refuse(const QString &reason);
+    void nameEveryPicture(const QString &name);
+
+    std::unique_ptr<BoundValue> m_picturesValue;
+    std::unique_ptr<BoundValue> m_everyPicture;
+    PanelActiveDocumentController &m_activeDocument;
+    BindingObservation m_picturesWatch;
+    BindingObservation m_everyPictureWatch;
+    // Alive at the last read; the links tell when one went.
+    QList<CalendarImage *> m_pictures;
+    std::vector<KeyObservation> m_nameWatches;
+    QImage m_shown;
+    QString m_refusal;
+    bool m_receivingDrag = false;
+};

@@ -1,0 +1,70 @@
+#include "ElementFixture.h"
+
+#include "elements/tokenviews/OVDateTokenTextView.h"
+#include "elements/tokenviews/PanelTokenTextView.h"
+#include "model/UndoActionNames.h"
+#include "panels/ElementTitleTab.h"
+#include "platform/text/ParagraphStyle.h"
+
+#include <QFontComboBox>
+#include <QMenu>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace {
+
+class ElementTitleTabTest : public ElementPaneTest
+{
+protected:
+    ElementTitleTabTest()
+        : ElementPaneTest(0)
+    {
+        first->setTitle(QStringLiteral("Spring"));
+        second->setTitle(QStringLiteral("Summer"));
+        settle();
+        tab = panel->elementTitleTab();
+    }
+
+    ElementTitleTab *tab = nullptr;
+};
+
+} // namespace
+
+TEST_F(ElementTitleTabTest, AFontChosenGoesToEverySelectedTitleAsOneStep)
+{
+    QFontComboBox *fonts = tab->fontPopUp();
+    const int dejaVu = fonts->findText(QStringLiteral("DejaVu Sans"));
+    ASSERT_GE(dejaVu, 0);
+    fonts->setCurrentIndex(dejaVu);
+    tab->sizeField()->setValue(20);
+    Q_EMIT fonts->activated(dejaVu);
+    turn();
+    for (DisplayItem *element : {first, second}) {
+        EXPECT_EQ(element->titleFont().family(), QStringLiteral("DejaVu Sans"));
+        EXPECT_EQ(element->titleFont().pointSizeF(), 20);
+    }
+    EXPECT_EQ(first->title(), QStringLiteral("Spring")) << "the text stays";
+    undo()->undo();
+    EXPECT_FALSE(undo()->canUndo()) << "one step for both";
+
+    tab->alignmentButton(TextAlignment::Center)->click();
+    turn();
+    EXPECT_TRUE(undo()->canUndo());
+    undo()->undo();
+    EXPECT_FALSE(undo()->canUndo()) << "one step for both";
+}
+
+TEST_F(ElementTitleTabTest, TheTitleShowsOnlyOneRealTitleAndTheDateItemsKeepTheirStates)
+{
+    EXPECT_FALSE(tab->titleView()->isEnabled()) << "two different titles";
+    document.setSelectedDisplayItems({first});
+    turn();
+    EXPECT_TRUE(tab->titleView()->isEnabled());
+    EXPECT_EQ(tab->titleView()->toPlainText(), QStringLiteral("Spring"));
+
+    const QMenu *dates = tab->insertDateButton()->menu();
+    ASSERT_NE(dates, nullptr);
+    ASSERT_FALSE(dates->actions().isEmpty());
+    for (const QAction *item : dates->actions())
+        EXPECT_EQ(item->isEnabled(), OVDateTokenTextView::validateDateElementTag(item->data().toInt()));
+}

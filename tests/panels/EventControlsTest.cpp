@@ -1,0 +1,249 @@
+#include "document/LayoutFixture.h"
+
+#include "model/CalendarEvent.h"
+#include "model/UndoActionNames.h"
+#include "panels/BoundDatePicker.h"
+#include "panels/EventTitleField.h"
+#include "panels/PanelActiveDocumentController.h"
+#include "platform/bindings/KeyPathLink.h"
+#include "platform/bindings/ViewBinding.h"
+#include "platform/strings/LocalizedString.h"
+#include "support/ScopedEnvironmentVariable.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <ctime>
+
+namespace {
+
+// Two events, and a window with a field before and after the control under
+// test, bound to the events selected in the document.
+class EventControlsTest : public LayoutTest
+{
+protected:
+    EventControlsTest()
+    {
+        first = newEvent(QStringLiteral("Dentist"), CalendarDate(2008, 3, 10));
+        second = newEvent(QStringLiteral("Party"), CalendarDate(2008, 3, 12));
+        controller.setDocument(&document);
+        layout = new QVBoxLayout(&window);
+        before = new QLineEdit(&window);
+        layout->addWidget(before);
+    }
+    ~EventControlsTest() override { EventLoopTurn::finish(); }
+
+    std::unique_ptr<BoundValue> bindEvents(const QString &key)
+    {
+        return bindValue(KeyPathLink(&controller), QStringLiteral("selection.eventArrayController.selection.") + key);
+    }
+
+    // Adds the control and the field after it, and shows the window active.
+    void show(QWidget *control)
+    {
+        layout->addWidget(control);
+        after = new QLineEdit(&window);
+        layout->addWidget(after);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        control->setFocus();
+        ASSERT_TRUE(control->hasFocus());
+    }
+
+    void select(const QList<ManagedObject *> &events)
+    {
+        document.setSelectedEvents(events);
+        EventLoopTurn::finish();
+    }
+
+    CalendarEvent *first = nullptr;
+    CalendarEvent *second = nullptr;
+    PanelActiveDocumentController controller;
+    QWidget window;
+    QVBoxLayout *layout = nullptr;
+    QLineEdit *before = nullptr;
+    QLineEdit *after = nullptr;
+};
+
+class DatePickerTest : public EventControlsTest
+{
+protected:
+    BoundDatePicker *makePicker(const char *key, BoundDatePicker::Form form)
+    {
+        picker = new BoundDatePicker(bindEvents(QLatin1String(key)), form, &window);
+        return picker;
+    }
+
+    BoundDatePicker *picker = nullptr;
+};
+
+} // namespace
+
+TEST_F(DatePickerTest, ArrowKeysWriteOnceWhenTheFocusLeaves)
+{
+    select({first});
+    show(makePicker("startDate", BoundDatePicker::DateForm));
+    picker->setCurrentSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(picker, Qt::Key_Up);
+    QTest::keyClick(picker, Qt::Key_Up);
+    EXPECT_EQ(first->startDate(), CalendarDate(2008, 3, 10)) << "nothing is written while editing";
+    EXPECT_FALSE(undo()->canUndo());
+
+    QTest::mouseClick(after, Qt::LeftButton);
+    EXPECT_EQ(first->startDate(), CalendarDate(2008, 3, 12));
+    EXPECT_EQ(undo()->undoActionName(), localizedUndoActionName("EventStartDateActionName"));
+    undo()->undo();
+    EventLoopTurn::finish();
+    EXPECT_FALSE(undo()->canUndo()) << "one write";
+    EXPECT_EQ(picker->date(), QDate(2008, 3, 10)) << "undo shows the model's date";
+}
+
+TEST_F(DatePickerTest, EnterMovesOnAndWritesOnlyAChange)
+{
+    const struct
+    {
+        const char *name;
+        QList<ManagedObject *> selected;
+        int daysUp;
+        bool writes;
+    } cases[] = {
+        {"unchanged", {first}, 0, false},
+        {"changed", {first}, 1, true},
+        {"mixed selection untouched", {first, second}, 0, false},
+    };
+    select({first});
+    show(makePicker("startDate", BoundDatePicker::DateForm));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        select(c.selected);
+        picker->setFocus();
+        picker->setCurrentSection(QDateTimeEdit::DaySection);
+        for (int i = 0; i < c.daysUp; ++i)
+            QTest::keyClick(picker, Qt::Key_Up);
+        QTest::keyClick(picker, Qt::Key_Enter);
+        EXPECT_TRUE(after->hasFocus()) << "the focus moves on";
+        EXPECT_EQ(undo()->canUndo(), c.writes);
+        settle();
+    }
+    EXPECT_EQ(first->startDate(), CalendarDate(2008, 3, 11));
+    EXPECT_EQ(second->startDate(), CalendarDate(2008, 3, 12));
+}
+
+TEST_F(DatePickerTest, AMixedSelectionShowsTheMarkerNotAStaleDate)
+{
+    makePicker("startDate", BoundDatePicker::DateForm);
+    select({first});
+    EXPECT_EQ(picker->date(), QDate(2008, 3, 10));
+    select({first, second});
+    EXPECT_TRUE(picker->showsMarker());
+    EXPECT_EQ(picker->text(), ovString(QStringLiteral("MultipleValuesPlaceholder")));
+    select({});
+    EXPECT_FALSE(picker->isEnabled());
+    EXPECT_NE(picker->text(), QStringLiteral("2008-03-10"));
+}
+
+TEST_F(DatePickerTest, AWallClockTimeASpringForwardSkipsIsStoredAsTyped)
+{
+    const ScopedEnvironmentVariable zone("TZ", "Europe/Berlin");
+    tzset();
+    first->setStartDateAndTime(CalendarDate(2008, 3, 30, 9, 0));
+    settle();
+    select({first});
+    show(makePicker("startTime", BoundDatePicker::TimeForm));
+    picker->setTime(QTime(2, 30));
+    EXPECT_EQ(picker->time(), QTime(2, 30));
+    QTest::keyClick(picker, Qt::Key_Enter);
+    EXPECT_EQ(first->startDateAndTime().descriptionNoTimeZone().toStdString(), CalendarDate(2008, 3, 30, 2, 30).descriptionNoTimeZone().toStdString());
+    tzset();
+}
+
+namespace {
+
+class EventTitleFieldTest : public EventControlsTest
+{
+protected:
+    void makeField()
+    {
+        field = new EventTitleField(bindEvents(QStringLiteral("title")),
+                                    [this] { return document.selectedEvents().size() < 2; }, &window);
+    }
+
+    void retype(const QString &text)
+    {
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+
+    EventTitleField *field = nullptr;
+};
+
+} // namespace
+
+TEST_F(EventTitleFieldTest, KeysCommitAndMoveAsTheyShould)
+{
+    const struct
+    {
+        const char *name;
+        QList<ManagedObject *> selected;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString typed;
+        bool writes;
+        const char *focusAfter; // "after", "before", "none" or "field"
+    } cases[] = {
+        {"enter, one event", {first}, Qt::Key_Enter, Qt::NoModifier, QStringLiteral("Doctor"), true, "after"},
+        {"enter, unchanged", {first}, Qt::Key_Enter, Qt::NoModifier, QString(), false, "after"},
+        {"tab", {first}, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("Dentist"), true, "after"},
+        {"shift-tab", {first}, Qt::Key_Backtab, Qt::ShiftModifier, QStringLiteral("Doctor"), true, "before"},
+        {"return is a new line", {first}, Qt::Key_Return, Qt::NoModifier, QStringLiteral("Dentist"), false, "field"},
+    };
+    select({first});
+    makeField();
+    show(field);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        select(c.selected);
+        field->setFocus();
+        if (!c.typed.isNull())
+            retype(c.typed);
+        QTest::keyClick(field, c.key, c.modifiers);
+        const QString focus = field->hasFocus() ? QStringLiteral("field")
+                              : after->hasFocus()  ? QStringLiteral("after")
+                              : before->hasFocus() ? QStringLiteral("before")
+                                                   : QStringLiteral("none");
+        EXPECT_EQ(focus, QLatin1String(c.focusAfter));
+        EXPECT_EQ(undo()->canUndo(), c.writes);
+        if (c.writes) {
+            EXPECT_EQ(first->title(), c.typed);
+            EXPECT_EQ(undo()->undoActionName(), localizedUndoActionName("EventEditTitleActionName"));
+        }
+        if (c.key == Qt::Key_Return)
+            EXPECT_EQ(field->toPlainText(), QStringLiteral("Dentist\n"));
+        settle();
+    }
+}
+
+TEST_F(EventTitleFieldTest, TwoEventsOfOneTitleCommitOnEnterWithoutMovingOn)
+{
+    second->setTitle(QStringLiteral("Dentist"));
+    settle();
+    select({first, second});
+    makeField();
+    show(field);
+    ASSERT_TRUE(field->isEnabled());
+    retype(QStringLiteral("Check-up"));
+    QTest::keyClick(field, Qt::Key_Enter);
+    EXPECT_EQ(first->title(), QStringLiteral("Check-up"));
+    EXPECT_EQ(second->title(), QStringLiteral("Check-up"));
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_FALSE(after->hasFocus()) << "no other field takes the focus";
+    undo()->undo();
+    EXPECT_FALSE(undo()->canUndo()) << "one step for both";
+
+    second->setTitle(QStringLiteral("Party"));
+    settle();
+    EXPECT_FALSE(field->isEnabled()) << "two titles: nothing to edit";
+    EXPECT_EQ(field->placeholderText(), ovString(QStringLiteral("MultipleValuesPlaceholder")));
+}
