@@ -12,6 +12,8 @@ packages=(
     fonts-dejavu-core
     libqt6svg6
     xvfb xdotool
+    pngcrush
+    chromium nodejs npm openjdk-17-jre-headless
 )
 
 missing=()

@@ -49,10 +49,10 @@ void ElementOutput::makeVectorLayerIfNone() const
         cache.generateCacheLayer(ElementSelection::Unselected);
 }
 
-QImage ElementOutput::imageRepresentation() const
+QImage ElementOutput::imageRepresentation(qreal scale) const
 {
     makeVectorLayerIfNone();
-    return m_item.drawingCache().layerImage(1);
+    return m_item.drawingCache().layerImage(scale);
 }
 
 QByteArray ElementOutput::encodedImage(const char *format) const

@@ -20,7 +20,8 @@ class ElementOutput
 public:
     explicit ElementOutput(DisplayItem &item);
 
-    QImage imageRepresentation() const;
+    // At `scale` pixels per point (web pages scaled down take fewer).
+    QImage imageRepresentation(qreal scale = 1) const;
     QByteArray pngRepresentation() const;
     // Empty when the TIFF image plug-in is missing (logged).
     QByteArray tiffRepresentation() const;
