@@ -49,10 +49,10 @@ void ElementOutput::makeVectorLayerIfNone() const
         cache.generateCacheLayer(ElementSelection::Unselected);
 }
 
-QImage ElementOutput::imageRepresentation(qreal scale) const
+QImage ElementOutput::imageRepresentation() const
 {
     makeVectorLayerIfNone();
-    return m_item.drawingCache().layerImage(scale);
+    return m_item.drawingCache().layerImage(1);
 }
 
 QByteArray ElementOutput::encodedImage(const char *format) const

@@ -20,8 +20,7 @@ class ElementOutput
 public:
     explicit ElementOutput(DisplayItem &item);
 
-    // At `scale` pixels per point (web pages scaled down take fewer).
-    QImage imageRepresentation(qreal scale = 1) const;
+    QImage imageRepresentation() const;
     QByteArray pngRepresentation() const;
     // Empty when the TIFF image plug-in is missing (logged).
     QByteArray tiffRepresentation() const;

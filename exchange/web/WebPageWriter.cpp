@@ -50,6 +50,17 @@ private:
     CalendarLayout &m_layout;
 };
 
+// The element's finished look (ElementOutput, a pixel a point), made smaller
+// for a page that fits a display.
+QImage scaledPicture(DisplayItem &item, double factor)
+{
+    const QImage picture = item.output().imageRepresentation();
+    if (picture.isNull() || factor >= 1)
+        return picture;
+    const QSize size(std::max(1, qRound(picture.width() * factor)), std::max(1, qRound(picture.height() * factor)));
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 } // namespace
 
 struct WebPageWriter::PageRun
@@ -261,7 +272,7 @@ QString WebPageWriter::elementsHtml(const WebExportFolder &folder, const QString
 QString WebPageWriter::elementPicture(const WebExportFolder &folder, DisplayItem &item, const QString &name,
                                       PageRun &run)
 {
-    const QImage picture = item.output().imageRepresentation(run.factor);
+    const QImage picture = scaledPicture(item, run.factor);
     if (picture.isNull())
         return {};
     const auto format = WebPictureWriter::Format(m_settings.graphicsFormat());
@@ -315,7 +326,7 @@ QString WebPageWriter::tableHtml(const WebExportFolder &folder, const QString &p
     }
     QString pictureLink;
     if (topPicture) {
-        const QImage picture = topPicture->output().imageRepresentation(run.factor);
+        const QImage picture = scaledPicture(*topPicture, run.factor);
         const auto format = WebPictureWriter::Format(m_settings.graphicsFormat());
         const QString relative = folder.imagesFolderName() + QLatin1Char('/') + pageBase + QStringLiteral("_0.")
             + WebPictureWriter::extension(format);
