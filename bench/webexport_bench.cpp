@@ -1,9 +1,10 @@
-// A year of monthly pages exported as web pages with their elements as PNG
-// pictures: without shrinking (goal: under 2 s), and with pngcrush on a pool
-// of one worker and of every core, with the bytes the pictures take each way.
+// A year of monthly pages, each a month grid filling the page, exported as
+// web pages with their elements as PNG pictures: without shrinking (goal:
+// under 2 s), and with pngcrush on a pool of one worker and of every core,
+// with the bytes the pictures take each way.
 #include "bench/support/FastestTimes.h"
 #include "tests/tools/FactorySettings.h"
-#include "tests/tools/ToolDocuments.h"
+#include "tests/tools/GridPages.h"
 #include "tests/tools/ToolExportView.h"
 #include "tests/tools/ToolPrompter.h"
 
@@ -33,8 +34,8 @@ struct Environment
     ToolPrompter nobody;
     ScopedPrompter noDialogs{nobody};
     ScopedClock today{CalendarDate(2024, 1, 1)};
-    std::unique_ptr<CalendarDocument> document =
-        std::get<std::unique_ptr<CalendarDocument>>(ToolDocuments::openOrMake({}, CalendarDate(2024, 1, 1), 12));
+    GridPages pages{GridPages::Setup{CalendarDate(2024, 1, 1), 12}};
+    CalendarDocument *document = &pages.document();
     ToolExportView view{*document};
     ExportControllers hub{&view};
 };
