@@ -1,6 +1,7 @@
 #include "WebExportFixture.h"
 
 #include "exchange/web/PictureShrinker.h"
+#include "elements/html/HtmlText.h"
 #include "exchange/web/WebExportFolder.h"
 #include "exchange/web/WebPageWriter.h"
 #include "platform/prompt/ScriptedPrompter.h"
@@ -301,4 +302,24 @@ TEST_F(WebPageWriterTest, TheExportStaysInItsFolderAndAsksBeforeReplacing)
     script.answerAlert(AlertAnswer::First);
     EXPECT_EQ(exportWith(settingsFor(WebExportSettings::AllPages)), Outcome::Failed);
     EXPECT_EQ(QDir(path(QStringLiteral("elsewhere"))).entryList(QDir::Files), QStringList());
+}
+
+TEST_F(WebPageWriterTest, WeeklyAndDailyPagesAreNamedByTheirDayAndHeadedByTheirName)
+{
+    for (const int interval : {1, 2}) {
+        SCOPED_TRACE(interval);
+        layout().setLayoutInterval(interval);
+        EventLoopTurn::finish();
+        QDir(site()).removeRecursively();
+        ASSERT_EQ(exportWith(settingsFor(WebExportSettings::PageRange, 1, 3)), Outcome::Finished);
+        const QStringList pages = createdSorted().filter(QRegularExpression(QStringLiteral("^index_\\d{8}\\.html$")));
+        ASSERT_EQ(pages.size(), 3);
+        for (int k = 0; k < 3; ++k) {
+            const QString date = QString::number(layout().dateOfIntervalWithPageNumber(1 + k).dateOnlyInt());
+            EXPECT_EQ(pages.at(k), QStringLiteral("index_%1.html").arg(date));
+            EXPECT_TRUE(page(pages.at(k)).contains(QStringLiteral("<title>%1</title>").arg(htmlEscaped(layout().nameOfInterval(1 + k)))));
+        }
+        // Only monthly pages have a month to open.
+        EXPECT_EQ(count(scanPage(QStringLiteral("index.html")), QStringLiteral("script")), 0);
+    }
 }
