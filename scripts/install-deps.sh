@@ -13,6 +13,8 @@ packages=(
     libqt6svg6
     xvfb xdotool
     libical-dev qtkeychain-qt6-dev python3-dateutil radicale openssl
+    pngcrush
+    chromium nodejs npm openjdk-17-jre-headless
 )
 
 missing=()

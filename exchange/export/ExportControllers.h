@@ -4,6 +4,7 @@
 #include "exchange/StatusPanel.h"
 #include "exchange/eventfile/EventFileExportController.h"
 #include "exchange/export/ExportViewServices.h"
+#include "exchange/web/WebExportController.h"
 
 #include <array>
 
@@ -33,10 +34,16 @@ public:
     // The exporter that fills a place; the hub's own fill theirs from the start.
     void setExporter(Exporter place, ExportSequence *exporter);
     EventFileExportController &eventFileExportController() { return m_eventFileExportController; }
+    WebExportController &webExportController() { return m_webExportController; }
+    // The publishing controller fills the publishing place and is where an
+    // export for publishing goes on.
+    void setPublisher(WebPublisher *publisher);
 
     // Export commands -----------------------------------------------------------
     // Without a page view nothing is exported and the fault is logged.
     void exportEventsToFile();
+    void exportToWebFolder();
+    void exportAndPublishToDotMac();
 
     // The status panel's button: to the first exporter in sequence; with
     // none, a visible panel goes away.
@@ -49,4 +56,5 @@ private:
     std::array<ExportSequence *, 3> m_exporters{};
     StatusPanel m_statusPanel{[this] { statusOkCancel(); }};
     EventFileExportController m_eventFileExportController{*this};
+    WebExportController m_webExportController{*this};
 };

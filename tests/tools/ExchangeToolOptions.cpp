@@ -61,4 +61,16 @@ std::optional<QString> checkDocumentChoice(const QString &package, const Calenda
     return std::nullopt;
 }
 
+std::optional<QString> checkDocumentOrEvents(const QString &package, const QString &eventsFile,
+                                             const CalendarDate &firstMonth, int months)
+{
+    if (std::optional<QString> fault = checkDocumentChoice(package, firstMonth, months))
+        return fault;
+    if (package.isEmpty() == eventsFile.isEmpty())
+        return QStringLiteral("give either --document PACKAGE or --events FILE with --from and --months");
+    if (!eventsFile.isEmpty() && months == 0)
+        return QStringLiteral("--events FILE needs --from YYYY-MM and --months N");
+    return std::nullopt;
+}
+
 } // namespace ExchangeToolOptions

@@ -18,4 +18,8 @@ void addLocale(ToolOptions &options, QString &locale);
 // A fault when --from and --months do not come together, or come with --document.
 std::optional<QString> checkDocumentChoice(const QString &package, const CalendarDate &firstMonth, int months);
 
+// The same, and a fault unless exactly one of --document PACKAGE and
+// --events FILE (with the months) is given.
+std::optional<QString> checkDocumentOrEvents(const QString &package, const QString &eventsFile,
+                                             const CalendarDate &firstMonth, int months);
 } // namespace ExchangeToolOptions

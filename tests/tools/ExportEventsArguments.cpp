@@ -32,13 +32,9 @@ std::variant<ExportEventsArguments, QString> ExportEventsArguments::parse(const 
     });
     if (std::optional<QString> fault = options.parse(arguments))
         return *fault;
-    if (std::optional<QString> fault =
-            ExchangeToolOptions::checkDocumentChoice(parsed.documentPackage, parsed.firstMonth, parsed.months))
+    if (std::optional<QString> fault = ExchangeToolOptions::checkDocumentOrEvents(
+            parsed.documentPackage, parsed.eventsFile, parsed.firstMonth, parsed.months))
         return *fault;
-    if (parsed.documentPackage.isEmpty() == parsed.eventsFile.isEmpty())
-        return QStringLiteral("give either --document PACKAGE or --events FILE with --from and --months");
-    if (!parsed.eventsFile.isEmpty() && parsed.months == 0)
-        return QStringLiteral("--events FILE needs --from YYYY-MM and --months N");
     if (parsed.outFile.isEmpty())
         return QStringLiteral("--out PATH is missing");
     return parsed;

@@ -12,6 +12,8 @@
 #include "platform/store/UndoRegistrationPause.h"
 #include "platform/values/Clock.h"
 
+#include <QFile>
+
 namespace ToolDocuments {
 
 Calendar *makeCalendar(CalendarDocument &document, const CalendarDate &first, const CalendarDate &last)
@@ -73,6 +75,24 @@ std::variant<std::unique_ptr<CalendarDocument>, QString> openOrMake(const QStrin
         return document;
     }
     return DocumentLifecycle::makeUntitledDocument();
+}
+
+std::variant<std::unique_ptr<CalendarDocument>, QString> openOrMakeWithEvents(const QString &package,
+                                                                            const QString &eventsFile,
+                                                                            const CalendarDate &firstMonth, int months)
+{
+    if (eventsFile.isEmpty())
+        return openOrMake(package, {}, 0);
+    QFile file(eventsFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("--events \"%1\" cannot be read: %2").arg(eventsFile, file.errorString());
+    const std::variant<QList<EventLine>, QString> lines = parseEventLines(QString::fromUtf8(file.readAll()));
+    if (const QString *fault = std::get_if<QString>(&lines))
+        return QStringLiteral("%1: %2").arg(eventsFile, *fault);
+    std::variant<std::unique_ptr<CalendarDocument>, QString> made = openOrMake({}, firstMonth, months);
+    if (auto *document = std::get_if<std::unique_ptr<CalendarDocument>>(&made))
+        addEventLines(**document, std::get<QList<EventLine>>(lines));
+    return made;
 }
 
 } // namespace ToolDocuments

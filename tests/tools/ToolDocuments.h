@@ -34,4 +34,9 @@ QList<CalendarEvent *> addEventLines(CalendarDocument &document, const QList<Eve
 std::variant<std::unique_ptr<CalendarDocument>, QString> openOrMake(const QString &package,
                                                                   const CalendarDate &firstMonth, int months);
 
+// The saved document at `package`, or a new one over the months with the
+// events of the page renderer's events file `eventsFile`; or what was wrong.
+std::variant<std::unique_ptr<CalendarDocument>, QString> openOrMakeWithEvents(const QString &package,
+                                                                            const QString &eventsFile,
+                                                                            const CalendarDate &firstMonth, int months);
 } // namespace ToolDocuments

@@ -2,7 +2,6 @@
 // program's export does; see ExportEventsArguments::usage(). Exit status 0
 // when done, 2 for bad arguments or a bad document or events file, 1 when the
 // file could not be written.
-#include "EventLines.h"
 #include "ExportEventsArguments.h"
 #include "HeadlessTool.h"
 #include "ToolDocuments.h"
@@ -12,8 +11,6 @@
 #include "exchange/eventfile/EventFileWriter.h"
 #include "exchange/export/ExportControllers.h"
 #include "model/Calendar.h"
-
-#include <QFile>
 
 #include <cstdio>
 
@@ -30,22 +27,6 @@ int fail(int status, const QString &message)
     return status;
 }
 
-std::variant<std::unique_ptr<CalendarDocument>, QString> documentToExport(const ExportEventsArguments &asked)
-{
-    if (asked.eventsFile.isEmpty())
-        return ToolDocuments::openOrMake(asked.documentPackage, {}, 0);
-    QFile file(asked.eventsFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("--events \"%1\" cannot be read: %2").arg(asked.eventsFile, file.errorString());
-    const std::variant<QList<EventLine>, QString> lines = parseEventLines(QString::fromUtf8(file.readAll()));
-    if (const QString *fault = std::get_if<QString>(&lines))
-        return QStringLiteral("%1: %2").arg(asked.eventsFile, *fault);
-    std::variant<std::unique_ptr<CalendarDocument>, QString> made =
-        ToolDocuments::openOrMake({}, asked.firstMonth, asked.months);
-    ToolDocuments::addEventLines(*std::get<std::unique_ptr<CalendarDocument>>(made), std::get<QList<EventLine>>(lines));
-    return made;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -56,7 +37,8 @@ int main(int argc, char **argv)
         return fail(BadInput, *fault);
     const ExportEventsArguments &asked = std::get<ExportEventsArguments>(parsed);
     HeadlessTool::useLocale(asked.locale);
-    std::variant<std::unique_ptr<CalendarDocument>, QString> opened = documentToExport(asked);
+    std::variant<std::unique_ptr<CalendarDocument>, QString> opened =
+        ToolDocuments::openOrMakeWithEvents(asked.documentPackage, asked.eventsFile, asked.firstMonth, asked.months);
     if (const QString *fault = std::get_if<QString>(&opened))
         return fail(BadInput, *fault);
     CalendarDocument &document = *std::get<std::unique_ptr<CalendarDocument>>(opened);

@@ -1,0 +1,48 @@
+#!/bin/sh
+# Exports a year of events with hostile titles in every rendering, as one
+# page and as twelve, then loads every page in headless Chromium
+# (check_pages.js) and validates the markup with the Nu HTML checker.
+# Skipped (77) when node or chromium is missing.
+#   run_browser_check.sh EXPORT_WEB WORK_FOLDER
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+export_web=$1
+work=$2
+chromium=$(command -v chromium || true)
+if [ -z "$chromium" ] || ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+    echo "skipped: node, npm or chromium is missing"
+    exit 77
+fi
+mkdir -p "$work"
+if [ ! -d "$work/node_modules/playwright-core" ] || ! cmp -s "$here/package-lock.json" "$work/package-lock.json"; then
+    cp "$here/package.json" "$here/package-lock.json" "$work/"
+    (cd "$work" && npm ci --no-audit --no-fund --silent)
+fi
+sites="$work/sites"
+rm -rf "$sites"
+mkdir -p "$sites"
+events="$sites/events.txt"
+printf '%s\t%s\t%s\n' \
+    20080103 20080103 '</span><script>alert(1)</script>' \
+    20080310 20080310 '"><img src=x onerror=alert(2)>' \
+    200803121030 200803121130 'Lunch & <b>talk</b>' > "$events"
+for render in html pictures table; do
+    for range in current all; do
+        site="$sites/$render-$range"
+        QT_QPA_PLATFORM=offscreen "$export_web" --events "$events" --from 2008-01 --months 12 \
+            --out "$site/index.html" --range "$range" --render "$render" --force \
+            --footer '</span><script>alert(3)</script>' --link-title '"><img src=x onerror=alert(4)>' \
+            --link-url 'javascript:alert(5)' > "$sites/$render-$range.files"
+        month=""
+        [ "$range" = all ] && month="--month 2008-03"
+        NODE_PATH="$work/node_modules" node "$here/check_pages.js" --chromium "$chromium" --site "$site" $month
+    done
+done
+# The month grid's own HTML block still carries table attributes of old
+# HTML, so the pages of the HTML rendering are loaded above but not
+# validated yet.
+if command -v java >/dev/null; then
+    java -jar "$work/node_modules/vnu-jar/build/dist/vnu.jar" --errors-only --skip-non-html \
+        "$sites"/pictures-current "$sites"/pictures-all "$sites"/table-current "$sites"/table-all
+    echo "validated"
+fi
