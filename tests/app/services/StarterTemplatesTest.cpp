@@ -64,7 +64,10 @@ TEST(StarterTemplates, EachOpensAppliesAndPrintsWithoutAQuestion)
 
         // Added as a layout of its own nothing is asked (taken by the current
         // layout, the calendar's paper may differ: that question is the user's).
-        std::unique_ptr<CalendarDocument> document = calendarDocument(12);
+        // A week's calendar keeps the printing short: a page or two, seven days.
+        std::unique_ptr<CalendarDocument> document = calendarDocument(1);
+        const CalendarDate start = document->calendar()->startDate();
+        document->calendar()->setEndDate(start.dateByAddingDays(6));
         ASSERT_EQ(TemplateApplication(*document).apply(entry, TemplateTarget::NewLayout, {}), QString());
         EventLoopTurn::finish();
         checkLayout(*document);
@@ -75,6 +78,7 @@ TEST(StarterTemplates, EachOpensAppliesAndPrintsWithoutAQuestion)
         const std::unique_ptr<Poppler::Document> printed(Poppler::Document::load(pdf));
         ASSERT_TRUE(printed);
         EXPECT_GT(printed->numPages(), 0);
+        EXPECT_LE(printed->numPages(), 14) << "seven days, a page over two sheets at most";
     }
     EXPECT_TRUE(prompter.alerts().empty());
 }
