@@ -44,6 +44,8 @@ public:
     LaunchHooks &hooks() { return m_hooks; }
     CalendarDocumentController &documentController() { return m_controller; }
     RecentDocuments &recentDocuments() { return m_recent; }
+    // The commands no document answers; services add theirs before launching.
+    CommandTable &applicationCommands() { return m_commands.table(); }
 
     void applicationWillFinishLaunching();
     void applicationDidFinishLaunching();

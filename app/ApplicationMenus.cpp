@@ -5,6 +5,7 @@
 #include "document/DocumentLifecycle.h"
 #include "editing/window/CalendarWindow.h"
 #include "platform/commands/CommandTable.h"
+#include "platform/settings/UserSettings.h"
 #include "platform/strings/LocalizedString.h"
 
 #include <QFileInfo>
@@ -23,12 +24,16 @@ struct MenuItem
     QString command;
     const char *titleKey;
     QKeySequence shortcut;
+    // Left out of the menu when no responder answers it (a link without an address).
+    bool optional = false;
 };
 
 struct Menu
 {
     const char *titleKey;
     QList<MenuItem> items;
+    // A menu for the program's developers, there only with "ShowDebugMenu".
+    bool debugging = false;
 };
 
 const QList<Menu> &menuTable()
@@ -74,6 +79,9 @@ const QList<Menu> &menuTable()
              {QStringLiteral("nextCalendarLayout:"), "NextLayoutMenuItem", QKeySequence(QStringLiteral("Ctrl+Shift+PgDown"))},
              {Separator, nullptr, {}},
              {QStringLiteral("toggleEventsList:"), "ShowEventsListMenuItem", QKeySequence(QStringLiteral("Ctrl+Alt+E"))},
+             {QStringLiteral("toggleShowPrintBoundaries:"), "ShowPrintBoundaries", {}},
+             {QStringLiteral("toggleRulers:"), "ShowRulers", QKeySequence(QStringLiteral("Ctrl+R"))},
+             {QStringLiteral("toggleMediaBrowser:"), "ShowMediaBrowser", {}},
          }},
         {"WindowMenu",
          {
@@ -83,6 +91,32 @@ const QList<Menu> &menuTable()
              {QStringLiteral("arrangeInFront:"), "BringAllToFrontMenuItem", {}},
              {WindowList, nullptr, {}},
          }},
+        {"HelpMenu",
+         {
+             {QStringLiteral("openDocumentation:"), "ManualMenuItem", QKeySequence::HelpContents},
+             {QStringLiteral("openQuickStart:"), "QuickStartMenuItem", {}},
+             {Separator, nullptr, {}},
+             {QStringLiteral("visitSupportSite:"), "SupportSiteMenuItem", {}, true},
+             {QStringLiteral("visitOnlineHowToSite:"), "OnlineHowToMenuItem", {}, true},
+             {QStringLiteral("sendEMailHelp:"), "EMailHelpMenuItem", {}, true},
+             {Separator, nullptr, {}},
+             {QStringLiteral("checkForUpdates:"), "CheckForUpdatesMenuItem", {}, true},
+             {QStringLiteral("aboutOrvane:"), "AboutMenuItem", {}, true},
+         }},
+        {"DebugMenu",
+         {
+             {QStringLiteral("debug_toggleCacheImageDrawing:"), "DebugCachedDrawingMenuItem", {}},
+             {QStringLiteral("debug_SignalCalendarLayouts:"), "DebugSignalLayoutsMenuItem", {}},
+             {QStringLiteral("debug_RefreshMediaBrowser:"), "DebugRefreshPictureBrowserMenuItem", {}},
+             {Separator, nullptr, {}},
+             {QStringLiteral("debug_toggleAllShadowDrawingInLayout:"), "DebugShadowDrawingMenuItem", {}},
+             {QStringLiteral("debug_DumpRegisteredObjectsGraph:"), "DebugRegisteredObjectsMenuItem", {}},
+             {QStringLiteral("debug_DumpInsertedObjectsGraph:"), "DebugInsertedObjectsMenuItem", {}},
+             {QStringLiteral("debug_DumpUpdatedObjectsGraph:"), "DebugUpdatedObjectsMenuItem", {}},
+             {QStringLiteral("debug_DumpDeletedObjectsGraph:"), "DebugDeletedObjectsMenuItem", {}},
+             {QStringLiteral("debug_DumpObjectStats:"), "DebugObjectCountsMenuItem", {}},
+         },
+         true},
     };
     return menus;
 }
@@ -92,7 +126,10 @@ const QList<Menu> &menuTable()
 void ApplicationMenus::install(CalendarWindow &window, CalendarDocumentController &controller)
 {
     QMenuBar *bar = window.menuBar();
+    const bool showsDebugMenu = UserSettings::standard().boolForKey(QStringLiteral("ShowDebugMenu"));
     for (const Menu &description : menuTable()) {
+        if (description.debugging && !showsDebugMenu)
+            continue;
         QMenu *menu = bar->addMenu(ovString(QLatin1String(description.titleKey)));
         QMenu *windowList = nullptr;
         for (const MenuItem &item : description.items) {
@@ -104,7 +141,7 @@ void ApplicationMenus::install(CalendarWindow &window, CalendarDocumentControlle
                                  [recent, &controller] { fillOpenRecentMenu(*recent, controller); });
             } else if (item.command == WindowList) {
                 windowList = menu;
-            } else {
+            } else if (!item.optional || window.router().respondsTo(item.command)) {
                 QAction *action = menu->addAction(ovString(QLatin1String(item.titleKey)));
                 action->setData(item.command);
                 action->setShortcut(item.shortcut);

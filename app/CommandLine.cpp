@@ -15,9 +15,10 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption screenshot(ScreenshotOption, QString(), QStringLiteral("PNG"));
     const QCommandLineOption printPdf(PrintPdfOption, QString(), QStringLiteral("PDF"));
+    const QCommandLineOption checkUpdates(QStringLiteral("check-updates"));
     const QCommandLineOption version(QStringLiteral("version"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOptions({screenshot, printPdf, version, help});
+    parser.addOptions({screenshot, printPdf, checkUpdates, version, help});
 
     CommandLine line;
     if (!parser.parse(arguments)) {
@@ -26,6 +27,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     }
     line.screenshotPath = parser.value(screenshot);
     line.printPdfPath = parser.value(printPdf);
+    line.checkUpdates = parser.isSet(checkUpdates);
     line.showVersion = parser.isSet(version);
     line.showHelp = parser.isSet(help);
     line.documents = parser.positionalArguments();
@@ -35,13 +37,16 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         line.error = QStringLiteral("--print-pdf needs the path of the PDF to write");
     else if (!line.screenshotPath.isEmpty() && !line.printPdfPath.isEmpty())
         line.error = QStringLiteral("--screenshot and --print-pdf cannot be asked for together");
+    else if (line.checkUpdates && (!line.screenshotPath.isEmpty() || !line.printPdfPath.isEmpty() || !line.documents.isEmpty()))
+        line.error = QStringLiteral("--check-updates takes no documents and no other run");
     return line;
 }
 
 QString CommandLine::usage()
 {
     return QStringLiteral(
-        "Usage: orvane [--screenshot PNG] [--print-pdf PDF] [--version] [DOCUMENT...]\n"
+        "Usage: orvane [--screenshot PNG] [--print-pdf PDF] [--check-updates] [--version]\n"
+        "              [DOCUMENT...]\n"
         "\n"
         "Opens each DOCUMENT (an .orvane package, or the calendar.xml inside one)\n"
         "in its own window; with none, a new calendar.\n"
@@ -50,9 +55,14 @@ QString CommandLine::usage()
         "                    drawn, then quits without saving anything\n"
         "  --print-pdf PDF   prints every page of each document's current layout\n"
         "                    into one PDF, then quits; no dialogs are shown\n"
+        "  --check-updates   checks once for a newer release, records the check,\n"
+        "                    prints the result code (1 failed, 2 free update,\n"
+        "                    3 paid upgrade, 4 both, 5 nothing new) and the status\n"
+        "                    line, and quits; no alerts are shown\n"
         "  --version         prints the version and quits\n"
         "\n"
-        "Exit status: 0 on success, 1 when the picture or PDF cannot be written,\n"
+        "Exit status: 0 on success, 1 when the picture or PDF cannot be written\n"
+        "or the update check failed,\n"
         "2 on a bad argument or a document that does not open (named on stderr).\n"
         "Settings follow XDG_CONFIG_HOME, data XDG_DATA_HOME, pictures HOME.\n");
 }

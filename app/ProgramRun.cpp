@@ -4,6 +4,8 @@
 #include "app/DocumentLocation.h"
 #include "app/HeadlessPrompter.h"
 #include "app/PdfPrintJob.h"
+#include "app/services/ApplicationServices.h"
+#include "app/update/UpdateCheckRun.h"
 #include "document/CalendarDocument.h"
 #include "document/DocumentClasses.h"
 #include "document/DocumentLifecycle.h"
@@ -26,6 +28,8 @@ void reportFailure(const QString &path, const QString &what)
 
 int ProgramRun::exec(const CommandLine &line, const WindowOrder *order)
 {
+    if (line.checkUpdates)
+        return UpdateCheckRun::exec();
     if (!line.printPdfPath.isEmpty())
         return printPdf(line);
     if (!line.screenshotPath.isEmpty())
@@ -46,6 +50,7 @@ int ProgramRun::interactive(const CommandLine &line, const WindowOrder *order)
 {
     QApplication::setQuitOnLastWindowClosed(false);
     AppDelegate delegate(order);
+    const ApplicationServices services(delegate);
     QObject::connect(&delegate, &AppDelegate::terminated, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     launch(delegate, line.documents);
     QApplication::exec();

@@ -1,5 +1,7 @@
 #include "document/templates/TemplateFolders.h"
 
+#include "platform/files/ProgramData.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -17,5 +19,10 @@ QStringList TemplateFolders::sharedFolders()
         if (data != user)
             folders << QDir(data).filePath(QStringLiteral("orvane/Templates"));
     }
+    // The program's own templates beside it, when the data folders do not
+    // name that place (a program installed elsewhere, or run where it was built).
+    const QString own = ProgramData::path(QStringLiteral("Templates"));
+    if (!own.isEmpty() && !folders.contains(own))
+        folders << own;
     return folders;
 }

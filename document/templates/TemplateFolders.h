@@ -12,6 +12,6 @@ public:
     // "Orvane/Templates" in the user's data folder (~/.local/share).
     static QString userFolder();
     // "orvane/Templates" in each of the other data folders (/usr/share, ...),
-    // in the order the system gives them.
+    // in the order the system gives them, then the program's own beside it.
     static QStringList sharedFolders();
 };

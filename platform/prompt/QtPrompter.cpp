@@ -152,6 +152,8 @@ AlertAnswer QtPrompter::runAlert(const AlertRequest &request)
     QMessageBox box(iconForStyle(request.style), QApplication::applicationDisplayName(), request.messageText,
                     QMessageBox::NoButton, request.window);
     box.setInformativeText(request.informativeText);
+    // Alerts carry texts from outside (names, release notes): never markup.
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality(request.window ? Qt::WindowModal : Qt::ApplicationModal);
     QList<QPushButton *> buttons;
     for (qsizetype i = 0; i < titles.size(); ++i) {

@@ -72,6 +72,10 @@ QVariant UserSettings::userObjectForKey(const QString &key) const
     const QVariant stored = m_settings->value(key);
     if (!stored.isValid())
         return {};
+    // The program writes every value archived (as data); text in the file
+    // was written there by hand, and reads as that text.
+    if (stored.typeId() == QMetaType::QString)
+        return stored;
     ArchiveError error;
     if (const auto value = Archive::decode(stored.toByteArray(), &error))
         return *value;

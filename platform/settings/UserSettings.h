@@ -13,7 +13,8 @@
 // over defaults the program registers at launch. Registered defaults live in
 // memory only; user values are kept with QSettings, each as its archived form
 // (see Archive), so integers, reals, booleans, data and nested collections
-// read back with their types.
+// read back with their types. A value written into the file by hand as
+// plain text (key=text) reads as that text.
 //
 // Colours and fonts are kept as archived data, so they can also be registered
 // as defaults and handed around as data.

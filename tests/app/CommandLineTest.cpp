@@ -43,3 +43,18 @@ TEST(CommandLine, ReadsItsOptionsAndDocumentsAndNamesWhatIsWrong)
         EXPECT_EQ(line.runsWithoutDialogs(), !c.screenshot.isEmpty() || !c.pdf.isEmpty());
     }
 }
+
+TEST(CommandLine, ChecksForUpdatesAloneWithoutDialogs)
+{
+    const auto parse = [](const QStringList &arguments) {
+        return CommandLine::parse(QStringList{QStringLiteral("orvane")} + arguments);
+    };
+    const CommandLine check = parse({QStringLiteral("--check-updates")});
+    EXPECT_TRUE(check.error.isEmpty());
+    EXPECT_TRUE(check.checkUpdates);
+    EXPECT_TRUE(check.runsWithoutDialogs());
+    EXPECT_FALSE(parse({QStringLiteral("--check-updates"), QStringLiteral("a.orvane")}).error.isEmpty());
+    EXPECT_FALSE(
+        parse({QStringLiteral("--check-updates"), QStringLiteral("--print-pdf"), QStringLiteral("o.pdf")}).error.isEmpty());
+    EXPECT_TRUE(CommandLine::usage().contains(QStringLiteral("--check-updates")));
+}

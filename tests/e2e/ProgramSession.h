@@ -89,7 +89,8 @@ public:
     // The exit status, or -1 when it did not end in time (it is then killed).
     int waitForExit(int milliseconds = 180000)
     {
-        if (!m_program.waitForFinished(milliseconds)) {
+        // Already over when an event loop of the test's saw it end.
+        if (m_program.state() != QProcess::NotRunning && !m_program.waitForFinished(milliseconds)) {
             m_program.kill();
             m_program.waitForFinished(5000);
             return -1;

@@ -2,6 +2,7 @@
 #include "platform/settings/UserSettings.h"
 #include "support/ScopedUserSetting.h"
 
+#include <QFile>
 #include <QSizeF>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -139,4 +140,20 @@ TEST(StandardUserSettings, RegisteredDefaultColourAnswersUntilAColourIsStored)
     EXPECT_EQ(standard.colorForKey(key), QColor(Qt::yellow));
     standard.removeObjectForKey(key);
     EXPECT_EQ(standard.colorForKey(key), QColor(Qt::gray));
+}
+
+TEST(UserSettings, ReadsTextWrittenIntoTheFileByHandAndIgnoresDamagedData)
+{
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("hand.ini"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nUpdateHandlerCheckURL=http://127.0.0.1:8080/release.plist\n"
+                   "Damaged=@ByteArray(\\x1\\x2)\n");
+    }
+    const UserSettings settings(path, QSettings::IniFormat);
+    EXPECT_EQ(settings.stringForKey(QStringLiteral("UpdateHandlerCheckURL")),
+              QStringLiteral("http://127.0.0.1:8080/release.plist"));
+    EXPECT_FALSE(settings.userObjectForKey(QStringLiteral("Damaged")).isValid());
 }

@@ -1,0 +1,106 @@
+#include "app/pictures/PictureBrowser.h"
+
+#include "app/pictures/PictureThumbnails.h"
+#include "platform/files/UserPictureLibrary.h"
+#include "platform/strings/LocalizedString.h"
+
+#include <QFileInfo>
+#include <QMimeData>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentMap>
+
+PictureThumbnailList::PictureThumbnailList(QWidget *parent) : QListWidget(parent)
+{
+    setViewMode(QListView::IconMode);
+    setIconSize(QSize(PictureThumbnails::Extent, PictureThumbnails::Extent));
+    setGridSize(QSize(PictureThumbnails::Extent + 24, PictureThumbnails::Extent + 36));
+    setResizeMode(QListView::Adjust);
+    setMovement(QListView::Static);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setUniformItemSizes(true);
+    setWordWrap(true);
+}
+
+QStringList PictureThumbnailList::mimeTypes() const
+{
+    return {QStringLiteral("text/uri-list")};
+}
+
+QMimeData *PictureThumbnailList::mimeData(const QList<QListWidgetItem *> &items) const
+{
+    QList<QUrl> urls;
+    for (const QListWidgetItem *item : items)
+        urls << QUrl::fromLocalFile(item->data(PathRole).toString());
+    auto *data = new QMimeData;
+    data->setUrls(urls);
+    return data;
+}
+
+QStringList PictureBrowser::defaultFolders()
+{
+    return {userOrvanePicturesPath(CreateIfMissing::No),
+            QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)};
+}
+
+PictureBrowser::PictureBrowser(QStringList folders, QWidget *parent)
+    : QWidget(parent, Qt::Tool), m_folders(std::move(folders)), m_list(new PictureThumbnailList(this))
+{
+    setWindowTitle(ovString(QStringLiteral("PictureBrowserTitle")));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_list);
+    resize(420, 520);
+    connect(&m_watcher, &QFutureWatcher<QImage>::resultReadyAt, this, [this](int index) {
+        const QImage image = m_watcher.resultAt(index);
+        if (QListWidgetItem *item = m_list->item(index); item && !image.isNull())
+            item->setIcon(QIcon(QPixmap::fromImage(image)));
+    });
+    connect(&m_watcher, &QFutureWatcher<QImage>::finished, this, &PictureBrowser::thumbnailsLoaded);
+}
+
+PictureBrowser::~PictureBrowser()
+{
+    m_watcher.cancel();
+    m_watcher.waitForFinished();
+}
+
+void PictureBrowser::showBrowser()
+{
+    show();
+    raise();
+    if (!m_loaded)
+        reload();
+}
+
+void PictureBrowser::reloadIfVisible()
+{
+    if (isVisible())
+        reload();
+}
+
+void PictureBrowser::toggle()
+{
+    if (isVisible())
+        hide();
+    else
+        showBrowser();
+}
+
+void PictureBrowser::reload()
+{
+    m_watcher.cancel();
+    m_watcher.waitForFinished();
+    m_list->clear();
+    m_loaded = true;
+    const QStringList pictures = PictureThumbnails::picturesIn(m_folders);
+    for (const QString &path : pictures) {
+        auto *item = new QListWidgetItem(QFileInfo(path).completeBaseName(), m_list);
+        item->setData(PictureThumbnailList::PathRole, path);
+        item->setToolTip(path);
+    }
+    m_watcher.setFuture(QtConcurrent::mapped(pictures, &PictureThumbnails::thumbnail));
+}

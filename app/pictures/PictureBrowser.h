@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QFutureWatcher>
+#include <QImage>
+#include <QListWidget>
+#include <QStringList>
+
+// The list of thumbnails: its pictures drag out as files.
+class PictureThumbnailList : public QListWidget
+{
+    Q_OBJECT
+public:
+    explicit PictureThumbnailList(QWidget *parent = nullptr);
+
+    // The path each item stands for.
+    static constexpr int PathRole = Qt::UserRole;
+
+    QStringList mimeTypes() const override;
+    // What a drag of these items carries: their files.
+    QMimeData *mimeData(const QList<QListWidgetItem *> &items) const override;
+};
+
+// A window of the pictures in the picture library and the user's pictures
+// folder, to drag onto pages. The thumbnails are read off the main thread,
+// so a large folder never holds up the program; a reload starts over.
+class PictureBrowser : public QWidget
+{
+    Q_OBJECT
+public:
+    // The program's picture library, then the user's pictures folder.
+    static QStringList defaultFolders();
+
+    explicit PictureBrowser(QStringList folders = defaultFolders(), QWidget *parent = nullptr);
+    ~PictureBrowser() override;
+
+    // Shows the window; its contents are read the first time.
+    void showBrowser();
+    // Reads the folders again while the window is visible; otherwise nothing.
+    void reloadIfVisible();
+    void reload();
+    // Shows it when hidden, hides it when shown.
+    void toggle();
+
+    PictureThumbnailList &list() const { return *m_list; }
+    // Whether thumbnails are still being read.
+    bool isLoading() const { return m_watcher.isRunning(); }
+
+Q_SIGNALS:
+    void thumbnailsLoaded();
+
+private:
+    QStringList m_folders;
+    PictureThumbnailList *m_list;
+    QFutureWatcher<QImage> m_watcher;
+    bool m_loaded = false;
+};

@@ -1,0 +1,79 @@
+#include "UrlOpenRecorder.h"
+
+#include "app/services/HelpDocuments.h"
+#include "platform/commands/CommandTable.h"
+#include "support/LogCapture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(HelpDocuments, OpenTheInstalledPageInTheBrowserElseTheHelpWindow)
+{
+    QTemporaryDir installed;
+    QFile manual(QDir(installed.path()).filePath(QStringLiteral("manual.html")));
+    ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
+    manual.write("<html><body>The manual</body></html>");
+    manual.close();
+
+    UrlOpenRecorder browser;
+    HelpDocuments help(installed.path(), {});
+    CommandTable table;
+    help.addCommands(table);
+    EXPECT_TRUE(table.perform(QStringLiteral("openDocumentation:")));
+    EXPECT_EQ(browser.opened, QList<QUrl>{QUrl::fromLocalFile(manual.fileName())});
+    EXPECT_EQ(help.helpWindow(), nullptr);
+
+    // The quick start is not installed there: the program's own copy shows.
+    browser.opened.clear();
+    EXPECT_TRUE(table.perform(QStringLiteral("openQuickStart:")));
+    EXPECT_TRUE(browser.opened.isEmpty());
+    ASSERT_NE(help.helpWindow(), nullptr);
+    EXPECT_TRUE(help.helpWindow()->isVisible());
+    QTextBrowser &page = help.helpWindow()->browser();
+    EXPECT_TRUE(page.toPlainText().contains(QStringLiteral("Five steps"))) << page.toPlainText().toStdString();
+
+    // Its links: between pages in the window, web links in the browser.
+    Q_EMIT page.anchorClicked(QUrl(QStringLiteral("manual.html")));
+    EXPECT_TRUE(page.toPlainText().contains(QStringLiteral("Repeating events")));
+    EXPECT_TRUE(browser.opened.isEmpty());
+    Q_EMIT page.anchorClicked(QUrl(QStringLiteral("https://www.qt.io/")));
+    EXPECT_EQ(browser.opened, QList<QUrl>{QUrl(QStringLiteral("https://www.qt.io/"))});
+
+    // No folder at all (a program without its data): still the help window, one of it.
+    HelpWindow *window = help.helpWindow();
+    HelpDocuments bare({}, {});
+    EXPECT_FALSE(bare.openDocument(QStringLiteral("ManualFileName")));
+    EXPECT_TRUE(bare.helpWindow()->browser().toPlainText().contains(QStringLiteral("Orvane Help")));
+    EXPECT_FALSE(help.openDocument(QStringLiteral("QuickStartFileName")));
+    EXPECT_EQ(help.helpWindow(), window);
+}
+
+TEST(HelpDocuments, LinksOpenTheirAddressAndAnEmptyAddressIsNoCommand)
+{
+    HelpDocuments help({}, {QStringLiteral("https://support.example.invalid/"), QString(),
+                            QStringLiteral("mailto:help@example.invalid")});
+    CommandTable table;
+    help.addCommands(table);
+    EXPECT_FALSE(table.contains(QStringLiteral("visitOnlineHowToSite:")));
+    {
+        UrlOpenRecorder browser;
+        EXPECT_TRUE(table.perform(QStringLiteral("visitSupportSite:")));
+        EXPECT_TRUE(table.perform(QStringLiteral("sendEMailHelp:")));
+        EXPECT_EQ(browser.opened, (QList<QUrl>{QUrl(QStringLiteral("https://support.example.invalid/")),
+                                               QUrl(QStringLiteral("mailto:help@example.invalid"))}));
+    }
+    // Without a mail program (the offscreen desktop has none) the failure is logged.
+    const LogCapture log;
+    EXPECT_TRUE(table.perform(QStringLiteral("sendEMailHelp:")));
+    EXPECT_EQ(log.linesContaining(QStringLiteral("Could not open help e-mail url")).size(), 1) << log.lines().join(u'\n').toStdString();
+
+    CommandTable programs;
+    HelpDocuments shipped({});
+    shipped.addCommands(programs);
+    for (const char *link : {"visitSupportSite:", "visitOnlineHowToSite:", "sendEMailHelp:"})
+        EXPECT_FALSE(programs.contains(QLatin1String(link))) << link << ": the project has no such address yet";
+}

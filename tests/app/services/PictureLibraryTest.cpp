@@ -1,0 +1,182 @@
+#include "app/pictures/PictureBrowser.h"
+#include "app/pictures/PictureLibraryInstall.h"
+#include "app/pictures/PictureThumbnails.h"
+#include "support/LogCapture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const QString Library = QStringLiteral(":/ImageLibrary");
+
+QStringList filesBelow(const QString &folder)
+{
+    QStringList files;
+    QDirIterator entries(folder, QDir::Files | QDir::System, QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        files << QDir(folder).relativeFilePath(entries.next());
+    files.sort();
+    return files;
+}
+
+void writeFile(const QString &path, const QByteArray &contents)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+
+// Files this process writes stop growing at `bytes` while it lives, as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes) : m_previousHandler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int);
+};
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(PictureLibraryInstall, CopiesTheShippedPicturesIntoAnEmptyFolderOnAWorkerThread)
+{
+    const QStringList shipped = filesBelow(Library);
+    ASSERT_GE(shipped.size(), 6);
+    for (const QString &picture : shipped)
+        EXPECT_FALSE(QImage(Library + QLatin1Char('/') + picture).isNull()) << picture.toStdString();
+
+    QTemporaryDir destination;
+    const PictureLibraryInstall::Report report = PictureLibraryInstall::start(Library, destination.path()).result();
+    EXPECT_EQ(report.copied, shipped.size());
+    EXPECT_EQ(report.skipped, 0);
+    EXPECT_EQ(filesBelow(destination.path()), shipped);
+    const QFileInfo copied(QDir(destination.path()).filePath(shipped.first()));
+    EXPECT_TRUE(copied.isWritable()) << "the user's own file now";
+    EXPECT_EQ(PictureLibraryInstall::copy(Library, destination.path()).copied, 0) << "a second copy adds nothing";
+}
+
+TEST(PictureLibraryInstall, KeepsTheUsersFilesAndNeverFollowsALink)
+{
+    const QStringList shipped = filesBelow(Library);
+    const QString kept = shipped.first();
+    const QString folderOfOthers = shipped.last().section(QLatin1Char('/'), 0, 0);
+    ASSERT_NE(kept.section(QLatin1Char('/'), 0, 0), folderOfOthers);
+
+    QTemporaryDir destination;
+    QTemporaryDir elsewhere;
+    const QDir into(destination.path());
+    writeFile(into.filePath(kept), "the user's own picture");
+    // A folder of the library that is a link elsewhere, and a file that is a dangling link.
+    ASSERT_TRUE(QFile::link(elsewhere.path(), into.filePath(folderOfOthers)));
+    const QString dangling = shipped.at(1);
+    ASSERT_EQ(dangling.section(QLatin1Char('/'), 0, 0), kept.section(QLatin1Char('/'), 0, 0));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("planted.png")), into.filePath(dangling)));
+
+    const LogCapture log;
+    const PictureLibraryInstall::Report report = PictureLibraryInstall::copy(Library, destination.path());
+    EXPECT_EQ(contentsOf(into.filePath(kept)), QByteArray("the user's own picture"));
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+        << "nothing written through a link";
+    EXPECT_EQ(report.skipped, 3);
+    EXPECT_EQ(log.linesContaining(QStringLiteral("left out")).size(), 3);
+    EXPECT_EQ(report.copied, shipped.filter(kept.section(QLatin1Char('/'), 0, 0) + QLatin1Char('/')).size() - 2);
+}
+
+TEST(PictureLibraryInstall, StopsAtItsLimitsAndLeavesNothingWhereItCannotWrite)
+{
+    QTemporaryDir source;
+    for (int i = 0; i < PictureLibraryInstall::MaxFiles + 5; ++i)
+        writeFile(QDir(source.path()).filePath(QStringLiteral("p%1.png").arg(i, 4, 10, QLatin1Char('0'))), "x");
+    QTemporaryDir destination;
+    LogCapture log;
+    PictureLibraryInstall::Report report = PictureLibraryInstall::copy(source.path(), destination.path());
+    EXPECT_EQ(report.copied, PictureLibraryInstall::MaxFiles);
+    EXPECT_EQ(report.skipped, 5);
+
+    // A full disk, as a limit on the size of files this process may write:
+    // each copy fails, is logged, and leaves nothing behind.
+    QTemporaryDir full;
+    {
+        const FileSizeLimit diskFull(100);
+        report = PictureLibraryInstall::copy(Library, full.path());
+    }
+    EXPECT_EQ(report.copied, 0);
+    EXPECT_EQ(report.skipped, filesBelow(Library).size());
+    EXPECT_EQ(log.linesContaining(QStringLiteral("cannot be written")).size(), filesBelow(Library).size());
+    EXPECT_TRUE(filesBelow(full.path()).isEmpty()) << filesBelow(full.path()).join(u' ').toStdString();
+}
+
+TEST(PictureBrowser, ShowsTheLibrarysThumbnailsAndDragsThemOutAsFiles)
+{
+    QTemporaryDir folder;
+    PictureLibraryInstall::copy(Library, folder.path());
+    writeFile(QDir(folder.path()).filePath(QStringLiteral("notes.txt")), "not a picture");
+    writeFile(QDir(folder.path()).filePath(QStringLiteral("damaged.png")), "\x89PNG broken");
+    QFile::link(QDir(folder.path()).filePath(QStringLiteral("Patterns")), QDir(folder.path()).filePath(QStringLiteral("again")));
+
+    PictureBrowser browser({folder.path()});
+    QSignalSpy loaded(&browser, &PictureBrowser::thumbnailsLoaded);
+    browser.showBrowser();
+    ASSERT_TRUE(loaded.wait(10000) || loaded.size() == 1);
+    PictureThumbnailList &list = browser.list();
+    const int shipped = int(filesBelow(Library).size());
+    ASSERT_EQ(list.count(), shipped + 1) << "the pictures and the damaged one; no text, no links";
+    int withThumbnail = 0;
+    for (int row = 0; row < list.count(); ++row)
+        withThumbnail += list.item(row)->icon().isNull() ? 0 : 1;
+    EXPECT_EQ(withThumbnail, shipped);
+    EXPECT_LE(PictureThumbnails::thumbnail(QDir(folder.path()).filePath(filesBelow(folder.path()).first())).width(),
+              PictureThumbnails::Extent);
+
+    const std::unique_ptr<QMimeData> drag(list.mimeData({list.item(0), list.item(1)}));
+    ASSERT_TRUE(drag->hasUrls());
+    EXPECT_EQ(drag->urls().size(), 2);
+    for (const QUrl &url : drag->urls()) {
+        EXPECT_TRUE(url.isLocalFile());
+        EXPECT_TRUE(QFileInfo(url.toLocalFile()).isFile());
+    }
+    EXPECT_TRUE(list.dragEnabled());
+
+    // Hidden, a reload waits; toggled, it hides and shows.
+    browser.toggle();
+    EXPECT_FALSE(browser.isVisible());
+    writeFile(QDir(folder.path()).filePath(QStringLiteral("new.png")), {});
+    browser.reloadIfVisible();
+    EXPECT_EQ(list.count(), shipped + 1);
+    browser.toggle();
+    browser.reloadIfVisible();
+    EXPECT_EQ(list.count(), shipped + 2);
+    loaded.wait(10000);
+}

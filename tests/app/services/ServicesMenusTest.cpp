@@ -1,0 +1,195 @@
+#include "app/ShellFixture.h"
+
+#include "app/ApplicationMenus.h"
+#include "app/pictures/PictureBrowser.h"
+#include "app/pictures/PictureLibraryInstall.h"
+#include "app/services/AboutBox.h"
+#include "app/services/ApplicationServices.h"
+#include "editing/CalendarView.h"
+#include "elements/items/DisplayItem.h"
+#include "platform/notify/NotificationCenter.h"
+#include "platform/strings/LocalizedString.h"
+#include "support/LogCapture.h"
+#include "support/TemporaryPictureLibrary.h"
+
+#include <QDirIterator>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QMenu *menuTitled(CalendarWindow &window, const QString &titleKey)
+{
+    for (QAction *action : window.menuBar()->actions())
+        if (action->menu() && action->text() == ovString(titleKey))
+            return action->menu();
+    return nullptr;
+}
+
+QStringList commandsOf(QMenu &menu)
+{
+    QStringList commands;
+    for (QAction *action : menu.actions())
+        if (!ApplicationMenus::commandOf(*action).isEmpty())
+            commands << ApplicationMenus::commandOf(*action);
+    return commands;
+}
+
+QAction *itemSending(QMenu &menu, const QString &command)
+{
+    for (QAction *action : menu.actions())
+        if (ApplicationMenus::commandOf(*action) == command)
+            return action;
+    return nullptr;
+}
+
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// The shell with the application's services, as the program launches it.
+class ServicesTest : public ShellTest
+{
+protected:
+    ServicesTest() { UserSettings::standard().setBool(true, QStringLiteral("OV500FirstRun")); }
+
+    const ScopedUserSetting keptFirstRun{QStringLiteral("OV500FirstRun")};
+    const ScopedUserSetting keptDebugMenu{QStringLiteral("ShowDebugMenu")};
+    const ScopedUserSetting keptRulers{OVShowRulers};
+    const ScopedUserSetting keptBoundaries{OVShowPrintBoundaries};
+    const TemporaryPictureLibrary pictures;
+    std::unique_ptr<ApplicationServices> services = std::make_unique<ApplicationServices>(*delegate);
+};
+
+} // namespace
+
+TEST_F(ServicesTest, TheViewMenuSwitchesRulersAndPrintBoundariesForEveryWindow)
+{
+    launch({packagePath(QStringLiteral("Year")), packagePath(QStringLiteral("Other"))});
+    CalendarWindow &window = *windows().first();
+    QMenu *view = menuTitled(window, QStringLiteral("ViewMenu"));
+    ASSERT_NE(view, nullptr);
+    QSignalSpy changes(&UserSettings::standard(), &UserSettings::valueChanged);
+    const struct
+    {
+        QString command;
+        QString setting;
+        QString showTitle;
+        QString hideTitle;
+    } toggles[] = {
+        {QStringLiteral("toggleRulers:"), OVShowRulers, QStringLiteral("Show Rulers"), QStringLiteral("Hide Rulers")},
+        {QStringLiteral("toggleShowPrintBoundaries:"), OVShowPrintBoundaries, QStringLiteral("Show Print Boundaries"),
+         QStringLiteral("Hide Print Boundaries")},
+    };
+    for (const auto &toggle : toggles) {
+        SCOPED_TRACE(toggle.command.toStdString());
+        QAction *item = itemSending(*view, toggle.command);
+        ASSERT_NE(item, nullptr);
+        UserSettings::standard().setBool(true, toggle.setting);
+        Q_EMIT view->aboutToShow();
+        EXPECT_EQ(item->text(), toggle.hideTitle);
+        changes.clear();
+        item->trigger();
+        EXPECT_FALSE(UserSettings::standard().boolForKey(toggle.setting));
+        EXPECT_TRUE(changes.contains(QVariantList{toggle.setting})) << "the views observe the setting";
+        Q_EMIT view->aboutToShow();
+        EXPECT_EQ(item->text(), toggle.showTitle);
+        // The other window's menu sends the same command to the same setting.
+        itemSending(*menuTitled(*windows().last(), QStringLiteral("ViewMenu")), toggle.command)->trigger();
+        EXPECT_TRUE(UserSettings::standard().boolForKey(toggle.setting));
+    }
+}
+
+TEST_F(ServicesTest, TheHelpMenuLeavesOutLinksWithoutAnAddressAndOpensTheAboutWindow)
+{
+    launch({packagePath(QStringLiteral("Year"))});
+    CalendarWindow &window = *windows().first();
+    QMenu *help = menuTitled(window, QStringLiteral("HelpMenu"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(commandsOf(*help), (QStringList{QStringLiteral("openDocumentation:"), QStringLiteral("openQuickStart:"),
+                                              QStringLiteral("checkForUpdates:"), QStringLiteral("aboutOrvane:")}));
+    Q_EMIT help->aboutToShow();
+    EXPECT_TRUE(itemSending(*help, QStringLiteral("checkForUpdates:"))->isEnabled());
+    itemSending(*help, QStringLiteral("aboutOrvane:"))->trigger();
+    EXPECT_TRUE(AboutBox::aboutBox().isVisible());
+    AboutBox::aboutBox().hide();
+    EXPECT_EQ(menuTitled(window, QStringLiteral("DebugMenu")), nullptr) << "without ShowDebugMenu";
+}
+
+TEST_F(ServicesTest, TheDebugMenuIsThereOnlyWithItsSettingAndItsCachedDrawingRepaintsEveryWindow)
+{
+    UserSettings::standard().setBool(true, QStringLiteral("ShowDebugMenu"));
+    launch({packagePath(QStringLiteral("Year")), packagePath(QStringLiteral("Other"))});
+    const QList<CalendarWindow *> shown = windows();
+    ASSERT_EQ(shown.size(), 2);
+    QMenu *debug = menuTitled(*shown.first(), QStringLiteral("DebugMenu"));
+    ASSERT_NE(debug, nullptr);
+
+    std::vector<std::unique_ptr<PaintCounter>> counters;
+    for (CalendarWindow *window : shown) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        counters.push_back(std::make_unique<PaintCounter>());
+        window->findChild<CalendarView *>()->installEventFilter(counters.back().get());
+    }
+    QTest::qWait(50);
+    for (const auto &counter : counters)
+        counter->paints = 0;
+
+    const bool cached = DisplayItem::isCachedDrawing();
+    Q_EMIT debug->aboutToShow();
+    QAction *toggle = itemSending(*debug, QStringLiteral("debug_toggleCacheImageDrawing:"));
+    EXPECT_TRUE(toggle->isCheckable());
+    EXPECT_EQ(toggle->isChecked(), cached);
+    toggle->trigger();
+    EXPECT_NE(DisplayItem::isCachedDrawing(), cached);
+    for (const auto &counter : counters)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return counter->paints > 0; }, 2000)) << "every page view redraws";
+    toggle->trigger();
+    EXPECT_EQ(DisplayItem::isCachedDrawing(), cached);
+
+    const LogCapture log;
+    itemSending(*debug, QStringLiteral("debug_DumpObjectStats:"))->trigger();
+    EXPECT_EQ(log.linesContaining(QStringLiteral("registeredObjects count:")).size(), 1);
+    itemSending(*debug, QStringLiteral("debug_DumpRegisteredObjectsGraph:"))->trigger();
+    EXPECT_EQ(log.linesContaining(QStringLiteral("'s Registered Objects:")).size(), 1);
+}
+
+TEST_F(ServicesTest, TheFirstRunInstallsThePictureLibraryAndTheBrowserShowsIt)
+{
+    UserSettings::standard().setObject(QVariant(), QStringLiteral("OV500FirstRun"));
+    launch();
+    ASSERT_NE(services->pictureBrowser(), nullptr) << "made at the first step of launching";
+    const PictureLibraryInstall::Report report = services->pictureLibraryInstall().result();
+    EXPECT_GT(report.copied, 0);
+    EXPECT_TRUE(UserSettings::standard().boolForKey(QStringLiteral("OV500FirstRun")));
+
+    PictureBrowser &browser = *services->pictureBrowser();
+    QSignalSpy loaded(&browser, &PictureBrowser::thumbnailsLoaded);
+    NotificationCenter::defaultCenter().post(QStringLiteral("showiMediaBrowserNotification"));
+    EXPECT_TRUE(browser.isVisible());
+    ASSERT_TRUE(loaded.wait(10000) || !loaded.isEmpty());
+    EXPECT_EQ(browser.list().count(), report.copied);
+
+    // A second launch copies nothing: a picture the user removed stays away.
+    const QString removed = browser.list().item(0)->data(PictureThumbnailList::PathRole).toString();
+    ASSERT_TRUE(QFile::remove(removed));
+    services.reset();
+    delegate = std::make_unique<AppDelegate>(&order);
+    services = std::make_unique<ApplicationServices>(*delegate);
+    launch();
+    services->pictureLibraryInstall().waitForFinished();
+    EXPECT_FALSE(QFileInfo::exists(removed));
+}
