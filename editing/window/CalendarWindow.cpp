@@ -8,6 +8,7 @@
 #include "document/commands/QtGoToDatePanel.h"
 #include "document/templates/TemplateController.h"
 #include "editing/CalendarView.h"
+#include "editing/DisplayItemController.h"
 #include "editing/OVScrollView.h"
 #include "editing/window/CalendarWindowHost.h"
 #include "editing/window/CurrentLayoutWatch.h"
@@ -87,6 +88,9 @@ CalendarWindow::CalendarWindow(std::unique_ptr<CalendarDocument> document, Calen
     m_scrollView = new OVScrollView(*m_document, content);
     m_scrollView->setFrameShape(QFrame::NoFrame);
     connect(&m_scrollView->calendarView(), &CalendarView::pageDrawn, this, &CalendarWindow::notePageDrawn);
+    m_displayItemController = std::make_unique<DisplayItemController>(*m_document, m_scrollView->calendarView());
+    if (m_toolbarItems)
+        m_toolbarItems->setElementAdder([this](ElementType type) { m_displayItemController->addDisplayItemOfType(int(type)); });
     m_bottomBar = new DocumentBottomBar([this](const QString &command) { m_router.perform(command); }, content);
     column->addWidget(m_scrollView, 1);
     column->addWidget(m_bottomBar);

@@ -18,6 +18,7 @@ class DocumentToolbarItems;
 class DocumentWindowCommands;
 class KWToolbar;
 class OVScrollView;
+class DisplayItemController;
 class QtGoToDatePanel;
 
 // The window of one document: the toolbar, the page in the middle and the
@@ -40,6 +41,7 @@ public:
     KWToolbar *toolbar() const { return m_toolbar; }
     DocumentBottomBar *bottomBar() const { return m_bottomBar; }
     OVScrollView *scrollView() const { return m_scrollView; }
+    DisplayItemController &displayItemController() const { return *m_displayItemController; }
 
     // The window's place: the document's stored one, else cascaded from
     // `reference` (the front other document window), else the screen's
@@ -100,6 +102,7 @@ private:
     OVScrollView *m_scrollView = nullptr;
     DocumentBottomBar *m_bottomBar = nullptr;
     std::unique_ptr<CurrentLayoutWatch> m_layoutWatch;
+    std::unique_ptr<DisplayItemController> m_displayItemController;
     bool m_closeApproved = false;
     bool m_pageDrawn = false;
 };

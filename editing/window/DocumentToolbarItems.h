@@ -3,8 +3,12 @@
 #include "platform/notify/NotificationObserver.h"
 #include "widgets/toolbar/KWToolbarDelegate.h"
 
+#include "document/commands/ElementType.h"
+
 #include <QAbstractButton>
 #include <QPointer>
+
+#include <functional>
 
 class CalendarDocument;
 class QWidget;
@@ -25,6 +29,9 @@ public:
 
     // The layouts pop-up names the current layout.
     void showCurrentLayout();
+    // What the add-element pull-down's items do; by default they make the
+    // element through the document's ElementCreation.
+    void setElementAdder(std::function<void(ElementType)> adder) { m_addElement = std::move(adder); }
 
 private:
     KWToolbarItem *addElementItem(KWToolbar &toolbar, const QString &identifier);
@@ -33,5 +40,6 @@ private:
     CalendarDocument &m_document;
     QWidget &m_window;
     QPointer<QAbstractButton> m_layoutsButton;
+    std::function<void(ElementType)> m_addElement;
     NotificationObserver m_titleObserver;
 };
