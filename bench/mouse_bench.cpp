@@ -104,8 +104,9 @@ void BM_MoveStep(benchmark::State &state)
     sendMouse(view, QEvent::MouseMove, pointer, Qt::LeftButton);
     settle();
     double direction = 1;
-    const float startX = page.note().x();
+    int stepsMoved = 0;
     for (auto _ : state) {
+        const float before = page.note().x();
         direction = -direction;
         pointer += QPointF(5 * direction, 0);
         QElapsedTimer timer;
@@ -114,11 +115,12 @@ void BM_MoveStep(benchmark::State &state)
         EventLoopTurn::finish();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         FastestTimes::shared().record(state, "move step", timer.nsecsElapsed() / 1e9);
+        stepsMoved += page.note().x() != before ? 1 : 0;
     }
     sendMouse(view, QEvent::MouseButtonRelease, pointer, Qt::NoButton);
     settle();
-    if (page.note().x() == startX)
-        state.SkipWithError("the note did not move");
+    if (stepsMoved < int(state.iterations()))
+        state.SkipWithError("a step did not move the note");
 }
 
 void BM_OverlayStep(benchmark::State &state)
