@@ -1,0 +1,93 @@
+#include "ShownPageView.h"
+
+#include "GridPages.h"
+
+#include "grids/CellGrid.h"
+#include "grids/GridDayShapes.h"
+#include "model/CalendarEvent.h"
+#include "grids/mouse/MonthGridSeparators.h"
+#include "model/UndoActionNames.h"
+#include "support/OneUndoStep.h"
+
+#include <QMouseEvent>
+
+namespace {
+
+// A press at `pagePoint` with `modifiers`, dragged `steps` times by `step`
+// and let go, sent to the page view as the window system would.
+void dragOnView(CalendarView &view, const QPointF &pagePoint, Qt::KeyboardModifiers modifiers, const QPointF &step,
+                int steps)
+{
+    const auto send = [&](QEvent::Type type, const QPointF &at, Qt::MouseButtons buttons) {
+        const QPointF onView = view.viewPoint(PagePoint(at)).value;
+        QMouseEvent event(type, onView, view.mapToGlobal(onView), Qt::LeftButton, buttons, modifiers);
+        QApplication::sendEvent(&view, &event);
+        EventLoopTurn::finish();
+    };
+    QPointF at = pagePoint;
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    for (int n = 0; n < steps; ++n) {
+        at += step;
+        send(QEvent::MouseMove, at, Qt::LeftButton);
+    }
+    send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
+
+std::string rowEdges(const CellGrid &grid)
+{
+    QStringList edges;
+    for (const float edge : grid.geometry().rowEdges())
+        edges << QString::number(edge);
+    return edges.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST(PageViewGridDrags, AGapDraggedThroughTheViewIsOneStep)
+{
+    GridPages pages({CalendarDate(2009, 2, 1), 1, QSizeF(792, 612), 1});
+    ShownPageView shown(pages.document(), QSize(900, 700));
+    CellGrid &grid = pages.grid();
+    pages.document().setSelectedDisplayItems({&grid});
+    ShownPageView::settle();
+    pages.document().undoManager()->removeAllActions();
+    const QList<QRectF> gaps = MonthGridSeparators(grid.geometry()).horizontalSeparators();
+    ASSERT_FALSE(gaps.isEmpty());
+    const std::string before = rowEdges(grid);
+
+    // Command+Option drags the gap between the first two weeks 20 points down.
+    dragOnView(shown.view(), gaps.first().center(), Qt::ControlModifier | Qt::AltModifier, QPointF(0, 2), 10);
+
+    EXPECT_EQ(pages.document().selectedDisplayItems(), QList<DisplayItem *>{&grid}) << "the grid stays where it was";
+    expectOneUndoStep(*pages.document().undoManager(), [&grid] { return rowEdges(grid); }, before, "DragActionName");
+}
+
+TEST(PageViewGridDrags, AnEventDraggedToAnotherDayThroughTheViewIsOneStep)
+{
+    const CalendarDate february10(2009, 2, 10);
+    const CalendarDate february17(2009, 2, 17);
+    GridPages pages({CalendarDate(2009, 2, 1), 1, QSizeF(792, 612), 1});
+    const QList<CalendarEvent *> lunch = pages.addEvents(
+        {EventLine{true, february10, february10, QStringLiteral("Lunch"), {}, 0}});
+    ASSERT_EQ(lunch.size(), 1);
+    ShownPageView shown(pages.document(), QSize(900, 700));
+    CellGrid &grid = pages.grid();
+    pages.document().setSelectedDisplayItems({&grid});
+    ShownPageView::settle();
+    pages.document().undoManager()->removeAllActions();
+    QRectF drawn;
+    for (const GridEventShape &shape : grid.dayShapes().dayForDate(february10)->eventShapes)
+        if (shape.event == lunch.first())
+            drawn = shape.shape.bounds();
+    ASSERT_FALSE(drawn.isEmpty());
+    const auto startDay = [&] { return lunch.first()->startDate().descriptionDateOnly().toStdString(); };
+    const std::string before = startDay();
+
+    const PagePoint from = grid.convertPointToLayout(GridPoint(drawn.center()));
+    const PagePoint to = grid.convertPointToLayout(GridPoint(grid.dayShapes().dayForDate(february17)->rect.center()));
+    dragOnView(shown.view(), from.toPointF(), Qt::NoModifier, (to - from) / 8, 8);
+
+    EXPECT_EQ(startDay(), february17.descriptionDateOnly().toStdString());
+    EXPECT_EQ(pages.document().selectedDisplayItems(), QList<DisplayItem *>{&grid}) << "the grid did not move";
+    expectOneUndoStep(*pages.document().undoManager(), startDay, before, "EventStartDateActionName");
+}
+
+} // namespace
