@@ -16,15 +16,7 @@ namespace {
 
 double pointsPerUnit(LengthUnit unit)
 {
-    switch (unit) {
-    case LengthUnit::Inches:
-        return 72;
-    case LengthUnit::Centimeters:
-        return 28.35;
-    case LengthUnit::Points:
-        break;
-    }
-    return 1;
+    return transformUnitsValue(1.0f, unit, LengthUnit::Points);
 }
 
 // The round steps of each unit, smallest first, and the ticks between two

@@ -6,6 +6,8 @@
 #include "grids/GridDayShapes.h"
 #include "model/CalendarEvent.h"
 #include "grids/mouse/MonthGridSeparators.h"
+#include "editing/OVScrollView.h"
+#include "editing/PageOverlay.h"
 #include "model/UndoActionNames.h"
 #include "support/OneUndoStep.h"
 
@@ -88,6 +90,52 @@ TEST(PageViewGridDrags, AnEventDraggedToAnotherDayThroughTheViewIsOneStep)
     EXPECT_EQ(startDay(), february17.descriptionDateOnly().toStdString());
     EXPECT_EQ(pages.document().selectedDisplayItems(), QList<DisplayItem *>{&grid}) << "the grid did not move";
     expectOneUndoStep(*pages.document().undoManager(), startDay, before, "EventStartDateActionName");
+}
+
+// A day selected in a grid is ringed by dashes that move while the window
+// is active, a step each 0.06 s, the phase running 10, 9, ... 1; the timer
+// runs only while there is such an outline.
+TEST(PageViewGridDrags, TheOutlineOfSelectedDaysMovesOnlyInTheActiveWindow)
+{
+    GridPages pages({CalendarDate(2009, 2, 1), 1, QSizeF(792, 612), 1});
+    ShownPageView shown(pages.document(), QSize(900, 700));
+    shown.window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.window()));
+    CellGrid &grid = pages.grid();
+    PageOverlay &overlay = shown.scroll().overlay();
+    pages.document().setSelectedDisplayItems({&grid});
+    ShownPageView::settle();
+    EXPECT_FALSE(overlay.isAnimating());
+
+    grid.selectDate(CalendarDate(2009, 2, 10), SelectionChange::Replace);
+    overlay.update();
+    ShownPageView::settle();
+    ASSERT_TRUE(overlay.isAnimating());
+    QList<double> phases;
+    for (int sample = 0; sample < 14; ++sample) {
+        QTest::qWait(PageOverlay::DashStepMilliseconds);
+        if (overlay.dashPhase() == 0)
+            continue;
+        if (phases.isEmpty() || phases.last() != overlay.dashPhase())
+            phases.append(overlay.dashPhase());
+    }
+    ASSERT_GE(phases.size(), 4);
+    EXPECT_EQ(phases.first(), 10) << "the first step from 0";
+    for (qsizetype n = 1; n < phases.size(); ++n)
+        EXPECT_TRUE(phases[n] == phases[n - 1] - 1 || (phases[n - 1] == 1 && phases[n] == 10)) << phases[n];
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    const double still = overlay.dashPhase();
+    QTest::qWait(5 * PageOverlay::DashStepMilliseconds);
+    EXPECT_EQ(overlay.dashPhase(), still) << "in the background the outline stands still";
+
+    grid.selectDate(CalendarDate(), SelectionChange::Replace);
+    pages.document().setSelectedDisplayItems({});
+    ShownPageView::settle();
+    EXPECT_FALSE(overlay.isAnimating());
 }
 
 } // namespace

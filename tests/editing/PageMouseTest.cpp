@@ -5,6 +5,7 @@
 #include "platform/keyboard/KeyboardNotifications.h"
 #include "platform/notify/NotificationCenter.h"
 
+#include <QElapsedTimer>
 #include <QScrollBar>
 
 namespace {
@@ -257,6 +258,40 @@ TEST_F(PageMouseGestures, SpaceHeldDragsThePageAndSelectsNothing)
     EXPECT_GT(vertical->value(), startScroll);
     EXPECT_TRUE(document->selectedDisplayItems().isEmpty());
     EXPECT_FALSE(document->undoManager()->canUndo());
+}
+
+} // namespace
+
+namespace {
+
+// With the pointer held still below the page's visible part, the page keeps
+// scrolling towards it: first half a second after the press, then every
+// tenth of a second.
+TEST_F(PageMouseGestures, APointerHeldOutsideKeepsScrollingOnTheEventLoop)
+{
+    setZoomPercent(300);
+    QScrollBar *vertical = shown->scroll().verticalScrollBar();
+    vertical->setValue(0);
+    ShownPageView::settle();
+    document->setSelectedDisplayItems({lower});
+    QElapsedTimer clock;
+    QList<qint64> scrolledAt;
+    QObject::connect(vertical, &QScrollBar::valueChanged, [&] { scrolledAt.append(clock.elapsed()); });
+    press(spot(Spot::LowerBody));
+    clock.start();
+    const QPointF below = view().visibleRect().bottomLeft() + QPointF(110, 40);
+    QCursor::setPos(view().mapToGlobal(onView(below).toPoint()));
+    dragBy(below - QPointF(110, 110));
+    QTest::qWait(1000);
+    release();
+
+    // Timers run late on a busy machine, never early.
+    ASSERT_GE(scrolledAt.size(), 3) << "one step with the move, then the periodic ones";
+    EXPECT_LT(scrolledAt.first(), 300);
+    EXPECT_GE(scrolledAt.at(1), 450);
+    for (qsizetype n = 2; n < scrolledAt.size(); ++n)
+        EXPECT_GE(scrolledAt.at(n) - scrolledAt.at(n - 1), 80);
+    EXPECT_LE(scrolledAt.at(2) - scrolledAt.at(1), 300);
 }
 
 } // namespace
