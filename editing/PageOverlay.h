@@ -32,6 +32,9 @@ public:
 
     double dashPhase() const { return m_phase; }
     bool isAnimating() const { return m_dashTimer.isActive(); }
+    // One step of the dashes, as the timer takes it: none while the window
+    // is in the background.
+    void dashStep();
     // Another prompt than the scripted ones blocks the window.
     static bool isPromptShowing(const QWidget &window);
 
@@ -48,7 +51,6 @@ private:
     void drawBand(QPainter &painter) const;
     void drawStatusBubble(QPainter &painter) const;
     QPainterPath animatedSelectionPath() const;
-    void dashStep();
 
     CalendarView &m_view;
     QTimer m_dashTimer;

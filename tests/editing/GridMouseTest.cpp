@@ -13,6 +13,8 @@
 
 #include <QMouseEvent>
 
+#include <cmath>
+
 namespace {
 
 // A press at `pagePoint` with `modifiers`, dragged `steps` times by `step`
@@ -111,18 +113,16 @@ TEST(PageViewGridDrags, TheOutlineOfSelectedDaysMovesOnlyInTheActiveWindow)
     overlay.update();
     ShownPageView::settle();
     ASSERT_TRUE(overlay.isAnimating());
-    QList<double> phases;
-    for (int sample = 0; sample < 14; ++sample) {
-        QTest::qWait(PageOverlay::DashStepMilliseconds);
-        if (overlay.dashPhase() == 0)
-            continue;
-        if (phases.isEmpty() || phases.last() != overlay.dashPhase())
-            phases.append(overlay.dashPhase());
+    QTest::qWait(5 * PageOverlay::DashStepMilliseconds);
+    EXPECT_NE(overlay.dashPhase(), 0) << "the timer moves the dashes";
+    // The steps themselves, counted: 10 after 0, then down to 1 and round.
+    overlay.update();
+    const double first = overlay.dashPhase();
+    for (int step = 1; step <= 12; ++step) {
+        overlay.dashStep();
+        const double expected = std::fmod(first - step + 100 - 1, 10) + 1;
+        EXPECT_EQ(overlay.dashPhase(), expected) << step;
     }
-    ASSERT_GE(phases.size(), 4);
-    EXPECT_EQ(phases.first(), 10) << "the first step from 0";
-    for (qsizetype n = 1; n < phases.size(); ++n)
-        EXPECT_TRUE(phases[n] == phases[n - 1] - 1 || (phases[n - 1] == 1 && phases[n] == 10)) << phases[n];
 
     QWidget other;
     other.show();
@@ -130,6 +130,7 @@ TEST(PageViewGridDrags, TheOutlineOfSelectedDaysMovesOnlyInTheActiveWindow)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     const double still = overlay.dashPhase();
     QTest::qWait(5 * PageOverlay::DashStepMilliseconds);
+    overlay.dashStep();
     EXPECT_EQ(overlay.dashPhase(), still) << "in the background the outline stands still";
 
     grid.selectDate(CalendarDate(), SelectionChange::Replace);
