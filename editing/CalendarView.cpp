@@ -7,16 +7,27 @@
 #include "editing/EditingConstants.h"
 #include "editing/OVScrollView.h"
 #include "editing/PageDrawingPass.h"
+#include "editing/PageHitTesting.h"
+#include "editing/PageViewHooks.h"
+#include "editing/mouse/PageMouse.h"
+#include "elements/cursors/ControlPointCursorShapes.h"
+#include "elements/items/ControlPointCursors.h"
 #include "elements/items/DisplayItem.h"
 #include "elements/items/ItemConstants.h"
+#include "grids/mouse/GridMouseEvent.h"
 #include "model/Calendar.h"
 #include "model/ModelConstants.h"
+#include "platform/keyboard/KeyModifiers.h"
+#include "platform/keyboard/KeyboardNotifications.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/undo/UndoManager.h"
+#include "widgets/views/HandScroll.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
@@ -55,11 +66,19 @@ CalendarView::CalendarView(CalendarDocument &document, QWidget *parent)
                                                      calendarEventsChanged();
                                              }));
     m_observers.push_back(center.addObserver(CalendarViewRedisplayNotification, nullptr,
-                                             [this](const Notification &) { update(); }));
+                                             [this](const Notification &) { redrawPage(); }));
+    m_observers.push_back(center.addObserver(SpacebarDownChangedNotification, nullptr, [this](const Notification &n) {
+        m_spacebarDown = n.userInfo().value(SpacebarState).toBool();
+        if (!m_mouse->isTracking())
+            QWidget::setCursor(m_spacebarDown ? Qt::OpenHandCursor : Qt::ArrowCursor);
+    }));
+    setMouseTracking(true);
+    m_hooks = std::make_unique<PageViewHooks>(*this);
+    m_mouse = std::make_unique<PageMouse>(*this, *m_hooks);
 
     connect(&UserSettings::standard(), &UserSettings::valueChanged, this, [this](const QString &key) {
         if (key == OVBackstopColor)
-            update();
+            redrawPage();
     });
     connect(&document, &CalendarDocument::displayItemSelectionChanged, this, &CalendarView::selectionChanged);
     UndoManager *undo = document.undoManager();
@@ -71,7 +90,12 @@ CalendarView::CalendarView(CalendarDocument &document, QWidget *parent)
     sizeToLayout();
 }
 
-CalendarView::~CalendarView() = default;
+CalendarView::~CalendarView()
+{
+    // What a running gesture holds goes before the view it reports to.
+    m_mouse.reset();
+    m_hooks.reset();
+}
 
 QRectF CalendarView::visibleRect() const
 {
@@ -96,6 +120,54 @@ bool CalendarView::autoscroll(const QPointF &pagePoint)
     return visibleRect().topLeft() != before;
 }
 
+DisplayItem *CalendarView::displayItemAtPoint(const PagePoint &point) const
+{
+    const QSet<const DisplayItem *> selected = selectedItems();
+    return PageHitTesting(m_displayItems, selected).displayItemAtPoint(point);
+}
+
+QList<DisplayItem *> CalendarView::displayItemsAtPoint(const PagePoint &point) const
+{
+    const QSet<const DisplayItem *> selected = selectedItems();
+    return PageHitTesting(m_displayItems, selected).displayItemsAtPoint(point);
+}
+
+QList<DisplayItem *> CalendarView::displayItemsInRect(const QRectF &pageRect) const
+{
+    const QSet<const DisplayItem *> selected = selectedItems();
+    return PageHitTesting(m_displayItems, selected).displayItemsInRect(pageRect);
+}
+
+DisplayItem *CalendarView::selectedDisplayItemWithControlPointAtPoint(const PagePoint &point) const
+{
+    const QSet<const DisplayItem *> selected = selectedItems();
+    return PageHitTesting(m_displayItems, selected).selectedDisplayItemWithControlPointAtPoint(point);
+}
+
+void CalendarView::clearSelection()
+{
+    m_document.setSelectedDisplayItems({});
+    m_document.clearEventListSelection();
+}
+
+void CalendarView::setSelectionRect(const QRectF &pageRect)
+{
+    if (pageRect == m_selectionRect)
+        return;
+    m_selectionRect = pageRect;
+    gestureStepped();
+}
+
+void CalendarView::gestureStepped()
+{
+    Q_EMIT feedbackChanged();
+}
+
+QString CalendarView::infoString() const
+{
+    return m_hooks->infoString();
+}
+
 QRectF CalendarView::selectionBounds() const
 {
     QRectF bounds;
@@ -106,7 +178,15 @@ QRectF CalendarView::selectionBounds() const
 
 void CalendarView::setNeedsDisplayInRect(const QRectF &pageRect)
 {
-    update(m_zoom.pixelsCovering(pageRect));
+    const QRect pixels = m_zoom.pixelsCovering(pageRect);
+    m_stale += pixels;
+    update(pixels);
+}
+
+void CalendarView::redrawPage()
+{
+    m_stale = rect();
+    update();
 }
 
 OVScrollView *CalendarView::enclosingScrollView() const
@@ -135,7 +215,7 @@ void CalendarView::adjustSizeToScale()
         scrollView->calendarViewResized();
         scrollView->centreOn(m_zoom.toView(kept));
     }
-    update();
+    redrawPage();
 }
 
 void CalendarView::sizeToLayout()
@@ -155,7 +235,7 @@ void CalendarView::displayItemsChanged()
         return;
     m_displayItems = items;
     m_drawnBounds.clear();
-    update();
+    redrawPage();
 }
 
 void CalendarView::catchUpWithLayout()
@@ -167,7 +247,8 @@ void CalendarView::catchUpWithLayout()
                    || QSizeF(layout->width(), layout->height()) != m_pageSize))
         adjustSizeToScale();
     displayItemsChanged();
-    update();
+    redrawPage();
+    Q_EMIT feedbackChanged();
 }
 
 void CalendarView::displayItemNeedsDisplay(const void *sender)
@@ -179,6 +260,9 @@ void CalendarView::displayItemNeedsDisplay(const void *sender)
         if (const auto drawn = m_drawnBounds.constFind(item); drawn != m_drawnBounds.cend())
             area |= *drawn;
         setNeedsDisplayInRect(area);
+        // Its handles follow it.
+        if (m_drawnSelection.contains(item))
+            Q_EMIT feedbackChanged();
         return;
     }
 }
@@ -193,15 +277,25 @@ void CalendarView::calendarEventsChanged()
 void CalendarView::selectionChanged()
 {
     const QSet<const DisplayItem *> selected = selectedItems();
-    for (const DisplayItem *item : std::as_const(m_displayItems)) {
-        if (selected.contains(item) != m_drawnSelection.contains(item))
+    {
+        // Selecting is never a step to undo, whatever the elements do on it.
+        const UndoManager::RegistrationOff noUndo(m_document.undoManager());
+        for (DisplayItem *item : std::as_const(m_displayItems)) {
+            const bool isSelected = selected.contains(item);
+            if (isSelected == m_drawnSelection.contains(item))
+                continue;
+            item->wasSelected(isSelected ? ElementSelection::Selected : ElementSelection::Unselected);
             setNeedsDisplayInRect(item->drawingCache().coveredRect());
+        }
     }
     m_drawnSelection = selected;
+    m_document.updatePanels();
+    gestureStepped();
 }
 
 void CalendarView::heldBackStepDone()
 {
+    Q_EMIT feedbackChanged();
     if (m_heldBack.isEmpty())
         return;
     update(m_heldBack);
@@ -218,19 +312,47 @@ QSet<const DisplayItem *> CalendarView::selectedItems() const
 
 void CalendarView::paintEvent(QPaintEvent *event)
 {
+    const qreal pixelRatio = devicePixelRatioF();
+    const QSize cacheSize = size() * pixelRatio;
+    const bool cached = qint64(cacheSize.width()) * cacheSize.height() <= MaxCachedPixels;
+    if (!cached)
+        m_pageCache = QPixmap();
+    else if (m_pageCache.size() != cacheSize || m_pageCache.devicePixelRatio() != pixelRatio) {
+        m_pageCache = QPixmap(cacheSize);
+        m_pageCache.setDevicePixelRatio(pixelRatio);
+        m_pageCache.fill(Qt::white);
+        m_stale = rect();
+    }
     const UndoManager *undo = m_document.undoManager();
     if (undo->isUndoing() || undo->isRedoing()) {
         // The model is half changed: drawn once the step is done.
         m_heldBack += event->region();
+    } else if (!cached) {
+        QPainter painter(this);
+        drawPage(painter, event->region());
         return;
+    } else if (const QRegion stale = m_stale & event->region(); !stale.isEmpty()) {
+        QPainter cachePainter(&m_pageCache);
+        drawPage(cachePainter, stale);
+        m_stale -= stale;
     }
+    if (!cached)
+        return;
+    // What the overlay or the window asks for again is copied, not drawn.
     QPainter painter(this);
+    for (const QRect &part : event->region())
+        painter.drawPixmap(part, m_pageCache, QRectF(QPointF(part.topLeft()) * pixelRatio, QSizeF(part.size()) * pixelRatio));
+}
+
+void CalendarView::drawPage(QPainter &painter, const QRegion &region)
+{
+    painter.setClipRegion(region);
     CalendarLayout *layout = currentLayout();
     if (!layout || isLentToOutput()) {
-        painter.fillRect(event->rect(), Qt::white);
+        painter.fillRect(region.boundingRect(), Qt::white);
         return;
     }
-    const QRectF updateRect = m_zoom.toPage(ViewRect{QRectF(event->rect())});
+    const QRectF updateRect = m_zoom.toPage(ViewRect{QRectF(region.boundingRect())});
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(m_zoom.factor(), m_zoom.factor());
     const PageDrawingPass::Look look{UserSettings::standard().colorForKey(OVBackstopColor),
@@ -248,6 +370,10 @@ void CalendarView::paintEvent(QPaintEvent *event)
 
 void CalendarView::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Escape && m_mouse->isTracking()) {
+        m_mouse->cancel();
+        return;
+    }
     if (event->matches(QKeySequence::ZoomIn)) {
         m_document.pageNavigation().zoomIn();
         return;
@@ -265,11 +391,73 @@ void CalendarView::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
     // Selected events are ringed in the focus colour.
-    update();
+    redrawPage();
 }
 
 void CalendarView::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
-    update();
+    // A pop-up taking the keyboard does not call off the gesture under it.
+    if (event->reason() != Qt::PopupFocusReason)
+        m_mouse->cancel();
+    redrawPage();
+}
+
+void CalendarView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        m_mouse->cancel();
+}
+
+void CalendarView::mousePressEvent(QMouseEvent *event)
+{
+    press(*event, 1);
+}
+
+void CalendarView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    press(*event, 2);
+}
+
+void CalendarView::press(QMouseEvent &event, int clickCount)
+{
+    if (event.button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(&event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    if (m_spacebarDown) {
+        kw_scrollWithEvent(*this, event);
+        return;
+    }
+    m_mouse->pressed(GridMouseEvent{pagePoint(ViewPoint{event.position()}), event.modifiers(), clickCount});
+}
+
+void CalendarView::mouseMoveEvent(QMouseEvent *event)
+{
+    const PagePoint point = pagePoint(ViewPoint{event->position()});
+    Q_EMIT pointerMoved();
+    if (m_mouse->isTracking()) {
+        m_mouse->dragged(GridMouseEvent{point, event->modifiers(), 1});
+        return;
+    }
+    if (m_spacebarDown)
+        return;
+    // Over a handle of a selected element, the cursor tells what a press there does.
+    if (DisplayItem *item = selectedDisplayItemWithControlPointAtPoint(point)) {
+        const int handle = item->geometry().hitTestInControlPoint(point.toPointF());
+        if (const auto cursor = ControlPointCursors(*item).cursorForControlPoint(handle, keyModifiersFromQt(event->modifiers()))) {
+            QWidget::setCursor(controlPointQCursor(*cursor));
+            return;
+        }
+    }
+    QWidget::unsetCursor();
+}
+
+void CalendarView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_mouse->released(GridMouseEvent{pagePoint(ViewPoint{event->position()}), event->modifiers(), 1});
 }

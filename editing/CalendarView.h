@@ -2,20 +2,26 @@
 
 #include "editing/PageZoom.h"
 #include "editing/ShownPageWatch.h"
+#include "graphics/SpacePoint.h"
 #include "platform/notify/NotificationObserver.h"
 
 #include <QHash>
 #include <QList>
+#include <QPixmap>
 #include <QRegion>
 #include <QSet>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 class CalendarDocument;
+class PageMouse;
+class PageViewHooks;
 class CalendarLayout;
 class DisplayItem;
 class OVScrollView;
+class QPainter;
 
 // The page editing view of a document window: the current page of the
 // document's current layout, drawn in page points with the layout's zoom
@@ -36,6 +42,10 @@ class OVScrollView;
 // printed or exported the view shows a white page and keeps its size and
 // scroll position through the zooms the output goes through; it draws the
 // page again when the layout asks after the output.
+//
+// The mouse edits the page (PageMouse): it selects, moves, resizes, turns
+// and locks elements and hands presses to them; what the grids and titles
+// ask of the page they are on is the view's PageViewHooks.
 //
 // The document must outlive the view.
 class CalendarView : public QWidget
@@ -65,23 +75,59 @@ public:
     // selection.
     QRectF selectionBounds() const;
 
+    // Hit tests, topmost first (PageHitTesting).
+    DisplayItem *displayItemAtPoint(const PagePoint &point) const;
+    QList<DisplayItem *> displayItemsAtPoint(const PagePoint &point) const;
+    QList<DisplayItem *> displayItemsInRect(const QRectF &pageRect) const;
+    DisplayItem *selectedDisplayItemWithControlPointAtPoint(const PagePoint &point) const;
+    // Nothing selected on the page nor in the event list.
+    void clearSelection();
+
+    // The rubber band being pulled, in page points; null when none.
+    QRectF selectionRect() const { return m_selectionRect; }
+    void setSelectionRect(const QRectF &pageRect);
+    PageMouse &mouse() { return *m_mouse; }
+    // A gesture stepped, started or ended: the feedback over the page follows.
+    void gestureStepped();
+    // The read-out by the pointer; null while none shows.
+    QString infoString() const;
+
+    ViewPoint viewPoint(const PagePoint &point) const { return m_zoom.toView(point.toPointF()); }
+    PagePoint pagePoint(const ViewPoint &point) const { return PagePoint(m_zoom.toPage(point)); }
+
+    // Whether the layout is being printed or exported: the view is lent out.
+    bool isLentToOutput() const;
+    // What the grids and titles ask of the page they are on.
+    PageViewHooks &hooks() { return *m_hooks; }
+    // Whether the view has the keyboard.
+    bool isCalendarViewFocused() const { return hasFocus(); }
+
     // Repaints the part of the page a rectangle covers.
     void setNeedsDisplayInRect(const QRectF &pageRect);
+    // Repaints the whole page.
+    void redrawPage();
 
 Q_SIGNALS:
     // After each drawing pass, with the part of the page it drew.
     void pageDrawn(const QRectF &pageRect);
+    // The selection, the band or a gesture changed what the overlay shows.
+    void feedbackChanged();
+    // The pointer moved over the view (the rulers mark it).
+    void pointerMoved();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     OVScrollView *enclosingScrollView() const;
-    // Whether the layout is being printed or exported: the view is lent out.
-    bool isLentToOutput() const;
     // Resizes the view for the layout's zoom and page size, keeping the
     // point in the middle of the visible area.
     void adjustSizeToScale();
@@ -93,6 +139,8 @@ private:
     void selectionChanged();
     void heldBackStepDone();
     QSet<const DisplayItem *> selectedItems() const;
+    void press(QMouseEvent &event, int clickCount);
+    void drawPage(QPainter &painter, const QRegion &region);
 
     CalendarDocument &m_document;
     ShownPageWatch m_shown;
@@ -105,5 +153,16 @@ private:
     QSet<const DisplayItem *> m_drawnSelection;
     // What was asked for while an undo or redo ran.
     QRegion m_heldBack;
+    // The page as last drawn, so that what is shown over it (the overlay)
+    // is a copy, not a drawing pass; and the part of it to draw again.
+    // Views too large for it draw straight onto the screen.
+    static constexpr qint64 MaxCachedPixels = 16'000'000;
+    QPixmap m_pageCache;
+    QRegion m_stale;
     std::vector<NotificationObserver> m_observers;
+    QRectF m_selectionRect;
+    bool m_spacebarDown = false;
+    std::unique_ptr<PageViewHooks> m_hooks;
+    // Last: a gesture still running goes before what it uses.
+    std::unique_ptr<PageMouse> m_mouse;
 };

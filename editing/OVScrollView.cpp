@@ -2,7 +2,11 @@
 
 #include "document/CalendarDocument.h"
 #include "editing/CalendarView.h"
+#include "editing/OVRulerView.h"
+#include "editing/PageOverlay.h"
 #include "editing/PageShadow.h"
+#include "model/ModelConstants.h"
+#include "platform/settings/UserSettings.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -23,6 +27,9 @@ constexpr int ScrollLineStep = 20;
 OVScrollView::OVScrollView(CalendarDocument &document, QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_calendarView(new CalendarView(document, viewport()))
+    , m_overlay(new PageOverlay(*m_calendarView, *viewport()))
+    , m_horizontalRuler(new OVRulerView(OVRulerView::Orientation::Horizontal, *m_calendarView, this))
+    , m_verticalRuler(new OVRulerView(OVRulerView::Orientation::Vertical, *m_calendarView, this))
 {
     viewport()->setAutoFillBackground(false);
     // Nothing under the grey and the shadow: the viewport paints it all.
@@ -30,7 +37,38 @@ OVScrollView::OVScrollView(CalendarDocument &document, QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     horizontalScrollBar()->setSingleStep(ScrollLineStep);
     verticalScrollBar()->setSingleStep(ScrollLineStep);
+    for (OVRulerView *ruler : {m_horizontalRuler, m_verticalRuler}) {
+        connect(m_calendarView, &CalendarView::feedbackChanged, ruler, qOverload<>(&QWidget::update));
+        connect(m_calendarView, &CalendarView::pointerMoved, ruler, qOverload<>(&QWidget::update));
+    }
+    connect(&UserSettings::standard(), &UserSettings::valueChanged, this, [this](const QString &key) {
+        if (key == OVShowRulers)
+            showRulersAsSet();
+        else if (key == OVDisplayUnits)
+            placeRulers();
+    });
+    showRulersAsSet();
     calendarViewResized();
+}
+
+void OVScrollView::showRulersAsSet()
+{
+    const bool shown = UserSettings::standard().boolForKey(OVShowRulers);
+    const int margin = shown ? OVRulerView::Thickness : 0;
+    setViewportMargins(margin, margin, 0, 0);
+    m_horizontalRuler->setVisible(shown);
+    m_verticalRuler->setVisible(shown);
+    placeRulers();
+}
+
+void OVScrollView::placeRulers()
+{
+    const QRect area = viewport()->geometry();
+    const int thickness = OVRulerView::Thickness;
+    m_horizontalRuler->setGeometry(area.left(), area.top() - thickness, area.width(), thickness);
+    m_verticalRuler->setGeometry(area.left() - thickness, area.top(), thickness, area.height());
+    m_horizontalRuler->update();
+    m_verticalRuler->update();
 }
 
 OVScrollView::~OVScrollView() = default;
@@ -97,6 +135,7 @@ void OVScrollView::resizeEvent(QResizeEvent *event)
 void OVScrollView::scrollContentsBy(int, int)
 {
     placeCalendarView();
+    placeRulers();
 }
 
 void OVScrollView::mousePressEvent(QMouseEvent *event)
@@ -142,6 +181,7 @@ void OVScrollView::calendarViewResized()
     verticalScrollBar()->setRange(0, std::max(0, page.height() - area.height()));
     verticalScrollBar()->setPageStep(area.height());
     placeCalendarView();
+    placeRulers();
 }
 
 void OVScrollView::placeCalendarView()

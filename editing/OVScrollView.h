@@ -7,13 +7,16 @@
 
 class CalendarDocument;
 class CalendarView;
+class OVRulerView;
+class PageOverlay;
 class QKeyEvent;
 
 // The scroll view a document window shows its page in: it holds the page
 // view (CalendarView), scrolls it by whole view pixels, draws the page's
 // shadow on the grey around it, handles the page keys the page view passes
 // on, zooms with the wheel while Ctrl is held, and clears the selection when
-// the grey beside the page is clicked.
+// the grey beside the page is clicked. The selection's feedback lies over
+// the page (PageOverlay); the rulers stand in the viewport's margins.
 //
 // The window puts it where the page goes:
 //     auto *scroll = new OVScrollView(document, window);
@@ -26,6 +29,9 @@ public:
     ~OVScrollView() override;
 
     CalendarView &calendarView() const { return *m_calendarView; }
+    PageOverlay &overlay() const { return *m_overlay; }
+    OVRulerView &horizontalRuler() const { return *m_horizontalRuler; }
+    OVRulerView &verticalRuler() const { return *m_verticalRuler; }
 
     // A key the page view did not take: the page keys scroll. Answers whether
     // the key was used.
@@ -53,8 +59,14 @@ protected:
 
 private:
     void placeCalendarView();
+    // The rulers show in the viewport's margins as the "ShowRulers" setting says.
+    void showRulersAsSet();
+    void placeRulers();
 
     CalendarView *m_calendarView;
+    PageOverlay *m_overlay;
+    OVRulerView *m_horizontalRuler;
+    OVRulerView *m_verticalRuler;
     // What the wheel turned with Ctrl held and has not zoomed yet.
     int m_wheelTurn = 0;
 };

@@ -13,13 +13,20 @@
 #include "platform/prompt/Prompter.h"
 #include "platform/strings/LocalizedString.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 // Mini calendars come as the month before and the month after the page's.
 constexpr int MiniCalendarOffsets[] = {-1, 1};
-constexpr double MiniCalendarGap = 10;
+// Between the two of a pair, which stand either side of the point.
+constexpr double MiniCalendarGap = 20;
+// A month grid from the toolbar takes this share of the page each way; one
+// put at a point (the page's menu) gets a handy size there, never more.
+constexpr double MonthGridPageShare = 0.975;
+constexpr double MonthGridWidthAtPoint = 380;
+constexpr double MonthGridHeightAtPoint = 400;
 
 const char *creationActionName(ElementType type)
 {
@@ -72,6 +79,26 @@ void setUpQuietly(DisplayItem &item, Setup setup)
     item.setupAppearanceAfterInsert();
 }
 
+bool isPointGiven(QPointF point)
+{
+    return !std::isnan(point.x()) && !std::isnan(point.y());
+}
+
+// Sizes a new month grid for the page, or for `asked`; answers its centre.
+QPointF sizeMonthGrid(DisplayItem &grid, const CalendarLayout &layout, QPointF asked)
+{
+    const double width = MonthGridPageShare * layout.width();
+    const double height = MonthGridPageShare * layout.height();
+    if (isPointGiven(asked)) {
+        grid.setWidth(float(std::min(width, MonthGridWidthAtPoint)));
+        grid.setHeight(float(std::min(height, MonthGridHeightAtPoint)));
+        return asked;
+    }
+    grid.setWidth(float(width));
+    grid.setHeight(float(height));
+    return QRectF(0, 0, layout.width(), layout.height()).center();
+}
+
 } // namespace
 
 DisplayItem *ElementCreation::addDisplayItemOfType(ElementType type, QPointF centre)
@@ -86,7 +113,8 @@ DisplayItem *ElementCreation::addDisplayItemOfType(ElementType type, QPointF cen
         made = makeElements(type, *layout);
         if (made.isEmpty())
             return nullptr;
-        const QPointF where = centreInView(*layout, centre);
+        const QPointF where = type == ElementType::MonthGrid ? sizeMonthGrid(*made.first(), *layout, centre)
+                                                             : centreInView(*layout, centre);
         double left = where.x() - (made.size() - 1) * (made.first()->width() + MiniCalendarGap) * 0.5;
         for (DisplayItem *item : made) {
             item->setCenterX(float(left));
@@ -151,7 +179,7 @@ QList<DisplayItem *> ElementCreation::makeElements(ElementType type, CalendarLay
 
 QPointF ElementCreation::centreInView(const CalendarLayout &layout, QPointF asked) const
 {
-    if (!std::isnan(asked.x()) && !std::isnan(asked.y()))
+    if (isPointGiven(asked))
         return asked;
     const QRectF page(0, 0, layout.width(), layout.height());
     const DocumentWindowServices *window = m_document.windowServices();

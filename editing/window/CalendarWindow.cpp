@@ -8,6 +8,7 @@
 #include "document/commands/QtGoToDatePanel.h"
 #include "document/templates/TemplateController.h"
 #include "editing/CalendarView.h"
+#include "editing/DisplayItemController.h"
 #include "editing/OVScrollView.h"
 #include "editing/eventlist/CalendarEventArrayController.h"
 #include "editing/window/CalendarWindowHost.h"
@@ -93,6 +94,9 @@ CalendarWindow::CalendarWindow(std::unique_ptr<CalendarDocument> document, Calen
     m_scrollView = new OVScrollView(*m_document, content);
     m_scrollView->setFrameShape(QFrame::NoFrame);
     connect(&m_scrollView->calendarView(), &CalendarView::pageDrawn, this, &CalendarWindow::notePageDrawn);
+    m_displayItemController = std::make_unique<DisplayItemController>(*m_document, m_scrollView->calendarView());
+    if (m_toolbarItems)
+        m_toolbarItems->setElementAdder([this](ElementType type) { m_displayItemController->addDisplayItemOfType(int(type)); });
     m_bottomBar = new DocumentBottomBar([this](const QString &command) { m_router.perform(command); }, content);
     m_eventList = std::make_unique<EventListWindowPart>(*m_document, m_scrollView, content);
     column->addWidget(m_eventList->widget(), 1);

@@ -19,6 +19,7 @@ class DocumentWindowCommands;
 class EventListWindowPart;
 class KWToolbar;
 class OVScrollView;
+class DisplayItemController;
 class QtGoToDatePanel;
 
 // The window of one document: the toolbar, the page in the middle with the
@@ -43,6 +44,7 @@ public:
     OVScrollView *scrollView() const { return m_scrollView; }
     // The event list beside the page.
     EventListWindowPart &eventList() const { return *m_eventList; }
+    DisplayItemController &displayItemController() const { return *m_displayItemController; }
 
     // The window's place: the document's stored one, else cascaded from
     // `reference` (the front other document window), else the screen's
@@ -105,6 +107,7 @@ private:
     DocumentBottomBar *m_bottomBar = nullptr;
     std::unique_ptr<CurrentLayoutWatch> m_layoutWatch;
     std::unique_ptr<EventListWindowPart> m_eventList;
+    std::unique_ptr<DisplayItemController> m_displayItemController;
     bool m_closeApproved = false;
     bool m_pageDrawn = false;
 };

@@ -99,7 +99,10 @@ KWToolbarItem *DocumentToolbarItems::addElementItem(KWToolbar &toolbar, const QS
     for (const ElementChoice &choice : ElementChoices) {
         const ElementType type = choice.type;
         menu->addAction(ovString(QLatin1String(choice.titleKey)), button, [this, type] {
-            m_document.elementCreation().addDisplayItemOfType(type);
+            if (m_addElement)
+                m_addElement(type);
+            else
+                m_document.elementCreation().addDisplayItemOfType(type);
         });
     }
     button->setMenu(menu);

@@ -3,6 +3,8 @@
 #include "platform/notify/NotificationObserver.h"
 #include "widgets/toolbar/KWToolbarDelegate.h"
 
+#include "document/commands/ElementType.h"
+
 #include <QAbstractButton>
 #include <QPointer>
 
@@ -27,6 +29,9 @@ public:
 
     // The layouts pop-up names the current layout.
     void showCurrentLayout();
+    // What the add-element pull-down's items do; by default they make the
+    // element through the document's ElementCreation.
+    void setElementAdder(std::function<void(ElementType)> adder) { m_addElement = std::move(adder); }
 
 private:
     KWToolbarItem *addElementItem(KWToolbar &toolbar, const QString &identifier);
@@ -37,5 +42,6 @@ private:
     QWidget &m_window;
     std::function<void(const QString &)> m_search;
     QPointer<QAbstractButton> m_layoutsButton;
+    std::function<void(ElementType)> m_addElement;
     NotificationObserver m_titleObserver;
 };

@@ -5,17 +5,27 @@
 
 #include <cmath>
 
-DragThreshold::DragThreshold(const DisplayItem &element, const ElementPoint &pressPoint)
-    : m_pressPoint(pressPoint)
+template<class Point>
+BasicDragThreshold<Point>::BasicDragThreshold(const DisplayItem &element, const Point &pressPoint)
+    : BasicDragThreshold(element.calendarLayout(), pressPoint)
 {
-    const ElementLayoutServices *layout = element.calendarLayout();
-    m_delta = layout ? layout->convertToScaledDelta(StandardDragMinDelta) : StandardDragMinDelta;
 }
 
-bool DragThreshold::passedAt(const ElementPoint &point)
+template<class Point>
+BasicDragThreshold<Point>::BasicDragThreshold(const ElementLayoutServices *layout, const Point &pressPoint)
+    : m_pressPoint(pressPoint)
+    , m_delta(layout ? layout->convertToScaledDelta(StandardDragMinDelta) : StandardDragMinDelta)
+{
+}
+
+template<class Point>
+bool BasicDragThreshold<Point>::passedAt(const Point &point)
 {
     if (!m_passed)
         m_passed = std::abs(point.x() - m_pressPoint.x()) > m_delta
             || std::abs(point.y() - m_pressPoint.y()) > m_delta;
     return m_passed;
 }
+
+template class BasicDragThreshold<ElementPoint>;
+template class BasicDragThreshold<PagePoint>;

@@ -63,6 +63,8 @@ void GridDragDriver::periodicEvent()
     if (!m_drag)
         return;
     m_periodicEvents.setInterval(PeriodicInterval);
+    if (const std::optional<PagePoint> pointer = m_view.pointerLocation())
+        m_lastPoint = *pointer;
     step();
 }
 

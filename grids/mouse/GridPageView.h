@@ -6,6 +6,8 @@
 
 #include <QCursor>
 
+#include <optional>
+
 class Event;
 class QObject;
 class GridDragDriver;
@@ -37,4 +39,8 @@ public:
     // Runs the drags the grids start on a press; the view hands it the
     // pointer's moves and the release while one runs.
     virtual GridDragDriver &gridDragDriver() = 0;
+    // Where the pointer is now, on the page: the periodic steps of a drag
+    // follow it while the view scrolls under a pointer held still. Nothing
+    // where the view cannot tell; the steps then stay at the last point.
+    virtual std::optional<PagePoint> pointerLocation() const { return std::nullopt; }
 };

@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QSize>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -116,7 +118,7 @@ private:
 };
 
 // xdotool on the virtual display: finding windows, giving one the focus,
-// pressing keys. Each call is bounded in time.
+// pressing keys, dragging with the mouse. Each call is bounded in time.
 class XDoTool
 {
 public:
@@ -143,6 +145,35 @@ public:
     void key(const QString &keys) const { run({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50"), keys}); }
     // Types the text into the window with the keyboard focus.
     void type(const QString &text) const { run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), text}); }
+    // Drags with the left button from `from`, in the window's own pixels, by
+    // `by`, in `steps` moves a little apart in time, as a hand would.
+    void drag(const QString &window, const QPoint &from, const QPoint &by, int steps = 6) const
+    {
+        run({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(from.x()),
+             QString::number(from.y())});
+        run({QStringLiteral("mousedown"), QStringLiteral("1")});
+        for (int step = 1; step <= steps; ++step) {
+            const QPoint at = from + by * step / steps;
+            QThread::msleep(40);
+            run({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()),
+                 QString::number(at.y())});
+        }
+        QThread::msleep(40);
+        run({QStringLiteral("mouseup"), QStringLiteral("1")});
+    }
+    // The window's size in pixels.
+    QSize windowSize(const QString &window) const
+    {
+        const QString shape = run({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+        QSize size;
+        for (const QString &line : shape.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("WIDTH=")))
+                size.setWidth(line.mid(6).toInt());
+            else if (line.startsWith(QLatin1String("HEIGHT=")))
+                size.setHeight(line.mid(7).toInt());
+        }
+        return size;
+    }
 
 private:
     QString run(const QStringList &arguments) const

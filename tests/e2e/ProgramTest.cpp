@@ -5,6 +5,7 @@
 #include "document/CalendarLayout.h"
 #include "document/DocumentLifecycle.h"
 #include "document/DocumentPackage.h"
+#include "elements/items/DisplayItem.h"
 #include "model/Calendar.h"
 #include "model/Event.h"
 #include "platform/prompt/ScopedPrompter.h"
@@ -189,4 +190,75 @@ TEST(Program, ANewEventTypedInTheListIsSavedWithTheDocument)
     for (ManagedObject *object : reopened.document->calendar()->allEvents())
         titles << dynamic_cast<Event *>(object)->title();
     EXPECT_EQ(titles, QStringList{QStringLiteral("Picnic")});
+}
+
+namespace {
+
+// Where the first page's month grid stands in the package, in view pixels
+// at the layout's zoom.
+QPointF gridPlace(const QString &package)
+{
+    ScriptedPrompter prompter;
+    const ScopedPrompter scripted(prompter);
+    DocumentOpenResult opened = DocumentLifecycle::open(package);
+    if (!opened.document)
+        return {};
+    const CalendarLayout *layout = opened.document->currentLayout();
+    const QList<DisplayItem *> items = layout->displayItemsOnPage(layout->currentPage());
+    const double zoom = layout->scale() > 0 ? layout->scale() / 100 : 1;
+    return items.isEmpty() ? QPointF() : QPointF(items.first()->x(), items.first()->y()) * zoom;
+}
+
+// Waits until the window of `title` shows no unsaved change.
+bool savedWithin(const XDoTool &tool, const QString &title, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        if (!tool.hasWindow(QStringLiteral("^%1\\*").arg(title)))
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(Program, UnderAWindowSystemAnElementDraggedWithTheMouseMovesAndUndoesAsOneStep)
+{
+    const VirtualDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    ProgramSession session;
+    const QString year = yearPackage(session);
+    const QPointF before = gridPlace(year);
+    const XDoTool tool(display.name());
+
+    session.start({year}, display.name());
+    const QString window = tool.waitForWindow(QStringLiteral("^Year"));
+    ASSERT_FALSE(window.isEmpty());
+    tool.focus(window);
+    QThread::msleep(500);
+    const QSize size = tool.windowSize(window);
+    ASSERT_TRUE(size.isValid());
+    // The page, which the grid fills, stands at the window's left; the event
+    // list may take the right.
+    tool.drag(window, QPoint(size.width() / 4, size.height() / 2), QPoint(40, 30));
+    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*"), 5000).isEmpty()) << "the drag changed the page";
+    tool.key(QStringLiteral("ctrl+s"));
+    ASSERT_TRUE(savedWithin(tool, QStringLiteral("Year"), 10000));
+    const QPointF moved = gridPlace(year);
+    EXPECT_NEAR(moved.x() - before.x(), 40, 1.5) << "the grid follows the pointer";
+    EXPECT_NEAR(moved.y() - before.y(), 30, 1.5);
+
+    // One Undo takes the whole drag back.
+    tool.key(QStringLiteral("ctrl+z"));
+    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*"), 5000).isEmpty());
+    tool.key(QStringLiteral("ctrl+s"));
+    ASSERT_TRUE(savedWithin(tool, QStringLiteral("Year"), 10000));
+    const QPointF undone = gridPlace(year);
+    EXPECT_NEAR(undone.x(), before.x(), 0.01);
+    EXPECT_NEAR(undone.y(), before.y(), 0.01);
+
+    tool.key(QStringLiteral("ctrl+q"));
+    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
 }

@@ -1,4 +1,6 @@
+#include "model/ModelConstants.h"
 #include "model/OVDefaults.h"
+#include "platform/settings/UserSettings.h"
 #include "support/TemporaryUserSettings.h"
 
 namespace {
@@ -12,6 +14,8 @@ public:
     {
         TemporaryUserSettings::SetUp();
         SetupOVDefaults();
+        // Pages sit in the window's corner; the ruler tests show the rulers.
+        UserSettings::standard().setBool(false, OVShowRulers);
     }
 };
 

@@ -228,7 +228,8 @@ TEST_P(PageViewSelectionFrame, OnlyForElementsThatShowNothingOfTheirOwn)
     ASSERT_GT(tint(highlight), 80);
     const auto isHighlight = [&](int x, int y) { return tint(QColor(screen.pixel(x, y))) > 30; };
     const QRectF edge = item->geometry().visBounds();
-    const int x = int((edge.left() + edge.width() / 2) * c.zoom);
+    // A quarter along: the middle of the edge holds the overlay's handle.
+    const int x = int((edge.left() + edge.width() / 4) * c.zoom);
     int highlighted = 0;
     for (int y = int(edge.top() * c.zoom) - 3; y <= int(edge.top() * c.zoom) + 3; ++y)
         highlighted += isHighlight(x, y);

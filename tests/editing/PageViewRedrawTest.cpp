@@ -120,13 +120,15 @@ TEST(PageViewRedraw, NothingIsDrawnWhileUndoOrRedoRuns)
         (shown.document().undoManager()->*step)();
         EXPECT_EQ(forced, 1);
         EXPECT_EQ(drawnDuring, 0);
-        // Once the step is done, the page is drawn again, the part asked for with it.
+        // Once the step is done, the page is drawn again where the step
+        // changed it; what the forced paint showed meanwhile was the page as
+        // drawn before.
         const QList<QRectF> parts = shown.drawnParts();
         ASSERT_FALSE(parts.isEmpty());
         QRectF drawn;
         for (const QRectF &part : parts)
             drawn |= part;
-        EXPECT_TRUE(drawn.contains(QRectF(0, 0, 400, 300)));
+        EXPECT_TRUE(drawn.contains(QRectF(100, 100, 80, 140)));
     }
 }
 
@@ -198,7 +200,8 @@ TEST(PageViewRedraw, PrintingShowsWhiteAndLeavesTheViewAsItWas)
     ASSERT_GE(duringPrint.size(), 3);
     for (const QImage &screen : std::as_const(duringPrint)) {
         const QRect page = screen.rect().adjusted(0, 0, -20, -20);
-        for (const QPoint &probe : {page.topLeft(), page.center(), page.bottomRight()})
+        // The middle shows the bubble that says the page is out printing.
+        for (const QPoint &probe : {page.topLeft(), QPoint(page.center().x(), page.top() + 10), page.bottomRight()})
             EXPECT_EQ(QColor(screen.pixel(probe)), QColor(Qt::white));
     }
     EXPECT_EQ(shown.view().visibleRect(), visible);

@@ -1,0 +1,173 @@
+#include "PageMouseFixture.h"
+
+#include "document/printing/PrintRun.h"
+#include "document/printing/PrintingState.h"
+#include "editing/OVScrollView.h"
+#include "editing/PageOverlay.h"
+#include "elements/drawing/ElementHitTesting.h"
+#include "model/ModelConstants.h"
+#include "platform/settings/UserSettings.h"
+#include "support/RenderOutput.h"
+
+#include <QDialog>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+#include <cmath>
+
+namespace {
+
+class PageOverlayTest : public PageMouseFixture
+{
+public:
+    // A page point where the window shows it.
+    QPoint inWindow(const QPointF &pagePoint) const
+    {
+        return view().mapTo(&shown->window(), onView(pagePoint)).toPoint();
+    }
+
+    // The square a handle of `item` shows in, on the window.
+    QRect handleSquare(const DisplayItem &item, int n) const
+    {
+        const QRectF square = ElementHitTesting::controlPointRect(handle(item, n));
+        const QPoint topLeft = inWindow(square.topLeft());
+        return QRect(topLeft, inWindow(square.bottomRight()) - QPoint(1, 1));
+    }
+
+    // How many pixels of `colour` the square of a handle (and a pixel round
+    // it) shows.
+    static int pixelsOf(const QImage &screen, const QRect &square, const QColor &colour)
+    {
+        int count = 0;
+        const QRect around = square.adjusted(-2, -2, 2, 2);
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x)
+                count += QColor(screen.pixel(x, y)) == colour;
+        return count;
+    }
+
+    int pagesDrawnDuring(const std::function<void()> &action)
+    {
+        ShownPageView::settle();
+        QSignalSpy drawn(&view(), &CalendarView::pageDrawn);
+        action();
+        ShownPageView::settle();
+        return int(drawn.count());
+    }
+};
+
+TEST_F(PageOverlayTest, HandlesShowBlackWhileThePageHasTheKeyboardAndGreyOtherwise)
+{
+    document->setSelectedDisplayItems({lower});
+    const QRect square = handleSquare(*lower, 0);
+    QImage screen = shown->onScreen();
+    keepRendering(screen, QStringLiteral("overlay-handles-active"));
+    // A frame round white: four sides of about eight pixels.
+    const int blackFrame = pixelsOf(screen, square, Qt::black);
+    EXPECT_GE(blackFrame, 20);
+    EXPECT_GE(pixelsOf(screen, square, Qt::white), 16);
+
+    view().clearFocus();
+    screen = shown->onScreen();
+    keepRendering(screen, QStringLiteral("overlay-handles-inactive"));
+    // Only the element's own frame, where it runs under the handle.
+    EXPECT_LT(pixelsOf(screen, square, Qt::black), blackFrame / 3);
+    const int greyFrame = pixelsOf(screen, square, Qt::lightGray);
+    EXPECT_GE(greyFrame, 20);
+
+    {
+        const UndoManager::RegistrationOff quiet(document->undoManager());
+        lower->setLocked(true);
+    }
+    screen = shown->onScreen();
+    keepRendering(screen, QStringLiteral("overlay-handles-locked"));
+    EXPECT_GT(pixelsOf(screen, square, Qt::lightGray), greyFrame + 4) << "the lock's cross";
+}
+
+TEST_F(PageOverlayTest, FeedbackNeverDrawsThePageAgain)
+{
+    setZoomPercent(200);
+    QScrollBar *vertical = shown->scroll().verticalScrollBar();
+    QScrollBar *horizontal = shown->scroll().horizontalScrollBar();
+    vertical->setValue(0);
+    horizontal->setValue(0);
+    EXPECT_EQ(pagesDrawnDuring([this] {
+                  press(QPointF(30, 30));
+                  for (int step = 0; step < 5; ++step) {
+                      dragBy(QPointF(4, 2));
+                      ShownPageView::settle();
+                  }
+              }),
+              0)
+        << "a band";
+    const QImage screen = shown->onScreen();
+    keepRendering(screen, QStringLiteral("overlay-band"));
+    const QColor inBand = screen.pixel(inWindow(QPointF(40, 34)));
+    EXPECT_LT(inBand.red(), 240);
+    EXPECT_GT(inBand.red(), 200);
+    release();
+
+    vertical->setValue(200);
+    ShownPageView::settle();
+    EXPECT_EQ(pagesDrawnDuring([vertical] { vertical->setValue(0); }), 0) << "scrolling back over what was drawn";
+}
+
+TEST_F(PageOverlayTest, PrintBoundariesStandOneSheetApartTimesTheZoom)
+{
+    UserSettings::standard().setBool(true, OVShowPrintBoundaries);
+    for (const double zoom : {100.0, 200.0}) {
+        SCOPED_TRACE(zoom);
+        SetUp();
+        const PrintPagination one = PrintRun(*layout, layout->effectivePrintInfo(), {}).pagination();
+        layout->setWidth(std::ceil(one.printSize().width() * 2.5));
+        setZoomPercent(zoom);
+        const PrintPagination pagination = PrintRun(*layout, layout->effectivePrintInfo(), {}).pagination();
+        ASSERT_EQ(pagination.printHorizPageCount(), 3);
+        for (int across = 1; across <= 2; ++across) {
+            const double x = pagination.printSize().width() * across;
+            view().scrollRectToVisible(QRectF(x - 20, 100, 40, 40));
+            const QImage screen = shown->onScreen();
+            keepRendering(screen, QStringLiteral("overlay-boundary-%1-%2").arg(zoom).arg(across));
+            const int column = int(std::floor(view().mapTo(&shown->window(), QPointF(x * zoom / 100, 0)).x()));
+            const int top = inWindow(QPointF(x, 100)).y();
+            int blue = 0;
+            int blueBeside = 0;
+            for (int y = top; y < top + 20; ++y) {
+                const QColor on = screen.pixel(column, y);
+                const QColor beside = screen.pixel(column + 4, y);
+                blue += on.blue() > on.red() + 40 ? 1 : 0;
+                blueBeside += beside.blue() > beside.red() + 40 ? 1 : 0;
+            }
+            EXPECT_GE(blue, 6) << "dashed, two on and two off, at sheet " << across;
+            EXPECT_EQ(blueBeside, 0);
+        }
+        TearDown();
+    }
+    UserSettings::standard().setBool(false, OVShowPrintBoundaries);
+}
+
+TEST_F(PageOverlayTest, WhilePrintingOrAskingOnlyTheBubbleShows)
+{
+    document->setSelectedDisplayItems({lower});
+    const QRect square = handleSquare(*lower, 0);
+    {
+        const PrintingState printing(*layout, OutputPurpose::Printing);
+        view().redrawPage();
+        shown->scroll().overlay().update();
+        const QImage screen = shown->onScreen();
+        keepRendering(screen, QStringLiteral("overlay-printing"));
+        EXPECT_EQ(QColor(screen.pixel(square.left(), square.center().y())), QColor(Qt::white)) << "no handles";
+        const QRect viewport = shown->scroll().viewport()->geometry();
+        EXPECT_GT(inkIn(screen, QRectF(viewport.center() - QPoint(60, 12), QSize(120, 24))), 10) << "the bubble's text";
+    }
+    shown->scroll().overlay().update();
+    QDialog prompt(&shown->window());
+    prompt.setWindowModality(Qt::WindowModal);
+    prompt.show();
+    ShownPageView::settle();
+    shown->scroll().overlay().update();
+    const QImage screen = shown->onScreen();
+    EXPECT_NE(QColor(screen.pixel(square.left(), square.center().y())), QColor(Qt::black)) << "nothing while asking";
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+#include "PageMouseFixture.h"
+
+#include "editing/OVRulerView.h"
+#include "editing/OVScrollView.h"
+#include "model/ModelConstants.h"
+#include "platform/settings/UserSettings.h"
+#include "support/RenderOutput.h"
+
+namespace {
+
+TEST(Ruler, LabelsStandAtLeastFortyPixelsApartAtAnyZoom)
+{
+    struct Case
+    {
+        LengthUnit unit;
+        double zoom;
+        double step;
+    };
+    const Case cases[] = {
+        {LengthUnit::Points, 1, 50},       {LengthUnit::Points, 4, 10},      {LengthUnit::Points, 0.25, 200},
+        {LengthUnit::Inches, 1, 1},        {LengthUnit::Inches, 2, 0.5},     {LengthUnit::Inches, 8, 0.125},
+        {LengthUnit::Centimeters, 1, 2},   {LengthUnit::Centimeters, 0.5, 5}, {LengthUnit::Centimeters, 4, 0.5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.zoom);
+        EXPECT_DOUBLE_EQ(OVRulerView::labelStep(c.unit, c.zoom), c.step);
+    }
+}
+
+class RulerTest : public PageMouseFixture
+{
+public:
+    void SetUp() override
+    {
+        UserSettings::standard().setBool(true, OVShowRulers);
+        PageMouseFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        PageMouseFixture::TearDown();
+        UserSettings::standard().setBool(false, OVShowRulers);
+    }
+
+    QImage rulerPicture(OVRulerView &ruler, const QString &name)
+    {
+        ShownPageView::settle();
+        const QImage picture = ruler.grab().toImage();
+        keepRendering(picture, name);
+        return picture;
+    }
+};
+
+TEST_F(RulerTest, TheRulersFollowTheUnitAndTheirSettingAtOnce)
+{
+    OVRulerView &ruler = shown->scroll().horizontalRuler();
+    ASSERT_TRUE(ruler.isVisible());
+    EXPECT_EQ(shown->scroll().viewport()->geometry().top(), OVRulerView::Thickness);
+    const QImage points = rulerPicture(ruler, QStringLiteral("ruler-points"));
+    UserSettings::standard().setInteger(2, OVDisplayUnits);
+    const QImage centimetres = rulerPicture(ruler, QStringLiteral("ruler-centimetres"));
+    UserSettings::standard().setInteger(0, OVDisplayUnits);
+    EXPECT_NE(points, centimetres) << "relabelled";
+
+    UserSettings::standard().setBool(false, OVShowRulers);
+    EXPECT_FALSE(ruler.isVisible());
+    EXPECT_EQ(shown->scroll().viewport()->geometry().top(), 0);
+    UserSettings::standard().setBool(true, OVShowRulers);
+    EXPECT_TRUE(ruler.isVisible());
+}
+
+TEST_F(RulerTest, WhileMovingTheMarksStandAtTheSelectionsEdges)
+{
+    shown->window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown->window()));
+    press(QPointF(110, 110));
+    dragBy(QPointF(10, 0));
+    // The selection's outline on whole points: its first and last point.
+    const QRect edges = view().selectionBounds().toAlignedRect();
+    const QPoint origin = view().mapTo(&shown->scroll(), QPoint(0, 0));
+    const int left = origin.x() - shown->scroll().horizontalRuler().x() + edges.left();
+    EXPECT_EQ(shown->scroll().horizontalRuler().markPositions(), (QList<int>{left, left + edges.width() - 1}));
+    const int top = origin.y() - shown->scroll().verticalRuler().y() + edges.top();
+    EXPECT_EQ(shown->scroll().verticalRuler().markPositions(), (QList<int>{top, top + edges.height() - 1}));
+    release();
+}
+
+} // namespace
