@@ -2,6 +2,7 @@
 
 #include "app/ApplicationCommands.h"
 #include "app/CalendarDocumentController.h"
+#include "app/DocumentImports.h"
 #include "app/RecentDocuments.h"
 
 #include <QObject>
@@ -44,6 +45,8 @@ public:
     LaunchHooks &hooks() { return m_hooks; }
     CalendarDocumentController &documentController() { return m_controller; }
     RecentDocuments &recentDocuments() { return m_recent; }
+    ApplicationCommands &applicationCommands() { return m_commands; }
+    DocumentImports &documentImports() { return m_imports; }
 
     void applicationWillFinishLaunching();
     void applicationDidFinishLaunching();
@@ -69,6 +72,7 @@ private:
     ApplicationCommands m_commands;
     RecentDocuments m_recent;
     CalendarDocumentController m_controller;
+    DocumentImports m_imports;
     QStringList m_deferredFilesToOpen;
     QStringList m_failedPaths;
     bool m_finishedLaunching = false;

@@ -14,6 +14,9 @@ public:
     // `terminate` ends the run once every document agreed to close.
     void setUp(CalendarDocumentController &controller, std::function<void()> terminate);
     const CommandTable &commands() const override { return m_table; }
+    // Parts of the program that only an interactive run has (the panels)
+    // add their commands here.
+    CommandTable &table() { return m_table; }
 
 private:
     CommandTable m_table;
