@@ -4,7 +4,9 @@
 // calendar exported again. A third of the events are all-day and last one
 // to four days, a hundredth repeat weekly four times; the rest are timed.
 // Goals: the import within 1.5 times the direct making, the export under a
-// tenth of the import.
+// tenth of the import. The same events as an iCalendar file go through the
+// calendar file import, goal again 1.5 times the direct making, its parse
+// (libical and the records, off the main thread in the program) printed apart.
 #include "bench/support/FastestTimes.h"
 #include "tests/tools/FactorySettings.h"
 #include "tests/tools/ToolDocuments.h"
@@ -13,6 +15,8 @@
 
 #include "document/CalendarDocument.h"
 #include "elements/items/UndoableEdit.h"
+#include "exchange/calendars/ICalendarReader.h"
+#include "exchange/calendars/SystemCalendarImportController.h"
 #include "exchange/eventfile/EventFileExportController.h"
 #include "exchange/eventfile/EventFileHeader.h"
 #include "exchange/eventfile/EventFileImportController.h"
@@ -80,6 +84,7 @@ struct Environment
     ScopedClock today{FirstDay};
     QTemporaryDir folder;
     QString file = folder.filePath(QStringLiteral("events.txt"));
+    QString calendarFile = folder.filePath(QStringLiteral("events.ics"));
 };
 
 Environment &environment()
@@ -203,10 +208,75 @@ void BM_ReadRows(benchmark::State &state)
     }
 }
 
+QByteArray basicTime(const CalendarDate &date, bool allDay)
+{
+    const QByteArray day = date.descriptionDateOnly().toLatin1();
+    return allDay ? ";VALUE=DATE:" + day
+                  : ":" + day + QStringLiteral("T%1%2%3").arg(date.hourOfDay(), 2, 10, QChar(u'0'))
+                                    .arg(date.minuteOfHour(), 2, 10, QChar(u'0'))
+                                    .arg(date.secondOfMinute(), 2, 10, QChar(u'0'))
+                                    .toLatin1();
+}
+
+// The rows as one iCalendar file, floating times as the rows have them.
+const QByteArray &calendarText()
+{
+    static const QByteArray text = [] {
+        QByteArray made = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//bench//EN\r\n";
+        for (int i = 0; i < rows().size(); ++i) {
+            const Row &row = rows().at(i);
+            const CalendarDate end = row.allDay ? row.end.beginningOfDay().dateByAddingDays(1) : row.end;
+            made += "BEGIN:VEVENT\r\nUID:event-" + QByteArray::number(i) + "\r\nSUMMARY:" + row.title.toUtf8() +
+                    "\r\nDTSTART" + basicTime(row.start, row.allDay) + "\r\nDTEND" + basicTime(end, row.allDay) +
+                    "\r\n" + (row.repeats ? "RRULE:FREQ=WEEKLY;COUNT=4\r\n" : "") + "END:VEVENT\r\n";
+        }
+        return made + "END:VCALENDAR\r\n";
+    }();
+    return text;
+}
+
+void BM_CalendarFileImport(benchmark::State &state)
+{
+    Environment &env = environment();
+    QFile file(env.calendarFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(calendarText()) != calendarText().size()) {
+        state.SkipWithError("the calendar file was not written");
+        return;
+    }
+    file.close();
+    for (auto _ : state) {
+        const std::unique_ptr<CalendarDocument> document = newDocument();
+        ImportControllers hub(document.get());
+        QElapsedTimer timer;
+        timer.start();
+        const ImportReport report = hub.systemCalendarImportController().importFromFiles(
+            {env.calendarFile}, ImportedEventWriter::Existing::Copied);
+        EventLoopTurn::finish();
+        record(state, "ics import", timer);
+        if (report.created != RowCount)
+            state.SkipWithError("not every event was imported");
+    }
+}
+
+void BM_CalendarFileParse(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const ImportedCalendar read =
+            ICalendarReader::read(calendarText(), FirstDay, FirstDay.dateByAddingMonths(Months));
+        record(state, "ics parse", timer);
+        if (read.events.size() != RowCount)
+            state.SkipWithError("not every event was read");
+    }
+}
+
 BENCHMARK(BM_DirectCreation)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Export)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Import)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CalendarFileImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CalendarFileParse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
@@ -218,5 +288,7 @@ int main(int argc, char **argv)
     times.printRatio("import", "direct", 1.5);
     times.printRatio("export", "import", 0.1);
     times.printRatio("read rows", "import");
+    times.printRatio("ics import", "direct", 1.5);
+    times.printRatio("ics parse", "ics import");
     return 0;
 }

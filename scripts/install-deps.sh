@@ -12,6 +12,7 @@ packages=(
     fonts-dejavu-core
     libqt6svg6
     xvfb xdotool
+    libical-dev qtkeychain-qt6-dev python3-dateutil radicale openssl
 )
 
 missing=()

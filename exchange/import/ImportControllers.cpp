@@ -2,11 +2,16 @@
 
 #include "document/CalendarDocument.h"
 #include "exchange/ExchangeLog.h"
+#include "platform/prompt/Prompter.h"
+#include "platform/strings/LocalizedString.h"
 
 ImportControllers::ImportControllers(CalendarDocument *document)
     : m_importTargetDocument(document)
 {
     setImporter(Importer::EventFile, &m_eventFileImportController);
+    setImporter(Importer::SystemCalendar, &m_systemCalendarImportController);
+    setImporter(Importer::AddressBook, &m_birthdayImportController);
+    setImporter(Importer::Holidays, &m_holidayImportController);
 }
 
 ImportControllers::~ImportControllers() = default;
@@ -32,6 +37,34 @@ void ImportControllers::importEventsFromFile()
         return;
     resetStatusPanel();
     m_eventFileImportController.importEvents();
+}
+
+std::optional<QStringList> ImportControllers::chooseFiles(const QString &titleKey, const QStringList &types) const
+{
+    FilePanelRequest request;
+    request.title = ovString(titleKey);
+    request.allowedFileTypes = types;
+    request.window = m_sheetWindow;
+    return Prompter::current().runOpenPanelForFiles(request);
+}
+
+void ImportControllers::importCalendarFiles()
+{
+    if (!startImport("importCalendarFiles"))
+        return;
+    if (const std::optional<QStringList> files = chooseFiles(QStringLiteral("ImportCalendarsPanelTitle"), {QStringLiteral("ics")}))
+        m_systemCalendarImportController.importFromFiles(*files, ImportedEventWriter::Existing::Updated);
+    m_importing = false;
+}
+
+void ImportControllers::importBirthdaysFromFiles()
+{
+    if (!startImport("importBirthdaysFromFiles"))
+        return;
+    if (const std::optional<QStringList> files =
+            chooseFiles(QStringLiteral("ImportBirthdaysPanelTitle"), {QStringLiteral("vcf"), QStringLiteral("vcard")}))
+        m_birthdayImportController.importFromFiles(*files);
+    m_importing = false;
 }
 
 void ImportControllers::importCancel()

@@ -2,6 +2,9 @@
 
 #include "exchange/ExchangeSequence.h"
 #include "exchange/StatusPanel.h"
+#include "exchange/calendars/BirthdayImportController.h"
+#include "exchange/calendars/HolidayImportController.h"
+#include "exchange/calendars/SystemCalendarImportController.h"
 #include "exchange/eventfile/EventFileImportController.h"
 
 #include <QPointer>
@@ -26,6 +29,7 @@ public:
         SystemCalendar,
         AddressBook,
         PreviousVersion,
+        Holidays,
     };
 
     explicit ImportControllers(CalendarDocument *document);
@@ -44,10 +48,18 @@ public:
     // The importer that fills a place; the hub's own fill theirs from the start.
     void setImporter(Importer place, ImportSequence *importer);
     EventFileImportController &eventFileImportController() { return m_eventFileImportController; }
+    SystemCalendarImportController &systemCalendarImportController() { return m_systemCalendarImportController; }
+    BirthdayImportController &birthdayImportController() { return m_birthdayImportController; }
+    HolidayImportController &holidayImportController() { return m_holidayImportController; }
 
     // Import commands -----------------------------------------------------------
     // From an event text file the user chooses.
     void importEventsFromFile();
+    // From the calendar files the user chooses, updating the events an
+    // earlier import of them made.
+    void importCalendarFiles();
+    // The birthdays of the vCard files the user chooses.
+    void importBirthdaysFromFiles();
 
     // The status panel's Cancel: to the first importer in sequence, if any.
     void importCancel();
@@ -66,10 +78,16 @@ public:
     bool startImport(const char *command = nullptr);
 
 private:
+    // The files of `types` the user chooses in an open panel titled by `titleKey`.
+    std::optional<QStringList> chooseFiles(const QString &titleKey, const QStringList &types) const;
+
     QPointer<CalendarDocument> m_importTargetDocument;
     QPointer<QWidget> m_sheetWindow;
-    std::array<ImportSequence *, 4> m_importers{};
+    std::array<ImportSequence *, 5> m_importers{};
     StatusPanel m_statusPanel{[this] { importCancel(); }};
     bool m_importing = false;
     EventFileImportController m_eventFileImportController{*this};
+    SystemCalendarImportController m_systemCalendarImportController{*this};
+    BirthdayImportController m_birthdayImportController{*this};
+    HolidayImportController m_holidayImportController{*this};
 };

@@ -3,6 +3,7 @@
 #include "document/DocumentError.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <optional>
 
@@ -19,6 +20,10 @@ struct ImportReport
     int outside = 0;
     // Rows made without their repeat rule, which could not be used.
     QList<int> droppedRuleLines;
+    // Series brought in as copies, their rules being more than events hold.
+    int expandedSeries = 0;
+    // Time zones the source named that are not known; their times were kept.
+    QStringList unknownZones;
     bool cancelled = false;
     // Why the whole source was refused, when it was; nothing changed then.
     std::optional<DocumentError> refusal;

@@ -150,3 +150,29 @@ TEST(ExchangeTools, DamagedRowsAreCountedAndTheImportRunsOn)
     EXPECT_EQ(noEvents.lastLine(), QStringLiteral("exported 0"));
     EXPECT_FALSE(QFile::exists(folder.filePath("none.txt")));
 }
+
+TEST(ExchangeTools, CalendarSourcesThroughTheImportTool)
+{
+    QTemporaryDir folder;
+    const QString calendar = writeFile(folder, QStringLiteral("trip.ics"),
+                                       "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:trip\r\n"
+                                       "SUMMARY:Trip\r\nDESCRIPTION:Rome\r\nDTSTART;VALUE=DATE:20080501\r\n"
+                                       "DTEND;VALUE=DATE:20080502\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    const QString package = folder.filePath(QStringLiteral("Trips.orvane"));
+    EXPECT_EQ(importEvents({"--from", "2008-01", "--months", "12", "--ics", calendar, "--save", package}).lastLine(),
+              QStringLiteral("created 1, updated 0, invalid 0, outside 0"));
+    const QString updated = folder.filePath(QStringLiteral("Updated.orvane"));
+    EXPECT_EQ(importEvents({"--document", package, "--ics", calendar, "--update", "--save", updated}).lastLine(),
+              QStringLiteral("created 0, updated 1, invalid 0, outside 0"));
+    const ToolRun copied = importEvents({"--document", updated, "--ics", calendar, "--days", "20080501", "20080501"});
+    EXPECT_EQ(copied.out.trimmed(),
+              QStringLiteral("20080501\tTrip : Rome\tTrip : Rome\ncreated 1, updated 0, invalid 0, outside 0"));
+
+    // Ten federal holidays fall in 2008.
+    EXPECT_EQ(importEvents({"--from", "2008-01", "--months", "12", "--holidays", "US Federal Holidays", "--tick", "1"})
+                  .lastLine(),
+              QStringLiteral("created 10, updated 0, invalid 0, outside 0"));
+    const QString oldText = writeFile(folder, QStringLiteral("old.txt"), "3/1/08\tOld\nbroken\n3/2/08\tNewer");
+    EXPECT_EQ(importEvents({"--from", "2008-01", "--months", "12", "--ov4-text", oldText}).lastLine(),
+              QStringLiteral("created 2, updated 0, invalid 1, outside 0"));
+}

@@ -24,6 +24,8 @@ struct ImportEventsArguments
     int months = 0;
     const ImportSource *source = nullptr;
     QString sourceValue;
+    // Every value of the source: its option may be given again (--ics A --ics B).
+    QStringList sourceValues;
     // Event text files: true for tab-separated, false for comma-separated.
     bool tabSeparated = true;
     // A locale name such as "de_DE": the user's locale while importing.
@@ -36,6 +38,19 @@ struct ImportEventsArguments
     // the library.
     QString picturesFolder;
     bool noLibrary = false;
+    // Holiday lists: how the list's holidays are ticked (0 all, 1 inside the
+    // calendar, 2 from its start on, -1 none).
+    int tick = 2;
+    // Server accounts (--caldav, --carddav): the user, the file holding the
+    // password, the collections to import (all when none), whether only to
+    // list them, certificates to trust besides the system's, and, for tests
+    // only, plain http to a loopback address.
+    QString user;
+    QString passwordFile;
+    QStringList collections;
+    bool listCollections = false;
+    QString caFile;
+    bool plainHttpLoopback = false;
     QString savePackage;
     bool dump = false;
     CalendarDate firstDay;

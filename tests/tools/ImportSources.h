@@ -18,6 +18,10 @@ struct ImportSource
     ImportReport (*run)(ImportControllers &hub, const ImportEventsArguments &arguments);
     // Whether --pictures and --no-library apply.
     bool takesPictures = false;
+    // Whether the option may be given again for more files of the source.
+    bool repeatable = false;
+    // Whether the value is a server account's address.
+    bool server = false;
 };
 
 const QList<ImportSource> &importSources();

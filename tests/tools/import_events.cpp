@@ -56,6 +56,10 @@ int main(int argc, char **argv)
     EventLoopTurn::finish();
     for (const QString &alert : tool.prompter().alerts())
         std::fprintf(stderr, "import_events: %s\n", qPrintable(alert));
+    if (report.expandedSeries)
+        std::fprintf(stderr, "import_events: %d series expanded into copies\n", report.expandedSeries);
+    for (const QString &zone : report.unknownZones)
+        std::fprintf(stderr, "import_events: unknown time zone %s read as floating\n", qPrintable(zone));
     if (report.refusal)
         return fail(BadInput, QStringLiteral("%1 \"%2\" refused: %3 %4")
                                   .arg(asked.source->option, asked.sourceValue, report.refusal->localizedFailureReason,

@@ -1,0 +1,127 @@
+#include "exchange/calendars/BirthdayImportController.h"
+
+#include "document/CalendarDocument.h"
+#include "document/DocumentError.h"
+#include "exchange/calendars/BirthdayRecords.h"
+#include "exchange/calendars/BoundedFile.h"
+#include "exchange/calendars/DavSources.h"
+#include "exchange/import/ImportControllers.h"
+#include "model/Calendar.h"
+#include "platform/prompt/Prompter.h"
+#include "platform/strings/LocalizedString.h"
+#include "platform/strings/StringFormat.h"
+
+#include <QScopedValueRollback>
+
+namespace {
+
+struct ReadCards
+{
+    VCardFile cards;
+    QString refusal;
+    QString refusedPath;
+};
+
+ReadCards readFiles(const QStringList &paths)
+{
+    ReadCards read;
+    for (const QString &path : paths) {
+        const std::variant<QByteArray, QString> bytes = BoundedFile::read(path, VCardReader::LargestText);
+        if (const QString *refusal = std::get_if<QString>(&bytes)) {
+            read.refusal = *refusal;
+            read.refusedPath = path;
+            return read;
+        }
+        const VCardFile cards = VCardReader::read(std::get<QByteArray>(bytes));
+        read.cards.people.append(cards.people);
+        read.cards.skipped.append(cards.skipped);
+    }
+    return read;
+}
+
+} // namespace
+
+BirthdayImportController::BirthdayImportController(ImportControllers &hub)
+    : m_hub(hub)
+    , m_run(hub)
+{
+}
+
+void BirthdayImportController::importCancel()
+{
+    m_run.cancel();
+    m_hub.statusPanel().orderOut();
+}
+
+ImportReport BirthdayImportController::importFromFiles(const QStringList &paths)
+{
+    const QScopedValueRollback inSequence(m_inImportSequence, true);
+    const std::optional<ReadCards> read = m_run.readOffMainThread<ReadCards>(
+        ovString(QStringLiteral("GenericStatusMsg")), [paths] { return readFiles(paths); });
+    ImportReport report;
+    if (!read) {
+        report.cancelled = true;
+        return report;
+    }
+    if (!read->refusal.isEmpty()) {
+        const DocumentError refusal =
+            DocumentError::make(DocumentErrorCode::EventFileUnreadable, read->refusedPath, read->refusal);
+        refusal.present();
+        report.refusal = refusal;
+        return report;
+    }
+    return importPeople(read->cards.people, read->cards.skipped);
+}
+
+ImportReport BirthdayImportController::importFromServer(const DavAccount &account, CredentialStore &passwords,
+                                                        const QStringList &books)
+{
+    const QScopedValueRollback inSequence(m_inImportSequence, true);
+    ImportReport report;
+    std::variant<DavFetch, DavError> fetched = DavSources::fetch(account, passwords, books);
+    if (const DavError *failed = std::get_if<DavError>(&fetched)) {
+        report.refusal = DavSources::refusal(*failed);
+        report.refusal->present();
+        return report;
+    }
+    VCardFile cards;
+    for (const QList<QByteArray> &objects : std::get<DavFetch>(fetched).objects) {
+        for (const QByteArray &object : objects) {
+            const VCardFile read = VCardReader::read(object);
+            cards.people.append(read.people);
+            cards.skipped.append(read.skipped);
+        }
+    }
+    return importPeople(cards.people, cards.skipped);
+}
+
+ImportReport BirthdayImportController::importPeople(const QList<VCardPerson> &people, const QList<int> &skipped)
+{
+    const QScopedValueRollback inSequence(m_inImportSequence, true);
+    ImportReport report;
+    CalendarDocument *document = m_hub.importTargetDocument();
+    if (!document || !document->calendar())
+        return report;
+    const QList<ImportedEvent> birthdays =
+        BirthdayRecords::events(people, document->calendar()->startDate().yearOfCommonEra());
+    AlertRequest question;
+    question.window = m_hub.sheetWindow();
+    question.style = AlertStyle::Informational;
+    if (birthdays.isEmpty()) {
+        question.messageText = ovString(QStringLiteral("ImportAddrBookEmptyImportMsg"));
+        Prompter::current().runAlert(question);
+        report.invalidLines = skipped;
+        return report;
+    }
+    question.messageText =
+        stringWithFormat(ovString(QStringLiteral("ImportAddrBookConfirmMsg")), {int(birthdays.size())});
+    question.buttons = {QStringLiteral("OK"), QStringLiteral("Cancel")};
+    if (Prompter::current().runAlert(question) != AlertAnswer::First) {
+        report.cancelled = true;
+        return report;
+    }
+    report = m_run.apply(birthdays, ImportedEventWriter::Existing::UpdatedKeepingTitles,
+                         stringWithFormat(ovString(QStringLiteral("ImportAddrBookAddingBDays")), {int(birthdays.size())}));
+    report.invalidLines = skipped + report.invalidLines;
+    return report;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "exchange/ExchangeSequence.h"
+#include "exchange/calendars/ImportedEventsRun.h"
+#include "exchange/calendars/VCardReader.h"
+
+#include <QStringList>
+
+class CredentialStore;
+class ImportControllers;
+struct DavAccount;
+
+// Imports the birthdays of people, read from vCard files or fetched from an
+// address server, as yearly all-day events of the hub's target document.
+// The user confirms the number found first; none found says so and changes
+// nothing. Each person's event carries the card's identifier, so importing
+// again moves the same event to the birthday and keeps its title.
+class BirthdayImportController : public ImportSequence
+{
+public:
+    explicit BirthdayImportController(ImportControllers &hub);
+
+    bool isInImportSequence() const override { return m_inImportSequence; }
+    void importCancel() override;
+
+    ImportReport importFromFiles(const QStringList &paths);
+    // The address books named (all when none) of a server account.
+    ImportReport importFromServer(const DavAccount &account, CredentialStore &passwords, const QStringList &books);
+    ImportReport importPeople(const QList<VCardPerson> &people, const QList<int> &skipped);
+
+private:
+    ImportControllers &m_hub;
+    ImportedEventsRun m_run;
+    bool m_inImportSequence = false;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <variant>
+
+// A whole file that may be at most `largest` bytes, read no further than
+// that whatever its size claimed; or why it could not be.
+class BoundedFile
+{
+public:
+    static std::variant<QByteArray, QString> read(const QString &path, qint64 largest);
+};

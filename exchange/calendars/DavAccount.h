@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// A calendar (CalDAV) or address (CardDAV) server account. Its password is
+// kept apart, in a CredentialStore.
+struct DavAccount
+{
+    enum class Kind {
+        Calendars,
+        AddressBooks,
+    };
+
+    Kind kind = Kind::Calendars;
+    // An address without a scheme is https.
+    QUrl address;
+    QString user;
+    // Certificates (PEM) trusted besides the system's, for a server with its
+    // own authority.
+    QString caFile;
+    // For tests only: plain http to a loopback address. Never set silently.
+    bool plainHttpOnLoopback = false;
+    int timeoutMilliseconds = 30000;
+
+    // How the account is named in errors and in the keyring.
+    QString name() const { return user + u'@' + address.toString(QUrl::RemoveUserInfo); }
+};
+
+// What went wrong, and at which step, with which account.
+struct DavError
+{
+    QString account;
+    QString step;
+    QString detail;
+};
+
+// One calendar or address book of an account.
+struct DavCollection
+{
+    QUrl url;
+    QString name;
+};

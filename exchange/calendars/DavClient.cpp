@@ -1,0 +1,255 @@
+#include "exchange/calendars/DavClient.h"
+
+#include "exchange/calendars/DavMultistatus.h"
+
+#include <QBuffer>
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QTimer>
+
+struct DavResponse
+{
+    int status = 0;
+    QByteArray body;
+    QUrl url;
+};
+
+// A Multi-Status answer and the address that gave it, which its hrefs are
+// relative to.
+struct DavAnswer
+{
+    QUrl url;
+    QList<DavResource> resources;
+};
+
+namespace {
+
+const QByteArray DavNamespace = "DAV:";
+const QByteArray CalDavNamespace = "urn:ietf:params:xml:ns:caldav";
+const QByteArray CardDavNamespace = "urn:ietf:params:xml:ns:carddav";
+
+QByteArray propfindBody(const QByteArray &property, const QByteArray &namespaceUri)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<d:propfind xmlns:d=\"DAV:\" xmlns:x=\"" + namespaceUri +
+           "\"><d:prop><x:" + property + "/></d:prop></d:propfind>";
+}
+
+const QByteArray CollectionsBody = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                   "<d:propfind xmlns:d=\"DAV:\"><d:prop><d:resourcetype/><d:displayname/>"
+                                   "</d:prop></d:propfind>";
+
+const QByteArray CalendarQuery = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                 "<c:calendar-query xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">"
+                                 "<d:prop><d:getetag/><c:calendar-data/></d:prop>"
+                                 "<c:filter><c:comp-filter name=\"VCALENDAR\"><c:comp-filter name=\"VEVENT\"/>"
+                                 "</c:comp-filter></c:filter></c:calendar-query>";
+
+const QByteArray AddressQuery = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                "<r:addressbook-query xmlns:d=\"DAV:\" xmlns:r=\"urn:ietf:params:xml:ns:carddav\">"
+                                "<d:prop><d:getetag/><r:address-data/></d:prop></r:addressbook-query>";
+
+bool isLoopback(const QUrl &url)
+{
+    const QString host = url.host();
+    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+QString qualifiedName(const QByteArray &namespaceUri, const char *local)
+{
+    return QString::fromUtf8(namespaceUri) + u' ' + QLatin1String(local);
+}
+
+} // namespace
+
+DavClient::DavClient(const DavAccount &account, const QString &password)
+    : m_account(account)
+    , m_password(password)
+{
+    if (m_account.address.scheme().isEmpty())
+        m_account.address = QUrl(QStringLiteral("https://") + m_account.address.toString());
+    m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+DavClient::~DavClient() = default;
+
+DavError DavClient::error(const QString &step, const QString &detail) const
+{
+    return {m_account.name(), step, detail};
+}
+
+bool DavClient::allowed(const QUrl &url) const
+{
+    if (url.scheme() == QStringLiteral("https"))
+        return true;
+    return url.scheme() == QStringLiteral("http") && m_account.plainHttpOnLoopback && isLoopback(url);
+}
+
+std::variant<DavResponse, DavError> DavClient::sendOnce(const QString &step, const QByteArray &verb, const QUrl &url,
+                                                        const QByteArray &body, int depth)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(m_account.timeoutMilliseconds);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/xml; charset=utf-8"));
+    request.setRawHeader("Depth", QByteArray::number(depth));
+    request.setRawHeader("Authorization",
+                         "Basic " + (m_account.user + u':' + m_password).toUtf8().toBase64());
+    if (url.scheme() == QStringLiteral("https")) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        if (!m_account.caFile.isEmpty()) {
+            const QList<QSslCertificate> own = QSslCertificate::fromPath(m_account.caFile);
+            if (own.isEmpty())
+                return error(step, QStringLiteral("no certificate in %1").arg(m_account.caFile));
+            tls.setCaCertificates(tls.caCertificates() + own);
+        }
+        request.setSslConfiguration(tls);
+    }
+    QBuffer *upload = new QBuffer;
+    upload->setData(body);
+    QNetworkReply *reply = m_network.sendCustomRequest(request, verb, upload);
+    upload->setParent(reply);
+    bool tooLarge = false;
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, &tooLarge](qint64 received, qint64) {
+        if (received > LargestResponse) {
+            tooLarge = true;
+            reply->abort();
+        }
+    });
+    // The transfer limit resets on every byte; this one does not.
+    QTimer::singleShot(m_account.timeoutMilliseconds + 1000, reply, [reply] { reply->abort(); });
+    loop.exec();
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owned(reply, [](QNetworkReply *r) { r->deleteLater(); });
+
+    if (tooLarge)
+        return error(step, QStringLiteral("the answer is larger than 64 MiB"));
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 401)
+        return error(step, QStringLiteral("the server refused the user name or password"));
+    if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
+        return error(step, QStringLiteral("no answer within %1 s").arg(m_account.timeoutMilliseconds / 1000.0));
+    if (status == 0)
+        return error(step, reply->errorString());
+    DavResponse response;
+    response.status = status;
+    response.url = url;
+    if (status >= 300 && status < 400)
+        response.url = url.resolved(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
+    response.body = reply->readAll();
+    return response;
+}
+
+std::variant<DavResponse, DavError> DavClient::send(const QString &step, const QByteArray &verb, QUrl url,
+                                                    const QByteArray &body, int depth)
+{
+    for (int redirects = 0;; ++redirects) {
+        if (!allowed(url))
+            return error(step, QStringLiteral("%1 is not a secure (https) address").arg(url.toString()));
+        std::variant<DavResponse, DavError> sent = sendOnce(step, verb, url, body, depth);
+        DavResponse *response = std::get_if<DavResponse>(&sent);
+        if (!response || response->status < 300 || response->status >= 400 || response->url == url)
+            return sent;
+        if (redirects == MostRedirects)
+            return error(step, QStringLiteral("more than %1 redirects").arg(MostRedirects));
+        if (url.scheme() == QStringLiteral("https") && response->url.scheme() != QStringLiteral("https"))
+            return error(step, QStringLiteral("a redirect away from https"));
+        url = response->url;
+    }
+}
+
+std::variant<DavAnswer, DavError> DavClient::multistatus(const QString &step, const QByteArray &verb, const QUrl &url,
+                                                         const QByteArray &body, int depth)
+{
+    std::variant<DavResponse, DavError> sent = send(step, verb, url, body, depth);
+    if (const DavError *failed = std::get_if<DavError>(&sent))
+        return *failed;
+    const DavResponse &response = std::get<DavResponse>(sent);
+    if (response.status != 207)
+        return error(step, QStringLiteral("the server answered %1").arg(response.status));
+    std::optional<QList<DavResource>> resources = DavMultistatus::read(response.body);
+    if (!resources)
+        return error(step, QStringLiteral("the answer is not readable XML"));
+    return DavAnswer{response.url, std::move(*resources)};
+}
+
+std::variant<QUrl, DavError> DavClient::propertyHref(const QString &step, const QUrl &url, const QByteArray &property,
+                                                     const QByteArray &namespaceUri)
+{
+    const std::variant<DavAnswer, DavError> answered =
+        multistatus(step, "PROPFIND", url, propfindBody(property, namespaceUri), 0);
+    if (const DavError *failed = std::get_if<DavError>(&answered))
+        return *failed;
+    const DavAnswer &answer = std::get<DavAnswer>(answered);
+    const QString name = QString::fromUtf8(namespaceUri) + u' ' + QString::fromUtf8(property);
+    for (const DavResource &resource : answer.resources)
+        if (const DavProperty *found = resource.property(name); found && !found->hrefs.isEmpty())
+            return answer.url.resolved(QUrl(found->hrefs.first()));
+    // Servers without the property are asked at the same address again.
+    return answer.url;
+}
+
+std::variant<QList<DavCollection>, DavError> DavClient::collections()
+{
+    const bool calendars = m_account.kind == DavAccount::Kind::Calendars;
+    QUrl start = m_account.address;
+    if (start.path().isEmpty() || start.path() == QStringLiteral("/"))
+        start = start.resolved(QUrl(calendars ? QStringLiteral("/.well-known/caldav") : QStringLiteral("/.well-known/carddav")));
+    std::variant<QUrl, DavError> principal =
+        propertyHref(QStringLiteral("finding the account"), start, "current-user-principal", DavNamespace);
+    if (std::holds_alternative<DavError>(principal) && start != m_account.address)
+        principal = propertyHref(QStringLiteral("finding the account"), m_account.address, "current-user-principal",
+                                 DavNamespace);
+    if (const DavError *failed = std::get_if<DavError>(&principal))
+        return *failed;
+    const QByteArray homeNamespace = calendars ? CalDavNamespace : CardDavNamespace;
+    const std::variant<QUrl, DavError> home =
+        propertyHref(QStringLiteral("finding the home set"), std::get<QUrl>(principal),
+                     calendars ? "calendar-home-set" : "addressbook-home-set", homeNamespace);
+    if (const DavError *failed = std::get_if<DavError>(&home))
+        return *failed;
+
+    const QString step = calendars ? QStringLiteral("listing the calendars") : QStringLiteral("listing the address books");
+    const std::variant<DavAnswer, DavError> answered =
+        multistatus(step, "PROPFIND", std::get<QUrl>(home), CollectionsBody, 1);
+    if (const DavError *failed = std::get_if<DavError>(&answered))
+        return *failed;
+    const DavAnswer &answer = std::get<DavAnswer>(answered);
+    const QString kind = qualifiedName(homeNamespace, calendars ? "calendar" : "addressbook");
+    QList<DavCollection> found;
+    for (const DavResource &resource : answer.resources) {
+        const DavProperty *type = resource.property(qualifiedName(DavNamespace, "resourcetype"));
+        if (!type || !type->children.contains(kind))
+            continue;
+        DavCollection collection;
+        collection.url = answer.url.resolved(QUrl(resource.href));
+        const DavProperty *name = resource.property(qualifiedName(DavNamespace, "displayname"));
+        collection.name = name ? name->text.trimmed() : QString();
+        if (collection.name.isEmpty())
+            collection.name = collection.url.path().section(u'/', -2, -2);
+        found.append(collection);
+    }
+    return found;
+}
+
+std::variant<QList<QByteArray>, DavError> DavClient::objects(const DavCollection &collection)
+{
+    const bool calendars = m_account.kind == DavAccount::Kind::Calendars;
+    const QString step = QStringLiteral("fetching \"%1\"").arg(collection.name);
+    const std::variant<DavAnswer, DavError> answered =
+        multistatus(step, "REPORT", collection.url, calendars ? CalendarQuery : AddressQuery, 1);
+    if (const DavError *failed = std::get_if<DavError>(&answered))
+        return *failed;
+    const QString data = calendars ? qualifiedName(CalDavNamespace, "calendar-data")
+                                   : qualifiedName(CardDavNamespace, "address-data");
+    QList<QByteArray> texts;
+    for (const DavResource &resource : std::get<DavAnswer>(answered).resources)
+        if (const DavProperty *object = resource.property(data))
+            texts.append(object->text.toUtf8());
+    return texts;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "exchange/calendars/DavAccount.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkAccessManager>
+
+#include <variant>
+
+class QNetworkRequest;
+struct DavAnswer;
+struct DavResponse;
+
+// Talks to a CalDAV or CardDAV server: finds the account's collections
+// (from ".well-known" through the principal to the home set, then one level
+// below it) and fetches the objects of one (calendar-query or
+// addressbook-query, nothing expanded by the server). Requests run on the
+// event loop and are bounded: https only (plain http only to a loopback
+// address when the account allows it), the system's certificate checks never
+// skipped, at most 5 redirects and never from https to http, a time limit
+// per request, at most 64 MiB per response, XML without a DTD.
+class DavClient
+{
+public:
+    static constexpr int MostRedirects = 5;
+    static constexpr qint64 LargestResponse = 64 * 1024 * 1024;
+
+    DavClient(const DavAccount &account, const QString &password);
+    ~DavClient();
+
+    std::variant<QList<DavCollection>, DavError> collections();
+    // The text of each calendar object or card.
+    std::variant<QList<QByteArray>, DavError> objects(const DavCollection &collection);
+
+private:
+    std::variant<DavResponse, DavError> send(const QString &step, const QByteArray &verb, QUrl url,
+                                             const QByteArray &body, int depth);
+    std::variant<DavResponse, DavError> sendOnce(const QString &step, const QByteArray &verb, const QUrl &url,
+                                                 const QByteArray &body, int depth);
+    // A request whose answer must be a readable Multi-Status.
+    std::variant<DavAnswer, DavError> multistatus(const QString &step, const QByteArray &verb, const QUrl &url,
+                                                  const QByteArray &body, int depth);
+    std::variant<QUrl, DavError> propertyHref(const QString &step, const QUrl &url, const QByteArray &property,
+                                              const QByteArray &namespaceUri);
+    bool allowed(const QUrl &url) const;
+    DavError error(const QString &step, const QString &detail) const;
+
+    DavAccount m_account;
+    QString m_password;
+    QNetworkAccessManager m_network;
+};

@@ -1,0 +1,73 @@
+#include "exchange/calendars/HolidayCategory.h"
+
+#include "exchange/calendars/CalendarFileSources.h"
+#include "model/Calendar.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+HolidayCategory::HolidayCategory(const QString &path)
+    : m_path(path)
+    , m_name(QFileInfo(path).completeBaseName())
+{
+}
+
+QList<Holiday> &HolidayCategory::holidays(const Calendar &calendar)
+{
+    if (!m_holidays) {
+        m_holidays.emplace();
+        for (const ImportedCalendar &read :
+             CalendarFileSources::read({m_path}, calendar.startDate(), calendar.endDate())) {
+            if (!read.refusal.isEmpty())
+                continue;
+            for (const ImportedEvent &event : read.events)
+                m_holidays->append({event, true});
+        }
+        std::stable_sort(m_holidays->begin(), m_holidays->end(),
+                         [](const Holiday &a, const Holiday &b) { return a.event.start < b.event.start; });
+        selectHolidays(*m_holidays, HolidayTicks::FromCalendarStart, calendar);
+    }
+    return *m_holidays;
+}
+
+void HolidayCategory::selectHolidays(QList<Holiday> &holidays, HolidayTicks ticks, const Calendar &calendar)
+{
+    const CalendarDate first = calendar.startDate().beginningOfDay();
+    const CalendarDate last = calendar.endDate().beginningOfDay();
+    for (Holiday &holiday : holidays) {
+        const CalendarDate day = holiday.event.start.beginningOfDay();
+        switch (ticks) {
+        case HolidayTicks::All:
+            holiday.import = true;
+            break;
+        case HolidayTicks::None:
+            holiday.import = false;
+            break;
+        case HolidayTicks::InsideCalendar:
+            holiday.import = day >= first && day <= last;
+            break;
+        case HolidayTicks::FromCalendarStart:
+            holiday.import = day >= first;
+            break;
+        }
+    }
+}
+
+QList<HolidayCategory> HolidayCategory::loadCategories()
+{
+    QString language = QLocale().uiLanguages().value(0).section(u'-', 0, 0).section(u'_', 0, 0);
+    if (language.isEmpty() || !QDir(QStringLiteral(":/holidays/") + language).exists())
+        language = QStringLiteral("en");
+    QStringList folders{QStringLiteral(":/holidays/") + language};
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (!data.isEmpty())
+        folders.append(QDir(data).filePath(QStringLiteral("Holidays")));
+    QList<HolidayCategory> categories;
+    for (const QString &file : CalendarFileSources::calendarFiles(folders))
+        categories.append(HolidayCategory(file));
+    return categories;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "exchange/calendars/ImportedEvent.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class Calendar;
+
+// A holiday of a list, ticked when it is to become an event.
+struct Holiday
+{
+    ImportedEvent event;
+    bool import = true;
+};
+
+// How a list's holidays are ticked against a calendar.
+enum class HolidayTicks {
+    All = 0,
+    InsideCalendar = 1,
+    FromCalendarStart = 2,
+    None = -1,
+};
+
+// One holiday list: an iCalendar file, named by the file's name. Its
+// holidays are read at the first request and ticked from the calendar's
+// start on.
+class HolidayCategory
+{
+public:
+    explicit HolidayCategory(const QString &path);
+
+    const QString &path() const { return m_path; }
+    const QString &name() const { return m_name; }
+    // None readable: no holidays.
+    QList<Holiday> &holidays(const Calendar &calendar);
+
+    static void selectHolidays(QList<Holiday> &holidays, HolidayTicks ticks, const Calendar &calendar);
+    // The lists shipped for the user's language (English when there are none
+    // for it), then the user's own in the data folder's "Holidays".
+    static QList<HolidayCategory> loadCategories();
+
+private:
+    QString m_path;
+    QString m_name;
+    std::optional<QList<Holiday>> m_holidays;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "exchange/ExchangeSequence.h"
+#include "exchange/calendars/HolidayCategory.h"
+#include "exchange/calendars/ImportedEventsRun.h"
+
+class ImportControllers;
+
+// Makes one all-day event for every ticked holiday, of every category, that
+// the calendar does not already hold (the same title, in any case, on its
+// day). When none is made the user is told so and may choose again. Also
+// imports previous-version event text files the same way.
+class HolidayImportController : public ImportSequence
+{
+public:
+    explicit HolidayImportController(ImportControllers &hub);
+
+    bool isInImportSequence() const override { return m_inImportSequence; }
+    void importCancel() override;
+
+    ImportReport importHolidays(QList<HolidayCategory> &categories);
+    ImportReport importOV4EventText(const QString &path);
+
+private:
+    // The candidates the calendar does not hold yet, as one import.
+    ImportReport makeEvents(const QList<ImportedEvent> &candidates);
+
+    ImportControllers &m_hub;
+    ImportedEventsRun m_run;
+    bool m_inImportSequence = false;
+};

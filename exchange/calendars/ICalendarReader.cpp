@@ -1,0 +1,406 @@
+#include "exchange/calendars/ICalendarReader.h"
+
+#include "model/ICalendarDateFormatter.h"
+#include "model/RecurrenceRuleText.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QTimeZone>
+
+#include <libical/ical.h>
+
+#include <memory>
+
+namespace {
+
+struct ComponentFree
+{
+    void operator()(icalcomponent *component) const { icalcomponent_free(component); }
+};
+using OwnedComponent = std::unique_ptr<icalcomponent, ComponentFree>;
+
+QString text(const char *value)
+{
+    return value ? QString::fromUtf8(value) : QString();
+}
+
+CalendarDate wallClock(const icaltimetype &time)
+{
+    return CalendarDate(time.year, time.month, time.day, time.is_date ? 0 : time.hour, time.is_date ? 0 : time.minute,
+                        time.is_date ? 0 : time.second);
+}
+
+CalendarDate localDate(qint64 secondsSinceEpoch)
+{
+    return CalendarDate::dateWithDate(QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, QTimeZone::utc()));
+}
+
+// Turns the times of one calendar into wall-clock dates of this computer,
+// through the calendar's own zone definitions first, then the system's.
+class TimeReader
+{
+public:
+    TimeReader(icalcomponent *calendar, QStringList &unknownZones)
+        : m_calendar(calendar)
+        , m_unknownZones(unknownZones)
+    {
+    }
+
+    CalendarDate date(icalproperty *property, const icaltimetype &time) const
+    {
+        if (icaltime_is_null_time(time))
+            return {};
+        if (time.is_date)
+            return wallClock(time);
+        if (icaltime_is_utc(time))
+            return localDate(icaltime_as_timet_with_zone(time, icaltimezone_get_utc_timezone()));
+        icalparameter *zoneParameter =
+            property ? icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER) : nullptr;
+        const char *zoneName = zoneParameter ? icalparameter_get_tzid(zoneParameter) : nullptr;
+        if (!zoneName)
+            return wallClock(time);
+        if (icaltimezone *own = m_calendar ? icalcomponent_get_timezone(m_calendar, zoneName) : nullptr)
+            return localDate(icaltime_as_timet_with_zone(time, own));
+        const QTimeZone system{QByteArray(zoneName)};
+        if (system.isValid()) {
+            const QDateTime instant(QDate(time.year, time.month, time.day), QTime(time.hour, time.minute, time.second),
+                                    system);
+            return CalendarDate::dateWithDate(instant);
+        }
+        if (!m_unknownZones.contains(text(zoneName)))
+            m_unknownZones.append(text(zoneName));
+        return wallClock(time);
+    }
+
+    CalendarDate date(icalcomponent *component, icalproperty_kind kind) const
+    {
+        icalproperty *property = icalcomponent_get_first_property(component, kind);
+        if (!property)
+            return {};
+        const icalvalue *value = icalproperty_get_value(property);
+        if (!value)
+            return {};
+        return date(property, icalvalue_get_datetime(value));
+    }
+
+private:
+    icalcomponent *m_calendar;
+    QStringList &m_unknownZones;
+};
+
+bool hasList(const short *list)
+{
+    return list[0] != ICAL_RECURRENCE_ARRAY_MAX;
+}
+
+// Rules the model holds: daily and slower, without times of day.
+bool modelHolds(const icalrecurrencetype &rule)
+{
+    return rule.freq >= ICAL_DAILY_RECURRENCE && rule.freq <= ICAL_YEARLY_RECURRENCE && !hasList(rule.by_hour) &&
+           !hasList(rule.by_minute) && !hasList(rule.by_second);
+}
+
+bool allDayComponent(icalcomponent *component)
+{
+    return icalcomponent_get_dtstart(component).is_date;
+}
+
+QString titleOf(icalcomponent *component)
+{
+    const QString summary = text(icalcomponent_get_summary(component));
+    const QString description = text(icalcomponent_get_description(component));
+    return description.isEmpty() ? summary : summary + QStringLiteral(" : ") + description;
+}
+
+// The start and end of a component as the model keeps them: the end of an
+// all-day component is the end of the day before its exclusive end; without
+// an end, a duration or nothing (one day, or the start) is taken.
+struct Span
+{
+    CalendarDate start;
+    CalendarDate end;
+};
+
+Span spanOf(icalcomponent *component, const TimeReader &times)
+{
+    Span span;
+    span.start = times.date(component, ICAL_DTSTART_PROPERTY);
+    if (span.start.isNull())
+        return span;
+    const bool allDay = allDayComponent(component);
+    CalendarDate end = times.date(component, ICAL_DTEND_PROPERTY);
+    if (end.isNull()) {
+        if (icalproperty *duration = icalcomponent_get_first_property(component, ICAL_DURATION_PROPERTY)) {
+            const int seconds = icaldurationtype_as_int(icalproperty_get_duration(duration));
+            end = span.start.dateByAddingSeconds(seconds);
+        } else {
+            end = allDay ? span.start.dateByAddingDays(1) : span.start;
+        }
+    }
+    if (allDay) {
+        const CalendarDate lastDay = end.beginningOfDay().dateByAddingDays(-1);
+        span.start = span.start.beginningOfDay();
+        span.end = (lastDay < span.start ? span.start : lastDay).endOfDay();
+    } else {
+        span.end = end < span.start ? span.start : end;
+    }
+    return span;
+}
+
+std::optional<RecurrenceRule> modelRule(icalproperty *ruleProperty, const TimeReader &times)
+{
+    const icalrecurrencetype rule = icalproperty_get_rrule(ruleProperty);
+    QStringList parts;
+    bool weekStartGiven = false;
+    const QString written = text(icalproperty_get_value_as_string(ruleProperty));
+    for (const QString &part : written.split(u';', Qt::SkipEmptyParts)) {
+        if (part.startsWith(QStringLiteral("UNTIL="), Qt::CaseInsensitive))
+            continue;
+        weekStartGiven = weekStartGiven || part.startsWith(QStringLiteral("WKST="), Qt::CaseInsensitive);
+        parts.append(part);
+    }
+    // The standard's week start; the model's own default is Sunday.
+    if (!weekStartGiven)
+        parts.append(QStringLiteral("WKST=MO"));
+    std::optional<RecurrenceRule> read = RecurrenceRuleText::ruleFromICalRepresentation(
+        QStringLiteral("RRULE:") + parts.join(u';'), ICalendarDateFormatter());
+    if (read && !icaltime_is_null_time(rule.until))
+        read->setUntil(times.date(nullptr, rule.until).beginningOfDay());
+    return read;
+}
+
+// Everything of one UID: the series or single event and its changed
+// occurrences.
+struct ComponentGroup
+{
+    icalcomponent *master = nullptr;
+    QList<icalcomponent *> overrides;
+    int position = 0;
+};
+
+class CalendarReading
+{
+public:
+    CalendarReading(ImportedCalendar &result, const CalendarDate &first, const CalendarDate &last)
+        : m_result(result)
+        , m_first(first)
+        , m_last(last)
+    {
+    }
+
+    void readCalendar(icalcomponent *calendar)
+    {
+        if (m_result.name.isEmpty())
+            if (icalproperty *name = icalcomponent_get_first_property(calendar, ICAL_X_PROPERTY); name)
+                for (; name; name = icalcomponent_get_next_property(calendar, ICAL_X_PROPERTY))
+                    if (qstrcmp(icalproperty_get_x_name(name), "X-WR-CALNAME") == 0) {
+                        m_result.name = text(icalproperty_get_x(name)).trimmed();
+                        break;
+                    }
+        const TimeReader times(calendar, m_result.unknownZones);
+        QList<QString> order;
+        QHash<QString, ComponentGroup> groups;
+        for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
+             event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+            ++m_position;
+            if (icalcomponent_count_errors(event) > 0 || icalcomponent_get_dtstart(event).year == 0) {
+                m_result.skipped.append(m_position);
+                continue;
+            }
+            QString uid = text(icalcomponent_get_uid(event));
+            if (uid.isEmpty())
+                uid = QStringLiteral("#%1").arg(m_position);
+            ComponentGroup &group = groups[uid];
+            if (!group.position) {
+                group.position = m_position;
+                order.append(uid);
+            }
+            if (icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY))
+                group.overrides.append(event);
+            else if (!group.master)
+                group.master = event;
+            else
+                m_result.skipped.append(m_position);
+        }
+        for (const QString &uid : order)
+            readGroup(uid, groups.value(uid), times);
+    }
+
+private:
+    void readGroup(const QString &uid, const ComponentGroup &group, const TimeReader &times)
+    {
+        if (!group.master) {
+            // Changed occurrences whose series is not here stand alone.
+            for (icalcomponent *single : group.overrides)
+                if (icalcomponent_get_status(single) != ICAL_STATUS_CANCELLED)
+                    appendSingle(single, uid + u'/' + recurrenceKey(single), group.position, times);
+            return;
+        }
+        const bool hasRule = icalcomponent_get_first_property(group.master, ICAL_RRULE_PROPERTY);
+        if (!hasRule) {
+            appendSingle(group.master, uid, group.position, times);
+            return;
+        }
+        if (needsExpansion(group.master)) {
+            expand(uid, group, times);
+            return;
+        }
+        ImportedEvent event = single(group.master, uid, group.position, times);
+        event.rule = modelRule(icalcomponent_get_first_property(group.master, ICAL_RRULE_PROPERTY), times);
+        if (!event.rule) {
+            expand(uid, group, times);
+            return;
+        }
+        QList<CalendarDate> exceptions;
+        for (icalproperty *exdate = icalcomponent_get_first_property(group.master, ICAL_EXDATE_PROPERTY); exdate;
+             exdate = icalcomponent_get_next_property(group.master, ICAL_EXDATE_PROPERTY))
+            exceptions.append(times.date(exdate, icalproperty_get_exdate(exdate)));
+        for (icalcomponent *changed : group.overrides) {
+            const CalendarDate original = times.date(changed, ICAL_RECURRENCEID_PROPERTY);
+            if (icalcomponent_get_status(changed) == ICAL_STATUS_CANCELLED) {
+                exceptions.append(original);
+                continue;
+            }
+            const Span span = spanOf(changed, times);
+            event.detached.append({original, span.start, span.end, titleOf(changed)});
+        }
+        event.rule->setExceptiondates(RecurrenceRule::normalizedExceptionDates(exceptions));
+        m_result.events.append(event);
+    }
+
+    static bool needsExpansion(icalcomponent *master)
+    {
+        if (icalcomponent_get_first_property(master, ICAL_RDATE_PROPERTY))
+            return true;
+        if (icalcomponent_count_properties(master, ICAL_RRULE_PROPERTY) > 1)
+            return true;
+        return !modelHolds(icalproperty_get_rrule(icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY)));
+    }
+
+    static QString recurrenceKey(icalcomponent *component)
+    {
+        return text(icaltime_as_ical_string(icalcomponent_get_recurrenceid(component)));
+    }
+
+    ImportedEvent single(icalcomponent *component, const QString &uid, int position, const TimeReader &times) const
+    {
+        ImportedEvent event;
+        event.syncIdentifier = uid;
+        event.title = titleOf(component);
+        event.allDay = allDayComponent(component);
+        const Span span = spanOf(component, times);
+        event.start = span.start;
+        event.end = span.end;
+        event.position = position;
+        return event;
+    }
+
+    void appendSingle(icalcomponent *component, const QString &uid, int position, const TimeReader &times)
+    {
+        m_result.events.append(single(component, uid, position, times));
+    }
+
+    // Every occurrence over the range as a single event of its own, changed
+    // occurrences in place of those they change.
+    void expand(const QString &uid, const ComponentGroup &group, const TimeReader &times)
+    {
+        ++m_result.expandedSeries;
+        const ImportedEvent master = single(group.master, uid, group.position, times);
+        const qint64 length = master.end.secondsSinceDate(master.start);
+        QHash<QString, icalcomponent *> changed;
+        for (icalcomponent *override : group.overrides)
+            changed.insert(recurrenceKey(override), override);
+
+        const icaltimetype start = icalcomponent_get_dtstart(group.master);
+        // Times of the occurrences as libical gives them, in the series' own
+        // terms; they go through the same reading as the series' start.
+        icalproperty *startProperty = icalcomponent_get_first_property(group.master, ICAL_DTSTART_PROPERTY);
+        icalproperty *ruleProperty = icalcomponent_get_first_property(group.master, ICAL_RRULE_PROPERTY);
+        icalrecur_iterator *iterator = icalrecur_iterator_new(icalproperty_get_rrule(ruleProperty), start);
+        QList<icaltimetype> occurrences;
+        if (iterator) {
+            // A rule every second from long ago would not end before the range.
+            int steps = 0;
+            for (icaltimetype next = icalrecur_iterator_next(iterator);
+                 !icaltime_is_null_time(next) && ++steps <= ICalendarReader::MostSteps;
+                 next = icalrecur_iterator_next(iterator)) {
+                const CalendarDate at = times.date(startProperty, next);
+                if (at > m_last.endOfDay() || occurrences.size() >= ICalendarReader::MostCopies)
+                    break;
+                if (at.dateByAddingSeconds(length) >= m_first)
+                    occurrences.append(next);
+            }
+            icalrecur_iterator_free(iterator);
+        }
+        for (icalproperty *rdate = icalcomponent_get_first_property(group.master, ICAL_RDATE_PROPERTY); rdate;
+             rdate = icalcomponent_get_next_property(group.master, ICAL_RDATE_PROPERTY)) {
+            const icaldatetimeperiodtype added = icalproperty_get_rdate(rdate);
+            if (!icaltime_is_null_time(added.time) && occurrences.size() < ICalendarReader::MostCopies)
+                occurrences.append(added.time);
+        }
+        QList<CalendarDate> exceptions;
+        for (icalproperty *exdate = icalcomponent_get_first_property(group.master, ICAL_EXDATE_PROPERTY); exdate;
+             exdate = icalcomponent_get_next_property(group.master, ICAL_EXDATE_PROPERTY))
+            exceptions.append(times.date(exdate, icalproperty_get_exdate(exdate)));
+
+        for (const icaltimetype &occurrence : occurrences) {
+            const CalendarDate at = times.date(startProperty, occurrence);
+            if (exceptions.contains(at) || (master.allDay && exceptions.contains(at.beginningOfDay())))
+                continue;
+            const QString key = text(icaltime_as_ical_string(occurrence));
+            ImportedEvent copy = master;
+            copy.syncIdentifier = uid + u'/' + key;
+            if (icalcomponent *override = changed.value(key)) {
+                if (icalcomponent_get_status(override) == ICAL_STATUS_CANCELLED)
+                    continue;
+                copy = single(override, copy.syncIdentifier, group.position, times);
+            } else {
+                copy.start = at;
+                copy.end = master.allDay ? at.dateByAddingSeconds(length).endOfDay() : at.dateByAddingSeconds(length);
+                if (master.allDay)
+                    copy.start = at.beginningOfDay();
+            }
+            m_result.events.append(copy);
+        }
+    }
+
+    ImportedCalendar &m_result;
+    CalendarDate m_first;
+    CalendarDate m_last;
+    int m_position = 0;
+};
+
+} // namespace
+
+ImportedCalendar ICalendarReader::read(const QByteArray &bytes, const CalendarDate &first, const CalendarDate &last)
+{
+    ImportedCalendar result;
+    if (bytes.size() > LargestText) {
+        result.refusal = QStringLiteral("larger than 64 MiB");
+        return result;
+    }
+    // A cheap count before parsing: each component opens with a BEGIN line.
+    if (bytes.toUpper().count("BEGIN:") > MostComponents) {
+        result.refusal = QStringLiteral("more than %1 components").arg(MostComponents);
+        return result;
+    }
+    const OwnedComponent root(icalparser_parse_string(bytes.constData()));
+    if (!root) {
+        result.refusal = QStringLiteral("not iCalendar text");
+        return result;
+    }
+    CalendarReading reading(result, first, last);
+    if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
+        reading.readCalendar(root.get());
+    } else {
+        bool found = false;
+        for (icalcomponent *calendar = icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT);
+             calendar; calendar = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT)) {
+            reading.readCalendar(calendar);
+            found = true;
+        }
+        if (!found)
+            result.refusal = QStringLiteral("not iCalendar text");
+    }
+    return result;
+}

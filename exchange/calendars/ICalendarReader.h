@@ -1,0 +1,26 @@
+#pragma once
+
+#include "exchange/calendars/ImportedEvent.h"
+
+#include <QByteArray>
+
+// Reads iCalendar text (a file's or a server's) into plain event records,
+// on any thread. Times with a zone become the computer's wall time, floating
+// times stay as written; an all-day end is exclusive in the text and
+// inclusive in the records. Rules go to the model's rule reader; a series
+// whose rule the model cannot hold (more often than daily, hours, minutes or
+// seconds, added dates) is expanded over `first` to `last` into copies.
+// Damaged components are skipped and counted; text that is too large or
+// holds too many components is refused whole.
+class ICalendarReader
+{
+public:
+    static constexpr qint64 LargestText = 64 * 1024 * 1024;
+    static constexpr int MostComponents = 100000;
+    // Copies one expanded series may give.
+    static constexpr int MostCopies = 5000;
+    // Occurrences looked at to find those in the range.
+    static constexpr int MostSteps = 1000000;
+
+    static ImportedCalendar read(const QByteArray &text, const CalendarDate &first, const CalendarDate &last);
+};

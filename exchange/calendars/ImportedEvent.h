@@ -1,0 +1,52 @@
+#pragma once
+
+#include "model/RecurrenceRule.h"
+#include "platform/values/CalendarDate.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// A changed occurrence of an imported series: it becomes a detached event of
+// the series in place of the occurrence that was due on `original`.
+struct ImportedOccurrence
+{
+    CalendarDate original;
+    CalendarDate start;
+    CalendarDate end;
+    QString title;
+};
+
+// One event as a source gives it, in the model's terms (wall-clock dates,
+// the rule as the model holds it), read off the main thread and applied on
+// it. `syncIdentifier` lets a later import find and update the event.
+struct ImportedEvent
+{
+    QString syncIdentifier;
+    QString title;
+    bool allDay = false;
+    CalendarDate start;
+    // For an all-day event the end of its last day.
+    CalendarDate end;
+    std::optional<RecurrenceRule> rule;
+    QList<ImportedOccurrence> detached;
+    // Where the source numbered it (a component or a card), for reports.
+    int position = 0;
+};
+
+// What reading one source gave: its events and what it could not bring in.
+struct ImportedCalendar
+{
+    QString name;
+    QList<ImportedEvent> events;
+    // Components or cards that were damaged, by position.
+    QList<int> skipped;
+    // Series whose rules the model cannot hold, brought in as copies.
+    int expandedSeries = 0;
+    // Zones named but not known; their times were kept as written.
+    QStringList unknownZones;
+    // Why the whole source was refused; nothing of it is applied then.
+    QString refusal;
+};

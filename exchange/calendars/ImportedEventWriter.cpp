@@ -1,0 +1,90 @@
+#include "exchange/calendars/ImportedEventWriter.h"
+
+#include "exchange/import/EventImportSession.h"
+#include "exchange/import/ImportReport.h"
+#include "model/Calendar.h"
+#include "model/CalendarEvent.h"
+#include "model/Recurrence.h"
+#include "platform/store/ManagedObjectContext.h"
+
+#include <QVariantMap>
+
+ImportedEventWriter::ImportedEventWriter(EventImportSession &session, Calendar &calendar, Existing existing)
+    : m_session(session)
+    , m_calendar(calendar)
+    , m_existing(existing)
+{
+}
+
+bool ImportedEventWriter::fitsCalendar(const ImportedEvent &record, const Calendar &calendar)
+{
+    if (Calendar::usableStartDate(record.start, record.end, Calendar::FutureStarts::Allowed, calendar))
+        return true;
+    const CalendarDate first = calendar.startDate().beginningOfDay();
+    if (record.start.beginningOfDay() > calendar.endDate())
+        return false;
+    if (record.rule && record.rule->recurs() && (record.rule->until().isNull() || record.rule->until() >= first))
+        return true;
+    for (const ImportedOccurrence &occurrence : record.detached)
+        if (occurrence.start >= first)
+            return true;
+    return false;
+}
+
+void ImportedEventWriter::write(const ImportedEvent &record, ImportReport &report)
+{
+    CalendarEvent *existing = nullptr;
+    if (m_existing != Existing::Copied && !record.syncIdentifier.isEmpty())
+        existing = dynamic_cast<CalendarEvent *>(m_calendar.eventWithSyncServicesID(record.syncIdentifier));
+    if (!existing && !fitsCalendar(record, m_calendar)) {
+        ++report.outside;
+        return;
+    }
+    CalendarEvent *event = existing;
+    if (!event) {
+        event = m_session.newEvent(record.start, record.title,
+                                   record.allDay ? NewEventOption::AllDay : NewEventOption::Timed);
+        if (!event) {
+            report.invalidLines.append(record.position);
+            return;
+        }
+    }
+    event->setUserVerifyBeforeChanges(false);
+    fill(*event, record, !existing || m_existing == Existing::Updated);
+    event->setUserVerifyBeforeChanges(true);
+    ++(existing ? report.updated : report.created);
+}
+
+void ImportedEventWriter::fill(CalendarEvent &event, const ImportedEvent &record, bool title)
+{
+    event.setSyncServicesID(record.syncIdentifier);
+    if (title && event.title() != record.title)
+        event.setTitle(record.title);
+    event.setAllDay(record.allDay);
+    event.setStartDateAndTime(record.start);
+    event.setEndDateAndTime(record.end);
+    if (Recurrence *recurrence = event.recurrence()) {
+        replaceDetached(event);
+        recurrence->setRule(record.rule.value_or(RecurrenceRule()));
+        event.generateRecurringEventsAndCatalog();
+        for (const ImportedOccurrence &occurrence : record.detached) {
+            QVariantMap changed;
+            changed.insert(QStringLiteral("summary"), occurrence.title);
+            changed.insert(QStringLiteral("start date"), QVariant::fromValue(occurrence.start));
+            changed.insert(QStringLiteral("end date"), QVariant::fromValue(occurrence.end));
+            changed.insert(QStringLiteral("original date"), QVariant::fromValue(occurrence.original));
+            event.makeNewDetachedEventWithDict(changed);
+        }
+    }
+}
+
+void ImportedEventWriter::replaceDetached(CalendarEvent &event)
+{
+    ManagedObjectContext *context = event.managedObjectContext();
+    if (!context)
+        return;
+    for (Event *old : event.internal_detachedEvents()) {
+        event.removeDetachedEventsObject(old);
+        context->deleteObject(old);
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "exchange/calendars/ImportedEvent.h"
+
+class Calendar;
+class CalendarEvent;
+class EventImportSession;
+struct ImportReport;
+
+// Puts imported records into a calendar through an import session, on the
+// main thread: a record whose sync identifier the calendar already holds
+// updates that event when updating was asked for (its detached occurrences
+// are made again from the record); otherwise a record whose dates the
+// calendar cannot take is counted as outside, and the others become new
+// events carrying the identifier.
+class ImportedEventWriter
+{
+public:
+    enum class Existing {
+        Updated,
+        // Updated, but the titles the user may have changed stay.
+        UpdatedKeepingTitles,
+        Copied,
+    };
+
+    ImportedEventWriter(EventImportSession &session, Calendar &calendar, Existing existing);
+
+    void write(const ImportedEvent &record, ImportReport &report);
+
+    // Whether the calendar can take a record: its dates, or its series
+    // reaching into the calendar, or one of its changed occurrences.
+    static bool fitsCalendar(const ImportedEvent &record, const Calendar &calendar);
+
+private:
+    static void fill(CalendarEvent &event, const ImportedEvent &record, bool title);
+    static void replaceDetached(CalendarEvent &event);
+
+    EventImportSession &m_session;
+    Calendar &m_calendar;
+    Existing m_existing;
+};

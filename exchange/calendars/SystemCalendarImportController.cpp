@@ -1,0 +1,111 @@
+#include "exchange/calendars/SystemCalendarImportController.h"
+
+#include "document/CalendarDocument.h"
+#include "document/DocumentError.h"
+#include "exchange/calendars/CalendarFileSources.h"
+#include "exchange/calendars/DavSources.h"
+#include "exchange/calendars/ICalendarReader.h"
+#include "exchange/import/ImportControllers.h"
+#include "exchange/import/ImportOutcomeAlert.h"
+#include "model/Calendar.h"
+#include "platform/strings/LocalizedString.h"
+
+#include <QFileInfo>
+
+SystemCalendarImportController::SystemCalendarImportController(ImportControllers &hub)
+    : m_hub(hub)
+    , m_run(hub)
+{
+}
+
+void SystemCalendarImportController::importCancel()
+{
+    m_run.cancel();
+    m_hub.statusPanel().orderOut();
+}
+
+ImportReport SystemCalendarImportController::importFromFiles(const QStringList &paths,
+                                                             ImportedEventWriter::Existing existing)
+{
+    CalendarDocument *document = m_hub.importTargetDocument();
+    if (!document || !document->calendar())
+        return {};
+    const QStringList files = CalendarFileSources::calendarFiles(paths);
+    const CalendarDate first = document->calendar()->startDate();
+    const CalendarDate last = document->calendar()->endDate();
+    const std::optional<QList<ImportedCalendar>> calendars = m_run.readOffMainThread<QList<ImportedCalendar>>(
+        ovString(QStringLiteral("ImportReadingiCalData")),
+        [files, first, last] { return CalendarFileSources::read(files, first, last); });
+    if (!calendars) {
+        ImportReport report;
+        report.cancelled = true;
+        return report;
+    }
+    return importCalendars(*calendars, existing,
+                           files.size() == 1 ? QFileInfo(files.first()).fileName() : paths.join(QStringLiteral(", ")));
+}
+
+ImportReport SystemCalendarImportController::importFromServer(const DavAccount &account, CredentialStore &passwords,
+                                                              const QStringList &calendars,
+                                                              ImportedEventWriter::Existing existing)
+{
+    CalendarDocument *document = m_hub.importTargetDocument();
+    if (!document || !document->calendar())
+        return {};
+    ImportReport report;
+    std::variant<DavFetch, DavError> fetched = DavSources::fetch(account, passwords, calendars);
+    if (const DavError *failed = std::get_if<DavError>(&fetched)) {
+        report.refusal = DavSources::refusal(*failed);
+        report.refusal->present();
+        return report;
+    }
+    const CalendarDate first = document->calendar()->startDate();
+    const CalendarDate last = document->calendar()->endDate();
+    const DavFetch data = std::get<DavFetch>(std::move(fetched));
+    const std::optional<QList<ImportedCalendar>> read = m_run.readOffMainThread<QList<ImportedCalendar>>(
+        ovString(QStringLiteral("ImportReadingiCalData")), [data, first, last] {
+            QList<ImportedCalendar> calendars;
+            for (qsizetype index = 0; index < data.collections.size(); ++index) {
+                for (const QByteArray &object : data.objects.at(index)) {
+                    ImportedCalendar calendar = ICalendarReader::read(object, first, last);
+                    calendar.name = data.collections.at(index).name;
+                    calendars.append(calendar);
+                }
+            }
+            return calendars;
+        });
+    if (!read) {
+        report.cancelled = true;
+        return report;
+    }
+    return importCalendars(*read, existing, account.name());
+}
+
+ImportReport SystemCalendarImportController::importCalendars(const QList<ImportedCalendar> &calendars,
+                                                             ImportedEventWriter::Existing existing,
+                                                             const QString &source)
+{
+    QList<ImportedEvent> records;
+    ImportReport read;
+    for (const ImportedCalendar &calendar : calendars) {
+        if (!calendar.refusal.isEmpty()) {
+            DocumentError refusal =
+                DocumentError::make(DocumentErrorCode::EventFileUnreadable, calendar.name, calendar.refusal);
+            refusal.present();
+            read.refusal = refusal;
+            return read;
+        }
+        records.append(calendar.events);
+        read.invalidLines.append(calendar.skipped);
+        read.expandedSeries += calendar.expandedSeries;
+        for (const QString &zone : calendar.unknownZones)
+            if (!read.unknownZones.contains(zone))
+                read.unknownZones.append(zone);
+    }
+    ImportReport report = m_run.apply(records, existing, ovString(QStringLiteral("ImportAddingEventsToDoc")));
+    report.invalidLines = read.invalidLines + report.invalidLines;
+    report.expandedSeries = read.expandedSeries;
+    report.unknownZones = read.unknownZones;
+    ImportOutcomeAlert::present(report, source, m_hub.sheetWindow());
+    return report;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "exchange/ExchangeSequence.h"
+#include "exchange/calendars/ImportedEventsRun.h"
+
+#include <QString>
+#include <QStringList>
+
+class CredentialStore;
+class ImportControllers;
+struct DavAccount;
+
+// Imports calendars, read from .ics files and folders or fetched from a
+// calendar server, into the hub's target document. Everything is read
+// before anything changes: a source that cannot be read refuses the whole
+// import. Events keep their UID as sync identifier, so an import that
+// updates finds the events an earlier one made.
+class SystemCalendarImportController : public ImportSequence
+{
+public:
+    explicit SystemCalendarImportController(ImportControllers &hub);
+
+    bool isInImportSequence() const override { return m_run.running(); }
+    void importCancel() override;
+
+    ImportReport importFromFiles(const QStringList &paths, ImportedEventWriter::Existing existing);
+    // The calendars named (all when none) of a server account.
+    ImportReport importFromServer(const DavAccount &account, CredentialStore &passwords, const QStringList &calendars,
+                                  ImportedEventWriter::Existing existing);
+    // Calendars already read (from a server); `source` names them in errors.
+    ImportReport importCalendars(const QList<ImportedCalendar> &calendars, ImportedEventWriter::Existing existing,
+                                 const QString &source);
+
+private:
+    ImportControllers &m_hub;
+    ImportedEventsRun m_run;
+};

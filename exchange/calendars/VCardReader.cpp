@@ -1,0 +1,264 @@
+#include "exchange/calendars/VCardReader.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace {
+
+struct ContentLine
+{
+    QByteArray name;
+    QList<QPair<QByteArray, QByteArray>> parameters;
+    QByteArray value;
+
+    QByteArray parameter(const QByteArray &key) const
+    {
+        for (const auto &[name, value] : parameters)
+            if (name.compare(key, Qt::CaseInsensitive) == 0)
+                return value;
+        return {};
+    }
+    // vCard 2.1 may give the encoding without its key ("QUOTED-PRINTABLE").
+    bool encodedAs(const QByteArray &encoding) const
+    {
+        for (const auto &[name, given] : parameters)
+            if ((name.isEmpty() || name.compare("ENCODING", Qt::CaseInsensitive) == 0) &&
+                given.compare(encoding, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
+};
+
+// The unfolded lines of the text: a line that starts with a space or tab
+// continues the one before; a QUOTED-PRINTABLE value ending in "=" goes on
+// on the next line.
+QList<QByteArray> unfoldedLines(const QByteArray &text)
+{
+    QList<QByteArray> lines;
+    for (QByteArray line : text.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!lines.isEmpty() && (line.startsWith(' ') || line.startsWith('\t'))) {
+            lines.last() += line.mid(1);
+        } else if (!lines.isEmpty() && lines.last().endsWith('=') &&
+                   lines.last().toUpper().contains("QUOTED-PRINTABLE")) {
+            lines.last().chop(1);
+            lines.last() += line;
+        } else {
+            lines.append(line);
+        }
+    }
+    return lines;
+}
+
+std::optional<ContentLine> contentLine(const QByteArray &line)
+{
+    // The value starts after the first colon outside quotes.
+    bool quoted = false;
+    qsizetype colon = -1;
+    for (qsizetype index = 0; index < line.size(); ++index) {
+        if (line.at(index) == '"')
+            quoted = !quoted;
+        else if (line.at(index) == ':' && !quoted) {
+            colon = index;
+            break;
+        }
+    }
+    if (colon <= 0)
+        return std::nullopt;
+    ContentLine read;
+    const QList<QByteArray> head = line.left(colon).split(';');
+    read.name = head.first().trimmed().toUpper();
+    // Grouped properties ("item1.BDAY") are the property itself.
+    if (const qsizetype dot = read.name.lastIndexOf('.'); dot >= 0)
+        read.name = read.name.mid(dot + 1);
+    for (qsizetype index = 1; index < head.size(); ++index) {
+        const QByteArray &parameter = head.at(index);
+        const qsizetype equals = parameter.indexOf('=');
+        if (equals < 0)
+            read.parameters.append({QByteArray(), parameter.trimmed()});
+        else
+            read.parameters.append({parameter.left(equals).trimmed(), parameter.mid(equals + 1).trimmed().replace('"', "")});
+    }
+    read.value = line.mid(colon + 1);
+    return read;
+}
+
+QByteArray quotedPrintable(const QByteArray &value)
+{
+    QByteArray decoded;
+    for (qsizetype index = 0; index < value.size(); ++index) {
+        if (value.at(index) == '=' && index + 2 < value.size()) {
+            bool ok = false;
+            const int byte = value.mid(index + 1, 2).toInt(&ok, 16);
+            if (ok) {
+                decoded += char(byte);
+                index += 2;
+                continue;
+            }
+        }
+        decoded += value.at(index);
+    }
+    return decoded;
+}
+
+QString decodedText(const ContentLine &line)
+{
+    QByteArray bytes = line.value;
+    if (line.encodedAs("QUOTED-PRINTABLE"))
+        bytes = quotedPrintable(bytes);
+    const QByteArray charset = line.parameter("CHARSET");
+    if (!charset.isEmpty()) {
+        QStringDecoder decoder(charset.constData());
+        if (decoder.isValid())
+            return decoder.decode(bytes);
+    }
+    return QString::fromUtf8(bytes);
+}
+
+// Splits a structured value at unescaped `separator` and unescapes each part.
+QStringList components(const QString &value, QChar separator)
+{
+    QStringList parts{QString()};
+    for (qsizetype index = 0; index < value.size(); ++index) {
+        const QChar c = value.at(index);
+        if (c == u'\\' && index + 1 < value.size()) {
+            const QChar next = value.at(++index);
+            parts.last() += (next == u'n' || next == u'N') ? QChar(u'\n') : next;
+        } else if (c == separator) {
+            parts.append(QString());
+        } else {
+            parts.last() += c;
+        }
+    }
+    return parts;
+}
+
+QString unescaped(const QString &value)
+{
+    return components(value, QChar()).join(QString());
+}
+
+QString identifierFrom(const QString &n, const QString &fn, const QString &org)
+{
+    const QByteArray hash =
+        QCryptographicHash::hash((n + u'\x1f' + fn + u'\x1f' + org).toUtf8(), QCryptographicHash::Sha1);
+    return QStringLiteral("vcard-") + QString::fromLatin1(hash.toHex());
+}
+
+class CardReading
+{
+public:
+    explicit CardReading(int position) { m_person.position = position; }
+
+    void take(const ContentLine &line)
+    {
+        if (line.name == "PHOTO" || line.name == "LOGO" || line.name == "SOUND" || line.name == "KEY")
+            return;
+        if (line.name == "N") {
+            m_n = decodedText(line);
+            const QStringList parts = components(m_n, u';');
+            m_person.lastName = parts.value(0).trimmed();
+            m_person.firstName = parts.value(1).trimmed();
+        } else if (line.name == "FN") {
+            m_fn = decodedText(line);
+            m_person.formattedName = unescaped(m_fn).trimmed();
+        } else if (line.name == "ORG") {
+            m_org = decodedText(line);
+            m_person.organisation = components(m_org, u';').value(0).trimmed();
+        } else if (line.name == "UID") {
+            m_person.identifier = unescaped(decodedText(line)).trimmed();
+        } else if (line.name == "BDAY" && m_person.birthday.isNull()) {
+            m_person.birthday = VCardReader::birthday(decodedText(line).trimmed(), &m_person.birthdayHasYear);
+        }
+    }
+
+    VCardPerson finish()
+    {
+        if (m_person.identifier.isEmpty())
+            m_person.identifier = identifierFrom(m_n, m_fn, m_org);
+        return m_person;
+    }
+
+private:
+    VCardPerson m_person;
+    QString m_n;
+    QString m_fn;
+    QString m_org;
+};
+
+} // namespace
+
+QDate VCardReader::birthday(const QString &value, bool *hasYear)
+{
+    *hasYear = false;
+    static const QRegularExpression withYear(QStringLiteral("^(\\d{4})-?(\\d{2})-?(\\d{2})(T.*)?$"));
+    static const QRegularExpression withoutYear(QStringLiteral("^--(\\d{2})-?(\\d{2})(T.*)?$"));
+    if (const QRegularExpressionMatch match = withYear.match(value); match.hasMatch()) {
+        const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+        *hasYear = date.isValid();
+        return date;
+    }
+    if (const QRegularExpressionMatch match = withoutYear.match(value); match.hasMatch()) {
+        // A leap year, so 29 February is a day; the importer puts in the year.
+        return QDate(2000, match.captured(1).toInt(), match.captured(2).toInt());
+    }
+    return {};
+}
+
+QString VCardReader::displayName(const VCardPerson &person)
+{
+    if (!person.firstName.isEmpty() && !person.lastName.isEmpty())
+        return person.firstName + u' ' + person.lastName;
+    if (!person.firstName.isEmpty())
+        return person.firstName;
+    if (!person.lastName.isEmpty())
+        return person.lastName;
+    if (!person.formattedName.isEmpty())
+        return person.formattedName;
+    return person.organisation;
+}
+
+VCardFile VCardReader::read(const QByteArray &text)
+{
+    VCardFile file;
+    if (text.size() > LargestText)
+        return file;
+    std::optional<CardReading> card;
+    bool cardDamaged = false;
+    qsizetype cardSize = 0;
+    int position = 0;
+    for (const QByteArray &raw : unfoldedLines(text)) {
+        const QByteArray line = raw.trimmed();
+        const QByteArray upper = line.left(12).toUpper();
+        if (upper.startsWith("BEGIN:VCARD")) {
+            card.emplace(++position);
+            cardDamaged = false;
+            cardSize = 0;
+            continue;
+        }
+        if (!card)
+            continue;
+        if (upper.startsWith("END:VCARD")) {
+            if (cardDamaged)
+                file.skipped.append(position);
+            else
+                file.people.append(card->finish());
+            card.reset();
+            continue;
+        }
+        cardSize += raw.size();
+        if (raw.size() > LongestLine || cardSize > LargestCard) {
+            cardDamaged = true;
+            continue;
+        }
+        if (cardDamaged || line.isEmpty())
+            continue;
+        if (const std::optional<ContentLine> content = contentLine(line))
+            card->take(*content);
+    }
+    if (card)
+        file.skipped.append(position);
+    return file;
+}

@@ -1,0 +1,155 @@
+#include "CalendarImportFixture.h"
+
+#include "exchange/calendars/BirthdayImportController.h"
+#include "model/Event.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "support/OneUndoStep.h"
+
+namespace {
+
+struct CardCase
+{
+    const char *name;
+    QByteArray card;
+    // The event's line of the dump without its identifier, or empty when
+    // the card makes none.
+    QString event;
+};
+
+const QList<CardCase> CardCases{
+    {"vCard 2.1 with quoted-printable and a charset",
+     "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:M=FCller;J=FCrgen\r\n"
+     "BDAY:19700412\r\nEND:VCARD\r\n",
+     "series\t1\t19700412\t19700412\tJürgen Müller's Birthday\tRRULE:FREQ=YEARLY;INTERVAL=1;WKST=SU\t"},
+    {"vCard 2.1 soft line break",
+     "BEGIN:VCARD\r\nVERSION:2.1\r\nN;QUOTED-PRINTABLE:Lo=\r\nng;Ann\r\nBDAY:1970-04-12\r\nEND:VCARD\r\n",
+     "series\t1\t19700412\t19700412\tAnn Long's Birthday\tRRULE:FREQ=YEARLY;INTERVAL=1;WKST=SU\t"},
+    {"vCard 3.0 folded, escaped",
+     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:O\\;Brien;Pa\r\n t\r\nFN:Pat O;Brien\r\nBDAY:1970-04-12\r\nEND:VCARD\r\n",
+     "series\t1\t19700412\t19700412\tPat O;Brien's Birthday\tRRULE:FREQ=YEARLY;INTERVAL=1;WKST=SU\t"},
+    {"vCard 4.0 without a year",
+     "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Doe;Jane;;;\r\nBDAY:--0412\r\nEND:VCARD\r\n",
+     "series\t1\t20080412\t20080412\tJane Doe's Birthday\tRRULE:FREQ=YEARLY;INTERVAL=1;WKST=SU\t"},
+    {"date-time birthday",
+     "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Roe;Rick;;;\r\nBDAY:19700412T103000Z\r\nEND:VCARD\r\n",
+     "series\t1\t19700412\t19700412\tRick Roe's Birthday\tRRULE:FREQ=YEARLY;INTERVAL=1;WKST=SU\t"},
+    {"formatted name when N is empty",
+     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;;;;\r\nFN:Prince\r\nORG:Band\r\nBDAY:1958-06-07\r\nEND:VCARD\r\n",
+     "series\t1\t19580607\t19580607\tPrince's Birthday\tRRULE:FREQ=YEARLY;INTERVAL=1;WKST=SU\t"},
+    {"organisation only",
+     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;;;;\r\nORG:Acme;Sales\r\nBDAY:1990-01-02\r\nEND:VCARD\r\n",
+     "series\t1\t19900102\t19900102\tAcme's Birthday\tRRULE:FREQ=YEARLY;INTERVAL=1;WKST=SU\t"},
+    {"no name is skipped", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;;;;\r\nBDAY:1990-01-02\r\nEND:VCARD\r\n", {}},
+    {"no birthday is skipped", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Doe;John;;;\r\nEND:VCARD\r\n", {}},
+    {"a picture is passed over",
+     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Doe;Jo;;;\r\nPHOTO;ENCODING=b;TYPE=JPEG:!!notbase64!!\r\nBDAY:1980-02-29\r\n"
+     "END:VCARD\r\n",
+     "series\t1\t19800229\t19800229\tJo Doe's Birthday\tRRULE:FREQ=YEARLY;INTERVAL=1;WKST=SU\t"},
+};
+
+class BirthdayImportTest : public CalendarImportFixture
+{
+protected:
+    ImportReport importVcf(const QByteArray &cards)
+    {
+        const ImportReport report =
+            importHub->birthdayImportController().importFromFiles({writeFile(QStringLiteral("people.vcf"), cards)});
+        EventLoopTurn::finish();
+        return report;
+    }
+
+    QStringList eventsWithoutIdentifiers()
+    {
+        QStringList lines;
+        for (const QString &line : events())
+            lines.append(line.section(u'\t', 0, 6));
+        return lines;
+    }
+};
+
+} // namespace
+
+TEST_F(BirthdayImportTest, CardsBecomeYearlyBirthdays)
+{
+    for (const CardCase &example : CardCases) {
+        SCOPED_TRACE(example.name);
+        useDocument(newDocument());
+        importVcf(example.card);
+        EXPECT_EQ(eventsWithoutIdentifiers(), example.event.isEmpty() ? QStringList() : QStringList{example.event});
+    }
+}
+
+TEST_F(BirthdayImportTest, ACardWithoutUidIsKnownByItsNames)
+{
+    importVcf(CardCases.at(3).card);
+    const QString identifier = events().value(0).section(u'\t', 7);
+    EXPECT_TRUE(identifier.startsWith(QStringLiteral("vcard-")));
+    importVcf(CardCases.at(3).card);
+    EXPECT_EQ(events().size(), 1);
+}
+
+TEST_F(BirthdayImportTest, ReimportingMovesTheSameEventAndKeepsItsTitle)
+{
+    importVcf("BEGIN:VCARD\r\nVERSION:4.0\r\nUID:p1\r\nN:Doe;Jane;;;\r\nBDAY:1970-04-12\r\nEND:VCARD\r\n");
+    auto *made = dynamic_cast<Event *>(calendar().eventWithSyncServicesID(QStringLiteral("p1")));
+    ASSERT_NE(made, nullptr);
+    made->setUserVerifyBeforeChanges(false);
+    made->setTitle(QStringLiteral("Mum"));
+    EventLoopTurn::finish();
+    ASSERT_EQ(made->title(), QStringLiteral("Mum"));
+    const ImportReport again =
+        importVcf("BEGIN:VCARD\r\nVERSION:4.0\r\nUID:p1\r\nN:Doe;Jane;;;\r\nBDAY:1971-05-13\r\nEND:VCARD\r\n");
+    EXPECT_EQ(again.updated, 1);
+    EXPECT_EQ(again.created, 0);
+    EXPECT_EQ(eventsWithoutIdentifiers(),
+              QStringList{"series\t1\t19710513\t19710513\tMum\tRRULE:FREQ=YEARLY;INTERVAL=1;WKST=SU\t"});
+}
+
+TEST_F(BirthdayImportTest, OversizedLinesAndCardsAreSkipped)
+{
+    const QByteArray longLine = "NOTE:" + QByteArray(70 * 1024, 'x') + "\r\n";
+    QByteArray bigCard = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Big;Bo;;;\r\nBDAY:1970-01-01\r\n";
+    for (int line = 0; line < 20; ++line)
+        bigCard += "NOTE:" + QByteArray(60 * 1024, 'y') + "\r\n";
+    bigCard += "END:VCARD\r\n";
+    const ImportReport report =
+        importVcf("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Long;Lo;;;\r\nBDAY:1970-01-01\r\n" + longLine + "END:VCARD\r\n" +
+                  bigCard + CardCases.at(3).card + "BEGIN:VCARD\r\nN:Cut;Off;;;\r\n");
+    EXPECT_EQ(report.invalidLines, (QList<int>{1, 2, 4}));
+    EXPECT_EQ(report.created, 1);
+}
+
+// The model's yearly rule on 29 February: the birthday shows in leap years
+// only, as a yearly rule on that day means.
+TEST_F(BirthdayImportTest, TwentyNinthOfFebruaryFollowsTheYearlyRule)
+{
+    useDocument(newDocument(CalendarDate(2008, 1, 1), 24));
+    importVcf(CardCases.at(9).card);
+    EXPECT_EQ(EventDump::days(calendar(), CalendarDate(2008, 2, 28), CalendarDate(2008, 3, 1)),
+              QStringLiteral("20080229\tJo Doe's Birthday"));
+    EXPECT_EQ(EventDump::days(calendar(), CalendarDate(2009, 2, 28), CalendarDate(2009, 3, 1)), QString());
+}
+
+TEST_F(BirthdayImportTest, NoBirthdaysSayOnlySoAndDecliningChangesNothing)
+{
+    importVcf(CardCases.at(8).card);
+    EXPECT_EQ(answers.alerts().size(), 1);
+    EXPECT_TRUE(events().isEmpty());
+
+    ScriptedPrompter prompter;
+    prompter.answerAlert(AlertAnswer::Second);
+    const ScopedPrompter scripted(prompter);
+    const ImportReport declined = importVcf(CardCases.at(3).card);
+    EXPECT_TRUE(declined.cancelled);
+    EXPECT_TRUE(events().isEmpty());
+}
+
+TEST_F(BirthdayImportTest, AnImportIsOneNamedUndoStep)
+{
+    EventLoopTurn::finish();
+    document->undoManager()->removeAllActions();
+    const auto snapshot = [this] { return dump().toStdString(); };
+    const std::string before = snapshot();
+    importVcf(CardCases.at(0).card + CardCases.at(3).card);
+    expectOneUndoStep(*document->undoManager(), snapshot, before, "ImportEventsActionName");
+}

@@ -1,0 +1,157 @@
+#include "CalendarImportFixture.h"
+
+#include "exchange/calendars/HolidayImportController.h"
+#include "exchange/calendars/OV4EventTextFile.h"
+#include "support/OneUndoStep.h"
+
+namespace {
+
+struct TextCase
+{
+    const char *name;
+    QString text;
+    QStringList records;
+    QList<int> malformed;
+};
+
+QStringList recordLines(const OV4EventText &read)
+{
+    QStringList lines;
+    for (const OV4EventTextRecord &record : read.events)
+        lines.append(QStringLiteral("%1 %2 %3").arg(record.line).arg(record.date.descriptionDateOnly(), record.title));
+    return lines;
+}
+
+const QList<TextCase> TextCases{
+    {"two lines ending in CR LF", "1/1/07\tNew Year\r\n7/4/07\tIndependence Day\r\n",
+     {"1 20070101 New Year", "2 20070704 Independence Day"}, {}},
+    {"a last line without a line end is read", "1/1/07\tNew Year\n7/4/07\tIndependence Day",
+     {"1 20070101 New Year", "2 20070704 Independence Day"}, {}},
+    {"a line without a tab is skipped and reading goes on", "1/1/07 New Year\r7/4/07\tIndependence Day\r",
+     {"2 20070704 Independence Day"}, {1}},
+    {"a day that does not exist is malformed", "2/30/07\tNope\n12/25/07\tChristmas\n", {"2 20071225 Christmas"}, {1}},
+    {"an empty title is passed over", "1/1/07\t\n1/2/07\tSecond\n", {"2 20070102 Second"}, {}},
+    {"two-digit years fall from 80 years before to 19 after this year", "1/1/43\tNear\n1/1/44\tFar\n1/1/2050\tFour\n",
+     {"1 20430101 Near", "2 19440101 Far", "3 20500101 Four"}, {}},
+};
+
+class HolidayImportTest : public CalendarImportFixture
+{
+protected:
+    HolidayImportTest() { useDocument(newDocument(CalendarDate(2008, 3, 1), 10)); }
+
+    QString holidayFile(const QString &name, const QList<QPair<QByteArray, QByteArray>> &holidays)
+    {
+        QByteArray components;
+        for (const auto &[day, title] : holidays)
+            components += "BEGIN:VEVENT\r\nUID:" + day + title + "\r\nSUMMARY:" + title + "\r\nDTSTART;VALUE=DATE:" + day +
+                          "\r\nEND:VEVENT\r\n";
+        return writeFile(name + QStringLiteral(".ics"), calendarText(components));
+    }
+
+    QStringList ticks(HolidayCategory &category)
+    {
+        QStringList ticked;
+        for (const Holiday &holiday : category.holidays(calendar()))
+            ticked.append(holiday.event.title + (holiday.import ? QStringLiteral("+") : QStringLiteral("-")));
+        return ticked;
+    }
+
+    QStringList titles()
+    {
+        QStringList found;
+        for (const QString &line : events())
+            found.append(line.section(u'\t', 2, 2) + u' ' + line.section(u'\t', 4, 4));
+        return found;
+    }
+};
+
+} // namespace
+
+TEST_F(HolidayImportTest, PreviousVersionEventTextLines)
+{
+    for (const TextCase &example : TextCases) {
+        SCOPED_TRACE(example.name);
+        const OV4EventText read = OV4EventTextFile::parse(example.text, CalendarDate(2024, 6, 15));
+        EXPECT_EQ(recordLines(read), example.records);
+        EXPECT_EQ(read.malformedLines, example.malformed);
+    }
+}
+
+TEST_F(HolidayImportTest, TickModes)
+{
+    HolidayCategory category(holidayFile(QStringLiteral("Some"), {{"20080101", "New Year"},
+                                                                  {"20081225", "Christmas"},
+                                                                  {"20090704", "Later"}}));
+    const struct
+    {
+        HolidayTicks mode;
+        QStringList ticked;
+    } modes[] = {
+        {HolidayTicks::FromCalendarStart, {"New Year-", "Christmas+", "Later+"}},
+        {HolidayTicks::InsideCalendar, {"New Year-", "Christmas+", "Later-"}},
+        {HolidayTicks::All, {"New Year+", "Christmas+", "Later+"}},
+        {HolidayTicks::None, {"New Year-", "Christmas-", "Later-"}},
+    };
+    // Read first: the list comes ticked from the calendar's start on.
+    EXPECT_EQ(ticks(category), modes[0].ticked);
+    for (const auto &mode : modes) {
+        SCOPED_TRACE(int(mode.mode));
+        HolidayCategory::selectHolidays(category.holidays(calendar()), mode.mode, calendar());
+        EXPECT_EQ(ticks(category), mode.ticked);
+    }
+}
+
+TEST_F(HolidayImportTest, TheTickedHolidaysOfEveryCategoryAreMadeOnceEach)
+{
+    QList<HolidayCategory> categories{
+        HolidayCategory(holidayFile(QStringLiteral("One"), {{"20080501", "May Day"}, {"20081225", "Christmas"}})),
+        HolidayCategory(holidayFile(QStringLiteral("Two"), {{"20081225", "christmas"}, {"20081226", "Boxing Day"}})),
+    };
+    calendar();
+    EventLoopTurn::finish();
+    const ImportReport first = importHub->holidayImportController().importHolidays(categories);
+    EventLoopTurn::finish();
+    EXPECT_EQ(first.created, 3);
+    EXPECT_EQ(titles(), (QStringList{"20080501 May Day", "20081225 Christmas", "20081226 Boxing Day"}));
+    EXPECT_TRUE(answers.alerts().isEmpty());
+
+    const ImportReport again = importHub->holidayImportController().importHolidays(categories);
+    EXPECT_EQ(again.created, 0);
+    EXPECT_EQ(answers.alerts().size(), 1);
+    EXPECT_EQ(titles().size(), 3);
+}
+
+TEST_F(HolidayImportTest, ShippedListsAreOffered)
+{
+    QStringList names;
+    QList<HolidayCategory> categories = HolidayCategory::loadCategories();
+    for (const HolidayCategory &category : categories)
+        names.append(category.name());
+    EXPECT_TRUE(names.contains(QStringLiteral("US Federal Holidays")));
+    EXPECT_TRUE(names.contains(QStringLiteral("UK Bank Holidays")));
+    EXPECT_TRUE(names.contains(QStringLiteral("Western Christian Feasts")));
+    QList<HolidayCategory> us;
+    for (const HolidayCategory &category : categories)
+        if (category.name() == QStringLiteral("US Federal Holidays"))
+            us.append(category);
+    HolidayCategory::selectHolidays(us.first().holidays(calendar()), HolidayTicks::InsideCalendar, calendar());
+    importHub->holidayImportController().importHolidays(us);
+    EventLoopTurn::finish();
+    EXPECT_TRUE(titles().contains(QStringLiteral("20081127 Thanksgiving Day")));
+    EXPECT_FALSE(titles().contains(QStringLiteral("20080101 New Year's Day")));
+}
+
+TEST_F(HolidayImportTest, PreviousVersionTextImportIsOneUndoStep)
+{
+    EventLoopTurn::finish();
+    document->undoManager()->removeAllActions();
+    const auto snapshot = [this] { return dump().toStdString(); };
+    const std::string before = snapshot();
+    const ImportReport report = importHub->holidayImportController().importOV4EventText(
+        writeFile(QStringLiteral("old.txt"), "1/1/07\tOld\n4/1/08\tFool\nbroken\n4/2/08\tAfter\n"));
+    EXPECT_EQ(report.created, 2);
+    EXPECT_EQ(report.outside, 1);
+    EXPECT_EQ(report.invalidLines, QList<int>{3});
+    expectOneUndoStep(*document->undoManager(), snapshot, before, "ImportEventsActionName");
+}

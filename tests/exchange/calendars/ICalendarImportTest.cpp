@@ -1,0 +1,239 @@
+#include "CalendarImportFixture.h"
+
+#include "platform/prompt/ScriptedPrompter.h"
+#include "support/OneUndoStep.h"
+
+#include <QRegularExpression>
+
+#include <libical/ical.h>
+
+namespace {
+
+struct IcsCase
+{
+    const char *name;
+    QByteArray components;
+    QStringList events;
+    int outside = 0;
+    int skipped = 0;
+    int expanded = 0;
+};
+
+QByteArray event(const QByteArray &lines)
+{
+    return "BEGIN:VEVENT\r\n" + lines + "END:VEVENT\r\n";
+}
+
+const QByteArray DailySeries = event("UID:s1\r\nSUMMARY:Walk\r\nDTSTART:20080401T070000\r\nDTEND:20080401T080000\r\n"
+                                     "RRULE:FREQ=DAILY;COUNT=5\r\nEXDATE:20080402T070000\r\n") +
+                               event("UID:s1\r\nRECURRENCE-ID:20080403T070000\r\nSUMMARY:Late walk\r\n"
+                                     "DTSTART:20080403T090000\r\nDTEND:20080403T100000\r\n") +
+                               event("UID:s1\r\nRECURRENCE-ID:20080404T070000\r\nSTATUS:CANCELLED\r\nSUMMARY:Walk\r\n"
+                                     "DTSTART:20080404T070000\r\nDTEND:20080404T080000\r\n");
+
+const QList<IcsCase> IcsCases{
+    {"all-day end is exclusive",
+     event("UID:a\r\nSUMMARY:May day\r\nDTSTART;VALUE=DATE:20080501\r\nDTEND;VALUE=DATE:20080502\r\n"),
+     {"single\t1\t20080501\t20080501\tMay day\t\t\ta"}},
+    {"all-day over three days",
+     event("UID:a3\r\nSUMMARY:Fair\r\nDTSTART;VALUE=DATE:20080601\r\nDTEND;VALUE=DATE:20080604\r\n"),
+     {"single\t1\t20080601\t20080603\tFair\t\t\ta3"}},
+    {"a zone of the system becomes wall time here",
+     event("UID:ny\r\nSUMMARY:Call\r\nDTSTART;TZID=America/New_York:20080310T090000\r\n"
+           "DTEND;TZID=America/New_York:20080310T100000\r\n"),
+     {"single\t0\t200803101400\t200803101500\tCall\t\t\tny"}},
+    {"a zone the file defines",
+     "BEGIN:VTIMEZONE\r\nTZID:Far\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:+0900\r\n"
+     "TZOFFSETTO:+0900\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n" +
+         event("UID:far\r\nSUMMARY:Far\r\nDTSTART;TZID=Far:20080310T090000\r\nDTEND;TZID=Far:20080310T093000\r\n"),
+     {"single\t0\t200803100100\t200803100130\tFar\t\t\tfar"}},
+    {"UTC", event("UID:u\r\nSUMMARY:Noon\r\nDTSTART:20080310T120000Z\r\nDTEND:20080310T130000Z\r\n"),
+     {"single\t0\t200803101300\t200803101400\tNoon\t\t\tu"}},
+    {"floating time and duration", event("UID:f\r\nSUMMARY:Float\r\nDTSTART:20080311T080000\r\nDURATION:PT1H30M\r\n"),
+     {"single\t0\t200803110800\t200803110930\tFloat\t\t\tf"}},
+    {"an unknown zone is read as floating",
+     event("UID:z\r\nSUMMARY:Where\r\nDTSTART;TZID=Nowhere/Land:20080312T080000\r\n"
+           "DTEND;TZID=Nowhere/Land:20080312T090000\r\n"),
+     {"single\t0\t200803120800\t200803120900\tWhere\t\t\tz"}},
+    {"summary and description", event("UID:t\r\nSUMMARY:Trip\r\nDESCRIPTION:Rome\r\nDTSTART;VALUE=DATE:20080701\r\n"),
+     {"single\t1\t20080701\t20080701\tTrip : Rome\t\t\tt"}},
+    {"exception date, override and cancelled override", DailySeries,
+     {"series\t0\t200804010700\t200804010800\tWalk\tRRULE:FREQ=DAILY;COUNT=5;WKST=MO\t"
+      "EXDATE:20080402,20080403,20080404\ts1",
+      "detached\t0\t200804030900\t200804031000\tLate walk\t\t\t"}},
+    {"a UTC end of the rule becomes a local day",
+     event("UID:w\r\nSUMMARY:Gym\r\nDTSTART;VALUE=DATE:20080107\r\nRRULE:FREQ=WEEKLY;UNTIL=20080121T233000Z\r\n"),
+     {"series\t1\t20080107\t20080107\tGym\tRRULE:FREQ=WEEKLY;UNTIL=20080122;WKST=MO\t\tw"}},
+    {"hourly gives copies",
+     event("UID:h\r\nSUMMARY:Pill\r\nDTSTART:20080501T080000\r\nDURATION:PT5M\r\nRRULE:FREQ=HOURLY;INTERVAL=4;COUNT=3\r\n"),
+     {"single\t0\t200805010800\t200805010805\tPill\t\t\th/20080501T080000",
+      "single\t0\t200805011200\t200805011205\tPill\t\t\th/20080501T120000",
+      "single\t0\t200805011600\t200805011605\tPill\t\t\th/20080501T160000"},
+     0, 0, 1},
+    {"added dates give copies",
+     event("UID:r\r\nSUMMARY:Talk\r\nDTSTART;VALUE=DATE:20080902\r\nRRULE:FREQ=YEARLY;COUNT=1\r\nRDATE;VALUE=DATE:20080910\r\n"),
+     {"single\t1\t20080902\t20080902\tTalk\t\t\tr/20080902", "single\t1\t20080910\t20080910\tTalk\t\t\tr/20080910"},
+     0, 0, 1},
+    {"out of range", event("UID:o\r\nSUMMARY:Old\r\nDTSTART;VALUE=DATE:20050101\r\n"), {}, 1},
+    {"a damaged component is skipped",
+     event("UID:d\r\nSUMMARY:Bad\r\nDTSTART:notadate\r\n") + event("UID:g\r\nSUMMARY:Good\r\nDTSTART;VALUE=DATE:20080102\r\n"),
+     {"single\t1\t20080102\t20080102\tGood\t\t\tg"}, 0, 1},
+};
+
+class ICalendarImportTest : public CalendarImportFixture
+{
+};
+
+} // namespace
+
+TEST_F(ICalendarImportTest, ComponentsBecomeEvents)
+{
+    for (const IcsCase &example : IcsCases) {
+        SCOPED_TRACE(example.name);
+        useDocument(newDocument());
+        const ImportReport report = importIcs(example.components);
+        EXPECT_EQ(events(), example.events);
+        EXPECT_EQ(report.outside, example.outside);
+        EXPECT_EQ(report.invalidLines.size(), example.skipped);
+        EXPECT_EQ(report.expandedSeries, example.expanded);
+    }
+}
+
+TEST_F(ICalendarImportTest, AnUnknownZoneIsReported)
+{
+    const ImportReport report = importIcs(IcsCases.at(6).components);
+    EXPECT_EQ(report.unknownZones, QStringList{"Nowhere/Land"});
+}
+
+TEST_F(ICalendarImportTest, UpdatingFindsEventsByUidAndCopyingAddsThem)
+{
+    importIcs(DailySeries + IcsCases.at(0).components);
+    const QStringList first = events();
+    const ImportReport updated = importIcs(DailySeries + IcsCases.at(0).components, ImportedEventWriter::Existing::Updated);
+    EXPECT_EQ(updated.updated, 2);
+    EXPECT_EQ(updated.created, 0);
+    EXPECT_EQ(events(), first);
+
+    const ImportReport copied = importIcs(IcsCases.at(0).components);
+    EXPECT_EQ(copied.created, 1);
+    EXPECT_EQ(events().count(IcsCases.at(0).events.first()), 2);
+}
+
+TEST_F(ICalendarImportTest, AnImportIsOneNamedUndoStep)
+{
+    EventLoopTurn::finish();
+    document->undoManager()->removeAllActions();
+    const auto snapshot = [this] { return dump().toStdString(); };
+    const std::string before = snapshot();
+    importIcs(DailySeries + IcsCases.at(7).components);
+    expectOneUndoStep(*document->undoManager(), snapshot, before, "ImportEventsActionName");
+}
+
+TEST_F(ICalendarImportTest, OversizedOrCrowdedFilesAreRefusedWhole)
+{
+    QByteArray crowded;
+    for (int index = 0; index <= 100000; ++index)
+        crowded += "BEGIN:VEVENT\nEND:VEVENT\n";
+    const ImportReport many = importIcs(crowded);
+    EXPECT_TRUE(many.refusal.has_value());
+
+    QFile large(path(QStringLiteral("large.ics")));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+    large.write(calendarText(IcsCases.at(0).components));
+    ASSERT_TRUE(large.resize(65 * 1024 * 1024));
+    large.close();
+    const ImportReport big = importHub->systemCalendarImportController().importFromFiles(
+        {path(QStringLiteral("large.ics"))}, ImportedEventWriter::Existing::Copied);
+    EXPECT_TRUE(big.refusal.has_value());
+    EXPECT_TRUE(events().isEmpty());
+}
+
+TEST_F(ICalendarImportTest, AFolderIsReadWholeBeforeAnythingChanges)
+{
+    QDir(path({})).mkdir(QStringLiteral("calendars"));
+    writeFile(QStringLiteral("calendars/a.ics"), calendarText(IcsCases.at(0).components));
+    writeFile(QStringLiteral("calendars/b.ics"), "not a calendar");
+    const ImportReport refused = importHub->systemCalendarImportController().importFromFiles(
+        {path(QStringLiteral("calendars"))}, ImportedEventWriter::Existing::Copied);
+    EXPECT_TRUE(refused.refusal.has_value());
+    EXPECT_TRUE(events().isEmpty());
+
+    writeFile(QStringLiteral("calendars/b.ics"), calendarText(IcsCases.at(7).components));
+    const ImportReport read = importHub->systemCalendarImportController().importFromFiles(
+        {path(QStringLiteral("calendars"))}, ImportedEventWriter::Existing::Copied);
+    EXPECT_EQ(read.created, 2);
+}
+
+namespace {
+
+// The days libical's own iterator gives for a rule from `start` up to the
+// end of 2008.
+QStringList libicalDays(const char *rule, const char *start)
+{
+    QStringList days;
+    icalrecur_iterator *iterator =
+        icalrecur_iterator_new(icalrecurrencetype_from_string(rule), icaltime_from_string(start));
+    for (icaltimetype next = icalrecur_iterator_next(iterator); !icaltime_is_null_time(next) && next.year <= 2008;
+         next = icalrecur_iterator_next(iterator))
+        days.append(QString::asprintf("%04d%02d%02d", next.year, next.month, next.day));
+    icalrecur_iterator_free(iterator);
+    return days;
+}
+
+} // namespace
+
+TEST_F(ICalendarImportTest, ExpandedRulesAgreeWithLibical)
+{
+    const struct
+    {
+        const char *rule;
+        const char *start;
+    } rules[] = {
+        {"FREQ=DAILY;COUNT=10", "20080902"},
+        {"FREQ=DAILY;UNTIL=20081224", "20080101"},
+        {"FREQ=DAILY;INTERVAL=10;COUNT=5", "20080902"},
+        {"FREQ=WEEKLY;COUNT=10", "20080902"},
+        {"FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE,FR;COUNT=12", "20080901"},
+        {"FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,SU;COUNT=8", "20080805"},
+        {"FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,SU;WKST=SU;COUNT=8", "20080805"},
+        {"FREQ=MONTHLY;BYDAY=1FR;COUNT=10", "20080905"},
+        {"FREQ=MONTHLY;BYDAY=-1SU", "20080127"},
+        {"FREQ=MONTHLY;BYMONTHDAY=-3", "20080129"},
+        {"FREQ=MONTHLY;BYDAY=TU;BYSETPOS=3", "20080115"},
+        {"FREQ=YEARLY;BYWEEKNO=20;BYDAY=MO", "20080512"},
+        {"FREQ=YEARLY;BYWEEKNO=1,52;BYDAY=TH", "20080103"},
+        {"FREQ=YEARLY;BYYEARDAY=1,100,200", "20080101"},
+        {"FREQ=YEARLY;BYMONTH=1,2,3;BYDAY=TH", "20080103"},
+    };
+    for (const auto &rule : rules) {
+        SCOPED_TRACE(rule.rule);
+        useDocument(newDocument());
+        importIcs(event(QByteArray("UID:x\r\nSUMMARY:X\r\nDTSTART;VALUE=DATE:") + rule.start + "\r\nRRULE:" + rule.rule +
+                        "\r\n"));
+        QStringList days;
+        for (const QString &line :
+             EventDump::days(calendar(), CalendarDate(2008, 1, 1), CalendarDate(2008, 12, 31)).split(u'\n', Qt::SkipEmptyParts))
+            days.append(line.section(u'\t', 0, 0));
+        EXPECT_EQ(days, libicalDays(rule.rule, rule.start));
+    }
+}
+
+TEST_F(ICalendarImportTest, TheHubCommandsAskForFilesAndEndTheImportWhateverHappens)
+{
+    const QString calendarFile = writeFile(QStringLiteral("trip.ics"), calendarText(IcsCases.at(7).components));
+    ScriptedPrompter prompter;
+    prompter.answerOpenPanelForFiles(std::nullopt);
+    prompter.answerOpenPanelForFiles(QStringList{calendarFile});
+    prompter.answerOpenPanelForFiles(QStringList{calendarFile});
+    const ScopedPrompter scripted(prompter);
+
+    importHub->importCalendarFiles();
+    EXPECT_FALSE(importHub->importing());
+    EXPECT_TRUE(events().isEmpty());
+    importHub->importCalendarFiles();
+    // Again: the command updates what it made before.
+    importHub->importCalendarFiles();
+    EXPECT_FALSE(importHub->importing());
+    EXPECT_EQ(events(), IcsCases.at(7).events);
+    EXPECT_EQ(prompter.unansweredCount(), 0);
+}
