@@ -1,19 +1,21 @@
 #include "exchange/legacy/ImportOV4Controller.h"
 
 #include "document/CalendarDocument.h"
+#include "exchange/calendars/OV4EventTextFile.h"
+#include "exchange/eventfile/EventFileText.h"
 #include "exchange/eventfile/EventFileImportController.h"
 #include "exchange/import/ImportControllers.h"
 #include "exchange/legacy/LegacyConstants.h"
 #include "exchange/legacy/LegacyImportAlerts.h"
 #include "exchange/legacy/OV4DocumentImport.h"
 #include "exchange/legacy/readers/ClassicIcons.h"
-#include "exchange/legacy/readers/OV4EventTextFile.h"
 #include "exchange/legacy/readers/OV4HunkFile.h"
 #include "platform/files/RunTemporaryFolder.h"
 #include "platform/files/UserPictureLibrary.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/strings/LocalizedString.h"
+#include "platform/strings/StringFormat.h"
 #include "platform/values/Clock.h"
 
 #include <QScopedValueRollback>
@@ -175,13 +177,18 @@ OV4ImportReport ImportOV4Controller::importOV4EventTextFileAtPath(const QString 
         error->present();
         return report;
     }
-    const QList<OV4EventTextRecord> records = OV4EventTextFile::parse(std::get<QByteArray>(bytes), Clock::today());
+    const OV4EventText text = OV4EventTextFile::parse(EventFileText::decode(std::get<QByteArray>(bytes)), Clock::today());
     const QScopedValueRollback inSequence(m_inImportSequence, true);
     showStatusPanel();
     {
         const QScopedValueRollback importing(m_importing, true);
         OV4DocumentImport importer(*document, QString(), {}, progress(QStringLiteral("ImportAddingEventsToDoc")));
-        report = importer.importEventTextRecords(records);
+        report = importer.importEventTextRecords(text.events);
+    }
+    // Lines that are no date, a tab and a title are named by their numbers.
+    for (const int line : text.malformedLines) {
+        report.failedTitles.append(stringWithFormat(ovString(QStringLiteral("OldEventTextLine")), {QString::number(line)}));
+        report.failedEventNumbers.append(line);
     }
     m_hub.statusPanel().orderOut();
     reportImport(report, path);

@@ -3,10 +3,10 @@
 #include "document/CalendarDocument.h"
 #include "document/CalendarLayout.h"
 #include "document/commands/ElementCreation.h"
+#include "exchange/calendars/OV4EventTextFile.h"
 #include "elements/items/DisplayItem.h"
 #include "elements/items/UndoableEdit.h"
 #include "exchange/legacy/OV4Repetition.h"
-#include "exchange/legacy/readers/OV4EventTextFile.h"
 #include "exchange/legacy/readers/OV4File.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
@@ -70,7 +70,7 @@ OV4ImportReport OV4DocumentImport::importEventTextRecords(const QList<OV4EventTe
             const CalendarDate day = record.date.beginningOfDay();
             if (day.isNull()) {
                 m_report.failedTitles.append(record.title);
-                m_report.failedEventNumbers.append(i + 1);
+                m_report.failedEventNumbers.append(record.line);
             } else if (!Calendar::usableStartDate(day, CalendarDate(), Calendar::FutureStarts::Allowed, *calendar)) {
                 ++m_report.outside;
             } else if (CalendarEvent *event = makeAllDayEvent(day, record.title)) {

@@ -36,7 +36,7 @@ public:
     OV4ImportReport importOV4FileAtPath(const QString &path);
     // The lines of an old event text file: an all-day event on each line's
     // day, titled with its text; lines without a date are reported by their
-    // titles and numbers (from 1).
+    // titles and line numbers.
     OV4ImportReport importEventTextRecords(const QList<OV4EventTextRecord> &records);
 
 private:

@@ -143,7 +143,7 @@ TEST_F(ImportOV4ControllerTest, AnOldEventTextFileGivesAllDayEventsAndNamesTheLi
     EXPECT_EQ(document.selectedEvents().size(), 2);
     ASSERT_EQ(prompter.alerts().size(), 2u);
     EXPECT_EQ(prompter.alerts().at(0).messageText, ovString("ImportedEventsWereBeforeCalendarStartTitle"));
-    EXPECT_TRUE(prompter.alerts().at(1).informativeText.contains("Someday"));
+    EXPECT_TRUE(prompter.alerts().at(1).informativeText.contains("line 2")) << prompter.alerts().at(1).informativeText.toStdString();
     EXPECT_EQ(prompter.progressPanels().size(), 1u) << "the hub's status panel shows the work";
     EXPECT_FALSE(hub.importing()) << "the command ended the hub's import";
 
