@@ -14,7 +14,8 @@ public:
     // `terminate` ends the run once every document agreed to close.
     void setUp(CalendarDocumentController &controller, std::function<void()> terminate);
     const CommandTable &commands() const override { return m_table; }
-    // The application's services (help, updates, ...) add their commands here.
+    // The application's services (help, updates, ...) and the parts only an
+    // interactive run has (the panels) add their commands here.
     CommandTable &table() { return m_table; }
 
 private:

@@ -12,26 +12,31 @@
 #include <QMenu>
 #include <QMenuBar>
 
-namespace {
-
-const QString OpenRecentMenu = QStringLiteral("@openRecent");
-const QString WindowList = QStringLiteral("@windows");
-const QString Separator = QStringLiteral("-");
-
-struct MenuItem
+struct ApplicationMenus::Item
 {
-    // A command name, a separator, or a dynamic part of the menu.
+    // A command name, a separator, a dynamic part of the menu, or a submenu.
     QString command;
     const char *titleKey;
     QKeySequence shortcut;
     // Left out of the menu when no responder answers it (a link without an address).
     bool optional = false;
+    std::vector<Item> submenu;
 };
+
+namespace {
+
+using MenuItem = ApplicationMenus::Item;
+
+const QString OpenRecentMenu = QStringLiteral("@openRecent");
+const QString WindowList = QStringLiteral("@windows");
+const QString Separator = QStringLiteral("-");
+
+const QString Submenu = QStringLiteral("@submenu");
 
 struct Menu
 {
     const char *titleKey;
-    QList<MenuItem> items;
+    std::vector<MenuItem> items;
     // A menu for the program's developers, there only with "ShowDebugMenu".
     bool debugging = false;
 };
@@ -51,6 +56,14 @@ const QList<Menu> &menuTable()
              {QStringLiteral("saveDocumentAs:"), "SaveAsMenuItem", QKeySequence::SaveAs},
              {QStringLiteral("revertDocumentToSaved:"), "RevertMenuItem", {}},
              {QStringLiteral("exportDocumentAs:"), "ExportAsMenuItem", QKeySequence(QStringLiteral("Ctrl+Shift+E"))},
+             {Submenu, "ImportMenu", {}, false,
+              {
+                  {QStringLiteral("importFromOrvane45:"), "ImportPreviousVersionMenuItem", {}},
+                  {QStringLiteral("importFromOrvane4EventTextFile:"), "ImportOldEventTextMenuItem", {}},
+                  {QStringLiteral("importImagesFromClassicResourceFile:"), "ImportClassicPicturesMenuItem", {}},
+                  {Separator, nullptr, {}},
+                  {QStringLiteral("copyImages:"), "CopyImagesMenuItem", {}},
+              }},
              {Separator, nullptr, {}},
              {QStringLiteral("runPageLayout:"), "PageSetupMenuItem", QKeySequence(QStringLiteral("Ctrl+Shift+P"))},
              {QStringLiteral("printDocument:"), "PrintMenuItem", QKeySequence::Print},
@@ -87,6 +100,9 @@ const QList<Menu> &menuTable()
          {
              {QStringLiteral("performMiniaturize:"), "MinimizeMenuItem", QKeySequence(QStringLiteral("Ctrl+M"))},
              {QStringLiteral("performZoom:"), "ZoomWindowMenuItem", {}},
+             {Separator, nullptr, {}},
+             {QStringLiteral("toggleInspector:"), "ShowInspector", QKeySequence(QStringLiteral("Ctrl+Alt+I"))},
+             {QStringLiteral("newInspector:"), "NewInspectorMenuItem", {}},
              {Separator, nullptr, {}},
              {QStringLiteral("arrangeInFront:"), "BringAllToFrontMenuItem", {}},
              {WindowList, nullptr, {}},
@@ -130,38 +146,46 @@ void ApplicationMenus::install(CalendarWindow &window, CalendarDocumentControlle
     for (const Menu &description : menuTable()) {
         if (description.debugging && !showsDebugMenu)
             continue;
-        QMenu *menu = bar->addMenu(ovString(QLatin1String(description.titleKey)));
-        QMenu *windowList = nullptr;
-        for (const MenuItem &item : description.items) {
-            if (item.command == Separator) {
-                menu->addSeparator();
-            } else if (item.command == OpenRecentMenu) {
-                QMenu *recent = menu->addMenu(ovString(QLatin1String(item.titleKey)));
-                QObject::connect(recent, &QMenu::aboutToShow, recent,
-                                 [recent, &controller] { fillOpenRecentMenu(*recent, controller); });
-            } else if (item.command == WindowList) {
-                windowList = menu;
-            } else if (!item.optional || window.router().respondsTo(item.command)) {
-                QAction *action = menu->addAction(ovString(QLatin1String(item.titleKey)));
-                action->setData(item.command);
-                action->setShortcut(item.shortcut);
-                const QString command = item.command;
-                QObject::connect(action, &QAction::triggered, &window,
-                                 [&window, command] { window.router().perform(command); });
-            }
-        }
-        QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, windowList, &window, &controller] {
-            validate(*menu, window);
-            if (windowList)
-                fillWindowMenu(*windowList, controller);
-        });
-        // Closed, every item takes its key again; the router decides when it runs.
-        QObject::connect(menu, &QMenu::aboutToHide, menu, [menu] {
-            for (QAction *action : menu->actions())
-                if (!commandOf(*action).isEmpty())
-                    action->setEnabled(true);
-        });
+        fillMenu(*bar->addMenu(ovString(QLatin1String(description.titleKey))), description.items, window, controller);
     }
+}
+
+void ApplicationMenus::fillMenu(QMenu &menu, const std::vector<Item> &items, CalendarWindow &window,
+                                CalendarDocumentController &controller)
+{
+    QMenu *windowList = nullptr;
+    for (const MenuItem &item : items) {
+        if (item.command == Separator) {
+            menu.addSeparator();
+        } else if (item.command == Submenu) {
+            fillMenu(*menu.addMenu(ovString(QLatin1String(item.titleKey))), item.submenu, window, controller);
+        } else if (item.command == OpenRecentMenu) {
+            QMenu *recent = menu.addMenu(ovString(QLatin1String(item.titleKey)));
+            QObject::connect(recent, &QMenu::aboutToShow, recent,
+                             [recent, &controller] { fillOpenRecentMenu(*recent, controller); });
+        } else if (item.command == WindowList) {
+            windowList = &menu;
+        } else if (!item.optional || window.router().respondsTo(item.command)) {
+            QAction *action = menu.addAction(ovString(QLatin1String(item.titleKey)));
+            action->setData(item.command);
+            action->setShortcut(item.shortcut);
+            const QString command = item.command;
+            QObject::connect(action, &QAction::triggered, &window,
+                             [&window, command] { window.router().perform(command); });
+        }
+    }
+    QMenu *shown = &menu;
+    QObject::connect(shown, &QMenu::aboutToShow, shown, [shown, windowList, &window, &controller] {
+        validate(*shown, window);
+        if (windowList)
+            fillWindowMenu(*windowList, controller);
+    });
+    // Closed, every item takes its key again; the router decides when it runs.
+    QObject::connect(shown, &QMenu::aboutToHide, shown, [shown] {
+        for (QAction *action : shown->actions())
+            if (!commandOf(*action).isEmpty())
+                action->setEnabled(true);
+    });
 }
 
 QString ApplicationMenus::commandOf(const QAction &action)

@@ -3,6 +3,8 @@
 #include <QKeySequence>
 #include <QString>
 
+#include <vector>
+
 class CalendarDocumentController;
 class CalendarWindow;
 class QAction;
@@ -18,6 +20,8 @@ class QMenu;
 class ApplicationMenus
 {
 public:
+    // One line of the menu table.
+    struct Item;
 
     static void install(CalendarWindow &window, CalendarDocumentController &controller);
 
@@ -25,6 +29,8 @@ public:
     static QString commandOf(const QAction &action);
 
 private:
+    static void fillMenu(QMenu &menu, const std::vector<Item> &items, CalendarWindow &window,
+                         CalendarDocumentController &controller);
     static void validate(QMenu &menu, const CalendarWindow &window);
     static void fillOpenRecentMenu(QMenu &menu, CalendarDocumentController &controller);
     static void fillWindowMenu(QMenu &menu, CalendarDocumentController &controller);

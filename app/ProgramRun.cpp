@@ -1,6 +1,7 @@
 #include "app/ProgramRun.h"
 
 #include "app/AppDelegate.h"
+#include "app/ApplicationPanels.h"
 #include "app/DocumentLocation.h"
 #include "app/HeadlessPrompter.h"
 #include "app/PdfPrintJob.h"
@@ -10,6 +11,7 @@
 #include "document/DocumentClasses.h"
 #include "document/DocumentLifecycle.h"
 #include "editing/window/CalendarWindow.h"
+#include "exchange/legacy/ImageMover.h"
 #include "model/OVDefaults.h"
 #include "platform/prompt/ScopedPrompter.h"
 
@@ -51,6 +53,9 @@ int ProgramRun::interactive(const CommandLine &line, const WindowOrder *order)
     QApplication::setQuitOnLastWindowClosed(false);
     AppDelegate delegate(order);
     const ApplicationServices services(delegate);
+    // Only a run with a user at the screen has panels and greets a first run.
+    const ApplicationPanels panels(delegate);
+    delegate.hooks().showFirstRunPanel = [] { ImageMover::sharedImageMover().showFirstRun(); };
     QObject::connect(&delegate, &AppDelegate::terminated, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     launch(delegate, line.documents);
     QApplication::exec();

@@ -197,6 +197,17 @@ void PanelRegistry::setActiveDocument(CalendarDocument *document, QWidget *windo
     }
 }
 
+void PanelRegistry::documentWillClose(const CalendarDocument &document)
+{
+    // Hidden panels keep the document they had until they show again, so
+    // they too must let go of one that goes away.
+    for (const auto &panel : m_panels)
+        if (panel->activeDocument() == &document)
+            panel->setActiveDocument(nullptr);
+    if (m_activeDocument == &document)
+        setActiveDocument(nullptr);
+}
+
 Panel *PanelRegistry::frontPanel() const
 {
     Panel *front = nullptr;

@@ -53,6 +53,8 @@ public:
     CalendarDocument *activeDocument() const { return m_activeDocument; }
     // The document whose window is active, and that window (null for none).
     void setActiveDocument(CalendarDocument *document, QWidget *window = nullptr);
+    // Before a document goes: no panel keeps it, hidden ones included.
+    void documentWillClose(const CalendarDocument &document);
 
     // The most recently brought front visible panel; null when none shows.
     Panel *frontPanel() const;

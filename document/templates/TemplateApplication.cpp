@@ -38,11 +38,16 @@ QVariantMap TemplateApplication::layoutDictionary(const QVariantMap &entry)
     return dictionary;
 }
 
-QString TemplateApplication::apply(const QVariantMap &entry, TemplateTarget target, const Dates &dates)
+QString TemplateApplication::apply(const QVariantMap &listed, TemplateTarget target, const Dates &dates)
 {
     Calendar *calendar = m_document.calendar();
     if (!calendar)
         return QStringLiteral("the document has no calendar");
+    // The library lists what it shows of a template; used, it is read whole.
+    const TemplateFile::Contents whole = TemplateFile::readListed(listed);
+    if (!whole.problem.isEmpty())
+        return whole.problem;
+    const QVariantMap &entry = whole.dictionary;
     const QVariantMap dictionary = layoutDictionary(entry);
     if (QString problem = LayoutDictionaryCheck::problem(dictionary, *m_document.managedObjectContext());
         !problem.isEmpty())

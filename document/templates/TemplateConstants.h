@@ -21,6 +21,8 @@ inline const QString TemplateIntervalKey = QStringLiteral("interval");
 inline const QString TemplateCustomKey = QStringLiteral("custom");
 inline const QString TemplateCustomValue = QStringLiteral("custom");
 inline const QString BlankTemplateKey = QStringLiteral("blankTemplate");
+// A listed template's file, read whole only when the template is used.
+inline const QString TemplateFilePathKey = QStringLiteral("templateFilePath");
 
 // Category rows, and the keys they share with template entries.
 inline const QString TemplateCategoryTitleKey = QStringLiteral("categoryTitle");

@@ -3,27 +3,84 @@
 #include "document/DocumentConstants.h"
 #include "document/templates/TemplateConstants.h"
 #include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveEntries.h"
 #include "platform/info/VersionString.h"
 
 #include <QFile>
 #include <QSaveFile>
 
-TemplateFile::Contents TemplateFile::read(const QString &path)
+#include <variant>
+
+namespace {
+
+// The bytes of a template file, or why there are none.
+std::variant<QByteArray, QString> fileBytes(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("it cannot be opened: %1").arg(file.errorString())};
-    if (file.size() > MaxFileBytes)
-        return {{}, QStringLiteral("it is larger than %1 bytes").arg(MaxFileBytes)};
-    ArchiveError error;
+        return QStringLiteral("it cannot be opened: %1").arg(file.errorString());
+    if (file.size() > TemplateFile::MaxFileBytes)
+        return QStringLiteral("it is larger than %1 bytes").arg(TemplateFile::MaxFileBytes);
+    return file.read(TemplateFile::MaxFileBytes + 1);
+}
+
+ArchiveLimits templateLimits()
+{
     ArchiveLimits limits;
-    limits.maxBytes = MaxFileBytes;
-    const std::optional<QVariant> value = Archive::decode(file.read(MaxFileBytes + 1), &error, limits);
+    limits.maxBytes = TemplateFile::MaxFileBytes;
+    return limits;
+}
+
+} // namespace
+
+TemplateFile::Contents TemplateFile::read(const QString &path)
+{
+    const std::variant<QByteArray, QString> bytes = fileBytes(path);
+    if (const QString *problem = std::get_if<QString>(&bytes))
+        return {{}, *problem};
+    ArchiveError error;
+    const std::optional<QVariant> value = Archive::decode(std::get<QByteArray>(bytes), &error, templateLimits());
     if (!value)
         return {{}, QStringLiteral("it does not decode: %1").arg(error.message)};
     if (value->typeId() != QMetaType::QVariantMap)
         return {{}, QStringLiteral("it holds no dictionary")};
-    const QVariantMap dictionary = value->toMap();
+    return checked(value->toMap());
+}
+
+TemplateFile::Contents TemplateFile::readListing(const QString &path)
+{
+    const std::variant<QByteArray, QString> bytes = fileBytes(path);
+    if (const QString *problem = std::get_if<QString>(&bytes))
+        return {{}, *problem};
+    ArchiveError error;
+    const std::optional<QVariantMap> listed = ArchiveEntries::decode(
+        std::get<QByteArray>(bytes),
+        {TemplateTitleKey, TemplateCustomKey, TemplateIntervalKey, PreviewImageDataKey, CreatorVersionKey}, &error,
+        templateLimits());
+    if (!listed)
+        return {{}, QStringLiteral("it does not decode: %1").arg(error.message)};
+    Contents contents = checked(*listed);
+    if (contents.problem.isEmpty())
+        contents.dictionary.insert(TemplateFilePathKey, path);
+    return contents;
+}
+
+TemplateFile::Contents TemplateFile::readListed(const QVariantMap &entry)
+{
+    const QString path = entry.value(TemplateFilePathKey).toString();
+    if (path.isEmpty())
+        return {entry, {}};
+    Contents contents = read(path);
+    if (!contents.problem.isEmpty())
+        return contents;
+    for (auto it = entry.constBegin(); it != entry.constEnd(); ++it)
+        if (it.key() != TemplateFilePathKey)
+            contents.dictionary.insert(it.key(), it.value());
+    return contents;
+}
+
+TemplateFile::Contents TemplateFile::checked(const QVariantMap &dictionary)
+{
     if (const QString problem = templateKeysProblem(dictionary); !problem.isEmpty())
         return {{}, problem};
     const QString version = dictionary.value(CreatorVersionKey).toString();
@@ -67,7 +124,7 @@ QVariantMap TemplateFile::layoutDictionary(const QVariantMap &templateDictionary
     QVariantMap layout = templateDictionary;
     for (const QString &key : {TemplateTitleKey, PreviewImageDataKey, PreviewImageKey, TemplateIntervalKey,
                                TemplateCustomKey, BlankTemplateKey, TemplateCategoryTitleKey, TemplateCategoryTypeKey,
-                               TemplateCategoryVirtualTypeKey})
+                               TemplateCategoryVirtualTypeKey, TemplateFilePathKey})
         layout.remove(key);
     return layout;
 }

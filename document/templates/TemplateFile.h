@@ -29,6 +29,14 @@ public:
     };
 
     static Contents read(const QString &path);
+    // What the template browser lists of a file (title, custom mark,
+    // interval, preview, with the same checks) and its path as
+    // TemplateFilePathKey; the rest of the file is stepped over unread.
+    static Contents readListing(const QString &path);
+    // The whole template behind a listed entry, with the entry's own keys
+    // (its title and category) over the file's. An entry that is not of a
+    // file (the blank template) is whole already.
+    static Contents readListed(const QVariantMap &entry);
     // Written whole or not at all: a file of that name stays as it was on
     // failure. Answers the problem; empty when written.
     static QString write(const QString &path, const QVariantMap &dictionary);
@@ -38,4 +46,5 @@ public:
 
 private:
     static QString templateKeysProblem(const QVariantMap &dictionary);
+    static Contents checked(const QVariantMap &dictionary);
 };

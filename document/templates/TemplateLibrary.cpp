@@ -129,6 +129,7 @@ void TemplateLibrary::loadTemplatesAndCategories()
 {
     m_templates = createBlankTemplatesArray();
     m_categories = filtersArray();
+    m_bytesListed = 0;
     for (const TemplateFolder &folder : m_folders)
         scanFolder(folder);
     std::stable_sort(m_templates.begin(), m_templates.end(), [](const QVariantMap &a, const QVariantMap &b) {
@@ -163,7 +164,13 @@ void TemplateLibrary::scanFolder(const TemplateFolder &folder)
         if (info.suffix() != OVTemplateFileType)
             continue;
         ++files;
-        TemplateFile::Contents contents = TemplateFile::read(info.filePath());
+        if (m_bytesListed + info.size() > MaxListedBytes) {
+            qCWarning(documentLog, "TemplateLibrary::scanFolder: left out the template %s: the templates listed "
+                      "hold more than %lld bytes", qPrintable(info.filePath()), MaxListedBytes);
+            continue;
+        }
+        m_bytesListed += info.size();
+        TemplateFile::Contents contents = TemplateFile::readListing(info.filePath());
         if (!contents.problem.isEmpty()) {
             qCWarning(documentLog, "TemplateLibrary::scanFolder: left out the template %s: %s",
                       qPrintable(info.filePath()), qPrintable(contents.problem));

@@ -14,12 +14,15 @@ struct TemplateFolder
 // The templates of the template folders and the categories they fall in,
 // as the browser lists them.
 //
-// Template entry: the file's dictionary plus "title" (the file name without
-// its extension), "categoryTitle" (the folder relative to its template
-// folder, when not the folder itself) and "categoryType". The blank
-// template is always there, first. A file that cannot be read, is damaged
-// or too old is left out (and logged). At most MaxTemplates files and
-// MaxFolderDepth levels of folders are read; links to folders are not followed.
+// Template entry: what the browser shows of a file (TemplateFile::readListing:
+// its custom mark, interval, preview and path, the rest of the file unread
+// until the template is used) plus "title" (the file name without its
+// extension), "categoryTitle" (the folder relative to its template folder,
+// when not the folder itself) and "categoryType". The blank template is
+// always there, first. A file that cannot be read, is damaged or too old is
+// left out (and logged). At most MaxTemplates files, MaxListedBytes of them
+// in all and MaxFolderDepth levels of folders are read; links to folders are
+// not followed.
 //
 // Category row: "categoryTitle", "categoryType", "index" (the order), and
 // "filter": a dictionary of entry keys and the values an entry must have to
@@ -31,6 +34,7 @@ class TemplateLibrary
 public:
     static constexpr int MaxTemplates = 2000;
     static constexpr int MaxFolderDepth = 8;
+    static constexpr qint64 MaxListedBytes = 256 * 1024 * 1024;
 
     // The shared folders, then the user's.
     static QList<TemplateFolder> standardFolders();
@@ -56,6 +60,7 @@ private:
     bool categoryExists(const QString &title, const QString &type) const;
 
     QList<TemplateFolder> m_folders;
+    qint64 m_bytesListed = 0;
     QList<QVariantMap> m_templates;
     QList<QVariantMap> m_categories;
 };

@@ -31,7 +31,9 @@ const QStringList ReadableExtensions{QStringLiteral("txt"), QStringLiteral("tab"
 constexpr int RowsBetweenCancelChecks = 3;
 constexpr int RowsBetweenProgress = 5;
 
-std::variant<QByteArray, DocumentError> readFile(const QString &path)
+} // namespace
+
+std::variant<QByteArray, DocumentError> EventFileImportController::readFile(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists() || info.isDir())
@@ -50,8 +52,6 @@ std::variant<QByteArray, DocumentError> readFile(const QString &path)
         return DocumentError::make(DocumentErrorCode::EventFileUnreadable, path, file.errorString());
     return bytes;
 }
-
-} // namespace
 
 EventFileImportController::EventFileImportController(ImportControllers &hub)
     : m_hub(hub)

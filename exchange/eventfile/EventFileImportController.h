@@ -1,10 +1,14 @@
 #pragma once
 
+#include "document/DocumentError.h"
 #include "exchange/ExchangeSequence.h"
 #include "exchange/eventfile/EventFileFormat.h"
 #include "exchange/import/ImportReport.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <variant>
 
 class Calendar;
 class EventImportSession;
@@ -38,6 +42,9 @@ public:
     // that cannot be read or is larger than LargestFile is refused with an
     // error, nothing changed.
     ImportReport importFromTextFile(const QString &path, EventFileFormat format);
+    // The bytes of an event text file, or why it cannot be read (no file, a
+    // folder, larger than LargestFile).
+    static std::variant<QByteArray, DocumentError> readFile(const QString &path);
 
 private:
     void importRows(EventFileScanner &scanner, const EventFileRowParser &parser, EventImportSession &session,

@@ -1,9 +1,12 @@
 #include "exchange/legacy/ImportOV4Controller.h"
 
 #include "document/CalendarDocument.h"
+#include "exchange/calendars/OV4EventTextFile.h"
+#include "exchange/eventfile/EventFileText.h"
+#include "exchange/eventfile/EventFileImportController.h"
+#include "exchange/import/ImportControllers.h"
 #include "exchange/legacy/LegacyConstants.h"
 #include "exchange/legacy/LegacyImportAlerts.h"
-#include "exchange/legacy/LegacyPictureSaving.h"
 #include "exchange/legacy/OV4DocumentImport.h"
 #include "exchange/legacy/readers/ClassicIcons.h"
 #include "exchange/legacy/readers/OV4HunkFile.h"
@@ -12,34 +15,18 @@
 #include "platform/notify/NotificationCenter.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/strings/LocalizedString.h"
+#include "platform/strings/StringFormat.h"
+#include "platform/values/Clock.h"
 
 #include <QScopedValueRollback>
+
+#include <variant>
 
 namespace {
 
 constexpr double ProgressSteps = 100;
 
-// The import's progress callbacks on one panel: each kind of item shows its
-// message when it begins and moves the bar over its count.
-OV4DocumentImport::Progress showing(ProgressPanel &panel, const QString &messageKey)
-{
-    return [&panel, message = ovString(messageKey)](int done, int total) {
-        if (done == 0)
-            panel.setMessage(message);
-        panel.setValue(total > 0 ? ProgressSteps * done / total : 0);
-        return !panel.isCancelled();
-    };
-}
-
-std::unique_ptr<ProgressPanel> beginProgress(QWidget *window, bool cancellable)
-{
-    ProgressRequest request;
-    request.title = ovString(QStringLiteral("ImportOldFilesTitle"));
-    request.maximum = ProgressSteps;
-    request.cancellable = cancellable;
-    request.window = window;
-    return Prompter::current().beginProgress(request);
-}
+const QStringList OldEventTextExtensions{QStringLiteral("txt"), QStringLiteral("text")};
 
 void alertOutsideOfCalendar(QWidget *window)
 {
@@ -53,30 +40,97 @@ void alertOutsideOfCalendar(QWidget *window)
 
 } // namespace
 
-ImportOV4Controller::ImportOV4Controller(CalendarDocument &document, QWidget *window)
-    : m_document(&document), m_window(window)
+ImportOV4Controller::ImportOV4Controller(ImportControllers &hub)
+    : m_hub(hub)
 {
+    m_hub.setImporter(ImportControllers::Importer::PreviousVersion, this);
 }
+
+ImportOV4Controller::~ImportOV4Controller()
+{
+    m_hub.setImporter(ImportControllers::Importer::PreviousVersion, nullptr);
+}
+
+void ImportOV4Controller::importCancel()
+{
+    if (m_importing)
+        m_cancelImport = true;
+    m_hub.statusPanel().orderOut();
+}
+
+LegacyProgress ImportOV4Controller::progress(const QString &messageKey)
+{
+    return [this, message = ovString(messageKey)](int done, int total) {
+        StatusPanel &panel = m_hub.statusPanel();
+        if (done == 0)
+            panel.setMessage(message);
+        panel.setValue(total > 0 ? ProgressSteps * done / total : 0);
+        panel.poll();
+        return !m_cancelImport;
+    };
+}
+
+void ImportOV4Controller::showStatusPanel()
+{
+    m_cancelImport = false;
+    m_hub.resetStatusPanel();
+    m_hub.statusPanel().setDeterminate(ProgressSteps);
+    m_hub.statusPanel().show(m_hub.sheetWindow());
+}
+
+// Commands -----------------------------------------------------------------------
 
 void ImportOV4Controller::importFromOrvane45()
 {
+    if (!m_hub.startImport("importFromOrvane45"))
+        return;
     const QScopedValueRollback inSequence(m_inImportSequence, true);
     FilePanelRequest panel;
     panel.title = ovString(QStringLiteral("ImportOldDocumentPanelTitle"));
-    panel.window = m_window;
+    panel.window = m_hub.sheetWindow();
     panel.showsFile = &OV4HunkFile::isOV4File;
-    const std::optional<QString> path = Prompter::current().runOpenPanel(panel);
-    if (!path)
-        return;
-    AlertRequest question;
-    question.window = m_window;
-    question.style = AlertStyle::Informational;
-    question.messageText = ovString(QStringLiteral("AddImagesToLibraryTitle"));
-    question.informativeText = ovString(QStringLiteral("AddImagesToLibraryMsg"));
-    question.buttons = {ovString(QStringLiteral("Yes")), ovString(QStringLiteral("No"))};
-    const bool addToLibrary = Prompter::current().runAlert(question) == AlertAnswer::First;
-    importOV4FileAtPath(*path, addToLibrary);
+    if (const std::optional<QString> path = Prompter::current().runOpenPanel(panel)) {
+        AlertRequest question;
+        question.window = m_hub.sheetWindow();
+        question.style = AlertStyle::Informational;
+        question.messageText = ovString(QStringLiteral("AddImagesToLibraryTitle"));
+        question.informativeText = ovString(QStringLiteral("AddImagesToLibraryMsg"));
+        question.buttons = {ovString(QStringLiteral("Yes")), ovString(QStringLiteral("No"))};
+        const bool addToLibrary = Prompter::current().runAlert(question) == AlertAnswer::First;
+        importOV4FileAtPath(*path, addToLibrary);
+    }
+    m_hub.setImporting(false);
 }
+
+void ImportOV4Controller::importFromOrvane4EventTextFile()
+{
+    if (!m_hub.startImport("importFromOrvane4EventTextFile"))
+        return;
+    const QScopedValueRollback inSequence(m_inImportSequence, true);
+    FilePanelRequest panel;
+    panel.title = ovString(QStringLiteral("ImportOldEventTextPanelTitle"));
+    panel.window = m_hub.sheetWindow();
+    panel.allowedFileTypes = OldEventTextExtensions;
+    if (const std::optional<QString> path = Prompter::current().runOpenPanel(panel))
+        importOV4EventTextFileAtPath(*path);
+    m_hub.setImporting(false);
+}
+
+int ImportOV4Controller::importImagesFromClassicResourceFile()
+{
+    if (!m_hub.startImport("importImagesFromClassicResourceFile"))
+        return 0;
+    const QScopedValueRollback inSequence(m_inImportSequence, true);
+    FilePanelRequest panel;
+    panel.title = ovString(QStringLiteral("ImportClassicPicturesPanelTitle"));
+    panel.window = m_hub.sheetWindow();
+    const std::optional<QStringList> paths = Prompter::current().runOpenPanelForFiles(panel);
+    const int saved = paths ? importImagesFromClassicResourceFiles(*paths) : 0;
+    m_hub.setImporting(false);
+    return saved;
+}
+
+// Imports ------------------------------------------------------------------------
 
 bool ImportOV4Controller::importOV4FileAtPath(const QString &path, bool addPicturesToLibrary)
 {
@@ -90,39 +144,73 @@ OV4ImportReport ImportOV4Controller::importOV4FileIntoFolder(const QString &path
                                                              bool intoLibrary)
 {
     OV4ImportReport report;
-    if (!m_document)
+    CalendarDocument *document = m_hub.importTargetDocument();
+    if (!document)
         return report;
+    // Also when asked for without the panel: the status panel's Cancel finds
+    // the importer by its sequence.
     const QScopedValueRollback inSequence(m_inImportSequence, true);
+    showStatusPanel();
     {
-        const std::unique_ptr<ProgressPanel> panel = beginProgress(m_window, true);
-        OV4DocumentImport importer(*m_document, pictureBase, showing(*panel, QStringLiteral("ImportingImagesMsg")),
-                                   showing(*panel, QStringLiteral("ImportAddingEventsToDoc")));
+        const QScopedValueRollback importing(m_importing, true);
+        OV4DocumentImport importer(*document, pictureBase, progress(QStringLiteral("ImportingImagesMsg")),
+                                   progress(QStringLiteral("ImportAddingEventsToDoc")));
         report = importer.importOV4FileAtPath(path);
     }
+    m_hub.statusPanel().orderOut();
     if (intoLibrary && report.picturesSaved > 0)
         NotificationCenter::defaultCenter().post(showiMediaBrowserNotification);
-    if (report.outside > 0)
-        alertOutsideOfCalendar(m_window);
-    LegacyImportAlerts::reportPictures(report.picturesKeptInOldFormat, report.picturesNotSaved, path, m_window);
-    LegacyImportAlerts::reportFailedEvents(report.failedTitles, path, m_window);
+    LegacyImportAlerts::reportPictures(report.picturesKeptInOldFormat, report.picturesNotSaved, path,
+                                       m_hub.sheetWindow());
+    reportImport(report, path);
     return report;
 }
 
-int ImportOV4Controller::importImagesFromClassicResourceFile()
+OV4ImportReport ImportOV4Controller::importOV4EventTextFileAtPath(const QString &path)
 {
+    OV4ImportReport report;
+    CalendarDocument *document = m_hub.importTargetDocument();
+    if (!document)
+        return report;
+    std::variant<QByteArray, DocumentError> bytes = EventFileImportController::readFile(path);
+    if (const DocumentError *error = std::get_if<DocumentError>(&bytes)) {
+        error->present();
+        return report;
+    }
+    const OV4EventText text = OV4EventTextFile::parse(EventFileText::decode(std::get<QByteArray>(bytes)), Clock::today());
     const QScopedValueRollback inSequence(m_inImportSequence, true);
-    FilePanelRequest panel;
-    panel.title = ovString(QStringLiteral("ImportClassicPicturesPanelTitle"));
-    panel.window = m_window;
-    const std::optional<QStringList> paths = Prompter::current().runOpenPanelForFiles(panel);
-    return paths ? importImagesFromClassicResourceFiles(*paths) : 0;
+    showStatusPanel();
+    {
+        const QScopedValueRollback importing(m_importing, true);
+        OV4DocumentImport importer(*document, QString(), {}, progress(QStringLiteral("ImportAddingEventsToDoc")));
+        report = importer.importEventTextRecords(text.events);
+    }
+    // Lines that are no date, a tab and a title are named by their numbers.
+    for (const int line : text.malformedLines) {
+        report.failedTitles.append(stringWithFormat(ovString(QStringLiteral("OldEventTextLine")), {QString::number(line)}));
+        report.failedEventNumbers.append(line);
+    }
+    m_hub.statusPanel().orderOut();
+    reportImport(report, path);
+    return report;
+}
+
+void ImportOV4Controller::reportImport(const OV4ImportReport &report, const QString &path)
+{
+    if (report.outside > 0)
+        alertOutsideOfCalendar(m_hub.sheetWindow());
+    LegacyImportAlerts::reportFailedEvents(report.failedTitles, path, m_hub.sheetWindow());
 }
 
 int ImportOV4Controller::importImagesFromClassicResourceFiles(const QStringList &paths)
 {
     const QScopedValueRollback inSequence(m_inImportSequence, true);
+    const QScopedValueRollback importing(m_importing, true);
+    m_cancelImport = false;
     int handled = 0;
     for (const QString &path : paths) {
+        if (m_cancelImport)
+            break;
         const std::optional<QList<LegacyPicture>> pictures = ClassicIcons::carbonIconResourcesAsImagesAtPath(path);
         if (!pictures || pictures->isEmpty())
             continue;
@@ -130,15 +218,12 @@ int ImportOV4Controller::importImagesFromClassicResourceFiles(const QStringList 
             LegacyPictureNames(path).sourceName(), PictureFolderKind::Library);
         if (!folder)
             continue;
-        SavedLegacyPictures saved;
-        {
-            // Saving pictures is quick and leaves nothing half done to undo.
-            const std::unique_ptr<ProgressPanel> panel = beginProgress(m_window, false);
-            saved = LegacyPictureSaving::savePictures(*pictures, folder,
-                                                      showing(*panel, QStringLiteral("ImportingImagesMsg")));
-        }
+        showStatusPanel();
+        const SavedLegacyPictures saved =
+            LegacyPictureSaving::savePictures(*pictures, folder, progress(QStringLiteral("ImportingImagesMsg")));
+        m_hub.statusPanel().orderOut();
         handled += int(saved.saved.size());
-        LegacyImportAlerts::reportPictures(saved.keptInOldFormat, saved.notSaved, path, m_window);
+        LegacyImportAlerts::reportPictures(saved.keptInOldFormat, saved.notSaved, path, m_hub.sheetWindow());
     }
     if (handled > 0)
         NotificationCenter::defaultCenter().post(showiMediaBrowserNotification);

@@ -1,44 +1,65 @@
 #pragma once
 
+#include "exchange/ExchangeSequence.h"
+#include "exchange/legacy/LegacyPictureSaving.h"
 #include "exchange/legacy/OV4ImportReport.h"
 
-#include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
-class CalendarDocument;
+class ImportControllers;
 
-// The commands that bring old material into a document: a previous-version
-// document (its events and pictures), and the icons and pictures of
-// classic resource files, which go into the picture library. Files are
-// chosen in open panels on the document's window; a progress panel shows the
-// work and its Cancel stops it between two items.
-class ImportOV4Controller
+// The commands that bring old material into the import hub's target
+// document: a previous-version document (its events and pictures), an event
+// text file of the previous version, and the icons and pictures of classic
+// resource files, which go into the picture library. It fills the hub's
+// previous-version place for its life: its commands begin and end one of
+// the hub's imports (nothing happens while another runs), files are chosen
+// in open panels on the hub's window, and the hub's status panel shows the
+// work, its Cancel stopping it between two items.
+class ImportOV4Controller : public ImportSequence
 {
 public:
-    explicit ImportOV4Controller(CalendarDocument &document, QWidget *window = nullptr);
+    explicit ImportOV4Controller(ImportControllers &hub);
+    ~ImportOV4Controller() override;
+    ImportOV4Controller(const ImportOV4Controller &) = delete;
+    ImportOV4Controller &operator=(const ImportOV4Controller &) = delete;
 
     // Asks for an old document (the panel shows only files that are one by
     // their content), then whether its pictures go into the picture library.
     void importFromOrvane45();
+    // Asks for an old event text file and imports it.
+    void importFromOrvane4EventTextFile();
+    // Asks for classic resource files and saves their icons and pictures
+    // into the picture library, a new folder for each file; answers how many
+    // were saved.
+    int importImagesFromClassicResourceFile();
+
     // Imports one old document; true when events or notes were added.
     bool importOV4FileAtPath(const QString &path, bool addPicturesToLibrary);
     // The same with the pictures' new folder made in `pictureBase`, which
     // stands for the picture library when `intoLibrary`; answers what the
     // import did.
     OV4ImportReport importOV4FileIntoFolder(const QString &path, const QString &pictureBase, bool intoLibrary);
-    // Asks for classic resource files and saves their icons and pictures
-    // into the picture library, a new folder for each file; answers how many
-    // were saved.
-    int importImagesFromClassicResourceFile();
+    // Imports one old event text file: an all-day event a line. A file that
+    // cannot be read is refused with an error, nothing changed.
+    OV4ImportReport importOV4EventTextFileAtPath(const QString &path);
     int importImagesFromClassicResourceFiles(const QStringList &paths);
 
     // From the open panel to the end of the import.
-    bool isInImportSequence() const { return m_inImportSequence; }
+    bool isInImportSequence() const override { return m_inImportSequence; }
+    // The status panel's Cancel: the import stops before its next item.
+    void importCancel() override;
 
 private:
-    QPointer<CalendarDocument> m_document;
-    QPointer<QWidget> m_window;
+    // The status panel's bar over one kind of item, under its message.
+    LegacyProgress progress(const QString &messageKey);
+    void showStatusPanel();
+    // The end of an import of a document or text file: what the user is told.
+    void reportImport(const OV4ImportReport &report, const QString &path);
+
+    ImportControllers &m_hub;
     bool m_inImportSequence = false;
+    bool m_importing = false;
+    bool m_cancelImport = false;
 };

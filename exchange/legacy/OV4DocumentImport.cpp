@@ -3,6 +3,7 @@
 #include "document/CalendarDocument.h"
 #include "document/CalendarLayout.h"
 #include "document/commands/ElementCreation.h"
+#include "exchange/calendars/OV4EventTextFile.h"
 #include "elements/items/DisplayItem.h"
 #include "elements/items/UndoableEdit.h"
 #include "exchange/legacy/OV4Repetition.h"
@@ -45,6 +46,39 @@ OV4ImportReport OV4DocumentImport::importOV4FileAtPath(const QString &path)
     savePictures(*file, path);
     if (!m_report.cancelled)
         importEvents(*file);
+    selectWhatWasMade();
+    return m_report;
+}
+
+OV4ImportReport OV4DocumentImport::importEventTextRecords(const QList<OV4EventTextRecord> &records)
+{
+    m_report = OV4ImportReport();
+    m_pictures.clear();
+    Calendar *calendar = m_document.calendar();
+    if (!calendar)
+        return m_report;
+    m_report.opened = true;
+    {
+        const NestingCounter::Scope noRedraws = Event::suppressingAllEventsNeedsDisplay();
+        const UndoableEdit step(*calendar, ImportEventsActionName);
+        for (int i = 0; i < records.size(); ++i) {
+            if (!keepsGoing(m_eventProgress, i, int(records.size()))) {
+                m_report.cancelled = true;
+                break;
+            }
+            const OV4EventTextRecord &record = records.at(i);
+            const CalendarDate day = record.date.beginningOfDay();
+            if (day.isNull()) {
+                m_report.failedTitles.append(record.title);
+                m_report.failedEventNumbers.append(record.line);
+            } else if (!Calendar::usableStartDate(day, CalendarDate(), Calendar::FutureStarts::Allowed, *calendar)) {
+                ++m_report.outside;
+            } else if (CalendarEvent *event = makeAllDayEvent(day, record.title)) {
+                event->setUserVerifyBeforeChanges(true);
+                m_report.events.append(event);
+            }
+        }
+    }
     selectWhatWasMade();
     return m_report;
 }
@@ -111,15 +145,9 @@ void OV4DocumentImport::importDatedEvent(const OV4Event &old, int number, const 
         ++m_report.outside;
         return;
     }
-    // An empty title stays empty rather than become a new event's name.
-    const QString title = old.eventText.isNull() ? QStringLiteral("") : old.eventText;
-    CalendarEvent *event =
-        m_document.newCalendarEventForDate(day, title, MoreToCome::Yes, NewEventOption::NoUndoGroup);
+    CalendarEvent *event = makeAllDayEvent(day, old.eventText);
     if (!event)
         return;
-    event->setUserVerifyBeforeChanges(false);
-    event->setAllDay(true);
-    event->setEndDateAndTime(day.endOfDay());
     if (picture && event->displayStyle())
         event->displayStyle()->changePicture(picture->path);
     const OV4Repetition repetition = OV4Repetition::forEvent(old, day, calendar.startDate(), calendar.endDate());
@@ -135,6 +163,19 @@ void OV4DocumentImport::importDatedEvent(const OV4Event &old, int number, const 
     }
     event->setUserVerifyBeforeChanges(true);
     m_report.events.append(event);
+}
+
+CalendarEvent *OV4DocumentImport::makeAllDayEvent(const CalendarDate &day, const QString &title)
+{
+    // An empty title stays empty rather than become a new event's name.
+    CalendarEvent *event = m_document.newCalendarEventForDate(day, title.isNull() ? QStringLiteral("") : title,
+                                                              MoreToCome::Yes, NewEventOption::NoUndoGroup);
+    if (!event)
+        return nullptr;
+    event->setUserVerifyBeforeChanges(false);
+    event->setAllDay(true);
+    event->setEndDateAndTime(day.endOfDay());
+    return event;
 }
 
 void OV4DocumentImport::importFloatingText(const OV4Event &old, const SavedLegacyPicture *picture)

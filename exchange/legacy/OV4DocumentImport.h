@@ -4,13 +4,17 @@
 #include "exchange/legacy/OV4ImportReport.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <functional>
 
 class CalendarDocument;
+class CalendarDate;
+class CalendarEvent;
 class OV4File;
 struct OV4Event;
+struct OV4EventTextRecord;
 
 // Brings an old document into a calendar document: its pictures first, into
 // a new folder named after the file, then its events, each with a rule of the
@@ -30,12 +34,18 @@ public:
                       Progress eventProgress = {});
 
     OV4ImportReport importOV4FileAtPath(const QString &path);
+    // The lines of an old event text file: an all-day event on each line's
+    // day, titled with its text; lines without a date are reported by their
+    // titles and line numbers.
+    OV4ImportReport importEventTextRecords(const QList<OV4EventTextRecord> &records);
 
 private:
     void savePictures(const OV4File &file, const QString &path);
     void importEvents(const OV4File &file);
     // `number` is the event's place among the file's events, from 1.
     void importDatedEvent(const OV4Event &old, int number, const SavedLegacyPicture *picture);
+    // A new all-day event of the import on `day`, its change questions off.
+    CalendarEvent *makeAllDayEvent(const CalendarDate &day, const QString &title);
     void importFloatingText(const OV4Event &old, const SavedLegacyPicture *picture);
     // The events made become the event selection, the notes the selection
     // on the page.

@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "app/ApplicationMenus.h"
+#include "platform/strings/LocalizedString.h"
 
 #include <QDialog>
 #include <QMenu>
@@ -80,7 +81,7 @@ TEST_F(ShellTest, MenusSendTheirCommandsThroughTheWindowsRouterAndShowItsState)
     EXPECT_EQ(listed, (QStringList{QStringLiteral("Year"), QStringLiteral("Untitled")}));
     QMenu *recent = nullptr;
     for (QAction *action : file->actions())
-        if (action->menu())
+        if (action->menu() && action->text() == ovString(QStringLiteral("OpenRecentMenu")))
             recent = action->menu();
     ASSERT_TRUE(recent);
     open(*recent);

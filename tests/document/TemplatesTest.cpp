@@ -5,10 +5,12 @@
 #include "document/printing/LayoutPaperMatch.h"
 #include "document/templates/SaveTemplateSheet.h"
 #include "document/templates/TemplateBrowserSheet.h"
+#include "document/templates/TemplateApplication.h"
 #include "document/templates/TemplateConstants.h"
 #include "document/templates/TemplateController.h"
 #include "document/templates/TemplateFile.h"
 #include "document/templates/TemplateFolders.h"
+#include "document/templates/TemplateLibrary.h"
 #include "document/templates/TemplateSaving.h"
 #include "model/ModelConstants.h"
 #include "platform/archive/Archive.h"
@@ -296,4 +298,53 @@ TEST_F(TemplatesTest, TheBlankTemplateKeepsTheTitleAndTakesTheDates)
     templates.okChooseTemplate();
     EXPECT_EQ(layout->title(), "Mine");
     EXPECT_EQ(calendar->startDate(), CalendarDate(2008, 7, 1));
+}
+
+TEST_F(TemplatesTest, TheListingReadsOnlyWhatItShowsAndATemplateIsReadWholeOnlyWhenUsed)
+{
+    designLayout();
+    QVariantMap dictionary = layout->dictionaryRepresentationForTemplate(LayoutDictionaryPurpose::Template);
+    dictionary.insert(PreviewImageDataKey, QByteArray("preview"));
+    const QDir user(TemplateFolders::userFolder());
+    writeTemplate(user.filePath(QStringLiteral("Family.orvanetemplate")), dictionary);
+    // A large template: most of it is what the listing never needs.
+    QVariantMap large = dictionary;
+    large.insert(QStringLiteral("notes"), QByteArray(24 * 1024 * 1024, 'x'));
+    writeTemplate(user.filePath(QStringLiteral("Large.orvanetemplate")), large);
+    // A damaged one, cut off in the middle, is left out.
+    writeTemplate(user.filePath(QStringLiteral("Torn.orvanetemplate")), dictionary);
+    QFile torn(user.filePath(QStringLiteral("Torn.orvanetemplate")));
+    ASSERT_TRUE(torn.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(torn.resize(torn.size() * 2 / 3));
+    torn.close();
+
+    TemplateLibrary library({{user.path(), UserCategory}});
+    library.loadTemplatesAndCategories();
+    QStringList titles;
+    for (const QVariantMap &entry : library.templates()) {
+        titles << entry.value(TemplateTitleKey).toString();
+        if (entry.value(BlankTemplateKey).toBool())
+            continue;
+        SCOPED_TRACE(titles.last().toStdString());
+        EXPECT_FALSE(entry.contains(InternalKey)) << "the layout is not read to list it";
+        EXPECT_FALSE(entry.contains(QStringLiteral("notes")));
+        EXPECT_EQ(entry.value(PreviewImageDataKey), QByteArray("preview"));
+        EXPECT_EQ(entry.value(TemplateCustomKey), dictionary.value(TemplateCustomKey));
+    }
+    EXPECT_EQ(titles, (QStringList{"Blank Monthly", "Family", "Large"}));
+
+    // Used, the template is read whole: the new layout is the designed one.
+    const ScopedUserSetting keptLocking(OVLockNewElementsFromTemplate);
+    UserSettings::standard().setBool(false, OVLockNewElementsFromTemplate);
+    const QVariantMap family = library.templates().at(1);
+    TemplateApplication application(document);
+    const std::string designed = layoutText(*layout);
+    ASSERT_EQ(application.apply(family, TemplateTarget::NewLayout, {}), QString());
+    EXPECT_EQ(layoutText(*dynamic_cast<CalendarLayout *>(calendar->currentLayout())), designed);
+
+    // A file damaged after it was listed is refused when used; nothing changes.
+    ASSERT_TRUE(QFile::remove(user.filePath(QStringLiteral("Family.orvanetemplate"))));
+    const qsizetype layouts = calendar->layouts().size();
+    EXPECT_FALSE(application.apply(family, TemplateTarget::NewLayout, {}).isEmpty());
+    EXPECT_EQ(calendar->layouts().size(), layouts);
 }

@@ -80,12 +80,13 @@ public:
         return environment;
     }
 
-    // Starts the program; `run` waits for it to end.
-    void start(const QStringList &arguments, const QString &display = {})
+    // Starts the program (or another of ours); `run` waits for it to end.
+    void start(const QStringList &arguments, const QString &display = {},
+               const QString &program = QStringLiteral(ORVANE_PROGRAM))
     {
         m_program.setProcessEnvironment(environment(display));
         m_program.setWorkingDirectory(m_root.filePath(QStringLiteral("work")));
-        m_program.start(QStringLiteral(ORVANE_PROGRAM), arguments);
+        m_program.start(program, arguments);
         ASSERT_TRUE(m_program.waitForStarted(10000));
     }
     // The exit status, or -1 when it did not end in time (it is then killed).
@@ -173,6 +174,12 @@ public:
                 size.setHeight(line.mid(7).toInt());
         }
         return size;
+    }
+    // A click at a point of a window, in its own coordinates.
+    void click(const QString &window, int x, int y) const
+    {
+        run({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), window,
+             QString::number(x), QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
     }
 
 private:

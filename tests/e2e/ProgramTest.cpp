@@ -13,6 +13,8 @@
 #include "support/PackageFiles.h"
 #include "support/PaperFit.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -261,4 +263,49 @@ TEST(Program, UnderAWindowSystemAnElementDraggedWithTheMouseMovesAndUndoesAsOneS
 
     tool.key(QStringLiteral("ctrl+q"));
     EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+}
+
+TEST(Program, ThePanelBesideADocumentTypesAWidthIntoTheSelectedElementThatIsSavedWithIt)
+{
+    const VirtualDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    ProgramSession session;
+    const QString year = yearPackage(session);
+    const XDoTool tool(display.name());
+
+    const QDateTime started = QFileInfo(QDir(year).filePath(QStringLiteral("calendar.xml"))).lastModified().addMSecs(1);
+    // The element pane on its Size tab, beside the page's elements.
+    session.start({QStringLiteral("--settings"), session.work(QStringLiteral("settings")), QStringLiteral("--pane"),
+                   QStringLiteral("2"), QStringLiteral("--tab"), QStringLiteral("1"), year},
+                  display.name(), QStringLiteral(PANEL_HARNESS_PROGRAM));
+    const QString elements = tool.waitForWindow(QStringLiteral("^Year"));
+    ASSERT_FALSE(elements.isEmpty());
+    tool.focus(elements);
+    tool.click(elements, 60, 40); // the first row: the month grid
+    const QString panel = tool.waitForWindow(QStringLiteral("^Element$"));
+    ASSERT_FALSE(panel.isEmpty());
+    tool.focus(panel);
+    // From the tab bar on to X, Y and Width.
+    for (int field = 0; field < 4; ++field)
+        tool.key(QStringLiteral("Tab"));
+    tool.key(QStringLiteral("ctrl+a"));
+    tool.type(QStringLiteral("400 pt"));
+    tool.key(QStringLiteral("Return"));
+    tool.focus(elements);
+    tool.key(QStringLiteral("ctrl+s"));
+    // Saved when the package's store is newer than the run's start.
+    QElapsedTimer waited;
+    waited.start();
+    while (QFileInfo(QDir(year).filePath(QStringLiteral("calendar.xml"))).lastModified() < started && waited.elapsed() < 10000)
+        QThread::msleep(100);
+
+    ScriptedPrompter prompter;
+    const ScopedPrompter scripted(prompter);
+    DocumentOpenResult saved = DocumentLifecycle::open(year);
+    ASSERT_TRUE(saved.document);
+    CalendarLayout *layout = saved.document->currentLayout();
+    const QList<DisplayItem *> onPage = layout->displayItemsOnPage(layout->currentPage());
+    ASSERT_FALSE(onPage.isEmpty());
+    EXPECT_FLOAT_EQ(onPage.first()->width(), 400);
+    EXPECT_FLOAT_EQ(onPage.first()->height(), 756) << "only the width changed";
 }

@@ -43,10 +43,9 @@ QString pictureBase(const ImportEventsArguments &arguments)
 ImportReport importPreviousVersionDocument(ImportControllers &hub, const ImportEventsArguments &arguments)
 {
     ImportReport report;
-    CalendarDocument *document = hub.importTargetDocument();
-    if (!document)
+    if (!hub.importTargetDocument())
         return report;
-    ImportOV4Controller importer(*document, hub.sheetWindow());
+    ImportOV4Controller importer(hub);
     const OV4ImportReport old =
         importer.importOV4FileIntoFolder(arguments.sourceValue, pictureBase(arguments), !arguments.noLibrary);
     if (!old.opened) {

@@ -1,5 +1,6 @@
 #include "LegacyImportFixture.h"
 
+#include "exchange/import/ImportControllers.h"
 #include "exchange/legacy/ImportOV4Controller.h"
 #include "exchange/legacy/LegacyConstants.h"
 #include "model/CalendarEvent.h"
@@ -44,7 +45,8 @@ protected:
     TemporaryPictureLibrary library;
     ScriptedPrompter prompter;
     ScopedPrompter scoped{prompter};
-    ImportOV4Controller controller{document};
+    ImportControllers hub{&document};
+    ImportOV4Controller controller{hub};
 };
 
 } // namespace
@@ -117,4 +119,59 @@ TEST_F(ImportOV4ControllerTest, ClassicResourceFilesGiveTheirPicturesToTheLibrar
     EXPECT_EQ(QDir(QDir(library.library()).filePath("Holiday Art")).entryList(QDir::Files),
               QStringList({"Holiday Art 1.tiff", "Star.tiff"}));
     EXPECT_TRUE(calendar->allEvents().isEmpty());
+}
+
+TEST_F(ImportOV4ControllerTest, AnOldEventTextFileGivesAllDayEventsAndNamesTheLinesWithoutADate)
+{
+    const QString path = write("Birthdays.txt", "3/3/04\tAnna\r\n40/1/04\tSomeday\r\n3/3/99\tLong ago\r\n3/9/04\tBen\r\n");
+    prompter.answerOpenPanel(path);
+    prompter.answerAlert(AlertAnswer::First); // outside the calendar
+    prompter.answerAlert(AlertAnswer::First); // without a date
+
+    controller.importFromOrvane4EventTextFile();
+
+    ASSERT_EQ(prompter.openPanels().size(), 1u);
+    EXPECT_TRUE(prompter.openPanels().front().allowedFileTypes.contains("txt"));
+    QStringList titles;
+    for (ManagedObject *made : calendar->allEvents()) {
+        const auto *event = static_cast<CalendarEvent *>(made);
+        titles << event->title();
+        EXPECT_TRUE(event->allDay());
+    }
+    titles.sort();
+    EXPECT_EQ(titles, QStringList({"Anna", "Ben"}));
+    EXPECT_EQ(document.selectedEvents().size(), 2);
+    ASSERT_EQ(prompter.alerts().size(), 2u);
+    EXPECT_EQ(prompter.alerts().at(0).messageText, ovString("ImportedEventsWereBeforeCalendarStartTitle"));
+    EXPECT_TRUE(prompter.alerts().at(1).informativeText.contains("line 2")) << prompter.alerts().at(1).informativeText.toStdString();
+    EXPECT_EQ(prompter.progressPanels().size(), 1u) << "the hub's status panel shows the work";
+    EXPECT_FALSE(hub.importing()) << "the command ended the hub's import";
+
+    // One undo step takes the whole file back.
+    document.undoManager()->undo();
+    EventLoopTurn::finish();
+    EXPECT_TRUE(calendar->allEvents().isEmpty());
+}
+
+TEST_F(ImportOV4ControllerTest, ItsCommandsWaitForTheHubsOtherImportAndCancelReachesItThroughTheHub)
+{
+    ASSERT_TRUE(hub.startImport());
+    controller.importFromOrvane45();
+    controller.importFromOrvane4EventTextFile();
+    EXPECT_TRUE(prompter.openPanels().empty()) << "nothing is asked while another import runs";
+    hub.setImporting(false);
+
+    // The status panel's Cancel goes from the hub to the importer in sequence.
+    prompter.cancelNextProgressAfter(1);
+    const QString path = write("Two.txt", "3/3/04\tFirst\n3/4/04\tSecond\n");
+    const OV4ImportReport report = controller.importOV4EventTextFileAtPath(path);
+    EXPECT_TRUE(report.cancelled);
+    EXPECT_EQ(calendar->allEvents().size(), 1);
+
+    // A file that is not there is refused with an error and changes nothing.
+    prompter.answerAlert(AlertAnswer::First);
+    controller.importOV4EventTextFileAtPath(sources.filePath("Missing.txt"));
+    EXPECT_EQ(calendar->allEvents().size(), 1);
+    ASSERT_FALSE(prompter.alerts().empty());
+    EXPECT_TRUE(prompter.alerts().back().messageText.contains("Missing.txt"));
 }

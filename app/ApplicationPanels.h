@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class AppDelegate;
+class CalendarWindow;
+class PanelRegistry;
+class RegistryPanelServices;
+class ScopedPanelServices;
+
+// The panels of an interactive run. Made at launch (the panels open at the
+// last quit come back) and installed as the services the lower layers ask
+// for the panels; told the document of each document window the user
+// brings forward, and let go of a document before its window takes it
+// away; their states stored and the panels gone at quit. The application's
+// menus reach them through "toggleInspector:" and "newInspector:".
+class ApplicationPanels : public QObject
+{
+    Q_OBJECT
+public:
+    // Takes the delegate's launch and quit steps for the panels and adds
+    // the panel commands to its application commands.
+    explicit ApplicationPanels(AppDelegate &delegate);
+    ~ApplicationPanels() override;
+
+    // Null before launching has finished and after the quit.
+    PanelRegistry *registry() const { return m_registry.get(); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void startup();
+    void shutdown();
+    void watchWindow(CalendarWindow *window);
+    void windowClosed(CalendarWindow *window);
+
+    std::unique_ptr<PanelRegistry> m_registry;
+    std::unique_ptr<RegistryPanelServices> m_services;
+    std::unique_ptr<ScopedPanelServices> m_installed;
+};

@@ -1,0 +1,89 @@
+#include "ShellFixture.h"
+
+#include "app/ApplicationMenus.h"
+#include "app/ApplicationPanels.h"
+#include "elements/tokens/PanelServices.h"
+#include "panels/Panel.h"
+#include "panels/PanelRegistry.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+namespace {
+
+const QString VisibleInspectors = QStringLiteral("visibleInspectors");
+
+void activate(CalendarWindow &window)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EventLoopTurn::finish();
+}
+
+QAction *windowMenuItem(CalendarWindow &window, const QString &command)
+{
+    for (QAction *menuItem : window.menuBar()->actions()) {
+        if (!menuItem->menu())
+            continue;
+        Q_EMIT menuItem->menu()->aboutToShow();
+        for (QAction *action : menuItem->menu()->actions())
+            if (ApplicationMenus::commandOf(*action) == command)
+                return action;
+    }
+    return nullptr;
+}
+
+// The panels keep their states in the settings: the user's stay as they were.
+class ApplicationPanelsTest : public ShellTest
+{
+protected:
+    const ScopedUserSetting keptVisible{VisibleInspectors};
+    const ScopedUserSetting keptStates{QStringLiteral("inspectorStates")};
+    const ScopedUserSetting keptShown{OVShowInspector};
+    const ScopedUserSetting keptLast{QStringLiteral("lastInspector")};
+};
+
+} // namespace
+
+TEST_F(ApplicationPanelsTest, PanelsMadeAtLaunchServeTheActiveDocumentWindowAndGoAtQuit)
+{
+    UserSettings::standard().setBool(true, OVShowInspector);
+    ApplicationPanels panels(*delegate);
+    EXPECT_FALSE(panels.registry()) << "nothing before launching has finished";
+    launch({packagePath(QStringLiteral("Year")), packagePath(QStringLiteral("Other"))});
+    ASSERT_TRUE(panels.registry());
+    EXPECT_TRUE(PanelServices::current()) << "the lower layers reach the panels";
+    ASSERT_EQ(panels.registry()->panels().size(), 1);
+    Panel &panel = *panels.registry()->panels().front();
+    EXPECT_EQ(panel.name(), QStringLiteral("Inspector 1"));
+
+    const QList<CalendarWindow *> open = windows();
+    ASSERT_EQ(open.size(), 2);
+    for (CalendarWindow *window : {open.at(0), open.at(1), open.at(0)}) {
+        activate(*window);
+        EXPECT_EQ(panels.registry()->activeDocument(), &window->document());
+        EXPECT_EQ(panel.activeDocument(), &window->document());
+    }
+
+    // Hidden, the panel keeps its document, but never one that goes away.
+    QAction *toggle = windowMenuItem(*open.at(0), QStringLiteral("toggleInspector:"));
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(toggle->text(), ovString(QStringLiteral("HideInspector")));
+    toggle->trigger();
+    EXPECT_FALSE(UserSettings::standard().boolForKey(OVShowInspector));
+    EXPECT_EQ(windowMenuItem(*open.at(0), QStringLiteral("toggleInspector:"))->text(),
+              ovString(QStringLiteral("ShowInspector")));
+    panel.setActiveDocument(&open.at(0)->document());
+    open.at(0)->closeWithoutAsking();
+    EXPECT_EQ(panel.activeDocument(), nullptr);
+    EXPECT_EQ(panels.registry()->activeDocument(), nullptr);
+
+    // The menu adds a second panel; quitting stores both as open.
+    ASSERT_TRUE(open.at(1)->router().perform(QStringLiteral("newInspector:")));
+    EXPECT_EQ(panels.registry()->visiblePanelCount(), 2);
+    delegate->terminate();
+    EXPECT_FALSE(panels.registry());
+    EXPECT_FALSE(PanelServices::current());
+    EXPECT_EQ(UserSettings::standard().arrayForKey(VisibleInspectors).size(), 2);
+}

@@ -1,0 +1,47 @@
+#include "ShellFixture.h"
+
+#include "app/DocumentImports.h"
+#include "exchange/import/ImportControllers.h"
+#include "exchange/legacy/ImageMover.h"
+#include "model/Calendar.h"
+
+#include <QFile>
+
+TEST_F(ShellTest, OldFilesAreImportedIntoTheFrontDocumentThroughItsWindowsHub)
+{
+    launch({packagePath(QStringLiteral("Year")), packagePath(QStringLiteral("Other"))});
+    CalendarWindow *front = delegate->documentController().frontmostWindow();
+    ASSERT_TRUE(front);
+    CalendarWindow *other = windows().first() == front ? windows().last() : windows().first();
+    const QString text = QDir(folder.path()).filePath(QStringLiteral("Old.txt"));
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("3/5/08\tConcert\r\n");
+    file.close();
+    const qsizetype frontEvents = front->document().calendar()->allEvents().size();
+    const qsizetype otherEvents = other->document().calendar()->allEvents().size();
+
+    prompter.answerOpenPanel(text);
+    ASSERT_TRUE(front->router().perform(QStringLiteral("importFromOrvane4EventTextFile:")));
+    EXPECT_EQ(front->document().calendar()->allEvents().size(), frontEvents + 1);
+    EXPECT_EQ(other->document().calendar()->allEvents().size(), otherEvents);
+    ASSERT_EQ(prompter.openPanels().size(), 1u);
+    EXPECT_EQ(prompter.openPanels().front().window, front) << "the panel is a sheet of the document's window";
+
+    // While the hub runs an import its commands are off.
+    ImportControllers *hub = delegate->documentImports().frontHub();
+    ASSERT_TRUE(hub);
+    ASSERT_TRUE(hub->startImport());
+    for (const QString &command : {QStringLiteral("importFromOrvane45:"), QStringLiteral("importFromOrvane4EventTextFile:"),
+                                   QStringLiteral("importImagesFromClassicResourceFile:")})
+        EXPECT_FALSE(front->router().validate(command).enabled) << command.toStdString();
+    hub->setImporting(false);
+    EXPECT_TRUE(front->router().validate(QStringLiteral("importFromOrvane45:")).enabled);
+
+    // The picture mover comes on its file list.
+    ASSERT_TRUE(front->router().perform(QStringLiteral("copyImages:")));
+    ImageMover &mover = ImageMover::sharedImageMover();
+    EXPECT_TRUE(mover.isVisible());
+    EXPECT_EQ(mover.currentTab(), ImageMover::NormalTab);
+    mover.close();
+}
