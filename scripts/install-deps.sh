@@ -17,9 +17,15 @@ packages=(
     chromium nodejs npm openjdk-17-jre-headless
 )
 
+# Node.js installed from outside Debian bundles its own npm, which Debian's npm
+# package conflicts with: the command is enough.
+provided_otherwise() {
+    [ "$1" = npm ] && command -v npm >/dev/null 2>&1
+}
+
 missing=()
 for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    if ! provided_otherwise "$package" && ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
         missing+=("$package")
     fi
 done
