@@ -58,6 +58,10 @@ const QList<Menu> &menuTable()
              {QStringLiteral("exportDocumentAs:"), "ExportAsMenuItem", QKeySequence(QStringLiteral("Ctrl+Shift+E"))},
              {Submenu, "ImportMenu", {}, false,
               {
+                  {QStringLiteral("importEventsFromFile:"), "ImportEventsFileMenuItem", {}},
+                  {QStringLiteral("importFromiCal:"), "ImportCalendarFilesMenuItem", {}},
+                  {QStringLiteral("importBDaysFromAddrBook:"), "ImportBirthdaysMenuItem", {}},
+                  {Separator, nullptr, {}},
                   {QStringLiteral("importFromOrvane45:"), "ImportPreviousVersionMenuItem", {}},
                   {QStringLiteral("importFromOrvane4EventTextFile:"), "ImportOldEventTextMenuItem", {}},
                   {QStringLiteral("importImagesFromClassicResourceFile:"), "ImportClassicPicturesMenuItem", {}},

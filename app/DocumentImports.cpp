@@ -33,6 +33,16 @@ DocumentImports::DocumentImports(CalendarDocumentController &controller, Command
         const WindowImports *imports = frontImports();
         return imports && !imports->hub.importing();
     };
+    const auto hubCommand = [this](void (ImportControllers::*command)()) {
+        return [this, command] {
+            if (WindowImports *imports = frontImports())
+                (imports->hub.*command)();
+        };
+    };
+    commands.add(QStringLiteral("importEventsFromFile:"), hubCommand(&ImportControllers::importEventsFromFile), canImport);
+    commands.add(QStringLiteral("importFromiCal:"), hubCommand(&ImportControllers::importCalendarFiles), canImport);
+    commands.add(QStringLiteral("importBDaysFromAddrBook:"), hubCommand(&ImportControllers::importBirthdaysFromFiles),
+                 canImport);
     commands.add(QStringLiteral("importFromOrvane45:"),
                  previousVersion([](ImportOV4Controller &importer) { importer.importFromOrvane45(); }), canImport);
     commands.add(QStringLiteral("importFromOrvane4EventTextFile:"),

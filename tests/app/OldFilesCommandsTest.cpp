@@ -45,3 +45,33 @@ TEST_F(ShellTest, OldFilesAreImportedIntoTheFrontDocumentThroughItsWindowsHub)
     EXPECT_EQ(mover.currentTab(), ImageMover::NormalTab);
     mover.close();
 }
+
+TEST_F(ShellTest, TheImportMenusCommandsReachTheFrontDocumentsHub)
+{
+    launch({packagePath(QStringLiteral("Year"))});
+    CalendarWindow *front = delegate->documentController().frontmostWindow();
+    ASSERT_TRUE(front);
+    const QString calendarFile = QDir(folder.path()).filePath(QStringLiteral("Trip.ics"));
+    QFile file(calendarFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\nUID:trip-1\r\n"
+               "DTSTAMP:20080101T000000Z\r\nDTSTART;VALUE=DATE:20080305\r\nDTEND;VALUE=DATE:20080306\r\n"
+               "SUMMARY:Trip\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    file.close();
+    const qsizetype events = front->document().calendar()->allEvents().size();
+
+    prompter.answerOpenPanelForFiles(QStringList{calendarFile});
+    ASSERT_TRUE(front->router().perform(QStringLiteral("importFromiCal:")));
+    EXPECT_EQ(front->document().calendar()->allEvents().size(), events + 1);
+
+    ImportControllers *hub = delegate->documentImports().frontHub();
+    ASSERT_TRUE(hub);
+    ASSERT_TRUE(hub->startImport());
+    for (const QString &command : {QStringLiteral("importEventsFromFile:"), QStringLiteral("importFromiCal:"),
+                                   QStringLiteral("importBDaysFromAddrBook:")})
+        EXPECT_FALSE(front->router().validate(command).enabled) << command.toStdString();
+    hub->setImporting(false);
+    for (const QString &command : {QStringLiteral("importEventsFromFile:"), QStringLiteral("importFromiCal:"),
+                                   QStringLiteral("importBDaysFromAddrBook:")})
+        EXPECT_TRUE(front->router().validate(command).enabled) << command.toStdString();
+}
