@@ -25,7 +25,7 @@ AppDelegate::AppDelegate(const WindowOrder *order, QObject *parent)
     : QObject(parent)
     , m_recent(UserSettings::standard())
     , m_controller(m_commands.commands(), m_recent, order)
-    , m_imports(m_controller, m_commands.table())
+    , m_exchange(m_controller, m_commands.table())
 {
     m_commands.setUp(m_controller, [this] { terminate(); });
     connect(&m_controller, &CalendarDocumentController::windowOpened, this,

@@ -2,7 +2,7 @@
 
 #include "app/ApplicationCommands.h"
 #include "app/CalendarDocumentController.h"
-#include "app/DocumentImports.h"
+#include "app/DocumentExchange.h"
 #include "app/RecentDocuments.h"
 
 #include <QObject>
@@ -47,7 +47,7 @@ public:
     RecentDocuments &recentDocuments() { return m_recent; }
     // The commands no document answers; services add theirs before launching.
     CommandTable &applicationCommands() { return m_commands.table(); }
-    DocumentImports &documentImports() { return m_imports; }
+    DocumentExchange &documentExchange() { return m_exchange; }
 
     void applicationWillFinishLaunching();
     void applicationDidFinishLaunching();
@@ -73,7 +73,7 @@ private:
     ApplicationCommands m_commands;
     RecentDocuments m_recent;
     CalendarDocumentController m_controller;
-    DocumentImports m_imports;
+    DocumentExchange m_exchange;
     QStringList m_deferredFilesToOpen;
     QStringList m_failedPaths;
     bool m_finishedLaunching = false;

@@ -56,6 +56,11 @@ const QList<Menu> &menuTable()
              {QStringLiteral("saveDocumentAs:"), "SaveAsMenuItem", QKeySequence::SaveAs},
              {QStringLiteral("revertDocumentToSaved:"), "RevertMenuItem", {}},
              {QStringLiteral("exportDocumentAs:"), "ExportAsMenuItem", QKeySequence(QStringLiteral("Ctrl+Shift+E"))},
+             {Submenu, "ExportMenu", {}, false,
+              {
+                  {QStringLiteral("exportEventsToFile:"), "ExportEventsFileMenuItem", {}},
+                  {QStringLiteral("exportToHtml:"), "ExportWebPagesMenuItem", {}},
+              }},
              {Submenu, "ImportMenu", {}, false,
               {
                   {QStringLiteral("importEventsFromFile:"), "ImportEventsFileMenuItem", {}},

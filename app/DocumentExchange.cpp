@@ -1,41 +1,65 @@
-#include "app/DocumentImports.h"
+#include "app/DocumentExchange.h"
 
 #include "app/CalendarDocumentController.h"
 #include "editing/window/CalendarWindow.h"
+#include "exchange/export/ExportControllers.h"
+#include "exchange/export/ExportViewServices.h"
 #include "exchange/import/ImportControllers.h"
 #include "exchange/legacy/ImageMover.h"
 #include "exchange/legacy/ImportOV4Controller.h"
 #include "platform/commands/CommandTable.h"
 
-struct DocumentImports::WindowImports
+namespace {
+
+// What the export hub asks of the page view, answered by the window.
+class WindowExportView : public ExportViewServices
 {
-    explicit WindowImports(CalendarWindow &window)
+public:
+    explicit WindowExportView(CalendarWindow &window)
+        : m_window(window)
+    {
+    }
+    CalendarDocument *document() const override { return &m_window.document(); }
+    QWidget *window() const override { return &m_window; }
+
+private:
+    CalendarWindow &m_window;
+};
+
+} // namespace
+
+struct DocumentExchange::WindowExchange
+{
+    explicit WindowExchange(CalendarWindow &window)
         : hub(&window.document())
+        , exportView(window)
     {
         hub.setSheetWindow(&window);
     }
 
     ImportControllers hub;
     ImportOV4Controller previousVersion{hub};
+    WindowExportView exportView;
+    ExportControllers exports{&exportView};
 };
 
-DocumentImports::DocumentImports(CalendarDocumentController &controller, CommandTable &commands)
+DocumentExchange::DocumentExchange(CalendarDocumentController &controller, CommandTable &commands)
     : m_controller(controller)
 {
-    connect(&controller, &CalendarDocumentController::windowOpened, this, &DocumentImports::addWindow);
+    connect(&controller, &CalendarDocumentController::windowOpened, this, &DocumentExchange::addWindow);
     const auto previousVersion = [this](void (*command)(ImportOV4Controller &)) {
         return [this, command] {
-            if (WindowImports *imports = frontImports())
+            if (WindowExchange *imports = frontWindowExchange())
                 command(imports->previousVersion);
         };
     };
     const auto canImport = [this] {
-        const WindowImports *imports = frontImports();
+        const WindowExchange *imports = frontWindowExchange();
         return imports && !imports->hub.importing();
     };
     const auto hubCommand = [this](void (ImportControllers::*command)()) {
         return [this, command] {
-            if (WindowImports *imports = frontImports())
+            if (WindowExchange *imports = frontWindowExchange())
                 (imports->hub.*command)();
         };
     };
@@ -43,6 +67,16 @@ DocumentImports::DocumentImports(CalendarDocumentController &controller, Command
     commands.add(QStringLiteral("importFromiCal:"), hubCommand(&ImportControllers::importCalendarFiles), canImport);
     commands.add(QStringLiteral("importBDaysFromAddrBook:"), hubCommand(&ImportControllers::importBirthdaysFromFiles),
                  canImport);
+    const auto exportCommand = [this](void (ExportControllers::*command)()) {
+        return [this, command] {
+            if (WindowExchange *window = frontWindowExchange())
+                (window->exports.*command)();
+        };
+    };
+    const auto hasFrontDocument = [this] { return frontWindowExchange() != nullptr; };
+    commands.add(QStringLiteral("exportEventsToFile:"), exportCommand(&ExportControllers::exportEventsToFile),
+                 hasFrontDocument);
+    commands.add(QStringLiteral("exportToHtml:"), exportCommand(&ExportControllers::exportToWebFolder), hasFrontDocument);
     commands.add(QStringLiteral("importFromOrvane45:"),
                  previousVersion([](ImportOV4Controller &importer) { importer.importFromOrvane45(); }), canImport);
     commands.add(QStringLiteral("importFromOrvane4EventTextFile:"),
@@ -54,22 +88,22 @@ DocumentImports::DocumentImports(CalendarDocumentController &controller, Command
     commands.add(QStringLiteral("copyImages:"), [] { ImageMover::sharedImageMover().show(); });
 }
 
-DocumentImports::~DocumentImports() = default;
+DocumentExchange::~DocumentExchange() = default;
 
-void DocumentImports::addWindow(CalendarWindow *window)
+void DocumentExchange::addWindow(CalendarWindow *window)
 {
-    m_windows.emplace(window, std::make_unique<WindowImports>(*window));
+    m_windows.emplace(window, std::make_unique<WindowExchange>(*window));
     // The window is closed; its document goes at the next turn.
     connect(window, &CalendarWindow::closed, this, [this, window] { m_windows.erase(window); });
 }
 
-ImportControllers *DocumentImports::frontHub()
+ImportControllers *DocumentExchange::frontHub()
 {
-    WindowImports *imports = frontImports();
+    WindowExchange *imports = frontWindowExchange();
     return imports ? &imports->hub : nullptr;
 }
 
-DocumentImports::WindowImports *DocumentImports::frontImports()
+DocumentExchange::WindowExchange *DocumentExchange::frontWindowExchange()
 {
     CalendarWindow *front = m_controller.frontmostWindow();
     const auto found = m_windows.find(front);

@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 
-#include "app/DocumentImports.h"
+#include "app/DocumentExchange.h"
 #include "exchange/import/ImportControllers.h"
 #include "exchange/legacy/ImageMover.h"
 #include "model/Calendar.h"
@@ -29,7 +29,7 @@ TEST_F(ShellTest, OldFilesAreImportedIntoTheFrontDocumentThroughItsWindowsHub)
     EXPECT_EQ(prompter.openPanels().front().window, front) << "the panel is a sheet of the document's window";
 
     // While the hub runs an import its commands are off.
-    ImportControllers *hub = delegate->documentImports().frontHub();
+    ImportControllers *hub = delegate->documentExchange().frontHub();
     ASSERT_TRUE(hub);
     ASSERT_TRUE(hub->startImport());
     for (const QString &command : {QStringLiteral("importFromOrvane45:"), QStringLiteral("importFromOrvane4EventTextFile:"),
@@ -64,7 +64,7 @@ TEST_F(ShellTest, TheImportMenusCommandsReachTheFrontDocumentsHub)
     ASSERT_TRUE(front->router().perform(QStringLiteral("importFromiCal:")));
     EXPECT_EQ(front->document().calendar()->allEvents().size(), events + 1);
 
-    ImportControllers *hub = delegate->documentImports().frontHub();
+    ImportControllers *hub = delegate->documentExchange().frontHub();
     ASSERT_TRUE(hub);
     ASSERT_TRUE(hub->startImport());
     for (const QString &command : {QStringLiteral("importEventsFromFile:"), QStringLiteral("importFromiCal:"),
@@ -74,4 +74,26 @@ TEST_F(ShellTest, TheImportMenusCommandsReachTheFrontDocumentsHub)
     for (const QString &command : {QStringLiteral("importEventsFromFile:"), QStringLiteral("importFromiCal:"),
                                    QStringLiteral("importBDaysFromAddrBook:")})
         EXPECT_TRUE(front->router().validate(command).enabled) << command.toStdString();
+}
+
+TEST_F(ShellTest, TheExportMenusEventCommandWritesTheFrontDocumentsEventsToTheFileChosen)
+{
+    launch({packagePath(QStringLiteral("Year"))});
+    CalendarWindow *front = delegate->documentController().frontmostWindow();
+    ASSERT_TRUE(front);
+    const QString text = QDir(folder.path()).filePath(QStringLiteral("Old.txt"));
+    QFile old(text);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("3/5/08\tConcert\r\n");
+    old.close();
+    prompter.answerOpenPanel(text);
+    ASSERT_TRUE(front->router().perform(QStringLiteral("importFromOrvane4EventTextFile:")));
+    EXPECT_TRUE(front->router().validate(QStringLiteral("exportToHtml:")).enabled);
+
+    const QString exported = QDir(folder.path()).filePath(QStringLiteral("events.txt"));
+    prompter.answerSavePanel(exported);
+    ASSERT_TRUE(front->router().perform(QStringLiteral("exportEventsToFile:")));
+    QFile written(exported);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(written.readAll()).contains(QStringLiteral("Concert")));
 }
