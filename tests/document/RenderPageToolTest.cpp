@@ -1,10 +1,19 @@
 #include "EventLines.h"
 
+#include "document/CalendarDocument.h"
+#include "document/CalendarLayout.h"
+#include "document/DocumentLifecycle.h"
+#include "model/Calendar.h"
+#include "model/Event.h"
+#include "platform/prompt/ScopedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -229,4 +238,28 @@ TEST(EventLines, ReadsEachFormAndRefusesWhatItCannotRead)
         EXPECT_TRUE(fault.startsWith(QStringLiteral("line 2: "))) << fault.toStdString();
         EXPECT_TRUE(fault.contains(QLatin1String(test.fault))) << fault.toStdString();
     }
+}
+
+TEST(RenderPageTool, SavesTheDocumentAsAPackageThatOpensOnItsFirstPage)
+{
+    QTemporaryDir folder;
+    const QString events = writeFile(folder, QStringLiteral("events.tsv"), Events);
+    const QString package = folder.filePath(QStringLiteral("Sample.orvane"));
+    const ToolRun run = renderPage({QStringLiteral("--events"), events, QStringLiteral("--from"), QStringLiteral("2008-03"),
+                                    QStringLiteral("--months"), QStringLiteral("2"), QStringLiteral("--save"), package});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    ScriptedPrompter prompter;
+    const ScopedPrompter scripted(prompter);
+    DocumentOpenResult opened = DocumentLifecycle::open(package);
+    ASSERT_TRUE(opened.document);
+    QSet<QString> titles;
+    for (ManagedObject *event : opened.document->calendar()->allEvents())
+        titles.insert(dynamic_cast<Event *>(event)->title());
+    EXPECT_EQ(titles, (QSet<QString>{QStringLiteral("Trip to Lyon"), QStringLiteral("Dentist"),
+                                     QStringLiteral("Beta meeting"), QStringLiteral("Zulu breakfast"),
+                                     QStringLiteral("Weekly sync"), QStringLiteral("Taxes")}));
+    const CalendarLayout *layout = opened.document->currentLayout();
+    EXPECT_EQ(layout->currentPage(), 0);
+    EXPECT_EQ(layout->displayItemsOnPage(0).size(), 1) << "the month grid";
 }

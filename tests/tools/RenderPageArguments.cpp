@@ -67,7 +67,7 @@ QString RenderPageArguments::usage()
 {
     return QStringLiteral(
         "usage: render_page --events FILE [--grid month|week|day] --from DATE --pages N [--week-start 0-6]\n"
-        "                   [--size WxH] [--png DIR] [--pdf FILE] [--dump]\n"
+        "                   [--size WxH] [--png DIR] [--pdf FILE] [--save PACKAGE] [--dump]\n"
         "Draws a grid filling each page, with the events of FILE (tab-separated lines: start YYYYMMDD or\n"
         "YYYYMMDDHHMM, end of the same form or empty, title, optional RRULE): a month grid on each monthly\n"
         "page from the month DATE (YYYY-MM; --months N is --pages N), or a week or day grid on each weekly or\n"
@@ -75,7 +75,8 @@ QString RenderPageArguments::usage()
         "day unless --week-start names that same day). Pages go to DIR/page-01.png ... at 100 % and/or one\n"
         "PDF page each (pages of WxH points, 792x612 unless given, at least 50x50). --dump prints each\n"
         "page's first month or day, its rows of dates and, for each day showing events, the titles drawn\n"
-        "whole in drawing order and +N for the N events that did not fit.");
+        "whole in drawing order and +N for the N events that did not fit. --save writes the document as a\n"
+        "package the program opens, showing its first page.");
 }
 
 std::variant<RenderPageArguments, QString> RenderPageArguments::parse(const QStringList &arguments)
@@ -95,7 +96,7 @@ std::variant<RenderPageArguments, QString> RenderPageArguments::parse(const QStr
                                         QStringLiteral("--from"),   QStringLiteral("--months"),
                                         QStringLiteral("--pages"),  QStringLiteral("--week-start"),
                                         QStringLiteral("--size"),   QStringLiteral("--png"),
-                                        QStringLiteral("--pdf")};
+                                        QStringLiteral("--pdf"),    QStringLiteral("--save")};
         if (!valued.contains(name))
             return QStringLiteral("unknown argument \"%1\"").arg(name);
         if (index + 1 == arguments.size())
@@ -128,6 +129,8 @@ std::variant<RenderPageArguments, QString> RenderPageArguments::parse(const QStr
             parsed.pageSize = *size;
         } else if (name == QLatin1String("--png")) {
             parsed.pngFolder = value;
+        } else if (name == QLatin1String("--save")) {
+            parsed.savePackage = value;
         } else {
             parsed.pdfFile = value;
         }
@@ -157,7 +160,7 @@ std::variant<RenderPageArguments, QString> RenderPageArguments::parse(const QStr
             .arg(*parsed.weekStart)
             .arg(from)
             .arg(parsed.first.dayOfWeek());
-    if (parsed.pngFolder.isEmpty() && parsed.pdfFile.isEmpty() && !parsed.dump)
-        return QStringLiteral("nothing to write: give --png DIR, --pdf FILE or --dump");
+    if (parsed.pngFolder.isEmpty() && parsed.pdfFile.isEmpty() && parsed.savePackage.isEmpty() && !parsed.dump)
+        return QStringLiteral("nothing to write: give --png DIR, --pdf FILE, --save PACKAGE or --dump");
     return parsed;
 }

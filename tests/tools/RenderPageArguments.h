@@ -13,7 +13,8 @@
 
 // What the page renderer is asked to do:
 //   render_page --events FILE [--grid month|week|day] --from DATE --pages N
-//               [--week-start 0-6] [--size WxH] [--png DIR] [--pdf FILE] [--dump]
+//               [--week-start 0-6] [--size WxH] [--png DIR] [--pdf FILE] [--save PACKAGE]
+//               [--dump]
 // where DATE is a month (YYYY-MM) for month grids and the first day shown
 // (YYYY-MM-DD) for week and day grids; --months N is --pages N of month grids.
 struct RenderPageArguments
@@ -39,6 +40,8 @@ struct RenderPageArguments
     // Empty when not asked for.
     QString pngFolder;
     QString pdfFile;
+    // The document itself, saved as a package the program opens.
+    QString savePackage;
     bool dump = false;
 
     GridPages::Setup pagesSetup() const { return {first, pages, pageSize, weekStart, grid}; }

@@ -7,6 +7,9 @@
 #include "GridPages.h"
 #include "RenderPageArguments.h"
 
+#include "document/CalendarLayout.h"
+#include "document/DocumentError.h"
+#include "document/DocumentPackage.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 
@@ -96,6 +99,12 @@ int main(int argc, char **argv)
             if (!savePicture(picture, path))
                 return fail(WriteFailed, QStringLiteral("\"%1\" cannot be written").arg(path));
         }
+    }
+    if (!asked.savePackage.isEmpty()) {
+        pages.layout().setCurrentPage(0);
+        if (const std::optional<DocumentError> fault = DocumentPackage::saveAs(pages.document(), asked.savePackage))
+            return fail(WriteFailed, QStringLiteral("--save \"%1\" cannot be written: %2")
+                                         .arg(asked.savePackage, fault->localizedDescription));
     }
     if (asked.dump)
         std::printf("%s\n", qPrintable(dumps.join(u'\n')));
