@@ -7,7 +7,7 @@
 #include "editing/CalendarView.h"
 #include "editing/EditingLogging.h"
 #include "editing/PageViewHooks.h"
-#include "editing/InspectorJumps.h"
+#include "editing/PanelJumps.h"
 #include "elements/items/DisplayItem.h"
 #include "elements/items/ItemConstants.h"
 #include "elements/items/Note.h"
@@ -114,7 +114,7 @@ DisplayItem *DisplayItemController::addDisplayItemOfType(int code, QPointF centr
             note->editTitleInView(m_view.hooks(), TitleSelection::All);
     }
     if (m_jumps && type != ElementType::Picture)
-        m_jumps->goToPaneTab(InspectorJumps::ElementPane, type == ElementType::Note ? 0 : InspectorJumps::CurrentTab);
+        m_jumps->goToPaneTab(PanelJumps::ElementPane, type == ElementType::Note ? 0 : PanelJumps::CurrentTab);
     return made;
 }
 

@@ -11,7 +11,7 @@
 class CalendarDocument;
 class CalendarView;
 class DisplayItem;
-class InspectorJumps;
+class PanelJumps;
 
 // The elements of a window's current page in stacking order (first =
 // bottom) with the page's selection, and the commands on them: making an
@@ -39,7 +39,7 @@ public:
     DisplayItemController(CalendarDocument &document, CalendarView &view);
 
     // Null leaves the jumps out; the inspectors set theirs.
-    void setInspectorJumps(InspectorJumps *jumps) { m_jumps = jumps; }
+    void setPanelJumps(PanelJumps *jumps) { m_jumps = jumps; }
 
     QList<DisplayItem *> visibleDisplayItems() const;
     QList<DisplayItem *> visibleSelectedDisplayItems() const;
@@ -70,6 +70,6 @@ private:
 
     CalendarDocument &m_document;
     CalendarView &m_view;
-    InspectorJumps *m_jumps = nullptr;
+    PanelJumps *m_jumps = nullptr;
     NotificationObserver m_wantsSelected;
 };
