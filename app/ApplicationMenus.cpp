@@ -1,7 +1,10 @@
 #include "app/ApplicationMenus.h"
 
 #include "app/CalendarDocumentController.h"
+#include "app/MenuMnemonics.h"
 #include "app/RecentDocuments.h"
+#include "document/CalendarDocument.h"
+#include "document/CalendarLayoutArrayController.h"
 #include "document/DocumentLifecycle.h"
 #include "editing/window/CalendarWindow.h"
 #include "platform/commands/CommandTable.h"
@@ -32,6 +35,17 @@ const QString WindowList = QStringLiteral("@windows");
 const QString Separator = QStringLiteral("-");
 
 const QString Submenu = QStringLiteral("@submenu");
+const QString LayoutsMenu = QStringLiteral("@layouts");
+
+// The key equivalent of a command without a standard one, from the one
+// table of them; none when the table has no line for it.
+QKeySequence shortcutFor(const MenuItem &item)
+{
+    if (!item.shortcut.isEmpty())
+        return item.shortcut;
+    const QString sequence = localizedString(item.command, QStringLiteral("MenuShortcuts"));
+    return sequence == item.command ? QKeySequence() : QKeySequence(sequence, QKeySequence::PortableText);
+}
 
 struct Menu
 {
@@ -47,7 +61,7 @@ const QList<Menu> &menuTable()
         {"FileMenu",
          {
              {QStringLiteral("newDocument:"), "NewDocumentMenuItem", QKeySequence::New},
-             {QStringLiteral("alternateNewDocument:"), "NewFromTemplateMenuItem", QKeySequence(QStringLiteral("Ctrl+Shift+N"))},
+             {QStringLiteral("alternateNewDocument:"), "NewFromTemplateMenuItem", {}},
              {QStringLiteral("openDocument:"), "OpenDocumentMenuItem", QKeySequence::Open},
              {OpenRecentMenu, "OpenRecentMenu", {}},
              {Separator, nullptr, {}},
@@ -55,7 +69,7 @@ const QList<Menu> &menuTable()
              {QStringLiteral("saveDocument:"), "SaveMenuItem", QKeySequence::Save},
              {QStringLiteral("saveDocumentAs:"), "SaveAsMenuItem", QKeySequence::SaveAs},
              {QStringLiteral("revertDocumentToSaved:"), "RevertMenuItem", {}},
-             {QStringLiteral("exportDocumentAs:"), "ExportAsMenuItem", QKeySequence(QStringLiteral("Ctrl+Shift+E"))},
+             {QStringLiteral("exportDocumentAs:"), "ExportAsMenuItem", {}},
              {Submenu, "ExportMenu", {}, false,
               {
                   {QStringLiteral("exportEventsToFile:"), "ExportEventsFileMenuItem", {}},
@@ -73,8 +87,9 @@ const QList<Menu> &menuTable()
                   {Separator, nullptr, {}},
                   {QStringLiteral("copyImages:"), "CopyImagesMenuItem", {}},
               }},
+             {QStringLiteral("createTemplate:"), "SaveAsTemplateMenuItem", {}},
              {Separator, nullptr, {}},
-             {QStringLiteral("runPageLayout:"), "PageSetupMenuItem", QKeySequence(QStringLiteral("Ctrl+Shift+P"))},
+             {QStringLiteral("runPageLayout:"), "PageSetupMenuItem", {}},
              {QStringLiteral("printDocument:"), "PrintMenuItem", QKeySequence::Print},
              {Separator, nullptr, {}},
              {QStringLiteral("terminate:"), "QuitMenuItem", QKeySequence::Quit},
@@ -84,33 +99,88 @@ const QList<Menu> &menuTable()
              {QStringLiteral("undo:"), "Undo", QKeySequence::Undo},
              {QStringLiteral("redo:"), "Redo", QKeySequence::Redo},
              {Separator, nullptr, {}},
-             {QStringLiteral("newCalendarEvent:"), "NewEventMenuItem", QKeySequence(QStringLiteral("Ctrl+Alt+N"))},
+             {QStringLiteral("cut:"), "CutMenuItem", QKeySequence::Cut},
+             {QStringLiteral("copy:"), "CopyMenuItem", QKeySequence::Copy},
+             {QStringLiteral("paste:"), "PasteMenuItem", QKeySequence::Paste},
+             // The views take Delete and Backspace themselves, with their own rules for modifiers.
+             {QStringLiteral("delete:"), "DeleteMenuItem", {}},
+             {QStringLiteral("selectAll:"), "SelectAllEditMenuItem", QKeySequence::SelectAll},
+             {QStringLiteral("selectNone:"), "SelectNoneMenuItem", {}},
+             {Separator, nullptr, {}},
+             {QStringLiteral("setDefaultElementAppearance:"), "SetDefaultGenericElementAppearanceMenuTitle", {}},
+             {QStringLiteral("resetDefaultElementAppearance:"), "ResetDefaultGenericElementAppearanceMenuTitle", {}},
+             {QStringLiteral("setElementToDefaultAppearance:"), "SetGenericElementToDefaultAppearanceMenuTitle", {}},
+         }},
+        {"InsertMenu",
+         {
+             {QStringLiteral("newCalendarEvent:"), "InsertNewEventMenuItem", {}},
+             {Separator, nullptr, {}},
+             {QStringLiteral("addCalendarElement:2"), "InsertMonthGridMenuItem", {}},
+             {QStringLiteral("addCalendarElement:6"), "InsertMiniCalendarsMenuItem", {}},
+             {QStringLiteral("addCalendarElement:5"), "InsertNoteMenuItem", {}},
+             {QStringLiteral("addCalendarElement:7"), "InsertPictureMenuItem", {}},
+         }},
+        {"ArrangeMenu",
+         {
+             {QStringLiteral("moveSelectionForward:"), "BringForwardMenuItem", {}},
+             {QStringLiteral("moveSelectionToFront:"), "BringToFrontMenuItem", {}},
+             {QStringLiteral("moveSelectionBackward:"), "SendBackwardMenuItem", {}},
+             {QStringLiteral("moveSelectionToBack:"), "SendToBackMenuItem", {}},
+             {Separator, nullptr, {}},
+             {QStringLiteral("centerHorizOnLayout:"), "CenterHorizOnLayoutMenuItem", {}},
+             {QStringLiteral("centerVertOnLayout:"), "CenterVertOnLayoutMenuItem", {}},
+             {QStringLiteral("centerHorizOnPage:"), "CenterHorizOnPageMenuItem", {}},
+             {QStringLiteral("centerVertOnPage:"), "CenterVertOnPageMenuItem", {}},
+             {Separator, nullptr, {}},
+             {QStringLiteral("alignLeftEdges:"), "AlignLeftEdgesMenuItem", {}},
+             {QStringLiteral("alignRightEdges:"), "AlignRightEdgesMenuItem", {}},
+             {QStringLiteral("alignTopEdges:"), "AlignTopEdgesMenuItem", {}},
+             {QStringLiteral("alignBottomEdges:"), "AlignBottomEdgesMenuItem", {}},
+             {QStringLiteral("alignCentersVert:"), "AlignCentersVertMenuItem", {}},
+             {QStringLiteral("alignCentersHoriz:"), "AlignCentersHorizMenuItem", {}},
          }},
         {"ViewMenu",
          {
              {QStringLiteral("zoomIn:"), "ZoomInMenuItem", QKeySequence::ZoomIn},
              {QStringLiteral("zoomOut:"), "ZoomOutMenuItem", QKeySequence::ZoomOut},
              {Separator, nullptr, {}},
-             {QStringLiteral("previousLayoutInterval:"), "PreviousMonthInterval", QKeySequence(QStringLiteral("Ctrl+PgUp"))},
-             {QStringLiteral("nextLayoutInterval:"), "NextMonthInterval", QKeySequence(QStringLiteral("Ctrl+PgDown"))},
-             {QStringLiteral("goToToday:"), "GoToToday", QKeySequence(QStringLiteral("Ctrl+T"))},
-             {QStringLiteral("goToDate:"), "GoToDate", QKeySequence(QStringLiteral("Ctrl+Shift+T"))},
+             {QStringLiteral("previousLayoutInterval:"), "PreviousMonthInterval", {}},
+             {QStringLiteral("nextLayoutInterval:"), "NextMonthInterval", {}},
+             {QStringLiteral("goToToday:"), "GoToToday", {}},
+             {QStringLiteral("goToDate:"), "GoToDate", {}},
              {QStringLiteral("setDocumentOpenBehavior:"), "OpenOnTodayMenuItem", {}},
              {Separator, nullptr, {}},
-             {QStringLiteral("previousCalendarLayout:"), "PreviousLayoutMenuItem", QKeySequence(QStringLiteral("Ctrl+Shift+PgUp"))},
-             {QStringLiteral("nextCalendarLayout:"), "NextLayoutMenuItem", QKeySequence(QStringLiteral("Ctrl+Shift+PgDown"))},
+             {LayoutsMenu, "LayoutsMenu", {}},
+             {QStringLiteral("previousCalendarLayout:"), "PreviousLayoutMenuItem", {}},
+             {QStringLiteral("nextCalendarLayout:"), "NextLayoutMenuItem", {}},
+             {QStringLiteral("renameCalendarLayout:"), "RenameLayoutString", {}},
+             {QStringLiteral("applyTemplateToCurrLayout:"), "ApplyTemplateMenuItem", {}},
              {Separator, nullptr, {}},
-             {QStringLiteral("toggleEventsList:"), "ShowEventsListMenuItem", QKeySequence(QStringLiteral("Ctrl+Alt+E"))},
+             {QStringLiteral("toggleEventsList:"), "ShowEventsListMenuItem", {}},
              {QStringLiteral("toggleShowPrintBoundaries:"), "ShowPrintBoundaries", {}},
-             {QStringLiteral("toggleRulers:"), "ShowRulers", QKeySequence(QStringLiteral("Ctrl+R"))},
+             {QStringLiteral("toggleRulers:"), "ShowRulers", {}},
              {QStringLiteral("toggleMediaBrowser:"), "ShowMediaBrowser", {}},
+         }},
+        {"FormatMenu",
+         {
+             {QStringLiteral("toggleFontPanel:"), "ShowFontsMenuItem", {}},
+             {QStringLiteral("toggleColorPanel:"), "ShowColorsMenuItem", {}},
+             {Separator, nullptr, {}},
+             {Submenu, "TitleAlignmentMenu", {}, false,
+              {
+                  {QStringLiteral("alignLeft:"), "AlignLeftMenuItem", {}},
+                  {QStringLiteral("alignCenter:"), "AlignCenterMenuItem", {}},
+                  {QStringLiteral("alignRight:"), "AlignRightMenuItem", {}},
+                  {QStringLiteral("alignJustified:"), "AlignJustifiedMenuItem", {}},
+              }},
+             {QStringLiteral("changePicture:"), "ChangePictureMenuItem", {}},
          }},
         {"WindowMenu",
          {
-             {QStringLiteral("performMiniaturize:"), "MinimizeMenuItem", QKeySequence(QStringLiteral("Ctrl+M"))},
+             {QStringLiteral("performMiniaturize:"), "MinimizeMenuItem", {}},
              {QStringLiteral("performZoom:"), "ZoomWindowMenuItem", {}},
              {Separator, nullptr, {}},
-             {QStringLiteral("toggleInspector:"), "ShowInspector", QKeySequence(QStringLiteral("Ctrl+Alt+I"))},
+             {QStringLiteral("toggleInspector:"), "ShowInspector", {}},
              {QStringLiteral("newInspector:"), "NewInspectorMenuItem", {}},
              {Separator, nullptr, {}},
              {QStringLiteral("arrangeInFront:"), "BringAllToFrontMenuItem", {}},
@@ -172,12 +242,17 @@ void ApplicationMenus::fillMenu(QMenu &menu, const std::vector<Item> &items, Cal
             QMenu *recent = menu.addMenu(ovString(QLatin1String(item.titleKey)));
             QObject::connect(recent, &QMenu::aboutToShow, recent,
                              [recent, &controller] { fillOpenRecentMenu(*recent, controller); });
+        } else if (item.command == LayoutsMenu) {
+            // The document's layouts, each switching to its layout, with adding and removing.
+            QMenu *layouts = window.document().layoutsController()->layoutMenu(&menu);
+            layouts->setTitle(ovString(QLatin1String(item.titleKey)));
+            menu.addMenu(layouts);
         } else if (item.command == WindowList) {
             windowList = &menu;
         } else if (!item.optional || window.router().respondsTo(item.command)) {
             QAction *action = menu.addAction(ovString(QLatin1String(item.titleKey)));
             action->setData(item.command);
-            action->setShortcut(item.shortcut);
+            action->setShortcut(shortcutFor(item));
             const QString command = item.command;
             QObject::connect(action, &QAction::triggered, &window,
                              [&window, command] { window.router().perform(command); });
@@ -186,6 +261,7 @@ void ApplicationMenus::fillMenu(QMenu &menu, const std::vector<Item> &items, Cal
     QMenu *shown = &menu;
     QObject::connect(shown, &QMenu::aboutToShow, shown, [shown, windowList, &window, &controller] {
         validate(*shown, window);
+        MenuMnemonics::assign(*shown);
         if (windowList)
             fillWindowMenu(*windowList, controller);
     });

@@ -2,6 +2,7 @@
 
 #include "document/CalendarLayout.h"
 #include "document/CalendarLayoutArrayController.h"
+#include "document/DefaultAppearanceSlots.h"
 #include "document/DocumentClasses.h"
 #include "document/DocumentConstants.h"
 #include "document/NewCalendarEvent.h"
@@ -291,18 +292,13 @@ QString CalendarDocument::addPastedImage(const QImage &image, const QString &nam
 
 QByteArray CalendarDocument::defaultAppearanceData(const QString &key) const
 {
-    const QVariant own = m_settings.value(key);
-    if (own.typeId() == QMetaType::QByteArray && !own.toByteArray().isEmpty())
-        return own.toByteArray();
-    return UserSettings::standard().dataForKey(key);
+    return DefaultAppearanceSlots::read(m_settings, UserSettings::standard(), key);
 }
 
 void CalendarDocument::setDefaultAppearanceData(const QByteArray &data, const QString &key,
                                                 AppearanceDefaultScope scope)
 {
-    m_settings.setValue(key, data);
-    if (scope == AppearanceDefaultScope::DocumentAndUser)
-        UserSettings::standard().setObject(data, key);
+    DefaultAppearanceSlots::write(m_settings, UserSettings::standard(), key, data, scope);
 }
 
 // Layouts list ---------------------------------------------------------------------------

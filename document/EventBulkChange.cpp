@@ -35,6 +35,8 @@ const char *actionNameKey(const EventBulkChange::Kind &kind)
         return "ToggleEventTypesActionName";
     if (question == QLatin1String("ChangingTextAlignmentOfRecurringEventsTitle"))
         return "ChangeTextAlignmentActionName";
+    if (question == QLatin1String("ChangingColorOfRecurringEventsTitle"))
+        return "ChangeColorActionName";
     return "ChangeFontActionName";
 }
 
@@ -54,6 +56,12 @@ EventBulkChange::Kind EventBulkChange::setTextAlignment(TextAlignment alignment)
 {
     return {[alignment](Event &event) { event.changeTextAlignmentTo(alignment); },
             "ChangingTextAlignmentOfRecurringEventsTitle", "ChangingTextAlignmentOfRecurringEventsMsg"};
+}
+
+EventBulkChange::Kind EventBulkChange::setColor(const QColor &color)
+{
+    return {[color](Event &event) { event.changeColor(color); }, "ChangingColorOfRecurringEventsTitle",
+            "ChangingColorOfRecurringEventsMsg"};
 }
 
 void EventBulkChange::apply(const Kind &kind, const QList<ManagedObject *> &events)

@@ -2,6 +2,7 @@
 
 #include "platform/text/ParagraphStyle.h"
 
+#include <QColor>
 #include <QFont>
 #include <QList>
 
@@ -32,6 +33,8 @@ public:
     // The titles take the font, or the alignment.
     static Kind setFont(const QFont &font);
     static Kind setTextAlignment(TextAlignment alignment);
+    // The titles take the colour.
+    static Kind setColor(const QColor &color);
 
     static void apply(const Kind &kind, const QList<ManagedObject *> &events);
 };

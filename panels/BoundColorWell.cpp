@@ -4,6 +4,7 @@
 #include "platform/bindings/BindingMarker.h"
 #include "platform/bindings/BoundValue.h"
 #include "platform/undo/UndoManager.h"
+#include "widgets/fontcolor/FontAndColorPanels.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -56,12 +57,11 @@ BoundColorWell::~BoundColorWell()
 
 QColorDialog *BoundColorWell::sharedColorDialog()
 {
-    static QPointer<QColorDialog> dialog;
-    if (!dialog) {
-        dialog = new QColorDialog;
-        dialog->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
-        dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, &QObject::deleteLater);
+    // The program's one colour panel: the wells connect to it once.
+    static QPointer<QColorDialog> connected;
+    QColorDialog *dialog = FontAndColorPanels::shared().colorPanel();
+    if (connected != dialog) {
+        connected = dialog;
         QObject::connect(dialog, &QColorDialog::currentColorChanged, dialog, [](const QColor &color) {
             if (s_activeWell)
                 s_activeWell->takeColor(color);
@@ -96,6 +96,7 @@ void BoundColorWell::activate()
     if (s_activeWell)
         s_activeWell->deactivate();
     s_activeWell = this;
+    FontAndColorPanels::shared().claimColorPanel(this);
     setChecked(true);
     QColorDialog *dialog = sharedColorDialog();
     {
@@ -113,6 +114,7 @@ void BoundColorWell::deactivate()
     if (!isActive())
         return;
     s_activeWell = nullptr;
+    FontAndColorPanels::shared().releaseColorPanel(this);
     setChecked(false);
     endPick();
 }

@@ -1,6 +1,7 @@
 #include "editing/eventlist/EventTableView.h"
 
 #include "document/CalendarDocument.h"
+#include "document/EventBulkChange.h"
 #include "editing/eventlist/CalendarEventArrayController.h"
 #include "editing/eventlist/EventDateDelegate.h"
 #include "editing/eventlist/EventListFilter.h"
@@ -10,6 +11,7 @@
 #include "platform/prompt/Prompter.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
+#include "widgets/fontcolor/FontAndColorPanels.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -111,6 +113,14 @@ void EventTableView::addCommands()
     m_commands.add(QStringLiteral("paste:"), [&list] { list.paste(); }, [&list] { return list.canPaste(); });
     m_commands.add(QStringLiteral("delete:"), [&list] { list.deleteSelection(); }, anySelected);
     m_commands.add(QStringLiteral("selectAll:"), [this] { selectAll(); });
+    // The panels' choices go to the selected events' titles.
+    FontAndColorPanels &panels = FontAndColorPanels::shared();
+    m_commands.add(QStringLiteral("changeFont:"),
+                   [&document, &panels] { document.setFontOfEvents(panels.selectedFont(), document.selectedEvents()); },
+                   anySelected);
+    m_commands.add(QStringLiteral("changeColor:"), [&document, &panels] {
+        EventBulkChange::apply(EventBulkChange::setColor(panels.selectedColor()), document.selectedEvents());
+    }, anySelected);
     m_commands.add(QStringLiteral("toggleTypeOfEvents:"),
                    [&document] { document.toggleTypeOfEvents(document.selectedEvents()); }, anySelected);
     for (const auto &[name, alignment] : {std::pair{"alignLeft:", TextAlignment::Left},

@@ -11,20 +11,28 @@
 #include "editing/DisplayItemController.h"
 #include "editing/OVScrollView.h"
 #include "editing/eventlist/CalendarEventArrayController.h"
+#include "editing/eventlist/EventTableView.h"
 #include "editing/window/CalendarWindowHost.h"
 #include "editing/window/CurrentLayoutWatch.h"
 #include "editing/window/DocumentBottomBar.h"
 #include "editing/window/DocumentCloseQuestion.h"
 #include "editing/window/DocumentToolbarItems.h"
+#include "editing/window/DefaultAppearanceCommands.h"
 #include "editing/window/DocumentWindowCommands.h"
+#include "editing/window/ElementCommands.h"
 #include "editing/window/EventListSplit.h"
 #include "editing/window/EventListWindowPart.h"
+#include "editing/window/LayoutCommands.h"
 #include "editing/window/OVIntervalNamesPopUpButton.h"
+#include "editing/window/PageViewCommands.h"
+#include "editing/window/TextEditingCommands.h"
 #include "editing/window/WindowPlacement.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/store/UndoRegistrationPause.h"
 #include "widgets/toolbar/KWToolbar.h"
+#include "model/Event.h"
+#include "widgets/fontcolor/FontAndColorPanels.h"
 #include "widgets/toolbar/KWToolbarItem.h"
 
 #include <QApplication>
@@ -35,6 +43,8 @@
 #include <utility>
 
 namespace {
+
+QPointer<CalendarWindow> s_mainWindow;
 
 const QString ToolbarDescriptionPath = QStringLiteral(":/toolbars/CalendarDocumentToolbar.plist");
 constexpr QSize DefaultContentSize(900, 700);
@@ -114,6 +124,40 @@ CalendarWindow::CalendarWindow(std::unique_ptr<CalendarDocument> document, Calen
     connect(&m_document->changeCount(), &DocumentChangeCount::editedChanged, this, &QWidget::setWindowModified);
     connect(m_document.get(), &CalendarDocument::packagePathChanged, this,
             &CalendarWindow::synchronizeWindowTitleWithDocumentName);
+    FontAndColorPanels &panels = FontAndColorPanels::shared();
+    m_elementCommands = std::make_unique<ElementCommands>(*m_document, *m_displayItemController);
+    m_pageCommands = std::make_unique<PageViewCommands>(*m_document, *m_displayItemController, panels);
+    m_textCommands = std::make_unique<TextEditingCommands>([this] { return focusedView(); }, panels);
+    m_layoutCommands = std::make_unique<LayoutCommands>(*m_document);
+    m_appearanceCommands = std::make_unique<DefaultAppearanceCommands>(
+        *m_document, *m_displayItemController,
+        [this] {
+            if (isPageViewFocused())
+                return DefaultAppearanceCommands::Focus::Page;
+            if (m_eventList && focusedView() == m_eventList->table())
+                return DefaultAppearanceCommands::Focus::EventList;
+            return DefaultAppearanceCommands::Focus::Other;
+        },
+        *this);
+    // The panels' choices go to the main window's selection, through its router.
+    connect(&panels, &FontAndColorPanels::fontChosen, this, [this] {
+        if (mainWindow() == this)
+            m_router.perform(QStringLiteral("changeFont:"));
+    });
+    connect(&panels, &FontAndColorPanels::colorChosen, this, [this] {
+        if (mainWindow() == this)
+            m_router.perform(QStringLiteral("changeColor:"));
+    });
+    connect(m_document.get(), &CalendarDocument::displayItemSelectionChanged, this,
+            &CalendarWindow::selectionOrFocusChanged);
+    connect(m_document.get(), &CalendarDocument::eventSelectionChanged, this, &CalendarWindow::selectionOrFocusChanged);
+    connect(m_document.get(), &CalendarDocument::panelsNeedUpdate, this, &CalendarWindow::updatePanels);
+    connect(m_document.get(), &CalendarDocument::textEditingMustEnd, this, &CalendarWindow::endTextEditing);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && now->window() == this)
+            selectionOrFocusChanged();
+    });
+
     m_layoutWatch = std::make_unique<CurrentLayoutWatch>(*m_document, [this] { layoutChanged(); });
     layoutChanged();
     synchronizeWindowTitleWithDocumentName();
@@ -136,18 +180,40 @@ const CommandTable &CalendarWindow::documentCommands() const
     return m_commands->commands();
 }
 
+QWidget *CalendarWindow::focusedView() const
+{
+    // The window's own focus, so a panel with the keyboard leaves it as it was.
+    QWidget *focused = focusWidget();
+    return focused && focused->window() == this ? focused : nullptr;
+}
+
+bool CalendarWindow::isPageViewFocused() const
+{
+    return m_scrollView && focusedView() == &m_scrollView->calendarView();
+}
+
 QList<const CommandTable *> CalendarWindow::responderChain() const
 {
+    // While a question is open the window's commands are refused, not held
+    // for later; the application decides on its own.
+    if (QApplication::activeModalWidget())
+        return {&m_host.applicationCommands()};
     QList<const CommandTable *> chain;
-    for (QWidget *view = QApplication::focusWidget(); view && view != this; view = view->parentWidget()) {
-        if (view->window() != this)
-            break;
+    QWidget *focused = focusedView();
+    if (TextEditingCommands::isTextEditor(focused))
+        chain.append(&m_textCommands->commands());
+    for (QWidget *view = focused; view && view != this; view = view->parentWidget()) {
         if (const auto *responder = dynamic_cast<const CommandResponder *>(view)) {
             chain.append(&responder->commands());
             break;
         }
     }
+    if (isPageViewFocused())
+        chain.append(&m_pageCommands->commands());
     chain.append(&m_commands->commands());
+    chain.append(&m_elementCommands->commands());
+    chain.append(&m_layoutCommands->commands());
+    chain.append(&m_appearanceCommands->commands());
     chain.append(&m_eventList->commands());
     chain.append(&m_host.applicationCommands());
     return chain;
@@ -300,7 +366,67 @@ bool CalendarWindow::validateToolbarItem(const KWToolbarItem &item) const
     return m_router.validate(item.actionName()).enabled;
 }
 
+// Panels and focus -------------------------------------------------------------------
+
+CalendarWindow *CalendarWindow::mainWindow()
+{
+    return s_mainWindow;
+}
+
+void CalendarWindow::updatePanels()
+{
+    FontAndColorPanels &panels = FontAndColorPanels::shared();
+    if (!panels.isFontPanelVisible() && !panels.isColorPanelVisible())
+        return;
+    std::optional<QFont> font;
+    std::optional<QColor> color;
+    QWidget *focused = focusedView();
+    if (TextEditingCommands::isTextEditor(focused)) {
+        font = m_textCommands->font();
+        color = m_textCommands->color();
+    } else if (isPageViewFocused()) {
+        font = m_pageCommands->font();
+        color = m_pageCommands->color();
+    } else if (m_eventList && focused == m_eventList->table()) {
+        const QList<ManagedObject *> events = m_document->selectedEvents();
+        if (const auto *event = events.isEmpty() ? nullptr : dynamic_cast<const Event *>(events.first()))
+            font = event->font();
+    }
+    panels.showFont(font);
+    panels.showColor(color);
+}
+
+void CalendarWindow::selectionOrFocusChanged()
+{
+    if (m_toolbar)
+        m_toolbar->validateVisibleItems();
+    if (mainWindow() == this)
+        updatePanels();
+}
+
+void CalendarWindow::endTextEditing()
+{
+    // A title editor writes its text back when the keyboard goes elsewhere.
+    if (TextEditingCommands::isTextEditor(focusedView()))
+        focusPageView();
+}
+
+void CalendarWindow::becameMain()
+{
+    s_mainWindow = this;
+    // Events other windows changed or imported show at once.
+    m_eventList->controller().rearrangeObjects();
+    selectionOrFocusChanged();
+}
+
 // Events -----------------------------------------------------------------------------
+
+void CalendarWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        becameMain();
+}
 
 void CalendarWindow::showEvent(QShowEvent *event)
 {

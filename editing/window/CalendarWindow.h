@@ -13,12 +13,17 @@
 class CalendarDocument;
 class CalendarWindowHost;
 class CurrentLayoutWatch;
+class DefaultAppearanceCommands;
 class DocumentBottomBar;
 class DocumentToolbarItems;
 class DocumentWindowCommands;
+class ElementCommands;
 class EventListWindowPart;
 class KWToolbar;
+class LayoutCommands;
 class OVScrollView;
+class PageViewCommands;
+class TextEditingCommands;
 class DisplayItemController;
 class QtGoToDatePanel;
 
@@ -45,6 +50,16 @@ public:
     // The event list beside the page.
     EventListWindowPart &eventList() const { return *m_eventList; }
     DisplayItemController &displayItemController() const { return *m_displayItemController; }
+
+    // The document window the user works in, even while a panel has the
+    // keyboard: the font and colour panels act on its selection.
+    static CalendarWindow *mainWindow();
+    // The font and colour panels show the selection of the view with the
+    // keyboard; the toolbar's items follow the selection and the focus.
+    void updatePanels();
+    // Writes back a title being edited in the window, as the keyboard moving
+    // to the page would.
+    void endTextEditing();
 
     // The window's place: the document's stored one, else cascaded from
     // `reference` (the front other document window), else the screen's
@@ -84,11 +99,17 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     QList<const CommandTable *> responderChain() const;
+    // The view with the keyboard in this window, even while it is not the active one.
+    QWidget *focusedView() const;
+    bool isPageViewFocused() const;
+    void becameMain();
+    void selectionOrFocusChanged();
     bool noteSaved(bool saved);
     void synchronizeWindowTitleWithDocumentName();
     void layoutChanged();
@@ -108,6 +129,11 @@ private:
     std::unique_ptr<CurrentLayoutWatch> m_layoutWatch;
     std::unique_ptr<EventListWindowPart> m_eventList;
     std::unique_ptr<DisplayItemController> m_displayItemController;
+    std::unique_ptr<ElementCommands> m_elementCommands;
+    std::unique_ptr<PageViewCommands> m_pageCommands;
+    std::unique_ptr<TextEditingCommands> m_textCommands;
+    std::unique_ptr<LayoutCommands> m_layoutCommands;
+    std::unique_ptr<DefaultAppearanceCommands> m_appearanceCommands;
     bool m_closeApproved = false;
     bool m_pageDrawn = false;
 };

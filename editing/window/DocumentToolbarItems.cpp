@@ -8,12 +8,15 @@
 #include "platform/notify/NotificationCenter.h"
 #include "platform/strings/LocalizedString.h"
 #include "widgets/WidgetsConstants.h"
+#include "widgets/images/NamedImages.h"
 #include "widgets/toolbar/KWToolbar.h"
 #include "widgets/toolbar/KWToolbarItem.h"
 #include "widgets/toolbar/SendAction.h"
 
+#include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -27,14 +30,20 @@ struct ElementChoice
 {
     ElementType type;
     const char *titleKey;
+    const char *imageName;
 };
 
 constexpr ElementChoice ElementChoices[] = {
-    {ElementType::MonthGrid, "AddMonthGridMenuItem"},
-    {ElementType::MiniCalendars, "AddMiniCalendarsMenuItem"},
-    {ElementType::Note, "AddNoteMenuItem"},
-    {ElementType::Picture, "AddPictureMenuItem"},
+    {ElementType::MonthGrid, "AddMonthGridMenuItem", "monthgrid"},
+    {ElementType::MiniCalendars, "AddMiniCalendarsMenuItem", "minicalendar"},
+    {ElementType::Note, "AddNoteMenuItem", "calendarnote"},
+    {ElementType::Picture, "AddPictureMenuItem", "mediabrowser"},
 };
+
+QIcon namedIcon(const char *name)
+{
+    return QIcon(QPixmap::fromImage(NamedImages::image(QLatin1String(name))));
+}
 
 } // namespace
 
@@ -73,6 +82,14 @@ KWToolbarItem *DocumentToolbarItems::toolbarItemForItemIdentifierFinishSetup(KWT
     return nullptr;
 }
 
+void DocumentToolbarItems::willAddToolbarItem(KWToolbarItem &item, KWToolbar &)
+{
+    if (item.itemIdentifier() == NSToolbarShowFontsItemIdentifier)
+        item.setActionName(QStringLiteral("toggleFontPanel:"));
+    else if (item.itemIdentifier() == NSToolbarShowColorsItemIdentifier)
+        item.setActionName(QStringLiteral("toggleColorPanel:"));
+}
+
 void DocumentToolbarItems::showCurrentLayout()
 {
     if (!m_layoutsButton)
@@ -89,16 +106,18 @@ KWToolbarItem *DocumentToolbarItems::addElementItem(KWToolbar &toolbar, const QS
     item->setToolTip(toolbar.itemStringProperty(ToolTipItemProperty, identifier));
     button->setText(item->label());
     button->setToolTip(item->toolTip());
+    button->setIcon(namedIcon("insertElement"));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(button);
     // A new event is the event list's: the window's command makes it.
-    menu->addAction(ovString(QStringLiteral("NewEventMenuItem")), button, [this] {
+    menu->addAction(namedIcon("insertEvent"), ovString(QStringLiteral("NewEventMenuItem")), button, [this] {
         if (auto *target = dynamic_cast<ActionTarget *>(&m_window))
             target->performActionNamed(QStringLiteral("newCalendarEvent:"), nullptr);
     });
     for (const ElementChoice &choice : ElementChoices) {
         const ElementType type = choice.type;
-        menu->addAction(ovString(QLatin1String(choice.titleKey)), button, [this, type] {
+        menu->addAction(namedIcon(choice.imageName), ovString(QLatin1String(choice.titleKey)), button, [this, type] {
             if (m_addElement)
                 m_addElement(type);
             else

@@ -26,6 +26,8 @@ public:
     void adjustToolbarDefaultItemIdentifiers(QStringList &identifiers, KWToolbar &toolbar) override;
     KWToolbarItem *toolbarItemForItemIdentifierFinishSetup(KWToolbar &toolbar, const QString &identifier,
                                                            ToolbarItemUse use, bool *finishSetup) override;
+    // The standard font and colour items toggle their panels.
+    void willAddToolbarItem(KWToolbarItem &item, KWToolbar &toolbar) override;
 
     // The layouts pop-up names the current layout.
     void showCurrentLayout();

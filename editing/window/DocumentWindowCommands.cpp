@@ -10,6 +10,7 @@
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
 #include "platform/values/Clock.h"
+#include "widgets/fontcolor/FontAndColorPanels.h"
 
 namespace {
 
@@ -75,6 +76,16 @@ DocumentWindowCommands::DocumentWindowCommands(CalendarWindow &window)
     m_table.addValidated(QStringLiteral("redo:"), [&undo] { undo.redo(); }, [&undo] {
         return undoState(undo.canRedo(), QStringLiteral("Redo"), QStringLiteral("RedoWithName"),
                          undo.redoActionName());
+    });
+
+    // The program's font and colour panels; a second press hides them.
+    m_table.add(QStringLiteral("toggleFontPanel:"), [&window] {
+        FontAndColorPanels::shared().toggleFontPanel();
+        window.updatePanels();
+    });
+    m_table.add(QStringLiteral("toggleColorPanel:"), [&window] {
+        FontAndColorPanels::shared().toggleColorPanel();
+        window.updatePanels();
     });
 
     // View

@@ -69,10 +69,10 @@ TEST_F(ApplicationPanelsTest, PanelsMadeAtLaunchServeTheActiveDocumentWindowAndG
     // Hidden, the panel keeps its document, but never one that goes away.
     QAction *toggle = windowMenuItem(*open.at(0), QStringLiteral("toggleInspector:"));
     ASSERT_TRUE(toggle);
-    EXPECT_EQ(toggle->text(), ovString(QStringLiteral("HideInspector")));
+    EXPECT_EQ(toggle->text().remove(QLatin1Char('&')), ovString(QStringLiteral("HideInspector")));
     toggle->trigger();
     EXPECT_FALSE(UserSettings::standard().boolForKey(OVShowInspector));
-    EXPECT_EQ(windowMenuItem(*open.at(0), QStringLiteral("toggleInspector:"))->text(),
+    EXPECT_EQ(windowMenuItem(*open.at(0), QStringLiteral("toggleInspector:"))->text().remove(QLatin1Char('&')),
               ovString(QStringLiteral("ShowInspector")));
     panel.setActiveDocument(&open.at(0)->document());
     open.at(0)->closeWithoutAsking();

@@ -1,11 +1,17 @@
 #include "ShellFixture.h"
 
 #include "app/ApplicationMenus.h"
+#include "document/commands/ElementType.h"
+#include "editing/window/EventListSplit.h"
+#include "editing/window/EventListWindowPart.h"
+#include "elements/items/Note.h"
 #include "platform/strings/LocalizedString.h"
 
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <functional>
 
 namespace {
 
@@ -50,7 +56,7 @@ TEST_F(ShellTest, MenusSendTheirCommandsThroughTheWindowsRouterAndShowItsState)
     QAction *next = itemSending(*view, QStringLiteral("nextLayoutInterval:"));
     QAction *previous = itemSending(*view, QStringLiteral("previousLayoutInterval:"));
     EXPECT_FALSE(next->isEnabled()) << "on the last page";
-    EXPECT_EQ(next->text(), QStringLiteral("Next Month"));
+    EXPECT_EQ(next->text().remove(QLatin1Char('&')), QStringLiteral("Next Month"));
     EXPECT_TRUE(previous->isEnabled());
     Q_EMIT view->aboutToHide();
     next->trigger();
@@ -101,4 +107,167 @@ TEST_F(ShellTest, MenusSendTheirCommandsThroughTheWindowsRouterAndShowItsState)
     dialog.hide();
     open(*file);
     EXPECT_TRUE(itemSending(*file, QStringLiteral("openDocument:"))->isEnabled());
+}
+
+namespace {
+
+// Every command item of the menu bar, submenus included.
+QList<QAction *> commandItems(const QMenuBar &bar)
+{
+    QList<QAction *> items;
+    QList<QMenu *> menus;
+    for (QAction *action : bar.actions())
+        if (action->menu())
+            menus << action->menu();
+    while (!menus.isEmpty()) {
+        QMenu *menu = menus.takeFirst();
+        for (QAction *action : menu->actions()) {
+            if (action->menu())
+                menus << action->menu();
+            else if (!ApplicationMenus::commandOf(*action).isEmpty())
+                items << action;
+        }
+    }
+    return items;
+}
+
+QAction *itemAnywhere(const QMenuBar &bar, const QString &command)
+{
+    for (QAction *action : commandItems(bar))
+        if (ApplicationMenus::commandOf(*action) == command)
+            return action;
+    return nullptr;
+}
+
+// The menu an item is in, opened as the user opens it.
+QAction *opened(const QMenuBar &bar, const QString &command)
+{
+    QAction *item = itemAnywhere(bar, command);
+    if (item)
+        for (QObject *owner : item->associatedObjects())
+            if (auto *menu = qobject_cast<QMenu *>(owner))
+                open(*menu);
+    return item;
+}
+
+} // namespace
+
+TEST_F(ShellTest, EveryKeyEquivalentIsBoundOnceAndTheStandardOnesAreThere)
+{
+    launch({packagePath(QStringLiteral("Year"))});
+    const QMenuBar &bar = *windows().first()->menuBar();
+    QHash<QKeySequence, QString> bound;
+    for (QAction *action : commandItems(bar)) {
+        if (action->shortcut().isEmpty())
+            continue;
+        const QString command = ApplicationMenus::commandOf(*action);
+        EXPECT_FALSE(bound.contains(action->shortcut()))
+            << action->shortcut().toString().toStdString() << " for " << command.toStdString() << " and "
+            << bound.value(action->shortcut()).toStdString();
+        bound.insert(action->shortcut(), command);
+    }
+    const QList<std::pair<QKeySequence::StandardKey, QString>> standard{
+        {QKeySequence::New, QStringLiteral("newDocument:")},       {QKeySequence::Open, QStringLiteral("openDocument:")},
+        {QKeySequence::Save, QStringLiteral("saveDocument:")},     {QKeySequence::Print, QStringLiteral("printDocument:")},
+        {QKeySequence::Undo, QStringLiteral("undo:")},             {QKeySequence::Redo, QStringLiteral("redo:")},
+        {QKeySequence::Cut, QStringLiteral("cut:")},               {QKeySequence::Copy, QStringLiteral("copy:")},
+        {QKeySequence::Paste, QStringLiteral("paste:")},           {QKeySequence::SelectAll, QStringLiteral("selectAll:")},
+        {QKeySequence::ZoomIn, QStringLiteral("zoomIn:")},         {QKeySequence::Close, QStringLiteral("performClose:")},
+    };
+    for (const auto &[key, command] : standard)
+        EXPECT_EQ(bound.value(QKeySequence(key)), command)
+            << command.toStdString();
+    // The others come from the one table of them.
+    EXPECT_EQ(bound.value(QKeySequence(QStringLiteral("Ctrl+Alt+N"))), QStringLiteral("newCalendarEvent:"));
+    EXPECT_EQ(bound.value(QKeySequence(QStringLiteral("Ctrl+Shift+C"))), QStringLiteral("toggleColorPanel:"));
+}
+
+TEST_F(ShellTest, EachOpenedMenuGivesEveryItemItsOwnMnemonic)
+{
+    launch({packagePath(QStringLiteral("Year"))});
+    const QMenuBar &bar = *windows().first()->menuBar();
+    QSet<QChar> titles;
+    for (QAction *action : bar.actions()) {
+        if (!action->menu())
+            continue;
+        const qsizetype mark = action->text().indexOf(QLatin1Char('&'));
+        ASSERT_GE(mark, 0) << action->text().toStdString();
+        EXPECT_FALSE(titles.contains(action->text()[mark + 1].toLower())) << action->text().toStdString();
+        titles.insert(action->text()[mark + 1].toLower());
+
+        QMenu &menu = *action->menu();
+        open(menu);
+        QSet<QChar> letters;
+        for (QAction *item : menu.actions()) {
+            if (item->isSeparator() || item->objectName() == QStringLiteral("windowListItem"))
+                continue;
+            const qsizetype at = item->text().indexOf(QLatin1Char('&'));
+            ASSERT_GE(at, 0) << item->text().toStdString();
+            const QChar letter = item->text()[at + 1].toLower();
+            EXPECT_FALSE(letters.contains(letter)) << item->text().toStdString();
+            letters.insert(letter);
+        }
+        Q_EMIT menu.aboutToHide();
+    }
+}
+
+TEST_F(ShellTest, TheMenusShowWhatEachCommandCanDoForTheSelection)
+{
+    launch({packagePath(QStringLiteral("Year"))});
+    CalendarWindow &window = *windows().first();
+    const QMenuBar &bar = *window.menuBar();
+    CalendarDocument &document = window.document();
+    window.activateWindow();
+    window.focusPageView();
+    QApplication::processEvents();
+    const auto note = [&] {
+        return dynamic_cast<Note *>(document.elementCreation().addDisplayItemOfType(ElementType::Note));
+    };
+    Note *first = note();
+    Note *second = note();
+    EventLoopTurn::finish();
+    window.focusPageView();
+
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        const char *command;
+        bool enabled;
+        QString title;
+    };
+    const QString generic = ovString(QStringLiteral("SetDefaultGenericElementAppearanceMenuTitle"));
+    const std::vector<Case> cases{
+        {"no selection", [&] { document.setSelectedDisplayItems({}); }, "setDefaultElementAppearance:", false, generic},
+        {"one note", [&] { document.setSelectedDisplayItems({first}); }, "setDefaultElementAppearance:", true,
+         ovString(QStringLiteral("SetDefaultNoteAppearanceMenuTitle"))},
+        {"one note reset", [] {}, "resetDefaultElementAppearance:", true,
+         ovString(QStringLiteral("ResetDefaultNoteAppearanceMenuTitle"))},
+        {"two notes", [&] { document.setSelectedDisplayItems({first, second}); }, "setDefaultElementAppearance:", false,
+         generic},
+        {"two notes to default", [] {}, "setElementToDefaultAppearance:", true,
+         ovString(QStringLiteral("SetMultipleElementsToDefaultAppearanceMenuTitle"))},
+        {"centring one", [&] { document.setSelectedDisplayItems({first}); }, "centerHorizOnLayout:", true, {}},
+        {"aligning one", [] {}, "alignLeftEdges:", false, {}},
+        {"aligning two", [&] { document.setSelectedDisplayItems({first, second}); }, "alignLeftEdges:", true, {}},
+        {"aligning two locked", [&] { first->setLocked(true); }, "alignLeftEdges:", false, {}},
+        {"one layout", [&] { first->setLocked(false); }, "nextCalendarLayout:", false, {}},
+        {"the list", [] {}, "toggleEventsList:", true,
+         ovString(window.eventList().split().isListShowing() ? QStringLiteral("HideEventsListMenuItem")
+                                                             : QStringLiteral("ShowEventsListMenuItem"))},
+        {"picture of a note", [&] { document.setSelectedDisplayItems({first}); }, "changePicture:", true,
+         ovString(QStringLiteral("ChangeNoteBackgroundPicture"))},
+        {"picture of the page", [&] { document.setSelectedDisplayItems({}); }, "changePicture:", true,
+         ovString(QStringLiteral("ChangeBackgroundPicture"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        EventLoopTurn::finish();
+        QAction *item = opened(bar, QLatin1String(c.command));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->isEnabled(), c.enabled);
+        if (!c.title.isEmpty())
+            EXPECT_EQ(QString(item->text()).remove(QLatin1Char('&')), QString(c.title).remove(QLatin1Char('&')));
+    }
 }

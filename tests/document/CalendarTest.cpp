@@ -434,14 +434,15 @@ TEST_F(CalendarTest, PicturesTravelBetweenDocumentsByNameAndDocument)
 
 TEST_F(CalendarTest, DefaultAppearancesComeFromTheDocumentBeforeTheUserSettings)
 {
+    const auto look = [](const char *name) { return archivedAppearance({{QStringLiteral("look"), QString::fromLatin1(name)}}); };
     Calendar *calendar = newCalendar();
-    settings().setObject(QByteArray("user"), OVDefaultNoteAppearanceData);
-    EXPECT_EQ(calendar->defaultNoteAppearanceData(), QByteArray("user"));
-    calendar->setDefaultNoteAppearanceData(QByteArray("document"), AppearanceDefaultScope::DocumentOnly);
-    EXPECT_EQ(calendar->defaultNoteAppearanceData(), QByteArray("document"));
-    EXPECT_EQ(settings().dataForKey(OVDefaultNoteAppearanceData), QByteArray("user"));
-    calendar->setDefaultNoteAppearanceData(QByteArray("both"), AppearanceDefaultScope::DocumentAndUser);
-    EXPECT_EQ(settings().dataForKey(OVDefaultNoteAppearanceData), QByteArray("both"));
+    settings().setObject(look("user"), OVDefaultNoteAppearanceData);
+    EXPECT_EQ(calendar->defaultNoteAppearanceData(), look("user"));
+    calendar->setDefaultNoteAppearanceData(look("document"), AppearanceDefaultScope::DocumentOnly);
+    EXPECT_EQ(calendar->defaultNoteAppearanceData(), look("document"));
+    EXPECT_EQ(settings().dataForKey(OVDefaultNoteAppearanceData), look("user"));
+    calendar->setDefaultNoteAppearanceData(look("both"), AppearanceDefaultScope::DocumentAndUser);
+    EXPECT_EQ(settings().dataForKey(OVDefaultNoteAppearanceData), look("both"));
     EXPECT_TRUE(calendar->defaultPictureAppearanceData().isEmpty());
 }
 

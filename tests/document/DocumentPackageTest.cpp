@@ -3,6 +3,7 @@
 
 #include "document/DocumentPackage.h"
 #include "document/PackageStaging.h"
+#include "model/ArchivedAppearance.h"
 #include "platform/plist/PropertyList.h"
 
 #include <atomic>
@@ -69,7 +70,8 @@ TEST_F(DocumentFileTest, RichDocumentReopensExactlyAsSaved)
     document->settings().setEventTableWidth(412.5);
     document->settings().setEventTableShowing(false);
     document->settings().setDocumentOpenBehavior(1);
-    document->setDefaultAppearanceData(QByteArray("look"), OVDefaultNoteAppearanceData, AppearanceDefaultScope::DocumentOnly);
+    const QByteArray look = archivedAppearance({{QStringLiteral("fillColor"), QStringLiteral("look")}});
+    document->setDefaultAppearanceData(look, OVDefaultNoteAppearanceData, AppearanceDefaultScope::DocumentOnly);
     EventLoopTurn::finish();
     EXPECT_TRUE(document->isDocumentEdited());
 
@@ -91,7 +93,7 @@ TEST_F(DocumentFileTest, RichDocumentReopensExactlyAsSaved)
     EXPECT_EQ(again.settings().eventTableWidth(), 412.5);
     EXPECT_FALSE(again.settings().eventTableShowing());
     EXPECT_EQ(again.guidString(), document->guidString());
-    EXPECT_EQ(again.defaultAppearanceData(OVDefaultNoteAppearanceData), QByteArray("look"));
+    EXPECT_EQ(again.defaultAppearanceData(OVDefaultNoteAppearanceData), look);
     auto *layoutAgain = dynamic_cast<CalendarLayout *>(again.calendar()->currentLayout());
     ASSERT_NE(layoutAgain, nullptr);
     EXPECT_EQ(layoutAgain->backgroundImage()->image().pixelColor(0, 0), QColor(Qt::yellow));

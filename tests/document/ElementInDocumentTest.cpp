@@ -75,7 +75,8 @@ TEST_F(ElementInDocumentTest, TheSavedLookOfANoteTypeWinsOverTheBuiltInOne)
     calendar->setDefaultPictureAppearanceData(QByteArray("damaged"), AppearanceDefaultScope::DocumentOnly);
     picture->setCornerRadius(9);
     picture->restoreToDefaultAppearance();
-    EXPECT_FLOAT_EQ(picture->cornerRadius(), 9) << "a look that does not read changes nothing";
+    EXPECT_NE(picture->cornerRadius(), 9) << "a look that does not read gives way to the program's own";
+    EXPECT_EQ(picture->fillMode(), DisplayItem::NoFill);
 }
 
 TEST_F(ElementInDocumentTest, TitleTokensShowThePagesDateAndRedrawWhenThePageChanges)

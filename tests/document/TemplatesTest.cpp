@@ -12,6 +12,7 @@
 #include "document/templates/TemplateFolders.h"
 #include "document/templates/TemplateLibrary.h"
 #include "document/templates/TemplateSaving.h"
+#include "model/ArchivedAppearance.h"
 #include "model/ModelConstants.h"
 #include "platform/archive/Archive.h"
 #include "platform/prompt/ScopedPrompter.h"
@@ -33,8 +34,10 @@ protected:
     TemplatesTest()
     {
         // Event looks travel with the template; without them saving asks first.
-        calendar->setDefaultTimedEventAppearanceData(QByteArray("timed"), AppearanceDefaultScope::DocumentOnly);
-        calendar->setDefaultAllDayEventAppearanceData(QByteArray("all-day"), AppearanceDefaultScope::DocumentOnly);
+        calendar->setDefaultTimedEventAppearanceData(archivedAppearance({{QStringLiteral("look"), QStringLiteral("timed")}}),
+                                                     AppearanceDefaultScope::DocumentOnly);
+        calendar->setDefaultAllDayEventAppearanceData(
+            archivedAppearance({{QStringLiteral("look"), QStringLiteral("all-day")}}), AppearanceDefaultScope::DocumentOnly);
     }
 
     // A per-page note and a month grid, on a named wider page.

@@ -194,6 +194,38 @@ TEST(Program, ANewEventTypedInTheListIsSavedWithTheDocument)
     EXPECT_EQ(titles, QStringList{QStringLiteral("Picnic")});
 }
 
+TEST(Program, ANoteInsertedThroughItsKeyIsSavedWithTheTitleBeingTyped)
+{
+    const VirtualDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    ProgramSession session;
+    const QString year = yearPackage(session);
+    const XDoTool tool(display.name());
+
+    session.start({year}, display.name());
+    const QString window = tool.waitForWindow(QStringLiteral("^Year"));
+    ASSERT_FALSE(window.isEmpty());
+    tool.focus(window);
+    // Insert > Note: the note's title is edited at once, its text selected.
+    tool.key(QStringLiteral("ctrl+alt+t"));
+    QThread::msleep(500);
+    tool.type(QStringLiteral("Groceries"));
+    // Saving writes the title being typed back first.
+    tool.key(QStringLiteral("ctrl+s"));
+    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year$")).isEmpty()) << "saved";
+    tool.key(QStringLiteral("ctrl+q"));
+    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+
+    ScriptedPrompter prompter;
+    const ScopedPrompter scripted(prompter);
+    DocumentOpenResult reopened = DocumentLifecycle::open(year);
+    ASSERT_TRUE(reopened.document);
+    QStringList titles;
+    for (DisplayItem *item : reopened.document->currentLayout()->displayItemsOnPage(0))
+        titles << item->title();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Groceries"))) << titles.join(QLatin1Char(',')).toStdString();
+}
+
 namespace {
 
 // Where the first page's month grid stands in the package, in view pixels

@@ -99,13 +99,13 @@ TEST_F(ServicesTest, TheViewMenuSwitchesRulersAndPrintBoundariesForEveryWindow)
         ASSERT_NE(item, nullptr);
         UserSettings::standard().setBool(true, toggle.setting);
         Q_EMIT view->aboutToShow();
-        EXPECT_EQ(item->text(), toggle.hideTitle);
+        EXPECT_EQ(item->text().remove(QLatin1Char('&')), toggle.hideTitle);
         changes.clear();
         item->trigger();
         EXPECT_FALSE(UserSettings::standard().boolForKey(toggle.setting));
         EXPECT_TRUE(changes.contains(QVariantList{toggle.setting})) << "the views observe the setting";
         Q_EMIT view->aboutToShow();
-        EXPECT_EQ(item->text(), toggle.showTitle);
+        EXPECT_EQ(item->text().remove(QLatin1Char('&')), toggle.showTitle);
         // The other window's menu sends the same command to the same setting.
         itemSending(*menuTitled(*windows().last(), QStringLiteral("ViewMenu")), toggle.command)->trigger();
         EXPECT_TRUE(UserSettings::standard().boolForKey(toggle.setting));

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QPointer>
+
+#include <optional>
+
+class QColorDialog;
+class QFontDialog;
+
+// The program's one font panel and one colour panel (alpha shown), neither
+// modal. Menu items and toolbar items toggle them: a second press hides the
+// panel. A panel shows the value of what is selected in the front document
+// window (showFont, showColor, which send nothing back), and each choice the
+// user makes in it is announced once, for the front window to apply to its
+// selection.
+//
+// A colour well of the inspector may claim the colour panel for a pick;
+// while it holds the claim the colours are the well's, not the selection's.
+class FontAndColorPanels : public QObject
+{
+    Q_OBJECT
+public:
+    static FontAndColorPanels &shared();
+
+    QFontDialog *fontPanel();
+    QColorDialog *colorPanel();
+    bool isFontPanelVisible() const;
+    bool isColorPanelVisible() const;
+    void toggleFontPanel();
+    void toggleColorPanel();
+
+    // Shown without being announced; none leaves the panel as it is.
+    void showFont(const std::optional<QFont> &font);
+    void showColor(const std::optional<QColor> &color);
+    QFont selectedFont();
+    QColor selectedColor();
+
+    void claimColorPanel(QObject *claimant) { m_colorClaimant = claimant; }
+    void releaseColorPanel(QObject *claimant);
+    bool isColorPanelClaimed() const { return !m_colorClaimant.isNull(); }
+
+Q_SIGNALS:
+    void fontChosen();
+    void colorChosen();
+
+private:
+    FontAndColorPanels() = default;
+
+    QPointer<QFontDialog> m_fontPanel;
+    QPointer<QColorDialog> m_colorPanel;
+    QPointer<QObject> m_colorClaimant;
+    // Set while a value is shown, so showing it is no choice.
+    int m_showing = 0;
+};
