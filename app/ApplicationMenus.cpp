@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <functional>
+
 struct ApplicationMenus::Item
 {
     // A command name, a separator, a dynamic part of the menu, or a submenu.
@@ -271,6 +273,22 @@ void ApplicationMenus::fillMenu(QMenu &menu, const std::vector<Item> &items, Cal
             if (!commandOf(*action).isEmpty())
                 action->setEnabled(true);
     });
+}
+
+QStringList ApplicationMenus::commands()
+{
+    QStringList names;
+    std::function<void(const std::vector<Item> &)> collect = [&](const std::vector<Item> &items) {
+        for (const MenuItem &item : items) {
+            if (item.command == Submenu)
+                collect(item.submenu);
+            else if (!item.command.startsWith(QLatin1Char('@')) && item.command != Separator)
+                names << item.command;
+        }
+    };
+    for (const Menu &menu : menuTable())
+        collect(menu.items);
+    return names;
 }
 
 QString ApplicationMenus::commandOf(const QAction &action)

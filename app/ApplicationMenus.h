@@ -2,6 +2,7 @@
 
 #include <QKeySequence>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
 
     // The command an item sends; empty for items of the dynamic menus.
     static QString commandOf(const QAction &action);
+    // Every command of the menu table, in menu order.
+    static QStringList commands();
 
 private:
     static void fillMenu(QMenu &menu, const std::vector<Item> &items, CalendarWindow &window,

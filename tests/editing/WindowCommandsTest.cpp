@@ -19,6 +19,7 @@
 #include "support/OneUndoStep.h"
 #include "support/QStringPrinting.h"
 #include "support/QuietWindowHost.h"
+#include "support/RenderOutput.h"
 #include "support/ScopedUserSetting.h"
 #include "widgets/fontcolor/FontAndColorPanels.h"
 #include "widgets/toolbar/KWToolbar.h"
@@ -297,4 +298,9 @@ TEST_F(WindowCommandsTest, TheColourPanelTogglesAndItsColourGoesToTheSelectionAs
     EXPECT_EQ(notes()[1]->font().value_or(QFont()).pointSize(), 41);
     EXPECT_NE(notes()[2]->font().value_or(QFont()).pointSize(), 41);
     expectOneUndoStep(*document().undoManager(), sizes, before, "ChangeFontActionName");
+
+    // The whole window as the user sees it: toolbar, page, events list and the bar under them.
+    const QImage shown = window->grab().toImage();
+    keepRendering(shown, QStringLiteral("document-window"));
+    EXPECT_GT(shown.width(), 0);
 }
