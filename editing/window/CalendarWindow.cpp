@@ -30,6 +30,7 @@
 #include "model/OVManagedObjectContext.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/store/UndoRegistrationPause.h"
+#include "platform/undo/UndoManager.h"
 #include "widgets/toolbar/KWToolbar.h"
 #include "model/Event.h"
 #include "widgets/fontcolor/FontAndColorPanels.h"
@@ -407,8 +408,12 @@ void CalendarWindow::selectionOrFocusChanged()
 void CalendarWindow::endTextEditing()
 {
     // A title editor writes its text back when the keyboard goes elsewhere.
-    if (TextEditingCommands::isTextEditor(focusedView()))
+    // It is a step of its own at once, so a save that follows holds it and
+    // leaves nothing counted as unsaved.
+    if (TextEditingCommands::isTextEditor(focusedView())) {
+        const UndoManager::Grouping step(m_document->undoManager());
         focusPageView();
+    }
 }
 
 void CalendarWindow::becameMain()

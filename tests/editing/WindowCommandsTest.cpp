@@ -172,7 +172,9 @@ TEST_F(WindowCommandsTest, ATitleBeingEditedTakesTheFontAndIsWrittenBackBeforeAT
     EXPECT_TRUE(enabled("selectAll:"));
 
     // Ending text editing, as saving or making a template does, writes the title back.
+    document().undoManager()->removeAllActions();
     document().endTextEditing();
+    EXPECT_TRUE(document().undoManager()->canUndo()) << "a step already, before the save that follows";
     EventLoopTurn::finish();
     EXPECT_EQ(note->title(), QStringLiteral("Plans"));
     EXPECT_EQ(note->font().value_or(QFont()).pointSize(), 27);
