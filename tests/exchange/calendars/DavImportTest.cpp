@@ -6,9 +6,13 @@
 #include "exchange/calendars/DavAccount.h"
 #include "exchange/calendars/DavSources.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "support/ModalDialogScript.h"
 #include "support/ScriptedCalendarImportPanels.h"
 
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -61,7 +65,7 @@ protected:
 };
 
 // A server that takes connections and never answers; it counts the
-// connections its client has closed.
+// connections taken and those its client has closed.
 class StallingServer
 {
 public:
@@ -69,12 +73,15 @@ public:
     {
         m_server.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection())
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                ++taken;
                 QObject::connect(socket, &QTcpSocket::disconnected, &m_server, [this] { ++closed; });
+            }
         });
     }
     QString address() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
 
+    int taken = 0;
     int closed = 0;
 
 private:
@@ -298,4 +305,38 @@ TEST_F(DavImportTest, CancelStopsTheServerExchangeAndChangesNothing)
     }
     EXPECT_TRUE(prompter.alerts().empty()) << "a stop is not a failure to tell";
     EXPECT_TRUE(events().isEmpty());
+}
+
+TEST_F(DavImportTest, CancelInTheWindowsCalendarSheetStopsItsListing)
+{
+    StallingServer stalling;
+    importHub->setCredentialStore(&keyring);
+    const QString address = QStringLiteral("https://127.0.0.1:%1/").arg(QUrl(stalling.address()).port());
+    whenModalDialogShown([&](QDialog &account) {
+        const QList<QLineEdit *> fields = account.findChildren<QLineEdit *>();
+        ASSERT_EQ(fields.size(), 3);
+        fields.at(0)->setText(address);
+        fields.at(1)->setText(QStringLiteral("alice"));
+        fields.at(2)->setText(QStringLiteral("secret"));
+        // The calendars sheet follows, its listing under way on the event
+        // loop; Cancel is pressed once the server has been reached.
+        auto *waiting = new QTimer;
+        QObject::connect(waiting, &QTimer::timeout, [waiting, &stalling, &account] {
+            auto *sheet = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!sheet || sheet == &account || stalling.taken == 0)
+                return;
+            waiting->deleteLater();
+            sheet->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+        });
+        waiting->start(20);
+        account.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    importHub->importFromCalendarServer();
+    EXPECT_LT(clock.elapsed(), 10000) << "stopped, not timed out";
+    EXPECT_TRUE(QTest::qWaitFor([&stalling] { return stalling.closed == 1; }, 5000)) << "the request was aborted";
+    EXPECT_TRUE(answers.alerts().isEmpty());
+    EXPECT_FALSE(keyring.password(QStringLiteral("alice@") + address).has_value());
+    EXPECT_FALSE(importHub->importing());
 }

@@ -3,6 +3,7 @@
 #include "exchange/calendars/HolidayCategory.h"
 #include "exchange/calendars/QtCalendarImportPanels.h"
 #include "platform/strings/LocalizedString.h"
+#include "support/ModalDialogScript.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,16 +17,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-// Runs `script` on the sheet once it is shown, from the sheet's own event loop.
-void whenSheetShown(const std::function<void(QDialog &)> &script)
-{
-    QTimer::singleShot(0, [script] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        script(*dialog);
-    });
-}
 
 QPushButton *sheetButton(QDialog &sheet, QDialogButtonBox::StandardButton which)
 {
@@ -50,7 +41,7 @@ TEST_F(QtCalendarImportPanelsTest, TheAccountSheetNeedsAnAddressAndAUserAndHides
     account.address = QUrl(QStringLiteral("https://dav.example.org/"));
     account.user = QStringLiteral("alice");
     QString password;
-    whenSheetShown([](QDialog &sheet) {
+    whenModalDialogShown([](QDialog &sheet) {
         const QList<QLineEdit *> fields = sheet.findChildren<QLineEdit *>();
         ASSERT_EQ(fields.size(), 3);
         EXPECT_EQ(fields.at(0)->text(), QStringLiteral("https://dav.example.org/"));
@@ -75,7 +66,7 @@ TEST_F(QtCalendarImportPanelsTest, TheCollectionsSheetTicksWhatTheListingBrought
 {
     QList<CollectionChoice> collections;
     bool update = true;
-    whenSheetShown([](QDialog &sheet) {
+    whenModalDialogShown([](QDialog &sheet) {
         EXPECT_FALSE(sheetButton(sheet, QDialogButtonBox::Ok)->isEnabled()) << "nothing listed yet";
         // After the listing, which the sheet starts once it is up.
         QTimer::singleShot(0, &sheet, [&sheet] {
@@ -133,7 +124,7 @@ TEST_F(QtCalendarImportPanelsTest, TheHolidaySheetShowsTheChosenListAndItsButton
     };
     QList<HolidayCategory> categories{holidayList(QStringLiteral("First"), "20080704", "Fourth"),
                                       holidayList(QStringLiteral("Second"), "20081225", "Christmas")};
-    whenSheetShown([](QDialog &sheet) {
+    whenModalDialogShown([](QDialog &sheet) {
         auto *lists = sheet.findChild<QListWidget *>();
         auto *holidays = sheet.findChild<QTreeWidget *>();
         ASSERT_EQ(lists->count(), 2);
