@@ -42,7 +42,7 @@ std::optional<ChosenCollections> DavAccountChooser::choose(DavAccount::Kind kind
     QString typed;
     if (!m_panels.runAccountSheet(chosen.account, typed, m_window))
         return std::nullopt;
-    settings.setObject(chosen.account.address.toString(), accountAddressKey(kind));
+    settings.setObject(chosen.account.address.toString(QUrl::RemoveUserInfo), accountAddressKey(kind));
     settings.setObject(chosen.account.user, accountUserKey(kind));
 
     const QString account = chosen.account.name();

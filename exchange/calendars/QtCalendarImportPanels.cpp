@@ -74,9 +74,11 @@ bool QtCalendarImportPanels::runAccountSheet(DavAccount &account, QString &passw
     layout->addWidget(buttons);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    // An address typed without a scheme is a secure one.
+    // An address typed without a scheme is a secure one. A password typed
+    // into it goes no further: the address is remembered in the settings.
     const QString typed = address->text().trimmed();
-    account.address = QUrl(typed.contains(QStringLiteral("://")) ? typed : QStringLiteral("https://") + typed);
+    account.address = QUrl(typed.contains(QStringLiteral("://")) ? typed : QStringLiteral("https://") + typed)
+                          .adjusted(QUrl::RemoveUserInfo);
     account.user = user->text().trimmed();
     password = secret->text();
     return true;

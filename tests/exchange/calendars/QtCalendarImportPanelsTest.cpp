@@ -50,14 +50,15 @@ TEST_F(QtCalendarImportPanelsTest, TheAccountSheetNeedsAnAddressAndAUserAndHides
         EXPECT_TRUE(ok->isEnabled()) << "the kept password may do";
         fields.at(1)->clear();
         EXPECT_FALSE(ok->isEnabled());
-        fields.at(0)->setText(QStringLiteral("cal.example.org"));
+        fields.at(0)->setText(QStringLiteral("bob:typed-here@cal.example.org"));
         fields.at(1)->setText(QStringLiteral(" bob "));
         fields.at(2)->setText(QStringLiteral("s3cret"));
         ok->click();
     });
     QtCalendarImportPanels panels;
     ASSERT_TRUE(panels.runAccountSheet(account, password, nullptr));
-    EXPECT_EQ(account.address, QUrl(QStringLiteral("https://cal.example.org")));
+    EXPECT_EQ(account.address, QUrl(QStringLiteral("https://cal.example.org")))
+        << "a secure address, and no password in it";
     EXPECT_EQ(account.user, QStringLiteral("bob"));
     EXPECT_EQ(password, QStringLiteral("s3cret"));
 }
