@@ -61,6 +61,7 @@ std::optional<ChosenCollections> DavAccountChooser::choose(DavAccount::Kind kind
         QStringList names;
         for (const DavCollection &collection : std::get<QList<DavCollection>>(listed))
             names.append(collection.name);
+        names.sort();
         return names;
     };
     QList<CollectionChoice> collections;

@@ -23,8 +23,8 @@ struct ChosenCollections
 // Asks for a server account and which of its collections to import: the
 // account sheet (the last account filled in; a password typed goes into the
 // keyring once the server has taken it, none typed is taken from the
-// keyring), then the collections sheet, listed while it is up. A listing
-// that fails is told to the user.
+// keyring), then the collections sheet, listed by name while it is up. A
+// listing that fails is told to the user.
 class DavAccountChooser
 {
 public:

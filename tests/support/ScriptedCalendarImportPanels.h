@@ -37,6 +37,7 @@ public:
         const std::optional<QStringList> listed = list();
         if (!listed)
             return false;
+        listedCollections = *listed;
         collections.clear();
         for (const QString &name : *listed)
             collections.append({name, !untick.contains(name)});
@@ -64,5 +65,6 @@ public:
     std::function<bool(QList<HolidayCategory> &, const Calendar &)> holidaySheet;
 
     QList<DavAccount> shownAccounts;
+    QStringList listedCollections;
     int holidaySheets = 0;
 };

@@ -224,6 +224,7 @@ TEST_F(DavImportTest, TheSheetsChooseTheAccountAndItsCalendarsAndKeepThePassword
     sheets.untick = QStringList{QStringLiteral("Home")};
     importHub->importFromCalendarServer();
     EventLoopTurn::finish();
+    EXPECT_EQ(sheets.listedCollections, (QStringList{"Home", "Work"}));
     EXPECT_EQ(events(), QStringList{"single\t1\t20080301\t20080301\tMeet\t\t\tmeet"});
     EXPECT_EQ(keyring.password(QStringLiteral("alice@") + server.address()), QStringLiteral("secret"));
     EXPECT_FALSE(importHub->importing());
