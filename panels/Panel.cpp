@@ -9,6 +9,7 @@
 #include "panels/ElementSizeTab.h"
 #include "panels/ElementTitleTab.h"
 #include "panels/EventTitleTab.h"
+#include "panels/GridStartDateTab.h"
 #include "panels/PanelConstants.h"
 #include "panels/PanelHeaderButton.h"
 #include "panels/PanelHelpBackgroundView.h"
@@ -158,6 +159,8 @@ QWidget *Panel::makeTabContent(int pane, int tab)
             break;
         }
     }
+    if (pane == GridInspectorPane && tab == 1)
+        return m_gridStartDateTab = new GridStartDateTab(m_activeDocument);
     // The controls of this tab are still to come.
     auto *content = new QWidget;
     content->setMinimumHeight(24);

@@ -18,6 +18,7 @@ class ElementLayoutPagesTab;
 class ElementSizeTab;
 class ElementTitleTab;
 class EventTitleTab;
+class GridStartDateTab;
 class PanelHeaderButton;
 class PanelStates;
 class PanelTabView;
@@ -81,6 +82,7 @@ public:
     ElementDisplayTab *elementDisplayTab() const { return m_elementDisplayTab; }
     ElementLayoutPagesTab *elementLayoutPagesTab() const { return m_elementLayoutPagesTab; }
     ElementBackgroundTab *elementBackgroundTab() const { return m_elementBackgroundTab; }
+    GridStartDateTab *gridStartDateTab() const { return m_gridStartDateTab; }
     // The height the panel gives the tab under its tab bar.
     int paneViewHeight() const;
 
@@ -117,6 +119,7 @@ private:
     ElementDisplayTab *m_elementDisplayTab = nullptr;
     ElementLayoutPagesTab *m_elementLayoutPagesTab = nullptr;
     ElementBackgroundTab *m_elementBackgroundTab = nullptr;
+    GridStartDateTab *m_gridStartDateTab = nullptr;
     std::unique_ptr<BoundValue> m_showPanels;
     std::unique_ptr<BoundValue> m_showHelp;
     BindingObservation m_showPanelsWatch;
