@@ -21,12 +21,22 @@ QVariant commonValue(const QList<GridWeekDay *> &days, Read read)
     return common;
 }
 
-UndoManager *undoManagerOf(const QList<Grid *> &grids)
+ManagedObjectContext *contextOf(const QList<Grid *> &grids)
 {
     for (const Grid *grid : grids)
         if (ManagedObjectContext *context = grid->managedObjectContext())
-            return context->undoManager();
+            return context;
     return nullptr;
+}
+
+// The changes, and what the store makes of them, as one undo step.
+void asOneStep(const QList<Grid *> &grids, const std::function<void()> &changes)
+{
+    ManagedObjectContext *context = contextOf(grids);
+    const UndoManager::Grouping oneStep(context ? context->undoManager() : nullptr);
+    changes();
+    if (context)
+        context->processPendingChanges();
 }
 
 } // namespace
@@ -80,9 +90,11 @@ bool GridWeekDayRows::isLastShownDay(int dayOfWeek) const
 
 void GridWeekDayRows::changeAll(int dayOfWeek, const std::function<void(GridWeekDay &)> &change)
 {
-    const UndoManager::Grouping oneStep(undoManagerOf(m_grids));
-    for (GridWeekDay *day : daysOfWeek(dayOfWeek))
-        change(*day);
+    const QList<GridWeekDay *> days = daysOfWeek(dayOfWeek);
+    asOneStep(m_grids, [&] {
+        for (GridWeekDay *day : days)
+            change(*day);
+    });
 }
 
 bool GridWeekDayRows::setShown(int dayOfWeek, bool shown)
@@ -105,7 +117,8 @@ void GridWeekDayRows::setName(int dayOfWeek, const QString &name)
 
 void GridWeekDayRows::syncNames(WeekDayNameSource source)
 {
-    const UndoManager::Grouping oneStep(undoManagerOf(m_grids));
-    for (Grid *grid : m_grids)
-        grid->syncWeekDayNames(source);
+    asOneStep(m_grids, [&] {
+        for (Grid *grid : m_grids)
+            grid->syncWeekDayNames(source);
+    });
 }
