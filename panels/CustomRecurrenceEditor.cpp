@@ -4,6 +4,7 @@
 #include "platform/strings/LocalizedString.h"
 #include "widgets/placement/WindowScreenPosition.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -112,6 +113,7 @@ CustomRecurrenceEditor::CustomRecurrenceEditor(const CustomRecurrenceChoices &ch
     , m_originalUntil(choices.until)
 {
     setObjectName(QStringLiteral("customRepeatEditor"));
+    setWindowTitle(localizedText("CustomRepeatTitle"));
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowModality(Qt::WindowModal);
 
@@ -160,6 +162,8 @@ CustomRecurrenceEditor::CustomRecurrenceEditor(const CustomRecurrenceChoices &ch
     layout->addLayout(buttons);
 
     showChoices(choices);
+    setTabOrder();
+    m_frequency->setFocus();
     connect(m_frequency, &QComboBox::currentIndexChanged, this, &CustomRecurrenceEditor::showFrequencyPage);
     connect(m_end, &QComboBox::currentIndexChanged, this, &CustomRecurrenceEditor::showEndFields);
     connect(m_save, &QPushButton::clicked, this, &CustomRecurrenceEditor::save);
@@ -230,6 +234,23 @@ QWidget *CustomRecurrenceEditor::buildYearlyPage()
         showYearFields();
     });
     return page;
+}
+
+void CustomRecurrenceEditor::setTabOrder()
+{
+    QList<QWidget *> chain{m_frequency, m_interval};
+    const auto addButtons = [&chain](const RecurrenceButtonMatrix *matrix) {
+        for (QAbstractButton *button : matrix->buttons())
+            chain.append(button);
+    };
+    addButtons(m_weekDays);
+    chain << m_monthMode << m_monthOrdinal << m_monthWeekDay;
+    addButtons(m_monthDays);
+    addButtons(m_months);
+    chain << m_yearNumbered << m_yearOrdinal << m_yearDayNumber << m_yearTarget << m_yearStyle << m_end << m_count
+          << m_until << m_cancel << m_save;
+    for (qsizetype index = 0; index + 1 < chain.size(); ++index)
+        QWidget::setTabOrder(chain[index], chain[index + 1]);
 }
 
 void CustomRecurrenceEditor::showChoices(const CustomRecurrenceChoices &choices)

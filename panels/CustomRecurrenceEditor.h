@@ -64,6 +64,8 @@ private:
     QWidget *buildMonthlyPage();
     QWidget *buildYearlyPage();
     void showChoices(const CustomRecurrenceChoices &choices);
+    // Tab walks the controls as they read, page by page.
+    void setTabOrder();
     void showFrequencyPage();
     void showEndFields();
     void showYearFields();

@@ -1,14 +1,11 @@
 #include "panels/RecurrenceButtonMatrix.h"
 
-#include <QButtonGroup>
 #include <QGridLayout>
 #include <QToolButton>
 
 RecurrenceButtonMatrix::RecurrenceButtonMatrix(const QList<QPair<QString, int>> &cells, int columns, QWidget *parent)
     : QWidget(parent)
-    , m_group(new QButtonGroup(this))
 {
-    m_group->setExclusive(false);
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
@@ -16,29 +13,32 @@ RecurrenceButtonMatrix::RecurrenceButtonMatrix(const QList<QPair<QString, int>> 
         auto *button = new QToolButton(this);
         button->setText(cells[index].first);
         button->setCheckable(true);
+        button->setFocusPolicy(Qt::StrongFocus);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        m_group->addButton(button, cells[index].second);
+        connect(button, &QToolButton::toggled, this, &RecurrenceButtonMatrix::toggled);
         grid->addWidget(button, index / columns, index % columns);
+        m_buttons.append(button);
+        m_values.append(cells[index].second);
     }
-    connect(m_group, &QButtonGroup::idToggled, this, [this] { Q_EMIT toggled(); });
 }
 
 QList<int> RecurrenceButtonMatrix::onValues() const
 {
     QList<int> values;
-    for (QAbstractButton *button : m_group->buttons())
-        if (button->isChecked())
-            values.append(m_group->id(button));
+    for (qsizetype index = 0; index < m_buttons.size(); ++index)
+        if (m_buttons[index]->isChecked())
+            values.append(m_values[index]);
     return values;
 }
 
 void RecurrenceButtonMatrix::setOnValues(const QList<int> &values)
 {
-    for (QAbstractButton *button : m_group->buttons())
-        button->setChecked(values.contains(m_group->id(button)));
+    for (qsizetype index = 0; index < m_buttons.size(); ++index)
+        m_buttons[index]->setChecked(values.contains(m_values[index]));
 }
 
 QAbstractButton *RecurrenceButtonMatrix::button(int value) const
 {
-    return m_group->button(value);
+    const qsizetype index = m_values.indexOf(value);
+    return index < 0 ? nullptr : m_buttons[index];
 }

@@ -6,11 +6,11 @@
 #include <QWidget>
 
 class QAbstractButton;
-class QButtonGroup;
 
 // A grid of toggle buttons, one per value (a week day, a day of the month, a
 // month); the value is the button's own, whatever number it is, Sunday's 0
-// included. Keeps no state but the buttons'.
+// included. Keeps no state but the buttons'. Each button is a tab stop of
+// its own, so the keyboard reaches every day.
 class RecurrenceButtonMatrix : public QWidget
 {
     Q_OBJECT
@@ -23,10 +23,13 @@ public:
     // Every button off, then on for each listed value that has one.
     void setOnValues(const QList<int> &values);
     QAbstractButton *button(int value) const;
+    // In cell order.
+    const QList<QAbstractButton *> &buttons() const { return m_buttons; }
 
 Q_SIGNALS:
     void toggled();
 
 private:
-    QButtonGroup *m_group;
+    QList<QAbstractButton *> m_buttons;
+    QList<int> m_values;
 };

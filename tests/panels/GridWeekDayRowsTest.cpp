@@ -156,9 +156,9 @@ TEST_F(GridWeekDayRowsTest, TableTicksReachBothGridsAndNamesWaitForTheWarning)
     GridWeekDayTable *table = tab.weekDayTable();
     tab.show();
     ASSERT_EQ(table->rowCount(), 7);
-    const int mondayRow = int(std::find_if(table->rows().rows().begin(), table->rows().rows().end(),
-                                           [](const auto &row) { return row.dayOfWeek == Monday; })
-                              - table->rows().rows().begin());
+    const QList<GridWeekDayRows::Row> rows = table->rows().rows();
+    const int mondayRow = int(std::find_if(rows.begin(), rows.end(), [](const auto &row) { return row.dayOfWeek == Monday; })
+                              - rows.begin());
 
     table->item(mondayRow, GridWeekDayTable::ShownColumn)->setCheckState(Qt::Unchecked);
     settle();
