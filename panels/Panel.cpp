@@ -9,6 +9,9 @@
 #include "panels/ElementSizeTab.h"
 #include "panels/ElementTitleTab.h"
 #include "panels/EventTitleTab.h"
+#include "panels/DayDisplayTab.h"
+#include "panels/GridDisplayTab.h"
+#include "panels/GridPartTarget.h"
 #include "panels/GridStartDateTab.h"
 #include "panels/PanelConstants.h"
 #include "panels/PanelHeaderButton.h"
@@ -77,6 +80,8 @@ Panel::Panel(const PanelState &state, CalendarDocument *activeDocument, PanelSta
     , m_window(std::make_unique<PanelWindow>())
 {
     m_activeDocument.setDocument(activeDocument);
+    m_gridPartTarget = std::make_unique<GridPartTarget>(
+        m_activeDocument, [this] { return m_editedGridElement; }, [this](int part) { setEditedGridElement(part); });
     buildWindow();
     placeWindow(state.windowLocation);
     connect(m_window.get(), &PanelWindow::closing, this, &Panel::windowClosing);
@@ -159,8 +164,12 @@ QWidget *Panel::makeTabContent(int pane, int tab)
             break;
         }
     }
+    if (pane == GridInspectorPane && tab == 0)
+        return m_gridDisplayTab = new GridDisplayTab(m_activeDocument, *m_gridPartTarget);
     if (pane == GridInspectorPane && tab == 1)
         return m_gridStartDateTab = new GridStartDateTab(m_activeDocument);
+    if (pane == DayInspectorPane && tab == 0)
+        return m_dayDisplayTab = new DayDisplayTab(m_activeDocument, *m_gridPartTarget);
     // The controls of this tab are still to come.
     auto *content = new QWidget;
     content->setMinimumHeight(24);
@@ -244,6 +253,7 @@ void Panel::editedGridElementChanged(const QVariantMap &userInfo)
         return;
     m_editedGridElement = found->toInt();
     storeState();
+    m_gridPartTarget->adjustTargetStyles();
 }
 
 void Panel::goToPaneTab(int pane, int tab)
