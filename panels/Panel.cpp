@@ -10,6 +10,7 @@
 #include "panels/ElementTitleTab.h"
 #include "panels/EventTitleTab.h"
 #include "panels/DayDisplayTab.h"
+#include "panels/EventDisplayTab.h"
 #include "panels/GridDisplayTab.h"
 #include "panels/GridPartTarget.h"
 #include "panels/GridStartDateTab.h"
@@ -148,6 +149,10 @@ QWidget *Panel::makeTabContent(int pane, int tab)
 {
     if (pane == EventInspectorPane && tab == 0)
         return m_eventTitleTab = new EventTitleTab(m_activeDocument);
+    if (pane == EventInspectorPane && tab == 1)
+        return new EventDisplayTab(m_activeDocument);
+    if (pane == EventInspectorPane && tab == 2)
+        return new EventImageTab(m_activeDocument);
     if (pane == ElementInspectorPane) {
         switch (tab) {
         case 0:
