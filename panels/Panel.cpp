@@ -186,10 +186,13 @@ PanelTabView *Panel::buildPane(int pane)
     const PanelPaneDescription &description = panelPaneDescription(pane);
     auto *view = new PanelTabView(m_paneView);
     for (int tab = 0; tab < description.tabCount(); ++tab) {
-        QWidget *content = makeTabContent(pane, tab);
         auto *help = new PanelHelpBackgroundView(ovString(description.tabHelpKeys[tab]));
         help->setCategory(description.helpCategory);
-        view->addTab(ovString(description.tabTitleKeys[tab]), new PanelTabPage(content, help));
+        // The event, grid and day panes' later tabs are made when first shown.
+        const bool lazy = (pane == EventInspectorPane && tab > 0) || pane == GridInspectorPane || pane == DayInspectorPane;
+        auto *page = lazy ? new PanelTabPage([this, pane, tab] { return makeTabContent(pane, tab); }, help)
+                          : new PanelTabPage(makeTabContent(pane, tab), help);
+        view->addTab(ovString(description.tabTitleKeys[tab]), page);
     }
     view->hide();
     connect(view, &PanelTabView::tabSelected, this, [this, pane](int tab) {
@@ -278,6 +281,7 @@ void Panel::goToPaneTab(int pane, int tab)
 
     const bool showHelp = UserSettings::standard().boolForKey(OVShowInspectorHelp);
     PanelTabPage *page = view->page(m_tab);
+    page->ensureContent();
     for (int i = 0; i < view->count(); ++i)
         view->page(i)->setHelpShown(showHelp);
     const int height = view->tabBarHeight() + page->neededHeight(Width, showHelp);

@@ -85,6 +85,7 @@ public:
     ElementDisplayTab *elementDisplayTab() const { return m_elementDisplayTab; }
     ElementLayoutPagesTab *elementLayoutPagesTab() const { return m_elementLayoutPagesTab; }
     ElementBackgroundTab *elementBackgroundTab() const { return m_elementBackgroundTab; }
+    // The tabs below are made when first shown; null until then.
     GridStartDateTab *gridStartDateTab() const { return m_gridStartDateTab; }
     GridDisplayTab *gridDisplayTab() const { return m_gridDisplayTab; }
     DayDisplayTab *dayDisplayTab() const { return m_dayDisplayTab; }
