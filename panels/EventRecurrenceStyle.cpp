@@ -5,8 +5,8 @@
 #include "model/ModelConstants.h"
 #include "model/Recurrence.h"
 #include "model/RecurringEvent.h"
+#include "panels/ActiveDocumentWatch.h"
 #include "panels/PanelActiveDocumentController.h"
-#include "platform/bindings/BindingConstants.h"
 #include "platform/bindings/BindingMarker.h"
 #include "platform/bindings/KeyPathLink.h"
 #include "platform/undo/UndoManager.h"
@@ -26,25 +26,12 @@ constexpr int ReselectDelayMilliseconds = 10;
 
 EventRecurrenceStyle::EventRecurrenceStyle(PanelActiveDocumentController &activeDocument)
     : m_activeDocument(activeDocument)
-    , m_receiver(std::make_unique<QObject>())
+    , m_documentWatch(std::make_unique<ActiveDocumentWatch>(activeDocument, &CalendarDocument::eventSelectionChanged,
+                                                            [this] { watchRules(); }))
 {
-    m_documentWatch = m_activeDocument.observeKey(SelectedObjectsKey, [this] { followDocument(); });
-    followDocument();
 }
 
 EventRecurrenceStyle::~EventRecurrenceStyle() = default;
-
-void EventRecurrenceStyle::followDocument()
-{
-    if (m_document == m_activeDocument.document() && m_document)
-        return;
-    if (m_document)
-        QObject::disconnect(m_document, nullptr, m_receiver.get(), nullptr);
-    m_document = m_activeDocument.document();
-    if (m_document)
-        QObject::connect(m_document, &CalendarDocument::eventSelectionChanged, m_receiver.get(), [this] { watchRules(); });
-    watchRules();
-}
 
 // Any part of a selected event's rule, and the selection, change the style shown.
 void EventRecurrenceStyle::watchRules()

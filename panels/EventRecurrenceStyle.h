@@ -12,9 +12,8 @@
 #include <optional>
 #include <vector>
 
-class CalendarDocument;
+class ActiveDocumentWatch;
 class Event;
-class QObject;
 class PanelActiveDocumentController;
 class Recurrence;
 class RecurrenceRule;
@@ -53,15 +52,12 @@ public:
     void write(const std::function<QVariantMap(const Event &)> &valuesFor);
 
 private:
-    void followDocument();
     // Watches the rules of the events selected now.
     void watchRules();
 
     PanelActiveDocumentController &m_activeDocument;
-    CalendarDocument *m_document = nullptr;
-    // Lives as long as this, for the document's signals.
-    std::unique_ptr<QObject> m_receiver;
-    KeyObservation m_documentWatch;
     std::vector<KeyObservation> m_ruleWatches;
     BoundValueObservers m_observers{BoundValueObservers::OncePerTurn};
+    // Last: its first report reads the rest.
+    std::unique_ptr<ActiveDocumentWatch> m_documentWatch;
 };

@@ -7,14 +7,12 @@
 #include "grids/Grid.h"
 #include "grids/GridConstants.h"
 #include "model/DisplayStyle.h"
+#include "panels/ActiveDocumentWatch.h"
 #include "panels/PanelActiveDocumentController.h"
-#include "platform/bindings/BindingConstants.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/undo/UndoManager.h"
-
-#include <QObject>
 
 namespace {
 
@@ -85,44 +83,36 @@ GridPartTarget::GridPartTarget(PanelActiveDocumentController &activeDocument, st
     , m_part(std::move(part))
     , m_setPart(std::move(setPart))
     , m_priorPart(m_part())
-    , m_receiver(std::make_unique<QObject>())
 {
     NotificationCenter &center = NotificationCenter::defaultCenter();
     m_pageWatch = center.addObserver(CalendarLayoutCurrentPageDidChangeNotification, nullptr,
                                      [this](const Notification &notification) {
-                                         if (m_document && notification.sender() == m_document->currentLayout())
+                                         if (notification.sender() == currentLayout())
                                              adjustTargetStyles();
                                      });
     m_selectedDaysWatch = center.addObserver(GridInspectedTargetDisplayStylesChanged, nullptr,
                                              [this](const Notification &notification) {
-                                                 if (m_document && notification.sender() == m_document->currentLayout()
+                                                 if (notification.sender() == currentLayout()
                                                      && notification.userInfo().isEmpty())
                                                      selectedDaysChanged();
                                              });
-    m_documentWatch = m_activeDocument.observeKey(SelectedObjectsKey, [this] { followDocument(); });
-    followDocument();
+    m_documentWatch = std::make_unique<ActiveDocumentWatch>(
+        m_activeDocument, &CalendarDocument::displayItemSelectionChanged, [this] { selectedDaysChanged(); });
 }
 
 GridPartTarget::~GridPartTarget() = default;
 
-void GridPartTarget::followDocument()
+const void *GridPartTarget::currentLayout() const
 {
-    if (m_document == m_activeDocument.document() && m_document)
-        return;
-    if (m_document)
-        QObject::disconnect(m_document, nullptr, m_receiver.get(), nullptr);
-    m_document = m_activeDocument.document();
-    if (m_document)
-        QObject::connect(m_document, &CalendarDocument::displayItemSelectionChanged, m_receiver.get(),
-                         [this] { selectedDaysChanged(); });
-    selectedDaysChanged();
+    CalendarDocument *document = m_activeDocument.document();
+    return document ? document->currentLayout() : nullptr;
 }
 
 QList<Grid *> GridPartTarget::grids() const
 {
     QList<Grid *> grids;
-    if (m_document)
-        for (DisplayItem *item : m_document->selectedDisplayItems())
+    if (CalendarDocument *document = m_activeDocument.document())
+        for (DisplayItem *item : document->selectedDisplayItems())
             if (auto *grid = dynamic_cast<Grid *>(item))
                 grids.append(grid);
     return grids;

@@ -12,11 +12,10 @@
 #include <functional>
 #include <memory>
 
-class CalendarDocument;
+class ActiveDocumentWatch;
 class DisplayStyle;
 class Grid;
 class PanelActiveDocumentController;
-class QObject;
 
 // What the grid and day panes of one panel edit: the display styles of the
 // part of the selected grids chosen in the part pop-up (EditedGridPart's
@@ -68,7 +67,8 @@ public:
     [[nodiscard]] BindingObservation observe(std::function<void()> changed) { return m_observers.add(std::move(changed)); }
 
 private:
-    void followDocument();
+    // The layout whose notifications concern the panel; null without a document.
+    const void *currentLayout() const;
     bool userAgrees(const char *titleKey, const char *messageKey) const;
     QSet<DisplayStyle *> selectedStylesOfGrids() const;
 
@@ -78,10 +78,9 @@ private:
     int m_priorPart;
     QSet<DisplayStyle *> m_selectedStyles;
     SelectionController m_targetStyles{QStringLiteral("GridPartTargetStyles")};
-    CalendarDocument *m_document = nullptr;
-    std::unique_ptr<QObject> m_receiver;
-    KeyObservation m_documentWatch;
     NotificationObserver m_pageWatch;
     NotificationObserver m_selectedDaysWatch;
     BoundValueObservers m_observers{BoundValueObservers::AtOnce};
+    // Last: its first report reads the rest.
+    std::unique_ptr<ActiveDocumentWatch> m_documentWatch;
 };

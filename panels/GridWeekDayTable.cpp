@@ -2,9 +2,9 @@
 
 #include "document/CalendarDocument.h"
 #include "grids/Grid.h"
+#include "panels/ActiveDocumentWatch.h"
 #include "panels/PanelActiveDocumentController.h"
 #include "panels/WeekDayNamesWarning.h"
-#include "platform/bindings/BindingConstants.h"
 #include "platform/bindings/BindingMarker.h"
 #include "platform/keyboard/KeyModifiers.h"
 #include "platform/keyboard/KeyboardState.h"
@@ -50,23 +50,12 @@ GridWeekDayTable::GridWeekDayTable(PanelActiveDocumentController &activeDocument
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     connect(this, &QTableWidget::itemChanged, this, &GridWeekDayTable::itemEdited);
-    m_documentWatch = m_activeDocument.observeKey(SelectedObjectsKey, [this] { followDocument(); });
-    followDocument();
+    m_documentWatch = std::make_unique<ActiveDocumentWatch>(
+        m_activeDocument, &CalendarDocument::displayItemSelectionChanged, [this] { refreshSoon(); });
+    refresh();
 }
 
 GridWeekDayTable::~GridWeekDayTable() = default;
-
-void GridWeekDayTable::followDocument()
-{
-    if (m_document == m_activeDocument.document() && m_document)
-        return;
-    disconnect(m_selectionWatch);
-    m_document = m_activeDocument.document();
-    if (m_document)
-        m_selectionWatch = connect(m_document, &CalendarDocument::displayItemSelectionChanged, this,
-                                   &GridWeekDayTable::refreshSoon);
-    refresh();
-}
 
 void GridWeekDayTable::refreshSoon()
 {
@@ -91,7 +80,7 @@ void GridWeekDayTable::watchDays()
 void GridWeekDayTable::refresh()
 {
     m_refreshPending = false;
-    m_rows = GridWeekDayRows(selectedGrids(m_document));
+    m_rows = GridWeekDayRows(selectedGrids(m_activeDocument.document()));
     watchDays();
     m_shownRows = m_rows.rows();
     const QScopedValueRollback refreshing(m_refreshing, true);

@@ -5,9 +5,10 @@
 
 #include <QTableWidget>
 
+#include <memory>
 #include <vector>
 
-class CalendarDocument;
+class ActiveDocumentWatch;
 class PanelActiveDocumentController;
 
 // The grid pane's table of week days over the selected grids: the name
@@ -37,19 +38,16 @@ protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
 private:
-    void followDocument();
     void refreshSoon();
     void refresh();
     void watchDays();
     void itemEdited(QTableWidgetItem *item);
 
     PanelActiveDocumentController &m_activeDocument;
-    CalendarDocument *m_document = nullptr;
     GridWeekDayRows m_rows;
     QList<GridWeekDayRows::Row> m_shownRows;
-    KeyObservation m_documentWatch;
-    QMetaObject::Connection m_selectionWatch;
     std::vector<KeyObservation> m_dayWatches;
+    std::unique_ptr<ActiveDocumentWatch> m_documentWatch;
     bool m_refreshing = false;
     bool m_refreshPending = false;
 };
