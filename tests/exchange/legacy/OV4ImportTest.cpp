@@ -58,7 +58,7 @@ protected:
     QTemporaryDir pictures;
 };
 
-QByteArray smallPicture()
+QByteArray smallLegacyPicture()
 {
     return Picture(2, QRect(0, 0, 8, 1)).bitmap(QRect(0, 0, 8, 1), {QByteArray(1, '\x0F')}, false).data();
 }
@@ -118,7 +118,7 @@ TEST_F(OV4ImportTest, EventsWithoutADateOrOutsideTheCalendarAreNotMade)
 TEST_F(OV4ImportTest, FloatingTextBecomesANoteWhateverItsDate)
 {
     const OV4ImportReport report = import({
-        {"PICT", 5, smallPicture()},
+        {"PICT", 5, smallLegacyPicture()},
         {"Evnt", 1, eventRecord({.kind = 1, .text = "Happy holidays", .pictureID = 5, .instances = {{{1990, 1, 1}}}})},
     });
     EXPECT_TRUE(report.events.isEmpty());
@@ -136,8 +136,8 @@ TEST_F(OV4ImportTest, FloatingTextBecomesANoteWhateverItsDate)
 TEST_F(OV4ImportTest, PicturesGoIntoTheirOwnFolderAndToTheirEvents)
 {
     const OV4ImportReport report = import({
-        {"PICT", 0, smallPicture()},
-        {"PICT", 7, smallPicture()},
+        {"PICT", 0, smallLegacyPicture()},
+        {"PICT", 7, smallLegacyPicture()},
         {"PICT", 8, "only vector drawing"},
         {"Evnt", 1, eventRecord({.text = "Party", .pictureID = 7, .instances = {{March3}}})},
     });
@@ -150,7 +150,7 @@ TEST_F(OV4ImportTest, PicturesGoIntoTheirOwnFolderAndToTheirEvents)
     EXPECT_EQ(event->displayStyle()->calendarImage()->image().size(), QSize(8, 1));
 
     // A second import of the same file keeps the first one's folder.
-    import({{"PICT", 7, smallPicture()}});
+    import({{"PICT", 7, smallLegacyPicture()}});
     EXPECT_TRUE(QFileInfo(pictures.filePath("Family 2/Family 1.tiff")).isFile());
 }
 
