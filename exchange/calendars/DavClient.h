@@ -4,10 +4,11 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QNetworkAccessManager>
 
+#include <memory>
 #include <variant>
 
+class QNetworkAccessManager;
 class QNetworkRequest;
 struct DavAnswer;
 struct DavResponse;
@@ -48,5 +49,5 @@ private:
 
     DavAccount m_account;
     QString m_password;
-    QNetworkAccessManager m_network;
+    std::unique_ptr<QNetworkAccessManager> m_network;
 };
