@@ -8,6 +8,7 @@
 #include <memory>
 #include <variant>
 
+class DavStop;
 class QNetworkAccessManager;
 class QNetworkRequest;
 struct DavAnswer;
@@ -30,6 +31,10 @@ public:
     DavClient(const DavAccount &account, const QString &password);
     ~DavClient();
 
+    // Once `stop` is stopped the request under way is aborted and every later
+    // one fails at once, as stopped (not owned; none: nothing stops it).
+    void setStop(const DavStop *stop) { m_stop = stop; }
+
     std::variant<QList<DavCollection>, DavError> collections();
     // The text of each calendar object or card.
     std::variant<QList<QByteArray>, DavError> objects(const DavCollection &collection);
@@ -46,8 +51,10 @@ private:
                                               const QByteArray &namespaceUri);
     bool allowed(const QUrl &url) const;
     DavError error(const QString &step, const QString &detail) const;
+    DavError stopped(const QString &step) const;
 
     DavAccount m_account;
     QString m_password;
     std::unique_ptr<QNetworkAccessManager> m_network;
+    const DavStop *m_stop = nullptr;
 };
