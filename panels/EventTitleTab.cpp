@@ -16,7 +16,7 @@
 
 namespace {
 
-QWidget *row(QWidget *date, QWidget *time)
+QWidget *dateAndTimeRow(QWidget *date, QWidget *time)
 {
     auto *both = new QWidget;
     auto *layout = new QHBoxLayout(both);
@@ -60,8 +60,8 @@ EventTitleTab::EventTitleTab(PanelActiveDocumentController &activeDocument, QWid
     auto *form = new QFormLayout(this);
     form->setContentsMargins(12, 12, 12, 4);
     form->addRow(ovString(QStringLiteral("InspectorEventTitle")), m_title);
-    form->addRow(ovString(QStringLiteral("InspectorEventStarts")), row(m_startDate, m_startTime));
-    form->addRow(ovString(QStringLiteral("InspectorEventEnds")), row(m_endDate, m_endTime));
+    form->addRow(ovString(QStringLiteral("InspectorEventStarts")), dateAndTimeRow(m_startDate, m_startTime));
+    form->addRow(ovString(QStringLiteral("InspectorEventEnds")), dateAndTimeRow(m_endDate, m_endTime));
     form->addRow(QString(), m_allDay);
     form->addRow(ovString(QStringLiteral("InspectorEventRepeat")), m_repeat);
 }
