@@ -16,6 +16,26 @@ function(orvane_precompile target)
     endif()
 endfunction()
 
+# Unity builds: the sources of one target are compiled in batches, each batch
+# one translation unit, so the headers they share are parsed once per batch
+# instead of once per source. Sources of one folder are therefore compiled
+# together: names local to a file (anonymous namespaces, static functions,
+# file-local constants, macros, using-directives) must be unique within its
+# target. A source that truly cannot join says why and sets
+# SKIP_UNITY_BUILD_INCLUSION. 0 compiles every source on its own.
+set(ORVANE_UNITY_BATCH_SIZE 16 CACHE STRING "Sources compiled together in one unity batch; 0 turns unity builds off")
+
+function(orvane_unity target)
+    if(ORVANE_UNITY_BATCH_SIZE GREATER 0)
+        set_target_properties(${target} PROPERTIES
+            UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVANE_UNITY_BATCH_SIZE})
+        # In a batch every source is an included file, so a class of a source
+        # holding a type of its anonymous namespace reads to the compiler as
+        # a header's class doing so.
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    endif()
+endfunction()
+
 function(orvane_test_options target)
     if(ORVANE_PCH)
         target_precompile_headers(${target} PRIVATE

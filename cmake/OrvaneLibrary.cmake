@@ -1,7 +1,9 @@
 include(${CMAKE_CURRENT_LIST_DIR}/OrvaneBuildOptions.cmake)
 
 # One static library per source folder; its sources are every .cpp/.h below it,
-# so adding a class never needs a CMake edit.
+# so adding a class never needs a CMake edit. Its sources are compiled together
+# in unity batches (orvane_unity): names local to a file must be unique within
+# the folder.
 function(orvane_library name)
     cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -16,9 +18,12 @@ function(orvane_library name)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
     orvane_precompile(${name})
+    orvane_unity(${name})
 endfunction()
 
-# One GoogleTest executable per tested folder, registered with CTest.
+# One GoogleTest executable per tested folder, registered with CTest. Its
+# sources are compiled together in unity batches (orvane_unity): fixtures,
+# helpers and constants local to a test file must be unique within the folder.
 function(orvane_test_suite name)
     cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -28,6 +33,7 @@ function(orvane_test_suite name)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} Qt6::Test GTest::gtest GTest::gmock)
     orvane_test_options(${name})
+    orvane_unity(${name})
     gtest_discover_tests(${name}
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
         DISCOVERY_TIMEOUT 60)

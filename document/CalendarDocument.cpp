@@ -7,11 +7,16 @@
 #include "document/DocumentConstants.h"
 #include "document/NewCalendarEvent.h"
 #include "document/ObjectsOfClass.h"
+#include "document/commands/DocumentWindowServices.h"
 #include "document/templates/TemplateController.h"
 #include "elements/items/DisplayItem.h"
 #include "elements/tokens/PanelServices.h"
+#include "grids/DayLayout.h"
+#include "grids/Grid.h"
+#include "grids/GridSelection.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
+#include "model/GridCellKind.h"
 #include "model/ModelConstants.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/notify/NotificationCenter.h"
@@ -49,6 +54,21 @@ void announceEventSelectionChange(const QList<ManagedObject *> &prior, const QLi
     for (const ManagedObject *event : prior)
         if (!after.contains(event))
             center.post(EventUnselectedNotification, event);
+}
+
+// The earliest day selected on the first selected grid that has one.
+CalendarDate earliestSelectedDay(const QList<DisplayItem *> &selected)
+{
+    for (DisplayItem *item : selected) {
+        auto *grid = dynamic_cast<Grid *>(item);
+        if (!grid)
+            continue;
+        const DayLayout *earliest = grid->selection().earliestSelectedDayLayout(
+            grid->dayLayouts(), {GridCellKind::InInterval, GridCellKind::OutOfInterval});
+        if (earliest)
+            return earliest->date();
+    }
+    return {};
 }
 
 } // namespace
@@ -220,6 +240,11 @@ void CalendarDocument::changeSelectedEvents(const std::function<bool()> &change)
     Q_EMIT eventSelectionChanged();
 }
 
+CalendarEvent *CalendarDocument::newCalendarEvent()
+{
+    return newCalendarEventForDate(earliestSelectedDay(selectedDisplayItems()), {}, MoreToCome::No, {});
+}
+
 CalendarEvent *CalendarDocument::newCalendarEventForDate(const CalendarDate &date, const QString &title,
                                                          MoreToCome more, NewEventOptions options)
 {
@@ -327,4 +352,9 @@ TemplateController *CalendarDocument::templateController()
     if (!m_templateController)
         m_templateController = std::make_unique<TemplateController>(*this);
     return m_templateController.get();
+}
+
+bool CalendarDocument::isCalendarViewFocused() const
+{
+    return m_windowServices && m_windowServices->isPageViewFocused();
 }

@@ -101,10 +101,13 @@ public:
     // The window's event list, when there is one; imports hand it what they made.
     EventListServices *eventList() const { return m_eventList; }
     void setEventList(EventListServices *list) { m_eventList = list; }
-    // No page view yet: never focused, and nothing to bring forward.
-    bool isCalendarViewFocused() const override { return false; }
+    // Without a window there is no page view to have the keyboard.
+    bool isCalendarViewFocused() const override;
     void focusUIForEvent() override {}
     // See NewCalendarEvent; the inspector turns to its event pane.
+    // A new event on the earliest day selected on a selected grid, else on
+    // the current page's first day.
+    CalendarEvent *newCalendarEvent();
     CalendarEvent *newCalendarEventForDate(const CalendarDate &date, const QString &title, MoreToCome more,
                                            NewEventOptions options) override;
 

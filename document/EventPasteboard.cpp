@@ -8,15 +8,13 @@
 #include "model/Calendar.h"
 #include "model/Event.h"
 #include "model/EventDictionaryForm.h"
+#include "model/ModelConstants.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/archive/PasteboardArchive.h"
 
 #include <algorithm>
 
 namespace {
-
-const QString EntityNameKey = QStringLiteral("entityName");
-const QString CalendarEventEntity = QStringLiteral("CalendarEvent");
 
 // The writer names every event a plain one; anything else is not ours.
 bool isPastableEventForm(const QVariant &form)

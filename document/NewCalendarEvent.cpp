@@ -24,6 +24,9 @@ CalendarDate dayToMoveTo(const CalendarEvent &event, const CalendarDate &date, c
 CalendarEvent *NewCalendarEvent::make(Calendar &calendar, const CalendarDate &date, const QString &title,
                                       NewEventOptions options, const CalendarDate &pageStart)
 {
+    if (options.testFlag(NewEventOption::SkipWhenTitleExists) && !date.isNull()
+        && calendar.eventExitsWithTitle(title, date))
+        return nullptr;
     std::optional<UndoableEdit> step;
     if (!options.testFlag(NewEventOption::NoUndoGroup))
         step.emplace(calendar, "CreateCalendarEventActionName");

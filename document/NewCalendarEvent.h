@@ -19,7 +19,8 @@ class CalendarEvent;
 class NewCalendarEvent
 {
 public:
-    // Null when the store made none.
+    // Null when the store made none, or when the options skip a title the
+    // day already has.
     static CalendarEvent *make(Calendar &calendar, const CalendarDate &date, const QString &title,
                                NewEventOptions options, const CalendarDate &pageStart);
 };

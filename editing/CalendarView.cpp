@@ -428,7 +428,11 @@ void CalendarView::press(QMouseEvent &event, int clickCount)
     }
     setFocus(Qt::MouseFocusReason);
     if (m_spacebarDown) {
-        kw_scrollWithEvent(*this, event);
+        m_handScroll = kw_scrollWithEvent(*this, event);
+        if (m_handScroll) {
+            connect(m_handScroll, &QObject::destroyed, this, &CalendarView::feedbackChanged);
+            Q_EMIT feedbackChanged();
+        }
         return;
     }
     m_mouse->pressed(GridMouseEvent{pagePoint(ViewPoint{event.position()}), event.modifiers(), clickCount});

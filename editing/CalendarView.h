@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QPixmap>
+#include <QPointer>
 #include <QRegion>
 #include <QSet>
 #include <QWidget>
@@ -16,6 +17,7 @@
 #include <vector>
 
 class CalendarDocument;
+class HandScroll;
 class PageMouse;
 class PageViewHooks;
 class CalendarLayout;
@@ -101,6 +103,8 @@ public:
     PageViewHooks &hooks() { return *m_hooks; }
     // Whether the view has the keyboard.
     bool isCalendarViewFocused() const { return hasFocus(); }
+    // While the page is dragged by hand, handles and print boundaries hide.
+    bool isHandScrolling() const { return !m_handScroll.isNull(); }
 
     // Repaints the part of the page a rectangle covers.
     void setNeedsDisplayInRect(const QRectF &pageRect);
@@ -162,6 +166,7 @@ private:
     std::vector<NotificationObserver> m_observers;
     QRectF m_selectionRect;
     bool m_spacebarDown = false;
+    QPointer<HandScroll> m_handScroll;
     std::unique_ptr<PageViewHooks> m_hooks;
     // Last: a gesture still running goes before what it uses.
     std::unique_ptr<PageMouse> m_mouse;

@@ -94,6 +94,10 @@ DisplayItem *DisplayItemController::addDisplayItemOfType(int code, QPointF centr
 {
     const auto type = ElementType(code);
     switch (type) {
+    case ElementType::NewEvent:
+        m_document.newCalendarEvent();
+        return nullptr;
+    case ElementType::EventElement:
     case ElementType::MonthGrid:
     case ElementType::WeekGrid:
     case ElementType::DayGrid:
@@ -102,7 +106,6 @@ DisplayItem *DisplayItemController::addDisplayItemOfType(int code, QPointF centr
     case ElementType::Picture:
         break;
     default:
-        // Event elements and new events are the event list's.
         qCDebug(editingLog) << "DisplayItemController::addDisplayItemOfType: no element for type" << code;
         return nullptr;
     }

@@ -32,6 +32,11 @@ PageOverlay::PageOverlay(CalendarView &view, QWidget &viewport)
     raise();
     m_dashTimer.setInterval(DashStepMilliseconds);
     connect(&m_dashTimer, &QTimer::timeout, this, &PageOverlay::dashStep);
+    m_spinnerTimer.setInterval(SpinnerStepMilliseconds);
+    connect(&m_spinnerTimer, &QTimer::timeout, this, [this] {
+        m_spinnerStep = (m_spinnerStep + 1) % SpinnerSpokes;
+        update();
+    });
     connect(&view, &CalendarView::feedbackChanged, this, qOverload<>(&QWidget::update));
     connect(&UserSettings::standard(), &UserSettings::valueChanged, this, [this](const QString &key) {
         if (key == OVShowPrintBoundaries)
@@ -74,17 +79,23 @@ void PageOverlay::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     if (m_view.isLentToOutput()) {
+        if (!m_spinnerTimer.isActive())
+            m_spinnerTimer.start();
         drawStatusBubble(painter);
         return;
     }
+    m_spinnerTimer.stop();
     if (isPromptShowing(*window())) {
         m_dashTimer.stop();
         return;
     }
     painter.setClipRect(event->rect() & m_view.geometry());
-    drawPrintBoundaries(painter);
+    const bool handScrolling = m_view.isHandScrolling();
+    if (!handScrolling)
+        drawPrintBoundaries(painter);
     const bool outlined = drawAnimatedOutline(painter);
-    drawHandles(painter, m_view.hasFocus() && !outlined);
+    if (!handScrolling)
+        drawHandles(painter, m_view.hasFocus() && !outlined);
     drawBand(painter);
 }
 
@@ -201,12 +212,35 @@ void PageOverlay::drawStatusBubble(QPainter &painter) const
 {
     const QString text = ovString(QStringLiteral("OverlayStatusPrinting"));
     const QSize textSize = fontMetrics().size(0, text);
-    QRectF bubble(QPointF(0, 0), QSizeF(textSize) + QSizeF(40, 24));
+    const double spinnerSide = textSize.height() + 4;
+    QRectF bubble(QPointF(0, 0), QSizeF(textSize) + QSizeF(40 + spinnerSide + 8, 24));
     bubble.moveCenter(QRectF(rect()).center());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::lightGray);
     painter.setBrush(QColor::fromRgbF(1, 1, 1, 0.8f));
     painter.drawRoundedRect(bubble.adjusted(2, 2, -2, -2), 8, 8);
+    const QRectF spinner(bubble.left() + 20, bubble.center().y() - spinnerSide / 2, spinnerSide, spinnerSide);
+    drawSpinner(painter, spinner);
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(bubble, Qt::AlignCenter, text);
+    painter.drawText(bubble.adjusted(20 + spinnerSide + 8, 0, -20, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+}
+
+void PageOverlay::drawSpinner(QPainter &painter, const QRectF &square) const
+{
+    // Spokes fading behind the lit one, which goes round.
+    const double outer = square.width() / 2;
+    const double inner = outer * 0.45;
+    const QColor ink = palette().color(QPalette::WindowText);
+    painter.save();
+    painter.translate(square.center());
+    for (int spoke = 0; spoke < SpinnerSpokes; ++spoke) {
+        const int behind = (m_spinnerStep - spoke + SpinnerSpokes) % SpinnerSpokes;
+        QColor colour = ink;
+        colour.setAlphaF(float(1.0 - 0.75 * behind / (SpinnerSpokes - 1)));
+        painter.setPen(QPen(colour, std::max(1.5, outer / 5), Qt::SolidLine, Qt::RoundCap));
+        const double angle = 2 * M_PI * spoke / SpinnerSpokes;
+        const QPointF direction(std::sin(angle), -std::cos(angle));
+        painter.drawLine(direction * inner, direction * outer);
+    }
+    painter.restore();
 }

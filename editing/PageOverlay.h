@@ -21,17 +21,21 @@ class CalendarView;
 // (a step every 0.06 s, the phase running 10, 9, ... 1) only while the
 // window is active, and its timer runs only while there is an outline.
 // Nothing shows while the window has a prompt open or the page is printed;
-// then a bubble says "OverlayStatusPrinting".
+// then a bubble says "OverlayStatusPrinting" beside a turning spinner.
 class PageOverlay : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int DashStepMilliseconds = 60;
+    static constexpr int SpinnerSpokes = 12;
+    static constexpr int SpinnerStepMilliseconds = 80;
 
     PageOverlay(CalendarView &view, QWidget &viewport);
 
     double dashPhase() const { return m_phase; }
     bool isAnimating() const { return m_dashTimer.isActive(); }
+    // The spoke the bubble's spinner has lit, while the page is printed.
+    int spinnerStep() const { return m_spinnerStep; }
     // One step of the dashes, as the timer takes it: none while the window
     // is in the background.
     void dashStep();
@@ -50,9 +54,12 @@ private:
     void drawHandles(QPainter &painter, bool active) const;
     void drawBand(QPainter &painter) const;
     void drawStatusBubble(QPainter &painter) const;
+    void drawSpinner(QPainter &painter, const QRectF &square) const;
     QPainterPath animatedSelectionPath() const;
 
     CalendarView &m_view;
     QTimer m_dashTimer;
     double m_phase = 0;
+    QTimer m_spinnerTimer;
+    int m_spinnerStep = 0;
 };

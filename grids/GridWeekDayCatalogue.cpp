@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int DaysInWeek = 7;
+constexpr int CatalogueDaysInWeek = 7;
 
 // Sorted by day of week, then begun at the first day on or after `startDay`.
 QList<GridWeekDay *> inColumnOrder(QList<GridWeekDay *> days, int startDay)
@@ -29,7 +29,7 @@ int dayOfWeekOr(const QList<GridWeekDay *> &days, bool last, int none)
 
 int wrappedDayOfWeek(int day)
 {
-    return ((day % DaysInWeek) + DaysInWeek) % DaysInWeek;
+    return ((day % CatalogueDaysInWeek) + CatalogueDaysInWeek) % CatalogueDaysInWeek;
 }
 
 } // namespace
@@ -48,7 +48,7 @@ GridWeekDayCatalogue::GridWeekDayCatalogue(const QList<GridWeekDay *> &days)
     m_all = inColumnOrder(days, m_start->dayOfWeek());
     m_shown = inColumnOrder(shown, m_start->dayOfWeek());
     for (const GridWeekDay *day : m_shown)
-        if (day->dayOfWeek() >= 0 && day->dayOfWeek() < DaysInWeek)
+        if (day->dayOfWeek() >= 0 && day->dayOfWeek() < CatalogueDaysInWeek)
             m_isShown[size_t(day->dayOfWeek())] = true;
 }
 
@@ -64,7 +64,7 @@ int GridWeekDayCatalogue::firstDayOfWeek() const
 
 int GridWeekDayCatalogue::lastDayOfWeek() const
 {
-    return dayOfWeekOr(m_all, true, DaysInWeek - 1);
+    return dayOfWeekOr(m_all, true, CatalogueDaysInWeek - 1);
 }
 
 int GridWeekDayCatalogue::firstVisibleDayOfWeek() const
@@ -74,17 +74,17 @@ int GridWeekDayCatalogue::firstVisibleDayOfWeek() const
 
 int GridWeekDayCatalogue::lastVisibleDayOfWeek() const
 {
-    return dayOfWeekOr(m_shown, true, DaysInWeek - 1);
+    return dayOfWeekOr(m_shown, true, CatalogueDaysInWeek - 1);
 }
 
 bool GridWeekDayCatalogue::isShownDayOfWeek(int dayOfWeek) const
 {
-    return dayOfWeek >= 0 && dayOfWeek < DaysInWeek && m_isShown[size_t(dayOfWeek)];
+    return dayOfWeek >= 0 && dayOfWeek < CatalogueDaysInWeek && m_isShown[size_t(dayOfWeek)];
 }
 
 int GridWeekDayCatalogue::stepsToShownDay(int dayOfWeek, int direction) const
 {
-    for (int steps = 1; steps <= DaysInWeek; ++steps)
+    for (int steps = 1; steps <= CatalogueDaysInWeek; ++steps)
         if (isShownDayOfWeek(wrappedDayOfWeek(dayOfWeek + direction * steps)))
             return steps;
     return 0;
@@ -126,7 +126,7 @@ CalendarDate GridWeekDayCatalogue::lastVisibleDayOfWeekForDate(const CalendarDat
         return {};
     const int day = date.dayOfWeek();
     const int last = lastVisibleDayOfWeek();
-    return date.dateByAddingDays(last - day + (day > last ? DaysInWeek : 0));
+    return date.dateByAddingDays(last - day + (day > last ? CatalogueDaysInWeek : 0));
 }
 
 CalendarDate GridWeekDayCatalogue::earliestVisibleDayInWeekBeforeDate(const CalendarDate &date) const

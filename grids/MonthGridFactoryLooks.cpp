@@ -30,7 +30,7 @@ struct StyleLook
     std::optional<bool> dayNumberCausesWrap = std::nullopt;
 };
 
-using MasterLooks = std::initializer_list<std::pair<GridCellKind, StyleLook>>;
+using FactoryMasterLooks = std::initializer_list<std::pair<GridCellKind, StyleLook>>;
 
 QColor whiteWithAlpha(qreal alpha)
 {
@@ -73,7 +73,7 @@ void applyStyleLook(DisplayStyle &style, const StyleLook &look)
 }
 
 // The masters' looks and then the element's, as one change drawn once.
-void applyLook(CellGrid &grid, MasterLooks masters, const std::function<void()> &elementLook)
+void applyLook(CellGrid &grid, FactoryMasterLooks masters, const std::function<void()> &elementLook)
 {
     {
         const NestingCounter::Scope noRedraws = grid.redraw().suppressingNeedsDisplay();

@@ -38,6 +38,8 @@ enum class NewEventOption {
     // the user's new events are (imports know the kind of each event).
     AllDay = 4,
     Timed = 8,
+    // Nothing is made when an event of the title already starts on the day.
+    SkipWhenTitleExists = 16,
 };
 Q_DECLARE_FLAGS(NewEventOptions, NewEventOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(NewEventOptions)

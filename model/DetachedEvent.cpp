@@ -9,29 +9,29 @@
 
 namespace {
 
-const QString DisplayStyleKey = QStringLiteral("displayStyle");
-const QString ParentEventKey = QStringLiteral("parentEvent");
+const QString DetachedDisplayStyleKey = QStringLiteral("displayStyle");
+const QString DetachedParentEventKey = QStringLiteral("parentEvent");
 
 } // namespace
 
 DisplayStyle *DetachedEvent::displayStyle() const
 {
-    return dynamic_cast<DisplayStyle *>(objectForKey(DisplayStyleKey));
+    return dynamic_cast<DisplayStyle *>(objectForKey(DetachedDisplayStyleKey));
 }
 
 void DetachedEvent::setDisplayStyle(DisplayStyle *style)
 {
-    setObjectForKey(style, DisplayStyleKey);
+    setObjectForKey(style, DetachedDisplayStyleKey);
 }
 
 CalendarEvent *DetachedEvent::parentEvent() const
 {
-    return dynamic_cast<CalendarEvent *>(objectForKey(ParentEventKey));
+    return dynamic_cast<CalendarEvent *>(objectForKey(DetachedParentEventKey));
 }
 
 void DetachedEvent::setParentEvent(CalendarEvent *master)
 {
-    setObjectForKey(master, ParentEventKey);
+    setObjectForKey(master, DetachedParentEventKey);
 }
 
 void DetachedEvent::setupAfterInsert()

@@ -29,7 +29,7 @@ const AttributeKey &runtimeKey(EventDates::Boundary boundary)
     return boundary == EventDates::Boundary::Start ? attributes.startDateAndTime : attributes.endDateAndTime;
 }
 
-QString storedString(const CalendarDate &date)
+QString storedDateString(const CalendarDate &date)
 {
     return date.isNull() ? QString() : date.descriptionNoTimeZone();
 }
@@ -128,7 +128,7 @@ void EventDates::setStartDateAndTime(const CalendarDate &given)
     if (!m_inSetStartDate)
         m_event.willChangeValueForKey(attributes.startDate.name());
     m_event.willChangeValueForKey(attributes.startDateAndTime.name());
-    m_event.setValue(attributes.startDateAndTimeString, storedString(date));
+    m_event.setValue(attributes.startDateAndTimeString, storedDateString(date));
     updateRuntimeDate(Boundary::Start);
     m_event.didChangeValueForKey(attributes.startDateAndTime.name());
     m_event.setAllDayStartDateString(m_runtimeStartDateAndTime.beginningOfDay().descriptionDateOnly());
@@ -163,7 +163,7 @@ void EventDates::setEndDateAndTime(const CalendarDate &given)
     if (!m_inSetEndDate)
         m_event.willChangeValueForKey(attributes.endDate.name());
     m_event.willChangeValueForKey(attributes.endDateAndTime.name());
-    m_event.setValue(attributes.endDateAndTimeString, storedString(date));
+    m_event.setValue(attributes.endDateAndTimeString, storedDateString(date));
     updateRuntimeDate(Boundary::End);
     m_event.didChangeValueForKey(attributes.endDateAndTime.name());
     m_event.setAllDayEndDateString(m_runtimeEndDateAndTime.endOfDay().descriptionDateOnly());

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString ParentEventKey = QStringLiteral("parentEvent");
+const QString LocationParentEventKey = QStringLiteral("parentEvent");
 const QString RecurringEventKey = QStringLiteral("recurringEvent");
 
 } // namespace
@@ -21,12 +21,12 @@ const EventDisplayLocation::Attributes &EventDisplayLocation::keys()
 
 CalendarEvent *EventDisplayLocation::parentEvent() const
 {
-    return dynamic_cast<CalendarEvent *>(objectForKey(ParentEventKey));
+    return dynamic_cast<CalendarEvent *>(objectForKey(LocationParentEventKey));
 }
 
 void EventDisplayLocation::setParentEvent(CalendarEvent *event)
 {
-    setObjectForKey(event, ParentEventKey);
+    setObjectForKey(event, LocationParentEventKey);
 }
 
 RecurringEvent *EventDisplayLocation::recurringEvent() const

@@ -9,13 +9,13 @@
 
 namespace {
 
-const QString DisplayStyleKey = QStringLiteral("displayStyle");
+const QString LookDisplayStyleKey = QStringLiteral("displayStyle");
 const QString EventImageKey = QStringLiteral("eventImage");
 
 QVariantMap relationshipsWithDisplayStyle(QVariantMap relationships, const DisplayStyle *style)
 {
     if (style)
-        relationships.insert(DisplayStyleKey, style->dictionaryRepresentation());
+        relationships.insert(LookDisplayStyleKey, style->dictionaryRepresentation());
     return relationships;
 }
 
@@ -61,7 +61,7 @@ DisplayStyle *displayStyleInsertedWhenMissing(Event &event)
 
 void readLookRelationships(Event &event, const QVariantMap &relationships)
 {
-    if (const std::optional<QVariantMap> style = dictionaryEntry(relationships, DisplayStyleKey)) {
+    if (const std::optional<QVariantMap> style = dictionaryEntry(relationships, LookDisplayStyleKey)) {
         if (DisplayStyle *own = displayStyleInsertedWhenMissing(event))
             own->setFromDictionaryRepresentation(*style);
     }

@@ -3,7 +3,7 @@
 #include "model/Calendar.h"
 
 namespace {
-const QString CalendarKey = QStringLiteral("calendar");
+const QString IntervalCalendarKey = QStringLiteral("calendar");
 } // namespace
 
 const IntervalName::Attributes &IntervalName::keys()
@@ -22,10 +22,10 @@ void IntervalName::setName(const QString &name)
 
 Calendar *IntervalName::calendar() const
 {
-    return dynamic_cast<Calendar *>(objectForKey(CalendarKey));
+    return dynamic_cast<Calendar *>(objectForKey(IntervalCalendarKey));
 }
 
 void IntervalName::setCalendar(Calendar *calendar)
 {
-    setObjectForKey(calendar, CalendarKey);
+    setObjectForKey(calendar, IntervalCalendarKey);
 }

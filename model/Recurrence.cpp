@@ -21,8 +21,8 @@ namespace {
 const QString EventKey = QStringLiteral("event");
 const QString ValueDictKey = QStringLiteral("valueDict");
 
-constexpr int IntMin = std::numeric_limits<qint32>::min();
-constexpr int IntMax = std::numeric_limits<qint32>::max();
+constexpr int RuleIntMin = std::numeric_limits<qint32>::min();
+constexpr int RuleIntMax = std::numeric_limits<qint32>::max();
 
 // The number lists: how each is read from the rule, and its row.
 struct IntList
@@ -352,7 +352,7 @@ bool Recurrence::setValueOfKey(const QString &key, const QVariant &value)
             continue;
         std::optional<int> number;
         const bool isDay = attribute == &attributes.weekstartday;
-        if (!RecurrenceValues::readOptionalInt(value, isDay ? 0 : IntMin, isDay ? 6 : IntMax, &number))
+        if (!RecurrenceValues::readOptionalInt(value, isDay ? 0 : RuleIntMin, isDay ? 6 : RuleIntMax, &number))
             return false;
         setValue(*attribute, number);
         return true;

@@ -2,6 +2,7 @@
 
 #include "document/CalendarDocument.h"
 #include "document/CalendarLayout.h"
+#include "document/DocumentConstants.h"
 #include "document/LayoutIntervalPage.h"
 #include "model/UndoActionNames.h"
 #include "panels/PanelActiveDocumentController.h"
@@ -21,8 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString DisplayItemsKey = QStringLiteral("displayItems");
 
 Qt::CheckState checkState(LayoutPageRow::Shown shown)
 {

@@ -1,7 +1,9 @@
 #include "panels/EventTitleTab.h"
 
 #include "document/CalendarDocument.h"
+#include "panels/BoundCheckBox.h"
 #include "panels/BoundDatePicker.h"
+#include "panels/EventRepeatPopUp.h"
 #include "panels/EventTitleField.h"
 #include "panels/PanelActiveDocumentController.h"
 #include "platform/bindings/BoundValue.h"
@@ -14,7 +16,7 @@
 
 namespace {
 
-QWidget *row(QWidget *date, QWidget *time)
+QWidget *dateAndTimeRow(QWidget *date, QWidget *time)
 {
     auto *both = new QWidget;
     auto *layout = new QHBoxLayout(both);
@@ -51,12 +53,17 @@ EventTitleTab::EventTitleTab(PanelActiveDocumentController &activeDocument, QWid
     m_startTime->setObjectName(QStringLiteral("startTime"));
     m_endDate->setObjectName(QStringLiteral("endDate"));
     m_endTime->setObjectName(QStringLiteral("endTime"));
+    m_allDay = new BoundCheckBox(ovString(QStringLiteral("InspectorEventAllDay")), bind("allDay"), this);
+    m_allDay->setObjectName(QStringLiteral("allDay"));
+    m_repeat = new EventRepeatPopUp(activeDocument, this);
 
     auto *form = new QFormLayout(this);
     form->setContentsMargins(12, 12, 12, 4);
     form->addRow(ovString(QStringLiteral("InspectorEventTitle")), m_title);
-    form->addRow(ovString(QStringLiteral("InspectorEventStarts")), row(m_startDate, m_startTime));
-    form->addRow(ovString(QStringLiteral("InspectorEventEnds")), row(m_endDate, m_endTime));
+    form->addRow(ovString(QStringLiteral("InspectorEventStarts")), dateAndTimeRow(m_startDate, m_startTime));
+    form->addRow(ovString(QStringLiteral("InspectorEventEnds")), dateAndTimeRow(m_endDate, m_endTime));
+    form->addRow(QString(), m_allDay);
+    form->addRow(ovString(QStringLiteral("InspectorEventRepeat")), m_repeat);
 }
 
 EventTitleTab::~EventTitleTab() = default;

@@ -2,12 +2,15 @@
 
 #include <QWidget>
 
+class BoundCheckBox;
 class BoundDatePicker;
+class EventRepeatPopUp;
 class EventTitleField;
 class PanelActiveDocumentController;
 
 // The event pane's Title tab: the title of the selected events and the day
-// and time each starts and ends.
+// and time each starts and ends, whether they last all day, and how they
+// repeat.
 class EventTitleTab : public QWidget
 {
     Q_OBJECT
@@ -20,6 +23,8 @@ public:
     BoundDatePicker *startTimePicker() const { return m_startTime; }
     BoundDatePicker *endDatePicker() const { return m_endDate; }
     BoundDatePicker *endTimePicker() const { return m_endTime; }
+    BoundCheckBox *allDayBox() const { return m_allDay; }
+    EventRepeatPopUp *repeatPopUp() const { return m_repeat; }
 
 private:
     EventTitleField *m_title;
@@ -27,4 +32,6 @@ private:
     BoundDatePicker *m_startTime;
     BoundDatePicker *m_endDate;
     BoundDatePicker *m_endTime;
+    BoundCheckBox *m_allDay;
+    EventRepeatPopUp *m_repeat;
 };

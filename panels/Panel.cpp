@@ -9,6 +9,11 @@
 #include "panels/ElementSizeTab.h"
 #include "panels/ElementTitleTab.h"
 #include "panels/EventTitleTab.h"
+#include "panels/DayDisplayTab.h"
+#include "panels/EventDisplayTab.h"
+#include "panels/GridDisplayTab.h"
+#include "panels/GridPartTarget.h"
+#include "panels/GridStartDateTab.h"
 #include "panels/PanelConstants.h"
 #include "panels/PanelHeaderButton.h"
 #include "panels/PanelHelpBackgroundView.h"
@@ -76,6 +81,8 @@ Panel::Panel(const PanelState &state, CalendarDocument *activeDocument, PanelSta
     , m_window(std::make_unique<PanelWindow>())
 {
     m_activeDocument.setDocument(activeDocument);
+    m_gridPartTarget = std::make_unique<GridPartTarget>(
+        m_activeDocument, [this] { return m_editedGridElement; }, [this](int part) { setEditedGridElement(part); });
     buildWindow();
     placeWindow(state.windowLocation);
     connect(m_window.get(), &PanelWindow::closing, this, &Panel::windowClosing);
@@ -142,6 +149,10 @@ QWidget *Panel::makeTabContent(int pane, int tab)
 {
     if (pane == EventInspectorPane && tab == 0)
         return m_eventTitleTab = new EventTitleTab(m_activeDocument);
+    if (pane == EventInspectorPane && tab == 1)
+        return new EventDisplayTab(m_activeDocument);
+    if (pane == EventInspectorPane && tab == 2)
+        return new EventImageTab(m_activeDocument);
     if (pane == ElementInspectorPane) {
         switch (tab) {
         case 0:
@@ -158,6 +169,12 @@ QWidget *Panel::makeTabContent(int pane, int tab)
             break;
         }
     }
+    if (pane == GridInspectorPane && tab == 0)
+        return m_gridDisplayTab = new GridDisplayTab(m_activeDocument, *m_gridPartTarget);
+    if (pane == GridInspectorPane && tab == 1)
+        return m_gridStartDateTab = new GridStartDateTab(m_activeDocument);
+    if (pane == DayInspectorPane && tab == 0)
+        return m_dayDisplayTab = new DayDisplayTab(m_activeDocument, *m_gridPartTarget);
     // The controls of this tab are still to come.
     auto *content = new QWidget;
     content->setMinimumHeight(24);
@@ -169,10 +186,13 @@ PanelTabView *Panel::buildPane(int pane)
     const PanelPaneDescription &description = panelPaneDescription(pane);
     auto *view = new PanelTabView(m_paneView);
     for (int tab = 0; tab < description.tabCount(); ++tab) {
-        QWidget *content = makeTabContent(pane, tab);
         auto *help = new PanelHelpBackgroundView(ovString(description.tabHelpKeys[tab]));
         help->setCategory(description.helpCategory);
-        view->addTab(ovString(description.tabTitleKeys[tab]), new PanelTabPage(content, help));
+        // The event, grid and day panes' later tabs are made when first shown.
+        const bool lazy = (pane == EventInspectorPane && tab > 0) || pane == GridInspectorPane || pane == DayInspectorPane;
+        auto *page = lazy ? new PanelTabPage([this, pane, tab] { return makeTabContent(pane, tab); }, help)
+                          : new PanelTabPage(makeTabContent(pane, tab), help);
+        view->addTab(ovString(description.tabTitleKeys[tab]), page);
     }
     view->hide();
     connect(view, &PanelTabView::tabSelected, this, [this, pane](int tab) {
@@ -241,6 +261,7 @@ void Panel::editedGridElementChanged(const QVariantMap &userInfo)
         return;
     m_editedGridElement = found->toInt();
     storeState();
+    m_gridPartTarget->adjustTargetStyles();
 }
 
 void Panel::goToPaneTab(int pane, int tab)
@@ -260,6 +281,7 @@ void Panel::goToPaneTab(int pane, int tab)
 
     const bool showHelp = UserSettings::standard().boolForKey(OVShowInspectorHelp);
     PanelTabPage *page = view->page(m_tab);
+    page->ensureContent();
     for (int i = 0; i < view->count(); ++i)
         view->page(i)->setHelpShown(showHelp);
     const int height = view->tabBarHeight() + page->neededHeight(Width, showHelp);

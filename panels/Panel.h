@@ -18,6 +18,10 @@ class ElementLayoutPagesTab;
 class ElementSizeTab;
 class ElementTitleTab;
 class EventTitleTab;
+class DayDisplayTab;
+class GridDisplayTab;
+class GridPartTarget;
+class GridStartDateTab;
 class PanelHeaderButton;
 class PanelStates;
 class PanelTabView;
@@ -81,6 +85,12 @@ public:
     ElementDisplayTab *elementDisplayTab() const { return m_elementDisplayTab; }
     ElementLayoutPagesTab *elementLayoutPagesTab() const { return m_elementLayoutPagesTab; }
     ElementBackgroundTab *elementBackgroundTab() const { return m_elementBackgroundTab; }
+    // The tabs below are made when first shown; null until then.
+    GridStartDateTab *gridStartDateTab() const { return m_gridStartDateTab; }
+    GridDisplayTab *gridDisplayTab() const { return m_gridDisplayTab; }
+    DayDisplayTab *dayDisplayTab() const { return m_dayDisplayTab; }
+    // What the grid and day panes edit.
+    GridPartTarget &gridPartTarget() { return *m_gridPartTarget; }
     // The height the panel gives the tab under its tab bar.
     int paneViewHeight() const;
 
@@ -107,6 +117,8 @@ private:
     int m_tabHeight = 0;
     quint64 m_frontStamp = 0;
     PanelActiveDocumentController m_activeDocument;
+    // Outlives the window's tabs, which bind to it.
+    std::unique_ptr<GridPartTarget> m_gridPartTarget;
     std::unique_ptr<PanelWindow> m_window;
     QWidget *m_paneView = nullptr;
     std::array<PanelHeaderButton *, 5> m_paneButtons{};
@@ -117,6 +129,9 @@ private:
     ElementDisplayTab *m_elementDisplayTab = nullptr;
     ElementLayoutPagesTab *m_elementLayoutPagesTab = nullptr;
     ElementBackgroundTab *m_elementBackgroundTab = nullptr;
+    GridStartDateTab *m_gridStartDateTab = nullptr;
+    GridDisplayTab *m_gridDisplayTab = nullptr;
+    DayDisplayTab *m_dayDisplayTab = nullptr;
     std::unique_ptr<BoundValue> m_showPanels;
     std::unique_ptr<BoundValue> m_showHelp;
     BindingObservation m_showPanelsWatch;

@@ -2,6 +2,8 @@
 
 #include "panels/PanelHelpBackgroundView.h"
 
+#include <utility>
+
 PanelTabPage::PanelTabPage(QWidget *content, PanelHelpBackgroundView *help, QWidget *parent)
     : QWidget(parent)
     , m_content(content)
@@ -9,6 +11,24 @@ PanelTabPage::PanelTabPage(QWidget *content, PanelHelpBackgroundView *help, QWid
 {
     m_content->setParent(this);
     m_help->setParent(this);
+}
+
+PanelTabPage::PanelTabPage(std::function<QWidget *()> makeContent, PanelHelpBackgroundView *help, QWidget *parent)
+    : PanelTabPage(new QWidget, help, parent)
+{
+    m_makeContent = std::move(makeContent);
+}
+
+void PanelTabPage::ensureContent()
+{
+    if (!m_makeContent)
+        return;
+    QWidget *content = std::exchange(m_makeContent, {})();
+    delete m_content;
+    m_content = content;
+    m_content->setParent(this);
+    m_content->show();
+    place();
 }
 
 int PanelTabPage::neededHeight(int width, bool showHelp) const

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class PanelHelpBackgroundView;
 
 // One tab of a pane: its controls at the top and, under them, the strip
@@ -12,6 +14,11 @@ class PanelTabPage : public QWidget
     Q_OBJECT
 public:
     PanelTabPage(QWidget *content, PanelHelpBackgroundView *help, QWidget *parent = nullptr);
+    // Controls made when the tab is first shown (ensureContent()); an empty
+    // stand-in until then, so that a large selection costs nothing for tabs
+    // never looked at.
+    PanelTabPage(std::function<QWidget *()> makeContent, PanelHelpBackgroundView *help, QWidget *parent = nullptr);
+    void ensureContent();
 
     QWidget *content() const { return m_content; }
     PanelHelpBackgroundView *help() const { return m_help; }
@@ -30,4 +37,5 @@ private:
 
     QWidget *m_content;
     PanelHelpBackgroundView *m_help;
+    std::function<QWidget *()> m_makeContent;
 };

@@ -16,5 +16,6 @@ public:
     virtual QRectF visibleRect() const = 0;
     // The page view takes the keyboard focus.
     virtual void focusPageView() = 0;
+    virtual bool isPageViewFocused() const = 0;
     virtual GoToDatePanel &goToDatePanel() = 0;
 };

@@ -4,6 +4,7 @@
 #include "document/CalendarLayout.h"
 #include "document/DocumentLogging.h"
 #include "document/commands/DocumentWindowServices.h"
+#include "elements/items/EventDisplay.h"
 #include "elements/items/ItemConstants.h"
 #include "elements/items/Note.h"
 #include "grids/GridConstants.h"
@@ -31,6 +32,8 @@ constexpr double MonthGridHeightAtPoint = 400;
 const char *creationActionName(ElementType type)
 {
     switch (type) {
+    case ElementType::EventElement:
+        return "CreateEventDisplayCalendarElement";
     case ElementType::MonthGrid:
         return "CreateMonthGridCalendarElement";
     case ElementType::WeekGrid:
@@ -130,13 +133,23 @@ DisplayItem *ElementCreation::addDisplayItemOfType(ElementType type, QPointF cen
 QList<DisplayItem *> ElementCreation::makeElements(ElementType type, CalendarLayout &layout)
 {
     OVManagedObjectContext *context = m_document.managedObjectContext();
-    const auto insert = [&]<class Element>(const QString &entity) -> Element * {
+    const auto insert = [&]<class Element>(const QString &entity,
+                                           CalendarLayout::PageScope scope = CalendarLayout::PageScope::AllPages)
+        -> Element * {
         auto *item = context->insertNewObject<Element>(entity);
         if (item)
-            layout.addDisplayItemsObject(item, CalendarLayout::PageScope::AllPages);
+            layout.addDisplayItemsObject(item, scope);
         return item;
     };
     switch (type) {
+    case ElementType::EventElement: {
+        // An event box belongs to the page it was put on.
+        auto *box = insert.operator()<EventDisplay>(EventDisplayEntity, CalendarLayout::PageScope::CurrentPage);
+        if (!box)
+            return {};
+        setUpQuietly(*box, [box] { box->setupAfterInsert(); });
+        return {box};
+    }
     case ElementType::MonthGrid:
     case ElementType::WeekGrid:
     case ElementType::DayGrid: {

@@ -8,7 +8,7 @@
 
 namespace {
 
-enum class SortKey {
+enum class EventSortKey {
     Title,
     StartDate,
     StartDateAndTime,
@@ -17,19 +17,19 @@ enum class SortKey {
     Unknown,
 };
 
-SortKey sortKeyNamed(const QString &name)
+EventSortKey sortKeyNamed(const QString &name)
 {
     if (name == QLatin1String("title"))
-        return SortKey::Title;
+        return EventSortKey::Title;
     if (name == QLatin1String("startDate"))
-        return SortKey::StartDate;
+        return EventSortKey::StartDate;
     if (name == QLatin1String("startDateAndTime"))
-        return SortKey::StartDateAndTime;
+        return EventSortKey::StartDateAndTime;
     if (name == QLatin1String("endDate"))
-        return SortKey::EndDate;
+        return EventSortKey::EndDate;
     if (name == QLatin1String("endDateAndTime"))
-        return SortKey::EndDateAndTime;
-    return SortKey::Unknown;
+        return EventSortKey::EndDateAndTime;
+    return EventSortKey::Unknown;
 }
 
 int sign(auto order)
@@ -98,23 +98,23 @@ int EventListSortOrder::compare(const Keys &a, const Keys &b) const
     for (const SortDescriptor &descriptor : m_descriptors) {
         int order = 0;
         switch (sortKeyNamed(descriptor.key)) {
-        case SortKey::Title:
+        case EventSortKey::Title:
             order = descriptor.comparator == SortComparator::Compare ? sign(a.title.compare(b.title))
                                                                     : compareTitles(a.title, b.title);
             break;
-        case SortKey::StartDate:
+        case EventSortKey::StartDate:
             order = sign(a.start.beginningOfDay() <=> b.start.beginningOfDay());
             break;
-        case SortKey::StartDateAndTime:
+        case EventSortKey::StartDateAndTime:
             order = sign(a.start <=> b.start);
             break;
-        case SortKey::EndDate:
+        case EventSortKey::EndDate:
             order = sign(a.end.beginningOfDay() <=> b.end.beginningOfDay());
             break;
-        case SortKey::EndDateAndTime:
+        case EventSortKey::EndDateAndTime:
             order = sign(a.end <=> b.end);
             break;
-        case SortKey::Unknown:
+        case EventSortKey::Unknown:
             break;
         }
         if (order != 0)

@@ -15,10 +15,27 @@ ElementHandleDrag::ElementHandleDrag(DisplayItem &item, int handle, Kind kind, c
 {
 }
 
+namespace {
+
+void showReadOut(const ElementResizeTracker &resize, DragInfoTip &tip)
+{
+    resize.showSize(tip);
+}
+
+void showReadOut(const ElementRotateTracker &rotate, DragInfoTip &tip)
+{
+    rotate.showAngle(tip);
+}
+
+} // namespace
+
 void ElementHandleDrag::dragTo(const PagePoint &pagePoint, DragInfoTip &tip)
 {
-    if (!m_threshold.passedAt(pagePoint))
+    if (!m_threshold.passedAt(pagePoint)) {
+        // Held still on the handle, the element's size or angle shows.
+        std::visit([&tip](const auto &tracker) { showReadOut(tracker, tip); }, m_tracker);
         return;
+    }
     if (auto *resize = std::get_if<ElementResizeTracker>(&m_tracker)) {
         m_handlePoint = PagePoint(resize->resizeWithPoint(pagePoint.toPointF(), &tip));
     } else if (pagePoint != m_previous) {

@@ -23,8 +23,6 @@ void GestureUndoStep::cancel()
         = QObject::connect(m_manager, &UndoManager::didRecordChange, [&recorded] { recorded = true; });
     m_edit.reset();
     QObject::disconnect(watch);
-    // The history keeps no undo step of it; the step goes over to the redo
-    // side, from where the next change drops it.
     if (recorded)
-        m_manager->undo();
+        m_manager->undoCancelledChange();
 }

@@ -81,6 +81,7 @@ public:
     // DocumentWindowServices
     QRectF visibleRect() const override;
     void focusPageView() override;
+    bool isPageViewFocused() const override;
     GoToDatePanel &goToDatePanel() override;
 
     // ActionTarget and KWToolbarItemValidation: the toolbar's items go

@@ -3,12 +3,7 @@
 #include "document/CalendarDocument.h"
 #include "document/CalendarLayout.h"
 #include "model/Calendar.h"
-
-namespace {
-
-const QString CurrentLayoutKey = QStringLiteral("currentLayout");
-
-} // namespace
+#include "model/ModelConstants.h"
 
 CurrentLayoutWatch::CurrentLayoutWatch(CalendarDocument &document, std::function<void()> changed)
     : m_document(document)

@@ -6,34 +6,11 @@
 #include "editing/eventlist/EventTableColumns.h"
 #include "editing/eventlist/EventTableView.h"
 #include "editing/window/EventListSplit.h"
-#include "grids/Grid.h"
-#include "model/GridCellKind.h"
-#include "grids/GridSelection.h"
-#include "grids/DayLayout.h"
 #include "model/CalendarEvent.h"
 #include "platform/strings/LocalizedString.h"
 #include "widgets/splitview/OVSplitView.h"
 
 #include <QHeaderView>
-
-namespace {
-
-// The earliest day selected on the first selected grid that has one.
-CalendarDate earliestSelectedDay(CalendarDocument &document)
-{
-    for (DisplayItem *item : document.selectedDisplayItems()) {
-        auto *grid = dynamic_cast<Grid *>(item);
-        if (!grid)
-            continue;
-        const DayLayout *earliest = grid->selection().earliestSelectedDayLayout(
-            grid->dayLayouts(), {GridCellKind::InInterval, GridCellKind::OutOfInterval});
-        if (earliest)
-            return earliest->date();
-    }
-    return {};
-}
-
-} // namespace
 
 EventListWindowPart::EventListWindowPart(CalendarDocument &document, QWidget *page, QWidget *parent)
     : m_document(document)
@@ -80,8 +57,7 @@ QWidget *EventListWindowPart::widget() const
 
 void EventListWindowPart::newCalendarEvent()
 {
-    CalendarEvent *event =
-        m_document.newCalendarEventForDate(earliestSelectedDay(m_document), {}, MoreToCome::No, {});
+    CalendarEvent *event = m_document.newCalendarEvent();
     if (!event)
         return;
     m_controller->rearrangeObjects();

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString BackgroundImageKey = QStringLiteral("backgroundImage");
+const QString DictionaryBackgroundImageKey = QStringLiteral("backgroundImage");
 
 // The entry as a dictionary; nothing (and a log line) when it is of another kind.
 QVariantMap dictionaryEntry(const QVariantMap &dictionary, const QString &key)
@@ -27,7 +27,7 @@ QVariantMap ElementDictionaryForm::relationships(const DisplayItem &item)
 {
     QVariantMap relationships;
     if (CalendarImage *picture = item.backgroundImage())
-        relationships.insert(BackgroundImageKey, picture->dictionaryRepresentation());
+        relationships.insert(DictionaryBackgroundImageKey, picture->dictionaryRepresentation());
     return relationships;
 }
 
@@ -87,7 +87,7 @@ void ElementDictionaryForm::read(DisplayItem &item, const QVariantMap &dictionar
 
 void ElementDictionaryForm::readRelationships(DisplayItem &item, const QVariantMap &relationships)
 {
-    const QVariantMap picture = dictionaryEntry(relationships, BackgroundImageKey);
+    const QVariantMap picture = dictionaryEntry(relationships, DictionaryBackgroundImageKey);
     if (picture.isEmpty())
         return;
     CalendarImage *own = item.backgroundImage();

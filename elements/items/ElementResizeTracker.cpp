@@ -34,7 +34,7 @@ bool isHandle(int handle)
     return handle >= 0 && handle < 8;
 }
 
-float halfPoint(double value)
+float resizeHalfPoint(double value)
 {
     return float(std::floor(value) + 0.5);
 }
@@ -98,7 +98,7 @@ void ElementResizeTracker::moveSides(const QPointF &delta)
         if (side.moved < 0)
             return;
         const float old = (geometry.*read)(side.moved);
-        const float moved = avoidZeroDimension(halfPoint(old + distance), old, (geometry.*read)(side.opposite));
+        const float moved = avoidZeroDimension(resizeHalfPoint(old + distance), old, (geometry.*read)(side.opposite));
         (geometry.*write)(moved, side.first);
         (geometry.*write)(moved, side.second);
     };

@@ -44,10 +44,13 @@ public:
     // opposite side on the side it came from when it would meet it.
     static float avoidZeroDimension(float newValue, float priorValue, float oppositeValue);
 
+    // The element's size as a resize step reads it out (the read-out while
+    // the handle is held still).
+    void showSize(DragInfoTip &tip) const;
+
 private:
     static void resizeBy(DisplayItem &item, int handle, const QPointF &delta);
     void moveSides(const QPointF &delta);
-    void showSize(DragInfoTip &tip) const;
 
     std::shared_ptr<DisplayItem> m_item;
     int m_handle;

@@ -61,9 +61,14 @@ float ElementRotateTracker::rotateWithPoint(const QPointF &mouse, quint32 keyMod
         m_item->setRotation(angle);
     }
     if (tip)
-        tip->setInfoString(stringWithFormat(localizedString(QStringLiteral("InfoDisplayItemRotateFormatString"), OVStringsTable),
-                                            {double(rectifiedRotation(angle))}));
+        showAngle(*tip);
     return angle;
+}
+
+void ElementRotateTracker::showAngle(DragInfoTip &tip) const
+{
+    tip.setInfoString(stringWithFormat(localizedString(QStringLiteral("InfoDisplayItemRotateFormatString"), OVStringsTable),
+                                       {double(rectifiedRotation(m_item->rotation()))}));
 }
 
 float ElementRotateTracker::snappedToEighth(float degrees)

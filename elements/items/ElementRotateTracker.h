@@ -30,6 +30,8 @@ public:
     // bits of KeyModifiers.h) held; the angle as the user reads it goes to
     // `tip` when one is given. Answers the new stored angle.
     float rotateWithPoint(const QPointF &mouse, quint32 keyModifiers, DragInfoTip *tip = nullptr);
+    // The element's angle as a step reads it out.
+    void showAngle(DragInfoTip &tip) const;
 
     // The multiple of 45 degrees nearest to `degrees` (0 to 360), a value
     // half way going to the lower one; 360 is 0.

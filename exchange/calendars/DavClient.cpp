@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QEventLoop>
 #include <QHostAddress>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
@@ -71,10 +72,11 @@ QString qualifiedName(const QByteArray &namespaceUri, const char *local)
 DavClient::DavClient(const DavAccount &account, const QString &password)
     : m_account(account)
     , m_password(password)
+    , m_network(std::make_unique<QNetworkAccessManager>())
 {
     if (m_account.address.scheme().isEmpty())
         m_account.address = QUrl(QStringLiteral("https://") + m_account.address.toString());
-    m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
 DavClient::~DavClient() = default;
@@ -121,7 +123,7 @@ std::variant<DavResponse, DavError> DavClient::sendOnce(const QString &step, con
     }
     QBuffer *upload = new QBuffer;
     upload->setData(body);
-    QNetworkReply *reply = m_network.sendCustomRequest(request, verb, upload);
+    QNetworkReply *reply = m_network->sendCustomRequest(request, verb, upload);
     upload->setParent(reply);
     bool tooLarge = false;
     QEventLoop loop;

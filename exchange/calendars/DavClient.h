@@ -4,11 +4,12 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QNetworkAccessManager>
 
+#include <memory>
 #include <variant>
 
 class DavStop;
+class QNetworkAccessManager;
 class QNetworkRequest;
 struct DavAnswer;
 struct DavResponse;
@@ -54,6 +55,6 @@ private:
 
     DavAccount m_account;
     QString m_password;
-    QNetworkAccessManager m_network;
+    std::unique_ptr<QNetworkAccessManager> m_network;
     const DavStop *m_stop = nullptr;
 };

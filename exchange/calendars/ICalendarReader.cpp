@@ -19,7 +19,7 @@ struct ComponentFree
 };
 using OwnedComponent = std::unique_ptr<icalcomponent, ComponentFree>;
 
-QString text(const char *value)
+QString icalText(const char *value)
 {
     return value ? QString::fromUtf8(value) : QString();
 }
@@ -67,8 +67,8 @@ public:
                                     system);
             return CalendarDate::dateWithDate(instant);
         }
-        if (!m_unknownZones.contains(text(zoneName)))
-            m_unknownZones.append(text(zoneName));
+        if (!m_unknownZones.contains(icalText(zoneName)))
+            m_unknownZones.append(icalText(zoneName));
         return wallClock(time);
     }
 
@@ -107,8 +107,8 @@ bool allDayComponent(icalcomponent *component)
 
 QString titleOf(icalcomponent *component)
 {
-    const QString summary = text(icalcomponent_get_summary(component));
-    const QString description = text(icalcomponent_get_description(component));
+    const QString summary = icalText(icalcomponent_get_summary(component));
+    const QString description = icalText(icalcomponent_get_description(component));
     return description.isEmpty() ? summary : summary + QStringLiteral(" : ") + description;
 }
 
@@ -152,7 +152,7 @@ std::optional<RecurrenceRule> modelRule(icalproperty *ruleProperty, const TimeRe
     const icalrecurrencetype rule = icalproperty_get_rrule(ruleProperty);
     QStringList parts;
     bool weekStartGiven = false;
-    const QString written = text(icalproperty_get_value_as_string(ruleProperty));
+    const QString written = icalText(icalproperty_get_value_as_string(ruleProperty));
     for (const QString &part : written.split(u';', Qt::SkipEmptyParts)) {
         if (part.startsWith(QStringLiteral("UNTIL="), Qt::CaseInsensitive))
             continue;
@@ -194,7 +194,7 @@ public:
             if (icalproperty *name = icalcomponent_get_first_property(calendar, ICAL_X_PROPERTY); name)
                 for (; name; name = icalcomponent_get_next_property(calendar, ICAL_X_PROPERTY))
                     if (qstrcmp(icalproperty_get_x_name(name), "X-WR-CALNAME") == 0) {
-                        m_result.name = text(icalproperty_get_x(name)).trimmed();
+                        m_result.name = icalText(icalproperty_get_x(name)).trimmed();
                         break;
                     }
         const TimeReader times(calendar, m_result.unknownZones);
@@ -207,7 +207,7 @@ public:
                 m_result.skipped.append(m_position);
                 continue;
             }
-            QString uid = text(icalcomponent_get_uid(event));
+            QString uid = icalText(icalcomponent_get_uid(event));
             if (uid.isEmpty())
                 uid = QStringLiteral("#%1").arg(m_position);
             ComponentGroup &group = groups[uid];
@@ -279,7 +279,7 @@ private:
 
     static QString recurrenceKey(icalcomponent *component)
     {
-        return text(icaltime_as_ical_string(icalcomponent_get_recurrenceid(component)));
+        return icalText(icaltime_as_ical_string(icalcomponent_get_recurrenceid(component)));
     }
 
     ImportedEvent single(icalcomponent *component, const QString &uid, int position, const TimeReader &times) const
@@ -347,7 +347,7 @@ private:
             const CalendarDate at = times.date(startProperty, occurrence);
             if (exceptions.contains(at) || (master.allDay && exceptions.contains(at.beginningOfDay())))
                 continue;
-            const QString key = text(icaltime_as_ical_string(occurrence));
+            const QString key = icalText(icaltime_as_ical_string(occurrence));
             ImportedEvent copy = master;
             copy.syncIdentifier = uid + u'/' + key;
             if (icalcomponent *override = changed.value(key)) {

@@ -6,12 +6,20 @@
 #include "model/Calendar.h"
 
 #include <QCoreApplication>
+#include <QFuture>
 #include <QScopedValueRollback>
 #include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 ImportedEventsRun::ImportedEventsRun(ImportControllers &hub)
     : m_hub(hub)
 {
+}
+
+bool ImportedEventsRun::runOffMainThread(const QString &message, std::function<void()> work)
+{
+    const QFuture<void> future = QtConcurrent::run(std::move(work));
+    return waitFor(message, [&future] { return future.isFinished(); });
 }
 
 bool ImportedEventsRun::waitFor(const QString &message, const std::function<bool()> &finished)

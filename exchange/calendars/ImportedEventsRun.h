@@ -3,11 +3,11 @@
 #include "exchange/calendars/ImportedEventWriter.h"
 #include "exchange/import/ImportReport.h"
 
-#include <QFuture>
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ImportControllers;
@@ -34,29 +34,23 @@ public:
     template<typename Result>
     std::optional<Result> readOffMainThread(const QString &message, std::function<Result()> work)
     {
-        QFuture<Result> future = startOffMainThread(std::move(work));
-        if (!waitFor(message, [&future] { return future.isFinished(); }))
+        // Shared with the worker, which may still be writing it after a cancel.
+        auto result = std::make_shared<std::optional<Result>>();
+        if (!runOffMainThread(message, [result, work = std::move(work)] { *result = work(); }))
             return std::nullopt;
-        return future.result();
+        return std::move(*result);
     }
 
     ImportReport apply(const QList<ImportedEvent> &records, ImportedEventWriter::Existing existing,
                        const QString &message);
 
 private:
-    template<typename Result>
-    static QFuture<Result> startOffMainThread(std::function<Result()> work);
+    // The thread pool is kept out of this header: it is included by every
+    // import controller's.
+    bool runOffMainThread(const QString &message, std::function<void()> work);
     bool waitFor(const QString &message, const std::function<bool()> &finished);
 
     ImportControllers &m_hub;
     bool m_running = false;
     bool m_cancelled = false;
 };
-
-#include <QtConcurrent/QtConcurrentRun>
-
-template<typename Result>
-QFuture<Result> ImportedEventsRun::startOffMainThread(std::function<Result()> work)
-{
-    return QtConcurrent::run(std::move(work));
-}

@@ -19,7 +19,7 @@ namespace {
 
 // The panel is looked at before every row; progress shows every few rows,
 // and the rows go to the file in batches.
-constexpr int RowsBetweenProgress = 5;
+constexpr int RowsBetweenExportProgress = 5;
 constexpr int RowsBetweenWrites = 30;
 const QByteArray ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
@@ -115,7 +115,7 @@ EventFileExportController::Outcome EventFileExportController::exportToTextFile(c
             break;
         buffer += writer.row(*events.at(index)).toUtf8();
         const qsizetype written = index + 1;
-        if (written % RowsBetweenProgress == 0)
+        if (written % RowsBetweenExportProgress == 0)
             panel.setValue(double(written));
         if (written % RowsBetweenWrites == 0) {
             if (file.write(buffer) != buffer.size())

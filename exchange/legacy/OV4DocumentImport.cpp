@@ -15,7 +15,7 @@
 
 namespace {
 
-const char *const ImportEventsActionName = "ImportEventsActionName";
+const char *const OV4ImportActionName = "ImportEventsActionName";
 const QString StartDateKey = QStringLiteral("startDate");
 
 bool keepsGoing(const OV4DocumentImport::Progress &progress, int done, int total)
@@ -60,7 +60,7 @@ OV4ImportReport OV4DocumentImport::importEventTextRecords(const QList<OV4EventTe
     m_report.opened = true;
     {
         const NestingCounter::Scope noRedraws = Event::suppressingAllEventsNeedsDisplay();
-        const UndoableEdit step(*calendar, ImportEventsActionName);
+        const UndoableEdit step(*calendar, OV4ImportActionName);
         for (int i = 0; i < records.size(); ++i) {
             if (!keepsGoing(m_eventProgress, i, int(records.size()))) {
                 m_report.cancelled = true;
@@ -113,7 +113,7 @@ void OV4DocumentImport::importEvents(const OV4File &file)
 {
     Calendar &calendar = *m_document.calendar();
     const NestingCounter::Scope noRedraws = Event::suppressingAllEventsNeedsDisplay();
-    const UndoableEdit step(calendar, ImportEventsActionName);
+    const UndoableEdit step(calendar, OV4ImportActionName);
     const QList<OV4Event> &events = file.events();
     for (int i = 0; i < events.size(); ++i) {
         if (!keepsGoing(m_eventProgress, i, int(events.size()))) {

@@ -6,12 +6,10 @@
 #include "grids/mouse/GridMouseEvent.h"
 #include "grids/mouse/GridPageView.h"
 #include "model/Event.h"
+#include "model/ModelConstants.h"
 #include "model/OVManagedObjectContext.h"
 
 namespace {
-
-const QString EntityNameKey = QStringLiteral("entityName");
-const QString CalendarEventEntity = QStringLiteral("CalendarEvent");
 
 bool optionOnly(Qt::KeyboardModifiers modifiers)
 {

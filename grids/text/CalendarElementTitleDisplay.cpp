@@ -8,14 +8,14 @@
 namespace {
 
 // A page holds a few titled grids.
-constexpr qsizetype KeptLayouts = 64;
+constexpr qsizetype KeptElementTitleLayouts = 64;
 // The font of text that names none.
 constexpr qreal DefaultFontSize = 12.0;
 
 } // namespace
 
 CalendarElementTitleDisplay::CalendarElementTitleDisplay()
-    : m_layouts(KeptLayouts)
+    : m_layouts(KeptElementTitleLayouts)
 {
     // The layouts hold fonts: they go with the application, while its fonts
     // still stand.

@@ -14,7 +14,7 @@ struct ParsedVersion
     qint64 stageNumber = 0;
 };
 
-qint64 readNumber(const QString &text, qsizetype &at)
+qint64 readVersionNumber(const QString &text, qsizetype &at)
 {
     qint64 value = 0;
     // Bounded so a long run of digits cannot overflow; no real version gets near.
@@ -45,7 +45,7 @@ ParsedVersion parse(const QString &text)
     qsizetype at = 0;
     const QString trimmed = text.trimmed();
     while (at < trimmed.size() && trimmed[at].isDigit()) {
-        version.numbers.append(readNumber(trimmed, at));
+        version.numbers.append(readVersionNumber(trimmed, at));
         if (at + 1 < trimmed.size() && trimmed[at] == QLatin1Char('.') && trimmed[at + 1].isDigit())
             ++at;
         else
@@ -53,7 +53,7 @@ ParsedVersion parse(const QString &text)
     }
     version.stage = stageOf(trimmed, at);
     if (version.stage != ReleaseStage)
-        version.stageNumber = readNumber(trimmed, at);
+        version.stageNumber = readVersionNumber(trimmed, at);
     return version;
 }
 

@@ -220,6 +220,14 @@ void UndoManager::undoNestedGroup()
     d->replayTopStep(Private::Undo, Private::AutomaticGroup::Keep);
 }
 
+void UndoManager::undoCancelledChange()
+{
+    const std::size_t redoSteps = d->redoStack.size();
+    undo();
+    if (d->redoStack.size() > redoSteps)
+        d->redoStack.pop_back();
+}
+
 bool UndoManager::canUndo() const
 {
     return d->groupingLevel <= 1 && d->nextUndoStep();

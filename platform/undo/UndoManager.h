@@ -79,6 +79,9 @@ public:
     void undo();
     void redo();
     void undoNestedGroup();
+    // Undoes the top step as a change called off before it was finished (a
+    // gesture cancelled with Escape): it leaves nothing to redo.
+    void undoCancelledChange();
     bool canUndo() const;
     bool canRedo() const;
     bool isUndoing() const;

@@ -4,7 +4,7 @@
 
 namespace {
 
-Clock::Source &installedSource()
+Clock::Source &installedClockSource()
 {
     static Clock::Source source;
     return source;
@@ -14,7 +14,7 @@ Clock::Source &installedSource()
 
 CalendarDate Clock::now()
 {
-    const Source &source = installedSource();
+    const Source &source = installedClockSource();
     return source ? source() : CalendarDate::dateWithDate(QDateTime::currentDateTime());
 }
 
@@ -25,7 +25,7 @@ CalendarDate Clock::today()
 
 Clock::Source Clock::setSource(Source source)
 {
-    return std::exchange(installedSource(), std::move(source));
+    return std::exchange(installedClockSource(), std::move(source));
 }
 
 ScopedClock::ScopedClock(const CalendarDate &moment)

@@ -492,6 +492,25 @@ TEST_F(CalendarTest, PictureFilesAreAddedByTheirNameAndOnlyWhenReadable)
     EXPECT_EQ(calendar->nativeSizeForImageNamed(QStringLiteral("Points")), QSizeF(12, 6));
 }
 
+TEST_F(CalendarTest, ANewEventAskedToSkipATitleTheDayHasIsNotMade)
+{
+    Calendar *calendar = newCalendar();
+    const CalendarDate day = calendar->startDate().dateByAddingDays(3).beginningOfDay();
+    insertEvent(QStringLiteral("CalendarEvent"), {{QStringLiteral("searchableTitle"), QStringLiteral("Picnic")},
+                                                  {QStringLiteral("startDateAndTimeString"), day.descriptionNoTimeZone()}});
+    EventLoopTurn::finish();
+    const qsizetype events = calendar->allEvents().size();
+
+    const NewEventOptions skipping = NewEventOption::AllDay | NewEventOption::SkipWhenTitleExists;
+    EXPECT_EQ(document.newCalendarEventForDate(day, QStringLiteral("picnic"), MoreToCome::Yes, skipping), nullptr);
+    EventLoopTurn::finish();
+    EXPECT_EQ(calendar->allEvents().size(), events);
+    EXPECT_NE(document.newCalendarEventForDate(day.dateByAddingOneDay(), QStringLiteral("Picnic"), MoreToCome::Yes,
+                                               skipping),
+              nullptr)
+        << "another day has none";
+}
+
 // A new event is titled and then restyled by each look it takes before its
 // title is archived once: what is stored is what it shows.
 TEST_F(CalendarTest, NewEventsStoreTheTitleTheyShowInTheLookTheyTook)

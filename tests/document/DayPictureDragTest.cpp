@@ -12,7 +12,7 @@
 
 namespace {
 
-const CalendarDate January16(2008, 1, 16);
+const CalendarDate PictureDay(2008, 1, 16);
 
 } // namespace
 
@@ -29,7 +29,7 @@ protected:
         grid->setupAfterInsert();
         grid->setWidth(700);
         grid->setHeight(520);
-        DayLayout *day = grid->dayLayoutForDate(January16, WhenMissing::Create);
+        DayLayout *day = grid->dayLayoutForDate(PictureDay, WhenMissing::Create);
         style = day->displayStyle();
         grid->setSelectedDayLayouts({day});
         style->setImageDrawsInShape(false);
@@ -42,7 +42,7 @@ protected:
         settle();
     }
 
-    QRectF cell() { return grid->dayShapes().dayForDate(January16)->rect; }
+    QRectF cell() { return grid->dayShapes().dayForDate(PictureDay)->rect; }
     // A point on the picture, clear of the day number.
     QPointF onPicture()
     {

@@ -33,6 +33,7 @@ class RecordingWindow : public DocumentWindowServices
 public:
     QRectF visibleRect() const override { return inView; }
     void focusPageView() override { ++focusRequests; }
+    bool isPageViewFocused() const override { return false; }
     GoToDatePanel &goToDatePanel() override { return sheet; }
 
     QRectF inView{0, 0, 10000, 10000};

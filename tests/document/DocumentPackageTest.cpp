@@ -20,7 +20,7 @@ std::map<QString, std::string> everything(CalendarDocument &document)
     return documentSnapshot(document, [](const ManagedObjectContext &, const EntityDescription &) { return true; });
 }
 
-QImage filled(const QColor &color)
+QImage filledPicture(const QColor &color)
 {
     QImage image(6, 4, QImage::Format_ARGB32);
     image.fill(color);
@@ -62,7 +62,7 @@ TEST_F(DocumentFileTest, RichDocumentReopensExactlyAsSaved)
     element->setRotation(30);
     element->setFillColor(QColor(10, 200, 30));
     layout->setBackgroundImageMode(1);
-    layout->backgroundImage()->setName(document->addPastedImage(filled(Qt::yellow), QStringLiteral("Sun")));
+    layout->backgroundImage()->setName(document->addPastedImage(filledPicture(Qt::yellow), QStringLiteral("Sun")));
     auto *weekly = document->managedObjectContext()->insertNewObject<CalendarLayout>(QStringLiteral("CalendarLayout"));
     weekly->setLayoutInterval(CalendarLayout::Weekly);
     calendar->addLayoutsObject(weekly);
@@ -111,7 +111,7 @@ TEST_F(DocumentFileTest, RichDocumentReopensExactlyAsSaved)
 
 TEST_F(DocumentFileTest, SaveAsCopiesEveryPictureAndRefusesTheOwnPackage)
 {
-    layout->backgroundImage()->setName(document->addPastedImage(filled(Qt::red), QStringLiteral("Rose")));
+    layout->backgroundImage()->setName(document->addPastedImage(filledPicture(Qt::red), QStringLiteral("Rose")));
     ASSERT_TRUE(saveAs(*document, packagePath(QStringLiteral("First"))));
     const auto first = filesIn(packagePath(QStringLiteral("First")));
 

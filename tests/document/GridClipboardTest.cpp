@@ -11,6 +11,7 @@
 #include "support/LogCapture.h"
 #include "support/OneUndoStep.h"
 #include "support/StoredValues.h"
+#include "support/TestDates.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,11 +19,6 @@
 #include <QMimeData>
 
 namespace {
-
-CalendarDate jan(int day)
-{
-    return CalendarDate(2008, 1, day);
-}
 
 // A grid on the current page of a document, and what the grid selects.
 struct GridOnPage

@@ -13,19 +13,11 @@
 #include "support/OneUndoStep.h"
 #include "support/RecordingGridPageView.h"
 #include "support/RecordingPanelServices.h"
+#include "support/TestDates.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QTest>
-
-namespace {
-
-CalendarDate jan(int day)
-{
-    return CalendarDate(2008, 1, day);
-}
-
-} // namespace
 
 // January 2008's month grid on the current page of a document, the page
 // shown 1:1 by the page view's stand-in, with the inspectors' stand-in in

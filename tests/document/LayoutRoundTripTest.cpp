@@ -11,7 +11,7 @@
 namespace {
 
 // The layouts, their pages, elements and pictures.
-bool isLayoutPart(const ManagedObjectContext &context, const EntityDescription &entity)
+bool isPartOfLayout(const ManagedObjectContext &context, const EntityDescription &entity)
 {
     return entity.isKindOfEntity(context.model().entity(DisplayItemEntity))
         || QStringList{QStringLiteral("CalendarLayout"), QStringLiteral("LayoutIntervalPage"),
@@ -80,7 +80,7 @@ TEST_F(LayoutTest, TwoLayoutsWithTheirPagesElementsAndStackingReopenEqual)
     weekly->layoutPages().first()->moveDisplayItemsToFront({weekly->displayItems().first()});
     EventLoopTurn::finish();
 
-    const std::map<QString, std::string> before = documentSnapshot(document, isLayoutPart);
+    const std::map<QString, std::string> before = documentSnapshot(document, isPartOfLayout);
     EXPECT_GT(before.size(), size_t(30));
     const QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("calendar.xml"));
@@ -90,7 +90,7 @@ TEST_F(LayoutTest, TwoLayoutsWithTheirPagesElementsAndStackingReopenEqual)
     LogCapture log;
     CalendarDocument reopened;
     ASSERT_TRUE(reopened.managedObjectContext()->load(path, &error)) << error.toStdString();
-    EXPECT_EQ(documentSnapshot(reopened, isLayoutPart), before);
+    EXPECT_EQ(documentSnapshot(reopened, isPartOfLayout), before);
     EXPECT_TRUE(log.linesContaining(QStringLiteral("buildArrangedDisplayItems")).isEmpty());
     EXPECT_FALSE(reopened.managedObjectContext()->hasChanges()) << "opening changed nothing";
 

@@ -22,7 +22,7 @@ QImage solid(const QSize &size, const QColor &color)
     return picture;
 }
 
-bool isGreen(const QColor &color)
+bool isGreenish(const QColor &color)
 {
     return color.green() > 150 && color.red() < 90 && color.blue() < 90;
 }
@@ -106,9 +106,9 @@ TEST_F(PictureDrawingTest, ATurnedElementShowsItsPictureInEachPlacementMode)
         SCOPED_TRACE(c.mode);
         show(green, c.mode);
         const QImage page = draw(QStringLiteral("mode_%1").arg(c.mode));
-        EXPECT_TRUE(isGreen(page.pixelColor(onPage(c.inside)))) << page.pixelColor(onPage(c.inside)).name().toStdString();
+        EXPECT_TRUE(isGreenish(page.pixelColor(onPage(c.inside)))) << page.pixelColor(onPage(c.inside)).name().toStdString();
         if (c.outside) {
-            EXPECT_FALSE(isGreen(page.pixelColor(onPage(*c.outside))));
+            EXPECT_FALSE(isGreenish(page.pixelColor(onPage(*c.outside))));
         }
         // Clipped to the turned outline, framed over it.
         EXPECT_EQ(page.pixelColor(13, 13), QColor(Qt::white));
@@ -188,17 +188,17 @@ TEST_F(PictureDrawingTest, TheCacheIsMadeOncePerSizeAndNotAtFullResolution)
     picture->clearCache();
     {
         const auto fullResolution = CalendarImage::forcingHighRezDrawing();
-        EXPECT_TRUE(isGreen(draw(QStringLiteral("full_resolution")).pixelColor(50, 60)));
+        EXPECT_TRUE(isGreenish(draw(QStringLiteral("full_resolution")).pixelColor(50, 60)));
     }
     EXPECT_TRUE(picture->cacheImage().isNull());
     layout->setCalendarPrinting(true);
-    EXPECT_TRUE(isGreen(draw(QStringLiteral("printing")).pixelColor(50, 60)));
+    EXPECT_TRUE(isGreenish(draw(QStringLiteral("printing")).pixelColor(50, 60)));
     EXPECT_TRUE(picture->cacheImage().isNull()) << "printing draws the picture itself";
     layout->setCalendarPrinting(false);
 
     draw(QStringLiteral("cache_made"));
     picture->setName(QStringLiteral("not-in-the-document"));
-    EXPECT_FALSE(isGreen(draw(QStringLiteral("unknown")).pixelColor(50, 60)));
+    EXPECT_FALSE(isGreenish(draw(QStringLiteral("unknown")).pixelColor(50, 60)));
     EXPECT_TRUE(picture->cacheImage().isNull());
 }
 

@@ -38,7 +38,7 @@ PrintInfo a4Upright()
                                  QPageLayout::Point));
 }
 
-bool isDark(QRgb pixel)
+bool isDarkPixel(QRgb pixel)
 {
     return qGray(pixel) < 128;
 }
@@ -248,7 +248,7 @@ TEST_F(PrintingTest, APageWiderThanTheSheetPrintsAcrossTwoSheets)
     int lastDark = -1;
     for (int x = 0; x < second.width(); ++x)
         for (int y = 100; y < 500; y += 7)
-            if (isDark(second.pixel(x, y)))
+            if (isDarkPixel(second.pixel(x, y)))
                 lastDark = x;
     EXPECT_GT(lastDark, 18 + 378 - 6);
     EXPECT_LT(lastDark, 18 + 378 + 2);

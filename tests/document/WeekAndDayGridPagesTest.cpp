@@ -15,12 +15,12 @@
 
 namespace {
 
-EventLine allDay(const CalendarDate &first, const CalendarDate &last, const QString &title)
+EventLine allDayLine(const CalendarDate &first, const CalendarDate &last, const QString &title)
 {
     return {true, first, last, title, {}, 0};
 }
 
-EventLine timed(const CalendarDate &start, const CalendarDate &end, const QString &title)
+EventLine timedLine(const CalendarDate &start, const CalendarDate &end, const QString &title)
 {
     return {false, start, end, title, {}, 0};
 }
@@ -30,12 +30,12 @@ CalendarDate march(int day, int hour = 0, int minute = 0)
     return CalendarDate(2008, 3, day, hour, minute);
 }
 
-bool isBluish(const QColor &color)
+bool bluish(const QColor &color)
 {
     return color.blue() > color.red() + 40;
 }
 
-bool isReddish(const QColor &color)
+bool reddish(const QColor &color)
 {
     return color.red() > 180 && color.green() < 150 && color.blue() < 150;
 }
@@ -73,13 +73,13 @@ protected:
 
 TEST_F(WeekAndDayGridPagesTest, AWeekPageShowsItsDaysUnderTheirNamesWithTheirEvents)
 {
-    QList<EventLine> events{allDay(march(7), march(11), QStringLiteral("Trip to Lyon")),
-                            allDay(march(12), march(12), QStringLiteral("Dentist")),
-                            timed(march(12, 14), march(12, 15), QStringLiteral("Beta meeting")),
-                            timed(march(12, 9), march(12, 10), QStringLiteral("Zulu breakfast"))};
+    QList<EventLine> events{allDayLine(march(7), march(11), QStringLiteral("Trip to Lyon")),
+                            allDayLine(march(12), march(12), QStringLiteral("Dentist")),
+                            timedLine(march(12, 14), march(12, 15), QStringLiteral("Beta meeting")),
+                            timedLine(march(12, 9), march(12, 10), QStringLiteral("Zulu breakfast"))};
     // More than Thursday's cell holds.
     for (int i = 0; i < 50; ++i)
-        events.append(allDay(march(13), march(13), QStringLiteral("Item %1").arg(i, 2, 10, QLatin1Char('0'))));
+        events.append(allDayLine(march(13), march(13), QStringLiteral("Item %1").arg(i, 2, 10, QLatin1Char('0'))));
     pagesWith(GridPages::Kind::Week, march(9), events);
     // Friday in a look of its own.
     DisplayStyle *friday = grid().dayLayoutForDate(march(14), WhenMissing::Create, WhenStyleless::CopyMaster)->displayStyle();
@@ -106,8 +106,8 @@ TEST_F(WeekAndDayGridPagesTest, AWeekPageShowsItsDaysUnderTheirNamesWithTheirEve
     EXPECT_GT(inkIn(page, grid().monthGridTitleRect()), 50) << "March 2008";
     const QRectF saturday = cell(15).rect;
     EXPECT_GT(inkIn(page, QRectF(saturday.topLeft(), QSizeF(30, 16))), 3) << "its number, top left";
-    EXPECT_TRUE(isReddish(page.pixelColor(cell(14).rect.center().toPoint())));
-    EXPECT_FALSE(isReddish(page.pixelColor(saturday.center().toPoint())));
+    EXPECT_TRUE(reddish(page.pixelColor(cell(14).rect.center().toPoint())));
+    EXPECT_FALSE(reddish(page.pixelColor(saturday.center().toPoint())));
 
     // The trip, begun the Friday before, is one bar from Sunday to Tuesday
     // that the days it crosses hold over.
@@ -117,7 +117,7 @@ TEST_F(WeekAndDayGridPagesTest, AWeekPageShowsItsDaysUnderTheirNamesWithTheirEve
     EXPECT_NEAR(trip.shape.bounds().left(), cell(9).rect.left(), 4);
     EXPECT_NEAR(trip.shape.bounds().right(), cell(11).rect.right(), 4);
     EXPECT_TRUE(cell(10).eventShapes.at(0).heldOver);
-    EXPECT_TRUE(isBluish(page.pixelColor(QPointF(cell(10).rect.center().x(), trip.shape.bounds().center().y()).toPoint())));
+    EXPECT_TRUE(bluish(page.pixelColor(QPointF(cell(10).rect.center().x(), trip.shape.bounds().center().y()).toPoint())));
 
     // Wednesday's events down its cell, all-day first; Thursday overflows
     // with the badge at the foot of its cell.
@@ -132,7 +132,7 @@ TEST_F(WeekAndDayGridPagesTest, AWeekPageShowsItsDaysUnderTheirNamesWithTheirEve
     EXPECT_TRUE(grid().displayRecord().didDrawingOverflowForDate(march(13)));
     const QRectF thursday = cell(13).rect;
     // Off the badge's white cross.
-    EXPECT_TRUE(isReddish(page.pixelColor(QPointF(thursday.center().x() + 3, thursday.bottom() - 11).toPoint())));
+    EXPECT_TRUE(reddish(page.pixelColor(QPointF(thursday.center().x() + 3, thursday.bottom() - 11).toPoint())));
     const QString thursdayLine = lines.filter(QStringLiteral("20080313\t")).value(0);
     EXPECT_TRUE(thursdayLine.startsWith(QStringLiteral("20080313\tItem 00\tItem 01")));
     EXPECT_TRUE(thursdayLine.contains(QRegularExpression(QStringLiteral("\\t\\+\\d+$")))) << thursdayLine.toStdString();
@@ -141,9 +141,9 @@ TEST_F(WeekAndDayGridPagesTest, AWeekPageShowsItsDaysUnderTheirNamesWithTheirEve
 TEST_F(WeekAndDayGridPagesTest, ADayPageShowsItsDayInOneCellUnderItsName)
 {
     pagesWith(GridPages::Kind::Day, march(12),
-              {allDay(march(7), march(13), QStringLiteral("Trip to Lyon")),
-               allDay(march(12), march(12), QStringLiteral("Dentist")),
-               timed(march(12, 9), march(12, 10), QStringLiteral("Zulu breakfast"))});
+              {allDayLine(march(7), march(13), QStringLiteral("Trip to Lyon")),
+               allDayLine(march(12), march(12), QStringLiteral("Dentist")),
+               timedLine(march(12, 9), march(12, 10), QStringLiteral("Zulu breakfast"))});
     const QImage page = render(QStringLiteral("DayGridPage"));
 
     EXPECT_EQ(dump().mid(0, 3), (QStringList{QStringLiteral("page 2008-03-12"), QStringLiteral("20080312"),
@@ -167,7 +167,7 @@ TEST_F(WeekAndDayGridPagesTest, ADayPageShowsItsDayInOneCellUnderItsName)
         const QRectF bounds = outline(event).boundingRect();
         EXPECT_NEAR(bounds.left(), day.left(), 5);
         EXPECT_NEAR(bounds.right(), day.right(), 5);
-        EXPECT_TRUE(isBluish(page.pixelColor(bounds.center().toPoint() + QPoint(int(bounds.width() / 3), 0))));
+        EXPECT_TRUE(bluish(page.pixelColor(bounds.center().toPoint() + QPoint(int(bounds.width() / 3), 0))));
     }
     const auto squareEnds = [&](const CalendarEvent *event) {
         const QRectF bounds = outline(event).boundingRect();
@@ -181,9 +181,9 @@ TEST_F(WeekAndDayGridPagesTest, ADayPageShowsItsDayInOneCellUnderItsName)
 TEST_F(WeekAndDayGridPagesTest, WeekAndDayGridsPutATimedEventsStartTimeBeforeItsTitleOnItsFirstDay)
 {
     const ScopedDefaultLocale american(QLocale(QLocale::English, QLocale::UnitedStates));
-    const QList<EventLine> events{timed(march(12, 9), march(12, 10), QStringLiteral("Zulu breakfast")),
-                                  timed(march(11, 22, 30), march(12, 2), QStringLiteral("Night train")),
-                                  allDay(march(12), march(12), QStringLiteral("Dentist"))};
+    const QList<EventLine> events{timedLine(march(12, 9), march(12, 10), QStringLiteral("Zulu breakfast")),
+                                  timedLine(march(11, 22, 30), march(12, 2), QStringLiteral("Night train")),
+                                  allDayLine(march(12), march(12), QStringLiteral("Dentist"))};
     const struct
     {
         GridPages::Kind kind;

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string dateText(const CalendarDate &date)
+std::string shownDateText(const CalendarDate &date)
 {
     return date.isNull() ? "none" : date.descriptionDateOnly().toStdString();
 }
@@ -134,7 +134,7 @@ TEST_F(WeekAndDayGridsInDocumentTest, ClicksOnATurnedWeekGridFindTheDayUnderTheP
     RecordingGridPageView view;
     const CalendarDate monday(2008, 3, 10);
     const PagePoint onMonday = nearTopRightOf(*grid, monday);
-    ASSERT_NE(dateText(grid->dateForPoint(GridPoint(onMonday.toPointF()))), dateText(monday))
+    ASSERT_NE(shownDateText(grid->dateForPoint(GridPoint(onMonday.toPointF()))), shownDateText(monday))
         << "the turn moves the day away";
 
     // A click selects the day; a double click makes an event there, also on
@@ -142,7 +142,7 @@ TEST_F(WeekAndDayGridsInDocumentTest, ClicksOnATurnedWeekGridFindTheDayUnderTheP
     EXPECT_TRUE(grid->handleMouseDown(GridMouseEvent{onMonday, Qt::NoModifier, 1}, ElementSelection::Selected, view));
     const QSet<DayLayout *> selected = grid->selection().selectedDayLayouts();
     ASSERT_EQ(selected.size(), 1);
-    EXPECT_EQ(dateText((*selected.begin())->date()), dateText(monday));
+    EXPECT_EQ(shownDateText((*selected.begin())->date()), shownDateText(monday));
     EXPECT_TRUE(grid->animatedSelectionPath().contains(onMonday.toPointF())) << "the outline round the day, on the page";
 
     layout->goToPageForDate(CalendarDate(2008, 3, 30));
@@ -165,7 +165,7 @@ TEST_F(WeekAndDayGridsInDocumentTest, TheContextMenuOnATurnedWeekGridActsOnTheDa
     RecordingGridPageView view;
     const CalendarDate monday(2008, 3, 10);
     const PagePoint onMonday = nearTopRightOf(*grid, monday);
-    ASSERT_NE(dateText(grid->dateForPoint(GridPoint(onMonday.toPointF()))), dateText(monday))
+    ASSERT_NE(shownDateText(grid->dateForPoint(GridPoint(onMonday.toPointF()))), shownDateText(monday))
         << "the turn moves the day away";
     GridContextMenu menu = grid->contextMenu();
 

@@ -59,8 +59,7 @@ TEST_F(DisplayItemControllerTest, EachTypeCodeMakesItsElementSizedPlacedSelected
         {4, {612, 792}, toolbar, "CreateDayGridCalendarElement", {}, {306, 396}},
         {5, {612, 792}, {100, 120}, "CreateNoteCalendarElement", {}, {100, 120}},
         {7, {612, 792}, {300, 300}, "CreatePictureCalendarElement", {}, {300, 300}},
-        {1, {612, 792}, toolbar, nullptr, {}, {}},
-        {100, {612, 792}, toolbar, nullptr, {}, {}},
+        {1, {612, 792}, {150, 200}, "CreateEventDisplayCalendarElement", {}, {150, 200}},
         {42, {612, 792}, toolbar, nullptr, {}, {}},
     };
     for (const Case &c : cases) {
@@ -92,6 +91,10 @@ TEST_F(DisplayItemControllerTest, EachTypeCodeMakesItsElementSizedPlacedSelected
         if (c.code == 5) {
             EXPECT_TRUE(made->titleEditing().isEditingTitle()) << "a new note is typed into at once";
         }
+        if (c.code == 1) {
+            for (int page = 0; page < layout->layoutPageCount(); ++page)
+                EXPECT_EQ(layout->displayItemsOnPage(page).contains(made), page == layout->currentPage()) << page;
+        }
         made->titleEditing().endFieldEditor();
         EXPECT_EQ(document->undoManager()->undoActionName(), localizedUndoActionName(c.undoName));
         document->undoManager()->undo();
@@ -99,6 +102,19 @@ TEST_F(DisplayItemControllerTest, EachTypeCodeMakesItsElementSizedPlacedSelected
         EXPECT_EQ(pageSnapshot(), before) << "one undo takes it off every page";
         TearDown();
     }
+}
+
+TEST_F(DisplayItemControllerTest, CodeHundredMakesANewEventAndNoElement)
+{
+    const std::string before = pageSnapshot();
+    const qsizetype events = document->calendar()->allEvents().size();
+    EXPECT_EQ(controller->addDisplayItemOfType(100), nullptr);
+    EventLoopTurn::finish();
+    EXPECT_EQ(document->calendar()->allEvents().size(), events + 1);
+    EXPECT_EQ(pageSnapshot(), before);
+    EXPECT_EQ(document->selectedEvents().size(), 1);
+    document->undoManager()->undo();
+    EXPECT_EQ(document->calendar()->allEvents().size(), events) << "one undo takes the event away";
 }
 
 TEST_F(DisplayItemControllerTest, MiniCalendarsStandTwentyPointsApartAroundThePoint)

@@ -207,6 +207,7 @@ TEST_F(PageMouseGestures, EscapeOrLosingTheWindowMidDragPutsEverythingBack)
                 release(modifiers);
                 EXPECT_EQ(snapshot(), before) << "the rest of the drag goes nowhere";
                 EXPECT_FALSE(document->undoManager()->canUndo());
+                EXPECT_FALSE(document->undoManager()->canRedo()) << "a called-off gesture leaves nothing to redo";
                 view().setFocus();
             }
             TearDown();
@@ -242,6 +243,28 @@ TEST_F(PageMouseGestures, SelectionBoundsAreTheExactUnionOfTheVisibleBounds)
     document->setSelectedDisplayItems({lower, upper});
     // Outlines stand on half points; the union loses nothing at either edge.
     EXPECT_EQ(view().selectionBounds(), QRectF(100.5, 100.5, 150, 90));
+}
+
+// Held still on a handle, before the threshold, the element's size or angle
+// shows; the periodic steps of the real event loop bring it.
+TEST_F(PageMouseGestures, AHandleHeldStillReadsOutTheSizeOrAngle)
+{
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        SCOPED_TRACE(int(modifiers));
+        document->setSelectedDisplayItems({lower});
+        ShownPageView::settle();
+        // The periodic steps read the real pointer: it stays on the handle.
+        QCursor::setPos(view().mapToGlobal(onView(spot(Spot::LowerHandle)).toPoint()));
+        press(spot(Spot::LowerHandle), modifiers);
+        QTest::qWait(700);
+        const QString shown = view().infoString();
+        if (modifiers)
+            EXPECT_TRUE(shown.contains(QStringLiteral("0")) && !shown.contains(QStringLiteral("100"))) << shown.toStdString();
+        else
+            EXPECT_TRUE(shown.contains(QStringLiteral("100")) && shown.contains(QStringLiteral("60"))) << shown.toStdString();
+        release(modifiers);
+        EXPECT_FALSE(document->undoManager()->canUndo()) << "nothing changed";
+    }
 }
 
 TEST_F(PageMouseGestures, SpaceHeldDragsThePageAndSelectsNothing)

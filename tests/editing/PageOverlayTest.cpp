@@ -6,12 +6,15 @@
 #include "editing/PageOverlay.h"
 #include "elements/drawing/ElementHitTesting.h"
 #include "model/ModelConstants.h"
+#include "platform/keyboard/KeyboardNotifications.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/settings/UserSettings.h"
 #include "support/RenderOutput.h"
 
 #include <QDialog>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <cmath>
 
@@ -82,6 +85,31 @@ TEST_F(PageOverlayTest, HandlesShowBlackWhileThePageHasTheKeyboardAndGreyOtherwi
     screen = shown->onScreen();
     keepRendering(screen, QStringLiteral("overlay-handles-locked"));
     EXPECT_GT(pixelsOf(screen, square, Qt::lightGray), greyFrame + 4) << "the lock's cross";
+}
+
+TEST_F(PageOverlayTest, HandlesAndPrintBoundariesHideWhileThePageIsDraggedByHand)
+{
+    UserSettings::standard().setBool(true, OVShowPrintBoundaries);
+    const QRect square = handleSquare(*lower, 0);
+    // Where no handle shows, only the element's own frame is black there.
+    const int unselected = pixelsOf(shown->onScreen(), square, Qt::black);
+    document->setSelectedDisplayItems({lower});
+    ASSERT_GE(pixelsOf(shown->onScreen(), square, Qt::black), unselected + 10);
+
+    NotificationCenter::defaultCenter().post(SpacebarDownChangedNotification, nullptr, {{SpacebarState, true}});
+    press(QPointF(150, 200));
+    EXPECT_TRUE(view().isHandScrolling());
+    QImage screen = shown->onScreen();
+    keepRendering(screen, QStringLiteral("overlay-hand-scrolling"));
+    EXPECT_EQ(pixelsOf(screen, handleSquare(*lower, 0), Qt::black), unselected);
+
+    release();
+    NotificationCenter::defaultCenter().post(SpacebarDownChangedNotification, nullptr, {{SpacebarState, false}});
+    ShownPageView::settle();
+    EXPECT_FALSE(view().isHandScrolling());
+    EXPECT_GE(pixelsOf(shown->onScreen(), handleSquare(*lower, 0), Qt::black), unselected + 10)
+        << "back once the hand lets go";
+    UserSettings::standard().setBool(false, OVShowPrintBoundaries);
 }
 
 TEST_F(PageOverlayTest, FeedbackNeverDrawsThePageAgain)
@@ -159,7 +187,14 @@ TEST_F(PageOverlayTest, WhilePrintingOrAskingOnlyTheBubbleShows)
         EXPECT_EQ(QColor(screen.pixel(square.left(), square.center().y())), QColor(Qt::white)) << "no handles";
         const QRect viewport = shown->scroll().viewport()->geometry();
         EXPECT_GT(inkIn(screen, QRectF(viewport.center() - QPoint(60, 12), QSize(120, 24))), 10) << "the bubble's text";
+        const int spokeBefore = shown->scroll().overlay().spinnerStep();
+        QTest::qWait(3 * PageOverlay::SpinnerStepMilliseconds);
+        EXPECT_NE(shown->scroll().overlay().spinnerStep(), spokeBefore) << "the spinner turns on the event loop";
     }
+    QTest::qWait(2 * PageOverlay::SpinnerStepMilliseconds);
+    const int stoppedAt = shown->scroll().overlay().spinnerStep();
+    QTest::qWait(3 * PageOverlay::SpinnerStepMilliseconds);
+    EXPECT_EQ(shown->scroll().overlay().spinnerStep(), stoppedAt) << "and stops once the page is back";
     shown->scroll().overlay().update();
     QDialog prompt(&shown->window());
     prompt.setWindowModality(Qt::WindowModal);

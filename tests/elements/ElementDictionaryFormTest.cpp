@@ -1,4 +1,5 @@
 #include "DisplayItemFixture.h"
+#include "elements/items/ItemConstants.h"
 #include "graphics/ColorAdditions.h"
 #include "model/ModelConstants.h"
 #include "elements/items/EventDisplay.h"
@@ -25,7 +26,6 @@ std::string copiedValues(const DisplayItem &element)
     return lines.join(QLatin1Char('\n')).toStdString();
 }
 
-const QString ShowOnAllPagesKey = QStringLiteral("showOnAllPages");
 const QString BackgroundImageKey = QStringLiteral("backgroundImage");
 
 // What a copy on the clipboard becomes: archived, then read back.

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QSize PageSize(140, 140);
+const QSize CachePageSize(140, 140);
 
 // The largest difference of any colour component over the two pictures.
 int largestDifference(const QImage &a, const QImage &b)
@@ -39,7 +39,7 @@ protected:
 
     QImage page(const std::function<void(QPainter &)> &draw, const QString &name, qreal zoom = 1)
     {
-        QImage picture(PageSize * zoom, QImage::Format_ARGB32_Premultiplied);
+        QImage picture(CachePageSize * zoom, QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::white);
         QPainter painter(&picture);
         painter.scale(zoom, zoom);

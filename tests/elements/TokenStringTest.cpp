@@ -14,10 +14,10 @@
 namespace {
 
 // A token whose text is fixed, to see resolving without dates.
-class FixedToken : public KWToken
+class FixedStringToken : public KWToken
 {
 public:
-    explicit FixedToken(std::optional<QString> text) : text(std::move(text)) {}
+    explicit FixedStringToken(std::optional<QString> text) : text(std::move(text)) {}
     std::optional<QString> stringValueWithParams(const QVariantMap &, TokenTextFor) const override { return text; }
     std::optional<QString> text;
 };
@@ -126,7 +126,7 @@ TEST(TokenString, ATokenTakesTheAttributesOfItsMarkerOrElseOfTheTextAfterIt)
 
 TEST(TokenString, ResolvingReplacesEachTokenByItsTextInItsMarkersAttributes)
 {
-    const auto sixLetters = std::make_shared<FixedToken>(QStringLiteral("sixsix"));
+    const auto sixLetters = std::make_shared<FixedStringToken>(QStringLiteral("sixsix"));
     AttributedString text = textWithToken(QStringLiteral("abcde"), sixLetters, red);
     const AttributedString resolved = displayableAttributedStringWithParams(text, {});
     EXPECT_EQ(resolved.string(), QStringLiteral("abcde") + ZeroWidthNonBreakingSpaceString + QStringLiteral("sixsix"));
@@ -134,9 +134,9 @@ TEST(TokenString, ResolvingReplacesEachTokenByItsTextInItsMarkersAttributes)
     EXPECT_EQ(resolved.attributesAt(11, &run), red);
     EXPECT_EQ(run, (TextRange{5, 7})) << "the marker and the six letters share one run";
 
-    const auto none = std::make_shared<FixedToken>(std::nullopt);
+    const auto none = std::make_shared<FixedStringToken>(std::nullopt);
     appendToken(text, none);
-    appendToken(text, std::make_shared<FixedToken>(QString()));
+    appendToken(text, std::make_shared<FixedStringToken>(QString()));
     appendToken(text, sixLetters);
     const QString marker = ZeroWidthNonBreakingSpaceString;
     const QString expected = QStringLiteral("abcde") + marker + QStringLiteral("sixsix") + marker + QChar(0xFFFC)

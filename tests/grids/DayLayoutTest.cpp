@@ -5,15 +5,11 @@
 #include "platform/archive/Archive.h"
 #include "platform/notify/NotificationCenter.h"
 #include "support/LogCapture.h"
+#include "support/TestDates.h"
 
 #include <QDateTime>
 
 namespace {
-
-CalendarDate day(int year, int month, int dayOfMonth)
-{
-    return CalendarDate(year, month, dayOfMonth);
-}
 
 // How many day layouts the grid holds, of all kinds.
 int layoutCount(const Grid &grid)

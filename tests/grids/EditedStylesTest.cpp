@@ -6,17 +6,9 @@
 #include "model/ModelConstants.h"
 #include "platform/text/TextConstants.h"
 #include "support/LogCapture.h"
+#include "support/TestDates.h"
 
 #include <QCoreApplication>
-
-namespace {
-
-CalendarDate jan(int day)
-{
-    return CalendarDate(2008, 1, day);
-}
-
-} // namespace
 
 // January's month grid in a document with a scratch context, as the
 // inspector finds it.

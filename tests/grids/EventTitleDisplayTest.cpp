@@ -18,7 +18,7 @@ const CalendarDate Day(2008, 3, 5);
 const CalendarDate LastDay(2008, 3, 7);
 // A day cell on half points, as a grid's cells sit.
 const QRectF Cell(10.5, 20.5, 100, 60);
-const QFont TitleFont(QStringLiteral("DejaVu Sans"), 9);
+const QFont EventTitleFont(QStringLiteral("DejaVu Sans"), 9);
 
 qreal lineHeight(const QFont &font)
 {
@@ -69,7 +69,7 @@ protected:
     }
     ~EventTitleDisplayTest() override { EventLoopTurn::finish(); }
 
-    void setTitle(const QString &text, const QFont &font = TitleFont)
+    void setTitle(const QString &text, const QFont &font = EventTitleFont)
     {
         event->setTitleAttributedString(AttributedString(text, {{FontAttributeName, font}}));
     }
@@ -113,7 +113,7 @@ TEST_F(EventTitleDisplayTest, ATitleStartsAtTheTopLeftOfItsRoomAndTellsWhetherIt
     setTitle(QStringLiteral("Lunch"));
     const QRectF lunch = titleIn(Cell);
     EXPECT_EQ(lunch.topLeft(), Cell.topLeft() + QPointF(4, 0));
-    EXPECT_NEAR(lunch.height(), lineHeight(TitleFont), 0.01);
+    EXPECT_NEAR(lunch.height(), lineHeight(EventTitleFont), 0.01);
     EXPECT_GT(lunch.width(), 10);
     EXPECT_LT(lunch.width(), 40);
     EXPECT_TRUE(display().heldAllText());
@@ -127,7 +127,7 @@ TEST_F(EventTitleDisplayTest, ATitleStartsAtTheTopLeftOfItsRoomAndTellsWhetherIt
     const QRectF shortCell(Cell.x(), Cell.y(), Cell.width(), 30);
     const QRectF cut = titleIn(shortCell);
     EXPECT_FALSE(display().heldAllText());
-    EXPECT_NEAR(cut.height(), 2 * lineHeight(TitleFont), 0.01);
+    EXPECT_NEAR(cut.height(), 2 * lineHeight(EventTitleFont), 0.01);
     EXPECT_LE(cut.bottom(), shortCell.bottom());
     EXPECT_TRUE(titleIn(Cell).height() > cut.height() && display().heldAllText());
 }

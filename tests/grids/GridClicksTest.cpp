@@ -5,15 +5,11 @@
 #include "grids/mouse/GridMouseEvent.h"
 #include "model/CalendarEvent.h"
 #include "support/RecordingGridPageView.h"
+#include "support/TestDates.h"
 
 #include <QTest>
 
 namespace {
-
-CalendarDate jan(int day)
-{
-    return CalendarDate(2008, 1, day);
-}
 
 constexpr Qt::KeyboardModifiers Command = Qt::ControlModifier;
 constexpr Qt::KeyboardModifiers CommandOption = Qt::ControlModifier | Qt::AltModifier;

@@ -5,17 +5,9 @@
 #include "platform/archive/Archive.h"
 #include "support/CalendarDatePrinting.h"
 #include "support/LogCapture.h"
+#include "support/TestDates.h"
 
 #include <QDateTime>
-
-namespace {
-
-CalendarDate day(int year, int month, int dayOfMonth)
-{
-    return CalendarDate(year, month, dayOfMonth);
-}
-
-} // namespace
 
 // The month shown -------------------------------------------------------------------
 

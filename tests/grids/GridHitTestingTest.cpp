@@ -3,15 +3,7 @@
 #include "grids/GridHitTesting.h"
 #include "model/CalendarEvent.h"
 #include "support/CalendarDatePrinting.h"
-
-namespace {
-
-CalendarDate jan(int day)
-{
-    return CalendarDate(2008, 1, day);
-}
-
-} // namespace
+#include "support/TestDates.h"
 
 // January 2008 in a 700 x 520 month grid at (10.5, 10.5), with its title
 // band and its row of day names; the week starts on Sunday, so the drawn

@@ -1,16 +1,12 @@
 #include "StyleDrawingFixture.h"
 
 #include "grids/MonthGrid.h"
+#include "support/TestDates.h"
 
 #include <QImage>
 #include <QPainter>
 
 namespace {
-
-CalendarDate day(int year, int month, int dayOfMonth)
-{
-    return CalendarDate(year, month, dayOfMonth);
-}
 
 bool isWhitish(const QColor &color)
 {

@@ -22,7 +22,7 @@ CellGridGeometry::Inputs page(int columns, int rows)
     return inputs;
 }
 
-struct Cell
+struct ExpectedCell
 {
     int row;
     int column;
@@ -40,7 +40,7 @@ TEST(MonthGridGeometryTest, CellsAndBandsSitOnHalfPointsOnePointInsideTheirSlots
         QRectF grid;
         QRectF title;
         QRectF dayNames;
-        std::vector<Cell> cells;
+        std::vector<ExpectedCell> cells;
     };
     CellGridGeometry::Inputs bands = page(7, 5);
     // An empty title's band, and day names whose line measured 17.6 points.
@@ -136,7 +136,7 @@ TEST(MonthGridGeometryTest, CellsAndBandsSitOnHalfPointsOnePointInsideTheirSlots
             EXPECT_EQ(geometry.dayNameRect(), c.dayNames);
         }
         EXPECT_EQ(geometry.cellRects().size(), c.inputs.columnCount * c.inputs.rowCount);
-        for (const Cell &cell : c.cells)
+        for (const ExpectedCell &cell : c.cells)
             EXPECT_EQ(geometry.cellRect(cell.row, cell.column), cell.rect)
                 << cell.row << "," << cell.column;
         EXPECT_EQ(geometry.columnEdges().last(), 692) << "the last column ends at the grid's edge";

@@ -10,15 +10,11 @@
 #include "platform/text/UserFont.h"
 #include "support/CalendarDatePrinting.h"
 #include "support/GeometryPrinting.h"
+#include "support/TestDates.h"
 
 #include <functional>
 
 namespace {
-
-CalendarDate day(int year, int month, int dayOfMonth)
-{
-    return CalendarDate(year, month, dayOfMonth);
-}
 
 const QSet<int> WholeWeek{0, 1, 2, 3, 4, 5, 6};
 const QSet<int> WeekdaysOnly{1, 2, 3, 4, 5};

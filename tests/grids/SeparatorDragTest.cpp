@@ -8,7 +8,7 @@
 
 namespace {
 
-const CalendarDate February2009(2009, 2, 1);
+const CalendarDate FebruaryOf2009(2009, 2, 1);
 const CalendarDate March2009(2009, 3, 1);
 
 std::string edgesOf(const CellGridGeometry &geometry)
@@ -31,7 +31,7 @@ class SeparatorDragTest : public MonthGridTest
 protected:
     SeparatorDragTest()
     {
-        document.showPage(February2009);
+        document.showPage(FebruaryOf2009);
         arrangeWeek(*grid, 1);
         settle();
     }
@@ -45,7 +45,7 @@ protected:
         return grid->didDragSeparatorWithEvent(pressAt(PagePoint(point), clickCount), view);
     }
 
-    GridDimensions *februaryRows() { return grid->intervalDimensionsForDate(February2009, WhenMissing::AnswerNothing); }
+    GridDimensions *februaryRows() { return grid->intervalDimensionsForDate(FebruaryOf2009, WhenMissing::AnswerNothing); }
 
     RecordingGridPageView view;
 };
@@ -117,7 +117,7 @@ TEST_F(SeparatorDragTest, RowGapsAreFoundBeforeColumnGapsAndTheLaterOfTwoOverlap
     EXPECT_FALSE(view.driver.isDragging());
 
     // Gap 1 dragged up into gap 0 (fractions of the room the rows share).
-    GridDimensions *rows = grid->intervalDimensionsForDate(February2009);
+    GridDimensions *rows = grid->intervalDimensionsForDate(FebruaryOf2009);
     rows->setRow(0, 0.5f);
     rows->setRow(1, 0.495f);
     const QRectF first = separators().horizontalSeparators()[0];
@@ -224,7 +224,7 @@ TEST_F(SeparatorDragTest, EachStepOfADragIsOneUndoStepNamedDrag)
 
 TEST_F(SeparatorDragTest, ADoubleClickSpacesTheMonthsRowsOrEveryMonthsColumnsEvenly)
 {
-    grid->intervalDimensionsForDate(February2009)->setRow(0, 0.3f);
+    grid->intervalDimensionsForDate(FebruaryOf2009)->setRow(0, 0.3f);
     grid->intervalDimensionsForDate(March2009)->setRow(0, 0.3f);
     grid->calendarDimensions()->setColumn(0, 0.3f);
     settle();

@@ -19,7 +19,7 @@ namespace {
 const QFont SmallFont(QStringLiteral("DejaVu Sans"), 9);
 const QFont LargeFont(QStringLiteral("DejaVu Sans"), 24);
 
-qreal lineHeight(const QFont &font)
+qreal fontLineHeight(const QFont &font)
 {
     const QFontMetricsF metrics(font, pageMeasuringDevice());
     return metrics.ascent() + metrics.descent() + metrics.leading();
@@ -32,7 +32,7 @@ AttributedString inFont(const QString &text, const QFont &font)
 
 // A shaped container of 100 by `height` points with no padding, as event
 // titles have it.
-OVTextContainer containerWith(const QList<QRectF> &obstacles, qreal height = 60)
+OVTextContainer layoutContainerWith(const QList<QRectF> &obstacles, qreal height = 60)
 {
     OVTextContainer container(QSizeF(100, height));
     container.setLineFragmentPadding(0);
@@ -45,14 +45,14 @@ OVTextContainer containerWith(const QList<QRectF> &obstacles, qreal height = 60)
 TEST(TextLayoutManagerTest, LinesShareABandBesideAnObstacle)
 {
     TextLayoutManager manager(inFont(QStringLiteral("Tea at the old mill with friends"), SmallFont), SmallFont);
-    manager.layOut(containerWith({{45, 0, 10, 25}}), OVTypesetter());
+    manager.layOut(layoutContainerWith({{45, 0, 10, 25}}), OVTypesetter());
     const QList<QRectF> lines = manager.lineRects();
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[0].topLeft(), QPointF(0, 0));
     EXPECT_EQ(lines[1].topLeft(), QPointF(55, 0));
     EXPECT_LE(lines[0].right(), 45);
     EXPECT_EQ(lines[2].left(), 0);
-    EXPECT_NEAR(lines[2].top(), lineHeight(SmallFont), 0.01);
+    EXPECT_NEAR(lines[2].top(), fontLineHeight(SmallFont), 0.01);
     EXPECT_TRUE(manager.heldAllText());
     EXPECT_EQ(manager.usedRect(), std::accumulate(lines.begin(), lines.end(), QRectF(), std::bit_or<QRectF>()));
 }
@@ -65,13 +65,13 @@ TEST(TextLayoutManagerTest, ALineTallerThanProposedAsksAgain)
     AttributedString text = inFont(QStringLiteral("a"), SmallFont);
     text.append(inFont(QStringLiteral("B"), LargeFont));
     TextLayoutManager manager(text, SmallFont);
-    manager.layOut(containerWith({{0, 12, 100, 5}}), OVTypesetter());
+    manager.layOut(layoutContainerWith({{0, 12, 100, 5}}), OVTypesetter());
     ASSERT_EQ(manager.lineRects().size(), 1);
     EXPECT_EQ(manager.lineRects()[0].top(), 18);
-    EXPECT_NEAR(manager.lineRects()[0].height(), lineHeight(LargeFont), 0.01);
+    EXPECT_NEAR(manager.lineRects()[0].height(), fontLineHeight(LargeFont), 0.01);
 
     // No room for it below: the text is left over.
-    manager.layOut(containerWith({{0, 12, 100, 5}}, 40), OVTypesetter());
+    manager.layOut(layoutContainerWith({{0, 12, 100, 5}}, 40), OVTypesetter());
     EXPECT_TRUE(manager.lineRects().isEmpty());
     EXPECT_TRUE(manager.usedRect().isNull());
     EXPECT_FALSE(manager.heldAllText());
@@ -84,7 +84,7 @@ TEST(TextLayoutManagerTest, ParagraphBreaksAndMarkersAsTheTokenViewsHaveThem)
     TextLayoutManager marked(inFont(QStringLiteral("Birth\u0001day"), SmallFont), SmallFont);
     TextLayoutManager broken(inFont(QStringLiteral("Birth\nday"), SmallFont), SmallFont);
     for (TextLayoutManager *manager : {&plain, &marked, &broken})
-        manager->layOut(containerWith({}), OVTypesetter());
+        manager->layOut(layoutContainerWith({}), OVTypesetter());
     EXPECT_EQ(plain.lineRects().size(), 1);
     EXPECT_NEAR(marked.usedRect().width(), plain.usedRect().width(), 1.0);
     EXPECT_EQ(broken.lineRects().size(), 2);

@@ -7,7 +7,7 @@
 
 namespace {
 
-CalendarDate day(int month, int dayOfMonth, int hour = 0, int minute = 0)
+CalendarDate day2008(int month, int dayOfMonth, int hour = 0, int minute = 0)
 {
     return CalendarDate(2008, month, dayOfMonth, hour, minute);
 }
@@ -18,8 +18,8 @@ protected:
     DayEventListsTest()
     {
         calendar = context.rootCalendar();
-        calendar->setStartDate(day(1, 1));
-        calendar->setEndDate(day(12, 31));
+        calendar->setStartDate(day2008(1, 1));
+        calendar->setEndDate(day2008(12, 31));
         settle();
         eventsChanged = NotificationCenter::defaultCenter().addObserver(
             CalendarEventsChangedNotification, nullptr, [this](const Notification &) { ++eventsChangedCount; });
@@ -56,16 +56,16 @@ protected:
 
 TEST_F(DayEventListsTest, AllDayEventsCoverEveryDayAndTimedEventsOnlyTheirFirst)
 {
-    CalendarEvent *holiday = event(QStringLiteral("Holiday"), day(3, 30), day(4, 2), true);
-    CalendarEvent *party = event(QStringLiteral("Party"), day(3, 30, 22), day(3, 31, 2), false);
+    CalendarEvent *holiday = event(QStringLiteral("Holiday"), day2008(3, 30), day2008(4, 2), true);
+    CalendarEvent *party = event(QStringLiteral("Party"), day2008(3, 30, 22), day2008(3, 31, 2), false);
     CalendarEvent *later = event(QStringLiteral("Next year"), CalendarDate(2010, 5, 5, 9, 0), CalendarDate(2010, 5, 5, 10, 0), false);
 
-    for (const CalendarDate &date : {day(3, 30), day(3, 31), day(4, 1), day(4, 2)})
+    for (const CalendarDate &date : {day2008(3, 30), day2008(3, 31), day2008(4, 1), day2008(4, 2)})
         EXPECT_EQ(calendar->eventsForDate(date).allDayEvents, QList<Event *>{holiday}) << date.descriptionDateOnly().toStdString();
-    EXPECT_EQ(calendar->eventsForDate(day(3, 30)).timedEvents, QList<Event *>{party});
-    EXPECT_TRUE(calendar->eventsForDate(day(3, 31)).timedEvents.isEmpty());
-    EXPECT_TRUE(calendar->eventsForDate(day(3, 29)).isEmpty());
-    EXPECT_TRUE(calendar->eventsForDate(day(4, 3)).isEmpty());
+    EXPECT_EQ(calendar->eventsForDate(day2008(3, 30)).timedEvents, QList<Event *>{party});
+    EXPECT_TRUE(calendar->eventsForDate(day2008(3, 31)).timedEvents.isEmpty());
+    EXPECT_TRUE(calendar->eventsForDate(day2008(3, 29)).isEmpty());
+    EXPECT_TRUE(calendar->eventsForDate(day2008(4, 3)).isEmpty());
     // Outside the calendar's range the day is still answered.
     EXPECT_EQ(calendar->eventsForDate(CalendarDate(2010, 5, 5)).timedEvents, QList<Event *>{later});
     EXPECT_TRUE(calendar->eventsForDate(CalendarDate()).isEmpty());
@@ -73,16 +73,16 @@ TEST_F(DayEventListsTest, AllDayEventsCoverEveryDayAndTimedEventsOnlyTheirFirst)
 
 TEST_F(DayEventListsTest, AllDayListsSortByTitleAndTimedListsByStartThenTitleIgnoringCase)
 {
-    event(QStringLiteral("banquet"), day(6, 1), day(6, 3), true);
-    event(QStringLiteral("Anniversary"), day(6, 3), day(6, 3), true);
-    event(QStringLiteral("Carnival"), day(5, 20), day(6, 10), true);
-    event(QStringLiteral("Ölfest"), day(6, 3), day(6, 3), true);
-    event(QStringLiteral("öffnung"), day(6, 3), day(6, 3), true);
-    event(QStringLiteral("zumba"), day(6, 3, 8), day(6, 3, 9), false);
-    event(QStringLiteral("lunch"), day(6, 3, 12), day(6, 3, 13), false);
-    event(QStringLiteral("Brunch"), day(6, 3, 12), day(6, 3, 14), false);
+    event(QStringLiteral("banquet"), day2008(6, 1), day2008(6, 3), true);
+    event(QStringLiteral("Anniversary"), day2008(6, 3), day2008(6, 3), true);
+    event(QStringLiteral("Carnival"), day2008(5, 20), day2008(6, 10), true);
+    event(QStringLiteral("Ölfest"), day2008(6, 3), day2008(6, 3), true);
+    event(QStringLiteral("öffnung"), day2008(6, 3), day2008(6, 3), true);
+    event(QStringLiteral("zumba"), day2008(6, 3, 8), day2008(6, 3, 9), false);
+    event(QStringLiteral("lunch"), day2008(6, 3, 12), day2008(6, 3, 13), false);
+    event(QStringLiteral("Brunch"), day2008(6, 3, 12), day2008(6, 3, 14), false);
 
-    const DayEvents events = calendar->eventsForDate(day(6, 3));
+    const DayEvents events = calendar->eventsForDate(day2008(6, 3));
     EXPECT_EQ(titles(events.allDayEvents), (QStringList{"Anniversary", "banquet", "Carnival", "öffnung", "Ölfest"}));
     EXPECT_EQ(titles(events.timedEvents), (QStringList{"zumba", "Brunch", "lunch"}));
 }
@@ -99,13 +99,13 @@ TEST_F(DayEventListsTest, DayListsOrderTitlesAsAComparisonIgnoringCaseDoes)
         QStringLiteral("Meeting with \U00010428"), QStringLiteral("Meeting with \U00010400"), QStringLiteral("Meeting with_"),
         QStringLiteral("Meeting with ["), QStringLiteral("meeting"), QString()};
     for (const QString &title : made) {
-        event(title, day(9, 9), day(9, 9), true);
-        event(title, day(9, 9, 10), day(9, 9, 11), false);
+        event(title, day2008(9, 9), day2008(9, 9), true);
+        event(title, day2008(9, 9, 10), day2008(9, 9, 11), false);
     }
     QStringList expected = made;
     std::stable_sort(expected.begin(), expected.end(),
                      [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    const DayEvents events = calendar->eventsForDate(day(9, 9));
+    const DayEvents events = calendar->eventsForDate(day2008(9, 9));
     EXPECT_EQ(titles(events.allDayEvents), expected);
     EXPECT_EQ(titles(events.timedEvents), expected);
 }
@@ -113,76 +113,76 @@ TEST_F(DayEventListsTest, DayListsOrderTitlesAsAComparisonIgnoringCaseDoes)
 // Ties keep the order the events were made in, on every day an event covers.
 TEST_F(DayEventListsTest, EventsThatSortAlikeKeepTheirOrderOnEveryDay)
 {
-    event(QStringLiteral("Meeting"), day(6, 1), day(6, 3), true);
-    event(QStringLiteral("apéritif"), day(6, 2), day(6, 2), true);
-    event(QStringLiteral("meeting"), day(6, 2), day(6, 3), true);
-    event(QStringLiteral("MEETING"), day(6, 1), day(6, 2), true);
-    event(QStringLiteral("Call"), day(6, 2, 9), day(6, 2, 10), false);
-    event(QStringLiteral("call"), day(6, 2, 9), day(6, 2, 11), false);
+    event(QStringLiteral("Meeting"), day2008(6, 1), day2008(6, 3), true);
+    event(QStringLiteral("apéritif"), day2008(6, 2), day2008(6, 2), true);
+    event(QStringLiteral("meeting"), day2008(6, 2), day2008(6, 3), true);
+    event(QStringLiteral("MEETING"), day2008(6, 1), day2008(6, 2), true);
+    event(QStringLiteral("Call"), day2008(6, 2, 9), day2008(6, 2, 10), false);
+    event(QStringLiteral("call"), day2008(6, 2, 9), day2008(6, 2, 11), false);
 
-    EXPECT_EQ(titles(calendar->eventsForDate(day(6, 1)).allDayEvents), (QStringList{"Meeting", "MEETING"}));
-    const DayEvents second = calendar->eventsForDate(day(6, 2));
+    EXPECT_EQ(titles(calendar->eventsForDate(day2008(6, 1)).allDayEvents), (QStringList{"Meeting", "MEETING"}));
+    const DayEvents second = calendar->eventsForDate(day2008(6, 2));
     EXPECT_EQ(titles(second.allDayEvents), (QStringList{"apéritif", "Meeting", "meeting", "MEETING"}));
     EXPECT_EQ(titles(second.timedEvents), (QStringList{"Call", "call"}));
-    EXPECT_EQ(titles(calendar->eventsForDate(day(6, 3)).allDayEvents), (QStringList{"Meeting", "meeting"}));
+    EXPECT_EQ(titles(calendar->eventsForDate(day2008(6, 3)).allDayEvents), (QStringList{"Meeting", "meeting"}));
 }
 
 TEST_F(DayEventListsTest, HeldListsStayWithinTheirBoundAndAnswerAsAnUnboundedCacheDoes)
 {
     // Three events on every day of spring, and a day with more than the bound.
-    event(QStringLiteral("Spring"), day(3, 1), day(5, 31), true);
-    event(QStringLiteral("Lent"), day(3, 1), day(5, 31), true);
-    for (CalendarDate date = day(3, 1); date <= day(5, 31); date = date.dateByAddingOneDay())
+    event(QStringLiteral("Spring"), day2008(3, 1), day2008(5, 31), true);
+    event(QStringLiteral("Lent"), day2008(3, 1), day2008(5, 31), true);
+    for (CalendarDate date = day2008(3, 1); date <= day2008(5, 31); date = date.dateByAddingOneDay())
         event(QStringLiteral("Walk"), CalendarDate::fromDayNumber(date.dayNumber(), 8 * 3600),
               CalendarDate::fromDayNumber(date.dayNumber(), 9 * 3600), false);
     for (int i = 0; i < 20; ++i)
-        event(QStringLiteral("Fair %1").arg(i), day(4, 4), day(4, 4), true);
+        event(QStringLiteral("Fair %1").arg(i), day2008(4, 4), day2008(4, 4), true);
     constexpr qsizetype bound = 20;
     CalendarDayEventCache bounded(*calendar, bound);
 
     for (CalendarDate date = calendar->startDate(); date <= calendar->endDate(); date = date.dateByAddingOneDay()) {
         ASSERT_EQ(bounded.eventsForDate(date), calendar->eventsForDate(date)) << qPrintable(date.descriptionDateOnly());
-        const bool overTheBound = date == day(4, 4);
+        const bool overTheBound = date == day2008(4, 4);
         ASSERT_LE(bounded.heldEventCount(), overTheBound ? 23 : bound) << qPrintable(date.descriptionDateOnly());
         // A day asked again and again stays while the others come and go.
-        if (date > day(3, 1) && !overTheBound) {
-            ASSERT_TRUE(bounded.holdsDate(day(3, 1))) << qPrintable(date.descriptionDateOnly());
+        if (date > day2008(3, 1) && !overTheBound) {
+            ASSERT_TRUE(bounded.holdsDate(day2008(3, 1))) << qPrintable(date.descriptionDateOnly());
         }
-        bounded.eventsForDate(day(3, 1));
+        bounded.eventsForDate(day2008(3, 1));
     }
-    EXPECT_EQ(bounded.eventsForDate(day(4, 4)).allDayEvents.size(), 22);
+    EXPECT_EQ(bounded.eventsForDate(day2008(4, 4)).allDayEvents.size(), 22);
     EXPECT_LT(bounded.heldDayCount(), calendar->dayEventCache().heldDayCount());
 }
 
 TEST_F(DayEventListsTest, ADateChangeForgetsExactlyTheDaysTheEventLeftAndEntered)
 {
-    CalendarEvent *moved = event(QStringLiteral("Moved"), day(5, 5, 10), day(5, 5, 11), false);
-    event(QStringLiteral("Stays"), day(5, 6), day(5, 8), true);
+    CalendarEvent *moved = event(QStringLiteral("Moved"), day2008(5, 5, 10), day2008(5, 5, 11), false);
+    event(QStringLiteral("Stays"), day2008(5, 6), day2008(5, 8), true);
     askEveryDayOfTheRange();
     settle();
     eventsChangedCount = 0;
     const qsizetype held = calendar->dayEventCache().heldDayCount();
-    ASSERT_TRUE(calendar->dayEventCache().holdsDate(day(5, 5)));
+    ASSERT_TRUE(calendar->dayEventCache().holdsDate(day2008(5, 5)));
 
-    moved->setStartDate(day(5, 9));
-    EXPECT_FALSE(calendar->dayEventCache().holdsDate(day(5, 5)));
-    EXPECT_FALSE(calendar->dayEventCache().holdsDate(day(5, 9)));
+    moved->setStartDate(day2008(5, 9));
+    EXPECT_FALSE(calendar->dayEventCache().holdsDate(day2008(5, 5)));
+    EXPECT_FALSE(calendar->dayEventCache().holdsDate(day2008(5, 9)));
     EXPECT_EQ(calendar->dayEventCache().heldDayCount(), held - 2);
-    EXPECT_TRUE(calendar->eventsForDate(day(5, 5)).isEmpty());
-    EXPECT_EQ(calendar->eventsForDate(day(5, 9)).timedEvents, QList<Event *>{moved});
+    EXPECT_TRUE(calendar->eventsForDate(day2008(5, 5)).isEmpty());
+    EXPECT_EQ(calendar->eventsForDate(day2008(5, 9)).timedEvents, QList<Event *>{moved});
     EXPECT_EQ(calendar->dayEventCache().heldDayCount(), held);
     EventLoopTurn::finish();
     EXPECT_EQ(eventsChangedCount, 1);
 
     // A renamed event may take another place in its days.
     moved->setTitle(QStringLiteral("Renamed"));
-    EXPECT_FALSE(calendar->dayEventCache().holdsDate(day(5, 9)));
+    EXPECT_FALSE(calendar->dayEventCache().holdsDate(day2008(5, 9)));
     EXPECT_EQ(calendar->dayEventCache().heldDayCount(), held - 1);
 }
 
 TEST_F(DayEventListsTest, ChangesTheDaysCannotTellDropEveryDay)
 {
-    CalendarEvent *kept = event(QStringLiteral("Kept"), day(2, 2), day(2, 2), true);
+    CalendarEvent *kept = event(QStringLiteral("Kept"), day2008(2, 2), day2008(2, 2), true);
     askEveryDayOfTheRange();
     ASSERT_GT(calendar->dayEventCache().heldDayCount(), 0);
 
@@ -199,13 +199,13 @@ TEST_F(DayEventListsTest, ChangesTheDaysCannotTellDropEveryDay)
 
     context.deleteObject(kept);
     EXPECT_EQ(calendar->dayEventCache().heldDayCount(), 0);
-    EXPECT_TRUE(calendar->eventsForDate(day(2, 2)).isEmpty());
+    EXPECT_TRUE(calendar->eventsForDate(day2008(2, 2)).isEmpty());
 }
 
 TEST_F(DayEventListsTest, EventsChangedIsPostedOncePerTurnUnlessSuppressedAndFromAnyThread)
 {
     for (int i = 0; i < 5; ++i)
-        calendar->addEventsObject(event(QStringLiteral("E%1").arg(i), day(7, 1 + i), day(7, 1 + i), true));
+        calendar->addEventsObject(event(QStringLiteral("E%1").arg(i), day2008(7, 1 + i), day2008(7, 1 + i), true));
     EventLoopTurn::finish();
     EXPECT_EQ(eventsChangedCount, 1);
 
@@ -249,10 +249,10 @@ TEST_F(DayEventListsTest, EventsChangedOfTwoDocumentsInOneTurnReachBoth)
 
 TEST_F(DayEventListsTest, AskingForADayKeepsTheUndoOfChangesPendingInTheTurn)
 {
-    CalendarEvent *added = event(QStringLiteral("Added"), day(8, 8), day(8, 8), true);
+    CalendarEvent *added = event(QStringLiteral("Added"), day2008(8, 8), day2008(8, 8), true);
     settle();
     added->setSearchableTitle(QStringLiteral("changed behind the setters"));
-    calendar->eventsForDate(day(8, 8));
+    calendar->eventsForDate(day2008(8, 8));
     EventLoopTurn::finish();
     ASSERT_TRUE(undoManager.canUndo());
     undoManager.undo();

@@ -12,8 +12,8 @@
 
 namespace {
 
-const int senderA = 1;
-const int senderB = 2;
+const int queueSenderA = 1;
+const int queueSenderB = 2;
 
 class NotificationQueueTest : public ::testing::Test
 {
@@ -35,7 +35,7 @@ TEST_F(NotificationQueueTest, TenPostsInOneTurnAreDeliveredOnceOnTheNextTurn)
 {
     record(QStringLiteral("Redraw"));
     for (int i = 0; i < 10; ++i)
-        queue.enqueue(Notification(QStringLiteral("Redraw"), &senderA), NotificationQueue::CoalesceOnName);
+        queue.enqueue(Notification(QStringLiteral("Redraw"), &queueSenderA), NotificationQueue::CoalesceOnName);
     EXPECT_TRUE(heard.empty()) << "queued notifications wait for the end of the turn";
 
     QCoreApplication::processEvents();
@@ -54,19 +54,19 @@ TEST_F(NotificationQueueTest, CoalescingMasks)
         const void *secondSender;
         size_t delivered;
     } cases[] = {
-        {Q::CoalesceNone, "N", &senderA, 2},
-        {Q::CoalesceOnName, "N", &senderB, 1},
-        {Q::CoalesceOnName, "M", &senderA, 2},
-        {Q::CoalesceOnSender, "N", &senderA, 1},
-        {Q::CoalesceOnSender, "N", &senderB, 2},
-        {Q::CoalesceOnSender, "M", &senderA, 2},
-        {Q::CoalesceOnName | Q::CoalesceOnSender, "N", &senderA, 1},
-        {Q::CoalesceOnName | Q::CoalesceOnSender, "N", &senderB, 2},
+        {Q::CoalesceNone, "N", &queueSenderA, 2},
+        {Q::CoalesceOnName, "N", &queueSenderB, 1},
+        {Q::CoalesceOnName, "M", &queueSenderA, 2},
+        {Q::CoalesceOnSender, "N", &queueSenderA, 1},
+        {Q::CoalesceOnSender, "N", &queueSenderB, 2},
+        {Q::CoalesceOnSender, "M", &queueSenderA, 2},
+        {Q::CoalesceOnName | Q::CoalesceOnSender, "N", &queueSenderA, 1},
+        {Q::CoalesceOnName | Q::CoalesceOnSender, "N", &queueSenderB, 2},
     };
     record(QString());
     for (const auto &c : cases) {
         heard.clear();
-        queue.enqueue(Notification(QStringLiteral("N"), &senderA, {{QStringLiteral("first"), true}}), c.mask);
+        queue.enqueue(Notification(QStringLiteral("N"), &queueSenderA, {{QStringLiteral("first"), true}}), c.mask);
         queue.enqueue(Notification(QString::fromLatin1(c.secondName), c.secondSender), c.mask);
         EventLoopTurn::finish();
         ASSERT_EQ(heard.size(), c.delivered) << "mask " << c.mask.toInt() << " second " << c.secondName;
@@ -77,16 +77,16 @@ TEST_F(NotificationQueueTest, CoalescingMasks)
 TEST_F(NotificationQueueTest, DequeueMatchingDropsQueuedNotifications)
 {
     record(QString());
-    queue.enqueue(Notification(QStringLiteral("N"), &senderA));
-    queue.enqueue(Notification(QStringLiteral("N"), &senderB));
-    queue.dequeueMatching(Notification(QStringLiteral("N"), &senderA), NotificationQueue::CoalesceOnSender);
+    queue.enqueue(Notification(QStringLiteral("N"), &queueSenderA));
+    queue.enqueue(Notification(QStringLiteral("N"), &queueSenderB));
+    queue.dequeueMatching(Notification(QStringLiteral("N"), &queueSenderA), NotificationQueue::CoalesceOnSender);
     // What was dequeued no longer swallows a new post; what stays still does.
-    queue.enqueue(Notification(QStringLiteral("N"), &senderA));
-    queue.enqueue(Notification(QStringLiteral("N"), &senderB));
+    queue.enqueue(Notification(QStringLiteral("N"), &queueSenderA));
+    queue.enqueue(Notification(QStringLiteral("N"), &queueSenderB));
     EventLoopTurn::finish();
     ASSERT_EQ(heard.size(), 2u);
-    EXPECT_EQ(heard.front().sender(), &senderB);
-    EXPECT_EQ(heard.back().sender(), &senderA);
+    EXPECT_EQ(heard.front().sender(), &queueSenderB);
+    EXPECT_EQ(heard.back().sender(), &queueSenderA);
 }
 
 TEST_F(NotificationQueueTest, ObserverMayEnqueueWhileTheQueueIsPosted)
@@ -107,7 +107,7 @@ TEST_F(NotificationQueueTest, PostFromAWorkerThreadArrivesOnTheMainThread)
                                     [&](const Notification &) { deliveredOn = QThread::currentThread(); });
     std::thread worker([this] {
         for (int i = 0; i < 3; ++i)
-            queue.enqueueFromAnyThread(Notification(QStringLiteral("Fetched"), &senderA));
+            queue.enqueueFromAnyThread(Notification(QStringLiteral("Fetched"), &queueSenderA));
     });
     worker.join();
     EXPECT_EQ(deliveredOn, nullptr) << "the worker must not post by itself";

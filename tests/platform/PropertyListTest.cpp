@@ -16,7 +16,7 @@ QByteArray wrapped(const QByteArray &body)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + body + "\n</plist>\n";
 }
 
-QVariant roundTrip(const QVariant &value)
+QVariant plistRoundTrip(const QVariant &value)
 {
     PropertyListError error;
     const QByteArray xml = PropertyList::toXml(value, &error);
@@ -48,7 +48,7 @@ TEST(PropertyList, RoundTripKeepsEveryTypeApartAndNestingIntact)
         {QStringLiteral("key with <special> & \"chars\""), qint64(7)},
     };
 
-    const QVariant read = roundTrip(value);
+    const QVariant read = plistRoundTrip(value);
     const QVariantMap map = read.toMap();
     ASSERT_EQ(map.size(), value.size());
     EXPECT_EQ(map.value("integer").typeId(), QMetaType::LongLong);
@@ -76,11 +76,11 @@ TEST(PropertyList, RealsSpecialValuesAndIntegerBoundsSurvive)
 {
     const QVariantList values{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                               1e300, -0.0, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()};
-    const QVariantList read = roundTrip(values).toList();
+    const QVariantList read = plistRoundTrip(values).toList();
     ASSERT_EQ(read.size(), values.size());
     for (qsizetype i = 0; i < values.size(); ++i)
         EXPECT_EQ(read.at(i), values.at(i)) << i;
-    EXPECT_TRUE(std::isnan(roundTrip(std::nan("")).toDouble()));
+    EXPECT_TRUE(std::isnan(plistRoundTrip(std::nan("")).toDouble()));
 }
 
 TEST(PropertyList, ReadsWhatOtherWritersProduce)

@@ -167,6 +167,24 @@ TEST_F(UndoManagerTest, NewChangeClearsRedoButChangesMadeWhileUndoingDoNot)
     EXPECT_FALSE(undo.canRedo());
 }
 
+TEST_F(UndoManagerTest, ACancelledChangeIsUndoneAndLeavesNothingToRedo)
+{
+    a.set(1);
+    endTurn();
+    undo.beginUndoGrouping();
+    a.set(2);
+    b.set(3);
+    undo.endUndoGrouping();
+
+    undo.undoCancelledChange();
+    EXPECT_EQ(a.value, 1);
+    EXPECT_EQ(b.value, 0);
+    EXPECT_FALSE(undo.canRedo());
+    undo.undo();
+    EXPECT_EQ(a.value, 0) << "the steps before the cancelled change stay";
+    EXPECT_TRUE(undo.canRedo());
+}
+
 TEST_F(UndoManagerTest, ActionNamesFollowTheStepThroughUndoAndRedo)
 {
     a.set(1);

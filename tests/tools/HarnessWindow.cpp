@@ -74,6 +74,11 @@ void HarnessWindow::selectAllElements()
     m_elements->selectAll();
 }
 
+void HarnessWindow::selectAllEvents()
+{
+    m_events->selectAll();
+}
+
 void HarnessWindow::elementsSelected()
 {
     QList<DisplayItem *> elements;

@@ -16,6 +16,7 @@ public:
 
     // Selects every element of the current page, as a click on each row would.
     void selectAllElements();
+    void selectAllEvents();
 
 private:
     void fillLists();

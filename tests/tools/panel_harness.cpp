@@ -1,11 +1,13 @@
 // The panels beside a document without its page view:
-//   panel_harness [--settings DIR] [--pane N] [--tab N] [--select-elements] [PACKAGE]
+//   panel_harness [--settings DIR] [--pane N] [--tab N] [--select-elements] [--select-events]
+//                 [--focus NAME] [PACKAGE]
 // opens PACKAGE (or a new document) in a plain window listing the current
 // page's elements and the calendar's events; selecting rows selects them in
 // the document, which the panels show and edit. Ctrl+S saves, Ctrl+Z and
 // Ctrl+Shift+Z undo and redo. --settings keeps the user settings (the
 // panels' saved states among them) in DIR; --select-elements starts with
-// every element of the current page selected.
+// every element of the current page selected, --select-events with every
+// event; --focus gives the front panel's control named NAME the keyboard.
 #include "HarnessWindow.h"
 
 #include "document/CalendarDocument.h"
@@ -15,7 +17,9 @@
 #include "elements/tokens/PanelServices.h"
 #include "elements/tokens/ScopedPanelServices.h"
 #include "model/OVDefaults.h"
+#include "panels/Panel.h"
 #include "panels/PanelRegistry.h"
+#include "panels/PanelWindow.h"
 #include "panels/RegistryPanelServices.h"
 
 #include <QApplication>
@@ -40,7 +44,12 @@ int main(int argc, char *argv[])
                                        QStringLiteral("N"));
     const QCommandLineOption selectOption(QStringLiteral("select-elements"),
                                           QStringLiteral("Start with every element of the current page selected."));
-    parser.addOptions({settingsOption, paneOption, tabOption, selectOption});
+    const QCommandLineOption selectEventsOption(QStringLiteral("select-events"),
+                                                QStringLiteral("Start with every event selected."));
+    const QCommandLineOption focusOption(QStringLiteral("focus"),
+                                         QStringLiteral("Give the front panel's control NAME the keyboard."),
+                                         QStringLiteral("NAME"));
+    parser.addOptions({settingsOption, paneOption, tabOption, selectOption, selectEventsOption, focusOption});
     parser.addPositionalArgument(QStringLiteral("package"), QStringLiteral("The document package to open."));
     parser.process(application);
 
@@ -74,11 +83,19 @@ int main(int argc, char *argv[])
     window.show();
     if (parser.isSet(selectOption))
         window.selectAllElements();
+    if (parser.isSet(selectEventsOption))
+        window.selectAllEvents();
     registry.setActiveDocument(document.get(), &window);
     registry.startupPanels();
     if (parser.isSet(paneOption)) {
         const int tab = parser.isSet(tabOption) ? parser.value(tabOption).toInt() : CurrentInspectorTab;
         registry.goToPaneTab(parser.value(paneOption).toInt(), tab, true);
+    }
+    if (Panel *panel = registry.frontPanel(); panel && parser.isSet(focusOption)) {
+        if (auto *control = panel->window()->findChild<QWidget *>(parser.value(focusOption))) {
+            panel->window()->activateWindow();
+            control->setFocus();
+        }
     }
     const int status = QApplication::exec();
     registry.setActiveDocument(nullptr);

@@ -73,15 +73,14 @@ void HandScroll::end()
     deleteLater();
 }
 
-bool kw_scrollWithEvent(QWidget &view, const QMouseEvent &mouseDown)
+HandScroll *kw_scrollWithEvent(QWidget &view, const QMouseEvent &mouseDown)
 {
     if (mouseDown.type() != QEvent::MouseButtonPress || mouseDown.button() != Qt::LeftButton)
-        return false;
+        return nullptr;
     QAbstractScrollArea *scrollArea = HandScroll::enclosingScrollArea(view);
     if (!scrollArea)
-        return false;
+        return nullptr;
     for (HandScroll *running : view.findChildren<HandScroll *>(Qt::FindDirectChildrenOnly))
         delete running;
-    new HandScroll(view, *scrollArea, mouseDown.globalPosition());
-    return true;
+    return new HandScroll(view, *scrollArea, mouseDown.globalPosition());
 }

@@ -39,7 +39,7 @@ private:
 };
 
 // Starts a hand scroll of the view's enclosing scroll area with the left
-// press `mouseDown`, ending one still running on the view. Answers false,
-// and does nothing, for a view without an enclosing scroll area or for any
-// other event.
-bool kw_scrollWithEvent(QWidget &view, const QMouseEvent &mouseDown);
+// press `mouseDown`, ending one still running on the view. Answers the
+// scroll, which goes away when it ends; null, having done nothing, for a
+// view without an enclosing scroll area or for any other event.
+HandScroll *kw_scrollWithEvent(QWidget &view, const QMouseEvent &mouseDown);

@@ -20,7 +20,7 @@
 
 namespace {
 
-QMenu *menuTitled(CalendarWindow &window, const QString &titleKey)
+QMenu *menuWithTitleKey(CalendarWindow &window, const QString &titleKey)
 {
     for (QAction *action : window.menuBar()->actions())
         if (action->menu() && action->text() == ovString(titleKey))
@@ -37,7 +37,7 @@ QStringList commandsOf(QMenu &menu)
     return commands;
 }
 
-QAction *itemSending(QMenu &menu, const QString &command)
+QAction *actionSending(QMenu &menu, const QString &command)
 {
     for (QAction *action : menu.actions())
         if (ApplicationMenus::commandOf(*action) == command)
@@ -79,7 +79,7 @@ TEST_F(ServicesTest, TheViewMenuSwitchesRulersAndPrintBoundariesForEveryWindow)
 {
     launch({packagePath(QStringLiteral("Year")), packagePath(QStringLiteral("Other"))});
     CalendarWindow &window = *windows().first();
-    QMenu *view = menuTitled(window, QStringLiteral("ViewMenu"));
+    QMenu *view = menuWithTitleKey(window, QStringLiteral("ViewMenu"));
     ASSERT_NE(view, nullptr);
     QSignalSpy changes(&UserSettings::standard(), &UserSettings::valueChanged);
     const struct
@@ -95,7 +95,7 @@ TEST_F(ServicesTest, TheViewMenuSwitchesRulersAndPrintBoundariesForEveryWindow)
     };
     for (const auto &toggle : toggles) {
         SCOPED_TRACE(toggle.command.toStdString());
-        QAction *item = itemSending(*view, toggle.command);
+        QAction *item = actionSending(*view, toggle.command);
         ASSERT_NE(item, nullptr);
         UserSettings::standard().setBool(true, toggle.setting);
         Q_EMIT view->aboutToShow();
@@ -107,7 +107,7 @@ TEST_F(ServicesTest, TheViewMenuSwitchesRulersAndPrintBoundariesForEveryWindow)
         Q_EMIT view->aboutToShow();
         EXPECT_EQ(item->text().remove(QLatin1Char('&')), toggle.showTitle);
         // The other window's menu sends the same command to the same setting.
-        itemSending(*menuTitled(*windows().last(), QStringLiteral("ViewMenu")), toggle.command)->trigger();
+        actionSending(*menuWithTitleKey(*windows().last(), QStringLiteral("ViewMenu")), toggle.command)->trigger();
         EXPECT_TRUE(UserSettings::standard().boolForKey(toggle.setting));
     }
 }
@@ -116,16 +116,16 @@ TEST_F(ServicesTest, TheHelpMenuLeavesOutLinksWithoutAnAddressAndOpensTheAboutWi
 {
     launch({packagePath(QStringLiteral("Year"))});
     CalendarWindow &window = *windows().first();
-    QMenu *help = menuTitled(window, QStringLiteral("HelpMenu"));
+    QMenu *help = menuWithTitleKey(window, QStringLiteral("HelpMenu"));
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(commandsOf(*help), (QStringList{QStringLiteral("openDocumentation:"), QStringLiteral("openQuickStart:"),
                                               QStringLiteral("checkForUpdates:"), QStringLiteral("aboutOrvane:")}));
     Q_EMIT help->aboutToShow();
-    EXPECT_TRUE(itemSending(*help, QStringLiteral("checkForUpdates:"))->isEnabled());
-    itemSending(*help, QStringLiteral("aboutOrvane:"))->trigger();
+    EXPECT_TRUE(actionSending(*help, QStringLiteral("checkForUpdates:"))->isEnabled());
+    actionSending(*help, QStringLiteral("aboutOrvane:"))->trigger();
     EXPECT_TRUE(AboutBox::aboutBox().isVisible());
     AboutBox::aboutBox().hide();
-    EXPECT_EQ(menuTitled(window, QStringLiteral("DebugMenu")), nullptr) << "without ShowDebugMenu";
+    EXPECT_EQ(menuWithTitleKey(window, QStringLiteral("DebugMenu")), nullptr) << "without ShowDebugMenu";
 }
 
 TEST_F(ServicesTest, TheDebugMenuIsThereOnlyWithItsSettingAndItsCachedDrawingRepaintsEveryWindow)
@@ -134,7 +134,7 @@ TEST_F(ServicesTest, TheDebugMenuIsThereOnlyWithItsSettingAndItsCachedDrawingRep
     launch({packagePath(QStringLiteral("Year")), packagePath(QStringLiteral("Other"))});
     const QList<CalendarWindow *> shown = windows();
     ASSERT_EQ(shown.size(), 2);
-    QMenu *debug = menuTitled(*shown.first(), QStringLiteral("DebugMenu"));
+    QMenu *debug = menuWithTitleKey(*shown.first(), QStringLiteral("DebugMenu"));
     ASSERT_NE(debug, nullptr);
 
     std::vector<std::unique_ptr<PaintCounter>> counters;
@@ -150,7 +150,7 @@ TEST_F(ServicesTest, TheDebugMenuIsThereOnlyWithItsSettingAndItsCachedDrawingRep
 
     const bool cached = DisplayItem::isCachedDrawing();
     Q_EMIT debug->aboutToShow();
-    QAction *toggle = itemSending(*debug, QStringLiteral("debug_toggleCacheImageDrawing:"));
+    QAction *toggle = actionSending(*debug, QStringLiteral("debug_toggleCacheImageDrawing:"));
     EXPECT_TRUE(toggle->isCheckable());
     EXPECT_EQ(toggle->isChecked(), cached);
     toggle->trigger();
@@ -161,9 +161,9 @@ TEST_F(ServicesTest, TheDebugMenuIsThereOnlyWithItsSettingAndItsCachedDrawingRep
     EXPECT_EQ(DisplayItem::isCachedDrawing(), cached);
 
     const LogCapture log;
-    itemSending(*debug, QStringLiteral("debug_DumpObjectStats:"))->trigger();
+    actionSending(*debug, QStringLiteral("debug_DumpObjectStats:"))->trigger();
     EXPECT_EQ(log.linesContaining(QStringLiteral("registeredObjects count:")).size(), 1);
-    itemSending(*debug, QStringLiteral("debug_DumpRegisteredObjectsGraph:"))->trigger();
+    actionSending(*debug, QStringLiteral("debug_DumpRegisteredObjectsGraph:"))->trigger();
     EXPECT_EQ(log.linesContaining(QStringLiteral("'s Registered Objects:")).size(), 1);
 }
 

@@ -22,7 +22,7 @@ using namespace legacy;
 
 namespace {
 
-struct ToolRun
+struct LegacyToolRun
 {
     int exitStatus = -1;
     QByteArray output;
@@ -31,7 +31,7 @@ struct ToolRun
 };
 
 // Runs a tool as its own process, so its peak memory is its own.
-ToolRun runTool(const char *tool, const QStringList &arguments)
+LegacyToolRun runTool(const char *tool, const QStringList &arguments)
 {
     std::vector<QByteArray> encoded{QByteArray(tool)};
     for (const QString &argument : arguments)
@@ -53,7 +53,7 @@ ToolRun runTool(const char *tool, const QStringList &arguments)
         _exit(127);
     }
     close(pipeEnds[1]);
-    ToolRun run;
+    LegacyToolRun run;
     char buffer[65536];
     for (ssize_t read; (read = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
         run.output.append(buffer, read);
@@ -101,7 +101,7 @@ TEST(LegacyTools, DumpsTheEventsOfADocument)
                                document({{"Evnt", 1, eventRecord({.text = "Dentist", .instances = {{{2004, 3, 3}}},
                                                                   .generators = {generator}})},
                                          {"Evnt", 2, "damaged"}}));
-    const ToolRun run = runTool(OV4_DUMP_PATH, {path});
+    const LegacyToolRun run = runTool(OV4_DUMP_PATH, {path});
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(lastLine(run.output), "skipped 1");
     const QJsonArray events = QJsonDocument::fromJson(run.output.left(run.output.lastIndexOf("skipped"))).array();
@@ -121,7 +121,7 @@ TEST(LegacyTools, WritesTheIconsOfAResourceFile)
                                              {"ICN#", 128, std::nullopt, QByteArray(256, '\xFF')},
                                              {"PICT", 5, "Sketch", "vector only"}}));
     const QString out = folder.filePath("out");
-    const ToolRun run = runTool(CLASSIC_ICONS_PATH, {path, "--out", out});
+    const LegacyToolRun run = runTool(CLASSIC_ICONS_PATH, {path, "--out", out});
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(QString::fromUtf8(run.output).split(u'\n', Qt::SkipEmptyParts),
               QStringList({"icl8\t128\tSun\t" + out + "/Sun.png", "ICN#\t128\tHoliday Art 1\t" + out + "/Holiday Art 1.png",
@@ -147,7 +147,7 @@ TEST(LegacyTools, ImportsAnOldDocumentIntoACalendar)
                                          {"Evnt", 2, eventRecord({.text = "Undated", .instances = {{NoDate}}})},
                                          {"Evnt", 3, eventRecord({.kind = 1, .text = "A note"})}}));
     const QString pictures = folder.filePath("pictures");
-    const ToolRun run = runTool(IMPORT_EVENTS_PATH, {"--from", "2004-01", "--months", "12", "--ov4", path,
+    const LegacyToolRun run = runTool(IMPORT_EVENTS_PATH, {"--from", "2004-01", "--months", "12", "--ov4", path,
                                                      "--pictures", pictures, "--no-library", "--days", "20040303",
                                                      "20040303"});
     EXPECT_EQ(run.exitStatus, 0);
@@ -181,7 +181,7 @@ TEST(LegacyTools, HostileFilesAreReadWithinBounds)
         const QString source = write(root.filePath(QStringLiteral("source/%1").arg(++number)), input.contents);
         const QString out = root.filePath(QStringLiteral("out%1").arg(number));
         const bool isDocument = input.reader == HostileLegacyInput::Document;
-        const ToolRun run = isDocument ? runTool(OV4_DUMP_PATH, {source})
+        const LegacyToolRun run = isDocument ? runTool(OV4_DUMP_PATH, {source})
                                        : runTool(CLASSIC_ICONS_PATH, {source, "--out", out});
         EXPECT_EQ(run.exitStatus, input.exitStatus);
         EXPECT_LT(run.peakKilobytes - (isDocument ? documentBaseline : resourceBaseline), MemoryAllowanceKilobytes);

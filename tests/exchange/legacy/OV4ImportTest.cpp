@@ -23,12 +23,12 @@ using namespace legacy;
 
 namespace {
 
-const RawDate March3{2004, 3, 3};
+const RawDate RawMarch3{2004, 3, 3};
 
 // Weekly on Wednesdays from 3 March to 17 March, in a form no rule gives.
 GeneratorRecord untranslatableWednesdays()
 {
-    return {.base = March3, .start = March3, .end = {2004, 3, 17},
+    return {.base = RawMarch3, .start = RawMarch3, .end = {2004, 3, 17},
             .repeats = 0, .constraints = Constraints{.months = int(bits(1, 12)), .weekDays = 1 << 4,
                                                      .dates = bits(1, 31), .weeks = int(bits(1, 5))}};
 }
@@ -58,7 +58,7 @@ protected:
     QTemporaryDir pictures;
 };
 
-QByteArray smallPicture()
+QByteArray smallLegacyPicture()
 {
     return Picture(2, QRect(0, 0, 8, 1)).bitmap(QRect(0, 0, 8, 1), {QByteArray(1, '\x0F')}, false).data();
 }
@@ -67,7 +67,7 @@ QByteArray smallPicture()
 
 TEST_F(OV4ImportTest, AnUntranslatableEventGetsCopiesOnItsOtherDays)
 {
-    const OV4ImportReport report = import({{"Evnt", 1, eventRecord({.text = "Choir", .instances = {{March3}},
+    const OV4ImportReport report = import({{"Evnt", 1, eventRecord({.text = "Choir", .instances = {{RawMarch3}},
                                                                     .generators = {untranslatableWednesdays()}})}});
     ASSERT_EQ(report.events.size(), 1);
     EXPECT_EQ(report.detachedCopies, 2);
@@ -82,9 +82,9 @@ TEST_F(OV4ImportTest, AnUntranslatableEventGetsCopiesOnItsOtherDays)
 
 TEST_F(OV4ImportTest, ATranslatableEventRepeatsByItsRule)
 {
-    const GeneratorRecord fortnightly{.base = March3, .interval = {.days = 14}, .start = March3, .end = {2004, 4, 28}};
+    const GeneratorRecord fortnightly{.base = RawMarch3, .interval = {.days = 14}, .start = RawMarch3, .end = {2004, 4, 28}};
     const OV4ImportReport report = import(
-        {{"Evnt", 1, eventRecord({.text = "Pay day", .instances = {{March3}}, .generators = {fortnightly}})}});
+        {{"Evnt", 1, eventRecord({.text = "Pay day", .instances = {{RawMarch3}}, .generators = {fortnightly}})}});
     ASSERT_EQ(report.events.size(), 1);
     EXPECT_EQ(report.detachedCopies, 0);
     const auto *event = dynamic_cast<CalendarEvent *>(report.events.constFirst());
@@ -103,9 +103,9 @@ TEST_F(OV4ImportTest, EventsWithoutADateOrOutsideTheCalendarAreNotMade)
     const OV4ImportReport report = import({
         {"Evnt", 1, eventRecord({.text = "Too early", .instances = {{{2001, 5, 5}}}})},
         {"Evnt", 2, eventRecord({.text = "Undated", .instances = {{NoDate}}})},
-        {"Evnt", 3, eventRecord({.text = "", .instances = {{March3}}})},
-        {"Evnt", 4, eventRecord({.text = "Kept", .instances = {{March3}}})},
-        {"Evnt", 5, eventRecord({.kind = 2, .text = "Duplicated text", .instances = {{March3}}})},
+        {"Evnt", 3, eventRecord({.text = "", .instances = {{RawMarch3}}})},
+        {"Evnt", 4, eventRecord({.text = "Kept", .instances = {{RawMarch3}}})},
+        {"Evnt", 5, eventRecord({.kind = 2, .text = "Duplicated text", .instances = {{RawMarch3}}})},
     });
     EXPECT_EQ(report.failedTitles, QStringList{"Undated"});
     EXPECT_EQ(report.failedEventNumbers, QList<int>{2});
@@ -118,7 +118,7 @@ TEST_F(OV4ImportTest, EventsWithoutADateOrOutsideTheCalendarAreNotMade)
 TEST_F(OV4ImportTest, FloatingTextBecomesANoteWhateverItsDate)
 {
     const OV4ImportReport report = import({
-        {"PICT", 5, smallPicture()},
+        {"PICT", 5, smallLegacyPicture()},
         {"Evnt", 1, eventRecord({.kind = 1, .text = "Happy holidays", .pictureID = 5, .instances = {{{1990, 1, 1}}}})},
     });
     EXPECT_TRUE(report.events.isEmpty());
@@ -136,10 +136,10 @@ TEST_F(OV4ImportTest, FloatingTextBecomesANoteWhateverItsDate)
 TEST_F(OV4ImportTest, PicturesGoIntoTheirOwnFolderAndToTheirEvents)
 {
     const OV4ImportReport report = import({
-        {"PICT", 0, smallPicture()},
-        {"PICT", 7, smallPicture()},
+        {"PICT", 0, smallLegacyPicture()},
+        {"PICT", 7, smallLegacyPicture()},
         {"PICT", 8, "only vector drawing"},
-        {"Evnt", 1, eventRecord({.text = "Party", .pictureID = 7, .instances = {{March3}}})},
+        {"Evnt", 1, eventRecord({.text = "Party", .pictureID = 7, .instances = {{RawMarch3}}})},
     });
     EXPECT_EQ(report.picturesSaved, 2);
     EXPECT_EQ(report.picturesKeptInOldFormat, QStringList{"Family 2"});
@@ -150,14 +150,14 @@ TEST_F(OV4ImportTest, PicturesGoIntoTheirOwnFolderAndToTheirEvents)
     EXPECT_EQ(event->displayStyle()->calendarImage()->image().size(), QSize(8, 1));
 
     // A second import of the same file keeps the first one's folder.
-    import({{"PICT", 7, smallPicture()}});
+    import({{"PICT", 7, smallLegacyPicture()}});
     EXPECT_TRUE(QFileInfo(pictures.filePath("Family 2/Family 1.tiff")).isFile());
 }
 
 TEST_F(OV4ImportTest, OneFileIsOneNamedUndoStep)
 {
     const OV4ImportReport report = import({
-        {"Evnt", 1, eventRecord({.text = "Choir", .instances = {{March3}}, .generators = {untranslatableWednesdays()}})},
+        {"Evnt", 1, eventRecord({.text = "Choir", .instances = {{RawMarch3}}, .generators = {untranslatableWednesdays()}})},
         {"Evnt", 2, eventRecord({.text = "Dentist", .instances = {{{2004, 5, 4}}}})},
         {"Evnt", 3, eventRecord({.kind = 1, .text = "A note"})},
     });
@@ -189,8 +189,8 @@ TEST_F(OV4ImportTest, UnreadableFilesChangeNothingAndCancelKeepsWhatWasMade)
     EXPECT_FALSE(document.undoManager()->canUndo());
 
     const QString path = write("Two.ov4", legacy::document({
-        {"Evnt", 1, eventRecord({.text = "First", .instances = {{March3}}})},
-        {"Evnt", 2, eventRecord({.text = "Second", .instances = {{March3}}})},
+        {"Evnt", 1, eventRecord({.text = "First", .instances = {{RawMarch3}}})},
+        {"Evnt", 2, eventRecord({.text = "Second", .instances = {{RawMarch3}}})},
     }));
     OV4DocumentImport cancelling(document, pictures.path(), {}, [](int done, int) { return done < 1; });
     const OV4ImportReport report = cancelling.importOV4FileAtPath(path);

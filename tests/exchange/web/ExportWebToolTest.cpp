@@ -9,13 +9,13 @@
 
 namespace {
 
-struct ToolRun
+struct WebToolRun
 {
     int exitCode;
     QStringList printed;
 };
 
-ToolRun exportWeb(const QStringList &arguments)
+WebToolRun exportWeb(const QStringList &arguments)
 {
     QProcess process;
     process.start(QStringLiteral(EXPORT_WEB_PATH), arguments);
@@ -60,7 +60,7 @@ protected:
 
 TEST_F(ExportWebToolTest, PrintsExactlyTheFilesItWrote)
 {
-    const ToolRun all = exportWeb(arguments({QStringLiteral("--range"), QStringLiteral("all"), QStringLiteral("--format"),
+    const WebToolRun all = exportWeb(arguments({QStringLiteral("--range"), QStringLiteral("all"), QStringLiteral("--format"),
                                              QStringLiteral("gif")}));
     ASSERT_EQ(all.exitCode, 0);
     EXPECT_EQ(all.printed, filesOnDisk());
@@ -70,7 +70,7 @@ TEST_F(ExportWebToolTest, PrintsExactlyTheFilesItWrote)
 
     // Again without --force: the user is asked, says no, and nothing changes.
     const QDateTime written = QFileInfo(site(QStringLiteral("index.html"))).lastModified();
-    const ToolRun again = exportWeb(arguments({QStringLiteral("--range"), QStringLiteral("2-3")}));
+    const WebToolRun again = exportWeb(arguments({QStringLiteral("--range"), QStringLiteral("2-3")}));
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_EQ(QFileInfo(site(QStringLiteral("index.html"))).lastModified(), written);
     EXPECT_EQ(exportWeb(arguments({QStringLiteral("--range"), QStringLiteral("2-3"), QStringLiteral("--force")})).exitCode, 0);

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString Name = QStringLiteral("name");
+const QString NameKey = QStringLiteral("name");
 
 QString shown(const QVariant &value)
 {
@@ -123,16 +123,16 @@ TEST(SelectionController, AWriteSetsEveryObjectThatHasTheKeyAsOneUndoStep)
     ASSERT_EQ(shown(name->value()), QStringLiteral("<multiple>"));
     controller.setContent({a, item, b});
     controller.setValueForKeyPath(QStringLiteral("c"), QStringLiteral("name"), {.raisesForNotApplicableKeys = false});
-    EXPECT_EQ(a->valueForKey(Name), QStringLiteral("c"));
-    EXPECT_EQ(b->valueForKey(Name), QStringLiteral("c"));
+    EXPECT_EQ(a->valueForKey(NameKey), QStringLiteral("c"));
+    EXPECT_EQ(b->valueForKey(NameKey), QStringLiteral("c"));
 
     store.undo.undo();
-    EXPECT_EQ(a->valueForKey(Name), QStringLiteral("a"));
-    EXPECT_EQ(b->valueForKey(Name), QStringLiteral("b"));
+    EXPECT_EQ(a->valueForKey(NameKey), QStringLiteral("a"));
+    EXPECT_EQ(b->valueForKey(NameKey), QStringLiteral("b"));
     EXPECT_FALSE(store.undo.canUndo()) << "one step";
     store.undo.redo();
-    EXPECT_EQ(a->valueForKey(Name), QStringLiteral("c"));
-    EXPECT_EQ(b->valueForKey(Name), QStringLiteral("c"));
+    EXPECT_EQ(a->valueForKey(NameKey), QStringLiteral("c"));
+    EXPECT_EQ(b->valueForKey(NameKey), QStringLiteral("c"));
 }
 
 TEST(SelectionController, ReachedFromAnotherControllersObjects)
@@ -157,7 +157,7 @@ TEST(SelectionController, ReachedFromAnotherControllersObjects)
     document.selected->setContent({a, b});
     EXPECT_EQ(shown(names->value()), QStringLiteral("<multiple>"));
     names->setValue(QStringLiteral("both"));
-    EXPECT_EQ(a->valueForKey(Name), QStringLiteral("both"));
+    EXPECT_EQ(a->valueForKey(NameKey), QStringLiteral("both"));
     EXPECT_EQ(names->value(), QStringLiteral("both"));
 
     activeDocument.setContentLinks({});

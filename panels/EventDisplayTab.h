@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+class BoundCheckBox;
+class BoundColorWell;
+class BoundTextField;
+class PanelActiveDocumentController;
+
+// The event pane's Display tab: the shadow of the selected events' titles,
+// each control one named undo step over all of them.
+class EventDisplayTab : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit EventDisplayTab(PanelActiveDocumentController &activeDocument, QWidget *parent = nullptr);
+    ~EventDisplayTab() override;
+
+    BoundCheckBox *shadowBox() const { return m_shadow; }
+    BoundColorWell *shadowColorWell() const { return m_shadowColor; }
+    BoundTextField *shadowBlurField() const { return m_blur; }
+
+private:
+    BoundCheckBox *m_shadow;
+    BoundColorWell *m_shadowColor;
+    BoundTextField *m_blur;
+    BoundTextField *m_xOffset;
+    BoundTextField *m_yOffset;
+};
+
+// The event pane's Picture tab: the size and place of the selected events'
+// picture in their titles.
+class EventImageTab : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit EventImageTab(PanelActiveDocumentController &activeDocument, QWidget *parent = nullptr);
+    ~EventImageTab() override;
+};
