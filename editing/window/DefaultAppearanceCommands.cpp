@@ -51,7 +51,7 @@ const Slot *slotOf(Kind kind)
     return nullptr;
 }
 
-QString text(const QString &key)
+QString appearanceText(const QString &key)
 {
     return ovString(key);
 }
@@ -60,9 +60,9 @@ QString text(const QString &key)
 std::optional<AppearanceDefaultScope> askScope(QWidget &window, const QString &title, const QString &message)
 {
     AlertRequest alert;
-    alert.messageText = text(title);
-    alert.informativeText = text(message);
-    alert.buttons = {text(QStringLiteral("OK")), text(QStringLiteral("ThisAndNewDocuments")), text(QStringLiteral("Cancel"))};
+    alert.messageText = appearanceText(title);
+    alert.informativeText = appearanceText(message);
+    alert.buttons = {appearanceText(QStringLiteral("OK")), appearanceText(QStringLiteral("ThisAndNewDocuments")), appearanceText(QStringLiteral("Cancel"))};
     alert.escapeButton = 2;
     alert.window = &window;
     switch (Prompter::current().runAlert(alert)) {
@@ -158,31 +158,31 @@ CommandState DefaultAppearanceCommands::validateSetDefault() const
 {
     const std::optional<Kind> kind = singleKind();
     const QString name = kind ? slotOf(*kind)->titleName : QStringLiteral("GenericElement");
-    return {kind.has_value(), text(QStringLiteral("SetDefault%1AppearanceMenuTitle").arg(name)), {}};
+    return {kind.has_value(), appearanceText(QStringLiteral("SetDefault%1AppearanceMenuTitle").arg(name)), {}};
 }
 
 CommandState DefaultAppearanceCommands::validateResetDefault() const
 {
     const std::optional<Kind> kind = singleKind();
     const QString name = kind ? slotOf(*kind)->titleName : QStringLiteral("GenericElement");
-    return {kind.has_value(), text(QStringLiteral("ResetDefault%1AppearanceMenuTitle").arg(name)), {}};
+    return {kind.has_value(), appearanceText(QStringLiteral("ResetDefault%1AppearanceMenuTitle").arg(name)), {}};
 }
 
 CommandState DefaultAppearanceCommands::validateSetToDefault() const
 {
     const Items items = selectedItemsForSettingDefaultElementAppearance();
-    const QString generic = text(QStringLiteral("SetGenericElementToDefaultAppearanceMenuTitle"));
+    const QString generic = appearanceText(QStringLiteral("SetGenericElementToDefaultAppearanceMenuTitle"));
     if (items.objects.isEmpty())
         return {false, generic, {}};
     if (items.objects.size() > 1)
         return {true,
-                text(items.events ? QStringLiteral("SetMultipleEventsToDefaultAppearanceMenuTitle")
+                appearanceText(items.events ? QStringLiteral("SetMultipleEventsToDefaultAppearanceMenuTitle")
                                   : QStringLiteral("SetMultipleElementsToDefaultAppearanceMenuTitle")),
                 {}};
     const Kind kind = kindOf(*items.objects.first());
     if (kind == Kind::None)
         return {false, generic, {}};
-    return {true, text(QStringLiteral("Set%1ToDefaultAppearanceMenuTitle").arg(slotOf(kind)->setToDefaultName)), {}};
+    return {true, appearanceText(QStringLiteral("Set%1ToDefaultAppearanceMenuTitle").arg(slotOf(kind)->setToDefaultName)), {}};
 }
 
 void DefaultAppearanceCommands::setDefaultElementAppearance()
@@ -227,9 +227,9 @@ void DefaultAppearanceCommands::setElementToDefaultAppearance()
     if (items.objects.isEmpty())
         return;
     AlertRequest alert;
-    alert.messageText = text(items.events ? QStringLiteral("SetEventsToDefaultAppearanceConfirmTitle")
+    alert.messageText = appearanceText(items.events ? QStringLiteral("SetEventsToDefaultAppearanceConfirmTitle")
                                           : QStringLiteral("SetElementsToDefaultAppearanceConfirmTitle"));
-    alert.buttons = {text(QStringLiteral("OK")), text(QStringLiteral("Cancel"))};
+    alert.buttons = {appearanceText(QStringLiteral("OK")), appearanceText(QStringLiteral("Cancel"))};
     alert.window = &m_window;
     if (Prompter::current().runAlert(alert) != AlertAnswer::First)
         return;
