@@ -14,6 +14,7 @@ packages=(
     xvfb xdotool
     libical-dev qtkeychain-qt6-dev python3-dateutil radicale openssl
     pngcrush
+    lighttpd lighttpd-mod-webdav lighttpd-mod-openssl
     chromium nodejs npm openjdk-17-jre-headless
 )
 
