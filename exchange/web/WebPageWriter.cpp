@@ -291,7 +291,10 @@ bool WebPageWriter::writePicture(const WebExportFolder &folder, const QImage &pi
 {
     const auto format = WebPictureWriter::Format(m_settings.graphicsFormat());
     QString error;
-    const std::optional<QByteArray> data = WebPictureWriter::encoded(picture, format, &error);
+    // Without a shrinking tool the picture stays as written here.
+    const std::optional<QByteArray> data = WebPictureWriter::encoded(
+        picture, format, &error,
+        run.shrinker ? WebPictureWriter::PngCompression::Standard : WebPictureWriter::PngCompression::Highest);
     if (!data) {
         qCWarning(exchangeLog, "WebExportController::createExportFilesWithIndex: failed to write image %s: %s",
                   qPrintable(folder.absolutePath(relativePath)), qPrintable(error));

@@ -2,6 +2,7 @@
 
 #include "exchange/web/PictureShrinker.h"
 #include "elements/html/HtmlText.h"
+#include "elements/html/WebPictureWriter.h"
 #include "exchange/web/WebExportFolder.h"
 #include "exchange/web/WebPageWriter.h"
 #include "platform/prompt/ScriptedPrompter.h"
@@ -321,5 +322,26 @@ TEST_F(WebPageWriterTest, WeeklyAndDailyPagesAreNamedByTheirDayAndHeadedByTheirN
         }
         // Only monthly pages have a month to open.
         EXPECT_EQ(count(scanPage(QStringLiteral("index.html")), QStringLiteral("script")), 0);
+    }
+}
+
+// Without a shrinking tool a picture stays as written: at zlib's highest level.
+TEST_F(WebPageWriterTest, WithoutAShrinkingToolPicturesAreWrittenAtTheHighestCompression)
+{
+    addNote(QStringLiteral("A note drawn as a picture"));
+    ASSERT_EQ(exportWith(settingsFor(WebExportSettings::CurrentPage)), Outcome::Finished);
+    const QStringList pictures = createdSorted().filter(QStringLiteral(".png"));
+    ASSERT_FALSE(pictures.isEmpty());
+    for (const QString &picture : pictures) {
+        SCOPED_TRACE(picture.toStdString());
+        const QByteArray written = readFile(site(picture));
+        const QImage decoded = QImage::fromData(written);
+        ASSERT_FALSE(decoded.isNull());
+        const auto standard = WebPictureWriter::encoded(decoded, WebPictureWriter::Format::Png);
+        const auto highest = WebPictureWriter::encoded(decoded, WebPictureWriter::Format::Png, nullptr,
+                                                       WebPictureWriter::PngCompression::Highest);
+        ASSERT_TRUE(standard && highest);
+        EXPECT_LT(highest->size(), standard->size());
+        EXPECT_EQ(written.size(), highest->size());
     }
 }
