@@ -2,7 +2,7 @@
 // machine (lighttpd over TLS, started for the run): the time from the first
 // folder made to the last file uploaded. Goal: under 5 s.
 #include "bench/support/FastestTimes.h"
-#include "tests/support/WebDavServer.h"
+#include "support/WebDavServer.h"
 
 #include "exchange/publish/PublishTask.h"
 

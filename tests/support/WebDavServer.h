@@ -1,17 +1,12 @@
 #pragma once
 
+#include "support/ServerProcess.h"
+
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QHostAddress>
 #include <QProcess>
 #include <QStringList>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
-
-#include <csignal>
 
 // A WebDAV server of its own for one test: lighttpd with its WebDAV module
 // on 127.0.0.1 on a free port, over TLS with a self-signed certificate made
@@ -30,26 +25,14 @@ public:
     {
         QDir(m_folder.path()).mkpath(QStringLiteral("root"));
         QDir(m_folder.path()).mkpath(QStringLiteral("uploads"));
-        m_port = freePort();
+        m_port = ServerProcess::freePort();
         if (!makeCertificate() || !writeFile(QStringLiteral("users"), QByteArray(User) + ':' + Password + '\n') ||
             !writeFile(QStringLiteral("server.conf"), config()))
             return;
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(path(QStringLiteral("stderr.log")));
         m_process.start(QStringLiteral("lighttpd"), {QStringLiteral("-D"), QStringLiteral("-f"), path(QStringLiteral("server.conf"))});
-        if (!m_process.waitForStarted(10000))
-            return;
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 10000 && m_process.state() == QProcess::Running) {
-            QTcpSocket probe;
-            probe.connectToHost(QHostAddress::LocalHost, quint16(m_port));
-            if (probe.waitForConnected(200)) {
-                m_running = true;
-                return;
-            }
-            QThread::msleep(100);
-        }
+        m_running = m_process.waitForStarted(10000) && ServerProcess::waitUntilListening(m_process, m_port);
     }
     ~WebDavServer() { stop(); }
     WebDavServer(const WebDavServer &) = delete;
@@ -96,26 +79,11 @@ public:
 
     void stop()
     {
-        const qint64 pid = m_process.processId();
-        if (pid <= 0)
-            return;
-        ::kill(pid_t(pid), SIGTERM);
-        if (!m_process.waitForFinished(5000)) {
-            ::kill(pid_t(pid), SIGKILL);
-            m_process.waitForFinished(5000);
-        }
+        ServerProcess::stop(m_process);
         m_running = false;
     }
 
 private:
-    static int freePort()
-    {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, 0))
-            return 0;
-        return probe.serverPort();
-    }
-
     static void collect(const QDir &dir, const QString &prefix, QStringList &found)
     {
         for (const QFileInfo &entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
