@@ -33,14 +33,16 @@ QString PublishWebArguments::usage()
 {
     return QStringLiteral(
         "usage: publish_web --export DIR/index.html --url URL --user NAME --password-file FILE --dest PATH\n"
-        "                   [--ca-file FILE] [--files LIST] [--timeout SECONDS] [--check] [--plain-http-loopback]\n"
+        "                   [--ca-file FILE] [--files LIST] [--timeout SECONDS] [--check]\n"
         "Uploads a web export to the folder PATH below the WebDAV address URL (https), as the program\n"
         "publishes: the files listed in LIST (export_web's output, one relative path a line) or else every\n"
         "file of the export's folder. The password is the first line of FILE. --ca-file trusts a server's\n"
         "own certificate; --timeout fails a request that stalls that long (60 s); --check only checks the\n"
-        "account; --plain-http-loopback allows plain http to this machine, for tests. Prints one line per\n"
-        "file (\"uploaded PATH\" or \"failed PATH\") and \"uploaded N, failed N\". Exit status 0 when every\n"
-        "file is uploaded, 1 when some failed, 2 for bad arguments, refused input or refused credentials.");
+        "account. Being a test tool, it also takes plain http to this machine (127.0.0.1, ::1, localhost),\n"
+        "as the program does only behind its test switch; any other http address is refused before any\n"
+        "connection. Prints one line per file (\"uploaded PATH\" or \"failed PATH\") and \"uploaded N,\n"
+        "failed N\". Exit status 0 when every file is uploaded, 1 when some failed, 2 for bad arguments,\n"
+        "refused input or refused credentials.");
 }
 
 std::variant<PublishWebArguments, QString> PublishWebArguments::parse(const QStringList &arguments)
@@ -62,7 +64,6 @@ std::variant<PublishWebArguments, QString> PublishWebArguments::parse(const QStr
         return std::nullopt;
     });
     options.addFlag(QStringLiteral("--check"), parsed.checkOnly);
-    options.addFlag(QStringLiteral("--plain-http-loopback"), parsed.plainHttpOnLoopback);
     if (std::optional<QString> fault = options.parse(arguments))
         return *fault;
     const std::pair<const QString &, const char *> required[] = {
@@ -83,7 +84,8 @@ std::variant<PublishJob, QString> PublishWebArguments::job() const
     job.account.address = QUrl(url);
     job.account.user = user;
     job.account.caFile = caFile;
-    job.account.plainHttpOnLoopback = plainHttpOnLoopback;
+    // The test switch: a test tool talks to servers of its own on this machine.
+    job.account.plainHttpOnLoopback = true;
     job.account.timeoutMilliseconds = timeoutSeconds * 1000;
     std::variant<QByteArray, QString> password = readSmallFile(passwordFile, QStringLiteral("--password-file"));
     if (const QString *fault = std::get_if<QString>(&password))

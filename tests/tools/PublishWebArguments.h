@@ -19,7 +19,6 @@ struct PublishWebArguments
     QString filesList;
     int timeoutSeconds = PublishTask::StallMilliseconds / 1000;
     bool checkOnly = false;
-    bool plainHttpOnLoopback = false;
 
     static std::variant<PublishWebArguments, QString> parse(const QStringList &arguments);
     static QString usage();

@@ -92,6 +92,14 @@ TEST_F(PublishWebToolTest, ExitStatusTellsFailuresRefusalsAndCredentials)
     EXPECT_EQ(publish(trusted({QStringLiteral("--dest"), QStringLiteral("../up")})).exitCode, 2);
     EXPECT_EQ(publish(trusted({QStringLiteral("--dest")})).exitCode, 2);
     EXPECT_EQ(publish({QStringLiteral("--dest"), QStringLiteral("x"), QStringLiteral("--timeout"), QStringLiteral("0")}).exitCode, 2);
+    // Plain http only to this machine: another name is refused before any lookup.
+    ToolRun plain = run(QStringLiteral(PUBLISH_WEB_PATH),
+                        {QStringLiteral("--export"), path(QStringLiteral("site/index.html")), QStringLiteral("--url"),
+                         QStringLiteral("http://calendar.example.invalid/"), QStringLiteral("--user"), QStringLiteral("u"),
+                         QStringLiteral("--password-file"), path(QStringLiteral("password")), QStringLiteral("--dest"),
+                         QStringLiteral("x")});
+    EXPECT_EQ(plain.exitCode, 2);
+    EXPECT_TRUE(plain.errors.contains(QStringLiteral("https"))) << plain.errors.toStdString();
 
     write(QStringLiteral("password"), "wrong\n");
     const ToolRun wrong = publish(trusted({QStringLiteral("--check")}));
