@@ -79,7 +79,7 @@ DocumentExchange::DocumentExchange(CalendarDocumentController &controller, Comma
     commands.add(QStringLiteral("exportEventsToFile:"), exportCommand(&ExportControllers::exportEventsToFile),
                  hasFrontDocument);
     commands.add(QStringLiteral("exportToHtml:"), exportCommand(&ExportControllers::exportToWebFolder), hasFrontDocument);
-    commands.add(QStringLiteral("publishToWeb:"), exportCommand(&ExportControllers::exportAndPublishToDotMac),
+    commands.add(QStringLiteral("publishToWeb:"), exportCommand(&ExportControllers::exportAndPublishToWeb),
                  hasFrontDocument);
     commands.add(QStringLiteral("importFromOrvane45:"),
                  previousVersion([](ImportOV4Controller &importer) { importer.importFromOrvane45(); }), canImport);

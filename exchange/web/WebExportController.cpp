@@ -148,7 +148,7 @@ void WebExportController::exportToWeb()
 void WebExportController::exportToWebAndPublish()
 {
     if (!m_publisher) {
-        qCWarning(exchangeLog, "WebExportController::exportToWebAndPublishToDotMac: %s",
+        qCWarning(exchangeLog, "WebExportController::exportToWebAndPublish: %s",
                   qPrintable(ovString(QStringLiteral("WebExportNoPublisher"))));
         return;
     }

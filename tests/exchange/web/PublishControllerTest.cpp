@@ -85,7 +85,7 @@ TEST_F(PublishControllerTest, PublishingKeepsTheAccountAndOffersTheSite)
     LogCapture log;
     UrlCatcher browser;
     script.answerAlertWithButton(QStringLiteral("View Site"));
-    exportHub->exportAndPublishToDotMac();
+    exportHub->exportAndPublishToWeb();
     EXPECT_EQ(script.unansweredCount(), 0);
 
     const QStringList created = exporter().createdFilesArray();
@@ -112,7 +112,7 @@ TEST_F(PublishControllerTest, PublishingKeepsTheAccountAndOffersTheSite)
 
     // The next time the sheet opens with all of it filled in.
     script.answerAlert(AlertAnswer::First);
-    exportHub->exportAndPublishToDotMac();
+    exportHub->exportAndPublishToWeb();
     ASSERT_EQ(panels.shown.size(), 2u);
     EXPECT_EQ(panels.shown.back().address, server.address());
     EXPECT_EQ(panels.shown.back().user, QString::fromLatin1(WebDavServer::User));
@@ -124,7 +124,7 @@ TEST_F(PublishControllerTest, AWrongPasswordLeavesTheSheetWithoutUploadingOrKeep
 {
     ASSERT_TRUE(server.isRunning());
     panels.typed.password = QStringLiteral("not-the-Pw");
-    exportHub->exportAndPublishToDotMac();
+    exportHub->exportAndPublishToWeb();
     ASSERT_TRUE(panels.checked);
     EXPECT_EQ(panels.checked->state, PublishTask::AccountState::NoAccount);
     EXPECT_EQ(server.files(), QStringList());
