@@ -60,6 +60,7 @@ const QList<Menu> &menuTable()
               {
                   {QStringLiteral("exportEventsToFile:"), "ExportEventsFileMenuItem", {}},
                   {QStringLiteral("exportToHtml:"), "ExportWebPagesMenuItem", {}},
+                  {QStringLiteral("publishToWeb:"), "PublishWebPagesMenuItem", {}},
               }},
              {Submenu, "ImportMenu", {}, false,
               {

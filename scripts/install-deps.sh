@@ -15,6 +15,7 @@ packages=(
     libical-dev qtkeychain-qt6-dev python3-dateutil radicale openssl
     dbus-daemon gnome-keyring
     pngcrush
+    lighttpd lighttpd-mod-webdav lighttpd-mod-openssl
     chromium nodejs npm openjdk-17-jre-headless
 )
 
