@@ -255,7 +255,8 @@ TEST_F(WebPageWriterTest, HostileTextStaysText)
 {
     const QString hostile = QStringLiteral("</span><script>alert(1)</script>\"><img src=x onerror=alert(2)>");
     addNote(hostile);
-    importText(QStringLiteral("%1\t1\t2008-01-03\t2008-01-03\n").arg(hostile).toUtf8());
+    importText(QStringLiteral("%1\t1\t1/3/08\t1/3/08\n").arg(hostile).toUtf8());
+    ASSERT_EQ(calendar().allEvents().size(), 1) << "the hostile title is an event of the pages";
     WebExportSettings settings = settingsFor(WebExportSettings::AllPages);
     settings.setFooterText(hostile);
     settings.setCustomLinkTitle(hostile);
