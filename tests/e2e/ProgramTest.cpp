@@ -10,6 +10,7 @@
 #include "model/Event.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "platform/settings/UserSettings.h"
 #include "support/PackageFiles.h"
 #include "support/PaperFit.h"
 
@@ -308,4 +309,36 @@ TEST(Program, ThePanelBesideADocumentTypesAWidthIntoTheSelectedElementThatIsSave
     ASSERT_FALSE(onPage.isEmpty());
     EXPECT_FLOAT_EQ(onPage.first()->width(), 400);
     EXPECT_FLOAT_EQ(onPage.first()->height(), 756) << "only the width changed";
+}
+
+TEST(Program, APreferenceChangedInItsWindowIsKeptForTheNextRun)
+{
+    const VirtualDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    ProgramSession session;
+    const QString year = yearPackage(session);
+    const XDoTool tool(display.name());
+    const QString settingsFile = QDir(session.environment().value(QStringLiteral("XDG_CONFIG_HOME")))
+                                     .filePath(QStringLiteral("Orvane/Orvane.conf"));
+
+    // Each run opens the preferences with Ctrl+comma, moves the start month
+    // on by one from the first control and quits.
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        session.start({year}, display.name());
+        const QString document = tool.waitForWindow(QStringLiteral("^Year"));
+        ASSERT_FALSE(document.isEmpty());
+        tool.focus(document);
+        tool.key(QStringLiteral("ctrl+comma"));
+        const QString preferences = tool.waitForWindow(QStringLiteral("^General$"));
+        ASSERT_FALSE(preferences.isEmpty()) << "the preferences open on their general pane";
+        tool.focus(preferences);
+        tool.key(QStringLiteral("Down"));
+        tool.focus(document);
+        tool.key(QStringLiteral("ctrl+q"));
+        EXPECT_EQ(session.waitForExit(30000), 0) << session.standardError().toStdString();
+        const UserSettings saved(settingsFile, QSettings::NativeFormat);
+        EXPECT_EQ(saved.integerForKey(QStringLiteral("defaultStartMonth")), 1 + run)
+            << "each run goes on from the month the last one kept";
+    }
 }
