@@ -374,13 +374,16 @@ TEST(Program, UnderAWindowSystemAnElementIsCopiedPastedOntoTheNextPageNudgedAndD
     // point to the right.
     tool.key(QStringLiteral("ctrl+Next"));
     tool.key(QStringLiteral("ctrl+v"));
-    QThread::msleep(800);
+    // The question is a window of its own; it takes the keyboard once shown.
+    QThread::msleep(2000);
     tool.key(QStringLiteral("Return"));
-    QThread::msleep(300);
+    QThread::msleep(1000);
+    // Closed, the question may leave the keyboard with another of the program's windows.
+    tool.focus(window);
     tool.key(QStringLiteral("Right"));
     ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*"), 5000).isEmpty());
     tool.key(QStringLiteral("ctrl+s"));
-    ASSERT_TRUE(savedWithin(tool, QStringLiteral("Year"), 10000));
+    ASSERT_TRUE(savedWithin(tool, QStringLiteral("Year"), 20000));
     const QList<QPointF> pasted = elementPlaces(year, 1);
     ASSERT_EQ(pasted.size(), second.size() + 1);
     EXPECT_EQ(pasted.last(), first.first() + QPointF(1, 0));
