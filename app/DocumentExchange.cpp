@@ -67,6 +67,11 @@ DocumentExchange::DocumentExchange(CalendarDocumentController &controller, Comma
     commands.add(QStringLiteral("importFromiCal:"), hubCommand(&ImportControllers::importCalendarFiles), canImport);
     commands.add(QStringLiteral("importBDaysFromAddrBook:"), hubCommand(&ImportControllers::importBirthdaysFromFiles),
                  canImport);
+    commands.add(QStringLiteral("importFromCalendarServer:"), hubCommand(&ImportControllers::importFromCalendarServer),
+                 canImport);
+    commands.add(QStringLiteral("importBirthdaysFromServer:"), hubCommand(&ImportControllers::importBirthdaysFromServer),
+                 canImport);
+    commands.add(QStringLiteral("importHolidays:"), hubCommand(&ImportControllers::importHolidays), canImport);
     const auto exportCommand = [this](void (ExportControllers::*command)()) {
         return [this, command] {
             if (WindowExchange *window = frontWindowExchange())

@@ -13,6 +13,7 @@ packages=(
     libqt6svg6
     xvfb xdotool xclip
     libical-dev qtkeychain-qt6-dev python3-dateutil radicale openssl
+    dbus-daemon gnome-keyring
     pngcrush
     chromium nodejs npm openjdk-17-jre-headless
 )

@@ -75,6 +75,11 @@ def since(first_year, rule):
     return lambda year: rule(year) if year >= first_year else None
 
 
+def moved(rule, moves):
+    """A rule with the years in which the holiday was moved to another day."""
+    return lambda year: moves.get(year) or rule(year)
+
+
 def advent(year):
     date = datetime.date(year, 11, 27)
     return date + datetime.timedelta(days=(SUN - date.weekday()) % 7)
@@ -99,8 +104,15 @@ CATEGORIES = {
             ("New Year's Day", next_weekday_if_weekend(1, 1)),
             ("Good Friday", from_easter(-2)),
             ("Easter Monday", from_easter(1)),
-            ("Early May Bank Holiday", weekday_rule(5, MON, 1)),
-            ("Spring Bank Holiday", weekday_rule(5, MON, -1)),
+            ("Early May Bank Holiday", moved(weekday_rule(5, MON, 1), {
+                1995: datetime.date(1995, 5, 8),  # VE Day's fiftieth anniversary
+                2020: datetime.date(2020, 5, 8),  # VE Day's seventy-fifth anniversary
+            })),
+            ("Spring Bank Holiday", moved(weekday_rule(5, MON, -1), {
+                2002: datetime.date(2002, 6, 4),
+                2012: datetime.date(2012, 6, 4),
+                2022: datetime.date(2022, 6, 2),
+            })),
             ("Summer Bank Holiday", weekday_rule(8, MON, -1)),
             ("Christmas Day", uk_christmas),
             ("Boxing Day", uk_boxing_day),
@@ -123,15 +135,29 @@ CATEGORIES = {
     },
 }
 
+# Days that were holidays once, by proclamation, besides the rules.
+EXTRA_DAYS = {
+    "en": {
+        "UK Bank Holidays": [
+            ("Millennium Bank Holiday", datetime.date(1999, 12, 31)),
+            ("Golden Jubilee Bank Holiday", datetime.date(2002, 6, 3)),
+            ("Royal Wedding Bank Holiday", datetime.date(2011, 4, 29)),
+            ("Diamond Jubilee Bank Holiday", datetime.date(2012, 6, 5)),
+            ("Platinum Jubilee Bank Holiday", datetime.date(2022, 6, 3)),
+            ("State Funeral Bank Holiday", datetime.date(2022, 9, 19)),
+            ("Coronation Bank Holiday", datetime.date(2023, 5, 8)),
+        ],
+    },
+}
 
-def calendar_text(name, holidays):
+
+def calendar_text(name, holidays, extra_days):
     lines = ["BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Orvane//Holidays//EN", "X-WR-CALNAME:" + name]
     slug = "".join(c for c in name.lower() if c.isalnum())
     for year in range(FIRST_YEAR, LAST_YEAR + 1):
-        for title, rule in holidays:
-            date = rule(year)
-            if date is None:
-                continue
+        days = [(rule(year), title) for title, rule in holidays]
+        days += [(date, title) for title, date in extra_days if date.year == year]
+        for date, title in sorted((day for day in days if day[0] is not None), key=lambda day: day[0]):
             day = date.strftime("%Y%m%d")
             following = (date + datetime.timedelta(days=1)).strftime("%Y%m%d")
             lines += ["BEGIN:VEVENT", "UID:%s-%s-%s" % (slug, day, "".join(c for c in title.lower() if c.isalnum())),
@@ -149,7 +175,7 @@ def main():
         os.makedirs(folder, exist_ok=True)
         for name, holidays in categories.items():
             path = os.path.join(folder, name + ".ics")
-            text = calendar_text(name, holidays)
+            text = calendar_text(name, holidays, EXTRA_DAYS.get(language, {}).get(name, []))
             if check:
                 with open(path, newline="") as file:
                     if file.read() != text:

@@ -4,7 +4,7 @@
 #include "document/DocumentError.h"
 #include "exchange/calendars/BirthdayRecords.h"
 #include "exchange/calendars/BoundedFile.h"
-#include "exchange/calendars/DavSources.h"
+#include "exchange/calendars/DavAccountChooser.h"
 #include "exchange/import/ImportControllers.h"
 #include "model/Calendar.h"
 #include "platform/prompt/Prompter.h"
@@ -44,11 +44,13 @@ ReadCards readFiles(const QStringList &paths)
 BirthdayImportController::BirthdayImportController(ImportControllers &hub)
     : m_hub(hub)
     , m_run(hub)
+    , m_server(hub)
 {
 }
 
 void BirthdayImportController::importCancel()
 {
+    m_server.stop();
     m_run.cancel();
     m_hub.statusPanel().orderOut();
 }
@@ -78,14 +80,11 @@ ImportReport BirthdayImportController::importFromServer(const DavAccount &accoun
 {
     const QScopedValueRollback inSequence(m_inImportSequence, true);
     ImportReport report;
-    std::variant<DavFetch, DavError> fetched = DavSources::fetch(account, passwords, books);
-    if (const DavError *failed = std::get_if<DavError>(&fetched)) {
-        report.refusal = DavSources::refusal(*failed);
-        report.refusal->present();
+    const std::optional<DavFetch> fetched = m_server.fetch(account, passwords, books, report);
+    if (!fetched)
         return report;
-    }
     VCardFile cards;
-    for (const QList<QByteArray> &objects : std::get<DavFetch>(fetched).objects) {
+    for (const QList<QByteArray> &objects : fetched->objects) {
         for (const QByteArray &object : objects) {
             const VCardFile read = VCardReader::read(object);
             cards.people.append(read.people);
@@ -93,6 +92,16 @@ ImportReport BirthdayImportController::importFromServer(const DavAccount &accoun
         }
     }
     return importPeople(cards.people, cards.skipped);
+}
+
+ImportReport BirthdayImportController::importFromServerSheets(CalendarImportPanels &panels, CredentialStore &keyring)
+{
+    const QScopedValueRollback inSequence(m_inImportSequence, true);
+    DavAccountChooser chooser(panels, keyring, m_server, m_hub.sheetWindow());
+    const std::optional<ChosenCollections> chosen = chooser.choose(DavAccount::Kind::AddressBooks);
+    if (!chosen || chosen->names.isEmpty())
+        return {};
+    return importFromServer(chosen->account, chooser.passwords(), chosen->names);
 }
 
 ImportReport BirthdayImportController::importPeople(const QList<VCardPerson> &people, const QList<int> &skipped)

@@ -2,10 +2,12 @@
 
 #include "exchange/ExchangeSequence.h"
 #include "exchange/calendars/ImportedEventsRun.h"
+#include "exchange/calendars/ServerFetch.h"
 #include "exchange/calendars/VCardReader.h"
 
 #include <QStringList>
 
+class CalendarImportPanels;
 class CredentialStore;
 class ImportControllers;
 struct DavAccount;
@@ -26,10 +28,14 @@ public:
     ImportReport importFromFiles(const QStringList &paths);
     // The address books named (all when none) of a server account.
     ImportReport importFromServer(const DavAccount &account, CredentialStore &passwords, const QStringList &books);
+    // Through the sheets: an address server account (its password kept in
+    // `keyring`), then the address books ticked of it.
+    ImportReport importFromServerSheets(CalendarImportPanels &panels, CredentialStore &keyring);
     ImportReport importPeople(const QList<VCardPerson> &people, const QList<int> &skipped);
 
 private:
     ImportControllers &m_hub;
     ImportedEventsRun m_run;
+    ServerFetch m_server;
     bool m_inImportSequence = false;
 };

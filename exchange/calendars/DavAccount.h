@@ -33,6 +33,8 @@ struct DavError
     QString account;
     QString step;
     QString detail;
+    // The user stopped the exchange: nothing to tell.
+    bool stopped = false;
 };
 
 // One calendar or address book of an account.

@@ -1,6 +1,7 @@
 #include "exchange/calendars/DavClient.h"
 
 #include "exchange/calendars/DavMultistatus.h"
+#include "exchange/calendars/DavStop.h"
 
 #include <QBuffer>
 #include <QEventLoop>
@@ -83,6 +84,13 @@ DavError DavClient::error(const QString &step, const QString &detail) const
     return {m_account.name(), step, detail};
 }
 
+DavError DavClient::stopped(const QString &step) const
+{
+    DavError stopped = error(step, QStringLiteral("stopped"));
+    stopped.stopped = true;
+    return stopped;
+}
+
 bool DavClient::allowed(const QUrl &url) const
 {
     if (url.scheme() == QStringLiteral("https"))
@@ -93,6 +101,8 @@ bool DavClient::allowed(const QUrl &url) const
 std::variant<DavResponse, DavError> DavClient::sendOnce(const QString &step, const QByteArray &verb, const QUrl &url,
                                                         const QByteArray &body, int depth)
 {
+    if (m_stop && m_stop->isStopped())
+        return stopped(step);
     QNetworkRequest request(url);
     request.setTransferTimeout(m_account.timeoutMilliseconds);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/xml; charset=utf-8"));
@@ -124,9 +134,13 @@ std::variant<DavResponse, DavError> DavClient::sendOnce(const QString &step, con
     });
     // The transfer limit resets on every byte; this one does not.
     QTimer::singleShot(m_account.timeoutMilliseconds + 1000, reply, [reply] { reply->abort(); });
+    if (m_stop)
+        QObject::connect(m_stop, &DavStop::stopped, reply, &QNetworkReply::abort);
     loop.exec();
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owned(reply, [](QNetworkReply *r) { r->deleteLater(); });
 
+    if (m_stop && m_stop->isStopped())
+        return stopped(step);
     if (tooLarge)
         return error(step, QStringLiteral("the answer is larger than 64 MiB"));
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

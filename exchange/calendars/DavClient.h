@@ -8,6 +8,7 @@
 
 #include <variant>
 
+class DavStop;
 class QNetworkRequest;
 struct DavAnswer;
 struct DavResponse;
@@ -29,6 +30,10 @@ public:
     DavClient(const DavAccount &account, const QString &password);
     ~DavClient();
 
+    // Once `stop` is stopped the request under way is aborted and every later
+    // one fails at once, as stopped (not owned; none: nothing stops it).
+    void setStop(const DavStop *stop) { m_stop = stop; }
+
     std::variant<QList<DavCollection>, DavError> collections();
     // The text of each calendar object or card.
     std::variant<QList<QByteArray>, DavError> objects(const DavCollection &collection);
@@ -45,8 +50,10 @@ private:
                                               const QByteArray &namespaceUri);
     bool allowed(const QUrl &url) const;
     DavError error(const QString &step, const QString &detail) const;
+    DavError stopped(const QString &step) const;
 
     DavAccount m_account;
     QString m_password;
     QNetworkAccessManager m_network;
+    const DavStop *m_stop = nullptr;
 };

@@ -10,29 +10,33 @@
 
 namespace {
 
-std::variant<std::unique_ptr<DavClient>, DavError> client(const DavAccount &account, CredentialStore &passwords)
+std::variant<std::unique_ptr<DavClient>, DavError> client(const DavAccount &account, CredentialStore &passwords,
+                                                          const DavStop *stop)
 {
     const std::optional<QString> password = passwords.password(account.name());
     if (!password)
         return DavError{account.name(), QStringLiteral("finding the password"),
                         QStringLiteral("no password is kept for the account")};
-    return std::make_unique<DavClient>(account, *password);
+    auto made = std::make_unique<DavClient>(account, *password);
+    made->setStop(stop);
+    return made;
 }
 
 } // namespace
 
-std::variant<QList<DavCollection>, DavError> DavSources::list(const DavAccount &account, CredentialStore &passwords)
+std::variant<QList<DavCollection>, DavError> DavSources::list(const DavAccount &account, CredentialStore &passwords,
+                                                              const DavStop *stop)
 {
-    std::variant<std::unique_ptr<DavClient>, DavError> made = client(account, passwords);
+    std::variant<std::unique_ptr<DavClient>, DavError> made = client(account, passwords, stop);
     if (const DavError *failed = std::get_if<DavError>(&made))
         return *failed;
     return std::get<std::unique_ptr<DavClient>>(made)->collections();
 }
 
 std::variant<DavFetch, DavError> DavSources::fetch(const DavAccount &account, CredentialStore &passwords,
-                                                   const QStringList &names)
+                                                   const QStringList &names, const DavStop *stop)
 {
-    std::variant<std::unique_ptr<DavClient>, DavError> made = client(account, passwords);
+    std::variant<std::unique_ptr<DavClient>, DavError> made = client(account, passwords, stop);
     if (const DavError *failed = std::get_if<DavError>(&made))
         return *failed;
     DavClient &dav = *std::get<std::unique_ptr<DavClient>>(made);

@@ -2,6 +2,7 @@
 
 #include "document/CalendarDocument.h"
 #include "document/DocumentError.h"
+#include "exchange/calendars/CalendarImportPanels.h"
 #include "exchange/calendars/OV4EventTextFile.h"
 #include "exchange/import/ImportControllers.h"
 #include "exchange/import/ImportOutcomeAlert.h"
@@ -23,6 +24,23 @@ void HolidayImportController::importCancel()
 {
     m_run.cancel();
     m_hub.statusPanel().orderOut();
+}
+
+ImportReport HolidayImportController::importHolidaysForDocument(CalendarImportPanels &panels)
+{
+    const QScopedValueRollback inSequence(m_inImportSequence, true);
+    QList<HolidayCategory> categories = HolidayCategory::loadCategories();
+    for (;;) {
+        // The document may have gone while the sheet was up.
+        CalendarDocument *document = m_hub.importTargetDocument();
+        if (!document || !document->calendar())
+            return {};
+        if (!panels.runHolidaySheet(categories, *document->calendar(), m_hub.sheetWindow()))
+            return {};
+        const ImportReport report = importHolidays(categories);
+        if (report.created > 0 || report.cancelled)
+            return report;
+    }
 }
 
 ImportReport HolidayImportController::importHolidays(QList<HolidayCategory> &categories)

@@ -4,6 +4,7 @@
 #include "exchange/calendars/HolidayCategory.h"
 #include "exchange/calendars/ImportedEventsRun.h"
 
+class CalendarImportPanels;
 class ImportControllers;
 
 // Makes one all-day event for every ticked holiday, of every category, that
@@ -18,6 +19,9 @@ public:
     bool isInImportSequence() const override { return m_inImportSequence; }
     void importCancel() override;
 
+    // Through the holiday sheet, shown again after an OK that made nothing
+    // until the user makes some or cancels.
+    ImportReport importHolidaysForDocument(CalendarImportPanels &panels);
     ImportReport importHolidays(QList<HolidayCategory> &categories);
     ImportReport importOV4EventText(const QString &path);
 

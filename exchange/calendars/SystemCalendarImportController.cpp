@@ -2,8 +2,9 @@
 
 #include "document/CalendarDocument.h"
 #include "document/DocumentError.h"
+#include "exchange/ExchangeLog.h"
 #include "exchange/calendars/CalendarFileSources.h"
-#include "exchange/calendars/DavSources.h"
+#include "exchange/calendars/DavAccountChooser.h"
 #include "exchange/calendars/ICalendarReader.h"
 #include "exchange/import/ImportControllers.h"
 #include "exchange/import/ImportOutcomeAlert.h"
@@ -11,17 +12,37 @@
 #include "platform/strings/LocalizedString.h"
 
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 SystemCalendarImportController::SystemCalendarImportController(ImportControllers &hub)
     : m_hub(hub)
     , m_run(hub)
+    , m_server(hub)
 {
 }
 
 void SystemCalendarImportController::importCancel()
 {
+    m_server.stop();
     m_run.cancel();
     m_hub.statusPanel().orderOut();
+}
+
+ImportReport SystemCalendarImportController::selectCalendarsForImport(CalendarImportPanels &panels,
+                                                                      CredentialStore &keyring)
+{
+    const QScopedValueRollback inSequence(m_inImportSequence, true);
+    DavAccountChooser chooser(panels, keyring, m_server, m_hub.sheetWindow());
+    const std::optional<ChosenCollections> chosen = chooser.choose(DavAccount::Kind::Calendars);
+    if (!chosen)
+        return {};
+    if (chosen->names.isEmpty()) {
+        qCInfo(exchangeLog, "ImportiCalController::didEndSheet: No calendars chosen for import... aborting");
+        return {};
+    }
+    return importFromServer(chosen->account, chooser.passwords(), chosen->names,
+                            chosen->updateExisting ? ImportedEventWriter::Existing::Updated
+                                                   : ImportedEventWriter::Existing::Copied);
 }
 
 ImportReport SystemCalendarImportController::importFromFiles(const QStringList &paths,
@@ -53,15 +74,12 @@ ImportReport SystemCalendarImportController::importFromServer(const DavAccount &
     if (!document || !document->calendar())
         return {};
     ImportReport report;
-    std::variant<DavFetch, DavError> fetched = DavSources::fetch(account, passwords, calendars);
-    if (const DavError *failed = std::get_if<DavError>(&fetched)) {
-        report.refusal = DavSources::refusal(*failed);
-        report.refusal->present();
+    std::optional<DavFetch> fetched = m_server.fetch(account, passwords, calendars, report);
+    if (!fetched)
         return report;
-    }
     const CalendarDate first = document->calendar()->startDate();
     const CalendarDate last = document->calendar()->endDate();
-    const DavFetch data = std::get<DavFetch>(std::move(fetched));
+    const DavFetch data = std::move(*fetched);
     const std::optional<QList<ImportedCalendar>> read = m_run.readOffMainThread<QList<ImportedCalendar>>(
         ovString(QStringLiteral("ImportReadingiCalData")), [data, first, last] {
             QList<ImportedCalendar> calendars;

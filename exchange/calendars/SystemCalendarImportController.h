@@ -2,10 +2,12 @@
 
 #include "exchange/ExchangeSequence.h"
 #include "exchange/calendars/ImportedEventsRun.h"
+#include "exchange/calendars/ServerFetch.h"
 
 #include <QString>
 #include <QStringList>
 
+class CalendarImportPanels;
 class CredentialStore;
 class ImportControllers;
 struct DavAccount;
@@ -20,8 +22,14 @@ class SystemCalendarImportController : public ImportSequence
 public:
     explicit SystemCalendarImportController(ImportControllers &hub);
 
-    bool isInImportSequence() const override { return m_run.running(); }
+    bool isInImportSequence() const override { return m_inImportSequence || m_run.running() || m_server.running(); }
+    // Stops the server exchange or the import under way.
     void importCancel() override;
+
+    // Through the sheets: a server account (its password kept in `keyring`),
+    // then the calendars ticked of it, each event updating the one an
+    // earlier import made or not as the user chose.
+    ImportReport selectCalendarsForImport(CalendarImportPanels &panels, CredentialStore &keyring);
 
     ImportReport importFromFiles(const QStringList &paths, ImportedEventWriter::Existing existing);
     // The calendars named (all when none) of a server account.
@@ -34,4 +42,6 @@ public:
 private:
     ImportControllers &m_hub;
     ImportedEventsRun m_run;
+    ServerFetch m_server;
+    bool m_inImportSequence = false;
 };

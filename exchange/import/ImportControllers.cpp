@@ -2,6 +2,8 @@
 
 #include "document/CalendarDocument.h"
 #include "exchange/ExchangeLog.h"
+#include "exchange/calendars/CredentialStore.h"
+#include "exchange/calendars/QtCalendarImportPanels.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/strings/LocalizedString.h"
 
@@ -65,6 +67,49 @@ void ImportControllers::importBirthdaysFromFiles()
             chooseFiles(QStringLiteral("ImportBirthdaysPanelTitle"), {QStringLiteral("vcf"), QStringLiteral("vcard")}))
         m_birthdayImportController.importFromFiles(*files);
     m_importing = false;
+}
+
+void ImportControllers::importFromCalendarServer()
+{
+    if (!startImport("importFromCalendarServer"))
+        return;
+    m_systemCalendarImportController.selectCalendarsForImport(calendarImportPanels(), credentialStore());
+    m_importing = false;
+}
+
+void ImportControllers::importBirthdaysFromServer()
+{
+    if (!startImport("importBirthdaysFromServer"))
+        return;
+    resetStatusPanel();
+    m_birthdayImportController.importFromServerSheets(calendarImportPanels(), credentialStore());
+    m_importing = false;
+}
+
+void ImportControllers::importHolidays()
+{
+    if (!startImport("importHolidays"))
+        return;
+    m_holidayImportController.importHolidaysForDocument(calendarImportPanels());
+    m_importing = false;
+}
+
+CalendarImportPanels &ImportControllers::calendarImportPanels()
+{
+    if (m_calendarImportPanels)
+        return *m_calendarImportPanels;
+    if (!m_windowPanels)
+        m_windowPanels = std::make_unique<QtCalendarImportPanels>();
+    return *m_windowPanels;
+}
+
+CredentialStore &ImportControllers::credentialStore()
+{
+    if (m_credentialStore)
+        return *m_credentialStore;
+    if (!m_keyring)
+        m_keyring = std::make_unique<KeychainCredentialStore>();
+    return *m_keyring;
 }
 
 void ImportControllers::importCancel()

@@ -11,8 +11,11 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class CalendarDocument;
+class CalendarImportPanels;
+class CredentialStore;
 
 // The one way every import reaches a document: the document's import
 // commands make one hub per document, keep it, and point it at the document
@@ -60,6 +63,19 @@ public:
     void importCalendarFiles();
     // The birthdays of the vCard files the user chooses.
     void importBirthdaysFromFiles();
+    // The calendars the user ticks of a server account, updating the events
+    // an earlier import made when the user chooses so.
+    void importFromCalendarServer();
+    // The birthdays of the address books the user ticks of a server account.
+    void importBirthdaysFromServer();
+    // The holidays the user ticks in the holiday sheet.
+    void importHolidays();
+
+    // The sheets of the server and holiday imports and where passwords are
+    // kept: the window's dialogs and the desktop keyring unless others are
+    // given (not owned).
+    void setCalendarImportPanels(CalendarImportPanels *panels) { m_calendarImportPanels = panels; }
+    void setCredentialStore(CredentialStore *store) { m_credentialStore = store; }
 
     // The status panel's Cancel: to the first importer in sequence, if any.
     void importCancel();
@@ -80,12 +96,18 @@ public:
 private:
     // The files of `types` the user chooses in an open panel titled by `titleKey`.
     std::optional<QStringList> chooseFiles(const QString &titleKey, const QStringList &types) const;
+    CalendarImportPanels &calendarImportPanels();
+    CredentialStore &credentialStore();
 
     QPointer<CalendarDocument> m_importTargetDocument;
     QPointer<QWidget> m_sheetWindow;
     std::array<ImportSequence *, 5> m_importers{};
     StatusPanel m_statusPanel{[this] { importCancel(); }};
     bool m_importing = false;
+    CalendarImportPanels *m_calendarImportPanels = nullptr;
+    std::unique_ptr<CalendarImportPanels> m_windowPanels;
+    CredentialStore *m_credentialStore = nullptr;
+    std::unique_ptr<CredentialStore> m_keyring;
     EventFileImportController m_eventFileImportController{*this};
     SystemCalendarImportController m_systemCalendarImportController{*this};
     BirthdayImportController m_birthdayImportController{*this};

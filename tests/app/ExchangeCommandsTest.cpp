@@ -4,6 +4,7 @@
 #include "exchange/import/ImportControllers.h"
 #include "exchange/legacy/ImageMover.h"
 #include "model/Calendar.h"
+#include "support/ScriptedCalendarImportPanels.h"
 
 #include <QFile>
 
@@ -64,15 +65,31 @@ TEST_F(ShellTest, TheImportMenusCommandsReachTheFrontDocumentsHub)
     ASSERT_TRUE(front->router().perform(QStringLiteral("importFromiCal:")));
     EXPECT_EQ(front->document().calendar()->allEvents().size(), events + 1);
 
+    // The holiday sheet, answered by a script, adds the holiday ticked.
     ImportControllers *hub = delegate->documentExchange().frontHub();
     ASSERT_TRUE(hub);
+    ScriptedCalendarImportPanels sheets;
+    hub->setCalendarImportPanels(&sheets);
+    sheets.holidaySheet = [](QList<HolidayCategory> &categories, const Calendar &calendar) {
+        for (HolidayCategory &category : categories)
+            for (Holiday &holiday : category.holidays(calendar))
+                holiday.import = category.name() == QStringLiteral("Western Christian Feasts") &&
+                                 holiday.event.title == QStringLiteral("Epiphany") &&
+                                 holiday.event.start >= calendar.startDate() && holiday.event.start <= calendar.endDate();
+        return true;
+    };
+    ASSERT_TRUE(front->router().perform(QStringLiteral("importHolidays:")));
+    EXPECT_EQ(sheets.holidaySheets, 1);
+    EXPECT_EQ(front->document().calendar()->allEvents().size(), events + 2);
+
+    const QStringList commands{QStringLiteral("importEventsFromFile:"), QStringLiteral("importFromiCal:"),
+                               QStringLiteral("importBDaysFromAddrBook:"), QStringLiteral("importFromCalendarServer:"),
+                               QStringLiteral("importBirthdaysFromServer:"), QStringLiteral("importHolidays:")};
     ASSERT_TRUE(hub->startImport());
-    for (const QString &command : {QStringLiteral("importEventsFromFile:"), QStringLiteral("importFromiCal:"),
-                                   QStringLiteral("importBDaysFromAddrBook:")})
+    for (const QString &command : commands)
         EXPECT_FALSE(front->router().validate(command).enabled) << command.toStdString();
     hub->setImporting(false);
-    for (const QString &command : {QStringLiteral("importEventsFromFile:"), QStringLiteral("importFromiCal:"),
-                                   QStringLiteral("importBDaysFromAddrBook:")})
+    for (const QString &command : commands)
         EXPECT_TRUE(front->router().validate(command).enabled) << command.toStdString();
 }
 

@@ -5,9 +5,18 @@
 #include "exchange/calendars/CredentialStore.h"
 #include "exchange/calendars/DavAccount.h"
 #include "exchange/calendars/DavSources.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "support/ModalDialogScript.h"
+#include "support/ScriptedCalendarImportPanels.h"
 
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
 
 namespace {
 
@@ -43,7 +52,40 @@ protected:
                                "text/calendar"));
     }
 
+    // The hub's sheets answered by `sheets`, its keyring `keyring`.
+    void useSheets()
+    {
+        importHub->setCalendarImportPanels(&sheets);
+        importHub->setCredentialStore(&keyring);
+    }
+
     MemoryCredentialStore passwords;
+    ScriptedCalendarImportPanels sheets;
+    MemoryCredentialStore keyring;
+};
+
+// A server that takes connections and never answers; it counts the
+// connections taken and those its client has closed.
+class StallingServer
+{
+public:
+    StallingServer()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                ++taken;
+                QObject::connect(socket, &QTcpSocket::disconnected, &m_server, [this] { ++closed; });
+            }
+        });
+    }
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
+
+    int taken = 0;
+    int closed = 0;
+
+private:
+    QTcpServer m_server;
 };
 
 } // namespace
@@ -159,4 +201,143 @@ TEST_F(DavImportTest, TlsWorksWithTheAuthorityAndIsRefusedWithout)
     const std::variant<QList<DavCollection>, DavError> trusted = DavSources::list(secure, passwords);
     ASSERT_TRUE(std::holds_alternative<QList<DavCollection>>(trusted));
     EXPECT_EQ(std::get<QList<DavCollection>>(trusted).size(), 2);
+}
+
+TEST_F(DavImportTest, TheSheetsChooseTheAccountAndItsCalendarsAndKeepThePasswordItTook)
+{
+    RadicaleServer server;
+    ASSERT_TRUE(server.isRunning());
+    fillCalendars(server);
+    useSheets();
+    sheets.address = server.address();
+    sheets.user = QStringLiteral("alice");
+
+    // A wrong password: told, nothing kept, nothing changed.
+    sheets.password = QStringLiteral("guess");
+    importHub->importFromCalendarServer();
+    ASSERT_EQ(answers.alerts().size(), 1);
+    EXPECT_TRUE(answers.alerts().first().contains(QStringLiteral("alice@")));
+    EXPECT_FALSE(keyring.password(QStringLiteral("alice@") + server.address()).has_value());
+    EXPECT_TRUE(events().isEmpty());
+
+    sheets.password = QStringLiteral("secret");
+    sheets.untick = QStringList{QStringLiteral("Home")};
+    importHub->importFromCalendarServer();
+    EventLoopTurn::finish();
+    EXPECT_EQ(sheets.listedCollections, (QStringList{"Home", "Work"}));
+    EXPECT_EQ(events(), QStringList{"single\t1\t20080301\t20080301\tMeet\t\t\tmeet"});
+    EXPECT_EQ(keyring.password(QStringLiteral("alice@") + server.address()), QStringLiteral("secret"));
+    EXPECT_FALSE(importHub->importing());
+
+    // Again with no password typed: the kept one, the last account filled
+    // in, and the event updated; then copied when the user says so.
+    sheets.address.clear();
+    sheets.user.clear();
+    sheets.password.clear();
+    importHub->importFromCalendarServer();
+    EventLoopTurn::finish();
+    EXPECT_EQ(sheets.shownAccounts.last().address.toString(), server.address());
+    EXPECT_EQ(sheets.shownAccounts.last().user, QStringLiteral("alice"));
+    EXPECT_EQ(events().size(), 1);
+    sheets.update = false;
+    importHub->importFromCalendarServer();
+    EventLoopTurn::finish();
+    EXPECT_EQ(events().size(), 2);
+
+    // Nothing ticked: nothing fetched, nothing changed.
+    sheets.untick = QStringList{QStringLiteral("Home"), QStringLiteral("Work")};
+    importHub->importFromCalendarServer();
+    EXPECT_EQ(events().size(), 2);
+    EXPECT_EQ(answers.alerts().size(), 1);
+}
+
+TEST_F(DavImportTest, BirthdaysComeThroughTheSheets)
+{
+    RadicaleServer server;
+    ASSERT_TRUE(server.isRunning());
+    ASSERT_TRUE(server.makeAddressBook(QStringLiteral("/alice/friends/"), QStringLiteral("Friends")));
+    ASSERT_TRUE(server.put(QStringLiteral("/alice/friends/jane.vcf"),
+                           "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:jane\r\nFN:Jane Doe\r\nBDAY:19700412\r\nEND:VCARD\r\n",
+                           "text/vcard"));
+    useSheets();
+    sheets.address = server.address();
+    sheets.user = QStringLiteral("alice");
+    sheets.password = QStringLiteral("secret");
+    importHub->importBirthdaysFromServer();
+    EventLoopTurn::finish();
+    ASSERT_EQ(events().size(), 1);
+    EXPECT_TRUE(events().first().contains(QStringLiteral("Jane Doe")));
+}
+
+TEST_F(DavImportTest, CancelStopsTheServerExchangeAndChangesNothing)
+{
+    ScriptedPrompter prompter;
+    const ScopedPrompter scripted(prompter);
+
+    // Fetching, under the status panel.
+    {
+        StallingServer stalling;
+        prompter.cancelNextProgressAfter(3);
+        QElapsedTimer clock;
+        clock.start();
+        const ImportReport report = importHub->systemCalendarImportController().importFromServer(
+            account(stalling.address()), passwords, {}, ImportedEventWriter::Existing::Updated);
+        EXPECT_LT(clock.elapsed(), 10000) << "stopped, not timed out";
+        EXPECT_TRUE(report.cancelled);
+        EXPECT_FALSE(report.refusal.has_value());
+        EXPECT_TRUE(QTest::qWaitFor([&stalling] { return stalling.closed == 1; }, 5000)) << "the request was aborted";
+        EXPECT_FALSE(importHub->systemCalendarImportController().isInImportSequence());
+    }
+
+    // Listing, under the collections sheet.
+    {
+        StallingServer stalling;
+        useSheets();
+        sheets.address = stalling.address();
+        sheets.user = QStringLiteral("alice");
+        sheets.password = QStringLiteral("secret");
+        sheets.stopListingAfter = 200;
+        QElapsedTimer clock;
+        clock.start();
+        importHub->importFromCalendarServer();
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_FALSE(keyring.password(QStringLiteral("alice@") + stalling.address()).has_value());
+        EXPECT_FALSE(importHub->importing());
+    }
+    EXPECT_TRUE(prompter.alerts().empty()) << "a stop is not a failure to tell";
+    EXPECT_TRUE(events().isEmpty());
+}
+
+TEST_F(DavImportTest, CancelInTheWindowsCalendarSheetStopsItsListing)
+{
+    StallingServer stalling;
+    importHub->setCredentialStore(&keyring);
+    const QString address = QStringLiteral("https://127.0.0.1:%1/").arg(QUrl(stalling.address()).port());
+    whenModalDialogShown([&](QDialog &account) {
+        const QList<QLineEdit *> fields = account.findChildren<QLineEdit *>();
+        ASSERT_EQ(fields.size(), 3);
+        fields.at(0)->setText(address);
+        fields.at(1)->setText(QStringLiteral("alice"));
+        fields.at(2)->setText(QStringLiteral("secret"));
+        // The calendars sheet follows, its listing under way on the event
+        // loop; Cancel is pressed once the server has been reached.
+        auto *waiting = new QTimer;
+        QObject::connect(waiting, &QTimer::timeout, [waiting, &stalling, &account] {
+            auto *sheet = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!sheet || sheet == &account || stalling.taken == 0)
+                return;
+            waiting->deleteLater();
+            sheet->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+        });
+        waiting->start(20);
+        account.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    importHub->importFromCalendarServer();
+    EXPECT_LT(clock.elapsed(), 10000) << "stopped, not timed out";
+    EXPECT_TRUE(QTest::qWaitFor([&stalling] { return stalling.closed == 1; }, 5000)) << "the request was aborted";
+    EXPECT_TRUE(answers.alerts().isEmpty());
+    EXPECT_FALSE(keyring.password(QStringLiteral("alice@") + address).has_value());
+    EXPECT_FALSE(importHub->importing());
 }

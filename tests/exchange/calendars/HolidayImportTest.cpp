@@ -3,6 +3,7 @@
 #include "exchange/calendars/HolidayImportController.h"
 #include "exchange/calendars/OV4EventTextFile.h"
 #include "support/OneUndoStep.h"
+#include "support/ScriptedCalendarImportPanels.h"
 
 namespace {
 
@@ -154,4 +155,44 @@ TEST_F(HolidayImportTest, PreviousVersionTextImportIsOneUndoStep)
     EXPECT_EQ(report.outside, 1);
     EXPECT_EQ(report.invalidLines, QList<int>{3});
     expectOneUndoStep(*document->undoManager(), snapshot, before, "ImportEventsActionName");
+}
+
+TEST_F(HolidayImportTest, TheSheetComesBackAfterAnOkThatMadeNothingWithItsTicksKept)
+{
+    ScriptedCalendarImportPanels sheets;
+    importHub->setCalendarImportPanels(&sheets);
+    const auto ukList = [](QList<HolidayCategory> &categories) -> HolidayCategory & {
+        return *std::find_if(categories.begin(), categories.end(), [](const HolidayCategory &category) {
+            return category.name() == QStringLiteral("UK Bank Holidays");
+        });
+    };
+    QStringList tickedWhenShownAgain;
+    sheets.holidaySheet = [&](QList<HolidayCategory> &categories, const Calendar &shown) {
+        if (sheets.holidaySheets == 1) {
+            for (HolidayCategory &category : categories)
+                HolidayCategory::selectHolidays(category.holidays(shown), HolidayTicks::None, shown);
+            return true;
+        }
+        for (HolidayCategory &category : categories)
+            for (const Holiday &holiday : category.holidays(shown))
+                if (holiday.import)
+                    tickedWhenShownAgain.append(holiday.event.title);
+        for (Holiday &holiday : ukList(categories).holidays(shown))
+            holiday.import = holiday.event.title == QStringLiteral("Boxing Day") &&
+                             holiday.event.start.yearOfCommonEra() == 2008;
+        return true;
+    };
+    importHub->importHolidays();
+    EventLoopTurn::finish();
+    EXPECT_EQ(sheets.holidaySheets, 2);
+    EXPECT_EQ(answers.alerts().size(), 1) << "no holidays were added";
+    EXPECT_TRUE(tickedWhenShownAgain.isEmpty());
+    EXPECT_EQ(titles(), QStringList{"20081226 Boxing Day"});
+    EXPECT_FALSE(importHub->importing());
+
+    // Cancel: nothing more.
+    sheets.holidaySheet = {};
+    importHub->importHolidays();
+    EXPECT_EQ(sheets.holidaySheets, 3);
+    EXPECT_EQ(titles().size(), 1);
 }

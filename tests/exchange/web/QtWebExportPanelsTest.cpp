@@ -1,28 +1,12 @@
 #include "exchange/web/QtWebExportPanels.h"
 #include "exchange/web/WebExportSettings.h"
+#include "support/ModalDialogScript.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
-#include <gtest/gtest.h>
-
-namespace {
-
-// Runs `script` on the sheet once it is shown, from the sheet's own event loop.
-void whenShown(const std::function<void(QDialog &)> &script)
-{
-    QTimer::singleShot(0, [script] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        script(*dialog);
-    });
-}
-
-} // namespace
 
 TEST(QtWebExportPanels, TheOptionsSheetFollowsTheRangeRulesAndKeepsThemOnOk)
 {
@@ -32,7 +16,7 @@ TEST(QtWebExportPanels, TheOptionsSheetFollowsTheRangeRulesAndKeepsThemOnOk)
     WebExportSettings settings({12, 4});
     QtWebExportPanels panels;
     bool advancedOpened = false;
-    whenShown([](QDialog &sheet) {
+    whenModalDialogShown([](QDialog &sheet) {
         const QList<QRadioButton *> styles = sheet.findChildren<QRadioButton *>();
         ASSERT_EQ(styles.size(), 3);
         const QList<QComboBox *> pops = sheet.findChildren<QComboBox *>();
@@ -62,7 +46,7 @@ TEST(QtWebExportPanels, ALinkOfAnotherKindStartsFromItsScheme)
 {
     WebExportSettings settings;
     QtWebExportPanels panels;
-    whenShown([](QDialog &window) {
+    whenModalDialogShown([](QDialog &window) {
         QComboBox *linkType = window.findChildren<QComboBox *>().at(0);
         linkType->setCurrentIndex(WebExportSettings::MailAddress);
         window.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();

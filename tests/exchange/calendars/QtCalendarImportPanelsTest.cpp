@@ -1,0 +1,148 @@
+#include "CalendarImportFixture.h"
+
+#include "exchange/calendars/HolidayCategory.h"
+#include "exchange/calendars/QtCalendarImportPanels.h"
+#include "platform/strings/LocalizedString.h"
+#include "support/ModalDialogScript.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+QPushButton *sheetButton(QDialog &sheet, QDialogButtonBox::StandardButton which)
+{
+    return sheet.findChild<QDialogButtonBox *>()->button(which);
+}
+
+QPushButton *buttonTitled(QDialog &sheet, const char *key)
+{
+    for (QPushButton *button : sheet.findChildren<QPushButton *>())
+        if (button->text() == ovString(QLatin1String(key)))
+            return button;
+    return nullptr;
+}
+
+using QtCalendarImportPanelsTest = CalendarImportFixture;
+
+} // namespace
+
+TEST_F(QtCalendarImportPanelsTest, TheAccountSheetNeedsAnAddressAndAUserAndHidesThePassword)
+{
+    DavAccount account;
+    account.address = QUrl(QStringLiteral("https://dav.example.org/"));
+    account.user = QStringLiteral("alice");
+    QString password;
+    whenModalDialogShown([](QDialog &sheet) {
+        const QList<QLineEdit *> fields = sheet.findChildren<QLineEdit *>();
+        ASSERT_EQ(fields.size(), 3);
+        EXPECT_EQ(fields.at(0)->text(), QStringLiteral("https://dav.example.org/"));
+        EXPECT_EQ(fields.at(2)->echoMode(), QLineEdit::Password);
+        QPushButton *ok = sheetButton(sheet, QDialogButtonBox::Ok);
+        EXPECT_TRUE(ok->isEnabled()) << "the kept password may do";
+        fields.at(1)->clear();
+        EXPECT_FALSE(ok->isEnabled());
+        fields.at(0)->setText(QStringLiteral("bob:typed-here@cal.example.org"));
+        fields.at(1)->setText(QStringLiteral(" bob "));
+        fields.at(2)->setText(QStringLiteral("s3cret"));
+        ok->click();
+    });
+    QtCalendarImportPanels panels;
+    ASSERT_TRUE(panels.runAccountSheet(account, password, nullptr));
+    EXPECT_EQ(account.address, QUrl(QStringLiteral("https://cal.example.org")))
+        << "a secure address, and no password in it";
+    EXPECT_EQ(account.user, QStringLiteral("bob"));
+    EXPECT_EQ(password, QStringLiteral("s3cret"));
+}
+
+TEST_F(QtCalendarImportPanelsTest, TheCollectionsSheetTicksWhatTheListingBroughtAndOkWaitsForIt)
+{
+    QList<CollectionChoice> collections;
+    bool update = true;
+    whenModalDialogShown([](QDialog &sheet) {
+        EXPECT_FALSE(sheetButton(sheet, QDialogButtonBox::Ok)->isEnabled()) << "nothing listed yet";
+        // After the listing, which the sheet starts once it is up.
+        QTimer::singleShot(0, &sheet, [&sheet] {
+            auto *names = sheet.findChild<QListWidget *>();
+            ASSERT_EQ(names->count(), 2);
+            EXPECT_EQ(names->item(0)->checkState(), Qt::Checked);
+            names->item(1)->setCheckState(Qt::Unchecked);
+            sheet.findChild<QCheckBox *>()->setChecked(false);
+            ASSERT_TRUE(sheetButton(sheet, QDialogButtonBox::Ok)->isEnabled());
+            sheetButton(sheet, QDialogButtonBox::Ok)->click();
+        });
+    });
+    QtCalendarImportPanels panels;
+    ASSERT_TRUE(panels.runCollectionsSheet(
+        DavAccount::Kind::Calendars, [] { return std::optional<QStringList>({QStringLiteral("Work"), QStringLiteral("Home")}); },
+        [] {}, collections, update, nullptr));
+    ASSERT_EQ(collections.size(), 2);
+    EXPECT_TRUE(collections.at(0).import);
+    EXPECT_FALSE(collections.at(1).import);
+    EXPECT_FALSE(update);
+}
+
+TEST_F(QtCalendarImportPanelsTest, CancelWhileListingStopsTheListing)
+{
+    QList<CollectionChoice> collections;
+    bool update = true;
+    bool stopped = false;
+    QEventLoop waiting;
+    // A listing that waits, as a slow server makes it, until it is stopped.
+    const auto list = [&]() -> std::optional<QStringList> {
+        QTimer::singleShot(0, [] {
+            auto *sheet = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(sheet, nullptr);
+            sheetButton(*sheet, QDialogButtonBox::Cancel)->click();
+        });
+        waiting.exec();
+        return std::nullopt;
+    };
+    const auto stop = [&] {
+        stopped = true;
+        waiting.quit();
+    };
+    QtCalendarImportPanels panels;
+    EXPECT_FALSE(panels.runCollectionsSheet(DavAccount::Kind::AddressBooks, list, stop, collections, update, nullptr));
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(collections.isEmpty());
+}
+
+TEST_F(QtCalendarImportPanelsTest, TheHolidaySheetShowsTheChosenListAndItsButtonsTickIt)
+{
+    const auto holidayList = [this](const QString &name, const QByteArray &day, const QByteArray &title) {
+        return HolidayCategory(writeFile(name + QStringLiteral(".ics"),
+                                         calendarText("BEGIN:VEVENT\r\nUID:" + day + "\r\nSUMMARY:" + title +
+                                                      "\r\nDTSTART;VALUE=DATE:" + day + "\r\nEND:VEVENT\r\n")));
+    };
+    QList<HolidayCategory> categories{holidayList(QStringLiteral("First"), "20080704", "Fourth"),
+                                      holidayList(QStringLiteral("Second"), "20081225", "Christmas")};
+    whenModalDialogShown([](QDialog &sheet) {
+        auto *lists = sheet.findChild<QListWidget *>();
+        auto *holidays = sheet.findChild<QTreeWidget *>();
+        ASSERT_EQ(lists->count(), 2);
+        EXPECT_EQ(holidays->topLevelItem(0)->text(1), QStringLiteral("Fourth"));
+        lists->setCurrentRow(1);
+        ASSERT_EQ(holidays->topLevelItemCount(), 1);
+        EXPECT_EQ(holidays->topLevelItem(0)->text(1), QStringLiteral("Christmas"));
+        EXPECT_EQ(holidays->topLevelItem(0)->checkState(0), Qt::Checked);
+        buttonTitled(sheet, "HolidayUntickAll")->click();
+        EXPECT_EQ(holidays->topLevelItem(0)->checkState(0), Qt::Unchecked);
+        buttonTitled(sheet, "HolidayTickAll")->click();
+        EXPECT_EQ(holidays->topLevelItem(0)->checkState(0), Qt::Checked);
+        holidays->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+        sheetButton(sheet, QDialogButtonBox::Ok)->click();
+    });
+    QtCalendarImportPanels panels;
+    ASSERT_TRUE(panels.runHolidaySheet(categories, calendar(), nullptr));
+    EXPECT_TRUE(categories[0].holidays(calendar()).first().import) << "the other list keeps its ticks";
+    EXPECT_FALSE(categories[1].holidays(calendar()).first().import);
+}
