@@ -94,9 +94,8 @@ CalendarWindow::CalendarWindow(std::unique_ptr<CalendarDocument> document, Calen
     m_scrollView = new OVScrollView(*m_document, content);
     m_scrollView->setFrameShape(QFrame::NoFrame);
     connect(&m_scrollView->calendarView(), &CalendarView::pageDrawn, this, &CalendarWindow::notePageDrawn);
-    m_displayItemController = std::make_unique<DisplayItemController>(*m_document, m_scrollView->calendarView());
     if (m_toolbarItems)
-        m_toolbarItems->setElementAdder([this](ElementType type) { m_displayItemController->addDisplayItemOfType(int(type)); });
+        m_toolbarItems->setElementAdder([this](ElementType type) { displayItemController().addDisplayItemOfType(int(type)); });
     m_bottomBar = new DocumentBottomBar([this](const QString &command) { m_router.perform(command); }, content);
     m_eventList = std::make_unique<EventListWindowPart>(*m_document, m_scrollView, content);
     column->addWidget(m_eventList->widget(), 1);
@@ -129,6 +128,11 @@ CalendarWindow::~CalendarWindow()
     m_layoutWatch.reset();
     m_document->setWindowServices(nullptr);
     m_document.reset();
+}
+
+DisplayItemController &CalendarWindow::displayItemController() const
+{
+    return m_scrollView->calendarView().displayItemController();
 }
 
 const CommandTable &CalendarWindow::documentCommands() const

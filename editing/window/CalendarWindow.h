@@ -44,7 +44,7 @@ public:
     OVScrollView *scrollView() const { return m_scrollView; }
     // The event list beside the page.
     EventListWindowPart &eventList() const { return *m_eventList; }
-    DisplayItemController &displayItemController() const { return *m_displayItemController; }
+    DisplayItemController &displayItemController() const;
 
     // The window's place: the document's stored one, else cascaded from
     // `reference` (the front other document window), else the screen's
@@ -108,7 +108,6 @@ private:
     DocumentBottomBar *m_bottomBar = nullptr;
     std::unique_ptr<CurrentLayoutWatch> m_layoutWatch;
     std::unique_ptr<EventListWindowPart> m_eventList;
-    std::unique_ptr<DisplayItemController> m_displayItemController;
     bool m_closeApproved = false;
     bool m_pageDrawn = false;
 };
