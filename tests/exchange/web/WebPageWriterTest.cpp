@@ -255,8 +255,11 @@ TEST_F(WebPageWriterTest, HostileTextStaysText)
 {
     const QString hostile = QStringLiteral("</span><script>alert(1)</script>\"><img src=x onerror=alert(2)>");
     addNote(hostile);
-    importText(QStringLiteral("%1\t1\t1/3/08\t1/3/08\n").arg(hostile).toUtf8());
-    ASSERT_EQ(calendar().allEvents().size(), 1) << "the hostile title is an event of the pages";
+    // Made directly: the text readers would take its quotes as field quoting.
+    ASSERT_NE(document->newCalendarEventForDate(CalendarDate(2008, 1, 3), hostile, MoreToCome::Yes,
+                                                NewEventOption::AllDay),
+              nullptr);
+    EventLoopTurn::finish();
     WebExportSettings settings = settingsFor(WebExportSettings::AllPages);
     settings.setFooterText(hostile);
     settings.setCustomLinkTitle(hostile);
