@@ -401,7 +401,6 @@ TEST_F(MonthGridMouseTest, OnATurnedOrZoomedGridTheMenuAndAClickFindTheDayUnderT
 
 TEST_F(MonthGridMouseTest, APictureDroppedOnAnEventWithoutABoxGetsOneThatShowsIt)
 {
-    GTEST_SKIP() << "the dropped picture gets no box since the branches of this stop came together; to be found";
     ASSERT_EQ(lunch->imageWidth(), 0.0f);
     const QRectF frame = lunchFrame();
     grid->dragEnteredWithObject(pictureFile(), DisplayItem::DragObjectType::ImageFilePath, page(frame.center()));
