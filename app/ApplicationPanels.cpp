@@ -1,12 +1,16 @@
 #include "app/ApplicationPanels.h"
 
 #include "app/AppDelegate.h"
+#include "app/update/UpdateConstants.h"
 #include "platform/commands/CommandTable.h"
 #include "editing/window/CalendarWindow.h"
 #include "elements/tokens/ScopedPanelServices.h"
 #include "model/ModelConstants.h"
+#include "panels/PanelPanes.h"
 #include "panels/PanelRegistry.h"
 #include "panels/RegistryPanelServices.h"
+#include "panels/preferences/PreferencesWindow.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/strings/LocalizedString.h"
 
@@ -27,6 +31,14 @@ CommandState toggleState(const PanelRegistry *registry)
     return {true, ovString(QLatin1String(key)), {}};
 }
 
+// A title for each state of a setting that the command turns over.
+CommandState toggledTitle(bool available, const QString &setting, const char *whileOff, const char *whileOn)
+{
+    if (!available)
+        return {false, {}, {}};
+    return {true, ovString(QLatin1String(UserSettings::standard().boolForKey(setting) ? whileOn : whileOff)), {}};
+}
+
 } // namespace
 
 ApplicationPanels::ApplicationPanels(AppDelegate &delegate)
@@ -35,11 +47,49 @@ ApplicationPanels::ApplicationPanels(AppDelegate &delegate)
     delegate.hooks().saveInspectorStates = [this] { shutdown(); };
     connect(&delegate.documentController(), &CalendarDocumentController::windowOpened, this,
             &ApplicationPanels::watchWindow);
-    CommandTable &commands = delegate.applicationCommands();
+    addPanelCommands(delegate.applicationCommands());
+}
+
+void ApplicationPanels::addPanelCommands(CommandTable &commands)
+{
+    const auto running = [this] { return m_registry != nullptr; };
+    const auto canStep = [this] { return m_registry && m_registry->canGoToNextOrPrevious(); };
     commands.addValidated(QStringLiteral("toggleInspector:"), [this] { m_registry->togglePanels(); },
                           [this] { return toggleState(m_registry.get()); });
-    commands.add(QStringLiteral("newInspector:"), [this] { m_registry->makeNewPanelAndShow(true); },
-                 [this] { return m_registry != nullptr; });
+    commands.add(QStringLiteral("newInspector:"), [this] { m_registry->makeNewPanelAndShow(true); }, running);
+    // One command per pane: the number after the colon is the pane.
+    for (int pane = 0; pane < PanelPaneCount; ++pane) {
+        commands.add(
+            QStringLiteral("switchToInspectorPane:%1").arg(pane),
+            [this, pane] { m_registry->goToPaneTab(pane, CurrentInspectorTab, true, false); }, running);
+    }
+    commands.add(QStringLiteral("switchToPreviousInspectorPane:"), [this] { m_registry->goToPreviousPane(); }, canStep);
+    commands.add(QStringLiteral("switchToNextInspectorPane:"), [this] { m_registry->goToNextPane(); }, canStep);
+    commands.add(QStringLiteral("switchToPreviousInspectorTab:"), [this] { m_registry->goToPreviousTab(); }, canStep);
+    commands.add(QStringLiteral("switchToNextInspectorTab:"), [this] { m_registry->goToNextTab(); }, canStep);
+    commands.addValidated(QStringLiteral("toggleInspectorAutoSwitch:"), [this] { m_registry->toggleAutoSwitch(); },
+                          [this] { return CommandState{m_registry != nullptr, {}, m_registry && m_registry->willAutoSwitch()}; });
+    commands.addValidated(QStringLiteral("toggleInspectorHelp:"), [this] { m_registry->toggleHelp(); }, [this] {
+        return toggledTitle(m_registry != nullptr, OVShowInspectorHelp, "ShowInspectorHelp", "HideInspectorHelp");
+    });
+    commands.addValidated(
+        QStringLiteral("toggleInspectorPaneButtonIcons:"),
+        [] {
+            UserSettings &settings = UserSettings::standard();
+            settings.setBool(!settings.boolForKey(OVShowInspectorTitles), OVShowInspectorTitles);
+        },
+        [] { return toggledTitle(true, OVShowInspectorTitles, "ShowTextOnPaneButtons", "ShowIconsOnPaneButtons"); });
+    commands.add(QStringLiteral("openPreferences:"), [this] { preferences().openPreferences(); });
+}
+
+PreferencesWindow &ApplicationPanels::preferences()
+{
+    if (!m_preferences) {
+        m_preferences = std::make_unique<PreferencesWindow>();
+        connect(m_preferences.get(), &PreferencesWindow::checkForUpdateNow, this,
+                [] { NotificationCenter::defaultCenter().post(UpdateHandlerCheckForUpdateNowNotification); });
+    }
+    return *m_preferences;
 }
 
 ApplicationPanels::~ApplicationPanels()
@@ -57,6 +107,8 @@ void ApplicationPanels::startup()
 
 void ApplicationPanels::shutdown()
 {
+    if (m_preferences)
+        m_preferences->saveWindowLocation();
     // The services go before the registry they ask; the registry stores
     // every panel's state as it goes.
     m_installed.reset();

@@ -5,8 +5,10 @@
 #include <memory>
 
 class AppDelegate;
+class CommandTable;
 class CalendarWindow;
 class PanelRegistry;
+class PreferencesWindow;
 class RegistryPanelServices;
 class ScopedPanelServices;
 
@@ -15,7 +17,9 @@ class ScopedPanelServices;
 // for the panels; told the document of each document window the user
 // brings forward, and let go of a document before its window takes it
 // away; their states stored and the panels gone at quit. The application's
-// menus reach them through "toggleInspector:" and "newInspector:".
+// menus reach them through "toggleInspector:", "newInspector:" and the
+// pane, help and switching commands, and the preferences window, made on
+// first use, through "openPreferences:".
 class ApplicationPanels : public QObject
 {
     Q_OBJECT
@@ -27,6 +31,8 @@ public:
 
     // Null before launching has finished and after the quit.
     PanelRegistry *registry() const { return m_registry.get(); }
+    // Made on first use.
+    PreferencesWindow &preferences();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -35,8 +41,10 @@ private:
     void shutdown();
     void watchWindow(CalendarWindow *window);
     void windowClosed(CalendarWindow *window);
+    void addPanelCommands(CommandTable &commands);
 
     std::unique_ptr<PanelRegistry> m_registry;
     std::unique_ptr<RegistryPanelServices> m_services;
     std::unique_ptr<ScopedPanelServices> m_installed;
+    std::unique_ptr<PreferencesWindow> m_preferences;
 };

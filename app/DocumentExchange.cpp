@@ -7,6 +7,7 @@
 #include "exchange/import/ImportControllers.h"
 #include "exchange/legacy/ImageMover.h"
 #include "exchange/legacy/ImportOV4Controller.h"
+#include "exchange/publish/PublishController.h"
 #include "platform/commands/CommandTable.h"
 
 namespace {
@@ -41,6 +42,7 @@ struct DocumentExchange::WindowExchange
     ImportOV4Controller previousVersion{hub};
     WindowExportView exportView;
     ExportControllers exports{&exportView};
+    PublishController publishing{exports};
 };
 
 DocumentExchange::DocumentExchange(CalendarDocumentController &controller, CommandTable &commands)
@@ -82,6 +84,8 @@ DocumentExchange::DocumentExchange(CalendarDocumentController &controller, Comma
     commands.add(QStringLiteral("exportEventsToFile:"), exportCommand(&ExportControllers::exportEventsToFile),
                  hasFrontDocument);
     commands.add(QStringLiteral("exportToHtml:"), exportCommand(&ExportControllers::exportToWebFolder), hasFrontDocument);
+    commands.add(QStringLiteral("publishToWeb:"), exportCommand(&ExportControllers::exportAndPublishToWeb),
+                 hasFrontDocument);
     commands.add(QStringLiteral("importFromOrvane45:"),
                  previousVersion([](ImportOV4Controller &importer) { importer.importFromOrvane45(); }), canImport);
     commands.add(QStringLiteral("importFromOrvane4EventTextFile:"),

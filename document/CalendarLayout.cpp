@@ -162,17 +162,16 @@ int CalendarLayout::printStride() const
     return std::max(defaultAttributeValueForKey(keys().printStride).toInt(), 1);
 }
 
-void CalendarLayout::syncSizeToPaperSize(int handling)
+QSizeF CalendarLayout::paperSizeForHandling(int handling) const
 {
     const PrintInfo info = effectivePrintInfo();
     const QSizeF size = handling == 0 ? info.paperSize() : handling == 1 ? info.imageableSize() : QSizeF();
     if (!(size.width() > 0 && size.height() > 0))
-        return;
-    setWidth(std::floor(size.width()));
-    setHeight(std::floor(size.height()));
+        return {};
+    return {std::floor(size.width()), std::floor(size.height())};
 }
 
-void CalendarLayout::syncMarginsToPaperMargins(int handling)
+std::optional<QMargins> CalendarLayout::paperMarginsForHandling(int handling) const
 {
     QMarginsF margins(-1, -1, -1, -1);
     if (handling == 0)
@@ -180,11 +179,28 @@ void CalendarLayout::syncMarginsToPaperMargins(int handling)
     else if (handling == 1 && effectivePrintInfo().isValid())
         margins = effectivePrintInfo().printerMargins();
     if (margins.left() < 0 || margins.right() < 0 || margins.top() < 0 || margins.bottom() < 0)
+        return std::nullopt;
+    return QMargins(int(margins.left()), int(margins.top()), int(margins.right()), int(margins.bottom()));
+}
+
+void CalendarLayout::syncSizeToPaperSize(int handling)
+{
+    const QSizeF size = paperSizeForHandling(handling);
+    if (size.isEmpty())
         return;
-    setLeftMargin(int(margins.left()));
-    setRightMargin(int(margins.right()));
-    setTopMargin(int(margins.top()));
-    setBottomMargin(int(margins.bottom()));
+    setWidth(size.width());
+    setHeight(size.height());
+}
+
+void CalendarLayout::syncMarginsToPaperMargins(int handling)
+{
+    const std::optional<QMargins> margins = paperMarginsForHandling(handling);
+    if (!margins)
+        return;
+    setLeftMargin(margins->left());
+    setRightMargin(margins->right());
+    setTopMargin(margins->top());
+    setBottomMargin(margins->bottom());
 }
 
 // Zoom ----------------------------------------------------------------------------------

@@ -17,6 +17,8 @@
 #include "platform/values/CalendarDate.h"
 
 #include <QColor>
+#include <QMargins>
+#include <QSizeF>
 #include <QTransform>
 
 #include <optional>
@@ -141,6 +143,10 @@ public:
     // change is an undo step of its own.
     void syncSizeToPaperSize(int handling) override;
     void syncMarginsToPaperMargins(int handling) override;
+    // What those syncs would set: an empty size or nothing for a handling
+    // that changes nothing (or a paper without the figure).
+    QSizeF paperSizeForHandling(int handling) const;
+    std::optional<QMargins> paperMarginsForHandling(int handling) const;
     void syncSizeToPage() { syncSizeToPaperSize(1); }
     void syncMarginsToPage() { syncMarginsToPaperMargins(1); }
     // Of the page set-up's paper, in points, as the inspectors show it.

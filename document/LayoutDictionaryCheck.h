@@ -25,9 +25,10 @@ public:
 
     // Empty when the dictionary may be taken, else what is wrong with it.
     static QString problem(const QVariantMap &dictionary, const ManagedObjectContext &context);
+    // The same for one element's form on its own (a pasted one).
+    static QString elementProblem(const QVariant &element, const ManagedObjectContext &context);
 
 private:
     static QString internalProblem(const QVariantMap &internal);
     static QString relationshipsProblem(const QVariantMap &relationships, const ManagedObjectContext &context);
-    static QString elementProblem(const QVariant &element, const ManagedObjectContext &context);
 };

@@ -4,10 +4,15 @@
 #include "document/CalendarLayout.h"
 #include "document/DocumentConstants.h"
 #include "document/LayoutIntervalPage.h"
+#include "editing/DisplayItemController.h"
 #include "editing/EditingConstants.h"
 #include "editing/OVScrollView.h"
+#include "editing/PageClipboard.h"
+#include "editing/PageContextMenu.h"
 #include "editing/PageDrawingPass.h"
+#include "editing/PageDrops.h"
 #include "editing/PageHitTesting.h"
+#include "editing/PageViewCommands.h"
 #include "editing/PageViewHooks.h"
 #include "editing/mouse/PageMouse.h"
 #include "elements/cursors/ControlPointCursorShapes.h"
@@ -24,7 +29,10 @@
 #include "platform/undo/UndoManager.h"
 #include "widgets/views/HandScroll.h"
 
+#include <QContextMenuEvent>
 #include <QCursor>
+#include <QDropEvent>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -75,6 +83,12 @@ CalendarView::CalendarView(CalendarDocument &document, QWidget *parent)
     setMouseTracking(true);
     m_hooks = std::make_unique<PageViewHooks>(*this);
     m_mouse = std::make_unique<PageMouse>(*this, *m_hooks);
+    m_itemController = std::make_unique<DisplayItemController>(document, *this);
+    m_clipboard = std::make_unique<PageClipboard>(document, *this, *m_itemController);
+    m_commands = std::make_unique<PageViewCommands>(*this, *m_clipboard, *m_itemController);
+    m_drops = std::make_unique<PageDrops>(*this, *m_itemController);
+    m_contextMenu = std::make_unique<PageContextMenu>(*this, *m_itemController, *m_clipboard);
+    setAcceptDrops(true);
 
     connect(&UserSettings::standard(), &UserSettings::valueChanged, this, [this](const QString &key) {
         if (key == OVBackstopColor)
@@ -94,7 +108,24 @@ CalendarView::~CalendarView()
 {
     // What a running gesture holds goes before the view it reports to.
     m_mouse.reset();
+    m_drops.reset();
     m_hooks.reset();
+}
+
+const CommandTable &CalendarView::commands() const
+{
+    return m_commands->commands();
+}
+
+void CalendarView::moveSelection(int direction, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers held
+        = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const double step = held == Qt::ShiftModifier ? 10 : 1;
+    static constexpr QPointF directions[]{{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+    if (direction < 0 || direction > 3)
+        return;
+    m_itemController->offsetSelection(directions[direction] * step);
 }
 
 QRectF CalendarView::visibleRect() const
@@ -382,9 +413,76 @@ void CalendarView::keyPressEvent(QKeyEvent *event)
         m_document.pageNavigation().zoomOut();
         return;
     }
+    const Qt::KeyboardModifiers held
+        = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        // With a modifier held the key does nothing, and goes no further.
+        if (held == Qt::NoModifier && !m_itemController->visibleSelectedDisplayItems().isEmpty())
+            m_clipboard->deleteSelection(PageClipboard::SelfHandling::Allowed);
+        return;
+    case Qt::Key_Up:
+        moveSelection(0, event->modifiers());
+        return;
+    case Qt::Key_Down:
+        moveSelection(1, event->modifiers());
+        return;
+    case Qt::Key_Left:
+        moveSelection(2, event->modifiers());
+        return;
+    case Qt::Key_Right:
+        moveSelection(3, event->modifiers());
+        return;
+    case Qt::Key_F10:
+        // The keyboard's way to the context menu, beside the Menu key.
+        if (held == Qt::ShiftModifier) {
+            QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+            contextMenuEvent(&menuEvent);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
     if (OVScrollView *scrollView = enclosingScrollView(); scrollView && scrollView->calendarViewKeyDown(*event))
         return;
     QWidget::keyPressEvent(event);
+}
+
+void CalendarView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (m_mouse->isTracking())
+        return;
+    // From the keyboard, the menu is for the middle of the selection (or of what is in view).
+    const QRectF selection = selectionBounds();
+    const PagePoint point = event->reason() == QContextMenuEvent::Mouse
+        ? pagePoint(ViewPoint{QPointF(event->pos())})
+        : PagePoint(selection.isNull() ? visibleRect().center() : selection.center());
+    const std::unique_ptr<QMenu> menu = m_contextMenu->menuForPoint(point, this);
+    const QPoint at = event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
+                                                                   : mapToGlobal(viewPoint(point).value.toPoint());
+    menu->exec(at);
+}
+
+void CalendarView::dragEnterEvent(QDragEnterEvent *event)
+{
+    m_drops->dragEntered(*event);
+}
+
+void CalendarView::dragMoveEvent(QDragMoveEvent *event)
+{
+    m_drops->dragMoved(*event);
+}
+
+void CalendarView::dragLeaveEvent(QDragLeaveEvent *)
+{
+    m_drops->dragLeft();
+}
+
+void CalendarView::dropEvent(QDropEvent *event)
+{
+    m_drops->dropped(*event);
 }
 
 void CalendarView::focusInEvent(QFocusEvent *event)

@@ -3,6 +3,7 @@
 #include "editing/PageZoom.h"
 #include "editing/ShownPageWatch.h"
 #include "graphics/SpacePoint.h"
+#include "platform/commands/CommandTable.h"
 #include "platform/notify/NotificationObserver.h"
 
 #include <QHash>
@@ -17,8 +18,13 @@
 #include <vector>
 
 class CalendarDocument;
+class DisplayItemController;
 class HandScroll;
+class PageClipboard;
+class PageContextMenu;
+class PageDrops;
 class PageMouse;
+class PageViewCommands;
 class PageViewHooks;
 class CalendarLayout;
 class DisplayItem;
@@ -49,8 +55,15 @@ class QPainter;
 // and locks elements and hands presses to them; what the grids and titles
 // ask of the page they are on is the view's PageViewHooks.
 //
+// The keys edit the selection: Delete and Backspace delete it, the arrows
+// move it (a point a press, ten with Shift), each press one undo step; the
+// page keys scroll. While it has the keyboard the view answers the element
+// clipboard's commands (PageClipboard, PageViewCommands). Picture files
+// dropped on it become pictures (PageDrops); a right click asks for the
+// menu that fits what is under the pointer (PageContextMenu).
+//
 // The document must outlive the view.
-class CalendarView : public QWidget
+class CalendarView : public QWidget, public CommandResponder
 {
     Q_OBJECT
 public:
@@ -101,6 +114,15 @@ public:
     bool isLentToOutput() const;
     // What the grids and titles ask of the page they are on.
     PageViewHooks &hooks() { return *m_hooks; }
+    // The page's elements and their selection, and the commands on them.
+    DisplayItemController &displayItemController() const { return *m_itemController; }
+    PageClipboard &clipboard() const { return *m_clipboard; }
+    PageContextMenu &contextMenu() const { return *m_contextMenu; }
+    const CommandTable &commands() const override;
+    // The arrow keys: direction 0 up, 1 down, 2 left, 3 right, by a point,
+    // or ten with Shift alone.
+    void moveSelection(int direction, Qt::KeyboardModifiers modifiers);
+
     // Whether the view has the keyboard.
     bool isCalendarViewFocused() const { return hasFocus(); }
     // While the page is dragged by hand, handles and print boundaries hide.
@@ -129,6 +151,11 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     OVScrollView *enclosingScrollView() const;
@@ -168,6 +195,11 @@ private:
     bool m_spacebarDown = false;
     QPointer<HandScroll> m_handScroll;
     std::unique_ptr<PageViewHooks> m_hooks;
+    std::unique_ptr<DisplayItemController> m_itemController;
+    std::unique_ptr<PageClipboard> m_clipboard;
+    std::unique_ptr<PageViewCommands> m_commands;
+    std::unique_ptr<PageDrops> m_drops;
+    std::unique_ptr<PageContextMenu> m_contextMenu;
     // Last: a gesture still running goes before what it uses.
     std::unique_ptr<PageMouse> m_mouse;
 };

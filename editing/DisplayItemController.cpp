@@ -174,6 +174,52 @@ bool DisplayItemController::canMoveSelection(StackingMove move) const
     return hasSelection() && !(movesUp(move) ? selectionIsFrontmost() : selectionIsBackmost());
 }
 
+std::optional<QFont> DisplayItemController::font() const
+{
+    const QList<DisplayItem *> selected = visibleSelectedDisplayItems();
+    return selected.isEmpty() ? std::nullopt : selected.first()->font();
+}
+
+QColor DisplayItemController::color() const
+{
+    const QList<DisplayItem *> selected = visibleSelectedDisplayItems();
+    return selected.isEmpty() ? QColor() : selected.first()->color();
+}
+
+void DisplayItemController::changeFont(const QFont &font)
+{
+    const QList<DisplayItem *> selected = visibleSelectedDisplayItems();
+    if (selected.isEmpty())
+        return;
+    const UndoableEdit step(*selected.first(), "ChangeFontActionName");
+    for (DisplayItem *item : selected)
+        item->changeFontTo(font);
+}
+
+void DisplayItemController::changeColor(const QColor &color)
+{
+    const QList<DisplayItem *> selected = visibleSelectedDisplayItems();
+    if (selected.isEmpty())
+        return;
+    const UndoableEdit step(*selected.first(), "ChangeColorActionName");
+    for (DisplayItem *item : selected)
+        item->changeColor(color);
+}
+
+void DisplayItemController::offsetSelection(const QPointF &delta)
+{
+    QList<DisplayItem *> movable;
+    for (DisplayItem *item : visibleSelectedDisplayItems()) {
+        if (!item->locked())
+            movable.append(item);
+    }
+    if (movable.isEmpty() || delta.isNull())
+        return;
+    const UndoableEdit step(*movable.first(), "DragSelectionActionName");
+    for (DisplayItem *item : std::as_const(movable))
+        item->offset(delta);
+}
+
 bool DisplayItemController::validateToolbarItem(const QString &identifier) const
 {
     static const QHash<QString, StackingMove> moves{

@@ -2,11 +2,14 @@
 
 #include "platform/notify/NotificationObserver.h"
 
+#include <QColor>
+#include <QFont>
 #include <QList>
 #include <QPointF>
 #include <QString>
 
 #include <limits>
+#include <optional>
 
 class CalendarDocument;
 class CalendarView;
@@ -61,6 +64,18 @@ public:
     // inverting it.
     void moveSelection(StackingMove move);
     bool canMoveSelection(StackingMove move) const;
+    // The font and colour panels: what the first selected element shows
+    // (nothing without a selection), and a change of every selected
+    // element's as one undo step.
+    std::optional<QFont> font() const;
+    QColor color() const;
+    void changeFont(const QFont &font);
+    void changeColor(const QColor &color);
+
+    // The arrow keys: the selected elements that are not locked move by
+    // `delta` (page points), as one undo step.
+    void offsetSelection(const QPointF &delta);
+
     // The toolbar's "Forward", "Front", "Backward" and "Back"; any other
     // item is enabled.
     bool validateToolbarItem(const QString &identifier) const;

@@ -51,9 +51,10 @@ QMargins DropShadow::padding(qreal devicePixelRatio) const
 QImage DropShadow::castBy(const QImage &picture) const
 {
     // A page drawn again after a change elsewhere on it casts the same
-    // shadow from the same silhouettes: the last shadow cast is kept with
-    // what it was cast from, and given again for equal pixels and shadow.
-    struct LastCast
+    // shadows from the same silhouettes (an element's own, its events'): the
+    // last few shadows cast are kept with what they were cast from, and given
+    // again for equal pixels and shadow.
+    struct Cast
     {
         QImage picture;
         QPointF offset;
@@ -61,12 +62,19 @@ QImage DropShadow::castBy(const QImage &picture) const
         QColor color;
         QImage shadow;
     };
-    thread_local LastCast last;
+    struct RecentCasts
+    {
+        std::array<Cast, 4> kept;
+        size_t next = 0;
+    };
+    thread_local RecentCasts recent;
     if (picture.isNull())
         return {};
-    if (last.offset == m_offset && last.blurRadius == m_blurRadius && last.color == m_color
-        && last.picture.devicePixelRatio() == picture.devicePixelRatio() && last.picture == picture)
-        return last.shadow;
+    for (const Cast &cast : recent.kept)
+        if (!cast.picture.isNull() && cast.offset == m_offset && cast.blurRadius == m_blurRadius
+            && cast.color == m_color && cast.picture.devicePixelRatio() == picture.devicePixelRatio()
+            && cast.picture == picture)
+            return cast.shadow;
     const qreal ratio = picture.devicePixelRatio();
     const QMargins room = padding(ratio);
     const auto pixels = [ratio](int units) { return int(std::lround(units * ratio)); };
@@ -93,7 +101,8 @@ QImage DropShadow::castBy(const QImage &picture) const
     for (int y = 0; y < mask.height(); ++y)
         std::memcpy(shadow.scanLine(y), mask.constScanLine(y), size_t(mask.width()));
     shadow.setDevicePixelRatio(ratio);
-    last = {picture, m_offset, m_blurRadius, m_color, shadow};
+    recent.kept[recent.next] = {picture, m_offset, m_blurRadius, m_color, shadow};
+    recent.next = (recent.next + 1) % recent.kept.size();
     return shadow;
 }
 

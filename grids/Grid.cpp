@@ -427,6 +427,11 @@ void Grid::setupAfterInsert()
     m_masters.insertMissing();
     if (!calendarDimensions())
         setCalendarDimensions(managedObjectContext()->insertNewObject<GridDimensions>(GridDimensionsEntity));
+    {
+        // A new grid takes the calendar's week-day names of now as its own.
+        const GridRuntimeFlags::Scope naming = m_runtimeFlags.raised(GridRuntimeFlags::WeekDaysChanging);
+        m_weekDays.syncNames(WeekDayNameSource::Calendar);
+    }
     postPageChange();
 }
 

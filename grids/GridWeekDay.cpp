@@ -63,22 +63,17 @@ void GridWeekDay::setStarts(bool starts)
         owner->weekDayBecameStartDay(this);
 }
 
-QString GridWeekDay::name()
+QString GridWeekDay::name() const
 {
-    if (!primitiveValueForKey(keys().name).isValid()) {
-        const auto noOwnUndo = suppressingCustomUndoReg();
-        // A name read for the first time is no change the grid shows: its
-        // selections stay.
-        const QScopedValueRollback fillingMissingName(m_fillingMissingName, true);
-        syncName(WeekDayNameSource::Calendar);
-    }
-    return value(keys().name);
+    if (primitiveValueForKey(keys().name).isValid())
+        return value(keys().name);
+    return nameFrom(WeekDayNameSource::Calendar).value_or(QString());
 }
 
 void GridWeekDay::setName(const QString &name)
 {
     setUndoably(keys().name, name);
-    if (Grid *owner = grid(); owner && !m_fillingMissingName)
+    if (Grid *owner = grid())
         owner->weekDayShownChange(this);
 }
 
@@ -87,7 +82,7 @@ Grid *GridWeekDay::grid() const
     return dynamic_cast<Grid *>(objectForKey(GridKey));
 }
 
-void GridWeekDay::syncName(WeekDayNameSource source)
+std::optional<QString> GridWeekDay::nameFrom(WeekDayNameSource source) const
 {
     std::optional<QString> newName;
     if (source == WeekDayNameSource::UserSetting) {
@@ -98,10 +93,16 @@ void GridWeekDay::syncName(WeekDayNameSource source)
             newName = calendarName;
     }
     if (!newName)
-        return;
+        return std::nullopt;
     if (grid() && grid()->abbreviateWeekDayName() && !newName->isEmpty())
         newName = firstLetter(*newName);
-    if (primitiveValueForKey(keys().name) != QVariant(*newName))
+    return newName;
+}
+
+void GridWeekDay::syncName(WeekDayNameSource source)
+{
+    const std::optional<QString> newName = nameFrom(source);
+    if (newName && primitiveValueForKey(keys().name) != QVariant(*newName))
         setName(*newName);
 }
 

@@ -6,6 +6,8 @@
 
 #include <QVariantMap>
 
+#include <optional>
+
 class Grid;
 
 // Where a week day's column name comes from.
@@ -45,8 +47,9 @@ public:
     bool starts() const { return value(keys().starts); }
     // Only a new first day is told to the grid, which clears the others.
     void setStarts(bool starts);
-    // A week day with no name yet takes the calendar's first, with no undo step.
-    QString name();
+    // The stored name; a week day never named answers what the calendar
+    // calls the day (storing nothing).
+    QString name() const;
     void setName(const QString &name);
     Grid *grid() const;
 
@@ -65,6 +68,9 @@ public:
     void didChangeValueForKey(const QString &key) override;
 
 private:
+    // What `source` calls the day, cut as syncName cuts it; nothing when the
+    // source has no name for it.
+    std::optional<QString> nameFrom(WeekDayNameSource source) const;
+
     bool m_inSetFromDictRep = false;
-    bool m_fillingMissingName = false;
 };

@@ -7,6 +7,7 @@
 #include "model/IntervalName.h"
 #include "model/LegacyDates.h"
 #include "model/ModelConstants.h"
+#include "model/PreferredCalendarSettings.h"
 #include "model/ModelLog.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/notify/NotificationQueue.h"
@@ -531,13 +532,14 @@ QString Calendar::weekDayName(int weekday) const
 
 void Calendar::replaceIntervalNames(const QString &relationship, const QString &entity, const QString &settingKey)
 {
+    const QStringList names = settingKey == OVMonthNames ? preferredMonthNames(UserSettings::standard())
+                                                         : preferredWeekDayNames(UserSettings::standard());
     ManagedObjectContext *context = managedObjectContext();
     for (ManagedObject *old : objectsForKey(relationship).toList()) {
         removeObjectForKey(old, relationship);
         context->deleteObject(old);
     }
-    const QVariantList entries = UserSettings::standard().arrayForKey(settingKey);
-    for (int i = 0; i < entries.size(); ++i) {
+    for (int i = 0; i < names.size(); ++i) {
         auto *name = context->insertNewObject<IntervalName>(entity);
         if (!name)
             continue;
@@ -546,7 +548,7 @@ void Calendar::replaceIntervalNames(const QString &relationship, const QString &
             // step of an object that undo removes anyway would only name it
             // wrongly.
             const auto noOwnUndo = name->suppressingCustomUndoReg();
-            name->setName(entries.at(i).toMap().value(IntervalNameKey).toString());
+            name->setName(names.at(i));
         }
         name->setIndex(i);
         addObjectForKey(name, relationship);
@@ -858,8 +860,8 @@ void Calendar::awakeFromInsert()
     syncWeekDayNames();
 
     const UserSettings &settings = UserSettings::standard();
-    const int startMonth = int(std::clamp<qint64>(settings.integerForKey(DefaultStartMonth), 1, 12));
-    const int monthCount = int(std::clamp<qint64>(settings.integerForKey(DefaultMonthCount), 1, 1200));
+    const int startMonth = preferredStartMonth(settings);
+    const int monthCount = preferredMonthCount(settings);
     const CalendarDate today = Clock::today();
     CalendarDate start(today.yearOfCommonEra(), startMonth, 1);
     CalendarDate end = start.dateByAddingMonths(monthCount - 1).lastDayOfMonth();

@@ -31,7 +31,6 @@ const QString RecurringEventsKey = QStringLiteral("recurringEvents");
 const QString DetachedEventsKey = QStringLiteral("detachedEvents");
 const QString EventDisplaysKey = QStringLiteral("eventDisplays");
 const QString LocationsKey = QStringLiteral("recurringEventDisplayLocations");
-constexpr int OccurrenceCatalogCapacity = 366;
 
 template<class T>
 QList<T *> objectsOfType(const ObjectSet &set)
@@ -453,16 +452,10 @@ void CalendarEvent::insertMissingDisplayStyle()
     setDisplayStyle(managedObjectContext()->insertNewObject<DisplayStyle>(DisplayStyleEntity));
 }
 
-void CalendarEvent::standardAwake()
-{
-    m_occurencesKeyedOnDate.reserve(OccurrenceCatalogCapacity);
-}
-
 void CalendarEvent::awakeFromInsert()
 {
     m_calendarEventInInsert = true;
     Event::awakeFromInsert();
-    standardAwake();
 }
 
 void CalendarEvent::minimalSetupAfterInsert()
@@ -491,7 +484,6 @@ void CalendarEvent::setupAfterInsert()
 void CalendarEvent::awakeFromFetch()
 {
     Event::awakeFromFetch();
-    standardAwake();
     catalogEvents();
     setUserVerifyBeforeChanges(true);
 }

@@ -160,7 +160,6 @@ private:
     void insertMissingDisplayStyle();
     void applyFactoryStyle();
     void readDetachedEvents(const QVariant &dictionaries);
-    void standardAwake();
     void seriesChanged();
     void invalidateCalendarDays();
     // The last day a change of the whole series can touch.

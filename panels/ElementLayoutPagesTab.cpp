@@ -10,7 +10,6 @@
 #include "platform/bindings/BoundValue.h"
 #include "platform/bindings/KeyPathLink.h"
 #include "platform/bindings/ViewBinding.h"
-#include "platform/runloop/EventLoopTurn.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/undo/UndoManager.h"
 
@@ -84,7 +83,7 @@ void ElementLayoutPagesTab::followDocument()
     m_document = m_activeDocument.document();
     if (m_document) {
         m_selectionWatch = connect(m_document, &CalendarDocument::displayItemSelectionChanged, this,
-                                   &ElementLayoutPagesTab::refreshSoon);
+                                   [this] { m_refresh.refreshSoon(); });
     }
     rebuild();
 }
@@ -96,26 +95,13 @@ void ElementLayoutPagesTab::rebuild()
     CalendarLayout *layout = m_document ? m_document->currentLayout() : nullptr;
     if (layout) {
         for (LayoutIntervalPage *page : layout->layoutPages())
-            m_pageWatches.push_back(page->observeKey(DisplayItemsKey, [this](const auto &...) { refreshSoon(); }));
+            m_pageWatches.push_back(page->observeKey(DisplayItemsKey, [this](const auto &...) { m_refresh.refreshSoon(); }));
     }
-    refresh();
-}
-
-// Many elements change pages in one go: the rows follow once.
-void ElementLayoutPagesTab::refreshSoon()
-{
-    if (m_refreshPending)
-        return;
-    m_refreshPending = true;
-    EventLoopTurn::atEnd(EventLoopTurn::UpdateBoundViews, [this] {
-        if (m_refreshPending)
-            refresh();
-    }, this);
+    m_refresh.refreshNow();
 }
 
 void ElementLayoutPagesTab::refresh()
 {
-    m_refreshPending = false;
     CalendarLayout *layout = m_document ? m_document->currentLayout() : nullptr;
     m_rows = layout ? layoutPageRows(*layout, m_document->selectedDisplayItems()) : QList<LayoutPageRow>();
     const QScopedValueRollback refreshing(m_refreshing, true);
@@ -150,7 +136,7 @@ void ElementLayoutPagesTab::rowChanged(QTreeWidgetItem *item, int column)
 void ElementLayoutPagesTab::clickRow(int index)
 {
     if (index < 0 || index >= m_rows.size() || !m_rows[index].enabled) {
-        refresh();
+        m_refresh.refreshNow();
         return;
     }
     const LayoutPageRow row = m_rows[index];
@@ -194,7 +180,7 @@ void ElementLayoutPagesTab::changePages(const char *undoKey,
 {
     const QList<DisplayItem *> selection = m_document ? m_document->selectedDisplayItems() : QList<DisplayItem *>();
     if (selection.isEmpty()) {
-        refresh();
+        m_refresh.refreshNow();
         return;
     }
     UndoManager *undo = m_activeDocument.undoManager();
@@ -202,5 +188,5 @@ void ElementLayoutPagesTab::changePages(const char *undoKey,
     change(selection);
     m_activeDocument.processChanges();
     undo->endUndoGroupingWithName(localizedUndoActionName(undoKey));
-    refresh();
+    m_refresh.refreshNow();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/LayoutPageRows.h"
+#include "panels/ViewRefresh.h"
 #include "platform/bindings/BindingObservation.h"
 #include "platform/store/KeyObservation.h"
 
@@ -51,7 +52,6 @@ private:
     void followDocument();
     void rebuild();
     void refresh();
-    void refreshSoon();
     void rowChanged(QTreeWidgetItem *item, int column);
     // Runs `change` over the selection as one undo step named `undoKey`.
     void changePages(const char *undoKey, const std::function<void(const QList<DisplayItem *> &)> &change);
@@ -68,5 +68,5 @@ private:
     BindingObservation m_pageCountWatch;
     std::vector<KeyObservation> m_pageWatches;
     bool m_refreshing = false;
-    bool m_refreshPending = false;
+    ViewRefresh m_refresh{*this, [this] { refresh(); }};
 };

@@ -3,6 +3,10 @@
 #include "document/CalendarDocument.h"
 #include "elements/tokens/PanelServices.h"
 #include "model/ModelConstants.h"
+#include "panels/CalendarBackgroundTab.h"
+#include "panels/CalendarDurationTab.h"
+#include "panels/CalendarLayoutTab.h"
+#include "panels/CalendarNamesTab.h"
 #include "panels/ElementBackgroundTab.h"
 #include "panels/ElementDisplayTab.h"
 #include "panels/ElementLayoutPagesTab.h"
@@ -145,8 +149,27 @@ QWidget *Panel::buildHeader()
     return header;
 }
 
+QWidget *Panel::makeCalendarTab(int tab)
+{
+    switch (tab) {
+    case 0:
+        return m_calendarDurationTab = new CalendarDurationTab(m_activeDocument);
+    case 1:
+        return m_calendarLayoutTab = new CalendarLayoutTab(m_activeDocument);
+    case 2:
+        return m_calendarBackgroundTab = new CalendarBackgroundTab(m_activeDocument);
+    case 3:
+        return m_calendarNamesTab = new CalendarNamesTab(m_activeDocument);
+    default:
+        return nullptr;
+    }
+}
+
 QWidget *Panel::makeTabContent(int pane, int tab)
 {
+    if (pane == CalendarInspectorPane)
+        if (QWidget *content = makeCalendarTab(tab))
+            return content;
     if (pane == EventInspectorPane && tab == 0)
         return m_eventTitleTab = new EventTitleTab(m_activeDocument);
     if (pane == EventInspectorPane && tab == 1)

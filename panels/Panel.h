@@ -11,7 +11,11 @@
 #include <memory>
 
 class BoundValue;
+class CalendarBackgroundTab;
 class CalendarDocument;
+class CalendarDurationTab;
+class CalendarLayoutTab;
+class CalendarNamesTab;
 class ElementBackgroundTab;
 class ElementDisplayTab;
 class ElementLayoutPagesTab;
@@ -79,6 +83,10 @@ public:
     PanelWindow *window() const { return m_window.get(); }
     PanelTabView *tabView(int pane) const { return m_tabViews.at(size_t(pane)); }
     PanelHeaderButton *paneButton(int pane) const { return m_paneButtons.at(size_t(pane)); }
+    CalendarDurationTab *calendarDurationTab() const { return m_calendarDurationTab; }
+    CalendarLayoutTab *calendarLayoutTab() const { return m_calendarLayoutTab; }
+    CalendarBackgroundTab *calendarBackgroundTab() const { return m_calendarBackgroundTab; }
+    CalendarNamesTab *calendarNamesTab() const { return m_calendarNamesTab; }
     EventTitleTab *eventTitleTab() const { return m_eventTitleTab; }
     ElementTitleTab *elementTitleTab() const { return m_elementTitleTab; }
     ElementSizeTab *elementSizeTab() const { return m_elementSizeTab; }
@@ -103,6 +111,7 @@ private:
     QWidget *buildHeader();
     PanelTabView *buildPane(int pane);
     QWidget *makeTabContent(int pane, int tab);
+    QWidget *makeCalendarTab(int tab);
     void placeWindow(const std::optional<QPointF> &location);
     void followShowSetting();
     void windowClosing();
@@ -123,6 +132,10 @@ private:
     QWidget *m_paneView = nullptr;
     std::array<PanelHeaderButton *, 5> m_paneButtons{};
     std::array<PanelTabView *, 5> m_tabViews{};
+    CalendarDurationTab *m_calendarDurationTab = nullptr;
+    CalendarLayoutTab *m_calendarLayoutTab = nullptr;
+    CalendarBackgroundTab *m_calendarBackgroundTab = nullptr;
+    CalendarNamesTab *m_calendarNamesTab = nullptr;
     EventTitleTab *m_eventTitleTab = nullptr;
     ElementTitleTab *m_elementTitleTab = nullptr;
     ElementSizeTab *m_elementSizeTab = nullptr;

@@ -3,13 +3,17 @@
 #include "document/CalendarDocument.h"
 #include "elements/tokens/PanelServices.h"
 #include "model/ModelConstants.h"
+#include "panels/BoundColorWell.h"
 #include "panels/Panel.h"
 #include "panels/PanelConstants.h"
 #include "panels/PanelWindow.h"
+#include "panels/SharedFontDialog.h"
 #include "platform/settings/UserSettings.h"
 #include "widgets/placement/ScreenLookup.h"
 #include "widgets/placement/WindowScreenPosition.h"
 
+#include <QColorDialog>
+#include <QFontDialog>
 #include <QGuiApplication>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -17,6 +21,7 @@
 PanelRegistry::PanelRegistry()
     : m_settings(UserSettings::standard())
     , m_states(m_settings)
+    , m_sheetFading([this] { return fadingCandidates(); })
 {
     m_previousGridPartSource = EditedGridPart::setSource([this] { return editedGridElement(); });
 }
@@ -27,6 +32,17 @@ PanelRegistry::~PanelRegistry()
         panel->storeState();
     saveVisiblePanelStates();
     EditedGridPart::setSource(m_previousGridPartSource);
+}
+
+// The open panels, then the dialogs the panels' controls share.
+QList<QWidget *> PanelRegistry::fadingCandidates() const
+{
+    QList<QWidget *> windows;
+    for (const auto &panel : m_panels)
+        windows.append(panel->window());
+    windows.append(BoundColorWell::sharedColorDialog());
+    windows.append(sharedFontDialog());
+    return windows;
 }
 
 QList<Panel *> PanelRegistry::panels() const
@@ -189,12 +205,13 @@ void PanelRegistry::setActiveDocument(CalendarDocument *document, QWidget *windo
 {
     m_activeDocument = document;
     m_activeWindow = window;
-    if (!m_settings.boolForKey(OVShowInspector))
-        return;
-    for (const auto &panel : m_panels) {
-        panel->setActiveDocument(document);
-        panel->setDocumentWindow(window);
+    if (m_settings.boolForKey(OVShowInspector)) {
+        for (const auto &panel : m_panels) {
+            panel->setActiveDocument(document);
+            panel->setDocumentWindow(window);
+        }
     }
+    m_sheetFading.setDocumentWindow(window);
 }
 
 void PanelRegistry::documentWillClose(const CalendarDocument &document)

@@ -4,6 +4,7 @@
 #include "panels/PanelPlacement.h"
 #include "panels/PanelState.h"
 #include "panels/PanelStates.h"
+#include "panels/SheetFading.h"
 
 #include <QList>
 #include <QObject>
@@ -91,11 +92,15 @@ public:
     // the front panel, or null with none.
     QScreen *setNewPanelLocation(PanelState &state);
 
+    // The fading of panels over the active document's sheets.
+    SheetFading &sheetFading() { return m_sheetFading; }
+
 private:
     Panel *addPanel(const PanelState &state);
     void closedPanel(Panel *panel);
     void showPanelsSetting(bool shown);
     QString freePanelName(int fromNumber) const;
+    QList<QWidget *> fadingCandidates() const;
 
     UserSettings &m_settings;
     PanelStates m_states;
@@ -106,4 +111,5 @@ private:
     QPointer<QWidget> m_activeWindow;
     bool m_startingPanels = false;
     EditedGridPart::Source m_previousGridPartSource;
+    SheetFading m_sheetFading;
 };

@@ -11,10 +11,11 @@ packages=(
     libgif-dev
     fonts-dejavu-core
     libqt6svg6
-    xvfb xdotool
+    xvfb xdotool xclip
     libical-dev qtkeychain-qt6-dev python3-dateutil radicale openssl
     dbus-daemon gnome-keyring
     pngcrush
+    lighttpd lighttpd-mod-webdav lighttpd-mod-openssl
     chromium nodejs npm openjdk-17-jre-headless
 )
 

@@ -10,9 +10,13 @@
 #include "grids/GridConstants.h"
 #include "grids/MonthGrid.h"
 #include "elements/items/UndoableEdit.h"
+#include "model/CalendarImage.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/strings/LocalizedString.h"
+
+#include <QImage>
+#include <QImageReader>
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +132,61 @@ DisplayItem *ElementCreation::addDisplayItemOfType(ElementType type, QPointF cen
     m_document.setSelectedDisplayItems(made);
     focusPageView();
     return made.first();
+}
+
+DisplayItem *ElementCreation::addPictureDisplayItemWithPath(const QString &path, QPointF centre)
+{
+    if (QImageReader(path).size().isEmpty())
+        return nullptr;
+    return addFilledElement(ElementType::Picture, centre, [&path](DisplayItem &item) { item.changePicture(path); });
+}
+
+DisplayItem *ElementCreation::addPictureDisplayItemWithImage(const QImage &image, QPointF centre)
+{
+    if (image.isNull())
+        return nullptr;
+    return addFilledElement(ElementType::Picture, centre, [&image](DisplayItem &item) {
+        if (CalendarImage *picture = item.backgroundImage())
+            picture->setPastedImage(image);
+    });
+}
+
+DisplayItem *ElementCreation::addNoteWithText(const QString &text, QPointF centre)
+{
+    if (text.trimmed().isEmpty())
+        return nullptr;
+    return addFilledElement(ElementType::Note, centre, [&text](DisplayItem &item) { item.setTitle(text); });
+}
+
+DisplayItem *ElementCreation::addFilledElement(ElementType type, QPointF centre,
+                                               const std::function<void(DisplayItem &)> &fill)
+{
+    CalendarLayout *layout = m_document.currentLayout();
+    if (!layout)
+        return nullptr;
+    DisplayItem *item = nullptr;
+    {
+        const UndoableEdit step(*layout, creationActionName(type));
+        const QList<DisplayItem *> made = makeElements(type, *layout);
+        if (made.isEmpty())
+            return nullptr;
+        item = made.first();
+        fill(*item);
+        if (type == ElementType::Picture) {
+            item->sizeToPicture();
+            // A picture larger than the page comes in at the page's size.
+            const double fit = std::min({1.0, layout->width() / std::max(1.0f, item->width()),
+                                         layout->height() / std::max(1.0f, item->height())});
+            item->setWidth(float(item->width() * fit));
+            item->setHeight(float(item->height() * fit));
+        }
+        const QPointF where = centreInView(*layout, centre);
+        item->setCenterX(float(where.x()));
+        item->setCenterY(float(where.y()));
+    }
+    m_document.setSelectedDisplayItems({item});
+    focusPageView();
+    return item;
 }
 
 QList<DisplayItem *> ElementCreation::makeElements(ElementType type, CalendarLayout &layout)

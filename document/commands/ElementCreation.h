@@ -5,12 +5,15 @@
 #include <QList>
 #include <QPointF>
 
+#include <functional>
+
 #include <limits>
 #include <optional>
 
 class CalendarDocument;
 class CalendarLayout;
 class DisplayItem;
+class QImage;
 
 // The window's commands that put a new element on the current page. Each new
 // element (or pair of mini calendars) is one named undo step: made, joined
@@ -35,6 +38,13 @@ public:
     // The new element (for mini calendars, the first of the pair); null when
     // refused, or for a type made elsewhere. The page view takes the focus.
     DisplayItem *addDisplayItemOfType(ElementType type, QPointF centre = InVisibleArea);
+    // A picture element showing the picture of a file, or one pasted from
+    // another program, at its own size (within the page), centred where
+    // asked; one undo step, selected. Null when the picture does not read.
+    DisplayItem *addPictureDisplayItemWithPath(const QString &path, QPointF centre = InVisibleArea);
+    DisplayItem *addPictureDisplayItemWithImage(const QImage &image, QPointF centre = InVisibleArea);
+    // A note holding text pasted from another program.
+    DisplayItem *addNoteWithText(const QString &text, QPointF centre = InVisibleArea);
     // Asks the user about a second month grid or pair of mini calendars.
     bool shouldAddCalendarElementOfType(ElementType type);
     // The current page's elements of that kind; nothing for a kind the page
@@ -42,6 +52,7 @@ public:
     std::optional<QList<DisplayItem *>> currentlyDisplayedElementsOfType(ElementType type) const;
 
 private:
+    DisplayItem *addFilledElement(ElementType type, QPointF centre, const std::function<void(DisplayItem &)> &fill);
     QList<DisplayItem *> makeElements(ElementType type, CalendarLayout &layout);
     QPointF centreInView(const CalendarLayout &layout, QPointF asked) const;
     void focusPageView();

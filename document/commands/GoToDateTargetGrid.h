@@ -13,3 +13,9 @@ class Grid;
 // Null when no grid qualifies. `frontToBack` are the page's elements.
 Grid *targetGridForGoToDate(const QList<DisplayItem *> &frontToBack, const QList<DisplayItem *> &selected,
                             const CalendarDate &date);
+
+// The grid a new event made on `today` goes to: the frontmost selected grid
+// when it shows events; otherwise chosen as above among the grids that show
+// events. Mini calendars never count.
+Grid *targetGridForNewEvent(const QList<DisplayItem *> &frontToBack, const QList<DisplayItem *> &selected,
+                            const CalendarDate &today);

@@ -24,7 +24,7 @@
 #include "editing/window/EventListWindowPart.h"
 #include "editing/window/LayoutCommands.h"
 #include "editing/window/OVIntervalNamesPopUpButton.h"
-#include "editing/window/PageViewCommands.h"
+#include "editing/window/PageStyleCommands.h"
 #include "editing/window/TextEditingCommands.h"
 #include "editing/window/WindowPlacement.h"
 #include "model/OVManagedObjectContext.h"
@@ -105,9 +105,8 @@ CalendarWindow::CalendarWindow(std::unique_ptr<CalendarDocument> document, Calen
     m_scrollView = new OVScrollView(*m_document, content);
     m_scrollView->setFrameShape(QFrame::NoFrame);
     connect(&m_scrollView->calendarView(), &CalendarView::pageDrawn, this, &CalendarWindow::notePageDrawn);
-    m_displayItemController = std::make_unique<DisplayItemController>(*m_document, m_scrollView->calendarView());
     if (m_toolbarItems)
-        m_toolbarItems->setElementAdder([this](ElementType type) { m_displayItemController->addDisplayItemOfType(int(type)); });
+        m_toolbarItems->setElementAdder([this](ElementType type) { displayItemController().addDisplayItemOfType(int(type)); });
     m_bottomBar = new DocumentBottomBar([this](const QString &command) { m_router.perform(command); }, content);
     m_eventList = std::make_unique<EventListWindowPart>(*m_document, m_scrollView, content);
     column->addWidget(m_eventList->widget(), 1);
@@ -126,12 +125,12 @@ CalendarWindow::CalendarWindow(std::unique_ptr<CalendarDocument> document, Calen
     connect(m_document.get(), &CalendarDocument::packagePathChanged, this,
             &CalendarWindow::synchronizeWindowTitleWithDocumentName);
     FontAndColorPanels &panels = FontAndColorPanels::shared();
-    m_elementCommands = std::make_unique<ElementCommands>(*m_document, *m_displayItemController);
-    m_pageCommands = std::make_unique<PageViewCommands>(*m_document, *m_displayItemController, panels);
+    m_elementCommands = std::make_unique<ElementCommands>(*m_document, displayItemController());
+    m_pageCommands = std::make_unique<PageStyleCommands>(displayItemController(), panels);
     m_textCommands = std::make_unique<TextEditingCommands>([this] { return focusedView(); }, panels);
     m_layoutCommands = std::make_unique<LayoutCommands>(*m_document);
     m_appearanceCommands = std::make_unique<DefaultAppearanceCommands>(
-        *m_document, *m_displayItemController,
+        *m_document, displayItemController(),
         [this] {
             if (isPageViewFocused())
                 return DefaultAppearanceCommands::Focus::Page;
@@ -174,6 +173,11 @@ CalendarWindow::~CalendarWindow()
     m_layoutWatch.reset();
     m_document->setWindowServices(nullptr);
     m_document.reset();
+}
+
+DisplayItemController &CalendarWindow::displayItemController() const
+{
+    return m_scrollView->calendarView().displayItemController();
 }
 
 const CommandTable &CalendarWindow::documentCommands() const

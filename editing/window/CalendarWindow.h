@@ -22,7 +22,7 @@ class EventListWindowPart;
 class KWToolbar;
 class LayoutCommands;
 class OVScrollView;
-class PageViewCommands;
+class PageStyleCommands;
 class TextEditingCommands;
 class DisplayItemController;
 class QtGoToDatePanel;
@@ -49,7 +49,7 @@ public:
     OVScrollView *scrollView() const { return m_scrollView; }
     // The event list beside the page.
     EventListWindowPart &eventList() const { return *m_eventList; }
-    DisplayItemController &displayItemController() const { return *m_displayItemController; }
+    DisplayItemController &displayItemController() const;
 
     // The document window the user works in, even while a panel has the
     // keyboard: the font and colour panels act on its selection.
@@ -129,9 +129,8 @@ private:
     DocumentBottomBar *m_bottomBar = nullptr;
     std::unique_ptr<CurrentLayoutWatch> m_layoutWatch;
     std::unique_ptr<EventListWindowPart> m_eventList;
-    std::unique_ptr<DisplayItemController> m_displayItemController;
     std::unique_ptr<ElementCommands> m_elementCommands;
-    std::unique_ptr<PageViewCommands> m_pageCommands;
+    std::unique_ptr<PageStyleCommands> m_pageCommands;
     std::unique_ptr<TextEditingCommands> m_textCommands;
     std::unique_ptr<LayoutCommands> m_layoutCommands;
     std::unique_ptr<DefaultAppearanceCommands> m_appearanceCommands;

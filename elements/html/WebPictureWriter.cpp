@@ -45,7 +45,8 @@ QString WebPictureWriter::extension(Format format)
     return QStringLiteral("jpg");
 }
 
-std::optional<QByteArray> WebPictureWriter::encoded(const QImage &picture, Format format, QString *error)
+std::optional<QByteArray> WebPictureWriter::encoded(const QImage &picture, Format format, QString *error,
+                                                    PngCompression compression)
 {
     if (format == Format::Gif)
         return gifData(picture, error);
@@ -56,6 +57,9 @@ std::optional<QByteArray> WebPictureWriter::encoded(const QImage &picture, Forma
         writer.setQuality(JpegQuality);
         writer.setProgressiveScanWrite(true);
     }
+    // Qt's PNG writer takes its zlib level from the quality: 0 is level 9.
+    if (format == Format::Png && compression == PngCompression::Highest)
+        writer.setQuality(0);
     // JPEG has no alpha: what is transparent goes onto white, as on the page.
     QImage flattened = picture;
     if (format == Format::Jpeg && picture.hasAlphaChannel()) {

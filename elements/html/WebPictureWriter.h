@@ -19,10 +19,17 @@ public:
         // Quality 0.7, progressive.
         Jpeg,
     };
+    enum class PngCompression {
+        // Quick to write, for a picture a shrinking tool rewrites anyway.
+        Standard,
+        // The smallest file zlib makes, for a picture kept as written.
+        Highest,
+    };
     // The format the options' "imageFormat" names (0 PNG, 1 GIF, else JPEG).
     static Format formatFromOptions(const QVariantMap &options);
     static QString extension(Format format);
-    static std::optional<QByteArray> encoded(const QImage &picture, Format format, QString *error = nullptr);
+    static std::optional<QByteArray> encoded(const QImage &picture, Format format, QString *error = nullptr,
+                                             PngCompression compression = PngCompression::Standard);
 
     // The link prefix as a relative path that cannot leave its folder: each
     // component one safe file name.

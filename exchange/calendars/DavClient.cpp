@@ -2,14 +2,13 @@
 
 #include "exchange/calendars/DavMultistatus.h"
 #include "exchange/calendars/DavStop.h"
+#include "exchange/calendars/DavTransport.h"
 
 #include <QBuffer>
 #include <QEventLoop>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSslConfiguration>
 #include <QTimer>
 
 struct DavResponse
@@ -53,15 +52,6 @@ const QByteArray AddressQuery = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                                 "<r:addressbook-query xmlns:d=\"DAV:\" xmlns:r=\"urn:ietf:params:xml:ns:carddav\">"
                                 "<d:prop><d:getetag/><r:address-data/></d:prop></r:addressbook-query>";
 
-bool isLoopback(const QUrl &url)
-{
-    const QString host = url.host();
-    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
 QString qualifiedName(const QByteArray &namespaceUri, const char *local)
 {
     return QString::fromUtf8(namespaceUri) + u' ' + QLatin1String(local);
@@ -95,9 +85,7 @@ DavError DavClient::stopped(const QString &step) const
 
 bool DavClient::allowed(const QUrl &url) const
 {
-    if (url.scheme() == QStringLiteral("https"))
-        return true;
-    return url.scheme() == QStringLiteral("http") && m_account.plainHttpOnLoopback && isLoopback(url);
+    return DavTransport::allowed(m_account, url);
 }
 
 std::variant<DavResponse, DavError> DavClient::sendOnce(const QString &step, const QByteArray &verb, const QUrl &url,
@@ -109,18 +97,8 @@ std::variant<DavResponse, DavError> DavClient::sendOnce(const QString &step, con
     request.setTransferTimeout(m_account.timeoutMilliseconds);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/xml; charset=utf-8"));
     request.setRawHeader("Depth", QByteArray::number(depth));
-    request.setRawHeader("Authorization",
-                         "Basic " + (m_account.user + u':' + m_password).toUtf8().toBase64());
-    if (url.scheme() == QStringLiteral("https")) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        if (!m_account.caFile.isEmpty()) {
-            const QList<QSslCertificate> own = QSslCertificate::fromPath(m_account.caFile);
-            if (own.isEmpty())
-                return error(step, QStringLiteral("no certificate in %1").arg(m_account.caFile));
-            tls.setCaCertificates(tls.caCertificates() + own);
-        }
-        request.setSslConfiguration(tls);
-    }
+    if (const std::optional<QString> fault = DavTransport::prepare(request, m_account, m_password))
+        return error(step, *fault);
     QBuffer *upload = new QBuffer;
     upload->setData(body);
     QNetworkReply *reply = m_network->sendCustomRequest(request, verb, upload);

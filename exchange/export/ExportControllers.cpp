@@ -43,7 +43,7 @@ void ExportControllers::exportToWebFolder()
     m_webExportController.exportToWeb();
 }
 
-void ExportControllers::exportAndPublishToDotMac()
+void ExportControllers::exportAndPublishToWeb()
 {
     resetStatusPanel();
     m_webExportController.exportToWebAndPublish();

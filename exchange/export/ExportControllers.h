@@ -43,7 +43,7 @@ public:
     // Without a page view nothing is exported and the fault is logged.
     void exportEventsToFile();
     void exportToWebFolder();
-    void exportAndPublishToDotMac();
+    void exportAndPublishToWeb();
 
     // The status panel's button: to the first exporter in sequence; with
     // none, a visible panel goes away.

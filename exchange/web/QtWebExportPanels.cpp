@@ -39,14 +39,10 @@ QDialogButtonBox *okCancel(QDialog &dialog)
 
 } // namespace
 
-bool QtWebExportPanels::runOptionsSheet(WebExportSettings &settings, const QStringList &pageNames,
-                                        const std::function<void()> &openAdvanced, QWidget *window)
+void QtWebExportPanels::addOptionRows(QFormLayout &form, QObject &owner, WebExportSettings &settings,
+                                      const QStringList &pageNames, const std::function<void()> &openAdvanced)
 {
-    QDialog dialog(window);
-    dialog.setWindowTitle(text("WebExportOptionsTitle"));
-    dialog.setWindowModality(Qt::WindowModal);
-    auto *form = new QFormLayout;
-    auto *range = new QButtonGroup(&dialog);
+    auto *range = new QButtonGroup(&owner);
     auto *rangeBox = new QVBoxLayout;
     const QStringList rangeTitles{text("WebExportRangeCurrent"), text("WebExportRangeAll"), text("WebExportRangeFromTo")};
     for (int style = 0; style < rangeTitles.size(); ++style) {
@@ -54,21 +50,21 @@ bool QtWebExportPanels::runOptionsSheet(WebExportSettings &settings, const QStri
         range->addButton(button, style);
         rangeBox->addWidget(button);
     }
-    form->addRow(text("WebExportRangeLabel"), rangeBox);
+    form.addRow(text("WebExportRangeLabel"), rangeBox);
     QComboBox *start = choices(pageNames, settings.exportRangeStart());
     QComboBox *end = choices(pageNames, settings.exportRangeEnd());
-    form->addRow(text("WebExportRangeStartLabel"), start);
-    form->addRow(text("WebExportRangeEndLabel"), end);
+    form.addRow(text("WebExportRangeStartLabel"), start);
+    form.addRow(text("WebExportRangeEndLabel"), end);
     auto *redirect = new QCheckBox(text("WebExportRedirect"));
-    form->addRow(QString(), redirect);
+    form.addRow(QString(), redirect);
     QComboBox *render = choices({text("WebExportRenderHtml"), text("WebExportRenderPictures"), text("WebExportRenderTable")},
                                 settings.renderGraphically());
-    form->addRow(text("WebExportRenderLabel"), render);
+    form.addRow(text("WebExportRenderLabel"), render);
     auto *advanced = new QPushButton(text("WebExportAdvancedButton"));
-    form->addRow(QString(), advanced);
+    form.addRow(QString(), advanced);
 
     // The controls show the settings after each rule has run.
-    const auto show = [&] {
+    const auto show = [range, start, end, redirect, &settings] {
         const QSignalBlocker startBlocked(start);
         const QSignalBlocker endBlocked(end);
         range->button(settings.exportRangeStyle())->setChecked(true);
@@ -79,23 +75,33 @@ bool QtWebExportPanels::runOptionsSheet(WebExportSettings &settings, const QStri
         redirect->setChecked(settings.createWebRedirect());
         redirect->setEnabled(settings.enableWebRedirect());
     };
-    QObject::connect(range, &QButtonGroup::idClicked, &dialog, [&](int style) {
+    QObject::connect(range, &QButtonGroup::idClicked, &owner, [show, &settings](int style) {
         settings.setExportRangeStyle(style);
         show();
     });
-    QObject::connect(start, &QComboBox::currentIndexChanged, &dialog, [&](int page) {
+    QObject::connect(start, &QComboBox::currentIndexChanged, &owner, [show, &settings](int page) {
         settings.setExportRangeStart(page);
         show();
     });
-    QObject::connect(end, &QComboBox::currentIndexChanged, &dialog, [&](int page) {
+    QObject::connect(end, &QComboBox::currentIndexChanged, &owner, [show, &settings](int page) {
         settings.setExportRangeEnd(page);
         show();
     });
-    QObject::connect(redirect, &QCheckBox::toggled, &dialog, [&](bool on) { settings.setCreateWebRedirect(on); });
-    QObject::connect(render, &QComboBox::currentIndexChanged, &dialog, [&](int mode) { settings.setRenderGraphically(mode); });
-    QObject::connect(advanced, &QPushButton::clicked, &dialog, [&] { openAdvanced(); });
+    QObject::connect(redirect, &QCheckBox::toggled, &owner, [&settings](bool on) { settings.setCreateWebRedirect(on); });
+    QObject::connect(render, &QComboBox::currentIndexChanged, &owner,
+                     [&settings](int mode) { settings.setRenderGraphically(mode); });
+    QObject::connect(advanced, &QPushButton::clicked, &owner, [openAdvanced] { openAdvanced(); });
     show();
+}
 
+bool QtWebExportPanels::runOptionsSheet(WebExportSettings &settings, const QStringList &pageNames,
+                                        const std::function<void()> &openAdvanced, QWidget *window)
+{
+    QDialog dialog(window);
+    dialog.setWindowTitle(text("WebExportOptionsTitle"));
+    dialog.setWindowModality(Qt::WindowModal);
+    auto *form = new QFormLayout;
+    addOptionRows(*form, dialog, settings, pageNames, openAdvanced);
     auto *layout = new QVBoxLayout(&dialog);
     layout->addLayout(form);
     layout->addWidget(okCancel(dialog));

@@ -148,7 +148,7 @@ void WebExportController::exportToWeb()
 void WebExportController::exportToWebAndPublish()
 {
     if (!m_publisher) {
-        qCWarning(exchangeLog, "WebExportController::exportToWebAndPublishToDotMac: %s",
+        qCWarning(exchangeLog, "WebExportController::exportToWebAndPublish: %s",
                   qPrintable(ovString(QStringLiteral("WebExportNoPublisher"))));
         return;
     }
@@ -164,8 +164,11 @@ void WebExportController::exportToWebAndPublish()
     m_settings.applyMailRule();
     saveSettingsToUserDefaults();
     // The run's own folder holds nothing the user made: nothing to ask.
-    if (createExportFilesWithIndex(indexPath, Replacing::Replace) == Outcome::Finished)
-        m_publisher->startUpload(m_indexFilePath, m_createdFilesArray);
+    if (createExportFilesWithIndex(indexPath, Replacing::Replace) != Outcome::Finished)
+        return;
+    // The upload is the publisher's sequence: the status panel's button goes to it.
+    m_inExportingSequence = false;
+    m_publisher->startUpload(m_indexFilePath, m_createdFilesArray);
 }
 
 WebExportController::Outcome WebExportController::createExportFilesWithIndex(const QString &indexPath,

@@ -14,9 +14,10 @@ constexpr int Saturday = 6;
 
 } // namespace
 
-WebMonthTable::WebMonthTable(Calendar &calendar, bool veryBasic)
+WebMonthTable::WebMonthTable(Calendar &calendar, bool veryBasic, EventPicture eventPicture)
     : m_calendar(calendar)
     , m_veryBasic(veryBasic)
+    , m_eventPicture(std::move(eventPicture))
 {
 }
 
@@ -79,9 +80,11 @@ QString WebMonthTable::dayText(const CalendarDate &day)
 QString WebMonthTable::eventLine(const Event &event) const
 {
     const QString title = htmlEscapedWithLineBreaks(event.title());
+    const QString pictureLink = m_veryBasic || !m_eventPicture ? QString() : m_eventPicture(event);
+    const QString picture = pictureLink.isEmpty() ? QString() : htmlImageTag(pictureLink);
     const std::optional<QFont> font = m_veryBasic ? std::nullopt : event.font();
     if (!font)
-        return title + QStringLiteral("<br>");
+        return title + picture + QStringLiteral("<br>");
     QString style = QStringLiteral("font-size: %1pt; font-family: %2")
                         .arg(QString::number(cssFontSizeValue(*font), 'f', 0), cssFontFamilyValue(font->family()));
     const DisplayStyle *displayStyle = event.displayStyle();
@@ -90,5 +93,5 @@ QString WebMonthTable::eventLine(const Event &event) const
             style = QStringLiteral("background: %1; ").arg(*color) + style;
     }
     // Every part of the style is made safe for the quoted attribute already.
-    return QStringLiteral("<span style=\"%1\">%2</span><br>").arg(style, title);
+    return QStringLiteral("<span style=\"%1\">%2</span>%3<br>").arg(style, title, picture);
 }

@@ -11,11 +11,15 @@ class Event;
 
 // The plain month table of a web page: a row of day names, then the days
 // from the first date to the last, each with its events, all-day ones first,
-// in their fonts and fills unless the page is to be very basic.
+// in their fonts and fills and with their pictures unless the page is to be
+// very basic.
 class WebMonthTable
 {
 public:
-    WebMonthTable(Calendar &calendar, bool veryBasic);
+    // The relative path of an event's picture as written, or empty.
+    using EventPicture = std::function<QString(const Event &)>;
+
+    WebMonthTable(Calendar &calendar, bool veryBasic, EventPicture eventPicture = {});
 
     // `pictureLink` is the relative path of the picture over the table, or
     // empty. `keepGoing` is asked before each day; when it answers false the
@@ -30,4 +34,5 @@ private:
 
     Calendar &m_calendar;
     bool m_veryBasic;
+    EventPicture m_eventPicture;
 };

@@ -3,6 +3,7 @@
 #include "document/CalendarLayout.h"
 #include "document/OutputPageScope.h"
 #include "elements/drawing/CacheLayerBox.h"
+#include "elements/drawing/CalendarImagePainter.h"
 #include "elements/drawing/ElementOutput.h"
 #include "elements/html/ElementHtml.h"
 #include "elements/html/HtmlConstants.h"
@@ -15,10 +16,13 @@
 #include "exchange/web/WebMonthTable.h"
 #include "exchange/web/WebPageParts.h"
 #include "model/Calendar.h"
+#include "model/CalendarImage.h"
+#include "model/Event.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <memory>
 
@@ -291,7 +295,10 @@ bool WebPageWriter::writePicture(const WebExportFolder &folder, const QImage &pi
 {
     const auto format = WebPictureWriter::Format(m_settings.graphicsFormat());
     QString error;
-    const std::optional<QByteArray> data = WebPictureWriter::encoded(picture, format, &error);
+    // Without a shrinking tool the picture stays as written here.
+    const std::optional<QByteArray> data = WebPictureWriter::encoded(
+        picture, format, &error,
+        run.shrinker ? WebPictureWriter::PngCompression::Standard : WebPictureWriter::PngCompression::Highest);
     if (!data) {
         qCWarning(exchangeLog, "WebExportController::createExportFilesWithIndex: failed to write image %s: %s",
                   qPrintable(folder.absolutePath(relativePath)), qPrintable(error));
@@ -339,7 +346,23 @@ QString WebPageWriter::tableHtml(const WebExportFolder &folder, const QString &p
         last = first.dateByAddingMonths(1).dateBySubtractingOneDay();
     else if (m_layout.layoutInterval() == WeeklyInterval)
         last = first.dateByAddingDays(6);
-    WebMonthTable table(*m_layout.calendar(), m_settings.veryBasicHtml());
+    // Each picture once per page, however many days its event shows on.
+    QHash<const CalendarImage *, QString> eventPictures;
+    const auto eventPicture = [&](const Event &event) -> QString {
+        auto *image = dynamic_cast<CalendarImage *>(event.image());
+        if (!image)
+            return {};
+        if (const auto written = eventPictures.constFind(image); written != eventPictures.constEnd())
+            return *written;
+        const QImage shown = CalendarImagePainter(*image).imageAsShown(event.imageDrawSize());
+        const auto format = WebPictureWriter::Format(m_settings.graphicsFormat());
+        const QString relative = folder.imagesFolderName() + QLatin1Char('/') + pageBase
+            + QStringLiteral("_event_%1.").arg(eventPictures.size()) + WebPictureWriter::extension(format);
+        const QString link = !shown.isNull() && writePicture(folder, shown, relative, run) ? relative : QString();
+        eventPictures.insert(image, link);
+        return link;
+    };
+    WebMonthTable table(*m_layout.calendar(), m_settings.veryBasicHtml(), eventPicture);
     return table.html(first, last, pictureLink, progress.keepGoing, run.cancelled);
 }
 

@@ -16,7 +16,7 @@ const QString RowStart = QStringLiteral("\n\t<tr>");
 const QString RowEnd = QStringLiteral("\n\t</tr>");
 const QString TableEnd = QStringLiteral("</table>");
 const QString TitleHeightCss = QStringLiteral("height: %.0fpx;");
-const QString CenteredDayName = QStringLiteral("<center>%@</center>");
+const QString CenteredDayName = QStringLiteral("<div style=\"text-align: center\">%@</div>");
 const QString DayNumberEnd = QStringLiteral("<br />");
 
 QString shapeCss(const DisplayStyle *style)
@@ -69,7 +69,7 @@ QString MonthGridHtml::titleRow()
         css += shapeCss(m_grid.cellDisplayStyle(GridCellKind::Title, m_start));
     const AttributedString title = m_grid.titleForDisplay();
     const QString text = fontSpan(EventTitleLook::ofTitle(title).font, ElementHtml::titleText(title));
-    return ElementHtml::fragment("HtmlTableTitleCellPart", {m_grid.dayCount(), height, css, text});
+    return ElementHtml::fragment("HtmlTableTitleCellPart", {m_grid.dayCount(), css, text});
 }
 
 QList<MonthGridHtml::DayName> MonthGridHtml::dayNames()
@@ -93,7 +93,7 @@ QString MonthGridHtml::dayNameRow(const QList<DayName> &names)
         const QString content = stringWithFormat(
             CenteredDayName, {fontSpan(EventTitleLook::ofTitle(name).font, htmlEscaped(name.string()))});
         const QString css = m_veryBasic ? sizeCss(cell) : sizeCss(cell) + shapeCss(names[column].style);
-        html += ElementHtml::fragment("HtmlTableCellPart", {sizeAttributes(cell), css, content});
+        html += ElementHtml::fragment("HtmlTableCellPart", {css, content});
     }
     return html + RowEnd;
 }
@@ -117,7 +117,7 @@ QString MonthGridHtml::dayCell(const CalendarDate &date, const GridDayShapes &ce
 {
     const bool inMonth = m_grid.dateInInterval(date);
     if (!inMonth && !m_grid.showNonIntervalDays())
-        return ElementHtml::fragment("HtmlTableCellPart", {QString(), QString(), QString()});
+        return ElementHtml::fragment("HtmlTableCellPart", {QString(), QString()});
 
     const DisplayStyle *style = m_grid.cellDisplayStyle(m_grid.dayCellKind(date), date);
     const GridDayShape *shape = cells.dayForDate(date);
@@ -129,7 +129,7 @@ QString MonthGridHtml::dayCell(const CalendarDate &date, const GridDayShapes &ce
     if (calendar && m_grid.showEvents() && (inMonth || m_grid.showNonIntervalEvents()))
         content += m_events.lines(calendar->eventsForDate(date));
     const QString css = m_veryBasic ? sizeCss(cell) : shapeCss(style) + sizeCss(cell);
-    return ElementHtml::fragment("HtmlTableCellPart", {sizeAttributes(cell), css, content});
+    return ElementHtml::fragment("HtmlTableCellPart", {css, content});
 }
 
 QString MonthGridHtml::fontSpan(const std::optional<QFont> &font, const QString &escapedText)
@@ -138,12 +138,6 @@ QString MonthGridHtml::fontSpan(const std::optional<QFont> &font, const QString 
         return escapedText;
     return ElementHtml::fragment("HtmlCSSFontSpanStyle",
                                  {cssFontSizeValue(*font), cssFontFamilyValue(font->family()), escapedText});
-}
-
-QString MonthGridHtml::sizeAttributes(const QRectF &cell)
-{
-    return ElementHtml::fragment("HtmlTableCellDepricatedSizePart",
-                                 {cssLengthValue(cell.width()), cssLengthValue(cell.height())});
 }
 
 QString MonthGridHtml::sizeCss(const QRectF &cell)

@@ -57,8 +57,7 @@ private:
     QString dayCell(const CalendarDate &date, const GridDayShapes &cells);
     // A text (already escaped) in its font, when it has one.
     static QString fontSpan(const std::optional<QFont> &font, const QString &escapedText);
-    // The old size attributes and the size declarations of a cell.
-    static QString sizeAttributes(const QRectF &cell);
+    // The size declarations of a cell.
     static QString sizeCss(const QRectF &cell);
 
     Grid &m_grid;

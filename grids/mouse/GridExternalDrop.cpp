@@ -11,6 +11,8 @@
 #include "platform/notify/NotificationCenter.h"
 #include "platform/store/ManagedObjectContext.h"
 
+#include <algorithm>
+
 namespace {
 
 // The style's picture shows the picture of the store named `name`; one is
@@ -23,6 +25,21 @@ void showPictureNamed(DisplayStyle &style, const QString &name)
         style.setCalendarImage(picture);
     }
     picture->setName(name);
+}
+
+// An event without a picture box would keep its new picture out of sight:
+// it gets one as tall as its frame (and no wider), in the picture's
+// proportions.
+void giveEventAPictureBox(Event &event, const QRectF &frame, const QSizeF &pictureSize)
+{
+    if (event.imageWidth() > 0 && event.imageHeight() > 0)
+        return;
+    if (pictureSize.isEmpty() || frame.isEmpty())
+        return;
+    const double height = frame.height();
+    const double width = std::min(frame.width(), height * pictureSize.width() / pictureSize.height());
+    event.setImageWidth(float(width));
+    event.setImageHeight(float(width * pictureSize.height() / pictureSize.width()));
 }
 
 } // namespace
@@ -77,8 +94,10 @@ void GridExternalDrop::dropPicture(const QString &path, const GridExternalDragTa
             picture->setName(name);
         return;
     case Target::Event:
-        if (DisplayStyle *style = target.event ? target.event->displayStyle() : nullptr)
+        if (DisplayStyle *style = target.event ? target.event->displayStyle() : nullptr) {
             showPictureNamed(*style, name);
+            giveEventAPictureBox(*target.event, target.rect, calendar->nativeSizeForImageNamed(name));
+        }
         return;
     case Target::Day:
         layout = m_grid.dayLayoutForDate(target.date, WhenMissing::Create, WhenStyleless::CopyMaster);

@@ -97,6 +97,13 @@ QCborValue ArchivedColor::write(const QColor &color)
     return map.toMap();
 }
 
+bool ArchivedColor::writtenAlike(const QColor &a, const QColor &b)
+{
+    if (a.spec() != b.spec() || a.spec() == QColor::Invalid)
+        return false;
+    return componentsOf(a) == componentsOf(b) && a.alphaF() == b.alphaF();
+}
+
 QColor ArchivedColor::read(const QCborValue &content)
 {
     const QString what = QStringLiteral("colour");

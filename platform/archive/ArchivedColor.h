@@ -11,4 +11,9 @@ public:
     // Throws ArchiveFailure for an invalid colour.
     static QCborValue write(const QColor &color);
     static QColor read(const QCborValue &content);
+    // Whether the two are written alike: the same model, components and
+    // alpha, exactly (QColor's equality takes extended colours within a
+    // rounding error, and hues a turn apart, for equal). Invalid colours
+    // are written like nothing.
+    static bool writtenAlike(const QColor &a, const QColor &b);
 };

@@ -1,5 +1,7 @@
 #include "platform/archive/RecentColorArchives.h"
 
+#include "platform/archive/ArchivedColor.h"
+
 RecentColorArchives &RecentColorArchives::forThisThread()
 {
     thread_local RecentColorArchives recent;
@@ -9,7 +11,7 @@ RecentColorArchives &RecentColorArchives::forThisThread()
 std::optional<QByteArray> RecentColorArchives::archiveOf(const QColor &color) const
 {
     for (const Entry &entry : m_entries)
-        if (!entry.archive.isEmpty() && entry.color == color)
+        if (!entry.archive.isEmpty() && ArchivedColor::writtenAlike(entry.color, color))
             return entry.archive;
     return std::nullopt;
 }
@@ -24,9 +26,7 @@ std::optional<QColor> RecentColorArchives::colorOf(const QByteArray &archive) co
 
 void RecentColorArchives::remember(const QColor &color, const QByteArray &archive)
 {
-    // Only plain RGB colours compare exactly: equality takes extended ones
-    // within a rounding error, and hues a turn apart, for equal.
-    if (color.spec() != QColor::Rgb || archive.isEmpty() || archiveOf(color))
+    if (!color.isValid() || archive.isEmpty() || archiveOf(color))
         return;
     m_entries[size_t(m_next)] = {color, archive};
     m_next = (m_next + 1) % Kept;

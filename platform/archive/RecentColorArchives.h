@@ -9,8 +9,7 @@
 // The archives of the last few colours encoded or decoded. Styles and
 // settings archive the same handful of colours over and over (every new
 // event takes three from one setting), and equal colours give equal bytes, so
-// both ways are answered from here once seen (plain RGB colours only). One
-// per thread.
+// both ways are answered from here once seen. One per thread.
 class RecentColorArchives
 {
 public:

@@ -2,6 +2,8 @@
 
 #include "app/ApplicationMenus.h"
 #include "app/ApplicationPanels.h"
+#include "panels/preferences/PreferencesWindow.h"
+#include "platform/commands/CommandRouter.h"
 #include "elements/tokens/PanelServices.h"
 #include "panels/Panel.h"
 #include "panels/PanelRegistry.h"
@@ -86,4 +88,42 @@ TEST_F(ApplicationPanelsTest, PanelsMadeAtLaunchServeTheActiveDocumentWindowAndG
     EXPECT_FALSE(panels.registry());
     EXPECT_FALSE(PanelServices::current());
     EXPECT_EQ(UserSettings::standard().arrayForKey(VisibleInspectors).size(), 2);
+}
+
+TEST_F(ApplicationPanelsTest, TheMenusReachThePanesThePanelSettingsAndThePreferences)
+{
+    const ScopedUserSetting keptHelp{OVShowInspectorHelp};
+    const ScopedUserSetting keptPane{QStringLiteral("SelectedPreferencesPane")};
+    const ScopedUserSetting keptPlace{QStringLiteral("Preferences Window Location")};
+    ApplicationPanels panels(*delegate);
+    launch({packagePath(QStringLiteral("Year"))});
+    CalendarWindow &window = *windows().front();
+    activate(window);
+    const CommandRouter &router = window.router();
+
+    ASSERT_TRUE(router.perform(QStringLiteral("switchToInspectorPane:3")));
+    Panel *front = panels.registry()->frontPanel();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->pane(), GridInspectorPane);
+    ASSERT_TRUE(router.perform(QStringLiteral("switchToNextInspectorPane:")));
+    EXPECT_EQ(front->pane(), DayInspectorPane);
+
+    UserSettings::standard().setBool(true, OVShowInspectorHelp);
+    EXPECT_EQ(router.validate(QStringLiteral("toggleInspectorHelp:")).title, ovString(QStringLiteral("HideInspectorHelp")));
+    ASSERT_TRUE(router.perform(QStringLiteral("toggleInspectorHelp:")));
+    EXPECT_FALSE(UserSettings::standard().boolForKey(OVShowInspectorHelp));
+    EXPECT_EQ(router.validate(QStringLiteral("toggleInspectorHelp:")).title, ovString(QStringLiteral("ShowInspectorHelp")));
+    EXPECT_EQ(router.validate(QStringLiteral("toggleInspectorAutoSwitch:")).checked,
+              UserSettings::standard().boolForKey(OVAutoSwitchInspector));
+
+    QAction *preferences = nullptr;
+    for (QAction *menu : window.menuBar()->actions())
+        for (QAction *item : menu->menu()->actions())
+            if (ApplicationMenus::commandOf(*item) == QStringLiteral("openPreferences:"))
+                preferences = item;
+    ASSERT_TRUE(preferences);
+    EXPECT_EQ(preferences->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
+    preferences->trigger();
+    EXPECT_TRUE(panels.preferences().isVisible());
+    delegate->terminate();
 }

@@ -4,6 +4,7 @@
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "model/ModelConstants.h"
+#include "model/PreferredCalendarSettings.h"
 #include "model/MonthName.h"
 #include "model/OVDefaults.h"
 #include "model/OVManagedObjectContext.h"
@@ -139,7 +140,10 @@ TEST_F(CalendarTest, NewCalendarSpansTheSetMonthsAndOffersNextYearNearTheEnd)
 TEST_F(CalendarTest, SkipQuestionNamesBothRangesByTheCalendarsMonthNames)
 {
     setRangeSettings(1, 12);
-    settings().setObject(nameList({QStringLiteral("Jan.")}), OVMonthNames);
+    QStringList months{QStringLiteral("Jan.")};
+    for (int month = 2; month <= 12; ++month)
+        months << QString::number(month);
+    settings().setObject(nameList(months), OVMonthNames);
     prompter.answerAlert(AlertAnswer::First);
     newCalendar(CalendarDate(2007, 12, 1));
     ASSERT_EQ(prompter.alerts().size(), 1u);
@@ -164,13 +168,14 @@ TEST_F(CalendarTest, NewCalendarTakesItsNamesFromTheSettingsAndTheLocale)
     EXPECT_TRUE(calendar->weekDayName(7).isNull());
     EXPECT_TRUE(prompter.alerts().empty()) << "no grids yet, so no question";
 
+    // A list of the wrong length (a damaged settings file) gives the
+    // default names, never a calendar with months that have none.
     settings().setObject(nameList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
                                    QStringLiteral("e")}),
                          OVMonthNames);
     calendar->syncMonthNames();
-    EXPECT_EQ(calendar->monthName(5), QStringLiteral("e"));
-    EXPECT_TRUE(calendar->monthName(6).isNull());
-    EXPECT_EQ(calendar->objectsForKey(QStringLiteral("monthNames")).size(), 5);
+    EXPECT_EQ(calendar->monthName(5), intervalNamesOfList(InitDefaultMonthNames(), 12).at(4));
+    EXPECT_EQ(calendar->objectsForKey(QStringLiteral("monthNames")).size(), 12);
 }
 
 TEST_F(CalendarTest, FirstLayoutIsTitledSizedToThePaperAndShowsToday)

@@ -398,3 +398,17 @@ TEST_F(MonthGridMouseTest, OnATurnedOrZoomedGridTheMenuAndAClickFindTheDayUnderT
         }
     }
 }
+
+TEST_F(MonthGridMouseTest, APictureDroppedOnAnEventWithoutABoxGetsOneThatShowsIt)
+{
+    ASSERT_EQ(lunch->imageWidth(), 0.0f);
+    const QRectF frame = lunchFrame();
+    grid->dragEnteredWithObject(pictureFile(), DisplayItem::DragObjectType::ImageFilePath, page(frame.center()));
+    grid->performDragWithObject(pictureFile(), DisplayItem::DragObjectType::ImageFilePath);
+    settle();
+    EXPECT_GT(lunch->imageHeight(), 0.0f);
+    EXPECT_LE(lunch->imageHeight(), frame.height() + 0.01);
+    EXPECT_NEAR(lunch->imageWidth() / lunch->imageHeight(), 40.0 / 25.0, 0.01) << "in the picture's proportions";
+    drawPass();
+    EXPECT_FALSE(drawnLunch().imageRect.isEmpty()) << "the picture shows";
+}

@@ -10,6 +10,7 @@
 #include "model/Event.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "platform/settings/UserSettings.h"
 #include "support/PackageFiles.h"
 #include "support/PaperFit.h"
 
@@ -340,4 +341,125 @@ TEST(Program, ThePanelBesideADocumentTypesAWidthIntoTheSelectedElementThatIsSave
     ASSERT_FALSE(onPage.isEmpty());
     EXPECT_FLOAT_EQ(onPage.first()->width(), 400);
     EXPECT_FLOAT_EQ(onPage.first()->height(), 756) << "only the width changed";
+}
+
+namespace {
+
+// The places of the elements on page `page` of the package, in page points.
+QList<QPointF> elementPlaces(const QString &package, int page)
+{
+    ScriptedPrompter prompter;
+    const ScopedPrompter scripted(prompter);
+    DocumentOpenResult opened = DocumentLifecycle::open(package);
+    QList<QPointF> places;
+    if (!opened.document)
+        return places;
+    for (const DisplayItem *item : opened.document->currentLayout()->displayItemsOnPage(page))
+        places.append(QPointF(item->x(), item->y()));
+    return places;
+}
+
+// What the clipboard of the virtual display offers, by type.
+QStringList clipboardTargets(const QString &display)
+{
+    QProcess xclip;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    xclip.setProcessEnvironment(environment);
+    xclip.start(QStringLiteral(XCLIP_PROGRAM),
+                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), QStringLiteral("TARGETS"),
+                 QStringLiteral("-o")});
+    if (!xclip.waitForFinished(10000)) {
+        xclip.kill();
+        xclip.waitForFinished(2000);
+        return {};
+    }
+    return QString::fromLocal8Bit(xclip.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+TEST(Program, UnderAWindowSystemAnElementIsCopiedPastedOntoTheNextPageNudgedAndDeleted)
+{
+    const VirtualDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    ProgramSession session;
+    const QString year = yearPackage(session);
+    const QList<QPointF> first = elementPlaces(year, 0);
+    ASSERT_EQ(first.size(), 1);
+    const QList<QPointF> second = elementPlaces(year, 1);
+    const XDoTool tool(display.name());
+
+    session.start({year}, display.name());
+    const QString window = tool.waitForWindow(QStringLiteral("^Year"));
+    ASSERT_FALSE(window.isEmpty());
+    tool.focus(window);
+    QThread::msleep(500);
+    const QSize size = tool.windowSize(window);
+    tool.click(window, size.width() / 4, size.height() / 2);
+    tool.key(QStringLiteral("ctrl+c"));
+    QThread::msleep(300);
+    const QStringList targets = clipboardTargets(display.name());
+    EXPECT_TRUE(targets.contains(QStringLiteral("OrvaneDisplayItemPBoardType"))) << targets.join(u' ').toStdString();
+    EXPECT_TRUE(targets.contains(QStringLiteral("image/png"))) << "other programs take the grid as a picture";
+
+    // Onto the next month only (the question's default answer), then a
+    // point to the right.
+    tool.key(QStringLiteral("ctrl+Next"));
+    tool.key(QStringLiteral("ctrl+v"));
+    // The question is a window of its own; it takes the keyboard once shown.
+    QThread::msleep(2000);
+    tool.key(QStringLiteral("Return"));
+    QThread::msleep(1000);
+    // Closed, the question may leave the keyboard with another of the program's windows.
+    tool.focus(window);
+    tool.key(QStringLiteral("Right"));
+    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*"), 5000).isEmpty());
+    tool.key(QStringLiteral("ctrl+s"));
+    ASSERT_TRUE(savedWithin(tool, QStringLiteral("Year"), 20000));
+    const QList<QPointF> pasted = elementPlaces(year, 1);
+    ASSERT_EQ(pasted.size(), second.size() + 1);
+    EXPECT_EQ(pasted.last(), first.first() + QPointF(1, 0));
+    EXPECT_EQ(elementPlaces(year, 2).size(), second.size()) << "pasted on this month only";
+
+    tool.key(QStringLiteral("Delete"));
+    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*"), 5000).isEmpty());
+    tool.key(QStringLiteral("ctrl+s"));
+    ASSERT_TRUE(savedWithin(tool, QStringLiteral("Year"), 10000));
+    EXPECT_EQ(elementPlaces(year, 1), second);
+
+    tool.key(QStringLiteral("ctrl+q"));
+    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+}
+
+TEST(Program, APreferenceChangedInItsWindowIsKeptForTheNextRun)
+{
+    const VirtualDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    ProgramSession session;
+    const QString year = yearPackage(session);
+    const XDoTool tool(display.name());
+    const QString settingsFile = QDir(session.environment().value(QStringLiteral("XDG_CONFIG_HOME")))
+                                     .filePath(QStringLiteral("Orvane/Orvane.conf"));
+
+    // Each run opens the preferences with Ctrl+comma, moves the start month
+    // on by one from the first control and quits.
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        session.start({year}, display.name());
+        const QString document = tool.waitForWindow(QStringLiteral("^Year"));
+        ASSERT_FALSE(document.isEmpty());
+        tool.focus(document);
+        tool.key(QStringLiteral("ctrl+comma"));
+        const QString preferences = tool.waitForWindow(QStringLiteral("^General$"));
+        ASSERT_FALSE(preferences.isEmpty()) << "the preferences open on their general pane";
+        tool.focus(preferences);
+        tool.key(QStringLiteral("Down"));
+        tool.focus(document);
+        tool.key(QStringLiteral("ctrl+q"));
+        EXPECT_EQ(session.waitForExit(30000), 0) << session.standardError().toStdString();
+        const UserSettings saved(settingsFile, QSettings::NativeFormat);
+        EXPECT_EQ(saved.integerForKey(QStringLiteral("defaultStartMonth")), 1 + run)
+            << "each run goes on from the month the last one kept";
+    }
 }

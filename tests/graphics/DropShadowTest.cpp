@@ -128,6 +128,14 @@ TEST(DropShadowTest, AShadowCastAgainFromTheSamePixelsIsTheSameAndAnyChangeCasts
     QImage denser = again;
     denser.setDevicePixelRatio(2);
     EXPECT_NE(shadow.castBy(denser).devicePixelRatio(), first.devicePixelRatio());
+
+    // Two silhouettes cast in turn, as an element's own and its events' are
+    // on every drawing of a page: each shadow is given again, not cast anew.
+    const QImage other = onCanvas(opaqueSquare({20, 10}), 6);
+    const qint64 againKey = shadow.castBy(again).cacheKey();
+    const qint64 otherKey = shadow.castBy(other).cacheKey();
+    EXPECT_EQ(shadow.castBy(again).cacheKey(), againKey);
+    EXPECT_EQ(shadow.castBy(other).cacheKey(), otherKey);
 }
 
 TEST(DropShadowTest, DrawnShadowLiesOffsetBehindThePicture)

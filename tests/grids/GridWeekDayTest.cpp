@@ -1,6 +1,7 @@
 #include "GridFixture.h"
 
 #include "model/ModelConstants.h"
+#include "platform/notify/NotificationCenter.h"
 #include "support/LogCapture.h"
 #include "support/ScopedUserSetting.h"
 
@@ -136,9 +137,35 @@ TEST_F(GridWeekDayTest, ADictionaryNeverNamesAWeekDay)
 {
     document.renameWeekDay(4, QStringLiteral("Donnerstag"));
     GridWeekDay *thursday = day(4);
+    const QString before = thursday->name();
     thursday->setFromDictionaryRepresentation(
         {{InternalKey, QVariantMap{{"name", "Bogus"}, {"shown", false}, {"dayOfWeek", 4}}}});
     EXPECT_FALSE(thursday->shown());
-    EXPECT_EQ(thursday->name(), QStringLiteral("Donnerstag")) << "named after the calendar when first read";
+    EXPECT_EQ(thursday->name(), before);
     EXPECT_FALSE(thursday->dictionaryRepresentation().value(InternalKey).toMap().contains(QStringLiteral("name")));
+}
+
+TEST_F(GridWeekDayTest, ReadingAnUnnamedDayStoresNothingAndFollowsTheCalendar)
+{
+    // As a week day of a file that stored no name.
+    day(3)->setPrimitiveValueForKey(QVariant(), GridWeekDay::keys().name.name());
+    document.renameWeekDay(3, QStringLiteral("Mittwoch"));
+    settle();
+    const std::string stored = weekSnapshot();
+    const qsizetype updated = document.context.updatedObjects().size();
+    int notices = 0;
+    const NotificationObserver observer =
+        NotificationCenter::defaultCenter().addObserver(QString(), nullptr, [&notices](const Notification &) { ++notices; });
+
+    const GridWeekDay &wednesday = *day(3);
+    EXPECT_EQ(wednesday.name(), QStringLiteral("Mittwoch"));
+    EXPECT_EQ(weekSnapshot(), stored) << "a read stores no name";
+    EXPECT_EQ(document.context.updatedObjects().size(), updated);
+    EXPECT_EQ(notices, 0);
+    EventLoopTurn::finish();
+    EXPECT_FALSE(document.undoManager.canUndo()) << "a read is no undo step";
+
+    // Never stored, the name is the calendar's as it is now, not as first read.
+    document.renameWeekDay(3, QStringLiteral("Woensdag"));
+    EXPECT_EQ(wednesday.name(), QStringLiteral("Woensdag"));
 }

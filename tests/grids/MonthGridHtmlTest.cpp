@@ -254,12 +254,12 @@ TEST_F(MonthGridHtmlTest, VeryBasicMarkupHasNoCellLooksAndPlainEventLines)
     QVariantMap options = savingOptions(folder);
     options.insert(DisplayItemHtmlRepVeryBasic, true);
     const QString html = grid->htmlRepresentation(options);
-    for (const char *look : {"border", "background"})
+    for (const char *look : {"border:", "background"})
         EXPECT_FALSE(html.contains(QLatin1String(look))) << look;
     EXPECT_TRUE(html.contains(QStringLiteral("Winter break<br />")));
     EXPECT_TRUE(html.contains(QStringLiteral("<br />Ski trip<img src=\"images/february_0.png\"><br />")));
     EXPECT_TRUE(html.contains(QStringLiteral(
-        "<td width=\"99\" height=\"79\" valign=\"top\" style=\"width: 99.0px; height: 79.0px; \">")))
+        "<td style=\"vertical-align: top; padding: 0; width: 99.0px; height: 79.0px; \">")))
         << "a cell keeps only its size";
 }
 
@@ -268,7 +268,7 @@ TEST_F(MonthGridHtmlTest, VeryBasicMarkupHasNoCellLooksAndPlainEventLines)
 TEST_F(MonthGridHtmlTest, DaysOutsideTheMonthShowTheirNumberAndEventsAsTheGridDoes)
 {
     fillFebruary();
-    const QString emptyCell = QStringLiteral("<td  valign=\"top\" style=\"\"></td>");
+    const QString emptyCell = QStringLiteral("<td style=\"vertical-align: top; padding: 0; \"></td>");
     const QString number31 = QStringLiteral(">31</span><br />");
     const QString oldYear = QStringLiteral(">Old year</span>");
     struct Case
@@ -325,10 +325,11 @@ TEST_F(MonthGridHtmlTest, HostileTitlesNamesAndFontsComeOutInert)
     keepMarkup(html, QStringLiteral("MonthGridHostile.html"));
     const HtmlScan scan = scanHtml(html);
     EXPECT_EQ(scan.faults, QStringList());
-    const QStringList elements{"table", "tr", "td", "span", "center", "br"};
-    const QStringList attributes{"style", "cellspacing", "cellpadding", "colspan", "width", "height", "align", "valign"};
+    const QStringList elements{"table", "tr", "td", "span", "div", "br"};
+    const QStringList attributes{"style", "colspan"};
     const QStringList properties{"position", "left", "top", "width", "height", "border", "background-color",
-                                 "background", "font-size", "font-family"};
+                                 "background", "font-size", "font-family", "border-spacing", "text-align",
+                                 "vertical-align", "padding"};
     static const QRegularExpression quotedFamily(QStringLiteral("^'[^'\"\\\\;<>]*'$"));
     static const QRegularExpression colour(QStringLiteral("^#[0-9A-F]{6}$"));
     QStringList faults;

@@ -1,5 +1,6 @@
 #include "model/ModelConstants.h"
 #include "model/OVDefaults.h"
+#include "model/PreferredCalendarSettings.h"
 #include "platform/plist/PropertyList.h"
 #include "platform/settings/UserSettings.h"
 #include "support/ScopedDefaultLocale.h"
@@ -161,4 +162,51 @@ TEST_F(OVDefaultsTest, RestoringNamesWritesTheLocalesOverTheUsersEdits)
     const QVariantList days = settings->arrayForKey(QStringLiteral("weekDayNames"));
     ASSERT_EQ(days.size(), 7);
     EXPECT_EQ(days.first(), names({"dimanche"}).first());
+}
+
+TEST_F(OVDefaultsTest, PreferencesOfTheWrongKindOrOutOfRangeReadAsTheirDefaults)
+{
+    SetupOVDefaults(*settings, missingAppearances());
+    const struct
+    {
+        const char *name;
+        QString key;
+        QVariant stored;
+        int read;
+    } numbers[] = {
+        {"a month", DefaultStartMonth, 11, 11},
+        {"month 0", DefaultStartMonth, 0, 1},
+        {"month 13", DefaultStartMonth, 13, 1},
+        {"a text month", DefaultStartMonth, QStringLiteral("11"), 1},
+        {"a count", DefaultMonthCount, 3, 3},
+        {"no months", DefaultMonthCount, 0, 12},
+        {"more months than a calendar holds", DefaultMonthCount, MaximumMonthCount + 1, 12},
+        {"a list for a count", DefaultMonthCount, QVariantList{3}, 12},
+    };
+    for (const auto &c : numbers) {
+        SCOPED_TRACE(c.name);
+        settings->setObject(c.stored, c.key);
+        relaunch();
+        EXPECT_EQ(c.key == DefaultStartMonth ? preferredStartMonth(*settings) : preferredMonthCount(*settings), c.read);
+    }
+
+    const QStringList locale = intervalNamesOfList(InitDefaultWeekDayNames(), 7);
+    const struct
+    {
+        const char *name;
+        QVariant stored;
+        QString firstRead;
+    } lists[] = {
+        {"seven names", names({"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"}), QStringLiteral("So")},
+        {"six names", names({"So", "Mo", "Di", "Mi", "Do", "Fr"}), locale.first()},
+        {"a number among the names", QVariantList{QVariantMap{{QStringLiteral("name"), 7}}} + names({"Mo", "Di", "Mi", "Do", "Fr", "Sa"}),
+         locale.first()},
+        {"no list", QStringLiteral("Sunday"), locale.first()},
+    };
+    for (const auto &c : lists) {
+        SCOPED_TRACE(c.name);
+        settings->setObject(c.stored, OVWeekDayNames);
+        EXPECT_EQ(preferredWeekDayNames(*settings).size(), 7);
+        EXPECT_EQ(preferredWeekDayNames(*settings).first(), c.firstRead);
+    }
 }

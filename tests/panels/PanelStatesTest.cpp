@@ -150,3 +150,25 @@ TEST_F(PanelStatesTest, DamagedStatesOpenWithDefaultsOrOnAScreen)
         EXPECT_FALSE(log.linesContaining(QString::fromLatin1(c.logged)).isEmpty());
     }
 }
+
+TEST_F(PanelStatesTest, PanelsHiddenAtQuitOpenHiddenAtLaunchAndShowAsTheyWere)
+{
+    Panel *panel = registry->makeNewPanelAndShow(true);
+    panel->goToPaneTab(CalendarInspectorPane, 2);
+    registry->togglePanels();
+    EventLoopTurn::finish();
+    EXPECT_FALSE(panel->isVisible());
+
+    registry.reset();
+    registry = std::make_unique<PanelRegistry>();
+    registry->setActiveDocument(&document);
+    registry->startupPanels();
+    ASSERT_EQ(registry->visiblePanelCount(), 1);
+    Panel *again = registry->panels().first();
+    EXPECT_FALSE(again->isVisible()) << "hidden at quit, hidden at launch";
+    registry->togglePanels();
+    EventLoopTurn::finish();
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ((PaneTab{again->pane(), again->tab()}), (PaneTab{CalendarInspectorPane, 2}));
+    EXPECT_EQ(again->activeDocument(), &document) << "shown, it serves the active document";
+}

@@ -296,7 +296,9 @@ TEST(Archive, ColoursThatOnlyCompareEqualKeepTheirOwnArchives)
     QColor nearlyExtended(QColor::ExtendedRgb);
     nearlyExtended.setRgbF(0.5f, 0.25f, 0.1250001f);
     const QList<QColor> colours{QColor(255, 0, 0), QColor::fromHsv(0, 255, 255), QColor(255, 0, 0),
-                                extended, nearlyExtended, QColor::fromRgbF(0.5f, 0.25f, 0.125f)};
+                                extended, nearlyExtended, QColor::fromRgbF(0.5f, 0.25f, 0.125f),
+                                // Hues a turn apart.
+                                QColor::fromHsvF(0.0f, 0.5f, 0.5f), QColor::fromHsvF(1.0f, 0.5f, 0.5f)};
     for (int pass = 0; pass < 2; ++pass) {
         for (const QColor &colour : colours) {
             SCOPED_TRACE(colour.name(QColor::HexArgb).toStdString() + " spec " + std::to_string(colour.spec()));

@@ -15,6 +15,14 @@ void ToolOptions::addFlag(const QString &name, bool &flag)
     });
 }
 
+void ToolOptions::addText(const QString &name, QString &text)
+{
+    add(name, 1, [&text](const QStringList &values) {
+        text = values.first();
+        return std::optional<QString>();
+    });
+}
+
 std::optional<QString> ToolOptions::parse(const QStringList &arguments) const
 {
     for (qsizetype index = 0; index < arguments.size(); ++index) {

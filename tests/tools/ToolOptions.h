@@ -21,6 +21,8 @@ public:
 
     void add(const QString &name, int valueCount, Take take);
     void addFlag(const QString &name, bool &flag);
+    // An option of one value, kept as it is.
+    void addText(const QString &name, QString &text);
     std::optional<QString> parse(const QStringList &arguments) const;
 
 private:

@@ -2,8 +2,11 @@
 // fails on console errors, page errors, failed requests, any dialog, an
 // undecoded picture or a link to a file that is not there. With --month
 // YYYY-MM, the index is loaded with the clock fixed in that month and must
-// open that month's page.
-//   node check_pages.js --chromium PATH --site DIR [--month YYYY-MM] [--counts FILE]
+// open that month's page. With --files, the writer's list of what it wrote
+// (export_web's output): the pages loaded are exactly its pages, the
+// pictures shown are exactly its pictures, and only the index of a
+// multi-page export (--month) carries a script, one.
+//   node check_pages.js --chromium PATH --site DIR [--month YYYY-MM] [--files FILE]
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -19,6 +22,9 @@ async function main() {
   const site = path.resolve(option('--site'));
   const month = option('--month');
   const faults = [];
+  const listFile = option('--files');
+  const listed = listFile ? fs.readFileSync(listFile, 'utf8').split('\n').filter((line) => line) : undefined;
+  const picturesShown = new Set();
   const browser = await chromium.launch({ executablePath: option('--chromium'), args: ['--no-sandbox'] });
   try {
     const pages = fs.readdirSync(site).filter((name) => name.endsWith('.html')).sort();
@@ -48,6 +54,30 @@ async function main() {
       }
       if (/^javascript:/i.test(shown.links.join(' '))) fault('a javascript: link');
       await context.close();
+      if (listed) {
+        // Counted with scripts off, so that the index stays itself.
+        const still = await browser.newContext({ javaScriptEnabled: false });
+        const counted = await still.newPage();
+        await counted.goto(pathToFileURL(path.join(site, name)).href, { waitUntil: 'load' });
+        const own = await counted.evaluate(() => ({
+          pictures: Array.from(document.images).map((img) => img.getAttribute('src')),
+          scripts: document.querySelectorAll('script').length,
+        }));
+        own.pictures.forEach((src) => picturesShown.add(decodeURIComponent(src)));
+        const scriptsExpected = month && name === 'index.html' ? 1 : 0;
+        if (own.scripts !== scriptsExpected) fault(`${own.scripts} scripts, not ${scriptsExpected}`);
+        await still.close();
+      }
+    }
+    if (listed) {
+      const same = (a, b) => JSON.stringify([...a].sort()) === JSON.stringify([...b].sort());
+      const listedPages = listed.filter((file) => file.endsWith('.html'));
+      const listedPictures = listed.filter((file) => !file.endsWith('.html'));
+      const shownPictures = [...picturesShown].filter((src) => !/^[a-z]+:/i.test(src));
+      if (!same(pages, listedPages)) faults.push(`pages ${pages} are not the written ${listedPages}`);
+      if (!same(shownPictures, listedPictures)) {
+        faults.push(`pictures shown ${shownPictures.sort()} are not the written ${listedPictures.sort()}`);
+      }
     }
     if (month) {
       const [year, monthOfYear] = month.split('-').map(Number);

@@ -35,14 +35,13 @@ for render in html pictures table; do
             --link-url 'javascript:alert(5)' > "$sites/$render-$range.files"
         month=""
         [ "$range" = all ] && month="--month 2008-03"
-        NODE_PATH="$work/node_modules" node "$here/check_pages.js" --chromium "$chromium" --site "$site" $month
+        NODE_PATH="$work/node_modules" node "$here/check_pages.js" --chromium "$chromium" --site "$site" $month \
+            --files "$sites/$render-$range.files"
     done
 done
-# The month grid's own HTML block still carries table attributes of old
-# HTML, so the pages of the HTML rendering are loaded above but not
-# validated yet.
 if command -v java >/dev/null; then
     java -jar "$work/node_modules/vnu-jar/build/dist/vnu.jar" --errors-only --skip-non-html \
-        "$sites"/pictures-current "$sites"/pictures-all "$sites"/table-current "$sites"/table-all
+        "$sites"/html-current "$sites"/html-all "$sites"/pictures-current "$sites"/pictures-all \
+        "$sites"/table-current "$sites"/table-all
     echo "validated"
 fi

@@ -1,9 +1,20 @@
 #include "app/pictures/PictureBrowser.h"
 #include "app/pictures/PictureLibraryInstall.h"
 #include "app/pictures/PictureThumbnails.h"
+#include "support/CalendarDocumentFixture.h"
 #include "support/LogCapture.h"
+#include "support/QuietWindowHost.h"
 
+#include "editing/CalendarView.h"
+#include "editing/DisplayItemController.h"
+#include "editing/OVScrollView.h"
+#include "editing/window/CalendarWindow.h"
+#include "elements/items/DisplayItem.h"
+#include "model/CalendarImage.h"
+
+#include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
@@ -179,4 +190,34 @@ TEST(PictureBrowser, ShowsTheLibrarysThumbnailsAndDragsThemOutAsFiles)
     browser.reloadIfVisible();
     EXPECT_EQ(list.count(), shipped + 2);
     loaded.wait(10000);
+}
+
+TEST(PictureBrowser, APictureDraggedFromItOntoThePageBecomesAPictureElementThere)
+{
+    QTemporaryDir folder;
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    picture.save(QDir(folder.path()).filePath(QStringLiteral("Boat.png")));
+    PictureBrowser browser({folder.path()});
+    QSignalSpy loaded(&browser, &PictureBrowser::thumbnailsLoaded);
+    browser.showBrowser();
+    ASSERT_TRUE(loaded.wait(10000) || loaded.size() == 1);
+    ASSERT_EQ(browser.list().count(), 1);
+    const std::unique_ptr<QMimeData> drag(browser.list().mimeData({browser.list().item(0)}));
+
+    QuietWindowHost host;
+    CalendarWindow window(calendarDocument(1), host);
+    window.show();
+    CalendarView &page = window.scrollView()->calendarView();
+    const QPoint at = page.viewPoint(PagePoint(QPointF(200, 150))).value.toPoint();
+    QDragEnterEvent enter(at, Qt::CopyAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&page, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&page, &drop);
+    EventLoopTurn::finish();
+    const QList<DisplayItem *> made = window.displayItemController().visibleSelectedDisplayItems();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made.first()->backgroundImage()->image().pixelColor(1, 1), QColor(Qt::darkCyan));
+    EXPECT_NEAR(made.first()->centerX(), 200, 0.5);
 }

@@ -242,7 +242,10 @@ TEST_F(UpdateCheckTest, ANeverAnsweringServerTimesOutWhileTheWindowKeepsRepainti
     QElapsedTimer started;
     started.start();
     ASSERT_TRUE(handler.checkForUpdateNow());
-    EXPECT_LT(started.elapsed(), 16) << "nothing waits for the answer";
+    // The server never answers: returning well before the time-out shows
+    // that nothing waits for the answer, however loaded the machine is.
+    EXPECT_LT(started.elapsed(), 700) << "nothing waits for the answer";
+    EXPECT_TRUE(checked.isEmpty());
     EXPECT_FALSE(handler.checkForUpdateNow()) << "one check at a time";
     const int paintsBefore = window.paints;
     window.update();

@@ -1,31 +1,15 @@
 #include "RadicaleServer.h"
 
-#include <QElapsedTimer>
+#include "support/ServerProcess.h"
+
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSslConfiguration>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QThread>
-
-#include <csignal>
-
-namespace {
-
-int freePort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
-}
-
-} // namespace
 
 RadicaleServer::RadicaleServer(const QString &certificate, const QString &key)
-    : m_port(freePort())
+    : m_port(ServerProcess::freePort())
     , m_certificate(certificate)
     , m_tls(!certificate.isEmpty())
 {
@@ -48,31 +32,12 @@ RadicaleServer::RadicaleServer(const QString &certificate, const QString &key)
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.setStandardErrorFile(QProcess::nullDevice());
     m_process.start(QStringLiteral("radicale"), arguments);
-    if (!m_process.waitForStarted(10000))
-        return;
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 10000 && m_process.state() == QProcess::Running) {
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, quint16(m_port));
-        if (probe.waitForConnected(200)) {
-            m_running = true;
-            return;
-        }
-        QThread::msleep(100);
-    }
+    m_running = m_process.waitForStarted(10000) && ServerProcess::waitUntilListening(m_process, m_port);
 }
 
 RadicaleServer::~RadicaleServer()
 {
-    const qint64 pid = m_process.processId();
-    if (pid > 0) {
-        ::kill(pid_t(pid), SIGTERM);
-        if (!m_process.waitForFinished(5000)) {
-            ::kill(pid_t(pid), SIGKILL);
-            m_process.waitForFinished(5000);
-        }
-    }
+    ServerProcess::stop(m_process);
 }
 
 QString RadicaleServer::address() const

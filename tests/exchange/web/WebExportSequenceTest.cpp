@@ -122,6 +122,6 @@ TEST_F(WebExportSequenceTest, WithoutAPageViewNothingIsAsked)
 {
     exportHub->setCalendarView(nullptr);
     exportHub->exportToWebFolder();
-    exportHub->exportAndPublishToDotMac();
+    exportHub->exportAndPublishToWeb();
     EXPECT_TRUE(script.savePanels().empty());
 }

@@ -2,8 +2,13 @@
 
 #include "exchange/web/PictureShrinker.h"
 #include "elements/html/HtmlText.h"
+#include "elements/html/WebPictureWriter.h"
 #include "exchange/web/WebExportFolder.h"
 #include "exchange/web/WebPageWriter.h"
+#include "model/CalendarEvent.h"
+#include "model/CalendarImage.h"
+#include "model/DisplayStyle.h"
+#include "model/ModelConstants.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "support/QStringPrinting.h"
 
@@ -250,7 +255,11 @@ TEST_F(WebPageWriterTest, HostileTextStaysText)
 {
     const QString hostile = QStringLiteral("</span><script>alert(1)</script>\"><img src=x onerror=alert(2)>");
     addNote(hostile);
-    importText(QStringLiteral("%1\t1\t2008-01-03\t2008-01-03\n").arg(hostile).toUtf8());
+    // Made directly: the text readers would take its quotes as field quoting.
+    ASSERT_NE(document->newCalendarEventForDate(CalendarDate(2008, 1, 3), hostile, MoreToCome::Yes,
+                                                NewEventOption::AllDay),
+              nullptr);
+    EventLoopTurn::finish();
     WebExportSettings settings = settingsFor(WebExportSettings::AllPages);
     settings.setFooterText(hostile);
     settings.setCustomLinkTitle(hostile);
@@ -322,4 +331,65 @@ TEST_F(WebPageWriterTest, WeeklyAndDailyPagesAreNamedByTheirDayAndHeadedByTheirN
         // Only monthly pages have a month to open.
         EXPECT_EQ(count(scanPage(QStringLiteral("index.html")), QStringLiteral("script")), 0);
     }
+}
+
+// Without a shrinking tool a picture stays as written: at zlib's highest level.
+TEST_F(WebPageWriterTest, WithoutAShrinkingToolPicturesAreWrittenAtTheHighestCompression)
+{
+    addNote(QStringLiteral("A note drawn as a picture"));
+    ASSERT_EQ(exportWith(settingsFor(WebExportSettings::CurrentPage)), Outcome::Finished);
+    const QStringList pictures = createdSorted().filter(QStringLiteral(".png"));
+    ASSERT_FALSE(pictures.isEmpty());
+    for (const QString &picture : pictures) {
+        SCOPED_TRACE(picture.toStdString());
+        const QByteArray written = readFile(site(picture));
+        const QImage decoded = QImage::fromData(written);
+        ASSERT_FALSE(decoded.isNull());
+        const auto standard = WebPictureWriter::encoded(decoded, WebPictureWriter::Format::Png);
+        const auto highest = WebPictureWriter::encoded(decoded, WebPictureWriter::Format::Png, nullptr,
+                                                       WebPictureWriter::PngCompression::Highest);
+        ASSERT_TRUE(standard && highest);
+        EXPECT_LT(highest->size(), standard->size());
+        EXPECT_EQ(written.size(), highest->size());
+    }
+}
+
+// In the table form an event's picture follows its title, written once per
+// page however many days show it; a very basic page leaves it out.
+TEST_F(WebPageWriterTest, TheMonthTableShowsTheEventsPictures)
+{
+    const auto addEvent = [this](const QString &title, const CalendarDate &start, const CalendarDate &end) {
+        auto *event = document->managedObjectContext()->insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
+        event->minimalSetupAfterInsert();
+        event->setAllDay(true);
+        event->setStartDateAndTime(start);
+        event->setEndDateAndTime(end);
+        event->setTitle(title);
+        return event;
+    };
+    CalendarEvent *skiing = addEvent(QStringLiteral("Ski trip"), CalendarDate(2008, 2, 5), CalendarDate(2008, 2, 7));
+    addEvent(QStringLiteral("Dentist"), CalendarDate(2008, 2, 11), CalendarDate(2008, 2, 11));
+    auto *picture = document->managedObjectContext()->insertNewObject<CalendarImage>(CalendarImageEntity);
+    picture->setName(QStringLiteral("skis"));
+    QImage shown(24, 16, QImage::Format_ARGB32);
+    shown.fill(QColor(220, 20, 20));
+    skiing->displayStyle()->setCalendarImage(picture);
+    EventLoopTurn::finish();
+    picture->setCacheImage(shown);
+
+    WebExportSettings settings = settingsFor(WebExportSettings::PageRange, 1, 1);
+    settings.setRenderGraphically(WebExportSettings::MonthTable);
+    ASSERT_EQ(exportWith(settings), Outcome::Finished);
+    const QStringList eventPictures = createdSorted().filter(QStringLiteral("_event_"));
+    ASSERT_EQ(eventPictures.size(), 1);
+    const QString html = page(createdSorted().filter(QRegularExpression(QStringLiteral("^index_\\d+\\.html$"))).first());
+    EXPECT_EQ(html.count(QStringLiteral("<img src=\"%1\"").arg(eventPictures.first())), 3) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("Dentist</span><br>")));
+    const QImage written(site(eventPictures.first()));
+    ASSERT_EQ(written.size(), shown.size());
+    EXPECT_EQ(written.pixelColor(12, 8), QColor(220, 20, 20));
+
+    settings.setVeryBasicHtml(true);
+    ASSERT_EQ(exportWith(settings), Outcome::Finished);
+    EXPECT_EQ(createdSorted().filter(QStringLiteral("_event_")), QStringList());
 }

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "exchange/calendars/DavAccount.h"
+#include "exchange/publish/UploadProgressMonitor.h"
+
+#include <QNetworkAccessManager>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QNetworkReply;
+class QNetworkRequest;
+class PublishDestination;
+
+// What to publish, and where.
+struct PublishJob
+{
+    // The server address, the user, the trust and the time limit (a stall
+    // of this long without a byte moving fails the request).
+    DavAccount account;
+    QString password;
+    // The folder below the address, as the user typed it.
+    QString destination;
+    // The export's index file; its folder holds the files.
+    QString indexPath;
+    // Relative to the index file's folder, as the export listed them.
+    QStringList files;
+};
+
+// Uploads an export to a WebDAV server on the event loop: the destination's
+// folders made in order (one that exists is fine), then one PUT per file
+// replacing what is there, at most four at a time. Everything from outside
+// is checked before the first request; a local file is read only from inside
+// the export's folder. Cancel starts nothing more and aborts what is in
+// flight. A redirect on a folder or a file is an error.
+class PublishTask
+{
+public:
+    static constexpr int MostInFlight = 4;
+    static constexpr int StallMilliseconds = 60000;
+
+    enum class AccountState {
+        Valid,
+        // The server refused the user name or password.
+        NoAccount,
+        // Refused before asking, or the server or the network failed.
+        Failed,
+    };
+    struct AccountCheck
+    {
+        AccountState state;
+        QString detail;
+    };
+
+    struct Progress
+    {
+        int filesDone = 0;
+        int filesTotal = 0;
+        qint64 bytesDone = 0;
+        qint64 bytesTotal = 0;
+        // The file that finished last, relative to the export.
+        QString file;
+        bool uploaded = false;
+    };
+
+    enum class Stop {
+        // Every file was tried.
+        Finished,
+        Cancelled,
+        // Refused before any request; nothing was sent.
+        Refused,
+        // The server refused the user name or password.
+        Authentication,
+        // A folder could not be made; no file was sent.
+        Failed,
+    };
+    struct Result
+    {
+        Stop stop = Stop::Finished;
+        int uploaded = 0;
+        int total = 0;
+        // Each names its step and file or folder.
+        QStringList failures;
+        bool succeeded() const { return stop == Stop::Finished && uploaded == total && failures.isEmpty(); }
+    };
+
+    explicit PublishTask(PublishJob job);
+    ~PublishTask();
+    PublishTask(const PublishTask &) = delete;
+    PublishTask &operator=(const PublishTask &) = delete;
+
+    // A PROPFIND of depth 0 on the address, the event loop turning meanwhile.
+    static AccountCheck checkAccount(const DavAccount &account, const QString &password);
+
+    std::function<void(const Progress &)> onProgress;
+    std::function<void(const Result &)> onFinished;
+    // Each request as it goes out (its method and address).
+    std::function<void(const QByteArray &, const QUrl &)> onRequest;
+
+    // Starts on the event loop; onFinished tells the end, once.
+    void start();
+    void cancel();
+    bool isRunning() const { return m_started && !m_done; }
+    // Starts and turns the event loop until the end.
+    Result run();
+
+private:
+    std::optional<QString> refusal();
+    void makeNextFolder();
+    void folderAnswered(QNetworkReply *reply);
+    void pump();
+    void startUpload(int index);
+    void uploadAnswered(QNetworkReply *reply, int index, qint64 bytes);
+    void fileDone(int index, bool uploaded, qint64 bytes);
+    // Why the answer to a request fails, or nothing; sets the stop on refused credentials.
+    std::optional<QString> answerFault(QNetworkReply *reply, std::initializer_list<int> accepted);
+    std::optional<QString> prepare(QNetworkRequest &request);
+    void finish(Stop stop);
+    void report(const Progress &progress);
+
+    PublishJob m_job;
+    std::unique_ptr<PublishDestination> m_destination;
+    QString m_localFolder;
+    QList<QStringList> m_fileComponents;
+    QList<QUrl> m_folders;
+    int m_nextFolder = 0;
+    QNetworkReply *m_folderReply = nullptr;
+    QNetworkAccessManager m_network;
+    UploadProgressMonitor m_monitor;
+    int m_nextFile = 0;
+    int m_filesDone = 0;
+    qint64 m_bytesDone = 0;
+    qint64 m_bytesTotal = 0;
+    Result m_result;
+    bool m_started = false;
+    bool m_cancelled = false;
+    bool m_done = false;
+    std::optional<Stop> m_stopping;
+};

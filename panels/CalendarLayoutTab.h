@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+class BoundTextField;
+class LayoutPaperPopUp;
+class PanelActiveDocumentController;
+
+// The calendar pane's Layout tab: the current layout's page size and
+// margins in the display unit, and the pop-ups that fit them to the paper.
+class CalendarLayoutTab : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CalendarLayoutTab(PanelActiveDocumentController &activeDocument, QWidget *parent = nullptr);
+    ~CalendarLayoutTab() override;
+
+    BoundTextField *field(const QString &key) const;
+    LayoutPaperPopUp *sizePopUp() const { return m_sizePopUp; }
+    LayoutPaperPopUp *marginsPopUp() const { return m_marginsPopUp; }
+
+private:
+    LayoutPaperPopUp *m_sizePopUp;
+    LayoutPaperPopUp *m_marginsPopUp;
+};

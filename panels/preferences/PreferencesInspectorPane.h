@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QWidget>
+
+// The inspector preferences: whether the inspectors show, follow the
+// selection, show help and titles, and fade over sheets, and how far.
+class PreferencesInspectorPane : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PreferencesInspectorPane(QWidget *parent = nullptr);
+    ~PreferencesInspectorPane() override;
+};

@@ -1,0 +1,124 @@
+#include "PageEditingFixture.h"
+
+#include "document/DisplayItemPasteboard.h"
+#include "editing/PageContextMenu.h"
+
+#include <QMenu>
+#include <QMimeData>
+
+namespace {
+
+class PageContextMenuTest : public PageEditingFixture
+{
+};
+
+// The commands of the menu's entries, in order, "|" for a separator.
+QString entries(const QMenu &menu)
+{
+    QStringList names;
+    for (const QAction *action : menu.actions()) {
+        const QString command = action->isSeparator() ? QStringLiteral("|") : action->data().toString();
+        if (!command.startsWith(QStringLiteral("cxmNewCalendarElement:")))
+            names.append(command);
+    }
+    return names.join(u' ');
+}
+
+} // namespace
+
+TEST_F(PageContextMenuTest, TheMenuFitsWhatIsUnderThePointer)
+{
+    enum Spot { Empty, First, Second };
+    struct Case
+    {
+        const char *name;
+        Spot spot;
+        QList<int> selectedBefore; // indexes of the two notes
+        QList<bool> locked;
+        bool elementsOnClipboard;
+        double zoom;
+        QString expected;
+        QList<int> selectedAfter;
+    };
+    const QString selectAllEntry = QStringLiteral("| cxmSelectAll:");
+    const std::vector<Case> cases{
+        {"the empty page, nothing copied", Empty, {0}, {false, false}, false, 100,
+         selectAllEntry + QStringLiteral(" | cxmChangePicture: | cxmZoomIn: cxmZoomOut:"), {}},
+        {"the empty page, elements copied", Empty, {}, {false, false}, true, 100,
+         QStringLiteral("| cxmPaste: ") + selectAllEntry + QStringLiteral(" | cxmChangePicture: | cxmZoomIn: cxmZoomOut:"), {}},
+        {"an unselected element is selected alone", First, {1}, {false, false}, false, 400,
+         QStringLiteral("| cxmCut: cxmCopy: cxmDelete: ") + selectAllEntry
+             + QStringLiteral(" | cxmBringForward: cxmBringToFront: | cxmLockPosition: | cxmChangePicture: | cxmZoomOut:"),
+         {0}},
+        {"a selection it belongs to stays", Second, {0, 1}, {false, false}, false, 10,
+         QStringLiteral("| cxmCut: cxmCopy: cxmDelete: ") + selectAllEntry + QStringLiteral(" | cxmLockPosition: | cxmChangePicture: | cxmZoomIn:"),
+         {0, 1}},
+        {"one locked element", First, {0}, {true, false}, true, 100,
+         QStringLiteral("| cxmPaste: ") + selectAllEntry
+             + QStringLiteral(" | cxmBringForward: cxmBringToFront: | cxmUnlockPosition: | cxmChangePicture: | cxmZoomIn: cxmZoomOut:"),
+         {0}},
+        {"a locked and a free element", Second, {0, 1}, {true, false}, false, 100,
+         selectAllEntry + QStringLiteral(" | cxmLockPosition: cxmUnlockPosition: | cxmChangePicture: | cxmZoomIn: cxmZoomOut:"), {0, 1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CalendarWindow &window = openWindow();
+        clearPage(window);
+        const QList<DisplayItem *> notes{addNote(window, QRectF(50, 50, 100, 60)), addNote(window, QRectF(300, 50, 100, 60))};
+        for (int i = 0; i < 2; ++i)
+            notes[i]->setLocked(c.locked[i]);
+        QList<DisplayItem *> selected;
+        for (int index : c.selectedBefore)
+            selected.append(notes[index]);
+        select(window, selected);
+        layoutOf(window).setScale(c.zoom);
+        auto *data = new QMimeData;
+        if (c.elementsOnClipboard)
+            data->setData(OrvaneDisplayItemPBoardType, QByteArray("x"));
+        QApplication::clipboard()->setMimeData(data);
+        settle(window);
+
+        const QPointF point = c.spot == Empty ? QPointF(300, 400) : c.spot == First ? QPointF(100, 80) : QPointF(350, 80);
+        const std::unique_ptr<QMenu> menu = view(window).contextMenu().menuForPoint(PagePoint(point), &view(window));
+        EXPECT_EQ(entries(*menu), c.expected);
+        EXPECT_EQ(view(window).contextMenu().mousePoint(), PagePoint(point));
+        QList<DisplayItem *> expectedSelection;
+        for (int index : c.selectedAfter)
+            expectedSelection.append(notes[index]);
+        EXPECT_EQ(window.displayItemController().visibleSelectedDisplayItems(), expectedSelection);
+    }
+}
+
+TEST_F(PageContextMenuTest, EntriesActOnTheClickedElementAndNewOnesAtThePoint)
+{
+    CalendarWindow &window = openWindow();
+    clearPage(window);
+    Note *note = addNote(window, QRectF(50, 50, 100, 60));
+    const auto choose = [&window](const QPointF &point, const QString &command) {
+        const std::unique_ptr<QMenu> menu = view(window).contextMenu().menuForPoint(PagePoint(point), &view(window));
+        for (QAction *action : menu->actions()) {
+            if (action->data().toString() == command) {
+                action->trigger();
+                EventLoopTurn::finish();
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(choose(QPointF(100, 80), QStringLiteral("cxmLockPosition:")));
+    EXPECT_TRUE(note->locked());
+    ASSERT_TRUE(choose(QPointF(100, 80), QStringLiteral("cxmUnlockPosition:")));
+    EXPECT_FALSE(note->locked());
+
+    ASSERT_TRUE(choose(QPointF(100, 80), QStringLiteral("cxmCopy:")));
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(OrvaneDisplayItemPBoardType));
+
+    ASSERT_TRUE(choose(QPointF(400, 500), QStringLiteral("cxmNewCalendarElement:7")));
+    const QList<DisplayItem *> made = window.displayItemController().visibleSelectedDisplayItems();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_NEAR(made.first()->centerX(), 400, 0.5);
+    EXPECT_NEAR(made.first()->centerY(), 500, 0.5);
+
+    ASSERT_TRUE(choose(QPointF(100, 80), QStringLiteral("cxmDelete:")));
+    EXPECT_EQ(layoutOf(window).displayItems().size(), 1);
+}

@@ -1,0 +1,59 @@
+#include "exchange/publish/QtPublishPanels.h"
+#include "exchange/web/WebExportSettings.h"
+#include "support/QStringPrinting.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+TEST(QtPublishPanels, OkIsOfferedOnlyForACheckedAccountAndAFolderThatStaysBelowTheAddress)
+{
+    PublishOptions options{QStringLiteral("https://dav.example.org/files/"), QStringLiteral("alice"), QStringLiteral("old"),
+                           QStringLiteral("Calendar/2008")};
+    WebExportSettings settings({12, 0});
+    std::vector<PublishOptions> checked;
+    const PublishPanels::AccountCheck check = [&checked](const PublishOptions &asked) {
+        checked.push_back(asked);
+        return asked.password == QLatin1String("new-Pw") ? PublishTask::AccountCheck{PublishTask::AccountState::Valid, {}}
+                                                         : PublishTask::AccountCheck{PublishTask::AccountState::NoAccount, {}};
+    };
+    QTimer::singleShot(0, [&checked] {
+        auto *sheet = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        QPushButton *ok = sheet->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        const auto field = [sheet](const char *name) { return sheet->findChild<QLineEdit *>(QLatin1String(name)); };
+        const QLabel *state = sheet->findChild<QLabel *>(QStringLiteral("state"));
+        // Checked as it opened, with the stored account: no valid account.
+        ASSERT_EQ(checked.size(), 1u);
+        EXPECT_FALSE(ok->isEnabled());
+        EXPECT_TRUE(state->text().startsWith(QStringLiteral("No valid account."))) << state->text().toStdString();
+        EXPECT_EQ(field("password")->echoMode(), QLineEdit::Password);
+
+        field("password")->clear();
+        QTest::keyClicks(field("password"), QStringLiteral("new-Pw"));
+        sheet->findChild<QPushButton *>(QStringLiteral("check"))->click();
+        EXPECT_TRUE(ok->isEnabled());
+        field("destination")->setText(QStringLiteral("a/../b"));
+        EXPECT_FALSE(ok->isEnabled());
+        EXPECT_TRUE(state->text().contains(QStringLiteral("leads out"))) << state->text().toStdString();
+        field("destination")->setText(QStringLiteral("Calendar/2009"));
+        EXPECT_TRUE(ok->isEnabled());
+        // A changed account is checked again before OK.
+        QTest::keyClicks(field("user"), QStringLiteral("x"));
+        EXPECT_FALSE(ok->isEnabled());
+        field("user")->setText(QStringLiteral("alice"));
+        sheet->findChild<QPushButton *>(QStringLiteral("check"))->click();
+        ok->click();
+    });
+    ASSERT_TRUE(QtPublishPanels().runOptionsSheet(options, settings, {}, check, [] {}, nullptr));
+    EXPECT_EQ(checked.size(), 3u);
+    EXPECT_EQ(options.password, QStringLiteral("new-Pw"));
+    EXPECT_EQ(options.destination, QStringLiteral("Calendar/2009"));
+    EXPECT_EQ(options.user, QStringLiteral("alice"));
+}
