@@ -349,11 +349,6 @@ void CalendarWindow::focusPageView()
     m_scrollView->calendarView().setFocus(Qt::OtherFocusReason);
 }
 
-bool CalendarWindow::isPageViewFocused() const
-{
-    return m_scrollView->calendarView().hasFocus();
-}
-
 GoToDatePanel &CalendarWindow::goToDatePanel()
 {
     return *m_goToDatePanel;

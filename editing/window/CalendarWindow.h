@@ -108,7 +108,6 @@ private:
     QList<const CommandTable *> responderChain() const;
     // The view with the keyboard in this window, even while it is not the active one.
     QWidget *focusedView() const;
-    bool isPageViewFocused() const;
     void becameMain();
     void selectionOrFocusChanged();
     bool noteSaved(bool saved);
