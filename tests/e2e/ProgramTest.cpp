@@ -398,8 +398,12 @@ TEST(Program, UnderAWindowSystemAnElementIsCopiedPastedOntoTheNextPageNudgedAndD
     const QSize size = tool.windowSize(window);
     tool.click(window, size.width() / 4, size.height() / 2);
     tool.key(QStringLiteral("ctrl+c"));
-    QThread::msleep(300);
-    const QStringList targets = clipboardTargets(display.name());
+    // The copy lands when the program gets to it; a loaded machine is slow.
+    QStringList targets;
+    for (int wait = 0; wait < 50 && !targets.contains(QStringLiteral("image/png")); ++wait) {
+        QThread::msleep(200);
+        targets = clipboardTargets(display.name());
+    }
     EXPECT_TRUE(targets.contains(QStringLiteral("OrvaneDisplayItemPBoardType"))) << targets.join(u' ').toStdString();
     EXPECT_TRUE(targets.contains(QStringLiteral("image/png"))) << "other programs take the grid as a picture";
 
