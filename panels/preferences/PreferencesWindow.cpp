@@ -5,7 +5,7 @@
 #include "panels/preferences/PreferencesElementPane.h"
 #include "panels/preferences/PreferencesEventPane.h"
 #include "panels/preferences/PreferencesGeneralPane.h"
-#include "panels/preferences/PreferencesInspectorPane.h"
+#include "panels/preferences/PreferencesPanelsPane.h"
 #include "panels/preferences/PreferencesNamesPane.h"
 #include "panels/preferences/PreferencesUpdatePane.h"
 #include "platform/settings/UserSettings.h"
@@ -67,7 +67,7 @@ PreferencesWindow::PreferencesWindow(QWidget *parent)
 {
     setObjectName(QStringLiteral("Preferences"));
     m_panes = {m_general, m_names, m_update, m_event, new PreferencesElementPane(m_paneArea),
-               new PreferencesInspectorPane(m_paneArea)};
+               new PreferencesPanelsPane(m_paneArea)};
     int width = 0;
     for (QWidget *pane : m_panes) {
         pane->hide();

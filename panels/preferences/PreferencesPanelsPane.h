@@ -4,10 +4,10 @@
 
 // The inspector preferences: whether the inspectors show, follow the
 // selection, show help and titles, and fade over sheets, and how far.
-class PreferencesInspectorPane : public QWidget
+class PreferencesPanelsPane : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PreferencesInspectorPane(QWidget *parent = nullptr);
-    ~PreferencesInspectorPane() override;
+    explicit PreferencesPanelsPane(QWidget *parent = nullptr);
+    ~PreferencesPanelsPane() override;
 };

@@ -1,4 +1,4 @@
-#include "panels/preferences/PreferencesInspectorPane.h"
+#include "panels/preferences/PreferencesPanelsPane.h"
 
 #include "model/ModelConstants.h"
 #include "panels/BoundTextField.h"
@@ -30,7 +30,7 @@ std::optional<QVariant> parseFadeOpacity(const QString &text)
 
 } // namespace
 
-PreferencesInspectorPane::PreferencesInspectorPane(QWidget *parent)
+PreferencesPanelsPane::PreferencesPanelsPane(QWidget *parent)
     : QWidget(parent)
 {
     QFormLayout *form = newPreferencesForm(this);
@@ -44,4 +44,4 @@ PreferencesInspectorPane::PreferencesInspectorPane(QWidget *parent)
     form->addRow(ovString(QStringLiteral("PrefsFadeInspectorOpacity")), opacity);
 }
 
-PreferencesInspectorPane::~PreferencesInspectorPane() = default;
+PreferencesPanelsPane::~PreferencesPanelsPane() = default;
