@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -70,8 +71,9 @@ QList<QStringList> fileFolders(const QList<QStringList> &files)
 
 PublishTask::PublishTask(PublishJob job)
     : m_job(std::move(job))
+    , m_network(std::make_unique<QNetworkAccessManager>())
 {
-    m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     m_result.total = int(m_job.files.size());
 }
 
@@ -228,8 +230,8 @@ void PublishTask::makeNextFolder()
     }
     if (onRequest)
         onRequest("MKCOL", url);
-    m_folderReply = m_network.sendCustomRequest(request, "MKCOL");
-    QObject::connect(m_folderReply, &QNetworkReply::finished, &m_network,
+    m_folderReply = m_network->sendCustomRequest(request, "MKCOL");
+    QObject::connect(m_folderReply, &QNetworkReply::finished, m_network.get(),
                      [this, reply = m_folderReply] { folderAnswered(reply); });
 }
 
@@ -295,10 +297,10 @@ void PublishTask::startUpload(int index)
     if (onRequest)
         onRequest("PUT", url);
     const qint64 bytes = file->size();
-    QNetworkReply *reply = m_network.put(request, file);
+    QNetworkReply *reply = m_network->put(request, file);
     file->setParent(reply);
     m_monitor.monitorTransaction(reply, bytes);
-    QObject::connect(reply, &QNetworkReply::finished, &m_network,
+    QObject::connect(reply, &QNetworkReply::finished, m_network.get(),
                      [this, reply, index, bytes] { uploadAnswered(reply, index, bytes); });
 }
 

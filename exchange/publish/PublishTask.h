@@ -3,13 +3,14 @@
 #include "exchange/calendars/DavAccount.h"
 #include "exchange/publish/UploadProgressMonitor.h"
 
-#include <QNetworkAccessManager>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
 class PublishDestination;
@@ -127,7 +128,7 @@ private:
     QList<QUrl> m_folders;
     int m_nextFolder = 0;
     QNetworkReply *m_folderReply = nullptr;
-    QNetworkAccessManager m_network;
+    std::unique_ptr<QNetworkAccessManager> m_network;
     UploadProgressMonitor m_monitor;
     int m_nextFile = 0;
     int m_filesDone = 0;
