@@ -57,7 +57,9 @@ void EventRepeatPopUp::editCustomRecurrence()
     const Recurrence *recurrence = EventRecurrenceStyle::recurrenceOf(event);
     const RecurrenceRule rule = recurrence ? recurrence->rule() : RecurrenceRule();
     const CalendarDate start = event.startDate();
-    const CalendarDate today = CalendarDate::dateWithDate(QDateTime::currentDateTime());
+    // The end offered is a whole day: a time of day in it would make the same
+    // choices differ from one second to the next.
+    const CalendarDate today = CalendarDate::dateWithDate(QDateTime::currentDateTime()).beginningOfDay();
     m_editor = new CustomRecurrenceEditor(CustomRecurrenceChoices::fromRule(rule, start, today), start,
                                           CustomRecurrenceChoices::showsWholeRule(rule, start), window());
     m_editor->setAttribute(Qt::WA_DeleteOnClose);

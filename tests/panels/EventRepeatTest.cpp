@@ -322,6 +322,7 @@ TEST_F(EventRepeatTest, CustomEditorWritesTheRulesItShows)
         EXPECT_TRUE(editor->notice()->isHidden());
         edit(*editor);
         const CustomRecurrenceChoices saved = editor->choices();
+        EXPECT_EQ(saved.until.secondOfDay(), 0);
         click(editor->saveButton());
         EventLoopTurn::finish();
         EXPECT_EQ(popUp->editor(), nullptr);
