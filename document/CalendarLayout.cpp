@@ -12,6 +12,7 @@
 #include "document/printing/PaperDescriptions.h"
 #include "elements/items/DisplayItem.h"
 #include "elements/items/ItemConstants.h"
+#include "elements/items/UndoableEdit.h"
 #include "model/Calendar.h"
 #include "model/CalendarDocumentServices.h"
 #include "model/CalendarImage.h"
@@ -66,6 +67,9 @@ int CalendarLayout::layoutInterval() const
 
 void CalendarLayout::setLayoutInterval(int interval)
 {
+    if (interval == layoutInterval())
+        return;
+    const UndoableEdit step(*this, keys().layoutInterval.undoActionName());
     setValue(keys().layoutInterval, interval);
     calcLayoutPageCount();
     generateIntervalPagesForCalendar(AnyChangeMode);

@@ -473,10 +473,17 @@ TEST_F(LayoutTest, ANewIntervalMakesItsPagesWithTheSharedElementsAndUndoTakesThe
         EXPECT_TRUE(page->containsDisplayItem(shared));
     }
     EXPECT_EQ(layout->currentIntervalPage(), layout->intervalPageForDate(CalendarDate(2007, 12, 30)));
-    expectOneUndoStep(*undo(), snapshot, before, nullptr);
+    expectOneUndoStep(*undo(), snapshot, before, "CalendarLayoutIntervalActionName");
 
     // Undone, the weekly pages are gone from the lookups too.
     undo()->undo();
     EXPECT_EQ(layout->intervalPageForDate(CalendarDate(2008, 1, 6)), nullptr);
     EXPECT_EQ(layout->intervalNames().first(), QStringLiteral("January 2008"));
+    EXPECT_EQ(layout->currentIntervalPage(), layout->intervalPageForDate(layout->currentPageStartDate()));
+
+    // The interval it has already is no change, so the redo step stays.
+    layout->setLayoutInterval(CalendarLayout::Monthly);
+    EventLoopTurn::finish();
+    EXPECT_TRUE(undo()->canRedo());
+    EXPECT_EQ(snapshot(), before);
 }
