@@ -10,6 +10,7 @@
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QToolTip>
 
@@ -118,8 +119,33 @@ bool BoundDatePicker::takeTypedText()
     return false;
 }
 
+void BoundDatePicker::watchMonthPopUp()
+{
+    if (m_watchingPopUp || !calendarPopup())
+        return;
+    m_watchingPopUp = true;
+    calendarWidget()->installEventFilter(this);
+}
+
+bool BoundDatePicker::eventFilter(QObject *watched, QEvent *event)
+{
+    // The edit has put its own day, the marker's, in the pop-up by now.
+    if (m_showsMarker && event->type() == QEvent::Show && watched == calendarWidget()) {
+        const QDate today = QDate::currentDate();
+        calendarWidget()->setCurrentPage(today.year(), today.month());
+    }
+    return QDateTimeEdit::eventFilter(watched, event);
+}
+
+void BoundDatePicker::mousePressEvent(QMouseEvent *event)
+{
+    watchMonthPopUp();
+    QDateTimeEdit::mousePressEvent(event);
+}
+
 void BoundDatePicker::keyPressEvent(QKeyEvent *event)
 {
+    watchMonthPopUp();
     const QCalendarWidget *popUp = calendarPopup() ? calendarWidget() : nullptr;
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !(popUp && popUp->isVisible())) {
         // A refused date keeps the focus, so its reason stays in view.

@@ -23,7 +23,8 @@ class BoundValue;
 // 100, the earliest the edit can show, is written as shown. A date typed
 // outside the years the edit takes is refused: the picker shows the model's
 // date again and says why in its tooltip. A model date before year 100 is
-// shown as text, kept until the user sets another.
+// shown as text, kept until the user sets another. Over a marker the first
+// arrow step and the month pop-up start at today.
 class BoundDatePicker : public QDateTimeEdit
 {
     Q_OBJECT
@@ -49,11 +50,15 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void stepBy(int steps) override;
     void hideEvent(QHideEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showBoundValue();
     // Takes what was typed; false when it was refused.
     bool takeTypedText();
+    // The month pop-up, made on first use, opens on this month over a marker.
+    void watchMonthPopUp();
 
     std::unique_ptr<BoundValue> m_value;
     Form m_form;
@@ -61,4 +66,5 @@ private:
     QDateTime m_shown;
     bool m_showsMarker = false;
     bool m_showing = false;
+    bool m_watchingPopUp = false;
 };

@@ -10,6 +10,7 @@
 #include "platform/strings/LocalizedString.h"
 #include "support/ScopedEnvironmentVariable.h"
 
+#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
@@ -211,11 +212,19 @@ TEST_F(DatePickerTest, AYearTheEditCannotTakeIsRefusedAndSaysWhy)
     EXPECT_FALSE(undo()->canUndo());
 }
 
-TEST_F(DatePickerTest, AStepFromAMarkerStartsAtToday)
+TEST_F(DatePickerTest, AStepOrThePopUpFromAMarkerStartsAtToday)
 {
     select({first, second});
     show(makePicker("startDate", BoundDatePicker::DateForm));
     ASSERT_TRUE(picker->showsMarker());
+    QTest::mouseClick(picker, Qt::LeftButton, Qt::NoModifier, QPoint(picker->width() - 4, picker->height() / 2));
+    const QCalendarWidget *month = picker->calendarWidget();
+    ASSERT_TRUE(month->isVisible()) << "the arrow opens the month pop-up";
+    EXPECT_EQ(month->yearShown(), QDate::currentDate().year());
+    EXPECT_EQ(month->monthShown(), QDate::currentDate().month());
+    month->window()->close();
+
+    picker->setFocus();
     picker->setCurrentSection(QDateTimeEdit::DaySection);
     QTest::keyClick(picker, Qt::Key_Up);
     EXPECT_EQ(picker->date(), QDate::currentDate());
