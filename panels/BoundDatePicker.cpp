@@ -6,6 +6,7 @@
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
 #include "platform/values/CalendarDate.h"
+#include "platform/values/Clock.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -115,7 +116,8 @@ bool BoundDatePicker::takeTypedText()
                                             {locale.toString(minimumDate(), QLocale::LongFormat),
                                              locale.toString(maximumDate(), QLocale::LongFormat)});
     setToolTip(reason);
-    QToolTip::showText(mapToGlobal(rect().bottomLeft()), reason, this);
+    if (isVisible())
+        QToolTip::showText(mapToGlobal(rect().bottomLeft()), reason, this);
     return false;
 }
 
@@ -131,8 +133,8 @@ bool BoundDatePicker::eventFilter(QObject *watched, QEvent *event)
 {
     // The edit has put its own day, the marker's, in the pop-up by now.
     if (m_showsMarker && event->type() == QEvent::Show && watched == calendarWidget()) {
-        const QDate today = QDate::currentDate();
-        calendarWidget()->setCurrentPage(today.year(), today.month());
+        const CalendarDate today = Clock::today();
+        calendarWidget()->setCurrentPage(today.yearOfCommonEra(), today.monthOfYear());
     }
     return QDateTimeEdit::eventFilter(watched, event);
 }
@@ -174,7 +176,9 @@ void BoundDatePicker::stepBy(int steps)
 {
     // A marker stands on the edit's first day: the first step shows today.
     if (m_form == DateForm && m_showsMarker && dateTime() == m_shown) {
-        setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0), Qt::UTC));
+        const CalendarDate today = Clock::today();
+        setDateTime(QDateTime(QDate(today.yearOfCommonEra(), today.monthOfYear(), today.dayOfMonth()), QTime(0, 0),
+                              Qt::UTC));
         return;
     }
     QDateTimeEdit::stepBy(steps);

@@ -214,20 +214,21 @@ TEST_F(DatePickerTest, AYearTheEditCannotTakeIsRefusedAndSaysWhy)
 
 TEST_F(DatePickerTest, AStepOrThePopUpFromAMarkerStartsAtToday)
 {
+    const ScopedClock clock(CalendarDate(2031, 7, 14, 9, 30));
     select({first, second});
     show(makePicker("startDate", BoundDatePicker::DateForm));
     ASSERT_TRUE(picker->showsMarker());
     QTest::mouseClick(picker, Qt::LeftButton, Qt::NoModifier, QPoint(picker->width() - 4, picker->height() / 2));
     const QCalendarWidget *month = picker->calendarWidget();
     ASSERT_TRUE(month->isVisible()) << "the arrow opens the month pop-up";
-    EXPECT_EQ(month->yearShown(), QDate::currentDate().year());
-    EXPECT_EQ(month->monthShown(), QDate::currentDate().month());
+    EXPECT_EQ(month->yearShown(), 2031);
+    EXPECT_EQ(month->monthShown(), 7);
     month->window()->close();
 
     picker->setFocus();
     picker->setCurrentSection(QDateTimeEdit::DaySection);
     QTest::keyClick(picker, Qt::Key_Up);
-    EXPECT_EQ(picker->date(), QDate::currentDate());
+    EXPECT_EQ(picker->date(), QDate(2031, 7, 14));
     EXPECT_FALSE(undo()->canUndo()) << "nothing is written while editing";
 }
 
