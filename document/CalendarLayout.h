@@ -103,7 +103,8 @@ public:
 
     int layoutInterval() const override;
     // The pages are counted and made for the new interval, and today's page
-    // is shown when there is one; one named undo step. The pages of the old
+    // is shown when there is one, else the page of the day shown before; one
+    // named undo step. The pages of the old
     // interval stay, with their elements, for a change back. The interval
     // the layout has already changes nothing.
     void setLayoutInterval(int interval);
