@@ -264,6 +264,30 @@ qreal KWTokenTextView::viewHeightOfText() const
     return document()->size().height() * m_pageZoom.value_or(1);
 }
 
+QVariant KWTokenTextView::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    const QVariant value = QTextEdit::inputMethodQuery(query);
+    if (!m_pageZoom || query == Qt::ImInputItemClipRectangle)
+        return value;
+    const qreal zoom = *m_pageZoom;
+    switch (value.userType()) {
+    case QMetaType::QRectF: {
+        const QRectF rect = value.toRectF();
+        return QRectF(rect.topLeft() * zoom, rect.size() * zoom);
+    }
+    case QMetaType::QRect: {
+        const QRectF rect = value.toRect();
+        return QRectF(rect.topLeft() * zoom, rect.size() * zoom).toAlignedRect();
+    }
+    case QMetaType::QPointF:
+        return value.toPointF() * zoom;
+    case QMetaType::QPoint:
+        return (QPointF(value.toPoint()) * zoom).toPoint();
+    default:
+        return value;
+    }
+}
+
 void KWTokenTextView::fitWrapWidthToZoom()
 {
     setLineWrapColumnOrWidth(std::max(1, int(viewport()->width() / *m_pageZoom)));

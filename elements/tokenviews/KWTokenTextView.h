@@ -76,6 +76,10 @@ public:
     // The text's height in the view's pixels.
     qreal viewHeightOfText() const;
 
+    // Where the caret and the selection lie for an input method, in the
+    // view's pixels also while zoomed.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
 protected:
     // Where the visible part of the text starts, in document coordinates.
     QPointF documentOffset() const;

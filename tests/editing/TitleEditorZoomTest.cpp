@@ -45,6 +45,8 @@ protected:
 
 TEST_F(TitleEditorZoomTest, TheEditedTitleShowsAsLargeAsThePageDrawsIt)
 {
+    // The caret as an input method sees it, at each zoom.
+    QList<QRectF> caretForInput;
     for (const double percent : {100.0, 200.0}) {
         SCOPED_TRACE(percent);
         CalendarWindow &window = openWindow();
@@ -69,8 +71,11 @@ TEST_F(TitleEditorZoomTest, TheEditedTitleShowsAsLargeAsThePageDrawsIt)
         // The editor lies over the title it edits, scaled with the page.
         EXPECT_TRUE(editor->geometry().contains(edited));
         EXPECT_NEAR(editor->height(), note->titleEditing().editorPageHeight().value_or(0) * percent / 100, 1);
+        caretForInput.append(editor->inputMethodQuery(Qt::ImCursorRectangle).toRectF());
         note->titleEditing().endFieldEditor();
     }
+    EXPECT_NEAR(caretForInput[1].height(), 2 * caretForInput[0].height(), 1);
+    EXPECT_NEAR(caretForInput[1].right(), 2 * caretForInput[0].right(), 2);
 }
 
 TEST_F(TitleEditorZoomTest, AtTwiceTheSizeTheMouseFindsTheTextAndTheFontIsWrittenBackExactly)
