@@ -4,7 +4,11 @@
 // A page of March 2008 with 200 events (the benchmarks' mix) on a monthly
 // layout of 792 x 612 points, its month grid filling the page:
 // - copy grid: the month grid copied with all it offers other programs
-//   (its form, PNG, TIFF, PDF, and EPS with Alt held);
+//   (its form, PNG, TIFF, PDF, and EPS with Alt held): drawn once, the
+//   encoded forms made when a program asks for them;
+// - copy grid, every type taken: the same with each of its types then
+//   taken from the clipboard, as a program pasting them all would (no goal:
+//   EPS, converted from the PDF by the PDF library, takes most of it);
 // - paste 50: fifty notes pasted onto the page, made and selected (the
 //   paste undone outside the clock).
 //
@@ -98,6 +102,27 @@ void BM_CopyMonthGrid(benchmark::State &state)
         state.SkipWithError("the copy lacks some of its types");
 }
 
+void BM_CopyMonthGridAndTakeEveryType(benchmark::State &state)
+{
+    MarchPage &page = march();
+    CalendarView &view = page.view();
+    view.displayItemController().setSelectedObjects({&page.pages().grid()});
+    settle();
+    const ScopedKeyModifiers option(OptionKeyModifier);
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        view.clipboard().copySelection(PageClipboard::SelfHandling::Refused);
+        const QMimeData &copied = *QApplication::clipboard()->mimeData();
+        qsizetype bytes = 0;
+        for (const QString &type : copied.formats())
+            bytes += copied.data(type).size();
+        FastestTimes::shared().record(state, "copy grid, every type taken", timer.nsecsElapsed() / 1e9);
+        if (bytes == 0)
+            state.SkipWithError("the copy gave nothing");
+    }
+}
+
 void BM_PasteFiftyElements(benchmark::State &state)
 {
     MarchPage &page = march();
@@ -126,6 +151,7 @@ void BM_PasteFiftyElements(benchmark::State &state)
 }
 
 BENCHMARK(BM_CopyMonthGrid)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CopyMonthGridAndTakeEveryType)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PasteFiftyElements)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
