@@ -190,7 +190,7 @@ bool PageDrops::dropped(QDropEvent &event)
             done = true;
         } else if (DisplayItem *made = m_view.document().elementCreation().addPictureDisplayItemWithPath(
                        path, point.toPointF())) {
-            m_items.setSelectedObjects({made});
+            m_items.selectItem(*made, DisplayItemController::Selecting::Alone);
             done = true;
         }
     }
