@@ -19,7 +19,7 @@ public:
     ~PageViewHooks() override;
 
     // The read-out shown by the pointer; null while none shows.
-    QString infoString() const { return m_infoString; }
+    QString infoString() const;
 
     // GridPageView
     const LengthFormatter &unitsFormatter() const override;
@@ -41,7 +41,6 @@ public:
 
 private:
     CalendarView &m_view;
-    QString m_infoString;
     std::unique_ptr<KWToolTip> m_infoTip;
     OVDateTokenTextView *m_titleEditor = nullptr;
 };
