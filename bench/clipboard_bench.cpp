@@ -85,24 +85,14 @@ MarchPage &march()
     return shared;
 }
 
-void BM_CopyMonthGrid(benchmark::State &state)
-{
-    MarchPage &page = march();
-    CalendarView &view = page.view();
-    view.displayItemController().setSelectedObjects({&page.pages().grid()});
-    settle();
-    const ScopedKeyModifiers option(OptionKeyModifier);
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        view.clipboard().copySelection(PageClipboard::SelfHandling::Refused);
-        FastestTimes::shared().record(state, "copy grid", timer.nsecsElapsed() / 1e9);
-    }
-    if (QApplication::clipboard()->mimeData()->formats().size() < 5)
-        state.SkipWithError("the copy lacks some of its types");
-}
+enum class TypesTaken {
+    None,
+    Every,
+};
 
-void BM_CopyMonthGridAndTakeEveryType(benchmark::State &state)
+// The grid copied alone with Alt held, and then, if asked, each of its types
+// taken from the clipboard.
+void copyMonthGrid(benchmark::State &state, const char *step, TypesTaken taken)
 {
     MarchPage &page = march();
     CalendarView &view = page.view();
@@ -114,13 +104,26 @@ void BM_CopyMonthGridAndTakeEveryType(benchmark::State &state)
         timer.start();
         view.clipboard().copySelection(PageClipboard::SelfHandling::Refused);
         const QMimeData &copied = *QApplication::clipboard()->mimeData();
-        qsizetype bytes = 0;
-        for (const QString &type : copied.formats())
-            bytes += copied.data(type).size();
-        FastestTimes::shared().record(state, "copy grid, every type taken", timer.nsecsElapsed() / 1e9);
-        if (bytes == 0)
-            state.SkipWithError("the copy gave nothing");
+        if (taken == TypesTaken::Every) {
+            for (const QString &type : copied.formats()) {
+                if (copied.data(type).isEmpty())
+                    state.SkipWithError("the copy gave a type without data");
+            }
+        }
+        FastestTimes::shared().record(state, step, timer.nsecsElapsed() / 1e9);
     }
+    if (QApplication::clipboard()->mimeData()->formats().size() < 5)
+        state.SkipWithError("the copy lacks some of its types");
+}
+
+void BM_CopyMonthGrid(benchmark::State &state)
+{
+    copyMonthGrid(state, "copy grid", TypesTaken::None);
+}
+
+void BM_CopyMonthGridAndTakeEveryType(benchmark::State &state)
+{
+    copyMonthGrid(state, "copy grid, every type taken", TypesTaken::Every);
 }
 
 void BM_PasteFiftyElements(benchmark::State &state)
