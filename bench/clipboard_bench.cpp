@@ -4,7 +4,11 @@
 // A page of March 2008 with 200 events (the benchmarks' mix) on a monthly
 // layout of 792 x 612 points, its month grid filling the page:
 // - copy grid: the month grid copied with all it offers other programs
-//   (its form, PNG, TIFF, PDF, and EPS with Alt held);
+//   (its form, PNG, TIFF, PDF, and EPS with Alt held): drawn once, the
+//   encoded forms made when a program asks for them;
+// - copy grid, every type taken: the same with each of its types then
+//   taken from the clipboard, as a program pasting them all would (no goal:
+//   EPS, converted from the PDF by the PDF library, takes most of it);
 // - paste 50: fifty notes pasted onto the page, made and selected (the
 //   paste undone outside the clock).
 //
@@ -81,7 +85,14 @@ MarchPage &march()
     return shared;
 }
 
-void BM_CopyMonthGrid(benchmark::State &state)
+enum class TypesTaken {
+    None,
+    Every,
+};
+
+// The grid copied alone with Alt held, and then, if asked, each of its types
+// taken from the clipboard.
+void copyMonthGrid(benchmark::State &state, const char *step, TypesTaken taken)
 {
     MarchPage &page = march();
     CalendarView &view = page.view();
@@ -92,10 +103,27 @@ void BM_CopyMonthGrid(benchmark::State &state)
         QElapsedTimer timer;
         timer.start();
         view.clipboard().copySelection(PageClipboard::SelfHandling::Refused);
-        FastestTimes::shared().record(state, "copy grid", timer.nsecsElapsed() / 1e9);
+        const QMimeData &copied = *QApplication::clipboard()->mimeData();
+        if (taken == TypesTaken::Every) {
+            for (const QString &type : copied.formats()) {
+                if (copied.data(type).isEmpty())
+                    state.SkipWithError("the copy gave a type without data");
+            }
+        }
+        FastestTimes::shared().record(state, step, timer.nsecsElapsed() / 1e9);
     }
     if (QApplication::clipboard()->mimeData()->formats().size() < 5)
         state.SkipWithError("the copy lacks some of its types");
+}
+
+void BM_CopyMonthGrid(benchmark::State &state)
+{
+    copyMonthGrid(state, "copy grid", TypesTaken::None);
+}
+
+void BM_CopyMonthGridAndTakeEveryType(benchmark::State &state)
+{
+    copyMonthGrid(state, "copy grid, every type taken", TypesTaken::Every);
 }
 
 void BM_PasteFiftyElements(benchmark::State &state)
@@ -126,6 +154,7 @@ void BM_PasteFiftyElements(benchmark::State &state)
 }
 
 BENCHMARK(BM_CopyMonthGrid)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CopyMonthGridAndTakeEveryType)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PasteFiftyElements)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

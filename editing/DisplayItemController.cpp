@@ -78,6 +78,26 @@ void DisplayItemController::setSelectedObjects(const QList<DisplayItem *> &items
     m_document.setSelectedDisplayItems(items);
 }
 
+void DisplayItemController::selectItem(DisplayItem &item, Selecting how)
+{
+    const QList<DisplayItem *> onPage = m_view.displayItems();
+    if (!onPage.contains(&item))
+        return;
+    if (how == Selecting::Alone) {
+        setSelectedObjects({&item});
+        return;
+    }
+    const QList<DisplayItem *> selected = visibleSelectedDisplayItems();
+    if (selected.contains(&item))
+        return;
+    QList<DisplayItem *> selection;
+    for (DisplayItem *shown : onPage) {
+        if (shown == &item || selected.contains(shown))
+            selection.append(shown);
+    }
+    setSelectedObjects(selection);
+}
+
 bool DisplayItemController::selectionIsFrontmost() const
 {
     const QList<DisplayItem *> selected = visibleSelectedDisplayItems();
@@ -236,7 +256,7 @@ void DisplayItemController::displayItemWantsSelected(const void *sender)
 {
     for (DisplayItem *item : m_view.displayItems()) {
         if (static_cast<const ManagedObject *>(item) == sender) {
-            setSelectedObjects({item});
+            selectItem(*item, Selecting::Alone);
             return;
         }
     }

@@ -36,6 +36,11 @@ public:
         ToBack,
     };
 
+    enum class Selecting {
+        Alone,
+        AddedToSelection,
+    };
+
     static constexpr QPointF NoPoint{std::numeric_limits<double>::quiet_NaN(),
                                      std::numeric_limits<double>::quiet_NaN()};
 
@@ -47,6 +52,10 @@ public:
     QList<DisplayItem *> visibleDisplayItems() const;
     QList<DisplayItem *> visibleSelectedDisplayItems() const;
     void setSelectedObjects(const QList<DisplayItem *> &items);
+    // One element of the page selected alone, or added to the selection
+    // (which stays in page order); an element not on the page is not
+    // selected.
+    void selectItem(DisplayItem &item, Selecting how);
     bool hasSelection() const { return !visibleSelectedDisplayItems().isEmpty(); }
     // Whether the topmost selected element is the page's top element.
     bool selectionIsFrontmost() const;

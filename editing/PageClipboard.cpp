@@ -6,7 +6,7 @@
 #include "editing/CalendarView.h"
 #include "editing/DisplayItemController.h"
 #include "editing/EditingLogging.h"
-#include "elements/drawing/ElementOutput.h"
+#include "editing/ElementPicturesMimeData.h"
 #include "elements/items/DisplayItem.h"
 #include "elements/items/UndoableEdit.h"
 #include "grids/Grid.h"
@@ -29,12 +29,6 @@
 #include <algorithm>
 
 namespace {
-
-// What other programs take from one copied element.
-const QString ClipboardPngType = QStringLiteral("image/png");
-const QString ClipboardTiffType = QStringLiteral("image/tiff");
-const QString ClipboardPdfType = QStringLiteral("application/pdf");
-const QString ClipboardPostScriptType = QStringLiteral("application/postscript");
 
 // The question's message keys by interval (month, week, day).
 QStringList pageQuestionKeys(const char *prefix)
@@ -348,22 +342,16 @@ void PageClipboard::writeSelection(Purpose purpose)
             forms.append(form);
         }
     }
-    auto pasteboard = std::make_unique<QMimeData>();
+    auto pasteboard = std::make_unique<ElementPicturesMimeData>();
     const bool written = DisplayItemPasteboard::write(forms, calendar->copiedCalendarImages(), *pasteboard);
     calendar->completedCalendarImagesCopies();
     if (!written)
         return;
     if (items.size() == 1) {
-        ElementOutput output = items.first()->output();
-        const auto offer = [&pasteboard](const QString &type, const QByteArray &data) {
-            if (!data.isEmpty())
-                pasteboard->setData(type, data);
-        };
-        offer(ClipboardPngType, output.pngRepresentation());
-        offer(ClipboardTiffType, output.tiffRepresentation());
-        if (KeyboardState::currentKeyModifiers() & OptionKeyModifier)
-            offer(ClipboardPostScriptType, output.postscriptRepresentation());
-        offer(ClipboardPdfType, output.pdfRepresentation());
+        const bool withPostScript = KeyboardState::currentKeyModifiers() & OptionKeyModifier;
+        pasteboard->offerPictures(items.first()->output().pictures(),
+                                  withPostScript ? ElementPicturesMimeData::PostScript::Offered
+                                                 : ElementPicturesMimeData::PostScript::Left);
     }
     QGuiApplication::clipboard()->setMimeData(pasteboard.release());
 }

@@ -62,7 +62,7 @@ std::unique_ptr<QMenu> PageContextMenu::menuForPoint(const PagePoint &point, QWi
     if (!clicked)
         items.setSelectedObjects({});
     else if (!items.visibleSelectedDisplayItems().contains(clicked))
-        items.setSelectedObjects({clicked});
+        items.selectItem(*clicked, DisplayItemController::Selecting::Alone);
     const QList<DisplayItem *> selected = items.visibleSelectedDisplayItems();
     const bool someLocked = std::any_of(selected.cbegin(), selected.cend(), [](auto *item) { return item->locked(); });
     const bool allLocked = !selected.isEmpty()

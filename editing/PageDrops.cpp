@@ -8,7 +8,6 @@
 #include "editing/EditingLogging.h"
 #include "elements/items/DisplayItem.h"
 #include "elements/items/UndoableEdit.h"
-#include "grids/Grid.h"
 
 #include <QDropEvent>
 #include <QFileInfo>
@@ -19,17 +18,6 @@
 namespace {
 
 constexpr auto DraggedPictureFile = DisplayItem::DragObjectType::ImageFilePath;
-
-QVariant dragObjectValue(const QString &path)
-{
-    return path.isEmpty() ? QVariant() : QVariant(path);
-}
-
-DisplayItem::DragObjectType dragObjectTypeOf(const QString &path)
-{
-    // Anything but a picture file is told as a type no destination takes.
-    return path.isEmpty() ? DisplayItem::DragObjectType(0) : DraggedPictureFile;
-}
 
 } // namespace
 
@@ -80,29 +68,29 @@ PageDrops::Destination PageDrops::destinationAt(const PagePoint &point, Qt::Keyb
     return {};
 }
 
-void PageDrops::enter(const Destination &destination, const PagePoint &point)
+ExternalDrag PageDrops::externalDrag(const QDropEvent &event) const
+{
+    // Anything but a picture file is told as a type no destination takes.
+    return {m_dragObject.isEmpty() ? QVariant() : QVariant(m_dragObject),
+            m_dragObject.isEmpty() ? DisplayItem::DragObjectType(0) : DraggedPictureFile,
+            m_view.pagePoint(ViewPoint{event.position()}), event.modifiers()};
+}
+
+void PageDrops::enter(const Destination &destination, const ExternalDrag &drag)
 {
     m_active = destination;
     if (m_active.background) {
         if (CalendarLayout *layout = m_view.currentLayout())
             layout->background().dragEntered();
     } else if (const auto item = std::dynamic_pointer_cast<DisplayItem>(m_active.item.lock())) {
-        if (auto *grid = dynamic_cast<Grid *>(item.get()))
-            grid->dragEnteredWithObject(dragObjectValue(m_dragObject), dragObjectTypeOf(m_dragObject), point);
-        else
-            item->dragEnteredWithObject(dragObjectValue(m_dragObject), dragObjectTypeOf(m_dragObject));
+        item->dragEnteredWithObject(drag);
     }
 }
 
-void PageDrops::update(const PagePoint &point)
+void PageDrops::update(const ExternalDrag &drag)
 {
-    const auto item = std::dynamic_pointer_cast<DisplayItem>(m_active.item.lock());
-    if (!item)
-        return;
-    if (auto *grid = dynamic_cast<Grid *>(item.get()))
-        grid->dragUpdatedWithObject(dragObjectValue(m_dragObject), dragObjectTypeOf(m_dragObject), point);
-    else
-        item->dragUpdatedWithObject(dragObjectValue(m_dragObject), dragObjectTypeOf(m_dragObject));
+    if (const auto item = std::dynamic_pointer_cast<DisplayItem>(m_active.item.lock()))
+        item->dragUpdatedWithObject(drag);
 }
 
 void PageDrops::exit()
@@ -130,8 +118,8 @@ bool PageDrops::dragEntered(QDragMoveEvent &event)
         event.ignore();
         return false;
     }
-    const PagePoint point = m_view.pagePoint(ViewPoint{event.position()});
-    enter(destinationAt(point, event.modifiers()), point);
+    const ExternalDrag drag = externalDrag(event);
+    enter(destinationAt(drag.location, drag.modifiers), drag);
     event.setDropAction(Qt::CopyAction);
     event.accept();
     return true;
@@ -143,13 +131,13 @@ bool PageDrops::dragMoved(QDragMoveEvent &event)
         event.ignore();
         return false;
     }
-    const PagePoint point = m_view.pagePoint(ViewPoint{event.position()});
-    const Destination destination = destinationAt(point, event.modifiers());
+    const ExternalDrag drag = externalDrag(event);
+    const Destination destination = destinationAt(drag.location, drag.modifiers);
     if (destination == m_active) {
-        update(point);
+        update(drag);
     } else {
         exit();
-        enter(destination, point);
+        enter(destination, drag);
     }
     event.setDropAction(Qt::CopyAction);
     event.accept();
@@ -164,7 +152,6 @@ void PageDrops::dragLeft()
 bool PageDrops::dropped(QDropEvent &event)
 {
     CalendarLayout *layout = m_view.currentLayout();
-    const PagePoint point = m_view.pagePoint(ViewPoint{event.position()});
     // The file is read again: it may have changed or gone since the drag came in.
     const QString path = dragObject(*event.mimeData());
     if (!layout || path.isEmpty() || path != m_dragObject) {
@@ -173,10 +160,11 @@ bool PageDrops::dropped(QDropEvent &event)
         event.ignore();
         return false;
     }
-    const Destination destination = destinationAt(point, event.modifiers());
+    const ExternalDrag drag = externalDrag(event);
+    const Destination destination = destinationAt(drag.location, drag.modifiers);
     if (!(destination == m_active)) {
         exit();
-        enter(destination, point);
+        enter(destination, drag);
     }
     bool done = false;
     {
@@ -185,12 +173,12 @@ bool PageDrops::dropped(QDropEvent &event)
             done = layout->background().performDrag(path, LayoutBackground::DraggedFilePath);
             layout->background().concludeDrag();
         } else if (const auto item = std::dynamic_pointer_cast<DisplayItem>(m_active.item.lock())) {
-            item->performDragWithObject(path, DraggedPictureFile);
+            item->performDragWithObject(drag);
             item->concludeDrag();
             done = true;
         } else if (DisplayItem *made = m_view.document().elementCreation().addPictureDisplayItemWithPath(
-                       path, point.toPointF())) {
-            m_items.setSelectedObjects({made});
+                       path, drag.location.toPointF())) {
+            m_items.selectItem(*made, DisplayItemController::Selecting::Alone);
             done = true;
         }
     }

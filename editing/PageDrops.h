@@ -1,5 +1,6 @@
 #pragma once
 
+#include "elements/items/ExternalDrag.h"
 #include "graphics/SpacePoint.h"
 
 #include <QPointer>
@@ -50,8 +51,10 @@ private:
     };
 
     Destination destinationAt(const PagePoint &point, Qt::KeyboardModifiers modifiers) const;
-    void enter(const Destination &destination, const PagePoint &point);
-    void update(const PagePoint &point);
+    // The drag as the destinations take it, from the event's place and keys.
+    ExternalDrag externalDrag(const QDropEvent &event) const;
+    void enter(const Destination &destination, const ExternalDrag &drag);
+    void update(const ExternalDrag &drag);
     void exit();
     void cleanUp();
 

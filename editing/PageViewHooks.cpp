@@ -45,15 +45,20 @@ const LengthFormatter &PageViewHooks::unitsFormatter() const
     return UnitsFormatter::defaultUnitsFormatter();
 }
 
+QString PageViewHooks::infoString() const
+{
+    return m_infoTip ? m_infoTip->string() : QString();
+}
+
 void PageViewHooks::setInfoString(const QString &text)
 {
-    m_infoString = text;
-    if (!m_infoTip) {
-        if (text.isEmpty())
-            return;
-        m_infoTip = std::make_unique<KWToolTip>();
-    }
-    m_infoTip->setString(text);
+    // The tooltip's window lives only while there is something to read.
+    if (text.isEmpty())
+        m_infoTip.reset();
+    else if (m_infoTip)
+        m_infoTip->setString(text);
+    else
+        m_infoTip = std::make_unique<KWToolTip>(text);
 }
 
 bool PageViewHooks::isCalendarViewFocused() const

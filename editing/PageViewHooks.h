@@ -21,7 +21,7 @@ public:
     // The title editor shows over the page.
     bool isEditingTitle() const;
     // The read-out shown by the pointer; null while none shows.
-    QString infoString() const { return m_infoString; }
+    QString infoString() const;
 
     // GridPageView
     const LengthFormatter &unitsFormatter() const override;
@@ -43,7 +43,6 @@ public:
 
 private:
     CalendarView &m_view;
-    QString m_infoString;
     std::unique_ptr<KWToolTip> m_infoTip;
     OVDateTokenTextView *m_titleEditor = nullptr;
 };

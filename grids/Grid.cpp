@@ -355,29 +355,17 @@ void Grid::setExternalDragTarget(const GridExternalDragTarget &target)
     redraw().needsCacheRedisplay();
 }
 
-void Grid::dragEnteredWithObject(const QVariant &object, DragObjectType type, const PagePoint &pagePoint)
+void Grid::dragEnteredWithObject(const ExternalDrag &drag)
 {
-    DisplayItem::dragEnteredWithObject(object, type);
-    dragUpdatedWithObject(object, type, pagePoint);
+    DisplayItem::dragEnteredWithObject(drag);
+    dragUpdatedWithObject(drag);
 }
 
-void Grid::dragUpdatedWithObject(const QVariant &, DragObjectType type, const PagePoint &pagePoint)
+void Grid::dragUpdatedWithObject(const ExternalDrag &drag)
 {
-    setExternalDragTarget(type == DragObjectType::ImageFilePath
-                              ? GridExternalDrop(*this).targetAt(convertPointFromLayout(pagePoint))
+    setExternalDragTarget(drag.type == DragObjectType::ImageFilePath
+                              ? GridExternalDrop(*this).targetAt(convertPointFromLayout(drag.location))
                               : GridExternalDragTarget());
-}
-
-void Grid::dragEnteredWithObject(const QVariant &object, DragObjectType type)
-{
-    DisplayItem::dragEnteredWithObject(object, type);
-    dragUpdatedWithObject(object, type);
-}
-
-void Grid::dragUpdatedWithObject(const QVariant &, DragObjectType type)
-{
-    setExternalDragTarget(type == DragObjectType::ImageFilePath ? GridExternalDragTarget{GridExternalDragTarget::Element}
-                                                                : GridExternalDragTarget());
 }
 
 void Grid::dragExited()
@@ -386,10 +374,10 @@ void Grid::dragExited()
     setExternalDragTarget({});
 }
 
-void Grid::performDragWithObject(const QVariant &object, DragObjectType type)
+void Grid::performDragWithObject(const ExternalDrag &drag)
 {
-    if (type == DragObjectType::ImageFilePath && object.typeId() == QMetaType::QString)
-        GridExternalDrop(*this).dropPicture(object.toString(), m_externalDragTarget);
+    if (drag.type == DragObjectType::ImageFilePath && drag.object.typeId() == QMetaType::QString)
+        GridExternalDrop(*this).dropPicture(drag.object.toString(), m_externalDragTarget);
     setExternalDragTarget({});
     concludeDrag();
 }

@@ -360,14 +360,10 @@ public:
     // The page view's drags, with the pointer on the page: a picture file
     // aims at what lies under it, anything else at nothing.
     // Told without a point, a picture aims at the whole element.
-    using DisplayItem::dragEnteredWithObject;
-    using DisplayItem::dragUpdatedWithObject;
-    void dragEnteredWithObject(const QVariant &object, DragObjectType type, const PagePoint &pagePoint);
-    void dragUpdatedWithObject(const QVariant &object, DragObjectType type, const PagePoint &pagePoint);
-    void dragEnteredWithObject(const QVariant &object, DragObjectType type) override;
-    void dragUpdatedWithObject(const QVariant &object, DragObjectType type) override;
+    void dragEnteredWithObject(const ExternalDrag &drag) override;
+    void dragUpdatedWithObject(const ExternalDrag &drag) override;
     void dragExited() override;
-    void performDragWithObject(const QVariant &object, DragObjectType type) override;
+    void performDragWithObject(const ExternalDrag &drag) override;
     void concludeDrag() override;
 
     // Lifecycle ------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "document/CalendarDocument.h"
 #include "document/CalendarLayout.h"
 #include "editing/CalendarView.h"
+#include "editing/DisplayItemController.h"
 #include "editing/mouse/BandSelectionDrag.h"
 #include "editing/mouse/ElementClicks.h"
 #include "editing/mouse/ElementHandleDrag.h"
@@ -74,7 +75,7 @@ void PageMouse::pressed(const GridMouseEvent &press)
             pressOnBody(*item, press, ElementSelection::Selected);
         return;
     }
-    m_view.document().setSelectedDisplayItems({item});
+    m_view.displayItemController().selectItem(*item, DisplayItemController::Selecting::Alone);
     pressOnBody(*item, press, ElementSelection::Unselected);
 }
 
@@ -108,15 +109,10 @@ void PageMouse::cancel()
 void PageMouse::toggleInSelection(DisplayItem &item)
 {
     QList<DisplayItem *> selection = m_view.document().selectedDisplayItems();
-    if (!selection.removeOne(&item)) {
-        selection.clear();
-        // Bottom first, as the page holds them.
-        for (DisplayItem *shown : m_view.displayItems()) {
-            if (shown == &item || m_view.document().selectedDisplayItems().contains(shown))
-                selection.append(shown);
-        }
-    }
-    m_view.document().setSelectedDisplayItems(selection);
+    if (selection.removeOne(&item))
+        m_view.document().setSelectedDisplayItems(selection);
+    else
+        m_view.displayItemController().selectItem(item, DisplayItemController::Selecting::AddedToSelection);
 }
 
 void PageMouse::pressOnHandle(DisplayItem &item, int handle, const GridMouseEvent &press)

@@ -1,6 +1,5 @@
 #include "elements/drawing/ElementOutput.h"
 
-#include "elements/ElementsLogging.h"
 #include "elements/drawing/ElementDrawingCache.h"
 #include "elements/items/DisplayItem.h"
 #include "graphics/PictureRecording.h"
@@ -8,12 +7,11 @@
 #include "platform/text/PageResolution.h"
 
 #include <QBuffer>
-#include <QImageWriter>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 
-#include <poppler-qt6.h>
+#include <utility>
 
 namespace {
 
@@ -55,65 +53,43 @@ QImage ElementOutput::imageRepresentation() const
     return m_item.drawingCache().layerImage(1);
 }
 
-QByteArray ElementOutput::encodedImage(const char *format) const
-{
-    const QImage image = imageRepresentation();
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (image.isNull() || !writer.write(image)) {
-        qCWarning(elementsLog, "DisplayItem: no %s representation: %s", format, qPrintable(writer.errorString()));
-        return {};
-    }
-    return data;
-}
-
 QByteArray ElementOutput::pngRepresentation() const
 {
-    return encodedImage("png");
+    return ElementPictures::encoded(imageRepresentation(), "png");
 }
 
 QByteArray ElementOutput::tiffRepresentation() const
 {
-    return encodedImage("tiff");
+    return ElementPictures::encoded(imageRepresentation(), "tiff");
+}
+
+template<typename Make>
+auto ElementOutput::fromFullResolutionLayer(Make make) const
+{
+    ElementDrawingCache &cache = m_item.drawingCache();
+    const auto made = [&] {
+        const auto fullResolution = CalendarImage::forcingHighRezDrawing();
+        m_item.redraw().markCacheStale();
+        cache.generateCacheLayer(ElementSelection::Unselected);
+        return make(std::as_const(cache));
+    }();
+    m_item.redraw().markCacheStale();
+    return made;
 }
 
 QByteArray ElementOutput::pdfRepresentation() const
 {
-    ElementDrawingCache &cache = m_item.drawingCache();
-    QByteArray pdf;
-    {
-        const auto fullResolution = CalendarImage::forcingHighRezDrawing();
-        m_item.redraw().markCacheStale();
-        cache.generateCacheLayer(ElementSelection::Unselected);
-        pdf = pdfOfVectorLayer(cache);
-    }
-    m_item.redraw().markCacheStale();
-    return pdf;
+    return fromFullResolutionLayer(pdfOfVectorLayer);
 }
 
 QByteArray ElementOutput::postscriptRepresentation() const
 {
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdfRepresentation());
-    if (!document || document->isLocked()) {
-        qCWarning(elementsLog, "DisplayItem::postscriptRepresentation: the element's PDF could not be read");
-        return {};
-    }
-    const QSize size = m_item.drawingCache().layerSize();
-    QByteArray eps;
-    QBuffer buffer(&eps);
-    buffer.open(QIODevice::WriteOnly);
-    const std::unique_ptr<Poppler::PSConverter> converter = document->psConverter();
-    converter->setOutputDevice(&buffer);
-    converter->setPageList({1});
-    converter->setPaperWidth(size.width());
-    converter->setPaperHeight(size.height());
-    converter->setPSOptions(Poppler::PSConverter::PrintToEPS);
-    if (!converter->convert()) {
-        qCWarning(elementsLog, "DisplayItem::postscriptRepresentation: conversion failed (%d)",
-                  int(converter->lastError()));
-        return {};
-    }
-    return eps;
+    return ElementPictures::postscriptOfPdf(pdfRepresentation(), m_item.drawingCache().layerSize());
+}
+
+ElementPictures ElementOutput::pictures() const
+{
+    return fromFullResolutionLayer([](const ElementDrawingCache &cache) {
+        return ElementPictures(cache.layerImage(1), pdfOfVectorLayer(cache), cache.layerSize());
+    });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "elements/drawing/ElementPictures.h"
+
 #include <QByteArray>
 #include <QImage>
 
@@ -14,7 +16,7 @@ class DisplayItem;
 // element does not reach. PDF is made from a vector layer made again with
 // the element's pictures at their full resolution; the layers are marked
 // stale afterwards, so the next drawing on screen makes them again at screen
-// resolution. EPS is that PDF converted by the PDF library.
+// resolution. EPS is that PDF converted by the PDF library (ElementPictures).
 class ElementOutput
 {
 public:
@@ -28,10 +30,16 @@ public:
     // Encapsulated PostScript with the layer's bounding box; empty when the
     // conversion fails (logged).
     QByteArray postscriptRepresentation() const;
+    // The picture and the PDF from one vector layer made at full resolution,
+    // for the clipboard.
+    ElementPictures pictures() const;
 
 private:
     void makeVectorLayerIfNone() const;
-    QByteArray encodedImage(const char *format) const;
+    // What `make` takes from a vector layer made with the element's pictures
+    // at their full resolution; the layers are stale afterwards.
+    template<typename Make>
+    auto fromFullResolutionLayer(Make make) const;
 
     DisplayItem &m_item;
 };

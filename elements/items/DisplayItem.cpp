@@ -296,7 +296,7 @@ bool DisplayItem::canPasteEventsFromPasteboard(const QMimeData *pasteboard) cons
 
 // Drags and the picture ----------------------------------------------------------------------
 
-void DisplayItem::dragEnteredWithObject(const QVariant &, DragObjectType)
+void DisplayItem::dragEnteredWithObject(const ExternalDrag &)
 {
     m_drawing.setHandlingExternalDrag(true);
 }
@@ -306,11 +306,11 @@ void DisplayItem::dragExited()
     m_drawing.setHandlingExternalDrag(false);
 }
 
-void DisplayItem::performDragWithObject(const QVariant &object, DragObjectType type)
+void DisplayItem::performDragWithObject(const ExternalDrag &drag)
 {
-    if (type == DragObjectType::ImageFilePath && object.typeId() == QMetaType::QString) {
+    if (drag.type == DragObjectType::ImageFilePath && drag.object.typeId() == QMetaType::QString) {
         NotificationCenter::defaultCenter().post(DisplayItemWantsSelectedNotification, static_cast<ManagedObject *>(this));
-        changePicture(object.toString());
+        changePicture(drag.object.toString());
     }
     concludeDrag();
 }

@@ -14,6 +14,7 @@
 #include "elements/items/ElementSelection.h"
 #include "elements/items/ElementTitle.h"
 #include "elements/items/ElementTitleEditing.h"
+#include "elements/items/ExternalDrag.h"
 #include "elements/items/PageResizeFollower.h"
 #include "elements/items/UndoableEdit.h"
 #include "graphics/SpacePoint.h"
@@ -413,19 +414,16 @@ public:
     virtual void wasSelected(ElementSelection) {}
 
     // Drags from outside and the element's picture --------------------------------------
-    // What the page view drags over an element, by the codes it gives; the
-    // grids take more.
-    enum class DragObjectType {
-        ImageFilePath = 1,
-    };
+    using DragObjectType = ::DragObjectType;
+    using ExternalDrag = ::ExternalDrag;
     virtual DisplayItem *dragDestinationAtPoint(const QPointF &) { return this; }
     // The element shows it would take the drop until the drag leaves or ends.
-    virtual void dragEnteredWithObject(const QVariant &object, DragObjectType type);
-    virtual void dragUpdatedWithObject(const QVariant &, DragObjectType) {}
+    virtual void dragEnteredWithObject(const ExternalDrag &drag);
+    virtual void dragUpdatedWithObject(const ExternalDrag &) {}
     virtual void dragExited();
     // A picture file dropped becomes the element's picture, the element
     // selected first; anything else only ends the highlight.
-    virtual void performDragWithObject(const QVariant &object, DragObjectType type);
+    virtual void performDragWithObject(const ExternalDrag &drag);
     virtual void concludeDrag();
     bool isHandlingExternalDrag() const { return m_drawing.isHandlingExternalDrag(); }
     virtual void changePicture(const QString &path);

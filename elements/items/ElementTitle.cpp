@@ -29,7 +29,10 @@ bool ElementTitle::containsDateTokens(const DisplayItem &item)
 
 std::optional<QFont> ElementTitle::font(const DisplayItem &item)
 {
-    return EventTitleLook::ofTitle(item.titleAttributedString()).font;
+    const AttributedString title = item.titleAttributedString();
+    if (title.isEmpty())
+        return std::nullopt;
+    return EventTitleLook::ofTitle(title).font.value_or(userFontOfSize(0));
 }
 
 std::optional<QColor> ElementTitle::color(const DisplayItem &item)

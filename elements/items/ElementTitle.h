@@ -23,7 +23,9 @@ public:
     static AttributedString forDisplay(const DisplayItem &item);
     static bool containsDateTokens(const DisplayItem &item);
 
-    // The font and colour of the first character; none for an empty title.
+    // The font the first character is drawn in (text without a font of its
+    // own is drawn in the user's font), and its colour; none for an empty
+    // title.
     static std::optional<QFont> font(const DisplayItem &item);
     static std::optional<QColor> color(const DisplayItem &item);
     // The first character's font, else the user's font at its default size.

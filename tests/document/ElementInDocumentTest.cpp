@@ -161,10 +161,13 @@ TEST_F(ElementInDocumentTest, APictureFileDroppedOnAnElementSelectsItAndBecomesI
         DisplayItemWantsSelectedNotification, static_cast<const ManagedObject *>(element),
         [&](const Notification &) { ++wantsSelected; });
 
-    const auto otherType = DisplayItem::DragObjectType(7);
-    element->dragEnteredWithObject(QStringLiteral("anything"), otherType);
+    const auto drag = [](const QVariant &object, DragObjectType type) {
+        return ExternalDrag{object, type, PagePoint(5, 5), Qt::NoModifier};
+    };
+    const auto otherType = DragObjectType(7);
+    element->dragEnteredWithObject(drag(QStringLiteral("anything"), otherType));
     EXPECT_TRUE(element->isHandlingExternalDrag());
-    element->performDragWithObject(QStringLiteral("anything"), otherType);
+    element->performDragWithObject(drag(QStringLiteral("anything"), otherType));
     EXPECT_FALSE(element->isHandlingExternalDrag());
     EXPECT_EQ(wantsSelected, 0);
     EXPECT_TRUE(element->backgroundImage()->name().isEmpty());
@@ -173,8 +176,8 @@ TEST_F(ElementInDocumentTest, APictureFileDroppedOnAnElementSelectsItAndBecomesI
     element->sizeToPicture();
     EXPECT_EQ(element->geometry().visBounds().size(), before) << "no picture, no size";
 
-    element->dragEnteredWithObject(pictureFile(), DisplayItem::DragObjectType::ImageFilePath);
-    element->performDragWithObject(pictureFile(), DisplayItem::DragObjectType::ImageFilePath);
+    element->dragEnteredWithObject(drag(pictureFile(), DragObjectType::ImageFilePath));
+    element->performDragWithObject(drag(pictureFile(), DragObjectType::ImageFilePath));
     EXPECT_FALSE(element->isHandlingExternalDrag());
     EXPECT_EQ(wantsSelected, 1);
     EXPECT_FALSE(element->backgroundImage()->name().isEmpty());
@@ -184,7 +187,7 @@ TEST_F(ElementInDocumentTest, APictureFileDroppedOnAnElementSelectsItAndBecomesI
     EXPECT_NEAR(element->geometry().visBounds().width(), native.width(), 1e-4);
     EXPECT_NEAR(element->geometry().visBounds().height(), native.height(), 1e-4);
 
-    element->dragEnteredWithObject(QVariant(), DisplayItem::DragObjectType::ImageFilePath);
+    element->dragEnteredWithObject(drag(QVariant(), DragObjectType::ImageFilePath));
     element->dragExited();
     EXPECT_FALSE(element->isHandlingExternalDrag());
 }

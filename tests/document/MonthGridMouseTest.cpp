@@ -25,6 +25,12 @@ std::string dateText(const CalendarDate &date)
     return date.isNull() ? "none" : date.descriptionDateOnly().toStdString();
 }
 
+// A picture file dragged over the page at `location`, no keys held.
+ExternalDrag pictureDrag(const QString &path, const PagePoint &location)
+{
+    return {path, DragObjectType::ImageFilePath, location, Qt::NoModifier};
+}
+
 } // namespace
 
 // A month grid on the document's January page with the event "Lunch" on
@@ -178,8 +184,9 @@ TEST_F(MonthGridMouseTest, OnlyAPlainSingleClickOnAnEventOrASelectedDayIsClaimed
 
 TEST_F(MonthGridMouseTest, APressOnTheSelectedEventsPictureSlidesItAcrossTheEventsFrame)
 {
-    grid->dragEnteredWithObject(pictureFile(), DisplayItem::DragObjectType::ImageFilePath, page(lunchFrame().center()));
-    grid->performDragWithObject(pictureFile(), DisplayItem::DragObjectType::ImageFilePath);
+    const ExternalDrag drag = pictureDrag(pictureFile(), page(lunchFrame().center()));
+    grid->dragEnteredWithObject(drag);
+    grid->performDragWithObject(drag);
     // The picture's box, as the event's inspector sets it.
     lunch->setImageWidth(16);
     lunch->setImageHeight(12);
@@ -326,9 +333,10 @@ TEST_F(MonthGridMouseTest, APictureFileDroppedOnEachPartGoesToThatPart)
     for (const auto &drop : drops) {
         SCOPED_TRACE(drop.what);
         drawPass();
-        grid->dragEnteredWithObject(pictureFile(), DisplayItem::DragObjectType::ImageFilePath, page(drop.point()));
+        const ExternalDrag drag = pictureDrag(pictureFile(), page(drop.point()));
+        grid->dragEnteredWithObject(drag);
         EXPECT_EQ(grid->externalDragTarget().kind, drop.kind);
-        grid->performDragWithObject(pictureFile(), DisplayItem::DragObjectType::ImageFilePath);
+        grid->performDragWithObject(drag);
         EXPECT_EQ(grid->externalDragTarget().kind, Target::None);
         EXPECT_FALSE(drop.picture().isEmpty());
     }
@@ -342,9 +350,10 @@ TEST_F(MonthGridMouseTest, AFileThatIsNoPictureChangesNothing)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a picture");
     file.close();
-    grid->dragEnteredWithObject(path, DisplayItem::DragObjectType::ImageFilePath, page(cell(January23).center()));
+    const ExternalDrag drag = pictureDrag(path, page(cell(January23).center()));
+    grid->dragEnteredWithObject(drag);
     EXPECT_EQ(grid->externalDragTarget().kind, GridExternalDragTarget::Day);
-    grid->performDragWithObject(path, DisplayItem::DragObjectType::ImageFilePath);
+    grid->performDragWithObject(drag);
     EventLoopTurn::finish();
     EXPECT_FALSE(hasOwnStyle(January23));
     EXPECT_FALSE(undo()->canUndo());
@@ -403,8 +412,9 @@ TEST_F(MonthGridMouseTest, APictureDroppedOnAnEventWithoutABoxGetsOneThatShowsIt
 {
     ASSERT_EQ(lunch->imageWidth(), 0.0f);
     const QRectF frame = lunchFrame();
-    grid->dragEnteredWithObject(pictureFile(), DisplayItem::DragObjectType::ImageFilePath, page(frame.center()));
-    grid->performDragWithObject(pictureFile(), DisplayItem::DragObjectType::ImageFilePath);
+    const ExternalDrag drag = pictureDrag(pictureFile(), page(frame.center()));
+    grid->dragEnteredWithObject(drag);
+    grid->performDragWithObject(drag);
     settle();
     EXPECT_GT(lunch->imageHeight(), 0.0f);
     EXPECT_LE(lunch->imageHeight(), frame.height() + 0.01);

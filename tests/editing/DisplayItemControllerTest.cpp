@@ -194,4 +194,37 @@ TEST_F(DisplayItemControllerTest, AnElementAskingToBeSelectedOnThisPageIsSelecte
     EXPECT_EQ(document->selectedDisplayItems(), QList<DisplayItem *>{upper});
 }
 
+TEST_F(DisplayItemControllerTest, SelectingOneElementAloneOrAddedKeepsPageOrderAndOnlyThePagesElements)
+{
+    using Selecting = DisplayItemController::Selecting;
+    DisplayItem *gone = addElement(QRectF(400, 400, 50, 50));
+    layout->removeDisplayItemsObject(gone, CalendarLayout::PageScope::AllPages);
+    EventLoopTurn::finish();
+    document->undoManager()->removeAllActions();
+    struct Case
+    {
+        const char *name;
+        QList<DisplayItem *> before;
+        DisplayItem *item;
+        Selecting how;
+        QList<DisplayItem *> after;
+    };
+    const std::vector<Case> cases{
+        {"alone replaces", {lower}, upper, Selecting::Alone, {upper}},
+        {"added joins in page order", {upper}, lower, Selecting::AddedToSelection, {lower, upper}},
+        {"added when selected changes nothing", {lower, upper}, upper, Selecting::AddedToSelection, {lower, upper}},
+        {"added to nothing", {}, upper, Selecting::AddedToSelection, {upper}},
+        {"not on the page: alone", {lower}, gone, Selecting::Alone, {lower}},
+        {"not on the page: added", {lower}, gone, Selecting::AddedToSelection, {lower}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        controller->setSelectedObjects(c.before);
+        controller->selectItem(*c.item, c.how);
+        EXPECT_EQ(controller->visibleSelectedDisplayItems(), c.after);
+        EXPECT_EQ(document->selectedDisplayItems(), c.after);
+        EXPECT_FALSE(document->undoManager()->canUndo()) << "selecting is no step";
+    }
+}
+
 } // namespace

@@ -169,6 +169,33 @@ TEST_F(PageClipboardTest, CopyOffersPicturesOfOneElementToOtherPrograms)
     EXPECT_EQ(formats(), QStringList{OrvaneDisplayItemPBoardType});
 }
 
+TEST_F(PageClipboardTest, PicturesTakenAfterTheCopyShowTheElementAsItWasCopied)
+{
+    CalendarWindow &window = openWindow();
+    Note *note = addNote(window, QRectF(50, 60, 80, 40));
+    note->setShadowEnabled(false);
+    note->setFillColor(QColor(40, 120, 200));
+    select(window, {note});
+    {
+        const ScopedKeyModifiers option(OptionKeyModifier);
+        perform(window, "copy:");
+    }
+    // The element changes before another program asks for its pictures.
+    note->setFillColor(QColor(200, 30, 30));
+    settle(window);
+
+    const QMimeData &copied = *QApplication::clipboard()->mimeData();
+    const QImage picture = QImage::fromData(copied.data(QStringLiteral("image/png")));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() / 2).name().toStdString(), "#2878c8");
+    const QImage tiff = QImage::fromData(copied.data(QStringLiteral("image/tiff")));
+    EXPECT_TRUE(tiff.convertToFormat(QImage::Format_ARGB32) == picture.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_TRUE(copied.data(QStringLiteral("application/pdf")).startsWith("%PDF"));
+    const QByteArray eps = copied.data(QStringLiteral("application/postscript"));
+    EXPECT_TRUE(eps.startsWith("%!PS-Adobe-3.0 EPSF-3.0")) << eps.left(40).toStdString();
+    EXPECT_EQ(copied.data(QStringLiteral("application/postscript")), eps) << "made once";
+}
+
 TEST_F(PageClipboardTest, PasteAlwaysAsksAndSelectsOnlyWhatItMadeWhereItWasCopied)
 {
     CalendarWindow &window = openWindow(12, 1);

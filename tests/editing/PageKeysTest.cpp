@@ -124,7 +124,6 @@ TEST_F(PageKeysTest, TheEditMenuFollowsTheSelectionAndTheClipboard)
 
 TEST_F(PageKeysTest, TheFontPanelChangesEverySelectedElementAsOneStep)
 {
-    GTEST_SKIP() << "a new note's font reads as size 0 and its undone font as no size at all on some runs; to be found";
     CalendarWindow &window = openWindow();
     Note *first = addNote(window, QRectF(100, 100, 80, 40));
     Note *second = addNote(window, QRectF(300, 100, 80, 40));
@@ -132,15 +131,22 @@ TEST_F(PageKeysTest, TheFontPanelChangesEverySelectedElementAsOneStep)
     EXPECT_FALSE(items.font().has_value()) << "nothing selected";
     select(window, {first, second});
     settle(window);
-    const int before = first->font()->pointSize();
+    // A new note's title has no font of its own: the panel shows the one it is drawn in.
+    ASSERT_EQ(items.font(), first->titleFont());
+    const QFont before = first->titleFont();
+    ASSERT_GT(before.pointSizeF(), 0);
+    const QFont chosen(QStringLiteral("DejaVu Sans"), int(before.pointSizeF()) + 7);
 
-    items.changeFont(QFont(QStringLiteral("DejaVu Sans"), before + 7));
+    items.changeFont(chosen);
     EventLoopTurn::finish();
-    EXPECT_EQ(first->font()->pointSize(), before + 7);
-    EXPECT_EQ(second->font()->pointSize(), before + 7);
-    EXPECT_EQ(items.font()->pointSize(), before + 7);
-    window.document().undoManager()->undo();
+    EXPECT_EQ(first->font(), chosen);
+    EXPECT_EQ(second->font(), chosen);
+    EXPECT_EQ(items.font(), chosen);
+    UndoManager &undo = *window.document().undoManager();
+    EXPECT_EQ(undo.undoActionName(), localizedUndoActionName("ChangeFontActionName"));
+    undo.undo();
     EventLoopTurn::finish();
-    EXPECT_EQ(first->font()->pointSize(), before);
-    EXPECT_EQ(second->font()->pointSize(), before);
+    EXPECT_EQ(first->titleFont(), before);
+    EXPECT_EQ(second->titleFont(), before);
+    EXPECT_FALSE(undo.canUndo()) << "one step for both";
 }

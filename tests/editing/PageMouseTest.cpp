@@ -4,6 +4,7 @@
 #include "model/UndoActionNames.h"
 #include "platform/keyboard/KeyboardNotifications.h"
 #include "platform/notify/NotificationCenter.h"
+#include "widgets/tooltip/KWToolTipWindow.h"
 
 #include <QElapsedTimer>
 #include <QScrollBar>
@@ -221,8 +222,16 @@ TEST_F(PageMouseGestures, ASingleMovedElementReadsOutItsPlaceWhileMoving)
     dragBy(QPointF(10, 0));
     EXPECT_EQ(view().mouse().gesture(), PageMouse::Gesture::Moving);
     EXPECT_TRUE(view().infoString().contains(QStringLiteral("110"))) << view().infoString().toStdString();
+    const auto tipWindows = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::count_if(windows.cbegin(), windows.cend(), [](const QWidget *window) {
+            return dynamic_cast<const KWToolTipWindow *>(window) && window->isVisible();
+        });
+    };
+    EXPECT_EQ(tipWindows(), 1) << "by the pointer";
     release();
     EXPECT_EQ(view().mouse().gesture(), PageMouse::Gesture::None);
+    EXPECT_EQ(tipWindows(), 0);
 }
 
 TEST_F(PageMouseGestures, HitTestsFindTheUpperElementAndHandlesOfTheSelectedOneUnderIt)

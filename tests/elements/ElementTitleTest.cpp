@@ -26,6 +26,7 @@ TEST_F(ElementTitleTest, FontColourAndAlignmentCoverTheWholeTitleInOneStepEach)
 {
     item->setTitle(QStringLiteral("Two words"));
     settle();
+    EXPECT_EQ(item->font(), userFontOfSize(0)) << "text without a font of its own is drawn in the user's";
     QFont serif(QStringLiteral("DejaVu Serif"), 14);
     std::string before = snapshot(*item);
     item->setTitleFont(serif);
