@@ -229,7 +229,7 @@ void ElementDrawingCache::castShadowAndDraw(QPainter &painter, const QRectF &are
 
 void ElementDrawingCache::clearLayers()
 {
-    m_vectorLayer = PageRecording();
+    m_vectorLayer.clear();
     m_layerShadow = QImage();
     m_hasVectorLayer = false;
     m_bitmapLayer = QImage();
