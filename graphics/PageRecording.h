@@ -26,7 +26,6 @@ public:
     PageRecording(const PageRecording &) = delete;
     PageRecording &operator=(const PageRecording &) = delete;
 
-    bool isEmpty() const { return m_steps.empty(); }
     void clear();
     // What the recording covers, in its own units; what it answers for its
     // width and height.
