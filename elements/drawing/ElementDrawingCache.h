@@ -128,6 +128,7 @@ private:
     // at the origin in the layer.
     QImage m_layerShadow;
     QPoint m_layerShadowOrigin;
+    KeptDropShadow m_keptShadow;
     bool m_hasVectorLayer = false;
     QSize m_layerSize;
     qreal m_recordedDetail = 0;
