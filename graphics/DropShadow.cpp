@@ -14,6 +14,11 @@ qreal bounded(qreal value, qreal limit)
     return std::isfinite(value) ? std::clamp(value, -limit, limit) : 0;
 }
 
+bool castFromSamePixels(const QImage &kept, const QImage &picture)
+{
+    return !kept.isNull() && kept.devicePixelRatio() == picture.devicePixelRatio() && kept == picture;
+}
+
 int wholeUnits(int pixels, qreal devicePixelRatio)
 {
     return int(std::ceil(pixels / devicePixelRatio));
@@ -57,9 +62,7 @@ QImage DropShadow::castBy(const QImage &picture) const
     struct Cast
     {
         QImage picture;
-        QPointF offset;
-        qreal blurRadius = 0;
-        QColor color;
+        std::optional<DropShadow> cast;
         QImage shadow;
     };
     struct RecentCasts
@@ -71,9 +74,7 @@ QImage DropShadow::castBy(const QImage &picture) const
     if (picture.isNull())
         return {};
     for (const Cast &cast : recent.kept)
-        if (!cast.picture.isNull() && cast.offset == m_offset && cast.blurRadius == m_blurRadius
-            && cast.color == m_color && cast.picture.devicePixelRatio() == picture.devicePixelRatio()
-            && cast.picture == picture)
+        if (cast.cast == *this && castFromSamePixels(cast.picture, picture))
             return cast.shadow;
     const qreal ratio = picture.devicePixelRatio();
     const QMargins room = padding(ratio);
@@ -101,7 +102,7 @@ QImage DropShadow::castBy(const QImage &picture) const
     for (int y = 0; y < mask.height(); ++y)
         std::memcpy(shadow.scanLine(y), mask.constScanLine(y), size_t(mask.width()));
     shadow.setDevicePixelRatio(ratio);
-    recent.kept[recent.next] = {picture, m_offset, m_blurRadius, m_color, shadow};
+    recent.kept[recent.next] = {picture, *this, shadow};
     recent.next = (recent.next + 1) % recent.kept.size();
     return shadow;
 }
@@ -116,4 +117,14 @@ void DropShadow::drawShadow(QPainter &painter, const QPointF &topLeft, const QIm
 {
     const QMargins room = padding(picture.devicePixelRatio());
     painter.drawImage(topLeft - QPointF(room.left(), room.top()), castBy(picture));
+}
+
+QImage KeptDropShadow::castBy(const DropShadow &shadow, const QImage &silhouette)
+{
+    if (m_shadow != shadow || !castFromSamePixels(m_silhouette, silhouette)) {
+        m_cast = shadow.castBy(silhouette);
+        m_shadow = shadow;
+        m_silhouette = silhouette;
+    }
+    return m_cast;
 }

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPointF>
 
+#include <optional>
+
 // The soft shadow a picture casts: its alpha mask blurred (at the same cost
 // for any blur), tinted with the shadow colour and moved by the offset.
 // Offset and blur are in the picture's logical units, on its own axes (y
@@ -23,6 +25,8 @@ public:
     QPointF offset() const { return m_offset; }
     qreal blurRadius() const { return m_blurRadius; }
     QColor color() const { return m_color; }
+
+    bool operator==(const DropShadow &other) const = default;
 
     // The same shadow for a drawing scaled by `factor` (a zoom).
     DropShadow scaled(qreal factor) const;
@@ -46,4 +50,19 @@ private:
     QPointF m_offset;
     qreal m_blurRadius = 0;
     QColor m_color;
+};
+
+// The shadow one source (an element's layer) last cast, given again while
+// the silhouette and the shadow are the same: the very same picture, so output
+// that keeps each picture once (a PDF of many pages) keeps it once, and other
+// shadows cast meanwhile never push it out.
+class KeptDropShadow
+{
+public:
+    QImage castBy(const DropShadow &shadow, const QImage &silhouette);
+
+private:
+    std::optional<DropShadow> m_shadow;
+    QImage m_silhouette;
+    QImage m_cast;
 };

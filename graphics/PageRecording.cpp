@@ -1,16 +1,289 @@
 #include "graphics/PageRecording.h"
 
+#include "graphics/ScopedPainterState.h"
 #include "platform/text/PageResolution.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPicture>
+#include <QPixmap>
+#include <QPolygonF>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <cmath>
+
+namespace {
+
+// Text is set on one line as wide as any text can be.
+constexpr qreal UnboundedLineWidth = 0x01000000;
+// How far a run's width laid out again may lie from the width it was drawn
+// at before it counts as set differently (justified, spaced).
+constexpr qreal RunWidthTolerance = 0.01;
+
+// One run of text, laid out once as a picture recording replays it: on one
+// left-to-right line, its top at the font's ascent above the baseline.
+class LaidOutRun
+{
+public:
+    LaidOutRun(const QString &text, const QFont &font, const QPointF &baseline)
+        : m_layout(text, font)
+        , m_topLeft(baseline.x(), baseline.y() - QFontMetrics(font).ascent())
+    {
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        option.setAlignment(Qt::AlignLeft);
+        m_layout.setTextOption(option);
+        m_layout.setCacheEnabled(true);
+        m_layout.beginLayout();
+        QTextLine line = m_layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(UnboundedLineWidth);
+            line.setPosition(QPointF(0, 0));
+        }
+        m_layout.endLayout();
+    }
+
+    // Whether the run comes out here as wide as it was drawn.
+    bool isAsWideAs(qreal drawnWidth) const
+    {
+        return m_layout.lineCount() == 1
+               && std::abs(m_layout.lineAt(0).horizontalAdvance() - drawnWidth) <= RunWidthTolerance;
+    }
+
+    void draw(QPainter &painter) const { m_layout.lineAt(0).draw(&painter, m_topLeft); }
+
+private:
+    QTextLayout m_layout;
+    QPointF m_topLeft;
+};
+
+qreal undoneResolution(int recorded, int shown)
+{
+    return shown > 0 ? qreal(recorded) / shown : 1;
+}
+
+// A picture recording scales its replay by the device's resolution over its
+// own; this undoes it, so that its units stay the painter's.
+void drawPictureInPainterUnits(QPainter &painter, const QPicture &picture)
+{
+    const ScopedPainterState state(painter);
+    if (const QPaintDevice *device = painter.device())
+        painter.scale(undoneResolution(picture.logicalDpiX(), device->logicalDpiX()),
+                      undoneResolution(picture.logicalDpiY(), device->logicalDpiY()));
+    painter.drawPicture(0, 0, picture);
+}
+
+} // namespace
+
+// Records each call as a step of the recording, replayed as a picture
+// recording would replay it: the same painter calls, in the same order, with
+// the same state, so the two draw alike.
+class PageRecordingEngine : public QPaintEngine
+{
+public:
+    PageRecordingEngine()
+        : QPaintEngine(AllFeatures)
+    {
+    }
+
+    bool begin(QPaintDevice *device) override
+    {
+        m_recording = static_cast<PageRecording *>(device);
+        m_recording->m_steps.clear();
+        setActive(true);
+        return true;
+    }
+
+    bool end() override
+    {
+        m_recording = nullptr;
+        setActive(false);
+        return true;
+    }
+
+    Type type() const override { return Picture; }
+
+    void updateState(const QPaintEngineState &state) override
+    {
+        const DirtyFlags flags = state.state();
+        if (flags & DirtyPen)
+            add([pen = state.pen()](QPainter &painter, const QTransform &) { painter.setPen(pen); });
+        if (flags & DirtyBrush)
+            add([brush = state.brush()](QPainter &painter, const QTransform &) { painter.setBrush(brush); });
+        if (flags & DirtyBrushOrigin)
+            add([origin = state.brushOrigin()](QPainter &painter, const QTransform &) {
+                painter.setBrushOrigin(origin);
+            });
+        if (flags & DirtyFont)
+            add([font = state.font()](QPainter &painter, const QTransform &) { painter.setFont(font); });
+        if (flags & DirtyBackground)
+            add([color = state.backgroundBrush().color(), mode = state.backgroundMode()](QPainter &painter,
+                                                                                        const QTransform &) {
+                painter.setBackground(color);
+                painter.setBackgroundMode(mode);
+            });
+        if (flags & DirtyTransform)
+            add([transform = state.transform()](QPainter &painter, const QTransform &base) {
+                painter.setTransform(transform * base);
+            });
+        if (flags & DirtyClipEnabled)
+            add([enabled = state.isClipEnabled()](QPainter &painter, const QTransform &) {
+                painter.setClipping(enabled);
+            });
+        if (flags & DirtyClipRegion)
+            add([region = state.clipRegion(), operation = state.clipOperation()](QPainter &painter,
+                                                                                const QTransform &) {
+                painter.setClipRegion(region, operation);
+            });
+        if (flags & DirtyClipPath)
+            add([path = state.clipPath(), operation = state.clipOperation()](QPainter &painter, const QTransform &) {
+                painter.setClipPath(path, operation);
+            });
+        if (flags & DirtyHints)
+            add([hints = state.renderHints()](QPainter &painter, const QTransform &) {
+                painter.setRenderHint(QPainter::Antialiasing, hints.testFlag(QPainter::Antialiasing));
+                painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                                      hints.testFlag(QPainter::SmoothPixmapTransform));
+            });
+        if (flags & DirtyCompositionMode)
+            add([mode = state.compositionMode()](QPainter &painter, const QTransform &) {
+                painter.setCompositionMode(mode);
+            });
+        if (flags & DirtyOpacity)
+            add([opacity = state.opacity()](QPainter &painter, const QTransform &) { painter.setOpacity(opacity); });
+    }
+
+    void drawEllipse(const QRectF &rect) override
+    {
+        add([rect](QPainter &painter, const QTransform &) { painter.drawEllipse(rect); });
+    }
+
+    void drawPath(const QPainterPath &path) override
+    {
+        add([path](QPainter &painter, const QTransform &) { painter.drawPath(path); });
+    }
+
+    void drawPolygon(const QPointF *points, int pointCount, PolygonDrawMode mode) override
+    {
+        QPolygonF polygon(points, points + pointCount);
+        if (mode == PolylineMode) {
+            add([polygon](QPainter &painter, const QTransform &) { painter.drawPolyline(polygon); });
+            return;
+        }
+        const Qt::FillRule rule = mode == OddEvenMode ? Qt::OddEvenFill : Qt::WindingFill;
+        add([polygon, rule](QPainter &painter, const QTransform &) { painter.drawPolygon(polygon, rule); });
+    }
+
+    void drawPixmap(const QRectF &rect, const QPixmap &pixmap, const QRectF &source) override
+    {
+        add([rect, pixmap, source](QPainter &painter, const QTransform &) {
+            painter.drawPixmap(rect, pixmap, source);
+        });
+    }
+
+    void drawTiledPixmap(const QRectF &rect, const QPixmap &pixmap, const QPointF &offset) override
+    {
+        add([rect, pixmap, offset](QPainter &painter, const QTransform &) {
+            painter.drawTiledPixmap(rect, pixmap, offset);
+        });
+    }
+
+    void drawImage(const QRectF &rect, const QImage &image, const QRectF &source,
+                   Qt::ImageConversionFlags conversion) override
+    {
+        add([rect, image, source, conversion](QPainter &painter, const QTransform &) {
+            painter.drawImage(rect, image, source, conversion);
+        });
+    }
+
+    void drawTextItem(const QPointF &baseline, const QTextItem &item) override
+    {
+        const QString text = item.text();
+        // Glyphs without their characters: drawn as shapes.
+        if (text.isEmpty()) {
+            QPaintEngine::drawTextItem(baseline, item);
+            return;
+        }
+        QFont font = item.font();
+        font.setUnderline(false);
+        font.setStrikeOut(false);
+        font.setOverline(false);
+        auto run = std::make_shared<const LaidOutRun>(text, font, baseline);
+        if (run->isAsWideAs(item.width())) {
+            add([run](QPainter &painter, const QTransform &) { run->draw(painter); });
+            return;
+        }
+        // Set otherwise (a justified line's run): kept as a picture
+        // recording keeps it, which sets it again as it was.
+        auto picture = std::make_shared<QPicture>();
+        {
+            QPainter recorder(picture.get());
+            recorder.paintEngine()->drawTextItem(baseline, item);
+        }
+        add([picture](QPainter &painter, const QTransform &) { drawPictureInPainterUnits(painter, *picture); });
+    }
+
+private:
+    void add(PageRecording::Step step) { m_recording->m_steps.push_back(std::move(step)); }
+
+    PageRecording *m_recording = nullptr;
+};
+
+PageRecording::PageRecording() = default;
+
+PageRecording::~PageRecording() = default;
+
+void PageRecording::clear()
+{
+    m_steps.clear();
+    m_boundingRect = QRect();
+}
+
+void PageRecording::replay(QPainter &painter) const
+{
+    const ScopedPainterState state(painter);
+    const QTransform base = painter.transform();
+    for (const Step &step : m_steps)
+        step(painter, base);
+}
+
+QPaintEngine *PageRecording::paintEngine() const
+{
+    if (!m_engine)
+        m_engine = std::make_unique<PageRecordingEngine>();
+    return m_engine.get();
+}
+
+int PageRecording::devType() const
+{
+    return QInternal::Picture;
+}
 
 int PageRecording::metric(PaintDeviceMetric metric) const
 {
     switch (metric) {
+    case PdmWidth:
+        return m_boundingRect.width();
+    case PdmHeight:
+        return m_boundingRect.height();
+    case PdmWidthMM:
+        return int(25.4 / PagePointsPerInch * m_boundingRect.width());
+    case PdmHeightMM:
+        return int(25.4 / PagePointsPerInch * m_boundingRect.height());
     case PdmDpiX:
     case PdmDpiY:
     case PdmPhysicalDpiX:
     case PdmPhysicalDpiY:
         return PagePointsPerInch;
+    case PdmNumColors:
+        return 16777216;
+    case PdmDepth:
+        return 24;
     default:
-        return QPicture::metric(metric);
+        return QPaintDevice::metric(metric);
     }
 }

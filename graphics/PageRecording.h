@@ -1,14 +1,54 @@
 #pragma once
 
-#include <QPicture>
+#include <QPaintDevice>
+#include <QRect>
 
-// A recording of page drawing. Text drawn into it is laid out at page
-// resolution (PageResolution.h) and is replayed at that resolution, so it
-// comes out at its point size on any device. A plain picture lays text out at
-// the screen's resolution: a 12-point font 16 units tall at 96 dpi. Replay it
-// with drawRecording.
-class PageRecording : public QPicture
+#include <functional>
+#include <memory>
+#include <vector>
+
+class PageRecordingEngine;
+class QPainter;
+class QTransform;
+
+// A recording of page drawing, kept in memory as the calls the painter made:
+// shapes, pens, brushes, clips and pictures as they were given (pictures are
+// shared, never packed or unpacked), and each run of text laid out once, when
+// it is recorded. Text is laid out at page resolution (PageResolution.h) and
+// keeps that layout when replayed, so it comes out at its point size on any
+// device. A replay sets its clips afresh, as a picture recording does.
+// Replay it with drawRecording (PictureRecording.h).
+class PageRecording : public QPaintDevice
 {
+public:
+    PageRecording();
+    ~PageRecording() override;
+    PageRecording(const PageRecording &) = delete;
+    PageRecording &operator=(const PageRecording &) = delete;
+
+    void clear();
+    // What the recording covers, in its own units; what it answers for its
+    // width and height.
+    QRect boundingRect() const { return m_boundingRect; }
+    void setBoundingRect(const QRect &rect) { m_boundingRect = rect; }
+
+    // Replays the recording onto `painter` in the painter's coordinates, one
+    // unit to one unit. The painter's state is as before afterwards.
+    void replay(QPainter &painter) const;
+
+    QPaintEngine *paintEngine() const override;
+    int devType() const override;
+
 protected:
     int metric(PaintDeviceMetric metric) const override;
+
+private:
+    friend class PageRecordingEngine;
+    // One recorded call, made again on the painter; `base` is the painter's
+    // transform when the replay began.
+    using Step = std::function<void(QPainter &painter, const QTransform &base)>;
+
+    std::vector<Step> m_steps;
+    QRect m_boundingRect;
+    mutable std::unique_ptr<PageRecordingEngine> m_engine;
 };

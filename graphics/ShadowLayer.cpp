@@ -32,7 +32,11 @@ ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow 
     }
     const QRect layerRect = covered.toAlignedRect();
     m_origin = layerRect.topLeft();
-    m_layer = QImage(layerRect.size().expandedTo(QSize(1, 1)) * ratio, QImage::Format_ARGB32_Premultiplied);
+    // A shadow alone is cast from coverage: a byte a pixel to clear, paint
+    // and blur, not four.
+    const QImage::Format format =
+        casting == Casting::ShadowOnly ? QImage::Format_Alpha8 : QImage::Format_ARGB32_Premultiplied;
+    m_layer = QImage(layerRect.size().expandedTo(QSize(1, 1)) * ratio, format);
     m_layer.setDevicePixelRatio(ratio);
     setPageResolution(m_layer);
     m_layer.fill(Qt::transparent);

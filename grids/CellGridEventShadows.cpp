@@ -5,15 +5,6 @@
 
 #include <QPainter>
 
-namespace {
-
-bool sameShadow(const DropShadow &a, const DropShadow &b)
-{
-    return a.offset() == b.offset() && a.blurRadius() == b.blurRadius() && a.color() == b.color();
-}
-
-} // namespace
-
 CellGridEventShadows::CellGridEventShadows(QPainter &target, const QRectF &area)
     : m_target(target)
     , m_area(area)
@@ -34,7 +25,7 @@ CellGridEventShadows::~CellGridEventShadows()
 void CellGridEventShadows::cast(const DropShadow &shadow, const std::function<void(QPainter &)> &paintSilhouette)
 {
     auto layer = std::find_if(m_layers.begin(), m_layers.end(),
-                              [&shadow](const auto &kept) { return sameShadow(kept.first, shadow); });
+                              [&shadow](const auto &kept) { return kept.first == shadow; });
     if (layer == m_layers.end()) {
         m_layers.emplace_back(shadow, std::make_unique<ShadowLayer>(m_target, m_area, shadow,
                                                                     ShadowLayer::Casting::ShadowOnly));

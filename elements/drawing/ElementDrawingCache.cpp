@@ -229,7 +229,7 @@ void ElementDrawingCache::castShadowAndDraw(QPainter &painter, const QRectF &are
 
 void ElementDrawingCache::clearLayers()
 {
-    m_vectorLayer = PageRecording();
+    m_vectorLayer.clear();
     m_layerShadow = QImage();
     m_hasVectorLayer = false;
     m_bitmapLayer = QImage();
@@ -274,7 +274,8 @@ void ElementDrawingCache::castLayerShadow(const QPoint &origin)
     const std::optional<DropShadow> shadow = dropShadow();
     if (!shadow || !drawingStateOf(m_item.calendarLayout()).drawShadows())
         return;
-    QImage silhouette(m_layerSize, QImage::Format_ARGB32_Premultiplied);
+    // Only the silhouette's coverage casts the shadow.
+    QImage silhouette(m_layerSize, QImage::Format_Alpha8);
     if (silhouette.isNull())
         return;
     setPageResolution(silhouette);
@@ -291,7 +292,7 @@ void ElementDrawingCache::castLayerShadow(const QPoint &origin)
             drawRecording(painter, QPointF(0, 0), m_vectorLayer);
         }
     }
-    m_layerShadow = shadow->castBy(silhouette);
+    m_layerShadow = m_keptShadow.castBy(*shadow, silhouette);
     const QMargins room = shadow->padding();
     m_layerShadowOrigin = QPoint(-room.left(), -room.top());
 }

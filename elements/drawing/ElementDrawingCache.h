@@ -124,10 +124,11 @@ private:
 
     DisplayItem &m_item;
     PageRecording m_vectorLayer;
-    // A recording would keep the shadow as a compressed picture, packed and
-    // unpacked on every use; its top-left lies at the origin in the layer.
+    // Cast from the finished recording, so kept beside it; its top-left lies
+    // at the origin in the layer.
     QImage m_layerShadow;
     QPoint m_layerShadowOrigin;
+    KeptDropShadow m_keptShadow;
     bool m_hasVectorLayer = false;
     QSize m_layerSize;
     qreal m_recordedDetail = 0;

@@ -138,6 +138,25 @@ TEST(DropShadowTest, AShadowCastAgainFromTheSamePixelsIsTheSameAndAnyChangeCasts
     EXPECT_EQ(shadow.castBy(other).cacheKey(), otherKey);
 }
 
+TEST(DropShadowTest, AKeptShadowOutlastsAnyNumberOfOtherCastsUntilItsSilhouetteOrShadowChanges)
+{
+    // An element's shadow on each page of a PDF, with a page's worth of
+    // event shadows cast between: one picture, so the PDF holds it once.
+    const DropShadow shadow({2, 3}, 4, halfBlack);
+    const QImage silhouette = onCanvas(opaqueSquare({30, 20}), 6);
+    KeptDropShadow kept;
+    const qint64 first = kept.castBy(shadow, silhouette).cacheKey();
+    for (int other = 1; other <= 8; ++other)
+        shadow.castBy(onCanvas(opaqueSquare({other, 10}), 6));
+    EXPECT_EQ(kept.castBy(shadow, QImage(silhouette)).cacheKey(), first);
+
+    EXPECT_NE(kept.castBy(DropShadow({2, 3}, 5, halfBlack), silhouette).cacheKey(), first);
+    const QImage moved = onCanvas(opaqueSquare({30, 21}), 6);
+    const QImage fromMoved = kept.castBy(shadow, moved);
+    EXPECT_NE(fromMoved.cacheKey(), first);
+    EXPECT_EQ(fromMoved, shadow.castBy(moved)) << "the same shadow as cast afresh";
+}
+
 TEST(DropShadowTest, DrawnShadowLiesOffsetBehindThePicture)
 {
     QImage page = white({100, 100});

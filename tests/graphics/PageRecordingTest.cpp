@@ -1,0 +1,149 @@
+#include "support/RenderOutput.h"
+
+#include "graphics/PageRecording.h"
+#include "graphics/PictureRecording.h"
+
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QPicture>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A little of everything an element's layer holds: fills, a gradient, a
+// stroked curve, nested clips, a translucent picture, opacity and text.
+void drawShapesAndText(QPainter &painter)
+{
+    painter.fillRect(QRectF(5, 5, 60, 40), QColor(200, 220, 255));
+    QLinearGradient gradient(70, 0, 190, 0);
+    gradient.setColorAt(0, Qt::red);
+    gradient.setColorAt(1, Qt::blue);
+    painter.fillRect(QRectF(70, 5, 120, 20), gradient);
+    painter.save();
+    painter.translate(10, 50);
+    painter.rotate(5);
+    QPainterPath curve;
+    curve.moveTo(0, 0);
+    curve.cubicTo(30, -20, 60, 40, 90, 0);
+    painter.setPen(QPen(Qt::darkGreen, 2.5));
+    painter.drawPath(curve);
+    painter.restore();
+
+    painter.save();
+    QPainterPath round;
+    round.addEllipse(QRectF(100, 30, 80, 60));
+    painter.setClipPath(round);
+    painter.setClipRect(QRectF(90, 50, 100, 60), Qt::IntersectClip);
+    QImage tint(40, 30, QImage::Format_ARGB32_Premultiplied);
+    tint.fill(QColor(0, 0, 0, 90));
+    painter.drawImage(QRectF(110, 40, 80, 60), tint);
+    painter.restore();
+
+    painter.setOpacity(0.6);
+    painter.setPen(Qt::black);
+    painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+    painter.drawText(QPointF(10, 80), QStringLiteral("Flight 1472"));
+    painter.setOpacity(1);
+}
+
+// With a justified paragraph, whose runs a recording sets again at their
+// justified width.
+void drawScene(QPainter &painter)
+{
+    drawShapesAndText(painter);
+    QTextDocument paragraph;
+    paragraph.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 7));
+    paragraph.setHtml(QStringLiteral("<p align=justify>Pack the bags, water the plants and leave the keys "
+                                     "with the neighbours before the early train.</p>"));
+    paragraph.setTextWidth(90);
+    painter.save();
+    painter.translate(5, 85);
+    paragraph.drawContents(&painter);
+    painter.restore();
+}
+
+// Qt's own picture recording at page resolution: what element layers were
+// kept in before, and what the drawing tests' pictures were made with.
+class StockPageRecording : public QPicture
+{
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return PagePointsPerInch;
+        default:
+            return QPicture::metric(metric);
+        }
+    }
+};
+
+void drawStockRecording(QPainter &painter, const QPicture &recording)
+{
+    // A stock replay is scaled by the device's resolution over a plain
+    // picture's.
+    const QPicture plain;
+    painter.scale(qreal(plain.logicalDpiX()) / painter.device()->logicalDpiX(),
+                  qreal(plain.logicalDpiY()) / painter.device()->logicalDpiY());
+    painter.drawPicture(0, 0, recording);
+}
+
+int differingPixels(const QImage &one, const QImage &other)
+{
+    int differing = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x)
+            differing += one.pixel(x, y) != other.pixel(x, y);
+    return differing;
+}
+
+QString deviceName(const PageDevice &device)
+{
+    return QStringLiteral("%1 at %2x").arg(QLatin1String(device.name)).arg(device.pixelsPerPoint);
+}
+
+} // namespace
+
+TEST(PageRecordingTest, AReplayOnAPageDrawsWhatTheDrawingDrew)
+{
+    PageRecording recording;
+    {
+        QPainter painter(&recording);
+        drawShapesAndText(painter);
+    }
+    for (const PageDevice &device : PageDevices) {
+        if (!device.pageResolution)
+            continue;
+        const QImage drawn = renderOnDevice(device, {200, 130}, QStringLiteral("RecordedSceneDrawn"), drawShapesAndText);
+        const QImage replayed = renderOnDevice(device, {200, 130}, QStringLiteral("RecordedSceneReplayed"),
+                                               [&recording](QPainter &painter) {
+                                                   drawRecording(painter, QPointF(0, 0), recording);
+                                               });
+        EXPECT_EQ(differingPixels(drawn, replayed), 0) << deviceName(device).toStdString();
+    }
+}
+
+TEST(PageRecordingTest, AReplayDrawsAsQtsPictureRecordingDidOnEveryDevice)
+{
+    StockPageRecording stock;
+    PageRecording recording;
+    for (QPaintDevice *device : std::initializer_list<QPaintDevice *>{&stock, &recording}) {
+        QPainter painter(device);
+        drawScene(painter);
+    }
+    for (const PageDevice &device : PageDevices) {
+        const QImage before = renderOnDevice(device, {200, 130}, QStringLiteral("StockRecording"),
+                                             [&stock](QPainter &painter) { drawStockRecording(painter, stock); });
+        const QImage now = renderOnDevice(device, {200, 130}, QStringLiteral("PageRecording"),
+                                          [&recording](QPainter &painter) {
+                                              drawRecording(painter, QPointF(0, 0), recording);
+                                          });
+        EXPECT_EQ(differingPixels(before, now), 0) << deviceName(device).toStdString();
+    }
+}
+
