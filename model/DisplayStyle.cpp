@@ -192,6 +192,19 @@ void DisplayStyle::changePicture(const QString &path)
     picture->setImageWithPath(path);
 }
 
+void DisplayStyle::setPictureName(const QString &name)
+{
+    if (CalendarImage *picture = calendarImage()) {
+        picture->setName(name);
+        return;
+    }
+    if (name.isEmpty() || !managedObjectContext())
+        return;
+    auto *picture = managedObjectContext()->insertNewObject<CalendarImage>(CalendarImageEntity);
+    picture->setName(name);
+    setCalendarImage(picture);
+}
+
 // The picture -------------------------------------------------------------------------
 
 CalendarImage *DisplayStyle::calendarImage() const

@@ -189,6 +189,10 @@ public:
     void changeColor(const QColor &color) { setTextColor(color); }
     // The picture file at `path` becomes the style's picture.
     void changePicture(const QString &path);
+    // The style shows the document's picture `name` (none for the empty
+    // name); a style without a picture is given one, named before it is
+    // linked, so that a temporary style tells its grid of the whole change.
+    void setPictureName(const QString &name);
 
     // The picture -----------------------------------------------------------------
     // Made when the style is first given one.
