@@ -201,8 +201,14 @@ void DisplayStyle::setPictureName(const QString &name)
     if (name.isEmpty() || !managedObjectContext())
         return;
     auto *picture = managedObjectContext()->insertNewObject<CalendarImage>(CalendarImageEntity);
-    picture->setName(name);
-    setCalendarImage(picture);
+    {
+        // Told once the picture is whole: a temporary style hands its grid
+        // the change only once, and a half-linked picture would reach no cell.
+        const QScopedValueRollback takingPicture(m_takingNewPicture, true);
+        setCalendarImage(picture);
+        picture->setName(name);
+    }
+    cImageNeedsDisplay(picture);
 }
 
 // The picture -------------------------------------------------------------------------
@@ -238,7 +244,7 @@ void DisplayStyle::rippleWhenStepCloses(std::function<void(DisplayStyleGridServi
 
 void DisplayStyle::cImageNeedsDisplay(ManagedObject *)
 {
-    if (m_inSetFromDictRep)
+    if (m_inSetFromDictRep || m_takingNewPicture)
         return;
     m_changedSinceLastDictCache = true;
     if (isTemporaryStyle()) {

@@ -1,6 +1,7 @@
 #include "document/LayoutFixture.h"
 
 #include "grids/EditedGridPart.h"
+#include "grids/DayLayout.h"
 #include "grids/Grid.h"
 #include "grids/GridConstants.h"
 #include "model/CalendarImage.h"
@@ -191,6 +192,57 @@ TEST_F(DayPaneTest, ThePreviewShowsTheSharedFillAndNothingWhereFillsDiffer)
     EventLoopTurn::finish();
     EXPECT_FALSE(preview->showsFill());
     EXPECT_EQ(middle(), preview->palette().color(QPalette::Base));
+}
+
+// Days whose cells have no style of their own are edited through stand-ins
+// the grid writes back: a picture taken for them reaches the cells, in one
+// step that undoes whole.
+TEST_F(DayPaneTest, APictureReachesTheSelectedDaysAndThePagesDaysThroughTheirStandIns)
+{
+    DayBackgroundTab background(controller, *target);
+    QTemporaryDir folder;
+    QImage blue(30, 20, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QString blueFile = folder.filePath(QStringLiteral("blue.png"));
+    ASSERT_TRUE(blue.save(blueFile));
+    const CalendarDate selected(2008, 1, 21);
+    const CalendarDate onPage(2008, 1, 9);
+    const auto pictureOf = [this](const CalendarDate &date) {
+        const DisplayStyle *style = grid->cellDisplayStyle(GridCellKind::InInterval, date);
+        const CalendarImage *picture = style ? style->calendarImage() : nullptr;
+        return picture ? picture->image() : QImage();
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> choose;
+        CalendarDate day;
+    } cases[] = {
+        {"a selected day",
+         [&] {
+             grid->setSelectedDayLayouts({grid->dayLayoutForDate(selected, WhenMissing::Create)});
+             target->selectedDaysChanged();
+         },
+         selected},
+        {"the page's days", [&] { target->choosePart(Part::PageInIntervalDays); }, onPage},
+    };
+    for (const auto &[name, choose, day] : cases) {
+        SCOPED_TRACE(name);
+        choose();
+        settle();
+        undo()->removeAllActions();
+        ASSERT_TRUE(pictureOf(day).isNull());
+        ASSERT_TRUE(background.pictureWell()->isEnabled());
+        EXPECT_TRUE(background.pictureWell()->takePictureFile(blueFile));
+        EventLoopTurn::finish();
+        ASSERT_FALSE(pictureOf(day).isNull());
+        EXPECT_EQ(pictureOf(day).pixelColor(1, 1), QColor(Qt::blue));
+        EXPECT_EQ(undo()->undoActionName(), localizedUndoActionName("ChangePictureActionName"));
+        undo()->undo();
+        EventLoopTurn::finish();
+        EXPECT_TRUE(pictureOf(day).isNull());
+        EXPECT_FALSE(undo()->canUndo());
+    }
 }
 
 } // namespace
