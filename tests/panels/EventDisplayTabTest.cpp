@@ -13,6 +13,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/text/ParagraphStyle.h"
 
+#include <QFontComboBox>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,6 +92,30 @@ TEST_F(EventDisplayTabTest, EachControlWritesBothEventsAsOneNamedStep)
         EXPECT_EQ(read(*second), before);
         EXPECT_FALSE(undo()->canUndo());
     }
+}
+
+// Titles of other fonts and alignments show no font and no alignment; the
+// same ones show theirs.
+TEST_F(EventDisplayTabTest, TitlesThatDifferShowNoFontAndNoAlignment)
+{
+    EventDisplayTab display(controller);
+    EventTitleLookControls *look = display.titleLook();
+    first->changeTextAlignmentTo(TextAlignment::Right);
+    second->changeTextAlignmentTo(TextAlignment::Right);
+    first->changeFontTo(QFont(QStringLiteral("DejaVu Sans"), 15));
+    second->changeFontTo(QFont(QStringLiteral("DejaVu Sans"), 15));
+    settle();
+    EXPECT_EQ(look->sizeField()->value(), 15);
+    EXPECT_TRUE(look->alignmentButton(TextAlignment::Right)->isChecked());
+
+    second->changeTextAlignmentTo(TextAlignment::Center);
+    second->changeFontTo(QFont(QStringLiteral("DejaVu Sans"), 22));
+    settle();
+    EXPECT_EQ(look->fontPopUp()->currentIndex(), -1);
+    EXPECT_TRUE(look->sizeField()->text().isEmpty());
+    for (const TextAlignment alignment :
+         {TextAlignment::Left, TextAlignment::Center, TextAlignment::Right, TextAlignment::Justified})
+        EXPECT_FALSE(look->alignmentButton(alignment)->isChecked());
 }
 
 // A repeating event among them: the series question comes first, and Cancel
