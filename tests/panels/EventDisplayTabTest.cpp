@@ -1,6 +1,7 @@
 #include "document/LayoutFixture.h"
 
 #include "model/CalendarImage.h"
+#include "model/RecurringEvent.h"
 #include "model/ModelConstants.h"
 #include "model/UndoActionNames.h"
 #include "panels/BoundCheckBox.h"
@@ -184,6 +185,36 @@ TEST_F(EventDisplayTabTest, ThePictureWellGivesEveryEventThePictureAsOneStep)
     EXPECT_EQ(first->imageWidth(), 0.0f);
     EXPECT_TRUE(well->shownImage().isNull());
     EXPECT_FALSE(undo()->canUndo());
+}
+
+// An occurrence shows its series' look, which is what the grids draw, not
+// the copy it was made with.
+TEST_F(EventDisplayTabTest, AnOccurrenceShowsItsSeriesLook)
+{
+    first->setRecurrenceValues(QVariantMap{{QStringLiteral("frequency"), WeeklyFreq}, {QStringLiteral("interval"), 1}});
+    settle();
+    first->setShadowEnabled(true);
+    first->setImageWidth(40);
+    settle();
+    Event *occurrence = first->ovRecurringEvents().value(0);
+    ASSERT_NE(occurrence, nullptr);
+    document.setSelectedEvents({occurrence});
+    settle();
+    EventDisplayTab display(controller);
+    EventImageTab picture(controller);
+    EXPECT_EQ(display.shadowBox()->checkState(), Qt::Checked);
+    EXPECT_EQ(picture.findChild<BoundTextField *>(QStringLiteral("imageWidth"))->text(), QStringLiteral("40.0 pt"));
+
+    // A picture given through the occurrence is the series'.
+    QTemporaryDir folder;
+    QImage green(20, 20, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    const QString path = folder.filePath(QStringLiteral("green.png"));
+    ASSERT_TRUE(green.save(path));
+    ASSERT_TRUE(picture.pictureWell()->takePictureFile(path));
+    EventLoopTurn::finish();
+    ASSERT_NE(first->image(), nullptr);
+    EXPECT_EQ(occurrence->image(), first->image());
 }
 
 } // namespace
