@@ -86,8 +86,6 @@ void PictureChange::changePicture()
         item->changePicture(*path);
     for (DisplayStyle *style : targets.styles)
         style->changePicture(*path);
-    for (Event *event : targets.events) {
-        if (DisplayStyle *style = event->displayStyle())
-            style->changePicture(*path);
-    }
+    for (Event *event : targets.events)
+        event->changePicture(*path);
 }

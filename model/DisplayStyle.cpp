@@ -192,6 +192,25 @@ void DisplayStyle::changePicture(const QString &path)
     picture->setImageWithPath(path);
 }
 
+void DisplayStyle::setPictureName(const QString &name)
+{
+    if (CalendarImage *picture = calendarImage()) {
+        picture->setName(name);
+        return;
+    }
+    if (name.isEmpty() || !managedObjectContext())
+        return;
+    auto *picture = managedObjectContext()->insertNewObject<CalendarImage>(CalendarImageEntity);
+    {
+        // Told once the picture is whole: a temporary style hands its grid
+        // the change only once, and a half-linked picture would reach no cell.
+        const QScopedValueRollback takingPicture(m_takingNewPicture, true);
+        setCalendarImage(picture);
+        picture->setName(name);
+    }
+    cImageNeedsDisplay(picture);
+}
+
 // The picture -------------------------------------------------------------------------
 
 CalendarImage *DisplayStyle::calendarImage() const
@@ -225,7 +244,7 @@ void DisplayStyle::rippleWhenStepCloses(std::function<void(DisplayStyleGridServi
 
 void DisplayStyle::cImageNeedsDisplay(ManagedObject *)
 {
-    if (m_inSetFromDictRep)
+    if (m_inSetFromDictRep || m_takingNewPicture)
         return;
     m_changedSinceLastDictCache = true;
     if (isTemporaryStyle()) {

@@ -189,6 +189,10 @@ public:
     void changeColor(const QColor &color) { setTextColor(color); }
     // The picture file at `path` becomes the style's picture.
     void changePicture(const QString &path);
+    // The style shows the document's picture `name` (none for the empty
+    // name); a style without a picture is given one, and its owner (or a
+    // temporary style's grid) is told once it is linked and named.
+    void setPictureName(const QString &name);
 
     // The picture -----------------------------------------------------------------
     // Made when the style is first given one.
@@ -297,6 +301,7 @@ private:
     bool belongsToGridCells(GridCellKind kind) const;
 
     bool m_inSetFromDictRep = false;
+    bool m_takingNewPicture = false;
     mutable bool m_changedSinceLastDictCache = true;
     mutable QVariantMap m_dictionaryRepCache;
     std::weak_ptr<ManagedObject> m_tempInspectionGrid;

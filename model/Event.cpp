@@ -1,9 +1,11 @@
 #include "model/Event.h"
 
 #include "model/Calendar.h"
+#include "model/CalendarImage.h"
 #include "model/DisplayStyle.h"
 #include "model/EventAppearance.h"
 #include "model/EventDictionaryForm.h"
+#include "model/EventLookRelationships.h"
 #include "model/EventTitleLook.h"
 #include "model/ModelConstants.h"
 #include "model/OVManagedObjectContext.h"
@@ -424,6 +426,28 @@ ManagedObject *Event::image() const
 {
     const DisplayStyle *style = displayStyle();
     return style ? style->calendarImage() : nullptr;
+}
+
+void Event::setPictureName(const QString &name)
+{
+    DisplayStyle *style = displayStyleInsertedWhenMissing(*this);
+    if (!style)
+        return;
+    style->setPictureName(name);
+    const CalendarImage *picture = style->calendarImage();
+    const QSizeF size = picture && !name.isEmpty() ? picture->nativeImageSize() : QSizeF();
+    if (size.isEmpty() || (imageWidth() > 0 && imageHeight() > 0))
+        return;
+    setImageHeight(DefaultPictureBoxHeight);
+    setImageWidth(float(DefaultPictureBoxHeight * size.width() / size.height()));
+}
+
+void Event::changePicture(const QString &path)
+{
+    Calendar *calendar = this->calendar();
+    const QString name = calendar ? calendar->addImageFile(path) : QString();
+    if (!name.isEmpty())
+        setPictureName(name);
 }
 
 bool Event::isFramed() const

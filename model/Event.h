@@ -336,6 +336,14 @@ public:
     virtual ManagedObject *image() const;
     bool hasImage() const { return image() != nullptr; }
     QSizeF imageDrawSize() const { return QSizeF(imageWidth(), imageHeight()); }
+    // The event's title shows the document's picture `name` (none for the
+    // empty name), on the display style the event is given when it has none.
+    // An event with no room for a picture gets a box in the picture's
+    // proportions, DefaultPictureBoxHeight tall, or the picture stays unseen.
+    void setPictureName(const QString &name);
+    // The picture file at `path`, added to the document, through setPictureName.
+    void changePicture(const QString &path);
+    static constexpr float DefaultPictureBoxHeight = 36.0f;
     void imageNeedsDisplay() { needsDisplay(); }
     bool isFramed() const;
 

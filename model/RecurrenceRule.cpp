@@ -68,7 +68,9 @@ void RecurrenceRule::removeExceptionDate(const CalendarDate &date)
 
 bool RecurrenceRule::isSimpleRecurrence() const
 {
-    return m_interval.value_or(0) == 1 && m_count.value_or(0) <= 1 && m_until.isNull() && m_byday.isEmpty()
+    // A rule read without INTERVAL (as other programs write them) repeats
+    // every period: the missing interval is 1, though it stays missing.
+    return m_interval.value_or(1) == 1 && m_count.value_or(0) <= 1 && m_until.isNull() && m_byday.isEmpty()
         && m_bymonth.isEmpty() && m_bymonthday.isEmpty() && m_byyearday.isEmpty() && m_byweeknumber.isEmpty()
         && m_bysetpos.isEmpty();
 }

@@ -5,6 +5,8 @@
 #include "model/Recurrence.h"
 #include "model/SeriesChangeQuestion.h"
 
+#include <QSet>
+
 namespace {
 
 const QString ParentEventKey = QStringLiteral("parentEvent");
@@ -78,6 +80,36 @@ void RecurringEvent::setRecurrence(Recurrence *recurrence)
 {
     if (CalendarEvent *parent = parentEvent())
         parent->setRecurrence(recurrence);
+}
+
+namespace {
+
+const QString MasterDisplayStyleKey = QStringLiteral("displayStyle");
+
+bool isMasterLookKey(const QString &key)
+{
+    static const QSet<QString> masterKeys = [] {
+        const Event::Attributes &keys = Event::keys();
+        return QSet<QString>{keys.imageLocX.name(),     keys.imageLocY.name(),     keys.imageWidth.name(),
+                             keys.imageHeight.name(),   keys.shadowEnabled.name(), keys.shadowBlur.name(),
+                             keys.shadowXOffset.name(), keys.shadowYOffset.name(), MasterDisplayStyleKey};
+    }();
+    return masterKeys.contains(key);
+}
+
+} // namespace
+
+QVariant RecurringEvent::valueForKey(const QString &key) const
+{
+    if (!isMasterLookKey(key))
+        return Event::valueForKey(key);
+    const CalendarEvent *master = parentEvent();
+    return master ? master->valueForKey(key) : QVariant();
+}
+
+bool RecurringEvent::hasKey(const QString &key) const
+{
+    return key == MasterDisplayStyleKey || Event::hasKey(key);
 }
 
 QVariant RecurringEvent::recurrenceValues() const

@@ -56,6 +56,12 @@ public:
     void setRecurrence(Recurrence *recurrence);
     QVariant recurrenceValues() const override;
 
+    // The keys of the look read the master's values, as the getters do: the
+    // occurrence's own stored copies are not what the series draws. The
+    // master's "displayStyle" (with the picture) is the occurrence's too.
+    QVariant valueForKey(const QString &key) const override;
+    bool hasKey(const QString &key) const override;
+
     // Asks, then splits the series here with the new rule.
     void setRecurrenceValues(const QVariant &values) override;
 

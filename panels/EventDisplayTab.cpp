@@ -4,13 +4,17 @@
 #include "panels/BoundColorWell.h"
 #include "panels/BoundFormats.h"
 #include "panels/BoundTextField.h"
+#include "panels/EventTitleLookControls.h"
+#include "model/Event.h"
 #include "panels/PanelActiveDocumentController.h"
+#include "panels/PictureWell.h"
 #include "platform/bindings/BoundValue.h"
 #include "platform/bindings/KeyPathLink.h"
 #include "platform/bindings/ViewBinding.h"
 #include "platform/strings/LocalizedString.h"
 
 #include <QFormLayout>
+#include <QPushButton>
 
 namespace {
 
@@ -35,6 +39,7 @@ BoundTextField *lengthField(PanelActiveDocumentController &activeDocument, const
 
 EventDisplayTab::EventDisplayTab(PanelActiveDocumentController &activeDocument, QWidget *parent)
     : QWidget(parent)
+    , m_titleLook(new EventTitleLookControls(activeDocument, this))
     , m_shadow(new BoundCheckBox(ovString(QStringLiteral("InspectorElementShadow")),
                                  bindEvents(activeDocument, "shadowEnabled"), this))
     , m_shadowColor(new BoundColorWell(bindEvents(activeDocument, "shadowColor"), activeDocument, true, this))
@@ -46,6 +51,7 @@ EventDisplayTab::EventDisplayTab(PanelActiveDocumentController &activeDocument, 
     m_shadowColor->setObjectName(QStringLiteral("shadowColor"));
     auto *form = new QFormLayout(this);
     form->setContentsMargins(12, 12, 12, 4);
+    form->addRow(m_titleLook);
     form->addRow(m_shadow, m_shadowColor);
     form->addRow(ovString(QStringLiteral("InspectorElementShadowBlur")), m_blur);
     form->addRow(ovString(QStringLiteral("InspectorElementShadowXOffset")), m_xOffset);
@@ -57,8 +63,26 @@ EventDisplayTab::~EventDisplayTab() = default;
 EventImageTab::EventImageTab(PanelActiveDocumentController &activeDocument, QWidget *parent)
     : QWidget(parent)
 {
+    const KeyPathLink root(&activeDocument);
+    const QString events = QStringLiteral("selection.eventArrayController.");
+    const QString picture = QStringLiteral(".displayStyle.calendarImage");
+    m_well = new PictureWell(
+        bindValue(root, events + QStringLiteral("selection") + picture),
+        bindValue(root, events + QStringLiteral("selectedObjects") + picture),
+        {bindValue(root, events + QStringLiteral("selectedObjects")),
+         [](ManagedObject &owner, const QString &name) {
+             if (auto *event = dynamic_cast<Event *>(&owner))
+                 event->setPictureName(name);
+         }},
+        activeDocument, this);
+    m_well->setObjectName(QStringLiteral("picture"));
+    auto *choose = new QPushButton(ovString(QStringLiteral("InspectorPictureChoose")), this);
+    connect(choose, &QPushButton::clicked, m_well, &PictureWell::runOpenPanel);
+
     auto *form = new QFormLayout(this);
     form->setContentsMargins(12, 12, 12, 4);
+    form->addRow(ovString(QStringLiteral("InspectorEventPicture")), m_well);
+    form->addRow(QString(), choose);
     static const std::pair<const char *, const char *> fields[] = {
         {"imageWidth", "InspectorEventImageWidth"},
         {"imageHeight", "InspectorEventImageHeight"},

@@ -5,10 +5,12 @@
 class BoundCheckBox;
 class BoundColorWell;
 class BoundTextField;
+class EventTitleLookControls;
 class PanelActiveDocumentController;
+class PictureWell;
 
-// The event pane's Display tab: the shadow of the selected events' titles,
-// each control one named undo step over all of them.
+// The event pane's Display tab: the font, alignment and shadow of the
+// selected events' titles, each control one named undo step over all of them.
 class EventDisplayTab : public QWidget
 {
     Q_OBJECT
@@ -19,8 +21,10 @@ public:
     BoundCheckBox *shadowBox() const { return m_shadow; }
     BoundColorWell *shadowColorWell() const { return m_shadowColor; }
     BoundTextField *shadowBlurField() const { return m_blur; }
+    EventTitleLookControls *titleLook() const { return m_titleLook; }
 
 private:
+    EventTitleLookControls *m_titleLook;
     BoundCheckBox *m_shadow;
     BoundColorWell *m_shadowColor;
     BoundTextField *m_blur;
@@ -28,12 +32,17 @@ private:
     BoundTextField *m_yOffset;
 };
 
-// The event pane's Picture tab: the size and place of the selected events'
-// picture in their titles.
+// The event pane's Picture tab: the selected events' picture (a well, with a
+// button for the open panel) and its size and place in their titles.
 class EventImageTab : public QWidget
 {
     Q_OBJECT
 public:
     explicit EventImageTab(PanelActiveDocumentController &activeDocument, QWidget *parent = nullptr);
     ~EventImageTab() override;
+
+    PictureWell *pictureWell() const { return m_well; }
+
+private:
+    PictureWell *m_well;
 };

@@ -13,6 +13,7 @@
 #include "panels/ElementSizeTab.h"
 #include "panels/ElementTitleTab.h"
 #include "panels/EventTitleTab.h"
+#include "panels/DayBackgroundTab.h"
 #include "panels/DayDisplayTab.h"
 #include "panels/EventDisplayTab.h"
 #include "panels/GridDisplayTab.h"
@@ -198,6 +199,8 @@ QWidget *Panel::makeTabContent(int pane, int tab)
         return m_gridStartDateTab = new GridStartDateTab(m_activeDocument);
     if (pane == DayInspectorPane && tab == 0)
         return m_dayDisplayTab = new DayDisplayTab(m_activeDocument, *m_gridPartTarget);
+    if (pane == DayInspectorPane && tab == 1)
+        return m_dayBackgroundTab = new DayBackgroundTab(m_activeDocument, *m_gridPartTarget);
     // The controls of this tab are still to come.
     auto *content = new QWidget;
     content->setMinimumHeight(24);

@@ -22,6 +22,7 @@ class ElementLayoutPagesTab;
 class ElementSizeTab;
 class ElementTitleTab;
 class EventTitleTab;
+class DayBackgroundTab;
 class DayDisplayTab;
 class GridDisplayTab;
 class GridPartTarget;
@@ -97,6 +98,7 @@ public:
     GridStartDateTab *gridStartDateTab() const { return m_gridStartDateTab; }
     GridDisplayTab *gridDisplayTab() const { return m_gridDisplayTab; }
     DayDisplayTab *dayDisplayTab() const { return m_dayDisplayTab; }
+    DayBackgroundTab *dayBackgroundTab() const { return m_dayBackgroundTab; }
     // What the grid and day panes edit.
     GridPartTarget &gridPartTarget() { return *m_gridPartTarget; }
     // The height the panel gives the tab under its tab bar.
@@ -145,6 +147,7 @@ private:
     GridStartDateTab *m_gridStartDateTab = nullptr;
     GridDisplayTab *m_gridDisplayTab = nullptr;
     DayDisplayTab *m_dayDisplayTab = nullptr;
+    DayBackgroundTab *m_dayBackgroundTab = nullptr;
     std::unique_ptr<BoundValue> m_showPanels;
     std::unique_ptr<BoundValue> m_showHelp;
     BindingObservation m_showPanelsWatch;

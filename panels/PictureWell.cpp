@@ -1,5 +1,6 @@
 #include "panels/PictureWell.h"
 
+#include "document/CalendarDocument.h"
 #include "document/PictureIndex.h"
 #include "model/Calendar.h"
 #include "model/CalendarImage.h"
@@ -46,15 +47,24 @@ QString refusalText(const char *key, const QString &path = {})
 
 PictureWell::PictureWell(std::unique_ptr<BoundValue> pictures, std::unique_ptr<BoundValue> everyPicture,
                          PanelActiveDocumentController &activeDocument, QWidget *parent)
+    : PictureWell(std::move(pictures), std::move(everyPicture), PictureOwners(), activeDocument, parent)
+{
+}
+
+PictureWell::PictureWell(std::unique_ptr<BoundValue> pictures, std::unique_ptr<BoundValue> everyPicture,
+                         PictureOwners owners, PanelActiveDocumentController &activeDocument, QWidget *parent)
     : QWidget(parent)
     , m_picturesValue(std::move(pictures))
     , m_everyPicture(std::move(everyPicture))
+    , m_owners(std::move(owners))
     , m_activeDocument(activeDocument)
 {
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
     m_picturesWatch = m_picturesValue->observe([this] { followPictures(); });
     m_everyPictureWatch = m_everyPicture->observe([this] { followPictures(); });
+    if (m_owners.owners)
+        m_ownersWatch = m_owners.owners->observe([this] { followPictures(); });
     followPictures();
 }
 
@@ -75,12 +85,35 @@ void PictureWell::followPictures()
     m_nameWatches.clear();
     for (CalendarImage *picture : std::as_const(m_pictures))
         m_nameWatches.push_back(picture->observeKey(NameKey, [this](const auto &...) { showPicture(); }));
-    if (isEnabled() != !m_pictures.isEmpty()) {
-        if (m_pictures.isEmpty() && hasFocus())
+    if (const bool targets = hasTargets(); isEnabled() != targets) {
+        if (!targets && hasFocus())
             focusNextChild();
-        setEnabled(!m_pictures.isEmpty());
+        setEnabled(targets);
     }
     showPicture();
+}
+
+QList<ManagedObject *> PictureWell::owners() const
+{
+    QList<ManagedObject *> owners;
+    if (m_owners.owners) {
+        for (const QVariant &each : m_owners.owners->value().toList())
+            if (ManagedObject *owner = KeyPathLink::fromValue(each).managedObject())
+                owners.append(owner);
+    }
+    return owners;
+}
+
+bool PictureWell::hasTargets() const
+{
+    return !m_pictures.isEmpty() || !owners().isEmpty();
+}
+
+Calendar *PictureWell::calendar() const
+{
+    if (!m_pictures.isEmpty())
+        return m_pictures.first()->calendar();
+    return hasTargets() && m_activeDocument.document() ? m_activeDocument.document()->calendar() : nullptr;
 }
 
 // Several pictures show only when they are all the same picture.
@@ -108,8 +141,15 @@ void PictureWell::nameEveryPicture(const QString &name)
     UndoManager *undo = m_activeDocument.undoManager();
     if (undo)
         undo->beginUndoGrouping();
-    for (CalendarImage *picture : std::as_const(m_pictures))
-        picture->setName(name);
+    if (m_owners.owners) {
+        for (ManagedObject *owner : owners())
+            m_owners.showPicture(*owner, name);
+        // The pictures made for owners without one belong to this step.
+        m_activeDocument.processChanges();
+    } else {
+        for (CalendarImage *picture : std::as_const(m_pictures))
+            picture->setName(name);
+    }
     if (undo)
         undo->endUndoGroupingWithName(localizedUndoActionName(ChangePictureActionName));
     refuse({});
@@ -118,7 +158,7 @@ void PictureWell::nameEveryPicture(const QString &name)
 
 bool PictureWell::takePictureFile(const QString &path)
 {
-    if (m_pictures.isEmpty())
+    if (!hasTargets())
         return false;
     const QFileInfo file(path);
     if (!file.isFile() || !QImageReader(path).canRead()) {
@@ -129,7 +169,7 @@ bool PictureWell::takePictureFile(const QString &path)
         refuse(refusalText("PictureWellPictureTooLarge", path));
         return false;
     }
-    Calendar *calendar = m_pictures.first()->calendar();
+    Calendar *calendar = this->calendar();
     const QString name = calendar ? calendar->addImageFile(path) : QString();
     if (name.isEmpty()) {
         refuse(refusalText("PictureWellNotAPicture", path));
@@ -159,12 +199,12 @@ void PictureWell::cut()
 
 void PictureWell::paste()
 {
-    if (m_pictures.isEmpty())
+    if (!hasTargets())
         return;
     const QMimeData *data = QApplication::clipboard()->mimeData();
     if (data && data->hasImage()) {
         const QImage image = qvariant_cast<QImage>(data->imageData());
-        Calendar *calendar = m_pictures.first()->calendar();
+        Calendar *calendar = this->calendar();
         const QString name = calendar && !image.isNull() ? calendar->addPastedImage(image, QString()) : QString();
         if (!name.isEmpty())
             nameEveryPicture(name);
@@ -196,7 +236,7 @@ std::optional<QString> PictureWell::pictureFileIn(const QMimeData *data)
 
 void PictureWell::runOpenPanel()
 {
-    if (m_pictures.isEmpty())
+    if (!hasTargets())
         return;
     FilePanelRequest request;
     request.window = window();
@@ -234,7 +274,7 @@ void PictureWell::mousePressEvent(QMouseEvent *event)
 
 void PictureWell::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (m_pictures.isEmpty() || !pictureFileIn(event->mimeData())) {
+    if (!hasTargets() || !pictureFileIn(event->mimeData())) {
         event->ignore();
         return;
     }
@@ -252,7 +292,7 @@ void PictureWell::dragLeaveEvent(QDragLeaveEvent *)
 void PictureWell::dropEvent(QDropEvent *event)
 {
     m_receivingDrag = false;
-    const std::optional<QString> path = m_pictures.isEmpty() ? std::nullopt : pictureFileIn(event->mimeData());
+    const std::optional<QString> path = hasTargets() ? pictureFileIn(event->mimeData()) : std::nullopt;
     if (path && takePictureFile(*path))
         event->acceptProposedAction();
     else

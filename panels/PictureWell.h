@@ -7,12 +7,15 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class BoundValue;
+class Calendar;
 class CalendarImage;
+class ManagedObject;
 class PanelActiveDocumentController;
 class QMimeData;
 
@@ -31,7 +34,19 @@ class PictureWell : public QWidget
 {
     Q_OBJECT
 public:
+    // Owners that may have no picture yet (events, days' looks): `owners` is
+    // bound to the list of them, and `showPicture` makes an owner show the
+    // document's picture of that name, giving it a picture when it has none.
+    struct PictureOwners
+    {
+        std::unique_ptr<BoundValue> owners;
+        std::function<void(ManagedObject &owner, const QString &name)> showPicture;
+    };
+
     PictureWell(std::unique_ptr<BoundValue> pictures, std::unique_ptr<BoundValue> everyPicture,
+                PanelActiveDocumentController &activeDocument, QWidget *parent = nullptr);
+    // A well that takes a picture for every owner, with or without one.
+    PictureWell(std::unique_ptr<BoundValue> pictures, std::unique_ptr<BoundValue> everyPicture, PictureOwners owners,
                 PanelActiveDocumentController &activeDocument, QWidget *parent = nullptr);
     ~PictureWell() override;
 
@@ -70,12 +85,18 @@ private:
     std::optional<QString> pictureFileIn(const QMimeData *data);
     void refuse(const QString &reason);
     void nameEveryPicture(const QString &name);
+    QList<ManagedObject *> owners() const;
+    // Where the document's pictures are kept; null without a target.
+    Calendar *calendar() const;
+    bool hasTargets() const;
 
     std::unique_ptr<BoundValue> m_picturesValue;
     std::unique_ptr<BoundValue> m_everyPicture;
+    PictureOwners m_owners;
     PanelActiveDocumentController &m_activeDocument;
     BindingObservation m_picturesWatch;
     BindingObservation m_everyPictureWatch;
+    BindingObservation m_ownersWatch;
     // Alive at the last read; the links tell when one went.
     QList<CalendarImage *> m_pictures;
     std::vector<KeyObservation> m_nameWatches;

@@ -64,6 +64,7 @@ EventTableView::EventTableView(CalendarEventArrayController &controller, QWidget
     , m_titleDelegate(new EventTitleDelegate(this))
     , m_startDelegate(new EventDateDelegate(this))
     , m_endDelegate(new EventDateDelegate(this))
+    , m_pictureChange(controller.document())
 {
     setModel(&controller);
     setItemDelegateForColumn(CalendarEventArrayController::TitleColumn, m_titleDelegate);
@@ -123,6 +124,8 @@ void EventTableView::addCommands()
     }, anySelected);
     m_commands.add(QStringLiteral("toggleTypeOfEvents:"),
                    [&document] { document.toggleTypeOfEvents(document.selectedEvents()); }, anySelected);
+    m_commands.addValidated(QStringLiteral("changePicture:"), [this] { m_pictureChange.changePicture(); },
+                            [this] { return CommandState{true, m_pictureChange.menuTitle(), {}}; });
     for (const auto &[name, alignment] : {std::pair{"alignLeft:", TextAlignment::Left},
                                           std::pair{"alignRight:", TextAlignment::Right},
                                           std::pair{"alignCenter:", TextAlignment::Center},

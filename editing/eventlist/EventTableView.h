@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/eventlist/EventListPictureChange.h"
 #include "platform/commands/CommandTable.h"
 
 #include <QPointer>
@@ -92,6 +93,7 @@ private:
     EventDateDelegate *m_startDelegate;
     EventDateDelegate *m_endDelegate;
     CommandTable m_commands;
+    EventListPictureChange m_pictureChange;
     QProgressBar *m_spinner = nullptr;
     int m_suppressDrawing = 0;
     bool m_showingDocumentSelection = false;

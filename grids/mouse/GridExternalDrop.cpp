@@ -15,18 +15,6 @@
 
 namespace {
 
-// The style's picture shows the picture of the store named `name`; one is
-// made for a style without a picture.
-void showPictureNamed(DisplayStyle &style, const QString &name)
-{
-    CalendarImage *picture = style.calendarImage();
-    if (!picture) {
-        picture = style.managedObjectContext()->insertNewObject<CalendarImage>(CalendarImageEntity);
-        style.setCalendarImage(picture);
-    }
-    picture->setName(name);
-}
-
 // An event without a picture box would keep its new picture out of sight:
 // it gets one as tall as its frame (and no wider), in the picture's
 // proportions.
@@ -95,7 +83,7 @@ void GridExternalDrop::dropPicture(const QString &path, const GridExternalDragTa
         return;
     case Target::Event:
         if (DisplayStyle *style = target.event ? target.event->displayStyle() : nullptr) {
-            showPictureNamed(*style, name);
+            style->setPictureName(name);
             giveEventAPictureBox(*target.event, target.rect, calendar->nativeSizeForImageNamed(name));
         }
         return;
@@ -112,6 +100,6 @@ void GridExternalDrop::dropPicture(const QString &path, const GridExternalDragTa
     }
     if (!layout || !layout->displayStyle())
         return;
-    showPictureNamed(*layout->displayStyle(), name);
+    layout->displayStyle()->setPictureName(name);
     m_grid.setSelectedDayLayouts({layout});
 }

@@ -3,9 +3,12 @@
 #include "GridPages.h"
 
 #include "document/DocumentLifecycle.h"
+#include "document/CalendarLayout.h"
 #include "document/DocumentPackage.h"
+#include "grids/Grid.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
+#include "model/DisplayStyle.h"
 #include "model/ICalendarDateFormatter.h"
 #include "model/OVManagedObjectContext.h"
 #include "model/Recurrence.h"
@@ -34,6 +37,21 @@ QString packageWithOneEvent(const ProgramSession &session)
     const QString path = session.work(QStringLiteral("Year.orvane"));
     EXPECT_FALSE(DocumentPackage::saveAs(year.document(), path).has_value());
     return path;
+}
+
+// Ctrl+S in the harness, waiting until the package's store is written after
+// `started`, then Ctrl+Q.
+void saveAndQuit(const XDoTool &tool, const QString &harness, ProgramSession &session, const QString &store,
+                 const QDateTime &started)
+{
+    tool.focus(harness);
+    tool.key(QStringLiteral("ctrl+s"));
+    QElapsedTimer waited;
+    waited.start();
+    while (QFileInfo(store).lastModified() < started && waited.elapsed() < 10000)
+        QThread::msleep(100);
+    tool.key(QStringLiteral("ctrl+q"));
+    session.waitForExit(10000);
 }
 
 } // namespace
@@ -79,14 +97,7 @@ TEST(Program, ACustomWeeklyRepeatWithSundayChosenInThePanelIsSavedWithTheEvent)
     tool.key(QStringLiteral("Return"));
     QThread::msleep(500);
     EXPECT_FALSE(tool.hasWindow(QStringLiteral("^Custom Repeat$"))) << "Save closes the editor";
-    tool.focus(harness);
-    tool.key(QStringLiteral("ctrl+s"));
-    QElapsedTimer waited;
-    waited.start();
-    while (QFileInfo(store).lastModified() < started && waited.elapsed() < 10000)
-        QThread::msleep(100);
-    tool.key(QStringLiteral("ctrl+q"));
-    session.waitForExit(10000);
+    saveAndQuit(tool, harness, session, store, started);
     qunsetenv("LC_ALL");
 
     ScriptedPrompter prompter;
@@ -105,4 +116,42 @@ TEST(Program, ACustomWeeklyRepeatWithSundayChosenInThePanelIsSavedWithTheEvent)
     // Weeks of the rule start on Sunday: 5-11 January, then every other one.
     EXPECT_EQ(*days, (QList<CalendarDate>{CalendarDate(2025, 1, 19), CalendarDate(2025, 1, 20), CalendarDate(2025, 2, 2),
                                           CalendarDate(2025, 2, 3), CalendarDate(2025, 2, 16), CalendarDate(2025, 2, 17)}));
+}
+
+// The day pane's Background tab beside a page with its grid selected: the
+// fill pop-up stepped to its last choice with the keyboard, saved; the
+// package's grid then fills its days with a gradient.
+TEST(Program, AFillChosenOnTheDayPanesBackgroundTabIsSavedWithTheGrid)
+{
+    const VirtualDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    ProgramSession session;
+    const QString year = packageWithOneEvent(session);
+    const XDoTool tool(display.name());
+    const QString store = QDir(year).filePath(QStringLiteral("calendar.xml"));
+    const QDateTime started = QFileInfo(store).lastModified().addMSecs(1);
+
+    session.start({QStringLiteral("--settings"), session.work(QStringLiteral("settings")), QStringLiteral("--pane"),
+                   QStringLiteral("4"), QStringLiteral("--tab"), QStringLiteral("1"), QStringLiteral("--select-elements"),
+                   QStringLiteral("--focus"), QStringLiteral("dayFillMode"), year},
+                  display.name(), QStringLiteral(PANEL_HARNESS_PROGRAM));
+    const QString harness = tool.waitForWindow(QStringLiteral("^Year"));
+    ASSERT_FALSE(harness.isEmpty());
+    const QString panel = tool.waitForWindow(QStringLiteral("^Day$"));
+    ASSERT_FALSE(panel.isEmpty());
+    tool.focus(panel);
+    tool.key(QStringLiteral("End"));
+    QThread::msleep(300);
+    saveAndQuit(tool, harness, session, store, started);
+
+    ScriptedPrompter prompter;
+    const ScopedPrompter scripted(prompter);
+    DocumentOpenResult saved = DocumentLifecycle::open(year);
+    ASSERT_TRUE(saved.document);
+    const Grid *grid = nullptr;
+    for (DisplayItem *item : saved.document->currentLayout()->displayItemsOnPage(0))
+        if (const auto *each = dynamic_cast<const Grid *>(item))
+            grid = each;
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->masterInIntervalDisplayStyle()->fillMode(), int(DisplayStyle::GradientFill));
 }

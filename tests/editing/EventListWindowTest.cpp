@@ -14,9 +14,12 @@
 #include "grids/Grid.h"
 #include "grids/GridConstants.h"
 #include "model/CalendarEvent.h"
+#include "model/CalendarImage.h"
+#include "model/UndoActionNames.h"
 #include "model/ModelConstants.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "platform/strings/LocalizedString.h"
 #include "support/OneUndoStep.h"
 #include "support/QStringPrinting.h"
 #include "support/QuietWindowHost.h"
@@ -30,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -421,4 +425,48 @@ TEST_F(EventListWindowTest, TheContextMenuIsBuiltPerClickAndGoToEventSaysWhenNoP
     ASSERT_EQ(prompter.alerts().size(), 1u);
     EXPECT_TRUE(prompter.alerts().back().messageText.contains(outside->title()));
     EXPECT_EQ(prompter.alerts().back().window, window.data()) << "a sheet on the list's window";
+}
+
+// The list's Change Picture: titled by what it changes; a cancelled panel
+// changes nothing; the picture goes to every selected event as one step.
+TEST_F(EventListWindowTest, ChangePictureGivesTheSelectedEventsThePictureAsOneStep)
+{
+    QTemporaryDir folder;
+    QImage magenta(20, 10, QImage::Format_RGB32);
+    magenta.fill(Qt::magenta);
+    const QString path = folder.filePath(QStringLiteral("sky.png"));
+    ASSERT_TRUE(magenta.save(path));
+    const CommandTable &commands = table().commands();
+    const QString command = QStringLiteral("changePicture:");
+    EXPECT_EQ(commands.validate(command).title, ovString(QStringLiteral("ChangeBackgroundPicture")));
+
+    Event *alpha = event(0);
+    Event *bravo = event(1);
+    document().setSelectedEvents({alpha, bravo});
+    EventLoopTurn::finish();
+    const CommandState state = commands.validate(command);
+    EXPECT_TRUE(state.enabled);
+    EXPECT_EQ(state.title, ovString(QStringLiteral("ChangeEventPicture")));
+
+    prompter.answerOpenPanel(std::nullopt);
+    commands.perform(command);
+    EventLoopTurn::finish();
+    EXPECT_EQ(alpha->image(), nullptr);
+    EXPECT_FALSE(document().undoManager()->canUndo());
+
+    prompter.answerOpenPanel(path);
+    commands.perform(command);
+    EventLoopTurn::finish();
+    for (const Event *changed : {alpha, bravo}) {
+        const auto *picture = dynamic_cast<CalendarImage *>(changed->image());
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->image().pixelColor(1, 1), QColor(Qt::magenta));
+        EXPECT_GT(changed->imageWidth(), 0.0f) << "a picture box to show it in";
+    }
+    EXPECT_EQ(document().undoManager()->undoActionName(), localizedUndoActionName("ChangePictureActionName"));
+    document().undoManager()->undo();
+    EventLoopTurn::finish();
+    EXPECT_EQ(alpha->image(), nullptr);
+    EXPECT_EQ(bravo->image(), nullptr);
+    EXPECT_FALSE(document().undoManager()->canUndo());
 }

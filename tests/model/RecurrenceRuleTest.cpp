@@ -62,6 +62,9 @@ TEST(RecurrenceRule, TellsSimpleRulesFromCustomOnes)
     RecurrenceRule countZero = simple();
     countZero.setCount(0);
     EXPECT_TRUE(countZero.isSimpleRecurrence());
+    RecurrenceRule noInterval = simple();
+    noInterval.setInterval(std::nullopt);
+    EXPECT_TRUE(noInterval.isSimpleRecurrence());
 
     std::vector<std::pair<const char *, RecurrenceRule>> custom;
     const auto add = [&](const char *what, auto change) {
@@ -70,7 +73,7 @@ TEST(RecurrenceRule, TellsSimpleRulesFromCustomOnes)
         custom.emplace_back(what, rule);
     };
     add("interval 2", [](RecurrenceRule &r) { r.setInterval(2); });
-    add("no interval", [](RecurrenceRule &r) { r.setInterval(std::nullopt); });
+    add("interval 0", [](RecurrenceRule &r) { r.setInterval(0); });
     add("count 5", [](RecurrenceRule &r) { r.setCount(5); });
     add("until", [](RecurrenceRule &r) { r.setUntil(CalendarDate(2008, 1, 1)); });
     add("byday", [](RecurrenceRule &r) { r.setByday({{1, 0}}); });

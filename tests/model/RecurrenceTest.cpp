@@ -177,7 +177,7 @@ TEST_F(RecurrenceTest, SimpleRecurrenceNeedsIntervalOneAndNothingElse)
         {"count 0", [](Recurrence *r) { r->setCount(0); }, true},
         {"count 1", [](Recurrence *r) { r->setCount(1); }, true},
         {"interval 2", [](Recurrence *r) { r->setInterval(2); }, false},
-        {"interval absent", [](Recurrence *r) { r->setInterval(std::nullopt); }, false},
+        {"interval absent, as imported rules have it", [](Recurrence *r) { r->setInterval(std::nullopt); }, true},
         {"count 5", [](Recurrence *r) { r->setCount(5); }, false},
         {"until", [](Recurrence *r) { r->setUntil(day(2024, 12, 31)); }, false},
         {"byday", [](Recurrence *r) { r->setByday({{1, 0}}); }, false},

@@ -1,11 +1,24 @@
 #include "document/LayoutFixture.h"
 
+#include "model/CalendarImage.h"
+#include "model/RecurringEvent.h"
+#include "model/ModelConstants.h"
+#include "model/UndoActionNames.h"
 #include "panels/BoundCheckBox.h"
 #include "panels/BoundTextField.h"
 #include "panels/EventDisplayTab.h"
+#include "panels/EventTitleLookControls.h"
 #include "panels/PanelActiveDocumentController.h"
+#include "panels/PictureWell.h"
+#include "platform/prompt/ScopedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "platform/text/ParagraphStyle.h"
 
+#include <QFontComboBox>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -47,6 +60,17 @@ TEST_F(EventDisplayTabTest, EachControlWritesBothEventsAsOneNamedStep)
              QTest::keyClick(display.shadowBlurField(), Qt::Key_Return);
          },
          [](const Event &event) { return QVariant(event.shadowBlur()); }, QStringLiteral("Change Event Shadow Blur")},
+        {"font size",
+         [&] {
+             QSpinBox *size = display.titleLook()->sizeField();
+             size->setValue(size->value() + 7);
+             Q_EMIT size->editingFinished();
+         },
+         [](const Event &event) { return QVariant(event.font().value_or(QFont()).pointSizeF()); },
+         QStringLiteral("Change Font")},
+        {"alignment",
+         [&] { QTest::mouseClick(display.titleLook()->alignmentButton(TextAlignment::Center), Qt::LeftButton); },
+         [](const Event &event) { return QVariant(int(event.textAlignment())); }, QStringLiteral("Change Alignment")},
         {"picture width",
          [&] {
              auto *field = picture.findChild<BoundTextField *>(QStringLiteral("imageWidth"));
@@ -69,6 +93,128 @@ TEST_F(EventDisplayTabTest, EachControlWritesBothEventsAsOneNamedStep)
         EXPECT_EQ(read(*second), before);
         EXPECT_FALSE(undo()->canUndo());
     }
+}
+
+// Titles of other fonts and alignments show no font and no alignment; the
+// same ones show theirs.
+TEST_F(EventDisplayTabTest, TitlesThatDifferShowNoFontAndNoAlignment)
+{
+    EventDisplayTab display(controller);
+    EventTitleLookControls *look = display.titleLook();
+    first->changeTextAlignmentTo(TextAlignment::Right);
+    second->changeTextAlignmentTo(TextAlignment::Right);
+    first->changeFontTo(QFont(QStringLiteral("DejaVu Sans"), 15));
+    second->changeFontTo(QFont(QStringLiteral("DejaVu Sans"), 15));
+    settle();
+    EXPECT_EQ(look->sizeField()->value(), 15);
+    EXPECT_TRUE(look->alignmentButton(TextAlignment::Right)->isChecked());
+
+    second->changeTextAlignmentTo(TextAlignment::Center);
+    second->changeFontTo(QFont(QStringLiteral("DejaVu Sans"), 22));
+    settle();
+    EXPECT_EQ(look->fontPopUp()->currentIndex(), -1);
+    EXPECT_TRUE(look->sizeField()->text().isEmpty());
+    for (const TextAlignment alignment :
+         {TextAlignment::Left, TextAlignment::Center, TextAlignment::Right, TextAlignment::Justified})
+        EXPECT_FALSE(look->alignmentButton(alignment)->isChecked());
+}
+
+// A repeating event among them: the series question comes first, and Cancel
+// changes nothing and leaves no step.
+TEST_F(EventDisplayTabTest, AlignmentAsksAboutASeriesAndCancelLeavesNoStep)
+{
+    first->setRecurrenceValues(QVariantMap{{QStringLiteral("frequency"), WeeklyFreq}, {QStringLiteral("interval"), 1}});
+    settle();
+    undo()->removeAllActions();
+    ScriptedPrompter prompter;
+    const ScopedPrompter answers(prompter);
+    EventDisplayTab display(controller);
+    QToolButton *right = display.titleLook()->alignmentButton(TextAlignment::Right);
+    const TextAlignment before = first->textAlignment();
+
+    prompter.answerAlertWithButton(QStringLiteral("Cancel"));
+    QTest::mouseClick(right, Qt::LeftButton);
+    EventLoopTurn::finish();
+    EXPECT_EQ(prompter.alerts().size(), 1u);
+    EXPECT_EQ(first->textAlignment(), before);
+    EXPECT_FALSE(undo()->canUndo());
+    EXPECT_FALSE(right->isChecked());
+
+    prompter.answerAlertWithButton(QStringLiteral("OK"));
+    QTest::mouseClick(right, Qt::LeftButton);
+    EventLoopTurn::finish();
+    EXPECT_EQ(first->textAlignment(), TextAlignment::Right);
+    EXPECT_EQ(second->textAlignment(), TextAlignment::Right);
+    EXPECT_TRUE(right->isChecked());
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Change Alignment"));
+    undo()->undo();
+    EventLoopTurn::finish();
+    EXPECT_EQ(first->textAlignment(), before);
+    EXPECT_FALSE(undo()->canUndo());
+}
+
+// Events without a picture take one from the well: the picture and a box in
+// its proportions, for both, as one step that undoes whole.
+TEST_F(EventDisplayTabTest, ThePictureWellGivesEveryEventThePictureAsOneStep)
+{
+    EventImageTab tab(controller);
+    PictureWell *well = tab.pictureWell();
+    ASSERT_EQ(first->image(), nullptr);
+    ASSERT_TRUE(well->isEnabled()) << "events without a picture take one";
+    QTemporaryDir folder;
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString path = folder.filePath(QStringLiteral("red.png"));
+    ASSERT_TRUE(red.save(path));
+
+    ASSERT_TRUE(well->takePictureFile(path));
+    EventLoopTurn::finish();
+    for (const Event *event : {static_cast<Event *>(first), static_cast<Event *>(second)}) {
+        const auto *picture = dynamic_cast<CalendarImage *>(event->image());
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->image().pixelColor(1, 1), QColor(Qt::red));
+        EXPECT_EQ(event->imageDrawSize(), QSizeF(2 * Event::DefaultPictureBoxHeight, Event::DefaultPictureBoxHeight));
+    }
+    EXPECT_EQ(well->shownImage().pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(undo()->undoActionName(), localizedUndoActionName("ChangePictureActionName"));
+
+    undo()->undo();
+    EventLoopTurn::finish();
+    EXPECT_EQ(first->image(), nullptr);
+    EXPECT_EQ(second->image(), nullptr);
+    EXPECT_EQ(first->imageWidth(), 0.0f);
+    EXPECT_TRUE(well->shownImage().isNull());
+    EXPECT_FALSE(undo()->canUndo());
+}
+
+// An occurrence shows its series' look, which is what the grids draw, not
+// the copy it was made with.
+TEST_F(EventDisplayTabTest, AnOccurrenceShowsItsSeriesLook)
+{
+    first->setRecurrenceValues(QVariantMap{{QStringLiteral("frequency"), WeeklyFreq}, {QStringLiteral("interval"), 1}});
+    settle();
+    first->setShadowEnabled(true);
+    first->setImageWidth(40);
+    settle();
+    Event *occurrence = first->ovRecurringEvents().value(0);
+    ASSERT_NE(occurrence, nullptr);
+    document.setSelectedEvents({occurrence});
+    settle();
+    EventDisplayTab display(controller);
+    EventImageTab picture(controller);
+    EXPECT_EQ(display.shadowBox()->checkState(), Qt::Checked);
+    EXPECT_EQ(picture.findChild<BoundTextField *>(QStringLiteral("imageWidth"))->text(), QStringLiteral("40.0 pt"));
+
+    // A picture given through the occurrence is the series'.
+    QTemporaryDir folder;
+    QImage green(20, 20, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    const QString path = folder.filePath(QStringLiteral("green.png"));
+    ASSERT_TRUE(green.save(path));
+    ASSERT_TRUE(picture.pictureWell()->takePictureFile(path));
+    EventLoopTurn::finish();
+    ASSERT_NE(first->image(), nullptr);
+    EXPECT_EQ(occurrence->image(), first->image());
 }
 
 } // namespace

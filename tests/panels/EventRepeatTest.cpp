@@ -123,8 +123,8 @@ TEST_F(EventRepeatTest, RuleReadsAsTheStyleThePopUpShows)
         {values({{Frequency, QStringLiteral("weekly")}, {QStringLiteral("interval"), 1}}), EventRecurrenceStyle::EveryWeek},
         {values({{Frequency, QStringLiteral("monthly")}, {QStringLiteral("interval"), 1}}), EventRecurrenceStyle::EveryMonth},
         {values({{Frequency, QStringLiteral("yearly")}, {QStringLiteral("interval"), 1}}), EventRecurrenceStyle::EveryYear},
-        // The model counts a rule without an interval as more than simple.
-        {values({{Frequency, QStringLiteral("yearly")}}), EventRecurrenceStyle::Custom},
+        // A rule without an interval repeats every year.
+        {values({{Frequency, QStringLiteral("yearly")}}), EventRecurrenceStyle::EveryYear},
         {values({{Frequency, daily}, {QStringLiteral("interval"), 2}}), EventRecurrenceStyle::Custom},
         {values({{Frequency, daily}, {QStringLiteral("until"), QVariant::fromValue(CalendarDate(2008, 4, 1))}}),
          EventRecurrenceStyle::Custom},
@@ -139,6 +139,16 @@ TEST_F(EventRepeatTest, RuleReadsAsTheStyleThePopUpShows)
         EventLoopTurn::finish();
         EXPECT_EQ(popUp->currentData().toInt(), style) << ruleText(*event).toStdString();
     }
+
+    // An imported rule without INTERVAL is the plain weekly one, and reading
+    // it adds no interval to what the document stores.
+    const std::optional<RecurrenceRule> imported =
+        RecurrenceRuleText::ruleFromICalRepresentation(QStringLiteral("RRULE:FREQ=WEEKLY"), ICalendarDateFormatter());
+    ASSERT_TRUE(imported);
+    EventRecurrenceStyle::recurrenceOf(*event)->setRule(*imported);
+    EventLoopTurn::finish();
+    EXPECT_EQ(popUp->currentData().toInt(), EventRecurrenceStyle::EveryWeek);
+    EXPECT_FALSE(ruleText(*event).contains(QStringLiteral("INTERVAL"))) << ruleText(*event).toStdString();
 }
 
 TEST_F(EventRepeatTest, EachSimpleChoiceWritesOneNamedStepThatUndoes)
