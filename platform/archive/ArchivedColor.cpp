@@ -3,6 +3,7 @@
 #include "platform/archive/ArchiveFormat.h"
 #include "platform/archive/ArchiveMapReader.h"
 #include "platform/archive/ArchiveMapWriter.h"
+#include "platform/archive/ArchiveOutput.h"
 
 #include <QCborArray>
 
@@ -81,20 +82,19 @@ QColor colorFrom(QColor::Spec colorModel, const QList<float> &c, float alpha)
 
 } // namespace
 
-QCborValue ArchivedColor::write(const QColor &color)
+void ArchivedColor::write(const QColor &color, ArchiveOutput &output)
 {
     const QList<float> components = componentsOf(color);
-    QCborArray array;
-    for (float component : components)
-        array.append(double(component));
-    ArchiveMapWriter map;
+    ArchiveMapWriter map(output);
     for (const Model &model : models) {
         if (model.colorSpec == color.spec())
-            map.insert(ModelKey, QString::fromLatin1(model.name));
+            map.key(ModelKey).text(QLatin1StringView(model.name));
     }
-    map.insert(ComponentsKey, array);
-    map.insert(AlphaKey, double(color.alphaF()));
-    return map.toMap();
+    map.key(ComponentsKey).array(components.size());
+    for (float component : components)
+        output.real(double(component));
+    map.key(AlphaKey).real(double(color.alphaF()));
+    map.finish();
 }
 
 bool ArchivedColor::writtenAlike(const QColor &a, const QColor &b)
