@@ -30,6 +30,22 @@ bool isAsciiText(QLatin1StringView text)
 
 } // namespace
 
+// Room for a styled title, the longest archive written often, so that it is
+// not grown byte by byte.
+constexpr qsizetype TypicalArchiveSize = 512;
+
+ArchiveOutput::ArchiveOutput()
+{
+    m_data.reserve(TypicalArchiveSize);
+    m_reordering.reserve(TypicalArchiveSize);
+}
+
+QByteArray ArchiveOutput::take()
+{
+    m_data.squeeze();
+    return std::move(m_data);
+}
+
 void ArchiveOutput::head(MajorType majorType, quint64 argument)
 {
     const auto initial = [majorType](int additional) { return char((quint8(majorType) << 5) | additional); };

@@ -14,6 +14,8 @@
 class ArchiveOutput
 {
 public:
+    ArchiveOutput();
+
     void null();
     void boolean(bool value);
     void integer(qint64 value);
@@ -30,7 +32,8 @@ public:
 
     qsizetype size() const { return m_data.size(); }
     const QByteArray &bytesWritten() const { return m_data; }
-    QByteArray take() { return std::move(m_data); }
+    // The bytes without the room left for more.
+    QByteArray take();
 
 private:
     friend class ArchiveMapWriter;
