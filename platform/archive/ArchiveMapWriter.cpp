@@ -6,6 +6,18 @@
 #include <cstring>
 #include <numeric>
 
+namespace {
+
+// Where map entries wait while they are put in order: maps end one at a
+// time, so one buffer per thread serves them all without allocating anew.
+QByteArray &mapEntriesBeingOrdered()
+{
+    thread_local QByteArray entries;
+    return entries;
+}
+
+} // namespace
+
 ArchiveMapWriter::ArchiveMapWriter(ArchiveOutput &output)
     : m_output(output)
     , m_start(output.size())
@@ -36,7 +48,7 @@ ArchiveOutput &ArchiveMapWriter::key(QLatin1StringView key)
 void ArchiveMapWriter::finish()
 {
     QByteArray &data = m_output.m_data;
-    QByteArray &entries = m_output.m_reordering;
+    QByteArray &entries = mapEntriesBeingOrdered();
     const qsizetype end = data.size();
     entries.resize(end - m_start);
     std::memcpy(entries.data(), data.constData() + m_start, size_t(entries.size()));

@@ -37,7 +37,6 @@ constexpr qsizetype TypicalArchiveSize = 512;
 ArchiveOutput::ArchiveOutput()
 {
     m_data.reserve(TypicalArchiveSize);
-    m_reordering.reserve(TypicalArchiveSize);
 }
 
 QByteArray ArchiveOutput::take()

@@ -42,6 +42,4 @@ private:
     void head(MajorType majorType, quint64 argument);
 
     QByteArray m_data;
-    // Where map entries wait while they are put in order.
-    QByteArray m_reordering;
 };

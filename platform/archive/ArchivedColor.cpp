@@ -31,18 +31,29 @@ const std::array<Model, 5> models{{
     {QColor::ExtendedRgb, "extendedRgb", 3},
 }};
 
-QList<float> componentsOf(const QColor &color)
+// A colour's components in its model: three, or four for CMYK.
+struct ColorComponents
+{
+    std::array<float, 4> values{};
+    int count = 3;
+
+    const float *begin() const { return values.data(); }
+    const float *end() const { return values.data() + count; }
+    bool operator==(const ColorComponents &) const = default;
+};
+
+ColorComponents componentsOf(const QColor &color)
 {
     switch (color.spec()) {
     case QColor::Rgb:
     case QColor::ExtendedRgb:
-        return {color.redF(), color.greenF(), color.blueF()};
+        return {{color.redF(), color.greenF(), color.blueF()}};
     case QColor::Hsv:
-        return {color.hsvHueF(), color.hsvSaturationF(), color.valueF()};
+        return {{color.hsvHueF(), color.hsvSaturationF(), color.valueF()}};
     case QColor::Cmyk:
-        return {color.cyanF(), color.magentaF(), color.yellowF(), color.blackF()};
+        return {{color.cyanF(), color.magentaF(), color.yellowF(), color.blackF()}, 4};
     case QColor::Hsl:
-        return {color.hslHueF(), color.hslSaturationF(), color.lightnessF()};
+        return {{color.hslHueF(), color.hslSaturationF(), color.lightnessF()}};
     case QColor::Invalid:
         break;
     }
@@ -84,13 +95,13 @@ QColor colorFrom(QColor::Spec colorModel, const QList<float> &c, float alpha)
 
 void ArchivedColor::write(const QColor &color, ArchiveOutput &output)
 {
-    const QList<float> components = componentsOf(color);
+    const ColorComponents components = componentsOf(color);
     ArchiveMapWriter map(output);
     for (const Model &model : models) {
         if (model.colorSpec == color.spec())
             map.key(ModelKey).text(QLatin1StringView(model.name));
     }
-    map.key(ComponentsKey).array(components.size());
+    map.key(ComponentsKey).array(components.count);
     for (float component : components)
         output.real(double(component));
     map.key(AlphaKey).real(double(color.alphaF()));
