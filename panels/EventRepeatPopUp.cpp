@@ -5,8 +5,7 @@
 #include "panels/CustomRecurrenceEditor.h"
 #include "panels/EventRecurrenceStyle.h"
 #include "platform/strings/LocalizedString.h"
-
-#include <QDateTime>
+#include "platform/values/Clock.h"
 
 namespace {
 
@@ -57,9 +56,9 @@ void EventRepeatPopUp::editCustomRecurrence()
     const Recurrence *recurrence = EventRecurrenceStyle::recurrenceOf(event);
     const RecurrenceRule rule = recurrence ? recurrence->rule() : RecurrenceRule();
     const CalendarDate start = event.startDate();
-    // The end offered is a whole day: a time of day in it would make the same
+    // A whole day: a time of day in the end offered would make the same
     // choices differ from one second to the next.
-    const CalendarDate today = CalendarDate::dateWithDate(QDateTime::currentDateTime()).beginningOfDay();
+    const CalendarDate today = Clock::today();
     m_editor = new CustomRecurrenceEditor(CustomRecurrenceChoices::fromRule(rule, start, today), start,
                                           CustomRecurrenceChoices::showsWholeRule(rule, start), window());
     m_editor->setAttribute(Qt::WA_DeleteOnClose);
