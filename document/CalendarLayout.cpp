@@ -12,6 +12,7 @@
 #include "document/printing/PaperDescriptions.h"
 #include "elements/items/DisplayItem.h"
 #include "elements/items/ItemConstants.h"
+#include "elements/items/UndoableEdit.h"
 #include "model/Calendar.h"
 #include "model/CalendarDocumentServices.h"
 #include "model/CalendarImage.h"
@@ -66,11 +67,22 @@ int CalendarLayout::layoutInterval() const
 
 void CalendarLayout::setLayoutInterval(int interval)
 {
+    if (interval == layoutInterval())
+        return;
+    const UndoableEdit step(*this, keys().layoutInterval.undoActionName());
+    const CalendarDate shown = currentPageStartDate();
     setValue(keys().layoutInterval, interval);
     calcLayoutPageCount();
     generateIntervalPagesForCalendar(AnyChangeMode);
-    // The same page number again still stands for another date now.
-    setCurrentPage(layoutPageForToday().value_or(currentPage()));
+    // Today's page when the range holds today; else the page holding the
+    // day shown before stays in view, where its old number would stand for
+    // another date now. A week that began before the range holds its first
+    // day.
+    const int todays = pageNumberOfIntervalWithDate(Clock::today());
+    if (todays >= 0)
+        setCurrentPage(todays);
+    else
+        setCurrentPage(shown.isNull() ? currentPage() : std::max(pageNumberOfIntervalWithDate(shown), 0));
 }
 
 QString CalendarLayout::defaultTitle() const

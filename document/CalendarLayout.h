@@ -53,8 +53,8 @@ public:
         using enum AttributeUse;
         Attribute<CalendarLayout, double> height{this, "height", &CalendarLayout::setHeight,
                                                  "CalendarLayoutHeightActionName", Copied};
-        Attribute<CalendarLayout, int> layoutInterval{this, "layoutInterval", &CalendarLayout::setLayoutInterval, nullptr,
-                                                      Copied};
+        Attribute<CalendarLayout, int> layoutInterval{this, "layoutInterval", &CalendarLayout::setLayoutInterval,
+                                                      "CalendarLayoutIntervalActionName", Copied};
         Attribute<CalendarLayout, QString> title{this, "title", &CalendarLayout::setTitle,
                                                  "CalendarLayoutChangeTitleActionName", Copied};
         Attribute<CalendarLayout, double> width{this, "width", &CalendarLayout::setWidth, "CalendarLayoutWidthActionName",
@@ -103,7 +103,10 @@ public:
 
     int layoutInterval() const override;
     // The pages are counted and made for the new interval, and today's page
-    // is shown when there is one.
+    // is shown when there is one, else the page of the day shown before; one
+    // named undo step. The pages of the old
+    // interval stay, with their elements, for a change back. The interval
+    // the layout has already changes nothing.
     void setLayoutInterval(int interval);
     QString defaultTitle() const override;
     QString title() const override;

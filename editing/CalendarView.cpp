@@ -239,6 +239,10 @@ void CalendarView::adjustSizeToScale()
 {
     if (isLentToOutput())
         return;
+    // A title being edited is written back first: its editor is placed and
+    // scaled for the zoom it began at.
+    if (m_hooks->isEditingTitle())
+        m_document.endTextEditing();
     const QRectF selection = selectionBounds();
     const QPointF kept = selection.isNull() ? visibleRect().center() : selection.center();
     sizeToLayout();

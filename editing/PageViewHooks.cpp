@@ -75,7 +75,14 @@ OVDateTokenTextView *PageViewHooks::titleFieldEditor(const TitleEditableObject &
 {
     if (!m_titleEditor)
         m_titleEditor = new OVDateTokenTextView(&m_view);
+    // The title shows as large as the page draws it.
+    m_titleEditor->setPageZoom(m_view.zoom().factor());
     return m_titleEditor;
+}
+
+bool PageViewHooks::isEditingTitle() const
+{
+    return m_titleEditor && m_titleEditor->isVisible();
 }
 
 QRect PageViewHooks::viewRectFromPageRect(const QRectF &pageRect) const

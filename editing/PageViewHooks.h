@@ -18,6 +18,8 @@ public:
     explicit PageViewHooks(CalendarView &view);
     ~PageViewHooks() override;
 
+    // The title editor shows over the page.
+    bool isEditingTitle() const;
     // The read-out shown by the pointer; null while none shows.
     QString infoString() const { return m_infoString; }
 

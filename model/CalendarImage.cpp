@@ -84,13 +84,9 @@ const QStringList &CalendarImage::copyKeys()
 
 int CalendarImage::imageMode() const
 {
+    // A picture read from a file without a mode is placed as a new one is.
     const QVariant &mode = primitiveValueForKey(keys().imageMode);
-    if (!mode.isValid()) {
-        // Reading fills in the missing mode; that is no change anyone undoes.
-        const_cast<CalendarImage *>(this)->setPrimitiveValue(keys().imageMode, 0);
-        return 0;
-    }
-    return mode.toInt();
+    return mode.isValid() ? mode.toInt() : 0;
 }
 
 void CalendarImage::setImageMode(int mode)
@@ -387,6 +383,9 @@ void CalendarImage::standardAwake()
 void CalendarImage::awakeFromInsert()
 {
     OVManagedObject::awakeFromInsert();
+    // A new picture is saved with its mode, as pictures always have been.
+    if (!primitiveValueForKey(keys().imageMode).isValid())
+        setPrimitiveValue(keys().imageMode, 0);
     standardAwake();
 }
 

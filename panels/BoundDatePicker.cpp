@@ -3,18 +3,19 @@
 #include "panels/BoundTextField.h"
 #include "platform/bindings/BindingMarker.h"
 #include "platform/bindings/BoundValue.h"
+#include "platform/strings/LocalizedString.h"
+#include "platform/strings/StringFormat.h"
 #include "platform/values/CalendarDate.h"
+#include "platform/values/Clock.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QToolTip>
 
 namespace {
-
-// Where the picker stands while it shows a marker. Years this early have no
-// reliable wall clock in the edit, so it is a day no event has.
-const QDate MarkerDay = QDate(1752, 9, 14);
 
 QString fourDigitYears(QString format)
 {
@@ -31,8 +32,7 @@ BoundDatePicker::BoundDatePicker(std::unique_ptr<BoundValue> value, Form form, Q
     , m_form(form)
 {
     setTimeSpec(Qt::UTC);
-    setMinimumDateTime(QDateTime(MarkerDay, QTime(0, 0), Qt::UTC));
-    setMaximumDateTime(QDateTime(QDate(CalendarDate::MaximumYear, 12, 31), QTime(23, 59, 59), Qt::UTC));
+    setDateTimeRange(firstDateTime(), lastDateTime());
     if (m_form == DateForm) {
         setDisplayFormat(fourDigitYears(QLocale().dateFormat(QLocale::ShortFormat)));
         setCalendarPopup(true);
@@ -49,6 +49,17 @@ BoundDatePicker::BoundDatePicker(std::unique_ptr<BoundValue> value, Form form, Q
 
 BoundDatePicker::~BoundDatePicker() = default;
 
+// The edit takes no year before 100; the calendar's own years end at 9999.
+QDateTime BoundDatePicker::firstDateTime()
+{
+    return QDateTime(QDate(100, 1, 1), QTime(0, 0), Qt::UTC);
+}
+
+QDateTime BoundDatePicker::lastDateTime()
+{
+    return QDateTime(QDate(CalendarDate::MaximumYear, 12, 31), QTime(23, 59, 59), Qt::UTC);
+}
+
 void BoundDatePicker::showBoundValue()
 {
     const QScopedValueRollback showing(m_showing, true);
@@ -56,15 +67,20 @@ void BoundDatePicker::showBoundValue()
     const CalendarDate date = value.canConvert<CalendarDate>() && !isBindingMarker(value) ? value.value<CalendarDate>()
                                                                                           : CalendarDate();
     m_showsMarker = date.isNull();
-    if (m_showsMarker) {
-        const QString placeholder = placeholderForBoundValue(value);
+    const QDateTime modelDateTime =
+        m_showsMarker ? QDateTime()
+                      : QDateTime(QDate(date.yearOfCommonEra(), date.monthOfYear(), date.dayOfMonth()),
+                                  QTime(date.hourOfDay(), date.minuteOfHour(), date.secondOfMinute()), Qt::UTC);
+    if (m_showsMarker || modelDateTime < minimumDateTime()) {
+        // The edit shows its special text while it stands on its first day.
+        const QString placeholder = m_showsMarker ? placeholderForBoundValue(value)
+                                                  : QLocale().toString(modelDateTime, displayFormat());
         // Empty special text would turn it off: a blank stands for nothing.
         setSpecialValueText(placeholder.isEmpty() ? QStringLiteral(" ") : placeholder);
         m_shown = minimumDateTime();
     } else {
         setSpecialValueText(QString());
-        m_shown = QDateTime(QDate(date.yearOfCommonEra(), date.monthOfYear(), date.dayOfMonth()),
-                            QTime(date.hourOfDay(), date.minuteOfHour(), date.secondOfMinute()), Qt::UTC);
+        m_shown = modelDateTime;
     }
     setDateTime(m_shown);
     setEnabled(m_value->isEditable());
@@ -80,17 +96,63 @@ void BoundDatePicker::commit()
     const QDate day = m_form == TimeForm && m_showsMarker ? QDate(2001, 1, 1) : edited.date();
     const QTime time = edited.time();
     const CalendarDate date(day.year(), day.month(), day.day(), time.hour(), time.minute(), time.second());
-    if (!date.isNull())
+    if (!date.isNull()) {
         m_value->setValue(QVariant::fromValue(date));
+        setToolTip(QString());
+    }
     // Also after a write: the model may have moved or refused it.
     showBoundValue();
 }
 
+bool BoundDatePicker::takeTypedText()
+{
+    if (hasAcceptableInput()) {
+        interpretText();
+        return true;
+    }
+    showBoundValue();
+    const QLocale locale;
+    const QString reason = stringWithFormat(ovString(QStringLiteral("DatePickerOutOfRangeFormat")),
+                                            {locale.toString(minimumDate(), QLocale::LongFormat),
+                                             locale.toString(maximumDate(), QLocale::LongFormat)});
+    setToolTip(reason);
+    if (isVisible())
+        QToolTip::showText(mapToGlobal(rect().bottomLeft()), reason, this);
+    return false;
+}
+
+void BoundDatePicker::watchMonthPopUp()
+{
+    if (m_watchingPopUp || !calendarPopup())
+        return;
+    m_watchingPopUp = true;
+    calendarWidget()->installEventFilter(this);
+}
+
+bool BoundDatePicker::eventFilter(QObject *watched, QEvent *event)
+{
+    // The edit has put its own day, the marker's, in the pop-up by now.
+    if (m_showsMarker && event->type() == QEvent::Show && watched == calendarWidget()) {
+        const CalendarDate today = Clock::today();
+        calendarWidget()->setCurrentPage(today.yearOfCommonEra(), today.monthOfYear());
+    }
+    return QDateTimeEdit::eventFilter(watched, event);
+}
+
+void BoundDatePicker::mousePressEvent(QMouseEvent *event)
+{
+    watchMonthPopUp();
+    QDateTimeEdit::mousePressEvent(event);
+}
+
 void BoundDatePicker::keyPressEvent(QKeyEvent *event)
 {
+    watchMonthPopUp();
     const QCalendarWidget *popUp = calendarPopup() ? calendarWidget() : nullptr;
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !(popUp && popUp->isVisible())) {
-        interpretText();
+        // A refused date keeps the focus, so its reason stays in view.
+        if (!takeTypedText())
+            return;
         commit();
         // The edit's own focusNextChild() steps through its sections.
         QWidget::focusNextPrevChild(true);
@@ -101,15 +163,30 @@ void BoundDatePicker::keyPressEvent(QKeyEvent *event)
 
 void BoundDatePicker::focusOutEvent(QFocusEvent *event)
 {
-    QDateTimeEdit::focusOutEvent(event);
     // The month pop-up takes the focus for a moment; its choice commits.
-    if (event->reason() != Qt::PopupFocusReason)
+    // What was typed is read before the edit puts its last date back over it.
+    const bool toPopUp = event->reason() == Qt::PopupFocusReason;
+    const bool taken = !toPopUp && takeTypedText();
+    QDateTimeEdit::focusOutEvent(event);
+    if (taken)
         commit();
+}
+
+void BoundDatePicker::stepBy(int steps)
+{
+    // A marker stands on the edit's first day: the first step shows today.
+    if (m_form == DateForm && m_showsMarker && dateTime() == m_shown) {
+        const CalendarDate today = Clock::today();
+        setDateTime(QDateTime(QDate(today.yearOfCommonEra(), today.monthOfYear(), today.dayOfMonth()), QTime(0, 0),
+                              Qt::UTC));
+        return;
+    }
+    QDateTimeEdit::stepBy(steps);
 }
 
 void BoundDatePicker::hideEvent(QHideEvent *event)
 {
-    if (hasFocus())
+    if (hasFocus() && takeTypedText())
         commit();
     QDateTimeEdit::hideEvent(event);
 }

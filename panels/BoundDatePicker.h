@@ -18,9 +18,13 @@ class BoundValue;
 // hour a clock skips in spring too).
 //
 // A marker shows an empty field, or "Multiple Values", and nothing is written
-// until the user sets a value. A date the calendar cannot hold is refused and
-// the model's date shown again; the edit starts at 14 September 1752, the
-// day it stands on for a marker.
+// until the user sets a value. Both this edit and the calendar count days by
+// the Gregorian rules back before their adoption, so any day from 1 January
+// 100, the earliest the edit can show, is written as shown. A date typed
+// outside the years the edit takes is refused: the picker shows the model's
+// date again and says why in its tooltip. A model date before year 100 is
+// shown as text, kept until the user sets another. Over a marker the first
+// arrow step and the month pop-up start at today.
 class BoundDatePicker : public QDateTimeEdit
 {
     Q_OBJECT
@@ -37,14 +41,24 @@ public:
     void commit();
     // Whether the picker shows a marker instead of a value.
     bool showsMarker() const { return m_showsMarker; }
+    // The earliest and latest moments the edit takes.
+    static QDateTime firstDateTime();
+    static QDateTime lastDateTime();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void stepBy(int steps) override;
     void hideEvent(QHideEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showBoundValue();
+    // Takes what was typed; false when it was refused.
+    bool takeTypedText();
+    // The month pop-up, made on first use, opens on this month over a marker.
+    void watchMonthPopUp();
 
     std::unique_ptr<BoundValue> m_value;
     Form m_form;
@@ -52,4 +66,5 @@ private:
     QDateTime m_shown;
     bool m_showsMarker = false;
     bool m_showing = false;
+    bool m_watchingPopUp = false;
 };

@@ -106,9 +106,28 @@ void BoundSlider::endDrag()
         return;
     m_tracking = false;
     m_toolTip.reset();
-    if (m_dragUndo)
-        m_dragUndo->endUndoGrouping();
+    forgetClickStep();
+    if (!m_dragUndo)
+        return;
+    bool recorded = false;
+    const QMetaObject::Connection recording =
+        connect(m_dragUndo, &UndoManager::didRecordChange, this, [&recorded] { recorded = true; });
+    m_dragUndo->endUndoGrouping();
+    disconnect(recording);
+    if (recorded) {
+        m_clickStepUndo = m_dragUndo;
+        // Anything done or undone after the click puts its step out of reach.
+        for (auto signal : {&UndoManager::didRecordChange, &UndoManager::didUndoChange, &UndoManager::didRedoChange})
+            connect(m_clickStepUndo, signal, this, &BoundSlider::forgetClickStep);
+    }
     m_dragUndo.clear();
+}
+
+void BoundSlider::forgetClickStep()
+{
+    if (m_clickStepUndo)
+        disconnect(m_clickStepUndo, nullptr, this, nullptr);
+    m_clickStepUndo.clear();
 }
 
 void BoundSlider::mouseDoubleClickEvent(QMouseEvent *event)
@@ -117,6 +136,10 @@ void BoundSlider::mouseDoubleClickEvent(QMouseEvent *event)
         QSlider::mouseDoubleClickEvent(event);
         return;
     }
+    // The first click of the pair may have paged the handle along the groove.
+    if (m_clickStepUndo && m_clickStepUndo == m_activeDocument.undoManager())
+        m_clickStepUndo->undoCancelledChange();
+    forgetClickStep();
     m_value->setValue(m_doubleClickValue);
     showBoundValue();
 }

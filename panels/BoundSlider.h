@@ -35,7 +35,9 @@ public:
     // Turns input off whatever the binding says (a locked element).
     void setEditingAllowed(bool allowed);
 
-    // Where a double click puts the slider, as one step; none by default.
+    // Where a double click puts the slider, as one step; none by default. A
+    // click on the groove just before it (its first half) is taken back, so
+    // the double click is the gesture's only step.
     void setDoubleClickValue(const QVariant &value) { m_doubleClickValue = value; }
 
     // The text of the tooltip now; empty while it is hidden.
@@ -51,6 +53,7 @@ private:
     void write(int position);
     void showReadOut();
     void endDrag();
+    void forgetClickStep();
 
     std::unique_ptr<BoundValue> m_value;
     std::unique_ptr<BoundValue> m_readOut;
@@ -62,6 +65,9 @@ private:
     std::unique_ptr<KWToolTip> m_toolTip;
     // The history the drag's step is open in, while the mouse is down.
     QPointer<UndoManager> m_dragUndo;
+    // The history holding the step the last click made, while that step is
+    // still on top.
+    QPointer<UndoManager> m_clickStepUndo;
     bool m_tracking = false;
     bool m_editingAllowed = true;
     bool m_showing = false;

@@ -7,6 +7,7 @@
 #include "panels/BoundTextField.h"
 #include "panels/CalendarBindings.h"
 #include "panels/PanelActiveDocumentController.h"
+#include "panels/PictureModeChoices.h"
 #include "panels/PictureWell.h"
 #include "platform/bindings/BoundValue.h"
 #include "platform/bindings/KeyPathLink.h"
@@ -41,6 +42,9 @@ CalendarBackgroundTab::CalendarBackgroundTab(PanelActiveDocumentController &acti
     m_picture = new PictureWell(bindCurrentLayoutKey(root, picture), bindCurrentLayoutKey(root, picture),
                                 activeDocument, this);
     m_picture->setObjectName(picture);
+    m_pictureMode = new BoundPopUpButton(bindCurrentLayoutKey(root, picture + QStringLiteral(".imageMode")),
+                                         pictureModeChoices(), this);
+    m_pictureMode->setObjectName(QStringLiteral("imageMode"));
     auto *choose = new QPushButton(ovString(QStringLiteral("InspectorPictureChoose")), this);
     connect(choose, &QPushButton::clicked, m_picture, &PictureWell::runOpenPanel);
 
@@ -52,6 +56,7 @@ CalendarBackgroundTab::CalendarBackgroundTab(PanelActiveDocumentController &acti
     form->addRow(ovString(QStringLiteral("InspectorLayoutGradientAngle")), m_angle);
     form->addRow(ovString(QStringLiteral("InspectorLayoutPicture")), m_picture);
     form->addRow(QString(), choose);
+    form->addRow(ovString(QStringLiteral("InspectorLayoutPictureMode")), m_pictureMode);
 }
 
 CalendarBackgroundTab::~CalendarBackgroundTab() = default;

@@ -9,7 +9,8 @@ class PanelActiveDocumentController;
 class PictureWell;
 
 // The calendar pane's Background tab: the current layout's fill (none, a
-// colour or a gradient of two at an angle) and the picture behind its pages.
+// colour or a gradient of two at an angle) and the picture behind its pages,
+// with the picture's placement.
 class CalendarBackgroundTab : public QWidget
 {
     Q_OBJECT
@@ -22,6 +23,7 @@ public:
     BoundColorWell *endColorWell() const { return m_endColor; }
     BoundTextField *angleField() const { return m_angle; }
     PictureWell *pictureWell() const { return m_picture; }
+    BoundPopUpButton *pictureModePopUp() const { return m_pictureMode; }
 
 private:
     BoundPopUpButton *m_fill;
@@ -29,4 +31,5 @@ private:
     BoundColorWell *m_endColor;
     BoundTextField *m_angle;
     PictureWell *m_picture;
+    BoundPopUpButton *m_pictureMode;
 };

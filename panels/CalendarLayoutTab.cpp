@@ -1,6 +1,8 @@
 #include "panels/CalendarLayoutTab.h"
 
+#include "model/CalendarLayoutServices.h"
 #include "panels/BoundFormats.h"
+#include "panels/BoundPopUpButton.h"
 #include "panels/BoundTextField.h"
 #include "panels/CalendarBindings.h"
 #include "panels/LayoutPaperPopUp.h"
@@ -20,6 +22,16 @@ CalendarLayoutTab::CalendarLayoutTab(PanelActiveDocumentController &activeDocume
     const KeyPathLink root(&activeDocument);
     auto *form = new QFormLayout(this);
     form->setContentsMargins(12, 12, 12, 4);
+    const auto interval = [](const char *key, CalendarLayoutServices::Interval value) {
+        return QPair<QString, int>(ovString(QLatin1String(key)), int(value));
+    };
+    m_interval = new BoundPopUpButton(bindCurrentLayoutKey(root, QStringLiteral("layoutInterval")),
+                                      {interval("InspectorLayoutIntervalMonthly", CalendarLayoutServices::Monthly),
+                                       interval("InspectorLayoutIntervalWeekly", CalendarLayoutServices::Weekly),
+                                       interval("InspectorLayoutIntervalDaily", CalendarLayoutServices::Daily)},
+                                      this);
+    m_interval->setObjectName(QStringLiteral("layoutInterval"));
+    form->addRow(ovString(QStringLiteral("InspectorLayoutInterval")), m_interval);
     WholePointsTransformer::registerShared();
     const auto addLength = [&](const char *key, const char *labelKey, BoundTextField::Parse parse,
                                const QString &converter) {

@@ -1,9 +1,9 @@
 #include "panels/ElementBackgroundTab.h"
 
-#include "graphics/ImagePlacement.h"
 #include "panels/BoundPopUpButton.h"
 #include "panels/ElementBindings.h"
 #include "panels/PanelActiveDocumentController.h"
+#include "panels/PictureModeChoices.h"
 #include "panels/PictureWell.h"
 #include "platform/bindings/BoundValue.h"
 #include "platform/bindings/KeyPathLink.h"
@@ -25,20 +25,8 @@ ElementBackgroundTab::ElementBackgroundTab(PanelActiveDocumentController &active
     m_well->setObjectName(QStringLiteral("picture"));
     m_choose = new QPushButton(ovString(QStringLiteral("InspectorPictureChoose")), this);
     connect(m_choose, &QPushButton::clicked, m_well, &PictureWell::runOpenPanel);
-    const auto mode = [](const char *key, ImagePlacement::Mode value) {
-        return QPair<QString, int>(ovString(QLatin1String(key)), int(value));
-    };
     m_mode = new BoundPopUpButton(bindSelectedElements(root, picture + QStringLiteral(".imageMode")),
-                                  {mode("InspectorPictureModeCentered", ImagePlacement::CenteredMode),
-                                   mode("InspectorPictureModeStretched", ImagePlacement::StretchedMode),
-                                   mode("InspectorPictureModeFree", ImagePlacement::FreeMode),
-                                   mode("InspectorPictureModeTiled", ImagePlacement::TiledMode),
-                                   mode("InspectorPictureModeFitted", ImagePlacement::FittedMode),
-                                   mode("InspectorPictureModeMinXEdge", ImagePlacement::MinXEdgeMode),
-                                   mode("InspectorPictureModeMaxXEdge", ImagePlacement::MaxXEdgeMode),
-                                   mode("InspectorPictureModeMinYEdge", ImagePlacement::MinYEdgeMode),
-                                   mode("InspectorPictureModeMaxYEdge", ImagePlacement::MaxYEdgeMode)},
-                                  this);
+                                  pictureModeChoices(), this);
     m_mode->setObjectName(QStringLiteral("imageMode"));
 
     auto *form = new QFormLayout(this);

@@ -1,5 +1,8 @@
 #include "panels/ElementSizeTab.h"
 
+#include "document/CalendarDocument.h"
+#include "elements/items/DisplayItem.h"
+#include "elements/items/UndoableEdit.h"
 #include "panels/BoundCheckBox.h"
 #include "panels/BoundFormats.h"
 #include "panels/BoundSlider.h"
@@ -14,6 +17,7 @@
 #include "platform/strings/LocalizedString.h"
 
 #include <QFormLayout>
+#include <QPushButton>
 
 namespace {
 
@@ -33,6 +37,7 @@ ElementSizeTab::ElementSizeTab(PanelActiveDocumentController &controller, QWidge
 ElementSizeTab::ElementSizeTab(PanelActiveDocumentController &controller, const KeyPathLink &activeDocument,
                                QWidget *parent)
     : QWidget(parent)
+    , m_activeDocument(controller)
     , m_x(new BoundTextField(bindElements(activeDocument, QStringLiteral("x"), QStringLiteral("UnitsVT")), formatLength,
                              parseLength, this))
     , m_y(new BoundTextField(bindElements(activeDocument, QStringLiteral("y"), QStringLiteral("UnitsVT")), formatLength,
@@ -54,7 +59,11 @@ ElementSizeTab::ElementSizeTab(PanelActiveDocumentController &controller, const 
     , m_autoSize(new ElementAutoSizeView(bindElements(activeDocument, QStringLiteral("autoresizeFlags")),
                                          bindElements(activeDocument, QStringLiteral("locked")),
                                          bindElements(activeDocument, QStringLiteral("autoresizeLockOverride")), this))
+    , m_sizeToPicture(new QPushButton(ovString(QStringLiteral("InspectorElementSizeToPicture")), this))
     , m_locked(bindElements(activeDocument, QStringLiteral("locked")))
+    // Told of every picture put in or taken out.
+    , m_pictureNames(bindSelectedElements(activeDocument, QStringLiteral("backgroundImage.name"),
+                                          {.raisesForNotApplicableKeys = false}))
 {
     m_x->setObjectName(QStringLiteral("x"));
     m_y->setObjectName(QStringLiteral("y"));
@@ -62,6 +71,8 @@ ElementSizeTab::ElementSizeTab(PanelActiveDocumentController &controller, const 
     m_height->setObjectName(QStringLiteral("height"));
     m_rotation->setObjectName(QStringLiteral("rotation"));
     m_lock->setObjectName(QStringLiteral("locked"));
+    m_sizeToPicture->setObjectName(QStringLiteral("sizeToPicture"));
+    connect(m_sizeToPicture, &QPushButton::clicked, this, &ElementSizeTab::sizeToPicture);
 
     auto *form = new QFormLayout(this);
     form->setContentsMargins(12, 12, 12, 4);
@@ -69,12 +80,14 @@ ElementSizeTab::ElementSizeTab(PanelActiveDocumentController &controller, const 
     form->addRow(ovString(QStringLiteral("InspectorElementY")), m_y);
     form->addRow(ovString(QStringLiteral("InspectorElementWidth")), m_width);
     form->addRow(ovString(QStringLiteral("InspectorElementHeight")), m_height);
+    form->addRow(QString(), m_sizeToPicture);
     form->addRow(ovString(QStringLiteral("InspectorElementRotation")), m_rotation);
     form->addRow(ovString(QStringLiteral("InspectorElementAngle")), m_angle);
     form->addRow(QString(), m_lock);
     form->addRow(ovString(QStringLiteral("InspectorElementAutoSize")), m_autoSize);
 
     m_lockWatch = m_locked->observe([this] { followLock(); });
+    m_pictureWatch = m_pictureNames->observe([this] { followLock(); });
     followLock();
 }
 
@@ -87,4 +100,23 @@ void ElementSizeTab::followLock()
     for (BoundTextField *field : {m_x, m_y, m_width, m_height, m_rotation})
         field->setEditingAllowed(allowed);
     m_angle->setEditingAllowed(allowed);
+    m_sizeToPicture->setEnabled(!elementsToSizeToPicture().isEmpty());
+}
+
+QList<DisplayItem *> ElementSizeTab::elementsToSizeToPicture() const
+{
+    const CalendarDocument *document = m_activeDocument.document();
+    QList<DisplayItem *> elements = document ? document->selectedDisplayItems() : QList<DisplayItem *>();
+    elements.removeIf([](const DisplayItem *element) { return element->locked() || !element->canSizeToPicture(); });
+    return elements;
+}
+
+void ElementSizeTab::sizeToPicture()
+{
+    const QList<DisplayItem *> elements = elementsToSizeToPicture();
+    if (elements.isEmpty())
+        return;
+    const UndoableEdit step(*elements.constFirst(), "SizeToPictureActionName");
+    for (DisplayItem *element : elements)
+        element->sizeToPicture();
 }

@@ -2,6 +2,7 @@
 
 #include "document/CalendarDocument.h"
 #include "elements/items/DisplayItem.h"
+#include "elements/items/ElementTitle.h"
 #include "elements/tokenviews/PanelTokenTextView.h"
 #include "elements/tokenviews/TokenViewConstants.h"
 #include "panels/ElementBindings.h"
@@ -14,11 +15,15 @@
 
 #include <QFontComboBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QToolButton>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -83,6 +88,7 @@ ElementTitleTab::ElementTitleTab(PanelActiveDocumentController &activeDocument, 
     auto *alignments = new QHBoxLayout;
     for (size_t i = 0; i < std::size(AlignmentButtons); ++i) {
         auto *button = new QToolButton(this);
+        button->setCheckable(true);
         button->setText(ovString(QLatin1String(AlignmentButtons[i].titleKey)));
         connect(button, &QToolButton::clicked, this,
                 [this, alignment = AlignmentButtons[i].alignment] { align(alignment); });
@@ -99,8 +105,8 @@ ElementTitleTab::ElementTitleTab(PanelActiveDocumentController &activeDocument, 
     form->addRow(ovString(QStringLiteral("InspectorTitleFontSize")), m_size);
     form->addRow(ovString(QStringLiteral("InspectorTitleAlignment")), alignments);
 
-    m_titleWatch = m_titleValue->observe([this] { showFont(); });
-    showFont();
+    m_titleWatch = m_titleValue->observe([this] { showTitleLook(); });
+    showTitleLook();
 }
 
 ElementTitleTab::~ElementTitleTab()
@@ -118,7 +124,7 @@ QToolButton *ElementTitleTab::alignmentButton(TextAlignment alignment) const
 }
 
 // The font every selected title starts with; none when they differ.
-void ElementTitleTab::showFont()
+void ElementTitleTab::showTitleLook()
 {
     const QScopedValueRollback showing(m_showing, true);
     const QList<DisplayItem *> elements = selectedElements(m_activeDocument);
@@ -141,8 +147,29 @@ void ElementTitleTab::showFont()
     }
     for (QWidget *control : {static_cast<QWidget *>(m_font), static_cast<QWidget *>(m_size)})
         control->setEnabled(!elements.isEmpty());
-    for (QToolButton *button : m_alignments)
-        button->setEnabled(!elements.isEmpty());
+    showAlignment(elements);
+}
+
+void ElementTitleTab::showAlignment(const QList<DisplayItem *> &elements)
+{
+    // An unstyled title lies as the writing direction lays it.
+    const auto shown = [](const DisplayItem *element) {
+        const TextAlignment alignment = ElementTitle::alignment(*element);
+        if (alignment != TextAlignment::Natural)
+            return alignment;
+        return QGuiApplication::layoutDirection() == Qt::RightToLeft ? TextAlignment::Right : TextAlignment::Left;
+    };
+    std::optional<TextAlignment> common;
+    if (!elements.isEmpty()) {
+        common = shown(elements.constFirst());
+        if (std::any_of(elements.cbegin(), elements.cend(),
+                        [&](const DisplayItem *element) { return shown(element) != *common; }))
+            common.reset();
+    }
+    for (size_t i = 0; i < std::size(AlignmentButtons); ++i) {
+        m_alignments[i]->setEnabled(!elements.isEmpty());
+        m_alignments[i]->setChecked(common == AlignmentButtons[i].alignment);
+    }
 }
 
 void ElementTitleTab::changeFont()
@@ -159,10 +186,12 @@ void ElementTitleTab::changeFont()
         font.setPointSizeF(size);
         element.setTitleFont(font);
     });
-    showFont();
+    showTitleLook();
 }
 
 void ElementTitleTab::align(TextAlignment alignment)
 {
     changeEach(m_activeDocument, [alignment](DisplayItem &element) { element.setTextAlignment(alignment); });
+    // A click on the checked button unchecks it, though nothing changed.
+    showAlignment(selectedElements(m_activeDocument));
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 class BoundValue;
+class DisplayItem;
 class PanelActiveDocumentController;
 class PanelTokenTextView;
 class QFontComboBox;
@@ -18,7 +19,8 @@ enum class TextAlignment;
 // The element pane's Title tab: the title of the selected elements with its
 // date tokens (a pop-up inserts one), its font and size, and its alignment.
 // A font, size or alignment chosen goes to every selected element as one
-// undo step.
+// undo step. The alignment the titles share shows checked; none is checked
+// when they differ or nothing is selected.
 class ElementTitleTab : public QWidget
 {
     Q_OBJECT
@@ -33,7 +35,8 @@ public:
     QToolButton *alignmentButton(TextAlignment alignment) const;
 
 private:
-    void showFont();
+    void showTitleLook();
+    void showAlignment(const QList<DisplayItem *> &elements);
     void changeFont();
     void align(TextAlignment alignment);
 

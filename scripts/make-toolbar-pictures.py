@@ -1,22 +1,26 @@
 #!/usr/bin/env python3
-"""Draws the pictures of the document window's toolbar items and of the
-element kinds in its add-element pull-down, from simple shapes, so that
-they are ours to ship.
+"""Draws the pictures of the document window's toolbar items, of the
+element kinds in its add-element pull-down, of the end caps of the small
+square buttons and pop-ups and of the buttons of the bar under the page,
+from simple shapes, so that they are ours to ship.
 
     scripts/make-toolbar-pictures.py [OUTPUT_FOLDER]
 
-Writes 32 x 32 PNG files with alpha into OUTPUT_FOLDER (resources/images by
-default). Needs only the Python standard library; the output is the same on
-every run.
+Writes PNG files with alpha into OUTPUT_FOLDER (resources/images by
+default): each picture as NAME.png and, for screens of two pixels a point,
+NAME@2x.png drawn from the same shapes at twice the size. Needs only the
+Python standard library; the output is the same on every run.
 """
 
+import math
 import os
 import struct
 import sys
 import zlib
 
-SIZE = 32
-SAMPLES = 4  # per side, for smooth edges
+SIZE = 32  # a toolbar picture's side, in points
+SAMPLES = 4  # per side and pixel, for smooth edges
+SCALES = {"": 1, "@2x": 2}
 
 PAPER = (255, 255, 255, 255)
 EDGE = (110, 110, 118, 255)
@@ -31,15 +35,22 @@ SKY = (150, 200, 245, 255)
 HILL = (76, 150, 80, 255)
 SUN = (250, 200, 60, 255)
 GREY = (200, 202, 208, 255)
+CAP_EDGE = (140, 140, 140, 255)
+CAP_BOTTOM = (118, 118, 118, 255)
+CAP_TOP_FACE = (252, 252, 252, 255)
+CAP_BOTTOM_FACE = (226, 226, 226, 255)
+MARK = (70, 70, 70, 255)
 
 
 def write_png(path, pixels):
+    height = len(pixels)
+    width = len(pixels[0])
     rows = b"".join(b"\x00" + bytes(v for rgba in row for v in rgba) for row in pixels)
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
     with open(path, "wb") as out:
         out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9))
                   + chunk(b"IEND", b""))
@@ -75,21 +86,23 @@ def union(*shapes):
     return lambda x, y: any(shape(x, y) for shape in shapes)
 
 
-def draw(layers):
-    """Paints (shape, colour) layers in order, each sample over the ones below."""
+def draw(layers, width=SIZE, height=SIZE, scale=1):
+    """Paints (shape, paint) layers in order, each sample over the ones below.
+    Shapes and paints take points; a paint is a colour or a function of the
+    point answering one. `scale` pixels make a point."""
     pixels = []
-    for py in range(SIZE):
+    for py in range(height * scale):
         row = []
-        for px in range(SIZE):
+        for px in range(width * scale):
             total = [0.0, 0.0, 0.0, 0.0]
             for sy in range(SAMPLES):
                 for sx in range(SAMPLES):
-                    x = px + (sx + 0.5) / SAMPLES
-                    y = py + (sy + 0.5) / SAMPLES
+                    x = (px + (sx + 0.5) / SAMPLES) / scale
+                    y = (py + (sy + 0.5) / SAMPLES) / scale
                     colour = (0, 0, 0, 0)
                     for shape, paint in layers:
                         if shape(x, y):
-                            colour = paint
+                            colour = paint(x, y) if callable(paint) else paint
                     alpha = colour[3] / 255.0
                     for i in range(3):
                         total[i] += colour[i] * alpha
@@ -152,6 +165,89 @@ def stack(selected_on_top, arrow_up, double):
     return layers
 
 
+def sector(cx, cy, r, start, end):
+    """The part of a disc between two angles in degrees, clockwise from 12 o'clock."""
+    def inside(x, y):
+        if (x - cx) ** 2 + (y - cy) ** 2 > r * r:
+            return False
+        angle = math.degrees(math.atan2(x - cx, cy - y)) % 360
+        return start <= angle < end
+    return inside
+
+
+def colour_wheel():
+    hues = [(230, 60, 60, 255), (245, 160, 40, 255), (240, 220, 60, 255), (70, 180, 80, 255), (60, 130, 220, 255),
+            (150, 80, 200, 255)]
+    layers = [(sector(16, 16, 13, i * 60, (i + 1) * 60), hue) for i, hue in enumerate(hues)]
+    return layers + [(disc(16, 16, 5), PAPER), (union(ring(16, 16, 13, 1), ring(16, 16, 5, 1)), EDGE)]
+
+
+def ring(cx, cy, r, width):
+    return lambda x, y: (r - width) ** 2 <= (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def letter_a(left, bottom, height, stroke, colour):
+    """A capital A: two slanted strokes meeting at the top and a bar."""
+    half = height * 0.42
+    apex = (left + half, bottom - height)
+    outer = triangle((left, bottom), apex, (left + 2 * half, bottom))
+    inner_height = height - stroke * 2.6
+    inner_half = half * inner_height / height
+    inner = triangle((left + half - inner_half, bottom), (left + half, bottom - inner_height),
+                     (left + half + inner_half, bottom))
+    bar_y = bottom - height * 0.34
+    bar = rect(left + half * 0.5, bar_y - stroke * 0.5, left + half * 1.5, bar_y + stroke * 0.5)
+    return [(lambda x, y: (outer(x, y) and not inner(x, y)) or (bar(x, y) and outer(x, y)), colour)]
+
+
+def letter_small_a(cx, cy, r, stroke, colour):
+    """A small a: a ring with a stem on its right."""
+    return [(union(ring(cx, cy, r, stroke), rect(cx + r - stroke, cy - r, cx + r, cy + r)), colour)]
+
+
+def printer():
+    return [(rect(9, 3, 23, 13), PAPER), (frame(9, 3, 23, 13), EDGE),
+            (rect(3, 12, 29, 24), GREY), (frame(3, 12, 29, 24, 1.2), EDGE),
+            (disc(25, 16, 1.3), GREEN),
+            (rect(8, 20, 24, 29), PAPER), (frame(8, 20, 24, 29), EDGE),
+            (union(rect(11, 23, 21, 23.8), rect(11, 25.5, 18, 26.3)), LINE)]
+
+
+def vertical_gradient(top, bottom, y0, y1):
+    def paint(x, y):
+        t = min(max((y - y0) / (y1 - y0), 0.0), 1.0)
+        return tuple(int(round(a + (b - a) * t)) for a, b in zip(top, bottom))
+    return paint
+
+
+def cap(width, left_edge, right_edge, marks=()):
+    """A piece of a small square button, 20 points tall: the shaded face, the
+    grey edges (darker at the bottom) on the sides it closes, its corners
+    left open."""
+    x0 = 1 if left_edge else 0
+    x1 = width - 1 if right_edge else width
+    layers = [(rect(0, 1, width, 19), vertical_gradient(CAP_TOP_FACE, CAP_BOTTOM_FACE, 1, 19)),
+              (rect(x0, 0, x1, 1), CAP_EDGE), (rect(x0, 19, x1, 20), CAP_BOTTOM)]
+    if left_edge:
+        layers.append((rect(0, 1, 1, 19), CAP_EDGE))
+    if right_edge:
+        layers.append((rect(width - 1, 1, width, 19), CAP_EDGE))
+    return (layers + list(marks), width, 20)
+
+
+def popup_arrows(cx):
+    """The pop-up's two arrows, up over down."""
+    return [(union(triangle((cx, 4.6), (cx - 3.2, 8), (cx + 3.2, 8)), triangle((cx, 15.4), (cx - 3.2, 12), (cx + 3.2, 12))),
+             MARK)]
+
+
+BAR_ICON = 12
+
+
+def bar_icon(layers):
+    return (layers, BAR_ICON, BAR_ICON)
+
+
 PICTURES = {
     "insertElement": [(rect(5, 3, 23, 27), PAPER), (frame(5, 3, 23, 27), EDGE),
                       (union(rect(8, 8, 20, 9), rect(8, 12, 20, 13), rect(8, 16, 16, 17)), LINE),
@@ -170,14 +266,31 @@ PICTURES = {
     "Forward": stack(True, True, False),
     "Backward": stack(False, False, False),
     "Back": stack(False, False, True),
+    "ShowColors": colour_wheel(),
+    "ShowFonts": [*letter_a(2, 27, 22, 3.2, MARK), *letter_small_a(24, 22.5, 4.5, 2, BLUE)],
+    "Print": printer(),
+    # The end caps of the small square buttons and pop-ups.
+    "smallsquare_leftcap": cap(3, True, False),
+    "smallsquare_middlecap": cap(1, False, False),
+    "smallsquare_rightcap": cap(3, False, True),
+    "smallsquarepopup_leftcap": cap(3, True, False),
+    "smallsquarepopup_middlecap": cap(1, False, False),
+    "smallsquarepopup_rightcap": cap(14, False, True, popup_arrows(6.5)),
+    # The buttons of the bar under the page.
+    "previousPage": bar_icon([(triangle((2, 6), (10, 1.5), (10, 10.5)), MARK)]),
+    "nextPage": bar_icon([(triangle((10, 6), (2, 1.5), (2, 10.5)), MARK)]),
+    "eventsList": bar_icon([(union(*(disc(2, y, 1.2) for y in (2.5, 6, 9.5))), MARK),
+                            (union(*(rect(4.5, y - 0.8, 11.5, y + 0.8) for y in (2.5, 6, 9.5))), MARK)]),
 }
 
 
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources", "images")
     os.makedirs(folder, exist_ok=True)
-    for name, layers in sorted(PICTURES.items()):
-        write_png(os.path.join(folder, name + ".png"), draw(layers))
+    for name, picture in sorted(PICTURES.items()):
+        layers, width, height = picture if isinstance(picture, tuple) else (picture, SIZE, SIZE)
+        for suffix, scale in SCALES.items():
+            write_png(os.path.join(folder, name + suffix + ".png"), draw(layers, width, height, scale))
 
 
 if __name__ == "__main__":

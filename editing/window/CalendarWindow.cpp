@@ -13,7 +13,6 @@
 #include "editing/eventlist/CalendarEventArrayController.h"
 #include "editing/eventlist/EventTableView.h"
 #include "editing/window/CalendarWindowHost.h"
-#include "editing/window/CurrentLayoutWatch.h"
 #include "editing/window/DocumentBottomBar.h"
 #include "editing/window/DocumentCloseQuestion.h"
 #include "editing/window/DocumentToolbarItems.h"
@@ -28,6 +27,7 @@
 #include "editing/window/TextEditingCommands.h"
 #include "editing/window/WindowPlacement.h"
 #include "model/OVManagedObjectContext.h"
+#include "platform/bindings/KeyPathObserver.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/store/UndoRegistrationPause.h"
 #include "platform/undo/UndoManager.h"
@@ -107,7 +107,8 @@ CalendarWindow::CalendarWindow(std::unique_ptr<CalendarDocument> document, Calen
     connect(&m_scrollView->calendarView(), &CalendarView::pageDrawn, this, &CalendarWindow::notePageDrawn);
     if (m_toolbarItems)
         m_toolbarItems->setElementAdder([this](ElementType type) { displayItemController().addDisplayItemOfType(int(type)); });
-    m_bottomBar = new DocumentBottomBar([this](const QString &command) { m_router.perform(command); }, content);
+    m_bottomBar = new DocumentBottomBar(
+        KeyPathLink(m_document.get()), [this](const QString &command) { m_router.perform(command); }, content);
     m_eventList = std::make_unique<EventListWindowPart>(*m_document, m_scrollView, content);
     column->addWidget(m_eventList->widget(), 1);
     m_bottomBar->showEventListShowing(m_eventList->split().isListShowing());
@@ -158,8 +159,11 @@ CalendarWindow::CalendarWindow(std::unique_ptr<CalendarDocument> document, Calen
             selectionOrFocusChanged();
     });
 
-    m_layoutWatch = std::make_unique<CurrentLayoutWatch>(*m_document, [this] { layoutChanged(); });
-    layoutChanged();
+    // At once, not at the end of the turn: printing right after a change of
+    // layout takes the new layout's print info.
+    m_currentLayout = std::make_unique<KeyPathObserver>(KeyPathLink(m_document.get()), QStringLiteral("calendar.currentLayout"));
+    m_currentLayoutObservation = m_currentLayout->observe([this] { currentLayoutChanged(); });
+    showCurrentLayoutInToolbar();
     synchronizeWindowTitleWithDocumentName();
     setWindowModified(m_document->isDocumentEdited());
 }
@@ -170,7 +174,8 @@ CalendarWindow::~CalendarWindow()
     delete m_toolbar;
     delete takeCentralWidget();
     m_eventList.reset();
-    m_layoutWatch.reset();
+    m_currentLayoutObservation.reset();
+    m_currentLayout.reset();
     m_document->setWindowServices(nullptr);
     m_document.reset();
 }
@@ -249,9 +254,14 @@ void CalendarWindow::synchronizeWindowTitleWithDocumentName()
     setWindowTitle(DocumentLifecycle::displayName(*m_document) + QStringLiteral("[*]"));
 }
 
-void CalendarWindow::layoutChanged()
+void CalendarWindow::currentLayoutChanged()
 {
-    m_bottomBar->showLayout(m_document->currentLayout());
+    m_document->currentLayoutDidChange();
+    showCurrentLayoutInToolbar();
+}
+
+void CalendarWindow::showCurrentLayoutInToolbar()
+{
     m_toolbarItems->showCurrentLayout();
     if (m_toolbar)
         m_toolbar->validateVisibleItems();
@@ -280,8 +290,7 @@ void CalendarWindow::performPagePopUpItem(int tag)
         navigation.changePageViaIntervalPopUp(tag);
         break;
     }
-    // A command that left the page as it was must not leave its own title showing.
-    layoutChanged();
+    m_bottomBar->showBoundLayout();
 }
 
 // Commands ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/commands/DocumentWindowServices.h"
+#include "platform/bindings/BindingObservation.h"
 #include "platform/commands/CommandRouter.h"
 #include "widgets/toolbar/KWToolbarItemValidation.h"
 #include "widgets/toolbar/SendAction.h"
@@ -12,13 +13,13 @@
 
 class CalendarDocument;
 class CalendarWindowHost;
-class CurrentLayoutWatch;
 class DefaultAppearanceCommands;
 class DocumentBottomBar;
 class DocumentToolbarItems;
 class DocumentWindowCommands;
 class ElementCommands;
 class EventListWindowPart;
+class KeyPathObserver;
 class KWToolbar;
 class LayoutCommands;
 class OVScrollView;
@@ -112,7 +113,8 @@ private:
     void selectionOrFocusChanged();
     bool noteSaved(bool saved);
     void synchronizeWindowTitleWithDocumentName();
-    void layoutChanged();
+    void currentLayoutChanged();
+    void showCurrentLayoutInToolbar();
     void noteWindowRect();
     void performPagePopUpItem(int tag);
     void notePageDrawn();
@@ -126,7 +128,8 @@ private:
     KWToolbar *m_toolbar = nullptr;
     OVScrollView *m_scrollView = nullptr;
     DocumentBottomBar *m_bottomBar = nullptr;
-    std::unique_ptr<CurrentLayoutWatch> m_layoutWatch;
+    std::unique_ptr<KeyPathObserver> m_currentLayout;
+    BindingObservation m_currentLayoutObservation;
     std::unique_ptr<EventListWindowPart> m_eventList;
     std::unique_ptr<ElementCommands> m_elementCommands;
     std::unique_ptr<PageStyleCommands> m_pageCommands;

@@ -3,7 +3,12 @@
 #include "document/CalendarLayout.h"
 #include "document/LayoutZoom.h"
 #include "editing/window/OVIntervalNamesPopUpButton.h"
+#include "platform/bindings/BindingOptions.h"
+#include "platform/bindings/KeyPathLink.h"
+#include "platform/bindings/ViewBinding.h"
+#include "platform/store/ManagedObject.h"
 #include "widgets/buttons/KWEndCapButton.h"
+#include "widgets/images/NamedImages.h"
 
 #include <QHBoxLayout>
 #include <QLocale>
@@ -16,10 +21,12 @@ constexpr int BarStartGrey = 215;
 constexpr int BarEndGrey = 241;
 const QString PopUpCapImage = QStringLiteral("smallsquarepopup");
 const QString ButtonCapImage = QStringLiteral("smallsquare");
+const QString CurrentLayoutPath = QStringLiteral("calendar.currentLayout");
 
 } // namespace
 
-DocumentBottomBar::DocumentBottomBar(std::function<void(const QString &)> perform, QWidget *parent)
+DocumentBottomBar::DocumentBottomBar(const KeyPathLink &document, std::function<void(const QString &)> perform,
+                                     QWidget *parent)
     : KWGradientView(parent)
     , m_perform(std::move(perform))
     , m_magnification(new KWEndCapPopUpButton(this))
@@ -42,8 +49,8 @@ DocumentBottomBar::DocumentBottomBar(std::function<void(const QString &)> perfor
     }
     m_magnification->setAutoShadeImages(true);
     m_pages->setAutoShadeImages(true);
-    m_previous->setText(QStringLiteral("◀"));
-    m_next->setText(QStringLiteral("▶"));
+    m_previous->setImage(NamedImages::image(QStringLiteral("previousPage")));
+    m_next->setImage(NamedImages::image(QStringLiteral("nextPage")));
     m_previous->setAccessibleName(tr("Previous page"));
     m_next->setAccessibleName(tr("Next page"));
 
@@ -67,7 +74,7 @@ DocumentBottomBar::DocumentBottomBar(std::function<void(const QString &)> perfor
     m_toggleEvents->setAutoShadeImages(true);
     m_toggleEvents->setFocusPolicy(Qt::NoFocus);
     m_toggleEvents->setCheckable(true);
-    m_toggleEvents->setText(QStringLiteral("☰"));
+    m_toggleEvents->setImage(NamedImages::image(QStringLiteral("eventsList")));
     m_toggleEvents->setAccessibleName(tr("Events list"));
     connect(m_toggleEvents, &QAbstractButton::clicked, this, [this] { m_perform(QStringLiteral("toggleEventsList:")); });
 
@@ -75,28 +82,62 @@ DocumentBottomBar::DocumentBottomBar(std::function<void(const QString &)> perfor
     connect(m_previous, &QAbstractButton::clicked, this,
             [this] { m_perform(QStringLiteral("previousLayoutInterval:")); });
     connect(m_next, &QAbstractButton::clicked, this, [this] { m_perform(QStringLiteral("nextLayoutInterval:")); });
+
+    const QString layoutKey = CurrentLayoutPath + QLatin1Char('.');
+    m_layout = bind(document, CurrentLayoutPath);
+    m_scale = bind(document, layoutKey + CalendarLayout::keys().scale.name());
+    m_pageNumber = bind(document, layoutKey + CalendarLayout::keys().currentPage.name(), QStringLiteral("LayoutPageVT"));
+    m_pageCount = bind(document, layoutKey + CalendarLayout::keys().layoutPageCount.name());
+    showBoundLayout();
 }
 
-void DocumentBottomBar::showLayout(CalendarLayout *layout)
+DocumentBottomBar::~DocumentBottomBar() = default;
+
+DocumentBottomBar::Binding DocumentBottomBar::bind(const KeyPathLink &document, const QString &keyPath,
+                                                   const QString &valueTransformerName)
 {
-    m_layout = layout;
-    m_previous->setEnabled(layout && layout->canGoToPreviousPage());
-    m_next->setEnabled(layout && layout->canGoToNextPage());
+    Binding binding;
+    binding.value = bindValue(document, keyPath, {.valueTransformerName = valueTransformerName});
+    // A change of layout changes every binding in the same turn; each shows
+    // the whole layout, so the order they are told in does not matter.
+    binding.observation = binding.value->observe([this] { showBoundLayout(); });
+    return binding;
+}
+
+CalendarLayout *DocumentBottomBar::boundLayout() const
+{
+    return dynamic_cast<CalendarLayout *>(KeyPathLink::fromValue(m_layout.value->value()).managedObject());
+}
+
+void DocumentBottomBar::showBoundLayout()
+{
+    CalendarLayout *layout = boundLayout();
+    const int pageNumber = layout ? m_pageNumber.value->value().toInt() : -1;
+    const int pageCount = layout ? m_pageCount.value->value().toInt() : 0;
+    m_previous->setEnabled(pageNumber > 1);
+    m_next->setEnabled(pageNumber >= 1 && pageNumber < pageCount);
     m_magnification->setEnabled(layout);
     {
         const QSignalBlocker quiet(m_magnification);
-        m_magnification->setCurrentIndex(layout ? m_magnification->findData(layout->scale()) : -1);
+        m_magnification->setCurrentIndex(layout ? m_magnification->findData(m_scale.value->value().toDouble()) : -1);
     }
-    if (m_pages->calendarLayout() != layout)
+    const bool layoutChanged = m_pages->calendarLayout() != layout;
+    if (layoutChanged)
         m_pages->setCalendarLayout(layout);
-    m_pages->setCurrentPage(layout ? layout->currentPage() : -1);
+    // The pop-up's items carry the pages' indexes.
+    const int pageIndex = pageNumber >= 1 ? pageNumber - 1 : -1;
+    if (layoutChanged || pageIndex != m_pages->currentPage() || pageCount != m_shownPageCount)
+        m_pages->setCurrentPage(pageIndex);
+    else
+        m_pages->selectItemWithTag(pageIndex);
+    m_shownPageCount = pageCount;
 }
 
 void DocumentBottomBar::chooseMagnification(int index)
 {
     // The zoom is the view's, not the document's: it makes no undo step.
-    if (m_layout && index >= 0)
-        m_layout->setScale(m_magnification->itemData(index).toDouble());
+    if (index >= 0 && m_scale.value->isEditable())
+        m_scale.value->setValue(m_magnification->itemData(index));
 }
 
 void DocumentBottomBar::showEventListShowing(bool showing)

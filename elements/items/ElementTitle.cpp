@@ -42,6 +42,11 @@ QFont ElementTitle::fontOrDefault(const DisplayItem &item)
     return font(item).value_or(userFontOfSize(0));
 }
 
+TextAlignment ElementTitle::alignment(const DisplayItem &item)
+{
+    return EventTitleLook::paragraphStyleAtStart(item.titleAttributedString()).alignment;
+}
+
 void ElementTitle::setFont(DisplayItem &item, const QFont &font)
 {
     item.setTitleAttributedString(EventTitleLook{.font = font}.appliedTo(item.titleAttributedString()));

@@ -28,6 +28,8 @@ public:
     static std::optional<QColor> color(const DisplayItem &item);
     // The first character's font, else the user's font at its default size.
     static QFont fontOrDefault(const DisplayItem &item);
+    // The first character's alignment; natural for an unstyled title.
+    static TextAlignment alignment(const DisplayItem &item);
 
     // Over the whole title.
     static void setFont(DisplayItem &item, const QFont &font);

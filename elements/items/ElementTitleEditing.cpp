@@ -172,7 +172,7 @@ void ElementTitleEditing::letEditorGrow()
 
 void ElementTitleEditing::growEditorToText(int leastHeight)
 {
-    const int textHeight = qCeil(m_editor->document()->size().height()) + 2 * m_editor->frameWidth();
+    const int textHeight = qCeil(m_editor->viewHeightOfText()) + 2 * m_editor->frameWidth();
     updateFieldEditorFrame({.height = std::max(leastHeight, textHeight)});
 }
 

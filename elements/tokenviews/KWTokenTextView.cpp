@@ -11,14 +11,17 @@
 #include "elements/tokenviews/TokenMenuBuilder.h"
 #include "elements/tokenviews/TokenMimeData.h"
 #include "elements/tokenviews/TokenTextDocument.h"
+#include "platform/text/PageResolution.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QScopedValueRollback>
+#include <QStyleHints>
 
 namespace {
 
@@ -64,6 +67,19 @@ KWTokenTextView::KWTokenTextView(QWidget *parent)
     connect(document(), &QTextDocument::contentsChange, this, [this] {
         m_lastSelection = rangeOf(textCursor());
         resetTokenCellTrackingRects();
+    });
+    // Zoomed, the text is laid out to the view's size in points and never
+    // scrolled: the view's own scrolling counts in pixels.
+    for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()}) {
+        connect(bar, &QScrollBar::rangeChanged, this, [this, bar] {
+            if (m_pageZoom && bar->maximum() > 0)
+                bar->setRange(0, 0);
+        });
+    }
+    connect(this, &QTextEdit::cursorPositionChanged, this, &KWTokenTextView::restartCaretBlink);
+    connect(&m_caretBlink, &QTimer::timeout, this, [this] {
+        m_caretShown = !m_caretShown;
+        viewport()->update();
     });
 }
 
@@ -163,7 +179,8 @@ void KWTokenTextView::insertToken(const KWTokenPointer &token, TextRange range)
 
 void KWTokenTextView::setTrackingRectForTokenCell(const QRectF &frame, const KWTokenTextAttachment *cell, int position)
 {
-    m_tracking.setTrackingRect(frame, QRectF(documentOffset(), viewport()->size()), cell, position);
+    m_tracking.setTrackingRect(frame, QRectF(documentOffset(), QSizeF(viewport()->size()) / m_pageZoom.value_or(1)),
+                               cell, position);
 }
 
 QRectF KWTokenTextView::trackingRectForCell(const KWTokenTextAttachment *cell) const
@@ -207,9 +224,87 @@ QPointF KWTokenTextView::documentOffset() const
     return QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
 }
 
+QPointF KWTokenTextView::documentPoint(const QPointF &viewportPoint) const
+{
+    return viewportPoint / m_pageZoom.value_or(1) + documentOffset();
+}
+
 void KWTokenTextView::updateCell(const KWTokenTextAttachment *cell)
 {
-    viewport()->update(m_tracking.trackingRectForCell(cell).translated(-documentOffset()).toAlignedRect());
+    if (m_pageZoom)
+        viewport()->update();
+    else
+        viewport()->update(m_tracking.trackingRectForCell(cell).translated(-documentOffset()).toAlignedRect());
+}
+
+void KWTokenTextView::setPageZoom(std::optional<qreal> zoom)
+{
+    if (zoom.has_value() != m_pageZoom.has_value()) {
+        if (zoom)
+            setPageResolution(*document());
+        else
+            resetResolution(*document());
+        setLineWrapMode(zoom ? QTextEdit::FixedPixelWidth : QTextEdit::WidgetWidth);
+    }
+    m_pageZoom = zoom;
+    if (zoom) {
+        fitWrapWidthToZoom();
+        horizontalScrollBar()->setRange(0, 0);
+        verticalScrollBar()->setRange(0, 0);
+        restartCaretBlink();
+    } else {
+        m_caretBlink.stop();
+    }
+    resetTokenCellTrackingRects();
+    viewport()->update();
+}
+
+qreal KWTokenTextView::viewHeightOfText() const
+{
+    return document()->size().height() * m_pageZoom.value_or(1);
+}
+
+QVariant KWTokenTextView::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    const QVariant value = QTextEdit::inputMethodQuery(query);
+    if (!m_pageZoom || query == Qt::ImInputItemClipRectangle)
+        return value;
+    const qreal zoom = *m_pageZoom;
+    switch (value.userType()) {
+    case QMetaType::QRectF: {
+        const QRectF rect = value.toRectF();
+        return QRectF(rect.topLeft() * zoom, rect.size() * zoom);
+    }
+    case QMetaType::QRect: {
+        const QRectF rect = value.toRect();
+        return QRectF(rect.topLeft() * zoom, rect.size() * zoom).toAlignedRect();
+    }
+    case QMetaType::QPointF:
+        return value.toPointF() * zoom;
+    case QMetaType::QPoint:
+        return (QPointF(value.toPoint()) * zoom).toPoint();
+    default:
+        return value;
+    }
+}
+
+void KWTokenTextView::fitWrapWidthToZoom()
+{
+    setLineWrapColumnOrWidth(std::max(1, int(viewport()->width() / *m_pageZoom)));
+}
+
+void KWTokenTextView::restartCaretBlink()
+{
+    // Zoomed, the view draws the caret itself, so it blinks it too.
+    if (!m_pageZoom || !hasFocus()) {
+        m_caretBlink.stop();
+        return;
+    }
+    m_caretShown = true;
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    if (flashTime > 0)
+        m_caretBlink.start(flashTime / 2);
+    viewport()->update();
 }
 
 void KWTokenTextView::keyPressEvent(QKeyEvent *event)
@@ -235,28 +330,69 @@ void KWTokenTextView::keyPressEvent(QKeyEvent *event)
     QTextEdit::keyPressEvent(event);
 }
 
-void KWTokenTextView::mousePressEvent(QMouseEvent *event)
+template<class Handle>
+void KWTokenTextView::handleMouse(QMouseEvent *event, Handle handle)
 {
-    if (event->button() == Qt::LeftButton) {
-        const QPointF point = event->position() + documentOffset();
-        if (const TokenCellTracking::Cell cell = m_tracking.cellAt(point)) {
-            const KWTokenTextAttachmentPointer attachment =
-                TokenTextDocument::tokenAttachmentAt(document(), m_tracking.positionOfCell(cell));
-            const bool onArrow = TokenLozengeGeometry::popUpRectForCellFrame(m_tracking.frameForCell(cell)).contains(point);
-            if (attachment.get() == cell && attachment->token() && attachment->token()->hasMenu() && onArrow) {
-                runTokenMenu(attachment, event->globalPosition().toPoint());
-                event->accept();
-                return;
-            }
-        }
+    if (!m_pageZoom) {
+        handle(event);
+        return;
     }
-    QTextEdit::mousePressEvent(event);
+    QMouseEvent inTextUnits(event->type(), event->position() / *m_pageZoom, event->scenePosition(),
+                            event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
+                            event->pointingDevice());
+    inTextUnits.setTimestamp(event->timestamp());
+    handle(&inTextUnits);
+    event->setAccepted(inTextUnits.isAccepted());
 }
 
-void KWTokenTextView::mouseMoveEvent(QMouseEvent *event)
+void KWTokenTextView::mousePressEvent(QMouseEvent *zoomedEvent)
 {
-    trackMouseOverCells(event->position() + documentOffset());
-    QTextEdit::mouseMoveEvent(event);
+    handleMouse(zoomedEvent, [this](QMouseEvent *event) {
+        if (event->button() == Qt::LeftButton) {
+            const QPointF point = event->position() + documentOffset();
+            if (const TokenCellTracking::Cell cell = m_tracking.cellAt(point)) {
+                const KWTokenTextAttachmentPointer attachment =
+                    TokenTextDocument::tokenAttachmentAt(document(), m_tracking.positionOfCell(cell));
+                const bool onArrow = TokenLozengeGeometry::popUpRectForCellFrame(m_tracking.frameForCell(cell)).contains(point);
+                if (attachment.get() == cell && attachment->token() && attachment->token()->hasMenu() && onArrow) {
+                    runTokenMenu(attachment, event->globalPosition().toPoint());
+                    event->accept();
+                    return;
+                }
+            }
+        }
+        QTextEdit::mousePressEvent(event);
+    });
+}
+
+void KWTokenTextView::mouseMoveEvent(QMouseEvent *zoomedEvent)
+{
+    handleMouse(zoomedEvent, [this](QMouseEvent *event) {
+        trackMouseOverCells(event->position() + documentOffset());
+        QTextEdit::mouseMoveEvent(event);
+    });
+}
+
+void KWTokenTextView::mouseReleaseEvent(QMouseEvent *zoomedEvent)
+{
+    handleMouse(zoomedEvent, [this](QMouseEvent *event) { QTextEdit::mouseReleaseEvent(event); });
+}
+
+void KWTokenTextView::mouseDoubleClickEvent(QMouseEvent *zoomedEvent)
+{
+    handleMouse(zoomedEvent, [this](QMouseEvent *event) { QTextEdit::mouseDoubleClickEvent(event); });
+}
+
+void KWTokenTextView::focusInEvent(QFocusEvent *event)
+{
+    QTextEdit::focusInEvent(event);
+    restartCaretBlink();
+}
+
+void KWTokenTextView::focusOutEvent(QFocusEvent *event)
+{
+    QTextEdit::focusOutEvent(event);
+    restartCaretBlink();
 }
 
 void KWTokenTextView::trackMouseOverCells(const QPointF &documentPoint)
@@ -280,12 +416,25 @@ bool KWTokenTextView::viewportEvent(QEvent *event)
 // own colours.
 void KWTokenTextView::paintEvent(QPaintEvent *event)
 {
-    QTextEdit::paintEvent(event);
+    if (m_pageZoom) {
+        // The text's own repaint requests count in its units, not the
+        // view's pixels: a part asked for is the whole drawn again.
+        if (event->rect() != viewport()->rect())
+            viewport()->update();
+    } else {
+        QTextEdit::paintEvent(event);
+    }
+    QPainter painter(viewport());
+    if (m_pageZoom) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(*m_pageZoom, *m_pageZoom);
+    }
+    painter.translate(-documentOffset());
+    if (m_pageZoom)
+        paintZoomed(painter);
     const TextRange selection = selectedRange();
     if (selection.length == 0)
         return;
-    QPainter painter(viewport());
-    painter.translate(-documentOffset());
     for (const TokenCellTracking::Cell cell : m_tracking.cells()) {
         const int position = m_tracking.positionOfCell(cell);
         const KWTokenTextAttachmentPointer attachment = TokenTextDocument::tokenAttachmentAt(document(), position);
@@ -295,9 +444,29 @@ void KWTokenTextView::paintEvent(QPaintEvent *event)
     }
 }
 
+void KWTokenTextView::paintZoomed(QPainter &painter)
+{
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    context.clip = QRectF(documentOffset(), QSizeF(viewport()->size()) / *m_pageZoom);
+    const QTextCursor cursor = textCursor();
+    if (m_caretShown && hasFocus() && !isReadOnly())
+        context.cursorPosition = cursor.position();
+    if (cursor.hasSelection()) {
+        QAbstractTextDocumentLayout::Selection selection;
+        selection.cursor = cursor;
+        selection.format.setBackground(palette().brush(QPalette::Highlight));
+        selection.format.setForeground(palette().brush(QPalette::HighlightedText));
+        context.selections.append(selection);
+    }
+    document()->documentLayout()->draw(&painter, context);
+}
+
 void KWTokenTextView::resizeEvent(QResizeEvent *event)
 {
     QTextEdit::resizeEvent(event);
+    if (m_pageZoom)
+        fitWrapWidthToZoom();
     resetTokenCellTrackingRects();
 }
 
@@ -350,7 +519,7 @@ void KWTokenTextView::runTokenMenu(const KWTokenTextAttachmentPointer &cell, con
     TokenMenuBuilder::fillMenu(menu, *items, edited);
     m_menuPresenter->popUpMenu(menu, globalPosition);
 
-    if (!m_tracking.trackingRectForCell(cell.get()).contains(viewport()->mapFromGlobal(QCursor::pos()) + documentOffset()))
+    if (!m_tracking.trackingRectForCell(cell.get()).contains(documentPoint(viewport()->mapFromGlobal(QCursor::pos()))))
         setMouseIn(false, cell.get());
     // The lozenge may have left the text while its menu was open: then there
     // is nothing to put the changed token in place of.

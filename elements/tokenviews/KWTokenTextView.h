@@ -6,7 +6,10 @@
 #include "platform/text/AttributedString.h"
 
 #include <QTextEdit>
+#include <QTimer>
 #include <QVariant>
+
+#include <optional>
 
 class KWTokenTextAttachmentCell;
 class TokenMenuPresenter;
@@ -63,13 +66,33 @@ public:
     // Null restores the Qt menu.
     void setTokenMenuPresenter(TokenMenuPresenter *presenter);
 
+    // Shows the text as a page shows it: laid out in points and drawn `zoom`
+    // view pixels a point, the mouse scaled alike (the page's title editor).
+    // The text keeps its fonts, so what is written back is what was typed.
+    // None (the default) shows the text at screen size. While zoomed the
+    // text does not scroll: its owner sizes the view to the text.
+    void setPageZoom(std::optional<qreal> zoom);
+    std::optional<qreal> pageZoom() const { return m_pageZoom; }
+    // The text's height in the view's pixels.
+    qreal viewHeightOfText() const;
+
+    // Where the caret and the selection lie for an input method, in the
+    // view's pixels also while zoomed.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
 protected:
     // Where the visible part of the text starts, in document coordinates.
     QPointF documentOffset() const;
+    // A point of the viewport in document coordinates.
+    QPointF documentPoint(const QPointF &viewportPoint) const;
 
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -85,6 +108,12 @@ private:
     void trackMouseOverCells(const QPointF &documentPoint);
     void runTokenMenu(const KWTokenTextAttachmentPointer &cell, const QPoint &globalPosition);
     void updateCell(const KWTokenTextAttachment *cell);
+    // The mouse event in document units when zoomed; the event itself else.
+    template<class Handle>
+    void handleMouse(QMouseEvent *event, Handle handle);
+    void paintZoomed(QPainter &painter);
+    void restartCaretBlink();
+    void fitWrapWidthToZoom();
 
     KWTokenTextAttachmentCell *m_cellRenderer;
     TokenCellTracking m_tracking;
@@ -94,4 +123,7 @@ private:
     // The selection the rules last settled on: what a new proposal came from.
     TextRange m_lastSelection;
     bool m_applyingRules = false;
+    std::optional<qreal> m_pageZoom;
+    QTimer m_caretBlink;
+    bool m_caretShown = false;
 };

@@ -105,6 +105,6 @@ void OVDateTokenTextView::keyPressEvent(QKeyEvent *event)
 
 void OVDateTokenTextView::contextMenuEvent(QContextMenuEvent *event)
 {
-    const std::unique_ptr<QMenu> menu(createContextMenu((event->pos() + documentOffset()).toPoint()));
+    const std::unique_ptr<QMenu> menu(createContextMenu(documentPoint(event->pos()).toPoint()));
     menu->exec(event->globalPos());
 }

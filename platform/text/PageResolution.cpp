@@ -32,6 +32,12 @@ void setPageResolution(QTextDocument &document)
     document.markContentsDirty(0, document.characterCount());
 }
 
+void resetResolution(QTextDocument &document)
+{
+    document.documentLayout()->setPaintDevice(nullptr);
+    document.markContentsDirty(0, document.characterCount());
+}
+
 const QPaintDevice *pageMeasuringDevice()
 {
     return &pageDevice();

@@ -19,6 +19,8 @@ void setPageResolution(QImage &image);
 // Lays the document's text out in points, so it measures and draws at its
 // point size whatever device it is drawn on.
 void setPageResolution(QTextDocument &document);
+// Lays the document's text out for the screen again.
+void resetResolution(QTextDocument &document);
 
 // A device to measure text for a page with (QFontMetricsF, QTextLayout).
 const QPaintDevice *pageMeasuringDevice();

@@ -453,6 +453,37 @@ TEST_F(LayoutTest, ALayoutsFirstPagesGetTheElementsItAlreadyHas)
     EXPECT_EQ(fresh->currentIntervalPage()->date(), CalendarDate(2008, 1, 1));
 }
 
+TEST_F(LayoutTest, WithoutAPageForTodayANewIntervalShowsThePageOfTheDayShownBefore)
+{
+    const ScopedClock clock(CalendarDate(2012, 1, 1));
+    const struct
+    {
+        CalendarLayout::Interval interval;
+        CalendarDate shownAfter;
+    } steps[] = {
+        // Tuesday 1 April 2008 lies in the week from Sunday 30 March.
+        {CalendarLayout::Weekly, CalendarDate(2008, 3, 30)},
+        {CalendarLayout::Daily, CalendarDate(2008, 3, 30)},
+        {CalendarLayout::Monthly, CalendarDate(2008, 3, 1)},
+        {CalendarLayout::Weekly, CalendarDate(2008, 2, 24)},
+    };
+    layout->setCurrentPage(3);
+    ASSERT_EQ(layout->currentPageStartDate(), CalendarDate(2008, 4, 1));
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.interval);
+        layout->setLayoutInterval(step.interval);
+        EXPECT_EQ(layout->currentPageStartDate(), step.shownAfter);
+        EXPECT_EQ(layout->currentIntervalPage(), layout->intervalPageForDate(step.shownAfter));
+    }
+
+    // The first week began in the year before the calendar's: its month
+    // has no page, and the calendar's first month shows.
+    layout->setCurrentPage(0);
+    ASSERT_EQ(layout->currentPageStartDate(), CalendarDate(2007, 12, 30));
+    layout->setLayoutInterval(CalendarLayout::Monthly);
+    EXPECT_EQ(layout->currentPageStartDate(), CalendarDate(2008, 1, 1));
+}
+
 TEST_F(LayoutTest, ANewIntervalMakesItsPagesWithTheSharedElementsAndUndoTakesThemBack)
 {
     const ScopedClock clock(CalendarDate(2012, 1, 1));
@@ -473,10 +504,17 @@ TEST_F(LayoutTest, ANewIntervalMakesItsPagesWithTheSharedElementsAndUndoTakesThe
         EXPECT_TRUE(page->containsDisplayItem(shared));
     }
     EXPECT_EQ(layout->currentIntervalPage(), layout->intervalPageForDate(CalendarDate(2007, 12, 30)));
-    expectOneUndoStep(*undo(), snapshot, before, nullptr);
+    expectOneUndoStep(*undo(), snapshot, before, "CalendarLayoutIntervalActionName");
 
     // Undone, the weekly pages are gone from the lookups too.
     undo()->undo();
     EXPECT_EQ(layout->intervalPageForDate(CalendarDate(2008, 1, 6)), nullptr);
     EXPECT_EQ(layout->intervalNames().first(), QStringLiteral("January 2008"));
+    EXPECT_EQ(layout->currentIntervalPage(), layout->intervalPageForDate(layout->currentPageStartDate()));
+
+    // The interval it has already is no change, so the redo step stays.
+    layout->setLayoutInterval(CalendarLayout::Monthly);
+    EventLoopTurn::finish();
+    EXPECT_TRUE(undo()->canRedo());
+    EXPECT_EQ(snapshot(), before);
 }

@@ -21,6 +21,8 @@
 #include <QImage>
 #include <poppler-qt6.h>
 
+#include <utility>
+
 namespace {
 
 // A calendar of 2025 on letter paper, one month grid a page, saved as a package.
@@ -257,7 +259,66 @@ bool savedWithin(const XDoTool &tool, const QString &title, int milliseconds)
     return false;
 }
 
+// The current layout's page and zoom as saved in the package.
+std::pair<int, double> savedPageAndZoom(const QString &package)
+{
+    ScriptedPrompter prompter;
+    const ScopedPrompter scripted(prompter);
+    DocumentOpenResult opened = DocumentLifecycle::open(package);
+    if (!opened.document)
+        return {-1, 0};
+    const CalendarLayout *layout = opened.document->currentLayout();
+    return {layout->currentPage(), layout->scale()};
+}
+
 } // namespace
+
+TEST(Program, UnderAWindowSystemTheBarsPopUpsFollowAPageChangedByUndoAndTheZoomKeys)
+{
+    const VirtualDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    ProgramSession session;
+    const QString year = yearPackage(session);
+    ASSERT_EQ(savedPageAndZoom(year), std::make_pair(0, 100.0));
+    const XDoTool tool(display.name());
+
+    session.start({year}, display.name());
+    const QString window = tool.waitForWindow(QStringLiteral("^Year"));
+    ASSERT_FALSE(window.isEmpty());
+    tool.focus(window);
+    QThread::msleep(500);
+    const QSize size = tool.windowSize(window);
+    ASSERT_TRUE(size.isValid());
+    // Each pop-up opens on the item it shows; Down and Return choose the
+    // one after it, so what is saved tells what the pop-up showed.
+    const auto chooseNextItem = [&](int x) {
+        tool.click(window, x, size.height() - 13);
+        QThread::msleep(600);
+        tool.key(QStringLiteral("Down"));
+        tool.key(QStringLiteral("Return"));
+        QThread::msleep(300);
+    };
+
+    // Pages 1, 2, 3, then Undo back to page 2.
+    tool.key(QStringLiteral("ctrl+Next"));
+    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*"), 5000).isEmpty()) << "the page changed";
+    tool.key(QStringLiteral("ctrl+Next"));
+    tool.key(QStringLiteral("ctrl+z"));
+    QThread::msleep(300);
+    // The page pop-up stands in the middle of the bar under the page.
+    chooseNextItem(size.width() / 2 + 15);
+    // 100 % zoomed in to 125 %; the zoom pop-up stands at the bar's left.
+    tool.key(QStringLiteral("ctrl+plus"));
+    QThread::msleep(300);
+    chooseNextItem(35);
+
+    tool.key(QStringLiteral("ctrl+s"));
+    ASSERT_TRUE(savedWithin(tool, QStringLiteral("Year"), 10000));
+    EXPECT_EQ(savedPageAndZoom(year), std::make_pair(2, 150.0)) << "page 3 and 150 %: each pop-up showed what the keys made";
+
+    tool.key(QStringLiteral("ctrl+q"));
+    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+}
 
 TEST(Program, UnderAWindowSystemAnElementDraggedWithTheMouseMovesAndUndoesAsOneStep)
 {

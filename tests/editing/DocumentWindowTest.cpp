@@ -4,14 +4,20 @@
 #include "editing/window/CalendarWindowHost.h"
 #include "editing/window/DocumentBottomBar.h"
 #include "editing/window/OVIntervalNamesPopUpButton.h"
+#include "model/Calendar.h"
 #include "model/ModelConstants.h"
+#include "model/OVManagedObjectContext.h"
 #include "platform/commands/CommandTable.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/settings/UserSettings.h"
 #include "widgets/buttons/KWEndCapButton.h"
 #include "widgets/buttons/KWEndCapPopUpButton.h"
+#include "widgets/WidgetsConstants.h"
+#include "widgets/toolbar/KWToolbar.h"
+#include "widgets/toolbar/KWToolbarItem.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QPointer>
@@ -91,7 +97,9 @@ TEST_F(DocumentWindowTest, TheBarUnderThePageKeepsInStepWithPagesZoomAndUndo)
     EXPECT_FALSE(window->router().validate(QStringLiteral("nextLayoutInterval:")).enabled);
 
     window->document().undoManager()->undo();
+    EventLoopTurn::finish();
     EXPECT_EQ(pageShown(*window), layout->nameOfInterval(1)) << "undoing the page change shows its page again";
+    EXPECT_TRUE(bar.nextIntervalButton()->isEnabled());
 
     // The zoom is the view's: it follows the commands and makes no undo step.
     const QString undoBefore = window->document().undoManager()->undoActionName();
@@ -101,10 +109,54 @@ TEST_F(DocumentWindowTest, TheBarUnderThePageKeepsInStepWithPagesZoomAndUndo)
     EXPECT_EQ(layout->scale(), 200);
     ASSERT_TRUE(window->router().perform(QStringLiteral("zoomIn:")));
     EXPECT_EQ(layout->scale(), 400);
+    EventLoopTurn::finish();
     EXPECT_EQ(zoom.currentData().toDouble(), 400);
     EXPECT_FALSE(window->router().validate(QStringLiteral("zoomIn:")).enabled);
     EventLoopTurn::finish();
     EXPECT_EQ(window->document().undoManager()->undoActionName(), undoBefore);
+}
+
+TEST_F(DocumentWindowTest, TheBarFollowsTheCurrentLayoutAndShowsANewDocumentsAtOnce)
+{
+    // A document whose layout was saved on its fourth page at 150 %.
+    std::unique_ptr<CalendarDocument> document = calendarDocument(12);
+    CalendarLayout *monthly = document->currentLayout();
+    monthly->setCurrentPage(3);
+    monthly->setScale(150);
+    EventLoopTurn::finish();
+    auto *window = new CalendarWindow(std::move(document), host);
+    windows.append(window);
+    window->show();
+    DocumentBottomBar &bar = *window->bottomBar();
+    EXPECT_EQ(pageShown(*window), monthly->nameOfInterval(3));
+    EXPECT_EQ(bar.intervalPopUpButton()->calendarLayout(), monthly);
+    EXPECT_EQ(bar.magnificationPopUpButton()->currentData().toDouble(), 150);
+
+    // Another layout becomes current: a weekly one on its last page at 50 %.
+    Calendar *calendar = window->document().calendar();
+    auto *weekly = window->document().managedObjectContext()->insertNewObject<CalendarLayout>(
+        QStringLiteral("CalendarLayout"));
+    weekly->setLayoutInterval(1);
+    calendar->addLayoutsObject(weekly);
+    weekly->setCurrentPage(weekly->layoutPageCount() - 1);
+    weekly->setScale(50);
+    calendar->setCurrentLayout(weekly);
+    EventLoopTurn::finish();
+    EXPECT_EQ(bar.intervalPopUpButton()->calendarLayout(), weekly);
+    EXPECT_EQ(pageShown(*window), weekly->nameOfInterval(weekly->layoutPageCount() - 1));
+    EXPECT_EQ(bar.magnificationPopUpButton()->currentData().toDouble(), 50);
+    EXPECT_TRUE(bar.previousIntervalButton()->isEnabled());
+    EXPECT_FALSE(bar.nextIntervalButton()->isEnabled());
+
+    // The zoom pop-up writes to the layout it shows, not the one it showed first.
+    Q_EMIT bar.magnificationPopUpButton()->activated(bar.magnificationPopUpButton()->findData(200.0));
+    EXPECT_EQ(weekly->scale(), 200);
+    EXPECT_EQ(monthly->scale(), 150);
+
+    calendar->setCurrentLayout(monthly);
+    EventLoopTurn::finish();
+    EXPECT_EQ(pageShown(*window), monthly->nameOfInterval(3));
+    EXPECT_EQ(bar.magnificationPopUpButton()->currentData().toDouble(), 150);
 }
 
 TEST_F(DocumentWindowTest, CommandsAreEnabledAndNamedByTheDocumentsState)
@@ -246,4 +298,31 @@ TEST_F(DocumentWindowTest, ExportAsWritesTheCurrentPageInTheFormatItsNameAsksFor
     EXPECT_EQ(prompter.unansweredCount(), 0);
     EXPECT_TRUE(QFileInfo(inTheWay).isDir());
     EXPECT_FALSE(window->document().isDocumentEdited()) << "exporting is no change to the document";
+}
+
+// Run on a screen of two pixels a point by its own test entry.
+TEST_F(DocumentWindowTest, HighDpiPicturesOfTheBarAndToolbarAreDrawnForTheScreen)
+{
+    if (qApp->devicePixelRatio() != 2)
+        GTEST_SKIP() << "needs a screen of two pixels to the point";
+    QPointer<CalendarWindow> window = openWindow(12);
+    window->document().currentLayout()->setCurrentPage(1);
+    EventLoopTurn::finish();
+
+    KWToolbarItem *colors = window->toolbar()->itemWithIdentifier(NSToolbarShowColorsItemIdentifier);
+    ASSERT_NE(colors, nullptr);
+    EXPECT_EQ(colors->icon().pixmap(QSize(32, 32), 2.0).size(), QSize(64, 64)) << "our own picture, at the screen's pixels";
+
+    KWEndCapButton &previous = *window->bottomBar()->previousIntervalButton();
+    EXPECT_EQ(previous.image().devicePixelRatio(), 2);
+    EXPECT_EQ(previous.image().deviceIndependentSize(), QSizeF(12, 12));
+    // The caps' top edge is a point of one grey: two rows of it, not one
+    // row smeared over two.
+    const QImage button = previous.grab().toImage();
+    ASSERT_EQ(button.devicePixelRatio(), 2);
+    const int middle = button.width() / 2;
+    const int edgeBottom = button.height() - 20 * 2;
+    EXPECT_EQ(button.pixelColor(middle, edgeBottom), QColor(140, 140, 140));
+    EXPECT_EQ(button.pixelColor(middle, edgeBottom + 1), QColor(140, 140, 140));
+    EXPECT_NE(button.pixelColor(middle, edgeBottom + 2), QColor(140, 140, 140));
 }

@@ -1,5 +1,6 @@
 #include "PanelFixture.h"
 
+#include "model/CalendarImage.h"
 #include "model/OVDefaults.h"
 #include "model/UndoActionNames.h"
 #include "panels/BoundDatePicker.h"
@@ -149,6 +150,64 @@ TEST_F(CalendarPaneTest, TheFillPopUpAndATypedStartDateAreOneStepEach)
     EXPECT_EQ(calendar->startDate(), CalendarDate(2008, 1, 1));
     EXPECT_FALSE(undo()->canUndo());
     EXPECT_EQ(start->date(), QDate(2008, 1, 1));
+}
+
+TEST_F(CalendarPaneTest, TheIntervalAndPicturePlacementPopUpsAreOneNamedStepEach)
+{
+    const ScopedClock clock(CalendarDate(2008, 3, 12));
+    DisplayItem *shared = newElement();
+    settle();
+    const struct
+    {
+        const char *name;
+        int tab;
+        std::function<BoundPopUpButton *()> popUp;
+        int chosen;
+        std::function<int()> read;
+        int before;
+        const char *undoName;
+    } cases[] = {
+        {"interval", 1, [&] { return panel->calendarLayoutTab()->intervalPopUp(); }, 1,
+         [&] { return layout->layoutInterval(); }, CalendarLayout::Monthly, "CalendarLayoutIntervalActionName"},
+        {"picture placement", 2, [&] { return panel->calendarBackgroundTab()->pictureModePopUp(); }, 4,
+         [&] { return layout->backgroundImage()->imageMode(); }, layout->backgroundImage()->imageMode(),
+         "ChangeImagePlacementActionName"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        undo()->removeAllActions();
+        panel->goToPaneTab(CalendarInspectorPane, c.tab);
+        BoundPopUpButton *popUp = c.popUp();
+        EXPECT_EQ(popUp->itemData(popUp->currentIndex()).toInt(), c.before);
+        popUp->setCurrentIndex(c.chosen);
+        Q_EMIT popUp->activated(c.chosen);
+        turn();
+        const int after = popUp->itemData(c.chosen).toInt();
+        EXPECT_EQ(c.read(), after);
+        EXPECT_EQ(undo()->undoActionName(), localizedUndoActionName(c.undoName));
+        undo()->undo();
+        turn();
+        EXPECT_EQ(c.read(), c.before);
+        EXPECT_EQ(popUp->itemData(popUp->currentIndex()).toInt(), c.before) << "undo shows the model's value";
+        EXPECT_FALSE(undo()->canUndo()) << "one step";
+        undo()->redo();
+        turn();
+        EXPECT_EQ(popUp->itemData(popUp->currentIndex()).toInt(), after);
+    }
+
+    // Weekly pages: today's week shows and the shared element is on each.
+    EXPECT_EQ(layout->currentPageStartDate(), CalendarDate(2008, 3, 9));
+    EXPECT_EQ(layout->currentIntervalPage(), layout->intervalPageForDate(CalendarDate(2008, 3, 9)));
+    EXPECT_TRUE(layout->isDisplayItemShowingOnAllPages(shared));
+
+    registry->setActiveDocument(nullptr);
+    turn();
+    for (BoundPopUpButton *popUp :
+         {panel->calendarLayoutTab()->intervalPopUp(), panel->calendarBackgroundTab()->pictureModePopUp()}) {
+        EXPECT_FALSE(popUp->isEnabled());
+        EXPECT_EQ(popUp->currentIndex(), -1);
+        EXPECT_EQ(popUp->placeholderText(), ovString(QStringLiteral("NoSelectionPlaceholder")));
+    }
 }
 
 TEST_F(CalendarPaneTest, ThePaperPopUpsAreDescribedAndMarkedEachTimeTheyOpen)

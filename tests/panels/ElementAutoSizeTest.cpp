@@ -148,20 +148,38 @@ TEST_F(ElementAutoSizeTest, CoiledAndStraightSpringsLookDifferent)
 
 TEST_F(ElementAutoSizeTest, ADoubleClickOnTheAngleSliderTurnsEveryElementBackAsOneStep)
 {
-    // At 90 the handle stands in the middle, so the presses move nothing.
-    first->setRotation(90);
-    second->setRotation(90);
-    settle();
     BoundSlider *angle = tab->angleSlider();
-    ASSERT_EQ(angle->value(), 90);
-    QTest::mouseDClick(angle, Qt::LeftButton, Qt::NoModifier, angle->rect().center());
-    turn();
-    EXPECT_EQ(first->rotation(), 0);
-    EXPECT_EQ(second->rotation(), 0);
-    EXPECT_EQ(angle->value(), 0);
-    EXPECT_EQ(undo()->undoActionName(), localizedUndoActionName("DisplayItemRotationActionName"));
-    undo()->undo();
-    EXPECT_EQ(first->rotation(), 90);
-    EXPECT_EQ(second->rotation(), 90);
-    EXPECT_FALSE(undo()->canUndo());
+    // As the window system delivers it: a click, then the double click
+    // instead of a second press. At 90 the handle stands in the middle; a
+    // click near the left end lands on the groove and pages the handle.
+    const struct
+    {
+        const char *name;
+        QPoint at;
+    } cases[] = {
+        {"on the handle", angle->rect().center()},
+        {"on the groove", QPoint(3, angle->rect().center().y())},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        first->setRotation(90);
+        second->setRotation(90);
+        settle();
+        undo()->removeAllActions();
+        ASSERT_EQ(angle->value(), 90);
+        QTest::mouseClick(angle, Qt::LeftButton, Qt::NoModifier, c.at);
+        turn();
+        QTest::mouseDClick(angle, Qt::LeftButton, Qt::NoModifier, c.at);
+        QTest::mouseRelease(angle, Qt::LeftButton, Qt::NoModifier, c.at);
+        turn();
+        EXPECT_EQ(first->rotation(), 0);
+        EXPECT_EQ(second->rotation(), 0);
+        EXPECT_EQ(angle->value(), 0);
+        EXPECT_EQ(undo()->undoActionName(), localizedUndoActionName("DisplayItemRotationActionName"));
+        undo()->undo();
+        turn();
+        EXPECT_EQ(first->rotation(), 90);
+        EXPECT_EQ(second->rotation(), 90);
+        EXPECT_FALSE(undo()->canUndo()) << "the double click is the only step";
+    }
 }

@@ -1,5 +1,6 @@
 #include "PanelFixture.h"
 
+#include "model/CalendarImage.h"
 #include "model/UndoActionNames.h"
 #include "panels/BoundCheckBox.h"
 #include "panels/BoundTextField.h"
@@ -7,7 +8,10 @@
 #include "panels/PanelHeaderButton.h"
 #include "platform/strings/LocalizedString.h"
 
+#include <QImage>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -77,6 +81,56 @@ TEST_F(ElementSizeTabTest, ATypedWidthChangesEverySelectedElementAsOneNamedStep)
     EventLoopTurn::finish();
     EXPECT_FALSE(width->isEnabled());
     EXPECT_EQ(width->placeholderText(), ovString(QStringLiteral("NoSelectionPlaceholder")));
+}
+
+TEST_F(ElementSizeTabTest, SizeToPictureGivesEachUnlockedElementItsPicturesSizeAsOneStep)
+{
+    QPushButton *button = tab->sizeToPictureButton();
+    EXPECT_FALSE(button->isEnabled()) << "no picture yet";
+
+    const QTemporaryDir folder;
+    const auto pictureFile = [&folder](const char *name, QSize size) {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        const QString path = folder.filePath(QLatin1String(name));
+        EXPECT_TRUE(picture.save(path));
+        return path;
+    };
+    first->changePicture(pictureFile("wide.png", QSize(40, 25)));
+    settle();
+    EXPECT_TRUE(button->isEnabled()) << "one of the two has a picture";
+    const QSizeF firstNative = first->backgroundImage()->nativeImageSize();
+    ASSERT_FALSE(firstNative.isEmpty());
+
+    undo()->removeAllActions();
+    button->click();
+    EventLoopTurn::finish();
+    EXPECT_FLOAT_EQ(first->width(), float(firstNative.width()));
+    EXPECT_FLOAT_EQ(first->height(), float(firstNative.height()));
+    EXPECT_EQ(second->width(), 60) << "an element without a picture keeps its size";
+    EXPECT_EQ(undo()->undoActionName(), localizedUndoActionName("SizeToPictureActionName"));
+    undo()->undo();
+    EventLoopTurn::finish();
+    EXPECT_EQ(first->width(), 100);
+    EXPECT_FALSE(undo()->canUndo()) << "width and height in one step";
+
+    second->changePicture(pictureFile("tall.png", QSize(20, 50)));
+    first->setLocked(true);
+    settle();
+    undo()->removeAllActions();
+    button->click();
+    EventLoopTurn::finish();
+    EXPECT_EQ(first->width(), 100) << "a locked element keeps its size";
+    const QSizeF secondNative = second->backgroundImage()->nativeImageSize();
+    EXPECT_FLOAT_EQ(second->width(), float(secondNative.width()));
+    EXPECT_FLOAT_EQ(second->height(), float(secondNative.height()));
+
+    document.setSelectedDisplayItems({first});
+    EventLoopTurn::finish();
+    EXPECT_FALSE(button->isEnabled()) << "the one selected is locked";
+    document.setSelectedDisplayItems({});
+    EventLoopTurn::finish();
+    EXPECT_FALSE(button->isEnabled());
 }
 
 TEST_F(ElementSizeTabTest, TextThatIsNoLengthOrNoSizeIsRefused)

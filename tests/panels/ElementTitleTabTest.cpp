@@ -54,6 +54,58 @@ TEST_F(ElementTitleTabTest, AFontChosenGoesToEverySelectedTitleAsOneStep)
     EXPECT_FALSE(undo()->canUndo()) << "one step for both";
 }
 
+TEST_F(ElementTitleTabTest, TheAlignmentShownIsTheOneEverySelectedTitleShares)
+{
+    const auto checked = [this] {
+        QList<TextAlignment> alignments;
+        for (TextAlignment alignment :
+             {TextAlignment::Left, TextAlignment::Center, TextAlignment::Right, TextAlignment::Justified}) {
+            if (tab->alignmentButton(alignment)->isChecked())
+                alignments.append(alignment);
+        }
+        return alignments;
+    };
+    using A = TextAlignment;
+    const struct
+    {
+        const char *name;
+        QList<DisplayItem *> selected;
+        A firstAlignment;
+        A secondAlignment;
+        QList<A> shown;
+        bool enabled;
+    } cases[] = {
+        {"unstyled titles lie to the left", {first, second}, A::Natural, A::Natural, {A::Left}, true},
+        {"both centred", {first, second}, A::Center, A::Center, {A::Center}, true},
+        {"mixed", {first, second}, A::Center, A::Right, {}, true},
+        {"one of the mixed", {second}, A::Center, A::Right, {A::Right}, true},
+        {"no selection", {}, A::Center, A::Center, {}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.firstAlignment != A::Natural) {
+            first->setTextAlignment(c.firstAlignment);
+            second->setTextAlignment(c.secondAlignment);
+        }
+        document.setSelectedDisplayItems(c.selected);
+        settle();
+        EXPECT_EQ(checked(), c.shown);
+        EXPECT_EQ(tab->alignmentButton(A::Left)->isEnabled(), c.enabled);
+    }
+
+    document.setSelectedDisplayItems({first, second});
+    settle();
+    undo()->removeAllActions();
+    tab->alignmentButton(A::Justified)->click();
+    turn();
+    EXPECT_EQ(checked(), QList<A>{A::Justified});
+    EXPECT_EQ(undo()->undoActionName(), localizedUndoActionName("DisplayItemEditTitleActionName"));
+    undo()->undo();
+    turn();
+    EXPECT_EQ(checked(), QList<A>{A::Center}) << "undo shows the alignment again";
+    EXPECT_FALSE(undo()->canUndo()) << "one step for both";
+}
+
 TEST_F(ElementTitleTabTest, TheTitleShowsOnlyOneRealTitleAndTheDateItemsKeepTheirStates)
 {
     EXPECT_FALSE(tab->titleView()->isEnabled()) << "two different titles";

@@ -10,7 +10,9 @@
 #include "platform/strings/LocalizedString.h"
 #include "support/ScopedEnvironmentVariable.h"
 
+#include <QCalendarWidget>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -142,6 +144,92 @@ TEST_F(DatePickerTest, AMixedSelectionShowsTheMarkerNotAStaleDate)
     select({});
     EXPECT_FALSE(picker->isEnabled());
     EXPECT_NE(picker->text(), QStringLiteral("2008-03-10"));
+}
+
+TEST_F(DatePickerTest, DaysBeforeTheGregorianAdoptionAgreeWithTheCalendar)
+{
+    const CalendarDate days[] = {
+        CalendarDate(1752, 9, 2), // the British calendar skipped from here to the 14th
+        CalendarDate(1582, 10, 10), // a day Rome's calendar skipped
+        CalendarDate(1000, 2, 27), // 1000 is no leap year by the Gregorian rules
+        CalendarDate(100, 1, 2),
+    };
+    select({first});
+    show(makePicker("startDate", BoundDatePicker::DateForm));
+    for (const CalendarDate &day : days) {
+        SCOPED_TRACE(day.descriptionDateOnly().toStdString());
+        // A focused picker keeps what is being edited.
+        after->setFocus();
+        first->setStartDate(day);
+        settle();
+        undo()->removeAllActions();
+        ASSERT_EQ(first->startDate(), day);
+        const QDate shown = picker->date();
+        EXPECT_EQ(shown, QDate(day.yearOfCommonEra(), day.monthOfYear(), day.dayOfMonth()));
+        EXPECT_EQ(shown.dayOfWeek() % 7, day.dayOfWeek()) << "both count the same days";
+        EXPECT_EQ(QDate(shown.year(), 2, 29).isValid(), !CalendarDate(day.yearOfCommonEra(), 2, 29).isNull());
+        picker->setFocus();
+        picker->setCurrentSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(picker, Qt::Key_Up);
+        QTest::keyClick(picker, Qt::Key_Enter);
+        const CalendarDate next = day.dateByAddingOneDay();
+        EXPECT_EQ(first->startDate(), next);
+        EXPECT_EQ(picker->date(), QDate(next.yearOfCommonEra(), next.monthOfYear(), next.dayOfMonth()));
+        EXPECT_EQ(undo()->undoActionName(), localizedUndoActionName("EventStartDateActionName"));
+    }
+}
+
+TEST_F(DatePickerTest, AYearTheEditCannotTakeIsRefusedAndSaysWhy)
+{
+    select({first});
+    show(makePicker("startDate", BoundDatePicker::DateForm));
+    const QString shown = picker->text();
+    for (const bool byEnter : {true, false}) {
+        SCOPED_TRACE(byEnter ? "Enter" : "focus leaving");
+        picker->setFocus();
+        QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(picker, QLocale().toString(QDate(50, 3, 10), picker->displayFormat()));
+        if (byEnter)
+            QTest::keyClick(picker, Qt::Key_Enter);
+        else
+            QTest::mouseClick(after, Qt::LeftButton);
+        EXPECT_EQ(first->startDate(), CalendarDate(2008, 3, 10));
+        EXPECT_FALSE(undo()->canUndo());
+        EXPECT_EQ(picker->text(), shown) << "the model's date shows again";
+        EXPECT_TRUE(picker->toolTip().contains(QLocale().toString(QDate(100, 1, 1), QLocale::LongFormat)))
+            << picker->toolTip().toStdString() << " / " << picker->text().toStdString();
+    }
+
+    // The calendar holds years the edit cannot show: they are shown as text
+    // and kept.
+    first->setStartDate(CalendarDate(50, 3, 10));
+    settle();
+    undo()->removeAllActions();
+    EXPECT_EQ(picker->text(), QLocale().toString(QDate(50, 3, 10), picker->displayFormat()));
+    picker->setFocus();
+    QTest::keyClick(picker, Qt::Key_Enter);
+    EXPECT_EQ(first->startDate(), CalendarDate(50, 3, 10));
+    EXPECT_FALSE(undo()->canUndo());
+}
+
+TEST_F(DatePickerTest, AStepOrThePopUpFromAMarkerStartsAtToday)
+{
+    const ScopedClock clock(CalendarDate(2031, 7, 14, 9, 30));
+    select({first, second});
+    show(makePicker("startDate", BoundDatePicker::DateForm));
+    ASSERT_TRUE(picker->showsMarker());
+    QTest::mouseClick(picker, Qt::LeftButton, Qt::NoModifier, QPoint(picker->width() - 4, picker->height() / 2));
+    const QCalendarWidget *month = picker->calendarWidget();
+    ASSERT_TRUE(month->isVisible()) << "the arrow opens the month pop-up";
+    EXPECT_EQ(month->yearShown(), 2031);
+    EXPECT_EQ(month->monthShown(), 7);
+    month->window()->close();
+
+    picker->setFocus();
+    picker->setCurrentSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(picker, Qt::Key_Up);
+    EXPECT_EQ(picker->date(), QDate(2031, 7, 14));
+    EXPECT_FALSE(undo()->canUndo()) << "nothing is written while editing";
 }
 
 TEST_F(DatePickerTest, AWallClockTimeASpringForwardSkipsIsStoredAsTyped)

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 KWEndCapButton::KWEndCapButton(QWidget *parent)
     : QPushButton(parent)
 {
@@ -30,7 +32,10 @@ void KWEndCapButton::setTitleAlignment(Qt::Alignment alignment)
 QSize KWEndCapButton::sizeHint() const
 {
     const QString longer = m_alternateTitle.size() > text().size() ? m_alternateTitle : text();
-    return endCapSizeHint(cell().capsSize(), font(), longer);
+    const QSize titled = endCapSizeHint(cell().capsSize(), font(), longer);
+    // A picture keeps the same room from the sides as a title.
+    const int pictureWidth = int(std::ceil(image().deviceIndependentSize().width() + 2 * KWEndCapButtonCell::TitleInset));
+    return {qMax(titled.width(), image().isNull() ? 0 : pictureWidth), titled.height()};
 }
 
 void KWEndCapButton::paintEvent(QPaintEvent *)

@@ -40,7 +40,9 @@ QSizeF KWEndCapButtonCell::capsSize() const
     const QImage left = leftCapImage(EndCapState::Normal);
     const QImage middle = middleCapImage(EndCapState::Normal);
     const QImage right = rightCapImage(EndCapState::Normal);
-    return {qreal(left.width() + right.width()), qreal(qMax(left.height(), qMax(middle.height(), right.height())))};
+    return {left.deviceIndependentSize().width() + right.deviceIndependentSize().width(),
+            qMax(left.deviceIndependentSize().height(),
+                 qMax(middle.deviceIndependentSize().height(), right.deviceIndependentSize().height()))};
 }
 
 void KWEndCapButtonCell::drawWithFrame(QPainter &painter, const QRectF &frame, const EndCapFace &face) const
@@ -56,18 +58,22 @@ void KWEndCapButtonCell::drawCaps(QPainter &painter, const QRectF &frame, EndCap
     const QImage left = leftCapImage(state);
     const QImage middle = middleCapImage(state);
     const QImage right = rightCapImage(state);
-    // Each piece keeps its own height and stands on the frame's bottom.
+    // Each piece keeps its own height and stands on the frame's bottom; sizes
+    // are in points, so a picture made for a finer screen is as large.
     const auto bottomAligned = [&](qreal x, qreal width, const QImage &image) {
-        return QRectF(x, frame.bottom() - image.height(), width, image.height());
+        const qreal height = image.deviceIndependentSize().height();
+        return QRectF(x, frame.bottom() - height, width, height);
     };
+    const qreal leftWidth = left.deviceIndependentSize().width();
+    const qreal rightWidth = right.deviceIndependentSize().width();
     if (!left.isNull())
-        painter.drawImage(bottomAligned(frame.x(), left.width(), left), left);
+        painter.drawImage(bottomAligned(frame.x(), leftWidth, left), left);
     if (!right.isNull())
-        painter.drawImage(bottomAligned(frame.right() - right.width(), right.width(), right), right);
-    const qreal middleWidth = frame.width() - left.width() - right.width();
+        painter.drawImage(bottomAligned(frame.right() - rightWidth, rightWidth, right), right);
+    const qreal middleWidth = frame.width() - leftWidth - rightWidth;
     if (middleWidth > 0 && !middle.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(bottomAligned(frame.x() + left.width(), middleWidth, middle), middle);
+        painter.drawImage(bottomAligned(frame.x() + leftWidth, middleWidth, middle), middle);
     }
 }
 

@@ -32,7 +32,7 @@ QSize KWEndCapPopUpButton::sizeHint() const
     }
     // The right cap carries the arrow, so the title keeps clear of it too.
     const QSize hint = endCapSizeHint(cell().capsSize(), font(), widest);
-    return {hint.width() + int(cell().rightCapImage(EndCapState::Normal).width()), hint.height()};
+    return {hint.width() + int(cell().rightCapImage(EndCapState::Normal).deviceIndependentSize().width()), hint.height()};
 }
 
 void KWEndCapPopUpButton::paintEvent(QPaintEvent *)

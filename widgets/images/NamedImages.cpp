@@ -2,6 +2,7 @@
 
 #include "widgets/WidgetsLogging.h"
 
+#include <QGuiApplication>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -19,6 +20,20 @@ QHash<QString, QImage> &resourceImages()
 {
     static QHash<QString, QImage> images;
     return images;
+}
+
+// The picture drawn at twice the size where a screen has two pixels a point
+// or more, so it stays sharp there; the plain one elsewhere.
+QImage loadResourceImage(const QString &name)
+{
+    if (qGuiApp && qGuiApp->devicePixelRatio() > 1) {
+        QImage doubled(QStringLiteral(":/images/%1@2x.png").arg(name));
+        if (!doubled.isNull()) {
+            doubled.setDevicePixelRatio(2);
+            return doubled;
+        }
+    }
+    return QImage(QStringLiteral(":/images/%1.png").arg(name));
 }
 
 bool isPlainName(const QString &name)
@@ -40,7 +55,7 @@ QImage NamedImages::image(const QString &name)
         return *registered;
     auto found = resourceImages().constFind(name);
     if (found == resourceImages().cend())
-        found = resourceImages().insert(name, QImage(QStringLiteral(":/images/%1.png").arg(name)));
+        found = resourceImages().insert(name, loadResourceImage(name));
     return *found;
 }
 

@@ -2,10 +2,12 @@
 
 #include "platform/strings/LocalizedString.h"
 #include "widgets/WidgetsConstants.h"
+#include "widgets/images/NamedImages.h"
 #include "widgets/toolbar/KWToolbarItem.h"
 
 #include <QFrame>
 #include <QIcon>
+#include <QPixmap>
 
 namespace {
 
@@ -16,16 +18,18 @@ struct CommandItem
 {
     QString identifier;
     QString action;
+    // Our own picture, and the desktop theme's should it be missing.
+    const char *pictureName;
     const char *themeIcon;
 };
 
 const QList<CommandItem> &commandItems()
 {
     static const QList<CommandItem> items{
-        {NSToolbarShowColorsItemIdentifier, OrderFrontColorPanelAction, "color-management"},
-        {NSToolbarShowFontsItemIdentifier, OrderFrontFontPanelAction, "preferences-desktop-font"},
-        {NSToolbarCustomizeToolbarItemIdentifier, RunToolbarCustomizationPaletteAction, "configure-toolbars"},
-        {NSToolbarPrintItemIdentifier, PrintDocumentAction, "document-print"},
+        {NSToolbarShowColorsItemIdentifier, OrderFrontColorPanelAction, "ShowColors", "color-management"},
+        {NSToolbarShowFontsItemIdentifier, OrderFrontFontPanelAction, "ShowFonts", "preferences-desktop-font"},
+        {NSToolbarCustomizeToolbarItemIdentifier, RunToolbarCustomizationPaletteAction, "", "configure-toolbars"},
+        {NSToolbarPrintItemIdentifier, PrintDocumentAction, "Print", "document-print"},
     };
     return items;
 }
@@ -92,7 +96,9 @@ KWToolbarItem *makeStandardToolbarItem(const QString &identifier, QObject *paren
         item->setLabel(standardText(identifier, LabelItemProperty));
         item->setPaletteLabel(standardText(identifier, PaletteLabelItemProperty));
         item->setToolTip(standardText(identifier, ToolTipItemProperty));
-        item->setIcon(QIcon::fromTheme(QLatin1String(command.themeIcon)));
+        const QImage picture = NamedImages::image(QLatin1String(command.pictureName));
+        item->setIcon(picture.isNull() ? QIcon::fromTheme(QLatin1String(command.themeIcon))
+                                       : QIcon(QPixmap::fromImage(picture)));
         item->setActionName(command.action);
         return item;
     }
