@@ -39,6 +39,7 @@ CalendarEvent *NewCalendarEvent::make(Calendar &calendar, const CalendarDate &da
         const NestingCounter::Scope noOwnUndo = event->suppressingCustomUndoReg();
         const NestingCounter::Scope noDateNotices = event->suppressingEventDateChangedNotifications();
         const EventTitle::ArchiveDeferral titleArchivedOnce = event->deferringTitleArchive();
+        const CalendarEvent::CatalogDeferral catalogedOnce = event->deferringCatalog();
         event->setupAfterInsert();
         // Set up as the user's event, without asking about each value.
         event->setUserVerifyBeforeChanges(false);

@@ -259,6 +259,10 @@ void CalendarEvent::addNewRecurringEventStartingOnDate(const CalendarDate &day, 
 
 void CalendarEvent::catalogEvents()
 {
+    if (m_catalogDeferrals > 0) {
+        m_catalogPending = true;
+        return;
+    }
     m_catalogScheduled = false;
     m_occurencesKeyedOnDate.clear();
     catalogEventsInSet(internal_detachedEvents());
@@ -272,6 +276,20 @@ void CalendarEvent::catalogEvents()
     catalogRecurringEventDisplayLocations();
     if (Calendar *calendar = this->calendar())
         calendar->adjustEventDates();
+}
+
+CalendarEvent::CatalogDeferral::CatalogDeferral(CalendarEvent &event)
+    : m_event(event)
+{
+    ++m_event.m_catalogDeferrals;
+}
+
+CalendarEvent::CatalogDeferral::~CatalogDeferral()
+{
+    if (--m_event.m_catalogDeferrals > 0 || !m_event.m_catalogPending)
+        return;
+    m_event.m_catalogPending = false;
+    m_event.catalogEvents();
 }
 
 void CalendarEvent::catalogEventsInSet(const QList<Event *> &events)

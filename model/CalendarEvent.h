@@ -58,6 +58,22 @@ public:
 
     // Rebuilds both catalogues from the relationships and tells the calendar.
     void catalogEvents();
+    // While held, catalogEvents() only notes that a catalogue is due, and
+    // the last holder to let go makes it once: a new event's set-up moves its
+    // days several times before anything reads its catalogue. Only for
+    // making an event: the catalogues lag while held.
+    class [[nodiscard]] CatalogDeferral
+    {
+    public:
+        explicit CatalogDeferral(CalendarEvent &event);
+        ~CatalogDeferral();
+        CatalogDeferral(const CatalogDeferral &) = delete;
+        CatalogDeferral &operator=(const CatalogDeferral &) = delete;
+
+    private:
+        CalendarEvent &m_event;
+    };
+    CatalogDeferral deferringCatalog() { return CatalogDeferral(*this); }
     void catalogEventsInSet(const QList<Event *> &events);
     // A copy of the catalogue with the master on its own day (unless hidden).
     OccurrenceCatalog occurencesKeyedOnDate() const;
@@ -175,5 +191,7 @@ private:
     bool m_generatingRecurringEvents = false;
     bool m_inCatalogRecurringEventDisplayLocations = false;
     bool m_catalogScheduled = false;
+    int m_catalogDeferrals = 0;
+    bool m_catalogPending = false;
     SeriesSetterGuards m_seriesSetterGuards;
 };

@@ -16,6 +16,7 @@ EventImportSession::EventImportSession(CalendarDocument &document)
     : m_document(document)
 {
     m_noRedraws.reset(new NestingCounter::Scope(Event::suppressingAllEventsNeedsDisplay()));
+    m_oneMoment.emplace();
     if (Calendar *calendar = document.calendar())
         m_step = std::make_unique<UndoableEdit>(*calendar, ImportEventsActionName);
 }
@@ -45,6 +46,7 @@ void EventImportSession::end()
     m_ended = true;
     m_step.reset();
     m_noRedraws.reset();
+    m_oneMoment.reset();
     if (m_made.isEmpty())
         return;
     if (EventListServices *list = m_document.eventList())

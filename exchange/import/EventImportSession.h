@@ -2,12 +2,14 @@
 
 #include "model/CalendarDocumentServices.h"
 #include "platform/values/CalendarDate.h"
+#include "platform/values/Clock.h"
 #include "platform/values/NestingCounter.h"
 
 #include <QList>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class CalendarDocument;
 class CalendarEvent;
@@ -18,7 +20,8 @@ class UndoableEdit;
 // "ImportEventsActionName" holds everything it made, even when it was
 // cancelled half-way, and when it ends the events it made join the window's
 // event list and become the selection. No event asks to be drawn while it
-// runs. The importers of every source make their events through one.
+// runs. The importers of every source make their events through one, and
+// all it makes is made at one moment (Clock::OneReading).
 class EventImportSession
 {
 public:
@@ -43,6 +46,7 @@ private:
     CalendarDocument &m_document;
     std::unique_ptr<UndoableEdit> m_step;
     std::unique_ptr<NestingCounter::Scope> m_noRedraws;
+    std::optional<Clock::OneReading> m_oneMoment;
     QList<ManagedObject *> m_made;
     bool m_ended = false;
 };

@@ -3,11 +3,11 @@
 #include "platform/archive/ArchiveFormat.h"
 #include "platform/archive/ArchiveMapReader.h"
 #include "platform/archive/ArchiveMapWriter.h"
+#include "platform/archive/ArchiveOutput.h"
 #include "platform/archive/ArchiveReader.h"
 #include "platform/archive/ArchiveWriter.h"
 #include "platform/archive/RecentColorArchives.h"
 
-#include <QCborMap>
 #include <QCborStreamReader>
 
 std::optional<QByteArray> Archive::encode(const QVariant &value, ArchiveError *error)
@@ -18,11 +18,14 @@ std::optional<QByteArray> Archive::encode(const QVariant &value, ArchiveError *e
         if (std::optional<QByteArray> known = recentColors.archiveOf(value.value<QColor>()))
             return known;
     try {
-        ArchiveMapWriter envelope;
-        envelope.insert(ArchiveFormatKey, QString::fromLatin1(ArchiveFormatName));
-        envelope.insert(ArchiveVersionKey, CurrentVersion);
-        envelope.insert(ArchiveRootKey, ArchiveWriter(ArchiveLimits().maxDepth).write(value));
-        QByteArray archive = QCborValue(envelope.toMap()).toCbor();
+        ArchiveOutput output;
+        ArchiveMapWriter envelope(output);
+        envelope.key(ArchiveFormatKey).text(QLatin1StringView(ArchiveFormatName));
+        envelope.key(ArchiveVersionKey).integer(CurrentVersion);
+        envelope.key(ArchiveRootKey);
+        ArchiveWriter(output, ArchiveLimits().maxDepth).write(value);
+        envelope.finish();
+        QByteArray archive = output.take();
         if (isColor)
             recentColors.remember(value.value<QColor>(), archive);
         return archive;

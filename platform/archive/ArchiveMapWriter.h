@@ -1,21 +1,38 @@
 #pragma once
 
-#include <QCborMap>
-#include <QCborValue>
-#include <QList>
-#include <QString>
+#include <QLatin1StringView>
+#include <QStringView>
+#include <QVarLengthArray>
 
-#include <utility>
+class ArchiveOutput;
 
-// Collects the entries of a map and writes them in canonical order (keys sorted
-// by their encoded bytes, shorter first), so equal maps give equal bytes
-// whatever order they were built in.
+// Writes a map whose entries come in any order in canonical order (keys
+// sorted by their encoded bytes, shorter first), so equal maps give equal
+// bytes whatever order they were written in. Each entry is a key() followed
+// by exactly one value written to the output; finish() ends the map.
 class ArchiveMapWriter
 {
 public:
-    void insert(const QString &key, const QCborValue &value) { m_entries.append({key, value}); }
-    QCborMap toMap() const;
+    explicit ArchiveMapWriter(ArchiveOutput &output);
+    ArchiveMapWriter(const ArchiveMapWriter &) = delete;
+    ArchiveMapWriter &operator=(const ArchiveMapWriter &) = delete;
+
+    // Answers the output, for the entry's value.
+    ArchiveOutput &key(QStringView key);
+    ArchiveOutput &key(QLatin1StringView key);
+    void finish();
 
 private:
-    QList<std::pair<QString, QCborValue>> m_entries;
+    template<typename Text>
+    ArchiveOutput &writeKey(Text key);
+
+    struct Entry
+    {
+        qsizetype start;
+        qsizetype keyEnd;
+    };
+
+    ArchiveOutput &m_output;
+    qsizetype m_start;
+    QVarLengthArray<Entry, 16> m_entries;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/archive/ArchiveFormat.h"
 #include "platform/archive/ArchiveMapWriter.h"
+#include "platform/archive/ArchiveOutput.h"
 #include "platform/archive/ArchivedColor.h"
 #include "platform/archive/ArchivedFont.h"
 #include "platform/archive/ArchivedPrintInfo.h"
@@ -12,27 +13,29 @@
 #include "platform/values/CalendarDate.h"
 #include "platform/values/SortDescriptor.h"
 
-#include <QCborArray>
 #include <QColor>
 #include <QFont>
 
 #include <limits>
 
-ArchiveWriter::ArchiveWriter(int maxDepth)
-    : m_maxDepth(maxDepth)
+ArchiveWriter::ArchiveWriter(ArchiveOutput &output, int maxDepth)
+    : m_output(output)
+    , m_maxDepth(maxDepth)
 {
 }
 
-QCborValue ArchiveWriter::write(const QVariant &value, int depth)
+void ArchiveWriter::write(const QVariant &value, int depth)
 {
     if (depth > m_maxDepth)
         failArchive(QStringLiteral("values nest deeper than %1 levels").arg(m_maxDepth));
     switch (value.typeId()) {
     case QMetaType::UnknownType:
     case QMetaType::Nullptr:
-        return QCborValue(nullptr);
+        m_output.null();
+        return;
     case QMetaType::Bool:
-        return value.toBool();
+        m_output.boolean(value.toBool());
+        return;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
@@ -42,118 +45,140 @@ QCborValue ArchiveWriter::write(const QVariant &value, int depth)
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::UChar:
-        return value.toLongLong();
+        m_output.integer(value.toLongLong());
+        return;
     case QMetaType::ULong:
     case QMetaType::ULongLong:
         if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
             failArchive(QStringLiteral("integer %1 is too large").arg(value.toULongLong()));
-        return value.toLongLong();
+        m_output.integer(value.toLongLong());
+        return;
     case QMetaType::Double:
     case QMetaType::Float:
-        return value.toDouble();
+        m_output.real(value.toDouble());
+        return;
     case QMetaType::QString:
-        return value.toString();
+        m_output.text(value.value<QString>());
+        return;
     case QMetaType::QByteArray:
-        return value.toByteArray();
+        m_output.bytes(value.value<QByteArray>());
+        return;
     case QMetaType::QVariantList:
     case QMetaType::QStringList: {
-        QCborArray array;
-        for (const QVariant &element : value.toList())
-            array.append(write(element, depth + 1));
-        return array;
+        const QVariantList list = value.toList();
+        m_output.array(list.size());
+        for (const QVariant &element : list)
+            write(element, depth + 1);
+        return;
     }
     case QMetaType::QVariantMap:
+        writeMap(value.value<QVariantMap>(), depth);
+        return;
     case QMetaType::QVariantHash:
-        return writeMap(value.toMap(), depth);
+        writeMap(value.toMap(), depth);
+        return;
     case QMetaType::QColor:
-        return QCborValue(cborTag(ArchiveTag::Color), ArchivedColor::write(value.value<QColor>()));
+        m_output.tag(ArchiveTag::Color);
+        ArchivedColor::write(value.value<QColor>(), m_output);
+        return;
     case QMetaType::QFont:
-        return QCborValue(cborTag(ArchiveTag::Font), ArchivedFont::write(value.value<QFont>()));
+        m_output.tag(ArchiveTag::Font);
+        ArchivedFont::write(value.value<QFont>(), m_output);
+        return;
     default:
-        return writeTyped(value, depth);
+        writeTyped(value, depth);
     }
 }
 
-QCborValue ArchiveWriter::writeTyped(const QVariant &value, int depth)
+void ArchiveWriter::writeTyped(const QVariant &value, int depth)
 {
     const int type = value.typeId();
-    if (type == qMetaTypeId<AttributedString>())
-        return writeAttributedString(value.value<AttributedString>(), depth);
-    if (type == qMetaTypeId<TextAttachmentPointer>())
-        return writeAttachment(value, depth);
-    if (type == qMetaTypeId<ParagraphStyle>()) {
+    if (type == qMetaTypeId<AttributedString>()) {
+        writeAttributedString(value.value<AttributedString>(), depth);
+    } else if (type == qMetaTypeId<TextAttachmentPointer>()) {
+        writeAttachment(value, depth);
+    } else if (type == qMetaTypeId<ParagraphStyle>()) {
         const auto style = value.value<ParagraphStyle>();
-        ArchiveMapWriter map;
-        map.insert(QStringLiteral("alignment"), int(style.alignment));
-        map.insert(QStringLiteral("lineBreakMode"), int(style.lineBreakMode));
-        return QCborValue(cborTag(ArchiveTag::ParagraphStyle), map.toMap());
-    }
-    if (type == qMetaTypeId<CalendarDate>())
-        return writeCalendarDate(value);
-    if (type == qMetaTypeId<PrintInfo>())
-        return QCborValue(cborTag(ArchiveTag::PrintInfo), ArchivedPrintInfo::write(value.value<PrintInfo>()));
-    if (type == qMetaTypeId<SortDescriptor>()) {
+        m_output.tag(ArchiveTag::ParagraphStyle);
+        ArchiveMapWriter map(m_output);
+        map.key(u"alignment").integer(int(style.alignment));
+        map.key(u"lineBreakMode").integer(int(style.lineBreakMode));
+        map.finish();
+    } else if (type == qMetaTypeId<CalendarDate>()) {
+        writeCalendarDate(value);
+    } else if (type == qMetaTypeId<PrintInfo>()) {
+        m_output.tag(ArchiveTag::PrintInfo);
+        ArchivedPrintInfo::write(value.value<PrintInfo>(), m_output);
+    } else if (type == qMetaTypeId<SortDescriptor>()) {
         const auto descriptor = value.value<SortDescriptor>();
-        ArchiveMapWriter map;
-        map.insert(QStringLiteral("key"), descriptor.key);
-        map.insert(QStringLiteral("ascending"), descriptor.ascending);
-        map.insert(QStringLiteral("comparator"), SortDescriptor::comparatorName(descriptor.comparator));
-        return QCborValue(cborTag(ArchiveTag::SortDescriptor), map.toMap());
+        m_output.tag(ArchiveTag::SortDescriptor);
+        ArchiveMapWriter map(m_output);
+        map.key(u"key").text(descriptor.key);
+        map.key(u"ascending").boolean(descriptor.ascending);
+        map.key(u"comparator").text(SortDescriptor::comparatorName(descriptor.comparator));
+        map.finish();
+    } else {
+        failArchive(QStringLiteral("values of type %1 have no archived form").arg(QString::fromLatin1(value.typeName())));
     }
-    failArchive(QStringLiteral("values of type %1 have no archived form").arg(QString::fromLatin1(value.typeName())));
 }
 
-QCborValue ArchiveWriter::writeAttributedString(const AttributedString &text, int depth)
+void ArchiveWriter::writeAttributedString(const AttributedString &text, int depth)
 {
-    QCborArray runs;
+    m_output.tag(ArchiveTag::AttributedString);
+    ArchiveMapWriter map(m_output);
+    map.key(u"string").text(text.string());
+    map.key(u"runs").array(text.runs().size());
     for (const AttributedString::Run &run : text.runs()) {
-        ArchiveMapWriter entry;
-        entry.insert(QStringLiteral("length"), run.length);
-        entry.insert(QStringLiteral("attributes"), writeMap(run.attributes, depth + 2));
-        runs.append(entry.toMap());
+        ArchiveMapWriter entry(m_output);
+        entry.key(u"length").integer(run.length);
+        entry.key(u"attributes");
+        writeMap(run.attributes, depth + 2);
+        entry.finish();
     }
-    ArchiveMapWriter map;
-    map.insert(QStringLiteral("string"), text.string());
-    map.insert(QStringLiteral("runs"), runs);
-    return QCborValue(cborTag(ArchiveTag::AttributedString), map.toMap());
+    map.finish();
 }
 
-QCborValue ArchiveWriter::writeAttachment(const QVariant &value, int depth)
+void ArchiveWriter::writeAttachment(const QVariant &value, int depth)
 {
     const auto attachment = value.value<TextAttachmentPointer>();
     if (!attachment)
         failArchive(QStringLiteral("an empty attachment has no archived form"));
     if (!TextAttachmentKinds::isRegistered(attachment->kindName()))
         failArchive(QStringLiteral("attachments of kind \"%1\" have no archived form").arg(attachment->kindName()));
-    ArchiveMapWriter map;
-    map.insert(QStringLiteral("kind"), attachment->kindName());
-    map.insert(QStringLiteral("properties"), writeMap(attachment->archivedProperties(), depth + 1));
-    return QCborValue(cborTag(ArchiveTag::Attachment), map.toMap());
+    m_output.tag(ArchiveTag::Attachment);
+    ArchiveMapWriter map(m_output);
+    map.key(u"kind").text(attachment->kindName());
+    map.key(u"properties");
+    writeMap(attachment->archivedProperties(), depth + 1);
+    map.finish();
 }
 
 // By its calendar fields rather than a day count, so the archive does not
 // depend on an epoch.
-QCborValue ArchiveWriter::writeCalendarDate(const QVariant &value)
+void ArchiveWriter::writeCalendarDate(const QVariant &value)
 {
     const auto date = value.value<CalendarDate>();
     if (date.isNull())
         failArchive(QStringLiteral("a null date has no archived form"));
-    ArchiveMapWriter map;
-    map.insert(QStringLiteral("year"), date.yearOfCommonEra());
-    map.insert(QStringLiteral("month"), date.monthOfYear());
-    map.insert(QStringLiteral("day"), date.dayOfMonth());
-    map.insert(QStringLiteral("hour"), date.hourOfDay());
-    map.insert(QStringLiteral("minute"), date.minuteOfHour());
-    map.insert(QStringLiteral("second"), date.secondOfMinute());
-    return QCborValue(cborTag(ArchiveTag::CalendarDate), map.toMap());
+    m_output.tag(ArchiveTag::CalendarDate);
+    ArchiveMapWriter map(m_output);
+    map.key(u"year").integer(date.yearOfCommonEra());
+    map.key(u"month").integer(date.monthOfYear());
+    map.key(u"day").integer(date.dayOfMonth());
+    map.key(u"hour").integer(date.hourOfDay());
+    map.key(u"minute").integer(date.minuteOfHour());
+    map.key(u"second").integer(date.secondOfMinute());
+    map.finish();
 }
 
-QCborValue ArchiveWriter::writeMap(const QVariantMap &map, int depth)
+void ArchiveWriter::writeMap(const QVariantMap &map, int depth)
 {
     if (depth > m_maxDepth)
         failArchive(QStringLiteral("values nest deeper than %1 levels").arg(m_maxDepth));
-    ArchiveMapWriter writer;
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-        writer.insert(it.key(), write(it.value(), depth + 1));
-    return writer.toMap();
+    ArchiveMapWriter writer(m_output);
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        writer.key(it.key());
+        write(it.value(), depth + 1);
+    }
+    writer.finish();
 }

@@ -1,25 +1,26 @@
 #pragma once
 
-#include <QCborValue>
 #include <QVariant>
 
+class ArchiveOutput;
 class AttributedString;
 
-// Turns a value into its archived CBOR form. Throws ArchiveFailure for values
+// Writes a value in its archived form. Throws ArchiveFailure for values
 // without one, and for nesting deeper than a reader would accept.
 class ArchiveWriter
 {
 public:
-    explicit ArchiveWriter(int maxDepth);
+    ArchiveWriter(ArchiveOutput &output, int maxDepth);
 
-    QCborValue write(const QVariant &value, int depth = 0);
+    void write(const QVariant &value, int depth = 0);
 
 private:
-    QCborValue writeTyped(const QVariant &value, int depth);
-    QCborValue writeAttributedString(const AttributedString &text, int depth);
-    QCborValue writeAttachment(const QVariant &value, int depth);
-    QCborValue writeCalendarDate(const QVariant &value);
-    QCborValue writeMap(const QVariantMap &map, int depth);
+    void writeTyped(const QVariant &value, int depth);
+    void writeAttributedString(const AttributedString &text, int depth);
+    void writeAttachment(const QVariant &value, int depth);
+    void writeCalendarDate(const QVariant &value);
+    void writeMap(const QVariantMap &map, int depth);
 
+    ArchiveOutput &m_output;
     int m_maxDepth;
 };

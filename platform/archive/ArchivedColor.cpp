@@ -3,6 +3,7 @@
 #include "platform/archive/ArchiveFormat.h"
 #include "platform/archive/ArchiveMapReader.h"
 #include "platform/archive/ArchiveMapWriter.h"
+#include "platform/archive/ArchiveOutput.h"
 
 #include <QCborArray>
 
@@ -30,18 +31,29 @@ const std::array<Model, 5> models{{
     {QColor::ExtendedRgb, "extendedRgb", 3},
 }};
 
-QList<float> componentsOf(const QColor &color)
+// A colour's components in its model: three, or four for CMYK.
+struct ColorComponents
+{
+    std::array<float, 4> values{};
+    int count = 3;
+
+    const float *begin() const { return values.data(); }
+    const float *end() const { return values.data() + count; }
+    bool operator==(const ColorComponents &) const = default;
+};
+
+ColorComponents componentsOf(const QColor &color)
 {
     switch (color.spec()) {
     case QColor::Rgb:
     case QColor::ExtendedRgb:
-        return {color.redF(), color.greenF(), color.blueF()};
+        return {{color.redF(), color.greenF(), color.blueF()}};
     case QColor::Hsv:
-        return {color.hsvHueF(), color.hsvSaturationF(), color.valueF()};
+        return {{color.hsvHueF(), color.hsvSaturationF(), color.valueF()}};
     case QColor::Cmyk:
-        return {color.cyanF(), color.magentaF(), color.yellowF(), color.blackF()};
+        return {{color.cyanF(), color.magentaF(), color.yellowF(), color.blackF()}, 4};
     case QColor::Hsl:
-        return {color.hslHueF(), color.hslSaturationF(), color.lightnessF()};
+        return {{color.hslHueF(), color.hslSaturationF(), color.lightnessF()}};
     case QColor::Invalid:
         break;
     }
@@ -81,20 +93,19 @@ QColor colorFrom(QColor::Spec colorModel, const QList<float> &c, float alpha)
 
 } // namespace
 
-QCborValue ArchivedColor::write(const QColor &color)
+void ArchivedColor::write(const QColor &color, ArchiveOutput &output)
 {
-    const QList<float> components = componentsOf(color);
-    QCborArray array;
-    for (float component : components)
-        array.append(double(component));
-    ArchiveMapWriter map;
+    const ColorComponents components = componentsOf(color);
+    ArchiveMapWriter map(output);
     for (const Model &model : models) {
         if (model.colorSpec == color.spec())
-            map.insert(ModelKey, QString::fromLatin1(model.name));
+            map.key(ModelKey).text(QLatin1StringView(model.name));
     }
-    map.insert(ComponentsKey, array);
-    map.insert(AlphaKey, double(color.alphaF()));
-    return map.toMap();
+    map.key(ComponentsKey).array(components.count);
+    for (float component : components)
+        output.real(double(component));
+    map.key(AlphaKey).real(double(color.alphaF()));
+    map.finish();
 }
 
 bool ArchivedColor::writtenAlike(const QColor &a, const QColor &b)

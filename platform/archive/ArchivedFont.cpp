@@ -3,6 +3,7 @@
 #include "platform/archive/ArchiveFormat.h"
 #include "platform/archive/ArchiveMapReader.h"
 #include "platform/archive/ArchiveMapWriter.h"
+#include "platform/archive/ArchiveOutput.h"
 
 #include <QCborArray>
 
@@ -74,34 +75,38 @@ bool isSet(const QFont &font, QFont::ResolveProperties property)
 
 } // namespace
 
-QCborValue ArchivedFont::write(const QFont &font)
+void ArchivedFont::write(const QFont &font, ArchiveOutput &output)
 {
-    ArchiveMapWriter map;
-    if (isSet(font, QFont::FamiliesResolved) || isSet(font, QFont::FamilyResolved))
-        map.insert(FamiliesKey, QCborArray::fromStringList(font.families()));
+    ArchiveMapWriter map(output);
+    if (isSet(font, QFont::FamiliesResolved) || isSet(font, QFont::FamilyResolved)) {
+        const QStringList families = font.families();
+        map.key(FamiliesKey).array(families.size());
+        for (const QString &family : families)
+            output.text(family);
+    }
     if (isSet(font, QFont::StyleNameResolved))
-        map.insert(StyleNameKey, font.styleName());
+        map.key(StyleNameKey).text(font.styleName());
     if (isSet(font, QFont::SizeResolved)) {
         if (font.pointSizeF() > 0)
-            map.insert(PointSizeKey, font.pointSizeF());
+            map.key(PointSizeKey).real(font.pointSizeF());
         else
-            map.insert(PixelSizeKey, font.pixelSize());
+            map.key(PixelSizeKey).integer(font.pixelSize());
     }
     if (isSet(font, QFont::LetterSpacingResolved)) {
-        map.insert(LetterSpacingTypeKey, int(font.letterSpacingType()));
-        map.insert(LetterSpacingKey, double(font.letterSpacing()));
+        map.key(LetterSpacingTypeKey).integer(int(font.letterSpacingType()));
+        map.key(LetterSpacingKey).real(double(font.letterSpacing()));
     }
     if (isSet(font, QFont::WordSpacingResolved))
-        map.insert(WordSpacingKey, double(font.wordSpacing()));
+        map.key(WordSpacingKey).real(double(font.wordSpacing()));
     for (const BoolProperty &property : boolProperties) {
         if (isSet(font, property.resolved))
-            map.insert(QLatin1String(property.key), (font.*property.get)());
+            map.key(QLatin1StringView(property.key)).boolean((font.*property.get)());
     }
     for (const IntProperty &property : intProperties) {
         if (isSet(font, property.resolved))
-            map.insert(QLatin1String(property.key), property.get(font));
+            map.key(QLatin1StringView(property.key)).integer(property.get(font));
     }
-    return map.toMap();
+    map.finish();
 }
 
 QFont ArchivedFont::read(const QCborValue &content)

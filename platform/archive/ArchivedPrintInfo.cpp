@@ -3,6 +3,7 @@
 #include "platform/archive/ArchiveFormat.h"
 #include "platform/archive/ArchiveMapReader.h"
 #include "platform/archive/ArchiveMapWriter.h"
+#include "platform/archive/ArchiveOutput.h"
 
 #include <QCborArray>
 #include <QRectF>
@@ -57,9 +58,11 @@ QPageSize::PageSizeId standardPaperWithKey(const QString &key)
     failArchive(QStringLiteral("page set-up: unknown paper \"%1\"").arg(key));
 }
 
-QCborArray marginsArray(const QMarginsF &margins)
+void writeMargins(ArchiveOutput &output, const QMarginsF &margins)
 {
-    return {margins.left(), margins.top(), margins.right(), margins.bottom()};
+    output.array(4);
+    for (const double side : {margins.left(), margins.top(), margins.right(), margins.bottom()})
+        output.real(side);
 }
 
 QMarginsF readMargins(const QCborValue &value)
@@ -95,31 +98,30 @@ QPageSize readPaper(ArchiveMapReader &fields)
 
 } // namespace
 
-QCborValue ArchivedPrintInfo::write(const PrintInfo &printInfo)
+void ArchivedPrintInfo::write(const PrintInfo &printInfo, ArchiveOutput &output)
 {
     if (!printInfo.isValid())
         failArchive(QStringLiteral("a page set-up without paper has no archived form"));
     const QPageLayout &layout = printInfo.pageLayout();
     const QPageSize paper = layout.pageSize();
-    ArchiveMapWriter map;
+    ArchiveMapWriter map(output);
     if (paper.id() != QPageSize::Custom) {
-        map.insert(PaperKey, paper.key());
+        map.key(PaperKey).text(paper.key());
     } else {
         const QSizeF size = paper.definitionSize();
-        map.insert(PaperNameKey, paper.name());
-        map.insert(WidthKey, size.width());
-        map.insert(HeightKey, size.height());
-        map.insert(SizeUnitsKey, unitName(paper.definitionUnits()));
+        map.key(PaperNameKey).text(paper.name());
+        map.key(WidthKey).real(size.width());
+        map.key(HeightKey).real(size.height());
+        map.key(SizeUnitsKey).text(unitName(paper.definitionUnits()));
     }
-    map.insert(OrientationKey, layout.orientation() == QPageLayout::Landscape ? QStringLiteral("landscape")
-                                                                              : QStringLiteral("portrait"));
-    map.insert(UnitsKey, unitName(layout.units()));
-    map.insert(MarginsKey, marginsArray(layout.margins()));
-    map.insert(MinimumMarginsKey, marginsArray(layout.minimumMargins()));
-    map.insert(ModeKey, layout.mode() == QPageLayout::FullPageMode ? QStringLiteral("fullPage") : QStringLiteral("standard"));
-    map.insert(PrinterKey, printInfo.printerName());
-    map.insert(ScalingKey, printInfo.scaling());
-    return map.toMap();
+    map.key(OrientationKey).text(layout.orientation() == QPageLayout::Landscape ? u"landscape" : u"portrait");
+    map.key(UnitsKey).text(unitName(layout.units()));
+    writeMargins(map.key(MarginsKey), layout.margins());
+    writeMargins(map.key(MinimumMarginsKey), layout.minimumMargins());
+    map.key(ModeKey).text(layout.mode() == QPageLayout::FullPageMode ? u"fullPage" : u"standard");
+    map.key(PrinterKey).text(printInfo.printerName());
+    map.key(ScalingKey).real(printInfo.scaling());
+    map.finish();
 }
 
 PrintInfo ArchivedPrintInfo::read(const QCborValue &content)

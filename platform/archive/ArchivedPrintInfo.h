@@ -4,6 +4,8 @@
 
 #include <QCborValue>
 
+class ArchiveOutput;
+
 // A page set-up as its paper (a standard paper by its key, any other by its
 // size and name), orientation, margins, printer and scaling, so that it reads
 // back equal. Reading refuses papers, margins or scalings no printer has.
@@ -11,6 +13,6 @@ class ArchivedPrintInfo
 {
 public:
     // Throws ArchiveFailure for a set-up without paper.
-    static QCborValue write(const PrintInfo &printInfo);
+    static void write(const PrintInfo &printInfo, ArchiveOutput &output);
     static PrintInfo read(const QCborValue &content);
 };

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <optional>
+
 namespace {
 
 Clock::Source &installedClockSource()
@@ -10,12 +12,34 @@ Clock::Source &installedClockSource()
     return source;
 }
 
+struct HeldClockReading
+{
+    int holders = 0;
+    std::optional<CalendarDate> reading;
+};
+
+HeldClockReading &heldClockReading()
+{
+    thread_local HeldClockReading held;
+    return held;
+}
+
+CalendarDate readClockSource()
+{
+    const Clock::Source &source = installedClockSource();
+    return source ? source() : CalendarDate::dateWithDate(QDateTime::currentDateTime());
+}
+
 } // namespace
 
 CalendarDate Clock::now()
 {
-    const Source &source = installedClockSource();
-    return source ? source() : CalendarDate::dateWithDate(QDateTime::currentDateTime());
+    HeldClockReading &held = heldClockReading();
+    if (held.holders == 0)
+        return readClockSource();
+    if (!held.reading)
+        held.reading = readClockSource();
+    return *held.reading;
 }
 
 CalendarDate Clock::today()
@@ -26,6 +50,18 @@ CalendarDate Clock::today()
 Clock::Source Clock::setSource(Source source)
 {
     return std::exchange(installedClockSource(), std::move(source));
+}
+
+Clock::OneReading::OneReading()
+{
+    ++heldClockReading().holders;
+}
+
+Clock::OneReading::~OneReading()
+{
+    HeldClockReading &held = heldClockReading();
+    if (--held.holders == 0)
+        held.reading.reset();
 }
 
 ScopedClock::ScopedClock(const CalendarDate &moment)

@@ -19,6 +19,20 @@ public:
     // Installs `source`; an empty one restores the wall clock. Answers the
     // source it replaces (empty for the wall clock).
     static Source setSource(Source source);
+
+    // While held (on this thread), now() answers one reading of the clock,
+    // taken when first asked: what one command does "now", as the thousands
+    // of events an import makes, happens at one moment, and the clock is
+    // read once rather than for every event. Nests; the outermost holder's
+    // end lets the clock run on.
+    class [[nodiscard]] OneReading
+    {
+    public:
+        OneReading();
+        ~OneReading();
+        OneReading(const OneReading &) = delete;
+        OneReading &operator=(const OneReading &) = delete;
+    };
 };
 
 // Stops the clock at `moment` for the lifetime of this object.

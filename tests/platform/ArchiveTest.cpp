@@ -1,4 +1,5 @@
 #include "platform/archive/Archive.h"
+#include "platform/print/PrintInfo.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextAttachmentKinds.h"
@@ -12,6 +13,8 @@
 #include <QColor>
 #include <QFont>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -317,4 +320,127 @@ TEST(Archive, ColoursThatOnlyCompareEqualKeepTheirOwnArchives)
     ArchiveLimits tight;
     tight.maxBytes = 4;
     EXPECT_FALSE(Archive::decode(red, nullptr, tight));
+}
+
+// Archives live in saved documents, settings and templates: the bytes written
+// for a value never change, whatever way the writer goes about it.
+TEST(Archive, StoredBytesStayAsTheyWereWritten)
+{
+    registerNoteKind();
+    QFont font(QStringLiteral("DejaVu Sans"), 13);
+    font.setStyleName(QStringLiteral("Book"));
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    font.setWordSpacing(2);
+    font.setStretch(QFont::Condensed);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    font.setKerning(false);
+    QFont pixelFont;
+    pixelFont.setPixelSize(17);
+    pixelFont.setItalic(true);
+    QColor extended(QColor::ExtendedRgb);
+    extended.setRgbF(1.5f, -0.5f, 0.25f);
+    QPageLayout fullPage(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    fullPage.setMode(QPageLayout::FullPageMode);
+
+    const QString longText(30, QLatin1Char('x'));
+    const QString loneSurrogate(QChar(0xD800));
+    const struct { const char *name; QVariant value; const char *hex; } cases[] = {
+        {"scalars",
+         QVariantList{QVariant(), true, false, 0, 23, 24, 255, 256, 65535, 65536, qlonglong(1) << 40, -1, -24, -25,
+                      -(qlonglong(1) << 40), QVariant::fromValue(quint64(1) << 63 >> 1), 0.25, 1.5, -0.0,
+                      std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e300,
+                      QVariant::fromValue(0.1f)},
+         "a364726f6f7497f6f5f40017181818ff19010019ffff1a000100001b0000010000000000203738183b000000ffffffffff1b"
+         "4000000000000000fb3fd0000000000000fb3ff8000000000000fb8000000000000000fb7ff0000000000000fb7ff8000000"
+         "000000fb7e37e43c8800759cfb3fb99999a000000066666f726d61746d4f7276616e65417263686976656776657273696f6e"
+         "01"},
+        {"texts and bytes",
+         QVariantList{QString(), QStringLiteral("Grüße"), QStringLiteral("\U0001F600 emoji"), longText, loneSurrogate,
+                      QByteArray("\x00\x01\xff", 3), QByteArray(), QByteArray(30, 'b'),
+                      QStringList{QStringLiteral("a"), QStringLiteral("b")}},
+         "a364726f6f748960674772c3bcc39f656af09f988020656d6f6a69781e787878787878787878787878787878787878787878"
+         "787878787878787878613f430001ff40581e6262626262626262626262626262626262626262626262626262626262628261"
+         "61616266666f726d61746d4f7276616e65417263686976656776657273696f6e01"},
+        {"keys in canonical order",
+         QVariantMap{{QStringLiteral("b"), 1}, {QStringLiteral("aa"), 2}, {QStringLiteral("\u00e4"), 3},
+                     {QStringLiteral("ab"), QVariantHash{{QStringLiteral("z"), 1}, {QStringLiteral("y"), 2}}},
+                     {QStringLiteral("zeta"), QVariantMap()}, {QString(), QVariantList()}},
+         "a364726f6f74a6608061620162616102626162a2617902617a0162c3a403647a657461a066666f726d61746d4f7276616e65"
+         "417263686976656776657273696f6e01"},
+        {"colours",
+         QVariantList{QColor(10, 20, 30), QColor::fromRgbF(0.1f, 0.2f, 0.3f, 0.4f), QColor::fromHsv(-1, 0, 128),
+                      QColor::fromHsvF(0.5f, 0.25f, 1, 0.5f), QColor::fromCmykF(0.1f, 0.2f, 0.3f, 0.4f),
+                      QColor::fromHslF(0.9f, 0.1f, 0.2f), extended},
+         "a364726f6f7487da4f560001a365616c706861fb3ff0000000000000656d6f64656c637267626a636f6d706f6e656e747383"
+         "fb3fa4141420000000fb3fb4141420000000fb3fbe1e1e20000000da4f560001a365616c706861fb3fd99999a0000000656d"
+         "6f64656c637267626a636f6d706f6e656e747383fb3fb99a19a0000000fb3fc99999a0000000fb3fd3335340000000da4f56"
+         "0001a365616c706861fb3ff0000000000000656d6f64656c636873766a636f6d706f6e656e747383fbbff0000000000000fb"
+         "0000000000000000fb3fe0101020000000da4f560001a365616c706861fb3fe0001000000000656d6f64656c636873766a63"
+         "6f6d706f6e656e747383fb3fe0000000000000fb3fd0001000000000fb3ff0000000000000da4f560001a365616c706861fb"
+         "3ff0000000000000656d6f64656c64636d796b6a636f6d706f6e656e747384fb3fb99a19a0000000fb3fc99999a0000000fb"
+         "3fd3335340000000fb3fd99999a0000000da4f560001a365616c706861fb3ff0000000000000656d6f64656c6368736c6a63"
+         "6f6d706f6e656e747383fb3fecccccc0000000fb3fb99a19a0000000fb3fc99999a0000000da4f560001a365616c706861fb"
+         "3ff0000000000000656d6f64656c6b657874656e6465645267626a636f6d706f6e656e747383fb3ff8000000000000fbbfe0"
+         "000000000000fb3fd000000000000066666f726d61746d4f7276616e65417263686976656776657273696f6e01"},
+        {"fonts", QVariantList{QFont(), font, pixelFont},
+         "a364726f6f7483da4f560002a0da4f560002a9676b65726e696e67f46773747265746368184b6866616d696c696573816b44"
+         "656a6156752053616e7369706f696e7453697a65fb402a000000000000697374796c654e616d6564426f6f6b6b776f726453"
+         "706163696e67fb40000000000000006d6c657474657253706163696e67fb3ff80000000000006d7374796c65537472617465"
+         "67791880716c657474657253706163696e675479706501da4f560002a2657374796c650169706978656c53697a651166666f"
+         "726d61746d4f7276616e65417263686976656776657273696f6e01"},
+        {"title", QVariant::fromValue(styledTextWithNote()),
+         "a364726f6f74da4f560004a26472756e7383a2666c656e677468026a61747472696275746573a471466f6e74417474726962"
+         "7574654e616d65da4f560002a3667765696768741902bc6866616d696c696573816b44656a6156752053616e7369706f696e"
+         "7453697a65fb402a000000000000781b5061726167726170685374796c654174747269627574654e616d65da4f560003a269"
+         "616c69676e6d656e74026d6c696e65427265616b4d6f646504781b556e6465726c696e655374796c65417474726962757465"
+         "4e616d6501781c466f726567726f756e64436f6c6f724174747269627574654e616d65da4f560001a365616c706861fb3fe0"
+         "101020000000656d6f64656c637267626a636f6d706f6e656e747383fb3fe9191920000000fb3fa4141420000000fb3fbe1e"
+         "1e20000000a2666c656e677468046a61747472696275746573a371466f6e744174747269627574654e616d65da4f560002a3"
+         "667765696768741902bc6866616d696c696573816b44656a6156752053616e7369706f696e7453697a65fb402a0000000000"
+         "00781b5061726167726170685374796c654174747269627574654e616d65da4f560003a269616c69676e6d656e74026d6c69"
+         "6e65427265616b4d6f646504781c466f726567726f756e64436f6c6f724174747269627574654e616d65da4f560001a36561"
+         "6c706861fb3fe0101020000000656d6f64656c637267626a636f6d706f6e656e747383fb3fe9191920000000fb3fa4141420"
+         "000000fb3fbe1e1e20000000a2666c656e677468056a61747472696275746573a2774174746163686d656e74417474726962"
+         "7574654e616d65da4f560005a2646b696e6469746573742e6e6f74656a70726f70657274696573a1646e6f7465656d6f6e74"
+         "68781b5061726167726170685374796c654174747269627574654e616d65da4f560003a269616c69676e6d656e74026d6c69"
+         "6e65427265616b4d6f64650466737472696e676d5469746c6520efbfbc20656e6466666f726d61746d4f7276616e65417263"
+         "686976656776657273696f6e01"},
+        {"dates, sorts and paragraphs",
+         QVariantList{QVariant::fromValue(CalendarDate(2024, 2, 29, 23, 59, 58)),
+                      QVariant::fromValue(SortDescriptor{QStringLiteral("title"), true,
+                                                         SortComparator::CaseInsensitiveNumericCompare}),
+                      QVariant::fromValue(ParagraphStyle{TextAlignment::Justified, LineBreakMode::CharWrapping})},
+         "a364726f6f7483da4f560007a663646179181d64686f75721764796561721907e8656d6f6e746802666d696e757465183b66"
+         "7365636f6e64183ada4f560006a3636b6579657469746c6569617363656e64696e67f56a636f6d70617261746f72781d6361"
+         "7365496e73656e7369746976654e756d65726963436f6d70617265da4f560003a269616c69676e6d656e74036d6c696e6542"
+         "7265616b4d6f64650166666f726d61746d4f7276616e65417263686976656776657273696f6e01"},
+        {"page set-ups",
+         QVariantList{
+             QVariant::fromValue(PrintInfo(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                                       QMarginsF(5, 6, 7, 8)),
+                                           QStringLiteral("Office"), 90)),
+             QVariant::fromValue(PrintInfo(QPageLayout(QPageSize(QSizeF(100, 150), QPageSize::Millimeter,
+                                                                 QStringLiteral("Postcard"), QPageSize::ExactMatch),
+                                                       QPageLayout::Portrait, QMarginsF(1, 2, 3, 4),
+                                                       QPageLayout::Millimeter))),
+             QVariant::fromValue(PrintInfo(fullPage, QString(), 250))},
+         "a364726f6f7483da4f560008a8646d6f6465687374616e6461726465706170657262413465756e697473627074676d617267"
+         "696e7384fb4014000000000000fb4018000000000000fb401c000000000000fb4020000000000000677072696e746572664f"
+         "6666696365677363616c696e67fb40568000000000006b6f7269656e746174696f6e696c616e6473636170656e6d696e696d"
+         "756d4d617267696e7384fb0000000000000000fb0000000000000000fb0000000000000000fb0000000000000000da4f5600"
+         "08ab646d6f6465687374616e6461726465756e697473626d6d657769647468fb405900000000000066686569676874fb4062"
+         "c00000000000676d617267696e7384fb3ff0000000000000fb4000000000000000fb4008000000000000fb40100000000000"
+         "00677072696e74657260677363616c696e67fb40590000000000006970617065724e616d6568506f7374636172646973697a"
+         "65556e697473626d6d6b6f7269656e746174696f6e68706f7274726169746e6d696e696d756d4d617267696e7384fb000000"
+         "0000000000fb0000000000000000fb0000000000000000fb0000000000000000da4f560008a8646d6f64656866756c6c5061"
+         "6765657061706572664c657474657265756e697473627074676d617267696e7384fb0000000000000000fb00000000000000"
+         "00fb0000000000000000fb0000000000000000677072696e74657260677363616c696e67fb406f4000000000006b6f726965"
+         "6e746174696f6e68706f7274726169746e6d696e696d756d4d617267696e7384fb0000000000000000fb0000000000000000"
+         "fb0000000000000000fb000000000000000066666f726d61746d4f7276616e65417263686976656776657273696f6e01"},
+    };
+    for (const auto &c : cases) {
+        const std::optional<QByteArray> archive = Archive::encode(c.value);
+        ASSERT_TRUE(archive) << c.name;
+        EXPECT_EQ(archive->toHex().toStdString(), c.hex) << c.name;
+    }
 }
