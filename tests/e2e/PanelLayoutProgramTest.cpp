@@ -38,14 +38,7 @@ TEST(Program, AWeeklyIntervalChosenInThePanelIsSavedWithTheLayout)
     tool.focus(panel);
     tool.key(QStringLiteral("Down"));
     QThread::msleep(300);
-    tool.focus(harness);
-    tool.key(QStringLiteral("ctrl+s"));
-    QElapsedTimer waited;
-    waited.start();
-    while (QFileInfo(store).lastModified() < started && waited.elapsed() < 10000)
-        QThread::msleep(100);
-    tool.key(QStringLiteral("ctrl+q"));
-    session.waitForExit(10000);
+    saveAndQuit(tool, harness, session, store, started);
 
     ScriptedPrompter prompter;
     const ScopedPrompter scripted(prompter);

@@ -39,21 +39,6 @@ QString packageWithOneEvent(const ProgramSession &session)
     return path;
 }
 
-// Ctrl+S in the harness, waiting until the package's store is written after
-// `started`, then Ctrl+Q.
-void saveAndQuit(const XDoTool &tool, const QString &harness, ProgramSession &session, const QString &store,
-                 const QDateTime &started)
-{
-    tool.focus(harness);
-    tool.key(QStringLiteral("ctrl+s"));
-    QElapsedTimer waited;
-    waited.start();
-    while (QFileInfo(store).lastModified() < started && waited.elapsed() < 10000)
-        QThread::msleep(100);
-    tool.key(QStringLiteral("ctrl+q"));
-    session.waitForExit(10000);
-}
-
 } // namespace
 
 // The repeat pop-up of a panel beside the document: Custom, every two weeks

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -200,3 +202,18 @@ private:
 
     QString m_display;
 };
+
+// Ctrl+S in `window`, waiting until the package's store is written after
+// `started`, then Ctrl+Q.
+inline void saveAndQuit(const XDoTool &tool, const QString &window, ProgramSession &session, const QString &store,
+                        const QDateTime &started)
+{
+    tool.focus(window);
+    tool.key(QStringLiteral("ctrl+s"));
+    QElapsedTimer waited;
+    waited.start();
+    while (QFileInfo(store).lastModified() < started && waited.elapsed() < 10000)
+        QThread::msleep(100);
+    tool.key(QStringLiteral("ctrl+q"));
+    session.waitForExit(10000);
+}
