@@ -7,6 +7,7 @@
 #include "elements/tokenviews/TokenViewConstants.h"
 #include "panels/ElementBindings.h"
 #include "panels/PanelActiveDocumentController.h"
+#include "panels/TitleAlignmentButtons.h"
 #include "platform/bindings/BoundValue.h"
 #include "platform/bindings/KeyPathLink.h"
 #include "platform/strings/LocalizedString.h"
@@ -15,7 +16,6 @@
 
 #include <QFontComboBox>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QScopedValueRollback>
@@ -26,19 +26,6 @@
 #include <optional>
 
 namespace {
-
-struct AlignmentButton
-{
-    TextAlignment alignment;
-    const char *titleKey;
-};
-
-const AlignmentButton AlignmentButtons[] = {
-    {TextAlignment::Left, "InspectorAlignLeft"},
-    {TextAlignment::Center, "InspectorAlignCenter"},
-    {TextAlignment::Right, "InspectorAlignRight"},
-    {TextAlignment::Justified, "InspectorAlignJustified"},
-};
 
 QList<DisplayItem *> selectedElements(const PanelActiveDocumentController &controller)
 {
@@ -86,12 +73,12 @@ ElementTitleTab::ElementTitleTab(PanelActiveDocumentController &activeDocument, 
     connect(m_size, &QSpinBox::editingFinished, this, &ElementTitleTab::changeFont);
 
     auto *alignments = new QHBoxLayout;
-    for (size_t i = 0; i < std::size(AlignmentButtons); ++i) {
+    for (size_t i = 0; i < std::size(TitleAlignmentButtons); ++i) {
         auto *button = new QToolButton(this);
         button->setCheckable(true);
-        button->setText(ovString(QLatin1String(AlignmentButtons[i].titleKey)));
+        button->setText(ovString(QLatin1String(TitleAlignmentButtons[i].titleKey)));
         connect(button, &QToolButton::clicked, this,
-                [this, alignment = AlignmentButtons[i].alignment] { align(alignment); });
+                [this, alignment = TitleAlignmentButtons[i].alignment] { align(alignment); });
         alignments->addWidget(button);
         m_alignments[i] = button;
     }
@@ -116,8 +103,8 @@ ElementTitleTab::~ElementTitleTab()
 
 QToolButton *ElementTitleTab::alignmentButton(TextAlignment alignment) const
 {
-    for (size_t i = 0; i < std::size(AlignmentButtons); ++i) {
-        if (AlignmentButtons[i].alignment == alignment)
+    for (size_t i = 0; i < std::size(TitleAlignmentButtons); ++i) {
+        if (TitleAlignmentButtons[i].alignment == alignment)
             return m_alignments[i];
     }
     return nullptr;
@@ -152,13 +139,7 @@ void ElementTitleTab::showTitleLook()
 
 void ElementTitleTab::showAlignment(const QList<DisplayItem *> &elements)
 {
-    // An unstyled title lies as the writing direction lays it.
-    const auto shown = [](const DisplayItem *element) {
-        const TextAlignment alignment = ElementTitle::alignment(*element);
-        if (alignment != TextAlignment::Natural)
-            return alignment;
-        return QGuiApplication::layoutDirection() == Qt::RightToLeft ? TextAlignment::Right : TextAlignment::Left;
-    };
+    const auto shown = [](const DisplayItem *element) { return shownAlignment(ElementTitle::alignment(*element)); };
     std::optional<TextAlignment> common;
     if (!elements.isEmpty()) {
         common = shown(elements.constFirst());
@@ -166,9 +147,9 @@ void ElementTitleTab::showAlignment(const QList<DisplayItem *> &elements)
                         [&](const DisplayItem *element) { return shown(element) != *common; }))
             common.reset();
     }
-    for (size_t i = 0; i < std::size(AlignmentButtons); ++i) {
+    for (size_t i = 0; i < std::size(TitleAlignmentButtons); ++i) {
         m_alignments[i]->setEnabled(!elements.isEmpty());
-        m_alignments[i]->setChecked(common == AlignmentButtons[i].alignment);
+        m_alignments[i]->setChecked(common == TitleAlignmentButtons[i].alignment);
     }
 }
 

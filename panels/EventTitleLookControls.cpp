@@ -4,6 +4,7 @@
 #include "model/Event.h"
 #include "model/UndoActionNames.h"
 #include "panels/PanelActiveDocumentController.h"
+#include "panels/TitleAlignmentButtons.h"
 #include "platform/bindings/BoundValue.h"
 #include "platform/bindings/KeyPathLink.h"
 #include "platform/bindings/ViewBinding.h"
@@ -21,19 +22,6 @@
 #include <optional>
 
 namespace {
-
-struct EventAlignmentButton
-{
-    TextAlignment alignment;
-    const char *titleKey;
-};
-
-const EventAlignmentButton EventAlignmentButtons[] = {
-    {TextAlignment::Left, "InspectorAlignLeft"},
-    {TextAlignment::Center, "InspectorAlignCenter"},
-    {TextAlignment::Right, "InspectorAlignRight"},
-    {TextAlignment::Justified, "InspectorAlignJustified"},
-};
 
 QList<Event *> selectedEventsOf(const PanelActiveDocumentController &controller)
 {
@@ -81,12 +69,12 @@ EventTitleLookControls::EventTitleLookControls(PanelActiveDocumentController &ac
 
     auto *alignments = new QHBoxLayout;
     alignments->setContentsMargins(0, 0, 0, 0);
-    for (size_t i = 0; i < std::size(EventAlignmentButtons); ++i) {
+    for (size_t i = 0; i < std::size(TitleAlignmentButtons); ++i) {
         auto *button = new QToolButton(this);
-        button->setText(ovString(QLatin1String(EventAlignmentButtons[i].titleKey)));
+        button->setText(ovString(QLatin1String(TitleAlignmentButtons[i].titleKey)));
         button->setCheckable(true);
         connect(button, &QToolButton::clicked, this,
-                [this, alignment = EventAlignmentButtons[i].alignment] { align(alignment); });
+                [this, alignment = TitleAlignmentButtons[i].alignment] { align(alignment); });
         alignments->addWidget(button);
         m_alignments[i] = button;
     }
@@ -106,8 +94,8 @@ EventTitleLookControls::~EventTitleLookControls() = default;
 
 QToolButton *EventTitleLookControls::alignmentButton(TextAlignment alignment) const
 {
-    for (size_t i = 0; i < std::size(EventAlignmentButtons); ++i) {
-        if (EventAlignmentButtons[i].alignment == alignment)
+    for (size_t i = 0; i < std::size(TitleAlignmentButtons); ++i) {
+        if (TitleAlignmentButtons[i].alignment == alignment)
             return m_alignments[i];
     }
     return nullptr;
@@ -129,7 +117,7 @@ void EventTitleLookControls::showLook()
             font = each;
         else if (font->family() != each.family() || font->pointSizeF() != each.pointSizeF())
             fontsDiffer = true;
-        const TextAlignment eachAlignment = event->textAlignment();
+        const TextAlignment eachAlignment = shownAlignment(event->textAlignment());
         if (!alignment)
             alignment = eachAlignment;
         else if (*alignment != eachAlignment)
@@ -142,8 +130,8 @@ void EventTitleLookControls::showLook()
         m_font->setCurrentIndex(-1);
         m_size->clear();
     }
-    for (size_t i = 0; i < std::size(EventAlignmentButtons); ++i) {
-        m_alignments[i]->setChecked(alignment && !alignmentsDiffer && *alignment == EventAlignmentButtons[i].alignment);
+    for (size_t i = 0; i < std::size(TitleAlignmentButtons); ++i) {
+        m_alignments[i]->setChecked(alignment && !alignmentsDiffer && *alignment == TitleAlignmentButtons[i].alignment);
         m_alignments[i]->setEnabled(!events.isEmpty());
     }
     m_font->setEnabled(!events.isEmpty());

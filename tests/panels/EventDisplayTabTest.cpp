@@ -101,6 +101,12 @@ TEST_F(EventDisplayTabTest, TitlesThatDifferShowNoFontAndNoAlignment)
 {
     EventDisplayTab display(controller);
     EventTitleLookControls *look = display.titleLook();
+    // Unstyled titles lie as the writing direction lays them, as the element pane shows.
+    first->changeTextAlignmentTo(TextAlignment::Natural);
+    second->changeTextAlignmentTo(TextAlignment::Natural);
+    settle();
+    EXPECT_TRUE(look->alignmentButton(TextAlignment::Left)->isChecked());
+
     first->changeTextAlignmentTo(TextAlignment::Right);
     second->changeTextAlignmentTo(TextAlignment::Right);
     first->changeFontTo(QFont(QStringLiteral("DejaVu Sans"), 15));
