@@ -283,6 +283,12 @@ int PageRecording::metric(PaintDeviceMetric metric) const
         return 16777216;
     case PdmDepth:
         return 24;
+    // A recording is in page points, replayed at whatever resolution the
+    // target has.
+    case PdmDevicePixelRatio:
+        return 1;
+    case PdmDevicePixelRatioScaled:
+        return int(devicePixelRatioFScale());
     default:
         return QPaintDevice::metric(metric);
     }

@@ -1,3 +1,4 @@
+#include "support/LogCapture.h"
 #include "support/RenderOutput.h"
 
 #include "graphics/PageRecording.h"
@@ -113,8 +114,11 @@ TEST(PageRecordingTest, AReplayOnAPageDrawsWhatTheDrawingDrew)
 {
     PageRecording recording;
     {
+        const LogCapture log;
         QPainter painter(&recording);
         drawShapesAndText(painter);
+        painter.end();
+        EXPECT_EQ(log.lines(), QStringList()) << "the recording answers every metric a painter asks";
     }
     for (const PageDevice &device : PageDevices) {
         if (!device.pageResolution)
