@@ -2,8 +2,6 @@
 
 #include "platform/text/ParagraphStyle.h"
 
-#include <QGuiApplication>
-
 // The alignment buttons the title controls of the panes show, in order.
 struct TitleAlignmentButton
 {
@@ -20,9 +18,4 @@ inline constexpr TitleAlignmentButton TitleAlignmentButtons[] = {
 
 // The button a title's alignment shows as: an unstyled title lies as the
 // writing direction lays it.
-inline TextAlignment shownAlignment(TextAlignment alignment)
-{
-    if (alignment != TextAlignment::Natural)
-        return alignment;
-    return QGuiApplication::layoutDirection() == Qt::RightToLeft ? TextAlignment::Right : TextAlignment::Left;
-}
+TextAlignment shownAlignment(TextAlignment alignment);
