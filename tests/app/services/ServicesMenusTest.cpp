@@ -1,6 +1,7 @@
 #include "app/ShellFixture.h"
 
 #include "app/ApplicationMenus.h"
+#include "app/ApplicationPanels.h"
 #include "app/pictures/PictureBrowser.h"
 #include "app/pictures/PictureLibraryInstall.h"
 #include "app/services/AboutBox.h"
@@ -8,7 +9,10 @@
 #include "app/update/UpdateConstants.h"
 #include "editing/CalendarView.h"
 #include "elements/items/DisplayItem.h"
+#include "panels/preferences/PreferencesUpdatePane.h"
+#include "panels/preferences/PreferencesWindow.h"
 #include "platform/notify/NotificationCenter.h"
+#include "platform/undo/UndoManager.h"
 #include "platform/strings/LocalizedString.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryPictureLibrary.h"
@@ -16,6 +20,7 @@
 #include <QDirIterator>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -137,6 +142,30 @@ TEST_F(ServicesTest, TheHelpMenuLeavesOutLinksWithoutAnAddressAndOpensTheAboutWi
     EXPECT_TRUE(AboutBox::aboutBox().isVisible());
     AboutBox::aboutBox().hide();
     EXPECT_EQ(menuWithTitleKey(window, QStringLiteral("DebugMenu")), nullptr) << "without ShowDebugMenu";
+}
+
+TEST_F(ServicesTest, ThePreferencesCheckNowIsOnWhenTheHelpMenusCheckIs)
+{
+    ApplicationPanels panels(*delegate);
+    launch({packagePath(QStringLiteral("Year"))});
+    QMenu *help = menuWithTitleKey(*windows().first(), QStringLiteral("HelpMenu"));
+    ASSERT_NE(help, nullptr);
+    QAction *menuCheck = actionSending(*help, QStringLiteral("checkForUpdates:"));
+    const ScopedUserSetting keptAddress{UpdateHandlerCheckURL};
+    UserSettings::standard().setObject(QString(), UpdateHandlerCheckURL);
+    PreferencesWindow &preferences = panels.preferences();
+    preferences.openPreferences();
+    QPushButton *checkNow = preferences.updatePane()->checkNowButton();
+    EXPECT_FALSE(checkNow->isEnabled()) << "as shipped, without an address";
+    // The window stays open while the address changes.
+    for (const QString &address :
+         {QStringLiteral("https://127.0.0.1:9/release.plist"), QStringLiteral("  "), QStringLiteral("http://127.0.0.1:9/")}) {
+        UserSettings::standard().setObject(address, UpdateHandlerCheckURL);
+        Q_EMIT help->aboutToShow();
+        EXPECT_EQ(checkNow->isEnabled(), menuCheck->isEnabled()) << "address '" << address.toStdString() << "'";
+        EXPECT_EQ(checkNow->isEnabled(), !address.trimmed().isEmpty());
+    }
+    preferences.close();
 }
 
 TEST_F(ServicesTest, TheDebugMenuIsThereOnlyWithItsSettingAndItsCachedDrawingRepaintsEveryWindow)
