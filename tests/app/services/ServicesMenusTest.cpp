@@ -12,8 +12,8 @@
 #include "panels/preferences/PreferencesUpdatePane.h"
 #include "panels/preferences/PreferencesWindow.h"
 #include "platform/notify/NotificationCenter.h"
-#include "platform/undo/UndoManager.h"
 #include "platform/strings/LocalizedString.h"
+#include "platform/undo/UndoManager.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryPictureLibrary.h"
 
@@ -232,4 +232,50 @@ TEST_F(ServicesTest, TheFirstRunInstallsThePictureLibraryAndTheBrowserShowsIt)
     launch();
     services->pictureLibraryInstall().waitForFinished();
     EXPECT_FALSE(QFileInfo::exists(removed));
+}
+
+// Keys the browser does not use itself are the front document's, as in its window.
+TEST_F(ServicesTest, ThePictureBrowserPassesTheDocumentsKeysToTheFrontDocument)
+{
+    launch({packagePath(QStringLiteral("Year")), packagePath(QStringLiteral("Other"))});
+    CalendarWindow &behind = *windows().first();
+    CalendarWindow &front = *windows().last();
+    for (CalendarWindow *window : {&behind, &front}) {
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    ASSERT_EQ(controller().frontmostWindow(), &front);
+    PictureBrowser &browser = *services->pictureBrowser();
+    const auto edit = [](CalendarWindow &window) {
+        window.document().newCalendarEventForDate(CalendarDate(2008, 5, 6), QStringLiteral("Harvest"), MoreToCome::Yes, {});
+        EventLoopTurn::finish();
+    };
+    const struct
+    {
+        QKeySequence::StandardKey key;
+        bool undone;
+    } keys[] = {{QKeySequence::Undo, true}, {QKeySequence::Save, false}};
+    for (const auto &key : keys) {
+        SCOPED_TRACE(QKeySequence(key.key).toString().toStdString());
+        edit(front);
+        edit(behind);
+        browser.showBrowser();
+        browser.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&browser));
+        browser.list().setFocus();
+        QTest::keySequence(&browser.list(), key.key);
+        EXPECT_FALSE(front.document().isDocumentEdited());
+        EXPECT_EQ(front.document().undoManager()->canUndo(), !key.undone);
+        EXPECT_TRUE(behind.document().isDocumentEdited()) << "only the front document";
+        behind.document().undoManager()->undo();
+        EventLoopTurn::finish();
+    }
+    EXPECT_TRUE(browser.isVisible());
+    // Close goes to the front document's window, not to the browser.
+    QTest::keySequence(&browser.list(), QKeySequence::Close);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(windows(), QList<CalendarWindow *>{&behind});
+    EXPECT_TRUE(browser.isVisible());
+    browser.hide();
 }
