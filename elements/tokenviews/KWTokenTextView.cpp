@@ -14,6 +14,7 @@
 #include "platform/text/PageResolution.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -47,6 +48,18 @@ AttributedString withTypingAttributes(const AttributedString &text, const Attrib
     }
     return result;
 }
+
+// The same drag event at another point of the view.
+template<class Drag>
+class RepositionedDrag : public Drag
+{
+public:
+    RepositionedDrag(const Drag &event, const QPointF &position)
+        : Drag(event)
+    {
+        this->m_pos = position;
+    }
+};
 
 } // namespace
 
@@ -381,6 +394,29 @@ void KWTokenTextView::mouseReleaseEvent(QMouseEvent *zoomedEvent)
 void KWTokenTextView::mouseDoubleClickEvent(QMouseEvent *zoomedEvent)
 {
     handleMouse(zoomedEvent, [this](QMouseEvent *event) { QTextEdit::mouseDoubleClickEvent(event); });
+}
+
+template<class Drag, class Handle>
+void KWTokenTextView::handleDrag(Drag *event, Handle handle)
+{
+    if (!m_pageZoom) {
+        handle(event);
+        return;
+    }
+    RepositionedDrag<Drag> inTextUnits(*event, event->position() / *m_pageZoom);
+    handle(&inTextUnits);
+    event->setDropAction(inTextUnits.dropAction());
+    event->setAccepted(inTextUnits.isAccepted());
+}
+
+void KWTokenTextView::dragMoveEvent(QDragMoveEvent *zoomedEvent)
+{
+    handleDrag(zoomedEvent, [this](QDragMoveEvent *event) { QTextEdit::dragMoveEvent(event); });
+}
+
+void KWTokenTextView::dropEvent(QDropEvent *zoomedEvent)
+{
+    handleDrag(zoomedEvent, [this](QDropEvent *event) { QTextEdit::dropEvent(event); });
 }
 
 void KWTokenTextView::focusInEvent(QFocusEvent *event)

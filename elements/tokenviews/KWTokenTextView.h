@@ -91,6 +91,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     bool viewportEvent(QEvent *event) override;
@@ -111,6 +113,9 @@ private:
     // The mouse event in document units when zoomed; the event itself else.
     template<class Handle>
     void handleMouse(QMouseEvent *event, Handle handle);
+    // The drag over the text in text units when zoomed; the event itself else.
+    template<class Drag, class Handle>
+    void handleDrag(Drag *event, Handle handle);
     void paintZoomed(QPainter &painter);
     void restartCaretBlink();
     void fitWrapWidthToZoom();
