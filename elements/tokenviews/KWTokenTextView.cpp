@@ -409,14 +409,32 @@ void KWTokenTextView::handleDrag(Drag *event, Handle handle)
     event->setAccepted(inTextUnits.isAccepted());
 }
 
+// Zoomed, the view draws the text itself, so it draws the place a drop
+// would go too.
 void KWTokenTextView::dragMoveEvent(QDragMoveEvent *zoomedEvent)
 {
     handleDrag(zoomedEvent, [this](QDragMoveEvent *event) { QTextEdit::dragMoveEvent(event); });
+    std::optional<int> caret;
+    if (m_pageZoom && zoomedEvent->isAccepted())
+        caret = document()->documentLayout()->hitTest(documentPoint(zoomedEvent->position()), Qt::FuzzyHit);
+    if (caret != m_dropCaret) {
+        m_dropCaret = caret;
+        viewport()->update();
+    }
+}
+
+void KWTokenTextView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    QTextEdit::dragLeaveEvent(event);
+    m_dropCaret.reset();
+    viewport()->update();
 }
 
 void KWTokenTextView::dropEvent(QDropEvent *zoomedEvent)
 {
+    m_dropCaret.reset();
     handleDrag(zoomedEvent, [this](QDropEvent *event) { QTextEdit::dropEvent(event); });
+    viewport()->update();
 }
 
 void KWTokenTextView::focusInEvent(QFocusEvent *event)
@@ -486,7 +504,9 @@ void KWTokenTextView::paintZoomed(QPainter &painter)
     context.palette = palette();
     context.clip = QRectF(documentOffset(), QSizeF(viewport()->size()) / *m_pageZoom);
     const QTextCursor cursor = textCursor();
-    if (m_caretShown && hasFocus() && !isReadOnly())
+    if (m_dropCaret)
+        context.cursorPosition = *m_dropCaret;
+    else if (m_caretShown && hasFocus() && !isReadOnly())
         context.cursorPosition = cursor.position();
     if (cursor.hasSelection()) {
         QAbstractTextDocumentLayout::Selection selection;

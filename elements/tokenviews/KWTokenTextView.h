@@ -73,6 +73,9 @@ public:
     // text does not scroll: its owner sizes the view to the text.
     void setPageZoom(std::optional<qreal> zoom);
     std::optional<qreal> pageZoom() const { return m_pageZoom; }
+    // Where the text dragged over the zoomed view would go, shown by a caret
+    // there; none when no drag is over it.
+    std::optional<int> dropCaretPosition() const { return m_dropCaret; }
     // The text's height in the view's pixels.
     qreal viewHeightOfText() const;
 
@@ -92,6 +95,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -131,4 +135,5 @@ private:
     std::optional<qreal> m_pageZoom;
     QTimer m_caretBlink;
     bool m_caretShown = false;
+    std::optional<int> m_dropCaret;
 };

@@ -111,6 +111,7 @@ TEST_F(TitleEditorZoomTest, AtTwiceTheSizeTheMouseFindsTheTextAndTheFontIsWritte
 
 // Text dragged onto the title being edited lands under the pointer at every
 // zoom: "a" dropped between the "H" and the "g" the editor shows makes "Hag".
+// While the text is dragged over the title, a caret shows where it would go.
 // A turned note is edited upright, so the drop is found the same way there
 // (its shadow, which would cross the editor, is off).
 TEST_F(TitleEditorZoomTest, TextDroppedOnTheEditedTitleLandsUnderThePointer)
@@ -143,13 +144,28 @@ TEST_F(TitleEditorZoomTest, TextDroppedOnTheEditedTitleLandsUnderThePointer)
         const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
         QDragEnterEvent enter(between, actions, &dragged, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(editor->viewport(), &enter);
+        editor->setCursorWidth(1);
+        const QImage beforeMove = page.grab().toImage();
         QDragMoveEvent move(between, actions, &dragged, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(editor->viewport(), &move);
         EXPECT_TRUE(move.isAccepted());
+        // The place the text would go shows as a caret between the letters
+        // (the editor's own caret, which it replaces, only gets lighter).
+        EXPECT_EQ(editor->dropCaretPosition(), std::optional<int>(1));
+        const QImage duringMove = page.grab().toImage();
+        QRect caret;
+        for (int y = editorArea.top(); y <= editorArea.bottom(); ++y)
+            for (int x = editorArea.left(); x <= editorArea.right(); ++x)
+                if (qGray(duringMove.pixel(x, y)) < qGray(beforeMove.pixel(x, y)))
+                    caret |= QRect(x, y, 1, 1);
+        EXPECT_NEAR(caret.center().x(), ink.center().x(), 2 + percent / 100);
+        EXPECT_GE(caret.height(), ink.height() / 2);
+
         QDropEvent drop(QPointF(between), actions, &dragged, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(editor->viewport(), &drop);
         EXPECT_TRUE(drop.isAccepted());
         EXPECT_EQ(editor->toPlainText(), QStringLiteral("Hag"));
+        EXPECT_EQ(editor->dropCaretPosition(), std::nullopt);
         note->titleEditing().endFieldEditor();
     }
 }
