@@ -517,8 +517,10 @@ bool CalendarEvent::fixDateBoundaries504()
 template<class Tell>
 void CalendarEvent::tellOccurrencesOfLook(const QString &key, Tell tell)
 {
-    // Nearly every event repeats not and has nothing catalogued: asking the
+    // Most events do not repeat and have nothing catalogued: asking the
     // catalogue first keeps the key look-up off the changes that make events.
+    // It is empty with occurrences only while a series is being made or
+    // brought back by undo, before anything can observe them.
     if (m_occurencesKeyedOnDate.isEmpty() || !RecurringEvent::isSeriesLookKey(key))
         return;
     // The model allows only occurrences in the relationship.
