@@ -5,6 +5,7 @@
 #include <QMargins>
 #include <QPainter>
 #include <QPointF>
+#include <QRectF>
 
 #include <optional>
 
@@ -38,6 +39,23 @@ public:
     // The shadow alone, on a picture grown by `padding()` on each side: its
     // top-left lies (-padding.left, -padding.top) from the picture's.
     QImage castBy(const QImage &picture) const;
+
+    // For output that scales pictures itself, smoothly (a PDF): the fewest
+    // pixels per logical unit at which the shadow's soft edge looks as it
+    // does at one pixel a unit, at most one.
+    qreal blurLimitedDetail() const;
+
+    struct Placed
+    {
+        QImage image;
+        // Where the image goes, in logical units from the coverage's top-left.
+        QRectF rect;
+    };
+    // The shadow of `coverage` (an 8-bit alpha mask painted at `detail`
+    // pixels a unit), blurred at that detail, cut to the pixels it covers and
+    // placed by a rectangle, so the offset need not fall on whole pixels.
+    // Null where nothing casts a shadow.
+    Placed castAtDetail(const QImage &coverage, qreal detail) const;
 
     // The shadow and then the picture over it, the picture's top-left at `topLeft`.
     void draw(QPainter &painter, const QPointF &topLeft, const QImage &picture) const;

@@ -130,7 +130,9 @@ void ElementDrawingCache::fastDrawRect(QPainter &painter, const QRectF &, Elemen
         if (chosen != Route::LayerImage && output == Output::Display)
             m_wantedDetail = std::max(MinimumRecordedDetail, deviceScale(painter));
         if (needsNewVectorLayer(chosen, output))
-            generateCacheLayer(selection);
+            generateCacheLayer(selection, output == Output::Vector && !paintsPixels(painter)
+                                              ? LayerUse::VectorOutputOnly
+                                              : LayerUse::AnyOutput);
         if (chosen == Route::BitmapLayer)
             drawBitmapLayer(painter, layerOrigin(), selection);
         else if (chosen == Route::LayerImage)
@@ -146,7 +148,7 @@ void ElementDrawingCache::fastDrawRect(QPainter &painter, const QRectF &, Elemen
 
 bool ElementDrawingCache::needsNewVectorLayer(Route route, Output output) const
 {
-    if (!m_hasVectorLayer || m_item.redraw().cacheIsStale() || output == Output::Vector)
+    if (!hasVectorLayer() || m_item.redraw().cacheIsStale() || output == Output::Vector)
         return true;
     if (drawingStateOf(m_item.calendarLayout()).drawingToTemplate())
         return true;
@@ -236,9 +238,10 @@ void ElementDrawingCache::clearLayers()
     m_bitmapCacheScale = 0;
 }
 
-void ElementDrawingCache::generateCacheLayer(ElementSelection selection)
+void ElementDrawingCache::generateCacheLayer(ElementSelection selection, LayerUse use)
 {
     clearLayers();
+    m_vectorLayer.setReplayedOnlyOnVectorOutput(use == LayerUse::VectorOutputOnly);
     const CacheLayerBox box(m_item.geometry().visBounds(), dropShadow(), m_item.frameThickness());
     m_layerSize = box.size();
     const QPoint origin = box.origin();
@@ -306,7 +309,7 @@ void ElementDrawingCache::drawVectorLayerAt(QPainter &painter, const QPointF &to
 
 QSize ElementDrawingCache::generateBitmapCacheLayer(ElementSelection selection, qreal scale, const QPointF &phase)
 {
-    if (!m_hasVectorLayer || m_item.redraw().cacheIsStale())
+    if (!hasVectorLayer() || m_item.redraw().cacheIsStale())
         generateCacheLayer(selection);
     if (!m_hasVectorLayer) {
         qCWarning(elementsLog,
