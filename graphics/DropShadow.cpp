@@ -192,12 +192,26 @@ void DropShadow::drawShadow(QPainter &painter, const QPointF &topLeft, const QIm
     painter.drawImage(topLeft - QPointF(room.left(), room.top()), castBy(picture));
 }
 
+bool KeptDropShadow::keeps(const DropShadow &shadow, const QImage &silhouette, std::optional<qreal> detail)
+{
+    if (m_shadow == shadow && m_detail == detail && castFromSamePixels(m_silhouette, silhouette))
+        return true;
+    m_shadow = shadow;
+    m_silhouette = silhouette;
+    m_detail = detail;
+    return false;
+}
+
 QImage KeptDropShadow::castBy(const DropShadow &shadow, const QImage &silhouette)
 {
-    if (m_shadow != shadow || !castFromSamePixels(m_silhouette, silhouette)) {
-        m_cast = shadow.castBy(silhouette);
-        m_shadow = shadow;
-        m_silhouette = silhouette;
-    }
+    if (!keeps(shadow, silhouette, std::nullopt))
+        m_cast = {shadow.castBy(silhouette), {}};
+    return m_cast.image;
+}
+
+DropShadow::Placed KeptDropShadow::castAtDetail(const DropShadow &shadow, const QImage &silhouette, qreal detail)
+{
+    if (!keeps(shadow, silhouette, detail))
+        m_cast = shadow.castAtDetail(silhouette, detail);
     return m_cast;
 }

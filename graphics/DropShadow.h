@@ -78,9 +78,16 @@ class KeptDropShadow
 {
 public:
     QImage castBy(const DropShadow &shadow, const QImage &silhouette);
+    // The same for a silhouette painted at `detail` pixels a unit.
+    DropShadow::Placed castAtDetail(const DropShadow &shadow, const QImage &silhouette, qreal detail);
 
 private:
+    // Whether the kept shadow was cast from these, at this detail (none for
+    // a shadow at the silhouette's own pixels); if not, they are kept.
+    bool keeps(const DropShadow &shadow, const QImage &silhouette, std::optional<qreal> detail);
+
     std::optional<DropShadow> m_shadow;
     QImage m_silhouette;
-    QImage m_cast;
+    std::optional<qreal> m_detail;
+    DropShadow::Placed m_cast;
 };

@@ -233,6 +233,7 @@ void ElementDrawingCache::clearLayers()
 {
     m_vectorLayer.clear();
     m_layerShadow = QImage();
+    m_layerShadowPlace.reset();
     m_hasVectorLayer = false;
     m_bitmapLayer = QImage();
     m_bitmapCacheScale = 0;
@@ -277,14 +278,19 @@ void ElementDrawingCache::castLayerShadow(const QPoint &origin)
     const std::optional<DropShadow> shadow = dropShadow();
     if (!shadow || !drawingStateOf(m_item.calendarLayout()).drawShadows())
         return;
+    // A layer replayed only on a PDF takes its shadow at the detail the blur
+    // shows, as the shadows recorded inside it do.
+    const qreal detail = m_vectorLayer.replayedOnlyOnVectorOutput() ? shadow->blurLimitedDetail() : 1;
     // Only the silhouette's coverage casts the shadow.
-    QImage silhouette(m_layerSize, QImage::Format_Alpha8);
+    const QSizeF pixels = QSizeF(m_layerSize) * detail;
+    QImage silhouette(QSize(int(std::ceil(pixels.width())), int(std::ceil(pixels.height()))), QImage::Format_Alpha8);
     if (silhouette.isNull())
         return;
     setPageResolution(silhouette);
     silhouette.fill(Qt::transparent);
     {
         QPainter painter(&silhouette);
+        painter.scale(detail, detail);
         if (hasOpaqueFill()) {
             // Nothing inside an opaque fill changes the element's outline.
             painter.setRenderHint(QPainter::Antialiasing);
@@ -295,14 +301,23 @@ void ElementDrawingCache::castLayerShadow(const QPoint &origin)
             drawRecording(painter, QPointF(0, 0), m_vectorLayer);
         }
     }
+    if (detail < 1) {
+        const DropShadow::Placed placed = m_keptShadow.castAtDetail(*shadow, silhouette, detail);
+        m_layerShadow = placed.image;
+        m_layerShadowPlace = placed.rect;
+        return;
+    }
     m_layerShadow = m_keptShadow.castBy(*shadow, silhouette);
     const QMargins room = shadow->padding();
     m_layerShadowOrigin = QPoint(-room.left(), -room.top());
+    m_layerShadowPlace.reset();
 }
 
 void ElementDrawingCache::drawVectorLayerAt(QPainter &painter, const QPointF &topLeft) const
 {
-    if (!m_layerShadow.isNull())
+    if (m_layerShadowPlace)
+        painter.drawImage(m_layerShadowPlace->translated(topLeft), m_layerShadow);
+    else if (!m_layerShadow.isNull())
         painter.drawImage(topLeft + m_layerShadowOrigin, m_layerShadow);
     drawRecording(painter, topLeft, m_vectorLayer);
 }

@@ -137,6 +137,8 @@ private:
     // at the origin in the layer.
     QImage m_layerShadow;
     QPoint m_layerShadowOrigin;
+    // Where a shadow cast at a detail of its own goes in the layer, instead.
+    std::optional<QRectF> m_layerShadowPlace;
     KeptDropShadow m_keptShadow;
     bool m_hasVectorLayer = false;
     QSize m_layerSize;

@@ -190,6 +190,13 @@ TEST(DropShadowTest, AKeptShadowOutlastsAnyNumberOfOtherCastsUntilItsSilhouetteO
     const QImage fromMoved = kept.castBy(shadow, moved);
     EXPECT_NE(fromMoved.cacheKey(), first);
     EXPECT_EQ(fromMoved, shadow.castBy(moved)) << "the same shadow as cast afresh";
+
+    // Cast at a detail of its own, as for a PDF: kept the same way, and
+    // never given for a cast at the silhouette's pixels or another detail.
+    const DropShadow::Placed coarse = kept.castAtDetail(shadow, moved, 0.5);
+    EXPECT_EQ(kept.castAtDetail(shadow, QImage(moved), 0.5).image.cacheKey(), coarse.image.cacheKey());
+    EXPECT_NE(kept.castAtDetail(shadow, moved, 0.25).image.size(), coarse.image.size());
+    EXPECT_EQ(kept.castBy(shadow, moved), shadow.castBy(moved));
 }
 
 TEST(DropShadowTest, DrawnShadowLiesOffsetBehindThePicture)
