@@ -17,9 +17,10 @@
 
 namespace {
 
-const QString CalendarEventKey = QStringLiteral("calendarEvent");
-const QString DetachedEventKey = QStringLiteral("detachedEvent");
-const QString DayLayoutKey = QStringLiteral("dayLayout");
+const RelationshipKey CalendarEventKey(QStringLiteral("calendarEvent"));
+const RelationshipKey DetachedEventKey(QStringLiteral("detachedEvent"));
+const RelationshipKey DayLayoutKey(QStringLiteral("dayLayout"));
+const RelationshipKey CalendarImageRelationship(CalendarImageKey);
 
 bool hasCornerRadius(int shape)
 {
@@ -215,12 +216,12 @@ void DisplayStyle::setPictureName(const QString &name)
 
 CalendarImage *DisplayStyle::calendarImage() const
 {
-    return dynamic_cast<CalendarImage *>(objectForKey(CalendarImageKey));
+    return dynamic_cast<CalendarImage *>(objectForKey(CalendarImageRelationship));
 }
 
 void DisplayStyle::setCalendarImage(CalendarImage *image)
 {
-    setObjectForKey(image, CalendarImageKey);
+    setObjectForKey(image, CalendarImageRelationship);
 }
 
 void DisplayStyle::cImageValueChanged(const QString &key)

@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString CalendarKey = QStringLiteral("calendar");
+const RelationshipKey CalendarKey(QStringLiteral("calendar"));
 
 int ordering(std::strong_ordering order)
 {
@@ -242,7 +242,7 @@ void Event::didChangeValueForKey(const QString &key)
 
 void Event::followChange(const QString &key)
 {
-    if (key != CalendarKey)
+    if (key != CalendarKey.name())
         needsDisplay();
     // Changes that reach the stored forms without going through the setters
     // (undo through the context's own tracking, a dictionary) must refresh the

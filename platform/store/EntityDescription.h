@@ -3,6 +3,7 @@
 #include "platform/store/AttributeDescription.h"
 #include "platform/store/AttributeKey.h"
 #include "platform/store/RelationshipDescription.h"
+#include "platform/store/RelationshipKey.h"
 
 #include <QHash>
 #include <QList>
@@ -28,19 +29,31 @@ public:
     // The same answer as by the key's name, looked up by name only once per key.
     const AttributeDescription *attribute(const AttributeKey &key) const
     {
-        const auto number = size_t(key.number());
-        if (number < m_attributesByKey.size() && m_attributesByKey[number])
-            return m_attributesByKey[number];
-        return resolve(key);
+        return byKey(m_attributesByKey, key, m_attributesByName);
     }
     const RelationshipDescription *relationship(const QString &name) const { return m_relationshipsByName.value(name); }
+    const RelationshipDescription *relationship(const RelationshipKey &key) const
+    {
+        return byKey(m_relationshipsByKey, key, m_relationshipsByName);
+    }
     int toOneCount() const { return m_toOneCount; }
     int toManyCount() const { return m_toManyCount; }
 
 private:
     friend class ManagedObjectModel;
 
-    const AttributeDescription *resolve(const AttributeKey &key) const;
+    template<class Description>
+    static const Description *byKey(std::vector<const Description *> &resolved, const PropertyKey &key,
+                                    const QHash<QString, const Description *> &byName)
+    {
+        const auto number = size_t(key.number());
+        if (number < resolved.size() && resolved[number])
+            return resolved[number];
+        return resolve(resolved, key, byName);
+    }
+    template<class Description>
+    static const Description *resolve(std::vector<const Description *> &resolved, const PropertyKey &key,
+                                      const QHash<QString, const Description *> &byName);
 
     QString m_name;
     QString m_parentName;
@@ -55,6 +68,7 @@ private:
     // By key number; filled as keys are first used on the entity. The store
     // lives on one thread, so filling it in a const lookup is safe.
     mutable std::vector<const AttributeDescription *> m_attributesByKey;
+    mutable std::vector<const RelationshipDescription *> m_relationshipsByKey;
     int m_toOneCount = 0;
     int m_toManyCount = 0;
 };
