@@ -33,7 +33,8 @@ void ManagedObject::setUp(const EntityDescription *entity, ManagedObjectContext 
     m_entity = entity;
     m_context = context;
     m_number = number;
-    m_attributes.resize(size_t(entity->attributes().size()));
+    // The defaults copied in one pass: a new object is made by the thousand.
+    m_attributes = entity->defaultValues();
     m_toOne.assign(size_t(entity->toOneCount()), nullptr);
     m_toMany.resize(size_t(entity->toManyCount()));
 }
