@@ -522,8 +522,10 @@ void DisplayStyle::didChangeValueForKey(const QString &key)
             owner->displayStyleEventListNeedsRefresh();
     }
     // Stored values only: not the links to owners and pictures, nor the
-    // decoded caches of the archived ones.
-    const AttributeDescription *stored = entity() ? entity()->attribute(key) : nullptr;
+    // decoded caches of the archived ones. Only masters and temporary styles
+    // pass them on; an event's look, made by the thousand, has no one to tell.
+    const bool passesValuesOn = isTemporaryStyle() || isAnyMasterDisplayStyle();
+    const AttributeDescription *stored = passesValuesOn && entity() ? entity()->attribute(key) : nullptr;
     if (stored && !stored->transient) {
         rippleWhenStepCloses([key](DisplayStyleGridServices &grid, DisplayStyle &master) {
             grid.rippleMasterDisplayStyle(&master, master.primitiveValueForKey(key), key);
