@@ -327,7 +327,9 @@ void CalendarEvent::catalogRecurringEventDisplayLocations()
     const QScopedValueRollback cataloguing(m_inCatalogRecurringEventDisplayLocations, true);
     const QList<EventDisplayLocation *> locations = internal_recurrentEventDisplayLocations();
     m_recurrentEventDisplayLocations.clear();
-    m_recurrentEventDisplayLocations.reserve(objectsForKey(RecurringEventsKey).size());
+    // Reserving even nothing allocates a table: most events have no series.
+    if (const qsizetype occurrences = objectsForKey(RecurringEventsKey).size(); occurrences > 0)
+        m_recurrentEventDisplayLocations.reserve(occurrences);
     for (EventDisplayLocation *location : locations) {
         const CalendarDate day = location->date();
         const QList<Event *> events = m_occurencesKeyedOnDate.value(day);
@@ -484,9 +486,9 @@ void CalendarEvent::minimalSetupAfterInsert()
     m_calendarEventInInsert = false;
 }
 
-void CalendarEvent::setupAfterInsert()
+void CalendarEvent::setupAfterInsertAt(const CalendarDate &moment)
 {
-    Event::setupAfterInsert();
+    Event::setupAfterInsertAt(moment);
     const QScopedValueRollback inInsert(m_calendarEventInInsert, true);
     const auto noOwnNames = suppressingCustomUndoActionNames();
     insertMissingRecurrence();

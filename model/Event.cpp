@@ -308,9 +308,13 @@ void Event::minimalSetupAfterInsert()
 
 void Event::setupAfterInsert()
 {
+    setupAfterInsertAt(Clock::now());
+}
+
+void Event::setupAfterInsertAt(const CalendarDate &now)
+{
     minimalSetupAfterInsert();
     const QScopedValueRollback inInsert(m_eventInInsert, true);
-    const CalendarDate now = Clock::now();
     const auto noOwnUndo = suppressingCustomUndoReg();
     const qint64 newEventType = UserSettings::standard().integerForKey(OVNewEventType);
     const bool optionHeld = KeyboardState::currentKeyModifiers() & OptionKeyModifier;
