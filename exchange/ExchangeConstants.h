@@ -17,3 +17,7 @@ inline const QString ImportSkippedRowsTitle = QStringLiteral("ImportSkippedRowsT
 // Each takes the list of line numbers.
 inline const QString ImportInvalidRowsMsg = QStringLiteral("ImportInvalidRowsMsg");
 inline const QString ImportDroppedRulesMsg = QStringLiteral("ImportDroppedRulesMsg");
+// What came in other than it was written: series as copies, unknown zones.
+inline const QString ImportChangedEventsTitle = QStringLiteral("ImportChangedEventsTitle");
+inline const QString ImportExpandedSeriesMsg = QStringLiteral("ImportExpandedSeriesMsg");
+inline const QString ImportUnknownZonesMsg = QStringLiteral("ImportUnknownZonesMsg");

@@ -25,6 +25,14 @@ PictureThumbnailList::PictureThumbnailList(QWidget *parent) : QListWidget(parent
     setWordWrap(true);
 }
 
+void PictureThumbnailList::addPicture(const QString &path)
+{
+    auto *item = new QListWidgetItem(QFileInfo(path).completeBaseName(), this);
+    item->setData(PathRole, path);
+    item->setToolTip(path);
+    item->setSizeHint(gridSize());
+}
+
 QStringList PictureThumbnailList::mimeTypes() const
 {
     return {QStringLiteral("text/uri-list")};
@@ -97,10 +105,7 @@ void PictureBrowser::reload()
     m_list->clear();
     m_loaded = true;
     const QStringList pictures = PictureThumbnails::picturesIn(m_folders);
-    for (const QString &path : pictures) {
-        auto *item = new QListWidgetItem(QFileInfo(path).completeBaseName(), m_list);
-        item->setData(PictureThumbnailList::PathRole, path);
-        item->setToolTip(path);
-    }
+    for (const QString &path : pictures)
+        m_list->addPicture(path);
     m_watcher.setFuture(QtConcurrent::mapped(pictures, &PictureThumbnails::thumbnail));
 }

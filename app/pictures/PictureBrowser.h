@@ -15,6 +15,10 @@ public:
     // The path each item stands for.
     static constexpr int PathRole = Qt::UserRole;
 
+    // Lists the picture by its name. Its cell has room for the thumbnail
+    // that comes later, so the layout made before it arrives holds it whole.
+    void addPicture(const QString &path);
+
     QStringList mimeTypes() const override;
     // What a drag of these items carries: their files.
     QMimeData *mimeData(const QList<QListWidgetItem *> &items) const override;

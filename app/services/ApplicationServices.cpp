@@ -47,7 +47,8 @@ void ApplicationServices::addCommands(AppDelegate &delegate)
     m_help.addCommands(table);
     table.add(QStringLiteral("checkForUpdates:"),
               [] { NotificationCenter::defaultCenter().post(UpdateHandlerCheckForUpdateNowNotification); },
-              [this] { return !m_update.isChecking(); });
+              // Without an address the item would do nothing, so it is off.
+              [this] { return m_update.canCheckNow(); });
     table.add(QStringLiteral("aboutOrvane:"), [] { AboutBox::aboutBox().showAbout(); });
 
     const auto hasBrowser = [this] { return m_browser != nullptr; };

@@ -49,13 +49,17 @@ void UpdateHandler::performUpdateCheck()
         checkForUpdateNow();
 }
 
+bool UpdateHandler::canCheckNow() const
+{
+    return !m_checking && !m_settings.stringForKey(UpdateHandlerCheckURL).trimmed().isEmpty();
+}
+
 bool UpdateHandler::checkForUpdateNow()
 {
-    const QString address = m_settings.stringForKey(UpdateHandlerCheckURL).trimmed();
-    if (m_checking || address.isEmpty())
+    if (!canCheckNow())
         return false;
     m_checking = true;
-    m_fetch.start(QUrl(address));
+    m_fetch.start(QUrl(m_settings.stringForKey(UpdateHandlerCheckURL).trimmed()));
     return true;
 }
 

@@ -25,6 +25,8 @@ public:
     static void registerDefaults(UserSettings &settings);
 
     bool isChecking() const { return m_checking; }
+    // Whether a check asked for now would start: none runs and there is an address.
+    bool canCheckNow() const;
     // The check at launch, when it is due.
     void performUpdateCheck();
     // Answers whether a check started: not while one runs, nor without an address.

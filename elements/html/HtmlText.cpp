@@ -50,7 +50,7 @@ QString htmlLinkAttribute(const QString &relativePath)
 
 QString htmlImageTag(const QString &relativePath)
 {
-    return QStringLiteral("<img src=\"%1\">").arg(htmlLinkAttribute(relativePath));
+    return QStringLiteral("<img src=\"%1\" alt=\"\">").arg(htmlLinkAttribute(relativePath));
 }
 
 std::optional<QString> cssColorValue(const QColor &color)

@@ -18,6 +18,8 @@ QString htmlEscapedWithLineBreaks(const QString &text);
 // escaped for a quoted attribute.
 QString htmlLinkAttribute(const QString &relativePath);
 // An image tag showing the picture at a relative link (htmlLinkAttribute).
+// Its text alternative is empty: the pictures beside a title or a note's
+// text add nothing a reader must hear, and HTML5 requires the attribute.
 QString htmlImageTag(const QString &relativePath);
 // A colour as CSS takes it, "#RRGGBB"; none for a colour HTML cannot show.
 std::optional<QString> cssColorValue(const QColor &color);

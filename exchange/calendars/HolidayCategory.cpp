@@ -63,9 +63,12 @@ QList<HolidayCategory> HolidayCategory::loadCategories()
     if (language.isEmpty() || !QDir(QStringLiteral(":/holidays/") + language).exists())
         language = QStringLiteral("en");
     QStringList folders{QStringLiteral(":/holidays/") + language};
+    // The user's folder is optional: a missing one must not turn into an
+    // empty list named after it.
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (!data.isEmpty())
-        folders.append(QDir(data).filePath(QStringLiteral("Holidays")));
+    const QString userFolder = data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("Holidays"));
+    if (!userFolder.isEmpty() && QFileInfo(userFolder).isDir())
+        folders.append(userFolder);
     QList<HolidayCategory> categories;
     for (const QString &file : CalendarFileSources::calendarFiles(folders))
         categories.append(HolidayCategory(file));

@@ -37,6 +37,12 @@ void ImportOutcomeAlert::present(const ImportReport &report, const QString &sour
     QStringList details{linesText(ImportInvalidRowsMsg, report.invalidLines),
                         linesText(ImportDroppedRulesMsg, report.droppedRuleLines)};
     details.removeAll(QString());
+    // Events that came in, but not as they were written.
+    QStringList changes;
+    if (report.expandedSeries > 0)
+        changes.append(stringWithFormat(ovString(ImportExpandedSeriesMsg), {report.expandedSeries}));
+    if (!report.unknownZones.isEmpty())
+        changes.append(stringWithFormat(ovString(ImportUnknownZonesMsg), {report.unknownZones.join(QStringLiteral(", "))}));
     AlertRequest alert;
     alert.window = window;
     alert.buttons = {ovString(QStringLiteral("OK"))};
@@ -48,9 +54,12 @@ void ImportOutcomeAlert::present(const ImportReport &report, const QString &sour
         details.prepend(ovString(ImportedEventsWereBeforeCalendarStartMsg));
     } else if (!details.isEmpty()) {
         alert.messageText = stringWithFormat(ovString(ImportSkippedRowsTitle), {sourceName});
+    } else if (!changes.isEmpty()) {
+        alert.messageText = stringWithFormat(ovString(ImportChangedEventsTitle), {sourceName});
+        alert.style = AlertStyle::Informational;
     } else {
         return;
     }
-    alert.informativeText = details.join(QStringLiteral("\n\n"));
+    alert.informativeText = (details + changes).join(QStringLiteral("\n\n"));
     Prompter::current().runAlert(alert);
 }

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString publishText(const char *key)
@@ -53,6 +55,16 @@ bool QtPublishPanels::runOptionsSheet(PublishOptions &options, WebExportSettings
     state->setObjectName(QStringLiteral("state"));
     state->setWordWrap(true);
     account->addRow(state);
+    auto *layout = new QVBoxLayout(&dialog);
+    // The state's wrapped lines change while the sheet is up, and a shown
+    // dialog keeps its height: it grows so they and the rows below show whole.
+    const auto showState = [&](const QString &text) {
+        state->setText(text);
+        layout->activate();
+        const int needed = std::max(layout->totalHeightForWidth(dialog.width()), layout->totalMinimumSize().height());
+        if (dialog.height() < needed)
+            dialog.resize(dialog.width(), needed);
+    };
 
     auto *exportOptions = new QFormLayout;
     QtWebExportPanels::addOptionRows(*exportOptions, dialog, settings, pageNames, openAdvanced);
@@ -72,24 +84,24 @@ bool QtPublishPanels::runOptionsSheet(PublishOptions &options, WebExportSettings
         const QString *refused = std::get_if<QString>(&place);
         ok->setEnabled(validAccount && !refused);
         if (validAccount)
-            state->setText(refused ? *refused : publishText("PublishAccountValid"));
+            showState(refused ? *refused : publishText("PublishAccountValid"));
     };
     const auto runCheck = [&] {
         validAccount = false;
         ok->setEnabled(false);
         if (address->text().trimmed().isEmpty() || user->text().isEmpty()) {
-            state->setText(publishText("PublishNoAccountMsg"));
+            showState(publishText("PublishNoAccountMsg"));
             return;
         }
-        state->setText(publishText("PublishCheckingAccount"));
+        showState(publishText("PublishCheckingAccount"));
         dialog.setEnabled(false);
         const PublishTask::AccountCheck answer = checkAccount(current());
         dialog.setEnabled(true);
         validAccount = answer.state == PublishTask::AccountState::Valid;
         if (answer.state == PublishTask::AccountState::NoAccount)
-            state->setText(publishText("PublishNoAccountMsg"));
+            showState(publishText("PublishNoAccountMsg"));
         else if (answer.state == PublishTask::AccountState::Failed)
-            state->setText(answer.detail);
+            showState(answer.detail);
         offerOk();
     };
     // A changed account must be checked again.
@@ -97,12 +109,11 @@ bool QtPublishPanels::runOptionsSheet(PublishOptions &options, WebExportSettings
         QObject::connect(accountField, &QLineEdit::textEdited, &dialog, [&] {
             validAccount = false;
             ok->setEnabled(false);
-            state->setText(publishText("PublishCheckAgain"));
+            showState(publishText("PublishCheckAgain"));
         });
     QObject::connect(destination, &QLineEdit::textChanged, &dialog, [&] { offerOk(); });
     QObject::connect(check, &QPushButton::clicked, &dialog, [&] { runCheck(); });
 
-    auto *layout = new QVBoxLayout(&dialog);
     layout->addLayout(account);
     layout->addLayout(exportOptions);
     layout->addWidget(buttons);

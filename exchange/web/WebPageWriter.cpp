@@ -171,7 +171,8 @@ WebPageWriter::Result WebPageWriter::write(const WebExportFolder &folder, const 
         writeIndex(folder, run);
     if (run.shrinker) {
         run.shrinker->waitForAll(ShrinkingWaitLimit, [&progress](int finished, int started) {
-            progress.status(ovString(QStringLiteral("GenericStatusMsg")), 100.0 * finished / std::max(1, started));
+            progress.status(localizedString(QStringLiteral("ExportStatusShrinkingMsg"), OVWebExportStringsTable),
+                            100.0 * finished / std::max(1, started));
             return progress.keepGoing();
         });
     }

@@ -198,7 +198,7 @@ TEST_F(ElementInDocumentTest, APictureElementPublishesItsPictureAsItShowsIt)
     picture->changePicture(pictureFile());
     QVariantMap options{{HtmlSavePathKey, folder.path()}, {HtmlImageLinkPathAndPrefixKey, QStringLiteral("page_1")}};
     const QString html = picture->htmlRepresentation(options);
-    EXPECT_TRUE(html.contains(QStringLiteral("<img src=\"page_1_picture.png\">"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<img src=\"page_1_picture.png\" alt=\"\">"))) << html.toStdString();
     const QImage written(folder.filePath(QStringLiteral("page_1_picture.png")));
     ASSERT_EQ(written.size(), QSize(200, 200)) << "the note's box, the picture centred in it";
     EXPECT_EQ(written.pixelColor(100, 100), QColor(Qt::darkGreen));

@@ -102,7 +102,7 @@ TEST_F(ElementHtmlTest, APictureIsWrittenBesideThePageInTheExportsFormatAndLinke
                             {HtmlImageLinkPathAndPrefixKey, QStringLiteral("images/page_3")},
                             {DisplayItemHtmlRepVeryBasic, true}};
         const QString html = NoteHtml::fragment(*note, redSquare(), options);
-        EXPECT_TRUE(html.contains(QStringLiteral("<img src=\"%1\">Caption").arg(QLatin1String(format.link))))
+        EXPECT_TRUE(html.contains(QStringLiteral("<img src=\"%1\" alt=\"\">Caption").arg(QLatin1String(format.link))))
             << html.toStdString();
         EXPECT_EQ(options.value(HtmlCreatedFilesKey).toStringList(), QStringList{QLatin1String(format.link)});
         QImageReader reader(folder.filePath(QLatin1String(format.link)));
@@ -173,7 +173,7 @@ TEST_F(ElementHtmlTest, ALinkPrefixCannotLeaveTheExportFolder)
     const QString link = options.value(HtmlCreatedFilesKey).toStringList().value(0);
     EXPECT_EQ(link.toStdString(), "picture/outside \"x\"_picture.png");
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("site/") + link)));
-    EXPECT_TRUE(html.contains(QStringLiteral("<img src=\"picture/outside%20%22x%22_picture.png\">"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<img src=\"picture/outside%20%22x%22_picture.png\" alt=\"\">"))) << html.toStdString();
 }
 
 } // namespace

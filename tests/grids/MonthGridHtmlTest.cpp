@@ -201,8 +201,8 @@ TEST_F(MonthGridHtmlTest, PicturesAreNumberedPerGridInTheFormatAskedAndOnlyWithA
         const QString ski = QStringLiteral("%1_1.%2").arg(PicturePrefix, QLatin1String(format.extension));
         EXPECT_EQ(options.value(HtmlCreatedFilesKey).toStringList(), QStringList({winter, ski}))
             << "by day, from 0 for each grid";
-        EXPECT_EQ(html.count(QStringLiteral("<img src=\"%1\">").arg(winter)), 2) << "written once, shown on both days";
-        EXPECT_EQ(html.count(QStringLiteral("<img src=\"%1\">").arg(ski)), 1);
+        EXPECT_EQ(html.count(QStringLiteral("<img src=\"%1\" alt=\"\">").arg(winter)), 2) << "written once, shown on both days";
+        EXPECT_EQ(html.count(QStringLiteral("<img src=\"%1\" alt=\"\">").arg(ski)), 1);
         for (const QString &link : {winter, ski}) {
             QImageReader reader(folder.filePath(link));
             EXPECT_EQ(reader.format(), QByteArray(format.readerFormat));
@@ -257,7 +257,7 @@ TEST_F(MonthGridHtmlTest, VeryBasicMarkupHasNoCellLooksAndPlainEventLines)
     for (const char *look : {"border:", "background"})
         EXPECT_FALSE(html.contains(QLatin1String(look))) << look;
     EXPECT_TRUE(html.contains(QStringLiteral("Winter break<br />")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<br />Ski trip<img src=\"images/february_0.png\"><br />")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<br />Ski trip<img src=\"images/february_0.png\" alt=\"\"><br />")));
     EXPECT_TRUE(html.contains(QStringLiteral(
         "<td style=\"vertical-align: top; padding: 0; width: 99.0px; height: 79.0px; \">")))
         << "a cell keeps only its size";

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QStringList>
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -41,12 +42,16 @@ public:
         return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
     }
     void answer(const QString &path, Answer answer) { m_answers.insert(path, std::move(answer)); }
+    // How paths without an answer of their own are answered (a 404 unless set).
+    void answerOtherPaths(Answer answer) { m_otherPaths = std::move(answer); }
     // A redirect to `target` (absolute or relative).
     void redirect(const QString &path, const QString &target)
     {
         answer(path, {302, {}, {{"Location", target.toUtf8()}}});
     }
     int requestCount(const QString &path) const { return m_requests.value(path); }
+    // Every path asked for, in no order.
+    QStringList requestedPaths() const { return m_requests.keys(); }
 
 private:
     void read(QTcpSocket &socket)
@@ -58,7 +63,7 @@ private:
         const QString path = QString::fromLatin1(request.split(' ').value(1));
         m_pending.remove(&socket);
         ++m_requests[path];
-        const Answer answer = m_answers.value(path, Answer{404, "not here"});
+        const Answer answer = m_answers.value(path, m_otherPaths);
         if (answer.silent)
             return;
         QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\nConnection: close\r\n";
@@ -72,6 +77,7 @@ private:
 
     QTcpServer m_server;
     QHash<QString, Answer> m_answers;
+    Answer m_otherPaths{404, "not here"};
     QHash<QTcpSocket *, QByteArray> m_pending;
     QHash<QString, int> m_requests;
 };

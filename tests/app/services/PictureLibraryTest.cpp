@@ -168,6 +168,14 @@ TEST(PictureBrowser, ShowsTheLibrarysThumbnailsAndDragsThemOutAsFiles)
     for (int row = 0; row < list.count(); ++row)
         withThumbnail += list.item(row)->icon().isNull() ? 0 : 1;
     EXPECT_EQ(withThumbnail, shipped);
+    // Each cell holds a whole thumbnail and its name, though the names were
+    // listed before any thumbnail arrived.
+    QApplication::processEvents();
+    for (int row = 0; row < list.count(); ++row) {
+        const QRect cell = list.visualItemRect(list.item(row));
+        EXPECT_GE(cell.height(), PictureThumbnails::Extent + list.fontMetrics().height()) << row;
+        EXPECT_GE(cell.width(), PictureThumbnails::Extent) << row;
+    }
     EXPECT_LE(PictureThumbnails::thumbnail(QDir(folder.path()).filePath(filesBelow(folder.path()).first())).width(),
               PictureThumbnails::Extent);
 

@@ -5,6 +5,7 @@
 #include "app/pictures/PictureLibraryInstall.h"
 #include "app/services/AboutBox.h"
 #include "app/services/ApplicationServices.h"
+#include "app/update/UpdateConstants.h"
 #include "editing/CalendarView.h"
 #include "elements/items/DisplayItem.h"
 #include "platform/notify/NotificationCenter.h"
@@ -120,8 +121,18 @@ TEST_F(ServicesTest, TheHelpMenuLeavesOutLinksWithoutAnAddressAndOpensTheAboutWi
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(commandsOf(*help), (QStringList{QStringLiteral("openDocumentation:"), QStringLiteral("openQuickStart:"),
                                               QStringLiteral("checkForUpdates:"), QStringLiteral("aboutOrvane:")}));
-    Q_EMIT help->aboutToShow();
-    EXPECT_TRUE(actionSending(*help, QStringLiteral("checkForUpdates:"))->isEnabled());
+    const ScopedUserSetting keptAddress{UpdateHandlerCheckURL};
+    const struct
+    {
+        QString address;
+        bool enabled;
+    } checks[] = {{{}, false}, {QStringLiteral("  "), false}, {QStringLiteral("https://127.0.0.1:9/release.plist"), true}};
+    for (const auto &check : checks) {
+        UserSettings::standard().setObject(check.address, UpdateHandlerCheckURL);
+        Q_EMIT help->aboutToShow();
+        EXPECT_EQ(actionSending(*help, QStringLiteral("checkForUpdates:"))->isEnabled(), check.enabled)
+            << "address '" << check.address.toStdString() << "'";
+    }
     actionSending(*help, QStringLiteral("aboutOrvane:"))->trigger();
     EXPECT_TRUE(AboutBox::aboutBox().isVisible());
     AboutBox::aboutBox().hide();

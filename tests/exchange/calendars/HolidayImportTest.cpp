@@ -4,6 +4,11 @@
 #include "exchange/calendars/OV4EventTextFile.h"
 #include "support/OneUndoStep.h"
 #include "support/ScriptedCalendarImportPanels.h"
+#include "support/TemporaryDataFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 
 namespace {
 
@@ -141,6 +146,29 @@ TEST_F(HolidayImportTest, ShippedListsAreOffered)
     EventLoopTurn::finish();
     EXPECT_TRUE(titles().contains(QStringLiteral("20081127 Thanksgiving Day")));
     EXPECT_FALSE(titles().contains(QStringLiteral("20080101 New Year's Day")));
+}
+
+TEST_F(HolidayImportTest, TheUserHolidaysFolderAddsItsListsAndIsNoListItself)
+{
+    const TemporaryDataFolders folders;
+    const auto names = [] {
+        QStringList named;
+        for (const HolidayCategory &category : HolidayCategory::loadCategories())
+            named.append(category.name());
+        return named;
+    };
+    const QStringList shipped{"UK Bank Holidays", "US Federal Holidays", "Western Christian Feasts"};
+    EXPECT_EQ(names(), shipped) << "a user without a holidays folder sees only the shipped lists";
+
+    const QDir data(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    ASSERT_TRUE(data.mkpath(QStringLiteral("Holidays")));
+    EXPECT_EQ(names(), shipped) << "an empty holidays folder adds no list";
+
+    QFile own(data.filePath(QStringLiteral("Holidays/Family Days.ics")));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write(calendarText("BEGIN:VEVENT\r\nUID:f1\r\nSUMMARY:Reunion\r\nDTSTART;VALUE=DATE:20080705\r\nEND:VEVENT\r\n"));
+    own.close();
+    EXPECT_EQ(names(), shipped + QStringList{"Family Days"});
 }
 
 TEST_F(HolidayImportTest, PreviousVersionTextImportIsOneUndoStep)

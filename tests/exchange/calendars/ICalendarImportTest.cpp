@@ -105,6 +105,40 @@ TEST_F(ICalendarImportTest, AnUnknownZoneIsReported)
     EXPECT_EQ(report.unknownZones, QStringList{"Nowhere/Land"});
 }
 
+// What came in other than it was written is told at the end of the import;
+// a file that came in as written tells nothing.
+TEST_F(ICalendarImportTest, EventsThatCameInAnotherFormAreTold)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray components;
+        QString told;
+    } cases[] = {
+        {"an hourly series as copies",
+         event("UID:h\r\nSUMMARY:Pill\r\nDTSTART:20080501T080000\r\nRRULE:FREQ=HOURLY;INTERVAL=4;COUNT=3\r\n"),
+         QStringLiteral("came in as separate events, one for each date: 1.")},
+        {"an unknown zone", event("UID:z\r\nSUMMARY:Where\r\nDTSTART;TZID=Nowhere/Land:20080312T080000\r\n"),
+         QStringLiteral("not known, so their times were kept as written: Nowhere/Land.")},
+        {"a plain event", event("UID:p\r\nSUMMARY:Plain\r\nDTSTART;VALUE=DATE:20080312\r\n"), {}},
+    };
+    for (const auto &example : cases) {
+        SCOPED_TRACE(example.name);
+        useDocument(newDocument());
+        const qsizetype before = answers.alerts().size();
+        importIcs(example.components);
+        const QStringList alerts = answers.alerts().mid(before);
+        if (example.told.isEmpty()) {
+            EXPECT_EQ(alerts, QStringList());
+            continue;
+        }
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_TRUE(alerts.first().startsWith(QStringLiteral("Some events of “calendar.ics” were imported in another form.")))
+            << alerts.first().toStdString();
+        EXPECT_TRUE(alerts.first().contains(example.told)) << alerts.first().toStdString();
+    }
+}
+
 TEST_F(ICalendarImportTest, UpdatingFindsEventsByUidAndCopyingAddsThem)
 {
     importIcs(DailySeries + IcsCases.at(0).components);

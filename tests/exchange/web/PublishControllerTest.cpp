@@ -2,6 +2,7 @@
 
 #include "exchange/calendars/CredentialStore.h"
 #include "exchange/publish/PublishController.h"
+#include "platform/files/RunTemporaryFolder.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/settings/UserSettings.h"
 #include "support/LocalHttpServer.h"
@@ -169,6 +170,99 @@ TEST_F(PublishControllerTest, TheStatusButtonCancelsTheUploadAndTheSheetSaysHowF
     EXPECT_TRUE(script.alerts().front().informativeText.contains(QStringLiteral("cancelled")));
     // Nothing arrived: nothing to view.
     EXPECT_EQ(script.alerts().front().buttons, QStringList{QStringLiteral("OK")});
+}
+
+// The whole run: the sheet, the export into the run's folder, then the
+// upload, cancelled with the status panel's button while pictures are still
+// on their way (this server takes them and never answers) and the pages
+// have arrived.
+TEST_F(PublishControllerTest, CancellingTheRunWhileFilesAreInFlightPublishesNothingAndCountsWhatArrived)
+{
+    addNote(QStringLiteral("Shown as a picture"));
+    LocalHttpServer stalling;
+    stalling.answerOtherPaths({200, {}, {}, true, true});
+    stalling.answer(QStringLiteral("/"), {207, "<multistatus xmlns=\"DAV:\"/>"});
+    for (const QString &folder : {QStringLiteral("/site/"), QStringLiteral("/site/index_images/")})
+        stalling.answer(folder, {201, {}});
+    const auto isPage = [](const QString &file) { return file.endsWith(QStringLiteral(".html")); };
+    const QStringList pages{QStringLiteral("index.html"), QStringLiteral("index_200801.html"),
+                            QStringLiteral("index_200802.html"), QStringLiteral("index_200803.html")};
+    for (const QString &page : pages)
+        stalling.answer(QStringLiteral("/site/") + page, {201, {}});
+    DavAccount transport;
+    transport.plainHttpOnLoopback = true;
+    publisher.setTransport(transport);
+    panels.typed = {stalling.url(QStringLiteral("/")).toString(), QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("site")};
+    WebExportSettings asPictures = settingsFor(WebExportSettings::PageRange, 0, 2);
+    asPictures.setRenderGraphically(WebExportSettings::ElementsAsPictures);
+    asPictures.saveToUserSettings(settings);
+    const QDir runFolder(RunTemporaryFolder::path());
+    const auto filesIn = [](const QDir &folder) {
+        QStringList files;
+        QDirIterator found(folder.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (found.hasNext())
+            files << folder.relativeFilePath(found.next());
+        return files;
+    };
+    const QStringList before = filesIn(runFolder);
+    script.cancelNextProgressAfter(1000000); // the export's own showing of the panel runs to its end
+    script.cancelNextProgressAfter(6);       // the upload's: Cancel pressed about 300 ms in
+    script.answerAlert(AlertAnswer::First);
+    exportHub->exportAndPublishToWeb();
+    EXPECT_EQ(script.unansweredCount(), 0);
+
+    // The upload starts the files in order, at most four at a time, and a
+    // picture's place is never freed: what started is the files up to the
+    // fourth picture, and what arrived is the pages among them.
+    const QStringList created = exporter().createdFilesArray();
+    ASSERT_TRUE(std::all_of(created.cbegin(), created.cend(), [&](const QString &file) {
+        return !isPage(file) || pages.contains(file);
+    })) << created.join(u' ').toStdString();
+    QStringList started;
+    int arrived = 0;
+    for (const QString &file : created) {
+        if (started.size() - arrived == PublishTask::MostInFlight)
+            break;
+        started << file;
+        arrived += isPage(file) ? 1 : 0;
+    }
+    ASSERT_EQ(started.size() - arrived, PublishTask::MostInFlight) << created.join(u' ').toStdString();
+    ASSERT_GT(arrived, 0) << created.join(u' ').toStdString();
+
+    const PublishTask::Result result = publisher.lastResult();
+    EXPECT_EQ(result.stop, PublishTask::Stop::Cancelled);
+    EXPECT_EQ(result.uploaded, arrived);
+    EXPECT_EQ(result.total, created.size());
+    EXPECT_FALSE(publisher.isInExportingSequence());
+    EXPECT_FALSE(exporter().isInExportingSequence());
+
+    ASSERT_EQ(script.alerts().size(), 1u) << "no alert says the pages were published";
+    const AlertRequest &finished = script.alerts().front();
+    EXPECT_EQ(finished.messageText, QStringLiteral("%1 of %2 files were uploaded.").arg(arrived).arg(created.size()));
+    EXPECT_TRUE(finished.informativeText.contains(QStringLiteral("cancelled"))) << finished.informativeText.toStdString();
+    EXPECT_EQ(finished.buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("View Site")}));
+
+    // Nothing after the cancel was asked for, and nothing outside the destination.
+    QStringList asked = stalling.requestedPaths();
+    asked.sort();
+    QStringList expected{QStringLiteral("/"), QStringLiteral("/site/"), QStringLiteral("/site/index_images/")};
+    for (const QString &file : started)
+        expected << QStringLiteral("/site/") + file;
+    expected.sort();
+    EXPECT_EQ(asked, expected);
+    for (const QString &file : started)
+        EXPECT_EQ(stalling.requestCount(QStringLiteral("/site/") + file), 1) << file.toStdString();
+
+    // The pages were made in the run's own folder, which the program shares
+    // with other work, and nowhere else.
+    ASSERT_EQ(QFileInfo(exporter().indexFilePath()).dir(), runFolder);
+    QStringList madeNow = filesIn(runFolder);
+    for (const QString &file : created)
+        EXPECT_EQ(madeNow.removeAll(file), 1) << file.toStdString();
+    for (const QString &file : madeNow)
+        EXPECT_TRUE(before.contains(file)) << file.toStdString();
+    EXPECT_EQ(filesOnDisk(), QStringList());
+    EXPECT_EQ(readFile(path(QStringLiteral("sentinel.txt"))), QByteArray("untouched"));
 }
 
 } // namespace

@@ -57,3 +57,38 @@ TEST(QtPublishPanels, OkIsOfferedOnlyForACheckedAccountAndAFolderThatStaysBelowT
     EXPECT_EQ(options.destination, QStringLiteral("Calendar/2009"));
     EXPECT_EQ(options.user, QStringLiteral("alice"));
 }
+
+// The account's state is a few lines of wrapped text that arrive once the
+// sheet is up; the sheet grows for them instead of squeezing them and the
+// rows below.
+TEST(QtPublishPanels, TheAccountStateIsShownWholeAsItChanges)
+{
+    const QString longFailure = QStringLiteral("The server's certificate is not trusted: ").repeated(4);
+    PublishOptions options{QStringLiteral("https://dav.example.org/files/"), QStringLiteral("alice"), QStringLiteral("pw"),
+                           QStringLiteral("Calendar")};
+    WebExportSettings settings({12, 0});
+    int checks = 0;
+    const PublishPanels::AccountCheck check = [&](const PublishOptions &) {
+        return ++checks == 1 ? PublishTask::AccountCheck{PublishTask::AccountState::NoAccount, {}}
+                             : PublishTask::AccountCheck{PublishTask::AccountState::Failed, longFailure};
+    };
+    QTimer::singleShot(0, [] {
+        auto *sheet = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        const auto expectWhole = [sheet](const char *when) {
+            SCOPED_TRACE(when);
+            QApplication::processEvents();
+            const QLabel *state = sheet->findChild<QLabel *>(QStringLiteral("state"));
+            EXPECT_GE(state->height(), state->heightForWidth(state->width())) << state->text().toStdString();
+            for (const QWidget *row : sheet->findChildren<QWidget *>())
+                if (row->isVisible() && !row->inherits("QLabel") && row->sizeHint().isValid())
+                    EXPECT_GE(row->height(), row->minimumSizeHint().height()) << row->metaObject()->className();
+        };
+        expectWhole("no valid account, as the sheet opens");
+        sheet->findChild<QPushButton *>(QStringLiteral("check"))->click();
+        expectWhole("a long failure");
+        sheet->reject();
+    });
+    EXPECT_FALSE(QtPublishPanels().runOptionsSheet(options, settings, {}, check, [] {}, nullptr));
+    EXPECT_EQ(checks, 2);
+}

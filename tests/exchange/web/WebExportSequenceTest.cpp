@@ -6,6 +6,9 @@
 #include "support/QStringPrinting.h"
 
 #include <QFileInfo>
+#include <QImage>
+
+#include <chrono>
 
 namespace {
 
@@ -116,6 +119,38 @@ TEST_F(WebExportSequenceTest, TheStatusButtonCancelsAfterTheCurrentPageAndNoInde
     EXPECT_EQ(filesOnDisk(), createdSorted());
     EXPECT_TRUE(page(pages.first()).contains(QStringLiteral("</html>")));
     EXPECT_FALSE(exporter().isInExportingSequence());
+}
+
+// After the pages, the panel waits for the pictures being made smaller and
+// says so; it never goes back to the words of a run that has not begun.
+TEST_F(WebExportSequenceTest, ThePanelSaysWhatTheWaitForSmallerPicturesIs)
+{
+    addNote(QStringLiteral("note"));
+    const QString smaller = site(QStringLiteral("../smaller.png"));
+    QImage(8, 8, QImage::Format_ARGB32).save(smaller);
+    qputenv("FAKE_CRUSH_MODE", "copy");
+    qputenv("FAKE_CRUSH_RESULT", smaller.toUtf8());
+    qputenv("FAKE_CRUSH_SECONDS", "0.3");
+    exporter().setShrinking({QStringLiteral(FAKE_PNGCRUSH_PATH), std::chrono::seconds(20), 1});
+    panels.options = [](WebExportSettings &settings, const std::function<void()> &) {
+        settings.setExportRangeStyle(WebExportSettings::PageRange);
+        settings.setExportRangeEnd(1);
+        settings.setExportRangeStart(0);
+        settings.setRenderGraphically(WebExportSettings::ElementsAsPictures);
+        return true;
+    };
+    script.answerSavePanel(site(QStringLiteral("index.html")));
+    script.answerAlert(AlertAnswer::First);
+    exportHub->exportToWebFolder();
+    for (const char *name : {"FAKE_CRUSH_MODE", "FAKE_CRUSH_RESULT", "FAKE_CRUSH_SECONDS"})
+        qunsetenv(name);
+
+    ASSERT_EQ(script.progressPanels().size(), 1u);
+    QStringList messages = script.progressPanels().front().messages;
+    messages.removeDuplicates();
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("Exporting “January 2008”…"), QStringLiteral("Exporting “February 2008”…"),
+                                     QStringLiteral("Making the pictures smaller…"), QStringLiteral("The web pages are ready.")}))
+        << messages.join(u'|').toStdString();
 }
 
 TEST_F(WebExportSequenceTest, WithoutAPageViewNothingIsAsked)
