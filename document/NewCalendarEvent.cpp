@@ -5,6 +5,7 @@
 #include "model/CalendarEvent.h"
 #include "model/ModelConstants.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "platform/values/Clock.h"
 
 #include <optional>
 
@@ -40,7 +41,12 @@ CalendarEvent *NewCalendarEvent::make(Calendar &calendar, const CalendarDate &da
         const NestingCounter::Scope noDateNotices = event->suppressingEventDateChangedNotifications();
         const EventTitle::ArchiveDeferral titleArchivedOnce = event->deferringTitleArchive();
         const CalendarEvent::CatalogDeferral catalogedOnce = event->deferringCatalog();
-        event->setupAfterInsert();
+        // Set up on its day at once: moving it there afterwards sets every
+        // date twice.
+        if (date.isNull())
+            event->setupAfterInsert();
+        else
+            event->setupAfterInsertAt(CalendarDate::fromDayNumber(date.dayNumber(), Clock::now().secondOfDay()));
         // Set up as the user's event, without asking about each value.
         event->setUserVerifyBeforeChanges(false);
         if (options & (NewEventOption::AllDay | NewEventOption::Timed))
@@ -50,7 +56,8 @@ CalendarEvent *NewCalendarEvent::make(Calendar &calendar, const CalendarDate &da
         else
             event->setTitle(title);
         event->setupAppearanceAfterInsert();
-        if (const CalendarDate day = dayToMoveTo(*event, date, pageStart); !day.isNull())
+        if (const CalendarDate day = dayToMoveTo(*event, date, pageStart);
+            !day.isNull() && !day.isEqualToIgnoringTime(event->startDate()))
             event->setStartDate(day);
         event->setUserVerifyBeforeChanges(true);
     }

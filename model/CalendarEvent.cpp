@@ -25,12 +25,12 @@
 
 namespace {
 
-const QString RecurrenceKey = QStringLiteral("recurrence");
-const QString DisplayStyleKey = QStringLiteral("displayStyle");
-const QString RecurringEventsKey = QStringLiteral("recurringEvents");
-const QString DetachedEventsKey = QStringLiteral("detachedEvents");
-const QString EventDisplaysKey = QStringLiteral("eventDisplays");
-const QString LocationsKey = QStringLiteral("recurringEventDisplayLocations");
+const RelationshipKey RecurrenceKey(QStringLiteral("recurrence"));
+const RelationshipKey DisplayStyleKey(QStringLiteral("displayStyle"));
+const RelationshipKey RecurringEventsKey(QStringLiteral("recurringEvents"));
+const RelationshipKey DetachedEventsKey(QStringLiteral("detachedEvents"));
+const RelationshipKey EventDisplaysKey(QStringLiteral("eventDisplays"));
+const RelationshipKey LocationsKey(QStringLiteral("recurringEventDisplayLocations"));
 
 template<class T>
 QList<T *> objectsOfType(const ObjectSet &set)
@@ -327,7 +327,9 @@ void CalendarEvent::catalogRecurringEventDisplayLocations()
     const QScopedValueRollback cataloguing(m_inCatalogRecurringEventDisplayLocations, true);
     const QList<EventDisplayLocation *> locations = internal_recurrentEventDisplayLocations();
     m_recurrentEventDisplayLocations.clear();
-    m_recurrentEventDisplayLocations.reserve(objectsForKey(RecurringEventsKey).size());
+    // Reserving even nothing allocates a table: most events have no series.
+    if (const qsizetype occurrences = objectsForKey(RecurringEventsKey).size(); occurrences > 0)
+        m_recurrentEventDisplayLocations.reserve(occurrences);
     for (EventDisplayLocation *location : locations) {
         const CalendarDate day = location->date();
         const QList<Event *> events = m_occurencesKeyedOnDate.value(day);
@@ -484,9 +486,9 @@ void CalendarEvent::minimalSetupAfterInsert()
     m_calendarEventInInsert = false;
 }
 
-void CalendarEvent::setupAfterInsert()
+void CalendarEvent::setupAfterInsertAt(const CalendarDate &moment)
 {
-    Event::setupAfterInsert();
+    Event::setupAfterInsertAt(moment);
     const QScopedValueRollback inInsert(m_calendarEventInInsert, true);
     const auto noOwnNames = suppressingCustomUndoActionNames();
     insertMissingRecurrence();
@@ -545,14 +547,14 @@ void CalendarEvent::willChangeValueForKey(const QString &key, KeyChangeKind kind
 {
     Event::willChangeValueForKey(key, kind, objects);
     // Generation drops the calendar's days once, at its end.
-    if (!m_generatingRecurringEvents && (key == RecurringEventsKey || key == DetachedEventsKey))
+    if (!m_generatingRecurringEvents && (key == RecurringEventsKey.name() || key == DetachedEventsKey.name()))
         invalidateCalendarDays();
 }
 
 void CalendarEvent::didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects)
 {
     Event::didChangeValueForKey(key, kind, objects);
-    if (m_generatingRecurringEvents || inFixDateBoundaries504() || (key != RecurringEventsKey && key != DetachedEventsKey))
+    if (m_generatingRecurringEvents || inFixDateBoundaries504() || (key != RecurringEventsKey.name() && key != DetachedEventsKey.name()))
         return;
     invalidateCalendarDays();
     seriesChanged();
@@ -594,12 +596,12 @@ QVariantMap CalendarEvent::dictionaryRepOfRelationships() const
 {
     QVariantMap relationships = relationshipsWithLook(Event::dictionaryRepOfRelationships(), *this);
     if (const Recurrence *rule = recurrence(); rule && rule->recurs())
-        relationships.insert(RecurrenceKey, rule->dictionaryRepresentation());
+        relationships.insert(RecurrenceKey.name(), rule->dictionaryRepresentation());
     QVariantList detached;
     for (const Event *event : internal_detachedEvents())
         detached.append(event->dictionaryRepresentation());
     if (!detached.isEmpty())
-        relationships.insert(DetachedEventsKey, detached);
+        relationships.insert(DetachedEventsKey.name(), detached);
     return relationships;
 }
 
@@ -619,10 +621,10 @@ void CalendarEvent::setRelationshipsFromDictionaryRep(const QVariantMap &relatio
 {
     readLookRelationships(*this, relationships);
     insertMissingRecurrence();
-    const QVariant rule = relationships.value(RecurrenceKey);
+    const QVariant rule = relationships.value(RecurrenceKey.name());
     if (rule.typeId() == QMetaType::QVariantMap && recurrence())
         recurrence()->setFromDictionaryRepresentation(rule.toMap());
-    readDetachedEvents(relationships.value(DetachedEventsKey));
+    readDetachedEvents(relationships.value(DetachedEventsKey.name()));
 }
 
 void CalendarEvent::readDetachedEvents(const QVariant &dictionaries)

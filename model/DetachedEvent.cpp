@@ -34,9 +34,9 @@ void DetachedEvent::setParentEvent(CalendarEvent *master)
     setObjectForKey(master, DetachedParentEventKey);
 }
 
-void DetachedEvent::setupAfterInsert()
+void DetachedEvent::setupAfterInsertAt(const CalendarDate &moment)
 {
-    Event::setupAfterInsert();
+    Event::setupAfterInsertAt(moment);
     displayStyleInsertedWhenMissing(*this);
     if (auto *picture = dynamic_cast<CalendarImage *>(image())) {
         const auto noOwnNames = picture->suppressingCustomUndoActionNames();

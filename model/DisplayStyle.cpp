@@ -17,9 +17,10 @@
 
 namespace {
 
-const QString CalendarEventKey = QStringLiteral("calendarEvent");
-const QString DetachedEventKey = QStringLiteral("detachedEvent");
-const QString DayLayoutKey = QStringLiteral("dayLayout");
+const RelationshipKey CalendarEventKey(QStringLiteral("calendarEvent"));
+const RelationshipKey DetachedEventKey(QStringLiteral("detachedEvent"));
+const RelationshipKey DayLayoutKey(QStringLiteral("dayLayout"));
+const RelationshipKey CalendarImageRelationship(CalendarImageKey);
 
 bool hasCornerRadius(int shape)
 {
@@ -215,12 +216,12 @@ void DisplayStyle::setPictureName(const QString &name)
 
 CalendarImage *DisplayStyle::calendarImage() const
 {
-    return dynamic_cast<CalendarImage *>(objectForKey(CalendarImageKey));
+    return dynamic_cast<CalendarImage *>(objectForKey(CalendarImageRelationship));
 }
 
 void DisplayStyle::setCalendarImage(CalendarImage *image)
 {
-    setObjectForKey(image, CalendarImageKey);
+    setObjectForKey(image, CalendarImageRelationship);
 }
 
 void DisplayStyle::cImageValueChanged(const QString &key)
@@ -521,8 +522,10 @@ void DisplayStyle::didChangeValueForKey(const QString &key)
             owner->displayStyleEventListNeedsRefresh();
     }
     // Stored values only: not the links to owners and pictures, nor the
-    // decoded caches of the archived ones.
-    const AttributeDescription *stored = entity() ? entity()->attribute(key) : nullptr;
+    // decoded caches of the archived ones. Only masters and temporary styles
+    // pass them on; an event's look, made by the thousand, has no one to tell.
+    const bool passesValuesOn = isTemporaryStyle() || isAnyMasterDisplayStyle();
+    const AttributeDescription *stored = passesValuesOn && entity() ? entity()->attribute(key) : nullptr;
     if (stored && !stored->transient) {
         rippleWhenStepCloses([key](DisplayStyleGridServices &grid, DisplayStyle &master) {
             grid.rippleMasterDisplayStyle(&master, master.primitiveValueForKey(key), key);

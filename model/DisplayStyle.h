@@ -234,7 +234,7 @@ public:
     void setTempInspectionGrid(ManagedObject *grid, int type);
     ManagedObject *tempInspectionGrid() const;
     int tempInspectionType() const { return m_tempInspectionType; }
-    bool isTemporaryStyle() const { return tempInspectionGrid() != nullptr; }
+    bool isTemporaryStyle() const { return !m_tempInspectionGrid.expired(); }
 
     // For the inspector --------------------------------------------------------------
     bool canEditDayNumber() const;

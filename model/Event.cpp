@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString CalendarKey = QStringLiteral("calendar");
+const RelationshipKey CalendarKey(QStringLiteral("calendar"));
 
 int ordering(std::strong_ordering order)
 {
@@ -242,7 +242,7 @@ void Event::didChangeValueForKey(const QString &key)
 
 void Event::followChange(const QString &key)
 {
-    if (key != CalendarKey)
+    if (key != CalendarKey.name())
         needsDisplay();
     // Changes that reach the stored forms without going through the setters
     // (undo through the context's own tracking, a dictionary) must refresh the
@@ -308,9 +308,13 @@ void Event::minimalSetupAfterInsert()
 
 void Event::setupAfterInsert()
 {
+    setupAfterInsertAt(Clock::now());
+}
+
+void Event::setupAfterInsertAt(const CalendarDate &now)
+{
     minimalSetupAfterInsert();
     const QScopedValueRollback inInsert(m_eventInInsert, true);
-    const CalendarDate now = Clock::now();
     const auto noOwnUndo = suppressingCustomUndoReg();
     const qint64 newEventType = UserSettings::standard().integerForKey(OVNewEventType);
     const bool optionHeld = KeyboardState::currentKeyModifiers() & OptionKeyModifier;

@@ -285,8 +285,11 @@ public:
     // Links the event to its context's root calendar; for events whose values
     // come from elsewhere (copies, pasted events, occurrences).
     virtual void minimalSetupAfterInsert();
-    // A new event of the user: today, timed or all-day by the settings.
-    virtual void setupAfterInsert();
+    // A new event of the user: now, timed or all-day by the settings.
+    void setupAfterInsert();
+    // The same at `moment` instead of now: an event made for a given day is
+    // set up on it, rather than set up today and then moved.
+    virtual void setupAfterInsertAt(const CalendarDate &moment);
     void awakeFromFetch() override;
     // Moves the whole-day dates of old documents onto day boundaries; answers
     // whether there was anything to convert.

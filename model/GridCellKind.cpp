@@ -2,23 +2,26 @@
 
 #include "platform/store/ManagedObject.h"
 
-const QString &masterStyleOwnerKey(GridCellKind kind)
+const RelationshipKey &masterStyleOwnerKey(GridCellKind kind)
 {
-    static const std::array<QString, 4> keys{
-        QStringLiteral("gridOwningMasterInIntervalStyle"), QStringLiteral("gridOwningMasterOutOfIntervalStyle"),
-        QStringLiteral("gridOwningMasterTitleStyle"), QStringLiteral("gridOwningMasterDayNameStyle")};
+    static const RelationshipKey keys[]{
+        RelationshipKey(QStringLiteral("gridOwningMasterInIntervalStyle")),
+        RelationshipKey(QStringLiteral("gridOwningMasterOutOfIntervalStyle")),
+        RelationshipKey(QStringLiteral("gridOwningMasterTitleStyle")),
+        RelationshipKey(QStringLiteral("gridOwningMasterDayNameStyle"))};
     return keys[size_t(kind)];
 }
 
-const QString &dayLayoutOwnerKey(GridCellKind kind)
+const RelationshipKey &dayLayoutOwnerKey(GridCellKind kind)
 {
-    static const std::array<QString, 4> keys{
-        QStringLiteral("gridOwningInIntervalDayLayouts"), QStringLiteral("gridOwningOutOfIntervalDayLayouts"),
-        QStringLiteral("gridOwningTitleLayouts"), QStringLiteral("gridOwningDayNameLayouts")};
+    static const RelationshipKey keys[]{
+        RelationshipKey(QStringLiteral("gridOwningInIntervalDayLayouts")),
+        RelationshipKey(QStringLiteral("gridOwningOutOfIntervalDayLayouts")),
+        RelationshipKey(QStringLiteral("gridOwningTitleLayouts")), RelationshipKey(QStringLiteral("gridOwningDayNameLayouts"))};
     return keys[size_t(kind)];
 }
 
-void setExclusiveGridOwner(ManagedObject &object, const QString &(*ownerKey)(GridCellKind), GridCellKind kind,
+void setExclusiveGridOwner(ManagedObject &object, const RelationshipKey &(*ownerKey)(GridCellKind), GridCellKind kind,
                            ManagedObject *owner)
 {
     if (owner) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "platform/store/RelationshipKey.h"
 
 #include <array>
 
@@ -22,12 +22,12 @@ inline constexpr std::array<GridCellKind, 4> AllGridCellKinds{GridCellKind::InIn
 
 // A display style's relationship to the grid it is the master of the kind for
 // ("gridOwningMasterInIntervalStyle" ...).
-const QString &masterStyleOwnerKey(GridCellKind kind);
+const RelationshipKey &masterStyleOwnerKey(GridCellKind kind);
 // A day layout's relationship to the grid whose layouts of the kind hold it
 // ("gridOwningInIntervalDayLayouts" ...).
-const QString &dayLayoutOwnerKey(GridCellKind kind);
+const RelationshipKey &dayLayoutOwnerKey(GridCellKind kind);
 
 // Makes `owner` the one grid that holds `object` through the relationships
 // `ownerKey` names: with an owner, the other three are emptied first.
-void setExclusiveGridOwner(ManagedObject &object, const QString &(*ownerKey)(GridCellKind), GridCellKind kind,
+void setExclusiveGridOwner(ManagedObject &object, const RelationshipKey &(*ownerKey)(GridCellKind), GridCellKind kind,
                            ManagedObject *owner);

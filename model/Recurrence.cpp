@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString EventKey = QStringLiteral("event");
+const RelationshipKey EventKey(QStringLiteral("event"));
 const QString ValueDictKey = QStringLiteral("valueDict");
 
 constexpr int RuleIntMin = std::numeric_limits<qint32>::min();
@@ -551,7 +551,7 @@ void Recurrence::willChangeValueForKey(const QString &key)
 
 void Recurrence::didChangeValueForKey(const QString &key)
 {
-    if (key != ValueDictKey && key != EventKey) {
+    if (key != ValueDictKey && key != EventKey.name()) {
         m_rule.reset();
         m_runtimeExceptionDates.reset();
         if (auto *master = dynamic_cast<CalendarEvent *>(event()))

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString ParentEventKey = QStringLiteral("parentEvent");
+const RelationshipKey ParentEventKey(QStringLiteral("parentEvent"));
 
 // The master's value, or `none` without a master.
 template<class Result>

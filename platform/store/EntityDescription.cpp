@@ -9,15 +9,24 @@ bool EntityDescription::isKindOfEntity(const EntityDescription *other) const
     return false;
 }
 
-const AttributeDescription *EntityDescription::resolve(const AttributeKey &key) const
+template<class Description>
+const Description *EntityDescription::resolve(std::vector<const Description *> &resolved, const PropertyKey &key,
+                                              const QHash<QString, const Description *> &byName)
 {
-    const AttributeDescription *attribute = this->attribute(key.name());
-    // A name the entity lacks is not kept: such reads are rare mistakes.
-    if (!attribute)
+    const Description *found = byName.value(key.name());
+    // A name the entity lacks is not kept: such look-ups are rare mistakes.
+    if (!found)
         return nullptr;
     const auto number = size_t(key.number());
-    if (number >= m_attributesByKey.size())
-        m_attributesByKey.resize(number + 1, nullptr);
-    m_attributesByKey[number] = attribute;
-    return attribute;
+    if (number >= resolved.size())
+        resolved.resize(number + 1, nullptr);
+    resolved[number] = found;
+    return found;
 }
+
+template const AttributeDescription *EntityDescription::resolve(std::vector<const AttributeDescription *> &,
+                                                                const PropertyKey &,
+                                                                const QHash<QString, const AttributeDescription *> &);
+template const RelationshipDescription *
+EntityDescription::resolve(std::vector<const RelationshipDescription *> &, const PropertyKey &,
+                           const QHash<QString, const RelationshipDescription *> &);

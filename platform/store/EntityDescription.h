@@ -3,10 +3,12 @@
 #include "platform/store/AttributeDescription.h"
 #include "platform/store/AttributeKey.h"
 #include "platform/store/RelationshipDescription.h"
+#include "platform/store/RelationshipKey.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 #include <vector>
@@ -23,24 +25,38 @@ public:
     bool isKindOfEntity(const EntityDescription *other) const;
 
     const QList<const AttributeDescription *> &attributes() const { return m_attributes; }
+    // Each attribute's model default, by slot: the values of a new object.
+    const std::vector<QVariant> &defaultValues() const { return m_defaultValues; }
     const QList<const RelationshipDescription *> &relationships() const { return m_relationships; }
     const AttributeDescription *attribute(const QString &name) const { return m_attributesByName.value(name); }
     // The same answer as by the key's name, looked up by name only once per key.
     const AttributeDescription *attribute(const AttributeKey &key) const
     {
-        const auto number = size_t(key.number());
-        if (number < m_attributesByKey.size() && m_attributesByKey[number])
-            return m_attributesByKey[number];
-        return resolve(key);
+        return byKey(m_attributesByKey, key, m_attributesByName);
     }
     const RelationshipDescription *relationship(const QString &name) const { return m_relationshipsByName.value(name); }
+    const RelationshipDescription *relationship(const RelationshipKey &key) const
+    {
+        return byKey(m_relationshipsByKey, key, m_relationshipsByName);
+    }
     int toOneCount() const { return m_toOneCount; }
     int toManyCount() const { return m_toManyCount; }
 
 private:
     friend class ManagedObjectModel;
 
-    const AttributeDescription *resolve(const AttributeKey &key) const;
+    template<class Description>
+    static const Description *byKey(std::vector<const Description *> &resolved, const PropertyKey &key,
+                                    const QHash<QString, const Description *> &byName)
+    {
+        const auto number = size_t(key.number());
+        if (number < resolved.size() && resolved[number])
+            return resolved[number];
+        return resolve(resolved, key, byName);
+    }
+    template<class Description>
+    static const Description *resolve(std::vector<const Description *> &resolved, const PropertyKey &key,
+                                      const QHash<QString, const Description *> &byName);
 
     QString m_name;
     QString m_parentName;
@@ -49,12 +65,14 @@ private:
     std::vector<std::unique_ptr<AttributeDescription>> m_ownAttributes;
     std::vector<std::unique_ptr<RelationshipDescription>> m_ownRelationships;
     QList<const AttributeDescription *> m_attributes;
+    std::vector<QVariant> m_defaultValues;
     QList<const RelationshipDescription *> m_relationships;
     QHash<QString, const AttributeDescription *> m_attributesByName;
     QHash<QString, const RelationshipDescription *> m_relationshipsByName;
     // By key number; filled as keys are first used on the entity. The store
     // lives on one thread, so filling it in a const lookup is safe.
     mutable std::vector<const AttributeDescription *> m_attributesByKey;
+    mutable std::vector<const RelationshipDescription *> m_relationshipsByKey;
     int m_toOneCount = 0;
     int m_toManyCount = 0;
 };

@@ -33,7 +33,8 @@ void ManagedObject::setUp(const EntityDescription *entity, ManagedObjectContext 
     m_entity = entity;
     m_context = context;
     m_number = number;
-    m_attributes.resize(size_t(entity->attributes().size()));
+    // The defaults copied in one pass: a new object is made by the thousand.
+    m_attributes = entity->defaultValues();
     m_toOne.assign(size_t(entity->toOneCount()), nullptr);
     m_toMany.resize(size_t(entity->toManyCount()));
 }
@@ -69,7 +70,19 @@ void ManagedObject::warnOfMissingAttribute(const QString &key, const char *calle
 
 const RelationshipDescription *ManagedObject::relationshipOrWarn(const QString &key, bool toMany, const char *caller) const
 {
-    const RelationshipDescription *relationship = m_entity ? m_entity->relationship(key) : nullptr;
+    return checkedRelationship(m_entity ? m_entity->relationship(key) : nullptr, key, toMany, caller);
+}
+
+const RelationshipDescription *ManagedObject::relationshipOrWarn(const RelationshipKey &key, bool toMany,
+                                                                 const char *caller) const
+{
+    return checkedRelationship(m_entity ? m_entity->relationship(key) : nullptr, key.name(), toMany, caller);
+}
+
+const RelationshipDescription *ManagedObject::checkedRelationship(const RelationshipDescription *relationship,
+                                                                  const QString &key, bool toMany,
+                                                                  const char *caller) const
+{
     if (!relationship || relationship->toMany != toMany) {
         qCWarning(platformLog, "ManagedObject::%s: %s has no %s relationship \"%s\"", caller,
                   m_entity ? qPrintable(m_entity->name()) : "an object outside any context",
@@ -204,20 +217,47 @@ bool ManagedObject::canRelateTo(const ManagedObject *object, const RelationshipD
 
 ManagedObject *ManagedObject::objectForKey(const QString &key) const
 {
-    const RelationshipDescription *relationship = m_entity ? m_entity->relationship(key) : nullptr;
+    return toOneObject(m_entity ? m_entity->relationship(key) : nullptr);
+}
+
+ManagedObject *ManagedObject::objectForKey(const RelationshipKey &key) const
+{
+    return toOneObject(m_entity ? m_entity->relationship(key) : nullptr);
+}
+
+ManagedObject *ManagedObject::toOneObject(const RelationshipDescription *relationship) const
+{
     return relationship && !relationship->toMany ? m_toOne[size_t(relationship->slot)] : nullptr;
 }
 
 void ManagedObject::setObjectForKey(ManagedObject *object, const QString &key)
 {
-    const RelationshipDescription *relationship = relationshipOrWarn(key, false, "setObjectForKey");
+    setToOne(object, relationshipOrWarn(key, false, "setObjectForKey"));
+}
+
+void ManagedObject::setObjectForKey(ManagedObject *object, const RelationshipKey &key)
+{
+    setToOne(object, relationshipOrWarn(key, false, "setObjectForKey"));
+}
+
+void ManagedObject::setToOne(ManagedObject *object, const RelationshipDescription *relationship)
+{
     if (relationship && canRelateTo(object, relationship))
         assignToOne(relationship, object, true);
 }
 
 const ObjectSet &ManagedObject::objectsForKey(const QString &key) const
 {
-    const RelationshipDescription *relationship = m_entity ? m_entity->relationship(key) : nullptr;
+    return toManyObjects(m_entity ? m_entity->relationship(key) : nullptr);
+}
+
+const ObjectSet &ManagedObject::objectsForKey(const RelationshipKey &key) const
+{
+    return toManyObjects(m_entity ? m_entity->relationship(key) : nullptr);
+}
+
+const ObjectSet &ManagedObject::toManyObjects(const RelationshipDescription *relationship) const
+{
     return relationship && relationship->toMany ? members(relationship) : emptyObjectSet();
 }
 
@@ -229,12 +269,27 @@ const ObjectSet &ManagedObject::members(const RelationshipDescription *relations
 
 void ManagedObject::addObjectForKey(ManagedObject *object, const QString &key)
 {
-    const RelationshipDescription *relationship = relationshipOrWarn(key, true, "addObjectForKey");
+    addToMany(object, relationshipOrWarn(key, true, "addObjectForKey"));
+}
+
+void ManagedObject::addObjectForKey(ManagedObject *object, const RelationshipKey &key)
+{
+    addToMany(object, relationshipOrWarn(key, true, "addObjectForKey"));
+}
+
+void ManagedObject::addToMany(ManagedObject *object, const RelationshipDescription *relationship)
+{
     if (relationship && object && canRelateTo(object, relationship))
         insertIntoToMany(relationship, object, true);
 }
 
 void ManagedObject::removeObjectForKey(ManagedObject *object, const QString &key)
+{
+    if (const RelationshipDescription *relationship = relationshipOrWarn(key, true, "removeObjectForKey"))
+        eraseFromToMany(relationship, object, true);
+}
+
+void ManagedObject::removeObjectForKey(ManagedObject *object, const RelationshipKey &key)
 {
     if (const RelationshipDescription *relationship = relationshipOrWarn(key, true, "removeObjectForKey"))
         eraseFromToMany(relationship, object, true);

@@ -3,6 +3,7 @@
 #include "platform/store/EntityDescription.h"
 #include "platform/store/KeyObservation.h"
 #include "platform/store/ObjectSet.h"
+#include "platform/store/RelationshipKey.h"
 #include "platform/store/TypedAttributeKey.h"
 
 #include <QString>
@@ -82,13 +83,18 @@ public:
     // on a const object.
     void setDecodedCache(const QVariant &value, const AttributeKey &cacheKey) const;
 
-    // To-one relationships.
+    // To-one relationships, by name or by resolved key (as for attributes).
     ManagedObject *objectForKey(const QString &key) const;
+    ManagedObject *objectForKey(const RelationshipKey &key) const;
     void setObjectForKey(ManagedObject *object, const QString &key);
+    void setObjectForKey(ManagedObject *object, const RelationshipKey &key);
     // To-many relationships.
     const ObjectSet &objectsForKey(const QString &key) const;
+    const ObjectSet &objectsForKey(const RelationshipKey &key) const;
     void addObjectForKey(ManagedObject *object, const QString &key);
+    void addObjectForKey(ManagedObject *object, const RelationshipKey &key);
     void removeObjectForKey(ManagedObject *object, const QString &key);
+    void removeObjectForKey(ManagedObject *object, const RelationshipKey &key);
     void setObjectsForKey(const QList<ManagedObject *> &objects, const QString &key);
 
     // Change notices. Overrides must call the base, which tells the observers.
@@ -131,6 +137,13 @@ private:
     const AttributeDescription *attributeOrWarn(const AttributeKey &key, const char *caller) const;
     void warnOfMissingAttribute(const QString &key, const char *caller) const;
     const RelationshipDescription *relationshipOrWarn(const QString &key, bool toMany, const char *caller) const;
+    const RelationshipDescription *relationshipOrWarn(const RelationshipKey &key, bool toMany, const char *caller) const;
+    const RelationshipDescription *checkedRelationship(const RelationshipDescription *relationship, const QString &key,
+                                                       bool toMany, const char *caller) const;
+    ManagedObject *toOneObject(const RelationshipDescription *relationship) const;
+    const ObjectSet &toManyObjects(const RelationshipDescription *relationship) const;
+    void setToOne(ManagedObject *object, const RelationshipDescription *relationship);
+    void addToMany(ManagedObject *object, const RelationshipDescription *relationship);
     bool canRelateTo(const ManagedObject *object, const RelationshipDescription *relationship) const;
 
     // The change primitives: notices, tracking and, with `upkeep`, the inverse side.

@@ -122,8 +122,6 @@ ManagedObject *ManagedObjectContext::insertNewObject(const QString &entityName)
     }
     std::shared_ptr<ManagedObject> object = ManagedObjectClassRegistry::create(*entity);
     object->setUp(entity, this, m_nextNumber++);
-    for (const AttributeDescription *attribute : entity->attributes())
-        object->m_attributes[size_t(attribute->slot)] = attribute->defaultValue;
     object->m_insertedSinceSave = true;
     registerObject(object);
     object->m_pendingInsert = true;

@@ -179,9 +179,10 @@ std::optional<QString> XmlStoreReader::readObject(const QXmlStreamReader &xml)
     created->setUp(entity, nullptr, number);
     // What the file leaves out holds the model's default as of the file's
     // format: files leave defaults out, and older files lack the attributes
-    // added since.
+    // added since. The object starts with today's defaults.
     for (const AttributeDescription *attribute : entity->attributes())
-        created->m_attributes[size_t(attribute->slot)] = attribute->defaultInStoreFormat(m_format);
+        if (m_format < attribute->defaultChangedInFormat)
+            created->m_attributes[size_t(attribute->slot)] = attribute->defaultInStoreFormat(m_format);
     m_current = created.get();
     m_numbersSeen.insert(number);
     m_highestNumber = std::max(m_highestNumber, number);

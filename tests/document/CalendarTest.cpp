@@ -516,6 +516,34 @@ TEST_F(CalendarTest, ANewEventAskedToSkipATitleTheDayHasIsNotMade)
         << "another day has none";
 }
 
+// An event made for a day is set up on that day, not set up today and moved:
+// its dates must be those of the moved event, for either kind, late in the
+// day (a timed hour past midnight) and on a day before today.
+TEST_F(CalendarTest, NewEventsForADayHaveTheDatesOfAnEventMovedThere)
+{
+    Calendar *calendar = newCalendar();
+    const CalendarDate now(2007, 6, 10, 23, 30, 45);
+    const ScopedClock clock(now);
+    const QString startKey = Event::keys().startDateAndTimeString.name();
+    const QString endKey = Event::keys().endDateAndTimeString.name();
+    for (const NewEventOption kind : {NewEventOption::Timed, NewEventOption::AllDay}) {
+        for (const CalendarDate &day : {CalendarDate(2007, 8, 3), CalendarDate(2007, 2, 28)}) {
+            SCOPED_TRACE((kind == NewEventOption::Timed ? "timed " : "all-day ") + day.descriptionDateOnly().toStdString());
+            // Made today (the page shown), then moved.
+            CalendarEvent *moved = document.newCalendarEventForDate({}, QStringLiteral("Moved"), MoreToCome::Yes, kind);
+            ASSERT_NE(moved, nullptr);
+            moved->setStartDate(day);
+            CalendarEvent *made = document.newCalendarEventForDate(day, QStringLiteral("Made"), MoreToCome::Yes, kind);
+            ASSERT_NE(made, nullptr);
+            EventLoopTurn::finish();
+            EXPECT_EQ(made->primitiveValueForKey(startKey), moved->primitiveValueForKey(startKey));
+            EXPECT_EQ(made->primitiveValueForKey(endKey), moved->primitiveValueForKey(endKey));
+            EXPECT_EQ(made->allDay(), kind == NewEventOption::AllDay);
+            EXPECT_TRUE(made->startDate().isEqualToIgnoringTime(day));
+        }
+    }
+}
+
 // A new event is titled and then restyled by each look it takes before its
 // title is archived once: what is stored is what it shows.
 TEST_F(CalendarTest, NewEventsStoreTheTitleTheyShowInTheLookTheyTook)
