@@ -193,6 +193,11 @@ QList<ManagedObject *> CalendarDocument::selectedEvents() const
     return m_selectedEvents.objects();
 }
 
+QList<Event *> CalendarDocument::typedSelectedEvents() const
+{
+    return objectsOfClass<Event>(m_selectedEvents.objects());
+}
+
 void CalendarDocument::setSelectedEvents(const QList<ManagedObject *> &events)
 {
     changeSelectedEvents([this, &events] { return m_selectedEvents.set(events); });

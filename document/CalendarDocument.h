@@ -29,6 +29,7 @@ class CalendarLayoutArrayController;
 class DocumentWindowServices;
 class EventListServices;
 class DisplayItem;
+class Event;
 class ManagedObject;
 class OVManagedObjectContext;
 class TemplateController;
@@ -96,6 +97,8 @@ public:
     void selectEvent(ManagedObject *event, SelectionChange change) override;
     void unselectEvent(ManagedObject *event) override;
     QList<ManagedObject *> selectedEvents() const;
+    // The same selection as events, in its order; anything else is left out.
+    QList<Event *> typedSelectedEvents() const;
     // The event list's selection becomes `events`, in their order.
     void setSelectedEvents(const QList<ManagedObject *> &events);
     // The window's event list, when there is one; imports hand it what they made.

@@ -94,6 +94,16 @@ int BoxBlur::reach() const
     return std::accumulate(m_halfWidths.begin(), m_halfWidths.end(), 0);
 }
 
+qreal BoxBlur::variance() const
+{
+    qreal sum = 0;
+    for (const int halfWidth : m_halfWidths) {
+        const int width = 2 * halfWidth + 1;
+        sum += (width * width - 1) / 12.0;
+    }
+    return sum;
+}
+
 void BoxBlur::blurAlphaMask(QImage &mask) const
 {
     Q_ASSERT(mask.format() == QImage::Format_Alpha8);

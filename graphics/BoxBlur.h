@@ -16,6 +16,10 @@ public:
     // How far the blur spreads a pixel: beyond this it adds nothing.
     int reach() const;
 
+    // How far the blur spreads a pixel on average: the variance, in square
+    // pixels, of the three boxes together.
+    qreal variance() const;
+
     // Blurs an 8-bit alpha mask in place, treating pixels outside it as
     // transparent; the mask needs `reach()` clear pixels round its content.
     void blurAlphaMask(QImage &mask) const;

@@ -1,11 +1,13 @@
 #include "graphics/DropShadow.h"
 
 #include "graphics/BoxBlur.h"
+#include "graphics/GaussianBlur.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -22,6 +24,47 @@ bool castFromSamePixels(const QImage &kept, const QImage &picture)
 int wholeUnits(int pixels, qreal devicePixelRatio)
 {
     return int(std::ceil(pixels / devicePixelRatio));
+}
+
+// The smallest rectangle holding every pixel of the mask that is not clear.
+QRect coveredPixelsOf(const QImage &mask)
+{
+    int top = -1;
+    int bottom = -1;
+    int left = mask.width();
+    int right = -1;
+    for (int y = 0; y < mask.height(); ++y) {
+        const uchar *row = mask.constScanLine(y);
+        const uchar *end = row + mask.width();
+        const uchar *first = std::find_if(row, end, [](uchar level) { return level != 0; });
+        if (first == end)
+            continue;
+        const auto last = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first),
+                                       [](uchar level) { return level != 0; });
+        if (top < 0)
+            top = y;
+        bottom = y;
+        left = std::min(left, int(first - row));
+        right = std::max(right, int(last.base() - row) - 1);
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// One colour per coverage level: a byte a pixel, a quarter of what a full
+// colour picture takes to keep, pack or draw.
+QImage tintedShadowOf(const QImage &mask, const QColor &color)
+{
+    QList<QRgb> tint(256);
+    const QColor c = color.toRgb();
+    for (int level = 0; level < 256; ++level)
+        tint[level] = qRgba(c.red(), c.green(), c.blue(), int(std::lround(c.alpha() * level / 255.0)));
+    QImage shadow(mask.size(), QImage::Format_Indexed8);
+    if (shadow.isNull())
+        return {};
+    shadow.setColorTable(tint);
+    for (int y = 0; y < mask.height(); ++y)
+        std::memcpy(shadow.scanLine(y), mask.constScanLine(y), size_t(mask.width()));
+    return shadow;
 }
 
 } // namespace
@@ -90,21 +133,51 @@ QImage DropShadow::castBy(const QImage &picture) const
     for (int y = 0; y < alpha.height(); ++y)
         std::memcpy(mask.scanLine(at.y() + y) + at.x(), alpha.constScanLine(y), size_t(alpha.width()));
     BoxBlur(m_blurRadius * ratio).blurAlphaMask(mask);
-
-    // One colour per coverage level: a byte a pixel, a quarter of what a
-    // full colour picture takes to keep, pack or draw.
-    QList<QRgb> tint(256);
-    const QColor c = m_color.toRgb();
-    for (int level = 0; level < 256; ++level)
-        tint[level] = qRgba(c.red(), c.green(), c.blue(), int(std::lround(c.alpha() * level / 255.0)));
-    QImage shadow(mask.size(), QImage::Format_Indexed8);
-    shadow.setColorTable(tint);
-    for (int y = 0; y < mask.height(); ++y)
-        std::memcpy(shadow.scanLine(y), mask.constScanLine(y), size_t(mask.width()));
+    QImage shadow = tintedShadowOf(mask, m_color);
     shadow.setDevicePixelRatio(ratio);
     recent.kept[recent.next] = {picture, *this, shadow};
     recent.next = (recent.next + 1) % recent.kept.size();
     return shadow;
+}
+
+qreal DropShadow::blurLimitedDetail() const
+{
+    // A pixel as wide as the blur's deviation (half its radius): the soft
+    // edge, scaled up smoothly, keeps its shape. Never coarser than two units
+    // a pixel, so that thin shapes and the gaps between them still cover
+    // their share of the coarse pixels they fall in.
+    constexpr qreal coarsest = 0.5;
+    const qreal deviation = m_blurRadius / 2;
+    return deviation > 1 ? std::max(1 / deviation, coarsest) : 1;
+}
+
+DropShadow::Placed DropShadow::castAtDetail(const QImage &coverage, qreal detail) const
+{
+    if (coverage.isNull() || !(detail > 0))
+        return {};
+    // As wide a spread as the shadow cast at a pixel a unit has where it is
+    // shown: its boxes, its pixels (a box each) and their smooth scaling up
+    // (a tent each) together. Here pixels and scaling spread more, so the
+    // kernel the less.
+    constexpr qreal pixelAndScaling = 1.0 / 12 + 1.0 / 6;
+    const qreal unitSpread = BoxBlur(m_blurRadius).variance() + pixelAndScaling;
+    const GaussianBlur blur(std::sqrt(std::max(unitSpread * detail * detail - pixelAndScaling, 0.0)));
+    const int reach = blur.reach();
+    QImage mask(coverage.width() + 2 * reach, coverage.height() + 2 * reach, QImage::Format_Alpha8);
+    if (mask.isNull())
+        return {};
+    mask.fill(0);
+    const QImage alpha = coverage.convertToFormat(QImage::Format_Alpha8);
+    for (int y = 0; y < alpha.height(); ++y)
+        std::memcpy(mask.scanLine(reach + y) + reach, alpha.constScanLine(y), size_t(alpha.width()));
+    blur.blurAlphaMask(mask);
+    // Only what shows: a page's event shadows leave its title and margins
+    // clear, and clear pixels would still be packed into the output.
+    const QRect shows = coveredPixelsOf(mask);
+    if (shows.isEmpty())
+        return {};
+    const QPointF topLeft = m_offset + QPointF(shows.topLeft() - QPoint(reach, reach)) / detail;
+    return {tintedShadowOf(mask.copy(shows), m_color), QRectF(topLeft, QSizeF(shows.size()) / detail)};
 }
 
 void DropShadow::draw(QPainter &painter, const QPointF &topLeft, const QImage &picture) const
@@ -119,12 +192,26 @@ void DropShadow::drawShadow(QPainter &painter, const QPointF &topLeft, const QIm
     painter.drawImage(topLeft - QPointF(room.left(), room.top()), castBy(picture));
 }
 
+bool KeptDropShadow::keeps(const DropShadow &shadow, const QImage &silhouette, std::optional<qreal> detail)
+{
+    if (m_shadow == shadow && m_detail == detail && castFromSamePixels(m_silhouette, silhouette))
+        return true;
+    m_shadow = shadow;
+    m_silhouette = silhouette;
+    m_detail = detail;
+    return false;
+}
+
 QImage KeptDropShadow::castBy(const DropShadow &shadow, const QImage &silhouette)
 {
-    if (m_shadow != shadow || !castFromSamePixels(m_silhouette, silhouette)) {
-        m_cast = shadow.castBy(silhouette);
-        m_shadow = shadow;
-        m_silhouette = silhouette;
-    }
+    if (!keeps(shadow, silhouette, std::nullopt))
+        m_cast = {shadow.castBy(silhouette), {}};
+    return m_cast.image;
+}
+
+DropShadow::Placed KeptDropShadow::castAtDetail(const DropShadow &shadow, const QImage &silhouette, qreal detail)
+{
+    if (!keeps(shadow, silhouette, detail))
+        m_cast = shadow.castAtDetail(silhouette, detail);
     return m_cast;
 }

@@ -5,6 +5,7 @@
 #include <QMargins>
 #include <QPainter>
 #include <QPointF>
+#include <QRectF>
 
 #include <optional>
 
@@ -39,6 +40,23 @@ public:
     // top-left lies (-padding.left, -padding.top) from the picture's.
     QImage castBy(const QImage &picture) const;
 
+    // For output that scales pictures itself, smoothly (a PDF): the fewest
+    // pixels per logical unit at which the shadow's soft edge looks as it
+    // does at one pixel a unit, at most one.
+    qreal blurLimitedDetail() const;
+
+    struct Placed
+    {
+        QImage image;
+        // Where the image goes, in logical units from the coverage's top-left.
+        QRectF rect;
+    };
+    // The shadow of `coverage` (an 8-bit alpha mask painted at `detail`
+    // pixels a unit), blurred at that detail, cut to the pixels it covers and
+    // placed by a rectangle, so the offset need not fall on whole pixels.
+    // Null where nothing casts a shadow.
+    Placed castAtDetail(const QImage &coverage, qreal detail) const;
+
     // The shadow and then the picture over it, the picture's top-left at `topLeft`.
     void draw(QPainter &painter, const QPointF &topLeft, const QImage &picture) const;
     // The shadow alone, where `draw` puts it.
@@ -60,9 +78,16 @@ class KeptDropShadow
 {
 public:
     QImage castBy(const DropShadow &shadow, const QImage &silhouette);
+    // The same for a silhouette painted at `detail` pixels a unit.
+    DropShadow::Placed castAtDetail(const DropShadow &shadow, const QImage &silhouette, qreal detail);
 
 private:
+    // Whether the kept shadow was cast from these, at this detail (none for
+    // a shadow at the silhouette's own pixels); if not, they are kept.
+    bool keeps(const DropShadow &shadow, const QImage &silhouette, std::optional<qreal> detail);
+
     std::optional<DropShadow> m_shadow;
     QImage m_silhouette;
-    QImage m_cast;
+    std::optional<qreal> m_detail;
+    DropShadow::Placed m_cast;
 };

@@ -241,6 +241,7 @@ void PageRecording::clear()
 {
     m_steps.clear();
     m_boundingRect = QRect();
+    m_replayedOnlyOnVectorOutput = false;
 }
 
 void PageRecording::replay(QPainter &painter) const

@@ -32,6 +32,13 @@ public:
     QRect boundingRect() const { return m_boundingRect; }
     void setBoundingRect(const QRect &rect) { m_boundingRect = rect; }
 
+    // Whether the recording is made only to be replayed on output that keeps
+    // shapes and scales pictures itself (a PDF), never on pixels: pictures
+    // made for it (shadows) need only the detail such output shows. Cleared
+    // with the recording.
+    bool replayedOnlyOnVectorOutput() const { return m_replayedOnlyOnVectorOutput; }
+    void setReplayedOnlyOnVectorOutput(bool only) { m_replayedOnlyOnVectorOutput = only; }
+
     // Replays the recording onto `painter` in the painter's coordinates, one
     // unit to one unit. The painter's state is as before afterwards.
     void replay(QPainter &painter) const;
@@ -50,5 +57,6 @@ private:
 
     std::vector<Step> m_steps;
     QRect m_boundingRect;
+    bool m_replayedOnlyOnVectorOutput = false;
     mutable std::unique_ptr<PageRecordingEngine> m_engine;
 };

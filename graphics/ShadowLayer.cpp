@@ -1,15 +1,28 @@
 #include "graphics/ShadowLayer.h"
 
 #include "graphics/DeviceScale.h"
+#include "graphics/PageRecording.h"
 #include "platform/text/PageResolution.h"
 
 #include <QPaintDevice>
+
+#include <cmath>
 
 namespace {
 
 bool hasFixedSize(const QPaintDevice *device)
 {
     return device && device->devType() != QInternal::Picture && device->width() > 0 && device->height() > 0;
+}
+
+// A recording made only to be replayed on a PDF: the PDF keeps pictures as
+// they are given and scales them itself, smoothly, to whatever it is shown
+// at. (A painter straight on a PDF is left at the device's detail: a printed
+// sheet clips what it draws, and its shadows stay as they always were.)
+bool scalesPicturesItself(const QPainter &target)
+{
+    const auto *recording = dynamic_cast<const PageRecording *>(target.device());
+    return recording && recording->replayedOnlyOnVectorOutput();
 }
 
 } // namespace
@@ -36,8 +49,20 @@ ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow 
     // and blur, not four.
     const QImage::Format format =
         casting == Casting::ShadowOnly ? QImage::Format_Alpha8 : QImage::Format_ARGB32_Premultiplied;
-    m_layer = QImage(layerRect.size().expandedTo(QSize(1, 1)) * ratio, format);
-    m_layer.setDevicePixelRatio(ratio);
+    QTransform toLayer = toDevice * QTransform::fromTranslate(-m_origin.x(), -m_origin.y());
+    if (casting == Casting::ShadowOnly && scalesPicturesItself(target))
+        m_detail = m_shadow.blurLimitedDetail();
+    if (m_detail < 1) {
+        // Fewer pixels than device units: the layer is scaled, not given a
+        // pixel ratio below one.
+        const QSizeF pixels = QSizeF(layerRect.size()) * m_detail;
+        m_layer = QImage(QSize(int(std::ceil(pixels.width())), int(std::ceil(pixels.height()))).expandedTo(QSize(1, 1)),
+                         format);
+        toLayer *= QTransform::fromScale(m_detail, m_detail);
+    } else {
+        m_layer = QImage(layerRect.size().expandedTo(QSize(1, 1)) * ratio, format);
+        m_layer.setDevicePixelRatio(ratio);
+    }
     setPageResolution(m_layer);
     m_layer.fill(Qt::transparent);
     m_painter.begin(&m_layer);
@@ -45,7 +70,7 @@ ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow 
     m_painter.setPen(target.pen());
     m_painter.setBrush(target.brush());
     m_painter.setFont(target.font());
-    m_painter.setWorldTransform(toDevice * QTransform::fromTranslate(-m_origin.x(), -m_origin.y()));
+    m_painter.setWorldTransform(toLayer);
 }
 
 ShadowLayer::~ShadowLayer()
@@ -53,9 +78,13 @@ ShadowLayer::~ShadowLayer()
     m_painter.end();
     m_target.save();
     m_target.setWorldTransform(QTransform());
-    if (m_casting == Casting::ShadowOnly)
+    if (m_detail < 1) {
+        const DropShadow::Placed cast = m_shadow.castAtDetail(m_layer, m_detail);
+        m_target.drawImage(cast.rect.translated(m_origin), cast.image);
+    } else if (m_casting == Casting::ShadowOnly) {
         m_shadow.drawShadow(m_target, m_origin, m_layer);
-    else
+    } else {
         m_shadow.draw(m_target, m_origin, m_layer);
+    }
     m_target.restore();
 }

@@ -20,7 +20,9 @@
 //
 // A caller that keeps the drawing as shapes (a recording, a PDF) asks for
 // the shadow alone and draws the same shapes over it itself, so that only
-// the shadow becomes pixels.
+// the shadow becomes pixels. Into a recording replayed only on output that
+// scales pictures itself (a PDF) the shadow alone is cast at the detail its
+// blur shows, under a pixel a point.
 class ShadowLayer
 {
 public:
@@ -44,6 +46,9 @@ private:
     DropShadow m_shadow;
     Casting m_casting;
     QPoint m_origin;
+    // Pixels per device unit when the layer is coarser than the device; one
+    // when it has the device's pixels.
+    qreal m_detail = 1;
     QImage m_layer;
     QPainter m_painter;
 };

@@ -514,10 +514,31 @@ bool CalendarEvent::fixDateBoundaries504()
     return fixed;
 }
 
+template<class Tell>
+void CalendarEvent::tellOccurrencesOfLook(const QString &key, Tell tell)
+{
+    // Most events do not repeat and have nothing catalogued: asking the
+    // catalogue first keeps the key look-up off the changes that make events.
+    // It is empty with occurrences only while a series is being made or
+    // brought back by undo, before anything can observe them.
+    if (m_occurencesKeyedOnDate.isEmpty() || !RecurringEvent::isSeriesLookKey(key))
+        return;
+    // The model allows only occurrences in the relationship.
+    for (ManagedObject *occurrence : objectsForKey(RecurringEventsKey))
+        tell(*static_cast<RecurringEvent *>(occurrence));
+}
+
+void CalendarEvent::willChangeValueForKey(const QString &key)
+{
+    Event::willChangeValueForKey(key);
+    tellOccurrencesOfLook(key, [&key](RecurringEvent &occurrence) { occurrence.seriesLookWillChange(key); });
+}
+
 void CalendarEvent::didChangeValueForKey(const QString &key)
 {
     m_shouldDisplay.reset();
     Event::didChangeValueForKey(key);
+    tellOccurrencesOfLook(key, [&key](RecurringEvent &occurrence) { occurrence.seriesLookDidChange(key); });
 }
 
 void CalendarEvent::willChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects)

@@ -141,6 +141,7 @@ public:
     bool fixDateBoundaries504() override;
     using Event::didChangeValueForKey;
     using Event::willChangeValueForKey;
+    void willChangeValueForKey(const QString &key) override;
     void didChangeValueForKey(const QString &key) override;
     void willChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects) override;
     void didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects) override;
@@ -177,6 +178,9 @@ private:
     void applyFactoryStyle();
     void readDetachedEvents(const QVariant &dictionaries);
     void seriesChanged();
+    // The occurrences read this event's look: their observers hear of its changes.
+    template<class Tell>
+    void tellOccurrencesOfLook(const QString &key, Tell tell);
     void invalidateCalendarDays();
     // The last day a change of the whole series can touch.
     CalendarDate lastDayOfSeries() const;

@@ -1,9 +1,11 @@
 #include "model/RecurringEvent.h"
 
 #include "model/CalendarEvent.h"
+#include "model/DisplayStyle.h"
 #include "model/EventDisplayLocation.h"
 #include "model/Recurrence.h"
 #include "model/SeriesChangeQuestion.h"
+#include "platform/bindings/KeyPathLink.h"
 
 #include <QSet>
 
@@ -86,25 +88,44 @@ namespace {
 
 const QString MasterDisplayStyleKey = QStringLiteral("displayStyle");
 
-bool isMasterLookKey(const QString &key)
+} // namespace
+
+bool RecurringEvent::isSeriesLookKey(const QString &key)
 {
     static const QSet<QString> masterKeys = [] {
         const Event::Attributes &keys = Event::keys();
         return QSet<QString>{keys.imageLocX.name(),     keys.imageLocY.name(),     keys.imageWidth.name(),
                              keys.imageHeight.name(),   keys.shadowEnabled.name(), keys.shadowBlur.name(),
-                             keys.shadowXOffset.name(), keys.shadowYOffset.name(), MasterDisplayStyleKey};
+                             keys.shadowXOffset.name(), keys.shadowYOffset.name(), keys.shadowColor.name(),
+                             keys.shadowColor.stored().name(), MasterDisplayStyleKey};
     }();
     return masterKeys.contains(key);
 }
 
-} // namespace
-
 QVariant RecurringEvent::valueForKey(const QString &key) const
 {
-    if (!isMasterLookKey(key))
+    if (!isSeriesLookKey(key))
         return Event::valueForKey(key);
     const CalendarEvent *master = parentEvent();
-    return master ? master->valueForKey(key) : QVariant();
+    if (!master)
+        return {};
+    // The occurrence's entity has no such relationship, so a key path would
+    // stop here unless the style is answered as the next link.
+    if (key == MasterDisplayStyleKey)
+        return KeyPathLink(master->displayStyle()).toValue();
+    return master->valueForKey(key);
+}
+
+// Only the observers are told: the occurrence's stored copy is not what
+// changed, and the series is redrawn through its master.
+void RecurringEvent::seriesLookWillChange(const QString &key)
+{
+    ManagedObject::willChangeValueForKey(key);
+}
+
+void RecurringEvent::seriesLookDidChange(const QString &key)
+{
+    ManagedObject::didChangeValueForKey(key);
 }
 
 bool RecurringEvent::hasKey(const QString &key) const

@@ -61,6 +61,12 @@ public:
     // master's "displayStyle" (with the picture) is the occurrence's too.
     QVariant valueForKey(const QString &key) const override;
     bool hasKey(const QString &key) const override;
+    // Whether `key` reads the master's value.
+    static bool isSeriesLookKey(const QString &key);
+    // The master's value of a series look key is changing: the occurrence's
+    // observers of the key hear of it as of a change of its own.
+    void seriesLookWillChange(const QString &key);
+    void seriesLookDidChange(const QString &key);
 
     // Asks, then splits the series here with the new rule.
     void setRecurrenceValues(const QVariant &values) override;

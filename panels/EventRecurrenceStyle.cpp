@@ -96,12 +96,8 @@ QVariantMap EventRecurrenceStyle::basicValues(const Event &event)
 
 QList<Event *> EventRecurrenceStyle::events() const
 {
-    QList<Event *> events;
-    if (CalendarDocument *document = m_activeDocument.document())
-        for (ManagedObject *object : document->selectedEvents())
-            if (auto *event = dynamic_cast<Event *>(object))
-                events.append(event);
-    return events;
+    const CalendarDocument *document = m_activeDocument.document();
+    return document ? document->typedSelectedEvents() : QList<Event *>();
 }
 
 QVariant EventRecurrenceStyle::value() const

@@ -25,12 +25,8 @@ namespace {
 
 QList<Event *> selectedEventsOf(const PanelActiveDocumentController &controller)
 {
-    QList<Event *> events;
-    if (const CalendarDocument *document = controller.document())
-        for (ManagedObject *object : document->selectedEvents())
-            if (auto *event = dynamic_cast<Event *>(object))
-                events.append(event);
-    return events;
+    const CalendarDocument *document = controller.document();
+    return document ? document->typedSelectedEvents() : QList<Event *>();
 }
 
 // One event alone is changed under its own name; the panel's step is named

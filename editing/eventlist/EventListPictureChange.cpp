@@ -9,11 +9,7 @@
 
 QList<Event *> EventListPictureChange::targetsForChangePicture() const
 {
-    QList<Event *> events;
-    for (ManagedObject *object : m_document.selectedEvents())
-        if (auto *event = dynamic_cast<Event *>(object))
-            events.append(event);
-    return events;
+    return m_document.typedSelectedEvents();
 }
 
 QString EventListPictureChange::menuTitle() const

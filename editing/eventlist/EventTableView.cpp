@@ -162,8 +162,8 @@ void EventTableView::showDocumentSelection()
         return;
     const QScopedValueRollback showing(m_showingDocumentSelection, true);
     QItemSelection selection;
-    for (ManagedObject *object : m_controller.document().selectedEvents()) {
-        const int row = m_controller.rowOfEvent(dynamic_cast<Event *>(object));
+    for (Event *event : m_controller.document().typedSelectedEvents()) {
+        const int row = m_controller.rowOfEvent(event);
         if (row >= 0)
             selection.select(m_controller.index(row, 0), m_controller.index(row, m_controller.columnCount() - 1));
     }

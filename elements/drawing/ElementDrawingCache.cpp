@@ -130,7 +130,9 @@ void ElementDrawingCache::fastDrawRect(QPainter &painter, const QRectF &, Elemen
         if (chosen != Route::LayerImage && output == Output::Display)
             m_wantedDetail = std::max(MinimumRecordedDetail, deviceScale(painter));
         if (needsNewVectorLayer(chosen, output))
-            generateCacheLayer(selection);
+            generateCacheLayer(selection, output == Output::Vector && !paintsPixels(painter)
+                                              ? LayerUse::VectorOutputOnly
+                                              : LayerUse::AnyOutput);
         if (chosen == Route::BitmapLayer)
             drawBitmapLayer(painter, layerOrigin(), selection);
         else if (chosen == Route::LayerImage)
@@ -146,7 +148,7 @@ void ElementDrawingCache::fastDrawRect(QPainter &painter, const QRectF &, Elemen
 
 bool ElementDrawingCache::needsNewVectorLayer(Route route, Output output) const
 {
-    if (!m_hasVectorLayer || m_item.redraw().cacheIsStale() || output == Output::Vector)
+    if (!hasVectorLayer() || m_item.redraw().cacheIsStale() || output == Output::Vector)
         return true;
     if (drawingStateOf(m_item.calendarLayout()).drawingToTemplate())
         return true;
@@ -231,14 +233,16 @@ void ElementDrawingCache::clearLayers()
 {
     m_vectorLayer.clear();
     m_layerShadow = QImage();
+    m_layerShadowPlace.reset();
     m_hasVectorLayer = false;
     m_bitmapLayer = QImage();
     m_bitmapCacheScale = 0;
 }
 
-void ElementDrawingCache::generateCacheLayer(ElementSelection selection)
+void ElementDrawingCache::generateCacheLayer(ElementSelection selection, LayerUse use)
 {
     clearLayers();
+    m_vectorLayer.setReplayedOnlyOnVectorOutput(use == LayerUse::VectorOutputOnly);
     const CacheLayerBox box(m_item.geometry().visBounds(), dropShadow(), m_item.frameThickness());
     m_layerSize = box.size();
     const QPoint origin = box.origin();
@@ -274,14 +278,19 @@ void ElementDrawingCache::castLayerShadow(const QPoint &origin)
     const std::optional<DropShadow> shadow = dropShadow();
     if (!shadow || !drawingStateOf(m_item.calendarLayout()).drawShadows())
         return;
+    // A layer replayed only on a PDF takes its shadow at the detail the blur
+    // shows, as the shadows recorded inside it do.
+    const qreal detail = m_vectorLayer.replayedOnlyOnVectorOutput() ? shadow->blurLimitedDetail() : 1;
     // Only the silhouette's coverage casts the shadow.
-    QImage silhouette(m_layerSize, QImage::Format_Alpha8);
+    const QSizeF pixels = QSizeF(m_layerSize) * detail;
+    QImage silhouette(QSize(int(std::ceil(pixels.width())), int(std::ceil(pixels.height()))), QImage::Format_Alpha8);
     if (silhouette.isNull())
         return;
     setPageResolution(silhouette);
     silhouette.fill(Qt::transparent);
     {
         QPainter painter(&silhouette);
+        painter.scale(detail, detail);
         if (hasOpaqueFill()) {
             // Nothing inside an opaque fill changes the element's outline.
             painter.setRenderHint(QPainter::Antialiasing);
@@ -292,21 +301,30 @@ void ElementDrawingCache::castLayerShadow(const QPoint &origin)
             drawRecording(painter, QPointF(0, 0), m_vectorLayer);
         }
     }
+    if (detail < 1) {
+        const DropShadow::Placed placed = m_keptShadow.castAtDetail(*shadow, silhouette, detail);
+        m_layerShadow = placed.image;
+        m_layerShadowPlace = placed.rect;
+        return;
+    }
     m_layerShadow = m_keptShadow.castBy(*shadow, silhouette);
     const QMargins room = shadow->padding();
     m_layerShadowOrigin = QPoint(-room.left(), -room.top());
+    m_layerShadowPlace.reset();
 }
 
 void ElementDrawingCache::drawVectorLayerAt(QPainter &painter, const QPointF &topLeft) const
 {
-    if (!m_layerShadow.isNull())
+    if (m_layerShadowPlace)
+        painter.drawImage(m_layerShadowPlace->translated(topLeft), m_layerShadow);
+    else if (!m_layerShadow.isNull())
         painter.drawImage(topLeft + m_layerShadowOrigin, m_layerShadow);
     drawRecording(painter, topLeft, m_vectorLayer);
 }
 
 QSize ElementDrawingCache::generateBitmapCacheLayer(ElementSelection selection, qreal scale, const QPointF &phase)
 {
-    if (!m_hasVectorLayer || m_item.redraw().cacheIsStale())
+    if (!hasVectorLayer() || m_item.redraw().cacheIsStale())
         generateCacheLayer(selection);
     if (!m_hasVectorLayer) {
         qCWarning(elementsLog,

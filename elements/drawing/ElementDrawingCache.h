@@ -78,8 +78,15 @@ public:
     // hit-tested in.
     QRectF coveredRect() const;
 
+    // Who the vector layer is made for: any output, or only output that keeps
+    // shapes and scales pictures itself (a PDF), whose shadows need only the
+    // detail their blur shows.
+    enum class LayerUse {
+        AnyOutput,
+        VectorOutputOnly,
+    };
     // Remakes the vector layer (the bitmap layer goes with the old one).
-    void generateCacheLayer(ElementSelection selection);
+    void generateCacheLayer(ElementSelection selection, LayerUse use = LayerUse::AnyOutput);
     // Remakes the bitmap layer at `scale` device pixels per point, from a
     // current vector layer, its content moved by `phase` (a fraction of a
     // pixel: where the layer's corner falls among the device's pixels);
@@ -87,7 +94,9 @@ public:
     // make it from.
     QSize generateBitmapCacheLayer(ElementSelection selection, qreal scale, const QPointF &phase = QPointF());
 
-    bool hasVectorLayer() const { return m_hasVectorLayer; }
+    // A vector layer any output may draw: one made only for vector output
+    // is made again before anything else draws from it.
+    bool hasVectorLayer() const { return m_hasVectorLayer && !m_vectorLayer.replayedOnlyOnVectorOutput(); }
     // The vector layer (the shadow's pixels, then the recording) with its
     // top-left corner at `topLeft`.
     void drawVectorLayerAt(QPainter &painter, const QPointF &topLeft) const;
@@ -128,6 +137,8 @@ private:
     // at the origin in the layer.
     QImage m_layerShadow;
     QPoint m_layerShadowOrigin;
+    // Where a shadow cast at a detail of its own goes in the layer, instead.
+    std::optional<QRectF> m_layerShadowPlace;
     KeptDropShadow m_keptShadow;
     bool m_hasVectorLayer = false;
     QSize m_layerSize;

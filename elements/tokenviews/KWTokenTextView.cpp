@@ -14,6 +14,7 @@
 #include "platform/text/PageResolution.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -47,6 +48,18 @@ AttributedString withTypingAttributes(const AttributedString &text, const Attrib
     }
     return result;
 }
+
+// The same drag event at another point of the view.
+template<class Drag>
+class RepositionedDrag : public Drag
+{
+public:
+    RepositionedDrag(const Drag &event, const QPointF &position)
+        : Drag(event)
+    {
+        this->m_pos = position;
+    }
+};
 
 } // namespace
 
@@ -383,6 +396,47 @@ void KWTokenTextView::mouseDoubleClickEvent(QMouseEvent *zoomedEvent)
     handleMouse(zoomedEvent, [this](QMouseEvent *event) { QTextEdit::mouseDoubleClickEvent(event); });
 }
 
+template<class Drag, class Handle>
+void KWTokenTextView::handleDrag(Drag *event, Handle handle)
+{
+    if (!m_pageZoom) {
+        handle(event);
+        return;
+    }
+    RepositionedDrag<Drag> inTextUnits(*event, event->position() / *m_pageZoom);
+    handle(&inTextUnits);
+    event->setDropAction(inTextUnits.dropAction());
+    event->setAccepted(inTextUnits.isAccepted());
+}
+
+// Zoomed, the view draws the text itself, so it draws the place a drop
+// would go too.
+void KWTokenTextView::dragMoveEvent(QDragMoveEvent *zoomedEvent)
+{
+    handleDrag(zoomedEvent, [this](QDragMoveEvent *event) { QTextEdit::dragMoveEvent(event); });
+    std::optional<int> caret;
+    if (m_pageZoom && zoomedEvent->isAccepted())
+        caret = document()->documentLayout()->hitTest(documentPoint(zoomedEvent->position()), Qt::FuzzyHit);
+    if (caret != m_dropCaret) {
+        m_dropCaret = caret;
+        viewport()->update();
+    }
+}
+
+void KWTokenTextView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    QTextEdit::dragLeaveEvent(event);
+    m_dropCaret.reset();
+    viewport()->update();
+}
+
+void KWTokenTextView::dropEvent(QDropEvent *zoomedEvent)
+{
+    m_dropCaret.reset();
+    handleDrag(zoomedEvent, [this](QDropEvent *event) { QTextEdit::dropEvent(event); });
+    viewport()->update();
+}
+
 void KWTokenTextView::focusInEvent(QFocusEvent *event)
 {
     QTextEdit::focusInEvent(event);
@@ -450,7 +504,9 @@ void KWTokenTextView::paintZoomed(QPainter &painter)
     context.palette = palette();
     context.clip = QRectF(documentOffset(), QSizeF(viewport()->size()) / *m_pageZoom);
     const QTextCursor cursor = textCursor();
-    if (m_caretShown && hasFocus() && !isReadOnly())
+    if (m_dropCaret)
+        context.cursorPosition = *m_dropCaret;
+    else if (m_caretShown && hasFocus() && !isReadOnly())
         context.cursorPosition = cursor.position();
     if (cursor.hasSelection()) {
         QAbstractTextDocumentLayout::Selection selection;

@@ -73,6 +73,9 @@ public:
     // text does not scroll: its owner sizes the view to the text.
     void setPageZoom(std::optional<qreal> zoom);
     std::optional<qreal> pageZoom() const { return m_pageZoom; }
+    // Where the text dragged over the zoomed view would go, shown by a caret
+    // there; none when no drag is over it.
+    std::optional<int> dropCaretPosition() const { return m_dropCaret; }
     // The text's height in the view's pixels.
     qreal viewHeightOfText() const;
 
@@ -91,6 +94,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     bool viewportEvent(QEvent *event) override;
@@ -111,6 +117,9 @@ private:
     // The mouse event in document units when zoomed; the event itself else.
     template<class Handle>
     void handleMouse(QMouseEvent *event, Handle handle);
+    // The drag over the text in text units when zoomed; the event itself else.
+    template<class Drag, class Handle>
+    void handleDrag(Drag *event, Handle handle);
     void paintZoomed(QPainter &painter);
     void restartCaretBlink();
     void fitWrapWidthToZoom();
@@ -126,4 +135,5 @@ private:
     std::optional<qreal> m_pageZoom;
     QTimer m_caretBlink;
     bool m_caretShown = false;
+    std::optional<int> m_dropCaret;
 };

@@ -8,11 +8,16 @@
 #include "model/CalendarImage.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/runloop/EventLoopTurn.h"
+#include "platform/text/PageResolution.h"
 #include "support/RecordingGridPageView.h"
 #include "support/RenderOutput.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <poppler-qt6.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -310,4 +315,61 @@ TEST_F(MonthGridEventsTest, AnEventWithoutATitleTakesAnEmptyLineAndTheDayGoesOn)
     EXPECT_EQ(dumpLine(18).toStdString(), "20080318\tLunch\t\tCall") << "sorted by title, then the timed";
     ASSERT_EQ(day(18).eventShapes.size(), 3);
     EXPECT_GT(day(18).eventShapes.at(1).shape.bounds().height(), 5) << "one empty line";
+}
+
+// A PDF takes the events' shadows at the detail their blur shows. It still
+// holds each page with its text, the shadows fall where the screen shows
+// them, and the screen draws the page afterwards as it did before, not from
+// what was made for the PDF.
+TEST_F(MonthGridEventsTest, APrintedMonthKeepsItsTextAndShadowsAndTheScreenDrawsAsBefore)
+{
+    pages = std::make_unique<GridPages>(GridPages::Setup{March, 2, QSizeF(792, 612), std::nullopt});
+    pages->addEvents({timed(CalendarDate(2008, 3, 20, 9), QStringLiteral("Dentist")),
+                      allDay(CalendarDate(2008, 4, 16), CalendarDate(2008, 4, 16), QStringLiteral("Zulu breakfast"))});
+    // April, the last page printed, so nothing but the print comes between.
+    const auto onScreen = [this] {
+        pages->showPage(1);
+        QImage picture(792, 612, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        setPageResolution(picture);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        pages->drawPage(painter, ElementDrawingCache::Output::Display);
+        return picture;
+    };
+    const QImage before = onScreen();
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(pages->writePdf(buffer));
+    EXPECT_EQ(onScreen(), before) << "drawn as before the print";
+
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->numPages(), 2);
+    EXPECT_TRUE(document->page(0)->text(QRectF()).contains(QStringLiteral("Dentist")));
+    const QString april = document->page(1)->text(QRectF());
+    EXPECT_TRUE(april.contains(QStringLiteral("Zulu breakfast"))) << april.toStdString();
+    EXPECT_TRUE(april.contains(QStringLiteral("April"))) << april.toStdString();
+
+    // Under the bar of 16 April, where its shadow falls: as dark in print
+    // (at 216 dpi, scaled up smoothly) as on screen, and darker than the cell.
+    const QRectF cell = grid().dayShapes().dayForDate(CalendarDate(2008, 4, 16))->rect;
+    QRect bar;
+    for (int y = int(cell.top()); y < int(cell.bottom()); ++y)
+        for (int x = int(cell.left()); x < int(cell.right()); ++x)
+            if (isEventBlue(before.pixelColor(x, y)))
+                bar |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(bar.isEmpty());
+    const QImage printed = document->page(1)->renderToImage(216, 216);
+    const int paper = qGray(before.pixel(bar.center().x(), int(cell.bottom()) - 3));
+    int shaded = 0;
+    for (int x = bar.left() + 6; x < bar.right() - 6; ++x) {
+        const int y = bar.bottom() + 2;
+        const int screen = qGray(before.pixel(x, y));
+        const int print = qGray(printed.pixel(x * 3 + 1, y * 3 + 1));
+        shaded += screen < paper - 10;
+        EXPECT_LE(std::abs(screen - print), 24) << x << "," << y;
+    }
+    EXPECT_GT(shaded, bar.width() / 2) << "the shadow shows under the bar";
 }

@@ -5,7 +5,9 @@
 #include "platform/text/TextConstants.h"
 
 #include <QFont>
+#include <QDropEvent>
 #include <QImage>
+#include <QMimeData>
 
 namespace {
 
@@ -105,4 +107,65 @@ TEST_F(TitleEditorZoomTest, AtTwiceTheSizeTheMouseFindsTheTextAndTheFontIsWritte
     const QFont written = title.attributeAt(FontAttributeName, 0).value<QFont>();
     EXPECT_EQ(written, titleFont);
     EXPECT_EQ(written.pointSizeF(), 24);
+}
+
+// Text dragged onto the title being edited lands under the pointer at every
+// zoom: "a" dropped between the "H" and the "g" the editor shows makes "Hag".
+// While the text is dragged over the title, a caret shows where it would go.
+// A turned note is edited upright, so the drop is found the same way there
+// (its shadow, which would cross the editor, is off).
+TEST_F(TitleEditorZoomTest, TextDroppedOnTheEditedTitleLandsUnderThePointer)
+{
+    const struct
+    {
+        double percent;
+        float rotation;
+    } cases[] = {{50, 0}, {100, 0}, {200, 0}, {200, 30}};
+    for (const auto &[percent, rotation] : cases) {
+        SCOPED_TRACE(testing::Message() << percent << "% turned " << rotation);
+        CalendarWindow &window = openWindow();
+        Note *note = titledNote(window);
+        note->setRotation(rotation);
+        note->setShadowEnabled(false);
+        layoutOf(window).setScale(percent);
+        settle(window);
+        CalendarView &page = view(window);
+        OVDateTokenTextView *editor = note->editTitleInView(page.hooks(), TitleSelection::Caret);
+        ASSERT_NE(editor, nullptr);
+        editor->setCursorWidth(0);
+        EventLoopTurn::finish();
+        const QRect editorArea(editor->mapTo(&page, QPoint()), editor->size());
+        const QRect ink = inkBounds(page.grab().toImage(), editorArea);
+        ASSERT_FALSE(ink.isEmpty());
+
+        const QPoint between = editor->viewport()->mapFrom(&page, ink.center());
+        QMimeData dragged;
+        dragged.setText(QStringLiteral("a"));
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(between, actions, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor->viewport(), &enter);
+        editor->setCursorWidth(1);
+        const QImage beforeMove = page.grab().toImage();
+        QDragMoveEvent move(between, actions, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor->viewport(), &move);
+        EXPECT_TRUE(move.isAccepted());
+        // The place the text would go shows as a caret between the letters
+        // (the editor's own caret, which it replaces, only gets lighter).
+        EXPECT_EQ(editor->dropCaretPosition(), std::optional<int>(1));
+        const QImage duringMove = page.grab().toImage();
+        QRect caret;
+        for (int y = editorArea.top(); y <= editorArea.bottom(); ++y)
+            for (int x = editorArea.left(); x <= editorArea.right(); ++x)
+                if (qGray(duringMove.pixel(x, y)) < qGray(beforeMove.pixel(x, y)))
+                    caret |= QRect(x, y, 1, 1);
+        EXPECT_NEAR(caret.center().x(), ink.center().x(), 2 + percent / 100);
+        EXPECT_GE(caret.height(), ink.height() / 2);
+
+        QDropEvent drop(QPointF(between), actions, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor->viewport(), &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_EQ(editor->toPlainText(), QStringLiteral("Hag"));
+        EXPECT_EQ(editor->dropCaretPosition(), std::nullopt);
+        note->titleEditing().endFieldEditor();
+    }
 }

@@ -2,9 +2,14 @@
 
 #include "graphics/BoxBlur.h"
 #include "graphics/DropShadow.h"
+#include "graphics/PageRecording.h"
+#include "graphics/PictureRecording.h"
 #include "graphics/ShadowLayer.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -45,6 +50,36 @@ QImage onCanvas(const QImage &picture, int margin)
     canvas.fill(Qt::transparent);
     QPainter(&canvas).drawImage(margin, margin, picture);
     return canvas;
+}
+
+// Event bars and a round badge at fractions of a point, their shadow alone
+// recorded as a page element records it.
+void recordEventShadows(PageRecording &recording, const DropShadow &shadow)
+{
+    const QRectF area(0, 0, 160, 90);
+    recording.setBoundingRect(area.toAlignedRect());
+    QPainter painter(&recording);
+    // What a PDF does when it scales a picture up.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    ShadowLayer layer(painter, area, shadow, ShadowLayer::Casting::ShadowOnly);
+    QPainter &silhouettes = layer.painter();
+    silhouettes.setRenderHint(QPainter::Antialiasing);
+    for (int bar = 0; bar < 4; ++bar)
+        silhouettes.fillRect(QRectF(10.3, 12.6 + bar * 14.2, 70.5 + bar * 3.1, 11.4), Qt::black);
+    silhouettes.setBrush(Qt::black);
+    silhouettes.drawEllipse(QRectF(105.25, 20.5, 30.5, 30.5));
+    silhouettes.drawRoundedRect(QRectF(96.7, 60.2, 44.1, 9.3), 4, 4);
+}
+
+QImage printed(const PageRecording &recording, qreal pixelsPerPoint)
+{
+    QImage page((QSizeF(recording.boundingRect().size()) * pixelsPerPoint).toSize(),
+                QImage::Format_ARGB32_Premultiplied);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.scale(pixelsPerPoint, pixelsPerPoint);
+    drawRecording(painter, QPointF(0, 0), recording);
+    return page;
 }
 
 } // namespace
@@ -155,6 +190,13 @@ TEST(DropShadowTest, AKeptShadowOutlastsAnyNumberOfOtherCastsUntilItsSilhouetteO
     const QImage fromMoved = kept.castBy(shadow, moved);
     EXPECT_NE(fromMoved.cacheKey(), first);
     EXPECT_EQ(fromMoved, shadow.castBy(moved)) << "the same shadow as cast afresh";
+
+    // Cast at a detail of its own, as for a PDF: kept the same way, and
+    // never given for a cast at the silhouette's pixels or another detail.
+    const DropShadow::Placed coarse = kept.castAtDetail(shadow, moved, 0.5);
+    EXPECT_EQ(kept.castAtDetail(shadow, QImage(moved), 0.5).image.cacheKey(), coarse.image.cacheKey());
+    EXPECT_NE(kept.castAtDetail(shadow, moved, 0.25).image.size(), coarse.image.size());
+    EXPECT_EQ(kept.castBy(shadow, moved), shadow.castBy(moved));
 }
 
 TEST(DropShadowTest, DrawnShadowLiesOffsetBehindThePicture)
@@ -239,4 +281,63 @@ TEST(DropShadowTest, LayerCanCastTheShadowAlone)
     EXPECT_EQ(page.pixel(65, 65), qRgb(0, 0, 0)); // the shadow
     EXPECT_EQ(page.pixel(40, 40), qRgb(0, 0, 0)); // under where the drawing would be
     EXPECT_EQ(page.pixel(25, 25), qRgb(255, 255, 255)); // the drawing itself is not there
+}
+
+// Output that scales pictures itself takes each shadow at the detail its blur
+// shows, at most half as fine each way: printed at 300 dpi and scaled up
+// smoothly, as a PDF viewer does, it looks as the shadow cast at a pixel a
+// point (which itself is up to about 20 levels from a shadow cast at 300 dpi
+// where thin gaps between shapes blur).
+TEST(DropShadowTest, AShadowForVectorOutputLooksInPrintAsOneCastAtAPixelAPoint)
+{
+    const struct
+    {
+        qreal blur;
+        QPointF offset;
+        QColor color;
+    } cases[] = {
+        {3, {2, 3}, Qt::black},      {3, {1, -2}, halfBlack}, {4.5, {2, 2}, QColor(40, 0, 90)},
+        {8, {4, 4}, Qt::black},      {20, {-6, 10}, Qt::black},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "blur " << c.blur << " offset " << c.offset.x() << "," << c.offset.y());
+        const DropShadow shadow(c.offset, c.blur, c.color);
+        EXPECT_LT(shadow.blurLimitedDetail(), 1);
+        PageRecording full;
+        recordEventShadows(full, shadow);
+        PageRecording forPdf;
+        forPdf.setReplayedOnlyOnVectorOutput(true);
+        recordEventShadows(forPdf, shadow);
+        const qreal print = 300.0 / 72;
+        const QImage expected = printed(full, print);
+        const QImage coarse = printed(forPdf, print);
+        int worst = 0;
+        qint64 total = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < expected.width(); ++x) {
+                const QRgb a = expected.pixel(x, y);
+                const QRgb b = coarse.pixel(x, y);
+                const int difference = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                                  std::abs(qBlue(a) - qBlue(b))});
+                worst = std::max(worst, difference);
+                total += difference;
+            }
+        }
+        EXPECT_GT(worst, 0) << "cast coarser";
+        EXPECT_LE(worst, 20);
+        EXPECT_LT(double(total) / (expected.width() * expected.height()), 1.5);
+    }
+    // Cut to what shows, and nothing where nothing casts a shadow.
+    QImage coverage(200, 100, QImage::Format_Alpha8);
+    coverage.fill(0);
+    const DropShadow soft({2, 3}, 6, Qt::black);
+    EXPECT_TRUE(soft.castAtDetail(coverage, 0.5).image.isNull());
+    QPainter(&coverage).fillRect(QRect(150, 10, 10, 10), Qt::black);
+    const DropShadow::Placed cut = soft.castAtDetail(coverage, 0.5);
+    EXPECT_TRUE(cut.rect.contains(QRectF(302, 23, 20, 20)));
+    EXPECT_LT(cut.rect.width(), 50);
+    EXPECT_EQ(cut.image.size(), (cut.rect.size() * 0.5).toSize());
+    // A shadow whose blur hides no pixels is cast at the device's.
+    EXPECT_EQ(DropShadow({2, 3}, 2, Qt::black).blurLimitedDetail(), 1);
+    EXPECT_EQ(DropShadow({2, 3}, 0, Qt::black).blurLimitedDetail(), 1);
 }

@@ -14,11 +14,15 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/text/ParagraphStyle.h"
 
+#include <QClipboard>
+#include <QDropEvent>
 #include <QFontComboBox>
+#include <QMimeData>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 namespace {
 
@@ -211,6 +215,17 @@ TEST_F(EventDisplayTabTest, AnOccurrenceShowsItsSeriesLook)
     EXPECT_EQ(display.shadowBox()->checkState(), Qt::Checked);
     EXPECT_EQ(picture.findChild<BoundTextField *>(QStringLiteral("imageWidth"))->text(), QStringLiteral("40.0 pt"));
 
+    // The pane follows the series' look changed elsewhere, and its undo.
+    first->setShadowEnabled(false);
+    first->setImageWidth(55);
+    EventLoopTurn::finish();
+    EXPECT_EQ(display.shadowBox()->checkState(), Qt::Unchecked);
+    EXPECT_EQ(picture.findChild<BoundTextField *>(QStringLiteral("imageWidth"))->text(), QStringLiteral("55.0 pt"));
+    undo()->undo();
+    EventLoopTurn::finish();
+    EXPECT_EQ(display.shadowBox()->checkState(), Qt::Checked);
+    EXPECT_EQ(picture.findChild<BoundTextField *>(QStringLiteral("imageWidth"))->text(), QStringLiteral("40.0 pt"));
+
     // A picture given through the occurrence is the series'.
     QTemporaryDir folder;
     QImage green(20, 20, QImage::Format_RGB32);
@@ -221,6 +236,84 @@ TEST_F(EventDisplayTabTest, AnOccurrenceShowsItsSeriesLook)
     EventLoopTurn::finish();
     ASSERT_NE(first->image(), nullptr);
     EXPECT_EQ(occurrence->image(), first->image());
+}
+
+// A picture given through an occurrence is the series' own: the well shows
+// it at once, and the one before it (or none) again on undo, with the
+// occurrence still selected.
+TEST_F(EventDisplayTabTest, TheWellFollowsAPictureGivenThroughAnOccurrence)
+{
+    QTemporaryDir folder;
+    const auto pictureFile = [&folder](const QString &name, Qt::GlobalColor color) {
+        QImage picture(20, 20, QImage::Format_RGB32);
+        picture.fill(color);
+        const QString path = folder.filePath(name);
+        EXPECT_TRUE(picture.save(path));
+        return path;
+    };
+    const QString blue = pictureFile(QStringLiteral("blue.png"), Qt::blue);
+    const QString green = pictureFile(QStringLiteral("green.png"), Qt::green);
+    const auto dropOn = [](PictureWell *well, const QString &path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        const QPoint middle = well->rect().center();
+        QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(well, &enter);
+        QDropEvent dropped(QPointF(middle), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(well, &dropped);
+        EXPECT_TRUE(dropped.isAccepted());
+    };
+    const auto pasteInto = [](PictureWell *well, const QString &path) {
+        QApplication::clipboard()->setImage(QImage(path));
+        well->setFocus();
+        QTest::keyClick(well, Qt::Key_V, Qt::ControlModifier);
+    };
+    const QColor none;
+    const struct
+    {
+        const char *name;
+        bool seriesHadPicture;
+        std::function<void(PictureWell *, const QString &)> give;
+    } cases[] = {
+        {"dropped on a series without a picture", false, dropOn},
+        {"pasted on a series without a picture", false, pasteInto},
+        {"dropped over the series' picture", true, dropOn},
+        {"pasted over the series' picture", true, pasteInto},
+    };
+    for (const auto &[name, seriesHadPicture, give] : cases) {
+        SCOPED_TRACE(name);
+        CalendarEvent *master = newEvent(QStringLiteral("Choir"), CalendarDate(2008, 3, 4));
+        master->setRecurrenceValues(
+            QVariantMap{{QStringLiteral("frequency"), WeeklyFreq}, {QStringLiteral("interval"), 1}});
+        if (seriesHadPicture)
+            master->changePicture(blue);
+        settle();
+        Event *occurrence = master->ovRecurringEvents().value(1);
+        ASSERT_NE(occurrence, nullptr);
+        document.setSelectedEvents({occurrence});
+        settle();
+        EventImageTab tab(controller);
+        PictureWell *well = tab.pictureWell();
+        const auto shown = [well] {
+            const QImage image = well->shownImage();
+            return image.isNull() ? QColor() : image.pixelColor(5, 5);
+        };
+        const QColor before = seriesHadPicture ? QColor(Qt::blue) : none;
+        ASSERT_EQ(shown(), before);
+
+        give(well, green);
+        EventLoopTurn::finish();
+        ASSERT_NE(master->image(), nullptr);
+        EXPECT_EQ(shown(), QColor(Qt::green));
+
+        undo()->undo();
+        EventLoopTurn::finish();
+        ASSERT_EQ(document.selectedEvents(), QList<ManagedObject *>{occurrence});
+        EXPECT_EQ(shown(), before);
+        undo()->redo();
+        EventLoopTurn::finish();
+        EXPECT_EQ(shown(), QColor(Qt::green));
+    }
 }
 
 } // namespace
