@@ -1,7 +1,6 @@
 #include "app/ApplicationPanels.h"
 
 #include "app/AppDelegate.h"
-#include "app/update/UpdateConstants.h"
 #include "platform/commands/CommandTable.h"
 #include "editing/window/CalendarWindow.h"
 #include "elements/tokens/ScopedPanelServices.h"
@@ -9,8 +8,8 @@
 #include "panels/PanelPanes.h"
 #include "panels/PanelRegistry.h"
 #include "panels/RegistryPanelServices.h"
+#include "panels/preferences/PreferencesUpdatePane.h"
 #include "panels/preferences/PreferencesWindow.h"
-#include "platform/notify/NotificationCenter.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/strings/LocalizedString.h"
 
@@ -41,7 +40,7 @@ CommandState toggledTitle(bool available, const QString &setting, const char *wh
 
 } // namespace
 
-ApplicationPanels::ApplicationPanels(AppDelegate &delegate)
+ApplicationPanels::ApplicationPanels(AppDelegate &delegate) : m_applicationCommands(delegate.applicationCommands())
 {
     delegate.hooks().startupInspectors = [this] { startup(); };
     delegate.hooks().saveInspectorStates = [this] { shutdown(); };
@@ -86,8 +85,12 @@ PreferencesWindow &ApplicationPanels::preferences()
 {
     if (!m_preferences) {
         m_preferences = std::make_unique<PreferencesWindow>();
+        // The button is the Help menu's "Check for Updates" in another place.
+        const QString checkForUpdates = QStringLiteral("checkForUpdates:");
         connect(m_preferences.get(), &PreferencesWindow::checkForUpdateNow, this,
-                [] { NotificationCenter::defaultCenter().post(UpdateHandlerCheckForUpdateNowNotification); });
+                [this, checkForUpdates] { m_applicationCommands.perform(checkForUpdates); });
+        m_preferences->updatePane()->setCanCheckNow(
+            [this, checkForUpdates] { return m_applicationCommands.validate(checkForUpdates).enabled; });
     }
     return *m_preferences;
 }

@@ -47,4 +47,5 @@ private:
     std::unique_ptr<RegistryPanelServices> m_services;
     std::unique_ptr<ScopedPanelServices> m_installed;
     std::unique_ptr<PreferencesWindow> m_preferences;
+    CommandTable &m_applicationCommands;
 };

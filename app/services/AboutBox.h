@@ -12,6 +12,7 @@ class UserSettings;
 // a link to the project's page (left out while "CompanyURL" is empty) and a
 // sheet of credits whose web and mail links open in the browser (other
 // links beep). There is one window; it reopens where the user left it.
+// Escape and the Close key put it away, as they would a dialog.
 class AboutBox : public QWidget
 {
     Q_OBJECT
@@ -41,6 +42,7 @@ public:
 protected:
     void moveEvent(QMoveEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void saveFrame();

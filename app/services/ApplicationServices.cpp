@@ -1,6 +1,7 @@
 #include "app/services/ApplicationServices.h"
 
 #include "app/AppDelegate.h"
+#include "app/FrontDocumentKeys.h"
 #include "app/pictures/PictureBrowser.h"
 #include "app/services/AboutBox.h"
 #include "app/services/DebugCommands.h"
@@ -24,7 +25,11 @@ ApplicationServices::ApplicationServices(AppDelegate &delegate)
     addCommands(delegate);
 
     LaunchHooks &hooks = delegate.hooks();
-    hooks.preparePictureBrowser = [this] { m_browser = std::make_unique<PictureBrowser>(); };
+    hooks.preparePictureBrowser = [this, &documents = delegate.documentController()] {
+        m_browser = std::make_unique<PictureBrowser>();
+        // Owned by the browser.
+        new FrontDocumentKeys(*m_browser, documents);
+    };
     hooks.installDefaultPictureLibrary = [this] { installPictureLibrary(); };
     hooks.startUpdateCheck = [this] { m_update.performUpdateCheck(); };
     m_showBrowserObserver = NotificationCenter::defaultCenter().addObserver(

@@ -10,11 +10,11 @@ bool holdsControl(const QString &text)
     return false;
 }
 
-// Why one component is refused, or an empty text.
+// Why one component is refused, to follow "is refused: ", or an empty text.
 QString componentRefusal(const QString &component)
 {
     if (component.isEmpty())
-        return QStringLiteral("an empty folder or file name");
+        return QStringLiteral("it holds an empty folder or file name");
     for (const QString &form : {component, QUrl::fromPercentEncoding(component.toUtf8())}) {
         if (form == QStringLiteral(".") || form == QStringLiteral(".."))
             return QStringLiteral("“%1” leads out of its folder").arg(component);
@@ -42,15 +42,15 @@ PublishDestination::PublishDestination(const QUrl &address, const QStringList &f
 {
 }
 
-std::variant<QStringList, QString> PublishDestination::components(const QString &relativePath)
+std::variant<QStringList, QString> PublishDestination::components(const QString &relativePath, const QString &role)
 {
     if (relativePath.startsWith(u'/') || relativePath.startsWith(u'\\'))
-        return QStringLiteral("“%1” is not a relative path").arg(relativePath);
+        return QStringLiteral("The %1 “%2” is not a relative path.").arg(role, relativePath);
     const QStringList parts = relativePath.split(u'/');
     for (const QString &part : parts) {
         const QString refused = componentRefusal(part);
         if (!refused.isEmpty())
-            return QStringLiteral("“%1”: %2").arg(relativePath, refused);
+            return QStringLiteral("The %1 “%2” is refused: %3.").arg(role, relativePath, refused);
     }
     return parts;
 }
@@ -59,15 +59,15 @@ std::variant<QUrl, QString> PublishDestination::serverAddress(const QString &add
 {
     const QString trimmed = address.trimmed();
     if (trimmed.isEmpty())
-        return QStringLiteral("no server address");
+        return QStringLiteral("There is no server address.");
     QUrl url(trimmed.contains(QStringLiteral("://")) ? trimmed : QStringLiteral("https://") + trimmed, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
-        return QStringLiteral("“%1” is not a server address").arg(trimmed);
+        return QStringLiteral("This is not a server address: “%1”.").arg(trimmed);
     // A password in the address would be stored with it in the settings.
     if (!url.userInfo().isEmpty())
-        return QStringLiteral("the address holds a user name; give it in its own field");
+        return QStringLiteral("The address holds a user name; give it in its own field.");
     if (url.hasQuery() || url.hasFragment())
-        return QStringLiteral("the address holds a query or a fragment");
+        return QStringLiteral("The address holds a query or a fragment.");
     if (!url.path().endsWith(u'/'))
         url.setPath(url.path() + u'/');
     return url;
@@ -79,10 +79,10 @@ std::variant<PublishDestination, QString> PublishDestination::make(const QString
     if (const QString *refused = std::get_if<QString>(&server))
         return *refused;
     if (folder.isEmpty())
-        return QStringLiteral("no destination folder");
-    std::variant<QStringList, QString> parts = components(folder);
+        return QStringLiteral("There is no destination folder.");
+    std::variant<QStringList, QString> parts = components(folder, QStringLiteral("destination folder"));
     if (const QString *refused = std::get_if<QString>(&parts))
-        return QStringLiteral("the destination folder %1").arg(*refused);
+        return *refused;
     return PublishDestination(std::get<QUrl>(server), std::get<QStringList>(parts));
 }
 

@@ -17,11 +17,14 @@
 class PublishDestination
 {
 public:
+    // The refusals are sentences shown to the user as they are.
+
     // The address (an https URL, the scheme added when missing) and the folder
     // text ("Calendar/2008"), or why they are refused.
     static std::variant<PublishDestination, QString> make(const QString &address, const QString &folder);
-    // The components of a relative path, or why it is refused.
-    static std::variant<QStringList, QString> components(const QString &relativePath);
+    // The components of a relative path, or why it is refused, the path
+    // named by its role ("file").
+    static std::variant<QStringList, QString> components(const QString &relativePath, const QString &role);
     // The server address as the user gave it, normalised.
     static std::variant<QUrl, QString> serverAddress(const QString &address);
 

@@ -118,9 +118,9 @@ PublishTask::AccountCheck PublishTask::checkAccount(const DavAccount &account, c
         return {AccountState::Failed, *fault};
     if (status >= 300 && status < 400)
         return {AccountState::Failed,
-                QStringLiteral("the server sends this address on to %1")
+                QStringLiteral("The server sends this address on to %1.")
                     .arg(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl().toString())};
-    return {AccountState::Failed, QStringLiteral("the server answered %1; it may not offer WebDAV here").arg(status)};
+    return {AccountState::Failed, QStringLiteral("The server answered %1; it may not offer WebDAV here.").arg(status)};
 }
 
 std::optional<QString> PublishTask::refusal()
@@ -133,14 +133,14 @@ std::optional<QString> PublishTask::refusal()
     if (const std::optional<QString> refused = DavTransport::refusal(m_job.account, m_destination->address()))
         return refused;
     for (const QString &file : m_job.files) {
-        std::variant<QStringList, QString> components = PublishDestination::components(file);
+        std::variant<QStringList, QString> components = PublishDestination::components(file, QStringLiteral("file"));
         if (const QString *refused = std::get_if<QString>(&components))
-            return QStringLiteral("the file %1").arg(*refused);
+            return *refused;
         m_fileComponents << std::get<QStringList>(components);
     }
     m_localFolder = QFileInfo(m_job.indexPath).absoluteDir().canonicalPath();
     if (m_localFolder.isEmpty())
-        return QStringLiteral("the export's folder “%1” is missing").arg(QFileInfo(m_job.indexPath).absolutePath());
+        return QStringLiteral("The export's folder “%1” is missing.").arg(QFileInfo(m_job.indexPath).absolutePath());
     m_folders = m_destination->folderChain();
     for (const QStringList &folder : fileFolders(m_fileComponents))
         m_folders << m_destination->url(folder, true);

@@ -24,14 +24,12 @@ WebExportFolder::WebExportFolder(const QString &indexPath)
 {
 }
 
-std::optional<QString> WebExportFolder::prepareImagesFolder() const
+std::optional<QString> WebExportFolder::checkImagesFolder() const
 {
     const QString images = absolutePath(m_imagesFolderName);
     const QFileInfo info(images);
     if (info.isSymLink() || (info.exists() && !info.isDir()))
         return stringWithFormat(ovString(QStringLiteral("WebExportImagesFolderRefused")), {images});
-    if (!info.exists() && !QDir().mkpath(images))
-        return stringWithFormat(ovString(QStringLiteral("WebExportWriteFailed")), {images, QString()});
     return std::nullopt;
 }
 
@@ -43,6 +41,9 @@ QString WebExportFolder::absolutePath(const QString &relativePath) const
 std::optional<QString> WebExportFolder::write(const QString &relativePath, const QByteArray &data) const
 {
     const QString path = absolutePath(relativePath);
+    const QString parent = QFileInfo(path).absolutePath();
+    if (!QFileInfo(parent).isDir() && !QDir().mkpath(parent))
+        return stringWithFormat(ovString(QStringLiteral("WebExportWriteFailed")), {parent, QString()});
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
         return std::nullopt;

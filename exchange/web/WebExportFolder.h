@@ -25,11 +25,13 @@ public:
     // The pictures' folder, from "HtmlImagesDirectory".
     QString imagesFolderName() const { return m_imagesFolderName; }
 
-    // Makes the pictures' folder when there is none. A link, or something
-    // that is no folder, in its place is refused: the reason, or nothing.
-    std::optional<QString> prepareImagesFolder() const;
+    // A link, or something that is no folder, in the pictures' folder's
+    // place is refused: the reason, or nothing. The folder itself is made
+    // with the first picture written into it, so an export without
+    // pictures leaves none.
+    std::optional<QString> checkImagesFolder() const;
     QString absolutePath(const QString &relativePath) const;
-    // The reason it failed, or nothing.
+    // Makes the file's folder when it is missing. The reason it failed, or nothing.
     std::optional<QString> write(const QString &relativePath, const QByteArray &data) const;
     // Those of `relativePaths` that exist.
     QStringList existing(const QStringList &relativePaths) const;

@@ -142,7 +142,7 @@ WebPageWriter::Result WebPageWriter::write(const WebExportFolder &folder, const 
 {
     m_createdFiles.clear();
     m_failures.clear();
-    if (const std::optional<QString> refused = folder.prepareImagesFolder()) {
+    if (const std::optional<QString> refused = folder.checkImagesFolder()) {
         m_failures << *refused;
         return Result::Failed;
     }

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 
 // What the update check records after each check.
@@ -31,10 +33,16 @@ PreferencesUpdatePane::PreferencesUpdatePane(QWidget *parent)
     m_status->setObjectName(UpdateStatusTextKey);
     m_status->setWordWrap(true);
     form->addRow(ovString(QStringLiteral("PrefsUpdateStatus")), m_status);
-    connect(m_checkNow, &QPushButton::clicked, this, &PreferencesUpdatePane::checkForUpdateNow);
+    connect(m_checkNow, &QPushButton::clicked, this, [this] {
+        Q_EMIT checkForUpdateNow();
+        // A check that started runs alone.
+        enableCheckNow();
+    });
+    // The address and the end of a check are settings.
     connect(&UserSettings::standard(), &UserSettings::valueChanged, this, [this](const QString &key) {
         if (key == UpdateStatusTextKey)
             showStatus();
+        enableCheckNow();
     });
     showStatus();
 }
@@ -44,4 +52,15 @@ PreferencesUpdatePane::~PreferencesUpdatePane() = default;
 void PreferencesUpdatePane::showStatus()
 {
     m_status->setText(UserSettings::standard().stringForKey(UpdateStatusTextKey));
+}
+
+void PreferencesUpdatePane::setCanCheckNow(std::function<bool()> canCheckNow)
+{
+    m_canCheckNow = std::move(canCheckNow);
+    enableCheckNow();
+}
+
+void PreferencesUpdatePane::enableCheckNow()
+{
+    m_checkNow->setEnabled(!m_canCheckNow || m_canCheckNow());
 }

@@ -4,10 +4,13 @@
 #include "app/ApplicationPanels.h"
 #include "panels/preferences/PreferencesWindow.h"
 #include "platform/commands/CommandRouter.h"
+#include "platform/undo/UndoManager.h"
 #include "elements/tokens/PanelServices.h"
 #include "panels/Panel.h"
 #include "panels/PanelRegistry.h"
+#include "panels/PanelWindow.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -125,5 +128,49 @@ TEST_F(ApplicationPanelsTest, TheMenusReachThePanesThePanelSettingsAndThePrefere
     EXPECT_EQ(preferences->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
     preferences->trigger();
     EXPECT_TRUE(panels.preferences().isVisible());
+    delegate->terminate();
+}
+
+// A panel has no menus: the document keys its fields leave unused are the
+// front document's, and a field keeps the keys it uses itself.
+TEST_F(ApplicationPanelsTest, KeysAPanelLeavesUnusedReachTheFrontDocument)
+{
+    UserSettings::standard().setBool(true, OVShowInspector);
+    ApplicationPanels panels(*delegate);
+    launch({packagePath(QStringLiteral("Year"))});
+    CalendarWindow &window = *windows().front();
+    activate(window);
+    ASSERT_EQ(panels.registry()->panels().size(), 1);
+    QWidget &panel = *panels.registry()->panels().front()->window();
+    const auto edit = [&window] {
+        window.document().newCalendarEventForDate(CalendarDate(2008, 5, 6), QStringLiteral("Harvest"), MoreToCome::Yes,
+                                                  {});
+        EventLoopTurn::finish();
+    };
+    const auto focusPanel = [&panel] {
+        panel.show();
+        panel.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+        panel.setFocus();
+    };
+
+    edit();
+    focusPanel();
+    QTest::keySequence(&panel, QKeySequence::Undo);
+    EXPECT_FALSE(window.document().undoManager()->canUndo()) << "undone from the panel";
+
+    edit();
+    focusPanel();
+    QTest::keySequence(&panel, QKeySequence::Save);
+    EXPECT_FALSE(window.document().isDocumentEdited()) << "saved from the panel";
+
+    auto &field = *new QLineEdit(&panel);
+    field.show();
+    field.setFocus();
+    QTest::keyClicks(&field, QStringLiteral("typed"));
+    ASSERT_TRUE(window.document().undoManager()->canUndo());
+    QTest::keySequence(&field, QKeySequence::Undo);
+    EXPECT_TRUE(field.text().isEmpty());
+    EXPECT_TRUE(window.document().undoManager()->canUndo()) << "the field's own undo is not the document's";
     delegate->terminate();
 }

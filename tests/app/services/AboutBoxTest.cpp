@@ -34,6 +34,30 @@ TEST(AboutBox, ReopensWhereTheUserLeftIt)
     EXPECT_EQ(QStringLiteral("%1 %2").arg(again.x()).arg(again.y()), kept.section(QLatin1Char(' '), 0, 1));
 }
 
+TEST(AboutBox, EscapeAndTheCloseKeyPutItAway)
+{
+    QTemporaryDir folder;
+    UserSettings settings(folder.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
+    AboutBox box(settings, {});
+    const struct
+    {
+        QKeySequence key;
+        bool closes;
+    } keys[] = {{QKeySequence(Qt::Key_Escape), true},
+                {QKeySequence(QKeySequence::Close), true},
+                {QKeySequence(Qt::Key_A), false},
+                {QKeySequence(Qt::CTRL | Qt::Key_S), false}};
+    for (const auto &key : keys) {
+        SCOPED_TRACE(key.key.toString().toStdString());
+        box.showAbout();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        // The key goes where the user's would: to the focused button, then up.
+        QWidget *focused = box.focusWidget() ? box.focusWidget() : &box;
+        QTest::keySequence(focused, key.key);
+        EXPECT_EQ(box.isVisible(), !key.closes);
+    }
+}
+
 TEST(AboutBox, OpensTheProjectPageAndOnlyWebAndMailCreditLinks)
 {
     QTemporaryDir folder;

@@ -1,6 +1,7 @@
 #include "app/ShellFixture.h"
 
 #include "app/ApplicationMenus.h"
+#include "app/ApplicationPanels.h"
 #include "app/pictures/PictureBrowser.h"
 #include "app/pictures/PictureLibraryInstall.h"
 #include "app/services/AboutBox.h"
@@ -8,14 +9,18 @@
 #include "app/update/UpdateConstants.h"
 #include "editing/CalendarView.h"
 #include "elements/items/DisplayItem.h"
+#include "panels/preferences/PreferencesUpdatePane.h"
+#include "panels/preferences/PreferencesWindow.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/strings/LocalizedString.h"
+#include "platform/undo/UndoManager.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryPictureLibrary.h"
 
 #include <QDirIterator>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -139,6 +144,30 @@ TEST_F(ServicesTest, TheHelpMenuLeavesOutLinksWithoutAnAddressAndOpensTheAboutWi
     EXPECT_EQ(menuWithTitleKey(window, QStringLiteral("DebugMenu")), nullptr) << "without ShowDebugMenu";
 }
 
+TEST_F(ServicesTest, ThePreferencesCheckNowIsOnWhenTheHelpMenusCheckIs)
+{
+    ApplicationPanels panels(*delegate);
+    launch({packagePath(QStringLiteral("Year"))});
+    QMenu *help = menuWithTitleKey(*windows().first(), QStringLiteral("HelpMenu"));
+    ASSERT_NE(help, nullptr);
+    QAction *menuCheck = actionSending(*help, QStringLiteral("checkForUpdates:"));
+    const ScopedUserSetting keptAddress{UpdateHandlerCheckURL};
+    UserSettings::standard().setObject(QString(), UpdateHandlerCheckURL);
+    PreferencesWindow &preferences = panels.preferences();
+    preferences.openPreferences();
+    QPushButton *checkNow = preferences.updatePane()->checkNowButton();
+    EXPECT_FALSE(checkNow->isEnabled()) << "as shipped, without an address";
+    // The window stays open while the address changes.
+    for (const QString &address :
+         {QStringLiteral("https://127.0.0.1:9/release.plist"), QStringLiteral("  "), QStringLiteral("http://127.0.0.1:9/")}) {
+        UserSettings::standard().setObject(address, UpdateHandlerCheckURL);
+        Q_EMIT help->aboutToShow();
+        EXPECT_EQ(checkNow->isEnabled(), menuCheck->isEnabled()) << "address '" << address.toStdString() << "'";
+        EXPECT_EQ(checkNow->isEnabled(), !address.trimmed().isEmpty());
+    }
+    preferences.close();
+}
+
 TEST_F(ServicesTest, TheDebugMenuIsThereOnlyWithItsSettingAndItsCachedDrawingRepaintsEveryWindow)
 {
     UserSettings::standard().setBool(true, QStringLiteral("ShowDebugMenu"));
@@ -203,4 +232,50 @@ TEST_F(ServicesTest, TheFirstRunInstallsThePictureLibraryAndTheBrowserShowsIt)
     launch();
     services->pictureLibraryInstall().waitForFinished();
     EXPECT_FALSE(QFileInfo::exists(removed));
+}
+
+// Keys the browser does not use itself are the front document's, as in its window.
+TEST_F(ServicesTest, ThePictureBrowserPassesTheDocumentsKeysToTheFrontDocument)
+{
+    launch({packagePath(QStringLiteral("Year")), packagePath(QStringLiteral("Other"))});
+    CalendarWindow &behind = *windows().first();
+    CalendarWindow &front = *windows().last();
+    for (CalendarWindow *window : {&behind, &front}) {
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    ASSERT_EQ(controller().frontmostWindow(), &front);
+    PictureBrowser &browser = *services->pictureBrowser();
+    const auto edit = [](CalendarWindow &window) {
+        window.document().newCalendarEventForDate(CalendarDate(2008, 5, 6), QStringLiteral("Harvest"), MoreToCome::Yes, {});
+        EventLoopTurn::finish();
+    };
+    const struct
+    {
+        QKeySequence::StandardKey key;
+        bool undone;
+    } keys[] = {{QKeySequence::Undo, true}, {QKeySequence::Save, false}};
+    for (const auto &key : keys) {
+        SCOPED_TRACE(QKeySequence(key.key).toString().toStdString());
+        edit(front);
+        edit(behind);
+        browser.showBrowser();
+        browser.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&browser));
+        browser.list().setFocus();
+        QTest::keySequence(&browser.list(), key.key);
+        EXPECT_FALSE(front.document().isDocumentEdited());
+        EXPECT_EQ(front.document().undoManager()->canUndo(), !key.undone);
+        EXPECT_TRUE(behind.document().isDocumentEdited()) << "only the front document";
+        behind.document().undoManager()->undo();
+        EventLoopTurn::finish();
+    }
+    EXPECT_TRUE(browser.isVisible());
+    // Close goes to the front document's window, not to the browser.
+    QTest::keySequence(&browser.list(), QKeySequence::Close);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(windows(), QList<CalendarWindow *>{&behind});
+    EXPECT_TRUE(browser.isVisible());
+    browser.hide();
 }

@@ -1,5 +1,6 @@
 #include "WebExportFixture.h"
 
+#include "exchange/publish/PublishDestination.h"
 #include "exchange/publish/PublishTask.h"
 #include "support/LocalHttpServer.h"
 #include "support/LogCapture.h"
@@ -9,6 +10,12 @@
 #include <QElapsedTimer>
 
 namespace {
+
+// As the other alerts' texts are: a capital first and a full stop last.
+bool isShownSentence(const QString &text)
+{
+    return !text.isEmpty() && text.front().isUpper() && text.endsWith(u'.');
+}
 
 // A three-page export of 2008 in "site/", and a server to publish it to.
 class PublishTaskTest : public WebExportFixture
@@ -84,6 +91,34 @@ TEST_F(PublishTaskTest, TheServerHoldsExactlyTheExportAndPublishingAgainReplaces
     EXPECT_EQ(readFile(server.root() + QStringLiteral("/Calendar/2008/index.html")), readFile(site(QStringLiteral("index.html"))));
 }
 
+// The options sheet and the alerts show a refusal as it is.
+TEST(PublishDestination, AddressesAndFoldersAreRefusedInSentences)
+{
+    const struct
+    {
+        const char *address;
+        const char *folder;
+        const char *names;
+    } refused[] = {
+        {"", "Calendar", "no server address"},
+        {"https://", "Calendar", "https://"},
+        {"https://alice:pw@dav.example.org/", "Calendar", "user name"},
+        {"https://dav.example.org/?a=1", "Calendar", "query"},
+        {"https://dav.example.org/", "", "no destination folder"},
+        {"https://dav.example.org/", "/abs", "“/abs”"},
+        {"https://dav.example.org/", "a/../b", "“..” leads out"},
+        {"https://dav.example.org/", "a//b", "empty folder or file name"},
+    };
+    for (const auto &each : refused) {
+        SCOPED_TRACE(each.address + std::string(" ") + each.folder);
+        const auto made = PublishDestination::make(QString::fromUtf8(each.address), QString::fromUtf8(each.folder));
+        const QString *why = std::get_if<QString>(&made);
+        ASSERT_NE(why, nullptr);
+        EXPECT_TRUE(isShownSentence(*why)) << why->toStdString();
+        EXPECT_TRUE(why->contains(QString::fromUtf8(each.names), Qt::CaseInsensitive)) << why->toStdString();
+    }
+}
+
 TEST_F(PublishTaskTest, DestinationsAndFilesLeadingOutAreRefusedBeforeAnyRequest)
 {
     struct Case
@@ -119,7 +154,8 @@ TEST_F(PublishTaskTest, DestinationsAndFilesLeadingOutAreRefusedBeforeAnyRequest
         const PublishTask::Result result = task.run();
         EXPECT_EQ(result.stop, PublishTask::Stop::Refused);
         EXPECT_EQ(result.uploaded, 0);
-        EXPECT_EQ(result.failures.size(), 1);
+        ASSERT_EQ(result.failures.size(), 1);
+        EXPECT_TRUE(isShownSentence(result.failures.first())) << result.failures.first().toStdString();
         EXPECT_EQ(requestsSent, 0);
     }
     EXPECT_EQ(server.requests(), QStringList());

@@ -42,6 +42,8 @@ TEST(QtPublishPanels, OkIsOfferedOnlyForACheckedAccountAndAFolderThatStaysBelowT
         field("destination")->setText(QStringLiteral("a/../b"));
         EXPECT_FALSE(ok->isEnabled());
         EXPECT_TRUE(state->text().contains(QStringLiteral("leads out"))) << state->text().toStdString();
+        EXPECT_TRUE(state->text().startsWith(QStringLiteral("The destination folder “a/../b”")) && state->text().endsWith(u'.'))
+            << "a sentence, as the sheet's other states: " << state->text().toStdString();
         field("destination")->setText(QStringLiteral("Calendar/2009"));
         EXPECT_TRUE(ok->isEnabled());
         // A changed account is checked again before OK.

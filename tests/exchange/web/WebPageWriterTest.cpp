@@ -69,6 +69,9 @@ TEST_F(WebPageWriterTest, EveryRenderingAndRangeWritesExactlyItsFilesInsideTheFo
         settings.setRenderGraphically(c.render);
         ASSERT_EQ(exportWith(settings), Outcome::Finished);
         EXPECT_EQ(filesOnDisk(), createdSorted());
+        // The pictures' folder is there only for pictures written into it.
+        EXPECT_EQ(QFileInfo(site(QStringLiteral("index_images"))).isDir(),
+                  !createdSorted().filter(QRegularExpression(QStringLiteral("^index_images/"))).isEmpty());
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                   QStringList({QStringLiteral("sentinel.txt"), QStringLiteral("site")}));
         EXPECT_EQ(readFile(path(QStringLiteral("sentinel.txt"))), "untouched");
