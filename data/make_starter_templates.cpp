@@ -37,6 +37,9 @@ namespace {
 constexpr QSizeF Landscape{792, 612};
 constexpr QSizeF Portrait{612, 792};
 constexpr double Margin = 36;
+// The size a new mini calendar is made with: the smallest that keeps its
+// title on one line and six weeks of numbers in their own font.
+constexpr QSizeF MiniCalendar{150, 130};
 
 enum Interval {
     Monthly = 0,
@@ -102,13 +105,15 @@ const QList<Starter> &starters()
     static const QList<Starter> list{
         {"Month Wall Calendar (Landscape)", Monthly, Landscape,
          [](PageBuilder &page, const QSizeF &size) {
-             page.addMiniCalendars({Margin, Margin, 110, 90}, {size.width() - Margin - 110, Margin, 110, 90}, -1);
-             page.add(ElementType::MonthGrid, inset(size, Margin + 100, Margin));
+             page.addMiniCalendars({{Margin, Margin}, MiniCalendar},
+                                   {{size.width() - Margin - MiniCalendar.width(), Margin}, MiniCalendar}, -1);
+             page.add(ElementType::MonthGrid, inset(size, Margin + MiniCalendar.height() + 10, Margin));
          }},
         {"Month Wall Calendar (Portrait)", Monthly, Portrait,
          [](PageBuilder &page, const QSizeF &size) {
-             page.add(ElementType::Note, {Margin, Margin, size.width() - 2 * Margin, 200});
-             page.addMiniCalendars({Margin, 250, 120, 100}, {size.width() - Margin - 120, 250, 120, 100}, -1);
+             page.add(ElementType::Note, {Margin, Margin, size.width() - 2 * Margin, 180});
+             page.addMiniCalendars({{Margin, 226}, MiniCalendar},
+                                   {{size.width() - Margin - MiniCalendar.width(), 226}, MiniCalendar}, -1);
              page.add(ElementType::MonthGrid, inset(size, 370, Margin));
          }},
         {"Photo Month", Monthly, Portrait,
@@ -118,10 +123,12 @@ const QList<Starter> &starters()
          }},
         {"Week Planner", Weekly, Landscape,
          [](PageBuilder &page, const QSizeF &size) {
-             page.add(ElementType::WeekGrid, inset(size, Margin, 140));
-             page.add(ElementType::Note, {Margin, size.height() - 124, size.width() - 2 * Margin - 250, 88});
-             page.addMiniCalendars({size.width() - Margin - 230, size.height() - 124, 110, 88},
-                                   {size.width() - Margin - 110, size.height() - 124, 110, 88}, 0);
+             const double bandTop = size.height() - Margin - MiniCalendar.height();
+             const double minisLeft = size.width() - Margin - 2 * MiniCalendar.width() - 10;
+             page.add(ElementType::WeekGrid, inset(size, Margin, size.height() - bandTop + 16));
+             page.add(ElementType::Note, {Margin, bandTop, minisLeft - 20 - Margin, MiniCalendar.height()});
+             page.addMiniCalendars({{minisLeft, bandTop}, MiniCalendar},
+                                   {{size.width() - Margin - MiniCalendar.width(), bandTop}, MiniCalendar}, 0);
          }},
         {"Day Page", Daily, Portrait,
          [](PageBuilder &page, const QSizeF &size) {

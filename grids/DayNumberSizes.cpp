@@ -12,6 +12,23 @@ constexpr int LongestMonth = 31;
 // A session trying one font after another in the inspector measures each;
 // past this many the old ones go rather than pile up.
 constexpr qsizetype MaximumFontCount = 256;
+// The digits' outlines are measured in whole pixels of the page (points):
+// at this many times the size they come to an eighth of a point.
+constexpr qreal DigitMeasuringScale = 8;
+
+// The box of the digits' outlines from the baseline (up is negative), in
+// points.
+QRectF digitOutlines(const QFont &font)
+{
+    QFont enlarged(font);
+    if (font.pointSizeF() > 0)
+        enlarged.setPointSizeF(font.pointSizeF() * DigitMeasuringScale);
+    else
+        enlarged.setPixelSize(int(font.pixelSize() * DigitMeasuringScale));
+    const QRectF box = QFontMetricsF(enlarged, pageMeasuringDevice()).tightBoundingRect(QStringLiteral("0123456789"));
+    return {box.x() / DigitMeasuringScale, box.y() / DigitMeasuringScale, box.width() / DigitMeasuringScale,
+            box.height() / DigitMeasuringScale};
+}
 
 } // namespace
 
@@ -21,16 +38,16 @@ DayNumberSizes &DayNumberSizes::shared()
     return sizes;
 }
 
-QSizeF DayNumberSizes::largestSize(const QFont &font)
+DayNumberSizes::Measures DayNumberSizes::measuresOf(const QFont &font)
 {
     DayNumberSizes &sizes = shared();
     const QString key = font.key();
-    if (const auto found = sizes.m_sizes.constFind(key); found != sizes.m_sizes.cend())
+    if (const auto found = sizes.m_measures.constFind(key); found != sizes.m_measures.cend())
         return *found;
-    if (sizes.m_sizes.size() >= MaximumFontCount)
-        sizes.m_sizes.clear();
+    if (sizes.m_measures.size() >= MaximumFontCount)
+        sizes.m_measures.clear();
     ++sizes.m_measuredFontCount;
-    return sizes.m_sizes.insert(key, measure(font)).value();
+    return sizes.m_measures.insert(key, measure(font)).value();
 }
 
 int DayNumberSizes::measuredFontCount()
@@ -38,12 +55,15 @@ int DayNumberSizes::measuredFontCount()
     return shared().m_measuredFontCount;
 }
 
-QSizeF DayNumberSizes::measure(const QFont &font)
+DayNumberSizes::Measures DayNumberSizes::measure(const QFont &font)
 {
     const QFontMetricsF metrics(font, pageMeasuringDevice());
     qreal widest = 0;
     for (int day = 1; day <= LongestMonth; ++day)
         widest = std::max(widest, metrics.horizontalAdvance(QString::number(day)));
+    const QRectF digits = digitOutlines(font);
+    const qreal top = std::max(0.0, metrics.ascent() + digits.top());
+    const qreal bottom = std::min(metrics.height(), metrics.ascent() + digits.bottom());
     // One line of the font, whatever its digits reach.
-    return {widest, metrics.height()};
+    return {QSizeF(widest, metrics.height()), DigitInk{top, std::max(top, bottom)}};
 }

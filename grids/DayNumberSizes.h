@@ -13,14 +13,32 @@
 class DayNumberSizes
 {
 public:
-    static QSizeF largestSize(const QFont &font);
+    // The rows of a number's line, from the line's top, that its digits'
+    // outlines take: the room above is for accents and below for
+    // descenders, which digits have none of.
+    struct DigitInk
+    {
+        qreal top = 0;
+        qreal bottom = 0;
+
+        qreal height() const { return bottom - top; }
+    };
+
+    struct Measures
+    {
+        QSizeF largest;
+        DigitInk ink;
+    };
+
+    static Measures measuresOf(const QFont &font);
+    static QSizeF largestSize(const QFont &font) { return measuresOf(font).largest; }
     // The fonts measured since the program started (for tests: each once).
     static int measuredFontCount();
 
 private:
     static DayNumberSizes &shared();
-    static QSizeF measure(const QFont &font);
+    static Measures measure(const QFont &font);
 
-    QHash<QString, QSizeF> m_sizes;
+    QHash<QString, Measures> m_measures;
     int m_measuredFontCount = 0;
 };

@@ -3,6 +3,7 @@
 #include "grids/CellDrawingFlags.h"
 #include "graphics/Region.h"
 
+#include <QFont>
 #include <QRectF>
 #include <Qt>
 
@@ -18,6 +19,13 @@ class QPainter;
 // MinX (MinY) side, 1 against the other. Every day of a style takes the
 // rectangle of its font's largest number (DayNumberSizes), so the numbers of
 // a month line up and their rectangles cost no measuring.
+//
+// A cell too small for the digits (the short rows of a small mini
+// calendar) shows its number in a smaller size of the font, the largest
+// whose digits fit the cell, rather than a slice of it cut by the cell's
+// edges; a cell too small for even the smallest size shows none. The
+// number's line may reach past a short cell: only the room it keeps for
+// accents and descenders is cut.
 //
 // A number either lies under the day's events, drawn with the cell before
 // them, or it causes wrap: then it is an obstacle the events' titles flow
@@ -35,7 +43,20 @@ public:
     // a stored 0.66 aligns right.
     Qt::Alignment dayNumberAlignment() const;
 
-    // The rectangle of the style's numbers in a cell.
+    // The number of a cell as drawn: its font, its rectangle (one line of
+    // the font), and the part of it the digits' ink takes.
+    struct FittedNumber
+    {
+        QFont font;
+        QRectF rect;
+        QRectF ink;
+    };
+    // The style's number in a cell: in the style's font when its digits fit
+    // the cell, else in the largest smaller size whose digits do; nothing
+    // when none does. The digits' ink lies inside the cell.
+    std::optional<FittedNumber> fittedNumberInDateRect(const QRectF &dateRect) const;
+    // The rectangle of the style's numbers in a cell; a null rectangle when
+    // the cell has no room for one.
     QRectF dateNumberRectInDateRect(const QRectF &dateRect) const;
     // Where in a cell the number may be placed: the cell inset by 2 points.
     static QRectF placementRectInDateRect(const QRectF &dateRect);

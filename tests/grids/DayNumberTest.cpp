@@ -1,11 +1,13 @@
 #include "StyleDrawingFixture.h"
 
+#include "graphics/PageTextLine.h"
 #include "grids/DayNumberSizes.h"
 #include "grids/DisplayStyleDayNumber.h"
 #include "platform/text/PageResolution.h"
 #include "support/DejaVuSans.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
 
 namespace {
 
@@ -39,6 +41,16 @@ bool hasInkOutside(const QImage &picture, const QRect &area)
             if (!area.contains(x, y) && isInk(picture.pixelColor(x, y)))
                 return true;
     return false;
+}
+
+// The most two pictures of one size differ in any pixel's grey.
+int largestDifference(const QImage &one, const QImage &other)
+{
+    int largest = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x)
+            largest = std::max(largest, std::abs(qGray(one.pixel(x, y)) - qGray(other.pixel(x, y))));
+    return largest;
 }
 
 class DayNumberTest : public StyleDrawingTest
@@ -205,4 +217,82 @@ TEST_F(DayNumberTest, NumbersAreDrawnAtTheirPointSizeOnAnyDeviceAtAnyScale)
         EXPECT_NEAR(inkBounds(picture).height(), digitHeight * device.pixelsPerPoint, 1.5)
             << device.name << " at " << device.pixelsPerPoint << "x";
     }
+}
+
+// Short rows and narrow columns (a small mini calendar) have no room for
+// the font's numbers: each shows whole, in the largest size that fits the
+// cell, drawn exactly as it would be without the cell's clip.
+TEST_F(DayNumberTest, ACellTooSmallForTheFontShowsItsNumberWholeInASmallerSize)
+{
+    const QSizeF full = DayNumberSizes::largestSize(dejaVuSans(12));
+    const qreal digits = DayNumberSizes::measuresOf(dejaVuSans(12)).ink.height();
+    ASSERT_LT(digits, full.height() - 3) << "no room kept above or below";
+    const struct
+    {
+        QSizeF cell;
+        float placement;
+        bool fullSize;
+    } cases[] = {
+        {{100, 60}, 0.5f, true},
+        // Room for the number only without the 2-point inset: it stays whole
+        // inside the cell wherever it is placed.
+        {full + QSizeF(1, 1), 0, true},
+        {full + QSizeF(1, 1), 1, true},
+        // Room for the digits but not for the line's accents and descenders.
+        {{40, digits + 1}, 0, true},
+        {{40, digits + 1}, 0.5f, true},
+        {{40, digits + 1}, 1, true},
+        {{40, 8}, 0.5f, false},
+        {{40, 8}, 1, false},
+        {{9, 40}, 0, false},
+        {{9, 9}, 0.5f, false},
+    };
+    style->setDayNumberCausesWrap(true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cell.width() << " x " << c.cell.height() << " at " << c.placement);
+        style->setDayNumberHorizPlacement(c.placement);
+        style->setDayNumberVertPlacement(c.placement);
+        const QRectF small(QPointF(10.5, 10.5), c.cell);
+        const std::optional<DisplayStyleDayNumber::FittedNumber> fitted = number().fittedNumberInDateRect(small);
+        ASSERT_TRUE(fitted);
+        EXPECT_TRUE(small.adjusted(-1e-4, -1e-4, 1e-4, 1e-4).contains(fitted->ink));
+        EXPECT_TRUE(fitted->rect.contains(fitted->ink));
+        EXPECT_EQ(fitted->rect, number().dateNumberRectInDateRect(small));
+        EXPECT_EQ(number().obstaclesInRect(small, CellDrawingFlag::InInterval)->bounds(), fitted->rect);
+        if (c.fullSize) {
+            EXPECT_EQ(fitted->font, style->textFont());
+        } else {
+            EXPECT_LT(fitted->font.pointSizeF(), 12);
+            QFont larger = fitted->font;
+            larger.setPointSizeF(fitted->font.pointSizeF() + 1);
+            EXPECT_TRUE(DayNumberSizes::largestSize(larger).width() > c.cell.width()
+                        || DayNumberSizes::measuresOf(larger).ink.height() + 1 > c.cell.height())
+                << "no smaller than it needs: " << fitted->font.pointSizeF() << " points";
+        }
+
+        const QString name = QStringLiteral("DayNumberFitted%1x%2").arg(c.cell.width()).arg(c.cell.height());
+        const QImage drawn = renderOnWhite({120, 80}, name, [&](QPainter &painter) {
+            number().drawDayNumberInRect(painter, small, CellDrawingFlag::InInterval, CalendarDate(2008, 3, 28));
+        });
+        const QImage unclipped = renderOnWhite({120, 80}, name + QStringLiteral("Unclipped"), [&](QPainter &painter) {
+            drawPageTextLine(painter, fitted->rect, number().dayNumberAlignment(), QStringLiteral("28"), fitted->font);
+        });
+        EXPECT_TRUE(hasInk(drawn, small.toAlignedRect()));
+        // Digits that come to the cell's edge may lose part of a smoothed
+        // pixel there, never a stroke.
+        EXPECT_LT(largestDifference(drawn, unclipped), 100) << "cut by the cell";
+    }
+}
+
+TEST_F(DayNumberTest, ACellTooSmallForAnyReadableSizeShowsNoNumber)
+{
+    style->setDayNumberCausesWrap(true);
+    const QRectF tiny(10.5, 10.5, 4, 1);
+    EXPECT_FALSE(number().fittedNumberInDateRect(tiny));
+    EXPECT_TRUE(number().dateNumberRectInDateRect(tiny).isNull());
+    EXPECT_FALSE(number().obstaclesInRect(tiny, CellDrawingFlag::InInterval));
+    const QImage drawn = renderOnWhite({40, 40}, QStringLiteral("DayNumberNoRoom"), [&](QPainter &painter) {
+        number().drawDayNumberInRect(painter, tiny, CellDrawingFlag::InInterval, CalendarDate(2008, 3, 28));
+    });
+    EXPECT_FALSE(hasInk(drawn, drawn.rect())) << "no slice of a number";
 }

@@ -1,5 +1,7 @@
 #include "StyleDrawingFixture.h"
 
+#include "graphics/PageTextLine.h"
+#include "grids/DisplayStyleDayNumber.h"
 #include "grids/MonthGrid.h"
 #include "support/TestDates.h"
 
@@ -11,6 +13,13 @@ namespace {
 bool isWhitish(const QColor &color)
 {
     return color.red() > 225 && color.green() > 230 && color.blue() > 235;
+}
+
+// Pixels with any trace of ink, however faint: small numbers are mostly
+// smoothed edges.
+int tracesIn(const QImage &picture, const QRectF &area)
+{
+    return inkIn(picture, area, 200);
 }
 
 } // namespace
@@ -140,6 +149,57 @@ TEST_F(MonthGridDrawingTest, AnEmptyMiniCalendarShowsOnlyItsMonthsNumbers)
     const QRectF title = mini->monthGridTitleRect();
     EXPECT_TRUE(near(pixelAt(picture, {title.left() + 6, title.center().y()}), QColor(201, 223, 255), 12));
     EXPECT_GT(inkIn(picture, title), 10);
+}
+
+// Mini calendars smaller than their built-in size, as pages and templates
+// lay them out, give their six week rows less room than the numbers' font
+// needs: each day's number still shows whole in its cell, as much of it as
+// the same number drawn without the cell's clip.
+TEST_F(MonthGridDrawingTest, AMiniCalendarOfAnySizeShowsEveryDayNumberWhole)
+{
+    const struct
+    {
+        QSize size;
+        bool builtInFont;
+    } cases[] = {
+        {{150, 130}, true},
+        {{120, 100}, false},
+        {{110, 88}, false},
+        {{70, 60}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << " x " << c.size.height());
+        MonthGrid *mini = newMiniCalendar();
+        mini->setWidth(float(c.size.width()));
+        mini->setHeight(float(c.size.height()));
+        settle();
+        const QSize pictureSize = c.size + QSize(20, 20);
+        const QImage picture
+            = render(*mini, pictureSize, QStringLiteral("MiniCalendar%1x%2").arg(c.size.width()).arg(c.size.height()));
+
+        const DisplayStyle &style = *mini->masterInIntervalDisplayStyle();
+        const DisplayStyleDayNumber number(style);
+        const QImage unclipped = renderOnWhite(
+            pictureSize, QStringLiteral("MiniCalendar%1x%2Unclipped").arg(c.size.width()).arg(c.size.height()),
+            [&](QPainter &painter) {
+                for (CalendarDate date = day(2008, 3, 1); date.monthOfYear() == 3; date = date.dateByAddingOneDay()) {
+                    const QRectF cell = cellOf(*mini, date);
+                    const auto fitted = number.fittedNumberInDateRect(cell);
+                    if (!fitted)
+                        continue;
+                    EXPECT_TRUE(cell.adjusted(-1e-4, -1e-4, 1e-4, 1e-4).contains(fitted->ink)) << date.descriptionDateOnly().toStdString();
+                    EXPECT_EQ(fitted->font == style.textFont(), c.builtInFont) << fitted->font.pointSizeF();
+                    drawPageTextLine(painter, fitted->rect, number.dayNumberAlignment(),
+                                     QString::number(date.dayOfMonth()), fitted->font);
+                }
+            });
+        for (CalendarDate date = day(2008, 3, 1); date.monthOfYear() == 3; date = date.dateByAddingOneDay()) {
+            const QRectF cell = cellOf(*mini, date);
+            const int whole = tracesIn(unclipped, cell);
+            EXPECT_EQ(whole > 0, bool(number.fittedNumberInDateRect(cell))) << "a number, or none at all";
+            EXPECT_GE(tracesIn(picture, cell), whole - std::max(2, whole / 5)) << date.descriptionDateOnly().toStdString();
+        }
+    }
 }
 
 TEST_F(MonthGridDrawingTest, AGridWithoutShownDaysOrMonthDrawsOnlyItsElement)

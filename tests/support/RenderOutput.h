@@ -91,12 +91,13 @@ inline QRect inkBounds(const QImage &image)
 }
 
 // Pixels in `area` darker than any fill of the grids' looks: the ink of text.
-inline int inkIn(const QImage &picture, const QRectF &area)
+// A lighter `greyBelow` counts the faint smoothed edges too.
+inline int inkIn(const QImage &picture, const QRectF &area, int greyBelow = 110)
 {
     int ink = 0;
     const QRect pixels = area.toAlignedRect().intersected(picture.rect());
     for (int y = pixels.top(); y <= pixels.bottom(); ++y)
         for (int x = pixels.left(); x <= pixels.right(); ++x)
-            ink += qGray(picture.pixel(x, y)) < 110;
+            ink += qGray(picture.pixel(x, y)) < greyBelow;
     return ink;
 }

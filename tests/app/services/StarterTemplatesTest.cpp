@@ -4,13 +4,19 @@
 #include "document/DocumentLifecycle.h"
 #include "document/templates/TemplateApplication.h"
 #include "document/templates/TemplateConstants.h"
+#include "document/printing/PageExport.h"
 #include "document/templates/TemplateLibrary.h"
 #include "elements/items/DisplayItem.h"
+#include "grids/DisplayStyleDayNumber.h"
+#include "grids/MonthGrid.h"
+#include "model/DisplayStyle.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "support/CalendarDocumentFixture.h"
+#include "support/RenderOutput.h"
 
 #include <QDir>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <poppler-qt6.h>
@@ -81,4 +87,45 @@ TEST(StarterTemplates, EachOpensAppliesAndPrintsWithoutAQuestion)
         EXPECT_LE(printed->numPages(), 14) << "seven days, a page over two sheets at most";
     }
     EXPECT_TRUE(prompter.alerts().empty());
+}
+
+// Every mini calendar of a shipped page shows each day of its month in its
+// numbers' own font, whole in its cell; the pages as Export As draws them
+// are kept for a person to look at.
+TEST(StarterTemplates, MiniCalendarsShowTheirNumbersInTheirOwnFont)
+{
+    TemplateLibrary library({{QStringLiteral(ORVANE_STARTER_TEMPLATES), SystemCategory}});
+    library.loadTemplatesAndCategories();
+    ScriptedPrompter prompter;
+    const ScopedPrompter noQuestions(prompter);
+    int miniCalendars = 0;
+    for (const QVariantMap &entry : library.templates()) {
+        if (entry.contains(BlankTemplateKey))
+            continue;
+        const QString title = entry.value(TemplateTitleKey).toString();
+        SCOPED_TRACE(title.toStdString());
+        std::unique_ptr<CalendarDocument> document = calendarDocument(1);
+        ASSERT_EQ(TemplateApplication(*document).apply(entry, TemplateTarget::NewLayout, {}), QString());
+        EventLoopTurn::finish();
+        CalendarLayout &layout = *document->currentLayout();
+        for (DisplayItem *item : layout.displayItemsOnPage(layout.currentPage())) {
+            auto *mini = dynamic_cast<MonthGrid *>(item);
+            if (!mini || mini->gridType() != Grid::MiniCalendarType)
+                continue;
+            ++miniCalendars;
+            for (const GridDayShape &day : mini->dayShapes().days()) {
+                if (!(day.flags & CellDrawingFlag::InInterval))
+                    continue;
+                const DisplayStyle &style = *mini->cellDisplayStyle(mini->dayCellKind(day.date), day.date);
+                const auto number = DisplayStyleDayNumber(style).fittedNumberInDateRect(day.rect);
+                ASSERT_TRUE(number) << day.date.descriptionDateOnly().toStdString();
+                EXPECT_EQ(number->font, style.textFont()) << day.date.descriptionDateOnly().toStdString();
+            }
+        }
+        const QImage exported = QImage::fromData(PageExport::tiffRepresentation(layout));
+        ASSERT_FALSE(exported.isNull());
+        keepRendering(exported.scaledToWidth(exported.width() / 2, Qt::SmoothTransformation),
+                      QStringLiteral("Starter %1").arg(title));
+    }
+    EXPECT_EQ(miniCalendars, 2 + 2 + 2 + 12);
 }
