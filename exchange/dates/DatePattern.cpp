@@ -41,9 +41,25 @@ bool isDirectionMark(QChar c)
     return c == QChar(0x200E) || c == QChar(0x200F) || c == QChar(0x061C);
 }
 
-QString number(int value, int digits)
+// Appends `value` in ASCII digits, zero-padded to `digits`, without the
+// temporary strings of a formatted argument: an export formats every date
+// of every event.
+void appendNumber(QString &text, int value, int digits)
 {
-    return QStringLiteral("%1").arg(value, digits, 10, QLatin1Char('0'));
+    if (value < 0) {
+        text += QStringLiteral("%1").arg(value, digits, 10, QLatin1Char('0'));
+        return;
+    }
+    char reversed[12];
+    int length = 0;
+    do {
+        reversed[length++] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int pad = length; pad < digits; ++pad)
+        text += u'0';
+    while (length > 0)
+        text += QLatin1Char(reversed[--length]);
 }
 
 } // namespace
@@ -141,31 +157,33 @@ QString DatePattern::format(const CalendarDate &date) const
     if (date.isNull())
         return {};
     QString text;
+    text.reserve(24);
     const int hour = date.hourOfDay();
     for (const Piece &piece : m_pieces) {
         const int count = piece.count;
         switch (piece.letter.unicode()) {
         case 0: text += piece.literal; break;
         case u'y':
-            text += count == 2 ? number(date.yearOfCommonEra() % 100, 2) : number(date.yearOfCommonEra(), count);
+            appendNumber(text, count == 2 ? date.yearOfCommonEra() % 100 : date.yearOfCommonEra(), count);
             break;
         case u'M':
         case u'L':
-            text += count <= 2 ? number(date.monthOfYear(), count)
-                               : DateNames::monthName(date.monthOfYear(), count == 3 ? QLocale::ShortFormat
-                                                                                      : QLocale::LongFormat);
+            if (count <= 2)
+                appendNumber(text, date.monthOfYear(), count);
+            else
+                text += DateNames::monthName(date.monthOfYear(), count == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
             break;
-        case u'd': text += number(date.dayOfMonth(), count); break;
+        case u'd': appendNumber(text, date.dayOfMonth(), count); break;
         case u'E':
             text += DateNames::weekDayName(date.dayOfWeek(), count <= 3 ? QLocale::ShortFormat : QLocale::LongFormat);
             break;
         case u'a': text += DateNames::dayHalfName(hour >= 12); break;
-        case u'H': text += number(hour, count); break;
-        case u'h': text += number(hour % 12 == 0 ? 12 : hour % 12, count); break;
-        case u'K': text += number(hour % 12, count); break;
-        case u'k': text += number(hour == 0 ? 24 : hour, count); break;
-        case u'm': text += number(date.minuteOfHour(), count); break;
-        case u's': text += number(date.secondOfMinute(), count); break;
+        case u'H': appendNumber(text, hour, count); break;
+        case u'h': appendNumber(text, hour % 12 == 0 ? 12 : hour % 12, count); break;
+        case u'K': appendNumber(text, hour % 12, count); break;
+        case u'k': appendNumber(text, hour == 0 ? 24 : hour, count); break;
+        case u'm': appendNumber(text, date.minuteOfHour(), count); break;
+        case u's': appendNumber(text, date.secondOfMinute(), count); break;
         default: break;
         }
     }

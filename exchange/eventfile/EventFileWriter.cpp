@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -47,17 +48,29 @@ EventFileWriter::EventFileWriter(EventFileFormat format, const EventDatePatterns
 
 QList<const Event *> EventFileWriter::exportedEvents(const Calendar &calendar)
 {
-    QList<const Event *> events;
+    // Each event's start and title are read once, not at every comparison:
+    // a title is made from its styled text each time it is asked for.
+    struct SortedEvent
+    {
+        CalendarDate start;
+        QString title;
+        const Event *event;
+    };
+    std::vector<SortedEvent> sorted;
     for (const ManagedObject *object : calendar.allEvents()) {
         const auto *event = dynamic_cast<const Event *>(object);
         if (event && (event->type() == Event::CalendarEventType || event->type() == Event::DetachedEventType))
-            events.append(event);
+            sorted.push_back({event->startDateAndTime(), event->title(), event});
     }
-    std::stable_sort(events.begin(), events.end(), [](const Event *a, const Event *b) {
-        if (a->startDateAndTime() != b->startDateAndTime())
-            return a->startDateAndTime() < b->startDateAndTime();
-        return a->title() < b->title();
+    std::stable_sort(sorted.begin(), sorted.end(), [](const SortedEvent &a, const SortedEvent &b) {
+        if (a.start != b.start)
+            return a.start < b.start;
+        return a.title < b.title;
     });
+    QList<const Event *> events;
+    events.reserve(qsizetype(sorted.size()));
+    for (const SortedEvent &entry : sorted)
+        events.append(entry.event);
     return events;
 }
 
