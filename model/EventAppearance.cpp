@@ -46,7 +46,12 @@ void EventAppearance::applyFactoryTitleLook(Event &event)
 {
     const auto noOwnNames = event.suppressingCustomUndoActionNames();
     const QScopedValueRollback inSetFromDict(event.m_eventInSetFromDict, true);
-    event.setTitleAttributedString(EventTitleLook::factory().appliedTo(event.titleAttributedString()));
+    const AttributedString title = event.titleAttributedString();
+    const AttributedString styled = EventTitleLook::factory().appliedTo(title);
+    // A new event's title has this look already: setting it again would
+    // archive it a second time.
+    if (styled != title)
+        event.setTitleAttributedString(styled);
 }
 
 QByteArray EventAppearance::calendarDefaultData(const Event &event)

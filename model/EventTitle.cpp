@@ -13,6 +13,36 @@
 
 #include <QScopedValueRollback>
 
+namespace {
+
+// The attributes of a title typed as plain text: the calendar's default look
+// over the factory one. Equal looks answer the map made last, so that the
+// titles of events made together share it (and its archived form).
+AttributedString::Attributes plainTitleAttributes(const EventTitleLook &look)
+{
+    struct Made
+    {
+        EventTitleLook look;
+        EventTitleLook factory;
+        AttributedString::Attributes attributes;
+    };
+    thread_local std::optional<Made> last;
+    const EventTitleLook factory = EventTitleLook::factory();
+    if (last && last->look == look && last->factory == factory)
+        return last->attributes;
+    ParagraphStyle style = ParagraphStyle::defaultParagraphStyle();
+    if (look.alignment)
+        style.alignment = *look.alignment;
+    AttributedString::Attributes attributes;
+    attributes.insert(FontAttributeName, look.font.value_or(*factory.font));
+    attributes.insert(ForegroundColorAttributeName, look.color.value_or(*factory.color));
+    attributes.insert(ParagraphStyleAttributeName, QVariant::fromValue(style));
+    last = Made{look, factory, attributes};
+    return attributes;
+}
+
+} // namespace
+
 EventTitle::EventTitle(Event &event) : m_event(event) {}
 
 AttributedString EventTitle::attributedString() const
@@ -102,15 +132,8 @@ void EventTitle::setText(const QString &text)
     const QString &titleKey = Event::keys().title.name();
     const QScopedValueRollback inSetter(m_inSetText, true);
     m_event.willChangeValueForKey(titleKey);
-    const EventTitleLook look = EventAppearance::calendarDefaultTitleLook(m_event);
-    const EventTitleLook factory = EventTitleLook::factory();
-    ParagraphStyle style = ParagraphStyle::defaultParagraphStyle();
-    if (look.alignment)
-        style.alignment = *look.alignment;
-    AttributedString::Attributes attributes;
-    attributes.insert(FontAttributeName, look.font.value_or(*factory.font));
-    attributes.insert(ForegroundColorAttributeName, look.color.value_or(*factory.color));
-    attributes.insert(ParagraphStyleAttributeName, QVariant::fromValue(style));
+    const AttributedString::Attributes attributes =
+        plainTitleAttributes(EventAppearance::calendarDefaultTitleLook(m_event));
     m_event.setTitleAttributedString(AttributedString(text.isNull() ? QStringLiteral("") : text, attributes));
     m_event.didChangeValueForKey(titleKey);
 }

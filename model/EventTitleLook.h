@@ -22,6 +22,7 @@ struct EventTitleLook
     std::optional<TextAlignment> alignment = {};
 
     bool isEmpty() const { return !font && !color && !alignment; }
+    bool operator==(const EventTitleLook &) const = default;
 
     // The user's font at the factory size, in black.
     static EventTitleLook factory();

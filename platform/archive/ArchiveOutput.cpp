@@ -135,3 +135,8 @@ void ArchiveOutput::map(qsizetype count)
 {
     head(MajorType::Map, quint64(count));
 }
+
+void ArchiveOutput::encoded(QByteArrayView item)
+{
+    m_data.append(item);
+}

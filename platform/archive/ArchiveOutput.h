@@ -29,6 +29,8 @@ public:
     void array(qsizetype count);
     // The keys and values follow; ArchiveMapWriter puts them in order.
     void map(qsizetype count);
+    // One whole item written before by an output like this one.
+    void encoded(QByteArrayView item);
 
     qsizetype size() const { return m_data.size(); }
     const QByteArray &bytesWritten() const { return m_data; }

@@ -6,6 +6,7 @@
 #include "platform/archive/ArchivedColor.h"
 #include "platform/archive/ArchivedFont.h"
 #include "platform/archive/ArchivedPrintInfo.h"
+#include "platform/archive/RecentAttributeArchives.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextAttachment.h"
@@ -16,6 +17,7 @@
 #include <QColor>
 #include <QFont>
 
+#include <algorithm>
 #include <limits>
 
 ArchiveWriter::ArchiveWriter(ArchiveOutput &output, int maxDepth)
@@ -132,10 +134,27 @@ void ArchiveWriter::writeAttributedString(const AttributedString &text, int dept
         ArchiveMapWriter entry(m_output);
         entry.key(u"length").integer(run.length);
         entry.key(u"attributes");
-        writeMap(run.attributes, depth + 2);
+        writeRunAttributes(run.attributes, depth + 2);
         entry.finish();
     }
     map.finish();
+}
+
+void ArchiveWriter::writeRunAttributes(const QVariantMap &attributes, int depth)
+{
+    RecentAttributeArchives &recent = RecentAttributeArchives::forThisThread();
+    if (const std::optional<QByteArray> known = recent.archiveOf(attributes, depth)) {
+        m_output.encoded(*known);
+        return;
+    }
+    const qsizetype start = m_output.size();
+    writeMap(attributes, depth);
+    // An attachment can change behind its shared pointer; values cannot.
+    const bool holdsAttachment = std::any_of(attributes.cbegin(), attributes.cend(), [](const QVariant &value) {
+        return value.typeId() == qMetaTypeId<TextAttachmentPointer>();
+    });
+    if (!holdsAttachment)
+        recent.remember(attributes, depth, m_output.bytesWritten().sliced(start));
 }
 
 void ArchiveWriter::writeAttachment(const QVariant &value, int depth)

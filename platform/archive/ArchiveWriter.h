@@ -17,6 +17,7 @@ public:
 private:
     void writeTyped(const QVariant &value, int depth);
     void writeAttributedString(const AttributedString &text, int depth);
+    void writeRunAttributes(const QVariantMap &attributes, int depth);
     void writeAttachment(const QVariant &value, int depth);
     void writeCalendarDate(const QVariant &value);
     void writeMap(const QVariantMap &map, int depth);

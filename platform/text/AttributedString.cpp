@@ -292,7 +292,12 @@ void AttributedString::addAttributes(const Attributes &attributes, TextRange ran
 
 void AttributedString::addAttribute(const QString &name, const QVariant &value, TextRange range)
 {
-    changeAttributes(range, [&](Attributes &runAttributes) { runAttributes.insert(name, value); });
+    // A run that has the value already keeps its map shared: titles made by
+    // the thousand share one, and equal titles then compare at a glance.
+    changeAttributes(range, [&](Attributes &runAttributes) {
+        if (const auto found = runAttributes.constFind(name); found == runAttributes.cend() || *found != value)
+            runAttributes.insert(name, value);
+    });
 }
 
 void AttributedString::removeAttribute(const QString &name, TextRange range)

@@ -159,6 +159,38 @@ TEST(Archive, AttributedStringsKeepRunsAndRebuildAttachmentsThroughTheirKind)
     EXPECT_EQ(roundTrip(QVariant::fromValue(AttributedString())).value<AttributedString>(), AttributedString());
 }
 
+TEST(Archive, TextsSharingTheirAttributesArchiveAsTextsOfTheirOwn)
+{
+    registerNoteKind();
+    QFont font(QStringLiteral("DejaVu Sans"), 9);
+    const AttributedString::Attributes shared{{FontAttributeName, font}, {ForegroundColorAttributeName, QColor(Qt::black)}};
+    const auto ownCopy = [](const AttributedString::Attributes &attributes) {
+        AttributedString::Attributes copy;
+        for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
+            copy.insert(it.key(), it.value());
+        return copy;
+    };
+    for (const QString &title : {QStringLiteral("Lunch"), QStringLiteral("Dentist"), QStringLiteral("Lunch")}) {
+        SCOPED_TRACE(title.toStdString());
+        const AttributedString text(title, shared);
+        const std::optional<QByteArray> bytes = Archive::encode(QVariant::fromValue(text));
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(*bytes, Archive::encode(QVariant::fromValue(AttributedString(title, ownCopy(shared)))));
+        EXPECT_EQ(Archive::decode(*bytes)->value<AttributedString>(), text);
+    }
+
+    // An attachment can change behind the map that holds it.
+    const auto note = std::make_shared<NoteAttachment>(QStringLiteral("month"));
+    const AttributedString::Attributes withNote{{AttachmentAttributeName, QVariant::fromValue<TextAttachmentPointer>(note)}};
+    const AttributedString noted(QString(QChar::ObjectReplacementCharacter), withNote);
+    ASSERT_TRUE(Archive::encode(QVariant::fromValue(noted)));
+    note->note = QStringLiteral("year");
+    const auto decoded = Archive::decode(*Archive::encode(QVariant::fromValue(noted)))->value<AttributedString>();
+    const auto attachment = decoded.runs().value(0).attributes.value(AttachmentAttributeName).value<TextAttachmentPointer>();
+    ASSERT_TRUE(std::dynamic_pointer_cast<NoteAttachment>(attachment));
+    EXPECT_EQ(std::dynamic_pointer_cast<NoteAttachment>(attachment)->note, QStringLiteral("year"));
+}
+
 TEST(Archive, NestedCollectionsRoundTripAndEqualDictionariesGiveEqualBytes)
 {
     QVariantMap first;
