@@ -275,17 +275,34 @@ void DisplayStyle::setGridOwningMaster(GridCellKind kind, ManagedObject *grid)
 
 ManagedObject *DisplayStyle::grid() const
 {
+    if (ManagedObject *master = firstGridOwningMaster())
+        return master;
+    return gridWithoutMaster(dayLayout());
+}
+
+ManagedObject *DisplayStyle::firstGridOwningMaster() const
+{
     for (GridCellKind kind : {GridCellKind::InInterval, GridCellKind::OutOfInterval, GridCellKind::DayName,
                               GridCellKind::Title})
         if (ManagedObject *owner = gridOwningMaster(kind))
             return owner;
-    if (const ManagedObject *layout = dayLayout()) {
+    return nullptr;
+}
+
+ManagedObject *DisplayStyle::gridWithoutMaster(const ManagedObject *dayLayout) const
+{
+    if (dayLayout) {
         for (GridCellKind kind : {GridCellKind::DayName, GridCellKind::InInterval, GridCellKind::OutOfInterval,
                                   GridCellKind::Title})
-            if (ManagedObject *owner = layout->objectForKey(dayLayoutOwnerKey(kind)))
+            if (ManagedObject *owner = dayLayout->objectForKey(dayLayoutOwnerKey(kind)))
                 return owner;
     }
     return tempInspectionGrid();
+}
+
+DisplayStyle::Owners DisplayStyle::owners() const
+{
+    return {dayLayout(), firstGridOwningMaster(), event()};
 }
 
 Event *DisplayStyle::event() const
@@ -297,21 +314,27 @@ Event *DisplayStyle::event() const
 
 DisplayStyleParent *DisplayStyle::activeParent() const
 {
-    if (auto *layout = dynamic_cast<DisplayStyleParent *>(dayLayout()))
+    return activeParent(owners());
+}
+
+DisplayStyleParent *DisplayStyle::activeParent(const Owners &owners) const
+{
+    if (auto *layout = dynamic_cast<DisplayStyleParent *>(owners.dayLayout))
         return layout;
-    if (auto *owner = dynamic_cast<DisplayStyleParent *>(grid()))
+    ManagedObject *grid = owners.master ? owners.master : gridWithoutMaster(owners.dayLayout);
+    if (auto *owner = dynamic_cast<DisplayStyleParent *>(grid))
         return owner;
-    return event();
+    return owners.event;
 }
 
 bool DisplayStyle::isAnyMasterDisplayStyle() const
 {
-    if (dayLayout() || isTemporaryStyle())
-        return false;
-    for (GridCellKind kind : AllGridCellKinds)
-        if (gridOwningMaster(kind))
-            return true;
-    return false;
+    return isAnyMasterDisplayStyle(owners());
+}
+
+bool DisplayStyle::isAnyMasterDisplayStyle(const Owners &owners) const
+{
+    return !owners.dayLayout && !isTemporaryStyle() && owners.master;
 }
 
 bool DisplayStyle::belongsToGridCells(GridCellKind kind) const
@@ -401,9 +424,14 @@ QString DisplayStyle::undoStringForKey(const QString &key) const
 
 void DisplayStyle::needsDisplay()
 {
+    needsDisplay(owners());
+}
+
+void DisplayStyle::needsDisplay(const Owners &owners)
+{
     if (m_inSetFromDictRep)
         return;
-    if (DisplayStyleParent *parent = activeParent())
+    if (DisplayStyleParent *parent = activeParent(owners))
         parent->displayStyleNeedsDisplay(this);
 }
 
@@ -515,16 +543,17 @@ void DisplayStyle::didChangeValueForKey(const QString &key)
     const Attributes &attributes = keys();
     if (key == attributes.textFont.stored().name())
         needsUIUpdate();
-    if (Event *owner = event()) {
+    const Owners owners = this->owners();
+    if (owners.event) {
         // What the event list shows of the event's look.
         if (key == attributes.fillMode.name() || key == attributes.fillColor.stored().name()
             || key == attributes.fillEndColor.stored().name() || key == attributes.frameColor.stored().name())
-            owner->displayStyleEventListNeedsRefresh();
+            owners.event->displayStyleEventListNeedsRefresh();
     }
     // Stored values only: not the links to owners and pictures, nor the
     // decoded caches of the archived ones. Only masters and temporary styles
     // pass them on; an event's look, made by the thousand, has no one to tell.
-    const bool passesValuesOn = isTemporaryStyle() || isAnyMasterDisplayStyle();
+    const bool passesValuesOn = isTemporaryStyle() || isAnyMasterDisplayStyle(owners);
     const AttributeDescription *stored = passesValuesOn && entity() ? entity()->attribute(key) : nullptr;
     if (stored && !stored->transient) {
         rippleWhenStepCloses([key](DisplayStyleGridServices &grid, DisplayStyle &master) {
@@ -534,5 +563,5 @@ void DisplayStyle::didChangeValueForKey(const QString &key)
         if (isTemporaryStyle() && primitiveValueForKey(key).isValid())
             reportToInspectionGrid(key);
     }
-    needsDisplay();
+    needsDisplay(owners);
 }

@@ -298,6 +298,21 @@ private:
     void reportToInspectionGrid(const QString &key);
     DisplayStyleGridServices *owningTitleGrid() const;
     DisplayStyleGridServices *owningDayNameGrid() const;
+    // The owners, each looked up once for a change: an event's look changes
+    // by the thousand while events are made.
+    struct Owners
+    {
+        ManagedObject *dayLayout = nullptr;
+        ManagedObject *master = nullptr;
+        Event *event = nullptr;
+    };
+    Owners owners() const;
+    ManagedObject *firstGridOwningMaster() const;
+    // The grid of a style that is no grid's master.
+    ManagedObject *gridWithoutMaster(const ManagedObject *dayLayout) const;
+    DisplayStyleParent *activeParent(const Owners &owners) const;
+    bool isAnyMasterDisplayStyle(const Owners &owners) const;
+    void needsDisplay(const Owners &owners);
     bool belongsToGridCells(GridCellKind kind) const;
 
     bool m_inSetFromDictRep = false;
