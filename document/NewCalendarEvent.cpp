@@ -11,12 +11,11 @@
 
 namespace {
 
-// The day the new event moves to; null keeps the day it was set up on.
-CalendarDate dayToMoveTo(const CalendarEvent &event, const CalendarDate &date, const CalendarDate &pageStart)
+// The day a new event made for no day moves to: the shown page's first day
+// unless it lies in the page's month already; null keeps it.
+CalendarDate dayToMoveTo(const EventSpan &span, const CalendarDate &pageStart)
 {
-    if (!date.isNull())
-        return date;
-    const bool onShownMonth = event.startDate().firstDayOfMonth() == pageStart.firstDayOfMonth();
+    const bool onShownMonth = span.start.firstDayOfMonth() == pageStart.firstDayOfMonth();
     return onShownMonth ? CalendarDate() : pageStart;
 }
 
@@ -28,6 +27,26 @@ CalendarEvent *NewCalendarEvent::make(Calendar &calendar, const CalendarDate &da
     if (options.testFlag(NewEventOption::SkipWhenTitleExists) && !date.isNull()
         && calendar.eventExitsWithTitle(title, date))
         return nullptr;
+    // Set up on its day at once: moving it there afterwards sets every date
+    // twice.
+    const CalendarDate now = Clock::now();
+    EventSpan span = Event::newEventSpanAt(date.isNull() ? now : CalendarDate::fromDayNumber(date.dayNumber(), now.secondOfDay()));
+    if (options & (NewEventOption::AllDay | NewEventOption::Timed))
+        span.allDay = options.testFlag(NewEventOption::AllDay);
+    return makeOver(calendar, span, title, options, date.isNull() ? dayToMoveTo(span, pageStart) : CalendarDate());
+}
+
+CalendarEvent *NewCalendarEvent::makeSpanning(Calendar &calendar, const EventSpan &span, const QString &title,
+                                              NewEventOptions options)
+{
+    if (options.testFlag(NewEventOption::SkipWhenTitleExists) && calendar.eventExitsWithTitle(title, span.start))
+        return nullptr;
+    return makeOver(calendar, span, title, options, {});
+}
+
+CalendarEvent *NewCalendarEvent::makeOver(Calendar &calendar, const EventSpan &span, const QString &title,
+                                          NewEventOptions options, const CalendarDate &moveTo)
+{
     std::optional<UndoableEdit> step;
     if (!options.testFlag(NewEventOption::NoUndoGroup))
         step.emplace(calendar, "CreateCalendarEventActionName");
@@ -41,24 +60,16 @@ CalendarEvent *NewCalendarEvent::make(Calendar &calendar, const CalendarDate &da
         const NestingCounter::Scope noDateNotices = event->suppressingEventDateChangedNotifications();
         const EventTitle::ArchiveDeferral titleArchivedOnce = event->deferringTitleArchive();
         const CalendarEvent::CatalogDeferral catalogedOnce = event->deferringCatalog();
-        // Set up on its day at once: moving it there afterwards sets every
-        // date twice.
-        if (date.isNull())
-            event->setupAfterInsert();
-        else
-            event->setupAfterInsertAt(CalendarDate::fromDayNumber(date.dayNumber(), Clock::now().secondOfDay()));
+        event->setupAfterInsertSpanning(span);
         // Set up as the user's event, without asking about each value.
         event->setUserVerifyBeforeChanges(false);
-        if (options & (NewEventOption::AllDay | NewEventOption::Timed))
-            event->setAllDay(options.testFlag(NewEventOption::AllDay));
         if (title.isNull())
             event->setupNewEventName();
         else
             event->setTitle(title);
         event->setupAppearanceAfterInsert();
-        if (const CalendarDate day = dayToMoveTo(*event, date, pageStart);
-            !day.isNull() && !day.isEqualToIgnoringTime(event->startDate()))
-            event->setStartDate(day);
+        if (!moveTo.isNull() && !moveTo.isEqualToIgnoringTime(event->startDate()))
+            event->setStartDate(moveTo);
         event->setUserVerifyBeforeChanges(true);
     }
     return event;

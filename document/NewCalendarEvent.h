@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CalendarDocumentServices.h"
+#include "model/EventSpan.h"
 #include "platform/values/CalendarDate.h"
 
 #include <QString>
@@ -23,4 +24,13 @@ public:
     // day already has.
     static CalendarEvent *make(Calendar &calendar, const CalendarDate &date, const QString &title,
                                NewEventOptions options, const CalendarDate &pageStart);
+    // The same over a span known beforehand, as an import makes events: the
+    // span's kind holds whatever the options say.
+    static CalendarEvent *makeSpanning(Calendar &calendar, const EventSpan &span, const QString &title,
+                                       NewEventOptions options);
+
+private:
+    // Set up over `span`, then moved to `moveTo` unless that is null.
+    static CalendarEvent *makeOver(Calendar &calendar, const EventSpan &span, const QString &title,
+                                   NewEventOptions options, const CalendarDate &moveTo);
 };

@@ -486,9 +486,9 @@ void CalendarEvent::minimalSetupAfterInsert()
     m_calendarEventInInsert = false;
 }
 
-void CalendarEvent::setupAfterInsertAt(const CalendarDate &moment)
+void CalendarEvent::setupAfterInsertSpanning(const EventSpan &span)
 {
-    Event::setupAfterInsertAt(moment);
+    Event::setupAfterInsertSpanning(span);
     const QScopedValueRollback inInsert(m_calendarEventInInsert, true);
     const auto noOwnNames = suppressingCustomUndoActionNames();
     insertMissingRecurrence();

@@ -136,7 +136,7 @@ public:
     void needsDisplay() override;
     void awakeFromInsert() override;
     void minimalSetupAfterInsert() override;
-    void setupAfterInsertAt(const CalendarDate &moment) override;
+    void setupAfterInsertSpanning(const EventSpan &span) override;
     void awakeFromFetch() override;
     bool fixDateBoundaries504() override;
     using Event::didChangeValueForKey;

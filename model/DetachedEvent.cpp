@@ -34,9 +34,9 @@ void DetachedEvent::setParentEvent(CalendarEvent *master)
     setObjectForKey(master, DetachedParentEventKey);
 }
 
-void DetachedEvent::setupAfterInsertAt(const CalendarDate &moment)
+void DetachedEvent::setupAfterInsertSpanning(const EventSpan &span)
 {
-    Event::setupAfterInsertAt(moment);
+    Event::setupAfterInsertSpanning(span);
     displayStyleInsertedWhenMissing(*this);
     if (auto *picture = dynamic_cast<CalendarImage *>(image())) {
         const auto noOwnNames = picture->suppressingCustomUndoActionNames();

@@ -18,7 +18,7 @@ public:
     CalendarEvent *parentEvent() const;
     void setParentEvent(CalendarEvent *master);
 
-    void setupAfterInsertAt(const CalendarDate &moment) override;
+    void setupAfterInsertSpanning(const EventSpan &span) override;
 
     // The same look as a new stored event, the style's steps recorded unnamed.
     void setFactoryAppearance() override;

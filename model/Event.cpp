@@ -311,22 +311,30 @@ void Event::setupAfterInsert()
     setupAfterInsertAt(Clock::now());
 }
 
-void Event::setupAfterInsertAt(const CalendarDate &now)
+void Event::setupAfterInsertAt(const CalendarDate &moment)
+{
+    setupAfterInsertSpanning(newEventSpanAt(moment));
+}
+
+EventSpan Event::newEventSpanAt(const CalendarDate &moment)
+{
+    const qint64 newEventType = UserSettings::standard().integerForKey(OVNewEventType);
+    const bool optionHeld = KeyboardState::currentKeyModifiers() & OptionKeyModifier;
+    if (newEventType == (optionHeld ? 0 : 1))
+        return {moment.beginningOfDay(), moment.endOfDay(), true};
+    return {moment, moment.dateByAddingSeconds(3600), false};
+}
+
+void Event::setupAfterInsertSpanning(const EventSpan &span)
 {
     minimalSetupAfterInsert();
     const QScopedValueRollback inInsert(m_eventInInsert, true);
     const auto noOwnUndo = suppressingCustomUndoReg();
-    const qint64 newEventType = UserSettings::standard().integerForKey(OVNewEventType);
-    const bool optionHeld = KeyboardState::currentKeyModifiers() & OptionKeyModifier;
-    if (newEventType == (optionHeld ? 0 : 1)) {
-        setStartDateAndTime(now.beginningOfDay());
-        setEndDateAndTime(now.endOfDay());
-        setAllDay(true);
-    } else {
-        setStartDateAndTime(now);
-        setEndDateAndTime(now.dateByAddingSeconds(3600));
-        setAllDay(false);
-    }
+    setStartDateAndTime(span.start);
+    // Checked as the end's setter checks it once the event is made: a span
+    // read from a damaged file may end before it starts.
+    setEndDateAndTime(EventDates::endNotBefore(span.start, span.end));
+    setAllDay(span.allDay);
     m_setupAfterInsertDone = true;
 }
 

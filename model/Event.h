@@ -6,6 +6,7 @@
 #include "model/ComputedAttribute.h"
 #include "model/DisplayStyleParent.h"
 #include "model/EventDates.h"
+#include "model/EventSpan.h"
 #include "model/EventTitle.h"
 #include "model/OVManagedObject.h"
 #include "model/TitleEditableObject.h"
@@ -289,7 +290,13 @@ public:
     void setupAfterInsert();
     // The same at `moment` instead of now: an event made for a given day is
     // set up on it, rather than set up today and then moved.
-    virtual void setupAfterInsertAt(const CalendarDate &moment);
+    void setupAfterInsertAt(const CalendarDate &moment);
+    // The span a new event takes at `moment`: an hour from it, or its whole
+    // day, by the settings (the option key held asks for the other).
+    static EventSpan newEventSpanAt(const CalendarDate &moment);
+    // A new event of the user over `span`: an event whose dates are known
+    // (an imported one) takes them at once instead of being moved there.
+    virtual void setupAfterInsertSpanning(const EventSpan &span);
     void awakeFromFetch() override;
     // Moves the whole-day dates of old documents onto day boundaries; answers
     // whether there was anything to convert.

@@ -94,12 +94,14 @@ bool EventDates::validate(QVariant &value, Boundary boundary) const
 {
     CalendarDate::makeCalendarDate(&value);
     const bool isDate = value.metaType() == QMetaType::fromType<CalendarDate>();
-    if (boundary == Boundary::End && isDate && !m_event.isBeingCreated()) {
-        const CalendarDate start = startDateAndTime();
-        if (value.value<CalendarDate>() < start)
-            value = QVariant::fromValue(start.dateByAddingSeconds(OneMinute));
-    }
+    if (boundary == Boundary::End && isDate && !m_event.isBeingCreated())
+        value = QVariant::fromValue(endNotBefore(startDateAndTime(), value.value<CalendarDate>()));
     return !value.isValid() || isDate;
+}
+
+CalendarDate EventDates::endNotBefore(const CalendarDate &start, const CalendarDate &end)
+{
+    return end < start ? start.dateByAddingSeconds(OneMinute) : end;
 }
 
 // Setting the start and end ---------------------------------------------------------

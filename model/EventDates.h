@@ -57,6 +57,8 @@ public:
     // before the start becomes the start plus a minute unless the event is
     // being created. Answers whether the result is a date or nothing.
     bool validate(QVariant &value, Boundary boundary) const;
+    // `end`, or the start plus a minute when it lies before `start`.
+    static CalendarDate endNotBefore(const CalendarDate &start, const CalendarDate &end);
 
     // Null dates are filled from the current ones.
     void postEventDateChanged(const CalendarDate &priorStartDate, const CalendarDate &newStartDate,

@@ -42,8 +42,7 @@ void ImportedEventWriter::write(const ImportedEvent &record, ImportReport &repor
     }
     CalendarEvent *event = existing;
     if (!event) {
-        event = m_session.newEvent(record.start, record.title,
-                                   record.allDay ? NewEventOption::AllDay : NewEventOption::Timed);
+        event = m_session.newEvent({record.start, record.end, record.allDay}, record.title);
         if (!event) {
             report.invalidLines.append(record.position);
             return;

@@ -153,15 +153,12 @@ void EventFileImportController::importRows(EventFileScanner &scanner, const Even
 
 void EventFileImportController::makeEvent(const EventFileRow &row, EventImportSession &session, ImportReport &report)
 {
-    CalendarEvent *event =
-        session.newEvent(row.start, row.title, row.allDay ? NewEventOption::AllDay : NewEventOption::Timed);
+    CalendarEvent *event = session.newEvent({row.start, row.end, row.allDay}, row.title);
     if (!event) {
         report.invalidLines.append(row.line);
         return;
     }
     event->setUserVerifyBeforeChanges(false);
-    event->setStartDateAndTime(row.start);
-    event->setEndDateAndTime(row.end);
     if (row.fill)
         if (DisplayStyle *style = event->displayStyle())
             style->setFillColor(*row.fill);

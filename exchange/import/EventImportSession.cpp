@@ -2,6 +2,7 @@
 
 #include "document/CalendarDocument.h"
 #include "document/EventListServices.h"
+#include "document/NewCalendarEvent.h"
 #include "elements/items/UndoableEdit.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
@@ -26,14 +27,14 @@ EventImportSession::~EventImportSession()
     end();
 }
 
-CalendarEvent *EventImportSession::newEvent(const CalendarDate &date, const QString &title, NewEventOption kind)
+CalendarEvent *EventImportSession::newEvent(const EventSpan &span, const QString &title)
 {
-    if (m_ended || !m_step)
+    Calendar *calendar = m_document.calendar();
+    if (m_ended || !m_step || !calendar)
         return nullptr;
     // A null title would give the event a new event's name.
     const QString given = title.isNull() ? QStringLiteral("") : title;
-    CalendarEvent *event =
-        m_document.newCalendarEventForDate(date, given, MoreToCome::Yes, NewEventOption::NoUndoGroup | kind);
+    CalendarEvent *event = NewCalendarEvent::makeSpanning(*calendar, span, given, NewEventOption::NoUndoGroup);
     if (event)
         m_made.append(event);
     return event;

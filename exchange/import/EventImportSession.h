@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/CalendarDocumentServices.h"
+#include "model/EventSpan.h"
 #include "platform/values/CalendarDate.h"
 #include "platform/values/Clock.h"
 #include "platform/values/NestingCounter.h"
@@ -31,12 +31,11 @@ public:
     EventImportSession(const EventImportSession &) = delete;
     EventImportSession &operator=(const EventImportSession &) = delete;
 
-    // A new event of the user's on the day of `date`, titled `title` (an
-    // empty title stays empty), all-day or timed as `kind` says
-    // (NewEventOption::AllDay or Timed) with the look of that kind, to be
-    // set up further by the importer; it counts as made. Null when the
-    // document has no calendar or the store made none.
-    CalendarEvent *newEvent(const CalendarDate &date, const QString &title, NewEventOption kind);
+    // A new event of the user's over `span`, titled `title` (an empty title
+    // stays empty), with the look of its kind, to be set up further by the
+    // importer; it counts as made. Null when the document has no calendar or
+    // the store made none.
+    CalendarEvent *newEvent(const EventSpan &span, const QString &title);
     // Closes the undo step and hands the events on; a second call does nothing.
     void end();
 

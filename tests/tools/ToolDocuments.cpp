@@ -2,9 +2,9 @@
 
 #include "document/CalendarDocument.h"
 #include "document/DocumentLifecycle.h"
+#include "document/NewCalendarEvent.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
-#include "model/EventTitle.h"
 #include "model/ICalendarDateFormatter.h"
 #include "model/OVManagedObjectContext.h"
 #include "model/Recurrence.h"
@@ -30,22 +30,23 @@ Calendar *makeCalendar(CalendarDocument &document, const CalendarDate &first, co
 
 QList<CalendarEvent *> addEventLines(CalendarDocument &document, const QList<EventLine> &lines)
 {
-    OVManagedObjectContext *context = document.managedObjectContext();
-    const UndoRegistrationPause noUndo(context);
+    Calendar *calendar = document.calendar();
+    if (!calendar)
+        return {};
+    const UndoRegistrationPause noUndo(document.managedObjectContext());
     const auto noRedraws = Event::suppressingAllEventsNeedsDisplay();
+    // Made as an import makes its events: at one moment, each over its span.
+    const Clock::OneReading oneMoment;
     const ICalendarDateFormatter formatter;
     QList<CalendarEvent *> made;
     for (const EventLine &line : lines) {
-        auto *event = context->insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
-        {
-            const EventTitle::ArchiveDeferral titleArchivedOnce = event->deferringTitleArchive();
-            event->setupAfterInsert();
-            event->setAllDay(line.allDay);
-            event->setStartDateAndTime(line.allDay ? line.start.beginningOfDay() : line.start);
-            event->setEndDateAndTime(line.allDay ? line.end.endOfDay() : line.end);
-            event->setTitle(line.title);
-            event->setupAppearanceAfterInsert();
-        }
+        const EventSpan span{line.allDay ? line.start.beginningOfDay() : line.start,
+                             line.allDay ? line.end.endOfDay() : line.end, line.allDay};
+        // A null title would give the event a new event's name.
+        const QString title = line.title.isNull() ? QStringLiteral("") : line.title;
+        CalendarEvent *event = NewCalendarEvent::makeSpanning(*calendar, span, title, NewEventOption::NoUndoGroup);
+        if (!event)
+            continue;
         if (!line.rule.isEmpty() && event->recurrence()
             && event->recurrence()->setFromICalRepresentation(line.rule, formatter))
             event->generateRecurringEventsAndCatalog();
