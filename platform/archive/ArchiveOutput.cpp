@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 namespace {
 
@@ -33,16 +34,43 @@ bool isAsciiText(QLatin1StringView text)
 // Room for a styled title, the longest archive written often, so that it is
 // not grown byte by byte.
 constexpr qsizetype TypicalArchiveSize = 512;
+// A buffer grown past this by a large archive is not kept for the next one.
+constexpr qsizetype LargestKeptBuffer = 64 * 1024;
+
+namespace {
+
+// The room of the last archive written on the thread: archives are written
+// by the thousand (every new event's title), and making fresh room for each
+// cost more than writing it. An archive written while another is (an
+// attachment's properties) finds it taken and makes its own.
+QByteArray &spareBuffer()
+{
+    thread_local QByteArray spare;
+    return spare;
+}
+
+} // namespace
 
 ArchiveOutput::ArchiveOutput()
+    : m_data(std::exchange(spareBuffer(), QByteArray()))
 {
-    m_data.reserve(TypicalArchiveSize);
+    if (m_data.capacity() < TypicalArchiveSize)
+        m_data.reserve(TypicalArchiveSize);
+}
+
+ArchiveOutput::~ArchiveOutput()
+{
+    if (m_data.capacity() > LargestKeptBuffer)
+        return;
+    m_data.resize(0);
+    spareBuffer() = std::move(m_data);
 }
 
 QByteArray ArchiveOutput::take()
 {
-    m_data.squeeze();
-    return std::move(m_data);
+    QByteArray archive(m_data.constData(), m_data.size());
+    m_data.resize(0);
+    return archive;
 }
 
 void ArchiveOutput::head(MajorType majorType, quint64 argument)

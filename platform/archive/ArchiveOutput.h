@@ -15,6 +15,9 @@ class ArchiveOutput
 {
 public:
     ArchiveOutput();
+    ~ArchiveOutput();
+    ArchiveOutput(const ArchiveOutput &) = delete;
+    ArchiveOutput &operator=(const ArchiveOutput &) = delete;
 
     void null();
     void boolean(bool value);
@@ -34,7 +37,7 @@ public:
 
     qsizetype size() const { return m_data.size(); }
     const QByteArray &bytesWritten() const { return m_data; }
-    // The bytes without the room left for more.
+    // The bytes, in an array of their own size; the output starts empty again.
     QByteArray take();
 
 private:
