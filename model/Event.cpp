@@ -3,6 +3,7 @@
 #include "model/Calendar.h"
 #include "model/CalendarImage.h"
 #include "model/DisplayStyle.h"
+#include "model/EventFactoryLook.h"
 #include "model/EventAppearance.h"
 #include "model/EventDictionaryForm.h"
 #include "model/EventLookRelationships.h"
@@ -328,6 +329,10 @@ EventSpan Event::newEventSpanAt(const CalendarDate &moment)
 void Event::setupAfterInsertSpanning(const EventSpan &span)
 {
     minimalSetupAfterInsert();
+    // The style that made for a new event has no watcher yet: set value by
+    // value, as the appearance does later, each change would be told.
+    if (DisplayStyle *style = displayStyle())
+        EventFactoryLook::fromSettings().startNewStyle(*style);
     const QScopedValueRollback inInsert(m_eventInInsert, true);
     const auto noOwnUndo = suppressingCustomUndoReg();
     setStartDateAndTime(span.start);

@@ -2,15 +2,31 @@
 
 #include "model/DisplayStyle.h"
 #include "model/ModelConstants.h"
+#include "platform/archive/Archive.h"
 #include "platform/settings/UserSettings.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
 const int RoundedRectangleShape = 1;
 const float FactoryCornerRadius = 0.08f;
 const float FactoryFrameThickness = 1.0f;
+
+template<class Value, class Setter>
+void setWhereDifferent(DisplayStyle &style, Value (DisplayStyle::*current)() const, Setter set, const Value &wanted)
+{
+    if ((style.*current)() != wanted)
+        (style.*set)(wanted);
+}
+
+void storeColor(DisplayStyle &style, const ArchivedAttribute<DisplayStyle, QColor> &row, const QColor &color)
+{
+    style.setPrimitiveValue(row.stored(), Archive::encode(QVariant(color)).value_or(QByteArray()));
+    style.setDecodedCache(QVariant(color), row);
+}
 
 } // namespace
 
@@ -35,16 +51,34 @@ EventFactoryLook EventFactoryLook::fromColor(const QColor &color)
 
 EventFactoryLook EventFactoryLook::fromSettings()
 {
-    return fromColor(UserSettings::standard().colorForKey(OVNewEventsColor));
+    // Every new event asks; the colour seldom changes.
+    thread_local std::optional<std::pair<QColor, EventFactoryLook>> last;
+    const QColor color = UserSettings::standard().colorForKey(OVNewEventsColor);
+    if (!last || last->first != color)
+        last.emplace(color, fromColor(color));
+    return last->second;
 }
 
 void EventFactoryLook::applyTo(DisplayStyle &style) const
 {
-    style.setFillMode(DisplayStyle::GradientFill);
-    style.setFillColor(fillColor);
-    style.setFillEndColor(fillEndColor);
-    style.setShape(RoundedRectangleShape);
-    style.setFrameColor(frameColor);
-    style.setFrameThickness(FactoryFrameThickness);
-    style.setShapeParam1(FactoryCornerRadius);
+    setWhereDifferent(style, &DisplayStyle::fillMode, &DisplayStyle::setFillMode, int(DisplayStyle::GradientFill));
+    setWhereDifferent(style, &DisplayStyle::fillColor, &DisplayStyle::setFillColor, fillColor);
+    setWhereDifferent(style, &DisplayStyle::fillEndColor, &DisplayStyle::setFillEndColor, fillEndColor);
+    // The shape first: a new shape resets the corner radius.
+    setWhereDifferent(style, &DisplayStyle::shape, &DisplayStyle::setShape, RoundedRectangleShape);
+    setWhereDifferent(style, &DisplayStyle::frameColor, &DisplayStyle::setFrameColor, frameColor);
+    setWhereDifferent(style, &DisplayStyle::frameThickness, &DisplayStyle::setFrameThickness, FactoryFrameThickness);
+    setWhereDifferent(style, &DisplayStyle::shapeParam1, &DisplayStyle::setShapeParam1, FactoryCornerRadius);
+}
+
+void EventFactoryLook::startNewStyle(DisplayStyle &style) const
+{
+    const DisplayStyle::Attributes &keys = DisplayStyle::keys();
+    style.setPrimitiveValue(keys.fillMode, int(DisplayStyle::GradientFill));
+    storeColor(style, keys.fillColor, fillColor);
+    storeColor(style, keys.fillEndColor, fillEndColor);
+    style.setPrimitiveValue(keys.shape, RoundedRectangleShape);
+    storeColor(style, keys.frameColor, frameColor);
+    style.setPrimitiveValue(keys.frameThickness, FactoryFrameThickness);
+    style.setPrimitiveValue(keys.shapeParam1, FactoryCornerRadius);
 }

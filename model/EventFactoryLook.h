@@ -16,7 +16,11 @@ struct EventFactoryLook
     static EventFactoryLook fromColor(const QColor &color);
     static EventFactoryLook fromSettings();
 
-    // Gradient fill, rounded rectangle, one-point frame. The caller decides
-    // what the style's changes register for undo.
+    // Gradient fill, rounded rectangle, one-point frame, set where the style
+    // differs. The caller decides what the style's changes register for undo.
     void applyTo(DisplayStyle &style) const;
+    // The style of an event being made starts with the look, before anything
+    // can watch it: the values are stored without notices or undo steps of
+    // their own (undoing the event's making takes the style away whole).
+    void startNewStyle(DisplayStyle &style) const;
 };

@@ -99,6 +99,41 @@ TEST_F(DetachedEventTest, FactoryLookStylesItsOwnDisplayStyleAndUndoesInOneStep)
     EXPECT_FALSE(detached->shadowEnabled());
 }
 
+// A new event's style is given its look as it is made, without the setters;
+// restoring the factory look must find nothing to change, and a style that
+// was changed must get exactly the same values back, undoably.
+TEST_F(DetachedEventTest, ANewEventStartsInTheFactoryLookThatRestoringGivesBack)
+{
+    const ScopedUserSetting newEventsColor(OVNewEventsColor);
+    for (const QColor &color : {QColor::fromHsvF(0.6f, 0.5f, 0.6f), QColor(Qt::darkGreen)}) {
+        SCOPED_TRACE(color.name().toStdString());
+        UserSettings::standard().setColor(color, OVNewEventsColor);
+        auto *event = context.insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
+        event->setupAfterInsert();
+        event->setupAppearanceAfterInsert();
+        settle();
+        DisplayStyle *style = event->displayStyle();
+        ASSERT_NE(style, nullptr);
+        const QVariantMap made = style->dictionaryRepresentation();
+        EXPECT_EQ(style->frameColor(), color);
+        EXPECT_EQ(style->fillColor(), EventFactoryLook::fromColor(color).fillColor);
+
+        event->setFactoryAppearance();
+        EventLoopTurn::finish();
+        EXPECT_EQ(style->dictionaryRepresentation(), made);
+
+        style->setFillColor(Qt::red);
+        style->setShape(0);
+        settle();
+        const QVariantMap changed = style->dictionaryRepresentation();
+        event->setFactoryAppearance();
+        EventLoopTurn::finish();
+        EXPECT_EQ(style->dictionaryRepresentation(), made);
+        undoManager.undo();
+        EXPECT_EQ(style->dictionaryRepresentation(), changed);
+    }
+}
+
 TEST_F(DetachedEventTest, DictionaryFormCarriesItsStyleAndNoRule)
 {
     DetachedEvent *source = insertDetached();
