@@ -1,7 +1,7 @@
 // Making events as an import or a paste makes them: 10,000 new events of the
 // user's, each in the document's default look, on days spread over a year,
-// all in one undo step at one moment of the clock, as an import session
-// makes them; then the turn finished, so the undo step is closed
+// all in one undo step at one moment of the clock and from one reading of
+// the settings, as an import session makes them; then the turn finished, so the undo step is closed
 // and the day lists and notices have caught up. Nothing is drawn.
 //
 // Goal: at least 100,000 events made per second (10 us each or less).
@@ -13,6 +13,7 @@
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "platform/runloop/EventLoopTurn.h"
+#include "platform/settings/UserSettings.h"
 #include "platform/values/Clock.h"
 
 #include <QApplication>
@@ -53,6 +54,7 @@ void makeEvents(Calendar &calendar, CalendarDocument &document)
 {
     const UndoableEdit step(calendar, "CreateCalendarEventActionName");
     const Clock::OneReading oneMoment;
+    const UserSettings::OneReading settingsReadOnce;
     for (int i = 0; i < EventCount; ++i)
         document.newCalendarEventForDate(FirstDay.dateByAddingDays(i * 7919 % Days), Titles[i % Titles.size()],
                                          MoreToCome::Yes, NewEventOption::NoUndoGroup);

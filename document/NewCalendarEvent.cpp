@@ -4,6 +4,7 @@
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "model/ModelConstants.h"
+#include "platform/settings/UserSettings.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/values/Clock.h"
 
@@ -47,6 +48,9 @@ CalendarEvent *NewCalendarEvent::makeSpanning(Calendar &calendar, const EventSpa
 CalendarEvent *NewCalendarEvent::makeOver(Calendar &calendar, const EventSpan &span, const QString &title,
                                           NewEventOptions options, const CalendarDate &moveTo)
 {
+    // The look and kind of a new event come from the settings, asked for
+    // several times over.
+    const UserSettings::OneReading settingsReadOnce;
     std::optional<UndoableEdit> step;
     if (!options.testFlag(NewEventOption::NoUndoGroup))
         step.emplace(calendar, "CreateCalendarEventActionName");

@@ -18,6 +18,7 @@ EventImportSession::EventImportSession(CalendarDocument &document)
 {
     m_noRedraws.reset(new NestingCounter::Scope(Event::suppressingAllEventsNeedsDisplay()));
     m_oneMoment.emplace();
+    m_settingsReadOnce.emplace();
     if (Calendar *calendar = document.calendar())
         m_step = std::make_unique<UndoableEdit>(*calendar, ImportEventsActionName);
 }
@@ -48,6 +49,7 @@ void EventImportSession::end()
     m_step.reset();
     m_noRedraws.reset();
     m_oneMoment.reset();
+    m_settingsReadOnce.reset();
     if (m_made.isEmpty())
         return;
     if (EventListServices *list = m_document.eventList())

@@ -2,6 +2,7 @@
 
 #include "model/EventSpan.h"
 #include "platform/values/CalendarDate.h"
+#include "platform/settings/UserSettings.h"
 #include "platform/values/Clock.h"
 #include "platform/values/NestingCounter.h"
 
@@ -21,7 +22,8 @@ class UndoableEdit;
 // cancelled half-way, and when it ends the events it made join the window's
 // event list and become the selection. No event asks to be drawn while it
 // runs. The importers of every source make their events through one, and
-// all it makes is made at one moment (Clock::OneReading).
+// all it makes is made at one moment (Clock::OneReading) from one reading of
+// the settings (UserSettings::OneReading).
 class EventImportSession
 {
 public:
@@ -46,6 +48,7 @@ private:
     std::unique_ptr<UndoableEdit> m_step;
     std::unique_ptr<NestingCounter::Scope> m_noRedraws;
     std::optional<Clock::OneReading> m_oneMoment;
+    std::optional<UserSettings::OneReading> m_settingsReadOnce;
     QList<ManagedObject *> m_made;
     bool m_ended = false;
 };

@@ -4,8 +4,11 @@
 #include "platform/archive/Archive.h"
 
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -53,8 +56,42 @@ UserSettings::UserSettings(const QString &fileName, QSettings::Format format, QO
 
 UserSettings::~UserSettings() = default;
 
+namespace {
+
+struct HeldReadings
+{
+    int holders = 0;
+    QHash<std::pair<const UserSettings *, QString>, QVariant> values;
+};
+
+HeldReadings &heldReadings()
+{
+    thread_local HeldReadings held;
+    return held;
+}
+
+void forgetHeldReadings()
+{
+    heldReadings().values.clear();
+}
+
+} // namespace
+
+UserSettings::OneReading::OneReading()
+{
+    ++heldReadings().holders;
+}
+
+UserSettings::OneReading::~OneReading()
+{
+    HeldReadings &held = heldReadings();
+    if (--held.holders == 0)
+        held.values.clear();
+}
+
 void UserSettings::registerDefaults(const QVariantMap &defaults)
 {
+    forgetHeldReadings();
     for (auto it = defaults.constBegin(); it != defaults.constEnd(); ++it) {
         m_defaults.insert(it.key(), it.value());
         Q_EMIT valueChanged(it.key());
@@ -62,6 +99,17 @@ void UserSettings::registerDefaults(const QVariantMap &defaults)
 }
 
 QVariant UserSettings::objectForKey(const QString &key) const
+{
+    HeldReadings &held = heldReadings();
+    if (held.holders == 0)
+        return readObjectForKey(key);
+    const std::pair<const UserSettings *, QString> heldKey(this, key);
+    if (const auto found = held.values.constFind(heldKey); found != held.values.cend())
+        return found.value();
+    return held.values.insert(heldKey, readObjectForKey(key)).value();
+}
+
+QVariant UserSettings::readObjectForKey(const QString &key) const
 {
     const QVariant user = userObjectForKey(key);
     return user.isValid() ? user : m_defaults.value(key);
@@ -95,6 +143,7 @@ void UserSettings::setObject(const QVariant &value, const QString &key)
         qCWarning(platformLog) << "UserSettings::setObject: not storing" << key << "-" << error.message;
         return;
     }
+    forgetHeldReadings();
     m_settings->setValue(key, *data);
     Q_EMIT valueChanged(key);
 }
@@ -103,6 +152,7 @@ void UserSettings::removeObjectForKey(const QString &key)
 {
     if (!m_settings->contains(key))
         return;
+    forgetHeldReadings();
     m_settings->remove(key);
     Q_EMIT valueChanged(key);
 }
@@ -231,5 +281,7 @@ void UserSettings::registerDefaultFont(const QFont &font, const QString &key)
 
 void UserSettings::synchronize()
 {
+    // The file may hold changes made elsewhere.
+    forgetHeldReadings();
     m_settings->sync();
 }

@@ -69,11 +69,25 @@ public:
     // Writes pending changes to the file.
     void synchronize();
 
+    // While one is held on the thread, each key answers what it answered
+    // first: events made by the thousand ask the same few settings for each,
+    // and reading one means finding and decoding it anew. A change through
+    // any settings object forgets what was read. Nests.
+    class [[nodiscard]] OneReading
+    {
+    public:
+        OneReading();
+        ~OneReading();
+        OneReading(const OneReading &) = delete;
+        OneReading &operator=(const OneReading &) = delete;
+    };
+
 Q_SIGNALS:
     // The value answered for `key` may have changed.
     void valueChanged(const QString &key);
 
 private:
+    QVariant readObjectForKey(const QString &key) const;
     QVariant unarchivedDataForKey(const QString &key) const;
     static void registerArchivedDefault(const QVariant &value, const QString &key);
 

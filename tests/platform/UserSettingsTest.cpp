@@ -157,3 +157,35 @@ TEST(UserSettings, ReadsTextWrittenIntoTheFileByHandAndIgnoresDamagedData)
               QStringLiteral("http://127.0.0.1:8080/release.plist"));
     EXPECT_FALSE(settings.userObjectForKey(QStringLiteral("Damaged")).isValid());
 }
+
+// Within one reading a key answers what it answered first, unless the
+// settings were changed or synchronised meanwhile; each settings object
+// keeps its own answers.
+TEST_F(UserSettingsTest, OneReadingAnswersTheFirstReadUntilTheSettingsChange)
+{
+    auto settings = open();
+    auto other = std::make_unique<UserSettings>(directory.filePath(QStringLiteral("other.ini")), QSettings::IniFormat);
+    settings->setObject(1, QStringLiteral("count"));
+    other->setObject(10, QStringLiteral("count"));
+    settings->synchronize();
+    const auto writeBehindItsBack = [this](int value) {
+        QSettings file(directory.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        file.setValue(QStringLiteral("count"), *Archive::encode(value));
+    };
+    {
+        const UserSettings::OneReading readOnce;
+        EXPECT_EQ(settings->objectForKey(QStringLiteral("count")), 1);
+        EXPECT_EQ(other->objectForKey(QStringLiteral("count")), 10);
+        writeBehindItsBack(2);
+        EXPECT_EQ(settings->objectForKey(QStringLiteral("count")), 1);
+        settings->synchronize();
+        EXPECT_EQ(settings->objectForKey(QStringLiteral("count")), 2);
+        other->setObject(11, QStringLiteral("count"));
+        EXPECT_EQ(other->objectForKey(QStringLiteral("count")), 11);
+        settings->removeObjectForKey(QStringLiteral("count"));
+        EXPECT_FALSE(settings->objectForKey(QStringLiteral("count")).isValid());
+    }
+    writeBehindItsBack(3);
+    settings->synchronize();
+    EXPECT_EQ(settings->objectForKey(QStringLiteral("count")), 3);
+}

@@ -9,6 +9,7 @@
 #include "model/OVManagedObjectContext.h"
 #include "model/Recurrence.h"
 #include "platform/runloop/EventLoopTurn.h"
+#include "platform/settings/UserSettings.h"
 #include "platform/store/UndoRegistrationPause.h"
 #include "platform/values/Clock.h"
 
@@ -35,8 +36,10 @@ QList<CalendarEvent *> addEventLines(CalendarDocument &document, const QList<Eve
         return {};
     const UndoRegistrationPause noUndo(document.managedObjectContext());
     const auto noRedraws = Event::suppressingAllEventsNeedsDisplay();
-    // Made as an import makes its events: at one moment, each over its span.
+    // Made as an import makes its events: at one moment, from one reading of
+    // the settings, each over its span.
     const Clock::OneReading oneMoment;
+    const UserSettings::OneReading settingsReadOnce;
     const ICalendarDateFormatter formatter;
     QList<CalendarEvent *> made;
     for (const EventLine &line : lines) {
