@@ -4,11 +4,8 @@
 #include "platform/archive/Archive.h"
 
 
-#include <QHash>
-
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace {
 
@@ -58,36 +55,12 @@ UserSettings::~UserSettings() = default;
 
 namespace {
 
-struct HeldReadings
-{
-    int holders = 0;
-    QHash<std::pair<const UserSettings *, QString>, QVariant> values;
-};
-
-HeldReadings &heldReadings()
-{
-    thread_local HeldReadings held;
-    return held;
-}
-
 void forgetHeldReadings()
 {
-    heldReadings().values.clear();
+    ThreadHeldReadings<UserSettings::Readings>::forget();
 }
 
 } // namespace
-
-UserSettings::OneReading::OneReading()
-{
-    ++heldReadings().holders;
-}
-
-UserSettings::OneReading::~OneReading()
-{
-    HeldReadings &held = heldReadings();
-    if (--held.holders == 0)
-        held.values.clear();
-}
 
 void UserSettings::registerDefaults(const QVariantMap &defaults)
 {
@@ -100,13 +73,13 @@ void UserSettings::registerDefaults(const QVariantMap &defaults)
 
 QVariant UserSettings::objectForKey(const QString &key) const
 {
-    HeldReadings &held = heldReadings();
-    if (held.holders == 0)
+    Readings *held = ThreadHeldReadings<Readings>::kept();
+    if (!held)
         return readObjectForKey(key);
     const std::pair<const UserSettings *, QString> heldKey(this, key);
-    if (const auto found = held.values.constFind(heldKey); found != held.values.cend())
+    if (const auto found = held->values.constFind(heldKey); found != held->values.cend())
         return found.value();
-    return held.values.insert(heldKey, readObjectForKey(key)).value();
+    return held->values.insert(heldKey, readObjectForKey(key)).value();
 }
 
 QVariant UserSettings::readObjectForKey(const QString &key) const

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "platform/values/ThreadHeldReadings.h"
+
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QObject>
 #include <QSettings>
 #include <QVariant>
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 // The user's preferences: values the user (or the program for the user) set,
 // over defaults the program registers at launch. Registered defaults live in
@@ -69,18 +73,16 @@ public:
     // Writes pending changes to the file.
     void synchronize();
 
+    // What a held reading keeps.
+    struct Readings
+    {
+        QHash<std::pair<const UserSettings *, QString>, QVariant> values;
+    };
     // While one is held on the thread, each key answers what it answered
     // first: events made by the thousand ask the same few settings for each,
     // and reading one means finding and decoding it anew. A change through
     // any settings object forgets what was read. Nests.
-    class [[nodiscard]] OneReading
-    {
-    public:
-        OneReading();
-        ~OneReading();
-        OneReading(const OneReading &) = delete;
-        OneReading &operator=(const OneReading &) = delete;
-    };
+    using OneReading = ThreadHeldReadings<Readings>::Holder;
 
 Q_SIGNALS:
     // The value answered for `key` may have changed.

@@ -12,18 +12,6 @@ Clock::Source &installedClockSource()
     return source;
 }
 
-struct HeldClockReading
-{
-    int holders = 0;
-    std::optional<CalendarDate> reading;
-};
-
-HeldClockReading &heldClockReading()
-{
-    thread_local HeldClockReading held;
-    return held;
-}
-
 CalendarDate readClockSource()
 {
     const Clock::Source &source = installedClockSource();
@@ -34,12 +22,12 @@ CalendarDate readClockSource()
 
 CalendarDate Clock::now()
 {
-    HeldClockReading &held = heldClockReading();
-    if (held.holders == 0)
+    Reading *held = ThreadHeldReadings<Reading>::kept();
+    if (!held)
         return readClockSource();
-    if (!held.reading)
-        held.reading = readClockSource();
-    return *held.reading;
+    if (!held->moment)
+        held->moment = readClockSource();
+    return *held->moment;
 }
 
 CalendarDate Clock::today()
@@ -50,18 +38,6 @@ CalendarDate Clock::today()
 Clock::Source Clock::setSource(Source source)
 {
     return std::exchange(installedClockSource(), std::move(source));
-}
-
-Clock::OneReading::OneReading()
-{
-    ++heldClockReading().holders;
-}
-
-Clock::OneReading::~OneReading()
-{
-    HeldClockReading &held = heldClockReading();
-    if (--held.holders == 0)
-        held.reading.reset();
 }
 
 ScopedClock::ScopedClock(const CalendarDate &moment)

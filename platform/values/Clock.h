@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/values/CalendarDate.h"
+#include "platform/values/ThreadHeldReadings.h"
 
 #include <functional>
+#include <optional>
 
 // Where the program learns the current date and time, by the computer's wall
 // clock. Tests install a fixed moment (ScopedClock) so that what depends on
@@ -20,19 +22,17 @@ public:
     // source it replaces (empty for the wall clock).
     static Source setSource(Source source);
 
+    // What a held reading keeps.
+    struct Reading
+    {
+        std::optional<CalendarDate> moment;
+    };
     // While held (on this thread), now() answers one reading of the clock,
     // taken when first asked: what one command does "now", as the thousands
     // of events an import makes, happens at one moment, and the clock is
     // read once rather than for every event. Nests; the outermost holder's
     // end lets the clock run on.
-    class [[nodiscard]] OneReading
-    {
-    public:
-        OneReading();
-        ~OneReading();
-        OneReading(const OneReading &) = delete;
-        OneReading &operator=(const OneReading &) = delete;
-    };
+    using OneReading = ThreadHeldReadings<Reading>::Holder;
 };
 
 // Stops the clock at `moment` for the lifetime of this object.
