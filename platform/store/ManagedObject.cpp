@@ -36,7 +36,7 @@ void ManagedObject::setUp(const EntityDescription *entity, ManagedObjectContext 
     // The defaults copied in one pass: a new object is made by the thousand.
     m_attributes = entity->defaultValues();
     m_toOne.assign(size_t(entity->toOneCount()), nullptr);
-    m_toMany.resize(size_t(entity->toManyCount()));
+    // The to-many slots wait for a first member: most objects never get one.
 }
 
 QString ManagedObject::objectURI() const
@@ -263,6 +263,8 @@ const ObjectSet &ManagedObject::toManyObjects(const RelationshipDescription *rel
 
 const ObjectSet &ManagedObject::members(const RelationshipDescription *relationship) const
 {
+    if (size_t(relationship->slot) >= m_toMany.size())
+        return emptyObjectSet();
     const std::unique_ptr<ObjectSet> &slot = m_toMany[size_t(relationship->slot)];
     return slot ? *slot : emptyObjectSet();
 }
@@ -313,6 +315,8 @@ void ManagedObject::setObjectsForKey(const QList<ManagedObject *> &objects, cons
 
 ObjectSet &ManagedObject::toManySlot(const RelationshipDescription *relationship)
 {
+    if (m_toMany.empty())
+        m_toMany.resize(size_t(m_entity->toManyCount()));
     std::unique_ptr<ObjectSet> &slot = m_toMany[size_t(relationship->slot)];
     if (!slot)
         slot = std::make_unique<ObjectSet>();
