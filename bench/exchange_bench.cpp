@@ -14,7 +14,6 @@
 #include "tests/tools/ToolPrompter.h"
 
 #include "document/CalendarDocument.h"
-#include "elements/items/UndoableEdit.h"
 #include "exchange/calendars/ICalendarReader.h"
 #include "exchange/calendars/SystemCalendarImportController.h"
 #include "exchange/eventfile/EventFileExportController.h"
@@ -24,6 +23,7 @@
 #include "exchange/eventfile/EventFileScanner.h"
 #include "exchange/eventfile/EventFileText.h"
 #include "exchange/export/ExportControllers.h"
+#include "exchange/import/EventImportSession.h"
 #include "exchange/import/ImportControllers.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
@@ -98,19 +98,14 @@ std::unique_ptr<CalendarDocument> newDocument()
     return std::get<std::unique_ptr<CalendarDocument>>(ToolDocuments::openOrMake({}, FirstDay, Months));
 }
 
-// What the import does with each valid row, without reading a file.
+// What the import does with each valid row, without reading a file: the
+// same kind of session, each event made over its row's dates.
 void makeEventsDirectly(CalendarDocument &document)
 {
-    const UndoableEdit step(*document.calendar(), "ImportEventsActionName");
-    const auto noRedraws = Event::suppressingAllEventsNeedsDisplay();
-    QList<ManagedObject *> made;
+    EventImportSession session(document);
     for (const Row &row : rows()) {
-        CalendarEvent *event = document.newCalendarEventForDate(
-            row.start, row.title, MoreToCome::Yes,
-            NewEventOption::NoUndoGroup | (row.allDay ? NewEventOption::AllDay : NewEventOption::Timed));
+        CalendarEvent *event = session.newEvent({row.start, row.end, row.allDay}, row.title);
         event->setUserVerifyBeforeChanges(false);
-        event->setStartDateAndTime(row.start);
-        event->setEndDateAndTime(row.end);
         if (row.repeats) {
             RecurrenceRule rule;
             rule.setFrequency(WeeklyFreq);
@@ -119,9 +114,8 @@ void makeEventsDirectly(CalendarDocument &document)
             event->generateRecurringEventsAndCatalog();
         }
         event->setUserVerifyBeforeChanges(true);
-        made.append(event);
     }
-    document.setSelectedEvents(made);
+    session.end();
 }
 
 void record(benchmark::State &state, const char *step, const QElapsedTimer &timer)

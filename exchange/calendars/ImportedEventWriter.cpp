@@ -42,6 +42,7 @@ void ImportedEventWriter::write(const ImportedEvent &record, ImportReport &repor
     }
     CalendarEvent *event = existing;
     if (!event) {
+        // Made over the record's dates with its title.
         event = m_session.newEvent({record.start, record.end, record.allDay}, record.title);
         if (!event) {
             report.invalidLines.append(record.position);
@@ -49,19 +50,27 @@ void ImportedEventWriter::write(const ImportedEvent &record, ImportReport &repor
         }
     }
     event->setUserVerifyBeforeChanges(false);
-    fill(*event, record, !existing || m_existing == Existing::Updated);
+    event->setSyncServicesID(record.syncIdentifier);
+    if (existing)
+        takeDates(*existing, record, m_existing == Existing::Updated);
+    // A new event's rule repeats nothing until one is given.
+    if (existing || record.rule || !record.detached.isEmpty())
+        takeSeries(*event, record);
     event->setUserVerifyBeforeChanges(true);
     ++(existing ? report.updated : report.created);
 }
 
-void ImportedEventWriter::fill(CalendarEvent &event, const ImportedEvent &record, bool title)
+void ImportedEventWriter::takeDates(CalendarEvent &event, const ImportedEvent &record, bool title)
 {
-    event.setSyncServicesID(record.syncIdentifier);
     if (title && event.title() != record.title)
         event.setTitle(record.title);
     event.setAllDay(record.allDay);
     event.setStartDateAndTime(record.start);
     event.setEndDateAndTime(record.end);
+}
+
+void ImportedEventWriter::takeSeries(CalendarEvent &event, const ImportedEvent &record)
+{
     if (Recurrence *recurrence = event.recurrence()) {
         replaceDetached(event);
         recurrence->setRule(record.rule.value_or(RecurrenceRule()));

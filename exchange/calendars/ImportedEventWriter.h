@@ -32,7 +32,10 @@ public:
     static bool fitsCalendar(const ImportedEvent &record, const Calendar &calendar);
 
 private:
-    static void fill(CalendarEvent &event, const ImportedEvent &record, bool title);
+    // An event updated from its record: its title (where `title`), kind and dates.
+    static void takeDates(CalendarEvent &event, const ImportedEvent &record, bool title);
+    // The record's rule and changed occurrences, in place of the event's.
+    static void takeSeries(CalendarEvent &event, const ImportedEvent &record);
     static void replaceDetached(CalendarEvent &event);
 
     EventImportSession &m_session;
