@@ -222,6 +222,8 @@ public:
             else
                 m_result.skipped.append(m_position);
         }
+        // At least one event a group: grown once, not event by event.
+        m_result.events.reserve(m_result.events.size() + order.size());
         for (const QString &uid : order)
             readGroup(uid, groups.value(uid), times);
     }
@@ -370,6 +372,18 @@ private:
     int m_position = 0;
 };
 
+// How often "BEGIN:" appears, in any case, without an upper-case copy of
+// the whole text.
+qsizetype componentOpenings(QByteArrayView text)
+{
+    constexpr qsizetype Begin = 5;
+    qsizetype count = 0;
+    for (qsizetype colon = text.indexOf(':'); colon >= 0; colon = text.indexOf(':', colon + 1))
+        if (colon >= Begin && qstrnicmp(text.data() + colon - Begin, "BEGIN", Begin) == 0)
+            ++count;
+    return count;
+}
+
 } // namespace
 
 ImportedCalendar ICalendarReader::read(const QByteArray &bytes, const CalendarDate &first, const CalendarDate &last)
@@ -380,7 +394,7 @@ ImportedCalendar ICalendarReader::read(const QByteArray &bytes, const CalendarDa
         return result;
     }
     // A cheap count before parsing: each component opens with a BEGIN line.
-    if (bytes.toUpper().count("BEGIN:") > MostComponents) {
+    if (componentOpenings(bytes) > MostComponents) {
         result.refusal = QStringLiteral("more than %1 components").arg(MostComponents);
         return result;
     }
