@@ -50,20 +50,43 @@ QRect coveredPixelsOf(const QImage &mask)
     return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// One colour per coverage level: a byte a pixel, a quarter of what a full
-// colour picture takes to keep, pack or draw.
-QImage tintedShadowOf(const QImage &mask, const QColor &color)
+// Each coverage level's colour: the shadow's, as opaque as its share of it.
+QList<QRgb> tintOf(const QColor &color)
 {
     QList<QRgb> tint(256);
     const QColor c = color.toRgb();
     for (int level = 0; level < 256; ++level)
         tint[level] = qRgba(c.red(), c.green(), c.blue(), int(std::lround(c.alpha() * level / 255.0)));
+    return tint;
+}
+
+// One colour per coverage level: a byte a pixel, a quarter of what a full
+// colour picture takes to keep or draw.
+QImage tintedShadowOf(const QImage &mask, const QColor &color)
+{
     QImage shadow(mask.size(), QImage::Format_Indexed8);
     if (shadow.isNull())
         return {};
-    shadow.setColorTable(tint);
+    shadow.setColorTable(tintOf(color));
     for (int y = 0; y < mask.height(); ++y)
         std::memcpy(shadow.scanLine(y), mask.constScanLine(y), size_t(mask.width()));
+    return shadow;
+}
+
+// The mask's pixels inside `part` in their colours, unpremultiplied: the
+// format a PDF packs pictures from, so it takes this one without converting.
+QImage coloredShadowOf(const QImage &mask, const QRect &part, const QColor &color)
+{
+    QImage shadow(part.size(), QImage::Format_ARGB32);
+    if (shadow.isNull())
+        return {};
+    const QList<QRgb> tint = tintOf(color);
+    for (int y = 0; y < part.height(); ++y) {
+        const uchar *levels = mask.constScanLine(part.top() + y) + part.left();
+        auto *pixels = reinterpret_cast<QRgb *>(shadow.scanLine(y));
+        for (int x = 0; x < part.width(); ++x)
+            pixels[x] = tint[levels[x]];
+    }
     return shadow;
 }
 
@@ -177,7 +200,7 @@ DropShadow::Placed DropShadow::castAtDetail(const QImage &coverage, qreal detail
     if (shows.isEmpty())
         return {};
     const QPointF topLeft = m_offset + QPointF(shows.topLeft() - QPoint(reach, reach)) / detail;
-    return {tintedShadowOf(mask.copy(shows), m_color), QRectF(topLeft, QSizeF(shows.size()) / detail)};
+    return {coloredShadowOf(mask, shows, m_color), QRectF(topLeft, QSizeF(shows.size()) / detail)};
 }
 
 void DropShadow::draw(QPainter &painter, const QPointF &topLeft, const QImage &picture) const

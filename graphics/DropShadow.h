@@ -54,7 +54,8 @@ public:
     // The shadow of `coverage` (an 8-bit alpha mask painted at `detail`
     // pixels a unit), blurred at that detail, cut to the pixels it covers and
     // placed by a rectangle, so the offset need not fall on whole pixels.
-    // Null where nothing casts a shadow.
+    // The image is in the format a PDF packs pictures from, so it goes in
+    // unconverted. Null where nothing casts a shadow.
     Placed castAtDetail(const QImage &coverage, qreal detail) const;
 
     // The shadow and then the picture over it, the picture's top-left at `topLeft`.

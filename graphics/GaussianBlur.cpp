@@ -12,16 +12,30 @@ unsigned gaussianAverage(unsigned weightedSum)
     return (weightedSum + GaussianOne / 2) / GaussianOne;
 }
 
+// The weights sum to exactly one, so a window of equal pixels gives that
+// pixel back: most of a mask (its clear areas, the insides of its shapes)
+// is such windows, and only the pixels near an edge are summed.
+
 void gaussianRowPass(QImage &mask, const std::vector<unsigned> &weights)
 {
     const int reach = int(weights.size() / 2);
+    const int span = int(weights.size());
     const int width = mask.width();
     // The row with clear pixels on either side, so no sum looks past its ends.
     std::vector<uchar> padded(static_cast<size_t>(width + 2 * reach), 0);
+    // How many pixels from each one on equal it, itself included.
+    std::vector<int> equalRun(padded.size());
     for (int y = 0; y < mask.height(); ++y) {
         uchar *row = mask.scanLine(y);
         std::copy(row, row + width, padded.begin() + reach);
+        int run = 0;
+        for (size_t at = padded.size(); at-- > 0;) {
+            run = at + 1 < padded.size() && padded[at] == padded[at + 1] ? run + 1 : 1;
+            equalRun[at] = run;
+        }
         for (int x = 0; x < width; ++x) {
+            if (equalRun[size_t(x)] >= span)
+                continue;
             const uchar *window = padded.data() + x;
             unsigned sum = 0;
             for (size_t k = 0; k < weights.size(); ++k)
@@ -31,26 +45,43 @@ void gaussianRowPass(QImage &mask, const std::vector<unsigned> &weights)
     }
 }
 
-// Down the columns a row at a time, so memory is read in order.
+// Down the columns a row at a time, each sum reading the few rows around it.
 void gaussianColumnPass(QImage &mask, const std::vector<unsigned> &weights)
 {
     const int reach = int(weights.size() / 2);
+    const int height = mask.height();
     const QImage source = mask.copy();
     const int width = mask.width();
-    std::vector<unsigned> sums(static_cast<size_t>(width));
-    for (int y = 0; y < mask.height(); ++y) {
-        std::fill(sums.begin(), sums.end(), 0u);
-        const int first = std::max(0, y - reach);
-        const int last = std::min(mask.height() - 1, y + reach);
-        for (int from = first; from <= last; ++from) {
-            const unsigned weight = weights[size_t(from - y + reach)];
-            const uchar *row = source.constScanLine(from);
-            for (int x = 0; x < width; ++x)
-                sums[size_t(x)] += weight * row[x];
-        }
-        uchar *row = mask.scanLine(y);
+    const std::vector<uchar> clear(static_cast<size_t>(width), 0);
+    const auto sourceRow = [&](int y) {
+        return y >= 0 && y < height ? source.constScanLine(y) : clear.data();
+    };
+    // The last row, counting the clear rows beyond the mask, at which each
+    // column's pixel differs from the one above it.
+    std::vector<int> lastChange(static_cast<size_t>(width), -reach - 1);
+    const auto noteChanges = [&](int y) {
+        const uchar *above = sourceRow(y - 1);
+        const uchar *row = sourceRow(y);
         for (int x = 0; x < width; ++x)
-            row[x] = uchar(gaussianAverage(sums[size_t(x)]));
+            if (row[x] != above[x])
+                lastChange[size_t(x)] = y;
+    };
+    for (int y = -reach; y < reach; ++y)
+        noteChanges(y);
+    std::vector<const uchar *> window(weights.size());
+    for (int y = 0; y < height; ++y) {
+        noteChanges(y + reach);
+        for (int k = 0; k < int(window.size()); ++k)
+            window[size_t(k)] = sourceRow(y - reach + k);
+        uchar *row = mask.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            if (lastChange[size_t(x)] <= y - reach)
+                continue;
+            unsigned sum = 0;
+            for (size_t k = 0; k < weights.size(); ++k)
+                sum += weights[k] * window[k][x];
+            row[x] = uchar(gaussianAverage(sum));
+        }
     }
 }
 

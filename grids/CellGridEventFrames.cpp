@@ -133,7 +133,7 @@ void CellGridEventFrames::castShadow(const Event &event, const DisplayStyle *sty
                             event.shadowBlur(), event.shadowColor());
     m_shadows->cast(shadow, [&](QPainter &painter) {
         painter.setRenderHint(QPainter::Antialiasing);
-        DisplayStyleDrawing(*style).drawForEventInRect(painter, frame, ends);
+        DisplayStyleDrawing(*style).drawEventSilhouetteInRect(painter, frame, ends);
     });
 }
 

@@ -80,6 +80,18 @@ QRectF DisplayStyleDrawing::drawForEventInRect(QPainter &painter, const QRectF &
                       CalendarDate());
 }
 
+void DisplayStyleDrawing::drawEventSilhouetteInRect(QPainter &painter, const QRectF &rect,
+                                                   CellDrawingFlags barEnds) const
+{
+    if (!fillIsOpaque()) {
+        drawForEventInRect(painter, rect, barEnds);
+        return;
+    }
+    const QPainterPath path = eventPathInRect(rect, barEnds);
+    painter.fillPath(path, Qt::black);
+    strokeFrame(painter, path);
+}
+
 QRectF DisplayStyleDrawing::shapeRectInDateRect(const QRectF &dateRect) const
 {
     const int shape = m_style.shape();
@@ -193,6 +205,18 @@ void DisplayStyleDrawing::fillPath(QPainter &painter, const QPainterPath &path, 
         break;
     default:
         break;
+    }
+}
+
+bool DisplayStyleDrawing::fillIsOpaque() const
+{
+    switch (m_style.fillMode()) {
+    case DisplayStyle::SolidFill:
+        return m_style.fillColor().alpha() == 255;
+    case DisplayStyle::GradientFill:
+        return m_style.fillColor().alpha() == 255 && m_style.fillEndColor().alpha() == 255;
+    default:
+        return false;
     }
 }
 

@@ -43,6 +43,9 @@ public:
     QRectF drawInRect(QPainter &painter, const QRectF &rect) const;
     // An event's bar; of `barEnds` only EventStartsInBar and EventEndsInBar count.
     QRectF drawForEventInRect(QPainter &painter, const QRectF &rect, CellDrawingFlags barEnds) const;
+    // What the bar covers, for the shadow under it: the bar as drawn, but an
+    // opaque fill laid in one colour, which covers as its gradient would.
+    void drawEventSilhouetteInRect(QPainter &painter, const QRectF &rect, CellDrawingFlags barEnds) const;
 
     // Where the shape goes in a cell.
     QRectF shapeRectInDateRect(const QRectF &dateRect) const;
@@ -67,6 +70,7 @@ private:
     QRectF joinedRectangleInDateRect(const QRectF &dateRect) const;
     qreal cornerRadiusInRect(const QRectF &rect) const;
     void fillPath(QPainter &painter, const QPainterPath &path, CellDrawingFlags flags) const;
+    bool fillIsOpaque() const;
     void drawPicture(QPainter &painter, const QRectF &dateRect, const QRectF &shapeRect, const QPainterPath &shape) const;
     void strokeFrame(QPainter &painter, const QPainterPath &path) const;
 

@@ -72,10 +72,16 @@ void ElementDrawing::fill(QPainter &painter)
 
 void ElementDrawing::postdraw(QPainter &painter)
 {
+    if (const std::optional<QPen> pen = framePenOnOutline())
+        painter.strokePath(m_item.geometry().visPath(), *pen);
+}
+
+std::optional<QPen> ElementDrawing::framePenOnOutline() const
+{
     const float thickness = m_item.frameThickness();
     if (m_item.frameMode() == 0 || !(thickness > 0))
-        return;
-    painter.strokePath(m_item.geometry().visPath(), framePen(m_item.frameColor(), thickness));
+        return std::nullopt;
+    return framePen(m_item.frameColor(), thickness);
 }
 
 void ElementDrawing::nonCachedFinalDrawForExternalDragInRect(QPainter &painter, const QRectF &rect)

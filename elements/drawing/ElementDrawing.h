@@ -2,7 +2,10 @@
 
 #include "elements/items/ElementSelection.h"
 
+#include <QPen>
 #include <QRectF>
+
+#include <optional>
 
 class DisplayItem;
 class QPainter;
@@ -33,6 +36,8 @@ public:
     // The base halves.
     void predraw(QPainter &painter);
     void postdraw(QPainter &painter);
+    // The pen postdraw strokes the frame with; none without a frame.
+    std::optional<QPen> framePenOnOutline() const;
 
     // The tint of a hovering drag, drawn over the element outside its cache:
     // over the whole outline for a null `rect`, else over `rect` in the

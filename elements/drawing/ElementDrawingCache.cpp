@@ -282,25 +282,15 @@ void ElementDrawingCache::castLayerShadow(const QPoint &origin)
     // shows, as the shadows recorded inside it do.
     const qreal detail = m_vectorLayer.replayedOnlyOnVectorOutput() ? shadow->blurLimitedDetail() : 1;
     // Only the silhouette's coverage casts the shadow.
-    const QSizeF pixels = QSizeF(m_layerSize) * detail;
-    QImage silhouette(QSize(int(std::ceil(pixels.width())), int(std::ceil(pixels.height()))), QImage::Format_Alpha8);
+    const QSizeF size = QSizeF(m_layerSize) * detail;
+    const QSize pixels(int(std::ceil(size.width())), int(std::ceil(size.height())));
+    // Nothing inside an opaque fill changes the element's outline.
+    const QImage silhouette =
+        hasOpaqueFill() ? m_keptSilhouette.silhouetteOf(
+                              {m_item.geometry().visPath(), m_item.drawing().framePenOnOutline(), origin, pixels, detail})
+                        : recordedSilhouette(pixels, detail);
     if (silhouette.isNull())
         return;
-    setPageResolution(silhouette);
-    silhouette.fill(Qt::transparent);
-    {
-        QPainter painter(&silhouette);
-        painter.scale(detail, detail);
-        if (hasOpaqueFill()) {
-            // Nothing inside an opaque fill changes the element's outline.
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.translate(-origin);
-            painter.fillPath(m_item.geometry().visPath(), Qt::black);
-            m_item.drawing().postdraw(painter);
-        } else {
-            drawRecording(painter, QPointF(0, 0), m_vectorLayer);
-        }
-    }
     if (detail < 1) {
         const DropShadow::Placed placed = m_keptShadow.castAtDetail(*shadow, silhouette, detail);
         m_layerShadow = placed.image;
@@ -311,6 +301,21 @@ void ElementDrawingCache::castLayerShadow(const QPoint &origin)
     const QMargins room = shadow->padding();
     m_layerShadowOrigin = QPoint(-room.left(), -room.top());
     m_layerShadowPlace.reset();
+}
+
+QImage ElementDrawingCache::recordedSilhouette(const QSize &pixels, qreal detail) const
+{
+    QImage silhouette(pixels, QImage::Format_Alpha8);
+    if (silhouette.isNull())
+        return {};
+    setPageResolution(silhouette);
+    silhouette.fill(Qt::transparent);
+    {
+        QPainter painter(&silhouette);
+        painter.scale(detail, detail);
+        drawRecording(painter, QPointF(0, 0), m_vectorLayer);
+    }
+    return silhouette;
 }
 
 void ElementDrawingCache::drawVectorLayerAt(QPainter &painter, const QPointF &topLeft) const

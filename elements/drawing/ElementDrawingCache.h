@@ -2,6 +2,7 @@
 
 #include "elements/items/ElementSelection.h"
 #include "graphics/DropShadow.h"
+#include "graphics/KeptOutlineSilhouette.h"
 #include "graphics/PageRecording.h"
 
 #include <QImage>
@@ -121,6 +122,8 @@ private:
     bool hasOpaqueFill() const;
     // The shadow of the recorded element, as pixels beside the recording.
     void castLayerShadow(const QPoint &origin);
+    // The coverage of the recorded layer, `pixels` at `detail` pixels a unit.
+    QImage recordedSilhouette(const QSize &pixels, qreal detail) const;
     void castShadowAndDraw(QPainter &painter, const QRectF &area,
                            const std::function<void(QPainter &)> &drawElement) const;
     bool needsNewVectorLayer(Route route, Output output) const;
@@ -139,6 +142,7 @@ private:
     QPoint m_layerShadowOrigin;
     // Where a shadow cast at a detail of its own goes in the layer, instead.
     std::optional<QRectF> m_layerShadowPlace;
+    KeptOutlineSilhouette m_keptSilhouette;
     KeptDropShadow m_keptShadow;
     bool m_hasVectorLayer = false;
     QSize m_layerSize;
