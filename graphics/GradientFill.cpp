@@ -75,6 +75,19 @@ void fillGradientInRect(QPainter &painter, const QRectF &rect, qreal rotationAng
     painter.restore();
 }
 
+bool fillIsOpaque(StoredFill fill, const QColor &color, const QColor &endColor)
+{
+    switch (fill) {
+    case StoredFill::Solid:
+        return color.alpha() == 255;
+    case StoredFill::Gradient:
+        return color.alpha() == 255 && endColor.alpha() == 255;
+    case StoredFill::None:
+        break;
+    }
+    return false;
+}
+
 void fillGradientInPath(QPainter &painter, const QPainterPath &path, qreal rotationAngle, const QColor &startColor,
                         const QColor &endColor, qreal gradientAngle)
 {

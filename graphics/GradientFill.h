@@ -24,6 +24,12 @@ std::optional<QLineF> gradientAxisInRect(const QRectF &rect, qreal rotationAngle
 void fillGradientInRect(QPainter &painter, const QRectF &rect, qreal rotationAngle, const QColor &startColor,
                         const QColor &endColor, qreal gradientAngle, const QRectF &clipRect = QRectF());
 
+// The fills looks and elements store, by the numbers they store.
+enum class StoredFill { None = 0, Solid = 1, Gradient = 2 };
+// Whether a fill hides everything under it: one opaque colour, or a gradient
+// between two.
+bool fillIsOpaque(StoredFill fill, const QColor &color, const QColor &endColor);
+
 // The gradient inside the path, its axis taken from the path's bounds or from
 // `gradientRect`, which lets a shape share the gradient of its element.
 void fillGradientInPath(QPainter &painter, const QPainterPath &path, qreal rotationAngle, const QColor &startColor,

@@ -210,14 +210,8 @@ void DisplayStyleDrawing::fillPath(QPainter &painter, const QPainterPath &path, 
 
 bool DisplayStyleDrawing::fillIsOpaque() const
 {
-    switch (m_style.fillMode()) {
-    case DisplayStyle::SolidFill:
-        return m_style.fillColor().alpha() == 255;
-    case DisplayStyle::GradientFill:
-        return m_style.fillColor().alpha() == 255 && m_style.fillEndColor().alpha() == 255;
-    default:
-        return false;
-    }
+    static_assert(int(StoredFill::Solid) == DisplayStyle::SolidFill && int(StoredFill::Gradient) == DisplayStyle::GradientFill);
+    return ::fillIsOpaque(StoredFill(m_style.fillMode()), m_style.fillColor(), m_style.fillEndColor());
 }
 
 void DisplayStyleDrawing::drawPicture(QPainter &painter, const QRectF &dateRect, const QRectF &shapeRect,

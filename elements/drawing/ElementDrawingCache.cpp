@@ -7,6 +7,7 @@
 #include "elements/items/ElementLayoutServices.h"
 #include "elements/items/LayoutDrawingState.h"
 #include "graphics/DeviceScale.h"
+#include "graphics/GradientFill.h"
 #include "graphics/PictureRecording.h"
 #include "graphics/ScopedPainterState.h"
 #include "graphics/ShadowLayer.h"
@@ -263,14 +264,8 @@ void ElementDrawingCache::generateCacheLayer(ElementSelection selection, LayerUs
 
 bool ElementDrawingCache::hasOpaqueFill() const
 {
-    switch (m_item.fillMode()) {
-    case DisplayItem::SolidFill:
-        return m_item.fillColor().alpha() == 255;
-    case DisplayItem::GradientFill:
-        return m_item.fillColor().alpha() == 255 && m_item.fillEndColor().alpha() == 255;
-    default:
-        return false;
-    }
+    static_assert(int(StoredFill::Solid) == DisplayItem::SolidFill && int(StoredFill::Gradient) == DisplayItem::GradientFill);
+    return fillIsOpaque(StoredFill(m_item.fillMode()), m_item.fillColor(), m_item.fillEndColor());
 }
 
 void ElementDrawingCache::castLayerShadow(const QPoint &origin)
