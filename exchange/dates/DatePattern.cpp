@@ -2,6 +2,7 @@
 
 #include "exchange/dates/DateNames.h"
 
+#include <iterator>
 #include <optional>
 #include <tuple>
 
@@ -50,16 +51,16 @@ void appendNumber(QString &text, int value, int digits)
         text += QStringLiteral("%1").arg(value, digits, 10, QLatin1Char('0'));
         return;
     }
-    char reversed[12];
-    int length = 0;
+    char16_t written[10];
+    qsizetype first = std::size(written);
     do {
-        reversed[length++] = char('0' + value % 10);
+        written[--first] = char16_t(u'0' + value % 10);
         value /= 10;
     } while (value != 0);
-    for (int pad = length; pad < digits; ++pad)
-        text += u'0';
-    while (length > 0)
-        text += QLatin1Char(reversed[--length]);
+    const qsizetype length = qsizetype(std::size(written)) - first;
+    if (digits > length)
+        text.resize(text.size() + digits - length, u'0');
+    text.append(QStringView(written + first, length));
 }
 
 } // namespace
@@ -154,10 +155,18 @@ DatePattern DatePattern::withFullYears() const
 
 QString DatePattern::format(const CalendarDate &date) const
 {
-    if (date.isNull())
-        return {};
     QString text;
-    text.reserve(24);
+    if (!date.isNull()) {
+        text.reserve(24);
+        appendFormatted(text, date);
+    }
+    return text;
+}
+
+void DatePattern::appendFormatted(QString &text, const CalendarDate &date) const
+{
+    if (date.isNull())
+        return;
     const int hour = date.hourOfDay();
     for (const Piece &piece : m_pieces) {
         const int count = piece.count;
@@ -187,7 +196,6 @@ QString DatePattern::format(const CalendarDate &date) const
         default: break;
         }
     }
-    return text;
 }
 
 bool DatePattern::readPiece(const Piece &piece, const Piece *next, QStringView text, qsizetype &at,

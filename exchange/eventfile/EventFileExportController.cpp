@@ -14,14 +14,37 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QScopedValueRollback>
+#include <QStringEncoder>
 
 namespace {
 
-// The panel is looked at before every row; progress shows every few rows,
-// and the rows go to the file in batches.
+// The panel is looked at before every row and progress shows every few rows;
+// every few rows the text made goes into the file's bytes, written at once at
+// the end.
 constexpr int RowsBetweenExportProgress = 5;
-constexpr int RowsBetweenWrites = 30;
-const QByteArray ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+constexpr int RowsBetweenEncoding = 30;
+
+// Text made in a short string that is used again, and kept in UTF-8: the
+// whole file as text would take twice the room, new at every export.
+class EncodedText
+{
+public:
+    QString &pending() { return m_pending; }
+    void encodePending()
+    {
+        const qsizetype end = m_bytes.size();
+        m_bytes.resize(end + m_utf8.requiredSpace(m_pending.size()));
+        m_bytes.truncate(m_utf8.appendToBuffer(m_bytes.data() + end, m_pending) - m_bytes.constData());
+        // Emptied, not freed: the next rows are made in the same room.
+        m_pending.resize(0);
+    }
+    const QByteArray &bytes() const { return m_bytes; }
+
+private:
+    QStringEncoder m_utf8{QStringEncoder::Utf8};
+    QString m_pending;
+    QByteArray m_bytes;
+};
 
 const Calendar *calendarOf(const ExportControllers &hub)
 {
@@ -91,7 +114,8 @@ EventFileExportController::Outcome EventFileExportController::exportToTextFile(c
                                                                                 EventFileFormat format)
 {
     const Calendar *calendar = calendarOf(m_hub);
-    const QList<const Event *> events = calendar ? EventFileWriter::exportedEvents(*calendar) : QList<const Event *>();
+    const QList<EventFileWriter::ExportedEvent> events =
+        calendar ? EventFileWriter::exportedEvents(*calendar) : QList<EventFileWriter::ExportedEvent>();
     if (events.isEmpty())
         return Outcome::NothingToWrite;
     m_cancelExport = false;
@@ -100,7 +124,7 @@ EventFileExportController::Outcome EventFileExportController::exportToTextFile(c
     const QScopedValueRollback inSequence(m_inExportingSequence, true);
     const QScopedValueRollback exporting(m_exporting, true);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failed(path, file.errorString());
 
     StatusPanel &panel = m_hub.statusPanel();
@@ -108,27 +132,28 @@ EventFileExportController::Outcome EventFileExportController::exportToTextFile(c
     panel.setDeterminate(double(events.size()));
     panel.show(m_hub.calendarView()->window());
     const EventFileWriter writer(format, LocaleDatePatterns::forWriting(QLocale()));
-    QByteArray buffer = ByteOrderMark + writer.header().toUtf8();
+    EncodedText text;
+    // The byte-order mark goes out in UTF-8 with the rest.
+    text.pending() += QChar::ByteOrderMark;
+    text.pending() += writer.header();
     for (qsizetype index = 0; index < events.size(); ++index) {
         panel.poll();
         if (m_cancelExport)
             break;
-        buffer += writer.row(*events.at(index)).toUtf8();
+        writer.appendRow(text.pending(), events.at(index));
         const qsizetype written = index + 1;
         if (written % RowsBetweenExportProgress == 0)
             panel.setValue(double(written));
-        if (written % RowsBetweenWrites == 0) {
-            if (file.write(buffer) != buffer.size())
-                break;
-            buffer.clear();
-        }
+        if (written % RowsBetweenEncoding == 0)
+            text.encodePending();
     }
     panel.orderOut();
     if (m_cancelExport) {
         file.cancelWriting();
         return Outcome::Cancelled;
     }
-    if (file.error() != QFileDevice::NoError || file.write(buffer) != buffer.size() || !file.commit())
+    text.encodePending();
+    if (file.write(text.bytes()) != text.bytes().size() || !file.commit())
         return failed(path, file.errorString());
     return Outcome::Written;
 }
