@@ -18,29 +18,35 @@
 
 namespace {
 
-// The panel is looked at before every row and progress shows every few rows;
-// every few rows the text made goes into the file's bytes, written at once at
-// the end.
+// The panel is looked at before every row; progress shows every few rows,
+// and the rows go to the file in batches.
 constexpr int RowsBetweenExportProgress = 5;
-constexpr int RowsBetweenEncoding = 30;
+constexpr int RowsBetweenWrites = 500;
 
-// Text made in a short string that is used again, and kept in UTF-8: the
-// whole file as text would take twice the room, new at every export.
-class EncodedText
+// Each batch of rows is made in the same string and goes out in UTF-8 through
+// the same buffer: nothing the size of the whole file is made, and no room
+// is new after the first batch.
+class BatchedFileText
 {
 public:
-    QString &pending() { return m_pending; }
-    void encodePending()
+    explicit BatchedFileText(QIODevice &file)
+        : m_file(file)
     {
-        const qsizetype end = m_bytes.size();
-        m_bytes.resize(end + m_utf8.requiredSpace(m_pending.size()));
-        m_bytes.truncate(m_utf8.appendToBuffer(m_bytes.data() + end, m_pending) - m_bytes.constData());
-        // Emptied, not freed: the next rows are made in the same room.
-        m_pending.resize(0);
     }
-    const QByteArray &bytes() const { return m_bytes; }
+
+    QString &pending() { return m_pending; }
+    // False when the file took less than it was given.
+    bool writePending()
+    {
+        m_bytes.resize(m_utf8.requiredSpace(m_pending.size()));
+        m_bytes.truncate(m_utf8.appendToBuffer(m_bytes.data(), m_pending) - m_bytes.constData());
+        // Emptied, not freed.
+        m_pending.resize(0);
+        return m_file.write(m_bytes) == m_bytes.size();
+    }
 
 private:
+    QIODevice &m_file;
     QStringEncoder m_utf8{QStringEncoder::Utf8};
     QString m_pending;
     QByteArray m_bytes;
@@ -132,7 +138,7 @@ EventFileExportController::Outcome EventFileExportController::exportToTextFile(c
     panel.setDeterminate(double(events.size()));
     panel.show(m_hub.calendarView()->window());
     const EventFileWriter writer(format, LocaleDatePatterns::forWriting(QLocale()));
-    EncodedText text;
+    BatchedFileText text(file);
     // The byte-order mark goes out in UTF-8 with the rest.
     text.pending() += QChar::ByteOrderMark;
     text.pending() += writer.header();
@@ -144,16 +150,15 @@ EventFileExportController::Outcome EventFileExportController::exportToTextFile(c
         const qsizetype written = index + 1;
         if (written % RowsBetweenExportProgress == 0)
             panel.setValue(double(written));
-        if (written % RowsBetweenEncoding == 0)
-            text.encodePending();
+        if (written % RowsBetweenWrites == 0 && !text.writePending())
+            break;
     }
     panel.orderOut();
     if (m_cancelExport) {
         file.cancelWriting();
         return Outcome::Cancelled;
     }
-    text.encodePending();
-    if (file.write(text.bytes()) != text.bytes().size() || !file.commit())
+    if (file.error() != QFileDevice::NoError || !text.writePending() || !file.commit())
         return failed(path, file.errorString());
     return Outcome::Written;
 }
