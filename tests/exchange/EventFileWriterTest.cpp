@@ -93,7 +93,8 @@ TEST_F(EventFileWriterTest, ALongFileHoldsEveryRowOnceInOrder)
         const CalendarDate day = CalendarDate(2008, 1, 1).dateByAddingDays(index);
         const QString title = QStringLiteral("Straße № %1 ✓").arg(index);
         lines.append(line(true, day, day, title));
-        const QString date = QStringLiteral("%1/%2/%3").arg(day.monthOfYear()).arg(day.dayOfMonth()).arg(day.yearOfCommonEra());
+        const QString date =
+            QStringLiteral("%1/%2/%3").arg(day.monthOfYear()).arg(day.dayOfMonth()).arg(day.yearOfCommonEra());
         expected.append(QStringLiteral("%1\t1\t%2\t%2").arg(title, date));
     }
     add(lines);
