@@ -20,16 +20,17 @@ class Recurrence;
 class EventFileWriter
 {
 public:
-    // What a file holds of an event, read from it once: a title is made from
-    // its styled text each time it is asked for, and the rows are written in
-    // another order than the events are stored in.
+    // What a file holds of an event, read from it once and in the order the
+    // calendar keeps its events: a title is made from its styled text each
+    // time it is asked for, and the rows' order would visit the events
+    // scattered.
     struct ExportedEvent
     {
         CalendarDate start;
         QString title;
         CalendarDate end;
         bool allDay;
-        // Only for a series.
+        // Null unless the event is a series.
         const Recurrence *rule;
     };
 
@@ -39,8 +40,8 @@ public:
     static QList<ExportedEvent> exportedEvents(const Calendar &calendar);
 
     QString header() const;
-    // The event's row is added to `text`, which holds the rows written so far.
-    void appendRow(QString &text, const ExportedEvent &exported) const;
+    // The event's row, added at the end of `text`.
+    void appendRow(QString &text, const ExportedEvent &event) const;
 
 private:
     // Backslashes doubled and quotes escaped with one; in quotes when it
