@@ -16,6 +16,35 @@ int qtDayOfWeek(int weekDay)
     return weekDay == 0 ? 7 : weekDay;
 }
 
+// Asked for at every date an export writes; the locale would make each name
+// afresh.
+struct WrittenNames
+{
+    // Abbreviated first, then full.
+    QString months[2][12];
+    QString weekDays[2][7];
+    QString dayHalves[2];
+
+    WrittenNames()
+    {
+        for (const QLocale::FormatType format : {QLocale::ShortFormat, QLocale::LongFormat}) {
+            const bool full = format == QLocale::LongFormat;
+            for (int month = 1; month <= 12; ++month)
+                months[full][month - 1] = english().monthName(month, format);
+            for (int weekDay = 0; weekDay < 7; ++weekDay)
+                weekDays[full][weekDay] = english().dayName(qtDayOfWeek(weekDay), format);
+        }
+        dayHalves[0] = english().amText();
+        dayHalves[1] = english().pmText();
+    }
+};
+
+const WrittenNames &writtenNames()
+{
+    static const WrittenNames names;
+    return names;
+}
+
 } // namespace
 
 DateNames::DateNames(const QLocale &locale)
@@ -40,19 +69,19 @@ DateNames::DateNames(const QLocale &locale)
                          [](const Name &a, const Name &b) { return a.folded.size() > b.folded.size(); });
 }
 
-QString DateNames::monthName(int month, QLocale::FormatType format)
+const QString &DateNames::monthName(int month, QLocale::FormatType format)
 {
-    return english().monthName(month, format);
+    return writtenNames().months[format == QLocale::LongFormat][month - 1];
 }
 
-QString DateNames::weekDayName(int weekDay, QLocale::FormatType format)
+const QString &DateNames::weekDayName(int weekDay, QLocale::FormatType format)
 {
-    return english().dayName(qtDayOfWeek(weekDay), format);
+    return writtenNames().weekDays[format == QLocale::LongFormat][weekDay];
 }
 
-QString DateNames::dayHalfName(bool afternoon)
+const QString &DateNames::dayHalfName(bool afternoon)
 {
-    return afternoon ? english().pmText() : english().amText();
+    return writtenNames().dayHalves[afternoon];
 }
 
 void DateNames::add(QList<Name> &names, const QString &name, int value)

@@ -25,9 +25,9 @@ public:
     explicit DateNames(const QLocale &locale);
 
     // Month 1 ... 12; week day 0 = Sunday ... 6; full or abbreviated.
-    static QString monthName(int month, QLocale::FormatType format);
-    static QString weekDayName(int weekDay, QLocale::FormatType format);
-    static QString dayHalfName(bool afternoon);
+    static const QString &monthName(int month, QLocale::FormatType format);
+    static const QString &weekDayName(int weekDay, QLocale::FormatType format);
+    static const QString &dayHalfName(bool afternoon);
 
     // The longest name at the start of `text`; day halves answer 0 for the
     // morning and 1 for the afternoon.

@@ -2,6 +2,9 @@
 
 #include "exchange/dates/DateNames.h"
 
+#include <QVarLengthArray>
+
+#include <iterator>
 #include <optional>
 #include <tuple>
 
@@ -41,25 +44,33 @@ bool isDirectionMark(QChar c)
     return c == QChar(0x200E) || c == QChar(0x200F) || c == QChar(0x061C);
 }
 
-// Appends `value` in ASCII digits, zero-padded to `digits`, without the
-// temporary strings of a formatted argument: an export formats every date
-// of every event.
-void appendNumber(QString &text, int value, int digits)
+// A date is made in room on the stack and added to the text in one go: an
+// export formats every date of every event.
+using DateText = QVarLengthArray<char16_t, 48>;
+
+void appendText(DateText &text, QStringView part)
+{
+    text.append(part.utf16(), part.size());
+}
+
+// `value` in ASCII digits, zero-padded to `digits`, without the temporary
+// strings of a formatted argument.
+void appendNumber(DateText &text, int value, int digits)
 {
     if (value < 0) {
-        text += QStringLiteral("%1").arg(value, digits, 10, QLatin1Char('0'));
+        appendText(text, QStringLiteral("%1").arg(value, digits, 10, QLatin1Char('0')));
         return;
     }
-    char reversed[12];
-    int length = 0;
+    char16_t written[10];
+    qsizetype first = std::size(written);
     do {
-        reversed[length++] = char('0' + value % 10);
+        written[--first] = char16_t(u'0' + value % 10);
         value /= 10;
     } while (value != 0);
-    for (int pad = length; pad < digits; ++pad)
-        text += u'0';
-    while (length > 0)
-        text += QLatin1Char(reversed[--length]);
+    const qsizetype length = qsizetype(std::size(written)) - first;
+    for (qsizetype pad = length; pad < digits; ++pad)
+        text.append(u'0');
+    text.append(written + first, length);
 }
 
 } // namespace
@@ -154,40 +165,51 @@ DatePattern DatePattern::withFullYears() const
 
 QString DatePattern::format(const CalendarDate &date) const
 {
-    if (date.isNull())
-        return {};
     QString text;
-    text.reserve(24);
+    if (!date.isNull()) {
+        text.reserve(24);
+        appendFormatted(text, date);
+    }
+    return text;
+}
+
+void DatePattern::appendFormatted(QString &text, const CalendarDate &date) const
+{
+    if (date.isNull())
+        return;
+    DateText made;
     const int hour = date.hourOfDay();
     for (const Piece &piece : m_pieces) {
         const int count = piece.count;
         switch (piece.letter.unicode()) {
-        case 0: text += piece.literal; break;
+        case 0: appendText(made, piece.literal); break;
         case u'y':
-            appendNumber(text, count == 2 ? date.yearOfCommonEra() % 100 : date.yearOfCommonEra(), count);
+            appendNumber(made, count == 2 ? date.yearOfCommonEra() % 100 : date.yearOfCommonEra(), count);
             break;
         case u'M':
         case u'L':
             if (count <= 2)
-                appendNumber(text, date.monthOfYear(), count);
+                appendNumber(made, date.monthOfYear(), count);
             else
-                text += DateNames::monthName(date.monthOfYear(), count == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+                appendText(made, DateNames::monthName(date.monthOfYear(),
+                                                      count == 3 ? QLocale::ShortFormat : QLocale::LongFormat));
             break;
-        case u'd': appendNumber(text, date.dayOfMonth(), count); break;
+        case u'd': appendNumber(made, date.dayOfMonth(), count); break;
         case u'E':
-            text += DateNames::weekDayName(date.dayOfWeek(), count <= 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+            appendText(made,
+                       DateNames::weekDayName(date.dayOfWeek(), count <= 3 ? QLocale::ShortFormat : QLocale::LongFormat));
             break;
-        case u'a': text += DateNames::dayHalfName(hour >= 12); break;
-        case u'H': appendNumber(text, hour, count); break;
-        case u'h': appendNumber(text, hour % 12 == 0 ? 12 : hour % 12, count); break;
-        case u'K': appendNumber(text, hour % 12, count); break;
-        case u'k': appendNumber(text, hour == 0 ? 24 : hour, count); break;
-        case u'm': appendNumber(text, date.minuteOfHour(), count); break;
-        case u's': appendNumber(text, date.secondOfMinute(), count); break;
+        case u'a': appendText(made, DateNames::dayHalfName(hour >= 12)); break;
+        case u'H': appendNumber(made, hour, count); break;
+        case u'h': appendNumber(made, hour % 12 == 0 ? 12 : hour % 12, count); break;
+        case u'K': appendNumber(made, hour % 12, count); break;
+        case u'k': appendNumber(made, hour == 0 ? 24 : hour, count); break;
+        case u'm': appendNumber(made, date.minuteOfHour(), count); break;
+        case u's': appendNumber(made, date.secondOfMinute(), count); break;
         default: break;
         }
     }
-    return text;
+    text.append(QStringView(made.data(), made.size()));
 }
 
 bool DatePattern::readPiece(const Piece &piece, const Piece *next, QStringView text, qsizetype &at,

@@ -33,6 +33,8 @@ public:
     // Digits are ASCII and names English, whatever the user's language, so a
     // file reads anywhere.
     QString format(const CalendarDate &date) const;
+    // The same appended to `text`, which a writer of many dates keeps.
+    void appendFormatted(QString &text, const CalendarDate &date) const;
     // The date of the whole text (blanks around it and direction marks
     // anywhere ignored), or null when it does not follow the pattern or
     // names no real date. Digits of any script are read; a two-digit year

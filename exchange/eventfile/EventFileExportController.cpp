@@ -14,14 +14,43 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QScopedValueRollback>
+#include <QStringEncoder>
 
 namespace {
 
 // The panel is looked at before every row; progress shows every few rows,
 // and the rows go to the file in batches.
 constexpr int RowsBetweenExportProgress = 5;
-constexpr int RowsBetweenWrites = 30;
-const QByteArray ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+constexpr int RowsBetweenWrites = 500;
+
+// Each batch of rows is made in the same string and goes out in UTF-8 through
+// the same buffer: nothing the size of the whole file is made, and no room
+// is new after the first batch.
+class BatchedFileText
+{
+public:
+    explicit BatchedFileText(QIODevice &file)
+        : m_file(file)
+    {
+    }
+
+    QString &pending() { return m_pending; }
+    // False when the file took less than it was given.
+    bool writePending()
+    {
+        m_bytes.resize(m_utf8.requiredSpace(m_pending.size()));
+        m_bytes.truncate(m_utf8.appendToBuffer(m_bytes.data(), m_pending) - m_bytes.constData());
+        // Emptied, not freed.
+        m_pending.resize(0);
+        return m_file.write(m_bytes) == m_bytes.size();
+    }
+
+private:
+    QIODevice &m_file;
+    QStringEncoder m_utf8{QStringEncoder::Utf8};
+    QString m_pending;
+    QByteArray m_bytes;
+};
 
 const Calendar *calendarOf(const ExportControllers &hub)
 {
@@ -91,7 +120,8 @@ EventFileExportController::Outcome EventFileExportController::exportToTextFile(c
                                                                                 EventFileFormat format)
 {
     const Calendar *calendar = calendarOf(m_hub);
-    const QList<const Event *> events = calendar ? EventFileWriter::exportedEvents(*calendar) : QList<const Event *>();
+    const QList<EventFileWriter::ExportedEvent> events =
+        calendar ? EventFileWriter::exportedEvents(*calendar) : QList<EventFileWriter::ExportedEvent>();
     if (events.isEmpty())
         return Outcome::NothingToWrite;
     m_cancelExport = false;
@@ -100,7 +130,7 @@ EventFileExportController::Outcome EventFileExportController::exportToTextFile(c
     const QScopedValueRollback inSequence(m_inExportingSequence, true);
     const QScopedValueRollback exporting(m_exporting, true);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failed(path, file.errorString());
 
     StatusPanel &panel = m_hub.statusPanel();
@@ -108,27 +138,27 @@ EventFileExportController::Outcome EventFileExportController::exportToTextFile(c
     panel.setDeterminate(double(events.size()));
     panel.show(m_hub.calendarView()->window());
     const EventFileWriter writer(format, LocaleDatePatterns::forWriting(QLocale()));
-    QByteArray buffer = ByteOrderMark + writer.header().toUtf8();
+    BatchedFileText text(file);
+    // The byte-order mark goes out in UTF-8 with the rest.
+    text.pending() += QChar::ByteOrderMark;
+    text.pending() += writer.header();
     for (qsizetype index = 0; index < events.size(); ++index) {
         panel.poll();
         if (m_cancelExport)
             break;
-        buffer += writer.row(*events.at(index)).toUtf8();
+        writer.appendRow(text.pending(), events.at(index));
         const qsizetype written = index + 1;
         if (written % RowsBetweenExportProgress == 0)
             panel.setValue(double(written));
-        if (written % RowsBetweenWrites == 0) {
-            if (file.write(buffer) != buffer.size())
-                break;
-            buffer.clear();
-        }
+        if (written % RowsBetweenWrites == 0 && !text.writePending())
+            break;
     }
     panel.orderOut();
     if (m_cancelExport) {
         file.cancelWriting();
         return Outcome::Cancelled;
     }
-    if (file.error() != QFileDevice::NoError || file.write(buffer) != buffer.size() || !file.commit())
+    if (file.error() != QFileDevice::NoError || !text.writePending() || !file.commit())
         return failed(path, file.errorString());
     return Outcome::Written;
 }

@@ -11,7 +11,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -31,13 +30,6 @@ QString descriptionLine(EventFileFormat format)
     return text + LineEnd;
 }
 
-const Recurrence *repeatingRule(const Event &event)
-{
-    const auto *master = dynamic_cast<const CalendarEvent *>(&event);
-    const Recurrence *rule = master ? master->recurrence() : nullptr;
-    return rule && rule->recurs() ? rule : nullptr;
-}
-
 } // namespace
 
 EventFileWriter::EventFileWriter(EventFileFormat format, const EventDatePatterns &patterns)
@@ -46,31 +38,27 @@ EventFileWriter::EventFileWriter(EventFileFormat format, const EventDatePatterns
 {
 }
 
-QList<const Event *> EventFileWriter::exportedEvents(const Calendar &calendar)
+QList<EventFileWriter::ExportedEvent> EventFileWriter::exportedEvents(const Calendar &calendar)
 {
-    // Each event's start and title are read once, not at every comparison:
-    // a title is made from its styled text each time it is asked for.
-    struct SortedEvent
-    {
-        CalendarDate start;
-        QString title;
-        const Event *event;
-    };
-    std::vector<SortedEvent> sorted;
-    for (const ManagedObject *object : calendar.allEvents()) {
+    const QList<ManagedObject *> stored = calendar.allEvents();
+    QList<ExportedEvent> events;
+    events.reserve(stored.size());
+    for (const ManagedObject *object : stored) {
         const auto *event = dynamic_cast<const Event *>(object);
-        if (event && (event->type() == Event::CalendarEventType || event->type() == Event::DetachedEventType))
-            sorted.push_back({event->startDateAndTime(), event->title(), event});
+        const int type = event ? event->type() : Event::EventType;
+        if (type != Event::CalendarEventType && type != Event::DetachedEventType)
+            continue;
+        // A detached occurrence has no rule of its own.
+        const Recurrence *rule =
+            type == Event::CalendarEventType ? static_cast<const CalendarEvent *>(event)->recurrence() : nullptr;
+        events.append({event->startDateAndTime(), event->title(), event->endDateAndTime(), event->allDay(),
+                       rule && rule->recurs() ? rule : nullptr});
     }
-    std::stable_sort(sorted.begin(), sorted.end(), [](const SortedEvent &a, const SortedEvent &b) {
+    std::stable_sort(events.begin(), events.end(), [](const ExportedEvent &a, const ExportedEvent &b) {
         if (a.start != b.start)
             return a.start < b.start;
         return a.title < b.title;
     });
-    QList<const Event *> events;
-    events.reserve(qsizetype(sorted.size()));
-    for (const SortedEvent &entry : sorted)
-        events.append(entry.event);
     return events;
 }
 
@@ -79,37 +67,60 @@ QString EventFileWriter::header() const
     return descriptionLine(m_format) + EventFileHeader::lines(m_patterns);
 }
 
-QString EventFileWriter::titleField(const QString &title)
+void EventFileWriter::appendTitleField(QString &text, QStringView title)
 {
-    QString field = title;
-    field.replace(u'\\', QLatin1String("\\\\"));
-    field.replace(u'"', QLatin1String("\\\""));
-    const bool quoted = field.isEmpty() || field.startsWith(u'#')
-        || std::any_of(field.cbegin(), field.cend(),
+    const bool quoted = title.isEmpty() || title.startsWith(u'#')
+        || std::any_of(title.cbegin(), title.cend(),
                        [](QChar c) { return c == u'\n' || c == u'\r' || c == u',' || c == u'\t'; });
-    return quoted ? u'"' + field + u'"' : field;
+    if (quoted)
+        text += u'"';
+    // The title is copied in runs between the characters that need a backslash.
+    qsizetype runStart = 0;
+    for (qsizetype at = 0; at < title.size(); ++at) {
+        const QChar c = title.at(at);
+        if (c != u'\\' && c != u'"')
+            continue;
+        text.append(title.sliced(runStart, at - runStart));
+        text += u'\\';
+        text += c;
+        runStart = at + 1;
+    }
+    text.append(title.sliced(runStart));
+    if (quoted)
+        text += u'"';
 }
 
-QString EventFileWriter::optionalField(const QString &text, Quoting quoting) const
+void EventFileWriter::appendOptionalField(QString &text, const QString &field, Quoting quoting) const
 {
     const bool quoted = m_format == EventFileFormat::CommaSeparated
-        && (quoting == Quoting::Always || text.contains(u','));
-    return fieldDelimiter(m_format) + (quoted ? u'"' + text + u'"' : text);
+        && (quoting == Quoting::Always || field.contains(u','));
+    text += fieldDelimiter(m_format);
+    if (quoted)
+        text += u'"';
+    text += field;
+    if (quoted)
+        text += u'"';
 }
 
-QString EventFileWriter::row(const Event &event) const
+void EventFileWriter::appendRow(QString &text, const ExportedEvent &event) const
 {
-    const DatePattern &dates = event.allDay() ? m_patterns.allDay : m_patterns.timed;
+    const DatePattern &dates = event.allDay ? m_patterns.allDay : m_patterns.timed;
     const QChar delimiter = fieldDelimiter(m_format);
-    QString line = titleField(event.title()) + delimiter + (event.allDay() ? u'1' : u'0') + delimiter
-        + dates.format(event.startDateAndTime()) + delimiter + dates.format(event.endDateAndTime());
-    if (const Recurrence *rule = repeatingRule(event)) {
+    appendTitleField(text, event.title);
+    text += delimiter;
+    text += event.allDay ? u'1' : u'0';
+    text += delimiter;
+    dates.appendFormatted(text, event.start);
+    text += delimiter;
+    dates.appendFormatted(text, event.end);
+    if (event.rule) {
         // Rule dates are days, in the all-day pattern, whatever the event.
         static const DateNames noNamesRead{QLocale::c()};
         const PatternDateFormatter ruleDates(m_patterns.allDay, noNamesRead, CalendarDate());
-        line += optionalField(rule->iCalRepresentationWithFormatter(ruleDates), Quoting::WhenItHoldsCommas);
-        if (const QString exceptions = rule->iCalRepOfExceptionDatesWithFormatter(ruleDates); !exceptions.isEmpty())
-            line += optionalField(exceptions, Quoting::Always);
+        appendOptionalField(text, event.rule->iCalRepresentationWithFormatter(ruleDates), Quoting::WhenItHoldsCommas);
+        if (const QString exceptions = event.rule->iCalRepOfExceptionDatesWithFormatter(ruleDates);
+            !exceptions.isEmpty())
+            appendOptionalField(text, exceptions, Quoting::Always);
     }
-    return line + LineEnd;
+    text += LineEnd;
 }

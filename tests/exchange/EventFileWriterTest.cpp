@@ -82,6 +82,28 @@ TEST_F(EventFileWriterTest, OneRowPerStoredEventInStartOrderQuotedAsEachFormNeed
                                          "Standup,0,3/12/2008 9:00 AM,3/12/2008 9:30 AM"}));
 }
 
+// The rows go out in batches; a title beyond ASCII shows a batch cut short
+// or sent twice.
+TEST_F(EventFileWriterTest, ALongFileHoldsEveryRowOnceInOrder)
+{
+    constexpr int Rows = 1001;
+    QList<EventLine> lines;
+    QStringList expected;
+    for (int index = 0; index < Rows; ++index) {
+        const CalendarDate day = CalendarDate(2008, 1, 1).dateByAddingDays(index);
+        const QString title = QStringLiteral("Straße № %1 ✓").arg(index);
+        lines.append(line(true, day, day, title));
+        const QString date =
+            QStringLiteral("%1/%2/%3").arg(day.monthOfYear()).arg(day.dayOfMonth()).arg(day.yearOfCommonEra());
+        expected.append(QStringLiteral("%1\t1\t%2\t%2").arg(title, date));
+    }
+    add(lines);
+
+    ASSERT_EQ(exportText(QStringLiteral("long.txt"), EventFileFormat::TabSeparated),
+              EventFileExportController::Outcome::Written);
+    EXPECT_EQ(writtenLines(QStringLiteral("long.txt")).mid(3), expected);
+}
+
 TEST_F(EventFileWriterTest, AnEmptyCalendarAsksNothingAndWritesNothing)
 {
     ScriptedPrompter prompter;
