@@ -53,7 +53,8 @@ TEST(OV4Dates, ActualDatesOutOfRangeReadAsNone)
         EXPECT_EQ(readActualDate(cursor), test.expected) << test.raw.year << "-" << test.raw.month << "-" << test.raw.day;
         EXPECT_EQ(cursor.position(), 8);
     }
-    BigEndianCursor shortCursor(QByteArray(7, '\x01'));
+    const QByteArray tooShort(7, '\x01');
+    BigEndianCursor shortCursor(tooShort);
     EXPECT_TRUE(readActualDate(shortCursor).isNull());
 }
 
