@@ -329,7 +329,7 @@ EventSpan Event::newEventSpanAt(const CalendarDate &moment)
 void Event::setupAfterInsertSpanning(const EventSpan &span)
 {
     minimalSetupAfterInsert();
-    // The style that made for a new event has no watcher yet: set value by
+    // The style just made for the new event has no watcher yet: set value by
     // value, as the appearance does later, each change would be told.
     if (DisplayStyle *style = displayStyle())
         EventFactoryLook::fromSettings().startNewStyle(*style);
