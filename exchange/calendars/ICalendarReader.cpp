@@ -248,6 +248,13 @@ public:
             readGroup(uid, groups.value(uid), times);
     }
 
+    // Events begun but not finished, after the last one read.
+    void skipUnfinished(int count)
+    {
+        for (; count > 0; --count)
+            m_result.skipped.append(++m_position);
+    }
+
 private:
     void readGroup(const QString &uid, const ComponentGroup &group, const TimeReader &times)
     {
@@ -347,7 +354,10 @@ private:
         QHash<QString, icalcomponent *> changed;
         for (icalcomponent *override : group.overrides)
             changed.insert(recurrenceKey(override), override);
-        const QMap<CalendarDate, icalcomponent *> changesFromThen = futureChanges(group, times);
+        // Each change of this and later occurrences, as the later ones take it.
+        QMap<CalendarDate, ImportedEvent> changesFromThen;
+        for (const auto &[original, change] : futureChanges(group, times).asKeyValueRange())
+            changesFromThen.insert(original, single(change, uid, group.position, times));
 
         const icaltimetype start = icalcomponent_get_dtstart(group.master);
         // Times of the occurrences as libical gives them, in the series' own
@@ -397,8 +407,7 @@ private:
                 // and retitled as that change moved and retitled its own.
                 const auto future = changesFromThen.upperBound(at);
                 const bool changedFromThen = future != changesFromThen.cbegin();
-                const ImportedEvent pattern =
-                    changedFromThen ? single(std::prev(future).value(), uid, group.position, times) : master;
+                const ImportedEvent &pattern = changedFromThen ? std::prev(future).value() : master;
                 const CalendarDate patternOriginal = changedFromThen ? std::prev(future).key() : master.start;
                 const qint64 patternLength = pattern.end.secondsSinceDate(pattern.start);
                 const CalendarDate moved = at.dateByAddingSeconds(pattern.start.secondsSinceDate(patternOriginal));
@@ -412,15 +421,6 @@ private:
         }
     }
 
-public:
-    // Events begun but not finished, after the last one read.
-    void skipUnfinished(int count)
-    {
-        for (; count > 0; --count)
-            m_result.skipped.append(++m_position);
-    }
-
-private:
     ImportedCalendar &m_result;
     CalendarDate m_first;
     CalendarDate m_last;
