@@ -81,7 +81,7 @@ public:
             return wallClock(time);
         if (icaltimezone *own = m_calendar ? icalcomponent_get_timezone(m_calendar, zoneName) : nullptr)
             return localDate(icaltime_as_timet_with_zone(time, own));
-        const QTimeZone system = systemZone(QByteArray(zoneName));
+        const QTimeZone system = zoneNamed(QByteArray(zoneName));
         if (system.isValid()) {
             const QDateTime instant(QDate(time.year, time.month, time.day), QTime(time.hour, time.minute, time.second),
                                     system);
@@ -104,8 +104,18 @@ public:
     }
 
 private:
+    // Looking a name up in the zone database costs more than reading a time.
+    QTimeZone zoneNamed(const QByteArray &name) const
+    {
+        auto known = m_zones.constFind(name);
+        if (known == m_zones.cend())
+            known = m_zones.insert(name, systemZone(name));
+        return *known;
+    }
+
     icalcomponent *m_calendar;
     QStringList &m_unknownZones;
+    mutable QHash<QByteArray, QTimeZone> m_zones;
 };
 
 bool hasList(const short *list)
