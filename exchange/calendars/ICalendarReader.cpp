@@ -81,7 +81,7 @@ public:
             return wallClock(time);
         if (icaltimezone *own = m_calendar ? icalcomponent_get_timezone(m_calendar, zoneName) : nullptr)
             return localDate(icaltime_as_timet_with_zone(time, own));
-        const QTimeZone system = systemZone(QByteArray(zoneName));
+        const QTimeZone system = zoneNamed(QByteArray(zoneName));
         if (system.isValid()) {
             const QDateTime instant(QDate(time.year, time.month, time.day), QTime(time.hour, time.minute, time.second),
                                     system);
@@ -104,8 +104,18 @@ public:
     }
 
 private:
+    // Looking a name up in the zone database costs more than reading a time.
+    QTimeZone zoneNamed(const QByteArray &name) const
+    {
+        auto known = m_zones.constFind(name);
+        if (known == m_zones.cend())
+            known = m_zones.insert(name, systemZone(name));
+        return *known;
+    }
+
     icalcomponent *m_calendar;
     QStringList &m_unknownZones;
+    mutable QHash<QByteArray, QTimeZone> m_zones;
 };
 
 bool hasList(const short *list)
@@ -248,6 +258,13 @@ public:
             readGroup(uid, groups.value(uid), times);
     }
 
+    // Events begun but not finished, after the last one read.
+    void skipUnfinished(int count)
+    {
+        for (; count > 0; --count)
+            m_result.skipped.append(++m_position);
+    }
+
 private:
     void readGroup(const QString &uid, const ComponentGroup &group, const TimeReader &times)
     {
@@ -347,7 +364,10 @@ private:
         QHash<QString, icalcomponent *> changed;
         for (icalcomponent *override : group.overrides)
             changed.insert(recurrenceKey(override), override);
-        const QMap<CalendarDate, icalcomponent *> changesFromThen = futureChanges(group, times);
+        // Each change of this and later occurrences, as the later ones take it.
+        QMap<CalendarDate, ImportedEvent> changesFromThen;
+        for (const auto &[original, change] : futureChanges(group, times).asKeyValueRange())
+            changesFromThen.insert(original, single(change, uid, group.position, times));
 
         const icaltimetype start = icalcomponent_get_dtstart(group.master);
         // Times of the occurrences as libical gives them, in the series' own
@@ -397,8 +417,7 @@ private:
                 // and retitled as that change moved and retitled its own.
                 const auto future = changesFromThen.upperBound(at);
                 const bool changedFromThen = future != changesFromThen.cbegin();
-                const ImportedEvent pattern =
-                    changedFromThen ? single(std::prev(future).value(), uid, group.position, times) : master;
+                const ImportedEvent &pattern = changedFromThen ? std::prev(future).value() : master;
                 const CalendarDate patternOriginal = changedFromThen ? std::prev(future).key() : master.start;
                 const qint64 patternLength = pattern.end.secondsSinceDate(pattern.start);
                 const CalendarDate moved = at.dateByAddingSeconds(pattern.start.secondsSinceDate(patternOriginal));
@@ -412,15 +431,6 @@ private:
         }
     }
 
-public:
-    // Events begun but not finished, after the last one read.
-    void skipUnfinished(int count)
-    {
-        for (; count > 0; --count)
-            m_result.skipped.append(++m_position);
-    }
-
-private:
     ImportedCalendar &m_result;
     CalendarDate m_first;
     CalendarDate m_last;
