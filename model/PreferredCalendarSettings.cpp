@@ -29,11 +29,15 @@ int wholeNumberInRange(const UserSettings &settings, const QString &key, int low
 QStringList namesOrDefaults(const UserSettings &settings, const QString &key, const QVariantList &defaults)
 {
     const qsizetype count = defaults.size();
-    QStringList names = intervalNamesOfList(settings.objectForKey(key), int(count));
+    const QVariant value = settings.objectForKey(key);
+    QStringList names = intervalNamesOfList(value, int(count));
     if (!names.isEmpty())
         return names;
-    qCWarning(modelLog, "preferredCalendarSettings: \"%s\" is no list of %d names; the default names are used",
-              qPrintable(key), int(count));
+    // Settings nobody set up (no registered defaults, nothing stored) hold
+    // no names at all: that is no damage worth a word in the log.
+    if (value.isValid())
+        qCWarning(modelLog, "preferredCalendarSettings: \"%s\" is no list of %d names; the default names are used",
+                  qPrintable(key), int(count));
     return intervalNamesOfList(defaults, int(count));
 }
 

@@ -3,6 +3,7 @@
 #include "model/PreferredCalendarSettings.h"
 #include "platform/plist/PropertyList.h"
 #include "platform/settings/UserSettings.h"
+#include "support/LogCapture.h"
 #include "support/ScopedDefaultLocale.h"
 
 #include <QColor>
@@ -209,4 +210,19 @@ TEST_F(OVDefaultsTest, PreferencesOfTheWrongKindOrOutOfRangeReadAsTheirDefaults)
         EXPECT_EQ(preferredWeekDayNames(*settings).size(), 7);
         EXPECT_EQ(preferredWeekDayNames(*settings).first(), c.firstRead);
     }
+}
+
+// A fresh settings folder in a process that never registered the defaults
+// (a tool, a benchmark) reads the locale's names without calling them damaged;
+// a damaged list still says so.
+TEST_F(OVDefaultsTest, NamesNobodySetUpReadAsTheLocaleNamesWithoutAWarning)
+{
+    LogCapture log;
+    EXPECT_EQ(preferredMonthNames(*settings), intervalNamesOfList(InitDefaultMonthNames(), 12));
+    EXPECT_EQ(preferredWeekDayNames(*settings), intervalNamesOfList(InitDefaultWeekDayNames(), 7));
+    EXPECT_TRUE(log.linesContaining(QStringLiteral("names")).isEmpty());
+
+    settings->setObject(names({"Jan"}), OVMonthNames);
+    EXPECT_EQ(preferredMonthNames(*settings).size(), 12);
+    EXPECT_EQ(log.linesContaining(QStringLiteral("\"monthNames\" is no list of 12 names")).size(), 1);
 }
