@@ -1,5 +1,6 @@
 #include "CalendarImportFixture.h"
 
+#include "exchange/ExchangeConstants.h"
 #include "exchange/calendars/ExpansionBudget.h"
 #include "exchange/calendars/ICalendarReader.h"
 #include "platform/prompt/ScriptedPrompter.h"
@@ -384,7 +385,7 @@ TEST_F(ICalendarImportTest, SeriesBeyondTheLimitsAreCutShortAndTold)
         EXPECT_EQ(report.cutSeries, example.cut ? cut : QList<CutSeries>());
         if (!example.cut)
             continue;
-        const QString told = stringWithFormat(ovString(QStringLiteral("ImportCutSeriesItem")), {1, example.copies});
+        const QString told = stringWithFormat(ovString(ImportCutSeriesItem), {1, example.copies});
         ASSERT_EQ(answers.alerts().size(), alertsBefore + 1);
         EXPECT_TRUE(answers.alerts().last().contains(told)) << answers.alerts().last().toStdString();
     }
