@@ -1,5 +1,7 @@
 #include "exchange/calendars/ICalendarReader.h"
 
+#include "exchange/calendars/BoundedRecurrence.h"
+#include "exchange/calendars/ExpansionBudget.h"
 #include "model/ICalendarDateFormatter.h"
 #include "model/RecurrenceRuleText.h"
 
@@ -30,6 +32,20 @@ CalendarDate wallClock(const icaltimetype &time)
 {
     return CalendarDate(time.year, time.month, time.day, time.is_date ? 0 : time.hour, time.is_date ? 0 : time.minute,
                         time.is_date ? 0 : time.second);
+}
+
+// A date of this computer in the terms of a series' start, give or take
+// the difference of their zones.
+icaltimetype seriesTime(const CalendarDate &date, const icaltimetype &start)
+{
+    icaltimetype time = start;
+    time.year = date.yearOfCommonEra();
+    time.month = date.monthOfYear();
+    time.day = date.dayOfMonth();
+    time.hour = date.hourOfDay();
+    time.minute = date.minuteOfHour();
+    time.second = date.secondOfMinute();
+    return time;
 }
 
 CalendarDate localDate(qint64 secondsSinceEpoch)
@@ -118,16 +134,11 @@ private:
     mutable QHash<QByteArray, QTimeZone> m_zones;
 };
 
-bool hasList(const short *list)
-{
-    return list[0] != ICAL_RECURRENCE_ARRAY_MAX;
-}
-
 // Rules the model holds: daily and slower, without times of day.
 bool modelHolds(const icalrecurrencetype &rule)
 {
-    return rule.freq >= ICAL_DAILY_RECURRENCE && rule.freq <= ICAL_YEARLY_RECURRENCE && !hasList(rule.by_hour) &&
-           !hasList(rule.by_minute) && !hasList(rule.by_second);
+    return rule.freq >= ICAL_DAILY_RECURRENCE && rule.freq <= ICAL_YEARLY_RECURRENCE && !hasRuleList(rule.by_hour) &&
+           !hasRuleList(rule.by_minute) && !hasRuleList(rule.by_second);
 }
 
 bool allDayComponent(icalcomponent *component)
@@ -211,10 +222,12 @@ struct ComponentGroup
 class CalendarReading
 {
 public:
-    CalendarReading(ImportedCalendar &result, const CalendarDate &first, const CalendarDate &last)
+    CalendarReading(ImportedCalendar &result, const CalendarDate &first, const CalendarDate &last,
+                    ExpansionBudget &budget)
         : m_result(result)
         , m_first(first)
         , m_last(last)
+        , m_budget(budget)
     {
     }
 
@@ -254,8 +267,11 @@ public:
         }
         // At least one event a group: grown once, not event by event.
         m_result.events.reserve(m_result.events.size() + order.size());
-        for (const QString &uid : order)
+        for (const QString &uid : order) {
+            if (m_budget.stopped())
+                return;
             readGroup(uid, groups.value(uid), times);
+        }
     }
 
     // Events begun but not finished, after the last one read.
@@ -316,6 +332,18 @@ private:
         return !modelHolds(icalproperty_get_rrule(icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY)));
     }
 
+    // A date of this computer in the terms of a series' start (its zone's
+    // wall clock), moved by `slack` for a change of offset near it.
+    static icaltimetype inSeriesTerms(const CalendarDate &date, qint64 slack, icalproperty *startProperty,
+                                      const icaltimetype &start, const TimeReader &times)
+    {
+        const CalendarDate moved = date.dateByAddingSeconds(slack);
+        if (start.is_date)
+            return seriesTime(moved, start);
+        const qint64 offset = times.date(startProperty, seriesTime(moved, start)).secondsSinceDate(moved);
+        return seriesTime(moved.dateByAddingSeconds(-offset), start);
+    }
+
     // Changed occurrences that change all later ones too, by their original
     // start. The model's series has no such change, so their series come in
     // as copies.
@@ -374,33 +402,44 @@ private:
         // terms; they go through the same reading as the series' start.
         icalproperty *startProperty = icalcomponent_get_first_property(group.master, ICAL_DTSTART_PROPERTY);
         icalproperty *ruleProperty = icalcomponent_get_first_property(group.master, ICAL_RRULE_PROPERTY);
-        icalrecur_iterator *iterator = icalrecur_iterator_new(icalproperty_get_rrule(ruleProperty), start);
+        const int mostCopies = std::min(ICalendarReader::MostCopies, m_budget.copiesLeft());
+        bool cut = false;
         QList<icaltimetype> occurrences;
-        if (iterator) {
-            // A rule every second from long ago would not end before the range.
-            int steps = 0;
-            for (icaltimetype next = icalrecur_iterator_next(iterator);
-                 !icaltime_is_null_time(next) && ++steps <= ICalendarReader::MostSteps;
-                 next = icalrecur_iterator_next(iterator)) {
+        {
+            BoundedRecurrence instants(icalproperty_get_rrule(ruleProperty), start,
+                                       inSeriesTerms(m_first.dateByAddingSeconds(-length), -3600, startProperty, start, times),
+                                       inSeriesTerms(m_last.endOfDay(), 3600, startProperty, start, times), m_budget);
+            for (icaltimetype next = instants.next(); !icaltime_is_null_time(next); next = instants.next()) {
                 const CalendarDate at = times.date(startProperty, next);
-                if (at > m_last.endOfDay() || occurrences.size() >= ICalendarReader::MostCopies)
+                if (at > m_last.endOfDay())
                     break;
-                if (at.dateByAddingSeconds(length) >= m_first)
-                    occurrences.append(next);
+                if (at.dateByAddingSeconds(length) < m_first)
+                    continue;
+                if (occurrences.size() >= mostCopies) {
+                    cut = true;
+                    break;
+                }
+                occurrences.append(next);
             }
-            icalrecur_iterator_free(iterator);
+            cut = cut || instants.cut();
         }
         for (icalproperty *rdate = icalcomponent_get_first_property(group.master, ICAL_RDATE_PROPERTY); rdate;
              rdate = icalcomponent_get_next_property(group.master, ICAL_RDATE_PROPERTY)) {
             const icaldatetimeperiodtype added = icalproperty_get_rdate(rdate);
-            if (!icaltime_is_null_time(added.time) && occurrences.size() < ICalendarReader::MostCopies)
-                occurrences.append(added.time);
+            if (icaltime_is_null_time(added.time))
+                continue;
+            if (occurrences.size() >= mostCopies) {
+                cut = true;
+                break;
+            }
+            occurrences.append(added.time);
         }
         QList<CalendarDate> exceptions;
         for (icalproperty *exdate = icalcomponent_get_first_property(group.master, ICAL_EXDATE_PROPERTY); exdate;
              exdate = icalcomponent_get_next_property(group.master, ICAL_EXDATE_PROPERTY))
             exceptions.append(times.date(exdate, icalproperty_get_exdate(exdate)));
 
+        int copies = 0;
         for (const icaltimetype &occurrence : occurrences) {
             const CalendarDate at = times.date(startProperty, occurrence);
             if (exceptions.contains(at) || (master.allDay && exceptions.contains(at.beginningOfDay())))
@@ -428,12 +467,17 @@ private:
                 copy.end = pattern.allDay ? movedEnd.endOfDay() : movedEnd;
             }
             m_result.events.append(copy);
+            ++copies;
         }
+        m_budget.spendCopies(copies);
+        if (cut)
+            m_result.cutSeries.append({group.position, copies});
     }
 
     ImportedCalendar &m_result;
     CalendarDate m_first;
     CalendarDate m_last;
+    ExpansionBudget &m_budget;
     int m_position = 0;
 };
 
@@ -473,7 +517,8 @@ std::optional<CutText> closedAfterLastEvent(const QByteArray &bytes)
 
 } // namespace
 
-ImportedCalendar ICalendarReader::read(const QByteArray &bytes, const CalendarDate &first, const CalendarDate &last)
+ImportedCalendar ICalendarReader::read(const QByteArray &bytes, const CalendarDate &first, const CalendarDate &last,
+                                       ExpansionBudget &budget)
 {
     ImportedCalendar result;
     if (bytes.size() > LargestText) {
@@ -493,7 +538,7 @@ ImportedCalendar ICalendarReader::read(const QByteArray &bytes, const CalendarDa
         result.refusal = QStringLiteral("not iCalendar text");
         return result;
     }
-    CalendarReading reading(result, first, last);
+    CalendarReading reading(result, first, last, budget);
     if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
         reading.readCalendar(root.get());
     } else {

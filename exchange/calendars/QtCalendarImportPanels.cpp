@@ -148,8 +148,8 @@ bool QtCalendarImportPanels::runCollectionsSheet(DavAccount::Kind kind,
     return true;
 }
 
-bool QtCalendarImportPanels::runHolidaySheet(QList<HolidayCategory> &categories, const Calendar &calendar,
-                                             QWidget *window)
+std::optional<qsizetype> QtCalendarImportPanels::runHolidaySheet(QList<HolidayCategory> &categories,
+                                                                 const Calendar &calendar, QWidget *window)
 {
     QDialog dialog(window);
     makeSheet(dialog, "ImportHolidaysTitle");
@@ -161,7 +161,9 @@ bool QtCalendarImportPanels::runHolidaySheet(QList<HolidayCategory> &categories,
     holidays->setHeaderLabels({sheetText("HolidayDateColumn"), sheetText("HolidayTitleColumn")});
     holidays->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 
-    // The holidays of the category chosen, in date order, ticked as kept.
+    // The holidays of the category chosen, in date order, ticked as kept,
+    // from the calendar's first year at the top: a list may go back decades.
+    const int firstYear = calendar.startDate().yearOfCommonEra();
     const auto show = [&] {
         const QSignalBlocker quiet(holidays);
         holidays->clear();
@@ -169,6 +171,7 @@ bool QtCalendarImportPanels::runHolidaySheet(QList<HolidayCategory> &categories,
         if (row < 0)
             return;
         const QLocale locale;
+        int firstOfYear = -1;
         for (const Holiday &holiday : categories[row].holidays(calendar)) {
             const CalendarDate &day = holiday.event.start;
             auto *item = new QTreeWidgetItem(
@@ -177,7 +180,15 @@ bool QtCalendarImportPanels::runHolidaySheet(QList<HolidayCategory> &categories,
                            holiday.event.title});
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
             item->setCheckState(0, holiday.import ? Qt::Checked : Qt::Unchecked);
+            if (firstOfYear < 0 && day.yearOfCommonEra() >= firstYear)
+                firstOfYear = holidays->indexOfTopLevelItem(item);
         }
+        // Once the sheet is laid out: before, the list has no height to
+        // scroll in.
+        QTimer::singleShot(0, holidays, [holidays, firstOfYear] {
+            if (QTreeWidgetItem *item = holidays->topLevelItem(firstOfYear))
+                holidays->scrollToItem(item, QAbstractItemView::PositionAtTop);
+        });
     };
     QObject::connect(lists, &QListWidget::currentRowChanged, &dialog, show);
     QObject::connect(holidays, &QTreeWidget::itemChanged, &dialog, [&](QTreeWidgetItem *item, int) {
@@ -217,5 +228,7 @@ bool QtCalendarImportPanels::runHolidaySheet(QList<HolidayCategory> &categories,
     if (!categories.isEmpty())
         lists->setCurrentRow(0);
     dialog.resize(640, 420);
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted || lists->currentRow() < 0)
+        return std::nullopt;
+    return lists->currentRow();
 }
