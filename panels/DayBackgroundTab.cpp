@@ -16,7 +16,6 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QPushButton>
 
 DayBackgroundTab::DayBackgroundTab(PanelActiveDocumentController &activeDocument, GridPartTarget &target,
                                    QWidget *parent)
@@ -52,8 +51,6 @@ DayBackgroundTab::DayBackgroundTab(PanelActiveDocumentController &activeDocument
                               }},
                              activeDocument, this);
     m_well->setObjectName(QStringLiteral("picture"));
-    auto *choose = new QPushButton(ovString(QStringLiteral("InspectorPictureChoose")), this);
-    connect(choose, &QPushButton::clicked, m_well, &PictureWell::runOpenPanel);
     m_inShape = new BoundCheckBox(ovString(QStringLiteral("DayPictureInShape")),
                                   bind(QStringLiteral("selection.imageDrawsInShape")), this);
     m_inShape->setObjectName(QStringLiteral("imageDrawsInShape"));
@@ -70,7 +67,7 @@ DayBackgroundTab::DayBackgroundTab(PanelActiveDocumentController &activeDocument
     form->addRow(ovString(QStringLiteral("InspectorElementFillAngle")), m_fillAngle);
     form->addRow(QString(), m_preview);
     form->addRow(ovString(QStringLiteral("InspectorElementPicture")), m_well);
-    form->addRow(QString(), choose);
+    form->addRow(QString(), m_well->makeSourceButtons(this));
     form->addRow(QString(), m_inShape);
 }
 
