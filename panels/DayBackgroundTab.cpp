@@ -1,6 +1,8 @@
 #include "panels/DayBackgroundTab.h"
 
 #include "model/DisplayStyle.h"
+#include "panels/GridPartLabel.h"
+#include "panels/PanelLayouts.h"
 #include "panels/BoundCheckBox.h"
 #include "panels/BoundColorWell.h"
 #include "panels/BoundFormats.h"
@@ -60,8 +62,8 @@ DayBackgroundTab::DayBackgroundTab(PanelActiveDocumentController &activeDocument
     colors->addWidget(m_fillColor);
     colors->addWidget(m_fillEndColor);
     colors->addStretch();
-    auto *form = new QFormLayout(this);
-    form->setContentsMargins(12, 12, 12, 4);
+    QFormLayout *form = makePanelForm(this);
+    form->addRow(new GridPartLabel(target, this));
     form->addRow(ovString(QStringLiteral("InspectorElementFill")), m_fillMode);
     form->addRow(ovString(QStringLiteral("InspectorElementFillColors")), colors);
     form->addRow(ovString(QStringLiteral("InspectorElementFillAngle")), m_fillAngle);
