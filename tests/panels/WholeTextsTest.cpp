@@ -20,7 +20,6 @@ class WholeTextsTest : public PanelTest
 protected:
     WholeTextsTest()
     {
-        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
         Grid *grid = addTurnedNoteAndMonthGrid();
         event = newEvent(QStringLiteral("Dentist"), CalendarDate(2008, 3, 10));
         settle();
@@ -29,8 +28,6 @@ protected:
         panel = registry->makeNewPanelAndShow(true);
         EventLoopTurn::finish();
     }
-    ~WholeTextsTest() override { QApplication::setFont(QFont()); }
-
     static void expectWhole(const QWidget &window, const std::string &where)
     {
         QApplication::processEvents();
@@ -38,6 +35,8 @@ protected:
             ADD_FAILURE() << where << ": " << cut.toStdString();
     }
 
+    // First: the panel is laid out in it.
+    const DefaultFontScope dejaVu;
     CalendarEvent *event = nullptr;
     Panel *panel = nullptr;
 };

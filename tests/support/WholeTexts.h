@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFont>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -12,6 +14,20 @@
 #include <QTableView>
 #include <QTreeView>
 #include <QWidget>
+
+// The program's default font for the texts measured, named so every
+// machine measures the same: DejaVu Sans at 10 points, put back afterwards.
+class DefaultFontScope
+{
+public:
+    DefaultFontScope() { QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10)); }
+    ~DefaultFontScope() { QApplication::setFont(m_kept); }
+    DefaultFontScope(const DefaultFontScope &) = delete;
+    DefaultFontScope &operator=(const DefaultFontScope &) = delete;
+
+private:
+    QFont m_kept = QApplication::font();
+};
 
 // What of a window's visible text cannot be read whole at the font it is
 // shown in: each label, button, check box, pop-up and picker smaller than
@@ -44,6 +60,18 @@ inline QStringList cutTexts(const QWidget &window)
             if (wanted.width() > popUp->width())
                 cut << describe(*widget, popUp->currentText(),
                                 QStringLiteral("%1 wide for %2").arg(popUp->width()).arg(wanted.width()));
+            continue;
+        } else if (const auto *field = qobject_cast<const QLineEdit *>(widget);
+                   field && field->text().isEmpty() && !field->placeholderText().isEmpty()
+                   && !qobject_cast<const QAbstractSpinBox *>(field->parentWidget())) {
+            // A hint in an empty field: its text, the field's frame and margins.
+            const int frame = 2 * field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+            const QMargins margins = field->textMargins();
+            const int wanted = field->fontMetrics().horizontalAdvance(field->placeholderText()) + frame + 4
+                               + margins.left() + margins.right();
+            if (wanted > field->width())
+                cut << describe(*widget, field->placeholderText(),
+                                QStringLiteral("%1 wide for %2").arg(field->width()).arg(wanted));
             continue;
         } else if (const auto *picker = qobject_cast<const QAbstractSpinBox *>(widget)) {
             text = picker->text();
