@@ -1,5 +1,6 @@
 #include "panels/GuardedNamesTable.h"
 
+#include "panels/PanelLayouts.h"
 #include "panels/WeekDayNamesWarning.h"
 
 #include <QHeaderView>
@@ -15,6 +16,7 @@ GuardedNamesTable::GuardedNamesTable(QString guardLocation, QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::SelectedClicked);
+    keepEveryRowShown(*this);
 }
 
 GuardedNamesTable::~GuardedNamesTable() = default;

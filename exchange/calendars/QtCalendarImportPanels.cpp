@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -54,6 +55,9 @@ bool QtCalendarImportPanels::runAccountSheet(DavAccount &account, QString &passw
     auto *secret = new QLineEdit;
     secret->setEchoMode(QLineEdit::Password);
     secret->setPlaceholderText(sheetText("DavAccountPasswordPlaceholder"));
+    // Room for the whole hint: it says where the password comes from.
+    secret->setMinimumWidth(secret->fontMetrics().horizontalAdvance(secret->placeholderText())
+                            + 4 * secret->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, secret) + 8);
     auto *form = new QFormLayout;
     form->addRow(sheetText("DavAccountAddressLabel"), address);
     form->addRow(sheetText("DavAccountUserLabel"), user);
@@ -69,7 +73,19 @@ bool QtCalendarImportPanels::runAccountSheet(DavAccount &account, QString &passw
     QObject::connect(user, &QLineEdit::textChanged, &dialog, complete);
     complete();
     (account.address.isEmpty() ? address : secret)->setFocus();
+    // A sheet shows no title bar of its own: it says what it is for.
+    auto *title = new QLabel(dialog.windowTitle());
+    title->setObjectName(QStringLiteral("sheetTitle"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    auto *explanation = new QLabel(sheetText(account.kind == DavAccount::Kind::Calendars ? "DavAccountCalendarsMsg"
+                                                                                         : "DavAccountAddressBooksMsg"));
+    explanation->setObjectName(QStringLiteral("sheetExplanation"));
+    explanation->setWordWrap(true);
     auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(title);
+    layout->addWidget(explanation);
     layout->addLayout(form);
     layout->addWidget(buttons);
     if (dialog.exec() != QDialog::Accepted)

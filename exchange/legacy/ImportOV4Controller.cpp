@@ -1,6 +1,7 @@
 #include "exchange/legacy/ImportOV4Controller.h"
 
 #include "document/CalendarDocument.h"
+#include "document/DocumentConstants.h"
 #include "exchange/calendars/OV4EventTextFile.h"
 #include "exchange/eventfile/EventFileText.h"
 #include "exchange/eventfile/EventFileImportController.h"

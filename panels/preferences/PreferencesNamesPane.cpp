@@ -53,8 +53,6 @@ PreferencesNamesPane::PreferencesNamesPane(QWidget *parent)
     , m_months(new PreferenceNamesTable(OVMonthNames, QString(), this))
     , m_weekDays(new PreferenceNamesTable(OVWeekDayNames, PrefsWeekdayNamesLocation, this))
 {
-    m_months->setMinimumHeight(280);
-    m_weekDays->setMinimumHeight(280);
     auto *restore = new QPushButton(ovString(QStringLiteral("PrefsRestoreDefaultNames")), this);
     restore->setObjectName(QStringLiteral("restoreDefaultIntervalNames"));
     connect(restore, &QPushButton::clicked, this, &PreferencesNamesPane::restoreDefaultIntervalNames);
@@ -63,8 +61,8 @@ PreferencesNamesPane::PreferencesNamesPane(QWidget *parent)
     grid->setContentsMargins(20, 16, 20, 16);
     grid->addWidget(new QLabel(ovString(QStringLiteral("PrefsMonthNames")), this), 0, 0);
     grid->addWidget(new QLabel(ovString(QStringLiteral("PrefsWeekDayNames")), this), 0, 1);
-    grid->addWidget(m_months, 1, 0);
-    grid->addWidget(m_weekDays, 1, 1);
+    grid->addWidget(m_months, 1, 0, Qt::AlignTop);
+    grid->addWidget(m_weekDays, 1, 1, Qt::AlignTop);
     grid->addWidget(addAndRemoveButtons(m_months, this), 2, 0);
     grid->addWidget(addAndRemoveButtons(m_weekDays, this), 2, 1);
     grid->addWidget(restore, 3, 1, Qt::AlignRight);

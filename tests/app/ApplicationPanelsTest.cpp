@@ -21,6 +21,7 @@
 #include "grids/GridDayShapes.h"
 #include "model/DisplayStyle.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -224,6 +225,11 @@ TEST_F(ApplicationPanelsTest, ADayClickedInTheWindowIsWhatTheGridPanesEdit)
 
     EXPECT_EQ(panel.editedGridElement(), int(EditedGridPart::SelectedDays));
     EXPECT_EQ(popUp->currentText(), ovString(QStringLiteral("GridPartSelectedDays")));
+    panel.goToPaneTab(DayInspectorPane, 0);
+    const auto *editing = panel.window()->findChild<QLabel *>(QStringLiteral("gridPartEdited"));
+    ASSERT_TRUE(editing);
+    EXPECT_TRUE(editing->text().contains(ovString(QStringLiteral("GridPartSelectedDays"))))
+        << "the day pane says which days it edits";
     const QList<DisplayStyle *> targets = panel.gridPartTarget().targets();
     ASSERT_EQ(targets.size(), 1);
     EXPECT_NE(targets.first(), grid->masterInIntervalDisplayStyle()) << "the day's own style, not the calendar's";

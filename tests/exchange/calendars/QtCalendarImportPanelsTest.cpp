@@ -5,6 +5,7 @@
 #include "platform/strings/LocalizedString.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "support/ModalDialogScript.h"
+#include "support/WholeTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -79,6 +80,31 @@ TEST_F(QtCalendarImportPanelsTest, TheAccountSheetNeedsAnAddressAndAUserAndHides
         << "a secure address, and no password in it";
     EXPECT_EQ(account.user, QStringLiteral("bob"));
     EXPECT_EQ(password, QStringLiteral("s3cret"));
+}
+
+// The sheet has no title bar: it says what it is for, and every text in it,
+// the password's hint included, shows whole at the default font.
+TEST_F(QtCalendarImportPanelsTest, TheAccountSheetSaysWhatItIsForAndShowsItsTextsWhole)
+{
+    const DefaultFontScope dejaVu;
+    for (const DavAccount::Kind kind : {DavAccount::Kind::Calendars, DavAccount::Kind::AddressBooks}) {
+        DavAccount account;
+        account.kind = kind;
+        QString password;
+        whenModalDialogShown([kind](QDialog &sheet) {
+            const auto *title = sheet.findChild<QLabel *>(QStringLiteral("sheetTitle"));
+            const auto *explanation = sheet.findChild<QLabel *>(QStringLiteral("sheetExplanation"));
+            ASSERT_TRUE(title && explanation);
+            EXPECT_EQ(title->text(), ovString(kind == DavAccount::Kind::Calendars ? QStringLiteral("DavAccountCalendarsTitle")
+                                                                                  : QStringLiteral("DavAccountAddressBooksTitle")));
+            EXPECT_FALSE(explanation->text().isEmpty());
+            for (const QString &cut : cutTexts(sheet))
+                ADD_FAILURE() << cut.toStdString();
+            sheet.reject();
+        });
+        QtCalendarImportPanels panels;
+        EXPECT_FALSE(panels.runAccountSheet(account, password, nullptr));
+    }
 }
 
 TEST_F(QtCalendarImportPanelsTest, TheCollectionsSheetTicksWhatTheListingBroughtAndOkWaitsForIt)
