@@ -7,7 +7,10 @@
 // tenth of the import. The same events as an iCalendar file go through the
 // calendar file import, goal again 1.5 times the direct making, its parse
 // (libical and the records, off the main thread in the program) printed apart.
+// Last, a calendar file of as many events of which 58 in 100 repeat (about
+// 364,000 event-days over the two years): goal under 1 s and 300 MB held.
 #include "bench/support/FastestTimes.h"
+#include "bench/support/HeapInUse.h"
 #include "tests/tools/FactorySettings.h"
 #include "tests/tools/ToolDocuments.h"
 #include "tests/tools/ToolExportView.h"
@@ -212,28 +215,35 @@ QByteArray basicTime(const CalendarDate &date, bool allDay)
                                     .toLatin1();
 }
 
-// The rows as one iCalendar file, floating times as the rows have them.
-const QByteArray &calendarText()
+// The rules of the repeating events, in turn: about 62 occurrences each on
+// average over the calendar's two years.
+const QByteArray repeatingRules[] = {"FREQ=WEEKLY", "FREQ=DAILY;COUNT=80", "FREQ=WEEKLY;BYDAY=MO,TH", "FREQ=MONTHLY"};
+
+// The rows as one iCalendar file, floating times as the rows have them;
+// `rule` answers each row's repeating rule, empty for none.
+template<class Rule>
+QByteArray calendarTextWithRules(Rule rule)
 {
-    static const QByteArray text = [] {
-        QByteArray made = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//bench//EN\r\n";
-        for (int i = 0; i < rows().size(); ++i) {
-            const Row &row = rows().at(i);
-            const CalendarDate end = row.allDay ? row.end.beginningOfDay().dateByAddingDays(1) : row.end;
-            made += "BEGIN:VEVENT\r\nUID:event-" + QByteArray::number(i) + "\r\nSUMMARY:" + row.title.toUtf8() +
-                    "\r\nDTSTART" + basicTime(row.start, row.allDay) + "\r\nDTEND" + basicTime(end, row.allDay) +
-                    "\r\n" + (row.repeats ? "RRULE:FREQ=WEEKLY;COUNT=4\r\n" : "") + "END:VEVENT\r\n";
-        }
-        return made + "END:VCALENDAR\r\n";
-    }();
-    return text;
+    QByteArray made = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//bench//EN\r\n";
+    for (int i = 0; i < rows().size(); ++i) {
+        const Row &row = rows().at(i);
+        const CalendarDate end = row.allDay ? row.end.beginningOfDay().dateByAddingDays(1) : row.end;
+        const QByteArray repeating = rule(i);
+        made += "BEGIN:VEVENT\r\nUID:event-" + QByteArray::number(i) + "\r\nSUMMARY:" + row.title.toUtf8() +
+                "\r\nDTSTART" + basicTime(row.start, row.allDay) + "\r\nDTEND" + basicTime(end, row.allDay) +
+                "\r\n" + (repeating.isEmpty() ? QByteArray() : "RRULE:" + repeating + "\r\n") + "END:VEVENT\r\n";
+    }
+    return made + "END:VCALENDAR\r\n";
 }
 
-void BM_CalendarFileImport(benchmark::State &state)
+// Imports `text` through the calendar file import into a new document, each
+// iteration timed as `step`; `held` (when given) gets the least heap the
+// imported document held.
+void importCalendarText(benchmark::State &state, const QByteArray &text, const char *step, size_t *held = nullptr)
 {
     Environment &env = environment();
     QFile file(env.calendarFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(calendarText()) != calendarText().size()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
         state.SkipWithError("the calendar file was not written");
         return;
     }
@@ -241,15 +251,42 @@ void BM_CalendarFileImport(benchmark::State &state)
     for (auto _ : state) {
         const std::unique_ptr<CalendarDocument> document = newDocument();
         ImportControllers hub(document.get());
+        const size_t heapBefore = heapInUse();
         QElapsedTimer timer;
         timer.start();
         const ImportReport report = hub.systemCalendarImportController().importFromFiles(
             {env.calendarFile}, ImportedEventWriter::Existing::Copied);
         EventLoopTurn::finish();
-        record(state, "ics import", timer);
+        record(state, step, timer);
+        if (held && (*held == 0 || heapInUse() - heapBefore < *held))
+            *held = heapInUse() - heapBefore;
         if (report.created != RowCount)
             state.SkipWithError("not every event was imported");
     }
+}
+
+// The rows as one iCalendar file, a hundredth repeating weekly four times.
+const QByteArray &calendarText()
+{
+    static const QByteArray text = calendarTextWithRules([](int i) {
+        return rows().at(i).repeats ? QByteArray("FREQ=WEEKLY;COUNT=4") : QByteArray();
+    });
+    return text;
+}
+
+void BM_CalendarFileImport(benchmark::State &state)
+{
+    importCalendarText(state, calendarText(), "ics import");
+}
+
+size_t repeatingImportHeld = 0;
+
+void BM_RepeatingCalendarFileImport(benchmark::State &state)
+{
+    const QByteArray text = calendarTextWithRules([](int i) {
+        return i % 100 < 58 ? repeatingRules[i % 4] : QByteArray();
+    });
+    importCalendarText(state, text, "repeating ics import", &repeatingImportHeld);
 }
 
 void BM_CalendarFileParse(benchmark::State &state)
@@ -271,6 +308,7 @@ BENCHMARK(BM_Import)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(BM_ReadRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CalendarFileImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CalendarFileParse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RepeatingCalendarFileImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -284,5 +322,7 @@ int main(int argc, char **argv)
     times.printRatio("read rows", "import");
     times.printRatio("ics import", "direct", 1.5);
     times.printRatio("ics parse", "ics import");
+    times.printAgainstGoal("repeating ics import", 1.0, "for 10,000 events, 58 % repeating");
+    std::printf("repeating ics import held: %zu MB (goal: under 300 MB)\n", repeatingImportHeld >> 20);
     return 0;
 }

@@ -64,6 +64,11 @@ EventTitleTab::EventTitleTab(PanelActiveDocumentController &activeDocument, QWid
     form->addRow(ovString(QStringLiteral("InspectorEventEnds")), dateAndTimeRow(m_endDate, m_endTime));
     form->addRow(QString(), m_allDay);
     form->addRow(ovString(QStringLiteral("InspectorEventRepeat")), m_repeat);
+    // The rows took the pickers after the check box was made: the keys go
+    // down the form as it reads.
+    const QList<QWidget *> order{m_title, m_startDate, m_startTime, m_endDate, m_endTime, m_allDay, m_repeat};
+    for (qsizetype next = 1; next < order.size(); ++next)
+        setTabOrder(order.at(next - 1), order.at(next));
 }
 
 EventTitleTab::~EventTitleTab() = default;

@@ -34,7 +34,7 @@ QList<ImportedCalendar> CalendarFileSources::read(const QStringList &files, cons
         else
             calendar = ICalendarReader::read(std::get<QByteArray>(bytes), first, last);
         if (calendar.name.isEmpty())
-            calendar.name = QFileInfo(path).completeBaseName();
+            calendar.name = QFileInfo(path).fileName();
         calendars.append(calendar);
     }
     return calendars;

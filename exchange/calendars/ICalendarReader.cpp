@@ -4,7 +4,9 @@
 #include "model/RecurrenceRuleText.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QTimeZone>
 
 #include <libical/ical.h>
@@ -35,6 +37,24 @@ CalendarDate localDate(qint64 secondsSinceEpoch)
     return CalendarDate::dateWithDate(QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, QTimeZone::utc()));
 }
 
+// A zone of the system's zone database. Qt reads any other name as a rule
+// ("CEST" becomes a zone of its own name at UTC), so a name is only trusted
+// when the database lists it or holds a file of that name ("CET", "EST").
+QTimeZone systemZone(const QByteArray &name)
+{
+    const bool listed = QTimeZone::isTimeZoneIdAvailable(name) ||
+                        (!name.contains("..") &&
+                         QFileInfo(QStringLiteral("/usr/share/zoneinfo/") + QString::fromUtf8(name)).isFile());
+    return listed ? QTimeZone(name) : QTimeZone();
+}
+
+// A day the calendar has: libical reads any numbers, 19900229 included.
+bool isDay(const icaltimetype &time)
+{
+    return time.year >= CalendarDate::MinimumYear && time.year <= CalendarDate::MaximumYear &&
+           QDate::isValid(time.year, time.month, time.day);
+}
+
 // Turns the times of one calendar into wall-clock dates of this computer,
 // through the calendar's own zone definitions first, then the system's.
 class TimeReader
@@ -61,7 +81,7 @@ public:
             return wallClock(time);
         if (icaltimezone *own = m_calendar ? icalcomponent_get_timezone(m_calendar, zoneName) : nullptr)
             return localDate(icaltime_as_timet_with_zone(time, own));
-        const QTimeZone system{QByteArray(zoneName)};
+        const QTimeZone system = systemZone(QByteArray(zoneName));
         if (system.isValid()) {
             const QDateTime instant(QDate(time.year, time.month, time.day), QTime(time.hour, time.minute, time.second),
                                     system);
@@ -203,7 +223,7 @@ public:
         for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
              event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
             ++m_position;
-            if (icalcomponent_count_errors(event) > 0 || icalcomponent_get_dtstart(event).year == 0) {
+            if (icalcomponent_count_errors(event) > 0 || !isDay(icalcomponent_get_dtstart(event))) {
                 m_result.skipped.append(m_position);
                 continue;
             }
@@ -243,7 +263,7 @@ private:
             appendSingle(group.master, uid, group.position, times);
             return;
         }
-        if (needsExpansion(group.master)) {
+        if (needsExpansion(group.master) || !futureChanges(group, times).isEmpty()) {
             expand(uid, group, times);
             return;
         }
@@ -279,6 +299,21 @@ private:
         return !modelHolds(icalproperty_get_rrule(icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY)));
     }
 
+    // Changed occurrences that change all later ones too, by their original
+    // start. The model's series has no such change, so their series come in
+    // as copies.
+    static QMap<CalendarDate, icalcomponent *> futureChanges(const ComponentGroup &group, const TimeReader &times)
+    {
+        QMap<CalendarDate, icalcomponent *> changes;
+        for (icalcomponent *changed : group.overrides) {
+            icalproperty *original = icalcomponent_get_first_property(changed, ICAL_RECURRENCEID_PROPERTY);
+            icalparameter *range = icalproperty_get_first_parameter(original, ICAL_RANGE_PARAMETER);
+            if (range && icalparameter_get_range(range) == ICAL_RANGE_THISANDFUTURE)
+                changes.insert(times.date(changed, ICAL_RECURRENCEID_PROPERTY), changed);
+        }
+        return changes;
+    }
+
     static QString recurrenceKey(icalcomponent *component)
     {
         return icalText(icaltime_as_ical_string(icalcomponent_get_recurrenceid(component)));
@@ -312,6 +347,7 @@ private:
         QHash<QString, icalcomponent *> changed;
         for (icalcomponent *override : group.overrides)
             changed.insert(recurrenceKey(override), override);
+        const QMap<CalendarDate, icalcomponent *> changesFromThen = futureChanges(group, times);
 
         const icaltimetype start = icalcomponent_get_dtstart(group.master);
         // Times of the occurrences as libical gives them, in the series' own
@@ -357,15 +393,34 @@ private:
                     continue;
                 copy = single(override, copy.syncIdentifier, group.position, times);
             } else {
-                copy.start = at;
-                copy.end = master.allDay ? at.dateByAddingSeconds(length).endOfDay() : at.dateByAddingSeconds(length);
-                if (master.allDay)
-                    copy.start = at.beginningOfDay();
+                // From a change of this and later occurrences on, each is moved
+                // and retitled as that change moved and retitled its own.
+                const auto future = changesFromThen.upperBound(at);
+                const bool changedFromThen = future != changesFromThen.cbegin();
+                const ImportedEvent pattern =
+                    changedFromThen ? single(std::prev(future).value(), uid, group.position, times) : master;
+                const CalendarDate patternOriginal = changedFromThen ? std::prev(future).key() : master.start;
+                const qint64 patternLength = pattern.end.secondsSinceDate(pattern.start);
+                const CalendarDate moved = at.dateByAddingSeconds(pattern.start.secondsSinceDate(patternOriginal));
+                const CalendarDate movedEnd = moved.dateByAddingSeconds(patternLength);
+                copy.title = pattern.title;
+                copy.allDay = pattern.allDay;
+                copy.start = pattern.allDay ? moved.beginningOfDay() : moved;
+                copy.end = pattern.allDay ? movedEnd.endOfDay() : movedEnd;
             }
             m_result.events.append(copy);
         }
     }
 
+public:
+    // Events begun but not finished, after the last one read.
+    void skipUnfinished(int count)
+    {
+        for (; count > 0; --count)
+            m_result.skipped.append(++m_position);
+    }
+
+private:
     ImportedCalendar &m_result;
     CalendarDate m_first;
     CalendarDate m_last;
@@ -384,6 +439,28 @@ qsizetype componentOpenings(QByteArrayView text)
     return count;
 }
 
+// Text whose end was lost (a copy or download stopped midway): its part up
+// to the end of its last complete event, closed, and how many events begun
+// after that are lost.
+struct CutText
+{
+    QByteArray text;
+    int unfinishedEvents = 0;
+};
+
+std::optional<CutText> closedAfterLastEvent(const QByteArray &bytes)
+{
+    const QByteArray upper = bytes.toUpper();
+    const QByteArray lastEnd = "END:VEVENT";
+    const qsizetype end = upper.lastIndexOf(lastEnd);
+    if (end < 0 || !upper.contains("BEGIN:VCALENDAR"))
+        return std::nullopt;
+    CutText cut;
+    cut.text = bytes.left(end + lastEnd.size()) + "\r\nEND:VCALENDAR\r\n";
+    cut.unfinishedEvents = int(upper.mid(end).count("BEGIN:VEVENT"));
+    return cut;
+}
+
 } // namespace
 
 ImportedCalendar ICalendarReader::read(const QByteArray &bytes, const CalendarDate &first, const CalendarDate &last)
@@ -398,7 +475,10 @@ ImportedCalendar ICalendarReader::read(const QByteArray &bytes, const CalendarDa
         result.refusal = QStringLiteral("more than %1 components").arg(MostComponents);
         return result;
     }
-    const OwnedComponent root(icalparser_parse_string(bytes.constData()));
+    OwnedComponent root(icalparser_parse_string(bytes.constData()));
+    std::optional<CutText> cut;
+    if (!root && (cut = closedAfterLastEvent(bytes)))
+        root.reset(icalparser_parse_string(cut->text.constData()));
     if (!root) {
         result.refusal = QStringLiteral("not iCalendar text");
         return result;
@@ -416,5 +496,7 @@ ImportedCalendar ICalendarReader::read(const QByteArray &bytes, const CalendarDa
         if (!found)
             result.refusal = QStringLiteral("not iCalendar text");
     }
+    if (cut)
+        reading.skipUnfinished(cut->unfinishedEvents);
     return result;
 }

@@ -177,7 +177,7 @@ OV4ImportReport ImportOV4Controller::importOV4EventTextFileAtPath(const QString 
         error->present();
         return report;
     }
-    const OV4EventText text = OV4EventTextFile::parse(EventFileText::decode(std::get<QByteArray>(bytes)), Clock::today());
+    const OV4EventText text = OV4EventTextFile::parse(EventFileText::decodePreviousVersionFile(std::get<QByteArray>(bytes)), Clock::today());
     const QScopedValueRollback inSequence(m_inImportSequence, true);
     showStatusPanel();
     {

@@ -6,6 +6,8 @@
 #include "platform/strings/LocalizedString.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QToolButton>
 #include <QLabel>
 #include <QPushButton>
 
@@ -13,6 +15,36 @@ namespace {
 
 // Where the preferences' week-day names are edited, for the warning.
 const QString PrefsWeekdayNamesLocation = QStringLiteral("prefsWeekdayNames");
+
+// The add and remove buttons under a list; removing needs a selected name
+// and leaves one name at least.
+QWidget *addAndRemoveButtons(PreferenceNamesTable *table, QWidget *parent)
+{
+    auto *buttons = new QWidget(parent);
+    auto *add = new QToolButton(buttons);
+    add->setText(QStringLiteral("+"));
+    add->setToolTip(ovString(QStringLiteral("PrefsAddName")));
+    add->setObjectName(table->objectName() + QStringLiteral("Add"));
+    auto *remove = new QToolButton(buttons);
+    remove->setText(QStringLiteral("\u2212"));
+    remove->setToolTip(ovString(QStringLiteral("PrefsRemoveName")));
+    remove->setObjectName(table->objectName() + QStringLiteral("Remove"));
+    QObject::connect(add, &QToolButton::clicked, table, &PreferenceNamesTable::addName);
+    QObject::connect(remove, &QToolButton::clicked, table, &PreferenceNamesTable::removeSelectedNames);
+    const auto enableRemove = [table, remove] {
+        remove->setEnabled(table->rowCount() > 1 && table->selectionModel()->hasSelection());
+    };
+    QObject::connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, remove, enableRemove);
+    QObject::connect(table->model(), &QAbstractItemModel::rowsRemoved, remove, enableRemove);
+    enableRemove();
+    auto *row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(add);
+    row->addWidget(remove);
+    row->addStretch();
+    return buttons;
+}
 
 } // namespace
 
@@ -33,7 +65,9 @@ PreferencesNamesPane::PreferencesNamesPane(QWidget *parent)
     grid->addWidget(new QLabel(ovString(QStringLiteral("PrefsWeekDayNames")), this), 0, 1);
     grid->addWidget(m_months, 1, 0);
     grid->addWidget(m_weekDays, 1, 1);
-    grid->addWidget(restore, 2, 1, Qt::AlignRight);
+    grid->addWidget(addAndRemoveButtons(m_months, this), 2, 0);
+    grid->addWidget(addAndRemoveButtons(m_weekDays, this), 2, 1);
+    grid->addWidget(restore, 3, 1, Qt::AlignRight);
 }
 
 PreferencesNamesPane::~PreferencesNamesPane() = default;

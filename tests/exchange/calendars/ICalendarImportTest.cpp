@@ -78,6 +78,17 @@ const QList<IcsCase> IcsCases{
     {"a damaged component is skipped",
      event("UID:d\r\nSUMMARY:Bad\r\nDTSTART:notadate\r\n") + event("UID:g\r\nSUMMARY:Good\r\nDTSTART;VALUE=DATE:20080102\r\n"),
      {"single\t1\t20080102\t20080102\tGood\t\t\tg"}, 0, 1},
+    {"a series from a day there is not is skipped",
+     event("UID:l\r\nSUMMARY:Leap\r\nDTSTART;VALUE=DATE:19900229\r\nRRULE:FREQ=YEARLY\r\n"), {}, 0, 1},
+    {"a change of this and later occurrences",
+     event("UID:t\r\nSUMMARY:Walk\r\nDTSTART:20080401T070000\r\nDTEND:20080401T080000\r\nRRULE:FREQ=DAILY;COUNT=4\r\n") +
+         event("UID:t\r\nRECURRENCE-ID;RANGE=THISANDFUTURE:20080402T070000\r\nSUMMARY:Run\r\n"
+               "DTSTART:20080402T090000\r\nDTEND:20080402T093000\r\n"),
+     {"single\t0\t200804010700\t200804010800\tWalk\t\t\tt/20080401T070000",
+      "single\t0\t200804020900\t200804020930\tRun\t\t\tt/20080402T070000",
+      "single\t0\t200804030900\t200804030930\tRun\t\t\tt/20080403T070000",
+      "single\t0\t200804040900\t200804040930\tRun\t\t\tt/20080404T070000"},
+     0, 0, 1},
 };
 
 class ICalendarImportTest : public CalendarImportFixture
@@ -99,10 +110,40 @@ TEST_F(ICalendarImportTest, ComponentsBecomeEvents)
     }
 }
 
+// A name the system's zones do not hold keeps its times as written, told;
+// an abbreviation is no zone, though Qt would read it as one at UTC.
 TEST_F(ICalendarImportTest, AnUnknownZoneIsReported)
 {
-    const ImportReport report = importIcs(IcsCases.at(6).components);
-    EXPECT_EQ(report.unknownZones, QStringList{"Nowhere/Land"});
+    for (const char *zone : {"Nowhere/Land", "W. Europe Standard Time", "CEST"}) {
+        SCOPED_TRACE(zone);
+        useDocument(newDocument());
+        const ImportReport report = importIcs(event(QByteArray("UID:z\r\nSUMMARY:Where\r\nDTSTART;TZID=\"") + zone +
+                                                    "\":20080312T080000\r\n"));
+        EXPECT_EQ(report.unknownZones, QStringList{zone});
+        EXPECT_EQ(events(), QStringList{"single\t0\t200803120800\t200803120800\tWhere\t\t\tz"});
+    }
+    const ImportReport legacyName =
+        importIcs(event("UID:c\r\nSUMMARY:Cet\r\nDTSTART;TZID=CET:20080312T080000\r\n"));
+    EXPECT_EQ(legacyName.unknownZones, QStringList());
+}
+
+// A file whose end was lost keeps the events it completed; those begun after
+// them are counted as damaged, and the alerts name the file as it is called.
+TEST_F(ICalendarImportTest, AFileCutShortKeepsItsCompleteEvents)
+{
+    const QByteArray whole = calendarText(IcsCases.at(0).components + IcsCases.at(7).components);
+    const QByteArray cut = whole.left(whole.indexOf("END:VEVENT", whole.indexOf("UID:t")));
+    const ImportReport report = importHub->systemCalendarImportController().importFromFiles(
+        {writeFile(QStringLiteral("cut.ics"), cut)}, ImportedEventWriter::Existing::Copied);
+    EXPECT_EQ(events(), IcsCases.at(0).events);
+    EXPECT_EQ(report.invalidLines, QList<int>{2});
+    ASSERT_FALSE(answers.alerts().isEmpty());
+    EXPECT_TRUE(answers.alerts().last().contains(QStringLiteral("cut.ics"))) << answers.alerts().last().toStdString();
+
+    const ImportReport nothing = importHub->systemCalendarImportController().importFromFiles(
+        {writeFile(QStringLiteral("begun.ics"), cut.left(cut.indexOf("END:VEVENT")))}, ImportedEventWriter::Existing::Copied);
+    EXPECT_TRUE(nothing.refusal.has_value());
+    EXPECT_TRUE(answers.alerts().last().contains(QStringLiteral("begun.ics"))) << answers.alerts().last().toStdString();
 }
 
 // What came in other than it was written is told at the end of the import;
