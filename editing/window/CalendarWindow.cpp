@@ -83,9 +83,16 @@ CalendarWindow::CalendarWindow(std::unique_ptr<CalendarDocument> document, Calen
     m_goToDatePanel = std::make_unique<QtGoToDatePanel>(this);
     m_document->setWindowServices(this);
     m_document->templateController()->setWindow(this);
-    // A new document's template browser, cancelled, takes the document with it.
-    connect(m_document->templateController(), &TemplateController::documentMustClose, this, &QWidget::close,
-            Qt::QueuedConnection);
+    // A new document's template browser, cancelled, takes the document with
+    // it; but the last window stays, blank, or the run would end under a user
+    // who only turned the templates down.
+    connect(
+        m_document->templateController(), &TemplateController::documentMustClose, this,
+        [this] {
+            if (m_host.hasOtherWindows(*this))
+                close();
+        },
+        Qt::QueuedConnection);
 
     m_toolbarItems = std::make_unique<DocumentToolbarItems>(*m_document, *this, [this](const QString &text) {
         if (m_eventList)

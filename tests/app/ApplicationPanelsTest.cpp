@@ -11,6 +11,16 @@
 #include "panels/Panel.h"
 #include "panels/PanelRegistry.h"
 #include "panels/PanelWindow.h"
+#include "document/commands/ElementCreation.h"
+#include "elements/items/DisplayItem.h"
+#include "model/Calendar.h"
+#include "model/Event.h"
+#include "panels/CalendarDurationTab.h"
+#include "panels/BoundDatePicker.h"
+#include "panels/BoundTextField.h"
+#include "panels/ElementSizeTab.h"
+#include "panels/EventTitleField.h"
+#include "panels/EventTitleTab.h"
 #include "panels/GridPartPopUp.h"
 #include "panels/GridPartTarget.h"
 #include "document/CalendarLayout.h"
@@ -26,6 +36,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -184,6 +196,106 @@ TEST_F(ApplicationPanelsTest, KeysAPanelLeavesUnusedReachTheFrontDocument)
     QTest::keySequence(&field, QKeySequence::Undo);
     EXPECT_TRUE(field.text().isEmpty());
     EXPECT_TRUE(window.document().undoManager()->canUndo()) << "the field's own undo is not the document's";
+    delegate->terminate();
+}
+
+// A value typed into a panel and not yet committed belongs to the document
+// the panel served while it was typed: activating another document's window
+// commits it there first, as that document's own named step, and leaves the
+// other document alone.
+TEST_F(ApplicationPanelsTest, AnEditLeftInAPanelLandsInItsOwnDocumentWhenAnotherWindowComesForward)
+{
+    UserSettings::standard().setBool(true, OVShowInspector);
+    ApplicationPanels panels(*delegate);
+    launch({packagePath(QStringLiteral("Year")), packagePath(QStringLiteral("Other"))});
+    const QList<CalendarWindow *> open = windows();
+    ASSERT_EQ(open.size(), 2);
+    CalendarWindow &typedFor = *open.at(0);
+    CalendarWindow &other = *open.at(1);
+    for (CalendarWindow *window : open) {
+        CalendarDocument &document = window->document();
+        DisplayItem *element = document.elementCreation().addDisplayItemOfType(ElementType::Note);
+        ASSERT_TRUE(element);
+        element->setWidth(100);
+        document.setSelectedDisplayItems({element});
+        document.setSelectedEvents({document.calendar()->allEvents().first()});
+        EventLoopTurn::finish();
+        document.undoManager()->removeAllActions();
+    }
+    struct Case
+    {
+        const char *what;
+        int pane;
+        int tab;
+        std::function<QWidget *(Panel &)> field;
+        std::function<void(QWidget &)> type;
+        std::function<QString(CalendarDocument &)> value;
+        const char *actionName;
+    };
+    const auto width = [](CalendarDocument &document) {
+        return QString::number(document.selectedDisplayItems().first()->width());
+    };
+    const auto title = [](CalendarDocument &document) {
+        return dynamic_cast<Event *>(document.selectedEvents().first())->title();
+    };
+    const auto startDate = [](CalendarDocument &document) {
+        return document.calendar()->startDate().descriptionDateOnly();
+    };
+    const Case cases[] = {
+        {"a date picker stepped with the arrow key", CalendarInspectorPane, 0,
+         [](Panel &panel) { return panel.calendarDurationTab()->startDatePicker(); },
+         [](QWidget &field) {
+             // The year a year back: a whole month, as the calendar keeps it.
+             QTest::keyClick(&field, Qt::Key_End);
+             QTest::keyClick(&field, Qt::Key_Down);
+         },
+         startDate, "CalendarChangeStartDateActionName"},
+        {"a text field", ElementInspectorPane, 1, [](Panel &panel) { return panel.elementSizeTab()->widthField(); },
+         [](QWidget &field) {
+             QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(&field, QStringLiteral("250 pt"));
+         },
+         width, "DisplayItemWidthActionName"},
+        {"the event title field", EventInspectorPane, 0,
+         [](Panel &panel) { return panel.eventTitleTab()->titleField(); },
+         [](QWidget &field) {
+             QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(&field, QStringLiteral("Swim"));
+         },
+         title, "EventEditTitleActionName"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        activate(typedFor);
+        Panel *panel = panels.registry()->goToPaneTab(c.pane, c.tab, true);
+        ASSERT_TRUE(panel);
+        ASSERT_EQ(panel->activeDocument(), &typedFor.document());
+        const QString typedForBefore = c.value(typedFor.document());
+        const QString otherBefore = c.value(other.document());
+        QWidget *field = c.field(*panel);
+        ASSERT_TRUE(field);
+        QApplication::processEvents();
+        panel->window()->activateWindow();
+        QTRY_VERIFY(QApplication::activeWindow() == panel->window());
+        field->setFocus();
+        ASSERT_TRUE(field->hasFocus());
+        c.type(*field);
+        ASSERT_EQ(c.value(typedFor.document()), typedForBefore) << "not committed yet";
+
+        activate(other);
+        EXPECT_EQ(panel->activeDocument(), &other.document());
+        EXPECT_NE(c.value(typedFor.document()), typedForBefore) << "committed where it was typed";
+        EXPECT_EQ(c.value(other.document()), otherBefore);
+        EXPECT_FALSE(other.document().undoManager()->canUndo());
+        ASSERT_TRUE(typedFor.document().undoManager()->canUndo());
+        EXPECT_EQ(typedFor.document().undoManager()->undoActionName(),
+                  localizedString(QString::fromLatin1(c.actionName), QStringLiteral("UndoActionStrings")));
+        typedFor.document().undoManager()->undo();
+        EXPECT_EQ(c.value(typedFor.document()), typedForBefore) << "one step";
+        typedFor.document().undoManager()->removeAllActions();
+    }
+    for (CalendarWindow *window : open)
+        window->closeWithoutAsking();
     delegate->terminate();
 }
 

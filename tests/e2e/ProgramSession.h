@@ -151,6 +151,8 @@ public:
     }
     bool hasWindow(const QString &titlePattern) const { return !waitForWindow(titlePattern, 1).isEmpty(); }
     void focus(const QString &window) const { run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}); }
+    // Puts the window above the others, without giving it the keyboard.
+    void raise(const QString &window) const { run({QStringLiteral("windowraise"), window}); }
     void key(const QString &keys) const { run({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50"), keys}); }
     // Types the text into the window with the keyboard focus.
     void type(const QString &text) const { run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), text}); }
@@ -195,11 +197,12 @@ public:
         run({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QString::number(size.width()),
              QString::number(size.height())});
     }
-    // A click at a point of a window, in its own coordinates.
-    void click(const QString &window, int x, int y) const
+    // A click at a point of a window, in its own coordinates; `clicks` 2 for a double click.
+    void click(const QString &window, int x, int y, int clicks = 1) const
     {
         run({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), window,
-             QString::number(x), QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+             QString::number(x), QString::number(y), QStringLiteral("click"), QStringLiteral("--repeat"),
+             QString::number(clicks), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
     }
 
 private:

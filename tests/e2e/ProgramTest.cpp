@@ -1,10 +1,7 @@
-#include "ProgramSession.h"
-
-#include "GridPages.h"
+#include "MonthGridPackage.h"
 
 #include "document/CalendarLayout.h"
 #include "document/DocumentLifecycle.h"
-#include "document/DocumentPackage.h"
 #include "elements/items/DisplayItem.h"
 #include "model/Calendar.h"
 #include "model/Event.h"
@@ -12,7 +9,6 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/settings/UserSettings.h"
 #include "support/PackageFiles.h"
-#include "support/PaperFit.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -26,15 +22,9 @@
 
 namespace {
 
-// A calendar of 2025 on letter paper, one month grid a page, saved as a package.
 QString yearPackage(const ProgramSession &session)
 {
-    GridPages year({CalendarDate(2025, 1, 1), 12, QSizeF(576, 756), std::nullopt});
-    fitLayoutToPaper(year.layout(), QPageSize::Letter);
-    year.layout().setCurrentPage(0);
-    const QString path = session.work(QStringLiteral("Year.orvane"));
-    EXPECT_FALSE(DocumentPackage::saveAs(year.document(), path).has_value());
-    return path;
+    return monthGridPackage(session, QStringLiteral("Year"));
 }
 
 struct ToolRun

@@ -40,9 +40,11 @@ public:
     const CommandTable &applicationCommands() const override { return m_commands; }
     void documentWasSaved(CalendarDocument &) override { ++saves; }
     void replaceDocument(CalendarWindow &, std::unique_ptr<CalendarDocument>) override { ++replacements; }
+    bool hasOtherWindows(const CalendarWindow &) const override { return othersOpen; }
 
     int saves = 0;
     int replacements = 0;
+    bool othersOpen = true;
 
 private:
     CommandTable m_commands;
