@@ -17,6 +17,7 @@ packages=(
     pngcrush
     lighttpd lighttpd-mod-webdav lighttpd-mod-openssl
     chromium nodejs npm openjdk-17-jre-headless
+    desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin
 )
 
 # Node.js installed from outside Debian bundles its own npm, which Debian's npm
