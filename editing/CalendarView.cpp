@@ -18,6 +18,7 @@
 #include "elements/cursors/ControlPointCursorShapes.h"
 #include "elements/items/ControlPointCursors.h"
 #include "elements/items/DisplayItem.h"
+#include "elements/items/ElementGeometry.h"
 #include "elements/items/ItemConstants.h"
 #include "grids/mouse/GridMouseEvent.h"
 #include "model/Calendar.h"
@@ -154,25 +155,30 @@ bool CalendarView::autoscroll(const QPointF &pagePoint)
 DisplayItem *CalendarView::displayItemAtPoint(const PagePoint &point) const
 {
     const QSet<const DisplayItem *> selected = selectedItems();
-    return PageHitTesting(m_displayItems, selected).displayItemAtPoint(point);
+    return PageHitTesting(m_displayItems, selected, handleReach()).displayItemAtPoint(point);
 }
 
 QList<DisplayItem *> CalendarView::displayItemsAtPoint(const PagePoint &point) const
 {
     const QSet<const DisplayItem *> selected = selectedItems();
-    return PageHitTesting(m_displayItems, selected).displayItemsAtPoint(point);
+    return PageHitTesting(m_displayItems, selected, handleReach()).displayItemsAtPoint(point);
 }
 
 QList<DisplayItem *> CalendarView::displayItemsInRect(const QRectF &pageRect) const
 {
     const QSet<const DisplayItem *> selected = selectedItems();
-    return PageHitTesting(m_displayItems, selected).displayItemsInRect(pageRect);
+    return PageHitTesting(m_displayItems, selected, handleReach()).displayItemsInRect(pageRect);
 }
 
 DisplayItem *CalendarView::selectedDisplayItemWithControlPointAtPoint(const PagePoint &point) const
 {
     const QSet<const DisplayItem *> selected = selectedItems();
-    return PageHitTesting(m_displayItems, selected).selectedDisplayItemWithControlPointAtPoint(point);
+    return PageHitTesting(m_displayItems, selected, handleReach()).selectedDisplayItemWithControlPointAtPoint(point);
+}
+
+qreal CalendarView::handleReach() const
+{
+    return ElementGeometry::HandleReach / m_zoom.factor();
 }
 
 void CalendarView::clearSelection()
@@ -552,7 +558,7 @@ void CalendarView::mouseMoveEvent(QMouseEvent *event)
         return;
     // Over a handle of a selected element, the cursor tells what a press there does.
     if (DisplayItem *item = selectedDisplayItemWithControlPointAtPoint(point)) {
-        const int handle = item->geometry().hitTestInControlPoint(point.toPointF());
+        const int handle = item->geometry().hitTestInControlPoint(point.toPointF(), handleReach());
         if (const auto cursor = ControlPointCursors(*item).cursorForControlPoint(handle, keyModifiersFromQt(event->modifiers()))) {
             QWidget::setCursor(controlPointQCursor(*cursor));
             return;

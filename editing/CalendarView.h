@@ -95,6 +95,9 @@ public:
     QList<DisplayItem *> displayItemsAtPoint(const PagePoint &point) const;
     QList<DisplayItem *> displayItemsInRect(const QRectF &pageRect) const;
     DisplayItem *selectedDisplayItemWithControlPointAtPoint(const PagePoint &point) const;
+    // Half a handle's side in page points: handles are the same few screen
+    // pixels at every zoom.
+    qreal handleReach() const;
     // Nothing selected on the page nor in the event list.
     void clearSelection();
 

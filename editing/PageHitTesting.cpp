@@ -28,7 +28,7 @@ DisplayItem *firstOf(const QList<DisplayItem *> &items)
 bool PageHitTesting::hits(DisplayItem &item, const PagePoint &point) const
 {
     const auto selection = m_selected.contains(&item) ? ElementSelection::Selected : ElementSelection::Unselected;
-    return item.hitTesting().hitTest(point.toPointF(), selection);
+    return item.hitTesting().hitTest(point.toPointF(), selection, m_handleReach);
 }
 
 DisplayItem *PageHitTesting::displayItemAtPoint(const PagePoint &point) const
@@ -59,7 +59,7 @@ DisplayItem *PageHitTesting::selectedDisplayItemWithControlPointAtPoint(const Pa
 {
     return firstOf(topmostFirst(
         [&](DisplayItem &item) {
-            return m_selected.contains(&item) && item.geometry().hitTestInControlPoint(point.toPointF()) >= 0;
+            return m_selected.contains(&item) && item.geometry().hitTestInControlPoint(point.toPointF(), m_handleReach) >= 0;
         },
         true));
 }

@@ -10,14 +10,16 @@ class DisplayItem;
 
 // Which of a page's elements lie under a point or meet a rectangle, always
 // searched from the top element down, so that the element drawn in front
-// wins. A selected element's handles count as part of it.
+// wins. A selected element's handles count as part of it; they reach
+// `handleReach` page points round their points.
 class PageHitTesting
 {
 public:
     // `items` bottom first, as the page stacks them.
-    PageHitTesting(const QList<DisplayItem *> &items, const QSet<const DisplayItem *> &selected)
+    PageHitTesting(const QList<DisplayItem *> &items, const QSet<const DisplayItem *> &selected, qreal handleReach)
         : m_items(items)
         , m_selected(selected)
+        , m_handleReach(handleReach)
     {
     }
 
@@ -38,4 +40,5 @@ private:
 
     const QList<DisplayItem *> &m_items;
     const QSet<const DisplayItem *> &m_selected;
+    qreal m_handleReach;
 };

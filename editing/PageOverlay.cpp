@@ -5,6 +5,7 @@
 #include "document/printing/PrintRun.h"
 #include "document/printing/PrintingConstants.h"
 #include "editing/CalendarView.h"
+#include "editing/mouse/PageMouse.h"
 #include "elements/drawing/ElementHitTesting.h"
 #include "elements/items/ControlPointCursors.h"
 #include "elements/items/DisplayItem.h"
@@ -95,7 +96,8 @@ void PageOverlay::paintEvent(QPaintEvent *event)
     if (!handScrolling)
         drawPrintBoundaries(painter);
     const bool outlined = drawAnimatedOutline(painter);
-    if (!handScrolling)
+    // While the selection moves, its handles would only hide what is under it.
+    if (!handScrolling && m_view.mouse().gesture() != PageMouse::Gesture::Moving)
         drawHandles(painter, m_view.hasFocus() && !outlined);
     drawBand(painter);
 }
@@ -180,7 +182,8 @@ void PageOverlay::drawHandles(QPainter &painter, bool active) const
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (const DisplayItem *item : m_view.document().selectedDisplayItems()) {
         for (const ControlPointDescription &handle : ControlPointCursors(*item).controlPointsAndCursors(0)) {
-            const QRectF square = toOverlay.mapRect(ElementHitTesting::controlPointRect(handle.point));
+            // Whole screen pixels at every zoom, as the pointer reaches them.
+            const QRectF square = ElementHitTesting::controlPointRect(toOverlay.map(handle.point));
             const QRect r(QPoint(int(std::floor(square.left())), int(std::floor(square.top()))),
                           QSize(int(std::round(square.width())), int(std::round(square.height()))));
             painter.fillRect(r, Qt::white);

@@ -30,6 +30,8 @@ std::optional<CalendarDate> QtGoToDatePanel::runGoToDate(const CalendarDate &pre
         column->addWidget(buttons);
         QObject::connect(buttons, &QDialogButtonBox::accepted, m_sheet, &QDialog::accept);
         QObject::connect(buttons, &QDialogButtonBox::rejected, m_sheet, &QDialog::reject);
+        // Return or a double-click on a day takes it, as OK does.
+        QObject::connect(m_picker, &QCalendarWidget::activated, m_sheet, &QDialog::accept);
     }
     if (!preset.isNull()) {
         const int day = preset.dateOnlyInt();

@@ -68,7 +68,7 @@ void PageMouse::pressed(const GridMouseEvent &press)
         return;
     }
     if (m_view.document().selectedDisplayItems().contains(item)) {
-        const int handle = item->geometry().hitTestInControlPoint(press.pagePoint.toPointF());
+        const int handle = item->geometry().hitTestInControlPoint(press.pagePoint.toPointF(), m_view.handleReach());
         if (handle >= 0)
             pressOnHandle(*item, handle, press);
         else

@@ -3,6 +3,9 @@
 #include "document/CalendarDocument.h"
 #include "document/CalendarLayout.h"
 #include "document/CalendarLayoutArrayController.h"
+#include "editing/CalendarView.h"
+#include "editing/OVScrollView.h"
+#include "editing/mouse/PageMouse.h"
 #include "editing/window/CalendarWindow.h"
 #include "editing/window/ExportAsPanel.h"
 #include "model/Calendar.h"
@@ -69,12 +72,18 @@ DocumentWindowCommands::DocumentWindowCommands(CalendarWindow &window)
     m_table.add(QStringLiteral("printDocument:"), [&window] { window.printDocument(); });
 
     // Edit
-    m_table.addValidated(QStringLiteral("undo:"), [&undo] { undo.undo(); }, [&undo] {
-        return undoState(undo.canUndo(), QStringLiteral("Undo"), QStringLiteral("UndoWithName"),
+    // A gesture on the page is one step whatever key comes during it: undo
+    // waits for the mouse to come up.
+    const auto gestureRunning = [&window] {
+        const OVScrollView *scroll = window.scrollView();
+        return scroll && scroll->calendarView().mouse().isTracking();
+    };
+    m_table.addValidated(QStringLiteral("undo:"), [&undo] { undo.undo(); }, [&undo, gestureRunning] {
+        return undoState(undo.canUndo() && !gestureRunning(), QStringLiteral("Undo"), QStringLiteral("UndoWithName"),
                          undo.undoActionName());
     });
-    m_table.addValidated(QStringLiteral("redo:"), [&undo] { undo.redo(); }, [&undo] {
-        return undoState(undo.canRedo(), QStringLiteral("Redo"), QStringLiteral("RedoWithName"),
+    m_table.addValidated(QStringLiteral("redo:"), [&undo] { undo.redo(); }, [&undo, gestureRunning] {
+        return undoState(undo.canRedo() && !gestureRunning(), QStringLiteral("Redo"), QStringLiteral("RedoWithName"),
                          undo.redoActionName());
     });
 

@@ -13,9 +13,9 @@ ElementHitTesting::ElementHitTesting(DisplayItem &item)
 {
 }
 
-bool ElementHitTesting::hitTest(const QPointF &point, ElementSelection selection) const
+bool ElementHitTesting::hitTest(const QPointF &point, ElementSelection selection, qreal handleReach) const
 {
-    if (selection == ElementSelection::Selected && m_item.geometry().hitTestInControlPoint(point) != -1)
+    if (selection == ElementSelection::Selected && m_item.geometry().hitTestInControlPoint(point, handleReach) != -1)
         return true;
     return m_item.geometry().visPath().contains(point);
 }

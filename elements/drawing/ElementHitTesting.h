@@ -1,5 +1,6 @@
 #pragma once
 
+#include "elements/items/ElementGeometry.h"
 #include "elements/items/ElementSelection.h"
 #include "graphics/PlaneGeometry.h"
 
@@ -17,7 +18,9 @@ public:
     explicit ElementHitTesting(DisplayItem &item);
 
     // A handle of a selected element, else the inside of the outline.
-    bool hitTest(const QPointF &point, ElementSelection selection) const;
+    // `handleReach` is half a handle's side in page points.
+    bool hitTest(const QPointF &point, ElementSelection selection,
+                 qreal handleReach = ElementGeometry::HandleReach) const;
     // Whether the rectangle (a rubber band) meets the outline's pixels.
     bool intersectsRect(const QRectF &rect) const;
 

@@ -335,12 +335,12 @@ QPainterPath ElementGeometry::selectionVisPath() const
     return path;
 }
 
-int ElementGeometry::hitTestInControlPoint(const QPointF &point) const
+int ElementGeometry::hitTestInControlPoint(const QPointF &point, qreal reach) const
 {
     for (int i = 0; i < 8; ++i) {
         const QPointF &handle = m_visPoints[size_t(i)];
-        if (point.x() >= handle.x() - HandleReach && point.x() < handle.x() + HandleReach
-            && point.y() >= handle.y() - HandleReach && point.y() < handle.y() + HandleReach)
+        if (point.x() >= handle.x() - reach && point.x() < handle.x() + reach && point.y() >= handle.y() - reach
+            && point.y() < handle.y() + reach)
             return i;
     }
     return -1;

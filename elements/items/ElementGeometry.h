@@ -102,11 +102,12 @@ public:
     // that the page strokes around a selected element.
     QPainterPath selectionVisPath() const;
 
-    // Half the side of a handle square.
+    // Half the side of a handle square, in screen pixels at every zoom.
     static constexpr qreal HandleReach = 4;
     // The first handle, in the order 0 to 7, whose square holds `point`
     // (its left and top edges in, its right and bottom edges out); -1 for none.
-    int hitTestInControlPoint(const QPointF &point) const;
+    // `reach` is half a handle's side in page points: HandleReach at 100 %.
+    int hitTestInControlPoint(const QPointF &point, qreal reach = HandleReach) const;
     // The direction of handle `handle` seen from the outline's centre, in
     // degrees: 0 points right and, the page being flipped, 90 down.
     float currentAngleForControlPoint(int handle) const;

@@ -23,11 +23,14 @@
 #include "platform/keyboard/ScopedKeyModifiers.h"
 #include "platform/settings/UserSettings.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -466,4 +469,34 @@ TEST(QtGoToDatePanelTest, AnswersThePickedDayOnOkAndNothingOnCancel)
     EXPECT_EQ(panel.runGoToDate(CalendarDate(2009, 7, 14)), CalendarDate(2009, 7, 14));
     endSheet(QDialog::Rejected);
     EXPECT_EQ(panel.runGoToDate(CalendarDate()), std::nullopt);
+
+    // Return on a day, and a double-click on one, take it.
+    const auto inPicker = [](const std::function<void(QWidget &days)> &gesture) {
+        QTimer::singleShot(0, [gesture] {
+            QWidget *sheet = QApplication::activeModalWidget();
+            auto *picker = sheet ? sheet->findChild<QCalendarWidget *>() : nullptr;
+            auto *days = picker ? picker->findChild<QAbstractItemView *>() : nullptr;
+            if (!days) {
+                if (sheet)
+                    sheet->close();
+                return;
+            }
+            gesture(*days);
+            // Left open, the sheet answers nothing rather than holding the test.
+            QTimer::singleShot(500, sheet, &QWidget::close);
+        });
+    };
+    inPicker([](QWidget &days) {
+        days.setFocus();
+        QTest::keyClick(&days, Qt::Key_Right);
+        QTest::keyClick(&days, Qt::Key_Return);
+    });
+    EXPECT_EQ(panel.runGoToDate(CalendarDate(2009, 7, 14)), CalendarDate(2009, 7, 15));
+    inPicker([](QWidget &days) {
+        auto &view = static_cast<QAbstractItemView &>(days);
+        const QModelIndex selected = view.currentIndex();
+        const QPoint at = view.visualRect(selected).center();
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
+    });
+    EXPECT_EQ(panel.runGoToDate(CalendarDate(2009, 7, 20)), CalendarDate(2009, 7, 20));
 }

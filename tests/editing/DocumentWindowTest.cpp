@@ -4,6 +4,8 @@
 #include "editing/CalendarView.h"
 #include "editing/eventlist/EventTableView.h"
 #include "editing/window/CalendarWindow.h"
+#include "elements/items/DisplayItem.h"
+#include "elements/items/ItemConstants.h"
 #include "editing/window/CalendarWindowHost.h"
 #include "editing/window/DocumentBottomBar.h"
 #include "editing/window/EventListSplit.h"
@@ -432,4 +434,41 @@ TEST_F(DocumentWindowTest, ThePageAndTheListFitTheirPlacesAtEverySizeZoomAndStat
     QTRY_VERIFY(split.isListShowing() && !YMSplitSubview::animating());
     settle();
     expectPageAndListInReach(*window);
+}
+
+TEST_F(DocumentWindowTest, UndoWaitsForTheMouseSoADragStaysOneStep)
+{
+    QPointer<CalendarWindow> window = openWindow(12);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CalendarDocument &document = window->document();
+    CalendarLayout *layout = document.currentLayout();
+    auto *item = document.managedObjectContext()->insertNewObject<DisplayItem>(DisplayItemEntity);
+    layout->addDisplayItemsObject(item, CalendarLayout::PageScope::CurrentPage);
+    item->setupAfterInsert();
+    item->setX(100);
+    item->setY(100);
+    item->setWidth(100);
+    item->setHeight(60);
+    settle();
+    document.undoManager()->removeAllActions();
+
+    CalendarView &view = window->scrollView()->calendarView();
+    const auto send = [&view](QEvent::Type type, const QPointF &pagePoint, Qt::MouseButtons buttons) {
+        const QPointF at = view.viewPoint(PagePoint(pagePoint)).value;
+        QMouseEvent event(type, at, view.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&view, &event);
+    };
+    send(QEvent::MouseButtonPress, QPointF(150, 130), Qt::LeftButton);
+    send(QEvent::MouseMove, QPointF(160, 140), Qt::LeftButton);
+    EXPECT_FALSE(window->router().validate(QStringLiteral("undo:")).enabled);
+    EXPECT_FALSE(window->router().perform(QStringLiteral("undo:"))) << "Ctrl+Z during the drag";
+    send(QEvent::MouseMove, QPointF(170, 150), Qt::LeftButton);
+    send(QEvent::MouseMove, QPointF(180, 160), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPointF(180, 160), Qt::NoButton);
+    settle();
+    EXPECT_EQ(QPointF(item->x(), item->y()), QPointF(130, 130));
+    ASSERT_TRUE(window->router().perform(QStringLiteral("undo:")));
+    settle();
+    EXPECT_EQ(QPointF(item->x(), item->y()), QPointF(100, 100)) << "one step takes the whole drag back";
+    EXPECT_FALSE(document.undoManager()->canUndo());
 }

@@ -175,6 +175,52 @@ TEST_F(PageOverlayTest, PrintBoundariesStandOneSheetApartTimesTheZoom)
     UserSettings::standard().setBool(false, OVShowPrintBoundaries);
 }
 
+TEST_F(PageOverlayTest, HandlesAreEightScreenPixelsAtEveryZoomAndHideWhileTheSelectionMoves)
+{
+    document->setSelectedDisplayItems({lower});
+    // Along a row through the top-left handle, above the element's frame
+    // (four pixels thick at 400 %): the handle's left and right sides, four
+    // pixels out, with white between.
+    const auto handleShowsAround = [&](const QImage &screen, const QPoint &centre) {
+        const int y = centre.y() - 3;
+        const auto blackIn = [&](int from, int to) {
+            int count = 0;
+            for (int x = centre.x() + from; x <= centre.x() + to; ++x)
+                count += QColor(screen.pixel(x, y)) == QColor(Qt::black);
+            return count;
+        };
+        return blackIn(-5, -3) == 1 && blackIn(-2, 1) == 0 && blackIn(2, 4) == 1;
+    };
+    // (Below 25 % this element is smaller than its handles.)
+    for (const double zoom : {25.0, 50.0, 100.0, 400.0}) {
+        SCOPED_TRACE(zoom);
+        setZoomPercent(zoom);
+        const QPointF corner = handle(*lower, 0);
+        shown->scroll().centreOn(view().viewPoint(PagePoint(corner)));
+        view().setFocus(Qt::OtherFocusReason);
+        ShownPageView::settle();
+        const QImage screen = shown->onScreen();
+        keepRendering(screen, QStringLiteral("overlay-handle-%1").arg(zoom));
+        EXPECT_TRUE(handleShowsAround(screen, inWindow(corner)));
+        // The pointer reaches the same four pixels round the handle's point.
+        const double pixel = 100 / zoom;
+        EXPECT_EQ(view().selectedDisplayItemWithControlPointAtPoint(PagePoint(corner - QPointF(3, 3) * pixel)), lower);
+        EXPECT_EQ(view().selectedDisplayItemWithControlPointAtPoint(PagePoint(corner - QPointF(5, 5) * pixel)), nullptr);
+    }
+
+    setZoomPercent(100);
+    shown->scroll().centreOn(view().viewPoint(PagePoint(handle(*lower, 0))));
+    ShownPageView::settle();
+    press(QPointF(130, 140));
+    dragBy(QPointF(10, 10));
+    dragBy(QPointF(10, 10));
+    ShownPageView::settle();
+    EXPECT_FALSE(handleShowsAround(shown->onScreen(), inWindow(handle(*lower, 0)))) << "none while moving";
+    release();
+    ShownPageView::settle();
+    EXPECT_TRUE(handleShowsAround(shown->onScreen(), inWindow(handle(*lower, 0))));
+}
+
 TEST_F(PageOverlayTest, TheBubbleSaysWhatThePageIsLentFor)
 {
     const PageOverlay &overlay = shown->scroll().overlay();
