@@ -7,6 +7,9 @@
 // tenth of the import. The same events as an iCalendar file go through the
 // calendar file import, goal again 1.5 times the direct making, its parse
 // (libical and the records, off the main thread in the program) printed apart.
+//
+// Hostile files are imported each in a process of its own, printed as
+// "hostile import: name: N ms, N MB" (the MB the import's peak adds).
 #include "bench/support/FastestTimes.h"
 #include "tests/tools/FactorySettings.h"
 #include "tests/tools/ToolDocuments.h"
@@ -25,6 +28,7 @@
 #include "exchange/export/ExportControllers.h"
 #include "exchange/import/EventImportSession.h"
 #include "exchange/import/ImportControllers.h"
+#include "exchange/legacy/OV4DocumentImport.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "model/ModelConstants.h"
@@ -33,15 +37,20 @@
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/values/Clock.h"
+#include "tests/support/LegacyFileWriter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -265,17 +274,139 @@ void BM_CalendarFileParse(benchmark::State &state)
     }
 }
 
+// Hostile inputs -----------------------------------------------------------------
+
+struct HostileImport
+{
+    const char *name;
+    // Writes the file into the folder and imports it; false when it was not taken.
+    std::function<bool(const QTemporaryDir &folder)> run;
+};
+
+QString written(const QTemporaryDir &folder, const char *name, const QByteArray &contents)
+{
+    const QString path = folder.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(contents);
+    return path;
+}
+
+// An old document's event whose two daily generators no rule can hold: a
+// copy of it on every day of four years.
+bool importOldDocumentCopiedEveryDay(const QTemporaryDir &folder)
+{
+    const legacy::RawDate first{2004, 1, 1};
+    const legacy::RawDate last{2007, 12, 31};
+    const legacy::GeneratorRecord daily{.base = first, .interval = {.days = 1}, .start = first, .end = last};
+    const legacy::GeneratorRecord everyOtherDay{.base = first, .interval = {.days = 2}, .start = first, .end = last};
+    const QByteArray contents = legacy::document({{"Evnt", 1, legacy::eventRecord({.text = "Walk",
+                                                                                   .instances = {{first}},
+                                                                                   .generators = {daily, everyOtherDay}})}});
+    const auto document = std::get<std::unique_ptr<CalendarDocument>>(
+        ToolDocuments::openOrMake({}, CalendarDate(2004, 1, 1), 48));
+    OV4DocumentImport importer(*document, folder.filePath(QStringLiteral("pictures")));
+    const OV4ImportReport report = importer.importOV4FileAtPath(written(folder, "Walk.ov4", contents));
+    EventLoopTurn::finish();
+    return report.detachedCopies > 1400;
+}
+
+// A daily series over four years with one changed occurrence a day.
+bool importSeriesChangedEveryDay(const QTemporaryDir &folder)
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//bench//EN\r\n"
+                      "BEGIN:VEVENT\r\nUID:walk\r\nSUMMARY:Walk\r\nDTSTART:20080101T070000\r\n"
+                      "DTEND:20080101T080000\r\nRRULE:FREQ=DAILY;UNTIL=20111231T070000\r\nEND:VEVENT\r\n";
+    for (CalendarDate day(2008, 1, 1); day < CalendarDate(2012, 1, 1); day = day.dateByAddingDays(1)) {
+        const QByteArray date = day.descriptionDateOnly().toLatin1();
+        text += "BEGIN:VEVENT\r\nUID:walk\r\nRECURRENCE-ID:" + date + "T070000\r\nSUMMARY:Late walk\r\nDTSTART:" + date +
+                "T090000\r\nDTEND:" + date + "T100000\r\nEND:VEVENT\r\n";
+    }
+    text += "END:VCALENDAR\r\n";
+    const auto document = std::get<std::unique_ptr<CalendarDocument>>(
+        ToolDocuments::openOrMake({}, CalendarDate(2008, 1, 1), 48));
+    ImportControllers hub(document.get());
+    const ImportReport report = hub.systemCalendarImportController().importFromFiles(
+        {written(folder, "walk.ics", text)}, ImportedEventWriter::Existing::Copied);
+    EventLoopTurn::finish();
+    return report.created == 1;
+}
+
+bool importEmptyLines(const QTemporaryDir &folder)
+{
+    const auto document = newDocument();
+    ImportControllers hub(document.get());
+    const ImportReport report = hub.eventFileImportController().importFromTextFile(
+        written(folder, "empty.txt", QByteArray(64 << 20, '\n')), EventFileFormat::TabSeparated);
+    EventLoopTurn::finish();
+    return !report.refusal && report.created == 0;
+}
+
+const QList<HostileImport> &hostileImports()
+{
+    static const QList<HostileImport> imports{
+        {"old document, two daily generators over 4 years", importOldDocumentCopiedEveryDay},
+        {"iCalendar daily series, a changed occurrence a day for 4 years", importSeriesChangedEveryDay},
+        {"event text file of 64 MiB of empty lines", importEmptyLines},
+    };
+    return imports;
+}
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+constexpr char HostileImportOption[] = "--hostile-import=";
+
+// In the process of its own.
+int runHostileImport(int index)
+{
+    environment();
+    QTemporaryDir folder;
+    const HostileImport &hostile = hostileImports().at(index);
+    const long before = peakKilobytes();
+    QElapsedTimer timer;
+    timer.start();
+    const bool taken = hostile.run(folder);
+    std::printf("hostile import: %s: %lld ms, %ld MB%s\n", hostile.name, timer.elapsed(),
+                (peakKilobytes() - before) / 1024, taken ? "" : " (not imported as expected)");
+    return taken ? 0 : 1;
+}
+
+void BM_HostileImports(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (qsizetype index = 0; index < hostileImports().size(); ++index) {
+            QProcess process;
+            process.setProcessChannelMode(QProcess::ForwardedChannels);
+            process.start(QCoreApplication::applicationFilePath(),
+                          {QString::fromLatin1(HostileImportOption) + QString::number(index)});
+            if (!process.waitForFinished(-1) || process.exitCode() != 0)
+                state.SkipWithError("a hostile import failed");
+        }
+    }
+}
+
 BENCHMARK(BM_DirectCreation)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Export)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Import)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CalendarFileImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CalendarFileParse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HostileImports)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && QByteArray(argv[1]).startsWith(HostileImportOption)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication application(argc, argv);
+        return runHostileImport(QByteArray(argv[1]).mid(int(sizeof HostileImportOption) - 1).toInt());
+    }
     runBenchmarksWithApplication<QApplication>(argc, argv);
     const FastestTimes &times = FastestTimes::shared();
     times.print();
