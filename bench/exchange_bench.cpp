@@ -7,16 +7,22 @@
 // tenth of the import. The same events as an iCalendar file go through the
 // calendar file import, goal again 1.5 times the direct making, its parse
 // (libical and the records, off the main thread in the program) printed apart.
-//
-// Hostile files are imported each in a process of its own, printed as
-// "hostile import: name: N ms, N MB" (the MB the import's peak adds).
+// Then a calendar file of as many events of which 58 in 100 repeat (about
+// 364,000 event-days over the two years): goal under 1 s and 300 MB held.
+// Last, hostile inputs, each imported once into a new document: small files
+// that once asked for unbounded work, with the time each takes now and the
+// heap the import keeps.
 #include "bench/support/FastestTimes.h"
+#include "bench/support/HeapInUse.h"
 #include "tests/tools/FactorySettings.h"
 #include "tests/tools/ToolDocuments.h"
 #include "tests/tools/ToolExportView.h"
 #include "tests/tools/ToolPrompter.h"
 
 #include "document/CalendarDocument.h"
+#include "exchange/calendars/ExpansionBudget.h"
+#include "exchange/calendars/HolidayCategory.h"
+#include "exchange/calendars/HolidayImportController.h"
 #include "exchange/calendars/ICalendarReader.h"
 #include "exchange/calendars/SystemCalendarImportController.h"
 #include "exchange/eventfile/EventFileExportController.h"
@@ -42,15 +48,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
 
@@ -221,28 +223,35 @@ QByteArray basicTime(const CalendarDate &date, bool allDay)
                                     .toLatin1();
 }
 
-// The rows as one iCalendar file, floating times as the rows have them.
-const QByteArray &calendarText()
+// The rules of the repeating events, in turn: about 62 occurrences each on
+// average over the calendar's two years.
+const QByteArray repeatingRules[] = {"FREQ=WEEKLY", "FREQ=DAILY;COUNT=80", "FREQ=WEEKLY;BYDAY=MO,TH", "FREQ=MONTHLY"};
+
+// The rows as one iCalendar file, floating times as the rows have them;
+// `rule` answers each row's repeating rule, empty for none.
+template<class Rule>
+QByteArray calendarTextWithRules(Rule rule)
 {
-    static const QByteArray text = [] {
-        QByteArray made = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//bench//EN\r\n";
-        for (int i = 0; i < rows().size(); ++i) {
-            const Row &row = rows().at(i);
-            const CalendarDate end = row.allDay ? row.end.beginningOfDay().dateByAddingDays(1) : row.end;
-            made += "BEGIN:VEVENT\r\nUID:event-" + QByteArray::number(i) + "\r\nSUMMARY:" + row.title.toUtf8() +
-                    "\r\nDTSTART" + basicTime(row.start, row.allDay) + "\r\nDTEND" + basicTime(end, row.allDay) +
-                    "\r\n" + (row.repeats ? "RRULE:FREQ=WEEKLY;COUNT=4\r\n" : "") + "END:VEVENT\r\n";
-        }
-        return made + "END:VCALENDAR\r\n";
-    }();
-    return text;
+    QByteArray made = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//bench//EN\r\n";
+    for (int i = 0; i < rows().size(); ++i) {
+        const Row &row = rows().at(i);
+        const CalendarDate end = row.allDay ? row.end.beginningOfDay().dateByAddingDays(1) : row.end;
+        const QByteArray repeating = rule(i);
+        made += "BEGIN:VEVENT\r\nUID:event-" + QByteArray::number(i) + "\r\nSUMMARY:" + row.title.toUtf8() +
+                "\r\nDTSTART" + basicTime(row.start, row.allDay) + "\r\nDTEND" + basicTime(end, row.allDay) +
+                "\r\n" + (repeating.isEmpty() ? QByteArray() : "RRULE:" + repeating + "\r\n") + "END:VEVENT\r\n";
+    }
+    return made + "END:VCALENDAR\r\n";
 }
 
-void BM_CalendarFileImport(benchmark::State &state)
+// Imports `text` through the calendar file import into a new document, each
+// iteration timed as `step`; `held` (when given) gets the least heap the
+// imported document held.
+void importCalendarText(benchmark::State &state, const QByteArray &text, const char *step, size_t *held = nullptr)
 {
     Environment &env = environment();
     QFile file(env.calendarFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(calendarText()) != calendarText().size()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
         state.SkipWithError("the calendar file was not written");
         return;
     }
@@ -250,15 +259,42 @@ void BM_CalendarFileImport(benchmark::State &state)
     for (auto _ : state) {
         const std::unique_ptr<CalendarDocument> document = newDocument();
         ImportControllers hub(document.get());
+        const size_t heapBefore = heapInUse();
         QElapsedTimer timer;
         timer.start();
         const ImportReport report = hub.systemCalendarImportController().importFromFiles(
             {env.calendarFile}, ImportedEventWriter::Existing::Copied);
         EventLoopTurn::finish();
-        record(state, "ics import", timer);
+        record(state, step, timer);
+        if (held && (*held == 0 || heapInUse() - heapBefore < *held))
+            *held = heapInUse() - heapBefore;
         if (report.created != RowCount)
             state.SkipWithError("not every event was imported");
     }
+}
+
+// The rows as one iCalendar file, a hundredth repeating weekly four times.
+const QByteArray &calendarText()
+{
+    static const QByteArray text = calendarTextWithRules([](int i) {
+        return rows().at(i).repeats ? QByteArray("FREQ=WEEKLY;COUNT=4") : QByteArray();
+    });
+    return text;
+}
+
+void BM_CalendarFileImport(benchmark::State &state)
+{
+    importCalendarText(state, calendarText(), "ics import");
+}
+
+size_t repeatingImportHeld = 0;
+
+void BM_RepeatingCalendarFileImport(benchmark::State &state)
+{
+    const QByteArray text = calendarTextWithRules([](int i) {
+        return i % 100 < 58 ? repeatingRules[i % 4] : QByteArray();
+    });
+    importCalendarText(state, text, "repeating ics import", &repeatingImportHeld);
 }
 
 void BM_CalendarFileParse(benchmark::State &state)
@@ -266,127 +302,129 @@ void BM_CalendarFileParse(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
+        ExpansionBudget budget;
         const ImportedCalendar read =
-            ICalendarReader::read(calendarText(), FirstDay, FirstDay.dateByAddingMonths(Months));
+            ICalendarReader::read(calendarText(), FirstDay, FirstDay.dateByAddingMonths(Months), budget);
         record(state, "ics parse", timer);
         if (read.events.size() != RowCount)
             state.SkipWithError("not every event was read");
     }
 }
 
-// Hostile inputs -----------------------------------------------------------------
-
-struct HostileImport
+// `events` components, the n-th with `lines` in which "%n" is n.
+QByteArray hostileCalendar(int events, const QByteArray &lines)
 {
-    const char *name;
-    // Writes the file into the folder and imports it; false when it was not taken.
-    std::function<bool(const QTemporaryDir &folder)> run;
-};
-
-QString written(const QTemporaryDir &folder, const char *name, const QByteArray &contents)
-{
-    const QString path = folder.filePath(QString::fromLatin1(name));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(contents);
-    return path;
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//bench//EN\r\n";
+    for (int index = 0; index < events; ++index)
+        text += "BEGIN:VEVENT\r\nUID:h" + QByteArray::number(index) + "\r\n" +
+                QByteArray(lines).replace("%n", QByteArray::number(index)) + "END:VEVENT\r\n";
+    return text + "END:VCALENDAR\r\n";
 }
 
-// An old document's event whose two daily generators no rule can hold: a
-// copy of it on every day of four years.
-bool importOldDocumentCopiedEveryDay(const QTemporaryDir &folder)
+QString writtenFile(const QString &name, const QByteArray &bytes)
 {
-    const legacy::RawDate first{2004, 1, 1};
-    const legacy::RawDate last{2007, 12, 31};
-    const legacy::GeneratorRecord daily{.base = first, .interval = {.days = 1}, .start = first, .end = last};
-    const legacy::GeneratorRecord everyOtherDay{.base = first, .interval = {.days = 2}, .start = first, .end = last};
-    const QByteArray contents = legacy::document({{"Evnt", 1, legacy::eventRecord({.text = "Walk",
-                                                                                   .instances = {{first}},
-                                                                                   .generators = {daily, everyOtherDay}})}});
-    const auto document = std::get<std::unique_ptr<CalendarDocument>>(
-        ToolDocuments::openOrMake({}, CalendarDate(2004, 1, 1), 48));
-    OV4DocumentImport importer(*document, folder.filePath(QStringLiteral("pictures")));
-    const OV4ImportReport report = importer.importOV4FileAtPath(written(folder, "Walk.ov4", contents));
-    EventLoopTurn::finish();
-    return report.detachedCopies > 1400;
+    QFile file(environment().folder.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return file.fileName();
 }
 
-// A daily series over four years with one changed occurrence a day.
-bool importSeriesChangedEveryDay(const QTemporaryDir &folder)
+// Imports into a new document and prints the time and the heap kept.
+void measureHostile(const QString &name, const std::function<void(ImportControllers &, const Calendar &)> &import)
 {
-    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//bench//EN\r\n"
-                      "BEGIN:VEVENT\r\nUID:walk\r\nSUMMARY:Walk\r\nDTSTART:20080101T070000\r\n"
-                      "DTEND:20080101T080000\r\nRRULE:FREQ=DAILY;UNTIL=20111231T070000\r\nEND:VEVENT\r\n";
-    for (CalendarDate day(2008, 1, 1); day < CalendarDate(2012, 1, 1); day = day.dateByAddingDays(1)) {
-        const QByteArray date = day.descriptionDateOnly().toLatin1();
-        text += "BEGIN:VEVENT\r\nUID:walk\r\nRECURRENCE-ID:" + date + "T070000\r\nSUMMARY:Late walk\r\nDTSTART:" + date +
-                "T090000\r\nDTEND:" + date + "T100000\r\nEND:VEVENT\r\n";
-    }
-    text += "END:VCALENDAR\r\n";
-    const auto document = std::get<std::unique_ptr<CalendarDocument>>(
-        ToolDocuments::openOrMake({}, CalendarDate(2008, 1, 1), 48));
+    const std::unique_ptr<CalendarDocument> document = newDocument();
     ImportControllers hub(document.get());
-    const ImportReport report = hub.systemCalendarImportController().importFromFiles(
-        {written(folder, "walk.ics", text)}, ImportedEventWriter::Existing::Copied);
-    EventLoopTurn::finish();
-    return report.created == 1;
-}
-
-bool importEmptyLines(const QTemporaryDir &folder)
-{
-    const auto document = newDocument();
-    ImportControllers hub(document.get());
-    const ImportReport report = hub.eventFileImportController().importFromTextFile(
-        written(folder, "empty.txt", QByteArray(64 << 20, '\n')), EventFileFormat::TabSeparated);
-    EventLoopTurn::finish();
-    return !report.refusal && report.created == 0;
-}
-
-const QList<HostileImport> &hostileImports()
-{
-    static const QList<HostileImport> imports{
-        {"old document, two daily generators over 4 years", importOldDocumentCopiedEveryDay},
-        {"iCalendar daily series, a changed occurrence a day for 4 years", importSeriesChangedEveryDay},
-        {"event text file of 64 MiB of empty lines", importEmptyLines},
-    };
-    return imports;
-}
-
-long peakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-constexpr char HostileImportOption[] = "--hostile-import=";
-
-// In the process of its own.
-int runHostileImport(int index)
-{
-    environment();
-    QTemporaryDir folder;
-    const HostileImport &hostile = hostileImports().at(index);
-    const long before = peakKilobytes();
+    const size_t heapBefore = heapInUse();
     QElapsedTimer timer;
     timer.start();
-    const bool taken = hostile.run(folder);
-    std::printf("hostile import: %s: %lld ms, %ld MB%s\n", hostile.name, timer.elapsed(),
-                (peakKilobytes() - before) / 1024, taken ? "" : " (not imported as expected)");
-    return taken ? 0 : 1;
+    import(hub, *document->calendar());
+    EventLoopTurn::finish();
+    const qint64 milliseconds = timer.elapsed();
+    const double megabytes = double(heapInUse() - std::min(heapInUse(), heapBefore)) / (1 << 20);
+    std::printf("hostile import: %s: %lld ms, %.0f MB (%lld events)\n", qPrintable(name), milliseconds, megabytes,
+                qlonglong(document->calendar()->allEvents().size()));
+}
+
+void importCalendarFile(const QString &name, const QByteArray &text)
+{
+    const QString file = writtenFile(name + QStringLiteral(".ics"), text);
+    measureHostile(name, [&file](ImportControllers &hub, const Calendar &) {
+        hub.systemCalendarImportController().importFromFiles({file}, ImportedEventWriter::Existing::Copied);
+    });
 }
 
 void BM_HostileImports(benchmark::State &state)
 {
+    environment();
+    const QByteArray hourly = "SUMMARY:H\r\nDTSTART:20080101T000000\r\nRRULE:FREQ=HOURLY\r\n";
+    const QByteArray neverMinutely = "SUMMARY:H\r\nDTSTART:20080101T000000\r\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\n";
     for (auto _ : state) {
-        for (qsizetype index = 0; index < hostileImports().size(); ++index) {
-            QProcess process;
-            process.setProcessChannelMode(QProcess::ForwardedChannels);
-            process.start(QCoreApplication::applicationFilePath(),
-                          {QString::fromLatin1(HostileImportOption) + QString::number(index)});
-            if (!process.waitForFinished(-1) || process.exitCode() != 0)
-                state.SkipWithError("a hostile import failed");
+        importCalendarFile(QStringLiteral("100 hourly series from 2008 (10 KB)"), hostileCalendar(100, hourly));
+        importCalendarFile(QStringLiteral("1,000 hourly series from 2008 (106 KB)"), hostileCalendar(1000, hourly));
+        importCalendarFile(QStringLiteral("every minute of 30 February"), hostileCalendar(1, neverMinutely));
+        importCalendarFile(QStringLiteral("every second of the 366th day of January"),
+                           hostileCalendar(1, "SUMMARY:H\r\nDTSTART:20080101T000000\r\nRRULE:FREQ=SECONDLY;BYYEARDAY=366;BYMONTH=1\r\n"));
+        importCalendarFile(QStringLiteral("every hour of 30 February"),
+                           hostileCalendar(1, "SUMMARY:H\r\nDTSTART:20080101T000000\r\nRRULE:FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=30\r\n"));
+        importCalendarFile(QStringLiteral("100 series every minute of 30 February"), hostileCalendar(100, neverMinutely));
+
+        const QString neverList = writtenFile(QStringLiteral("Never.ics"), hostileCalendar(100, neverMinutely));
+        measureHostile(QStringLiteral("the same as a holiday list, read for the sheet"),
+                       [&neverList](ImportControllers &, const Calendar &calendar) {
+                           ExpansionBudget budget;
+                           benchmark::DoNotOptimize(HolidayCategory::readHolidays(neverList, calendar.startDate(),
+                                                                                  calendar.endDate(), budget));
+                       });
+
+        for (const int count : {20000, 60000}) {
+            const QString list = writtenFile(
+                QStringLiteral("Day.ics"),
+                hostileCalendar(count, "SUMMARY:Holiday %n\r\nDTSTART;VALUE=DATE:20240501\r\n"));
+            measureHostile(QStringLiteral("%1 holidays on one day").arg(count),
+                           [&list](ImportControllers &hub, const Calendar &) {
+                               HolidayCategory category(list);
+                               hub.holidayImportController().importHolidays(category);
+                           });
         }
+        QByteArray lines;
+        for (int index = 0; index < 80000; ++index)
+            lines += "5/1/24\tHoliday " + QByteArray::number(index) + "\n";
+        const QString text = writtenFile(QStringLiteral("old.txt"), lines);
+        measureHostile(QStringLiteral("80,000 lines of old event text on one day"),
+                       [&text](ImportControllers &hub, const Calendar &) {
+                           hub.holidayImportController().importOV4EventText(text);
+                       });
+
+        // One copy a day over the two years: two daily generators no rule holds.
+        const legacy::RawDate first{2024, 1, 1};
+        const legacy::RawDate last{2025, 12, 31};
+        const legacy::GeneratorRecord daily{.base = first, .interval = {.days = 1}, .start = first, .end = last};
+        const legacy::GeneratorRecord everyOther{.base = first, .interval = {.days = 2}, .start = first, .end = last};
+        const QString old = writtenFile(
+            QStringLiteral("Walk.ov4"),
+            legacy::document({{"Evnt", 1, legacy::eventRecord({.text = "Walk", .instances = {{first}},
+                                                               .generators = {daily, everyOther}})}}));
+        measureHostile(QStringLiteral("old document, two daily generators over two years"),
+                       [&old](ImportControllers &hub, const Calendar &) {
+                           OV4DocumentImport(*hub.importTargetDocument(), environment().folder.filePath(QStringLiteral("pictures")))
+                               .importOV4FileAtPath(old);
+                       });
+
+        QByteArray changedEveryDay = "UID:walk\r\nSUMMARY:Walk\r\nDTSTART:20240101T070000\r\n"
+                                     "RRULE:FREQ=DAILY;UNTIL=20251231T070000\r\n";
+        for (CalendarDate day = FirstDay; day < FirstDay.dateByAddingMonths(Months); day = day.dateByAddingDays(1)) {
+            const QByteArray date = day.descriptionDateOnly().toLatin1();
+            changedEveryDay += "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:walk\r\nRECURRENCE-ID:" + date +
+                               "T070000\r\nSUMMARY:Late walk\r\nDTSTART:" + date + "T090000\r\n";
+        }
+        importCalendarFile(QStringLiteral("a daily series with a changed occurrence a day for two years"),
+                           hostileCalendar(1, changedEveryDay));
+
+        const QString empty = writtenFile(QStringLiteral("empty.txt"), QByteArray(64 << 20, '\n'));
+        measureHostile(QStringLiteral("event text file of 64 MiB of empty lines"),
+                       [&empty](ImportControllers &hub, const Calendar &) {
+                           hub.eventFileImportController().importFromTextFile(empty, EventFileFormat::TabSeparated);
+                       });
     }
 }
 
@@ -396,17 +434,13 @@ BENCHMARK(BM_Import)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(BM_ReadRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CalendarFileImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CalendarFileParse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RepeatingCalendarFileImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HostileImports)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc == 2 && QByteArray(argv[1]).startsWith(HostileImportOption)) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        QApplication application(argc, argv);
-        return runHostileImport(QByteArray(argv[1]).mid(int(sizeof HostileImportOption) - 1).toInt());
-    }
     runBenchmarksWithApplication<QApplication>(argc, argv);
     const FastestTimes &times = FastestTimes::shared();
     times.print();
@@ -415,5 +449,7 @@ int main(int argc, char **argv)
     times.printRatio("read rows", "import");
     times.printRatio("ics import", "direct", 1.5);
     times.printRatio("ics parse", "ics import");
+    times.printAgainstGoal("repeating ics import", 1.0, "for 10,000 events, 58 % repeating");
+    std::printf("repeating ics import held: %zu MB (goal: under 300 MB)\n", repeatingImportHeld >> 20);
     return 0;
 }

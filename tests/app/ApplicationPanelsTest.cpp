@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 
+#include "GridPages.h"
+
 #include "app/ApplicationMenus.h"
 #include "app/ApplicationPanels.h"
 #include "panels/preferences/PreferencesWindow.h"
@@ -9,7 +11,17 @@
 #include "panels/Panel.h"
 #include "panels/PanelRegistry.h"
 #include "panels/PanelWindow.h"
+#include "panels/GridPartPopUp.h"
+#include "panels/GridPartTarget.h"
+#include "document/CalendarLayout.h"
+#include "editing/CalendarView.h"
+#include "editing/OVScrollView.h"
+#include "grids/CellGrid.h"
+#include "grids/EditedGridPart.h"
+#include "grids/GridDayShapes.h"
+#include "model/DisplayStyle.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -172,5 +184,58 @@ TEST_F(ApplicationPanelsTest, KeysAPanelLeavesUnusedReachTheFrontDocument)
     QTest::keySequence(&field, QKeySequence::Undo);
     EXPECT_TRUE(field.text().isEmpty());
     EXPECT_TRUE(window.document().undoManager()->canUndo()) << "the field's own undo is not the document's";
+    delegate->terminate();
+}
+
+// A day clicked in the grid of the document window turns the grid and day
+// panes to the selected days, whose own style alone then takes a colour;
+// clicking outside the days turns them back to the part chosen before.
+TEST_F(ApplicationPanelsTest, ADayClickedInTheWindowIsWhatTheGridPanesEdit)
+{
+    UserSettings::standard().setBool(true, OVShowInspector);
+    GridPages months({CalendarDate(2008, 1, 1), 12, QSizeF(792, 612), std::nullopt});
+    const QString path = packagePath(QStringLiteral("Months"));
+    ASSERT_FALSE(DocumentPackage::saveAs(months.document(), path).has_value());
+    ApplicationPanels panels(*delegate);
+    launch({path});
+    CalendarWindow &window = *windows().front();
+    window.resize(1000, 800);
+    activate(window);
+    Panel &panel = *panels.registry()->frontPanel();
+    panel.goToPaneTab(GridInspectorPane, 0);
+    const auto *popUp = panel.window()->findChild<GridPartPopUp *>();
+    ASSERT_TRUE(popUp);
+    const int chosen = panel.editedGridElement();
+    ASSERT_NE(chosen, int(EditedGridPart::SelectedDays));
+
+    CalendarDocument &document = window.document();
+    auto *grid = dynamic_cast<CellGrid *>(document.currentLayout()->displayItemsOnPage(0).value(0));
+    ASSERT_TRUE(grid);
+    document.setSelectedDisplayItems({grid});
+    EventLoopTurn::finish();
+    CalendarView &view = window.scrollView()->calendarView();
+    const auto click = [&view, grid](const QPointF &gridPoint) {
+        const QPointF onView = view.viewPoint(grid->convertPointToLayout(GridPoint(gridPoint))).value;
+        QTest::mouseClick(&view, Qt::LeftButton, {}, onView.toPoint(), 300);
+        EventLoopTurn::finish();
+        QApplication::processEvents();
+    };
+    const CalendarDate day(2008, 1, 16);
+    click(grid->dayShapes().dayForDate(day)->rect.center());
+
+    EXPECT_EQ(panel.editedGridElement(), int(EditedGridPart::SelectedDays));
+    EXPECT_EQ(popUp->currentText(), ovString(QStringLiteral("GridPartSelectedDays")));
+    panel.goToPaneTab(DayInspectorPane, 0);
+    const auto *editing = panel.window()->findChild<QLabel *>(QStringLiteral("gridPartEdited"));
+    ASSERT_TRUE(editing);
+    EXPECT_TRUE(editing->text().contains(ovString(QStringLiteral("GridPartSelectedDays"))))
+        << "the day pane says which days it edits";
+    const QList<DisplayStyle *> targets = panel.gridPartTarget().targets();
+    ASSERT_EQ(targets.size(), 1);
+    EXPECT_NE(targets.first(), grid->masterInIntervalDisplayStyle()) << "the day's own style, not the calendar's";
+
+    // Outside every cell: back to the part chosen before.
+    click(QPointF(-2, -2) + grid->dayShapes().dayForDate(CalendarDate(2008, 1, 1))->rect.topLeft());
+    EXPECT_EQ(panel.editedGridElement(), chosen);
     delegate->terminate();
 }

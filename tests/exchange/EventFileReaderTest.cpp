@@ -137,7 +137,10 @@ TEST_F(EventFileReaderTest, ReadsEachEncodingAFileMayCome)
         {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8, title},
         {"UTF-16, little end first", utf16(QStringConverter::Utf16LE, "\xFF\xFE"), title},
         {"UTF-16, big end first", utf16(QStringConverter::Utf16BE, "\xFE\xFF"), title},
-        {"Mac OS Roman", "Caf\x8E \xD1 \xA5\xDB" + row, QStringLiteral("Café — •€")},
+        {"Mac OS Roman, told by the header lines",
+         "#ALLDAY_DATEFORMAT=M/d/yy\r\nCaf\x8E \xD1 \xA5\xDB" + row, QStringLiteral("Café — •€")},
+        {"Windows-1252 from a spreadsheet", "Caf\xE9 \x97 \x95\x80" + row, QStringLiteral("Café — •€")},
+        {"Latin-1", "Caf\xE9 \xB0" + row, QStringLiteral("Café °")},
     };
     for (const auto &test : cases) {
         SCOPED_TRACE(test.name);
