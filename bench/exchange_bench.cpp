@@ -34,6 +34,7 @@
 #include "exchange/export/ExportControllers.h"
 #include "exchange/import/EventImportSession.h"
 #include "exchange/import/ImportControllers.h"
+#include "exchange/legacy/OV4DocumentImport.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "model/ModelConstants.h"
@@ -42,6 +43,7 @@
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/values/Clock.h"
+#include "tests/support/LegacyFileWriter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -391,6 +393,37 @@ void BM_HostileImports(benchmark::State &state)
         measureHostile(QStringLiteral("80,000 lines of old event text on one day"),
                        [&text](ImportControllers &hub, const Calendar &) {
                            hub.holidayImportController().importOV4EventText(text);
+                       });
+
+        // One copy a day over the two years: two daily generators no rule holds.
+        const legacy::RawDate first{2024, 1, 1};
+        const legacy::RawDate last{2025, 12, 31};
+        const legacy::GeneratorRecord daily{.base = first, .interval = {.days = 1}, .start = first, .end = last};
+        const legacy::GeneratorRecord everyOther{.base = first, .interval = {.days = 2}, .start = first, .end = last};
+        const QString old = writtenFile(
+            QStringLiteral("Walk.ov4"),
+            legacy::document({{"Evnt", 1, legacy::eventRecord({.text = "Walk", .instances = {{first}},
+                                                               .generators = {daily, everyOther}})}}));
+        measureHostile(QStringLiteral("old document, two daily generators over two years"),
+                       [&old](ImportControllers &hub, const Calendar &) {
+                           OV4DocumentImport(*hub.importTargetDocument(), environment().folder.filePath(QStringLiteral("pictures")))
+                               .importOV4FileAtPath(old);
+                       });
+
+        QByteArray changedEveryDay = "UID:walk\r\nSUMMARY:Walk\r\nDTSTART:20240101T070000\r\n"
+                                     "RRULE:FREQ=DAILY;UNTIL=20251231T070000\r\n";
+        for (CalendarDate day = FirstDay; day < FirstDay.dateByAddingMonths(Months); day = day.dateByAddingDays(1)) {
+            const QByteArray date = day.descriptionDateOnly().toLatin1();
+            changedEveryDay += "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:walk\r\nRECURRENCE-ID:" + date +
+                               "T070000\r\nSUMMARY:Late walk\r\nDTSTART:" + date + "T090000\r\n";
+        }
+        importCalendarFile(QStringLiteral("a daily series with a changed occurrence a day for two years"),
+                           hostileCalendar(1, changedEveryDay));
+
+        const QString empty = writtenFile(QStringLiteral("empty.txt"), QByteArray(64 << 20, '\n'));
+        measureHostile(QStringLiteral("event text file of 64 MiB of empty lines"),
+                       [&empty](ImportControllers &hub, const Calendar &) {
+                           hub.eventFileImportController().importFromTextFile(empty, EventFileFormat::TabSeparated);
                        });
     }
 }

@@ -107,10 +107,13 @@ CalendarView::CalendarView(CalendarDocument &document, QWidget *parent)
 
 CalendarView::~CalendarView()
 {
-    // What a running gesture holds goes before the view it reports to.
+    // What a running gesture holds goes before the view it reports to. A
+    // hand drag goes later, with the children, when this is no longer a view.
     m_mouse.reset();
     m_drops.reset();
     m_hooks.reset();
+    if (m_handScroll)
+        m_handScroll->disconnect(this);
 }
 
 const CommandTable &CalendarView::commands() const

@@ -77,7 +77,7 @@ std::unique_ptr<QMenu> PageContextMenu::menuForPoint(const PagePoint &point, QWi
     };
     for (const auto &[type, key] : kinds)
         creation.push_back({QStringLiteral("cxmNewCalendarElement:%1").arg(int(type)), key,
-                            [&items, type, where = point.toPointF()] { items.addDisplayItemOfType(int(type), where); }});
+                            [&items, type = type, where = point.toPointF()] { items.addDisplayItemOfType(int(type), where); }});
     groups.push_back(std::move(creation));
 
     ContextMenuGroup elementClipboard;
@@ -109,7 +109,7 @@ std::unique_ptr<QMenu> PageContextMenu::menuForPoint(const PagePoint &point, QWi
         };
         for (const auto &[move, command, key] : moves) {
             if (items.canMoveSelection(move))
-                stacking.push_back({QLatin1String(command), key, [&items, move] { items.moveSelection(move); }});
+                stacking.push_back({QLatin1String(command), key, [&items, move = move] { items.moveSelection(move); }});
         }
         groups.push_back(std::move(stacking));
 

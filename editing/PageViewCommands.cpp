@@ -47,7 +47,7 @@ PageViewCommands::PageViewCommands(CalendarView &view, PageClipboard &clipboard,
         {"alignJustified:", &DisplayItem::alignTitleJustified},
     };
     for (const auto &[name, align] : alignments)
-        m_table.add(QLatin1String(name), [&items, align] { alignSelectedTitles(items, align); }, canAlign);
+        m_table.add(QLatin1String(name), [&items, align = align] { alignSelectedTitles(items, align); }, canAlign);
     m_table.addValidated(QStringLiteral("changePicture:"), [this] { m_pictureChange.changePicture(); },
                          [this] { return CommandState{true, m_pictureChange.menuTitle(), {}}; });
 }

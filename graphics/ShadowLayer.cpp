@@ -2,6 +2,7 @@
 
 #include "graphics/DeviceScale.h"
 #include "graphics/PageRecording.h"
+#include "graphics/PictureBudget.h"
 #include "platform/text/PageResolution.h"
 
 #include <QPaintDevice>
@@ -52,7 +53,17 @@ ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow 
     QTransform toLayer = toDevice * QTransform::fromTranslate(-m_origin.x(), -m_origin.y());
     if (casting == Casting::ShadowOnly && scalesPicturesItself(target))
         m_detail = m_shadow.blurLimitedDetail();
-    if (m_detail < 1) {
+    // A recording has no size to keep to: the area alone, from stored
+    // numbers, can ask for more pixels than any memory holds.
+    const qreal wanted = m_detail < 1 ? m_detail : ratio;
+    const QMargins room = m_shadow.padding();
+    const qreal within =
+        PictureBudget::detailWithin(wanted, layerRect.size(), layerRect.size().grownBy(room));
+    if (within < wanted)
+        m_detail = within;
+    m_coarse = m_detail < 1 || within < wanted;
+    m_extent = layerRect.size();
+    if (m_coarse) {
         // Fewer pixels than device units: the layer is scaled, not given a
         // pixel ratio below one.
         const QSizeF pixels = QSizeF(layerRect.size()) * m_detail;
@@ -78,9 +89,13 @@ ShadowLayer::~ShadowLayer()
     m_painter.end();
     m_target.save();
     m_target.setWorldTransform(QTransform());
-    if (m_detail < 1) {
+    if (m_coarse) {
         const DropShadow::Placed cast = m_shadow.castAtDetail(m_layer, m_detail);
         m_target.drawImage(cast.rect.translated(m_origin), cast.image);
+        if (m_casting == Casting::ShadowAndDrawing) {
+            m_target.setRenderHint(QPainter::SmoothPixmapTransform);
+            m_target.drawImage(QRectF(m_origin, m_extent), m_layer);
+        }
     } else if (m_casting == Casting::ShadowOnly) {
         m_shadow.drawShadow(m_target, m_origin, m_layer);
     } else {

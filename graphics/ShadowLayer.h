@@ -46,9 +46,13 @@ private:
     DropShadow m_shadow;
     Casting m_casting;
     QPoint m_origin;
-    // Pixels per device unit when the layer is coarser than the device; one
-    // when it has the device's pixels.
+    // The layer's size in device units.
+    QSize m_extent;
+    // Pixels per device unit when the layer is coarser than the device (to
+    // suit a PDF's shadows, or to keep within the picture budget); one when
+    // it has the device's pixels.
     qreal m_detail = 1;
+    bool m_coarse = false;
     QImage m_layer;
     QPainter m_painter;
 };

@@ -4,6 +4,7 @@
 #include "model/CalendarImage.h"
 #include "model/DisplayStyle.h"
 #include "model/DetachedEvent.h"
+#include "model/EventDictionaryForm.h"
 #include "model/EventDisplayLocation.h"
 #include "model/EventFactoryLook.h"
 #include "model/EventLookRelationships.h"
@@ -27,6 +28,13 @@ namespace {
 
 const RelationshipKey RecurrenceKey(QStringLiteral("recurrence"));
 const RelationshipKey DisplayStyleKey(QStringLiteral("displayStyle"));
+
+// Pasted, the form makes a stored event.
+QVariantMap namedAsCalendarEvent(QVariantMap dictionary)
+{
+    dictionary.insert(EntityNameKey, QStringLiteral("CalendarEvent"));
+    return dictionary;
+}
 const RelationshipKey RecurringEventsKey(QStringLiteral("recurringEvents"));
 const RelationshipKey DetachedEventsKey(QStringLiteral("detachedEvents"));
 const RelationshipKey EventDisplaysKey(QStringLiteral("eventDisplays"));
@@ -258,6 +266,7 @@ void CalendarEvent::catalogEvents()
         m_catalogPending = true;
         return;
     }
+    ++m_catalogueBuilds;
     m_occurencesKeyedOnDate.clear();
     catalogEventsInSet(internal_detachedEvents());
     // The model allows only occurrences in the relationship.
@@ -591,14 +600,22 @@ void CalendarEvent::seriesChanged()
 
 QVariantMap CalendarEvent::dictionaryRepresentation() const
 {
-    QVariantMap dictionary = Event::dictionaryRepresentation();
-    dictionary.insert(EntityNameKey, QStringLiteral("CalendarEvent"));
-    return dictionary;
+    return namedAsCalendarEvent(Event::dictionaryRepresentation());
+}
+
+QVariantMap CalendarEvent::dictionaryRepresentationOfValuesAndLook() const
+{
+    return namedAsCalendarEvent(EventDictionaryForm::write(*this, lookRelationships()));
+}
+
+QVariantMap CalendarEvent::lookRelationships() const
+{
+    return relationshipsWithLook(Event::dictionaryRepOfRelationships(), *this);
 }
 
 QVariantMap CalendarEvent::dictionaryRepOfRelationships() const
 {
-    QVariantMap relationships = relationshipsWithLook(Event::dictionaryRepOfRelationships(), *this);
+    QVariantMap relationships = lookRelationships();
     if (const Recurrence *rule = recurrence(); rule && rule->recurs())
         relationships.insert(RecurrenceKey.name(), rule->dictionaryRepresentation());
     QVariantList detached;

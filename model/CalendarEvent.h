@@ -58,6 +58,9 @@ public:
 
     // Rebuilds both catalogues from the relationships and tells the calendar.
     void catalogEvents();
+    // How many times the catalogues were rebuilt: each rebuild reads the
+    // whole series.
+    int catalogueBuilds() const { return m_catalogueBuilds; }
     // While held, catalogEvents() only notes that a catalogue is due, and
     // the last holder to let go makes it once: a new event's set-up moves its
     // days several times before anything reads its catalogue. Only for
@@ -151,6 +154,10 @@ public:
     // the style, the rule (when it repeats) and the detached events.
     QVariantMap dictionaryRepresentation() const override;
     QVariantMap dictionaryRepOfRelationships() const override;
+    // The same with the values and the look alone, what a copy of the master
+    // starts from: without the rule and the detached events it costs the
+    // same however many exceptions the series has.
+    QVariantMap dictionaryRepresentationOfValuesAndLook() const;
     // Reads the values, style, rule and detached events, then regenerates the
     // series; live afterwards. Registers no action names of its own.
     bool setFromDictionaryRepresentation(const QVariantMap &dictionary) override;
@@ -177,6 +184,8 @@ private:
     void insertMissingDisplayStyle();
     void applyFactoryStyle();
     void readDetachedEvents(const QVariant &dictionaries);
+    // The relationships of the look: the style and the picture.
+    QVariantMap lookRelationships() const;
     // During undo and redo: the series is made again at the end of the turn.
     void seriesChanged();
     // The occurrences read this event's look: their observers hear of its changes.
@@ -198,5 +207,6 @@ private:
     bool m_regenerationScheduled = false;
     int m_catalogDeferrals = 0;
     bool m_catalogPending = false;
+    int m_catalogueBuilds = 0;
     SeriesSetterGuards m_seriesSetterGuards;
 };

@@ -40,8 +40,12 @@ QVariantMap EventDictionaryForm::valuesForKeys(const Event &event, const QString
 
 QVariantMap EventDictionaryForm::write(const Event &event)
 {
-    return {{InternalKey, valuesForKeys(event, Event::copyKeys())},
-            {RelationshipsKey, event.dictionaryRepOfRelationships()}};
+    return write(event, event.dictionaryRepOfRelationships());
+}
+
+QVariantMap EventDictionaryForm::write(const Event &event, const QVariantMap &relationships)
+{
+    return {{InternalKey, valuesForKeys(event, Event::copyKeys())}, {RelationshipsKey, relationships}};
 }
 
 bool EventDictionaryForm::read(Event &event, const QVariantMap &dictionary, AttributeUse use)

@@ -20,6 +20,8 @@ class EventDictionaryForm
 {
 public:
     static QVariantMap write(const Event &event);
+    // The same with the given relationships in place of the event's own.
+    static QVariantMap write(const Event &event, const QVariantMap &relationships);
     // Takes the values of the rows with `use`, then the relationships. A
     // dictionary that is no event's (another entity named, parts of the wrong
     // type) is refused: false, and nothing changed.

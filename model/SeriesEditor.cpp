@@ -19,17 +19,6 @@
 namespace {
 
 
-// The master's dictionary form without the parts a copy must not take over.
-QVariantMap masterDictionaryWithout(const CalendarEvent &master, const QStringList &relationshipKeys)
-{
-    QVariantMap dictionary = master.dictionaryRepresentation();
-    QVariantMap relationships = dictionary.value(RelationshipsKey).toMap();
-    for (const QString &key : relationshipKeys)
-        relationships.remove(key);
-    dictionary.insert(RelationshipsKey, relationships);
-    return dictionary;
-}
-
 // Takes the start, end, all-day flag and title of the occurrence it stands for.
 void takeOccurrenceValues(Event &copy, const Event &occurrence)
 {
@@ -84,8 +73,7 @@ DetachedEvent *SeriesEditor::insertDetachedCopy(CalendarEvent &master)
     detached->setupAfterInsert();
     detached->setupAppearanceAfterInsert();
     // Only the look and the picture of the relationships are read.
-    detached->setFromDictionaryRepresentation(
-        masterDictionaryWithout(master, {QStringLiteral("detachedEvents"), QStringLiteral("recurrence")}));
+    detached->setFromDictionaryRepresentation(master.dictionaryRepresentationOfValuesAndLook());
     detached->setUserVerifyBeforeChanges(false);
     return detached;
 }
@@ -193,8 +181,7 @@ void SeriesEditor::makeNewCalendarEventFromRecurringEvent(CalendarEvent &master,
     const auto noOwnUndo = newMaster->suppressingCustomUndoReg();
     // The rule comes from the values below; the detached events that belong
     // to the new series move over rather than being copied.
-    newMaster->setFromDictionaryRepresentation(
-        masterDictionaryWithout(master, {QStringLiteral("detachedEvents"), QStringLiteral("recurrence")}));
+    newMaster->setFromDictionaryRepresentation(master.dictionaryRepresentationOfValuesAndLook());
     newMaster->setUserVerifyBeforeChanges(false);
     takeOccurrenceValues(*newMaster, occurrence);
 

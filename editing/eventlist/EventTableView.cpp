@@ -295,7 +295,7 @@ std::unique_ptr<QMenu> EventTableView::menuForPoint(const QPoint &point)
     for (const auto &[bit, key] : {std::pair{int(EventListFilter::Occurrences), "ShowRecurringEventsMenuItem"},
                                    std::pair{int(EventListFilter::DetachedOccurrences), "ShowDetachedEventsMenuItem"}}) {
         QAction *kind = menu->addAction(ovString(QLatin1String(key)), this,
-                                        [this, bit] { m_controller.toggleEventType(bit); });
+                                        [this, bit = bit] { m_controller.toggleEventType(bit); });
         kind->setCheckable(true);
         kind->setChecked(shown & bit);
     }

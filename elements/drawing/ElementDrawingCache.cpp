@@ -8,6 +8,7 @@
 #include "elements/items/LayoutDrawingState.h"
 #include "graphics/DeviceScale.h"
 #include "graphics/GradientFill.h"
+#include "graphics/PictureBudget.h"
 #include "graphics/PictureRecording.h"
 #include "graphics/ScopedPainterState.h"
 #include "graphics/ShadowLayer.h"
@@ -137,7 +138,7 @@ void ElementDrawingCache::fastDrawRect(QPainter &painter, const QRectF &, Elemen
         if (chosen == Route::BitmapLayer)
             drawBitmapLayer(painter, layerOrigin(), selection);
         else if (chosen == Route::LayerImage)
-            drawLayerImage(painter, layerOrigin());
+            drawLayerImage(painter, layerOrigin(), selection);
         else
             drawVectorLayer(painter, layerOrigin(), selection);
         break;
@@ -171,10 +172,16 @@ void ElementDrawingCache::drawVectorLayer(QPainter &painter, const QPoint &origi
     // drawn through a bitmap, and frame and fill do not show through each
     // other. A painter's own clip would be replaced by the recording's: on
     // pixels the bitmap keeps it, elsewhere the element is drawn for it.
-    if (paintsPixels(painter) && (m_item.alpha() < 1 || painter.hasClipping())) {
+    if (paintsPixels(painter) && (m_item.alpha() < 1 || painter.hasClipping())
+        && layerImageFits(deviceScale(painter))) {
         drawBitmapLayer(painter, origin, selection);
         return;
     }
+    drawLayerShapes(painter, origin, selection);
+}
+
+void ElementDrawingCache::drawLayerShapes(QPainter &painter, const QPoint &origin, ElementSelection selection)
+{
     const ScopedPainterState state(painter);
     painter.setOpacity(painter.opacity() * m_item.alpha());
     if (painter.hasClipping())
@@ -192,8 +199,18 @@ void ElementDrawingCache::drawFinishedLook(QPainter &painter, const QPoint &orig
                       [this, selection](QPainter &target) { m_item.draw(target, selection); });
 }
 
-void ElementDrawingCache::drawLayerImage(QPainter &painter, const QPoint &origin) const
+bool ElementDrawingCache::layerImageFits(qreal scale) const
 {
+    // The pixel the layer's phase may add each way.
+    return PictureBudget::fits(QSizeF(m_layerSize) * scale + QSizeF(1, 1));
+}
+
+void ElementDrawingCache::drawLayerImage(QPainter &painter, const QPoint &origin, ElementSelection selection)
+{
+    if (!layerImageFits(deviceScale(painter))) {
+        drawLayerShapes(painter, origin, selection);
+        return;
+    }
     const PixelGrid grid = pixelGridAt(painter, origin);
     drawPixelsOver(painter, layerImage(deviceScale(painter), grid.phase), QRectF(origin, m_layerSize), grid,
                    m_item.alpha());
@@ -202,6 +219,10 @@ void ElementDrawingCache::drawLayerImage(QPainter &painter, const QPoint &origin
 void ElementDrawingCache::drawBitmapLayer(QPainter &painter, const QPoint &origin, ElementSelection selection)
 {
     const qreal scale = deviceScale(painter);
+    if (!layerImageFits(scale)) {
+        drawLayerShapes(painter, origin, selection);
+        return;
+    }
     const PixelGrid grid = pixelGridAt(painter, origin);
     // Made for where the layer falls among the pixels now; after a move to
     // another fraction of a pixel it stays as it is until it is made again.
@@ -275,7 +296,11 @@ void ElementDrawingCache::castLayerShadow(const QPoint &origin)
         return;
     // A layer replayed only on a PDF takes its shadow at the detail the blur
     // shows, as the shadows recorded inside it do.
-    const qreal detail = m_vectorLayer.replayedOnlyOnVectorOutput() ? shadow->blurLimitedDetail() : 1;
+    const qreal wanted = m_vectorLayer.replayedOnlyOnVectorOutput() ? shadow->blurLimitedDetail() : 1;
+    // The silhouette and its shadow together keep within the picture budget,
+    // coarser if they must.
+    const qreal detail = PictureBudget::detailWithin(wanted, QSizeF(m_layerSize),
+                                                     QSizeF(m_layerSize.grownBy(shadow->padding())));
     // Only the silhouette's coverage casts the shadow.
     const QSizeF size = QSizeF(m_layerSize) * detail;
     const QSize pixels(int(std::ceil(size.width())), int(std::ceil(size.height())));
@@ -338,7 +363,7 @@ QSize ElementDrawingCache::generateBitmapCacheLayer(ElementSelection selection, 
 
 QImage ElementDrawingCache::layerImage(qreal scale, const QPointF &phase) const
 {
-    if (!m_hasVectorLayer || !(scale > 0))
+    if (!m_hasVectorLayer || !(scale > 0) || !layerImageFits(scale))
         return {};
     const QSizeF pixels = QSizeF(m_layerSize) * scale + QSizeF(phase.x(), phase.y());
     QImage image(QSize(int(std::ceil(pixels.width())), int(std::ceil(pixels.height()))),

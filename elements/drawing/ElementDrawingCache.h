@@ -129,9 +129,13 @@ private:
     bool needsNewVectorLayer(Route route, Output output) const;
     QPoint layerOrigin() const;
     void drawVectorLayer(QPainter &painter, const QPoint &origin, ElementSelection selection);
+    // The layer as shapes, under the element's opacity.
+    void drawLayerShapes(QPainter &painter, const QPoint &origin, ElementSelection selection);
     void drawFinishedLook(QPainter &painter, const QPoint &origin, ElementSelection selection);
-    void drawLayerImage(QPainter &painter, const QPoint &origin) const;
+    void drawLayerImage(QPainter &painter, const QPoint &origin, ElementSelection selection);
     void drawBitmapLayer(QPainter &painter, const QPoint &origin, ElementSelection selection);
+    // Whether an image of the layer at `scale` keeps within the picture budget.
+    bool layerImageFits(qreal scale) const;
     void clearLayers();
 
     DisplayItem &m_item;

@@ -9,10 +9,18 @@
 
 #include <QVariantMap>
 
-ImportedEventWriter::ImportedEventWriter(EventImportSession &session, Calendar &calendar, Existing existing)
+namespace {
+
+constexpr qsizetype OccurrencesBetweenCancelChecks = 64;
+
+} // namespace
+
+ImportedEventWriter::ImportedEventWriter(EventImportSession &session, Calendar &calendar, Existing existing,
+                                         std::function<bool()> keepGoing)
     : m_session(session)
     , m_calendar(calendar)
     , m_existing(existing)
+    , m_keepGoing(std::move(keepGoing))
 {
 }
 
@@ -69,13 +77,20 @@ void ImportedEventWriter::takeDates(CalendarEvent &event, const ImportedEvent &r
     event.setEndDateAndTime(record.end);
 }
 
-void ImportedEventWriter::takeSeries(CalendarEvent &event, const ImportedEvent &record)
+void ImportedEventWriter::takeSeries(CalendarEvent &event, const ImportedEvent &record) const
 {
     if (Recurrence *recurrence = event.recurrence()) {
         replaceDetached(event);
         recurrence->setRule(record.rule.value_or(RecurrenceRule()));
         event.generateRecurringEventsAndCatalog();
-        for (const ImportedOccurrence &occurrence : record.detached) {
+        // Catalogued once for all: each detached occurrence would otherwise
+        // catalogue every one made before it.
+        const auto oneCatalogue = event.deferringCatalog();
+        for (qsizetype index = 0; index < record.detached.size(); ++index) {
+            if (index % OccurrencesBetweenCancelChecks == OccurrencesBetweenCancelChecks - 1 && m_keepGoing
+                && !m_keepGoing())
+                return;
+            const ImportedOccurrence &occurrence = record.detached.at(index);
             QVariantMap changed;
             changed.insert(QStringLiteral("summary"), occurrence.title);
             changed.insert(QStringLiteral("start date"), QVariant::fromValue(occurrence.start));

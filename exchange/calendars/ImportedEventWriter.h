@@ -2,6 +2,8 @@
 
 #include "exchange/calendars/ImportedEvent.h"
 
+#include <functional>
+
 class Calendar;
 class CalendarEvent;
 class EventImportSession;
@@ -23,7 +25,10 @@ public:
         Copied,
     };
 
-    ImportedEventWriter(EventImportSession &session, Calendar &calendar, Existing existing);
+    // `keepGoing` is asked now and then among the changed occurrences of one
+    // record, which can be one a day: false (Cancel) stops making them.
+    ImportedEventWriter(EventImportSession &session, Calendar &calendar, Existing existing,
+                        std::function<bool()> keepGoing = {});
 
     void write(const ImportedEvent &record, ImportReport &report);
 
@@ -35,10 +40,11 @@ private:
     // An event updated from its record: its title (where `title`), kind and dates.
     static void takeDates(CalendarEvent &event, const ImportedEvent &record, bool title);
     // The record's rule and changed occurrences, in place of the event's.
-    static void takeSeries(CalendarEvent &event, const ImportedEvent &record);
+    void takeSeries(CalendarEvent &event, const ImportedEvent &record) const;
     static void replaceDetached(CalendarEvent &event);
 
     EventImportSession &m_session;
     Calendar &m_calendar;
     Existing m_existing;
+    std::function<bool()> m_keepGoing;
 };

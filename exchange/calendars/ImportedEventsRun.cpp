@@ -54,18 +54,23 @@ ImportReport ImportedEventsRun::apply(const QList<ImportedEvent> &records, Impor
     panel.setDeterminate(double(records.size()));
     panel.show(m_hub.sheetWindow());
     {
+        const auto keepGoing = [this, &panel] {
+            QCoreApplication::processEvents();
+            panel.poll();
+            return !m_cancelled;
+        };
         EventImportSession session(*document);
-        ImportedEventWriter writer(session, *calendar, existing);
+        ImportedEventWriter writer(session, *calendar, existing, keepGoing);
         for (qsizetype index = 0; index < records.size(); ++index) {
             if (index % ChunkSize == 0) {
                 panel.setValue(double(index));
-                QCoreApplication::processEvents();
-                panel.poll();
-                if (m_cancelled)
+                if (!keepGoing())
                     break;
             }
             if (!take || take(records.at(index)))
                 writer.write(records.at(index), report);
+            if (m_cancelled)
+                break;
         }
     }
     panel.orderOut();

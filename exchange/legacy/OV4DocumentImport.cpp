@@ -15,6 +15,10 @@
 
 namespace {
 
+// An event of an old document can stand for a copy on every day of the
+// calendar: Cancel is heard among them.
+constexpr qsizetype CopiesBetweenCancelChecks = 64;
+
 const char *const OV4ImportActionName = "ImportEventsActionName";
 const QString StartDateKey = QStringLiteral("startDate");
 
@@ -123,31 +127,35 @@ void OV4DocumentImport::importEvents(const OV4File &file)
         const OV4Event &old = events.at(i);
         const auto picture = old.pictureID != 0 ? m_pictures.constFind(old.pictureID) : m_pictures.constEnd();
         const SavedLegacyPicture *saved = picture != m_pictures.constEnd() ? &*picture : nullptr;
-        if (old.eKind == OV4Event::DatedEvent)
-            importDatedEvent(old, i + 1, saved);
-        else if (old.eKind == OV4Event::FloatingText)
+        const auto keepGoing = [this, i, &events] { return keepsGoing(m_eventProgress, i, int(events.size())); };
+        if (old.eKind == OV4Event::DatedEvent && !importDatedEvent(old, i + 1, saved, keepGoing)) {
+            m_report.cancelled = true;
+            return;
+        }
+        if (old.eKind == OV4Event::FloatingText)
             importFloatingText(old, saved);
     }
 }
 
-void OV4DocumentImport::importDatedEvent(const OV4Event &old, int number, const SavedLegacyPicture *picture)
+bool OV4DocumentImport::importDatedEvent(const OV4Event &old, int number, const SavedLegacyPicture *picture,
+                                          const std::function<bool()> &keepGoing)
 {
     if (old.eventText.isEmpty() && old.pictureID == 0)
-        return;
+        return true;
     const CalendarDate day = old.eventDate().beginningOfDay();
     if (day.isNull()) {
         m_report.failedTitles.append(old.eventText);
         m_report.failedEventNumbers.append(number);
-        return;
+        return true;
     }
     Calendar &calendar = *m_document.calendar();
     if (!Calendar::usableStartDate(day, old.eventRecurrenceEndDate(), Calendar::FutureStarts::Allowed, calendar)) {
         ++m_report.outside;
-        return;
+        return true;
     }
     CalendarEvent *event = makeAllDayEvent(day, old.eventText);
     if (!event)
-        return;
+        return true;
     if (picture && event->displayStyle())
         event->displayStyle()->changePicture(picture->path);
     const OV4Repetition repetition = OV4Repetition::forEvent(old, day, calendar.startDate(), calendar.endDate());
@@ -156,13 +164,24 @@ void OV4DocumentImport::importDatedEvent(const OV4Event &old, int number, const 
             recurrence->setRule(*repetition.rule);
         event->generateRecurringEventsAndCatalog();
     }
-    for (const CalendarDate &date : repetition.detachedDates) {
-        if (event->makeNewDetachedEventFromEvent(event, QVariant::fromValue(date), StartDateKey,
-                                                 DetachedEventSelection::Unchanged))
-            ++m_report.detachedCopies;
+    bool going = true;
+    {
+        // Catalogued once for all its copies: each would otherwise catalogue
+        // every copy made before it.
+        const auto oneCatalogue = event->deferringCatalog();
+        for (qsizetype copy = 0; copy < repetition.detachedDates.size(); ++copy) {
+            if (copy % CopiesBetweenCancelChecks == CopiesBetweenCancelChecks - 1 && !keepGoing()) {
+                going = false;
+                break;
+            }
+            if (event->makeNewDetachedEventFromEvent(event, QVariant::fromValue(repetition.detachedDates.at(copy)),
+                                                     StartDateKey, DetachedEventSelection::Unchanged))
+                ++m_report.detachedCopies;
+        }
     }
     event->setUserVerifyBeforeChanges(true);
     m_report.events.append(event);
+    return going;
 }
 
 CalendarEvent *OV4DocumentImport::makeAllDayEvent(const CalendarDate &day, const QString &title)

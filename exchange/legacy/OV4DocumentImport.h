@@ -43,7 +43,9 @@ private:
     void savePictures(const OV4File &file, const QString &path);
     void importEvents(const OV4File &file);
     // `number` is the event's place among the file's events, from 1.
-    void importDatedEvent(const OV4Event &old, int number, const SavedLegacyPicture *picture);
+    // False once Cancel was chosen (the event keeps the copies made by then).
+    bool importDatedEvent(const OV4Event &old, int number, const SavedLegacyPicture *picture,
+                          const std::function<bool()> &keepGoing);
     // A new all-day event of the import on `day`, its change questions off.
     CalendarEvent *makeAllDayEvent(const CalendarDate &day, const QString &title);
     void importFloatingText(const OV4Event &old, const SavedLegacyPicture *picture);

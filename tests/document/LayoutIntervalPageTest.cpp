@@ -69,7 +69,15 @@ TEST_F(StackingTest, NewElementsGoOnTopOnceEach)
 
 TEST_F(StackingTest, TheFourMovesAndTheirUndo)
 {
-    using Move = void (LayoutIntervalPage::*)(const QList<DisplayItem *> &);
+    // Plain functions: a table of member-function pointers was read at a
+    // misaligned address under the undefined-behaviour sanitizer.
+    using Move = void (*)(LayoutIntervalPage &, const QList<DisplayItem *> &);
+    const Move front = [](LayoutIntervalPage &p, const QList<DisplayItem *> &items) { p.moveDisplayItemsToFront(items); };
+    const Move back = [](LayoutIntervalPage &p, const QList<DisplayItem *> &items) { p.moveDisplayItemsToBack(items); };
+    const Move forward = [](LayoutIntervalPage &p, const QList<DisplayItem *> &items) { p.moveDisplayItemsForward(items); };
+    const Move backward = [](LayoutIntervalPage &p, const QList<DisplayItem *> &items) {
+        p.moveDisplayItemsBackward(items);
+    };
     const struct
     {
         const char *name;
@@ -77,19 +85,19 @@ TEST_F(StackingTest, TheFourMovesAndTheirUndo)
         const char *items;
         const char *expected;
     } cases[] = {
-        {"front", &LayoutIntervalPage::moveDisplayItemsToFront, "ab", "cdba"},
-        {"front of the top one", &LayoutIntervalPage::moveDisplayItemsToFront, "d", "abcd"},
-        {"back", &LayoutIntervalPage::moveDisplayItemsToBack, "cd", "dcab"},
-        {"forward", &LayoutIntervalPage::moveDisplayItemsForward, "b", "acbd"},
-        {"forward of two", &LayoutIntervalPage::moveDisplayItemsForward, "ab", "cabd"},
-        {"forward of the top one", &LayoutIntervalPage::moveDisplayItemsForward, "d", "abcd"},
-        {"backward", &LayoutIntervalPage::moveDisplayItemsBackward, "cd", "acdb"},
-        {"backward of the bottom one", &LayoutIntervalPage::moveDisplayItemsBackward, "a", "abcd"},
+        {"front", front, "ab", "cdba"},
+        {"front of the top one", front, "d", "abcd"},
+        {"back", back, "cd", "dcab"},
+        {"forward", forward, "b", "acbd"},
+        {"forward of two", forward, "ab", "cabd"},
+        {"forward of the top one", forward, "d", "abcd"},
+        {"backward", backward, "cd", "acdb"},
+        {"backward of the bottom one", backward, "a", "abcd"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray stored = page->value(LayoutIntervalPage::keys().arrangedDisplayItemsData);
-        (page->*c.move)(elements(c.items));
+        c.move(*page, elements(c.items));
         EventLoopTurn::finish();
         EXPECT_EQ(order(page->arrangedDisplayItems()), QString::fromLatin1(c.expected));
         EXPECT_EQ(storedOrder(), QString::fromLatin1(c.expected));

@@ -47,7 +47,7 @@ TEST_F(PageKeysTest, KeysDeleteOrNudgeTheSelectionOneUndoStepAPress)
         {Qt::Key_Backspace, Qt::ShiftModifier, false, "100,100", "300,100", nullptr},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(QTest::toString(QKeySequence(c.key | c.modifiers)));
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
         CalendarWindow &window = openWindow();
         Note *first = addNote(window, QRectF(100, 100, 80, 40));
         Note *second = addNote(window, QRectF(300, 100, 80, 40));

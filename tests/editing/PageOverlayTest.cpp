@@ -113,6 +113,19 @@ TEST_F(PageOverlayTest, HandlesAndPrintBoundariesHideWhileThePageIsDraggedByHand
     UserSettings::standard().setBool(false, OVShowPrintBoundaries);
 }
 
+// Closing the window mid-drag takes the hand scroll with the view's
+// children, after the view itself is gone: it tells the view nothing then.
+TEST_F(PageOverlayTest, ClosingTheWindowDuringAHandDragTellsTheGoingViewNothing)
+{
+    NotificationCenter::defaultCenter().post(SpacebarDownChangedNotification, nullptr, {{SpacebarState, true}});
+    press(QPointF(150, 200));
+    ASSERT_TRUE(view().isHandScrolling());
+    QSignalSpy feedback(&view(), &CalendarView::feedbackChanged);
+    shown.reset();
+    NotificationCenter::defaultCenter().post(SpacebarDownChangedNotification, nullptr, {{SpacebarState, false}});
+    EXPECT_EQ(feedback.count(), 0);
+}
+
 TEST_F(PageOverlayTest, FeedbackNeverDrawsThePageAgain)
 {
     setZoomPercent(200);

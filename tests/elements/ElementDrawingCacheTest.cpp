@@ -196,3 +196,25 @@ TEST_F(ElementDrawingCacheTest, WithTheCachesSwitchedOffTheElementDrawsItselfAnd
     EXPECT_EQ(uncached.pixelColor(60, 60), QColor(40, 120, 200));
     EXPECT_EQ(generations(), 0);
 }
+
+// Every element number read from outside is checked for range, yet one as
+// large as they go, with a shadow, once asked for a layer and a silhouette
+// of terabytes: drawn on pixels and printed, it keeps within the picture
+// budget and still shows.
+TEST_F(ElementDrawingCacheTest, AnElementAsLargeAsTheNumbersGoDrawsWithinThePictureBudget)
+{
+    const qreal far = 1e6;
+    const QPointF corners[] = {{-far, -far}, {far, -far}, {far, far}, {-far, far}};
+    for (int i = 0; i < 4; ++i)
+        item->geometry().setBasePoint(corners[i], 2 * i);
+    item->setFrameThickness(float(far));
+    item->setShadowEnabled(true);
+    item->setShadowXOffset(float(far));
+    item->setShadowBlur(float(far));
+    item->setAlpha(0.5);
+    settle();
+    for (const qreal zoom : {1.0, 4.0}) {
+        SCOPED_TRACE(zoom);
+        EXPECT_NE(cached(QStringLiteral("far_out"), zoom).pixelColor(QPoint(60, 60) * zoom), QColor(Qt::white));
+    }
+}

@@ -341,3 +341,18 @@ TEST(DropShadowTest, AShadowForVectorOutputLooksInPrintAsOneCastAtAPixelAPoint)
     EXPECT_EQ(DropShadow({2, 3}, 2, Qt::black).blurLimitedDetail(), 1);
     EXPECT_EQ(DropShadow({2, 3}, 0, Qt::black).blurLimitedDetail(), 1);
 }
+
+// A recording has no size of its own: a layer over an area from far-out
+// numbers is made coarser, within the picture budget, and still casts and
+// draws.
+TEST(DropShadowTest, LayerOverAHugeAreaOfARecordingKeepsWithinThePictureBudget)
+{
+    PageRecording recording;
+    recording.setBoundingRect(QRect(0, 0, 100, 100));
+    {
+        QPainter painter(&recording);
+        ShadowLayer layer(painter, QRectF(-1e6, -1e6, 2e6, 2e6), DropShadow({-1000, 0}, 0, Qt::black));
+        layer.painter().fillRect(QRectF(-1e6, -1e6, 2e6, 2e6), Qt::red);
+    }
+    EXPECT_EQ(printed(recording, 1).pixel(50, 50), qRgb(255, 0, 0));
+}

@@ -3,6 +3,10 @@
 #include "exchange/ExchangeConstants.h"
 #include "exchange/calendars/ExpansionBudget.h"
 #include "exchange/calendars/ICalendarReader.h"
+#include "exchange/calendars/ImportedEventWriter.h"
+#include "exchange/import/EventImportSession.h"
+#include "exchange/import/ImportReport.h"
+#include "model/CalendarEvent.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
@@ -348,6 +352,65 @@ TEST_F(ICalendarImportTest, TheHubCommandsAskForFilesAndEndTheImportWhateverHapp
     EXPECT_FALSE(importHub->importing());
     EXPECT_EQ(events(), IcsCases.at(7).events);
     EXPECT_EQ(prompter.unansweredCount(), 0);
+}
+
+namespace {
+
+// A daily series from 1 April 2008 with one changed occurrence a day.
+ImportedEvent seriesChangedEveryDay(int days)
+{
+    ImportedEvent record;
+    record.title = QStringLiteral("Walk");
+    record.start = CalendarDate(2008, 4, 1, 7, 0);
+    record.end = CalendarDate(2008, 4, 1, 8, 0);
+    RecurrenceRule rule;
+    rule.setFrequency(DailyFreq);
+    rule.setCount(days);
+    record.rule = rule;
+    for (int day = 0; day < days; ++day) {
+        const CalendarDate original = record.start.dateByAddingDays(day);
+        record.detached.append({original, original.dateByAddingSeconds(3600), original.dateByAddingSeconds(7200),
+                                QStringLiteral("Late walk")});
+    }
+    return record;
+}
+
+} // namespace
+
+// Each changed occurrence once catalogued the series with every one made
+// before it: the catalogue is built as often for a week as for months, and
+// Cancel is heard within the one record.
+TEST_F(ICalendarImportTest, ChangedOccurrencesOfOneSeriesAreCataloguedOnceAndCancelStopsThem)
+{
+    std::optional<int> builds;
+    for (const int days : {8, 200}) {
+        SCOPED_TRACE(days);
+        useDocument(newDocument());
+        EventImportSession session(*document);
+        ImportedEventWriter writer(session, calendar(), ImportedEventWriter::Existing::Copied);
+        ImportReport report;
+        writer.write(seriesChangedEveryDay(days), report);
+        ASSERT_EQ(report.created, 1);
+        const auto *master = dynamic_cast<CalendarEvent *>(calendar().internal_calendarEvents().constFirst());
+        EXPECT_EQ(master->internal_detachedEvents().size(), days);
+        if (builds) {
+            EXPECT_EQ(master->catalogueBuilds(), *builds);
+        }
+        builds = master->catalogueBuilds();
+    }
+
+    useDocument(newDocument());
+    int asked = 0;
+    EventImportSession session(*document);
+    ImportedEventWriter writer(session, calendar(), ImportedEventWriter::Existing::Copied, [&asked] {
+        ++asked;
+        return false;
+    });
+    ImportReport report;
+    writer.write(seriesChangedEveryDay(200), report);
+    const auto *master = dynamic_cast<CalendarEvent *>(calendar().internal_calendarEvents().constFirst());
+    EXPECT_EQ(asked, 1);
+    EXPECT_LT(master->internal_detachedEvents().size(), 200);
 }
 
 // A series whose copies are more than an import brings in, or whose search

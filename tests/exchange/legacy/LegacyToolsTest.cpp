@@ -164,7 +164,21 @@ TEST(LegacyTools, ImportsAnOldDocumentIntoACalendar)
 // nothing is written but into the picture folder.
 TEST(LegacyTools, HostileFilesAreReadWithinBounds)
 {
-    constexpr qint64 MemoryAllowanceKilobytes = 64 * 1024;
+    // AddressSanitizer pads every allocation and keeps freed memory aside (up
+    // to 256 MB) before reuse: a sanitized tool peaks that much higher
+    // whatever it reads.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr qint64 SanitizerKilobytes = 256 * 1024;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    constexpr qint64 SanitizerKilobytes = 256 * 1024;
+#else
+    constexpr qint64 SanitizerKilobytes = 0;
+#endif
+#else
+    constexpr qint64 SanitizerKilobytes = 0;
+#endif
+    constexpr qint64 MemoryAllowanceKilobytes = 64 * 1024 + SanitizerKilobytes;
     QTemporaryDir root;
     QDir(root.path()).mkdir("source");
     const QString baselineDocument = write(root.filePath("source/baseline.ov4"), document({{"Evnt", 1, "x"}}));

@@ -80,6 +80,29 @@ TEST_F(OV4ImportTest, AnUntranslatableEventGetsCopiesOnItsOtherDays)
     EXPECT_TRUE(titlesOn(CalendarDate(2004, 3, 24)).isEmpty());
 }
 
+// Two daily generators give one copy a day, each of which once catalogued
+// the event with every copy made before it.
+TEST_F(OV4ImportTest, CopiesOfOneEventAreCataloguedOnce)
+{
+    std::optional<int> builds;
+    for (const int days : {8, 120}) {
+        SCOPED_TRACE(days);
+        const QDate lastDay = QDate(2004, 3, 3).addDays(days - 1);
+        const RawDate last{lastDay.year(), lastDay.month(), lastDay.day()};
+        const GeneratorRecord daily{.base = RawMarch3, .interval = {.days = 1}, .start = RawMarch3, .end = last};
+        const GeneratorRecord alsoDaily{.base = RawMarch3, .interval = {.days = 2}, .start = RawMarch3, .end = last};
+        const OV4ImportReport report = import({{"Evnt", 1, eventRecord({.text = "Walk", .instances = {{RawMarch3}},
+                                                                        .generators = {daily, alsoDaily}})}});
+        ASSERT_EQ(report.events.size(), 1);
+        EXPECT_EQ(report.detachedCopies, days - 1);
+        const auto *event = dynamic_cast<CalendarEvent *>(report.events.constFirst());
+        if (builds) {
+            EXPECT_EQ(event->catalogueBuilds(), *builds);
+        }
+        builds = event->catalogueBuilds();
+    }
+}
+
 TEST_F(OV4ImportTest, ATranslatableEventRepeatsByItsRule)
 {
     const GeneratorRecord fortnightly{.base = RawMarch3, .interval = {.days = 14}, .start = RawMarch3, .end = {2004, 4, 28}};
