@@ -39,14 +39,17 @@ const QString Separator = QStringLiteral("-");
 const QString Submenu = QStringLiteral("@submenu");
 const QString LayoutsMenu = QStringLiteral("@layouts");
 
-// The key equivalent of a command without a standard one, from the one
-// table of them; none when the table has no line for it.
-QKeySequence shortcutFor(const MenuItem &item)
+// The key equivalents of a command: its standard one first, then those of
+// the one table of them (several on a line, apart by "; ").
+QList<QKeySequence> shortcutsFor(const MenuItem &item)
 {
+    QList<QKeySequence> shortcuts;
     if (!item.shortcut.isEmpty())
-        return item.shortcut;
-    const QString sequence = localizedString(item.command, QStringLiteral("MenuShortcuts"));
-    return sequence == item.command ? QKeySequence() : QKeySequence(sequence, QKeySequence::PortableText);
+        shortcuts.append(item.shortcut);
+    const QString sequences = localizedString(item.command, QStringLiteral("MenuShortcuts"));
+    if (sequences != item.command)
+        shortcuts.append(QKeySequence::listFromString(sequences, QKeySequence::PortableText));
+    return shortcuts;
 }
 
 struct Menu
@@ -277,7 +280,7 @@ void ApplicationMenus::fillMenu(QMenu &menu, const std::vector<Item> &items, Cal
         } else if (!item.optional || window.router().respondsTo(item.command)) {
             QAction *action = menu.addAction(ovString(QLatin1String(item.titleKey)));
             action->setData(item.command);
-            action->setShortcut(shortcutFor(item));
+            action->setShortcuts(shortcutsFor(item));
             const QString command = item.command;
             QObject::connect(action, &QAction::triggered, &window,
                              [&window, command] { window.router().perform(command); });

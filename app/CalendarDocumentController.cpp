@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+
 CalendarDocumentController::CalendarDocumentController(const CommandTable &applicationCommands,
                                                        RecentDocuments &recent, const WindowOrder *order,
                                                        QObject *parent)
@@ -43,6 +45,12 @@ QList<CalendarWindow *> CalendarDocumentController::windows() const
         if (window)
             open.append(window);
     return open;
+}
+
+bool CalendarDocumentController::hasOtherWindows(const CalendarWindow &window) const
+{
+    const QList<CalendarWindow *> open = windows();
+    return std::any_of(open.cbegin(), open.cend(), [&window](const CalendarWindow *other) { return other != &window; });
 }
 
 CalendarWindow *CalendarDocumentController::frontmostWindow() const

@@ -69,6 +69,7 @@ public:
     const CommandTable &applicationCommands() const override { return m_applicationCommands; }
     void documentWasSaved(CalendarDocument &document) override;
     void replaceDocument(CalendarWindow &window, std::unique_ptr<CalendarDocument> document) override;
+    bool hasOtherWindows(const CalendarWindow &window) const override;
 
 Q_SIGNALS:
     // A window was made; it is not shown yet.

@@ -26,7 +26,10 @@ QList<QWidget *> WindowOrder::visibleWindowsInOrder() const
 
 bool WindowOrder::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
+    // A window shown comes up in front of the others at once; its
+    // activation follows only when the window system gets to it, and a
+    // window placed meanwhile must cascade from it.
+    if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) && watched->isWidgetType()) {
         auto *window = static_cast<QWidget *>(watched);
         if (window->isWindow()) {
             m_activated.removeIf([window](const QPointer<QWidget> &known) { return !known || known == window; });

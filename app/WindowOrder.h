@@ -6,8 +6,8 @@
 #include <QWidget>
 
 // The application's windows front to back, as the user brought them forward:
-// the window activated last comes first. Windows never activated follow in
-// the order they were made.
+// the window activated or shown last comes first. Windows never activated
+// nor shown follow in the order they were made.
 class WindowOrder : public QObject
 {
     Q_OBJECT

@@ -7,14 +7,21 @@
 // tenth of the import. The same events as an iCalendar file go through the
 // calendar file import, goal again 1.5 times the direct making, its parse
 // (libical and the records, off the main thread in the program) printed apart.
+// Then a calendar file of as many events of which 58 in 100 repeat (about
+// 364,000 event-days over the two years): goal under 1 s and 300 MB held.
+// Last, hostile inputs, each imported once into a new document: small files
+// that once asked for unbounded work, with the time each takes now and the
+// heap the import keeps.
 //
-// Then both files imported as a user imports them, through the File menu's
-// commands into an open document window of the same two years, its month
-// grid page, event list and an inspector panel showing, the status panel a
-// real one; and that import undone and done again with Edit > Undo and Redo.
+// The first text and calendar files are also imported as a user imports
+// them, through the File menu's commands into an open document window of the
+// same two years, its month grid page, event list and an inspector panel
+// showing, the status panel a real one; and that import undone and done
+// again with Edit > Undo and Redo.
 // Goals: each within 1.5 times the same import without a window; undo and
 // redo under 1 s each.
 #include "bench/support/FastestTimes.h"
+#include "bench/support/HeapInUse.h"
 #include "tests/tools/FactorySettings.h"
 #include "tests/tools/ToolDocuments.h"
 #include "tests/tools/ToolExportView.h"
@@ -31,6 +38,9 @@
 #include "editing/window/EventListSplit.h"
 #include "editing/window/EventListWindowPart.h"
 #include "panels/PanelRegistry.h"
+#include "exchange/calendars/ExpansionBudget.h"
+#include "exchange/calendars/HolidayCategory.h"
+#include "exchange/calendars/HolidayImportController.h"
 #include "exchange/calendars/ICalendarReader.h"
 #include "exchange/calendars/SystemCalendarImportController.h"
 #include "exchange/eventfile/EventFileExportController.h"
@@ -231,28 +241,35 @@ QByteArray basicTime(const CalendarDate &date, bool allDay)
                                     .toLatin1();
 }
 
-// The rows as one iCalendar file, floating times as the rows have them.
-const QByteArray &calendarText()
+// The rules of the repeating events, in turn: about 62 occurrences each on
+// average over the calendar's two years.
+const QByteArray repeatingRules[] = {"FREQ=WEEKLY", "FREQ=DAILY;COUNT=80", "FREQ=WEEKLY;BYDAY=MO,TH", "FREQ=MONTHLY"};
+
+// The rows as one iCalendar file, floating times as the rows have them;
+// `rule` answers each row's repeating rule, empty for none.
+template<class Rule>
+QByteArray calendarTextWithRules(Rule rule)
 {
-    static const QByteArray text = [] {
-        QByteArray made = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//bench//EN\r\n";
-        for (int i = 0; i < rows().size(); ++i) {
-            const Row &row = rows().at(i);
-            const CalendarDate end = row.allDay ? row.end.beginningOfDay().dateByAddingDays(1) : row.end;
-            made += "BEGIN:VEVENT\r\nUID:event-" + QByteArray::number(i) + "\r\nSUMMARY:" + row.title.toUtf8() +
-                    "\r\nDTSTART" + basicTime(row.start, row.allDay) + "\r\nDTEND" + basicTime(end, row.allDay) +
-                    "\r\n" + (row.repeats ? "RRULE:FREQ=WEEKLY;COUNT=4\r\n" : "") + "END:VEVENT\r\n";
-        }
-        return made + "END:VCALENDAR\r\n";
-    }();
-    return text;
+    QByteArray made = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//bench//EN\r\n";
+    for (int i = 0; i < rows().size(); ++i) {
+        const Row &row = rows().at(i);
+        const CalendarDate end = row.allDay ? row.end.beginningOfDay().dateByAddingDays(1) : row.end;
+        const QByteArray repeating = rule(i);
+        made += "BEGIN:VEVENT\r\nUID:event-" + QByteArray::number(i) + "\r\nSUMMARY:" + row.title.toUtf8() +
+                "\r\nDTSTART" + basicTime(row.start, row.allDay) + "\r\nDTEND" + basicTime(end, row.allDay) +
+                "\r\n" + (repeating.isEmpty() ? QByteArray() : "RRULE:" + repeating + "\r\n") + "END:VEVENT\r\n";
+    }
+    return made + "END:VCALENDAR\r\n";
 }
 
-void BM_CalendarFileImport(benchmark::State &state)
+// Imports `text` through the calendar file import into a new document, each
+// iteration timed as `step`; `held` (when given) gets the least heap the
+// imported document held.
+void importCalendarText(benchmark::State &state, const QByteArray &text, const char *step, size_t *held = nullptr)
 {
     Environment &env = environment();
     QFile file(env.calendarFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(calendarText()) != calendarText().size()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
         state.SkipWithError("the calendar file was not written");
         return;
     }
@@ -260,16 +277,42 @@ void BM_CalendarFileImport(benchmark::State &state)
     for (auto _ : state) {
         const std::unique_ptr<CalendarDocument> document = newDocument();
         ImportControllers hub(document.get());
+        const size_t heapBefore = heapInUse();
         QElapsedTimer timer;
         timer.start();
-        // Updating what an earlier import made, as the File menu's command does.
         const ImportReport report = hub.systemCalendarImportController().importFromFiles(
-            {env.calendarFile}, ImportedEventWriter::Existing::Updated);
+            {env.calendarFile}, ImportedEventWriter::Existing::Copied);
         EventLoopTurn::finish();
-        record(state, "ics import", timer);
+        record(state, step, timer);
+        if (held && (*held == 0 || heapInUse() - heapBefore < *held))
+            *held = heapInUse() - heapBefore;
         if (report.created != RowCount)
             state.SkipWithError("not every event was imported");
     }
+}
+
+// The rows as one iCalendar file, a hundredth repeating weekly four times.
+const QByteArray &calendarText()
+{
+    static const QByteArray text = calendarTextWithRules([](int i) {
+        return rows().at(i).repeats ? QByteArray("FREQ=WEEKLY;COUNT=4") : QByteArray();
+    });
+    return text;
+}
+
+void BM_CalendarFileImport(benchmark::State &state)
+{
+    importCalendarText(state, calendarText(), "ics import");
+}
+
+size_t repeatingImportHeld = 0;
+
+void BM_RepeatingCalendarFileImport(benchmark::State &state)
+{
+    const QByteArray text = calendarTextWithRules([](int i) {
+        return i % 100 < 58 ? repeatingRules[i % 4] : QByteArray();
+    });
+    importCalendarText(state, text, "repeating ics import", &repeatingImportHeld);
 }
 
 void BM_CalendarFileParse(benchmark::State &state)
@@ -277,8 +320,9 @@ void BM_CalendarFileParse(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
+        ExpansionBudget budget;
         const ImportedCalendar read =
-            ICalendarReader::read(calendarText(), FirstDay, FirstDay.dateByAddingMonths(Months));
+            ICalendarReader::read(calendarText(), FirstDay, FirstDay.dateByAddingMonths(Months), budget);
         record(state, "ics parse", timer);
         if (read.events.size() != RowCount)
             state.SkipWithError("not every event was read");
@@ -398,12 +442,100 @@ void BM_WindowCalendarFileImport(benchmark::State &state)
         QStringLiteral("importFromiCal:"));
 }
 
+// `events` components, the n-th with `lines` in which "%n" is n.
+QByteArray hostileCalendar(int events, const QByteArray &lines)
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//bench//EN\r\n";
+    for (int index = 0; index < events; ++index)
+        text += "BEGIN:VEVENT\r\nUID:h" + QByteArray::number(index) + "\r\n" +
+                QByteArray(lines).replace("%n", QByteArray::number(index)) + "END:VEVENT\r\n";
+    return text + "END:VCALENDAR\r\n";
+}
+
+QString writtenFile(const QString &name, const QByteArray &bytes)
+{
+    QFile file(environment().folder.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return file.fileName();
+}
+
+// Imports into a new document and prints the time and the heap kept.
+void measureHostile(const QString &name, const std::function<void(ImportControllers &, const Calendar &)> &import)
+{
+    const std::unique_ptr<CalendarDocument> document = newDocument();
+    ImportControllers hub(document.get());
+    const size_t heapBefore = heapInUse();
+    QElapsedTimer timer;
+    timer.start();
+    import(hub, *document->calendar());
+    EventLoopTurn::finish();
+    const qint64 milliseconds = timer.elapsed();
+    const double megabytes = double(heapInUse() - std::min(heapInUse(), heapBefore)) / (1 << 20);
+    std::printf("hostile import: %s: %lld ms, %.0f MB (%lld events)\n", qPrintable(name), milliseconds, megabytes,
+                qlonglong(document->calendar()->allEvents().size()));
+}
+
+void importCalendarFile(const QString &name, const QByteArray &text)
+{
+    const QString file = writtenFile(name + QStringLiteral(".ics"), text);
+    measureHostile(name, [&file](ImportControllers &hub, const Calendar &) {
+        hub.systemCalendarImportController().importFromFiles({file}, ImportedEventWriter::Existing::Copied);
+    });
+}
+
+void BM_HostileImports(benchmark::State &state)
+{
+    environment();
+    const QByteArray hourly = "SUMMARY:H\r\nDTSTART:20080101T000000\r\nRRULE:FREQ=HOURLY\r\n";
+    const QByteArray neverMinutely = "SUMMARY:H\r\nDTSTART:20080101T000000\r\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\n";
+    for (auto _ : state) {
+        importCalendarFile(QStringLiteral("100 hourly series from 2008 (10 KB)"), hostileCalendar(100, hourly));
+        importCalendarFile(QStringLiteral("1,000 hourly series from 2008 (106 KB)"), hostileCalendar(1000, hourly));
+        importCalendarFile(QStringLiteral("every minute of 30 February"), hostileCalendar(1, neverMinutely));
+        importCalendarFile(QStringLiteral("every second of the 366th day of January"),
+                           hostileCalendar(1, "SUMMARY:H\r\nDTSTART:20080101T000000\r\nRRULE:FREQ=SECONDLY;BYYEARDAY=366;BYMONTH=1\r\n"));
+        importCalendarFile(QStringLiteral("every hour of 30 February"),
+                           hostileCalendar(1, "SUMMARY:H\r\nDTSTART:20080101T000000\r\nRRULE:FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=30\r\n"));
+        importCalendarFile(QStringLiteral("100 series every minute of 30 February"), hostileCalendar(100, neverMinutely));
+
+        const QString neverList = writtenFile(QStringLiteral("Never.ics"), hostileCalendar(100, neverMinutely));
+        measureHostile(QStringLiteral("the same as a holiday list, read for the sheet"),
+                       [&neverList](ImportControllers &, const Calendar &calendar) {
+                           ExpansionBudget budget;
+                           benchmark::DoNotOptimize(HolidayCategory::readHolidays(neverList, calendar.startDate(),
+                                                                                  calendar.endDate(), budget));
+                       });
+
+        for (const int count : {20000, 60000}) {
+            const QString list = writtenFile(
+                QStringLiteral("Day.ics"),
+                hostileCalendar(count, "SUMMARY:Holiday %n\r\nDTSTART;VALUE=DATE:20240501\r\n"));
+            measureHostile(QStringLiteral("%1 holidays on one day").arg(count),
+                           [&list](ImportControllers &hub, const Calendar &) {
+                               HolidayCategory category(list);
+                               hub.holidayImportController().importHolidays(category);
+                           });
+        }
+        QByteArray lines;
+        for (int index = 0; index < 80000; ++index)
+            lines += "5/1/24\tHoliday " + QByteArray::number(index) + "\n";
+        const QString text = writtenFile(QStringLiteral("old.txt"), lines);
+        measureHostile(QStringLiteral("80,000 lines of old event text on one day"),
+                       [&text](ImportControllers &hub, const Calendar &) {
+                           hub.holidayImportController().importOV4EventText(text);
+                       });
+    }
+}
+
 BENCHMARK(BM_DirectCreation)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Export)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Import)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CalendarFileImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CalendarFileParse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RepeatingCalendarFileImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HostileImports)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WindowImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WindowCalendarFileImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -419,6 +551,8 @@ int main(int argc, char **argv)
     times.printRatio("read rows", "import");
     times.printRatio("ics import", "direct", 1.5);
     times.printRatio("ics parse", "ics import");
+    times.printAgainstGoal("repeating ics import", 1.0, "for 10,000 events, 58 % repeating");
+    std::printf("repeating ics import held: %zu MB (goal: under 300 MB)\n", repeatingImportHeld >> 20);
     if (const double window = times.seconds("window import"); window > 0)
         std::printf("window import of 10,000 rows: %.0f ms\n", window * 1000);
     if (const double window = times.seconds("window ics import"); window > 0)

@@ -1,8 +1,10 @@
 // Reading damaged and hostile old files: each must be read within 100 ms.
 // The fastest of five reads of each, from bytes in memory to the events and
 // pictures the import would take.
+#include "exchange/legacy/OV4Repetition.h"
 #include "exchange/legacy/readers/ClassicIcons.h"
 #include "exchange/legacy/readers/ClassicResourceFile.h"
+#include "exchange/legacy/readers/OV4Event.h"
 #include "exchange/legacy/readers/OV4File.h"
 #include "support/HostileLegacyInputs.h"
 
@@ -44,9 +46,26 @@ void readHostileInputs(benchmark::State &state)
         std::printf("%-48s %8.2f ms (goal: under %g ms)\n", inputs.at(i).name, fastest.at(i), GoalMilliseconds);
 }
 
+// An old event repeating every day from year 1 to 9999, brought into a
+// calendar of one year: its days are walked over that year only.
+void repeatEveryDayOfAllYears(benchmark::State &state)
+{
+    OV4Generator daily;
+    daily.BaseDate = CalendarDate(1, 1, 1);
+    daily.Interval = OV4Duration{.days = 1};
+    daily.StartOfRange = daily.BaseDate;
+    daily.EndOfRange = CalendarDate(9999, 12, 31);
+    OV4Event event;
+    event.iterators = {daily};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            OV4Repetition::forEvent(event, daily.BaseDate, CalendarDate(2008, 1, 1), CalendarDate(2008, 12, 31)));
+}
+
 } // namespace
 
 BENCHMARK(readHostileInputs)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(repeatEveryDayOfAllYears)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -1,8 +1,11 @@
 // 500 repeating series (daily, weekly, monthly and yearly in turn) in a
 // two-year calendar, all brought up to date by a change of the calendar's end
 // date: occurrences of the changed calendar per second, the store insertions
-// and deletions included. Goal: at least 200,000 occurrences per second.
-// Beside it, the rate of making every series afresh (a change of each rule).
+// and deletions included. Goal: at least 1,000,000 occurrences per second.
+// Beside it, the rate of making every series afresh (a change of each rule),
+// and what one generated occurrence costs to make and keeps held (its undo
+// records included): goal at most 500 bytes and 1 us.
+#include "bench/support/HeapInUse.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "model/ModelConstants.h"
@@ -17,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -26,6 +30,9 @@ namespace {
 constexpr int seriesCount = 500;
 // The best occurrences per second of each benchmark.
 std::map<std::string, double> bestRates;
+// What the fastest making of every series afresh cost per occurrence.
+double bytesPerOccurrence = 0;
+double nanosecondsPerOccurrence = 0;
 
 struct SeriesDocument
 {
@@ -108,6 +115,39 @@ void BM_GenerateAfresh(benchmark::State &state)
 
 BENCHMARK(BM_GenerateAfresh)->Unit(benchmark::kMillisecond)->Iterations(6);
 
+// Every series made afresh from nothing held: the heap the occurrences keep
+// once their turn has ended, and the time of their making, per occurrence.
+void BM_GeneratedOccurrence(benchmark::State &state)
+{
+    SeriesDocument document;
+    const QList<ManagedObject *> masters = document.calendar->internal_calendarEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (ManagedObject *event : masters)
+            static_cast<CalendarEvent *>(event)->removeAllRecurringEvents();
+        EventLoopTurn::finish();
+        document.undoManager.removeAllActions();
+        const size_t heapBefore = heapInUse();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        for (ManagedObject *event : masters)
+            static_cast<CalendarEvent *>(event)->generateRecurringEventsAndCatalog();
+        EventLoopTurn::finish();
+        const double nanoseconds = double(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                              std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        const double count = double(document.occurrenceCount());
+        const double bytes = double(heapInUse()) - double(heapBefore);
+        if (nanosecondsPerOccurrence == 0 || nanoseconds / count < nanosecondsPerOccurrence) {
+            nanosecondsPerOccurrence = nanoseconds / count;
+            bytesPerOccurrence = bytes / count;
+        }
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_GeneratedOccurrence)->Unit(benchmark::kMillisecond)->Iterations(4);
+
 class RateReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -133,7 +173,9 @@ int main(int argc, char **argv)
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("occurrences per second: %.0f (goal: at least 200000)\n", bestRates["BM_RegenerateAfterRangeChange"]);
+    std::printf("occurrences per second: %.0f (goal: at least 1000000)\n", bestRates["BM_RegenerateAfterRangeChange"]);
     std::printf("occurrences generated afresh per second: %.0f\n", bestRates["BM_GenerateAfresh"]);
+    std::printf("generated occurrence: %.0f bytes, %.0f ns (goal: at most 500 bytes and 1000 ns)\n", bytesPerOccurrence,
+                nanosecondsPerOccurrence);
     return 0;
 }

@@ -19,8 +19,10 @@
 #include "document/templates/TemplateSaving.h"
 #include "elements/items/DisplayItem.h"
 #include "grids/Grid.h"
+#include "model/ModelConstants.h"
 #include "model/OVDefaults.h"
 #include "platform/prompt/ScopedPrompter.h"
+#include "platform/settings/UserSettings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -207,6 +209,8 @@ int main(int argc, char *argv[])
     DefaultAnswers prompter;
     const ScopedPrompter noDialogs(prompter);
     SetupOVDefaults();
+    // A template's picture frames wait for the user's pictures.
+    UserSettings::standard().setBool(false, OVPictureShowOpenPanel);
     registerDocumentClasses();
 
     const QString output = arguments.at(1);

@@ -16,6 +16,10 @@ inline const QString OVDocumentGUID = QStringLiteral("OVDocumentGUID");
 // The calendar's per-day event lists, so a reopened document draws without fetching.
 inline const QString OVEventDateMap = QStringLiteral("OVEventDateMap");
 
+// Asks the application to show its picture browser (after pictures went
+// into the picture library, or from a picture well).
+inline const QString showiMediaBrowserNotification = QStringLiteral("showiMediaBrowserNotification");
+
 // The name a pasted picture gets when it brings none.
 inline const QString PastedImageDefaultName = QStringLiteral("Pasted Image");
 

@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -70,6 +71,21 @@ bool exists(const QFileInfo &info)
     return info.exists() || info.isSymLink();
 }
 
+// Temporary folders are private to their owner; a package is a document
+// like any other and takes the mode the user's umask gives a new folder,
+// found by making one inside (reading the umask would change it for every
+// thread).
+void takeNewFolderMode(const QString &folder)
+{
+    const QByteArray probe = encoded(QDir(folder).filePath(QStringLiteral(".mode")));
+    struct stat status {};
+    const bool made = ::mkdir(probe.constData(), 0777) == 0;
+    if (made && ::stat(probe.constData(), &status) == 0)
+        ::chmod(encoded(folder).constData(), status.st_mode & 07777);
+    if (made)
+        ::rmdir(probe.constData());
+}
+
 } // namespace
 
 PackageStaging::PackageStaging(const QString &packagePath)
@@ -81,8 +97,11 @@ PackageStaging::PackageStaging(const QString &packagePath)
         return;
     }
     m_lock = lockedFolder(m_folder.path());
-    if (m_lock < 0)
+    if (m_lock < 0) {
         m_errorString = QString::fromLocal8Bit(std::strerror(errno));
+        return;
+    }
+    takeNewFolderMode(m_folder.path());
 }
 
 PackageStaging::~PackageStaging()

@@ -7,11 +7,11 @@
 #include "editing/CalendarView.h"
 #include "editing/EditingLogging.h"
 #include "editing/PageViewHooks.h"
-#include "editing/PanelJumps.h"
 #include "elements/items/DisplayItem.h"
 #include "elements/items/ItemConstants.h"
 #include "elements/items/Note.h"
 #include "elements/items/UndoableEdit.h"
+#include "elements/tokens/PanelServices.h"
 #include "grids/GridConstants.h"
 #include "model/ModelConstants.h"
 #include "platform/keyboard/KeyModifiers.h"
@@ -136,8 +136,10 @@ DisplayItem *DisplayItemController::addDisplayItemOfType(int code, QPointF centr
         if (auto *note = dynamic_cast<Note *>(made))
             note->editTitleInView(m_view.hooks(), TitleSelection::All);
     }
-    if (m_jumps && type != ElementType::Picture)
-        m_jumps->goToPaneTab(PanelJumps::ElementPane, type == ElementType::Note ? 0 : PanelJumps::CurrentTab);
+    // A picture's own command sends the panels where its picture is chosen.
+    if (PanelServices *panels = PanelServices::current(); panels && type != ElementType::Picture)
+        panels->goToPaneTab(ElementInspectorPane, type == ElementType::Note ? 0 : CurrentInspectorTab,
+                            InspectorShow::IfVisible);
     return made;
 }
 

@@ -14,7 +14,6 @@
 class CalendarDocument;
 class CalendarView;
 class DisplayItem;
-class PanelJumps;
 
 // The elements of a window's current page in stacking order (first =
 // bottom) with the page's selection, and the commands on them: making an
@@ -45,9 +44,6 @@ public:
                                      std::numeric_limits<double>::quiet_NaN()};
 
     DisplayItemController(CalendarDocument &document, CalendarView &view);
-
-    // Null leaves the jumps out; the inspectors set theirs.
-    void setPanelJumps(PanelJumps *jumps) { m_jumps = jumps; }
 
     QList<DisplayItem *> visibleDisplayItems() const;
     QList<DisplayItem *> visibleSelectedDisplayItems() const;
@@ -94,6 +90,5 @@ private:
 
     CalendarDocument &m_document;
     CalendarView &m_view;
-    PanelJumps *m_jumps = nullptr;
     NotificationObserver m_wantsSelected;
 };

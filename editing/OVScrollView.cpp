@@ -175,11 +175,17 @@ void OVScrollView::wheelEvent(QWheelEvent *event)
 void OVScrollView::calendarViewResized()
 {
     const QSize page = m_calendarView->size();
-    const QSize area = viewport()->size();
-    horizontalScrollBar()->setRange(0, std::max(0, page.width() - area.width()));
-    horizontalScrollBar()->setPageStep(area.width());
-    verticalScrollBar()->setRange(0, std::max(0, page.height() - area.height()));
-    verticalScrollBar()->setPageStep(area.height());
+    // A scroll bar that comes or goes changes the area the other one scrolls
+    // over. A page just too large for one side with both bars and just small
+    // enough without could flip them for ever: a few passes settle it.
+    QSize area;
+    for (int pass = 0; pass < 3 && area != viewport()->size(); ++pass) {
+        area = viewport()->size();
+        horizontalScrollBar()->setRange(0, std::max(0, page.width() - area.width()));
+        horizontalScrollBar()->setPageStep(area.width());
+        verticalScrollBar()->setRange(0, std::max(0, page.height() - area.height()));
+        verticalScrollBar()->setPageStep(area.height());
+    }
     placeCalendarView();
     placeRulers();
 }

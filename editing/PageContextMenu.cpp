@@ -160,6 +160,14 @@ std::unique_ptr<QMenu> PageContextMenu::menuForPoint(const PagePoint &point, QWi
             menu->removeAction(separator);
             delete separator;
         }
+        // Asking the grid selects the event under the pointer, whose picture
+        // Change Picture then changes: its title follows.
+        const QList<QAction *> actions = menu->actions();
+        const auto changePicture = std::find_if(actions.cbegin(), actions.cend(), [](const QAction *action) {
+            return action->data() == QStringLiteral("cxmChangePicture:");
+        });
+        if (changePicture != actions.cend())
+            (*changePicture)->setText(PictureChange(view).menuTitle());
     }
     addGroup(zoom);
     return menu;

@@ -3,6 +3,7 @@
 #include "document/CalendarDocument.h"
 #include "document/CalendarLayout.h"
 #include "document/printing/PrintRun.h"
+#include "document/printing/PrintingConstants.h"
 #include "editing/CalendarView.h"
 #include "elements/drawing/ElementHitTesting.h"
 #include "elements/items/ControlPointCursors.h"
@@ -208,9 +209,16 @@ void PageOverlay::drawBand(QPainter &painter) const
     painter.restore();
 }
 
+QString PageOverlay::statusText() const
+{
+    const CalendarLayout *layout = m_view.currentLayout();
+    const bool printing = layout && layout->drawingState().calendarPrinting();
+    return ovString(printing ? OverlayStatusPrinting : OverlayStatusExporting);
+}
+
 void PageOverlay::drawStatusBubble(QPainter &painter) const
 {
-    const QString text = ovString(QStringLiteral("OverlayStatusPrinting"));
+    const QString text = statusText();
     const QSize textSize = fontMetrics().size(0, text);
     const double spinnerSide = textSize.height() + 4;
     QRectF bubble(QPointF(0, 0), QSizeF(textSize) + QSizeF(40 + spinnerSide + 8, 24));

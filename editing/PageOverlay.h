@@ -20,8 +20,9 @@ class CalendarView;
 // grey; a locked element's handles carry a cross. The outline's dashes move
 // (a step every 0.06 s, the phase running 10, 9, ... 1) only while the
 // window is active, and its timer runs only while there is an outline.
-// Nothing shows while the window has a prompt open or the page is printed;
-// then a bubble says "OverlayStatusPrinting" beside a turning spinner.
+// Nothing shows while the window has a prompt open or the page is printed
+// or exported; then a bubble says "OverlayStatusPrinting" or
+// "OverlayStatusExporting" beside a turning spinner.
 class PageOverlay : public QWidget
 {
     Q_OBJECT
@@ -36,6 +37,8 @@ public:
     bool isAnimating() const { return m_dashTimer.isActive(); }
     // The spoke the bubble's spinner has lit, while the page is printed.
     int spinnerStep() const { return m_spinnerStep; }
+    // What the bubble says while the page is lent for printing or export.
+    QString statusText() const;
     // One step of the dashes, as the timer takes it: none while the window
     // is in the background.
     void dashStep();

@@ -17,6 +17,9 @@ inline const QString ImportSkippedRowsTitle = QStringLiteral("ImportSkippedRowsT
 // Each takes the list of line numbers.
 inline const QString ImportInvalidRowsMsg = QStringLiteral("ImportInvalidRowsMsg");
 inline const QString ImportDroppedRulesMsg = QStringLiteral("ImportDroppedRulesMsg");
+// Takes the number of series cut short and the list of ImportCutSeriesItem.
+inline const QString ImportCutSeriesMsg = QStringLiteral("ImportCutSeriesMsg");
+inline const QString ImportCutSeriesItem = QStringLiteral("ImportCutSeriesItem");
 // What came in other than it was written: series as copies, unknown zones.
 inline const QString ImportChangedEventsTitle = QStringLiteral("ImportChangedEventsTitle");
 inline const QString ImportExpandedSeriesMsg = QStringLiteral("ImportExpandedSeriesMsg");

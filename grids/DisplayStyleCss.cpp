@@ -19,7 +19,8 @@ QString cssRepOfShape(const DisplayStyle &style)
             css += ElementHtml::fragment("HtmlCSSHiddenFramePart", {thickness});
     }
     if (style.fillMode() != DisplayStyle::NoFill)
-        if (const std::optional<QString> fillColor = cssColorValue(style.fillColor()))
+        // Cells let the grid show through as they do when drawn.
+        if (const std::optional<QString> fillColor = cssTranslucentColorValue(style.fillColor()))
             css += ElementHtml::fragment("HtmlCSSBackgroundPart", {*fillColor});
     return css;
 }

@@ -270,6 +270,8 @@ void Grid::setSelectedDayLayouts(const QSet<DayLayout *> &layouts)
     if (!layouts.isEmpty())
         m_eventSelection.clear();
     m_selection.setSelectedDisplayStyles(m_inspection.stylesForSelection(layouts));
+    // The panels' grid and day panes switch to the selected days and back.
+    m_dayStyles.announceStylesChanged();
     redraw().needsUIUpdate();
     redraw().needsOverlaySelectionUpdate();
     if (!layouts.isEmpty())

@@ -43,7 +43,8 @@ public:
     // The grid ignores redraw requests meanwhile.
     bool isRippling() const { return m_rippling; }
 
-    // "GridInspectedTargetDisplayStylesChanged", queued once a turn.
+    // "GridInspectedTargetDisplayStylesChanged", queued once a turn; also
+    // when the grid's selected days change, whose styles the panels edit.
     void announceStylesChanged() const;
 
 private:

@@ -25,22 +25,24 @@ constexpr int EventTitleTab = 0;
 
 } // namespace
 
-void GridEventEditing::editTitleOfEvent(ManagedObject *event, const CalendarDate &date, GridPageView &view)
+void GridEventEditing::editTitleOfEvent(ManagedObject *event, const CalendarDate &date, GridPageView &view,
+                                        TitleSelection selection)
 {
     if (!event)
         return;
     const std::weak_ptr<ManagedObject> grid = m_grid.weak_from_this();
     const std::weak_ptr<ManagedObject> target = event->weak_from_this();
-    QTimer::singleShot(0, &view.viewObject(), [grid, target, date, &view] {
+    QTimer::singleShot(0, &view.viewObject(), [grid, target, date, &view, selection] {
         const std::shared_ptr<ManagedObject> liveGrid = grid.lock();
         const std::shared_ptr<ManagedObject> liveEvent = target.lock();
         if (!liveGrid || liveGrid->isDeleted() || !liveEvent || liveEvent->isDeleted())
             return;
-        GridEventEditing(static_cast<Grid &>(*liveGrid)).deferredEditTitleOfEvent(liveEvent.get(), date, view);
+        GridEventEditing(static_cast<Grid &>(*liveGrid)).deferredEditTitleOfEvent(liveEvent.get(), date, view, selection);
     });
 }
 
-void GridEventEditing::deferredEditTitleOfEvent(ManagedObject *event, const CalendarDate &date, GridPageView &view)
+void GridEventEditing::deferredEditTitleOfEvent(ManagedObject *event, const CalendarDate &date, GridPageView &view,
+                                                TitleSelection selection)
 {
     const GridDayShape *day = m_grid.dayShapes().dayForDate(date);
     auto *editable = dynamic_cast<Event *>(event);
@@ -57,7 +59,7 @@ void GridEventEditing::deferredEditTitleOfEvent(ManagedObject *event, const Cale
     const QSizeF size(bounds.width() - 2 * EditorInsetX, bounds.height());
     // On whole points of the page.
     const QRectF editorRect(QRectF(origin.toPointF() + QPointF(EditorInsetX, EditorDrop), size).toAlignedRect());
-    beginTitleEditorInView(view.titleEditorHost(), editorRect, editable, TitleSelection::Caret);
+    beginTitleEditorInView(view.titleEditorHost(), editorRect, editable, selection);
     m_grid.needsDisplay();
 }
 
@@ -88,7 +90,7 @@ CalendarEvent *GridEventEditing::newCalendarEventOnDate(const CalendarDate &date
     if (!event)
         return nullptr;
     if (view && !m_grid.displayRecord().didDrawingOverflowForDate(date))
-        editTitleOfEvent(event, date, *view);
+        editTitleOfEvent(event, date, *view, TitleSelection::All);
     else if (PanelServices *inspectors = PanelServices::current())
         inspectors->goToPaneTab(EventInspectorPane, EventTitleTab, InspectorShow::IfVisible);
     m_grid.clearAllSelections();

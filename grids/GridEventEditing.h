@@ -29,11 +29,14 @@ public:
     // deferredEditTitleOfEvent, once the event loop comes round (so that the
     // click that asked for it is over); dropped when the grid, the event or
     // the view is gone by then.
-    void editTitleOfEvent(ManagedObject *event, const CalendarDate &date, GridPageView &view);
+    void editTitleOfEvent(ManagedObject *event, const CalendarDate &date, GridPageView &view,
+                          TitleSelection selection);
     // The title editor over the first shape of `event` drawn in the cell of
     // `date`, moved 1 point right and 2 down, 2 points narrower, on whole
-    // points of the page; nothing when the event has no shape there.
-    void deferredEditTitleOfEvent(ManagedObject *event, const CalendarDate &date, GridPageView &view);
+    // points of the page; nothing when the event has no shape there. A new
+    // event's title is selected, so that typing replaces it.
+    void deferredEditTitleOfEvent(ManagedObject *event, const CalendarDate &date, GridPageView &view,
+                                  TitleSelection selection);
     // The element's title edit (see ElementTitleEditing::beginTitleEditor);
     // an event's editor covers its cell and grows with its text, and the
     // grid redraws without the event's title under it.
@@ -42,7 +45,8 @@ public:
 
     // A new calendar event on the day of `date` at the current hour and
     // minute, as one undo step named "CreateCalendarEventActionName" (also
-    // when the calendar makes none). Its title is then edited in `view`;
+    // when the calendar makes none). Its title is then edited in `view`,
+    // selected;
     // without a view, or when the day's events did not all fit in the last
     // pass, the inspector's event pane shows it instead. The grid's
     // selections are cleared. Null when no event was made.

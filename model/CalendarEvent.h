@@ -92,7 +92,7 @@ public:
     // False when the master's own day is an exception of its repeating rule.
     bool shouldDisplay() const override;
     // The rule tells its event of each of its changes.
-    void recurrenceChanged() { m_shouldDisplay.reset(); }
+    void recurrenceChanged();
     void calendarDurationChanged(Calendar *calendar) override;
 
     // The rule as one values dictionary; setting it regenerates the series as
@@ -177,6 +177,7 @@ private:
     void insertMissingDisplayStyle();
     void applyFactoryStyle();
     void readDetachedEvents(const QVariant &dictionaries);
+    // During undo and redo: the series is made again at the end of the turn.
     void seriesChanged();
     // The occurrences read this event's look: their observers hear of its changes.
     template<class Tell>
@@ -194,7 +195,7 @@ private:
     bool m_calendarEventInInsert = false;
     bool m_generatingRecurringEvents = false;
     bool m_inCatalogRecurringEventDisplayLocations = false;
-    bool m_catalogScheduled = false;
+    bool m_regenerationScheduled = false;
     int m_catalogDeferrals = 0;
     bool m_catalogPending = false;
     SeriesSetterGuards m_seriesSetterGuards;

@@ -28,13 +28,20 @@ int wholeNumberInRange(const UserSettings &settings, const QString &key, int low
 
 QStringList namesOrDefaults(const UserSettings &settings, const QString &key, const QVariantList &defaults)
 {
-    const qsizetype count = defaults.size();
-    QStringList names = intervalNamesOfList(settings.objectForKey(key), int(count));
-    if (!names.isEmpty())
-        return names;
-    qCWarning(modelLog, "preferredCalendarSettings: \"%s\" is no list of %d names; the default names are used",
-              qPrintable(key), int(count));
-    return intervalNamesOfList(defaults, int(count));
+    const QStringList defaultNames = *intervalNamesOfList(defaults);
+    const QVariant value = settings.objectForKey(key);
+    const std::optional<QStringList> names = intervalNamesOfList(value);
+    if (!names) {
+        // Settings nobody set up (no registered defaults, nothing stored) hold
+        // no names at all: that is no damage worth a word in the log.
+        if (value.isValid())
+            qCWarning(modelLog, "preferredCalendarSettings: \"%s\" is no list of names; the default names are used",
+                      qPrintable(key));
+        return defaultNames;
+    }
+    QStringList filled = names->mid(0, defaultNames.size());
+    filled.append(defaultNames.mid(filled.size()));
+    return filled;
 }
 
 } // namespace
@@ -61,16 +68,19 @@ QStringList preferredWeekDayNames(const UserSettings &settings)
 
 QStringList intervalNamesOfList(const QVariant &list, int count)
 {
+    const std::optional<QStringList> names = intervalNamesOfList(list);
+    return names && names->size() == count ? *names : QStringList();
+}
+
+std::optional<QStringList> intervalNamesOfList(const QVariant &list)
+{
     if (list.typeId() != QMetaType::QVariantList)
-        return {};
-    const QVariantList entries = list.toList();
-    if (entries.size() != count)
-        return {};
+        return std::nullopt;
     QStringList names;
-    for (const QVariant &entry : entries) {
+    for (const QVariant &entry : list.toList()) {
         const QVariant name = entry.toMap().value(IntervalNameKey);
         if (entry.typeId() != QMetaType::QVariantMap || name.typeId() != QMetaType::QString)
-            return {};
+            return std::nullopt;
         names.append(name.toString());
     }
     return names;

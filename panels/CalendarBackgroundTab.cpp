@@ -14,7 +14,6 @@
 #include "platform/strings/LocalizedString.h"
 
 #include <QFormLayout>
-#include <QPushButton>
 
 CalendarBackgroundTab::CalendarBackgroundTab(PanelActiveDocumentController &activeDocument, QWidget *parent)
     : QWidget(parent)
@@ -45,8 +44,6 @@ CalendarBackgroundTab::CalendarBackgroundTab(PanelActiveDocumentController &acti
     m_pictureMode = new BoundPopUpButton(bindCurrentLayoutKey(root, picture + QStringLiteral(".imageMode")),
                                          pictureModeChoices(), this);
     m_pictureMode->setObjectName(QStringLiteral("imageMode"));
-    auto *choose = new QPushButton(ovString(QStringLiteral("InspectorPictureChoose")), this);
-    connect(choose, &QPushButton::clicked, m_picture, &PictureWell::runOpenPanel);
 
     auto *form = new QFormLayout(this);
     form->setContentsMargins(12, 12, 12, 4);
@@ -55,7 +52,7 @@ CalendarBackgroundTab::CalendarBackgroundTab(PanelActiveDocumentController &acti
     form->addRow(ovString(QStringLiteral("InspectorLayoutEndColor")), m_endColor);
     form->addRow(ovString(QStringLiteral("InspectorLayoutGradientAngle")), m_angle);
     form->addRow(ovString(QStringLiteral("InspectorLayoutPicture")), m_picture);
-    form->addRow(QString(), choose);
+    form->addRow(QString(), m_picture->makeSourceButtons(this));
     form->addRow(ovString(QStringLiteral("InspectorLayoutPictureMode")), m_pictureMode);
 }
 

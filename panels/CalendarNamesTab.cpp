@@ -35,8 +35,6 @@ CalendarNamesTab::CalendarNamesTab(PanelActiveDocumentController &activeDocument
 {
     m_months->setObjectName(QStringLiteral("monthNames"));
     m_weekDays->setObjectName(QStringLiteral("weekDayNames"));
-    m_months->setMinimumHeight(150);
-    m_weekDays->setMinimumHeight(150);
     QPushButton *months = syncButton("InspectorSyncMonthNames", this);
     QPushButton *weekDays = syncButton("InspectorSyncWeekDayNames", this);
     QPushButton *both = syncButton("InspectorSyncAllNames", this);
@@ -48,11 +46,12 @@ CalendarNamesTab::CalendarNamesTab(PanelActiveDocumentController &activeDocument
     grid->setContentsMargins(12, 12, 12, 4);
     grid->addWidget(new QLabel(ovString(QStringLiteral("InspectorCalendarMonthNames")), this), 0, 0);
     grid->addWidget(new QLabel(ovString(QStringLiteral("InspectorCalendarWeekDayNames")), this), 0, 1);
-    grid->addWidget(m_months, 1, 0);
-    grid->addWidget(m_weekDays, 1, 1);
-    grid->addWidget(months, 2, 0);
-    grid->addWidget(weekDays, 2, 1);
-    grid->addWidget(both, 3, 0, 1, 2);
+    grid->addWidget(m_months, 1, 0, Qt::AlignTop);
+    grid->addWidget(m_weekDays, 1, 1, Qt::AlignTop);
+    // Each its own row: side by side under the lists they would be cut.
+    grid->addWidget(months, 2, 0, 1, 2);
+    grid->addWidget(weekDays, 3, 0, 1, 2);
+    grid->addWidget(both, 4, 0, 1, 2);
 }
 
 CalendarNamesTab::~CalendarNamesTab() = default;

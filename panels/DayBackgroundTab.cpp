@@ -1,6 +1,8 @@
 #include "panels/DayBackgroundTab.h"
 
 #include "model/DisplayStyle.h"
+#include "panels/GridPartLabel.h"
+#include "panels/PanelLayouts.h"
 #include "panels/BoundCheckBox.h"
 #include "panels/BoundColorWell.h"
 #include "panels/BoundFormats.h"
@@ -16,7 +18,6 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QPushButton>
 
 DayBackgroundTab::DayBackgroundTab(PanelActiveDocumentController &activeDocument, GridPartTarget &target,
                                    QWidget *parent)
@@ -52,8 +53,6 @@ DayBackgroundTab::DayBackgroundTab(PanelActiveDocumentController &activeDocument
                               }},
                              activeDocument, this);
     m_well->setObjectName(QStringLiteral("picture"));
-    auto *choose = new QPushButton(ovString(QStringLiteral("InspectorPictureChoose")), this);
-    connect(choose, &QPushButton::clicked, m_well, &PictureWell::runOpenPanel);
     m_inShape = new BoundCheckBox(ovString(QStringLiteral("DayPictureInShape")),
                                   bind(QStringLiteral("selection.imageDrawsInShape")), this);
     m_inShape->setObjectName(QStringLiteral("imageDrawsInShape"));
@@ -63,14 +62,14 @@ DayBackgroundTab::DayBackgroundTab(PanelActiveDocumentController &activeDocument
     colors->addWidget(m_fillColor);
     colors->addWidget(m_fillEndColor);
     colors->addStretch();
-    auto *form = new QFormLayout(this);
-    form->setContentsMargins(12, 12, 12, 4);
+    QFormLayout *form = makePanelForm(this);
+    form->addRow(new GridPartLabel(target, this));
     form->addRow(ovString(QStringLiteral("InspectorElementFill")), m_fillMode);
     form->addRow(ovString(QStringLiteral("InspectorElementFillColors")), colors);
     form->addRow(ovString(QStringLiteral("InspectorElementFillAngle")), m_fillAngle);
     form->addRow(QString(), m_preview);
     form->addRow(ovString(QStringLiteral("InspectorElementPicture")), m_well);
-    form->addRow(QString(), choose);
+    form->addRow(QString(), m_well->makeSourceButtons(this));
     form->addRow(QString(), m_inShape);
 }
 

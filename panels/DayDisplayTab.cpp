@@ -1,6 +1,7 @@
 #include "panels/DayDisplayTab.h"
 
 #include "model/DisplayStyle.h"
+#include "panels/GridPartLabel.h"
 #include "panels/BoundCheckBox.h"
 #include "panels/BoundColorWell.h"
 #include "panels/BoundFormats.h"
@@ -106,6 +107,7 @@ DayDisplayTab::DayDisplayTab(PanelActiveDocumentController &activeDocument, Grid
     connect(m_applyFrom, &QPushButton::clicked, this, [this] { m_target.applyFromCalendar(); });
 
     m_form = new QFormLayout;
+    m_form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     m_form->addRow(ovString(QStringLiteral("DayShape")), m_shape);
     m_form->addRow(ovString(QStringLiteral("DayCornerRadius")), m_param1);
     m_form->addRow(ovString(QStringLiteral("DayStarDepth")), m_param2);
@@ -122,6 +124,7 @@ DayDisplayTab::DayDisplayTab(PanelActiveDocumentController &activeDocument, Grid
     buttons->addWidget(m_applyFrom);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 4);
+    layout->addWidget(new GridPartLabel(m_target, this));
     layout->addLayout(m_form);
     layout->addWidget(m_lock);
     layout->addLayout(buttons);

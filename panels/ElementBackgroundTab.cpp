@@ -11,7 +11,6 @@
 #include "platform/strings/LocalizedString.h"
 
 #include <QFormLayout>
-#include <QPushButton>
 
 ElementBackgroundTab::ElementBackgroundTab(PanelActiveDocumentController &activeDocument, QWidget *parent)
     : QWidget(parent)
@@ -23,8 +22,7 @@ ElementBackgroundTab::ElementBackgroundTab(PanelActiveDocumentController &active
         bindValue(root, QStringLiteral("selection.displayItemArrayController.selectedObjects.") + picture),
         activeDocument, this);
     m_well->setObjectName(QStringLiteral("picture"));
-    m_choose = new QPushButton(ovString(QStringLiteral("InspectorPictureChoose")), this);
-    connect(m_choose, &QPushButton::clicked, m_well, &PictureWell::runOpenPanel);
+    m_sources = m_well->makeSourceButtons(this);
     m_mode = new BoundPopUpButton(bindSelectedElements(root, picture + QStringLiteral(".imageMode")),
                                   pictureModeChoices(), this);
     m_mode->setObjectName(QStringLiteral("imageMode"));
@@ -32,7 +30,7 @@ ElementBackgroundTab::ElementBackgroundTab(PanelActiveDocumentController &active
     auto *form = new QFormLayout(this);
     form->setContentsMargins(12, 12, 12, 4);
     form->addRow(ovString(QStringLiteral("InspectorElementPicture")), m_well);
-    form->addRow(QString(), m_choose);
+    form->addRow(QString(), m_sources);
     form->addRow(ovString(QStringLiteral("InspectorElementPictureMode")), m_mode);
 }
 

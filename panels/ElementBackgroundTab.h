@@ -5,7 +5,6 @@
 class BoundPopUpButton;
 class PanelActiveDocumentController;
 class PictureWell;
-class QPushButton;
 
 // The element pane's Background tab: the picture behind the selected
 // elements (a picture well, with a button for the open panel) and how it is
@@ -18,11 +17,12 @@ public:
     ~ElementBackgroundTab() override;
 
     PictureWell *pictureWell() const { return m_well; }
-    QPushButton *chooseButton() const { return m_choose; }
+    // The buttons that open the picture browser and the open panel.
+    QWidget *sourceButtons() const { return m_sources; }
     BoundPopUpButton *pictureModePopUp() const { return m_mode; }
 
 private:
     PictureWell *m_well;
-    QPushButton *m_choose;
+    QWidget *m_sources;
     BoundPopUpButton *m_mode;
 };

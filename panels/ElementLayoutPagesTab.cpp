@@ -50,6 +50,8 @@ ElementLayoutPagesTab::ElementLayoutPagesTab(PanelActiveDocumentController &acti
     m_table->setHeaderLabels({ovString(QStringLiteral("InspectorLayoutPageNumber")),
                               ovString(QStringLiteral("InspectorLayoutPageName")),
                               ovString(QStringLiteral("InspectorLayoutPageShown"))});
+    // The number and the box as narrow as they can be: the names take the rest.
+    m_table->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     m_table->header()->setStretchLastSection(false);
     m_table->setMinimumHeight(160);

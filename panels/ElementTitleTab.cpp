@@ -5,6 +5,7 @@
 #include "elements/items/ElementTitle.h"
 #include "elements/tokenviews/PanelTokenTextView.h"
 #include "elements/tokenviews/TokenViewConstants.h"
+#include "panels/PanelLayouts.h"
 #include "panels/ElementBindings.h"
 #include "panels/PanelActiveDocumentController.h"
 #include "panels/TitleAlignmentButtons.h"
@@ -84,8 +85,7 @@ ElementTitleTab::ElementTitleTab(PanelActiveDocumentController &activeDocument, 
     }
     alignments->addStretch();
 
-    auto *form = new QFormLayout(this);
-    form->setContentsMargins(12, 12, 12, 4);
+    QFormLayout *form = makePanelForm(this);
     form->addRow(m_title);
     form->addRow(QString(), m_insertDate);
     form->addRow(ovString(QStringLiteral("InspectorTitleFont")), m_font);

@@ -14,7 +14,6 @@
 #include "platform/strings/LocalizedString.h"
 
 #include <QFormLayout>
-#include <QPushButton>
 
 namespace {
 
@@ -76,13 +75,11 @@ EventImageTab::EventImageTab(PanelActiveDocumentController &activeDocument, QWid
          }},
         activeDocument, this);
     m_well->setObjectName(QStringLiteral("picture"));
-    auto *choose = new QPushButton(ovString(QStringLiteral("InspectorPictureChoose")), this);
-    connect(choose, &QPushButton::clicked, m_well, &PictureWell::runOpenPanel);
 
     auto *form = new QFormLayout(this);
     form->setContentsMargins(12, 12, 12, 4);
     form->addRow(ovString(QStringLiteral("InspectorEventPicture")), m_well);
-    form->addRow(QString(), choose);
+    form->addRow(QString(), m_well->makeSourceButtons(this));
     static const std::pair<const char *, const char *> fields[] = {
         {"imageWidth", "InspectorEventImageWidth"},
         {"imageHeight", "InspectorEventImageHeight"},

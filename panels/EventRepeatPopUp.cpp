@@ -7,6 +7,8 @@
 #include "platform/strings/LocalizedString.h"
 #include "platform/values/Clock.h"
 
+#include <QKeyEvent>
+
 namespace {
 
 QList<QPair<QString, int>> repeatChoices()
@@ -45,6 +47,19 @@ EventRepeatPopUp::~EventRepeatPopUp()
 CustomRecurrenceEditor *EventRepeatPopUp::editor() const
 {
     return m_editor;
+}
+
+// The keys that go to the last choice choose nothing when it is already
+// shown; on "Custom…" they still mean the editor, as a click on it does.
+void EventRepeatPopUp::keyPressEvent(QKeyEvent *event)
+{
+    const bool toLast = (event->key() == Qt::Key_End || event->key() == Qt::Key_PageDown)
+                        && event->modifiers() == Qt::NoModifier;
+    if (toLast && currentData().toInt() == EventRecurrenceStyle::Custom) {
+        editCustomRecurrence();
+        return;
+    }
+    BoundPopUpButton::keyPressEvent(event);
 }
 
 void EventRepeatPopUp::editCustomRecurrence()

@@ -22,6 +22,9 @@ public:
     // The editor while it is open.
     CustomRecurrenceEditor *editor() const;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     EventRepeatPopUp(EventRecurrenceStyle *style, QWidget *parent);
     void editCustomRecurrence();

@@ -14,6 +14,7 @@
 
 #include <QFontComboBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QScopedValueRollback>
 #include <QSpinBox>
@@ -80,7 +81,9 @@ EventTitleLookControls::EventTitleLookControls(PanelActiveDocumentController &ac
     form->setContentsMargins(0, 0, 0, 0);
     form->addRow(ovString(QStringLiteral("InspectorTitleFont")), m_font);
     form->addRow(ovString(QStringLiteral("InspectorTitleFontSize")), m_size);
-    form->addRow(ovString(QStringLiteral("InspectorTitleAlignment")), alignments);
+    // The four buttons take the whole width, under their label.
+    form->addRow(new QLabel(ovString(QStringLiteral("InspectorTitleAlignment")), this));
+    form->addRow(alignments);
 
     m_titlesWatch = m_titles->observe([this] { showLook(); });
     showLook();

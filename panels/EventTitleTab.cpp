@@ -13,6 +13,7 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 
 namespace {
 
@@ -21,8 +22,8 @@ QWidget *dateAndTimeRow(QWidget *date, QWidget *time)
     auto *both = new QWidget;
     auto *layout = new QHBoxLayout(both);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(date, 3);
-    layout->addWidget(time, 2);
+    layout->addWidget(date, 1);
+    layout->addWidget(time, 1);
     return both;
 }
 
@@ -60,10 +61,18 @@ EventTitleTab::EventTitleTab(PanelActiveDocumentController &activeDocument, QWid
     auto *form = new QFormLayout(this);
     form->setContentsMargins(12, 12, 12, 4);
     form->addRow(ovString(QStringLiteral("InspectorEventTitle")), m_title);
-    form->addRow(ovString(QStringLiteral("InspectorEventStarts")), dateAndTimeRow(m_startDate, m_startTime));
-    form->addRow(ovString(QStringLiteral("InspectorEventEnds")), dateAndTimeRow(m_endDate, m_endTime));
+    // The pickers under their labels: beside them, "Multiple Values" would be cut.
+    form->addRow(new QLabel(ovString(QStringLiteral("InspectorEventStarts")), this));
+    form->addRow(dateAndTimeRow(m_startDate, m_startTime));
+    form->addRow(new QLabel(ovString(QStringLiteral("InspectorEventEnds")), this));
+    form->addRow(dateAndTimeRow(m_endDate, m_endTime));
     form->addRow(QString(), m_allDay);
     form->addRow(ovString(QStringLiteral("InspectorEventRepeat")), m_repeat);
+    // The rows took the pickers after the check box was made: the keys go
+    // down the form as it reads.
+    const QList<QWidget *> order{m_title, m_startDate, m_startTime, m_endDate, m_endTime, m_allDay, m_repeat};
+    for (qsizetype next = 1; next < order.size(); ++next)
+        setTabOrder(order.at(next - 1), order.at(next));
 }
 
 EventTitleTab::~EventTitleTab() = default;

@@ -17,6 +17,7 @@ GridDisplayTab::GridDisplayTab(PanelActiveDocumentController &activeDocument, Gr
 {
     const KeyPathLink root(&activeDocument);
     auto *form = new QFormLayout;
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     form->addRow(ovString(QStringLiteral("GridPartEdit")), m_part);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 4);

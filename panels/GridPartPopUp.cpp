@@ -22,6 +22,10 @@ GridPartPopUp::GridPartPopUp(GridPartTarget &target, QWidget *parent)
     , m_target(target)
 {
     setObjectName(QStringLiteral("gridPart"));
+    // The longest parts, named after a month, are wider than the panel: the
+    // pop-up is as wide as the panel lets it be, its menu shows them whole.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(12);
     for (int part : Parts) {
         addItem(QString(), part);
         // The whole calendar's parts, then the page's.

@@ -68,7 +68,6 @@ GridStartDateTab::GridStartDateTab(PanelActiveDocumentController &activeDocument
     layout->addLayout(form);
     layout->addWidget(m_weekDays);
     layout->addWidget(m_syncNames, 0, Qt::AlignRight);
-    m_weekDays->setMinimumHeight(m_weekDays->horizontalHeader()->height() + 7 * 24);
 }
 
 GridStartDateTab::~GridStartDateTab() = default;

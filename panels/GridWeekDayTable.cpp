@@ -2,6 +2,7 @@
 
 #include "document/CalendarDocument.h"
 #include "grids/Grid.h"
+#include "panels/PanelLayouts.h"
 #include "panels/ActiveDocumentWatch.h"
 #include "panels/PanelActiveDocumentController.h"
 #include "panels/WeekDayNamesWarning.h"
@@ -50,6 +51,7 @@ GridWeekDayTable::GridWeekDayTable(PanelActiveDocumentController &activeDocument
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     connect(this, &QTableWidget::itemChanged, this, &GridWeekDayTable::itemEdited);
+    keepEveryRowShown(*this);
     m_documentWatch = std::make_unique<ActiveDocumentWatch>(
         m_activeDocument, &CalendarDocument::displayItemSelectionChanged, [this] { refreshSoon(); });
     refresh();

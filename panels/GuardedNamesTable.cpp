@@ -1,5 +1,6 @@
 #include "panels/GuardedNamesTable.h"
 
+#include "panels/PanelLayouts.h"
 #include "panels/WeekDayNamesWarning.h"
 
 #include <QHeaderView>
@@ -12,8 +13,10 @@ GuardedNamesTable::GuardedNamesTable(QString guardLocation, QWidget *parent)
     horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->hide();
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::SelectedClicked);
+    keepEveryRowShown(*this);
 }
 
 GuardedNamesTable::~GuardedNamesTable() = default;

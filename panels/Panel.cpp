@@ -262,6 +262,9 @@ void Panel::storeState()
 
 void Panel::setActiveDocument(CalendarDocument *document)
 {
+    // What is being typed belongs to the document it was typed for.
+    if (document != activeDocument())
+        endTextEditing();
     m_activeDocument.setDocument(document);
 }
 
@@ -359,8 +362,14 @@ bool Panel::isVisible() const
 
 void Panel::endTextEditing()
 {
-    if (m_window->focusWidget() && m_window->focusWidget() != m_window.get())
-        m_window->setFocus(Qt::OtherFocusReason);
+    QWidget *editing = m_window->focusWidget();
+    if (!editing || editing == m_window.get())
+        return;
+    // Told directly: while another window is being activated the field still
+    // has the keyboard, but moving the focus inside a window no longer
+    // active would not tell it.
+    editing->clearFocus();
+    m_window->setFocus(Qt::OtherFocusReason);
 }
 
 void Panel::followShowSetting()

@@ -78,7 +78,8 @@ public:
     void orderFront();
     quint64 frontStamp() const { return m_frontStamp; }
     bool isVisible() const;
-    // Commits the field being edited in the panel.
+    // Commits the field being edited in the panel, into the panel's active
+    // document; also done before the panel serves another document.
     void endTextEditing();
 
     PanelWindow *window() const { return m_window.get(); }

@@ -18,5 +18,11 @@ inline const QString PanelStateWindowLocationKey = QStringLiteral("windowLocatio
 // PanelStateEditedGridElementKey, so every other panel edits the same part.
 inline const QString EditedGridElementChangedNotification = QStringLiteral("EditedGridElementChangedNotification");
 
+// Posted by the picture browser for a picture double-clicked in it, with its
+// file's path under the key: the picture well that has the focus takes it.
+inline const QString OVImageViewMediaBrowserImagePathDoubleClickedNotification =
+    QStringLiteral("OVImageViewMediaBrowserImagePathDoubleClickedNotification");
+inline const QString OVImageViewMediaBrowserImagePath = QStringLiteral("OVImageViewMediaBrowserImagePath");
+
 // "Inspector %i": the names panels are given, counting from 1.
 QString panelNameWithNumber(int number);

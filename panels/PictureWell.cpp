@@ -1,15 +1,18 @@
 #include "panels/PictureWell.h"
 
 #include "document/CalendarDocument.h"
+#include "document/DocumentConstants.h"
 #include "document/PictureIndex.h"
 #include "model/Calendar.h"
 #include "model/CalendarImage.h"
 #include "model/UndoActionNames.h"
 #include "panels/PanelActiveDocumentController.h"
+#include "panels/PanelConstants.h"
 #include "platform/bindings/BindingMarker.h"
 #include "platform/bindings/BoundValue.h"
 #include "platform/bindings/KeyPathLink.h"
 #include "platform/files/UserPictureLibrary.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
@@ -20,11 +23,13 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -66,9 +71,41 @@ PictureWell::PictureWell(std::unique_ptr<BoundValue> pictures, std::unique_ptr<B
     if (m_owners.owners)
         m_ownersWatch = m_owners.owners->observe([this] { followPictures(); });
     followPictures();
+    m_browserWatch = NotificationCenter::defaultCenter().addObserver(
+        OVImageViewMediaBrowserImagePathDoubleClickedNotification, nullptr, [this](const Notification &notification) {
+            // The browser is a window of its own: the well keeps its panel's
+            // focus meanwhile.
+            if (window()->focusWidget() == this && isEnabled())
+                takePictureFile(notification.userInfo().value(OVImageViewMediaBrowserImagePath).toString());
+        });
 }
 
 PictureWell::~PictureWell() = default;
+
+void PictureWell::showPictureBrowser()
+{
+    NotificationCenter::defaultCenter().post(showiMediaBrowserNotification);
+}
+
+QWidget *PictureWell::makeSourceButtons(QWidget *parent)
+{
+    auto *buttons = new QWidget(parent);
+    auto *browse = new QPushButton(ovString(QStringLiteral("InspectorPictureBrowse")), buttons);
+    browse->setObjectName(QStringLiteral("showPictureBrowser"));
+    connect(browse, &QPushButton::clicked, this, [this] {
+        setFocus(Qt::OtherFocusReason);
+        showPictureBrowser();
+    });
+    auto *choose = new QPushButton(ovString(QStringLiteral("InspectorPictureChoose")), buttons);
+    choose->setObjectName(QStringLiteral("choosePicture"));
+    connect(choose, &QPushButton::clicked, this, &PictureWell::runOpenPanel);
+    auto *row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(browse);
+    row->addWidget(choose);
+    row->addStretch();
+    return buttons;
+}
 
 void PictureWell::followPictures()
 {
@@ -270,6 +307,13 @@ void PictureWell::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
     QWidget::mousePressEvent(event);
+}
+
+void PictureWell::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    showPictureBrowser();
+    event->accept();
 }
 
 void PictureWell::dragEnterEvent(QDragEnterEvent *event)

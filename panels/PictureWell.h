@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/bindings/BindingObservation.h"
+#include "platform/notify/NotificationObserver.h"
 #include "platform/store/KeyObservation.h"
 
 #include <QImage>
@@ -22,7 +23,9 @@ class QMimeData;
 // The well that shows and takes the picture of the selection: the one
 // picture, or the common picture of several (all of the same name), else
 // nothing. It takes exactly one dropped picture file, a pasted picture or
-// picture file, or a file from the open panel; Delete or Backspace (without
+// picture file, a file from the open panel, or a picture double-clicked in
+// the picture browser while the well has its panel's focus (a double-click
+// on the well opens the browser); Delete or Backspace (without
 // modifiers) and Cut take the picture away, Copy copies it as image data.
 // Every change goes to all the pictures as one undo step. A file that is no
 // readable picture, several files or a picture beyond the document's limits
@@ -67,6 +70,11 @@ public:
     void deletePicture();
     // The open panel, on the user's picture folder.
     void runOpenPanel();
+    // The application's picture browser.
+    static void showPictureBrowser();
+    // The buttons that open the picture browser and the open panel for the
+    // well, in one row.
+    QWidget *makeSourceButtons(QWidget *parent);
 
     QSize sizeHint() const override;
 
@@ -74,6 +82,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -97,6 +106,7 @@ private:
     BindingObservation m_picturesWatch;
     BindingObservation m_everyPictureWatch;
     BindingObservation m_ownersWatch;
+    NotificationObserver m_browserWatch;
     // Alive at the last read; the links tell when one went.
     QList<CalendarImage *> m_pictures;
     std::vector<KeyObservation> m_nameWatches;

@@ -11,12 +11,13 @@ packages=(
     libgif-dev
     fonts-dejavu-core
     libqt6svg6
-    xvfb xdotool xclip
+    xvfb xdotool xclip openbox
     libical-dev qtkeychain-qt6-dev python3-dateutil radicale openssl
     dbus-daemon gnome-keyring
     pngcrush
     lighttpd lighttpd-mod-webdav lighttpd-mod-openssl
     chromium nodejs npm openjdk-17-jre-headless
+    desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin
 )
 
 # Node.js installed from outside Debian bundles its own npm, which Debian's npm

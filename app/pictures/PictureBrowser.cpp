@@ -1,6 +1,8 @@
 #include "app/pictures/PictureBrowser.h"
 
 #include "app/pictures/PictureThumbnails.h"
+#include "panels/PanelConstants.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/files/UserPictureLibrary.h"
 #include "platform/strings/LocalizedString.h"
 
@@ -68,6 +70,11 @@ PictureBrowser::PictureBrowser(QStringList folders, QWidget *parent)
             item->setIcon(QIcon(QPixmap::fromImage(image)));
     });
     connect(&m_watcher, &QFutureWatcher<QImage>::finished, this, &PictureBrowser::thumbnailsLoaded);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [](const QListWidgetItem *item) {
+        NotificationCenter::defaultCenter().post(
+            OVImageViewMediaBrowserImagePathDoubleClickedNotification, nullptr,
+            {{OVImageViewMediaBrowserImagePath, item->data(PictureThumbnailList::PathRole)}});
+    });
 }
 
 PictureBrowser::~PictureBrowser()

@@ -25,7 +25,8 @@ public:
 };
 
 // A window of the pictures in the picture library and the user's pictures
-// folder, to drag onto pages. The thumbnails are read off the main thread,
+// folder, to drag onto pages; a picture double-clicked goes to the picture
+// well that has the focus. The thumbnails are read off the main thread,
 // so a large folder never holds up the program; a reload starts over.
 class PictureBrowser : public QWidget
 {

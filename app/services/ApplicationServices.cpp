@@ -7,6 +7,7 @@
 #include "app/services/DebugCommands.h"
 #include "app/services/ViewToggles.h"
 #include "app/update/UpdateConstants.h"
+#include "document/DocumentConstants.h"
 #include "editing/window/CalendarWindow.h"
 #include "exchange/legacy/LegacyConstants.h"
 #include "platform/commands/CommandTable.h"

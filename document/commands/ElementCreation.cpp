@@ -11,10 +11,19 @@
 #include "grids/MonthGrid.h"
 #include "elements/items/UndoableEdit.h"
 #include "model/CalendarImage.h"
+#include "model/DisplayStyle.h"
 #include "model/OVManagedObjectContext.h"
+#include "elements/tokens/PanelServices.h"
+#include "model/ModelConstants.h"
+#include "platform/keyboard/KeyModifiers.h"
+#include "platform/keyboard/KeyboardState.h"
 #include "platform/prompt/Prompter.h"
+#include "platform/settings/UserSettings.h"
 #include "platform/strings/LocalizedString.h"
+#include "platform/strings/StringFormat.h"
+#include "platform/undo/UndoManager.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 
@@ -23,8 +32,22 @@
 
 namespace {
 
-// Mini calendars come as the month before and the month after the page's.
-constexpr int MiniCalendarOffsets[] = {-1, 1};
+// Where an element's picture is chosen.
+constexpr int ElementBackgroundTab = 3;
+// Mini calendars come as the month before and the month after the page's,
+// either side of the point, their titles aligned and their title fills
+// turned outwards, each keeping its outer edge as the page is resized.
+struct MiniCalendarSide
+{
+    int startOffset;
+    TextAlignment titleAlignment;
+    float titleFillAngle;
+    int autoresizeFlags;
+};
+constexpr MiniCalendarSide MiniCalendarSides[] = {
+    {-1, TextAlignment::Left, 270, 4},
+    {1, TextAlignment::Right, 90, 1},
+};
 // Between the two of a pair, which stand either side of the point.
 constexpr double MiniCalendarGap = 20;
 // A month grid from the toolbar takes this share of the page each way; one
@@ -109,6 +132,49 @@ QPointF sizeMonthGrid(DisplayItem &grid, const CalendarLayout &layout, QPointF a
 } // namespace
 
 DisplayItem *ElementCreation::addDisplayItemOfType(ElementType type, QPointF centre)
+{
+    if (type == ElementType::Picture)
+        return addChosenPicture(centre);
+    return addBareElement(type, centre);
+}
+
+DisplayItem *ElementCreation::addChosenPicture(QPointF centre)
+{
+    const bool asks = UserSettings::standard().boolForKey(OVPictureShowOpenPanel);
+    // Option alone held makes an empty frame all the same.
+    if (asks && KeyboardState::currentKeyModifiers() != OptionKeyModifier) {
+        std::optional<QString> path;
+        {
+            // Whatever the panel's wait lets happen is no part of the new element's step.
+            const UndoManager::RegistrationOff noUndo(m_document.undoManager());
+            path = CalendarImage::runOpenFilePanelForImages();
+        }
+        if (!path)
+            return nullptr;
+        DisplayItem *picture = addPictureDisplayItemWithPath(*path, centre);
+        if (!picture)
+            presentUnreadablePicture(*path);
+        return picture;
+    }
+    DisplayItem *frame = addBareElement(ElementType::Picture, centre);
+    // The frame waits for its picture, chosen on the element's Background tab.
+    if (frame && !asks)
+        if (PanelServices *panels = PanelServices::current())
+            panels->goToPaneTab(ElementInspectorPane, ElementBackgroundTab, InspectorShow::Force);
+    return frame;
+}
+
+void ElementCreation::presentUnreadablePicture(const QString &path) const
+{
+    qCWarning(documentLog, "ElementCreation::addChosenPicture: \"%s\" holds no picture that can be read",
+              qPrintable(path));
+    AlertRequest request;
+    request.style = AlertStyle::Warning;
+    request.messageText = stringWithFormat(ovString("PictureWellNotAPicture"), {QFileInfo(path).fileName()});
+    Prompter::current().runAlert(request);
+}
+
+DisplayItem *ElementCreation::addBareElement(ElementType type, QPointF centre)
 {
     Calendar *calendar = m_document.calendar();
     CalendarLayout *layout = m_document.currentLayout();
@@ -223,19 +289,26 @@ QList<DisplayItem *> ElementCreation::makeElements(ElementType type, CalendarLay
     }
     case ElementType::MiniCalendars: {
         QList<DisplayItem *> pair;
-        for (int offset : MiniCalendarOffsets) {
+        for (const MiniCalendarSide &side : MiniCalendarSides) {
             auto *mini = insert.operator()<MonthGrid>(MonthGridEntity);
             if (!mini)
                 return pair;
             setUpQuietly(*mini, [mini] { mini->miniCalendarSetupAfterInsert(); });
-            mini->setStartOffset(offset);
+            mini->setStartOffset(side.startOffset);
+            mini->setTextAlignment(side.titleAlignment);
+            if (DisplayStyle *title = mini->masterTitleDisplayStyle()) {
+                const NestingCounter::Scope noOwnUndo = title->suppressingCustomUndoReg();
+                title->setFillAngle(side.titleFillAngle);
+            }
+            mini->setAutoresizeFlags(side.autoresizeFlags);
             pair.append(mini);
         }
         return pair;
     }
     case ElementType::Note:
     case ElementType::Picture: {
-        auto *note = insert.operator()<Note>(NoteDisplayEntity);
+        // Notes and pictures are about the page they were put on.
+        auto *note = insert.operator()<Note>(NoteDisplayEntity, CalendarLayout::PageScope::CurrentPage);
         if (!note)
             return {};
         if (type == ElementType::Picture)

@@ -17,7 +17,8 @@ class QImage;
 
 // The window's commands that put a new element on the current page. Each new
 // element (or pair of mini calendars) is one named undo step: made, joined
-// to every page of the current layout, set up with its kind's size and look,
+// to every page of the current layout (notes and pictures to the current
+// page only), set up with its kind's size and look,
 // centred where asked (or in the part of the page in view) and selected.
 // A second month grid or pair of mini calendars on a page is only made when
 // the user insists; the page's existing ones are selected while asking.
@@ -37,6 +38,11 @@ public:
 
     // The new element (for mini calendars, the first of the pair); null when
     // refused, or for a type made elsewhere. The page view takes the focus.
+    // A picture element shows the picture of a file the user chooses when
+    // the setting "pictureShowOpenPanel" is on (unless Option alone is held):
+    // nothing when the choice is cancelled, an alert when the file holds no
+    // picture. With the setting off it comes as an empty frame, and the
+    // panels show the element's Background tab, where its picture is chosen.
     DisplayItem *addDisplayItemOfType(ElementType type, QPointF centre = InVisibleArea);
     // A picture element showing the picture of a file, or one pasted from
     // another program, at its own size (within the page), centred where
@@ -52,6 +58,9 @@ public:
     std::optional<QList<DisplayItem *>> currentlyDisplayedElementsOfType(ElementType type) const;
 
 private:
+    DisplayItem *addChosenPicture(QPointF centre);
+    void presentUnreadablePicture(const QString &path) const;
+    DisplayItem *addBareElement(ElementType type, QPointF centre);
     DisplayItem *addFilledElement(ElementType type, QPointF centre, const std::function<void(DisplayItem &)> &fill);
     QList<DisplayItem *> makeElements(ElementType type, CalendarLayout &layout);
     QPointF centreInView(const CalendarLayout &layout, QPointF asked) const;

@@ -17,6 +17,7 @@ inline const QStringList printSettingsKeys{printRangeStyle, printRangeStart, pri
 
 // Keys of the "OVStrings" table.
 inline const QString OverlayStatusPrinting = QStringLiteral("OverlayStatusPrinting");
+inline const QString OverlayStatusExporting = QStringLiteral("OverlayStatusExporting");
 inline const QString PrintStrideByMonthsDescription = QStringLiteral("PrintStrideByMonthsDescription");
 inline const QString PrintStrideByWeeksDescription = QStringLiteral("PrintStrideByWeeksDescription");
 inline const QString PrintStrideByDaysDescription = QStringLiteral("PrintStrideByDaysDescription");

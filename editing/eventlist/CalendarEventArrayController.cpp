@@ -176,6 +176,20 @@ void CalendarEventArrayController::sort(int column, Qt::SortOrder order)
     rearrangeObjects();
 }
 
+std::optional<CalendarEventArrayController::SortedColumn> CalendarEventArrayController::sortedColumn() const
+{
+    if (m_sortOrder.descriptors().isEmpty())
+        return std::nullopt;
+    const SortDescriptor &leading = m_sortOrder.descriptors().first();
+    // Documents may sort by the day alone ("startDate"): its column all the same.
+    for (int column = TitleColumn; column < ColumnCount; ++column) {
+        const QString key = columnIdentifier(column);
+        if (leading.key == key || key.startsWith(leading.key + QLatin1String("AndTime")))
+            return SortedColumn{column, leading.ascending ? Qt::AscendingOrder : Qt::DescendingOrder};
+    }
+    return std::nullopt;
+}
+
 int CalendarEventArrayController::rowOfEvent(const Event *event) const
 {
     return int(m_arranged.indexOf(event));

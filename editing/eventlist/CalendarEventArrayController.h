@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 class CalendarDocument;
@@ -61,6 +62,14 @@ public:
     // A click on a column's header: that column's key leads the document's
     // sort descriptors.
     void sort(int column, Qt::SortOrder order) override;
+    struct SortedColumn
+    {
+        int column;
+        Qt::SortOrder order;
+    };
+    // The column of the leading sort descriptor and its order, which the
+    // header's arrow shows; none when that key is no column's.
+    std::optional<SortedColumn> sortedColumn() const;
 
     const QList<Event *> &arrangedObjects() const { return m_arranged; }
     Event *eventAt(int row) const { return m_arranged.value(row); }

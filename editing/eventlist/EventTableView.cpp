@@ -25,6 +25,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <algorithm>
@@ -84,6 +85,7 @@ EventTableView::EventTableView(CalendarEventArrayController &controller, QWidget
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSectionsClickable(true);
+    showSortedColumn();
     // The table draws the selection itself, under the cells.
     QPalette palette = this->palette();
     palette.setBrush(QPalette::Highlight, Qt::transparent);
@@ -105,6 +107,15 @@ EventTableView::EventTableView(CalendarEventArrayController &controller, QWidget
 }
 
 EventTableView::~EventTableView() = default;
+
+void EventTableView::showSortedColumn()
+{
+    // The rows are in that order already: nothing to sort again.
+    const QSignalBlocker quiet(horizontalHeader());
+    const std::optional<CalendarEventArrayController::SortedColumn> sorted = m_controller.sortedColumn();
+    horizontalHeader()->setSortIndicator(sorted ? sorted->column : -1,
+                                         sorted ? sorted->order : Qt::AscendingOrder);
+}
 
 void EventTableView::addCommands()
 {

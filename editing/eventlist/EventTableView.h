@@ -81,6 +81,8 @@ protected:
 
 private:
     void showDocumentSelection();
+    // The header's arrow on the column the document's order sorts by first.
+    void showSortedColumn();
     void drawSelectionHighlight(QPainter &painter) const;
     bool isFirstResponderAndKey() const;
     void suppressDrawing();

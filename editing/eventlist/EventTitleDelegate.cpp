@@ -5,13 +5,25 @@
 #include "editing/eventlist/EventTableCellColors.h"
 #include "model/Event.h"
 
+#include <QApplication>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
 const Event *eventOf(const QModelIndex &index)
 {
     return reinterpret_cast<const Event *>(index.data(CalendarEventArrayController::EventRole).value<quintptr>());
+}
+
+// Up to the first line break of any kind.
+QString firstLine(const QString &text)
+{
+    const auto end = std::find_if(text.cbegin(), text.cend(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
+    return text.left(end - text.cbegin());
 }
 
 } // namespace
@@ -43,10 +55,26 @@ void EventTitleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->save();
     painter->setFont(option.font);
     painter->setPen(eventTableCellTextColor(option));
-    const QString text = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
-                                                       textFrame.width() - 2);
+    const QString text = option.fontMetrics.elidedText(firstLine(index.data(Qt::DisplayRole).toString()),
+                                                       Qt::ElideRight, textFrame.width() - 2);
     painter->drawText(textFrame.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
     painter->restore();
+}
+
+QWidget *EventTitleDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                          const QModelIndex &index) const
+{
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (!editor)
+        return nullptr;
+    // The table draws its rows' selection itself and makes its own highlight
+    // transparent; the editor's selected text would come out white on white.
+    QPalette palette = editor->palette();
+    const QPalette desktop = QApplication::palette(editor);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setBrush(group, QPalette::Highlight, desktop.brush(group, QPalette::Highlight));
+    editor->setPalette(palette);
+    return editor;
 }
 
 void EventTitleDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,

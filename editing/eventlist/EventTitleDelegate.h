@@ -10,7 +10,8 @@ class Event;
 // The title column: the event's kind icon, tinted by its fill, 6 points from
 // the left and centred, then the title. The icons are kept per event until
 // the next arrangement of the list, or until the fill or all-day state they
-// were made for changes. The title is edited in place in a line editor;
+// were made for changes. A title of several lines shows its first line. The
+// title is edited in place in a line editor, in the desktop's own colours;
 // Escape abandons the edit.
 class EventTitleDelegate : public QStyledItemDelegate
 {
@@ -22,6 +23,8 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
 

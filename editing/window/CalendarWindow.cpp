@@ -40,6 +40,7 @@
 #include <QCloseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <utility>
 
@@ -82,9 +83,16 @@ CalendarWindow::CalendarWindow(std::unique_ptr<CalendarDocument> document, Calen
     m_goToDatePanel = std::make_unique<QtGoToDatePanel>(this);
     m_document->setWindowServices(this);
     m_document->templateController()->setWindow(this);
-    // A new document's template browser, cancelled, takes the document with it.
-    connect(m_document->templateController(), &TemplateController::documentMustClose, this, &QWidget::close,
-            Qt::QueuedConnection);
+    // A new document's template browser, cancelled, takes the document with
+    // it; but the last window stays, blank, or the run would end under a user
+    // who only turned the templates down.
+    connect(
+        m_document->templateController(), &TemplateController::documentMustClose, this,
+        [this] {
+            if (m_host.hasOtherWindows(*this))
+                close();
+        },
+        Qt::QueuedConnection);
 
     m_toolbarItems = std::make_unique<DocumentToolbarItems>(*m_document, *this, [this](const QString &text) {
         if (m_eventList)
@@ -239,13 +247,19 @@ void CalendarWindow::placeWindow(const QWidget *reference)
     if (reference)
         input.referenceFrame = reference->frameGeometry();
     input.availableGeometry = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size());
-    // Before the window is shown its frame is not known; a title bar's worth
-    // keeps the cascade visible.
-    const QRect frame = frameGeometry();
-    const QRect inner = geometry();
+    // Before this window is shown its frame is not known: a shown window's
+    // is the best guess, as the same window manager draws it.
+    const QWidget *framed = reference ? reference : this;
+    const QRect frame = framed->frameGeometry();
+    const QRect inner = framed->geometry();
     input.frameMargins = QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
                                   frame.right() - inner.right(), frame.bottom() - inner.bottom());
-    setGeometry(WindowPlacement::place(input).contentRect);
+    const WindowPlacement placed = WindowPlacement::place(input);
+    resize(placed.contentSize);
+    // Placed by its frame, so the window manager puts the title bar there,
+    // whatever the frame turns out to be.
+    winId();
+    windowHandle()->setFramePosition(placed.frameTopLeft);
 }
 
 void CalendarWindow::synchronizeWindowTitleWithDocumentName()

@@ -20,4 +20,6 @@ public:
     // The window's document was read again from its package: the window
     // goes, unasked, and the new document takes its place.
     virtual void replaceDocument(CalendarWindow &window, std::unique_ptr<CalendarDocument> document) = 0;
+    // Whether a document window other than this one is open.
+    virtual bool hasOtherWindows(const CalendarWindow &window) const = 0;
 };

@@ -5,15 +5,18 @@
 #include "editing/eventlist/CalendarEventArrayController.h"
 #include "editing/eventlist/EventTableColumns.h"
 #include "editing/eventlist/EventTableView.h"
+#include "editing/OVScrollView.h"
 #include "editing/window/EventListSplit.h"
+#include "editing/window/NewEventOnPage.h"
 #include "model/CalendarEvent.h"
 #include "platform/strings/LocalizedString.h"
 #include "widgets/splitview/OVSplitView.h"
 
 #include <QHeaderView>
 
-EventListWindowPart::EventListWindowPart(CalendarDocument &document, QWidget *page, QWidget *parent)
+EventListWindowPart::EventListWindowPart(CalendarDocument &document, OVScrollView *page, QWidget *parent)
     : m_document(document)
+    , m_page(page)
     , m_controller(std::make_unique<CalendarEventArrayController>(document))
 {
     m_table = new EventTableView(*m_controller, parent);
@@ -26,7 +29,7 @@ EventListWindowPart::EventListWindowPart(CalendarDocument &document, QWidget *pa
     };
     connect(m_table->horizontalHeader(), &QHeaderView::sectionMoved, this, keepColumns);
     connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this, keepColumns);
-    connect(m_table, &EventTableView::newEventRequested, this, &EventListWindowPart::newCalendarEvent);
+    connect(m_table, &EventTableView::newEventRequested, this, &EventListWindowPart::newCalendarEventInList);
 
     m_commands.addValidated(QStringLiteral("toggleEventsList:"), [this] { m_split->toggleEventsList(); }, [this] {
         return CommandState{true, ovString(m_split->isListShowing() ? QStringLiteral("HideEventsListMenuItem")
@@ -57,12 +60,23 @@ QWidget *EventListWindowPart::widget() const
 
 void EventListWindowPart::newCalendarEvent()
 {
-    CalendarEvent *event = m_document.newCalendarEvent();
-    if (!event)
-        return;
+    NewEventOnPage onPage(m_document, m_page->calendarView());
+    CalendarEvent *event = onPage.make();
+    if (event && !onPage.isEditedInGrid())
+        editTitleInList(*event);
+}
+
+void EventListWindowPart::newCalendarEventInList()
+{
+    if (CalendarEvent *event = m_document.newCalendarEvent())
+        editTitleInList(*event);
+}
+
+void EventListWindowPart::editTitleInList(CalendarEvent &event)
+{
     m_controller->rearrangeObjects();
     m_split->showEventsList();
-    const int row = m_controller->rowOfEvent(event);
+    const int row = m_controller->rowOfEvent(&event);
     if (row < 0 || !m_table)
         return;
     // The new event's title is typed in the list.

@@ -1,21 +1,49 @@
 #include "editing/window/WindowPlacement.h"
 
-#include <QMargins>
+#include <algorithm>
+
+namespace {
+
+// The cascade's next corner: one step on from the reference, going on from
+// the free area's left or top edge where the frame would leave it.
+QPoint cascadedTopLeft(const QRect &reference, const QSize &frame, const QRect &available)
+{
+    const QPoint step(WindowPlacement::CascadeOffset, WindowPlacement::CascadeOffset);
+    QPoint corner = reference.topLeft() + step;
+    if (corner.x() + frame.width() > available.x() + available.width())
+        corner.setX(available.x());
+    if (corner.y() + frame.height() > available.y() + available.height())
+        corner.setY(available.y());
+    // Started again where the reference stands: one step on, so its title
+    // bar still shows.
+    if (corner == reference.topLeft())
+        corner += step;
+    return corner;
+}
+
+} // namespace
 
 WindowPlacement WindowPlacement::place(const Input &input)
 {
-    if (!input.storedContentRect.isNull())
-        return {input.storedContentRect, false};
+    const QMargins &margins = input.frameMargins;
+    const QRect &available = input.availableGeometry;
     const bool lastSizeUsable = input.lastClosedContentSize.width() > 0 && input.lastClosedContentSize.height() > 0;
-    const QSize size = lastSizeUsable ? input.lastClosedContentSize : input.defaultContentSize;
-    const QPoint screenTopLeft = input.availableGeometry.topLeft();
-    QPoint frameTopLeft = screenTopLeft;
-    if (input.referenceFrame) {
-        frameTopLeft = input.referenceFrame->topLeft() + QPoint(CascadeOffset, CascadeOffset);
-        const QRect frame(frameTopLeft, size.grownBy(input.frameMargins));
-        if (!input.availableGeometry.contains(frame))
-            frameTopLeft = screenTopLeft;
+    QSize size = !input.storedContentRect.isNull() ? input.storedContentRect.size()
+                 : lastSizeUsable               ? input.lastClosedContentSize
+                                                : input.defaultContentSize;
+    size = size.boundedTo(available.size().shrunkBy(margins)).expandedTo(QSize(1, 1));
+    const QSize frame = size.grownBy(margins);
+
+    QPoint corner = available.topLeft();
+    bool cascaded = true;
+    if (!input.storedContentRect.isNull()) {
+        corner = input.storedContentRect.topLeft() - QPoint(margins.left(), margins.top());
+        cascaded = false;
+    } else if (input.referenceFrame) {
+        corner = cascadedTopLeft(*input.referenceFrame, frame, available);
     }
-    const QPoint contentTopLeft = frameTopLeft + QPoint(input.frameMargins.left(), input.frameMargins.top());
-    return {QRect(contentTopLeft, size), true};
+    // Kept whole inside the free area, title bar first.
+    corner.setX(std::max(available.x(), std::min(corner.x(), available.x() + available.width() - frame.width())));
+    corner.setY(std::max(available.y(), std::min(corner.y(), available.y() + available.height() - frame.height())));
+    return {corner, size, cascaded};
 }

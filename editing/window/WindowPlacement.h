@@ -1,17 +1,21 @@
 #pragma once
 
+#include <QMargins>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 
 #include <optional>
 
 // Where a new document window goes. A document saved with its window's
-// place opens exactly there. Otherwise the window takes the size of the
-// document window closed last (when that size has both extents) or keeps
-// its own, and is cascaded from the front document window's top-left
-// corner, or put at the top-left of the screen's free area when there is
-// no other document window. A cascaded window that would leave the free
-// area starts again at its top-left.
+// place opens there. Otherwise the window takes the size of the document
+// window closed last (when that size has both extents) or keeps its own,
+// and is cascaded from the front document window's top-left corner, or put
+// at the top-left of the screen's free area when there is no other document
+// window. A cascade that would leave the free area goes on from its left or
+// top edge, never exactly over the window it cascades from. Whatever the
+// place, the whole frame, title bar included, ends inside the free area: a
+// window too large for it is made smaller.
 struct WindowPlacement
 {
     struct Input
@@ -32,8 +36,10 @@ struct WindowPlacement
     // Each step of the cascade moves this far right and down.
     static constexpr int CascadeOffset = 22;
 
-    // The content rectangle, in screen coordinates.
-    QRect contentRect;
+    // In screen coordinates: the frame's top-left corner, and the content's
+    // size.
+    QPoint frameTopLeft;
+    QSize contentSize;
     bool cascaded = false;
 
     static WindowPlacement place(const Input &input);

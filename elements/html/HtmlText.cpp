@@ -43,9 +43,14 @@ QString htmlEscapedWithLineBreaks(const QString &text)
     return escaped;
 }
 
+QString relativeAddress(const QString &relativePath)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(relativePath, "/"));
+}
+
 QString htmlLinkAttribute(const QString &relativePath)
 {
-    return htmlEscaped(QString::fromLatin1(QUrl::toPercentEncoding(relativePath, "/")));
+    return htmlEscaped(relativeAddress(relativePath));
 }
 
 QString htmlImageTag(const QString &relativePath)
@@ -60,6 +65,19 @@ std::optional<QString> cssColorValue(const QColor &color)
     if (!hexColor.match(value).hasMatch())
         return std::nullopt;
     return value;
+}
+
+std::optional<QString> cssTranslucentColorValue(const QColor &color)
+{
+    const std::optional<QString> opaque = cssColorValue(color);
+    if (!opaque || color.alpha() == 255)
+        return opaque;
+    const QColor rgb = color.toRgb();
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(rgb.red())
+        .arg(rgb.green())
+        .arg(rgb.blue())
+        .arg(QString::number(rgb.alphaF(), 'f', 2));
 }
 
 double cssLengthValue(double length)

@@ -14,8 +14,10 @@
 QString htmlEscaped(const QString &text);
 // Escaped text whose line breaks (LF, CR LF) become <br> tags.
 QString htmlEscapedWithLineBreaks(const QString &text);
-// A relative link, each path component percent-encoded and the whole
-// escaped for a quoted attribute.
+// A relative address, each path component percent-encoded: a "#" or "?" of
+// a file name is part of the name, not a fragment or query.
+QString relativeAddress(const QString &relativePath);
+// A relative address escaped for a quoted attribute.
 QString htmlLinkAttribute(const QString &relativePath);
 // An image tag showing the picture at a relative link (htmlLinkAttribute).
 // Its text alternative is empty: the pictures beside a title or a note's
@@ -23,6 +25,9 @@ QString htmlLinkAttribute(const QString &relativePath);
 QString htmlImageTag(const QString &relativePath);
 // A colour as CSS takes it, "#RRGGBB"; none for a colour HTML cannot show.
 std::optional<QString> cssColorValue(const QColor &color);
+// The same, or "rgba(R, G, B, A)" for a colour that lets what is under it
+// show through.
+std::optional<QString> cssTranslucentColorValue(const QColor &color);
 // A length for a style declaration: infinite or unknown lengths are 0.
 double cssLengthValue(double length);
 // A font family for a style attribute: in single quotes, with nothing left

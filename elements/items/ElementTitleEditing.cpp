@@ -134,16 +134,15 @@ bool ElementTitleEditing::handleKeyPress(QKeyEvent *event)
     const bool commandKey = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (commandKey)
         return false;
-    if (event->key() == Qt::Key_Return) {
-        // A title has lines: the main Return key starts the next one.
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    // Return ends the edit as in every line editor of the desktop; a title
+    // has lines all the same, and Shift-Return starts the next one.
+    if (event->key() == Qt::Key_Return && event->modifiers() & Qt::ShiftModifier)
         m_editor->insertText(AttributedString(QStringLiteral("\n")));
-        return true;
-    }
-    if (event->key() == Qt::Key_Enter) {
+    else
         commitEdit();
-        return true;
-    }
-    return false;
+    return true;
 }
 
 void ElementTitleEditing::letEditorCover()

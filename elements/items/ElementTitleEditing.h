@@ -33,9 +33,9 @@ enum class TitleSelection {
 // editor is put over the text, filled with the title and given the keyboard;
 // the element watches it for the rest of the edit.
 //
-// - Return starts a new line; keypad Enter ends the edit and writes the text
-//   back; so does the editor losing the keyboard to another widget (not to a
-//   menu or another window).
+// - Return and keypad Enter end the edit and write the text back; so does
+//   the editor losing the keyboard to another widget (not to a menu or
+//   another window). Shift-Return starts a new line.
 // - Escape, the layout's cancel request, a change of any key of the element's
 //   dictionary form (unless held back), a new edit, the element leaving its
 //   document and the element going all end the edit without writing back.

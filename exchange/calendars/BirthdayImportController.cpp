@@ -59,7 +59,7 @@ ImportReport BirthdayImportController::importFromFiles(const QStringList &paths)
 {
     const QScopedValueRollback inSequence(m_inImportSequence, true);
     const std::optional<ReadCards> read = m_run.readOffMainThread<ReadCards>(
-        ovString(QStringLiteral("GenericStatusMsg")), [paths] { return readFiles(paths); });
+        ovString(QStringLiteral("GenericStatusMsg")), [paths](const std::atomic_bool &) { return readFiles(paths); });
     ImportReport report;
     if (!read) {
         report.cancelled = true;

@@ -9,23 +9,27 @@ QList<ImportedEvent> BirthdayRecords::events(const QList<VCardPerson> &people, i
     RecurrenceRule yearly;
     yearly.setFrequency(QStringLiteral("yearly"));
     yearly.setInterval(1);
+    // Someone born on 29 February has a birthday every year: on the last day
+    // of February, so 28 February in common years.
+    RecurrenceRule lastDayOfFebruary = yearly;
+    lastDayOfFebruary.setBymonth({2});
+    lastDayOfFebruary.setBymonthday({-1});
     QList<ImportedEvent> made;
     for (const VCardPerson &person : people) {
         const QString name = VCardReader::displayName(person);
         if (!person.birthday.isValid() || name.isEmpty())
             continue;
         const int year = person.birthdayHasYear ? person.birthday.year() : firstYear;
-        int day = person.birthday.day();
-        // A 29 February without a year falls in a year that may have none.
-        if (!QDate::isLeapYear(year) && person.birthday.month() == 2 && day == 29)
-            day = 28;
+        const int month = person.birthday.month();
+        const bool leapDay = month == 2 && person.birthday.day() == 29;
         ImportedEvent event;
         event.syncIdentifier = person.identifier;
         event.title = stringWithFormat(titleTemplate, {name});
         event.allDay = true;
-        event.start = CalendarDate(year, person.birthday.month(), day);
+        event.start =
+            CalendarDate(year, month, leapDay ? CalendarDate::daysInMonth(month, year) : person.birthday.day());
         event.end = event.start.endOfDay();
-        event.rule = yearly;
+        event.rule = leapDay ? lastDayOfFebruary : yearly;
         event.position = person.position;
         made.append(event);
     }

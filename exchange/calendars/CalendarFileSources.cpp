@@ -1,6 +1,7 @@
 #include "exchange/calendars/CalendarFileSources.h"
 
 #include "exchange/calendars/BoundedFile.h"
+#include "exchange/calendars/ExpansionBudget.h"
 #include "exchange/calendars/ICalendarReader.h"
 
 #include <QDir>
@@ -23,18 +24,20 @@ QStringList CalendarFileSources::calendarFiles(const QStringList &paths)
 }
 
 QList<ImportedCalendar> CalendarFileSources::read(const QStringList &files, const CalendarDate &first,
-                                                 const CalendarDate &last)
+                                                 const CalendarDate &last, ExpansionBudget &budget)
 {
     QList<ImportedCalendar> calendars;
     for (const QString &path : files) {
+        if (budget.stopped())
+            break;
         const std::variant<QByteArray, QString> bytes = BoundedFile::read(path, ICalendarReader::LargestText);
         ImportedCalendar calendar;
         if (const QString *refusal = std::get_if<QString>(&bytes))
             calendar.refusal = *refusal;
         else
-            calendar = ICalendarReader::read(std::get<QByteArray>(bytes), first, last);
+            calendar = ICalendarReader::read(std::get<QByteArray>(bytes), first, last, budget);
         if (calendar.name.isEmpty())
-            calendar.name = QFileInfo(path).completeBaseName();
+            calendar.name = QFileInfo(path).fileName();
         calendars.append(calendar);
     }
     return calendars;

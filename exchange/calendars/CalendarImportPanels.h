@@ -43,7 +43,9 @@ public:
                                      bool &updateExisting, QWidget *window) = 0;
 
     // The holiday lists on one side, the holidays of the chosen one with a
-    // tick box each on the other, and buttons that tick them by the
-    // calendar's dates; the ticks are kept in `categories`. True for OK.
-    virtual bool runHolidaySheet(QList<HolidayCategory> &categories, const Calendar &calendar, QWidget *window) = 0;
+    // tick box each on the other (opened at the calendar's first year), and
+    // buttons that tick them by the calendar's dates; the ticks are kept in
+    // `categories`. On OK, the index of the list shown; none for Cancel.
+    virtual std::optional<qsizetype> runHolidaySheet(QList<HolidayCategory> &categories, const Calendar &calendar,
+                                                     QWidget *window) = 0;
 };

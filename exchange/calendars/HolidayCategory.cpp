@@ -1,6 +1,7 @@
 #include "exchange/calendars/HolidayCategory.h"
 
 #include "exchange/calendars/CalendarFileSources.h"
+#include "exchange/calendars/ExpansionBudget.h"
 #include "model/Calendar.h"
 
 #include <QDir>
@@ -19,19 +20,31 @@ HolidayCategory::HolidayCategory(const QString &path)
 QList<Holiday> &HolidayCategory::holidays(const Calendar &calendar)
 {
     if (!m_holidays) {
-        m_holidays.emplace();
-        for (const ImportedCalendar &read :
-             CalendarFileSources::read({m_path}, calendar.startDate(), calendar.endDate())) {
-            if (!read.refusal.isEmpty())
-                continue;
-            for (const ImportedEvent &event : read.events)
-                m_holidays->append({event, true});
-        }
-        std::stable_sort(m_holidays->begin(), m_holidays->end(),
-                         [](const Holiday &a, const Holiday &b) { return a.event.start < b.event.start; });
-        selectHolidays(*m_holidays, HolidayTicks::FromCalendarStart, calendar);
+        ExpansionBudget budget;
+        setHolidays(readHolidays(m_path, calendar.startDate(), calendar.endDate(), budget), calendar);
     }
     return *m_holidays;
+}
+
+void HolidayCategory::setHolidays(QList<ImportedEvent> events, const Calendar &calendar)
+{
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ImportedEvent &a, const ImportedEvent &b) { return a.start < b.start; });
+    m_holidays.emplace();
+    m_holidays->reserve(events.size());
+    for (const ImportedEvent &event : events)
+        m_holidays->append({event, true});
+    selectHolidays(*m_holidays, HolidayTicks::FromCalendarStart, calendar);
+}
+
+QList<ImportedEvent> HolidayCategory::readHolidays(const QString &path, const CalendarDate &first,
+                                                   const CalendarDate &last, ExpansionBudget &budget)
+{
+    QList<ImportedEvent> events;
+    for (const ImportedCalendar &read : CalendarFileSources::read({path}, first, last, budget))
+        if (read.refusal.isEmpty())
+            events.append(read.events);
+    return events;
 }
 
 void HolidayCategory::selectHolidays(QList<Holiday> &holidays, HolidayTicks ticks, const Calendar &calendar)

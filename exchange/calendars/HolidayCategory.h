@@ -8,6 +8,7 @@
 #include <optional>
 
 class Calendar;
+class ExpansionBudget;
 
 // A holiday of a list, ticked when it is to become an event.
 struct Holiday
@@ -25,8 +26,8 @@ enum class HolidayTicks {
 };
 
 // One holiday list: an iCalendar file, named by the file's name. Its
-// holidays are read at the first request and ticked from the calendar's
-// start on.
+// holidays are given, or read at the first request, and ticked from the
+// calendar's start on.
 class HolidayCategory
 {
 public:
@@ -36,6 +37,12 @@ public:
     const QString &name() const { return m_name; }
     // None readable: no holidays.
     QList<Holiday> &holidays(const Calendar &calendar);
+    // The holidays as read, in date order, ticked from the calendar's start.
+    void setHolidays(QList<ImportedEvent> events, const Calendar &calendar);
+
+    // On any thread.
+    static QList<ImportedEvent> readHolidays(const QString &path, const CalendarDate &first, const CalendarDate &last,
+                                             ExpansionBudget &budget);
 
     static void selectHolidays(QList<Holiday> &holidays, HolidayTicks ticks, const Calendar &calendar);
     // The lists shipped for the user's language (English when there are none

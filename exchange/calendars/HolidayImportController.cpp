@@ -3,6 +3,8 @@
 #include "document/CalendarDocument.h"
 #include "document/DocumentError.h"
 #include "exchange/calendars/CalendarImportPanels.h"
+#include "exchange/calendars/ExpansionBudget.h"
+#include "exchange/calendars/HeldEventTitles.h"
 #include "exchange/calendars/OV4EventTextFile.h"
 #include "exchange/import/ImportControllers.h"
 #include "exchange/import/ImportOutcomeAlert.h"
@@ -30,20 +32,53 @@ ImportReport HolidayImportController::importHolidaysForDocument(CalendarImportPa
 {
     const QScopedValueRollback inSequence(m_inImportSequence, true);
     QList<HolidayCategory> categories = HolidayCategory::loadCategories();
+    if (!readLists(categories)) {
+        ImportReport report;
+        report.cancelled = true;
+        return report;
+    }
     for (;;) {
         // The document may have gone while the sheet was up.
         CalendarDocument *document = m_hub.importTargetDocument();
         if (!document || !document->calendar())
             return {};
-        if (!panels.runHolidaySheet(categories, *document->calendar(), m_hub.sheetWindow()))
+        const std::optional<qsizetype> shown =
+            panels.runHolidaySheet(categories, *document->calendar(), m_hub.sheetWindow());
+        if (!shown)
             return {};
-        const ImportReport report = importHolidays(categories);
+        const ImportReport report = importHolidays(categories[*shown]);
         if (report.created > 0 || report.cancelled)
             return report;
     }
 }
 
-ImportReport HolidayImportController::importHolidays(QList<HolidayCategory> &categories)
+bool HolidayImportController::readLists(QList<HolidayCategory> &categories)
+{
+    CalendarDocument *document = m_hub.importTargetDocument();
+    Calendar *calendar = document ? document->calendar() : nullptr;
+    if (!calendar)
+        return true;
+    QStringList paths;
+    for (const HolidayCategory &category : categories)
+        paths.append(category.path());
+    const CalendarDate first = calendar->startDate();
+    const CalendarDate last = calendar->endDate();
+    const std::optional<QList<QList<ImportedEvent>>> lists = m_run.readOffMainThread<QList<QList<ImportedEvent>>>(
+        ovString(QStringLiteral("ImportReadingHolidays")), [paths, first, last](const std::atomic_bool &stop) {
+            ExpansionBudget budget(stop);
+            QList<QList<ImportedEvent>> read;
+            for (const QString &path : paths)
+                read.append(HolidayCategory::readHolidays(path, first, last, budget));
+            return read;
+        });
+    if (!lists)
+        return false;
+    for (qsizetype index = 0; index < categories.size(); ++index)
+        categories[index].setHolidays(lists->at(index), *calendar);
+    return true;
+}
+
+ImportReport HolidayImportController::importHolidays(HolidayCategory &category)
 {
     const QScopedValueRollback inSequence(m_inImportSequence, true);
     CalendarDocument *document = m_hub.importTargetDocument();
@@ -51,10 +86,9 @@ ImportReport HolidayImportController::importHolidays(QList<HolidayCategory> &cat
     if (!calendar)
         return {};
     QList<ImportedEvent> candidates;
-    for (HolidayCategory &category : categories)
-        for (const Holiday &holiday : category.holidays(*calendar))
-            if (holiday.import)
-                candidates.append(holiday.event);
+    for (const Holiday &holiday : category.holidays(*calendar))
+        if (holiday.import)
+            candidates.append(holiday.event);
     const ImportReport report = makeEvents(candidates);
     if (report.created == 0 && !report.cancelled) {
         AlertRequest alert;
@@ -100,17 +134,14 @@ ImportReport HolidayImportController::makeEvents(const QList<ImportedEvent> &can
     Calendar *calendar = document ? document->calendar() : nullptr;
     if (!calendar)
         return {};
-    QList<ImportedEvent> fresh;
-    for (const ImportedEvent &candidate : candidates) {
-        const bool held = calendar->eventExitsWithTitle(candidate.title, candidate.start) ||
-                          std::any_of(fresh.cbegin(), fresh.cend(), [&candidate](const ImportedEvent &made) {
-                              return made.start.isEqualToIgnoringTime(candidate.start) &&
-                                     made.title.compare(candidate.title, Qt::CaseInsensitive) == 0;
-                          });
-        if (!held)
-            fresh.append(candidate);
-    }
-    if (fresh.isEmpty())
+    if (candidates.isEmpty())
         return {};
-    return m_run.apply(fresh, ImportedEventWriter::Existing::Copied, ovString(QStringLiteral("ImportAddingEventsToDoc")));
+    HeldEventTitles held(*calendar);
+    return m_run.apply(candidates, ImportedEventWriter::Existing::Copied,
+                       ovString(QStringLiteral("ImportAddingEventsToDoc")), [&held](const ImportedEvent &candidate) {
+                           if (held.holds(candidate.title, candidate.start))
+                               return false;
+                           held.add(candidate.title, candidate.start);
+                           return true;
+                       });
 }

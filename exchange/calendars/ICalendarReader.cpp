@@ -1,10 +1,14 @@
 #include "exchange/calendars/ICalendarReader.h"
 
+#include "exchange/calendars/BoundedRecurrence.h"
+#include "exchange/calendars/ExpansionBudget.h"
 #include "model/ICalendarDateFormatter.h"
 #include "model/RecurrenceRuleText.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QTimeZone>
 
 #include <libical/ical.h>
@@ -30,9 +34,41 @@ CalendarDate wallClock(const icaltimetype &time)
                         time.is_date ? 0 : time.second);
 }
 
+// A date of this computer in the terms of a series' start, give or take
+// the difference of their zones.
+icaltimetype seriesTime(const CalendarDate &date, const icaltimetype &start)
+{
+    icaltimetype time = start;
+    time.year = date.yearOfCommonEra();
+    time.month = date.monthOfYear();
+    time.day = date.dayOfMonth();
+    time.hour = date.hourOfDay();
+    time.minute = date.minuteOfHour();
+    time.second = date.secondOfMinute();
+    return time;
+}
+
 CalendarDate localDate(qint64 secondsSinceEpoch)
 {
     return CalendarDate::dateWithDate(QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, QTimeZone::utc()));
+}
+
+// A zone of the system's zone database. Qt reads any other name as a rule
+// ("CEST" becomes a zone of its own name at UTC), so a name is only trusted
+// when the database lists it or holds a file of that name ("CET", "EST").
+QTimeZone systemZone(const QByteArray &name)
+{
+    const bool listed = QTimeZone::isTimeZoneIdAvailable(name) ||
+                        (!name.contains("..") &&
+                         QFileInfo(QStringLiteral("/usr/share/zoneinfo/") + QString::fromUtf8(name)).isFile());
+    return listed ? QTimeZone(name) : QTimeZone();
+}
+
+// A day the calendar has: libical reads any numbers, 19900229 included.
+bool isDay(const icaltimetype &time)
+{
+    return time.year >= CalendarDate::MinimumYear && time.year <= CalendarDate::MaximumYear &&
+           QDate::isValid(time.year, time.month, time.day);
 }
 
 // Turns the times of one calendar into wall-clock dates of this computer,
@@ -61,7 +97,7 @@ public:
             return wallClock(time);
         if (icaltimezone *own = m_calendar ? icalcomponent_get_timezone(m_calendar, zoneName) : nullptr)
             return localDate(icaltime_as_timet_with_zone(time, own));
-        const QTimeZone system{QByteArray(zoneName)};
+        const QTimeZone system = zoneNamed(QByteArray(zoneName));
         if (system.isValid()) {
             const QDateTime instant(QDate(time.year, time.month, time.day), QTime(time.hour, time.minute, time.second),
                                     system);
@@ -84,20 +120,25 @@ public:
     }
 
 private:
+    // Looking a name up in the zone database costs more than reading a time.
+    QTimeZone zoneNamed(const QByteArray &name) const
+    {
+        auto known = m_zones.constFind(name);
+        if (known == m_zones.cend())
+            known = m_zones.insert(name, systemZone(name));
+        return *known;
+    }
+
     icalcomponent *m_calendar;
     QStringList &m_unknownZones;
+    mutable QHash<QByteArray, QTimeZone> m_zones;
 };
-
-bool hasList(const short *list)
-{
-    return list[0] != ICAL_RECURRENCE_ARRAY_MAX;
-}
 
 // Rules the model holds: daily and slower, without times of day.
 bool modelHolds(const icalrecurrencetype &rule)
 {
-    return rule.freq >= ICAL_DAILY_RECURRENCE && rule.freq <= ICAL_YEARLY_RECURRENCE && !hasList(rule.by_hour) &&
-           !hasList(rule.by_minute) && !hasList(rule.by_second);
+    return rule.freq >= ICAL_DAILY_RECURRENCE && rule.freq <= ICAL_YEARLY_RECURRENCE && !hasRuleList(rule.by_hour) &&
+           !hasRuleList(rule.by_minute) && !hasRuleList(rule.by_second);
 }
 
 bool allDayComponent(icalcomponent *component)
@@ -181,10 +222,12 @@ struct ComponentGroup
 class CalendarReading
 {
 public:
-    CalendarReading(ImportedCalendar &result, const CalendarDate &first, const CalendarDate &last)
+    CalendarReading(ImportedCalendar &result, const CalendarDate &first, const CalendarDate &last,
+                    ExpansionBudget &budget)
         : m_result(result)
         , m_first(first)
         , m_last(last)
+        , m_budget(budget)
     {
     }
 
@@ -203,7 +246,7 @@ public:
         for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
              event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
             ++m_position;
-            if (icalcomponent_count_errors(event) > 0 || icalcomponent_get_dtstart(event).year == 0) {
+            if (icalcomponent_count_errors(event) > 0 || !isDay(icalcomponent_get_dtstart(event))) {
                 m_result.skipped.append(m_position);
                 continue;
             }
@@ -224,8 +267,18 @@ public:
         }
         // At least one event a group: grown once, not event by event.
         m_result.events.reserve(m_result.events.size() + order.size());
-        for (const QString &uid : order)
+        for (const QString &uid : order) {
+            if (m_budget.stopped())
+                return;
             readGroup(uid, groups.value(uid), times);
+        }
+    }
+
+    // Events begun but not finished, after the last one read.
+    void skipUnfinished(int count)
+    {
+        for (; count > 0; --count)
+            m_result.skipped.append(++m_position);
     }
 
 private:
@@ -243,7 +296,7 @@ private:
             appendSingle(group.master, uid, group.position, times);
             return;
         }
-        if (needsExpansion(group.master)) {
+        if (needsExpansion(group.master) || !futureChanges(group, times).isEmpty()) {
             expand(uid, group, times);
             return;
         }
@@ -279,6 +332,33 @@ private:
         return !modelHolds(icalproperty_get_rrule(icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY)));
     }
 
+    // A date of this computer in the terms of a series' start (its zone's
+    // wall clock), moved by `slack` for a change of offset near it.
+    static icaltimetype inSeriesTerms(const CalendarDate &date, qint64 slack, icalproperty *startProperty,
+                                      const icaltimetype &start, const TimeReader &times)
+    {
+        const CalendarDate moved = date.dateByAddingSeconds(slack);
+        if (start.is_date)
+            return seriesTime(moved, start);
+        const qint64 offset = times.date(startProperty, seriesTime(moved, start)).secondsSinceDate(moved);
+        return seriesTime(moved.dateByAddingSeconds(-offset), start);
+    }
+
+    // Changed occurrences that change all later ones too, by their original
+    // start. The model's series has no such change, so their series come in
+    // as copies.
+    static QMap<CalendarDate, icalcomponent *> futureChanges(const ComponentGroup &group, const TimeReader &times)
+    {
+        QMap<CalendarDate, icalcomponent *> changes;
+        for (icalcomponent *changed : group.overrides) {
+            icalproperty *original = icalcomponent_get_first_property(changed, ICAL_RECURRENCEID_PROPERTY);
+            icalparameter *range = icalproperty_get_first_parameter(original, ICAL_RANGE_PARAMETER);
+            if (range && icalparameter_get_range(range) == ICAL_RANGE_THISANDFUTURE)
+                changes.insert(times.date(changed, ICAL_RECURRENCEID_PROPERTY), changed);
+        }
+        return changes;
+    }
+
     static QString recurrenceKey(icalcomponent *component)
     {
         return icalText(icaltime_as_ical_string(icalcomponent_get_recurrenceid(component)));
@@ -312,39 +392,54 @@ private:
         QHash<QString, icalcomponent *> changed;
         for (icalcomponent *override : group.overrides)
             changed.insert(recurrenceKey(override), override);
+        // Each change of this and later occurrences, as the later ones take it.
+        QMap<CalendarDate, ImportedEvent> changesFromThen;
+        for (const auto &[original, change] : futureChanges(group, times).asKeyValueRange())
+            changesFromThen.insert(original, single(change, uid, group.position, times));
 
         const icaltimetype start = icalcomponent_get_dtstart(group.master);
         // Times of the occurrences as libical gives them, in the series' own
         // terms; they go through the same reading as the series' start.
         icalproperty *startProperty = icalcomponent_get_first_property(group.master, ICAL_DTSTART_PROPERTY);
         icalproperty *ruleProperty = icalcomponent_get_first_property(group.master, ICAL_RRULE_PROPERTY);
-        icalrecur_iterator *iterator = icalrecur_iterator_new(icalproperty_get_rrule(ruleProperty), start);
+        const int mostCopies = std::min(ICalendarReader::MostCopies, m_budget.copiesLeft());
+        bool cut = false;
         QList<icaltimetype> occurrences;
-        if (iterator) {
-            // A rule every second from long ago would not end before the range.
-            int steps = 0;
-            for (icaltimetype next = icalrecur_iterator_next(iterator);
-                 !icaltime_is_null_time(next) && ++steps <= ICalendarReader::MostSteps;
-                 next = icalrecur_iterator_next(iterator)) {
+        {
+            BoundedRecurrence instants(icalproperty_get_rrule(ruleProperty), start,
+                                       inSeriesTerms(m_first.dateByAddingSeconds(-length), -3600, startProperty, start, times),
+                                       inSeriesTerms(m_last.endOfDay(), 3600, startProperty, start, times), m_budget);
+            for (icaltimetype next = instants.next(); !icaltime_is_null_time(next); next = instants.next()) {
                 const CalendarDate at = times.date(startProperty, next);
-                if (at > m_last.endOfDay() || occurrences.size() >= ICalendarReader::MostCopies)
+                if (at > m_last.endOfDay())
                     break;
-                if (at.dateByAddingSeconds(length) >= m_first)
-                    occurrences.append(next);
+                if (at.dateByAddingSeconds(length) < m_first)
+                    continue;
+                if (occurrences.size() >= mostCopies) {
+                    cut = true;
+                    break;
+                }
+                occurrences.append(next);
             }
-            icalrecur_iterator_free(iterator);
+            cut = cut || instants.cut();
         }
         for (icalproperty *rdate = icalcomponent_get_first_property(group.master, ICAL_RDATE_PROPERTY); rdate;
              rdate = icalcomponent_get_next_property(group.master, ICAL_RDATE_PROPERTY)) {
             const icaldatetimeperiodtype added = icalproperty_get_rdate(rdate);
-            if (!icaltime_is_null_time(added.time) && occurrences.size() < ICalendarReader::MostCopies)
-                occurrences.append(added.time);
+            if (icaltime_is_null_time(added.time))
+                continue;
+            if (occurrences.size() >= mostCopies) {
+                cut = true;
+                break;
+            }
+            occurrences.append(added.time);
         }
         QList<CalendarDate> exceptions;
         for (icalproperty *exdate = icalcomponent_get_first_property(group.master, ICAL_EXDATE_PROPERTY); exdate;
              exdate = icalcomponent_get_next_property(group.master, ICAL_EXDATE_PROPERTY))
             exceptions.append(times.date(exdate, icalproperty_get_exdate(exdate)));
 
+        int copies = 0;
         for (const icaltimetype &occurrence : occurrences) {
             const CalendarDate at = times.date(startProperty, occurrence);
             if (exceptions.contains(at) || (master.allDay && exceptions.contains(at.beginningOfDay())))
@@ -357,18 +452,32 @@ private:
                     continue;
                 copy = single(override, copy.syncIdentifier, group.position, times);
             } else {
-                copy.start = at;
-                copy.end = master.allDay ? at.dateByAddingSeconds(length).endOfDay() : at.dateByAddingSeconds(length);
-                if (master.allDay)
-                    copy.start = at.beginningOfDay();
+                // From a change of this and later occurrences on, each is moved
+                // and retitled as that change moved and retitled its own.
+                const auto future = changesFromThen.upperBound(at);
+                const bool changedFromThen = future != changesFromThen.cbegin();
+                const ImportedEvent &pattern = changedFromThen ? std::prev(future).value() : master;
+                const CalendarDate patternOriginal = changedFromThen ? std::prev(future).key() : master.start;
+                const qint64 patternLength = pattern.end.secondsSinceDate(pattern.start);
+                const CalendarDate moved = at.dateByAddingSeconds(pattern.start.secondsSinceDate(patternOriginal));
+                const CalendarDate movedEnd = moved.dateByAddingSeconds(patternLength);
+                copy.title = pattern.title;
+                copy.allDay = pattern.allDay;
+                copy.start = pattern.allDay ? moved.beginningOfDay() : moved;
+                copy.end = pattern.allDay ? movedEnd.endOfDay() : movedEnd;
             }
             m_result.events.append(copy);
+            ++copies;
         }
+        m_budget.spendCopies(copies);
+        if (cut)
+            m_result.cutSeries.append({group.position, copies});
     }
 
     ImportedCalendar &m_result;
     CalendarDate m_first;
     CalendarDate m_last;
+    ExpansionBudget &m_budget;
     int m_position = 0;
 };
 
@@ -384,9 +493,32 @@ qsizetype componentOpenings(QByteArrayView text)
     return count;
 }
 
+// Text whose end was lost (a copy or download stopped midway): its part up
+// to the end of its last complete event, closed, and how many events begun
+// after that are lost.
+struct CutText
+{
+    QByteArray text;
+    int unfinishedEvents = 0;
+};
+
+std::optional<CutText> closedAfterLastEvent(const QByteArray &bytes)
+{
+    const QByteArray upper = bytes.toUpper();
+    const QByteArray lastEnd = "END:VEVENT";
+    const qsizetype end = upper.lastIndexOf(lastEnd);
+    if (end < 0 || !upper.contains("BEGIN:VCALENDAR"))
+        return std::nullopt;
+    CutText cut;
+    cut.text = bytes.left(end + lastEnd.size()) + "\r\nEND:VCALENDAR\r\n";
+    cut.unfinishedEvents = int(upper.mid(end).count("BEGIN:VEVENT"));
+    return cut;
+}
+
 } // namespace
 
-ImportedCalendar ICalendarReader::read(const QByteArray &bytes, const CalendarDate &first, const CalendarDate &last)
+ImportedCalendar ICalendarReader::read(const QByteArray &bytes, const CalendarDate &first, const CalendarDate &last,
+                                       ExpansionBudget &budget)
 {
     ImportedCalendar result;
     if (bytes.size() > LargestText) {
@@ -398,12 +530,15 @@ ImportedCalendar ICalendarReader::read(const QByteArray &bytes, const CalendarDa
         result.refusal = QStringLiteral("more than %1 components").arg(MostComponents);
         return result;
     }
-    const OwnedComponent root(icalparser_parse_string(bytes.constData()));
+    OwnedComponent root(icalparser_parse_string(bytes.constData()));
+    std::optional<CutText> cut;
+    if (!root && (cut = closedAfterLastEvent(bytes)))
+        root.reset(icalparser_parse_string(cut->text.constData()));
     if (!root) {
         result.refusal = QStringLiteral("not iCalendar text");
         return result;
     }
-    CalendarReading reading(result, first, last);
+    CalendarReading reading(result, first, last, budget);
     if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
         reading.readCalendar(root.get());
     } else {
@@ -416,5 +551,7 @@ ImportedCalendar ICalendarReader::read(const QByteArray &bytes, const CalendarDa
         if (!found)
             result.refusal = QStringLiteral("not iCalendar text");
     }
+    if (cut)
+        reading.skipUnfinished(cut->unfinishedEvents);
     return result;
 }

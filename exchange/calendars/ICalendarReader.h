@@ -4,14 +4,18 @@
 
 #include <QByteArray>
 
+class ExpansionBudget;
+
 // Reads iCalendar text (a file's or a server's) into plain event records,
 // on any thread. Times with a zone become the computer's wall time, floating
 // times stay as written; an all-day end is exclusive in the text and
 // inclusive in the records. Rules go to the model's rule reader; a series
 // whose rule the model cannot hold (more often than daily, hours, minutes or
-// seconds, added dates) is expanded over `first` to `last` into copies.
-// Damaged components are skipped and counted; text that is too large or
-// holds too many components is refused whole.
+// seconds, added dates) is expanded over `first` to `last` into copies, as
+// many as the import's `budget` still allows; a series cut short by a limit
+// is reported with the copies it gave. Damaged components are skipped and
+// counted; text that is too large or holds too many components is refused
+// whole. A stopped budget ends the reading early, with part of the events.
 class ICalendarReader
 {
 public:
@@ -19,8 +23,7 @@ public:
     static constexpr int MostComponents = 100000;
     // Copies one expanded series may give.
     static constexpr int MostCopies = 5000;
-    // Occurrences looked at to find those in the range.
-    static constexpr int MostSteps = 1000000;
 
-    static ImportedCalendar read(const QByteArray &text, const CalendarDate &first, const CalendarDate &last);
+    static ImportedCalendar read(const QByteArray &text, const CalendarDate &first, const CalendarDate &last,
+                                 ExpansionBudget &budget);
 };

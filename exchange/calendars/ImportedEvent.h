@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/import/CutSeries.h"
 #include "model/RecurrenceRule.h"
 #include "platform/values/CalendarDate.h"
 
@@ -45,6 +46,8 @@ struct ImportedCalendar
     QList<int> skipped;
     // Series whose rules the model cannot hold, brought in as copies.
     int expandedSeries = 0;
+    // Expanded series that a limit cut short.
+    QList<CutSeries> cutSeries;
     // Zones named but not known; their times were kept as written.
     QStringList unknownZones;
     // Why the whole source was refused; nothing of it is applied then.

@@ -16,21 +16,21 @@ ImportedEventsRun::ImportedEventsRun(ImportControllers &hub)
 {
 }
 
-bool ImportedEventsRun::runOffMainThread(const QString &message, std::function<void()> work)
-{
-    const QFuture<void> future = QtConcurrent::run(std::move(work));
-    return waitFor(message, [&future] { return future.isFinished(); });
-}
-
-bool ImportedEventsRun::waitFor(const QString &message, const std::function<bool()> &finished)
+bool ImportedEventsRun::runOffMainThread(const QString &message,
+                                         std::function<void(const std::atomic_bool &stop)> work)
 {
     m_cancelled = false;
     const QScopedValueRollback running(m_running, true);
+    std::atomic_bool stop = false;
+    const QFuture<void> future = QtConcurrent::run([&stop, work = std::move(work)] { work(stop); });
     StatusPanel &panel = m_hub.statusPanel();
     m_hub.resetStatusPanel();
     panel.setMessage(message);
     panel.show(m_hub.sheetWindow());
-    while (!finished() && !m_cancelled) {
+    // After a Cancel the worker is told and waited for: nothing it reads or
+    // writes outlives this call, and it ends within one bounded step.
+    while (!future.isFinished()) {
+        stop = m_cancelled;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         panel.poll();
         QThread::msleep(2);
@@ -40,7 +40,7 @@ bool ImportedEventsRun::waitFor(const QString &message, const std::function<bool
 }
 
 ImportReport ImportedEventsRun::apply(const QList<ImportedEvent> &records, ImportedEventWriter::Existing existing,
-                                      const QString &message)
+                                      const QString &message, const std::function<bool(const ImportedEvent &)> &take)
 {
     ImportReport report;
     CalendarDocument *document = m_hub.importTargetDocument();
@@ -64,7 +64,8 @@ ImportReport ImportedEventsRun::apply(const QList<ImportedEvent> &records, Impor
                 if (m_cancelled)
                     break;
             }
-            writer.write(records.at(index), report);
+            if (!take || take(records.at(index)))
+                writer.write(records.at(index), report);
         }
     }
     panel.orderOut();

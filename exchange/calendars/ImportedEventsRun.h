@@ -6,8 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <functional>
-#include <memory>
 #include <optional>
 
 class ImportControllers;
@@ -29,26 +29,29 @@ public:
     bool cancelled() const { return m_cancelled; }
 
     // Shows the panel with `message` while `work` runs on a worker thread,
-    // until it is done; none when the user cancelled first (the work's
-    // result is dropped when it ends).
+    // until it is done; none when the user cancelled first. Cancel sets the
+    // flag the work is given and waits for the work to see it and end.
     template<typename Result>
-    std::optional<Result> readOffMainThread(const QString &message, std::function<Result()> work)
+    std::optional<Result> readOffMainThread(const QString &message,
+                                            std::function<Result(const std::atomic_bool &stop)> work)
     {
-        // Shared with the worker, which may still be writing it after a cancel.
-        auto result = std::make_shared<std::optional<Result>>();
-        if (!runOffMainThread(message, [result, work = std::move(work)] { *result = work(); }))
+        std::optional<Result> result;
+        if (!runOffMainThread(message, [&result, work = std::move(work)](const std::atomic_bool &stop) {
+                result = work(stop);
+            }))
             return std::nullopt;
-        return std::move(*result);
+        return result;
     }
 
+    // Records `take` refuses are passed over in the same walk, which Cancel
+    // stops too.
     ImportReport apply(const QList<ImportedEvent> &records, ImportedEventWriter::Existing existing,
-                       const QString &message);
+                       const QString &message, const std::function<bool(const ImportedEvent &)> &take = {});
 
 private:
     // The thread pool is kept out of this header: it is included by every
     // import controller's.
-    bool runOffMainThread(const QString &message, std::function<void()> work);
-    bool waitFor(const QString &message, const std::function<bool()> &finished);
+    bool runOffMainThread(const QString &message, std::function<void(const std::atomic_bool &stop)> work);
 
     ImportControllers &m_hub;
     bool m_running = false;

@@ -50,5 +50,5 @@ std::optional<OV4EventText> OV4EventTextFile::read(const QString &path, const Ca
     const std::variant<QByteArray, QString> bytes = BoundedFile::read(path, LargestFile);
     if (!std::holds_alternative<QByteArray>(bytes))
         return std::nullopt;
-    return parse(EventFileText::decode(std::get<QByteArray>(bytes)), today);
+    return parse(EventFileText::decodePreviousVersionFile(std::get<QByteArray>(bytes)), today);
 }

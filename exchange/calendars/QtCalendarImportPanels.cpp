@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -54,6 +55,9 @@ bool QtCalendarImportPanels::runAccountSheet(DavAccount &account, QString &passw
     auto *secret = new QLineEdit;
     secret->setEchoMode(QLineEdit::Password);
     secret->setPlaceholderText(sheetText("DavAccountPasswordPlaceholder"));
+    // Room for the whole hint: it says where the password comes from.
+    secret->setMinimumWidth(secret->fontMetrics().horizontalAdvance(secret->placeholderText())
+                            + 4 * secret->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, secret) + 8);
     auto *form = new QFormLayout;
     form->addRow(sheetText("DavAccountAddressLabel"), address);
     form->addRow(sheetText("DavAccountUserLabel"), user);
@@ -69,7 +73,19 @@ bool QtCalendarImportPanels::runAccountSheet(DavAccount &account, QString &passw
     QObject::connect(user, &QLineEdit::textChanged, &dialog, complete);
     complete();
     (account.address.isEmpty() ? address : secret)->setFocus();
+    // A sheet shows no title bar of its own: it says what it is for.
+    auto *title = new QLabel(dialog.windowTitle());
+    title->setObjectName(QStringLiteral("sheetTitle"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    auto *explanation = new QLabel(sheetText(account.kind == DavAccount::Kind::Calendars ? "DavAccountCalendarsMsg"
+                                                                                         : "DavAccountAddressBooksMsg"));
+    explanation->setObjectName(QStringLiteral("sheetExplanation"));
+    explanation->setWordWrap(true);
     auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(title);
+    layout->addWidget(explanation);
     layout->addLayout(form);
     layout->addWidget(buttons);
     if (dialog.exec() != QDialog::Accepted)
@@ -148,8 +164,8 @@ bool QtCalendarImportPanels::runCollectionsSheet(DavAccount::Kind kind,
     return true;
 }
 
-bool QtCalendarImportPanels::runHolidaySheet(QList<HolidayCategory> &categories, const Calendar &calendar,
-                                             QWidget *window)
+std::optional<qsizetype> QtCalendarImportPanels::runHolidaySheet(QList<HolidayCategory> &categories,
+                                                                 const Calendar &calendar, QWidget *window)
 {
     QDialog dialog(window);
     makeSheet(dialog, "ImportHolidaysTitle");
@@ -161,7 +177,9 @@ bool QtCalendarImportPanels::runHolidaySheet(QList<HolidayCategory> &categories,
     holidays->setHeaderLabels({sheetText("HolidayDateColumn"), sheetText("HolidayTitleColumn")});
     holidays->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 
-    // The holidays of the category chosen, in date order, ticked as kept.
+    // The holidays of the category chosen, in date order, ticked as kept,
+    // from the calendar's first year at the top: a list may go back decades.
+    const int firstYear = calendar.startDate().yearOfCommonEra();
     const auto show = [&] {
         const QSignalBlocker quiet(holidays);
         holidays->clear();
@@ -169,6 +187,7 @@ bool QtCalendarImportPanels::runHolidaySheet(QList<HolidayCategory> &categories,
         if (row < 0)
             return;
         const QLocale locale;
+        int firstOfYear = -1;
         for (const Holiday &holiday : categories[row].holidays(calendar)) {
             const CalendarDate &day = holiday.event.start;
             auto *item = new QTreeWidgetItem(
@@ -177,7 +196,15 @@ bool QtCalendarImportPanels::runHolidaySheet(QList<HolidayCategory> &categories,
                            holiday.event.title});
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
             item->setCheckState(0, holiday.import ? Qt::Checked : Qt::Unchecked);
+            if (firstOfYear < 0 && day.yearOfCommonEra() >= firstYear)
+                firstOfYear = holidays->indexOfTopLevelItem(item);
         }
+        // Once the sheet is laid out: before, the list has no height to
+        // scroll in.
+        QTimer::singleShot(0, holidays, [holidays, firstOfYear] {
+            if (QTreeWidgetItem *item = holidays->topLevelItem(firstOfYear))
+                holidays->scrollToItem(item, QAbstractItemView::PositionAtTop);
+        });
     };
     QObject::connect(lists, &QListWidget::currentRowChanged, &dialog, show);
     QObject::connect(holidays, &QTreeWidget::itemChanged, &dialog, [&](QTreeWidgetItem *item, int) {
@@ -217,5 +244,7 @@ bool QtCalendarImportPanels::runHolidaySheet(QList<HolidayCategory> &categories,
     if (!categories.isEmpty())
         lists->setCurrentRow(0);
     dialog.resize(640, 420);
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted || lists->currentRow() < 0)
+        return std::nullopt;
+    return lists->currentRow();
 }

@@ -5,6 +5,7 @@
 #include "exchange/ExchangeLog.h"
 #include "exchange/calendars/CalendarFileSources.h"
 #include "exchange/calendars/DavAccountChooser.h"
+#include "exchange/calendars/ExpansionBudget.h"
 #include "exchange/calendars/ICalendarReader.h"
 #include "exchange/import/ImportControllers.h"
 #include "exchange/import/ImportOutcomeAlert.h"
@@ -56,7 +57,10 @@ ImportReport SystemCalendarImportController::importFromFiles(const QStringList &
     const CalendarDate last = document->calendar()->endDate();
     const std::optional<QList<ImportedCalendar>> calendars = m_run.readOffMainThread<QList<ImportedCalendar>>(
         ovString(QStringLiteral("ImportReadingiCalData")),
-        [files, first, last] { return CalendarFileSources::read(files, first, last); });
+        [files, first, last](const std::atomic_bool &stop) {
+            ExpansionBudget budget(stop);
+            return CalendarFileSources::read(files, first, last, budget);
+        });
     if (!calendars) {
         ImportReport report;
         report.cancelled = true;
@@ -81,11 +85,12 @@ ImportReport SystemCalendarImportController::importFromServer(const DavAccount &
     const CalendarDate last = document->calendar()->endDate();
     const DavFetch data = std::move(*fetched);
     const std::optional<QList<ImportedCalendar>> read = m_run.readOffMainThread<QList<ImportedCalendar>>(
-        ovString(QStringLiteral("ImportReadingiCalData")), [data, first, last] {
+        ovString(QStringLiteral("ImportReadingiCalData")), [data, first, last](const std::atomic_bool &stop) {
+            ExpansionBudget budget(stop);
             QList<ImportedCalendar> calendars;
-            for (qsizetype index = 0; index < data.collections.size(); ++index) {
+            for (qsizetype index = 0; index < data.collections.size() && !budget.stopped(); ++index) {
                 for (const QByteArray &object : data.objects.at(index)) {
-                    ImportedCalendar calendar = ICalendarReader::read(object, first, last);
+                    ImportedCalendar calendar = ICalendarReader::read(object, first, last, budget);
                     calendar.name = data.collections.at(index).name;
                     calendars.append(calendar);
                 }
@@ -116,6 +121,7 @@ ImportReport SystemCalendarImportController::importCalendars(const QList<Importe
         records.append(calendar.events);
         read.invalidLines.append(calendar.skipped);
         read.expandedSeries += calendar.expandedSeries;
+        read.cutSeries.append(calendar.cutSeries);
         for (const QString &zone : calendar.unknownZones)
             if (!read.unknownZones.contains(zone))
                 read.unknownZones.append(zone);
@@ -123,6 +129,7 @@ ImportReport SystemCalendarImportController::importCalendars(const QList<Importe
     ImportReport report = m_run.apply(records, existing, ovString(QStringLiteral("ImportAddingEventsToDoc")));
     report.invalidLines = read.invalidLines + report.invalidLines;
     report.expandedSeries = read.expandedSeries;
+    report.cutSeries = read.cutSeries;
     report.unknownZones = read.unknownZones;
     ImportOutcomeAlert::present(report, source, m_hub.sheetWindow());
     return report;

@@ -171,7 +171,18 @@ public:
             m_person.identifier = unescaped(decodedText(line)).trimmed();
         } else if (line.name == "BDAY" && m_person.birthday.isNull()) {
             m_person.birthday = VCardReader::birthday(decodedText(line).trimmed(), &m_person.birthdayHasYear);
+            withoutOmittedYear(line.parameter("X-APPLE-OMIT-YEAR"));
         }
+    }
+
+    // Address books that cannot store a date without a year write a stand-in
+    // year and name it in this parameter: that year is no birth year.
+    void withoutOmittedYear(const QByteArray &omittedYear)
+    {
+        if (!m_person.birthdayHasYear || omittedYear.isEmpty() || omittedYear.toInt() != m_person.birthday.year())
+            return;
+        m_person.birthdayHasYear = false;
+        m_person.birthday = VCardReader::birthday(m_person.birthday.toString(QStringLiteral("--MMdd")), &m_person.birthdayHasYear);
     }
 
     VCardPerson finish()

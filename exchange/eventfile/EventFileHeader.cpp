@@ -4,20 +4,28 @@
 
 namespace {
 
-// The pattern on the line that begins with `marker`; empty when there is none.
-QString patternAfter(QStringView text, const QString &marker)
+// Where the line that begins with `marker` goes on after it; -1 when there
+// is none.
+qsizetype afterMarkerLine(QStringView text, const QString &marker)
 {
     for (qsizetype at = text.indexOf(marker); at >= 0; at = text.indexOf(marker, at + 1)) {
         // Only where a line begins: a title may hold the marker too.
-        if (at > 0 && text.at(at - 1) != u'\n' && text.at(at - 1) != u'\r')
-            continue;
-        const qsizetype start = at + marker.size();
-        qsizetype end = start;
-        while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r')
-            ++end;
-        return text.sliced(start, end - start).trimmed().toString();
+        if (at == 0 || text.at(at - 1) == u'\n' || text.at(at - 1) == u'\r')
+            return at + marker.size();
     }
-    return {};
+    return -1;
+}
+
+// The pattern on the line that begins with `marker`; empty when there is none.
+QString patternAfter(QStringView text, const QString &marker)
+{
+    const qsizetype start = afterMarkerLine(text, marker);
+    if (start < 0)
+        return {};
+    qsizetype end = start;
+    while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r')
+        ++end;
+    return text.sliced(start, end - start).trimmed().toString();
 }
 
 DatePattern patternOr(QStringView text, const QString &marker, const DatePattern &fallback)
@@ -32,6 +40,11 @@ EventDatePatterns EventFileHeader::patterns(QStringView text, const EventDatePat
 {
     return {patternOr(text, AllDayDateFormatMarker, defaults.allDay),
             patternOr(text, TimedDateFormatMarker, defaults.timed)};
+}
+
+bool EventFileHeader::isPresent(QStringView text)
+{
+    return afterMarkerLine(text, AllDayDateFormatMarker) >= 0 || afterMarkerLine(text, TimedDateFormatMarker) >= 0;
 }
 
 QString EventFileHeader::lines(const EventDatePatterns &patterns)

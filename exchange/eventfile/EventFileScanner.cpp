@@ -1,46 +1,52 @@
 #include "exchange/eventfile/EventFileScanner.h"
 
-EventFileScanner::EventFileScanner(QStringView text, QChar delimiter)
-    : m_lineBreak(text.contains(u'\n') ? u'\n' : u'\r')
-    , m_delimiter(delimiter)
+namespace {
+
+// The line without the carriage return that may end it.
+QStringView lineBody(QStringView line)
 {
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(m_lineBreak, start);
-        if (end < 0)
-            end = text.size();
-        m_lines.append(text.sliced(start, end - start));
-        start = end + 1;
-    }
+    return line.endsWith(u'\r') ? line.chopped(1) : line;
 }
 
-QStringView EventFileScanner::lineBody(qsizetype index) const
+} // namespace
+
+EventFileScanner::EventFileScanner(QStringView text, QChar delimiter)
+    : m_text(text)
+    , m_lineBreak(text.contains(u'\n') ? u'\n' : u'\r')
+    , m_delimiter(delimiter)
+    , m_lineCount(text.count(m_lineBreak) + (text.isEmpty() || text.endsWith(m_lineBreak) ? 0 : 1))
 {
-    const QStringView line = m_lines.at(index);
-    return line.endsWith(u'\r') ? line.chopped(1) : line;
+}
+
+QStringView EventFileScanner::lineFrom(qsizetype start) const
+{
+    const qsizetype end = m_text.indexOf(m_lineBreak, start);
+    return m_text.sliced(start, (end < 0 ? m_text.size() : end) - start);
 }
 
 std::optional<EventFileRecord> EventFileScanner::next()
 {
-    while (m_next < m_lines.size()) {
-        const QStringView first = lineBody(m_next);
+    while (m_nextLine < m_text.size()) {
+        const QStringView firstLine = lineFrom(m_nextLine);
+        const QStringView first = lineBody(firstLine);
         if (first.trimmed().isEmpty() || first.startsWith(u'#')) {
-            ++m_next;
+            m_nextLine = nextLineStart(m_nextLine, firstLine);
+            ++m_linesRead;
             continue;
         }
         EventFileRecord record;
-        record.line = int(m_next + 1);
-        // A row whose title never closes reads again from the line after its
-        // first: the lines it swallowed are rows of their own.
-        const qsizetype resume = m_next + 1;
-        qsizetype index = m_next;
+        record.line = int(m_linesRead + 1);
+        qsizetype start = m_nextLine;
+        qsizetype linesOfRow = 1;
         qsizetype characters = 0;
         bool inQuotes = false;
         QString title = QStringLiteral("");
         std::optional<QStringView> rest;
+        QStringView whole;
         while (!rest) {
-            const QStringView line = lineBody(index);
-            characters += m_lines.at(index).size() + 1;
+            whole = lineFrom(start);
+            const QStringView line = lineBody(whole);
+            characters += whole.size() + 1;
             if (line.contains(QChar(u'\0')))
                 record.fault = EventFileRecord::Fault::NulCharacter;
             for (qsizetype at = 0; at < line.size(); ++at) {
@@ -63,17 +69,23 @@ std::optional<EventFileRecord> EventFileScanner::next()
                 rest = rest.value_or(QStringView());
                 break;
             }
-            if (index + 1 >= m_lines.size() || index + 1 - m_next >= MostLinesOfRow || characters > MostCharactersOfRow) {
+            if (nextLineStart(start, whole) >= m_text.size() || linesOfRow >= MostLinesOfRow
+                || characters > MostCharactersOfRow) {
+                // A row whose title never closes reads again from the line
+                // after its first: the lines it swallowed are rows of their own.
                 record.fault = EventFileRecord::Fault::UnclosedQuote;
-                m_next = resume;
+                m_nextLine = nextLineStart(m_nextLine, firstLine);
+                ++m_linesRead;
                 return record;
             }
             // Inside quotes the line break is the title's own, as it was written.
-            title.append(m_lines.at(index).sliced(line.size()));
+            title.append(whole.sliced(line.size()));
             title.append(m_lineBreak);
-            ++index;
+            start = nextLineStart(start, whole);
+            ++linesOfRow;
         }
-        m_next = index + 1;
+        m_nextLine = nextLineStart(start, whole);
+        m_linesRead += linesOfRow;
         record.title = title;
         record.fields = splitFields(*rest);
         return record;

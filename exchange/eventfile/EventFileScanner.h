@@ -55,17 +55,23 @@ public:
     // The next row; nothing after the last. A row with a fault goes on to
     // the line after its first.
     std::optional<EventFileRecord> next();
-    qsizetype lineCount() const { return m_lines.size(); }
+    qsizetype lineCount() const { return m_lineCount; }
     // The lines of the rows given so far.
-    qsizetype linesRead() const { return m_next; }
+    qsizetype linesRead() const { return m_linesRead; }
 
 private:
-    // The line without the carriage return that may end it.
-    QStringView lineBody(qsizetype index) const;
+    // The line that begins at `start`, with the carriage return that may end it.
+    QStringView lineFrom(qsizetype start) const;
+    // Where the line after the one at `start` begins; past the text after the last.
+    qsizetype nextLineStart(qsizetype start, QStringView line) const { return start + line.size() + 1; }
     QList<EventFileRecord::Field> splitFields(QStringView rest) const;
 
-    QList<QStringView> m_lines;
+    // Nothing is kept per line: a file of nothing but line breaks would
+    // otherwise hold a view for each of its bytes.
+    QStringView m_text;
     QChar m_lineBreak;
     QChar m_delimiter;
-    qsizetype m_next = 0;
+    qsizetype m_lineCount = 0;
+    qsizetype m_nextLine = 0;
+    qsizetype m_linesRead = 0;
 };

@@ -13,19 +13,31 @@ namespace {
 // A long list of damaged rows names the first ones; the rest is "…".
 constexpr int NamedLines = 20;
 
-QString lineList(const QList<int> &lines)
+template<typename Item, typename Naming>
+QString namedList(const QList<Item> &items, Naming name)
 {
-    QStringList numbers;
-    for (int line : lines.mid(0, NamedLines))
-        numbers.append(QString::number(line));
-    if (lines.size() > NamedLines)
-        numbers.append(QStringLiteral("…"));
-    return numbers.join(QStringLiteral(", "));
+    QStringList names;
+    for (const Item &item : items.mid(0, NamedLines))
+        names.append(name(item));
+    if (items.size() > NamedLines)
+        names.append(QStringLiteral("…"));
+    return names.join(QStringLiteral(", "));
 }
 
 QString linesText(const QString &key, const QList<int> &lines)
 {
-    return lines.isEmpty() ? QString() : stringWithFormat(ovString(key), {lineList(lines)});
+    return lines.isEmpty() ? QString()
+                           : stringWithFormat(ovString(key), {namedList(lines, [](int line) { return QString::number(line); })});
+}
+
+QString cutSeriesText(const QList<CutSeries> &cut)
+{
+    if (cut.isEmpty())
+        return {};
+    const QString list = namedList(cut, [](const CutSeries &series) {
+        return stringWithFormat(ovString(ImportCutSeriesItem), {series.position, series.copies});
+    });
+    return stringWithFormat(ovString(ImportCutSeriesMsg), {int(cut.size()), list});
 }
 
 } // namespace
@@ -35,7 +47,7 @@ void ImportOutcomeAlert::present(const ImportReport &report, const QString &sour
     if (report.cancelled || report.refusal)
         return;
     QStringList details{linesText(ImportInvalidRowsMsg, report.invalidLines),
-                        linesText(ImportDroppedRulesMsg, report.droppedRuleLines)};
+                        linesText(ImportDroppedRulesMsg, report.droppedRuleLines), cutSeriesText(report.cutSeries)};
     details.removeAll(QString());
     // Events that came in, but not as they were written.
     QStringList changes;

@@ -9,7 +9,7 @@ struct ImportReport;
 // Tells the user, when an import has ended, what it could not bring in: that
 // the source held no events (the title naming the source), that events lay
 // before the calendar's start and were left out, which rows could not be
-// read and which repeat rules were dropped. Nothing is said after a
+// read, which repeat rules were dropped and which series were cut short. Nothing is said after a
 // cancelled or refused import, nor when everything came in.
 class ImportOutcomeAlert
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/DocumentError.h"
+#include "exchange/import/CutSeries.h"
 
 #include <QList>
 #include <QStringList>
@@ -22,6 +23,8 @@ struct ImportReport
     QList<int> droppedRuleLines;
     // Series brought in as copies, their rules being more than events hold.
     int expandedSeries = 0;
+    // Of those, the ones a limit cut short.
+    QList<CutSeries> cutSeries;
     // Time zones the source named that are not known; their times were kept.
     QStringList unknownZones;
     bool cancelled = false;

@@ -61,7 +61,7 @@ ImageMover::ImageMover(QWidget *parent)
     connect(m_files, &QAbstractItemModel::modelReset, this, &ImageMover::updateButtons);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ImageMover::updateButtons);
     updateButtons();
-    resize(420, 320);
+    resize(NormalSize);
 }
 
 ImageMover::~ImageMover() = default;
@@ -122,7 +122,7 @@ QWidget *ImageMover::makeFirstRunPage()
 
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(title);
-    layout->addWidget(wrappedLabel(ovString(QStringLiteral("ImageMoverFirstRunMsg")), page), 1);
+    layout->addWidget(wrappedLabel(ovString(QStringLiteral("ImageMoverFirstRunMsg")), page));
     layout->addLayout(buttons);
     return page;
 }
@@ -149,6 +149,11 @@ void ImageMover::show()
 void ImageMover::showFirstRun()
 {
     selectTab(FirstRunTab);
+    // As tall as its text and button: the list page's height would leave an
+    // empty band under them.
+    const QMargins margins = layout()->contentsMargins();
+    const int pageWidth = width() - margins.left() - margins.right();
+    resize(width(), m_tabs->currentWidget()->heightForWidth(pageWidth) + margins.top() + margins.bottom());
     centerOnScreen(*this, QGuiApplication::primaryScreen(), ScreenPlace::NearTop);
     QWidget::show();
     raise();
@@ -157,6 +162,7 @@ void ImageMover::showFirstRun()
 void ImageMover::continueFirstRun()
 {
     selectTab(NormalTab);
+    resize(width(), NormalSize.height());
 }
 
 void ImageMover::addFiles()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QWidget>
 
 class ImageMoverFileList;
@@ -19,6 +20,8 @@ public:
     // The page identifiers.
     static inline const QString NormalTab = QStringLiteral("norm");
     static inline const QString FirstRunTab = QStringLiteral("firstRun");
+    // The window's size with the list of files.
+    static constexpr QSize NormalSize{420, 320};
 
     // The one window of the program, made on first use.
     static ImageMover &sharedImageMover();

@@ -1,6 +1,7 @@
 #include "exchange/legacy/ImportOV4Controller.h"
 
 #include "document/CalendarDocument.h"
+#include "document/DocumentConstants.h"
 #include "exchange/calendars/OV4EventTextFile.h"
 #include "exchange/eventfile/EventFileText.h"
 #include "exchange/eventfile/EventFileImportController.h"
@@ -177,7 +178,7 @@ OV4ImportReport ImportOV4Controller::importOV4EventTextFileAtPath(const QString 
         error->present();
         return report;
     }
-    const OV4EventText text = OV4EventTextFile::parse(EventFileText::decode(std::get<QByteArray>(bytes)), Clock::today());
+    const OV4EventText text = OV4EventTextFile::parse(EventFileText::decodePreviousVersionFile(std::get<QByteArray>(bytes)), Clock::today());
     const QScopedValueRollback inSequence(m_inImportSequence, true);
     showStatusPanel();
     {

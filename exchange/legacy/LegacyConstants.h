@@ -2,9 +2,6 @@
 
 #include <QString>
 
-// Asks the application to show its picture browser, after pictures went
-// into the picture library.
-inline const QString showiMediaBrowserNotification = QStringLiteral("showiMediaBrowserNotification");
 // Asks the application to reload its picture browser, if it shows, after
 // pictures were copied into the picture library.
 inline const QString ReloadMediaBrowserNotification = QStringLiteral("ReloadMediaBrowserNotification");

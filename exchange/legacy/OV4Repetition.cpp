@@ -4,6 +4,18 @@
 #include "exchange/legacy/readers/OV4Event.h"
 #include "model/RecurrenceExpansion.h"
 
+namespace {
+
+// Steps without range dates give no days to compare a rule with: the old
+// program repeated them without end, as their rule does.
+bool hasOpenRange(const OV4Event &event)
+{
+    return event.iterators.size() == 1 && !event.iterators.constFirst().hasConstraints &&
+           event.iterators.constFirst().StartOfRange.isNull();
+}
+
+} // namespace
+
 OV4Repetition OV4Repetition::forEvent(const OV4Event &event, const CalendarDate &eventDay,
                                       const CalendarDate &calendarStart, const CalendarDate &calendarEnd)
 {
@@ -20,7 +32,7 @@ OV4Repetition OV4Repetition::forEvent(const OV4Event &event, const CalendarDate 
         return repetition;
     const QList<CalendarDate> ruleDates =
         RecurrenceExpansion::recurrenceDates(*rule, day, calendarStart, calendarEnd).dates.value_or(QList<CalendarDate>());
-    if (ruleDates == repetition.detachedDates) {
+    if (ruleDates == repetition.detachedDates || hasOpenRange(event)) {
         repetition.rule = rule;
         repetition.detachedDates.clear();
     }

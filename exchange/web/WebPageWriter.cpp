@@ -193,10 +193,12 @@ void WebPageWriter::writePage(const WebExportFolder &folder, PageRun &run, int k
     const QString images = htmlLinkAttribute(folder.imagesFolderName());
 
     if (m_settings.createWebRedirect() && m_layout.layoutInterval() == MonthlyInterval) {
+        // The script goes to the page as a link does: by its address.
+        const QString address = WebPageParts::scriptString(relativeAddress(fileName));
         run.script += fragment("HtmlDocumentJavaScriptMonthSelectBit",
-                               {date.yearOfCommonEra(), date.monthOfYear() - 1, WebPageParts::scriptString(fileName)});
+                               {date.yearOfCommonEra(), date.monthOfYear() - 1, address});
         if (k == 0)
-            run.defaultPart = fragment("HtmlDocumentJavaScriptDefaultSelectBit", {WebPageParts::scriptString(fileName)});
+            run.defaultPart = fragment("HtmlDocumentJavaScriptDefaultSelectBit", {address});
     }
     QString html = fragment("HtmlDocumentHeader", {htmlEscaped(pageName), fragment("HtmlDocumentCSS"), background()});
     html.reserve(4096);

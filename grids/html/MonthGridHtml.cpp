@@ -51,7 +51,11 @@ QString MonthGridHtml::table()
     const QList<DayName> names = m_grid.showDayNames() ? dayNames() : QList<DayName>();
     // Lays out the bands with the cells when they are not.
     const GridDayShapes &cells = m_grid.dayShapes();
-    html += ElementHtml::fragment("HtmlTableOpenTagPart", {ElementHtml::style(m_grid, m_options)});
+    // The grid's spacing parts its cells as it does on the page, where the
+    // grid's own fill shows between them.
+    html += ElementHtml::fragment("HtmlTableOpenTagPart",
+                                  {ElementHtml::style(m_grid, m_options), cssLengthValue(m_grid.horizSpacing()),
+                                   cssLengthValue(m_grid.vertSpacing())});
     if (m_grid.showTitle())
         html += titleRow();
     if (m_grid.showDayNames())

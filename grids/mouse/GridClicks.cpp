@@ -51,7 +51,7 @@ bool GridClicks::didClickGridElementWithEvent(const GridMouseEvent &event, GridP
     if (!pressedEvent)
         return event.clickCount == 2 ? doubleClickOnDay(date, view) : clickOnDay(event, date);
     if (event.clickCount == 2) {
-        GridEventEditing(m_grid).editTitleOfEvent(pressedEvent, date, view);
+        GridEventEditing(m_grid).editTitleOfEvent(pressedEvent, date, view, TitleSelection::Caret);
         clearAll();
         return false;
     }

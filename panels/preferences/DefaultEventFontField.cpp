@@ -38,8 +38,13 @@ void DefaultEventFontField::selectEventFont()
     QFontDialog *dialog = sharedFontDialog();
     // The dialog serves whichever control opened it last.
     disconnect(dialog, &QFontDialog::currentFontChanged, nullptr, nullptr);
-    if (const std::optional<QFont> font = UserSettings::standard().fontForKey(OVDefaultEventFont))
-        dialog->setCurrentFont(*font);
+    if (const std::optional<QFont> font = UserSettings::standard().fontForKey(OVDefaultEventFont)) {
+        // The dialog lists real families, not the alias the font may name.
+        QFont shown = *font;
+        shown.setFamily(QFontInfo(*font).family());
+        shown.setStyleName(QFontInfo(*font).styleName());
+        dialog->setCurrentFont(shown);
+    }
     connect(dialog, &QFontDialog::currentFontChanged, this, &DefaultEventFontField::changeFont);
     dialog->show();
     dialog->raise();

@@ -4,8 +4,12 @@
 #include "model/OVDefaults.h"
 #include "model/PreferredCalendarSettings.h"
 #include "platform/settings/UserSettings.h"
+#include "platform/strings/LocalizedString.h"
 
 #include <QScopedValueRollback>
+
+#include <algorithm>
+#include <functional>
 
 PreferenceNamesTable::PreferenceNamesTable(QString settingsKey, QString guardLocation, QWidget *parent)
     : GuardedNamesTable(std::move(guardLocation), parent)
@@ -25,13 +29,14 @@ PreferenceNamesTable::~PreferenceNamesTable() = default;
 QStringList PreferenceNamesTable::names() const
 {
     const UserSettings &settings = UserSettings::standard();
+    if (const std::optional<QStringList> stored = intervalNamesOfList(settings.objectForKey(m_settingsKey)))
+        return *stored;
     return m_settingsKey == OVMonthNames ? preferredMonthNames(settings) : preferredWeekDayNames(settings);
 }
 
 QStringList PreferenceNamesTable::defaultNames() const
 {
-    const QVariantList defaults = m_settingsKey == OVMonthNames ? InitDefaultMonthNames() : InitDefaultWeekDayNames();
-    return intervalNamesOfList(defaults, int(defaults.size()));
+    return *intervalNamesOfList(m_settingsKey == OVMonthNames ? InitDefaultMonthNames() : InitDefaultWeekDayNames());
 }
 
 void PreferenceNamesTable::prepareContent()
@@ -43,6 +48,39 @@ void PreferenceNamesTable::prepareContent()
         setRowText(row, list[row]);
 }
 
+void PreferenceNamesTable::store(const QStringList &list)
+{
+    QVariantList entries;
+    for (const QString &name : list)
+        entries.append(QVariantMap{{IntervalNameKey, name}});
+    UserSettings::standard().setObject(entries, m_settingsKey);
+    prepareContent();
+}
+
+void PreferenceNamesTable::addName()
+{
+    const QString key = m_settingsKey == OVMonthNames ? QStringLiteral("NewMonthName") : QStringLiteral("NewWeekDayName");
+    QStringList list = names();
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    const qsizetype row = selected.isEmpty() ? list.size() : selected.first().row();
+    list.insert(std::min(row, list.size()), ovString(key));
+    store(list);
+    selectRow(int(row));
+}
+
+void PreferenceNamesTable::removeSelectedNames()
+{
+    QStringList list = names();
+    QList<int> rows;
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    for (const int row : rows)
+        if (list.size() > 1 && row < list.size())
+            list.removeAt(row);
+    store(list);
+}
+
 void PreferenceNamesTable::rowEdited(QTableWidgetItem *cell)
 {
     if (m_preparing)
@@ -51,10 +89,6 @@ void PreferenceNamesTable::rowEdited(QTableWidgetItem *cell)
     if (cell->row() >= list.size())
         return;
     const QString text = cell->text().trimmed();
-    list[cell->row()] = text.isEmpty() ? defaultNames().value(cell->row()) : text;
-    QVariantList entries;
-    for (const QString &name : list)
-        entries.append(QVariantMap{{IntervalNameKey, name}});
-    UserSettings::standard().setObject(entries, m_settingsKey);
-    prepareContent();
+    list[cell->row()] = text.isEmpty() ? defaultNames().value(cell->row(), list[cell->row()]) : text;
+    store(list);
 }

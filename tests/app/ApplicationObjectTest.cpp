@@ -113,7 +113,7 @@ TEST(KeyboardEventFilter, AnnouncesModifiersAndTheSpaceBarOnceEachAndKnowsWhenTh
     qApp->removeEventFilter(&filter);
 }
 
-TEST(WindowOrder, FollowsActivationsFrontToBack)
+TEST(WindowOrder, FollowsActivationsAndWindowsShownFrontToBack)
 {
     WindowOrder order;
     qApp->installEventFilter(&order);
@@ -130,6 +130,10 @@ TEST(WindowOrder, FollowsActivationsFrontToBack)
     EXPECT_EQ(visible.mid(0, 2), (QList<QWidget *>{&first, &second}));
     EXPECT_FALSE(visible.contains(&hidden));
     EXPECT_TRUE(order.windowsInOrder().contains(&hidden));
+    // Shown, a window is in front before its activation comes.
+    QWidget third;
+    third.show();
+    EXPECT_EQ(order.visibleWindowsInOrder().first(), &third);
     qApp->removeEventFilter(&order);
 }
 

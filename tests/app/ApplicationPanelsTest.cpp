@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 
+#include "GridPages.h"
+
 #include "app/ApplicationMenus.h"
 #include "app/ApplicationPanels.h"
 #include "panels/preferences/PreferencesWindow.h"
@@ -9,11 +11,33 @@
 #include "panels/Panel.h"
 #include "panels/PanelRegistry.h"
 #include "panels/PanelWindow.h"
+#include "document/commands/ElementCreation.h"
+#include "elements/items/DisplayItem.h"
+#include "model/Calendar.h"
+#include "model/Event.h"
+#include "panels/CalendarDurationTab.h"
+#include "panels/BoundDatePicker.h"
+#include "panels/BoundTextField.h"
+#include "panels/ElementSizeTab.h"
+#include "panels/EventTitleField.h"
+#include "panels/EventTitleTab.h"
+#include "panels/GridPartPopUp.h"
+#include "panels/GridPartTarget.h"
+#include "document/CalendarLayout.h"
+#include "editing/CalendarView.h"
+#include "editing/OVScrollView.h"
+#include "grids/CellGrid.h"
+#include "grids/EditedGridPart.h"
+#include "grids/GridDayShapes.h"
+#include "model/DisplayStyle.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -172,5 +196,158 @@ TEST_F(ApplicationPanelsTest, KeysAPanelLeavesUnusedReachTheFrontDocument)
     QTest::keySequence(&field, QKeySequence::Undo);
     EXPECT_TRUE(field.text().isEmpty());
     EXPECT_TRUE(window.document().undoManager()->canUndo()) << "the field's own undo is not the document's";
+    delegate->terminate();
+}
+
+// A value typed into a panel and not yet committed belongs to the document
+// the panel served while it was typed: activating another document's window
+// commits it there first, as that document's own named step, and leaves the
+// other document alone.
+TEST_F(ApplicationPanelsTest, AnEditLeftInAPanelLandsInItsOwnDocumentWhenAnotherWindowComesForward)
+{
+    UserSettings::standard().setBool(true, OVShowInspector);
+    ApplicationPanels panels(*delegate);
+    launch({packagePath(QStringLiteral("Year")), packagePath(QStringLiteral("Other"))});
+    const QList<CalendarWindow *> open = windows();
+    ASSERT_EQ(open.size(), 2);
+    CalendarWindow &typedFor = *open.at(0);
+    CalendarWindow &other = *open.at(1);
+    for (CalendarWindow *window : open) {
+        CalendarDocument &document = window->document();
+        DisplayItem *element = document.elementCreation().addDisplayItemOfType(ElementType::Note);
+        ASSERT_TRUE(element);
+        element->setWidth(100);
+        document.setSelectedDisplayItems({element});
+        document.setSelectedEvents({document.calendar()->allEvents().first()});
+        EventLoopTurn::finish();
+        document.undoManager()->removeAllActions();
+    }
+    struct Case
+    {
+        const char *what;
+        int pane;
+        int tab;
+        std::function<QWidget *(Panel &)> field;
+        std::function<void(QWidget &)> type;
+        std::function<QString(CalendarDocument &)> value;
+        const char *actionName;
+    };
+    const auto width = [](CalendarDocument &document) {
+        return QString::number(document.selectedDisplayItems().first()->width());
+    };
+    const auto title = [](CalendarDocument &document) {
+        return dynamic_cast<Event *>(document.selectedEvents().first())->title();
+    };
+    const auto startDate = [](CalendarDocument &document) {
+        return document.calendar()->startDate().descriptionDateOnly();
+    };
+    const Case cases[] = {
+        {"a date picker stepped with the arrow key", CalendarInspectorPane, 0,
+         [](Panel &panel) { return panel.calendarDurationTab()->startDatePicker(); },
+         [](QWidget &field) {
+             // The year a year back: a whole month, as the calendar keeps it.
+             QTest::keyClick(&field, Qt::Key_End);
+             QTest::keyClick(&field, Qt::Key_Down);
+         },
+         startDate, "CalendarChangeStartDateActionName"},
+        {"a text field", ElementInspectorPane, 1, [](Panel &panel) { return panel.elementSizeTab()->widthField(); },
+         [](QWidget &field) {
+             QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(&field, QStringLiteral("250 pt"));
+         },
+         width, "DisplayItemWidthActionName"},
+        {"the event title field", EventInspectorPane, 0,
+         [](Panel &panel) { return panel.eventTitleTab()->titleField(); },
+         [](QWidget &field) {
+             QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(&field, QStringLiteral("Swim"));
+         },
+         title, "EventEditTitleActionName"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        activate(typedFor);
+        Panel *panel = panels.registry()->goToPaneTab(c.pane, c.tab, true);
+        ASSERT_TRUE(panel);
+        ASSERT_EQ(panel->activeDocument(), &typedFor.document());
+        const QString typedForBefore = c.value(typedFor.document());
+        const QString otherBefore = c.value(other.document());
+        QWidget *field = c.field(*panel);
+        ASSERT_TRUE(field);
+        QApplication::processEvents();
+        panel->window()->activateWindow();
+        QTRY_VERIFY(QApplication::activeWindow() == panel->window());
+        field->setFocus();
+        ASSERT_TRUE(field->hasFocus());
+        c.type(*field);
+        ASSERT_EQ(c.value(typedFor.document()), typedForBefore) << "not committed yet";
+
+        activate(other);
+        EXPECT_EQ(panel->activeDocument(), &other.document());
+        EXPECT_NE(c.value(typedFor.document()), typedForBefore) << "committed where it was typed";
+        EXPECT_EQ(c.value(other.document()), otherBefore);
+        EXPECT_FALSE(other.document().undoManager()->canUndo());
+        ASSERT_TRUE(typedFor.document().undoManager()->canUndo());
+        EXPECT_EQ(typedFor.document().undoManager()->undoActionName(),
+                  localizedString(QString::fromLatin1(c.actionName), QStringLiteral("UndoActionStrings")));
+        typedFor.document().undoManager()->undo();
+        EXPECT_EQ(c.value(typedFor.document()), typedForBefore) << "one step";
+        typedFor.document().undoManager()->removeAllActions();
+    }
+    for (CalendarWindow *window : open)
+        window->closeWithoutAsking();
+    delegate->terminate();
+}
+
+// A day clicked in the grid of the document window turns the grid and day
+// panes to the selected days, whose own style alone then takes a colour;
+// clicking outside the days turns them back to the part chosen before.
+TEST_F(ApplicationPanelsTest, ADayClickedInTheWindowIsWhatTheGridPanesEdit)
+{
+    UserSettings::standard().setBool(true, OVShowInspector);
+    GridPages months({CalendarDate(2008, 1, 1), 12, QSizeF(792, 612), std::nullopt});
+    const QString path = packagePath(QStringLiteral("Months"));
+    ASSERT_FALSE(DocumentPackage::saveAs(months.document(), path).has_value());
+    ApplicationPanels panels(*delegate);
+    launch({path});
+    CalendarWindow &window = *windows().front();
+    window.resize(1000, 800);
+    activate(window);
+    Panel &panel = *panels.registry()->frontPanel();
+    panel.goToPaneTab(GridInspectorPane, 0);
+    const auto *popUp = panel.window()->findChild<GridPartPopUp *>();
+    ASSERT_TRUE(popUp);
+    const int chosen = panel.editedGridElement();
+    ASSERT_NE(chosen, int(EditedGridPart::SelectedDays));
+
+    CalendarDocument &document = window.document();
+    auto *grid = dynamic_cast<CellGrid *>(document.currentLayout()->displayItemsOnPage(0).value(0));
+    ASSERT_TRUE(grid);
+    document.setSelectedDisplayItems({grid});
+    EventLoopTurn::finish();
+    CalendarView &view = window.scrollView()->calendarView();
+    const auto click = [&view, grid](const QPointF &gridPoint) {
+        const QPointF onView = view.viewPoint(grid->convertPointToLayout(GridPoint(gridPoint))).value;
+        QTest::mouseClick(&view, Qt::LeftButton, {}, onView.toPoint(), 300);
+        EventLoopTurn::finish();
+        QApplication::processEvents();
+    };
+    const CalendarDate day(2008, 1, 16);
+    click(grid->dayShapes().dayForDate(day)->rect.center());
+
+    EXPECT_EQ(panel.editedGridElement(), int(EditedGridPart::SelectedDays));
+    EXPECT_EQ(popUp->currentText(), ovString(QStringLiteral("GridPartSelectedDays")));
+    panel.goToPaneTab(DayInspectorPane, 0);
+    const auto *editing = panel.window()->findChild<QLabel *>(QStringLiteral("gridPartEdited"));
+    ASSERT_TRUE(editing);
+    EXPECT_TRUE(editing->text().contains(ovString(QStringLiteral("GridPartSelectedDays"))))
+        << "the day pane says which days it edits";
+    const QList<DisplayStyle *> targets = panel.gridPartTarget().targets();
+    ASSERT_EQ(targets.size(), 1);
+    EXPECT_NE(targets.first(), grid->masterInIntervalDisplayStyle()) << "the day's own style, not the calendar's";
+
+    // Outside every cell: back to the part chosen before.
+    click(QPointF(-2, -2) + grid->dayShapes().dayForDate(CalendarDate(2008, 1, 1))->rect.topLeft());
+    EXPECT_EQ(panel.editedGridElement(), chosen);
     delegate->terminate();
 }

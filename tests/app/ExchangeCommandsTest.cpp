@@ -70,13 +70,16 @@ TEST_F(ShellTest, TheImportMenusCommandsReachTheFrontDocumentsHub)
     ASSERT_TRUE(hub);
     ScriptedCalendarImportPanels sheets;
     hub->setCalendarImportPanels(&sheets);
-    sheets.holidaySheet = [](QList<HolidayCategory> &categories, const Calendar &calendar) {
-        for (HolidayCategory &category : categories)
-            for (Holiday &holiday : category.holidays(calendar))
-                holiday.import = category.name() == QStringLiteral("Western Christian Feasts") &&
-                                 holiday.event.title == QStringLiteral("Epiphany") &&
+    sheets.holidaySheet = [](QList<HolidayCategory> &categories, const Calendar &calendar) -> std::optional<qsizetype> {
+        for (qsizetype shown = 0; shown < categories.size(); ++shown) {
+            if (categories[shown].name() != QStringLiteral("Western Christian Feasts"))
+                continue;
+            for (Holiday &holiday : categories[shown].holidays(calendar))
+                holiday.import = holiday.event.title == QStringLiteral("Epiphany") &&
                                  holiday.event.start >= calendar.startDate() && holiday.event.start <= calendar.endDate();
-        return true;
+            return shown;
+        }
+        return std::nullopt;
     };
     ASSERT_TRUE(front->router().perform(QStringLiteral("importHolidays:")));
     EXPECT_EQ(sheets.holidaySheets, 1);

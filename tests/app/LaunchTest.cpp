@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "model/Calendar.h"
 #include "platform/bindings/ValueTransformer.h"
 
 #include <QSignalSpy>
@@ -101,4 +102,30 @@ TEST_F(ShellTest, NewIsBlankTheAlternateNewOffersTemplatesAndTheLastWindowClosed
     ASSERT_TRUE(controller().applicationCommands().perform(QStringLiteral("terminate:")));
     EXPECT_TRUE(windows().isEmpty());
     EXPECT_EQ(terminated.count(), 1);
+}
+
+TEST_F(ShellTest, TurningDownTheTemplatesOfTheOnlyDocumentKeepsItBlankAndTheRunGoesOn)
+{
+    setLaunchAction(0);
+    QSignalSpy terminated(delegate.get(), &AppDelegate::terminated);
+    launch();
+    ASSERT_EQ(windows().size(), 1);
+    CalendarWindow *untitled = windows().first();
+    ASSERT_TRUE(showsTemplateBrowser(*untitled));
+    const int layouts = int(untitled->document().calendar()->layouts().size());
+    untitled->document().templateController()->cancelChooseTemplate();
+    QApplication::processEvents();
+    EXPECT_EQ(windows(), QList<CalendarWindow *>{untitled});
+    EXPECT_FALSE(showsTemplateBrowser(*untitled));
+    EXPECT_EQ(untitled->document().calendar()->layouts().size(), layouts);
+    EXPECT_FALSE(untitled->document().isDocumentEdited());
+    EXPECT_EQ(terminated.count(), 0);
+
+    // Beside another window, the brand-new document goes with its browser.
+    ASSERT_TRUE(controller().applicationCommands().perform(QStringLiteral("alternateNewDocument:")));
+    ASSERT_EQ(windows().size(), 2);
+    windows().last()->document().templateController()->cancelChooseTemplate();
+    QApplication::processEvents();
+    EXPECT_EQ(windows(), QList<CalendarWindow *>{untitled});
+    EXPECT_EQ(terminated.count(), 0);
 }

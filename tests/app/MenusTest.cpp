@@ -1,6 +1,8 @@
 #include "ShellFixture.h"
 
 #include "app/ApplicationMenus.h"
+#include "document/CalendarLayout.h"
+#include "document/LayoutZoom.h"
 #include "document/commands/ElementType.h"
 #include "editing/window/EventListSplit.h"
 #include "editing/window/EventListWindowPart.h"
@@ -10,6 +12,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 #include <functional>
 
@@ -158,13 +161,13 @@ TEST_F(ShellTest, EveryKeyEquivalentIsBoundOnceAndTheStandardOnesAreThere)
     const QMenuBar &bar = *windows().first()->menuBar();
     QHash<QKeySequence, QString> bound;
     for (QAction *action : commandItems(bar)) {
-        if (action->shortcut().isEmpty())
-            continue;
         const QString command = ApplicationMenus::commandOf(*action);
-        EXPECT_FALSE(bound.contains(action->shortcut()))
-            << action->shortcut().toString().toStdString() << " for " << command.toStdString() << " and "
-            << bound.value(action->shortcut()).toStdString();
-        bound.insert(action->shortcut(), command);
+        for (const QKeySequence &shortcut : action->shortcuts()) {
+            EXPECT_FALSE(bound.contains(shortcut)) << shortcut.toString().toStdString() << " for "
+                                                   << command.toStdString() << " and "
+                                                   << bound.value(shortcut).toStdString();
+            bound.insert(shortcut, command);
+        }
     }
     const QList<std::pair<QKeySequence::StandardKey, QString>> standard{
         {QKeySequence::New, QStringLiteral("newDocument:")},       {QKeySequence::Open, QStringLiteral("openDocument:")},
@@ -180,6 +183,33 @@ TEST_F(ShellTest, EveryKeyEquivalentIsBoundOnceAndTheStandardOnesAreThere)
     // The others come from the one table of them.
     EXPECT_EQ(bound.value(QKeySequence(QStringLiteral("Ctrl+Alt+N"))), QStringLiteral("newCalendarEvent:"));
     EXPECT_EQ(bound.value(QKeySequence(QStringLiteral("Ctrl+Shift+C"))), QStringLiteral("toggleColorPanel:"));
+    EXPECT_EQ(bound.value(QKeySequence(QStringLiteral("Ctrl+="))), QStringLiteral("zoomIn:"));
+    EXPECT_EQ(bound.value(QKeySequence(QStringLiteral("Ctrl+Shift+-"))), QStringLiteral("zoomOut:"));
+}
+
+TEST_F(ShellTest, TheZoomKeysWithAndWithoutShiftZoomThePage)
+{
+    launch({packagePath(QStringLiteral("Year"))});
+    CalendarWindow &window = *windows().first();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const CalendarLayout &layout = *window.document().currentLayout();
+    const double start = layout.scale();
+    const double in = zoomedIn(start);
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        double scale;
+    } presses[]{{Qt::Key_Equal, Qt::ControlModifier, in},
+                {Qt::Key_Minus, Qt::ControlModifier | Qt::ShiftModifier, start},
+                {Qt::Key_Plus, Qt::ControlModifier, in},
+                {Qt::Key_Minus, Qt::ControlModifier, start}};
+    for (const auto &press : presses) {
+        SCOPED_TRACE(QKeySequence(press.modifiers | press.key).toString().toStdString());
+        QTest::keyClick(&window, press.key, press.modifiers);
+        EXPECT_EQ(layout.scale(), press.scale);
+    }
 }
 
 TEST_F(ShellTest, EachOpenedMenuGivesEveryItemItsOwnMnemonic)

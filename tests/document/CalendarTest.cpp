@@ -168,13 +168,14 @@ TEST_F(CalendarTest, NewCalendarTakesItsNamesFromTheSettingsAndTheLocale)
     EXPECT_TRUE(calendar->weekDayName(7).isNull());
     EXPECT_TRUE(prompter.alerts().empty()) << "no grids yet, so no question";
 
-    // A list of the wrong length (a damaged settings file) gives the
-    // default names, never a calendar with months that have none.
+    // A short list (the user removed names) is filled up with the default
+    // names, never a calendar with months that have none.
     settings().setObject(nameList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
                                    QStringLiteral("e")}),
                          OVMonthNames);
     calendar->syncMonthNames();
-    EXPECT_EQ(calendar->monthName(5), intervalNamesOfList(InitDefaultMonthNames(), 12).at(4));
+    EXPECT_EQ(calendar->monthName(5), QStringLiteral("e"));
+    EXPECT_EQ(calendar->monthName(6), intervalNamesOfList(InitDefaultMonthNames(), 12).at(5));
     EXPECT_EQ(calendar->objectsForKey(QStringLiteral("monthNames")).size(), 12);
 }
 

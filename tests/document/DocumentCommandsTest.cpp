@@ -14,9 +14,20 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "support/OneUndoStep.h"
 #include "support/RecordingPanelServices.h"
+#include "support/ScopedUserSetting.h"
+#include "elements/items/ElementTitle.h"
+#include "elements/tokens/ScopedPanelServices.h"
+#include "model/DisplayStyle.h"
+#include "model/ModelConstants.h"
+#include "platform/keyboard/KeyModifiers.h"
+#include "platform/keyboard/ScopedKeyModifiers.h"
+#include "platform/settings/UserSettings.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
@@ -182,21 +193,28 @@ TEST_F(DocumentCommandsTest, CentringOnThePrintedPageTakesTheSheetTheSelectionLi
 
 // Making elements ------------------------------------------------------------------------
 
-TEST_F(DocumentCommandsTest, EachNewElementIsCentredWhereAskedOnEveryPageSelectedAndOneStep)
+TEST_F(DocumentCommandsTest, EachNewElementIsCentredWhereAskedOnItsPagesSelectedAndOneStep)
 {
     struct Case
     {
         ElementType type;
         const char *actionName;
         QString entity;
+        // Grids serve every page; notes and pictures only the one they were put on.
+        bool everyPage;
     };
     const std::vector<Case> cases{
-        {ElementType::MonthGrid, "CreateMonthGridCalendarElement", MonthGridEntity},
-        {ElementType::WeekGrid, "CreateWeekGridCalendarElement", WeekGridEntity},
-        {ElementType::DayGrid, "CreateDayGridCalendarElement", DayGridEntity},
-        {ElementType::Note, "CreateNoteCalendarElement", NoteDisplayEntity},
-        {ElementType::Picture, "CreatePictureCalendarElement", NoteDisplayEntity},
+        {ElementType::MonthGrid, "CreateMonthGridCalendarElement", MonthGridEntity, true},
+        {ElementType::WeekGrid, "CreateWeekGridCalendarElement", WeekGridEntity, true},
+        {ElementType::DayGrid, "CreateDayGridCalendarElement", DayGridEntity, true},
+        {ElementType::Note, "CreateNoteCalendarElement", NoteDisplayEntity, false},
+        {ElementType::Picture, "CreatePictureCalendarElement", NoteDisplayEntity, false},
     };
+    ASSERT_GT(layout->layoutPageCount(), 3);
+    layout->setCurrentPage(2);
+    // A picture without asking for its file: an empty frame.
+    const ScopedUserSetting keptAsking(OVPictureShowOpenPanel);
+    UserSettings::standard().setBool(false, OVPictureShowOpenPanel);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.actionName);
         settle();
@@ -208,7 +226,7 @@ TEST_F(DocumentCommandsTest, EachNewElementIsCentredWhereAskedOnEveryPageSelecte
         EXPECT_NEAR(item->centerY(), 250, HalfPoint);
         EXPECT_EQ(document.selectedDisplayItems(), QList<DisplayItem *>{item});
         for (int page = 0; page < layout->layoutPageCount(); ++page)
-            EXPECT_TRUE(layout->displayItemsOnPage(page).contains(item)) << page;
+            EXPECT_EQ(layout->displayItemsOnPage(page).contains(item), c.everyPage || page == 2) << page;
         expectOneUndoStep(*undo(), [this] { return snapshot(); }, before, c.actionName);
         undo()->undo();
     }
@@ -236,8 +254,77 @@ TEST_F(DocumentCommandsTest, MiniCalendarsComeAsTheMonthsAroundThePageSideBySide
     EXPECT_EQ(second->startOffset(), 1);
     EXPECT_NEAR((first->centerX() + second->centerX()) / 2, 300, HalfPoint) << "the pair is centred in view";
     EXPECT_NEAR(first->centerY(), 350, HalfPoint);
-    EXPECT_LT(first->x() + first->width(), second->x());
+    EXPECT_NEAR(first->x() + first->width() + 20, second->x(), HalfPoint) << "20 points apart";
+    // Titles and their fills turned outwards; each keeps its outer edge.
+    EXPECT_EQ(ElementTitle::alignment(*first), TextAlignment::Left);
+    EXPECT_EQ(ElementTitle::alignment(*second), TextAlignment::Right);
+    EXPECT_EQ(first->masterTitleDisplayStyle()->fillAngle(), 270);
+    EXPECT_EQ(second->masterTitleDisplayStyle()->fillAngle(), 90);
+    EXPECT_EQ(first->autoresizeFlags(), 4);
+    EXPECT_EQ(second->autoresizeFlags(), 1);
     expectOneUndoStep(*undo(), [this] { return snapshot(); }, before, "CreateMiniCalendarsCalendarElement");
+}
+
+TEST_F(DocumentCommandsTest, ANewPictureShowsTheFileTheUserChoosesOrWaitsForItOnTheBackgroundTab)
+{
+    ScriptedPrompter prompter;
+    const ScopedPrompter installed(prompter);
+    RecordingPanelServices panels;
+    const ScopedPanelServices panelsInstalled(panels);
+    const ScopedUserSetting keptAsking(OVPictureShowOpenPanel);
+    UserSettings::standard().setBool(true, OVPictureShowOpenPanel);
+    QTemporaryDir folder;
+    const QString sun = folder.filePath(QStringLiteral("Sun.png"));
+    QImage yellow(120, 80, QImage::Format_ARGB32);
+    yellow.fill(Qt::yellow);
+    ASSERT_TRUE(yellow.save(sun));
+    const QString notes = folder.filePath(QStringLiteral("Notes.png"));
+    QFile text(notes);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("no picture here");
+    text.close();
+    const auto addPicture = [this] {
+        return document.elementCreation().addDisplayItemOfType(ElementType::Picture, QPointF(300, 250));
+    };
+    settle();
+    const std::string before = snapshot();
+
+    prompter.answerOpenPanel(sun);
+    DisplayItem *picture = addPicture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(QSizeF(picture->width(), picture->height()), QSizeF(120, 80)) << "the chosen picture's size";
+    EXPECT_NEAR(picture->centerX(), 300, HalfPoint);
+    expectOneUndoStep(*undo(), [this] { return snapshot(); }, before, "CreatePictureCalendarElement");
+    undo()->undo();
+    settle();
+
+    prompter.answerOpenPanel(std::nullopt);
+    EXPECT_EQ(addPicture(), nullptr) << "cancelled";
+    prompter.answerOpenPanel(notes);
+    prompter.answerAlert(AlertAnswer::First);
+    EXPECT_EQ(addPicture(), nullptr) << "no picture in the file";
+    ASSERT_EQ(prompter.alerts().size(), 1U);
+    EXPECT_TRUE(prompter.alerts()[0].messageText.contains(QStringLiteral("Notes.png")));
+    EventLoopTurn::finish();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(undo()->canUndo());
+    EXPECT_EQ(prompter.openPanels().size(), 3U);
+    EXPECT_TRUE(panels.requests.empty());
+
+    // Option alone held: an empty frame, unasked, the setting kept.
+    {
+        const ScopedKeyModifiers option(OptionKeyModifier);
+        DisplayItem *frame = addPicture();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(QSizeF(frame->width(), frame->height()), QSizeF(200, 200));
+    }
+    EXPECT_TRUE(panels.requests.empty());
+    // The setting off: an empty frame, whose picture the Background tab chooses.
+    UserSettings::standard().setBool(false, OVPictureShowOpenPanel);
+    ASSERT_NE(addPicture(), nullptr);
+    EXPECT_EQ(prompter.openPanels().size(), 3U);
+    EXPECT_EQ(panels.requests,
+              (std::vector<RecordingPanelServices::PaneRequest>{{ElementInspectorPane, 3, InspectorShow::Force}}));
 }
 
 TEST_F(DocumentCommandsTest, ASecondMonthGridIsOnlyAddedWhenTheUserInsists)

@@ -225,6 +225,19 @@ TEST_F(DocumentFileTest, SaveAsReplacesAPackageInOneStep)
               (QStringList{QStringLiteral("Elsewhere.orvane"), QStringLiteral("Year.orvane")}));
 }
 
+// Others who may read the folder a package is saved in may read the package,
+// as they may a file saved beside it.
+TEST_F(DocumentFileTest, APackageTakesTheModeOfANewFolder)
+{
+    const mode_t previous = ::umask(022);
+    const bool saved = saveAs(*document, packagePath());
+    ::umask(previous);
+    ASSERT_TRUE(saved);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(packagePath()).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0755u);
+}
+
 // What a killed save leaves is cleared by the next save into the folder; a
 // running save keeps its folder.
 TEST_F(DocumentFileTest, ASaveClearsWhatKilledSavesLeftBesideIt)

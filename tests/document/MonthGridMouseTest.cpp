@@ -268,7 +268,7 @@ TEST_F(MonthGridMouseTest, ADoubleClickOnTheTitleBandEditsTheTitleInAnEditorThat
 
     QTest::keyClicks(editor, QStringLiteral("Plans"));
     for (int line = 0; line < 5; ++line) {
-        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ShiftModifier);
         QTest::keyClicks(editor, QStringLiteral("more"));
     }
     EXPECT_GT(editor->height(), band.height() + 20) << "the editor grew with the lines typed";

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPoint>
+#include <QRect>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -13,7 +14,8 @@
 #include <gtest/gtest.h>
 
 // A virtual X server of its own on a free display, started for a test and
-// stopped by its process id when the test ends, also when it fails.
+// stopped by its process id when the test ends, also when it fails. What the
+// screen shows is kept in a file (see ScreenPicture.h).
 class VirtualDisplay
 {
 public:
@@ -22,7 +24,8 @@ public:
         // The server picks a free display and writes its number to us.
         m_server.start(QStringLiteral(XVFB_PROGRAM),
                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                        QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                        QStringLiteral("-fbdir"), m_screenFolder.path()});
         if (m_server.waitForStarted(10000) && m_server.waitForReadyRead(10000))
             m_name = QStringLiteral(":") + QString::fromLatin1(m_server.readLine()).trimmed();
     }
@@ -38,8 +41,11 @@ public:
 
     bool isRunning() const { return m_name.size() > 1; }
     QString name() const { return m_name; }
+    // The screen's pixels as an X window dump, kept up to date by the server.
+    QString screenFile() const { return m_screenFolder.filePath(QStringLiteral("Xvfb_screen0")); }
 
 private:
+    QTemporaryDir m_screenFolder;
     QProcess m_server;
     QString m_name;
 };
@@ -145,6 +151,8 @@ public:
     }
     bool hasWindow(const QString &titlePattern) const { return !waitForWindow(titlePattern, 1).isEmpty(); }
     void focus(const QString &window) const { run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}); }
+    // Puts the window above the others, without giving it the keyboard.
+    void raise(const QString &window) const { run({QStringLiteral("windowraise"), window}); }
     void key(const QString &keys) const { run({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50"), keys}); }
     // Types the text into the window with the keyboard focus.
     void type(const QString &text) const { run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), text}); }
@@ -165,23 +173,36 @@ public:
         run({QStringLiteral("mouseup"), QStringLiteral("1")});
     }
     // The window's size in pixels.
-    QSize windowSize(const QString &window) const
+    QSize windowSize(const QString &window) const { return windowGeometry(window).size(); }
+    // Where the window's contents stand on the screen, without any frame.
+    QRect windowGeometry(const QString &window) const
     {
         const QString shape = run({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
-        QSize size;
+        QRect geometry;
         for (const QString &line : shape.split(QLatin1Char('\n'))) {
-            if (line.startsWith(QLatin1String("WIDTH=")))
-                size.setWidth(line.mid(6).toInt());
+            const QString value = line.section(QLatin1Char('='), 1);
+            if (line.startsWith(QLatin1String("X=")))
+                geometry.moveLeft(value.toInt());
+            else if (line.startsWith(QLatin1String("Y=")))
+                geometry.moveTop(value.toInt());
+            else if (line.startsWith(QLatin1String("WIDTH=")))
+                geometry.setWidth(value.toInt());
             else if (line.startsWith(QLatin1String("HEIGHT=")))
-                size.setHeight(line.mid(7).toInt());
+                geometry.setHeight(value.toInt());
         }
-        return size;
+        return geometry;
     }
-    // A click at a point of a window, in its own coordinates.
-    void click(const QString &window, int x, int y) const
+    void resizeWindow(const QString &window, const QSize &size) const
+    {
+        run({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QString::number(size.width()),
+             QString::number(size.height())});
+    }
+    // A click at a point of a window, in its own coordinates; `clicks` 2 for a double click.
+    void click(const QString &window, int x, int y, int clicks = 1) const
     {
         run({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), window,
-             QString::number(x), QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+             QString::number(x), QString::number(y), QStringLiteral("click"), QStringLiteral("--repeat"),
+             QString::number(clicks), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
     }
 
 private:

@@ -1,10 +1,7 @@
-#include "ProgramSession.h"
-
-#include "GridPages.h"
+#include "MonthGridPackage.h"
 
 #include "document/CalendarLayout.h"
 #include "document/DocumentLifecycle.h"
-#include "document/DocumentPackage.h"
 #include "elements/items/DisplayItem.h"
 #include "model/Calendar.h"
 #include "model/Event.h"
@@ -12,28 +9,53 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/settings/UserSettings.h"
 #include "support/PackageFiles.h"
-#include "support/PaperFit.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QStandardPaths>
 #include <poppler-qt6.h>
 
 #include <utility>
 
 namespace {
 
-// A calendar of 2025 on letter paper, one month grid a page, saved as a package.
 QString yearPackage(const ProgramSession &session)
 {
-    GridPages year({CalendarDate(2025, 1, 1), 12, QSizeF(576, 756), std::nullopt});
-    fitLayoutToPaper(year.layout(), QPageSize::Letter);
-    year.layout().setCurrentPage(0);
-    const QString path = session.work(QStringLiteral("Year.orvane"));
-    EXPECT_FALSE(DocumentPackage::saveAs(year.document(), path).has_value());
-    return path;
+    return monthGridPackage(session, QStringLiteral("Year"));
+}
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QString output;
+    QString errors;
+};
+
+ToolRun runTool(const QString &name, const QStringList &arguments,
+            const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    ToolRun run;
+    const QString program = name.startsWith(u'/') ? name : QStandardPaths::findExecutable(name);
+    if (program.isEmpty()) {
+        run.errors = name + QStringLiteral(" is not installed");
+        return run;
+    }
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        run.errors = name + QStringLiteral(" did not finish");
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.output = QString::fromUtf8(process.readAllStandardOutput());
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    return run;
 }
 
 } // namespace
@@ -527,4 +549,45 @@ TEST(Program, APreferenceChangedInItsWindowIsKeptForTheNextRun)
         EXPECT_EQ(saved.integerForKey(QStringLiteral("defaultStartMonth")), 1 + run)
             << "each run goes on from the month the last one kept";
     }
+}
+
+// What `make install` puts in place is taken by the desktop's own tools, and
+// the desktop, looking only at the installed prefix, types the store of a
+// saved calendar as the program's and opens it with the program.
+TEST(DesktopInstall, TheDesktopTypesASavedCalendarAndOpensItWithTheProgram)
+{
+    ProgramSession session;
+    const QString prefix = session.work(QStringLiteral("prefix"));
+    const ToolRun install = runTool(QStringLiteral(CMAKE_PROGRAM),
+                                {QStringLiteral("--install"), QStringLiteral(ORVANE_BUILD_DIR), QStringLiteral("--prefix"), prefix});
+    ASSERT_EQ(install.exitCode, 0) << install.errors.toStdString();
+    const QString share = prefix + QStringLiteral("/share");
+
+    // The tool answers 0 even for a description it refuses: its words tell.
+    const ToolRun mime = runTool(QStringLiteral("update-mime-database"), {share + QStringLiteral("/mime")});
+    EXPECT_EQ(mime.exitCode, 0);
+    EXPECT_FALSE((mime.output + mime.errors).contains(QStringLiteral("Error"))) << mime.output.toStdString();
+    const ToolRun entry =
+        runTool(QStringLiteral("desktop-file-validate"), {share + QStringLiteral("/applications/orvane.desktop")});
+    EXPECT_EQ(entry.exitCode, 0) << entry.output.toStdString() << entry.errors.toStdString();
+
+    const QString package = yearPackage(session);
+
+    QProcessEnvironment desktop = session.environment();
+    desktop.insert(QStringLiteral("XDG_DATA_DIRS"), share);
+    desktop.insert(QStringLiteral("XDG_CONFIG_DIRS"), session.work(QStringLiteral("no-config")));
+    // The desktop offers only programs it finds on the path.
+    desktop.insert(QStringLiteral("PATH"), prefix + QStringLiteral("/bin:") + desktop.value(QStringLiteral("PATH")));
+    const ToolRun type = runTool(QStringLiteral("gio"),
+                             {QStringLiteral("info"), QStringLiteral("--attributes=standard::content-type"),
+                              package + QStringLiteral("/calendar.xml")},
+                             desktop);
+    EXPECT_TRUE(type.output.contains(QStringLiteral("standard::content-type: application/x-orvane-calendar")))
+        << type.output.toStdString() << type.errors.toStdString();
+    const ToolRun opener = runTool(QStringLiteral("gio"), {QStringLiteral("mime"), QStringLiteral("application/x-orvane-calendar")}, desktop);
+    EXPECT_TRUE(opener.output.contains(QStringLiteral("Default application for “application/x-orvane-calendar”: orvane.desktop")))
+        << opener.output.toStdString() << opener.errors.toStdString();
+    const ToolRun defaultApp = runTool(QStringLiteral("xdg-mime"),
+                                   {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("application/x-orvane")}, desktop);
+    EXPECT_EQ(defaultApp.output.trimmed(), QStringLiteral("orvane.desktop")) << defaultApp.errors.toStdString();
 }

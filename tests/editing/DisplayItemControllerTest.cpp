@@ -5,10 +5,13 @@
 #include "elements/items/Note.h"
 #include "grids/Grid.h"
 #include "grids/GridConstants.h"
+#include "model/ModelConstants.h"
 #include "model/UndoActionNames.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/keyboard/KeyModifiers.h"
 #include "platform/keyboard/ScopedKeyModifiers.h"
+#include "platform/settings/UserSettings.h"
+#include "support/ScopedUserSetting.h"
 
 namespace {
 
@@ -49,6 +52,9 @@ TEST_F(DisplayItemControllerTest, EachTypeCodeMakesItsElementSizedPlacedSelected
         QPointF centre;
     };
     const QPointF toolbar = DisplayItemController::NoPoint;
+    // A picture without asking for its file: an empty frame.
+    const ScopedUserSetting keptAsking(OVPictureShowOpenPanel);
+    UserSettings::standard().setBool(false, OVPictureShowOpenPanel);
     const std::vector<Case> cases{
         // Grids keep whole points: 596.7 x 772.2 stands as 596 x 772.
         {2, {612, 792}, toolbar, "CreateMonthGridCalendarElement", {596, 772}, {306, 396}},
@@ -91,10 +97,11 @@ TEST_F(DisplayItemControllerTest, EachTypeCodeMakesItsElementSizedPlacedSelected
         if (c.code == 5) {
             EXPECT_TRUE(made->titleEditing().isEditingTitle()) << "a new note is typed into at once";
         }
-        if (c.code == 1) {
-            for (int page = 0; page < layout->layoutPageCount(); ++page)
-                EXPECT_EQ(layout->displayItemsOnPage(page).contains(made), page == layout->currentPage()) << page;
-        }
+        // Grids serve every page; event boxes, notes and pictures only theirs.
+        const bool ownPageOnly = c.code == 1 || c.code == 5 || c.code == 7;
+        for (int page = 0; page < layout->layoutPageCount(); ++page)
+            EXPECT_EQ(layout->displayItemsOnPage(page).contains(made), !ownPageOnly || page == layout->currentPage())
+                << page;
         made->titleEditing().endFieldEditor();
         EXPECT_EQ(document->undoManager()->undoActionName(), localizedUndoActionName(c.undoName));
         document->undoManager()->undo();

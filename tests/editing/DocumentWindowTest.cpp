@@ -1,8 +1,13 @@
 #include "support/CalendarDocumentFixture.h"
 
+#include "editing/OVScrollView.h"
+#include "editing/CalendarView.h"
+#include "editing/eventlist/EventTableView.h"
 #include "editing/window/CalendarWindow.h"
 #include "editing/window/CalendarWindowHost.h"
 #include "editing/window/DocumentBottomBar.h"
+#include "editing/window/EventListSplit.h"
+#include "editing/window/EventListWindowPart.h"
 #include "editing/window/OVIntervalNamesPopUpButton.h"
 #include "model/Calendar.h"
 #include "model/ModelConstants.h"
@@ -13,6 +18,7 @@
 #include "platform/settings/UserSettings.h"
 #include "widgets/buttons/KWEndCapButton.h"
 #include "widgets/buttons/KWEndCapPopUpButton.h"
+#include "widgets/splitview/OVSplitView.h"
 #include "widgets/WidgetsConstants.h"
 #include "widgets/toolbar/KWToolbar.h"
 #include "widgets/toolbar/KWToolbarItem.h"
@@ -21,6 +27,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -33,9 +40,11 @@ public:
     const CommandTable &applicationCommands() const override { return m_commands; }
     void documentWasSaved(CalendarDocument &) override { ++saves; }
     void replaceDocument(CalendarWindow &, std::unique_ptr<CalendarDocument>) override { ++replacements; }
+    bool hasOtherWindows(const CalendarWindow &) const override { return othersOpen; }
 
     int saves = 0;
     int replacements = 0;
+    bool othersOpen = true;
 
 private:
     CommandTable m_commands;
@@ -325,4 +334,102 @@ TEST_F(DocumentWindowTest, HighDpiPicturesOfTheBarAndToolbarAreDrawnForTheScreen
     EXPECT_EQ(button.pixelColor(middle, edgeBottom), QColor(140, 140, 140));
     EXPECT_EQ(button.pixelColor(middle, edgeBottom + 1), QColor(140, 140, 140));
     EXPECT_NE(button.pixelColor(middle, edgeBottom + 2), QColor(140, 140, 140));
+}
+
+namespace {
+
+// What a user at the window reaches: each pane's content fills its slot,
+// the scroll range and the part in view cover the page exactly, End reaches
+// its last points, and the event list lies inside the window.
+void expectPageAndListInReach(CalendarWindow &window)
+{
+    OVScrollView &scroll = *window.scrollView();
+    EXPECT_EQ(scroll.geometry(), scroll.parentWidget()->rect());
+    const QSize page = scroll.calendarView().size();
+    const QSize area = scroll.viewport()->size();
+    const struct
+    {
+        const QScrollBar *bar;
+        int page;
+        int area;
+    } axes[]{{scroll.horizontalScrollBar(), page.width(), area.width()},
+             {scroll.verticalScrollBar(), page.height(), area.height()}};
+    for (const auto &axis : axes) {
+        SCOPED_TRACE(axis.bar->orientation());
+        EXPECT_EQ(axis.bar->maximum() + axis.bar->pageStep(), std::max(axis.page, axis.area));
+        EXPECT_EQ(axis.bar->isVisible(), axis.page > axis.area) << "a scroll bar shows wherever the page goes on";
+    }
+    QTest::keyClick(&scroll.calendarView(), Qt::Key_End);
+    EXPECT_EQ(scroll.visibleViewRect().value.bottom(), page.height()) << "End reaches the page's last point";
+    QTest::keyClick(&scroll.calendarView(), Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(scroll.visibleViewRect().value.right(), page.width());
+    QTest::keyClick(&scroll.calendarView(), Qt::Key_Home);
+    QTest::keyClick(&scroll.calendarView(), Qt::Key_PageDown);
+    EXPECT_EQ(scroll.visibleViewRect().value.top(), std::min(area.height(), std::max(0, page.height() - area.height())));
+    QTest::keyClick(&scroll.calendarView(), Qt::Key_Home);
+    // A move held just past the visible edge scrolls where the page goes on.
+    const QRectF visible = scroll.calendarView().visibleRect();
+    EXPECT_EQ(scroll.calendarView().autoscroll(QPointF(visible.center().x(), visible.bottom() + 2)),
+              page.height() > area.height());
+
+    const EventTableView *table = window.eventList().table();
+    if (!window.eventList().split().isListShowing())
+        return;
+    EXPECT_EQ(table->geometry(), table->parentWidget()->rect());
+    const QRect tableInWindow(table->mapTo(&window, QPoint(0, 0)), table->size());
+    EXPECT_TRUE(window.rect().contains(tableInWindow)) << "the list ends at the window's edge";
+}
+
+void settle()
+{
+    QApplication::processEvents();
+    EventLoopTurn::finish();
+}
+
+} // namespace
+
+TEST_F(DocumentWindowTest, ThePageAndTheListFitTheirPlacesAtEverySizeZoomAndStateOfTheList)
+{
+    QPointer<CalendarWindow> window = openWindow(12);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CalendarLayout *layout = window->document().currentLayout();
+    EventListSplit &split = window->eventList().split();
+    for (const QSize size : {QSize(900, 700), QSize(1400, 1100)}) {
+        window->resize(size);
+        for (const double zoom : {50.0, 100.0, 400.0}) {
+            layout->setScale(zoom);
+            for (const bool listShown : {true, false}) {
+                SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " at " << zoom << " %, list "
+                                                << (listShown ? "shown" : "hidden"));
+                if (listShown)
+                    split.showEventsList();
+                else
+                    split.hideEventsList();
+                QTRY_VERIFY(split.isListShowing() == listShown && !YMSplitSubview::animating());
+                settle();
+                expectPageAndListInReach(*window);
+            }
+        }
+    }
+
+    // The divider dragged to the left, then the list hidden, the window made
+    // smaller and the list shown again.
+    split.showEventsList();
+    QTRY_VERIFY(split.isListShowing() && !YMSplitSubview::animating());
+    OVSplitView *view = split.view();
+    const QPoint grip = view->dividerRect(0).center();
+    QTest::mousePress(view, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(view, grip - QPoint(150, 0));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, grip - QPoint(150, 0));
+    settle();
+    EXPECT_GT(split.listPane()->dimension(), 400);
+    expectPageAndListInReach(*window);
+    split.hideEventsList();
+    QTRY_VERIFY(!split.isListShowing() && !YMSplitSubview::animating());
+    window->resize(1000, 750);
+    settle();
+    split.showEventsList();
+    QTRY_VERIFY(split.isListShowing() && !YMSplitSubview::animating());
+    settle();
+    expectPageAndListInReach(*window);
 }

@@ -1,12 +1,14 @@
 #include "EventListFixture.h"
 
 #include "editing/eventlist/EventListSortOrder.h"
+#include "editing/eventlist/EventTableView.h"
 #include "grids/Grid.h"
 #include "platform/archive/PasteboardArchive.h"
 #include "document/DocumentConstants.h"
 #include "support/OneUndoStep.h"
 #include "support/QStringPrinting.h"
 
+#include <QHeaderView>
 #include <QMimeData>
 #include <QSignalSpy>
 
@@ -107,6 +109,38 @@ TEST_F(EventListTest, AHeaderClickLeadsTheSortAndIsKeptInTheDocument)
     EXPECT_EQ(kept.first().key, QStringLiteral("startDateAndTime"));
     EXPECT_FALSE(kept.first().ascending);
     EXPECT_EQ(kept.size(), 3) << "the earlier keys follow";
+}
+
+TEST_F(EventListTest, AReopenedListShowsTheSortArrowOnTheColumnItsSavedOrderLeadsWith)
+{
+    using Column = CalendarEventArrayController::Column;
+    struct Case
+    {
+        QList<SortDescriptor> saved;
+        int column;
+        Qt::SortOrder order;
+    };
+    const std::vector<Case> cases{
+        {{{QStringLiteral("startDateAndTime"), false}, {QStringLiteral("title"), true}}, Column::StartDateColumn,
+         Qt::DescendingOrder},
+        {{{QStringLiteral("startDate"), true}}, Column::StartDateColumn, Qt::AscendingOrder},
+        {{{QStringLiteral("endDateAndTime"), false}}, Column::EndDateColumn, Qt::DescendingOrder},
+        {{{QStringLiteral("title"), true}}, Column::TitleColumn, Qt::AscendingOrder},
+        {{}, -1, Qt::AscendingOrder},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.column);
+        document.settings().setEventTableSortDescriptors(c.saved);
+        CalendarEventArrayController reopened(document);
+        EventTableView table(reopened);
+        const QList<Event *> rowsBefore = reopened.arrangedObjects();
+        EXPECT_EQ(table.horizontalHeader()->sortIndicatorSection(), c.column);
+        if (c.column >= 0) {
+            EXPECT_EQ(table.horizontalHeader()->sortIndicatorOrder(), c.order);
+        }
+        EXPECT_EQ(document.settings().eventTableSortDescriptors(), c.saved) << "showing the order keeps it";
+        EXPECT_EQ(reopened.arrangedObjects(), rowsBefore);
+    }
 }
 
 TEST_F(EventListTest, EditsSortOnceAtTheEndOfTheTurnAndRowsComeAndGoOneByOne)

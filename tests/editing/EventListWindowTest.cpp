@@ -7,6 +7,8 @@
 #include "editing/eventlist/EventDateDelegate.h"
 #include "editing/eventlist/EventTableColumns.h"
 #include "editing/eventlist/EventTableView.h"
+#include "editing/eventlist/EventTitleDelegate.h"
+#include "document/commands/ElementCreation.h"
 #include "editing/window/CalendarWindow.h"
 #include "editing/window/DocumentBottomBar.h"
 #include "editing/window/EventListSplit.h"
@@ -32,8 +34,10 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -152,6 +156,48 @@ TEST_F(EventListWindowTest, ATitleEditedInPlaceIsOneNamedStepAndEscapeAbandonsIt
     }
     EXPECT_EQ(titles(), "Alpha,Charlie,Delta,Zulu");
     expectOneUndoStep(*document().undoManager(), [this] { return titles(); }, before, "EventEditTitleActionName");
+}
+
+TEST_F(EventListWindowTest, TheTitleEditorShowsItsSelectedTextInTheDesktopsColours)
+{
+    table().setFocus();
+    const QModelIndex title = list().index(1, CalendarEventArrayController::TitleColumn);
+    table().setCurrentIndex(title);
+    table().edit(title);
+    auto *editor = table().viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->hasSelectedText());
+    const QImage shown = editor->grab().toImage();
+    int marked = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            marked += qGray(shown.pixel(x, y)) < 200 ? 1 : 0;
+    EXPECT_GT(marked, 50) << "the selection and its text stand out from the white field";
+    QTest::keyClick(editor, Qt::Key_Escape);
+}
+
+TEST_F(EventListWindowTest, ARowShowsTheFirstLineOfATitleOfSeveralWithinItself)
+{
+    const int height = table().rowHeight(0);
+    const auto rowPicture = [&](const QString &titleText) {
+        Event *bravo = event(1);
+        bravo->setTitle(titleText);
+        QImage picture(300, 3 * height, QImage::Format_ARGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        QStyleOptionViewItem option;
+        option.initFrom(&table());
+        option.rect = QRect(0, height, 300, height);
+        option.font = table().font();
+        option.fontMetrics = QFontMetrics(option.font);
+        table().titleDelegate()->paint(&painter, option, list().index(1, CalendarEventArrayController::TitleColumn));
+        return picture;
+    };
+    const QImage severalLines = rowPicture(QStringLiteral("Bravo\nBring the card\nAnd the forms"));
+    EXPECT_EQ(severalLines, rowPicture(QStringLiteral("Bravo")));
+    for (int y : {0, height - 1, 2 * height, 3 * height - 1})
+        for (int x = 30; x < 300; ++x)
+            ASSERT_EQ(severalLines.pixel(x, y), qRgb(255, 255, 255)) << "nothing outside the row, at " << x << "," << y;
 }
 
 TEST_F(EventListWindowTest, DoubleClicksMakeAnEventBelowTheRowsAndGoToThePageOnOne)
@@ -351,26 +397,37 @@ TEST(EventListSetUp, NothingIsRecordedWhileTheWindowIsSetUp)
     EventLoopTurn::finish();
 }
 
-TEST_F(EventListWindowTest, ANewEventGoesOnTheSelectedDayOfAGridOrThePageAndIsTypedInTheList)
+// Insert > New Event: on the day selected on a grid, else on the page; its
+// title, selected so that typing replaces it, is typed in place on the grid
+// that shows it, or in the list when no grid does. Return ends the edit.
+TEST_F(EventListWindowTest, ANewEventGoesOnTheSelectedDayOfAGridOrThePageAndItsTitleIsTypedWhereItShows)
 {
-    auto *grid = document().managedObjectContext()->insertNewObject<Grid>(GridEntity);
-    document().currentLayout()->addDisplayItemsObject(grid, CalendarLayout::PageScope::AllPages);
-    grid->setGridType(Grid::MonthGridType);
-    grid->setupAfterInsert();
+    auto *grid = dynamic_cast<Grid *>(document().elementCreation().addDisplayItemOfType(ElementType::MonthGrid));
+    ASSERT_NE(grid, nullptr);
     EventLoopTurn::finish();
-    window->scrollView()->calendarView().repaint();
+    CalendarView &page = window->scrollView()->calendarView();
+    page.repaint();
     document().undoManager()->removeAllActions();
+    const QString newTitle = localizedString(QStringLiteral("NewEventName"), OVStringsTable);
 
     struct Case
     {
         const char *name;
         bool daySelected;
+        bool gridOnPage;
         CalendarDate expectedDay;
     };
     const ScopedClock clock(CalendarDate(2008, 1, 10, 9, 0));
-    for (const Case &test : {Case{"a day on a grid", true, CalendarDate(2008, 1, 17)},
-                             Case{"the page's month", false, CalendarDate(2008, 1, 10)}}) {
+    for (const Case &test : {Case{"a day selected on a grid", true, true, CalendarDate(2008, 1, 17)},
+                             Case{"the page's month, which the grid shows", false, true, CalendarDate(2008, 1, 10)},
+                             Case{"the page's month, no grid", false, false, CalendarDate(2008, 1, 10)}}) {
         SCOPED_TRACE(test.name);
+        if (!test.gridOnPage) {
+            document().currentLayout()->removeDisplayItemsObject(grid, CalendarLayout::PageScope::AllPages);
+            EventLoopTurn::finish();
+            page.repaint();
+            document().undoManager()->removeAllActions();
+        }
         document().setSelectedDisplayItems(test.daySelected ? QList<DisplayItem *>{grid} : QList<DisplayItem *>{});
         if (test.daySelected)
             grid->selectDate(CalendarDate(2008, 1, 17), SelectionChange::Replace);
@@ -378,18 +435,37 @@ TEST_F(EventListWindowTest, ANewEventGoesOnTheSelectedDayOfAGridOrThePageAndIsTy
         window->router().perform(QStringLiteral("newCalendarEvent:"));
         const QList<ManagedObject *> selected = document().selectedEvents();
         ASSERT_EQ(selected.size(), 1);
-        const auto *made = dynamic_cast<const Event *>(selected.first());
+        auto *made = dynamic_cast<Event *>(selected.first());
         EXPECT_EQ(made->startDate(), test.expectedDay);
-        auto *editor = table().viewport()->findChild<QLineEdit *>();
-        ASSERT_NE(editor, nullptr);
-        EXPECT_TRUE(editor->isVisible()) << "the title is typed in the list";
-        QTest::keyClick(editor, Qt::Key_Escape);
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        expectOneUndoStep(*document().undoManager(), [this] { return titles(); }, before,
-                          "CreateCalendarEventActionName");
+        if (test.gridOnPage) {
+            EXPECT_EQ(document().selectedDisplayItems(), QList<DisplayItem *>{grid});
+            EXPECT_TRUE(grid->selection().selectedDayLayouts().isEmpty()) << "no day stays selected";
+            EXPECT_EQ(grid->gridSelectedEvents(), QList<ManagedObject *>{made});
+            QTRY_VERIFY(grid->eventWithTitleBeingEdited() == made);
+            auto *editor = qobject_cast<QTextEdit *>(QApplication::focusWidget());
+            ASSERT_NE(editor, nullptr);
+            EXPECT_TRUE(page.isAncestorOf(editor)) << "typed in place on the page";
+            EXPECT_EQ(editor->textCursor().selectedText(), newTitle);
+            EXPECT_EQ(table().viewport()->findChild<QLineEdit *>(), nullptr) << "not in the list";
+            QTest::keyClicks(editor, QStringLiteral("Dentist"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            EXPECT_FALSE(grid->eventWithTitleBeingEdited()) << "Return ends the edit";
+        } else {
+            auto *editor = table().viewport()->findChild<QLineEdit *>();
+            ASSERT_NE(editor, nullptr);
+            EXPECT_TRUE(editor->isVisible()) << "the title is typed in the list";
+            EXPECT_EQ(editor->selectedText(), newTitle);
+            QTest::keyClicks(editor, QStringLiteral("Dentist"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EventLoopTurn::finish();
+        EXPECT_EQ(made->title(), QStringLiteral("Dentist"));
+        document().undoManager()->undo();
         document().undoManager()->undo();
         EventLoopTurn::finish();
+        EXPECT_EQ(titles(), before) << "the title and the event, a step each";
         document().undoManager()->removeAllActions();
     }
 }

@@ -1,9 +1,18 @@
 #include "PageEditingFixture.h"
+#include "ShownPageView.h"
+
+#include "GridPages.h"
 
 #include "document/DisplayItemPasteboard.h"
 #include "editing/PageContextMenu.h"
+#include "grids/CellGrid.h"
+#include "grids/GridDayShapes.h"
+#include "model/CalendarEvent.h"
+#include "platform/strings/LocalizedString.h"
 
+#include <QImage>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QMimeData>
 
 namespace {
@@ -113,12 +122,47 @@ TEST_F(PageContextMenuTest, EntriesActOnTheClickedElementAndNewOnesAtThePoint)
     ASSERT_TRUE(choose(QPointF(100, 80), QStringLiteral("cxmCopy:")));
     EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(OrvaneDisplayItemPBoardType));
 
+    // A new picture asks for its file.
+    QTemporaryDir folder;
+    const QString sun = folder.filePath(QStringLiteral("Sun.png"));
+    QImage yellow(60, 40, QImage::Format_ARGB32);
+    yellow.fill(Qt::yellow);
+    ASSERT_TRUE(yellow.save(sun));
+    prompter.answerOpenPanel(sun);
     ASSERT_TRUE(choose(QPointF(400, 500), QStringLiteral("cxmNewCalendarElement:7")));
     const QList<DisplayItem *> made = window.displayItemController().visibleSelectedDisplayItems();
     ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(QSizeF(made.first()->width(), made.first()->height()), QSizeF(60, 40));
     EXPECT_NEAR(made.first()->centerX(), 400, 0.5);
     EXPECT_NEAR(made.first()->centerY(), 500, 0.5);
 
     ASSERT_TRUE(choose(QPointF(100, 80), QStringLiteral("cxmDelete:")));
     EXPECT_EQ(layoutOf(window).displayItems().size(), 1);
+}
+
+TEST(PageContextMenuOnAGrid, ChangePictureIsNamedAfterTheEventUnderThePointer)
+{
+    const CalendarDate february10(2009, 2, 10);
+    GridPages pages({CalendarDate(2009, 2, 1), 1, QSizeF(792, 612), 1});
+    const QList<CalendarEvent *> lunch =
+        pages.addEvents({EventLine{true, february10, february10, QStringLiteral("Lunch"), {}, 0}});
+    ASSERT_EQ(lunch.size(), 1);
+    ShownPageView shown(pages.document(), QSize(900, 700));
+    CellGrid &grid = pages.grid();
+    ShownPageView::settle();
+    QRectF drawn;
+    for (const GridEventShape &shape : grid.dayShapes().dayForDate(february10)->eventShapes)
+        if (shape.event == lunch.first())
+            drawn = shape.shape.bounds();
+    ASSERT_FALSE(drawn.isEmpty());
+    const QString eventPicture = localizedString(QStringLiteral("ChangeEventPicture"), OVStringsTable);
+
+    const PagePoint onEvent = grid.convertPointToLayout(GridPoint(drawn.center()));
+    const std::unique_ptr<QMenu> menu = shown.view().contextMenu().menuForPoint(onEvent, &shown.view());
+    QString title;
+    for (const QAction *action : menu->actions())
+        if (action->data().toString() == QStringLiteral("cxmChangePicture:"))
+            title = action->text();
+    EXPECT_EQ(title, eventPicture);
+    EXPECT_EQ(pages.document().selectedEvents(), QList<ManagedObject *>{lunch.first()});
 }

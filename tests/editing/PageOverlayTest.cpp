@@ -2,6 +2,7 @@
 
 #include "document/printing/PrintRun.h"
 #include "document/printing/PrintingState.h"
+#include "platform/strings/LocalizedString.h"
 #include "editing/OVScrollView.h"
 #include "editing/PageOverlay.h"
 #include "elements/drawing/ElementHitTesting.h"
@@ -172,6 +173,29 @@ TEST_F(PageOverlayTest, PrintBoundariesStandOneSheetApartTimesTheZoom)
         TearDown();
     }
     UserSettings::standard().setBool(false, OVShowPrintBoundaries);
+}
+
+TEST_F(PageOverlayTest, TheBubbleSaysWhatThePageIsLentFor)
+{
+    const PageOverlay &overlay = shown->scroll().overlay();
+    const QRect viewport = shown->scroll().viewport()->geometry();
+    const auto expectBubble = [&](const QString &key) {
+        view().redrawPage();
+        shown->scroll().overlay().update();
+        EXPECT_EQ(overlay.statusText(), ovString(key));
+        EXPECT_GT(inkIn(shown->onScreen(), QRectF(viewport.center() - QPoint(60, 12), QSize(120, 24))), 10);
+    };
+    {
+        const PrintingState printing(*layout, OutputPurpose::Printing);
+        expectBubble(QStringLiteral("OverlayStatusPrinting"));
+    }
+    {
+        const PrintingState exporting(*layout, OutputPurpose::PageExport);
+        expectBubble(QStringLiteral("OverlayStatusExporting"));
+    }
+    layout->setDrawingToWeb(true, 1);
+    expectBubble(QStringLiteral("OverlayStatusExporting"));
+    layout->setDrawingToWeb(false, 1);
 }
 
 TEST_F(PageOverlayTest, WhilePrintingOrAskingOnlyTheBubbleShows)

@@ -3,9 +3,8 @@
 #include <QMargins>
 #include <gtest/gtest.h>
 
-TEST(WindowPlacement, StoredPlaceThenLastSizeCascadedFromTheFrontWindowOrAtTheScreensTopLeft)
+TEST(WindowPlacement, StoredPlaceThenLastSizeCascadedFromTheFrontWindowWithTheWholeFrameOnTheScreen)
 {
-    constexpr int Cascade = WindowPlacement::CascadeOffset;
     const QRect screen(0, 30, 1600, 1000);
     const QMargins frame(1, 24, 1, 1);
     const QSize ownSize(900, 700);
@@ -15,28 +14,35 @@ TEST(WindowPlacement, StoredPlaceThenLastSizeCascadedFromTheFrontWindowOrAtTheSc
         QRect stored;
         QSize lastClosed;
         std::optional<QRect> reference;
-        QRect expected;
+        QPoint frameTopLeft;
+        QSize contentSize;
         bool cascaded;
     };
     const Case cases[] = {
-        {"saved with its place: exactly there", QRect(200, 150, 640, 480), QSize(800, 600), QRect(0, 30, 300, 300),
-         QRect(200, 150, 640, 480), false},
-        {"first window of the run: the screen's top-left", {}, {}, std::nullopt,
-         QRect(QPoint(1, 54), ownSize), true},
-        {"the last closed window's size", {}, QSize(800, 600), std::nullopt, QRect(QPoint(1, 54), QSize(800, 600)),
+        {"saved with its place: there", QRect(200, 150, 640, 480), QSize(800, 600), QRect(0, 30, 300, 300),
+         QPoint(199, 126), QSize(640, 480), false},
+        {"saved at the screen's top: the title bar comes down onto it", QRect(0, 0, 640, 480), {}, std::nullopt,
+         QPoint(0, 30), QSize(640, 480), false},
+        {"saved partly off this screen: moved onto it", QRect(1500, 900, 640, 480), {}, std::nullopt, QPoint(958, 525),
+         QSize(640, 480), false},
+        {"first window of the run: the screen's top-left", {}, {}, std::nullopt, QPoint(0, 30), ownSize, true},
+        {"the last closed window's size", {}, QSize(800, 600), std::nullopt, QPoint(0, 30), QSize(800, 600), true},
+        {"a last size without height is not used", {}, QSize(800, 0), std::nullopt, QPoint(0, 30), ownSize, true},
+        {"larger than the screen: made smaller", {}, QSize(2000, 1500), std::nullopt, QPoint(0, 30), QSize(1598, 975),
          true},
-        {"a last size without height is not used", {}, QSize(800, 0), std::nullopt, QRect(QPoint(1, 54), ownSize),
-         true},
-        {"cascaded from the front window", {}, {}, QRect(100, 80, 902, 725),
-         QRect(QPoint(100 + Cascade + 1, 80 + Cascade + 24), ownSize), true},
-        {"a cascade that would leave the screen starts again", {}, {}, QRect(680, 300, 902, 725),
-         QRect(QPoint(1, 54), ownSize), true},
+        {"cascaded from the front window", {}, {}, QRect(100, 80, 902, 725), QPoint(122, 102), ownSize, true},
+        {"a cascade that would leave the screen goes on from its edges", {}, {}, QRect(680, 300, 902, 725),
+         QPoint(0, 30), ownSize, true},
+        {"going on from the edges never lands exactly on the front window", {}, QSize(1590, 960),
+         QRect(0, 30, 1592, 985), QPoint(8, 45), QSize(1590, 960), true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const WindowPlacement placed =
             WindowPlacement::place({c.stored, c.lastClosed, ownSize, c.reference, screen, frame});
-        EXPECT_EQ(placed.contentRect, c.expected);
+        EXPECT_EQ(placed.frameTopLeft, c.frameTopLeft);
+        EXPECT_EQ(placed.contentSize, c.contentSize);
         EXPECT_EQ(placed.cascaded, c.cascaded);
+        EXPECT_TRUE(screen.contains(QRect(placed.frameTopLeft, placed.contentSize.grownBy(frame))));
     }
 }

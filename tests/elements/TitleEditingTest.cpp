@@ -66,19 +66,24 @@ TEST_F(TitleEditingTest, TheEditorShowsTheTitleOverTheRectWithTheKeyboard)
     EXPECT_EQ(editor->geometry(), QRect(-1, -1, 120, 40)) << "-1 is a position like any other";
 }
 
-TEST_F(TitleEditingTest, ReturnStartsALineAndKeypadEnterWritesTheTitleBackAsOneStep)
+TEST_F(TitleEditingTest, ShiftReturnStartsALineAndReturnOrKeypadEnterWritesTheTitleBackAsOneStep)
 {
-    const std::string before = snapshot(*item);
-    OVDateTokenTextView *editor = begin(item);
-    QTest::keyClicks(editor, QStringLiteral("s"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_TRUE(item->titleEditing().isEditingTitle()) << "Return is no end of the edit";
-    QTest::keyClicks(editor, QStringLiteral("B"));
-    QTest::keyClick(editor, Qt::Key_Enter, Qt::KeypadModifier);
+    for (const auto &[key, modifiers] : {std::pair{Qt::Key_Return, Qt::KeyboardModifiers()},
+                                         std::pair{Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)}}) {
+        SCOPED_TRACE(key);
+        const std::string before = snapshot(*item);
+        OVDateTokenTextView *editor = begin(item);
+        QTest::keyClicks(editor, QStringLiteral("s"));
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ShiftModifier);
+        EXPECT_TRUE(item->titleEditing().isEditingTitle()) << "Shift-Return is no end of the edit";
+        QTest::keyClicks(editor, QStringLiteral("B"));
+        QTest::keyClick(editor, key, modifiers);
 
-    expectNoEditorLeft(item);
-    EXPECT_EQ(item->title(), QStringLiteral("Plans\nB"));
-    expectOneUndoStep(before, "DisplayItemEditTitleActionName");
+        expectNoEditorLeft(item);
+        EXPECT_EQ(item->title(), QStringLiteral("Plans\nB"));
+        expectOneUndoStep(before, "DisplayItemEditTitleActionName");
+        undoManager.undo();
+    }
 }
 
 TEST_F(TitleEditingTest, LosingTheKeyboardWritesTheTitleBack)

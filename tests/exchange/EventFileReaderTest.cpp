@@ -1,5 +1,6 @@
 #include "ExchangeFixture.h"
 
+#include "exchange/eventfile/EventFileScanner.h"
 #include "model/CalendarEvent.h"
 #include "model/DisplayStyle.h"
 #include "model/ModelConstants.h"
@@ -13,6 +14,8 @@
 #include "support/ScopedUserSetting.h"
 
 #include <QStringEncoder>
+
+#include <malloc.h>
 
 namespace {
 
@@ -134,7 +137,10 @@ TEST_F(EventFileReaderTest, ReadsEachEncodingAFileMayCome)
         {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8, title},
         {"UTF-16, little end first", utf16(QStringConverter::Utf16LE, "\xFF\xFE"), title},
         {"UTF-16, big end first", utf16(QStringConverter::Utf16BE, "\xFE\xFF"), title},
-        {"Mac OS Roman", "Caf\x8E \xD1 \xA5\xDB" + row, QStringLiteral("Café — •€")},
+        {"Mac OS Roman, told by the header lines",
+         "#ALLDAY_DATEFORMAT=M/d/yy\r\nCaf\x8E \xD1 \xA5\xDB" + row, QStringLiteral("Café — •€")},
+        {"Windows-1252 from a spreadsheet", "Caf\xE9 \x97 \x95\x80" + row, QStringLiteral("Café — •€")},
+        {"Latin-1", "Caf\xE9 \xB0" + row, QStringLiteral("Café °")},
     };
     for (const auto &test : cases) {
         SCOPED_TRACE(test.name);
@@ -304,4 +310,37 @@ TEST_F(EventFileReaderTest, DamagedFilesNeverMakeHalfEvents)
             EXPECT_NE(event->displayStyle(), nullptr);
         }
     }
+}
+
+TEST_F(EventFileReaderTest, ScanningKeepsNothingPerLine)
+{
+    // A file of nothing but line breaks once held a view of each, eight times
+    // the text's own size. (The sanitizers' allocators report no figures.)
+    const QString text(1 << 20, u'\n');
+    const auto held = [] {
+        const struct mallinfo2 figures = mallinfo2();
+        return figures.uordblks + figures.hblkhd;
+    };
+    const size_t before = held();
+    EventFileScanner scanner(text, u'\t');
+    EXPECT_LT(held(), before + 64 * 1024);
+    EXPECT_EQ(scanner.lineCount(), 1 << 20);
+    EXPECT_FALSE(scanner.next());
+    EXPECT_EQ(scanner.linesRead(), 1 << 20);
+}
+
+TEST_F(EventFileReaderTest, ScannedRowsCountTheirLinesAndResumeAfterAnUnclosedTitle)
+{
+    const QString text = QStringLiteral("\n# note\nA\tb\n\"Two\nlines\"\tc\r\n\"open\nD\te");
+    EventFileScanner scanner(text, u'\t');
+    EXPECT_EQ(scanner.lineCount(), 7);
+    QStringList rows;
+    while (const std::optional<EventFileRecord> record = scanner.next())
+        rows.append(QStringLiteral("%1:%2:%3:%4")
+                        .arg(record->line)
+                        .arg(record->title, record->fields.isEmpty() ? QString() : record->fields.first().text)
+                        .arg(int(record->fault)));
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("3:A:b:0"), QStringLiteral("4:Two\nlines:c:0"),
+                                 QStringLiteral("6:::1"), QStringLiteral("7:D:e:0")}));
+    EXPECT_EQ(scanner.linesRead(), 7);
 }

@@ -218,7 +218,7 @@ protected:
 TEST_F(GridTitleEditTest, TheEditorCoversTheEventsFrameAndGrowsWithItsText)
 {
     const QRectF frame = drawEvent();
-    grid->eventEditing().deferredEditTitleOfEvent(event, jan(8), view);
+    grid->eventEditing().deferredEditTitleOfEvent(event, jan(8), view, TitleSelection::Caret);
 
     ASSERT_TRUE(editor());
     ASSERT_TRUE(editor()->isVisible());
@@ -233,7 +233,7 @@ TEST_F(GridTitleEditTest, TheEditorCoversTheEventsFrameAndGrowsWithItsText)
     const int oneLine = editor()->height();
     QTest::keyClick(editor(), Qt::Key_End);
     for (int line = 0; line < 4; ++line) {
-        QTest::keyClick(editor(), Qt::Key_Return);
+        QTest::keyClick(editor(), Qt::Key_Return, Qt::ShiftModifier);
         QTest::keyClicks(editor(), QStringLiteral("more"));
     }
     EXPECT_GT(editor()->height(), oneLine) << "five lines need more room";
@@ -246,7 +246,7 @@ TEST_F(GridTitleEditTest, TheEditorCoversTheEventsFrameAndGrowsWithItsText)
 TEST_F(GridTitleEditTest, AnEventNotDrawnOnTheDateIsNotEdited)
 {
     drawEvent();
-    grid->eventEditing().deferredEditTitleOfEvent(event, jan(9), view);
+    grid->eventEditing().deferredEditTitleOfEvent(event, jan(9), view, TitleSelection::Caret);
     EXPECT_FALSE(editor() && editor()->isVisible());
     EXPECT_EQ(grid->eventWithTitleBeingEdited(), nullptr);
 }
@@ -255,14 +255,14 @@ TEST_F(GridTitleEditTest, TheEditWaitsForTheRealEventLoopAndIsDroppedWhenTheGrid
 {
     drawEvent();
     view.editors();
-    grid->eventEditing().editTitleOfEvent(event, jan(8), view);
+    grid->eventEditing().editTitleOfEvent(event, jan(8), view, TitleSelection::Caret);
     EXPECT_FALSE(editor() && editor()->isVisible()) << "not before the loop comes round";
     QTRY_VERIFY(editor() && editor()->isVisible());
     EXPECT_EQ(grid->eventWithTitleBeingEdited(), event);
     grid->titleEditing().endFieldEditor();
 
     drawEvent();
-    grid->eventEditing().editTitleOfEvent(event, jan(8), view);
+    grid->eventEditing().editTitleOfEvent(event, jan(8), view, TitleSelection::Caret);
     document.context.deleteObject(grid);
     QTest::qWait(20);
     EXPECT_FALSE(editor()->isVisible());

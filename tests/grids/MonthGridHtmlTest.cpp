@@ -263,6 +263,23 @@ TEST_F(MonthGridHtmlTest, VeryBasicMarkupHasNoCellLooksAndPlainEventLines)
         << "a cell keeps only its size";
 }
 
+// Translucent cells and the spacing between them let the grid's own fill
+// show, as on the page: the cells stay apart and months' days apart from the
+// rest.
+TEST_F(MonthGridHtmlTest, CellsShowTheGridBetweenAndThroughThem)
+{
+    grid->setHorizSpacing(3);
+    grid->setVertSpacing(5);
+    grid->masterInIntervalDisplayStyle()->setFillColor(QColor::fromRgbF(1, 1, 1, 0.8f));
+    grid->masterOutOfIntervalDisplayStyle()->setFillColor(QColor::fromRgbF(1, 1, 1, 0.6f));
+    settle();
+    QVariantMap options;
+    const QString html = grid->htmlRepresentation(options);
+    EXPECT_TRUE(html.contains(QStringLiteral("border-spacing: 3.0px 5.0px; \">"))) << html.left(300).toStdString();
+    EXPECT_EQ(html.count(QStringLiteral("background-color: rgba(255, 255, 255, 0.80); ")), 29);
+    EXPECT_EQ(html.count(QStringLiteral("background-color: rgba(255, 255, 255, 0.60); ")), 6);
+}
+
 // What a day outside the month shows follows the grid's two switches, as on
 // its page.
 TEST_F(MonthGridHtmlTest, DaysOutsideTheMonthShowTheirNumberAndEventsAsTheGridDoes)

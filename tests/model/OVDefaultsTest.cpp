@@ -3,6 +3,7 @@
 #include "model/PreferredCalendarSettings.h"
 #include "platform/plist/PropertyList.h"
 #include "platform/settings/UserSettings.h"
+#include "support/LogCapture.h"
 #include "support/ScopedDefaultLocale.h"
 
 #include <QColor>
@@ -191,22 +192,43 @@ TEST_F(OVDefaultsTest, PreferencesOfTheWrongKindOrOutOfRangeReadAsTheirDefaults)
     }
 
     const QStringList locale = intervalNamesOfList(InitDefaultWeekDayNames(), 7);
+    // A list the user shortened or lengthened keeps its names where it has
+    // them; a damaged one reads as the default names.
     const struct
     {
         const char *name;
         QVariant stored;
         QString firstRead;
+        QString lastRead;
     } lists[] = {
-        {"seven names", names({"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"}), QStringLiteral("So")},
-        {"six names", names({"So", "Mo", "Di", "Mi", "Do", "Fr"}), locale.first()},
+        {"seven names", names({"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"}), QStringLiteral("So"), QStringLiteral("Sa")},
+        {"six names", names({"So", "Mo", "Di", "Mi", "Do", "Fr"}), QStringLiteral("So"), locale.last()},
+        {"eight names", names({"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa", "X"}), QStringLiteral("So"),
+         QStringLiteral("Sa")},
         {"a number among the names", QVariantList{QVariantMap{{QStringLiteral("name"), 7}}} + names({"Mo", "Di", "Mi", "Do", "Fr", "Sa"}),
-         locale.first()},
-        {"no list", QStringLiteral("Sunday"), locale.first()},
+         locale.first(), locale.last()},
+        {"no list", QStringLiteral("Sunday"), locale.first(), locale.last()},
     };
     for (const auto &c : lists) {
         SCOPED_TRACE(c.name);
         settings->setObject(c.stored, OVWeekDayNames);
         EXPECT_EQ(preferredWeekDayNames(*settings).size(), 7);
         EXPECT_EQ(preferredWeekDayNames(*settings).first(), c.firstRead);
+        EXPECT_EQ(preferredWeekDayNames(*settings).last(), c.lastRead);
     }
+}
+
+// A fresh settings folder in a process that never registered the defaults
+// (a tool, a benchmark) reads the locale's names without calling them damaged;
+// a damaged list still says so.
+TEST_F(OVDefaultsTest, NamesNobodySetUpReadAsTheLocaleNamesWithoutAWarning)
+{
+    LogCapture log;
+    EXPECT_EQ(preferredMonthNames(*settings), intervalNamesOfList(InitDefaultMonthNames(), 12));
+    EXPECT_EQ(preferredWeekDayNames(*settings), intervalNamesOfList(InitDefaultWeekDayNames(), 7));
+    EXPECT_TRUE(log.linesContaining(QStringLiteral("names")).isEmpty());
+
+    settings->setObject(QStringLiteral("January"), OVMonthNames);
+    EXPECT_EQ(preferredMonthNames(*settings).size(), 12);
+    EXPECT_EQ(log.linesContaining(QStringLiteral("\"monthNames\" is no list of names")).size(), 1);
 }

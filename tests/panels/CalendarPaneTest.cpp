@@ -288,9 +288,11 @@ TEST_F(CalendarPaneTest, AMonthNameIsEditedInPlaceAsOneStepAndAnEmptiedNameTakes
 
     settings().setObject(QVariantList{QVariantMap{{IntervalNameKey, QStringLiteral("Jan")}}}, OVMonthNames);
     months->item(0, 0)->setText(QString());
+    months->item(1, 0)->setText(QString());
     turn();
-    EXPECT_EQ(calendar->monthName(1), InitDefaultMonthNames().first().toMap().value(IntervalNameKey).toString())
-        << "a list of the wrong length in the settings counts as the default names";
+    EXPECT_EQ(calendar->monthName(1), QStringLiteral("Jan"));
+    EXPECT_EQ(calendar->monthName(2), InitDefaultMonthNames().at(1).toMap().value(IntervalNameKey).toString())
+        << "a short list in the settings is filled up with the default names";
     EXPECT_EQ(months->rowCount(), 12);
 }
 

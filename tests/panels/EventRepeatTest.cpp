@@ -9,6 +9,10 @@
 #include "panels/CustomRecurrenceEditor.h"
 #include "panels/EventRecurrenceStyle.h"
 #include "panels/EventRepeatPopUp.h"
+#include "panels/EventTitleField.h"
+#include "panels/EventTitleTab.h"
+#include "panels/BoundCheckBox.h"
+#include "panels/BoundDatePicker.h"
 #include "panels/PanelActiveDocumentController.h"
 #include "panels/RecurrenceButtonMatrix.h"
 #include "platform/bindings/BindingMarker.h"
@@ -380,6 +384,34 @@ TEST_F(EventRepeatTest, CancelPutsThePopUpAndTheRuleBack)
     EXPECT_EQ(popUp->currentData().toInt(), EventRecurrenceStyle::EveryMonth);
     EXPECT_EQ(ruleText(*event), QStringLiteral("RRULE:FREQ=MONTHLY;INTERVAL=1;WKST=SU"));
     EXPECT_FALSE(undo()->canUndo());
+}
+
+TEST_F(EventRepeatTest, EndOnCustomOpensTheEditorAgain)
+{
+    event->setRecurrenceValues(values({{Frequency, QStringLiteral("daily")}, {QStringLiteral("interval"), 2}}));
+    EventLoopTurn::finish();
+    ASSERT_EQ(popUp->currentData().toInt(), EventRecurrenceStyle::Custom);
+    ASSERT_EQ(popUp->editor(), nullptr);
+    popUp->setFocus();
+    QTest::keyClick(popUp, Qt::Key_End);
+    EXPECT_NE(popUp->editor(), nullptr);
+}
+
+// Tab and Enter in the title field go on to the start, not past the dates.
+TEST_F(EventRepeatTest, TheTitleTabsKeysGoFromTheTitleToTheDates)
+{
+    QWidget tabWindow;
+    auto *tab = new EventTitleTab(controller, &tabWindow);
+    (new QVBoxLayout(&tabWindow))->addWidget(tab);
+    tabWindow.show();
+    tabWindow.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tabWindow));
+    EventLoopTurn::finish();
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Enter}) {
+        tab->titleField()->setFocus();
+        QTest::keyClick(tab->titleField(), key);
+        EXPECT_TRUE(tab->startDatePicker()->hasFocus()) << key;
+    }
 }
 
 TEST_F(EventRepeatTest, ARuleTheEditorCannotShowOpensWithANoticeAndCancelKeepsIt)

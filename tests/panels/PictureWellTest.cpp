@@ -3,7 +3,10 @@
 #include "model/CalendarImage.h"
 #include "model/UndoActionNames.h"
 #include "panels/ElementBackgroundTab.h"
+#include "panels/PanelConstants.h"
 #include "panels/PictureWell.h"
+#include "document/DocumentConstants.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/strings/LocalizedString.h"
@@ -14,6 +17,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 namespace {
@@ -180,10 +184,46 @@ TEST_F(PictureWellTest, TheChooseButtonOpensThePanelThroughThePrompter)
     ScriptedPrompter prompter;
     const ScopedPrompter installed(prompter);
     prompter.answerOpenPanel(blue);
-    panel->elementBackgroundTab()->chooseButton()->click();
+    panel->elementBackgroundTab()->sourceButtons()->findChild<QPushButton *>(QStringLiteral("choosePicture"))->click();
     turn();
     EXPECT_EQ(middleOfWell(), QColor(Qt::blue));
     EXPECT_EQ(nameOf(first), nameOf(second));
     ASSERT_EQ(prompter.openPanels().size(), 1u);
     EXPECT_TRUE(prompter.openPanels().front().allowedFileTypes.contains(QStringLiteral("png")));
+}
+
+// The browser opens from the well's button and from a double-click on the
+// well; a picture double-clicked in the browser goes to the well only while
+// it has its panel's focus.
+TEST_F(PictureWellTest, TheBrowserOpensFromTheWellAndItsPictureGoesToTheFocusedWell)
+{
+    int browserRequests = 0;
+    const NotificationObserver counting = NotificationCenter::defaultCenter().addObserver(
+        showiMediaBrowserNotification, nullptr, [&browserRequests](const Notification &) { ++browserRequests; });
+    const auto browserDoubleClicks = [](const QString &path) {
+        NotificationCenter::defaultCenter().post(OVImageViewMediaBrowserImagePathDoubleClickedNotification, nullptr,
+                                                 {{OVImageViewMediaBrowserImagePath, path}});
+        turn();
+    };
+    QWidget &window = *well->window();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    panel->elementBackgroundTab()->sourceButtons()->findChild<QPushButton *>(QStringLiteral("showPictureBrowser"))->click();
+    EXPECT_EQ(browserRequests, 1);
+    EXPECT_TRUE(well->hasFocus()) << "the well the browser serves";
+    browserDoubleClicks(blue);
+    EXPECT_EQ(middleOfWell(), QColor(Qt::blue));
+    EXPECT_EQ(nameOf(first), nameOf(second));
+
+    panel->elementBackgroundTab()->sourceButtons()->findChild<QPushButton *>(QStringLiteral("choosePicture"))->setFocus();
+    browserDoubleClicks(red);
+    EXPECT_EQ(middleOfWell(), QColor(Qt::blue)) << "without the focus the well takes nothing";
+
+    QTest::mouseDClick(well, Qt::LeftButton, {}, well->rect().center());
+    EXPECT_EQ(browserRequests, 2);
+    EXPECT_TRUE(well->hasFocus());
+    browserDoubleClicks(red);
+    EXPECT_EQ(middleOfWell(), QColor(Qt::red));
 }

@@ -3,6 +3,7 @@
 #include "model/PreferredCalendarSettings.h"
 #include "panels/BoundPopUpButton.h"
 #include "panels/BoundTextField.h"
+#include "panels/SharedFontDialog.h"
 #include "panels/WeekDayNamesWarning.h"
 #include "panels/preferences/DefaultEventFontField.h"
 #include "panels/preferences/PreferenceNamesTable.h"
@@ -21,7 +22,10 @@
 #include "widgets/toolbar/KWToolbar.h"
 #include "widgets/toolbar/KWToolbarItem.h"
 
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QGuiApplication>
+#include <QToolButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -224,6 +228,63 @@ TEST_F(PreferencesWindowTest, TheNameListsKeepTheirLengthsAndWeekDaysAreGuarded)
     EXPECT_TRUE(WeekDayNamesWarning::shared().allowEditing(QStringLiteral("prefsWeekdayNames")))
         << "the OK was recorded for the preferences' place";
     EXPECT_EQ(prompter.unansweredCount(), 0);
+}
+
+// A name added goes above the selected one, else to the end; the list is
+// stored at once and read that long; removing leaves one name at least.
+TEST_F(PreferencesWindowTest, TheNameListsGrowAndShrink)
+{
+    PreferencesNamesPane *names = window->namesPane();
+    PreferenceNamesTable *months = names->monthNamesTable();
+    const auto button = [names](const QString &name) {
+        auto *found = names->findChild<QToolButton *>(name);
+        EXPECT_TRUE(found) << name.toStdString();
+        return found;
+    };
+    const auto stored = [] { return *intervalNamesOfList(settings().objectForKey(OVMonthNames)); };
+    const QStringList defaults = stored();
+    const QString added = ovString(QStringLiteral("NewMonthName"));
+
+    months->selectRow(1);
+    button(QStringLiteral("monthNamesAdd"))->click();
+    QStringList expected = defaults;
+    expected.insert(1, added);
+    EXPECT_EQ(stored(), expected);
+    EXPECT_EQ(namesIn(months), expected);
+    months->clearSelection();
+    button(QStringLiteral("monthNamesAdd"))->click();
+    expected.append(added);
+    EXPECT_EQ(stored(), expected);
+    EXPECT_EQ(preferredMonthNames(settings()).size(), 12) << "new calendars still take twelve";
+
+    months->selectRow(1);
+    button(QStringLiteral("monthNamesRemove"))->click();
+    expected.removeAt(1);
+    EXPECT_EQ(stored(), expected);
+
+    PreferenceNamesTable *days = names->weekDayNamesTable();
+    QToolButton *removeDay = button(QStringLiteral("weekDayNamesRemove"));
+    EXPECT_FALSE(removeDay->isEnabled()) << "nothing selected";
+    while (days->rowCount() > 1) {
+        days->selectRow(0);
+        ASSERT_TRUE(removeDay->isEnabled());
+        removeDay->click();
+    }
+    days->selectRow(0);
+    EXPECT_FALSE(removeDay->isEnabled()) << "the last name stays";
+    EXPECT_EQ(intervalNamesOfList(settings().objectForKey(OVWeekDayNames))->size(), 1);
+}
+
+TEST_F(PreferencesWindowTest, TheFontButtonOpensTheDialogOnTheFieldsFont)
+{
+    const QFont font = *settings().fontForKey(OVDefaultEventFont);
+    window->eventPane()->findChild<QPushButton *>(QStringLiteral("selectEventFont"))->click();
+    QFontDialog *dialog = sharedFontDialog();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->currentFont().family(), QFontInfo(font).family());
+    EXPECT_EQ(dialog->currentFont().pointSize(), QFontInfo(font).pointSize());
+    EXPECT_TRUE(window->eventPane()->fontField()->text().startsWith(QFontInfo(font).family()));
+    dialog->hide();
 }
 
 TEST_F(PreferencesWindowTest, TheEventFontShowsItsNameAndWholePointsAndCheckNowAsks)

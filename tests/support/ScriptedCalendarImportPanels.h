@@ -45,10 +45,11 @@ public:
         return true;
     }
 
-    bool runHolidaySheet(QList<HolidayCategory> &categories, const Calendar &calendar, QWidget *) override
+    std::optional<qsizetype> runHolidaySheet(QList<HolidayCategory> &categories, const Calendar &calendar,
+                                             QWidget *) override
     {
         ++holidaySheets;
-        return holidaySheet && holidaySheet(categories, calendar);
+        return holidaySheet ? holidaySheet(categories, calendar) : std::nullopt;
     }
 
     // The account sheet's answers.
@@ -61,8 +62,8 @@ public:
     bool update = true;
     // Cancel pressed this many milliseconds after the listing starts.
     std::optional<int> stopListingAfter;
-    // The holiday sheet's: true for OK.
-    std::function<bool(QList<HolidayCategory> &, const Calendar &)> holidaySheet;
+    // The holiday sheet's: the list shown at OK, none for Cancel.
+    std::function<std::optional<qsizetype>(QList<HolidayCategory> &, const Calendar &)> holidaySheet;
 
     QList<DavAccount> shownAccounts;
     QStringList listedCollections;

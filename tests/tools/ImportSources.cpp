@@ -80,16 +80,14 @@ ImportReport importCardFiles(ImportControllers &hub, const ImportEventsArguments
 // A holiday list by its file, or by the name of a category the program offers.
 ImportReport importHolidayList(ImportControllers &hub, const ImportEventsArguments &arguments)
 {
-    QList<HolidayCategory> chosen;
+    HolidayCategory chosen(arguments.sourceValue);
     for (const HolidayCategory &category : HolidayCategory::loadCategories())
         if (category.name() == arguments.sourceValue)
-            chosen.append(category);
-    if (chosen.isEmpty())
-        chosen.append(HolidayCategory(arguments.sourceValue));
+            chosen = category;
     CalendarDocument *document = hub.importTargetDocument();
     if (!document || !document->calendar())
         return {};
-    HolidayCategory::selectHolidays(chosen.first().holidays(*document->calendar()), HolidayTicks(arguments.tick),
+    HolidayCategory::selectHolidays(chosen.holidays(*document->calendar()), HolidayTicks(arguments.tick),
                                     *document->calendar());
     return hub.holidayImportController().importHolidays(chosen);
 }

@@ -2,6 +2,7 @@
 
 #include "widgets/splitview/SplitViewFitting.h"
 
+#include <QScrollArea>
 #include <gtest/gtest.h>
 
 namespace {
@@ -163,6 +164,46 @@ TEST(SplitViewLayout, APaneOutsideItsLimitsLeavesItsContentsAlone)
     EXPECT_EQ(content->width(), 100) << "collapsed contents keep their layout";
     pane->expand();
     EXPECT_EQ(pane->width(), content->width());
+}
+
+} // namespace
+
+namespace {
+
+TEST(SplitViewLayout, AWidgetAddedFillsItsPaneFromTheStartAndAfterEveryChange)
+{
+    YMSplitView view(QRect(0, 0, 400, 300));
+    view.setVertical(true);
+    // One sized before it had a place, one that takes its preferred size
+    // when it is first shown, as a window's parts do.
+    auto *page = new QWidget;
+    page->resize(640, 480);
+    auto *list = new QScrollArea;
+    YMSplitSubview *pagePane = view.addSubview(page);
+    YMSplitSubview *listPane = view.addSubview(list);
+    listPane->setCanCollapse(true);
+    listPane->setMinDimensionAndMaxDimension(80, 0);
+    view.adjustSubviews();
+    const auto expectFilled = [&](const char *when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(page->geometry(), pagePane->rect());
+        if (!listPane->isCollapsed())
+            EXPECT_EQ(list->geometry(), listPane->rect());
+    };
+    expectFilled("set up");
+    view.show();
+    view.resize(500, 350);
+    expectFilled("resized");
+    listPane->setDimension(120);
+    expectFilled("divider moved");
+    const QString state = view.stringWithSavedState();
+    listPane->collapse();
+    view.resize(450, 200);
+    listPane->expand();
+    expectFilled("collapsed, resized and expanded");
+    ASSERT_TRUE(view.setStateFromString(state));
+    view.adjustSubviews();
+    expectFilled("restored");
 }
 
 } // namespace

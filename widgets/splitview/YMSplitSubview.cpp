@@ -457,12 +457,12 @@ void YMSplitSubview::noteFrameSize()
     frameSizeChanged(old);
 }
 
-void YMSplitSubview::frameSizeChanged(const QSize &oldSize)
+void YMSplitSubview::frameSizeChanged(const QSize &)
 {
-    resizeSubviewsWithOldSize(oldSize);
+    fitContentsWithinLimits();
 }
 
-void YMSplitSubview::resizeSubviewsWithOldSize(const QSize &oldSize)
+void YMSplitSubview::fitContentsWithinLimits()
 {
     YMSplitView *view = splitView();
     if (!view)
@@ -477,12 +477,13 @@ void YMSplitSubview::resizeSubviewsWithOldSize(const QSize &oldSize)
         m_notInLimits = true;
         return;
     }
-    const QSize base = m_notInLimits ? m_savedSize : oldSize;
-    // Panes laid out by a Qt layout leave their contents to it.
-    if (!layout() && base.isValid()) {
-        const QSize delta = size() - base;
+    // Set to the pane's own rectangle, not moved by the change of size: a
+    // content that was ever out of step (sized before the pane showed, or
+    // while it was collapsed) would otherwise stay so for good. Panes laid
+    // out by a Qt layout leave their contents to it.
+    if (!layout()) {
         for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            child->resize((child->size() + delta).expandedTo(QSize(0, 0)));
+            child->setGeometry(rect());
     }
     m_notInLimits = false;
     m_savedSize = size();

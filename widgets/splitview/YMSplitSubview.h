@@ -38,9 +38,9 @@ enum class FrameNotice { Notify, Silent };
 // - Status: 0 expanded, 1 collapsed, -1 collapsing, -2 expanding.
 // - Hidden panes (QWidget::setHidden) take no space and have no divider;
 //   hiding is independent of collapsing.
-// - A pane outside its limits (being collapsed or squeezed) leaves its
-//   contents' layout alone and resizes them from the last size within limits
-//   when it comes back.
+// - A pane's contents fill it. A pane outside its limits (being collapsed or
+//   squeezed) leaves its contents' layout alone and fits them again when it
+//   comes back.
 class YMSplitSubview : public QWidget
 {
     Q_OBJECT
@@ -146,7 +146,8 @@ protected:
     // the widget shows (Qt holds back a hidden widget's resize event).
     void setFrameGeometry(const QRect &frame);
     virtual void frameSizeChanged(const QSize &oldSize);
-    void resizeSubviewsWithOldSize(const QSize &oldSize);
+    // Fits the contents to the pane when its size is within its limits.
+    void fitContentsWithinLimits();
 
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

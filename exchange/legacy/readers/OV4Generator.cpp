@@ -3,12 +3,16 @@
 #include "exchange/legacy/readers/BigEndianCursor.h"
 #include "exchange/legacy/readers/HunkEncoding.h"
 
+#include <algorithm>
+
 namespace {
 
 bool hasBit(quint32 mask, int bit)
 {
     return bit >= 0 && bit < 32 && (mask >> bit & 1u) != 0;
 }
+
+constexpr int WeeksOfMonthBits = 5;
 
 // Weeks of the month begin on `weekStartDay`; the first holds the 1st.
 int weekOfMonth(int dayOfMonth, int firstDayOffset)
@@ -27,7 +31,11 @@ bool takesDay(const OV4Generator &generator, const CalendarDate &day)
     const int firstDayOffset = day.firstDayOfMonth().dayOfWeekWithWeekStartDay(generator.weekStartDay());
     const int week = weekOfMonth(dayOfMonth, firstDayOffset);
     const int lastWeek = weekOfMonth(daysInMonth, firstDayOffset);
-    return hasBit(generator.validWeeks, week) || hasBit(generator.validWeeksFromEnd, lastWeek - week + 1);
+    // A month that touches six weeks has five bits for them: its last week
+    // goes with the week before, counting forward, and its first with the
+    // week after, counting back, so every day of it stays selectable.
+    return hasBit(generator.validWeeks, std::min(week, WeeksOfMonthBits)) ||
+           hasBit(generator.validWeeksFromEnd, std::min(lastWeek - week + 1, WeeksOfMonthBits));
 }
 
 QList<CalendarDate> steppedDates(const OV4Generator &generator, const CalendarDate &from, const CalendarDate &until,
@@ -41,6 +49,13 @@ QList<CalendarDate> steppedDates(const OV4Generator &generator, const CalendarDa
         end = generator.EndOfRange.earlierDateIgnoringTime(until);
     const OV4Duration step = generator.Interval.value_or(OV4Duration());
     CalendarDate date = generator.StartOfRange.beginningOfDay();
+    // Steps of whole days land on known days: the walk starts at the last
+    // before `from` instead of stepping there from a range that may begin in
+    // year 1.
+    if (step.years == 0 && step.months == 0 && step.days > 0 && date.isLessThanIgnoringTime(from)) {
+        const int behind = from.beginningOfDay().dayNumber() - date.dayNumber();
+        date = date.dateByAddingDays(behind / step.days * step.days);
+    }
     while (!date.isNull() && date.isLessThanOrEqualToIgnoringTime(end) && dayBudget-- > 0) {
         if (date.isGreaterThanOrEqualToIgnoringTime(from))
             dates.append(date);

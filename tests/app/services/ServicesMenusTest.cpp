@@ -2,6 +2,12 @@
 
 #include "app/ApplicationMenus.h"
 #include "app/ApplicationPanels.h"
+#include "model/Calendar.h"
+#include "panels/Panel.h"
+#include "panels/PanelRegistry.h"
+#include "panels/PanelTabView.h"
+#include "panels/PictureWell.h"
+#include "elements/tokens/PanelServices.h"
 #include "app/pictures/PictureBrowser.h"
 #include "app/pictures/PictureLibraryInstall.h"
 #include "app/services/AboutBox.h"
@@ -232,6 +238,50 @@ TEST_F(ServicesTest, TheFirstRunInstallsThePictureLibraryAndTheBrowserShowsIt)
     launch();
     services->pictureLibraryInstall().waitForFinished();
     EXPECT_FALSE(QFileInfo::exists(removed));
+}
+
+// The event pane's picture well opens the real browser; a picture
+// double-clicked there becomes the selected event's.
+TEST_F(ServicesTest, APictureDoubleClickedInTheBrowserGoesToThePanelsWell)
+{
+    UserSettings::standard().setObject(QVariant(), QStringLiteral("OV500FirstRun"));
+    const ScopedUserSetting keptShown{OVShowInspector};
+    UserSettings::standard().setBool(true, OVShowInspector);
+    ApplicationPanels panels(*delegate);
+    launch({packagePath(QStringLiteral("Year"))});
+    services->pictureLibraryInstall().waitForFinished();
+    CalendarWindow &window = *windows().front();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    CalendarDocument &document = window.document();
+    const QList<ManagedObject *> events = document.calendar()->internal_calendarEvents();
+    ASSERT_EQ(events.size(), 1);
+    auto *event = dynamic_cast<Event *>(events.first());
+    document.setSelectedEvents({event});
+    EventLoopTurn::finish();
+    Panel &panel = *panels.registry()->frontPanel();
+    panel.goToPaneTab(EventInspectorPane, 2);
+    auto *well = panel.tabView(EventInspectorPane)->findChild<PictureWell *>();
+    ASSERT_TRUE(well);
+    ASSERT_TRUE(well->isEnabled());
+
+    PictureBrowser &browser = *services->pictureBrowser();
+    QSignalSpy loaded(&browser, &PictureBrowser::thumbnailsLoaded);
+    well->parentWidget()->findChild<QPushButton *>(QStringLiteral("showPictureBrowser"))->click();
+    ASSERT_TRUE(browser.isVisible());
+    ASSERT_TRUE(loaded.wait(10000) || !loaded.isEmpty());
+    ASSERT_GT(browser.list().count(), 0);
+    QListWidget &list = browser.list();
+    // A double-click as the window system sends it: press, release, then the
+    // second press as a double-click.
+    const QPoint item = list.visualItemRect(list.item(0)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, item);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, item);
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, item);
+    EventLoopTurn::finish();
+    EXPECT_TRUE(event->hasImage());
+    EXPECT_FALSE(well->shownImage().isNull());
+    browser.hide();
 }
 
 // Keys the browser does not use itself are the front document's, as in its window.

@@ -44,7 +44,10 @@ const QList<CardCase> CardCases{
     {"a picture is passed over",
      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Doe;Jo;;;\r\nPHOTO;ENCODING=b;TYPE=JPEG:!!notbase64!!\r\nBDAY:1980-02-29\r\n"
      "END:VCARD\r\n",
-     "series\t1\t19800229\t19800229\tJo Doe's Birthday\tRRULE:FREQ=YEARLY;INTERVAL=1;WKST=SU\t"},
+     "series\t1\t19800229\t19800229\tJo Doe's Birthday\tRRULE:FREQ=YEARLY;INTERVAL=1;BYMONTH=2;BYMONTHDAY=-1;WKST=SU\t"},
+    {"a year marked as omitted is no year",
+     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Doe;Al;;;\r\nBDAY;X-APPLE-OMIT-YEAR=1604:1604-03-15\r\nEND:VCARD\r\n",
+     "series\t1\t20080315\t20080315\tAl Doe's Birthday\tRRULE:FREQ=YEARLY;INTERVAL=1;WKST=SU\t"},
 };
 
 class BirthdayImportTest : public CalendarImportFixture
@@ -119,15 +122,18 @@ TEST_F(BirthdayImportTest, OversizedLinesAndCardsAreSkipped)
     EXPECT_EQ(report.created, 1);
 }
 
-// The model's yearly rule on 29 February: the birthday shows in leap years
-// only, as a yearly rule on that day means.
-TEST_F(BirthdayImportTest, TwentyNinthOfFebruaryFollowsTheYearlyRule)
+// 29 February, with a year or without, shows every year: on 28 February in
+// common years.
+TEST_F(BirthdayImportTest, TwentyNinthOfFebruaryShowsEveryYear)
 {
-    useDocument(newDocument(CalendarDate(2008, 1, 1), 24));
-    importVcf(CardCases.at(9).card);
-    EXPECT_EQ(EventDump::days(calendar(), CalendarDate(2008, 2, 28), CalendarDate(2008, 3, 1)),
-              QStringLiteral("20080229\tJo Doe's Birthday"));
-    EXPECT_EQ(EventDump::days(calendar(), CalendarDate(2009, 2, 28), CalendarDate(2009, 3, 1)), QString());
+    const QByteArray withoutYear = "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Roe;Mo;;;\r\nBDAY:--0229\r\nEND:VCARD\r\n";
+    useDocument(newDocument(CalendarDate(2009, 1, 1), 48));
+    importVcf(CardCases.at(9).card + withoutYear);
+    for (int year : {2009, 2010, 2011})
+        EXPECT_EQ(EventDump::days(calendar(), CalendarDate(year, 2, 28), CalendarDate(year, 3, 1)),
+                  QStringLiteral("%1\tJo Doe's Birthday\tMo Roe's Birthday").arg(year * 10000 + 228));
+    EXPECT_EQ(EventDump::days(calendar(), CalendarDate(2012, 2, 28), CalendarDate(2012, 3, 1)),
+              QStringLiteral("20120229\tJo Doe's Birthday\tMo Roe's Birthday"));
 }
 
 TEST_F(BirthdayImportTest, NoBirthdaysSayOnlySoAndDecliningChangesNothing)

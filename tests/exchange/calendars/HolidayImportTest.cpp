@@ -2,6 +2,9 @@
 
 #include "exchange/calendars/HolidayImportController.h"
 #include "exchange/calendars/OV4EventTextFile.h"
+#include "platform/prompt/ScopedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "platform/strings/LocalizedString.h"
 #include "support/OneUndoStep.h"
 #include "support/ScriptedCalendarImportPanels.h"
 #include "support/TemporaryDataFolders.h"
@@ -9,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 namespace {
 
@@ -49,9 +53,11 @@ protected:
     QString holidayFile(const QString &name, const QList<QPair<QByteArray, QByteArray>> &holidays)
     {
         QByteArray components;
-        for (const auto &[day, title] : holidays)
-            components += "BEGIN:VEVENT\r\nUID:" + day + title + "\r\nSUMMARY:" + title + "\r\nDTSTART;VALUE=DATE:" + day +
-                          "\r\nEND:VEVENT\r\n";
+        for (qsizetype index = 0; index < holidays.size(); ++index) {
+            const auto &[day, title] = holidays.at(index);
+            components += "BEGIN:VEVENT\r\nUID:" + QByteArray::number(index) + "\r\nSUMMARY:" + title +
+                          "\r\nDTSTART;VALUE=DATE:" + day + "\r\nEND:VEVENT\r\n";
+        }
         return writeFile(name + QStringLiteral(".ics"), calendarText(components));
     }
 
@@ -108,21 +114,21 @@ TEST_F(HolidayImportTest, TickModes)
     }
 }
 
-TEST_F(HolidayImportTest, TheTickedHolidaysOfEveryCategoryAreMadeOnceEach)
+TEST_F(HolidayImportTest, TheTickedHolidaysOfAListAreMadeOnceEach)
 {
-    QList<HolidayCategory> categories{
-        HolidayCategory(holidayFile(QStringLiteral("One"), {{"20080501", "May Day"}, {"20081225", "Christmas"}})),
-        HolidayCategory(holidayFile(QStringLiteral("Two"), {{"20081225", "christmas"}, {"20081226", "Boxing Day"}})),
-    };
+    HolidayCategory list(holidayFile(QStringLiteral("One"), {{"20080501", "May Day"},
+                                                             {"20081225", "Christmas"},
+                                                             {"20081225", "christmas"},
+                                                             {"20081226", "Boxing Day"}}));
     calendar();
     EventLoopTurn::finish();
-    const ImportReport first = importHub->holidayImportController().importHolidays(categories);
+    const ImportReport first = importHub->holidayImportController().importHolidays(list);
     EventLoopTurn::finish();
     EXPECT_EQ(first.created, 3);
     EXPECT_EQ(titles(), (QStringList{"20080501 May Day", "20081225 Christmas", "20081226 Boxing Day"}));
     EXPECT_TRUE(answers.alerts().isEmpty());
 
-    const ImportReport again = importHub->holidayImportController().importHolidays(categories);
+    const ImportReport again = importHub->holidayImportController().importHolidays(list);
     EXPECT_EQ(again.created, 0);
     EXPECT_EQ(answers.alerts().size(), 1);
     EXPECT_EQ(titles().size(), 3);
@@ -137,11 +143,8 @@ TEST_F(HolidayImportTest, ShippedListsAreOffered)
     EXPECT_TRUE(names.contains(QStringLiteral("US Federal Holidays")));
     EXPECT_TRUE(names.contains(QStringLiteral("UK Bank Holidays")));
     EXPECT_TRUE(names.contains(QStringLiteral("Western Christian Feasts")));
-    QList<HolidayCategory> us;
-    for (const HolidayCategory &category : categories)
-        if (category.name() == QStringLiteral("US Federal Holidays"))
-            us.append(category);
-    HolidayCategory::selectHolidays(us.first().holidays(calendar()), HolidayTicks::InsideCalendar, calendar());
+    HolidayCategory &us = categories[names.indexOf(QStringLiteral("US Federal Holidays"))];
+    HolidayCategory::selectHolidays(us.holidays(calendar()), HolidayTicks::InsideCalendar, calendar());
     importHub->holidayImportController().importHolidays(us);
     EventLoopTurn::finish();
     EXPECT_TRUE(titles().contains(QStringLiteral("20081127 Thanksgiving Day")));
@@ -189,26 +192,27 @@ TEST_F(HolidayImportTest, TheSheetComesBackAfterAnOkThatMadeNothingWithItsTicksK
 {
     ScriptedCalendarImportPanels sheets;
     importHub->setCalendarImportPanels(&sheets);
-    const auto ukList = [](QList<HolidayCategory> &categories) -> HolidayCategory & {
-        return *std::find_if(categories.begin(), categories.end(), [](const HolidayCategory &category) {
-            return category.name() == QStringLiteral("UK Bank Holidays");
-        });
+    const auto ukList = [](QList<HolidayCategory> &categories) -> qsizetype {
+        return std::find_if(categories.begin(), categories.end(),
+                            [](const HolidayCategory &category) {
+                                return category.name() == QStringLiteral("UK Bank Holidays");
+                            }) -
+               categories.begin();
     };
     QStringList tickedWhenShownAgain;
-    sheets.holidaySheet = [&](QList<HolidayCategory> &categories, const Calendar &shown) {
+    sheets.holidaySheet = [&](QList<HolidayCategory> &categories, const Calendar &shown) -> std::optional<qsizetype> {
+        const qsizetype uk = ukList(categories);
         if (sheets.holidaySheets == 1) {
-            for (HolidayCategory &category : categories)
-                HolidayCategory::selectHolidays(category.holidays(shown), HolidayTicks::None, shown);
-            return true;
+            HolidayCategory::selectHolidays(categories[uk].holidays(shown), HolidayTicks::None, shown);
+            return uk;
         }
-        for (HolidayCategory &category : categories)
-            for (const Holiday &holiday : category.holidays(shown))
-                if (holiday.import)
-                    tickedWhenShownAgain.append(holiday.event.title);
-        for (Holiday &holiday : ukList(categories).holidays(shown))
+        for (const Holiday &holiday : categories[uk].holidays(shown))
+            if (holiday.import)
+                tickedWhenShownAgain.append(holiday.event.title);
+        for (Holiday &holiday : categories[uk].holidays(shown))
             holiday.import = holiday.event.title == QStringLiteral("Boxing Day") &&
                              holiday.event.start.yearOfCommonEra() == 2008;
-        return true;
+        return uk;
     };
     importHub->importHolidays();
     EventLoopTurn::finish();
@@ -223,4 +227,52 @@ TEST_F(HolidayImportTest, TheSheetComesBackAfterAnOkThatMadeNothingWithItsTicksK
     importHub->importHolidays();
     EXPECT_EQ(sheets.holidaySheets, 3);
     EXPECT_EQ(titles().size(), 1);
+}
+
+// A list in the user's folder may be large or hostile: the lists are read
+// before the sheet, off the main thread, and Cancel stops the reading.
+TEST_F(HolidayImportTest, ListsAreReadUnderTheStatusPanelWhoseCancelStopsTheReading)
+{
+    const TemporaryDataFolders folders;
+    const QDir data(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    ASSERT_TRUE(data.mkpath(QStringLiteral("Holidays")));
+    QByteArray endless;
+    for (int index = 0; index < 40; ++index)
+        endless += "BEGIN:VEVENT\r\nUID:n" + QByteArray::number(index) +
+                   "\r\nDTSTART:20080101T000000\r\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\nEND:VEVENT\r\n";
+    QFile hostile(data.filePath(QStringLiteral("Holidays/Endless.ics")));
+    ASSERT_TRUE(hostile.open(QIODevice::WriteOnly));
+    hostile.write(calendarText(endless));
+    hostile.close();
+
+    ScriptedCalendarImportPanels sheets;
+    importHub->setCalendarImportPanels(&sheets);
+    ScriptedPrompter prompter;
+    prompter.cancelNextProgressAfter(1);
+    const ScopedPrompter scripted(prompter);
+    importHub->importHolidays();
+    EXPECT_EQ(sheets.holidaySheets, 0);
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0) << "the reading went on after the import ended";
+    ASSERT_EQ(prompter.progressPanels().size(), 1u);
+    EXPECT_EQ(prompter.progressPanels().at(0).request.message, ovString(QStringLiteral("ImportReadingHolidays")));
+    EXPECT_FALSE(importHub->importing());
+}
+
+// Asking the calendar for each of many holidays it already holds is the
+// import's own work, under its status panel, and Cancel stops it.
+TEST_F(HolidayImportTest, HolidaysTheCalendarHoldsAreCheckedUnderTheStatusPanel)
+{
+    HolidayCategory list(holidayFile(QStringLiteral("Same"), QList<QPair<QByteArray, QByteArray>>(
+                                                                 3 * ImportedEventsRun::ChunkSize, {"20080501", "May Day"})));
+    calendar();
+    EXPECT_EQ(importHub->holidayImportController().importHolidays(list).created, 1);
+    EventLoopTurn::finish();
+
+    ScriptedPrompter prompter;
+    prompter.cancelNextProgressAfter(0);
+    const ScopedPrompter scripted(prompter);
+    const ImportReport again = importHub->holidayImportController().importHolidays(list);
+    EXPECT_TRUE(again.cancelled);
+    EXPECT_TRUE(prompter.alerts().empty());
+    EXPECT_EQ(titles(), QStringList{"20080501 May Day"});
 }

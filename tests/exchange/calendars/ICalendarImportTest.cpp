@@ -1,9 +1,15 @@
 #include "CalendarImportFixture.h"
 
+#include "exchange/ExchangeConstants.h"
+#include "exchange/calendars/ExpansionBudget.h"
+#include "exchange/calendars/ICalendarReader.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "platform/strings/LocalizedString.h"
+#include "platform/strings/StringFormat.h"
 #include "support/OneUndoStep.h"
 
 #include <QRegularExpression>
+#include <QThreadPool>
 
 #include <libical/ical.h>
 
@@ -78,6 +84,17 @@ const QList<IcsCase> IcsCases{
     {"a damaged component is skipped",
      event("UID:d\r\nSUMMARY:Bad\r\nDTSTART:notadate\r\n") + event("UID:g\r\nSUMMARY:Good\r\nDTSTART;VALUE=DATE:20080102\r\n"),
      {"single\t1\t20080102\t20080102\tGood\t\t\tg"}, 0, 1},
+    {"a series from a day there is not is skipped",
+     event("UID:l\r\nSUMMARY:Leap\r\nDTSTART;VALUE=DATE:19900229\r\nRRULE:FREQ=YEARLY\r\n"), {}, 0, 1},
+    {"a change of this and later occurrences",
+     event("UID:t\r\nSUMMARY:Walk\r\nDTSTART:20080401T070000\r\nDTEND:20080401T080000\r\nRRULE:FREQ=DAILY;COUNT=4\r\n") +
+         event("UID:t\r\nRECURRENCE-ID;RANGE=THISANDFUTURE:20080402T070000\r\nSUMMARY:Run\r\n"
+               "DTSTART:20080402T090000\r\nDTEND:20080402T093000\r\n"),
+     {"single\t0\t200804010700\t200804010800\tWalk\t\t\tt/20080401T070000",
+      "single\t0\t200804020900\t200804020930\tRun\t\t\tt/20080402T070000",
+      "single\t0\t200804030900\t200804030930\tRun\t\t\tt/20080403T070000",
+      "single\t0\t200804040900\t200804040930\tRun\t\t\tt/20080404T070000"},
+     0, 0, 1},
 };
 
 class ICalendarImportTest : public CalendarImportFixture
@@ -99,10 +116,40 @@ TEST_F(ICalendarImportTest, ComponentsBecomeEvents)
     }
 }
 
+// A name the system's zones do not hold keeps its times as written, told;
+// an abbreviation is no zone, though Qt would read it as one at UTC.
 TEST_F(ICalendarImportTest, AnUnknownZoneIsReported)
 {
-    const ImportReport report = importIcs(IcsCases.at(6).components);
-    EXPECT_EQ(report.unknownZones, QStringList{"Nowhere/Land"});
+    for (const char *zone : {"Nowhere/Land", "W. Europe Standard Time", "CEST"}) {
+        SCOPED_TRACE(zone);
+        useDocument(newDocument());
+        const ImportReport report = importIcs(event(QByteArray("UID:z\r\nSUMMARY:Where\r\nDTSTART;TZID=\"") + zone +
+                                                    "\":20080312T080000\r\n"));
+        EXPECT_EQ(report.unknownZones, QStringList{zone});
+        EXPECT_EQ(events(), QStringList{"single\t0\t200803120800\t200803120800\tWhere\t\t\tz"});
+    }
+    const ImportReport legacyName =
+        importIcs(event("UID:c\r\nSUMMARY:Cet\r\nDTSTART;TZID=CET:20080312T080000\r\n"));
+    EXPECT_EQ(legacyName.unknownZones, QStringList());
+}
+
+// A file whose end was lost keeps the events it completed; those begun after
+// them are counted as damaged, and the alerts name the file as it is called.
+TEST_F(ICalendarImportTest, AFileCutShortKeepsItsCompleteEvents)
+{
+    const QByteArray whole = calendarText(IcsCases.at(0).components + IcsCases.at(7).components);
+    const QByteArray cut = whole.left(whole.indexOf("END:VEVENT", whole.indexOf("UID:t")));
+    const ImportReport report = importHub->systemCalendarImportController().importFromFiles(
+        {writeFile(QStringLiteral("cut.ics"), cut)}, ImportedEventWriter::Existing::Copied);
+    EXPECT_EQ(events(), IcsCases.at(0).events);
+    EXPECT_EQ(report.invalidLines, QList<int>{2});
+    ASSERT_FALSE(answers.alerts().isEmpty());
+    EXPECT_TRUE(answers.alerts().last().contains(QStringLiteral("cut.ics"))) << answers.alerts().last().toStdString();
+
+    const ImportReport nothing = importHub->systemCalendarImportController().importFromFiles(
+        {writeFile(QStringLiteral("begun.ics"), cut.left(cut.indexOf("END:VEVENT")))}, ImportedEventWriter::Existing::Copied);
+    EXPECT_TRUE(nothing.refusal.has_value());
+    EXPECT_TRUE(answers.alerts().last().contains(QStringLiteral("begun.ics"))) << answers.alerts().last().toStdString();
 }
 
 // What came in other than it was written is told at the end of the import;
@@ -200,29 +247,35 @@ TEST_F(ICalendarImportTest, AFolderIsReadWholeBeforeAnythingChanges)
 
 namespace {
 
-// The days libical's own iterator gives for a rule from `start` up to the
-// end of 2008.
-QStringList libicalDays(const char *rule, const char *start)
+// What libical's own iterator gives for a rule from `start` in 2008, as
+// many as one series may give, the first `digits` of yyyyMMddhhmm of each.
+QStringList libicalIn2008(const char *rule, const char *start, int digits)
 {
-    QStringList days;
+    QStringList found;
     icalrecur_iterator *iterator =
         icalrecur_iterator_new(icalrecurrencetype_from_string(rule), icaltime_from_string(start));
-    for (icaltimetype next = icalrecur_iterator_next(iterator); !icaltime_is_null_time(next) && next.year <= 2008;
+    for (icaltimetype next = icalrecur_iterator_next(iterator);
+         !icaltime_is_null_time(next) && next.year <= 2008 && found.size() < ICalendarReader::MostCopies;
          next = icalrecur_iterator_next(iterator))
-        days.append(QString::asprintf("%04d%02d%02d", next.year, next.month, next.day));
+        if (next.year == 2008)
+            found.append(
+                QString::asprintf("%04d%02d%02d%02d%02d", next.year, next.month, next.day, next.hour, next.minute)
+                    .left(digits));
     icalrecur_iterator_free(iterator);
-    return days;
+    return found;
 }
+
+struct RuleFrom
+{
+    const char *rule;
+    const char *start;
+};
 
 } // namespace
 
 TEST_F(ICalendarImportTest, ExpandedRulesAgreeWithLibical)
 {
-    const struct
-    {
-        const char *rule;
-        const char *start;
-    } rules[] = {
+    const RuleFrom rules[] = {
         {"FREQ=DAILY;COUNT=10", "20080902"},
         {"FREQ=DAILY;UNTIL=20081224", "20080101"},
         {"FREQ=DAILY;INTERVAL=10;COUNT=5", "20080902"},
@@ -248,7 +301,32 @@ TEST_F(ICalendarImportTest, ExpandedRulesAgreeWithLibical)
         for (const QString &line :
              EventDump::days(calendar(), CalendarDate(2008, 1, 1), CalendarDate(2008, 12, 31)).split(u'\n', Qt::SkipEmptyParts))
             days.append(line.section(u'\t', 0, 0));
-        EXPECT_EQ(days, libicalDays(rule.rule, rule.start));
+        EXPECT_EQ(days, libicalIn2008(rule.rule, rule.start, 8));
+    }
+}
+
+// A series the model cannot hold, begun long before the calendar, is walked
+// from near the calendar's start: its copies fall where libical's walk from
+// the series' own start puts them.
+TEST_F(ICalendarImportTest, CopiesOfASeriesBegunLongBeforeAgreeWithLibical)
+{
+    const RuleFrom rules[] = {
+        {"FREQ=HOURLY;INTERVAL=7", "20070601T101500"},
+        {"FREQ=HOURLY;INTERVAL=5;BYDAY=MO", "20070601T101500"},
+        {"FREQ=MINUTELY;INTERVAL=7;BYMONTHDAY=1", "20071101T000000"},
+        {"FREQ=MINUTELY;INTERVAL=13;BYHOUR=9", "20071225T235900"},
+        {"FREQ=DAILY;INTERVAL=3;BYHOUR=9,17", "19990101T000000"},
+    };
+    for (const auto &rule : rules) {
+        SCOPED_TRACE(rule.rule);
+        useDocument(newDocument());
+        importIcs(event(QByteArray("UID:x\r\nSUMMARY:X\r\nDTSTART:") + rule.start + "\r\nRRULE:" + rule.rule + "\r\n"));
+        QStringList starts;
+        for (const QString &line : events())
+            starts.append(line.section(u'\t', 2, 2));
+        const QStringList expected = libicalIn2008(rule.rule, rule.start, 12);
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(starts, expected);
     }
 }
 
@@ -270,4 +348,77 @@ TEST_F(ICalendarImportTest, TheHubCommandsAskForFilesAndEndTheImportWhateverHapp
     EXPECT_FALSE(importHub->importing());
     EXPECT_EQ(events(), IcsCases.at(7).events);
     EXPECT_EQ(prompter.unansweredCount(), 0);
+}
+
+// A series whose copies are more than an import brings in, or whose search
+// would not end, comes in cut short and says so with the copies it gave.
+TEST_F(ICalendarImportTest, SeriesBeyondTheLimitsAreCutShortAndTold)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray dates;
+        int copies;
+        bool cut;
+    } cases[] = {
+        {"every minute, after 5,000 copies", "DTSTART:20080101T000000\r\nRRULE:FREQ=MINUTELY\r\n", 5000, true},
+        {"every second from 1900", "DTSTART:19000101T000000\r\nRRULE:FREQ=SECONDLY\r\n", 5000, true},
+        {"every second from 1900, counted from there",
+         "DTSTART:19000101T000000\r\nRRULE:FREQ=SECONDLY;COUNT=2000000000\r\n", 0, true},
+        {"every minute of 30 February", "DTSTART:20080101T000000\r\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\n", 0,
+         true},
+        {"every second of the 366th day of January",
+         "DTSTART:20080101T000000\r\nRRULE:FREQ=SECONDLY;BYYEARDAY=366;BYMONTH=1\r\n", 0, true},
+        {"every hour of 30 February, looked for over the calendar's year",
+         "DTSTART:20080101T000000\r\nRRULE:FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=30\r\n", 0, false},
+        {"every hour of 29 February", "DTSTART:20070101T003000\r\nRRULE:FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=29\r\n", 24,
+         false},
+    };
+    for (const auto &example : cases) {
+        SCOPED_TRACE(example.name);
+        useDocument(newDocument());
+        const qsizetype alertsBefore = answers.alerts().size();
+        const ImportReport report = importIcs(event("UID:x\r\nSUMMARY:X\r\n" + example.dates));
+        EXPECT_EQ(events().size(), example.copies);
+        EXPECT_EQ(report.expandedSeries, 1);
+        const QList<CutSeries> cut{{1, example.copies}};
+        EXPECT_EQ(report.cutSeries, example.cut ? cut : QList<CutSeries>());
+        if (!example.cut)
+            continue;
+        const QString told = stringWithFormat(ovString(ImportCutSeriesItem), {1, example.copies});
+        ASSERT_EQ(answers.alerts().size(), alertsBefore + 1);
+        EXPECT_TRUE(answers.alerts().last().contains(told)) << answers.alerts().last().toStdString();
+    }
+}
+
+TEST_F(ICalendarImportTest, TheSourcesOfOneImportShareItsCopies)
+{
+    const QByteArray minutely = calendarText(
+        event("UID:m\r\nSUMMARY:M\r\nDTSTART:20080101T000000\r\nRRULE:FREQ=MINUTELY;COUNT=20\r\n"));
+    ExpansionBudget budget;
+    budget.spendCopies(ExpansionBudget::MostCopies - 30);
+    const CalendarDate first(2008, 1, 1);
+    const CalendarDate last(2008, 12, 31);
+    const ImportedCalendar whole = ICalendarReader::read(minutely, first, last, budget);
+    const ImportedCalendar cut = ICalendarReader::read(minutely, first, last, budget);
+    EXPECT_EQ(whole.events.size(), 20);
+    EXPECT_TRUE(whole.cutSeries.isEmpty());
+    EXPECT_EQ(cut.events.size(), 10);
+    EXPECT_EQ(cut.cutSeries, (QList<CutSeries>{{1, 10}}));
+}
+
+TEST_F(ICalendarImportTest, CancelWhileReadingStopsTheReader)
+{
+    QByteArray endless;
+    for (int index = 0; index < 40; ++index)
+        endless += event(QByteArray("UID:n") + QByteArray::number(index) +
+                         "\r\nDTSTART:20080101T000000\r\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\n");
+    ScriptedPrompter prompter;
+    prompter.cancelNextProgressAfter(1);
+    const ScopedPrompter scripted(prompter);
+    const ImportReport report = importIcs(endless);
+    EXPECT_TRUE(report.cancelled);
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0) << "the reader went on after the import ended";
+    EXPECT_TRUE(events().isEmpty());
+    EXPECT_TRUE(prompter.alerts().empty());
 }

@@ -3,7 +3,9 @@
 #include "exchange/calendars/HolidayCategory.h"
 #include "exchange/calendars/QtCalendarImportPanels.h"
 #include "platform/strings/LocalizedString.h"
+#include "platform/runloop/EventLoopTurn.h"
 #include "support/ModalDialogScript.h"
+#include "support/WholeTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -32,6 +35,22 @@ QPushButton *buttonTitled(QDialog &sheet, const char *key)
 }
 
 using QtCalendarImportPanelsTest = CalendarImportFixture;
+
+// Runs `script` on the first modal dialog that comes up from now on, from its
+// own event loop: before it, the import may run event loops of its own.
+void whenModalDialogComesUp(const std::function<void(QDialog &)> &script)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, script] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        script(*dialog);
+    });
+    poll->start(5);
+}
 
 } // namespace
 
@@ -61,6 +80,31 @@ TEST_F(QtCalendarImportPanelsTest, TheAccountSheetNeedsAnAddressAndAUserAndHides
         << "a secure address, and no password in it";
     EXPECT_EQ(account.user, QStringLiteral("bob"));
     EXPECT_EQ(password, QStringLiteral("s3cret"));
+}
+
+// The sheet has no title bar: it says what it is for, and every text in it,
+// the password's hint included, shows whole at the default font.
+TEST_F(QtCalendarImportPanelsTest, TheAccountSheetSaysWhatItIsForAndShowsItsTextsWhole)
+{
+    const DefaultFontScope dejaVu;
+    for (const DavAccount::Kind kind : {DavAccount::Kind::Calendars, DavAccount::Kind::AddressBooks}) {
+        DavAccount account;
+        account.kind = kind;
+        QString password;
+        whenModalDialogShown([kind](QDialog &sheet) {
+            const auto *title = sheet.findChild<QLabel *>(QStringLiteral("sheetTitle"));
+            const auto *explanation = sheet.findChild<QLabel *>(QStringLiteral("sheetExplanation"));
+            ASSERT_TRUE(title && explanation);
+            EXPECT_EQ(title->text(), ovString(kind == DavAccount::Kind::Calendars ? QStringLiteral("DavAccountCalendarsTitle")
+                                                                                  : QStringLiteral("DavAccountAddressBooksTitle")));
+            EXPECT_FALSE(explanation->text().isEmpty());
+            for (const QString &cut : cutTexts(sheet))
+                ADD_FAILURE() << cut.toStdString();
+            sheet.reject();
+        });
+        QtCalendarImportPanels panels;
+        EXPECT_FALSE(panels.runAccountSheet(account, password, nullptr));
+    }
 }
 
 TEST_F(QtCalendarImportPanelsTest, TheCollectionsSheetTicksWhatTheListingBroughtAndOkWaitsForIt)
@@ -142,7 +186,34 @@ TEST_F(QtCalendarImportPanelsTest, TheHolidaySheetShowsTheChosenListAndItsButton
         sheetButton(sheet, QDialogButtonBox::Ok)->click();
     });
     QtCalendarImportPanels panels;
-    ASSERT_TRUE(panels.runHolidaySheet(categories, calendar(), nullptr));
+    EXPECT_EQ(panels.runHolidaySheet(categories, calendar(), nullptr), std::optional<qsizetype>(1));
     EXPECT_TRUE(categories[0].holidays(calendar()).first().import) << "the other list keeps its ticks";
     EXPECT_FALSE(categories[1].holidays(calendar()).first().import);
+}
+
+TEST_F(QtCalendarImportPanelsTest, TheHolidaySheetOpensAtTheCalendarsYearAndAddsOnlyTheListShown)
+{
+    QtCalendarImportPanels panels;
+    importHub->setCalendarImportPanels(&panels);
+    QString topWhenOpened;
+    whenModalDialogComesUp([&topWhenOpened](QDialog &sheet) {
+        auto *lists = sheet.findChild<QListWidget *>();
+        ASSERT_EQ(lists->currentItem()->text(), QStringLiteral("UK Bank Holidays"));
+        ASSERT_GT(lists->count(), 1);
+        const QTreeWidgetItem *top = sheet.findChild<QTreeWidget *>()->itemAt(QPoint(1, 1));
+        ASSERT_NE(top, nullptr);
+        topWhenOpened = top->text(0) + u' ' + top->text(1);
+        QTest::mouseClick(buttonTitled(sheet, "HolidayTickInsideCalendar"), Qt::LeftButton);
+        QTest::mouseClick(sheetButton(sheet, QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    importHub->importHolidays();
+    EventLoopTurn::finish();
+    EXPECT_EQ(topWhenOpened,
+              QLocale().toString(QDate(2008, 1, 1), QLocale::ShortFormat) + QStringLiteral(" New Year's Day"));
+    QStringList made;
+    for (const QString &line : events())
+        made.append(line.section(u'\t', 2, 2) + u' ' + line.section(u'\t', 4, 4));
+    EXPECT_EQ(made, (QStringList{"20080101 New Year's Day", "20080321 Good Friday", "20080324 Easter Monday",
+                                 "20080505 Early May Bank Holiday", "20080526 Spring Bank Holiday",
+                                 "20080825 Summer Bank Holiday", "20081225 Christmas Day", "20081226 Boxing Day"}));
 }

@@ -7,6 +7,7 @@
 #include "platform/strings/LocalizedString.h"
 #include "support/LegacyFileWriter.h"
 #include "support/TemporaryPictureLibrary.h"
+#include "support/WholeTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <QDirIterator>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QListView>
 #include <QMimeData>
 #include <QPushButton>
@@ -184,9 +186,21 @@ TEST_F(ImageMoverTest, FilesWithoutPicturesStayAndTheAlertSaysSo)
 
 TEST_F(ImageMoverTest, TheFirstRunPageLeadsToTheFileList)
 {
+    const DefaultFontScope dejaVu;
+    QApplication::processEvents();
     m_mover.showFirstRun();
     EXPECT_EQ(m_mover.currentTab(), ImageMover::FirstRunTab);
     EXPECT_TRUE(m_mover.isVisible());
+    QApplication::processEvents();
+    // The message fills its room: no empty band under it.
+    QLabel *message = nullptr;
+    for (QLabel *label : m_mover.findChildren<QLabel *>())
+        if (label->wordWrap() && label->isVisible())
+            message = label;
+    ASSERT_TRUE(message);
+    EXPECT_LT(message->height() - message->heightForWidth(message->width()), message->fontMetrics().height());
+    for (const QString &cut : cutTexts(m_mover))
+        ADD_FAILURE() << cut.toStdString();
     m_mover.findChild<QPushButton *>("continueButton")->click();
     EXPECT_EQ(m_mover.currentTab(), ImageMover::NormalTab);
 

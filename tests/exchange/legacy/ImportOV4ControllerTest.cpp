@@ -1,5 +1,6 @@
 #include "LegacyImportFixture.h"
 
+#include "document/DocumentConstants.h"
 #include "exchange/import/ImportControllers.h"
 #include "exchange/legacy/ImportOV4Controller.h"
 #include "exchange/legacy/LegacyConstants.h"

@@ -295,3 +295,57 @@ TEST(OV4Generator, AnUntranslatableEventIsCopiedOntoItsOtherDays)
     EXPECT_FALSE(repetition.rule);
     EXPECT_EQ(repetition.detachedDates, days({CalendarDate(2004, 3, 10), CalendarDate(2004, 3, 17)}));
 }
+
+// March 2024 begins on a Friday and June 2024 on a Saturday: with weeks from
+// Sunday each touches six weeks, and their last days are in the sixth.
+TEST(OV4Generator, TheSixthWeekOfAMonthIsSelectable)
+{
+    const auto with = [](auto change) {
+        OV4Generator generator = constrained(OV4Generator::Weekly, CalendarDate(2024, 1, 1));
+        change(generator);
+        return generator;
+    };
+    const struct
+    {
+        const char *name;
+        OV4Generator generator;
+        QList<CalendarDate> lastDays;
+    } cases[] = {
+        {"every day, weeks 1 to 5", with([](OV4Generator &) {}), days({CalendarDate(2024, 3, 31), CalendarDate(2024, 6, 30)})},
+        {"every Sunday", with([](OV4Generator &g) { g.validWeekDays = 1 << 1; }),
+         days({CalendarDate(2024, 3, 31), CalendarDate(2024, 6, 30)})},
+        {"the last day of the month", with([](OV4Generator &g) { g.validDates = 0; g.validFromEnd = 1 << 1; }),
+         days({CalendarDate(2024, 3, 31), CalendarDate(2024, 6, 30)})},
+        {"the first day, weeks from the end 1 to 5",
+         with([](OV4Generator &g) { g.validDates = 1 << 1; g.validWeeks = 0; g.validWeeksFromEnd = quint16(bitsFrom(1, 5)); }),
+         days({CalendarDate(2024, 3, 1), CalendarDate(2024, 6, 1)})},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        const QList<CalendarDate> walked = walk(test.generator, CalendarDate(2024, 1, 1), CalendarDate(2024, 12, 31));
+        for (const CalendarDate &day : test.lastDays)
+            EXPECT_TRUE(walked.contains(day)) << day.dateOnlyInt();
+    }
+}
+
+TEST(OV4Generator, WeeklyStepsWithoutARangeRepeatWithoutEnd)
+{
+    OV4Event event;
+    event.iterators = {stepping({.days = 7}, March3)};
+    event.iterators.first().StartOfRange = {};
+    const OV4Repetition repetition =
+        OV4Repetition::forEvent(event, March3, CalendarDate(2004, 1, 1), CalendarDate(2004, 12, 31));
+    ASSERT_TRUE(repetition.rule);
+    EXPECT_EQ(repetition.rule->frequency(), WeeklyFreq);
+    EXPECT_TRUE(repetition.rule->until().isNull());
+    EXPECT_TRUE(repetition.detachedDates.isEmpty());
+}
+
+// A range from year 1 to 9999 is walked over the calendar's days only: far
+// fewer steps than the days from year 1.
+TEST(OV4Generator, ALongRangeIsWalkedOverTheAskedDaysOnly)
+{
+    const OV4Generator daily = stepping({.days = 1}, CalendarDate(1, 1, 1), CalendarDate(9999, 12, 31));
+    int budget = 400;
+    EXPECT_EQ(daily.detachedEventDatesFrom(CalendarDate(2008, 1, 1), CalendarDate(2008, 12, 31), budget).size(), 366);
+}

@@ -118,6 +118,15 @@ TEST_F(WebPageWriterTest, PagesAreNamedAndLinkedInOrder)
     EXPECT_TRUE(index.contains(QStringLiteral("monthPages.push({ year: 2008, month: 1, page: \"index_200802.html\" });")));
     EXPECT_TRUE(index.contains(QStringLiteral("defaultPage = \"index_200801.html\";")));
 
+    // An index whose name holds "#" or a space: the script goes to the pages
+    // by the same addresses as the links.
+    ASSERT_EQ(exportWith(settingsFor(WebExportSettings::PageRange, 0, 1), QStringLiteral("my #1.html")), Outcome::Finished);
+    const QString odd = page(QStringLiteral("my #1.html"));
+    EXPECT_EQ(attributeValues(scanHtml(odd), QStringLiteral("a"), QStringLiteral("href")).value(0),
+              QStringLiteral("my%20%231_200801.html"));
+    EXPECT_TRUE(odd.contains(QStringLiteral("defaultPage = \"my%20%231_200801.html\";"))) << odd.toStdString();
+    EXPECT_TRUE(odd.contains(QStringLiteral("page: \"my%20%231_200802.html\" });")));
+
     // Without the redirect the index has no script.
     WebExportSettings noRedirect = settingsFor(WebExportSettings::AllPages);
     noRedirect.setCreateWebRedirect(false);

@@ -194,3 +194,45 @@ TEST_F(ContextUndoTest, UndoOfAnOlderStepStillFindsObjectsDeletedWithoutUndo)
     undo.undo(); // the item is gone for good: the owner must not take it back
     EXPECT_TRUE(owner->objectsForKey(QStringLiteral("items")).isEmpty());
 }
+
+// Objects derived from another are made again by what derives them: their
+// making, changes and deletion are no undo step and no unsaved change, and
+// they leave with their owner when its insertion is undone and come back with
+// its redo.
+TEST_F(ContextUndoTest, DerivedObjectsRecordNothingAndFollowTheirOwner)
+{
+    const auto registered = [this](const ManagedObject *object) { return context.registeredObjects().contains(object); };
+    ManagedObject *copy = context.insertNewObject(QStringLiteral("Copy"));
+    owner->addObjectForKey(copy, QStringLiteral("copies"));
+    copy->setValueForKey(QStringLiteral("made"), QStringLiteral("word"));
+    EventLoopTurn::finish();
+    EXPECT_FALSE(undo.canUndo());
+    EXPECT_FALSE(context.insertedObjects().contains(copy));
+    EXPECT_FALSE(context.updatedObjects().contains(owner));
+    context.deleteObject(copy);
+    EventLoopTurn::finish();
+    EXPECT_FALSE(undo.canUndo());
+    EXPECT_TRUE(owner->objectsForKey(QStringLiteral("copies")).isEmpty());
+
+    ManagedObject *second = context.insertNewObject(QStringLiteral("Owner"));
+    ManagedObject *secondCopy = context.insertNewObject(QStringLiteral("Copy"));
+    second->addObjectForKey(secondCopy, QStringLiteral("copies"));
+    EventLoopTurn::finish();
+    const QString withSecond = graphState(context);
+    undo.undo();
+    EXPECT_FALSE(registered(second));
+    EXPECT_FALSE(registered(secondCopy));
+    undo.redo();
+    EXPECT_EQ(graphState(context), withSecond);
+    EXPECT_EQ(secondCopy->objectForKey(QStringLiteral("original")), second);
+
+    // A deletion takes them along; its undo gives the owner back without
+    // them, for what derives them to make them again.
+    context.deleteObject(second);
+    EventLoopTurn::finish();
+    EXPECT_FALSE(registered(secondCopy));
+    undo.undo();
+    EXPECT_TRUE(registered(second));
+    EXPECT_FALSE(registered(secondCopy));
+    EXPECT_TRUE(second->objectsForKey(QStringLiteral("copies")).isEmpty());
+}

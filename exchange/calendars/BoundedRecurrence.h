@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <libical/ical.h>
+
+class ExpansionBudget;
+
+// Whether one of a rule's lists (its hours, its month days…) holds anything.
+inline bool hasRuleList(const short *list)
+{
+    return list[0] != ICAL_RECURRENCE_ARRAY_MAX;
+}
+
+// The instants libical's iterator gives for a rule from `start` up to
+// `until`, within a bound of work. The iterator searches instant by instant
+// inside one call, so a rule whose instants never match (every minute of
+// 30 February) would keep it busy for hours, and the caller could not stop
+// it: it is given an end it cannot pass, no later than the steps the budget
+// allows from where the walk begins. A series without a count of its own
+// begins its walk at the last of its steps before `from`, not at its start,
+// where that gives the same instants.
+class BoundedRecurrence
+{
+public:
+    // Steps one series may take: eleven years of an hourly rule, a day of a
+    // rule every second.
+    static constexpr qint64 MostSteps = 100000;
+
+    BoundedRecurrence(icalrecurrencetype rule, const icaltimetype &start, const icaltimetype &from,
+                      const icaltimetype &until, ExpansionBudget &budget);
+    ~BoundedRecurrence();
+    BoundedRecurrence(const BoundedRecurrence &) = delete;
+    BoundedRecurrence &operator=(const BoundedRecurrence &) = delete;
+
+    // The null time after the last.
+    icaltimetype next();
+    // The walk reached its bound of work before the rule or `until` ended it.
+    bool cut() const { return m_cut; }
+
+private:
+    void charge(const icaltimetype &reached);
+
+    ExpansionBudget &m_budget;
+    icalrecur_iterator *m_iterator = nullptr;
+    // Seconds of one step of the rule, nominal for months and years.
+    qint64 m_step = 1;
+    int m_count = 0;
+    int m_given = 0;
+    // Where the walk ends, and whether that is the bound of work.
+    icaltimetype m_end;
+    bool m_endIsBound = false;
+    // How far the steps were charged to the budget.
+    icaltimetype m_charged;
+    bool m_cut = false;
+};

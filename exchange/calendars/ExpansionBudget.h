@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <atomic>
+
+// What expanding series into copies may cost one import, shared by every
+// source it reads: a file of a few hundred bytes can ask for millions of
+// copies, or for a search through centuries of seconds. It is also where the
+// user's Cancel reaches the worker that reads.
+class ExpansionBudget
+{
+public:
+    // Copies of all the series of one import together.
+    static constexpr int MostCopies = 100000;
+    // Steps of the rules' iterators together (a step is one instant of the
+    // rule's frequency: a second of a rule every second), about four seconds
+    // of libical's work.
+    static constexpr qint64 MostSteps = 1000000;
+
+    ExpansionBudget() = default;
+    // Spent at once when `stop` is set, so that the reading ends soon.
+    explicit ExpansionBudget(const std::atomic_bool &stop)
+        : m_stop(&stop)
+    {
+    }
+
+    bool stopped() const { return m_stop && m_stop->load(std::memory_order_relaxed); }
+
+    int copiesLeft() const { return stopped() ? 0 : m_copiesLeft; }
+    void spendCopies(int copies) { m_copiesLeft -= std::min(copies, m_copiesLeft); }
+
+    qint64 stepsLeft() const { return stopped() ? 0 : m_stepsLeft; }
+    void spendSteps(qint64 steps) { m_stepsLeft -= std::min(steps, m_stepsLeft); }
+
+private:
+    const std::atomic_bool *m_stop = nullptr;
+    int m_copiesLeft = MostCopies;
+    qint64 m_stepsLeft = MostSteps;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+// A series expanded into copies that a limit on copies or on the search for
+// them cut short: where the source has it (a component, counted from 1) and
+// the copies it gave.
+struct CutSeries
+{
+    int position = 0;
+    int copies = 0;
+
+    bool operator==(const CutSeries &) const = default;
+};

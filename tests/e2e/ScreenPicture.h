@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <QtEndian>
+
+// What the virtual display's screen shows, read from the window dump the X
+// server keeps (a header of 32-bit fields, a colour map, then the rows of
+// 32-bit pixels). A null picture when the dump is not one of those.
+inline QImage screenPicture(const QString &screenFile)
+{
+    QFile file(screenFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray dump = file.readAll();
+    constexpr int Fields = 25;
+    if (dump.size() < Fields * 4)
+        return {};
+    // The header is in the server's byte order; its version field tells which.
+    const bool bigEndian = qFromBigEndian<quint32>(dump.constData() + 4) == 7;
+    const auto field = [&](int index) {
+        const char *at = dump.constData() + index * 4;
+        return bigEndian ? qFromBigEndian<quint32>(at) : qFromLittleEndian<quint32>(at);
+    };
+    enum { HeaderSize = 0, Width = 4, Height = 5, BitsPerPixel = 11, BytesPerLine = 12, ColourCount = 19 };
+    const qint64 start = qint64(field(HeaderSize)) + qint64(field(ColourCount)) * 12;
+    const int width = int(field(Width));
+    const int height = int(field(Height));
+    const int stride = int(field(BytesPerLine));
+    if (field(BitsPerPixel) != 32 || width <= 0 || height <= 0 || stride < width * 4 ||
+        start + qint64(stride) * height > dump.size())
+        return {};
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int row = 0; row < height; ++row)
+        memcpy(picture.scanLine(row), dump.constData() + start + qint64(row) * stride, size_t(width) * 4);
+    return picture;
+}
+
+// A window manager on the virtual display, for the tests where frames and
+// their placement matter; stopped by its process id.
+class WindowManager
+{
+public:
+    explicit WindowManager(const QString &display)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        m_manager.setProcessEnvironment(environment);
+        m_manager.start(QStringLiteral(OPENBOX_PROGRAM), {QStringLiteral("--sm-disable")});
+        m_manager.waitForStarted(10000);
+        // It takes the screen over before the program's windows come.
+        QThread::msleep(500);
+    }
+    ~WindowManager()
+    {
+        m_manager.terminate();
+        if (!m_manager.waitForFinished(5000))
+            m_manager.kill();
+        m_manager.waitForFinished(5000);
+    }
+    WindowManager(const WindowManager &) = delete;
+    WindowManager &operator=(const WindowManager &) = delete;
+
+    bool isRunning() const { return m_manager.state() == QProcess::Running; }
+
+private:
+    QProcess m_manager;
+};

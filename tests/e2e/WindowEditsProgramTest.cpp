@@ -1,0 +1,188 @@
+#include "MonthGridPackage.h"
+
+#include "document/CalendarLayout.h"
+#include "document/DocumentLifecycle.h"
+#include "model/Calendar.h"
+#include "model/Event.h"
+#include "model/ModelConstants.h"
+#include "platform/prompt/ScopedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "platform/settings/UserSettings.h"
+#include "support/PackageFiles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString storeOf(const QString &package)
+{
+    return QDir(package).filePath(QStringLiteral("calendar.xml"));
+}
+
+// Waits until the package's store is written after `since`.
+bool storeWrittenWithin(const QString &package, const QDateTime &since, int milliseconds)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (QFileInfo(storeOf(package)).lastModified() < since && waited.elapsed() < milliseconds)
+        QThread::msleep(100);
+    return QFileInfo(storeOf(package)).lastModified() >= since;
+}
+
+struct SavedCalendar
+{
+    CalendarDate start;
+    CalendarDate end;
+    QStringList titles;
+};
+
+SavedCalendar savedCalendar(const QString &package)
+{
+    ScriptedPrompter prompter;
+    const ScopedPrompter scripted(prompter);
+    DocumentOpenResult opened = DocumentLifecycle::open(package);
+    SavedCalendar saved;
+    if (!opened.document)
+        return saved;
+    saved.start = opened.document->calendar()->startDate();
+    saved.end = opened.document->calendar()->endDate();
+    for (ManagedObject *object : opened.document->calendar()->allEvents())
+        saved.titles << dynamic_cast<Event *>(object)->title();
+    return saved;
+}
+
+// The window of `titlePattern`, answering on the way the question a new
+// calendar made late in a year asks (which year it starts in) with its
+// default answer.
+QString waitPastYearQuestion(const XDoTool &tool, const QString &titlePattern)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 30000) {
+        if (const QString found = tool.waitForWindow(titlePattern, 200); !found.isEmpty())
+            return found;
+        if (const QString question = tool.waitForWindow(QStringLiteral("^Orvane$"), 200); !question.isEmpty()) {
+            tool.focus(question);
+            tool.key(QStringLiteral("Return"));
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+// The calendar pane beside two documents: a start date stepped with an
+// arrow key in the panel and not confirmed, then a click into the other
+// document's window. The date is the first document's, saved with it; the
+// other document is left as it was.
+TEST(Program, AnEditLeftInAPanelLandsInTheDocumentItWasTypedForWhenAnotherWindowIsClicked)
+{
+    const VirtualDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    ProgramSession session;
+    const QString year = monthGridPackage(session, QStringLiteral("Year"));
+    const QString other = monthGridPackage(session, QStringLiteral("Other"));
+    const std::map<QString, QByteArray> otherBefore = filesIn(other);
+    const SavedCalendar yearBefore = savedCalendar(year);
+    const QDateTime started = QFileInfo(storeOf(year)).lastModified().addMSecs(1);
+    const XDoTool tool(display.name());
+
+    session.start({year, other}, display.name());
+    const QString yearWindow = tool.waitForWindow(QStringLiteral("^Year"));
+    const QString otherWindow = tool.waitForWindow(QStringLiteral("^Other"));
+    ASSERT_FALSE(yearWindow.isEmpty());
+    ASSERT_FALSE(otherWindow.isEmpty());
+    tool.focus(yearWindow);
+    const QString panel = tool.waitForWindow(QStringLiteral("^Calendar$"));
+    ASSERT_FALSE(panel.isEmpty()) << "the panel shows at launch on its calendar pane";
+    QThread::msleep(300);
+    tool.focus(panel);
+    // Past the tab bar to the start date, whose year goes a year back.
+    tool.key(QStringLiteral("Tab"));
+    tool.key(QStringLiteral("Tab"));
+    tool.key(QStringLiteral("End"));
+    tool.key(QStringLiteral("Down"));
+    QThread::msleep(300);
+    EXPECT_FALSE(tool.hasWindow(QStringLiteral("^Year\\*"))) << "nothing committed yet";
+
+    tool.raise(otherWindow);
+    const QSize size = tool.windowSize(otherWindow);
+    tool.click(otherWindow, size.width() / 4, size.height() / 2);
+    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*"), 5000).isEmpty()) << "committed into its document";
+    EXPECT_FALSE(tool.hasWindow(QStringLiteral("^Other\\*"))) << "the other document is unchanged";
+
+    tool.focus(yearWindow);
+    tool.key(QStringLiteral("ctrl+s"));
+    ASSERT_TRUE(storeWrittenWithin(year, started, 10000));
+    tool.key(QStringLiteral("ctrl+q"));
+    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+
+    const SavedCalendar yearAfter = savedCalendar(year);
+    EXPECT_NE(yearAfter.start, yearBefore.start) << "the stepped date is saved with its document";
+    EXPECT_EQ(filesIn(other), otherBefore);
+}
+
+// A double click on a day of the grid makes an event whose name is selected:
+// what is typed replaces it, and Return ends the edit.
+TEST(Program, ATitleTypedForAnEventMadeByADoubleClickReplacesItsNameAndReturnEndsIt)
+{
+    const VirtualDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    ProgramSession session;
+    const QString year = monthGridPackage(session, QStringLiteral("Year"));
+    const QDateTime started = QFileInfo(storeOf(year)).lastModified().addMSecs(1);
+    const XDoTool tool(display.name());
+
+    session.start({year}, display.name());
+    const QString window = tool.waitForWindow(QStringLiteral("^Year"));
+    ASSERT_FALSE(window.isEmpty());
+    tool.focus(window);
+    QThread::msleep(500);
+    const QSize size = tool.windowSize(window);
+    // The page, which the grid fills, stands at the window's left.
+    tool.click(window, size.width() / 4, size.height() / 2, 2);
+    QThread::msleep(800);
+    tool.type(QStringLiteral("Dentist"));
+    tool.key(QStringLiteral("Return"));
+    QThread::msleep(300);
+    // Had Return not ended the edit, saving would write the title with a line break.
+    tool.key(QStringLiteral("ctrl+s"));
+    ASSERT_TRUE(storeWrittenWithin(year, started, 10000));
+    tool.key(QStringLiteral("ctrl+q"));
+    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+
+    EXPECT_EQ(savedCalendar(year).titles, QStringList{QStringLiteral("Dentist")});
+}
+
+// The untitled document of a launch whose setting offers the templates:
+// turning them down keeps it, blank, and the program runs on.
+TEST(Program, TurningDownTheTemplatesOfTheFirstUntitledDocumentKeepsItAndTheRunGoesOn)
+{
+    const VirtualDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    ProgramSession session;
+    {
+        const QString settingsFile = QDir(session.environment().value(QStringLiteral("XDG_CONFIG_HOME")))
+                                         .filePath(QStringLiteral("Orvane/Orvane.conf"));
+        UserSettings settings(settingsFile, QSettings::NativeFormat);
+        settings.setInteger(0, OVOnLaunchNewDocumentAction);
+    }
+    const XDoTool tool(display.name());
+
+    session.start({}, display.name());
+    const QString browser = waitPastYearQuestion(tool, QStringLiteral("^New Layout from Template"));
+    ASSERT_FALSE(browser.isEmpty()) << "the templates are offered";
+    tool.focus(browser);
+    tool.key(QStringLiteral("Escape"));
+    QThread::msleep(1000);
+    EXPECT_TRUE(session.isRunning());
+    EXPECT_FALSE(tool.hasWindow(QStringLiteral("^New Layout from Template")));
+    const QString untitled = tool.waitForWindow(QStringLiteral("^Untitled"), 2000);
+    ASSERT_FALSE(untitled.isEmpty()) << "the untitled document stays";
+
+    tool.focus(untitled);
+    tool.key(QStringLiteral("ctrl+q"));
+    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFont>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStringList>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTableView>
+#include <QTreeView>
+#include <QWidget>
+
+// The program's default font for the texts measured, named so every
+// machine measures the same: DejaVu Sans at 10 points, put back afterwards.
+class DefaultFontScope
+{
+public:
+    DefaultFontScope() { QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10)); }
+    ~DefaultFontScope() { QApplication::setFont(m_kept); }
+    DefaultFontScope(const DefaultFontScope &) = delete;
+    DefaultFontScope &operator=(const DefaultFontScope &) = delete;
+
+private:
+    QFont m_kept = QApplication::font();
+};
+
+// What of a window's visible text cannot be read whole at the font it is
+// shown in: each label, button, check box, pop-up and picker smaller than
+// the size its text asks for, and each table that cannot show all its rows.
+// One line a widget, named by its class, object name and text, so a
+// failure says where to look.
+inline QStringList cutTexts(const QWidget &window)
+{
+    QStringList cut;
+    const auto describe = [](const QWidget &widget, const QString &text, const QString &why) {
+        return QStringLiteral("%1 \"%2\" (%3): %4")
+            .arg(QString::fromLatin1(widget.metaObject()->className()), widget.objectName(), text, why);
+    };
+    for (const QWidget *widget : window.findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(&window) || widget->width() <= 0)
+            continue;
+        QString text;
+        if (const auto *label = qobject_cast<const QLabel *>(widget)) {
+            if (label->pixmap().isNull() && !label->text().isEmpty() && !label->wordWrap())
+                text = label->text();
+        } else if (const auto *button = qobject_cast<const QAbstractButton *>(widget)) {
+            text = button->text();
+        } else if (const auto *popUp = qobject_cast<const QComboBox *>(widget)) {
+            // A pop-up shows its chosen item; its menu shows every item whole.
+            QStyleOptionComboBox option;
+            option.initFrom(popUp);
+            const QSize textSize(popUp->fontMetrics().horizontalAdvance(popUp->currentText()),
+                                 popUp->fontMetrics().height());
+            const QSize wanted = popUp->style()->sizeFromContents(QStyle::CT_ComboBox, &option, textSize, popUp);
+            if (wanted.width() > popUp->width())
+                cut << describe(*widget, popUp->currentText(),
+                                QStringLiteral("%1 wide for %2").arg(popUp->width()).arg(wanted.width()));
+            continue;
+        } else if (const auto *field = qobject_cast<const QLineEdit *>(widget);
+                   field && field->text().isEmpty() && !field->placeholderText().isEmpty()
+                   && !qobject_cast<const QAbstractSpinBox *>(field->parentWidget())) {
+            // A hint in an empty field: its text, the field's frame and margins.
+            const int frame = 2 * field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+            const QMargins margins = field->textMargins();
+            const int wanted = field->fontMetrics().horizontalAdvance(field->placeholderText()) + frame + 4
+                               + margins.left() + margins.right();
+            if (wanted > field->width())
+                cut << describe(*widget, field->placeholderText(),
+                                QStringLiteral("%1 wide for %2").arg(field->width()).arg(wanted));
+            continue;
+        } else if (const auto *picker = qobject_cast<const QAbstractSpinBox *>(widget)) {
+            text = picker->text();
+            if (text.isEmpty())
+                text = picker->findChild<QLineEdit *>() ? picker->findChild<QLineEdit *>()->placeholderText() : QString();
+        }
+        if (!text.isEmpty()) {
+            const QSize wanted = widget->sizeHint();
+            if (wanted.width() > widget->width() || wanted.height() > widget->height())
+                cut << describe(*widget, text,
+                                QStringLiteral("%1x%2 for %3x%4")
+                                    .arg(widget->width())
+                                    .arg(widget->height())
+                                    .arg(wanted.width())
+                                    .arg(wanted.height()));
+        }
+        if (const auto *view = qobject_cast<const QAbstractItemView *>(widget); view && view->model()) {
+            const auto *table = qobject_cast<const QTableView *>(view);
+            const auto *tree = qobject_cast<const QTreeView *>(view);
+            const int columns = view->model()->columnCount(view->rootIndex());
+            // A cell's text with the room the style leaves around it.
+            const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+            for (int row = 0; (table || tree) && row < view->model()->rowCount(view->rootIndex()); ++row) {
+                for (int column = 0; column < columns; ++column) {
+                    const QString cell = view->model()->index(row, column, view->rootIndex()).data().toString();
+                    const int width = table ? table->columnWidth(column) : tree->columnWidth(column);
+                    const int wanted = view->fontMetrics().horizontalAdvance(cell) + margins;
+                    if (!cell.isEmpty() && width > 0 && wanted > width)
+                        cut << describe(*widget, cell,
+                                        QStringLiteral("column %1 is %2 wide for %3").arg(column).arg(width).arg(wanted));
+                }
+            }
+        }
+        if (const auto *table = qobject_cast<const QTableView *>(widget); table && table->model()) {
+            const int rows = table->model()->rowCount(table->rootIndex());
+            int height = 0;
+            for (int row = 0; row < rows; ++row)
+                height += table->rowHeight(row);
+            if (rows > 0 && height > table->viewport()->height())
+                cut << describe(*widget, QString(),
+                                QStringLiteral("%1 rows %2 high in %3").arg(rows).arg(height).arg(table->viewport()->height()));
+        }
+    }
+    return cut;
+}
