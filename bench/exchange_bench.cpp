@@ -12,6 +12,14 @@
 // Last, hostile inputs, each imported once into a new document: small files
 // that once asked for unbounded work, with the time each takes now and the
 // heap the import keeps.
+//
+// The first text and calendar files are also imported as a user imports
+// them, through the File menu's commands into an open document window of the
+// same two years, its month grid page, event list and an inspector panel
+// showing, the status panel a real one; and that import undone and done
+// again with Edit > Undo and Redo.
+// Goals: each within 1.5 times the same import without a window; undo and
+// redo under 1 s each.
 #include "bench/support/FastestTimes.h"
 #include "bench/support/HeapInUse.h"
 #include "tests/tools/FactorySettings.h"
@@ -19,7 +27,17 @@
 #include "tests/tools/ToolExportView.h"
 #include "tests/tools/ToolPrompter.h"
 
+#include "app/AppDelegate.h"
+#include "app/ApplicationPanels.h"
+#include "app/CalendarDocumentController.h"
+#include "app/WindowOrder.h"
 #include "document/CalendarDocument.h"
+#include "document/DocumentPackage.h"
+#include "document/commands/ElementCreation.h"
+#include "editing/window/CalendarWindow.h"
+#include "editing/window/EventListSplit.h"
+#include "editing/window/EventListWindowPart.h"
+#include "panels/PanelRegistry.h"
 #include "exchange/calendars/ExpansionBudget.h"
 #include "exchange/calendars/HolidayCategory.h"
 #include "exchange/calendars/HolidayImportController.h"
@@ -39,7 +57,9 @@
 #include "model/CalendarEvent.h"
 #include "model/ModelConstants.h"
 #include "model/Recurrence.h"
+#include "platform/prompt/QtProgressPanel.h"
 #include "platform/prompt/ScopedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/values/Clock.h"
@@ -311,6 +331,119 @@ void BM_CalendarFileParse(benchmark::State &state)
     }
 }
 
+// Panels answered from a script, but the status panel shown as the program
+// shows it, letting the user interface respond as the import goes.
+class WindowPrompter : public ScriptedPrompter
+{
+public:
+    std::unique_ptr<ProgressPanel> beginProgress(const ProgressRequest &request) override
+    {
+        return std::make_unique<QtProgressPanel>(request);
+    }
+};
+
+// The application as a user runs it, with one document window open on the
+// two years: a month grid on its page, the event list and a panel showing.
+class OpenWindow
+{
+public:
+    OpenWindow()
+    {
+        m_delegate.documentController().setOffersTemplates(false);
+        const QString package = environment().folder.filePath(QStringLiteral("Two years.orvane"));
+        if (!QFileInfo::exists(package)) {
+            const std::unique_ptr<CalendarDocument> document = newDocument();
+            document->elementCreation().addDisplayItemOfType(ElementType::MonthGrid);
+            EventLoopTurn::finish();
+            DocumentPackage::saveAs(*document, package);
+        }
+        m_delegate.applicationWillFinishLaunching();
+        m_delegate.openFiles({package});
+        m_delegate.applicationDidFinishLaunching();
+        EventLoopTurn::finish();
+        m_window = m_delegate.documentController().frontmostWindow();
+        if (!m_window)
+            return;
+        m_window->show();
+        if (!m_window->eventList().split().isListShowing())
+            m_window->router().perform(QStringLiteral("toggleEventsList:"));
+        if (m_panels.registry() && m_panels.registry()->visiblePanelCount() == 0)
+            m_window->router().perform(QStringLiteral("toggleInspector:"));
+        QApplication::processEvents();
+        EventLoopTurn::finish();
+    }
+
+    CalendarWindow *window() const { return m_window; }
+    WindowPrompter &prompter() { return m_prompter; }
+    // Performs a command of the window's menus, then lets the event loop
+    // finish its turn as it does after a menu's command.
+    bool perform(const QString &command)
+    {
+        const bool performed = m_window->router().perform(command);
+        QApplication::processEvents();
+        EventLoopTurn::finish();
+        return performed;
+    }
+
+private:
+    WindowPrompter m_prompter;
+    ScopedPrompter m_scripted{m_prompter};
+    WindowOrder m_order;
+    AppDelegate m_delegate{&m_order};
+    ApplicationPanels m_panels{m_delegate};
+    CalendarWindow *m_window = nullptr;
+};
+
+// Imports through the window, then undoes and redoes the import, each timed;
+// undone again before the next round.
+void windowImportRounds(benchmark::State &state, const char *importStep, const std::function<void(WindowPrompter &)> &answer,
+                        const QString &command)
+{
+    OpenWindow open;
+    if (!open.window()) {
+        state.SkipWithError("the document did not open");
+        return;
+    }
+    const qsizetype before = open.window()->document().calendar()->allEvents().size();
+    for (auto _ : state) {
+        answer(open.prompter());
+        QElapsedTimer timer;
+        timer.start();
+        open.perform(command);
+        record(state, importStep, timer);
+        if (open.window()->document().calendar()->allEvents().size() < before + RowCount) {
+            state.SkipWithError("not every row was imported");
+            return;
+        }
+        timer.restart();
+        open.perform(QStringLiteral("undo:"));
+        FastestTimes::shared().record(state, "undo", double(timer.nsecsElapsed()) / 1e9);
+        timer.restart();
+        open.perform(QStringLiteral("redo:"));
+        FastestTimes::shared().record(state, "redo", double(timer.nsecsElapsed()) / 1e9);
+        open.perform(QStringLiteral("undo:"));
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+
+void BM_WindowImport(benchmark::State &state)
+{
+    const QString file = environment().file;
+    windowImportRounds(
+        state, "window import",
+        [&file](WindowPrompter &prompter) { prompter.answerOpenPanel(file, int(EventFileFormat::TabSeparated)); },
+        QStringLiteral("importEventsFromFile:"));
+}
+
+void BM_WindowCalendarFileImport(benchmark::State &state)
+{
+    const QString file = environment().calendarFile;
+    windowImportRounds(
+        state, "window ics import",
+        [&file](WindowPrompter &prompter) { prompter.answerOpenPanelForFiles(QStringList{file}); },
+        QStringLiteral("importFromiCal:"));
+}
+
 // `events` components, the n-th with `lines` in which "%n" is n.
 QByteArray hostileCalendar(int events, const QByteArray &lines)
 {
@@ -436,6 +569,8 @@ BENCHMARK(BM_CalendarFileImport)->UseManualTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_CalendarFileParse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RepeatingCalendarFileImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HostileImports)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WindowImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WindowCalendarFileImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
@@ -451,5 +586,13 @@ int main(int argc, char **argv)
     times.printRatio("ics parse", "ics import");
     times.printAgainstGoal("repeating ics import", 1.0, "for 10,000 events, 58 % repeating");
     std::printf("repeating ics import held: %zu MB (goal: under 300 MB)\n", repeatingImportHeld >> 20);
+    if (const double window = times.seconds("window import"); window > 0)
+        std::printf("window import of 10,000 rows: %.0f ms\n", window * 1000);
+    if (const double window = times.seconds("window ics import"); window > 0)
+        std::printf("window import of 10,000 calendar events: %.0f ms\n", window * 1000);
+    times.printRatio("window import", "import", 1.5);
+    times.printRatio("window ics import", "ics import", 1.5);
+    times.printAgainstGoal("undo", 1.0, "of the window's import");
+    times.printAgainstGoal("redo", 1.0, "of the window's import");
     return 0;
 }

@@ -16,28 +16,45 @@
 // repeating weekly ten times) written to one PDF, as printing to a file does.
 //
 // Last, the whole of printing the year from an events file: the document made,
-// its events made and the PDF written.
+// its events made and the PDF written; and the year as a user makes it in the
+// window (a new calendar whose page holds one month grid made by the Add
+// Element command, on A4, with the same 5,000 events) printed to a PDF file
+// by the print run the Print command takes once its panels are answered.
 //
 // Goals: redrawn under 16 ms (a frame), cold under 50 ms, the whole year
-// printed from its events in 0.45 s, and the 12-page PDF under 1.1 s (ten
-// times faster than a command-line month calendar generator and a
-// PostScript-to-PDF conversion of the same months).
+// printed from its events in 0.45 s, the 12-page PDF under 1.1 s (ten times
+// faster than a command-line month calendar generator and a PostScript-to-PDF
+// conversion of the same months), and the year printed by the program under
+// 0.36 s (twice as fast as that generator).
 #include "bench/support/FastestTimes.h"
 #include "bench/support/MixedEvents.h"
 #include "tests/tools/FactorySettings.h"
 #include "tests/tools/GridPages.h"
 
 #include "document/CalendarLayout.h"
+#include "document/commands/ElementCreation.h"
+#include "document/CalendarDocument.h"
+#include "tests/tools/ToolDocuments.h"
+#include "platform/store/UndoRegistrationPause.h"
+#include "model/OVManagedObjectContext.h"
 #include "grids/CellGrid.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
+#include "platform/print/ScriptedPrintPanels.h"
 #include "platform/runloop/EventLoopTurn.h"
+#include "platform/settings/UserSettings.h"
+#include "platform/prompt/ScopedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "platform/text/PageResolution.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPageSize>
 #include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -192,11 +209,79 @@ void BM_YearMadeAndPrinted(benchmark::State &state)
     }
 }
 
+qint64 programPdfBytes = 0;
+
+// A4 upright with the margins a printer driver commonly leaves.
+PrintInfo a4Upright()
+{
+    return PrintInfo(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18),
+                                 QPageLayout::Point));
+}
+
+// The year of 2008 as a user makes it in the window: a new calendar on A4,
+// whose page holds one month grid made by the Add Element command.
+class YearMadeInTheWindow
+{
+public:
+    YearMadeInTheWindow()
+    {
+        const UndoRegistrationPause noUndo(m_document.managedObjectContext());
+        m_document.setPrintInfo(a4Upright());
+        ToolDocuments::makeCalendar(m_document, January, January.dateByAddingMonths(11).lastDayOfMonth());
+        CalendarLayout &layout = *m_document.currentLayout();
+        layout.setPrintInfo(a4Upright());
+        const QSizeF printable = a4Upright().imageableSize();
+        layout.setWidth(printable.width());
+        layout.setHeight(printable.height());
+        m_document.elementCreation().addDisplayItemOfType(ElementType::MonthGrid);
+        ToolDocuments::addEventLines(m_document, mixedEvents(YearEvents, January, 366, RepeatEvery));
+        EventLoopTurn::finish();
+    }
+
+    // All pages to a PDF file, through the Print command's panels answered
+    // in advance.
+    bool print(const QString &path)
+    {
+        m_panels.answerPrintOptions(PrintOptions{PrintOptions::AllPages, 0, 0});
+        m_panels.answerPrintPanel([path](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+        });
+        return m_document.printDocument() == DocumentPrinting::Outcome::Printed;
+    }
+
+private:
+    ScriptedPrintPanels m_panels;
+    const PrintPanels::Installed m_installedPanels{m_panels};
+    ScriptedPrompter m_prompter;
+    const ScopedPrompter m_installedPrompter{m_prompter};
+    CalendarDocument m_document;
+};
+
+void BM_YearPrintedByTheProgram(benchmark::State &state)
+{
+    useFactorySettings();
+    YearMadeInTheWindow year;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("year.pdf"));
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!year.print(path)) {
+            state.SkipWithError("the year could not be printed");
+            return;
+        }
+        FastestTimes::shared().record(state, "year printed by the program", timer.nsecsElapsed() / 1e9);
+        programPdfBytes = QFileInfo(path).size();
+    }
+}
+
 BENCHMARK(BM_PageCold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_PageRedrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(BM_PageFromCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_YearToPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_YearMadeAndPrinted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_YearPrintedByTheProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -210,8 +295,11 @@ int main(int argc, char **argv)
     times.printAgainstGoal("page from cache", 0.016, "the March page again, nothing changed");
     times.printAgainstGoal("12 pages PDF", 1.1, "2008 to one PDF");
     times.printAgainstGoal("year made and printed", 0.45, "2008's 5,000 events made and printed to one PDF");
+    times.printAgainstGoal("year printed by the program", 0.36, "2008 on A4 through the Print command's run");
     if (yearEventCount > 0)
         std::printf("the year's %d events with their occurrences; the PDF %lld kB\n", yearEventCount,
                     pdfBytes / 1024);
+    if (programPdfBytes > 0)
+        std::printf("the program's PDF of the year %lld kB\n", programPdfBytes / 1024);
     return 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/values/NestingCounter.h"
+
 #include <QList>
 
 class ManagedObject;
@@ -15,4 +17,14 @@ public:
     // Events made outside the list (an import) join it, which then sorts
     // itself again.
     virtual void addEvents(const QList<ManagedObject *> &events) = 0;
+
+    // Raised while many events come or go at once (an import): the list
+    // takes them in together when the event-loop turn ends, not one by one.
+    NestingCounter &takingEventsTogether() { return m_takingEventsTogether; }
+
+protected:
+    bool isTakingEventsTogether() const { return m_takingEventsTogether.isRaised(); }
+
+private:
+    NestingCounter m_takingEventsTogether;
 };

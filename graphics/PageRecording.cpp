@@ -1,5 +1,6 @@
 #include "graphics/PageRecording.h"
 
+#include "graphics/ReplayedClips.h"
 #include "graphics/ScopedPainterState.h"
 #include "platform/text/PageResolution.h"
 
@@ -79,6 +80,13 @@ void drawPictureInPainterUnits(QPainter &painter, const QPicture &picture)
 
 } // namespace
 
+struct PageRecording::Replay
+{
+    // The painter's transform when the replay began.
+    QTransform baseTransform;
+    ReplayedClips clips;
+};
+
 // Records each call as a step of the recording, replayed as a picture
 // recording would replay it: the same painter calls, in the same order, with
 // the same state, so the two draw alike.
@@ -111,83 +119,84 @@ public:
     {
         const DirtyFlags flags = state.state();
         if (flags & DirtyPen)
-            add([pen = state.pen()](QPainter &painter, const QTransform &) { painter.setPen(pen); });
+            add([pen = state.pen()](QPainter &painter, PageRecording::Replay &) { painter.setPen(pen); });
         if (flags & DirtyBrush)
-            add([brush = state.brush()](QPainter &painter, const QTransform &) { painter.setBrush(brush); });
+            add([brush = state.brush()](QPainter &painter, PageRecording::Replay &) { painter.setBrush(brush); });
         if (flags & DirtyBrushOrigin)
-            add([origin = state.brushOrigin()](QPainter &painter, const QTransform &) {
+            add([origin = state.brushOrigin()](QPainter &painter, PageRecording::Replay &) {
                 painter.setBrushOrigin(origin);
             });
         if (flags & DirtyFont)
-            add([font = state.font()](QPainter &painter, const QTransform &) { painter.setFont(font); });
+            add([font = state.font()](QPainter &painter, PageRecording::Replay &) { painter.setFont(font); });
         if (flags & DirtyBackground)
             add([color = state.backgroundBrush().color(), mode = state.backgroundMode()](QPainter &painter,
-                                                                                        const QTransform &) {
+                                                                                        PageRecording::Replay &) {
                 painter.setBackground(color);
                 painter.setBackgroundMode(mode);
             });
         if (flags & DirtyTransform)
-            add([transform = state.transform()](QPainter &painter, const QTransform &base) {
-                painter.setTransform(transform * base);
+            add([transform = state.transform()](QPainter &painter, PageRecording::Replay &replay) {
+                painter.setTransform(transform * replay.baseTransform);
             });
         if (flags & DirtyClipEnabled)
-            add([enabled = state.isClipEnabled()](QPainter &painter, const QTransform &) {
-                painter.setClipping(enabled);
+            add([enabled = state.isClipEnabled()](QPainter &painter, PageRecording::Replay &replay) {
+                replay.clips.setEnabled(painter, enabled);
             });
         if (flags & DirtyClipRegion)
             add([region = state.clipRegion(), operation = state.clipOperation()](QPainter &painter,
-                                                                                const QTransform &) {
-                painter.setClipRegion(region, operation);
+                                                                                PageRecording::Replay &replay) {
+                replay.clips.clip(painter, region, operation);
             });
         if (flags & DirtyClipPath)
-            add([path = state.clipPath(), operation = state.clipOperation()](QPainter &painter, const QTransform &) {
-                painter.setClipPath(path, operation);
+            add([path = state.clipPath(), operation = state.clipOperation()](QPainter &painter,
+                                                                            PageRecording::Replay &replay) {
+                replay.clips.clip(painter, path, operation);
             });
         if (flags & DirtyHints)
-            add([hints = state.renderHints()](QPainter &painter, const QTransform &) {
+            add([hints = state.renderHints()](QPainter &painter, PageRecording::Replay &) {
                 painter.setRenderHint(QPainter::Antialiasing, hints.testFlag(QPainter::Antialiasing));
                 painter.setRenderHint(QPainter::SmoothPixmapTransform,
                                       hints.testFlag(QPainter::SmoothPixmapTransform));
             });
         if (flags & DirtyCompositionMode)
-            add([mode = state.compositionMode()](QPainter &painter, const QTransform &) {
+            add([mode = state.compositionMode()](QPainter &painter, PageRecording::Replay &) {
                 painter.setCompositionMode(mode);
             });
         if (flags & DirtyOpacity)
-            add([opacity = state.opacity()](QPainter &painter, const QTransform &) { painter.setOpacity(opacity); });
+            add([opacity = state.opacity()](QPainter &painter, PageRecording::Replay &) { painter.setOpacity(opacity); });
     }
 
     void drawEllipse(const QRectF &rect) override
     {
-        add([rect](QPainter &painter, const QTransform &) { painter.drawEllipse(rect); });
+        add([rect](QPainter &painter, PageRecording::Replay &) { painter.drawEllipse(rect); });
     }
 
     void drawPath(const QPainterPath &path) override
     {
-        add([path](QPainter &painter, const QTransform &) { painter.drawPath(path); });
+        add([path](QPainter &painter, PageRecording::Replay &) { painter.drawPath(path); });
     }
 
     void drawPolygon(const QPointF *points, int pointCount, PolygonDrawMode mode) override
     {
         QPolygonF polygon(points, points + pointCount);
         if (mode == PolylineMode) {
-            add([polygon](QPainter &painter, const QTransform &) { painter.drawPolyline(polygon); });
+            add([polygon](QPainter &painter, PageRecording::Replay &) { painter.drawPolyline(polygon); });
             return;
         }
         const Qt::FillRule rule = mode == OddEvenMode ? Qt::OddEvenFill : Qt::WindingFill;
-        add([polygon, rule](QPainter &painter, const QTransform &) { painter.drawPolygon(polygon, rule); });
+        add([polygon, rule](QPainter &painter, PageRecording::Replay &) { painter.drawPolygon(polygon, rule); });
     }
 
     void drawPixmap(const QRectF &rect, const QPixmap &pixmap, const QRectF &source) override
     {
-        add([rect, pixmap, source](QPainter &painter, const QTransform &) {
+        add([rect, pixmap, source](QPainter &painter, PageRecording::Replay &) {
             painter.drawPixmap(rect, pixmap, source);
         });
     }
 
     void drawTiledPixmap(const QRectF &rect, const QPixmap &pixmap, const QPointF &offset) override
     {
-        add([rect, pixmap, offset](QPainter &painter, const QTransform &) {
+        add([rect, pixmap, offset](QPainter &painter, PageRecording::Replay &) {
             painter.drawTiledPixmap(rect, pixmap, offset);
         });
     }
@@ -195,7 +204,7 @@ public:
     void drawImage(const QRectF &rect, const QImage &image, const QRectF &source,
                    Qt::ImageConversionFlags conversion) override
     {
-        add([rect, image, source, conversion](QPainter &painter, const QTransform &) {
+        add([rect, image, source, conversion](QPainter &painter, PageRecording::Replay &) {
             painter.drawImage(rect, image, source, conversion);
         });
     }
@@ -214,7 +223,7 @@ public:
         font.setOverline(false);
         auto run = std::make_shared<const LaidOutRun>(text, font, baseline);
         if (run->isAsWideAs(item.width())) {
-            add([run](QPainter &painter, const QTransform &) { run->draw(painter); });
+            add([run](QPainter &painter, PageRecording::Replay &) { run->draw(painter); });
             return;
         }
         // Set otherwise (a justified line's run): kept as a picture
@@ -224,7 +233,7 @@ public:
             QPainter recorder(picture.get());
             recorder.paintEngine()->drawTextItem(baseline, item);
         }
-        add([picture](QPainter &painter, const QTransform &) { drawPictureInPainterUnits(painter, *picture); });
+        add([picture](QPainter &painter, PageRecording::Replay &) { drawPictureInPainterUnits(painter, *picture); });
     }
 
 private:
@@ -247,9 +256,9 @@ void PageRecording::clear()
 void PageRecording::replay(QPainter &painter) const
 {
     const ScopedPainterState state(painter);
-    const QTransform base = painter.transform();
+    Replay replay{painter.transform(), ReplayedClips(painter)};
     for (const Step &step : m_steps)
-        step(painter, base);
+        step(painter, replay);
 }
 
 QPaintEngine *PageRecording::paintEngine() const

@@ -9,14 +9,13 @@
 
 class PageRecordingEngine;
 class QPainter;
-class QTransform;
 
 // A recording of page drawing, kept in memory as the calls the painter made:
 // shapes, pens, brushes, clips and pictures as they were given (pictures are
 // shared, never packed or unpacked), and each run of text laid out once, when
 // it is recorded. Text is laid out at page resolution (PageResolution.h) and
 // keeps that layout when replayed, so it comes out at its point size on any
-// device. A replay sets its clips afresh, as a picture recording does.
+// device. A replay sets its clips inside the clip the painter has.
 // Replay it with drawRecording (PictureRecording.h).
 class PageRecording : public QPaintDevice
 {
@@ -51,9 +50,10 @@ protected:
 
 private:
     friend class PageRecordingEngine;
-    // One recorded call, made again on the painter; `base` is the painter's
-    // transform when the replay began.
-    using Step = std::function<void(QPainter &painter, const QTransform &base)>;
+    // What a replay keeps from step to step.
+    struct Replay;
+    // One recorded call, made again on the painter.
+    using Step = std::function<void(QPainter &painter, Replay &replay)>;
 
     std::vector<Step> m_steps;
     QRect m_boundingRect;

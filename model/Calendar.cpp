@@ -367,21 +367,39 @@ void Calendar::standardSetup()
         [this](const Notification &notification) { eventDateChangedNotification(notification); });
 }
 
-ManagedObject *Calendar::eventWithSyncServicesID(const QString &identifier)
+QList<ManagedObject *> Calendar::eventsWithSyncServicesID(const std::function<bool(const QString &)> &wanted,
+                                                         int limit)
 {
-    if (identifier.isEmpty() || !managedObjectContext())
-        return nullptr;
+    if (!managedObjectContext())
+        return {};
     FetchRequest request;
     request.entityName = CalendarEventEntity;
-    request.predicate = [&identifier](const ManagedObject &event) {
-        return event.value(Event::keys().syncServicesID) == identifier;
+    request.predicate = [&wanted](const ManagedObject &event) {
+        return wanted(event.value(Event::keys().syncServicesID));
     };
-    request.fetchLimit = 1;
-    const QList<ManagedObject *> found = [&] {
-        const UndoRegistrationPause pause(managedObjectContext());
-        return managedObjectContext()->executeFetchRequest(request);
-    }();
+    request.fetchLimit = limit;
+    const UndoRegistrationPause pause(managedObjectContext());
+    return managedObjectContext()->executeFetchRequest(request);
+}
+
+ManagedObject *Calendar::eventWithSyncServicesID(const QString &identifier)
+{
+    if (identifier.isEmpty())
+        return nullptr;
+    const QList<ManagedObject *> found =
+        eventsWithSyncServicesID([&identifier](const QString &stored) { return stored == identifier; }, 1);
     return found.isEmpty() ? nullptr : found.first();
+}
+
+QHash<QString, ManagedObject *> Calendar::eventsBySyncServicesID()
+{
+    QHash<QString, ManagedObject *> events;
+    for (ManagedObject *event : eventsWithSyncServicesID([](const QString &stored) { return !stored.isEmpty(); }, 0)) {
+        const QString identifier = event->value(Event::keys().syncServicesID);
+        if (!events.contains(identifier))
+            events.insert(identifier, event);
+    }
+    return events;
 }
 
 bool Calendar::eventExitsWithTitle(const QString &title, const CalendarDate &date)

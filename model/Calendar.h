@@ -16,6 +16,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 class CalendarEvent;
@@ -96,6 +97,9 @@ public:
 
     // The first stored event an import made with this identifier, or null.
     ManagedObject *eventWithSyncServicesID(const QString &identifier);
+    // Every stored event an import made, by identifier (the first made of
+    // each), in one pass: for imports that look up many identifiers.
+    QHash<QString, ManagedObject *> eventsBySyncServicesID();
     // Whether a stored event with this title (case ignored) starts at the
     // beginning of the date's day.
     bool eventExitsWithTitle(const QString &title, const CalendarDate &date);
@@ -211,6 +215,9 @@ public:
     void didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects) override;
 
 private:
+    // The stored events whose import identifier is `wanted`, at most `limit`
+    // (0: all).
+    QList<ManagedObject *> eventsWithSyncServicesID(const std::function<bool(const QString &)> &wanted, int limit);
     // Done on insert and on every fetch.
     void standardSetup();
     void rebuildRuntimeDates();

@@ -322,7 +322,11 @@ void CalendarEventArrayController::eventsChanged(const KeyChange &change)
         observeContent();
         return;
     }
-    const bool oneByOne = change.objects.size() <= MostRowsPutInOneByOne;
+    // One by one, each of thousands of events coming or going (an import,
+    // its undo and redo) would move the rows, and the selection, of all.
+    const bool together = isTakingEventsTogether() || m_document.undoManager()->isUndoing() ||
+                          m_document.undoManager()->isRedoing();
+    const bool oneByOne = !together && change.objects.size() <= MostRowsPutInOneByOne;
     for (ManagedObject *object : change.objects) {
         auto *event = dynamic_cast<Event *>(object);
         if (!event)
@@ -339,7 +343,9 @@ void CalendarEventArrayController::eventsChanged(const KeyChange &change)
                 removeRow(event);
         }
     }
-    if (!oneByOne)
+    if (together)
+        scheduleRearrangement();
+    else if (!oneByOne)
         rearrangeObjects();
 }
 

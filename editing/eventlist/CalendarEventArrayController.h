@@ -24,9 +24,11 @@ class QMimeData;
 // order of the document's sort descriptors. The rows point at the calendar's
 // own events; nothing is copied.
 //
-// Events that come and go are put in or taken out where they belong; a change
-// of what the list shows of an event (its title or dates) sorts the list
-// again once at the end of the event-loop turn, however many changed. The
+// Events that come and go are put in or taken out where they belong, except
+// while an import runs or an undo or redo replays: those join or leave the
+// list together at the end of the event-loop turn. A change of what the list
+// shows of an event (its title or dates) sorts the list again once at the end
+// of the turn, however many changed. The
 // selection is the document's; the list never holds one of its own.
 class CalendarEventArrayController : public QAbstractTableModel, public EventListServices
 {

@@ -14,6 +14,7 @@
 #include "widgets/fontcolor/FontAndColorPanels.h"
 
 #include <QApplication>
+#include <QBitArray>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -23,6 +24,7 @@
 #include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -172,11 +174,20 @@ void EventTableView::showDocumentSelection()
     if (m_showingDocumentSelection)
         return;
     const QScopedValueRollback showing(m_showingDocumentSelection, true);
+    // One range a run of rows: a range a row makes the selection model
+    // compare every range with every other when thousands are selected.
+    const QList<Event *> selected = m_controller.document().typedSelectedEvents();
+    const QSet<const Event *> selectedSet(selected.cbegin(), selected.cend());
+    const QList<Event *> &rows = m_controller.arrangedObjects();
+    const int lastColumn = m_controller.columnCount() - 1;
     QItemSelection selection;
-    for (Event *event : m_controller.document().typedSelectedEvents()) {
-        const int row = m_controller.rowOfEvent(event);
-        if (row >= 0)
-            selection.select(m_controller.index(row, 0), m_controller.index(row, m_controller.columnCount() - 1));
+    for (int row = 0; row < rows.size(); ++row) {
+        if (!selectedSet.contains(rows[row]))
+            continue;
+        const int first = row;
+        while (row + 1 < rows.size() && selectedSet.contains(rows[row + 1]))
+            ++row;
+        selection.append(QItemSelectionRange(m_controller.index(first, 0), m_controller.index(row, lastColumn)));
     }
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     if (!selection.isEmpty())
@@ -355,20 +366,25 @@ bool EventTableView::isFirstResponderAndKey() const
 
 QList<QRect> EventTableView::selectionBands() const
 {
-    QList<int> rows;
-    for (const QModelIndex &index : selectionModel()->selectedRows())
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
+    // Read from the selection's ranges: asked row by row, thousands of
+    // selected rows (a whole import) cost their square at every paint.
+    const int rowCount = model() ? model()->rowCount() : 0;
+    const int lastColumn = model() ? model()->columnCount() - 1 : -1;
+    QBitArray selected(rowCount);
+    for (const QItemSelectionRange &range : selectionModel()->selection())
+        if (range.left() == 0 && range.right() == lastColumn && range.bottom() < rowCount)
+            selected.fill(true, range.top(), range.bottom() + 1);
     QList<QRect> bands;
     const int width = viewport()->width();
-    for (qsizetype i = 0; i < rows.size();) {
-        qsizetype last = i;
-        while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1)
-            ++last;
-        const int top = rowViewportPosition(rows[i]);
-        const int bottom = rowViewportPosition(rows[last]) + rowHeight(rows[last]);
+    for (int row = 0; row < rowCount; ++row) {
+        if (!selected.testBit(row))
+            continue;
+        const int first = row;
+        while (row + 1 < rowCount && selected.testBit(row + 1))
+            ++row;
+        const int top = rowViewportPosition(first);
+        const int bottom = rowViewportPosition(row) + rowHeight(row);
         bands.append(QRect(0, top, width, bottom - top));
-        i = last + 1;
     }
     return bands;
 }

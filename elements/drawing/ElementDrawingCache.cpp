@@ -11,7 +11,6 @@
 #include "graphics/PictureBudget.h"
 #include "graphics/PictureRecording.h"
 #include "graphics/ScopedPainterState.h"
-#include "graphics/ShadowLayer.h"
 #include "platform/text/PageResolution.h"
 
 #include <QPainter>
@@ -170,8 +169,10 @@ void ElementDrawingCache::drawVectorLayer(QPainter &painter, const QPoint &origi
 {
     // Opacity applies to the element as a whole, so on pixels the layer is
     // drawn through a bitmap, and frame and fill do not show through each
-    // other. A painter's own clip would be replaced by the recording's: on
-    // pixels the bitmap keeps it, elsewhere the element is drawn for it.
+    // other. A clipped area of pixels (the page view's damaged part) takes
+    // the bitmap too: one picture costs less than replaying every shape to
+    // fill a part of the element. A layer too large for a picture is drawn
+    // as shapes.
     if (paintsPixels(painter) && (m_item.alpha() < 1 || painter.hasClipping())
         && layerImageFits(deviceScale(painter))) {
         drawBitmapLayer(painter, origin, selection);
@@ -184,19 +185,7 @@ void ElementDrawingCache::drawLayerShapes(QPainter &painter, const QPoint &origi
 {
     const ScopedPainterState state(painter);
     painter.setOpacity(painter.opacity() * m_item.alpha());
-    if (painter.hasClipping())
-        drawFinishedLook(painter, origin, selection);
-    else
-        drawVectorLayerAt(painter, origin);
-}
-
-void ElementDrawingCache::drawFinishedLook(QPainter &painter, const QPoint &origin, ElementSelection selection)
-{
-    const QPoint layerOnPage = CacheLayerBox::origin(m_item.geometry().visBounds(), m_layerSize);
-    painter.translate(origin - layerOnPage);
-    const QScopedValueRollback<bool> asInTheCache(m_drawingToCache, true);
-    castShadowAndDraw(painter, QRectF(layerOnPage, m_layerSize),
-                      [this, selection](QPainter &target) { m_item.draw(target, selection); });
+    drawVectorLayerAt(painter, origin);
 }
 
 bool ElementDrawingCache::layerImageFits(qreal scale) const
@@ -238,17 +227,6 @@ std::optional<DropShadow> ElementDrawingCache::dropShadow() const
         return std::nullopt;
     return DropShadow(QPointF(m_item.shadowXOffset(), m_item.shadowYOffset()), m_item.shadowBlur(),
                       m_item.shadowColor());
-}
-
-void ElementDrawingCache::castShadowAndDraw(QPainter &painter, const QRectF &area,
-                                            const std::function<void(QPainter &)> &drawElement) const
-{
-    const std::optional<DropShadow> shadow = dropShadow();
-    if (shadow && drawingStateOf(m_item.calendarLayout()).drawShadows()) {
-        ShadowLayer layer(painter, area, *shadow, ShadowLayer::Casting::ShadowOnly);
-        drawElement(layer.painter());
-    }
-    drawElement(painter);
 }
 
 void ElementDrawingCache::clearLayers()

@@ -11,7 +11,6 @@
 #include <QScopedValueRollback>
 #include <QSize>
 
-#include <functional>
 #include <optional>
 
 class DisplayItem;
@@ -40,10 +39,10 @@ class QPainter;
 //    than a pixel until it is made again.
 // Any change of the element other than a move marks the layers stale; they
 // are made again at the next drawing. The element's opacity applies to each
-// layer as a whole. A recording replaces the clip of the painter it is
-// replayed on, so a painter with a clip of its own gets the bitmap layer
-// made at its scale, or, not drawing pixels, the element drawn for it. The drop-target tint is drawn over the layers, except
-// for the web, templates and printing.
+// layer as a whole. A painter of pixels with a clip of its own gets the
+// bitmap layer made at its scale; other painters keep their clip around the
+// replayed vector layer. The drop-target tint is drawn over the layers,
+// except for the web, templates and printing.
 //
 // Pictures inside the vector layer are kept at twice their size at least, or
 // at the finest scale the layer was since shown at, so that zooming in shows
@@ -124,14 +123,11 @@ private:
     void castLayerShadow(const QPoint &origin);
     // The coverage of the recorded layer, `pixels` at `detail` pixels a unit.
     QImage recordedSilhouette(const QSize &pixels, qreal detail) const;
-    void castShadowAndDraw(QPainter &painter, const QRectF &area,
-                           const std::function<void(QPainter &)> &drawElement) const;
     bool needsNewVectorLayer(Route route, Output output) const;
     QPoint layerOrigin() const;
     void drawVectorLayer(QPainter &painter, const QPoint &origin, ElementSelection selection);
     // The layer as shapes, under the element's opacity.
     void drawLayerShapes(QPainter &painter, const QPoint &origin, ElementSelection selection);
-    void drawFinishedLook(QPainter &painter, const QPoint &origin, ElementSelection selection);
     void drawLayerImage(QPainter &painter, const QPoint &origin, ElementSelection selection);
     void drawBitmapLayer(QPainter &painter, const QPoint &origin, ElementSelection selection);
     // Whether an image of the layer at `scale` keeps within the picture budget.

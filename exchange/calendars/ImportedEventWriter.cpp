@@ -43,7 +43,7 @@ void ImportedEventWriter::write(const ImportedEvent &record, ImportReport &repor
 {
     CalendarEvent *existing = nullptr;
     if (m_existing != Existing::Copied && !record.syncIdentifier.isEmpty())
-        existing = dynamic_cast<CalendarEvent *>(m_calendar.eventWithSyncServicesID(record.syncIdentifier));
+        existing = eventWithSyncIdentifier(record.syncIdentifier);
     if (!existing && !fitsCalendar(record, m_calendar)) {
         ++report.outside;
         return;
@@ -59,6 +59,9 @@ void ImportedEventWriter::write(const ImportedEvent &record, ImportReport &repor
     }
     event->setUserVerifyBeforeChanges(false);
     event->setSyncServicesID(record.syncIdentifier);
+    if (!existing && m_eventsBySyncIdentifier && !record.syncIdentifier.isEmpty()
+        && !m_eventsBySyncIdentifier->contains(record.syncIdentifier))
+        m_eventsBySyncIdentifier->insert(record.syncIdentifier, event);
     if (existing)
         takeDates(*existing, record, m_existing == Existing::Updated);
     // A new event's rule repeats nothing until one is given.
@@ -66,6 +69,14 @@ void ImportedEventWriter::write(const ImportedEvent &record, ImportReport &repor
         takeSeries(*event, record);
     event->setUserVerifyBeforeChanges(true);
     ++(existing ? report.updated : report.created);
+}
+
+CalendarEvent *ImportedEventWriter::eventWithSyncIdentifier(const QString &identifier)
+{
+    // Asking the store for each record costs a pass over every event.
+    if (!m_eventsBySyncIdentifier)
+        m_eventsBySyncIdentifier = m_calendar.eventsBySyncServicesID();
+    return dynamic_cast<CalendarEvent *>(m_eventsBySyncIdentifier->value(identifier));
 }
 
 void ImportedEventWriter::takeDates(CalendarEvent &event, const ImportedEvent &record, bool title)

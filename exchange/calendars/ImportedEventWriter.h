@@ -2,11 +2,16 @@
 
 #include "exchange/calendars/ImportedEvent.h"
 
+#include <QHash>
+#include <QString>
+
 #include <functional>
+#include <optional>
 
 class Calendar;
 class CalendarEvent;
 class EventImportSession;
+class ManagedObject;
 struct ImportReport;
 
 // Puts imported records into a calendar through an import session, on the
@@ -42,9 +47,14 @@ private:
     // The record's rule and changed occurrences, in place of the event's.
     void takeSeries(CalendarEvent &event, const ImportedEvent &record) const;
     static void replaceDetached(CalendarEvent &event);
+    // The event an earlier import made for the identifier, found in the
+    // calendar's events read once, at the first record that asks, and kept
+    // in step with the events this writer makes.
+    CalendarEvent *eventWithSyncIdentifier(const QString &identifier);
 
     EventImportSession &m_session;
     Calendar &m_calendar;
     Existing m_existing;
     std::function<bool()> m_keepGoing;
+    std::optional<QHash<QString, ManagedObject *>> m_eventsBySyncIdentifier;
 };

@@ -17,6 +17,8 @@ EventImportSession::EventImportSession(CalendarDocument &document)
     : m_document(document)
 {
     m_noRedraws.reset(new NestingCounter::Scope(Event::suppressingAllEventsNeedsDisplay()));
+    if (EventListServices *list = document.eventList())
+        m_listTakesEventsTogether.reset(new NestingCounter::Scope(list->takingEventsTogether()));
     m_oneMoment.emplace();
     m_settingsReadOnce.emplace();
     if (Calendar *calendar = document.calendar())
@@ -48,6 +50,7 @@ void EventImportSession::end()
     m_ended = true;
     m_step.reset();
     m_noRedraws.reset();
+    m_listTakesEventsTogether.reset();
     m_oneMoment.reset();
     m_settingsReadOnce.reset();
     if (m_made.isEmpty())

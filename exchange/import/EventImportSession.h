@@ -47,6 +47,7 @@ private:
     CalendarDocument &m_document;
     std::unique_ptr<UndoableEdit> m_step;
     std::unique_ptr<NestingCounter::Scope> m_noRedraws;
+    std::unique_ptr<NestingCounter::Scope> m_listTakesEventsTogether;
     std::optional<Clock::OneReading> m_oneMoment;
     std::optional<UserSettings::OneReading> m_settingsReadOnce;
     QList<ManagedObject *> m_made;

@@ -252,6 +252,13 @@ TEST_F(PrintingTest, APageWiderThanTheSheetPrintsAcrossTwoSheets)
                 lastDark = x;
     EXPECT_GT(lastDark, 18 + 378 - 6);
     EXPECT_LT(lastDark, 18 + 378 + 2);
+    // The first sheet ends at the printer's margin: the grid's recorded
+    // layer, replayed whole, stays inside the sheet.
+    const QImage first = pdf->page(0)->renderToImage(72, 72);
+    keepRendering(first, QStringLiteral("Printing_firstSheetAcross"));
+    for (int y = 100; y < 500; y += 7)
+        EXPECT_TRUE(isWhite(first.pixel(18 + 756 + 3, y))) << y;
+    EXPECT_FALSE(isWhite(first.pixel(18 + 756 - 3, 300)));
 }
 
 TEST_F(PrintingTest, CancellingChangesNothingAndAFailingPrinterIsReportedAsAFailure)

@@ -336,3 +336,39 @@ TEST_F(EventListTest, SelectionNoticesGoToTheGridsButNotDuringUndo)
     EventLoopTurn::finish();
     EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char(',')).toStdString();
 }
+
+// An import makes thousands of events, and its undo and redo take them all
+// away and back: row by row, each would move the rows and the selection of
+// all the others.
+TEST_F(EventListTest, ManyEventsJoinAndLeaveTogetherAtTheEndOfTheTurnNotRowByRow)
+{
+    QSignalSpy inserted(list.get(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(list.get(), &QAbstractItemModel::rowsRemoved);
+    QList<CalendarEvent *> made;
+    {
+        const NestingCounter::Scope importing(list->takingEventsTogether());
+        for (int day = 1; day <= 3; ++day) {
+            auto *event = context()->insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
+            event->setupAfterInsert();
+            calendar->addEventsObject(event);
+            event->setStartDate(CalendarDate(2008, 4, day));
+            made << event;
+        }
+        EXPECT_EQ(list->rowOfEvent(made.first()), -1);
+    }
+    EventLoopTurn::finish();
+    for (CalendarEvent *event : made)
+        EXPECT_GE(list->rowOfEvent(event), 0);
+    ASSERT_TRUE(undo()->canUndo());
+
+    undo()->undo();
+    // The event loop itself ends the turn.
+    QTRY_COMPARE(list->rowOfEvent(made.first()), -1);
+    EXPECT_EQ(list->rowCount(), 5);
+    undo()->redo();
+    EventLoopTurn::finish();
+    for (CalendarEvent *event : made)
+        EXPECT_GE(list->rowOfEvent(event), 0);
+    EXPECT_EQ(inserted.size(), 0);
+    EXPECT_EQ(removed.size(), 0);
+}

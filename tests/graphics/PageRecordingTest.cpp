@@ -151,3 +151,70 @@ TEST(PageRecordingTest, AReplayDrawsAsQtsPictureRecordingDidOnEveryDevice)
     }
 }
 
+
+// A recording made on its own sets its clips afresh; replayed on a painter
+// with a clip of its own (a printed sheet's edge) it still draws only inside
+// that clip, and its own clips narrow it further.
+TEST(PageRecordingTest, AReplayStaysInsideThePaintersOwnClip)
+{
+    const QRect painterClip(20, 20, 40, 40);
+    const QRectF leftHalf(0, 0, 50, 100);
+    struct Case
+    {
+        const char *name;
+        std::function<void(QPainter &)> clip;
+        QRect painted;
+    };
+    const std::vector<Case> cases{
+        {"no clip of its own", [](QPainter &) {}, painterClip},
+        {"a clip replacing the painter's", [&](QPainter &p) { p.setClipRect(leftHalf); }, QRect(20, 20, 30, 40)},
+        {"its clip narrowed",
+         [&](QPainter &p) {
+             p.setClipRect(leftHalf);
+             p.setClipRect(QRectF(30, 0, 100, 100), Qt::IntersectClip);
+         },
+         QRect(30, 20, 20, 40)},
+        {"its clip switched off",
+         [&](QPainter &p) {
+             p.setClipRect(leftHalf);
+             p.setClipping(false);
+         },
+         painterClip},
+        {"its clip switched off and on again",
+         [&](QPainter &p) {
+             p.setClipRect(leftHalf);
+             p.setClipping(false);
+             p.setClipping(true);
+         },
+         QRect(20, 20, 30, 40)},
+        {"its clip restored away",
+         [&](QPainter &p) {
+             p.save();
+             p.setClipRect(leftHalf);
+             p.restore();
+         },
+         painterClip},
+    };
+    for (const Case &test : cases) {
+        PageRecording recording;
+        {
+            QPainter painter(&recording);
+            test.clip(painter);
+            painter.fillRect(QRectF(0, 0, 100, 100), Qt::black);
+        }
+        QImage replayed(100, 100, QImage::Format_ARGB32_Premultiplied);
+        replayed.fill(Qt::white);
+        {
+            QPainter painter(&replayed);
+            painter.setClipRect(painterClip);
+            drawRecording(painter, QPointF(0, 0), recording);
+            EXPECT_EQ(painter.clipBoundingRect(), QRectF(painterClip)) << test.name << ": the painter's clip is back";
+        }
+        QRect painted;
+        for (int y = 0; y < replayed.height(); ++y)
+            for (int x = 0; x < replayed.width(); ++x)
+                if (replayed.pixel(x, y) != qRgb(255, 255, 255))
+                    painted |= QRect(x, y, 1, 1);
+        EXPECT_EQ(painted, test.painted) << test.name;
+    }
+}
