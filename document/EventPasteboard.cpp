@@ -10,7 +10,6 @@
 #include "model/EventDictionaryForm.h"
 #include "model/ModelConstants.h"
 #include "model/OVManagedObjectContext.h"
-#include "model/RecurringEvent.h"
 #include "platform/archive/PasteboardArchive.h"
 
 #include <algorithm>
@@ -124,6 +123,6 @@ void EventPasteboard::removeEvents(const QList<ManagedObject *> &events)
 {
     for (ManagedObject *event : events) {
         m_document.unselectEvent(event);
-        deleteEventOfTheUser(event);
+        m_document.managedObjectContext()->deleteObject(event);
     }
 }

@@ -58,22 +58,6 @@ void sortByStartDate(QList<Event *> &events)
                          [](const Event *a, const Event *b) { return a->compareByStartDate(*b) < 0; });
 }
 
-// Whether the occurrences hold a copy of what `key` changes.
-bool isCopiedIntoOccurrences(const QString &key)
-{
-    // The occurrences' own dates and title are copies; their look is read
-    // from the master, so a change of it needs no new series. The master's
-    // calendar and rule come back when undo gives back the whole master.
-    static const QSet<QString> copiedKeys = [] {
-        const Event::Attributes &keys = Event::keys();
-        return QSet<QString>{keys.startDateAndTimeString.name(), keys.endDateAndTimeString.name(),
-                             keys.allDayStartDateInt.name(),     keys.allDayEndDateInt.name(),
-                             keys.allDay.name(),                 keys.titleAttributedString.stored().name(),
-                             QStringLiteral("calendar"),         RecurrenceKey.name()};
-    }();
-    return copiedKeys.contains(key);
-}
-
 } // namespace
 
 CalendarEvent::CalendarEvent() = default;
@@ -560,8 +544,7 @@ void CalendarEvent::didChangeValueForKey(const QString &key)
     m_shouldDisplay.reset();
     Event::didChangeValueForKey(key);
     tellOccurrencesOfLook(key, [&key](RecurringEvent &occurrence) { occurrence.seriesLookDidChange(key); });
-    if (isCopiedIntoOccurrences(key))
-        seriesChanged();
+    seriesChanged();
 }
 
 void CalendarEvent::willChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects)

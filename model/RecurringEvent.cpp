@@ -5,7 +5,6 @@
 #include "model/EventDisplayLocation.h"
 #include "model/Recurrence.h"
 #include "model/SeriesChangeQuestion.h"
-#include "platform/store/ManagedObjectContext.h"
 #include "platform/bindings/KeyPathLink.h"
 
 #include <QSet>
@@ -245,15 +244,4 @@ void RecurringEvent::syncTitleFromParent(const AttributedString &title)
 {
     const auto noQuestion = suppressingUserVerifyBeforeChanges();
     setTitleAttributedString(title);
-}
-
-void deleteEventOfTheUser(ManagedObject *event)
-{
-    ManagedObjectContext *context = event ? event->managedObjectContext() : nullptr;
-    if (!context)
-        return;
-    if (auto *occurrence = dynamic_cast<RecurringEvent *>(event))
-        if (CalendarEvent *master = occurrence->parentEvent())
-            master->removeRecurringEventsObject(occurrence);
-    context->deleteObject(event);
 }

@@ -98,8 +98,3 @@ private:
     mutable std::weak_ptr<ManagedObject> m_displayLocation;
     SeriesSetterGuards m_seriesSetterGuards;
 };
-
-// Deletes an event the user took away. A generated occurrence's day becomes
-// an exception of its series first: the occurrence is made again from the
-// series, so that exception is what keeps it away, and what undo takes back.
-void deleteEventOfTheUser(ManagedObject *event);

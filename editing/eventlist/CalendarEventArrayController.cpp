@@ -9,7 +9,6 @@
 #include "model/CalendarEvent.h"
 #include "model/ModelConstants.h"
 #include "model/OVManagedObjectContext.h"
-#include "model/RecurringEvent.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/strings/LocalizedString.h"
@@ -425,7 +424,7 @@ void CalendarEventArrayController::remove()
     const UndoableEdit removal(*m_document.calendar(), "DeleteCalendarEventActionName");
     m_document.clearEventListSelection();
     for (ManagedObject *event : events)
-        deleteEventOfTheUser(event);
+        m_document.managedObjectContext()->deleteObject(event);
 }
 
 void CalendarEventArrayController::cut()
