@@ -242,16 +242,21 @@ void CalendarEvent::addNewRecurringEventStartingOnDate(const CalendarDate &day, 
     auto *occurrence = context ? context->insertNewObject<RecurringEvent>(QStringLiteral("RecurringEvent")) : nullptr;
     if (!occurrence)
         return;
-    // Occurrences are never undone one by one: undo brings back their master
-    // and rule, and the series is made again from them.
+    // The occurrence's own values are no steps of their own: undo takes the
+    // whole occurrence away with its insertion.
     const auto noOwnUndo = occurrence->suppressingCustomUndoReg();
     occurrence->setUserVerifyBeforeChanges(false);
     // The master's catalogue tells the calendar once for the whole series.
     const auto noDateNotices = occurrence->suppressingEventDateChangedNotifications();
-    const CalendarDate start = CalendarDate::fromDayNumber(day.dayNumber(), startTime().secondOfDay());
-    occurrence->setDatesOfNewEvent(start, start.dateByAddingSeconds(std::llround(duration)));
-    occurrence->storeAllDay(allDay());
-    occurrence->setTitleOfNewEvent(*this);
+    {
+        // Nothing of the turn is folded in per occurrence: the new one's
+        // values are not tracked anyway, being part of its insertion.
+        const UndoManager::RegistrationOff off(m_generatingRecurringEvents ? context->undoManager() : nullptr);
+        const CalendarDate start = CalendarDate::fromDayNumber(day.dayNumber(), startTime().secondOfDay());
+        occurrence->setDatesOfNewEvent(start, start.dateByAddingSeconds(std::llround(duration)));
+        occurrence->storeAllDay(allDay());
+        occurrence->setTitleOfNewEvent(*this);
+    }
     occurrence->minimalSetupAfterInsert();
     addRecurringEventsObject(occurrence);
     // Live from now on, like every event of the user's.
@@ -267,6 +272,7 @@ void CalendarEvent::catalogEvents()
         return;
     }
     ++m_catalogueBuilds;
+    m_catalogScheduled = false;
     m_occurencesKeyedOnDate.clear();
     catalogEventsInSet(internal_detachedEvents());
     // The model allows only occurrences in the relationship.
@@ -544,7 +550,6 @@ void CalendarEvent::didChangeValueForKey(const QString &key)
     m_shouldDisplay.reset();
     Event::didChangeValueForKey(key);
     tellOccurrencesOfLook(key, [&key](RecurringEvent &occurrence) { occurrence.seriesLookDidChange(key); });
-    seriesChanged();
 }
 
 void CalendarEvent::willChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects)
@@ -570,29 +575,20 @@ void CalendarEvent::invalidateCalendarDays()
         calendar->invalidateEventsForDates();
 }
 
-void CalendarEvent::recurrenceChanged()
-{
-    m_shouldDisplay.reset();
-    seriesChanged();
-}
-
 void CalendarEvent::seriesChanged()
 {
     const ManagedObjectContext *context = managedObjectContext();
     const UndoManager *undoManager = context ? context->undoManager() : nullptr;
-    if (!undoManager || !(undoManager->isUndoing() || undoManager->isRedoing()) || m_regenerationScheduled)
+    if (!undoManager || !(undoManager->isUndoing() || undoManager->isRedoing()) || m_catalogScheduled)
         return;
-    // Undo and redo put back the master, its rule and its detached events,
-    // never the occurrences made from them: once the whole step is back, the
-    // series is made again from what it now is.
-    m_regenerationScheduled = true;
+    // Undo puts the occurrences back one by one; one catalogue after the
+    // whole step keeps that linear.
+    m_catalogScheduled = true;
     const std::weak_ptr<ManagedObject> weakSelf = weak_from_this();
     EventLoopTurn::atEnd(EventLoopTurn::PostQueuedNotifications, [weakSelf] {
         const auto self = std::static_pointer_cast<CalendarEvent>(weakSelf.lock());
-        if (!self || !self->m_regenerationScheduled || self->isDeleted())
-            return;
-        self->m_regenerationScheduled = false;
-        self->generateRecurringEventsAndCatalog();
+        if (self && self->m_catalogScheduled && !self->isDeleted())
+            self->catalogEvents();
     });
 }
 

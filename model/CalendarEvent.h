@@ -95,7 +95,7 @@ public:
     // False when the master's own day is an exception of its repeating rule.
     bool shouldDisplay() const override;
     // The rule tells its event of each of its changes.
-    void recurrenceChanged();
+    void recurrenceChanged() { m_shouldDisplay.reset(); }
     void calendarDurationChanged(Calendar *calendar) override;
 
     // The rule as one values dictionary; setting it regenerates the series as
@@ -186,7 +186,6 @@ private:
     void readDetachedEvents(const QVariant &dictionaries);
     // The relationships of the look: the style and the picture.
     QVariantMap lookRelationships() const;
-    // During undo and redo: the series is made again at the end of the turn.
     void seriesChanged();
     // The occurrences read this event's look: their observers hear of its changes.
     template<class Tell>
@@ -204,7 +203,7 @@ private:
     bool m_calendarEventInInsert = false;
     bool m_generatingRecurringEvents = false;
     bool m_inCatalogRecurringEventDisplayLocations = false;
-    bool m_regenerationScheduled = false;
+    bool m_catalogScheduled = false;
     int m_catalogDeferrals = 0;
     bool m_catalogPending = false;
     int m_catalogueBuilds = 0;

@@ -23,12 +23,6 @@ public:
     const EntityDescription *parent() const { return m_parent; }
     const QList<const EntityDescription *> &subentities() const { return m_subentities; }
     bool isKindOfEntity(const EntityDescription *other) const;
-    // Objects of a derived entity are made again from what they derive from
-    // whenever that changes (a series' occurrences from their master). The
-    // store keeps and saves them, but records none of their changes for undo
-    // or as unsaved, and they leave and come back with the object that owns
-    // them through a cascading to-many relationship.
-    bool isDerived() const { return m_derived; }
 
     const QList<const AttributeDescription *> &attributes() const { return m_attributes; }
     // Each attribute's model default, by slot: the values of a new object.
@@ -67,7 +61,6 @@ private:
     QString m_name;
     QString m_parentName;
     const EntityDescription *m_parent = nullptr;
-    bool m_derived = false;
     QList<const EntityDescription *> m_subentities;
     std::vector<std::unique_ptr<AttributeDescription>> m_ownAttributes;
     std::vector<std::unique_ptr<RelationshipDescription>> m_ownRelationships;

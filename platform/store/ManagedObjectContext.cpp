@@ -122,13 +122,11 @@ ManagedObject *ManagedObjectContext::insertNewObject(const QString &entityName)
     }
     std::shared_ptr<ManagedObject> object = ManagedObjectClassRegistry::create(*entity);
     object->setUp(entity, this, m_nextNumber++);
-    object->m_insertedSinceSave = !entity->isDerived();
+    object->m_insertedSinceSave = true;
     registerObject(object);
-    if (!entity->isDerived()) {
-        object->m_pendingInsert = true;
-        m_pending->inserted.push_back(object);
-        schedulePendingChanges();
-    }
+    object->m_pendingInsert = true;
+    m_pending->inserted.push_back(object);
+    schedulePendingChanges();
     object->awakeFromInsert();
     return object.get();
 }
@@ -206,23 +204,10 @@ bool ManagedObjectContext::deleteObject(ManagedObject *object)
 void ManagedObjectContext::forget(ManagedObject *object)
 {
     std::shared_ptr<ManagedObject> owner = shared(object);
-    unregister(object);
-    if (object->m_entity->isDerived()) {
-        // Kept until the batch is processed, as callers may still hold it.
-        m_pending->discarded.push_back(owner);
-        schedulePendingChanges();
-        object->notifyDeletionObservers();
-        return;
-    }
-    // An undone insertion takes what was derived from the object along, kept
-    // with it for the redo (a deletion has emptied the relationships before).
-    forEachDerivedMember(*object, [this](ManagedObject *member) {
-        if (!member->m_registered)
-            return;
-        m_pending->deleted.push_back(shared(member));
-        unregister(member);
-        member->notifyDeletionObservers();
-    });
+    object->willTurnIntoFault();
+    object->m_registered = false;
+    m_objectsByNumber.remove(object->m_number);
+    m_objectsByEntity[object->m_entity].remove(object);
     m_updated.remove(object);
     object->m_updatedSinceSave = false;
     if (object->m_insertedSinceSave) {
@@ -242,22 +227,9 @@ void ManagedObjectContext::forget(ManagedObject *object)
     object->notifyDeletionObservers();
 }
 
-void ManagedObjectContext::unregister(ManagedObject *object)
-{
-    object->willTurnIntoFault();
-    object->m_registered = false;
-    m_objectsByNumber.remove(object->m_number);
-    m_objectsByEntity[object->m_entity].remove(object);
-}
-
 // The undo of a deletion.
 void ManagedObjectContext::reinsert(const std::shared_ptr<ManagedObject> &object)
 {
-    if (object->m_entity->isDerived()) {
-        registerObject(object);
-        object->notifyDeletionObservers();
-        return;
-    }
     if (!object->m_insertedSinceSave)
         m_deleted.remove(object.get());
     registerObject(object);
@@ -267,23 +239,12 @@ void ManagedObjectContext::reinsert(const std::shared_ptr<ManagedObject> &object
     object->notifyDeletionObservers();
 }
 
-template<class Visit>
-void ManagedObjectContext::forEachDerivedMember(const ManagedObject &object, Visit visit)
-{
-    for (const RelationshipDescription *relationship : object.m_entity->relationships()) {
-        if (relationship->toMany && relationship->deleteRule == DeleteRule::Cascade
-            && relationship->destination->isDerived())
-            for (ManagedObject *member : object.members(relationship).toList())
-                visit(member);
-    }
-}
-
 // Change tracking ------------------------------------------------------------
 
 // The old values of `object` in this batch; null when its changes are not tracked.
 std::vector<PropertySnapshot> *ManagedObjectContext::pendingSnapshot(ManagedObject *object)
 {
-    if (!object->m_registered || object->m_pendingInsert || object->m_entity->isDerived())
+    if (!object->m_registered || object->m_pendingInsert)
         return nullptr;
     if (!object->m_insertedSinceSave && !object->m_updatedSinceSave) {
         object->m_updatedSinceSave = true;
@@ -312,9 +273,6 @@ void ManagedObjectContext::noteChange(ManagedObject *object, const AttributeDesc
 
 void ManagedObjectContext::noteChange(ManagedObject *object, const RelationshipDescription *relationship)
 {
-    // A link to a derived object is made again with the object.
-    if (relationship->destination->isDerived())
-        return;
     std::vector<PropertySnapshot> *properties = pendingSnapshot(object);
     if (!properties
         || std::any_of(properties->begin(), properties->end(), [&](const PropertySnapshot &p) { return p.relationship == relationship; }))
@@ -328,8 +286,6 @@ void ManagedObjectContext::noteChange(ManagedObject *object, const RelationshipD
 void ManagedObjectContext::noteChange(ManagedObject *object, const RelationshipDescription *relationship,
                                       ManagedObject *member, KeyChangeKind kind)
 {
-    if (member->m_entity->isDerived())
-        return;
     std::vector<PropertySnapshot> *properties = pendingSnapshot(object);
     if (!properties)
         return;

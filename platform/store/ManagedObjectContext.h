@@ -96,11 +96,6 @@ private:
     void registerObject(const std::shared_ptr<ManagedObject> &object);
     void reinsert(const std::shared_ptr<ManagedObject> &object);
     void forget(ManagedObject *object);
-    // Out of the registered objects, nothing recorded.
-    void unregister(ManagedObject *object);
-    // The members of `object`'s cascading to-many relationships to derived objects.
-    template<class Visit>
-    void forEachDerivedMember(const ManagedObject &object, Visit visit);
     void revert(const ChangeBatch &batch);
     void discardContent();
 

@@ -201,49 +201,6 @@ TEST_F(SeriesTest, CalendarRangeChangeMakesAndDeletesOnlyTheOccurrencesOfDaysItA
     EXPECT_EQ(master->occurencesStartingOnDate(CalendarDate(2008, 3, 5)).size(), 1);
 }
 
-// The occurrences are made again from their series, never undone one by one:
-// they are in no undo step and no unsaved insertion, and the undo of the
-// series' making takes them along; its redo gives the same series back.
-TEST_F(SeriesTest, OccurrencesLeaveNoStepOfTheirOwnAndFollowTheirSeriesThroughUndo)
-{
-    master->setRecurrenceValues(weekly());
-    settle();
-    undoManager.removeAllActions();
-    const QList<CalendarDate> weeklyDays = everyNthDay(CalendarDate(2008, 1, 9), CalendarDate(2008, 12, 31), 7);
-    const auto registeredOccurrences = [this] {
-        const QList<ManagedObject *> objects = context.registeredObjects();
-        return std::count_if(objects.cbegin(), objects.cend(),
-                             [](const ManagedObject *object) { return dynamic_cast<const RecurringEvent *>(object); });
-    };
-
-    master->generateRecurringEventsAndCatalog();
-    EventLoopTurn::finish();
-    EXPECT_FALSE(undoManager.canUndo());
-    for (const ManagedObject *inserted : context.insertedObjects())
-        EXPECT_EQ(dynamic_cast<const RecurringEvent *>(inserted), nullptr);
-
-    auto *second = insertEvent();
-    second->setStartDateAndTime(CalendarDate(2008, 3, 3, 9, 0));
-    second->setEndDateAndTime(CalendarDate(2008, 3, 3, 10, 0));
-    second->setRecurrenceValues(weekly());
-    EventLoopTurn::finish();
-    const qsizetype withBoth = registeredOccurrences();
-    ASSERT_EQ(withBoth, weeklyDays.size() + everyNthDay(CalendarDate(2008, 3, 10), CalendarDate(2008, 12, 31), 7).size());
-
-    while (undoManager.canUndo())
-        undoManager.undo();
-    EventLoopTurn::finish();
-    EXPECT_EQ(registeredOccurrences(), weeklyDays.size()) << "the second series' occurrences went with it";
-    EXPECT_EQ(occurrenceDays(), weeklyDays);
-
-    while (undoManager.canRedo())
-        undoManager.redo();
-    EventLoopTurn::finish();
-    EXPECT_EQ(registeredOccurrences(), withBoth);
-    EXPECT_EQ(second->ovRecurringEvents().size(), withBoth - weeklyDays.size());
-    EXPECT_EQ(occurrenceDays(), weeklyDays);
-}
-
 TEST_F(SeriesTest, DisplayLocationsKeepTheAllDayOrderAcrossRegeneration)
 {
     master->setRecurrenceValues(weekly());
