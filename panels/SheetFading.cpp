@@ -7,8 +7,9 @@
 #include "platform/keyboard/KeyboardState.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/settings/UserSettings.h"
+#include "platform/windowsystem/WindowSystemRequests.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
@@ -27,9 +28,21 @@ bool isAmong(const QList<QPointer<QWidget>> &windows, const QWidget *window)
 // tenths beside it, so a fade takes the same number of steps both ways.
 const char *const FadeOpacityProperty = "fadeOpacity";
 
-bool isSheet(const QWidget *widget)
+// A window-modal dialog of the window, shown or not; its parent may be any
+// widget inside the window (a question asked by the page view).
+bool belongsAsSheet(const QWidget *widget, const QWidget *window)
 {
-    return widget->isWindow() && widget->windowModality() == Qt::WindowModal && widget->isVisible();
+    return widget->isWindow() && widget->windowModality() == Qt::WindowModal && widget->parentWidget()
+           && widget->parentWidget()->window() == window;
+}
+
+// Where the window system has put the window, frame included. The native
+// window reads its frame again once the window manager changed it; the
+// widget's copy waits for the window's next move or resize.
+QRect placedFrame(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    return handle ? handle->frameGeometry() : window->frameGeometry();
 }
 
 } // namespace
@@ -78,10 +91,11 @@ QWidget *SheetFading::sheetOf(const QWidget *window)
 {
     if (!window)
         return nullptr;
-    for (QObject *child : window->children())
-        if (auto *widget = qobject_cast<QWidget *>(child); widget && isSheet(widget))
-            return widget;
-    return nullptr;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto sheet = std::find_if(windows.cbegin(), windows.cend(), [window](const QWidget *each) {
+        return each->isVisible() && belongsAsSheet(each, window);
+    });
+    return sheet != windows.cend() ? *sheet : nullptr;
 }
 
 qreal SheetFading::opacityOf(const QWidget *window)
@@ -99,7 +113,7 @@ void SheetFading::setOpacity(QWidget *window, qreal opacity)
 void SheetFading::updateSheetIntersections()
 {
     const QWidget *sheet = sheetOf(m_documentWindow);
-    const QRect sheetRect = sheet ? sheet->frameGeometry() : QRect();
+    const QRect sheetRect = sheet ? placedFrame(sheet) : QRect();
     const bool override = (KeyboardState::currentKeyModifiers() & KeyModifierMask)
                           == (ShiftKeyModifier | ControlKeyModifier);
     const bool fadingOn = UserSettings::standard().boolForKey(OVFadeInspectorsOverSheets);
@@ -110,7 +124,7 @@ void SheetFading::updateSheetIntersections()
     for (QWidget *window : m_candidates()) {
         if (!window)
             continue;
-        if (sheet && !override && fadingOn && window->isVisible() && window->frameGeometry().intersects(sheetRect)) {
+        if (sheet && !override && fadingOn && window->isVisible() && placedFrame(window).intersects(sheetRect)) {
             if (opacityOf(window) > faded || isAmong(m_fadingIn, window)) {
                 fadeOut.append(window);
                 letClicksThrough(window, true);
@@ -124,7 +138,10 @@ void SheetFading::updateSheetIntersections()
         return;
     m_fadingOut = fadeOut;
     m_fadingIn = fadeIn;
-    m_timer.start();
+    // A running fade keeps its pace: restarting it at each check would hold
+    // it back for as long as checks come quicker than steps (a dragged sheet).
+    if (!m_timer.isActive())
+        m_timer.start();
 }
 
 void SheetFading::fadeStep()
@@ -143,7 +160,9 @@ void SheetFading::fadeStep()
             changed = true;
         }
     }
-    if (!changed) {
+    if (changed) {
+        sendWindowSystemRequests();
+    } else {
         m_timer.stop();
         m_fadingOut.clear();
         m_fadingIn.clear();
@@ -160,18 +179,29 @@ void SheetFading::letClicksThrough(QWidget *window, bool through)
 
 bool SheetFading::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!m_documentWindow)
+        return false;
     switch (event->type()) {
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::Move:
     case QEvent::Resize: {
-        auto *widget = qobject_cast<QWidget *>(watched);
         // A sheet of the active document's window, or that window itself
         // moving with its sheet.
-        if (widget && widget->isWindow() && m_documentWindow
-            && (widget == m_documentWindow || (widget->parentWidget() == m_documentWindow
-                                               && widget->windowModality() == Qt::WindowModal)))
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && (widget == m_documentWindow || belongsAsSheet(widget, m_documentWindow)))
             updateSheetIntersections();
+        break;
+    }
+    case QEvent::Expose: {
+        // Shown before the window manager framed and placed it: the sheet's
+        // first exposure is where it really stands.
+        auto *handle = qobject_cast<QWindow *>(watched);
+        if (handle && handle->modality() == Qt::WindowModal) {
+            const QWidget *sheet = sheetOf(m_documentWindow);
+            if (sheet && sheet->windowHandle() == handle)
+                updateSheetIntersections();
+        }
         break;
     }
     default:
