@@ -11,7 +11,7 @@ packages=(
     libgif-dev
     fonts-dejavu-core
     libqt6svg6
-    xvfb xdotool xclip openbox
+    xvfb xdotool xclip x11-utils openbox
     libical-dev qtkeychain-qt6-dev python3-dateutil radicale openssl
     dbus-daemon gnome-keyring
     pngcrush
