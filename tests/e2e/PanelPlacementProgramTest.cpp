@@ -1,8 +1,6 @@
 #include "MonthGridPackage.h"
 #include "ScreenPicture.h"
 
-#include <optional>
-
 namespace {
 
 constexpr qreal FadedOpacity = 0.15;
@@ -50,7 +48,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(display.isRunning());
-        ASSERT_TRUE(manager.isRunning());
         session.start({monthGridPackage(session, QStringLiteral("Year"))}, display.name());
         document = tool.waitForWindow(QStringLiteral("^Year"));
         panel = tool.waitForWindow(QStringLiteral("^Calendar"));
@@ -66,8 +63,7 @@ protected:
 
     qreal panelOpacityReaching(qreal expected) { return waitForOpacity(display.name(), panel, expected); }
 
-    const VirtualDisplay display;
-    const WindowManager manager{display.name()};
+    const FramedDisplay display{WindowFraming::ByWindowManager};
     ProgramSession session;
     const XDoTool tool{display.name()};
     QString document;
@@ -120,15 +116,10 @@ TEST_F(PanelOverSheets, TheQuitQuestionAboutUnsavedChangesFadesThePanel)
 TEST(Program, ANewInspectorCascadesFromTheFrontPanel)
 {
     const QRect screen(0, 0, 1280, 1024);
-    for (const bool managed : {false, true}) {
-        SCOPED_TRACE(managed ? "with a window manager" : "without one");
-        const VirtualDisplay display;
+    for (const WindowFraming framing : {WindowFraming::None, WindowFraming::ByWindowManager}) {
+        SCOPED_TRACE(describe(framing));
+        const FramedDisplay display(framing);
         ASSERT_TRUE(display.isRunning());
-        std::optional<WindowManager> manager;
-        if (managed) {
-            manager.emplace(display.name());
-            ASSERT_TRUE(manager->isRunning());
-        }
         ProgramSession session;
         const XDoTool tool(display.name());
         session.start({monthGridPackage(session, QStringLiteral("Year"))}, display.name());
