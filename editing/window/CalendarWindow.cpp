@@ -283,6 +283,10 @@ void CalendarWindow::showCurrentLayoutInToolbar()
 
 void CalendarWindow::performPagePopUpItem(int tag)
 {
+    // Back on the current page first: a command item must not stay showing
+    // under the sheet it opens, nor after a choice that keeps the page. A
+    // new page shows through the bar's bindings.
+    m_bottomBar->showBoundLayout();
     PageNavigation navigation = m_document->pageNavigation();
     switch (tag) {
     case OVIntervalNamesPopUpButton::GoToEarlierDateTag:
@@ -304,7 +308,6 @@ void CalendarWindow::performPagePopUpItem(int tag)
         navigation.changePageViaIntervalPopUp(tag);
         break;
     }
-    m_bottomBar->showBoundLayout();
 }
 
 // Commands ---------------------------------------------------------------------------
