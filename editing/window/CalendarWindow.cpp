@@ -118,6 +118,7 @@ CalendarWindow::CalendarWindow(std::unique_ptr<CalendarDocument> document, Calen
     m_bottomBar = new DocumentBottomBar(
         KeyPathLink(m_document.get()), [this](const QString &command) { m_router.perform(command); }, content);
     m_eventList = std::make_unique<EventListWindowPart>(*m_document, m_scrollView, content);
+    m_eventList->table()->setWindowCommands(&m_router);
     column->addWidget(m_eventList->widget(), 1);
     m_bottomBar->showEventListShowing(m_eventList->split().isListShowing());
     connect(&m_eventList->split(), &EventListSplit::listShowingChanged, m_bottomBar,
