@@ -21,11 +21,12 @@
 #include <string>
 
 // The program's default font for the texts measured, named so every
-// machine measures the same: DejaVu Sans at 10 points, put back afterwards.
+// machine measures the same: DejaVu Sans at 10 points, or another size the
+// desktop may choose, put back afterwards.
 class DefaultFontScope
 {
 public:
-    DefaultFontScope() { QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10)); }
+    explicit DefaultFontScope(int pointSize = 10) { QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), pointSize)); }
     ~DefaultFontScope() { QApplication::setFont(m_kept); }
     DefaultFontScope(const DefaultFontScope &) = delete;
     DefaultFontScope &operator=(const DefaultFontScope &) = delete;
@@ -36,8 +37,9 @@ private:
 
 // What of a window's visible text cannot be read whole at the font it is
 // shown in: each label, button, check box, pop-up and picker smaller than
-// the size its text asks for, each row of a list or cell of a table
-// narrower than its text, and each table that cannot show all its rows.
+// the size its text (or a label's picture) asks for, each row of a list or
+// cell of a table narrower than its text, and each table that cannot show
+// all its rows.
 // One line a widget, named by its class, object name and text, so a
 // failure says where to look.
 inline QStringList cutTexts(const QWidget &window)
@@ -54,6 +56,9 @@ inline QStringList cutTexts(const QWidget &window)
         if (const auto *label = qobject_cast<const QLabel *>(widget)) {
             if (label->pixmap().isNull() && !label->text().isEmpty() && !label->wordWrap())
                 text = label->text();
+            // A picture beside the texts is cut as they are when its room shrinks.
+            else if (!label->pixmap().isNull() && !label->hasScaledContents())
+                text = QStringLiteral("picture");
         } else if (const auto *button = qobject_cast<const QAbstractButton *>(widget)) {
             text = button->text();
         } else if (const auto *popUp = qobject_cast<const QComboBox *>(widget)) {
