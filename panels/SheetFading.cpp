@@ -9,7 +9,7 @@
 #include "platform/settings/UserSettings.h"
 #include "platform/windowsystem/WindowSystemRequests.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
@@ -28,12 +28,21 @@ bool isAmong(const QList<QPointer<QWidget>> &windows, const QWidget *window)
 // tenths beside it, so a fade takes the same number of steps both ways.
 const char *const FadeOpacityProperty = "fadeOpacity";
 
-// A window-modal dialog of the window, shown or not; its parent may be any
-// widget inside the window (a question asked by the page view).
-bool belongsAsSheet(const QWidget *widget, const QWidget *window)
+// A window-modal window of the document's, shown or not: a dialog asked from
+// any widget inside the document's window stands in front of that window.
+bool isSheetOf(const QWindow *candidate, const QWindow *window)
 {
-    return widget->isWindow() && widget->windowModality() == Qt::WindowModal && widget->parentWidget()
-           && widget->parentWidget()->window() == window;
+    return candidate->modality() == Qt::WindowModal && candidate->transientParent() == window;
+}
+
+// The native window of a window or its widget; null for other objects.
+const QWindow *nativeWindowOf(QObject *object)
+{
+    if (object->isWidgetType()) {
+        const auto *widget = static_cast<QWidget *>(object);
+        return widget->isWindow() ? widget->windowHandle() : nullptr;
+    }
+    return qobject_cast<QWindow *>(object);
 }
 
 // Where the window system has put the window, frame included. The native
@@ -87,13 +96,15 @@ qreal SheetFading::fadedOpacity()
     return opacity;
 }
 
-QWidget *SheetFading::sheetOf(const QWidget *window)
+const QWindow *SheetFading::sheetOf(const QWidget *window)
 {
-    if (!window)
+    const QWindow *handle = window ? window->windowHandle() : nullptr;
+    if (!handle)
         return nullptr;
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    const auto sheet = std::find_if(windows.cbegin(), windows.cend(), [window](const QWidget *each) {
-        return each->isVisible() && belongsAsSheet(each, window);
+    // The program's native windows, a few, rather than all its widgets.
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    const auto sheet = std::find_if(windows.cbegin(), windows.cend(), [handle](const QWindow *each) {
+        return each->isVisible() && isSheetOf(each, handle);
     });
     return sheet != windows.cend() ? *sheet : nullptr;
 }
@@ -112,8 +123,8 @@ void SheetFading::setOpacity(QWidget *window, qreal opacity)
 
 void SheetFading::updateSheetIntersections()
 {
-    const QWidget *sheet = sheetOf(m_documentWindow);
-    const QRect sheetRect = sheet ? placedFrame(sheet) : QRect();
+    const QWindow *sheet = sheetOf(m_documentWindow);
+    const QRect sheetRect = sheet ? sheet->frameGeometry() : QRect();
     const bool override = (KeyboardState::currentKeyModifiers() & KeyModifierMask)
                           == (ShiftKeyModifier | ControlKeyModifier);
     const bool fadingOn = UserSettings::standard().boolForKey(OVFadeInspectorsOverSheets);
@@ -179,29 +190,21 @@ void SheetFading::letClicksThrough(QWidget *window, bool through)
 
 bool SheetFading::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_documentWindow)
-        return false;
     switch (event->type()) {
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::Move:
-    case QEvent::Resize: {
-        // A sheet of the active document's window, or that window itself
-        // moving with its sheet.
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && (widget == m_documentWindow || belongsAsSheet(widget, m_documentWindow)))
-            updateSheetIntersections();
-        break;
-    }
+    case QEvent::Resize:
+    // Shown before the window manager framed and placed it: a sheet's first
+    // exposure is where it really stands.
     case QEvent::Expose: {
-        // Shown before the window manager framed and placed it: the sheet's
-        // first exposure is where it really stands.
-        auto *handle = qobject_cast<QWindow *>(watched);
-        if (handle && handle->modality() == Qt::WindowModal) {
-            const QWidget *sheet = sheetOf(m_documentWindow);
-            if (sheet && sheet->windowHandle() == handle)
-                updateSheetIntersections();
-        }
+        // A sheet of the active document's window, or that window itself
+        // moving with its sheet; told to the widget at once, to its native
+        // window once the window system has done it.
+        const QWindow *document = m_documentWindow ? m_documentWindow->windowHandle() : nullptr;
+        const QWindow *window = document ? nativeWindowOf(watched) : nullptr;
+        if (window && (window == document || isSheetOf(window, document)))
+            updateSheetIntersections();
         break;
     }
     default:
