@@ -20,8 +20,10 @@ qreal windowOpacity(const QString &display, const QString &window)
         xprop.waitForFinished(2000);
         return -1;
     }
+    // "_NET_WM_WINDOW_OPACITY = 644245094", or that it is not found.
+    const QString shown = QString::fromLatin1(xprop.readAllStandardOutput());
     bool read = false;
-    const quint32 value = QString::fromLatin1(xprop.readAllStandardOutput()).section(QLatin1Char('='), 1).trimmed().toUInt(&read);
+    const quint32 value = shown.section(QLatin1Char('='), 1).trimmed().toUInt(&read);
     return read ? value / qreal(0xffffffffu) : 1.0;
 }
 
