@@ -437,9 +437,19 @@ void BM_WindowImport(benchmark::State &state)
         QStringLiteral("importEventsFromFile:"));
 }
 
+QString writtenFile(const QString &name, const QByteArray &bytes)
+{
+    QFile file(environment().folder.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return file.fileName();
+}
+
 void BM_WindowCalendarFileImport(benchmark::State &state)
 {
-    const QString file = environment().calendarFile;
+    // A file of its own: the calendar file imports before leave theirs, the
+    // repeating one last, in the shared one.
+    const QString file = writtenFile(QStringLiteral("window.ics"), calendarText());
     windowImportRounds(
         state, "window ics import",
         [&file](WindowPrompter &prompter) { prompter.answerOpenPanelForFiles(QStringList{file}); },
@@ -454,14 +464,6 @@ QByteArray hostileCalendar(int events, const QByteArray &lines)
         text += "BEGIN:VEVENT\r\nUID:h" + QByteArray::number(index) + "\r\n" +
                 QByteArray(lines).replace("%n", QByteArray::number(index)) + "END:VEVENT\r\n";
     return text + "END:VCALENDAR\r\n";
-}
-
-QString writtenFile(const QString &name, const QByteArray &bytes)
-{
-    QFile file(environment().folder.filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return {};
-    return file.fileName();
 }
 
 // Imports into a new document of `months` and prints the time and the heap kept.
