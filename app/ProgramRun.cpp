@@ -5,6 +5,7 @@
 #include "app/DocumentLocation.h"
 #include "app/HeadlessPrompter.h"
 #include "app/PdfPrintJob.h"
+#include "app/RunMemory.h"
 #include "app/services/ApplicationServices.h"
 #include "app/update/UpdateCheckRun.h"
 #include "document/CalendarDocument.h"
@@ -96,6 +97,7 @@ int ProgramRun::screenshot(const CommandLine &line, const WindowOrder *order)
 
 int ProgramRun::printPdf(const CommandLine &line)
 {
+    keepFreedMemoryForTheRun();
     HeadlessPrompter prompter;
     const ScopedPrompter noDialogs(prompter);
     SetupOVDefaults();

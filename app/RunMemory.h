@@ -1,0 +1,10 @@
+#pragma once
+
+// For a run that does one job and ends (printing documents to a PDF): memory
+// it frees is kept for its own next use rather than handed back to the
+// system, and big buffers come from that kept memory too. Such a run makes
+// and drops big buffers again and again (a package's text as it is read, the
+// pictures of each printed page), and on many machines touching fresh pages
+// costs more than holding them until the run ends. Call it before the work
+// starts; it lasts for the rest of the process.
+void keepFreedMemoryForTheRun();
