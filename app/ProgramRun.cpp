@@ -132,9 +132,11 @@ int ProgramRun::printPdf(const CommandLine &line)
     for (const std::unique_ptr<CalendarDocument> &document : documents)
         if (!job.print(*document))
             reportFailure(DocumentLifecycle::displayName(*document), QStringLiteral("its pages cannot be printed"));
+    int status = allOpened ? CommandLine::Success : CommandLine::BadInput;
     if (!documents.empty() && !job.finish()) {
         reportFailure(line.printPdfPath, QStringLiteral("the PDF cannot be written"));
-        return CommandLine::WriteFailed;
+        status = CommandLine::WriteFailed;
     }
-    return allOpened ? CommandLine::Success : CommandLine::BadInput;
+    endRunLeavingMemoryToTheSystem(status);
+    return status;
 }

@@ -1,5 +1,10 @@
 #include "app/RunMemory.h"
 
+#include "platform/settings/UserSettings.h"
+
+#include <cstdio>
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -21,5 +26,16 @@ void keepFreedMemoryForTheRun()
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, LargestKeptBuffer);
     mallopt(M_TRIM_THRESHOLD, FreedMemoryKept);
+#endif
+}
+
+void endRunLeavingMemoryToTheSystem(int status)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    UserSettings::standard().synchronize();
+    std::fflush(nullptr);
+    std::_Exit(status);
+#else
+    (void)status;
 #endif
 }

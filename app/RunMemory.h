@@ -8,3 +8,11 @@
 // costs more than holding them until the run ends. Call it before the work
 // starts; it lasts for the rest of the process.
 void keepFreedMemoryForTheRun();
+
+// Ends the process with `status` at once, its memory taken back by the
+// system as a whole: freeing a large document object by object takes about
+// as long as printing it (a second for 100,000 events). Only for a run with
+// nothing left to write or tell; the standard settings are written first.
+// A build that checks for leaks returns instead, so that its check still
+// sees everything taken apart.
+void endRunLeavingMemoryToTheSystem(int status);
