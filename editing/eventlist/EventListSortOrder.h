@@ -10,7 +10,10 @@ class Event;
 // document keeps them). Keys: "title", "startDate", "startDateAndTime",
 // "endDate", "endDateAndTime"; other keys are passed over. Titles compare
 // without regard to case and with runs of digits as numbers ("Day 9" before
-// "Day 10") unless the descriptor asks for a plain comparison.
+// "Day 10") unless the descriptor asks for a plain comparison. They are read
+// from the plain-text twin the title setter keeps (decoding every styled
+// title would cost more than the sort), and each distinct title is folded
+// once per sort, not at every comparison.
 class EventListSortOrder
 {
 public:
@@ -27,8 +30,9 @@ public:
 
 private:
     struct Keys;
-    Keys keysOf(const Event &event) const;
-    int compare(const Keys &a, const Keys &b) const;
+    class Titles;
+    static Keys keysOf(const Event &event, Titles &titles);
+    int compare(const Titles &titles, const Keys &a, const Keys &b) const;
 
     QList<SortDescriptor> m_descriptors;
 };
