@@ -2,8 +2,6 @@
 
 #include "model/Event.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -39,93 +37,19 @@ int sign(auto order)
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
-// Leading zeros count for nothing; then the longer run is the larger number.
-int compareDigitRuns(QStringView a, QStringView b)
+// The very same characters: the titles of a document just read share one
+// copy for each distinct title, so most comparisons of a big list, whose
+// titles repeat, end here.
+bool isSameText(const QString &a, const QString &b)
 {
-    while (a.size() > 1 && a.front() == QLatin1Char('0'))
-        a = a.sliced(1);
-    while (b.size() > 1 && b.front() == QLatin1Char('0'))
-        b = b.sliced(1);
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
-    return sign(a.compare(b));
-}
-
-qsizetype endOfDigits(const QString &text, qsizetype from)
-{
-    while (from < text.size() && text[from].isDigit())
-        ++from;
-    return from;
-}
-
-// Case folding leaves digits alone and makes none, so titles folded
-// beforehand compare as the originals would with each character folded.
-enum class Folding {
-    EachCharacter,
-    AlreadyFolded,
-};
-
-int compareNumerically(const QString &a, const QString &b, Folding folding)
-{
-    qsizetype i = 0;
-    qsizetype j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (a[i].isDigit() && b[j].isDigit()) {
-            const qsizetype endA = endOfDigits(a, i);
-            const qsizetype endB = endOfDigits(b, j);
-            if (const int order = compareDigitRuns(QStringView(a).sliced(i, endA - i), QStringView(b).sliced(j, endB - j)))
-                return order;
-            i = endA;
-            j = endB;
-            continue;
-        }
-        const QChar x = folding == Folding::EachCharacter ? a[i].toCaseFolded() : a[i];
-        const QChar y = folding == Folding::EachCharacter ? b[j].toCaseFolded() : b[j];
-        if (x != y)
-            return x < y ? -1 : 1;
-        ++i;
-        ++j;
-    }
-    return sign((a.size() - i) - (b.size() - j));
-}
-
-QString foldedEachCharacter(const QString &text)
-{
-    QString folded = text;
-    for (QChar &character : folded)
-        character = character.toCaseFolded();
-    return folded;
+    return a.size() == b.size() && a.constData() == b.constData();
 }
 
 } // namespace
 
-// The distinct titles of one sort, each with its folded form; equal titles
-// share one entry, so most comparisons of a list with repeated titles end at
-// the entries' numbers.
-class EventListSortOrder::Titles
-{
-public:
-    qsizetype add(const QString &title)
-    {
-        if (const auto known = m_numbers.constFind(title); known != m_numbers.constEnd())
-            return *known;
-        m_numbers.insert(title, m_texts.size());
-        m_texts.append(title);
-        m_folded.append(foldedEachCharacter(title));
-        return m_texts.size() - 1;
-    }
-    const QString &text(qsizetype number) const { return m_texts[number]; }
-    const QString &folded(qsizetype number) const { return m_folded[number]; }
-
-private:
-    QHash<QString, qsizetype> m_numbers;
-    QList<QString> m_texts;
-    QList<QString> m_folded;
-};
-
 struct EventListSortOrder::Keys
 {
-    qsizetype title;
+    QString title;
     CalendarDate start;
     CalendarDate end;
 };
@@ -137,25 +61,56 @@ EventListSortOrder::EventListSortOrder(QList<SortDescriptor> descriptors)
 
 int EventListSortOrder::compareTitles(const QString &a, const QString &b)
 {
-    return compareNumerically(a, b, Folding::EachCharacter);
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype endA = i;
+            qsizetype endB = j;
+            while (endA < a.size() && a[endA].isDigit())
+                ++endA;
+            while (endB < b.size() && b[endB].isDigit())
+                ++endB;
+            // Leading zeros count for nothing; then the longer run is the larger number.
+            QStringView runA = QStringView(a).sliced(i, endA - i);
+            QStringView runB = QStringView(b).sliced(j, endB - j);
+            while (runA.size() > 1 && runA.front() == QLatin1Char('0'))
+                runA = runA.sliced(1);
+            while (runB.size() > 1 && runB.front() == QLatin1Char('0'))
+                runB = runB.sliced(1);
+            if (runA.size() != runB.size())
+                return runA.size() < runB.size() ? -1 : 1;
+            if (const int order = runA.compare(runB); order != 0)
+                return sign(order);
+            i = endA;
+            j = endB;
+            continue;
+        }
+        const QChar x = a[i].toCaseFolded();
+        const QChar y = b[j].toCaseFolded();
+        if (x != y)
+            return x < y ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    return sign((a.size() - i) - (b.size() - j));
 }
 
-EventListSortOrder::Keys EventListSortOrder::keysOf(const Event &event, Titles &titles)
+EventListSortOrder::Keys EventListSortOrder::keysOf(const Event &event)
 {
-    return {titles.add(event.searchableTitle()), event.startDateAndTime(), event.endDateAndTime()};
+    return {event.searchableTitle(), event.startDateAndTime(), event.endDateAndTime()};
 }
 
-int EventListSortOrder::compare(const Titles &titles, const Keys &a, const Keys &b) const
+int EventListSortOrder::compare(const Keys &a, const Keys &b) const
 {
     for (const SortDescriptor &descriptor : m_descriptors) {
         int order = 0;
         switch (sortKeyNamed(descriptor.key)) {
         case EventSortKey::Title:
-            if (a.title == b.title)
+            if (isSameText(a.title, b.title))
                 break;
-            order = descriptor.comparator == SortComparator::Compare
-                ? sign(titles.text(a.title).compare(titles.text(b.title)))
-                : compareNumerically(titles.folded(a.title), titles.folded(b.title), Folding::AlreadyFolded);
+            order = descriptor.comparator == SortComparator::Compare ? sign(a.title.compare(b.title))
+                                                                    : compareTitles(a.title, b.title);
             break;
         case EventSortKey::StartDate:
             order = sign(a.start.beginningOfDay() <=> b.start.beginningOfDay());
@@ -180,15 +135,14 @@ int EventListSortOrder::compare(const Titles &titles, const Keys &a, const Keys 
 
 void EventListSortOrder::sort(QList<Event *> &events) const
 {
-    Titles titles;
     std::vector<Keys> keys;
     keys.reserve(events.size());
     for (const Event *event : std::as_const(events))
-        keys.push_back(keysOf(*event, titles));
+        keys.push_back(keysOf(*event));
     std::vector<qsizetype> order(events.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype a, qsizetype b) { return compare(titles, keys[a], keys[b]) < 0; });
+                     [&](qsizetype a, qsizetype b) { return compare(keys[a], keys[b]) < 0; });
     QList<Event *> sorted;
     sorted.reserve(events.size());
     for (qsizetype index : order)
@@ -198,10 +152,8 @@ void EventListSortOrder::sort(QList<Event *> &events) const
 
 qsizetype EventListSortOrder::insertionIndex(const QList<Event *> &events, const Event &event) const
 {
-    Titles titles;
-    const Keys key = keysOf(event, titles);
-    const auto at = std::upper_bound(events.cbegin(), events.cend(), key, [&](const Keys &k, const Event *other) {
-        return compare(titles, k, keysOf(*other, titles)) < 0;
-    });
+    const Keys key = keysOf(event);
+    const auto at = std::upper_bound(events.cbegin(), events.cend(), key,
+                                     [this](const Keys &k, const Event *other) { return compare(k, keysOf(*other)) < 0; });
     return at - events.cbegin();
 }

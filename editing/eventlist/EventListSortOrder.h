@@ -12,8 +12,7 @@ class Event;
 // without regard to case and with runs of digits as numbers ("Day 9" before
 // "Day 10") unless the descriptor asks for a plain comparison. They are read
 // from the plain-text twin the title setter keeps (decoding every styled
-// title would cost more than the sort), and each distinct title is folded
-// once per sort, not at every comparison.
+// title would cost more than the sort).
 class EventListSortOrder
 {
 public:
@@ -30,9 +29,8 @@ public:
 
 private:
     struct Keys;
-    class Titles;
-    static Keys keysOf(const Event &event, Titles &titles);
-    int compare(const Titles &titles, const Keys &a, const Keys &b) const;
+    static Keys keysOf(const Event &event);
+    int compare(const Keys &a, const Keys &b) const;
 
     QList<SortDescriptor> m_descriptors;
 };

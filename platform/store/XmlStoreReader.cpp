@@ -207,6 +207,7 @@ std::optional<QString> XmlStoreReader::readAttribute(QXmlStreamReader &xml)
     const bool base64 = m_vocabulary->typed ? attributes.value(First::encodingAttribute) == First::base64Encoding
                                             : attributes.value(base64Attribute) == yes;
     const bool nil = !m_vocabulary->typed && attributes.value(nilAttribute) == yes;
+    // A text that does not read leaves its error in the stream.
     if (!readElementText(xml))
         return std::nullopt;
     const QVariant value = nil ? QVariant() : m_values.decode(attribute->type, m_text, base64);

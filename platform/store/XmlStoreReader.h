@@ -46,7 +46,7 @@ private:
     std::optional<QString> readAttribute(QXmlStreamReader &xml);
     std::optional<QString> readRelationship(QXmlStreamReader &xml);
     // The text of the element the stream is at, into m_text; the stream is
-    // left at the element's end.
+    // left at the element's end, or holds the error that stopped it.
     bool readElementText(QXmlStreamReader &xml);
     // Looked up from the one after the last found: files keep the model's order.
     const AttributeDescription *attributeNamed(QStringView name);
