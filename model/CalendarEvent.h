@@ -77,6 +77,9 @@ public:
         CalendarEvent &m_event;
     };
     CatalogDeferral deferringCatalog() { return CatalogDeferral(*this); }
+    // While a DetachingBatch is held, a detachment leaves the store's
+    // pending changes to the batch's end.
+    bool isDetachingInBatch() const { return m_detachingBatches > 0; }
     void catalogEventsInSet(const QList<Event *> &events);
     // A copy of the catalogue with the master on its own day (unless hidden).
     OccurrenceCatalog occurencesKeyedOnDate() const;
@@ -207,5 +210,7 @@ private:
     int m_catalogDeferrals = 0;
     bool m_catalogPending = false;
     int m_catalogueBuilds = 0;
+    friend class DetachingBatch;
+    int m_detachingBatches = 0;
     SeriesSetterGuards m_seriesSetterGuards;
 };
