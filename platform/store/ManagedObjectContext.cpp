@@ -579,6 +579,7 @@ bool ManagedObjectContext::load(const QString &path, QString *error)
     m_storeIdentifier = reader.storeIdentifier();
     m_nextNumber = reader.nextNumber();
     const std::vector<std::shared_ptr<ManagedObject>> objects = reader.takeObjects();
+    m_objectsByNumber.reserve(qsizetype(objects.size()));
     for (const auto &object : objects) {
         object->m_context = this;
         registerObject(object);
