@@ -7,10 +7,18 @@
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
 
+#include <QWidget>
+
 bool DocumentCloseQuestion::canCloseDocument(CalendarDocument &document, QWidget *window)
 {
     if (!document.isDocumentEdited())
         return true;
+    // Quitting asks window by window: the one asked about comes to the front,
+    // so the user sees which document it is and its panels follow it.
+    if (window) {
+        window->raise();
+        window->activateWindow();
+    }
     AlertRequest alert;
     alert.messageText = stringWithFormat(ovString(QStringLiteral("SaveChangesQuestionTitle")),
                                          {DocumentLifecycle::displayName(document)});

@@ -302,6 +302,20 @@ TEST_F(DocumentWindowTest, TheCloseQuestionKeepsTheWindowAndItsEditsOnCancelAndL
     EXPECT_EQ(prompter.alerts().size(), 3u);
 }
 
+TEST_F(DocumentWindowTest, TheCloseQuestionBringsTheWindowItAsksAboutToTheFront)
+{
+    QPointer<CalendarWindow> asked = openWindow(12);
+    QPointer<CalendarWindow> front = openWindow(12);
+    edit(asked->document());
+    front->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(front));
+
+    prompter.answerAlertWithButton(QStringLiteral("Cancel"));
+    EXPECT_FALSE(asked->close());
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), asked.data());
+}
+
 TEST_F(DocumentWindowTest, ExportAsWritesTheCurrentPageInTheFormatItsNameAsksFor)
 {
     QPointer<CalendarWindow> window = openWindow(12);
