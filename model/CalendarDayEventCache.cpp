@@ -108,6 +108,53 @@ std::optional<ListedDays> listedDaysWithin(const Event &event, const Event::Attr
     return ListedDays{*start, *end, allDay};
 }
 
+// The day numbers of the days of a pass, looked up by their yyyymmdd (a
+// slot for every year, month and day of the month, -1 where no such day
+// is): a pass turns two stored dates of every event into day numbers, and
+// building a date for each took as long as reading the events. Dates
+// outside the pass's days are built as dates, which checks them.
+class PassDayNumbers
+{
+public:
+    PassDayNumbers(int firstDay, int lastDay)
+        : m_firstYear(CalendarDate::fromDayNumber(firstDay).yearOfCommonEra())
+    {
+        const int lastYear = CalendarDate::fromDayNumber(lastDay).yearOfCommonEra();
+        m_slots.assign(size_t(lastYear - m_firstYear + 1) * SlotsPerYear, -1);
+        for (int day = firstDay; day <= lastDay; ++day)
+            m_slots[size_t(slot(CalendarDate::fromDayNumber(day).dateOnlyInt()))] = day;
+    }
+
+    // The day number of a valid yyyymmdd; none for one that is no day.
+    std::optional<int> dayNumber(int yyyymmdd) const
+    {
+        if (const qsizetype at = slot(yyyymmdd); at >= 0 && m_slots[size_t(at)] >= 0)
+            return m_slots[size_t(at)];
+        const CalendarDate date = CalendarDate::dateWithDateOnlyInt(yyyymmdd);
+        if (date.isNull())
+            return std::nullopt;
+        return date.dayNumber();
+    }
+
+private:
+    static constexpr int SlotsPerYear = 12 * 32;
+
+    // -1 outside the pass's years and for a month or day out of range.
+    qsizetype slot(int yyyymmdd) const
+    {
+        const int year = yyyymmdd / 10000 - m_firstYear;
+        const int month = yyyymmdd / 100 % 100;
+        const int day = yyyymmdd % 100;
+        if (yyyymmdd < 0 || year < 0 || month < 1 || month > 12 || day < 1 || day > 31)
+            return -1;
+        const qsizetype at = qsizetype(year) * SlotsPerYear + (month - 1) * 32 + day;
+        return at < qsizetype(m_slots.size()) ? at : -1;
+    }
+
+    int m_firstYear;
+    std::vector<int> m_slots;
+};
+
 // dynamic_cast<Event *> for objects that come in runs of one class, as a
 // fetch hands them out entity by entity: whether the last class seen is an
 // event is kept, and the cast is made again only when the class changes.
@@ -193,10 +240,11 @@ void distribute(const std::vector<PlacedEvent> &events, int firstDay, int lastDa
             continue;
         if (!sortOnce)
             sortStably(first, last, byOrder);
+        // Sized once and written in place: appending one by one cost as
+        // much as reading the events.
         QList<Event *> &into = filled[day].*list;
-        into.reserve(last - first);
-        for (auto placed = first; placed != last; ++placed)
-            into.append((*placed)->event);
+        into.resize(last - first);
+        std::transform(first, last, into.begin(), [](const PlacedEvent *placed) { return placed->event; });
     }
 }
 
@@ -295,20 +343,21 @@ void CalendarDayEventCache::fillMissingDays(Window window, int askedDay)
     allDayEvents.reserve(size_t(objects.size()));
     timedEvents.reserve(size_t(objects.size()));
     const Event::Attributes &keys = Event::keys();
+    const PassDayNumbers dayNumbers(firstMissing, lastMissing);
     EventCast asEvent;
     for (ManagedObject *object : objects) {
         Event *event = asEvent(object);
         const std::optional<ListedDays> days = event ? listedDaysWithin(*event, keys, fromInt, toInt) : std::nullopt;
         if (!days)
             continue;
-        const CalendarDate startDay = CalendarDate::dateWithDateOnlyInt(days->first);
-        const CalendarDate endDay = CalendarDate::dateWithDateOnlyInt(days->last);
-        if (startDay.isNull() || endDay.isNull())
+        const std::optional<int> startDay = dayNumbers.dayNumber(days->first);
+        const std::optional<int> endDay = dayNumbers.dayNumber(days->last);
+        if (!startDay || !endDay)
             continue;
         // All-day lists ignore the time of day.
         PlacedEvent placed{event, storedString(event->primitiveValueForKey(keys.searchableTitle)),
-                           days->allDay ? CalendarDate() : event->startDateAndTime(),
-                           std::max(startDay.dayNumber(), firstMissing), std::min(endDay.dayNumber(), lastMissing)};
+                           days->allDay ? CalendarDate() : event->startDateAndTime(), std::max(*startDay, firstMissing),
+                           std::min(*endDay, lastMissing)};
         (days->allDay ? allDayEvents : timedEvents).push_back(std::move(placed));
     }
 

@@ -34,14 +34,15 @@ EventRecurrenceStyle::EventRecurrenceStyle(PanelActiveDocumentController &active
 EventRecurrenceStyle::~EventRecurrenceStyle() = default;
 
 // Any part of a selected event's rule, and the selection, change the style shown.
+// One callback serves every rule: an import selects thousands of events.
 void EventRecurrenceStyle::watchRules()
 {
     m_ruleWatches.clear();
+    const auto ruleChanged =
+        std::make_shared<const KeyObserverList::Callback>([this](const KeyChange &) { m_observers.changed(); });
     for (const Event *event : events())
         if (Recurrence *recurrence = recurrenceOf(*event))
-            for (const QString &key : Recurrence::recurrenceObservableValueNames())
-                m_ruleWatches.push_back(recurrence->observeKey(
-                    key, [this](const auto &...) { m_observers.changed(); }));
+            m_ruleWatches.push_back(recurrence->observeKeys(Recurrence::recurrenceObservableValueNames(), ruleChanged));
     m_observers.changed();
 }
 

@@ -228,6 +228,10 @@ void CalendarEventArrayController::updatePredicate()
 
 void CalendarEventArrayController::rearrangeObjects()
 {
+    // This takes in every change a deferred arrangement was asked for: an
+    // import arranges its thousands of events at once and need not sort them
+    // again at the end of the turn.
+    m_eventChangedRearrangePending = false;
     m_filter.shownKinds = shownEventTypes();
     QList<Event *> arranged;
     if (m_filter.shownKinds != 0) {
@@ -378,8 +382,8 @@ void CalendarEventArrayController::scheduleRearrangement()
 
 void CalendarEventArrayController::deferredEventChangedRearrangeObjects()
 {
-    m_eventChangedRearrangePending = false;
-    rearrangeObjects();
+    if (m_eventChangedRearrangePending)
+        rearrangeObjects();
 }
 
 // Selection from the grids ---------------------------------------------------------------

@@ -8,30 +8,6 @@
 
 namespace {
 
-enum class EventSortKey {
-    Title,
-    StartDate,
-    StartDateAndTime,
-    EndDate,
-    EndDateAndTime,
-    Unknown,
-};
-
-EventSortKey sortKeyNamed(const QString &name)
-{
-    if (name == QLatin1String("title"))
-        return EventSortKey::Title;
-    if (name == QLatin1String("startDate"))
-        return EventSortKey::StartDate;
-    if (name == QLatin1String("startDateAndTime"))
-        return EventSortKey::StartDateAndTime;
-    if (name == QLatin1String("endDate"))
-        return EventSortKey::EndDate;
-    if (name == QLatin1String("endDateAndTime"))
-        return EventSortKey::EndDateAndTime;
-    return EventSortKey::Unknown;
-}
-
 int sign(auto order)
 {
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
@@ -57,19 +33,43 @@ struct EventListSortOrder::Keys
 EventListSortOrder::EventListSortOrder(QList<SortDescriptor> descriptors)
     : m_descriptors(std::move(descriptors))
 {
+    static const std::pair<QLatin1String, Criterion::Key> named[] = {
+        {QLatin1String("title"), Criterion::Title},
+        {QLatin1String("startDate"), Criterion::StartDate},
+        {QLatin1String("startDateAndTime"), Criterion::StartDateAndTime},
+        {QLatin1String("endDate"), Criterion::EndDate},
+        {QLatin1String("endDateAndTime"), Criterion::EndDateAndTime},
+    };
+    m_criteria.reserve(m_descriptors.size());
+    for (const SortDescriptor &descriptor : std::as_const(m_descriptors)) {
+        const auto found = std::find_if(std::begin(named), std::end(named),
+                                        [&descriptor](const auto &entry) { return descriptor.key == entry.first; });
+        m_criteria.append({found == std::end(named) ? Criterion::Unknown : found->second, descriptor.ascending,
+                           descriptor.comparator == SortComparator::Compare});
+    }
 }
 
 int EventListSortOrder::compareTitles(const QString &a, const QString &b)
 {
+    // Plain ASCII is told apart here: the character tables are asked only
+    // beyond it, as most titles never go.
+    const auto isDigit = [](char16_t c) { return c < 0x80 ? c >= u'0' && c <= u'9' : QChar(c).isDigit(); };
+    const auto folded = [](char16_t c) {
+        if (c < 0x80)
+            return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+        return QChar(c).toCaseFolded().unicode();
+    };
+    const char16_t *left = QStringView(a).utf16();
+    const char16_t *right = QStringView(b).utf16();
     qsizetype i = 0;
     qsizetype j = 0;
     while (i < a.size() && j < b.size()) {
-        if (a[i].isDigit() && b[j].isDigit()) {
+        if (isDigit(left[i]) && isDigit(right[j])) {
             qsizetype endA = i;
             qsizetype endB = j;
-            while (endA < a.size() && a[endA].isDigit())
+            while (endA < a.size() && isDigit(left[endA]))
                 ++endA;
-            while (endB < b.size() && b[endB].isDigit())
+            while (endB < b.size() && isDigit(right[endB]))
                 ++endB;
             // Leading zeros count for nothing; then the longer run is the larger number.
             QStringView runA = QStringView(a).sliced(i, endA - i);
@@ -86,10 +86,12 @@ int EventListSortOrder::compareTitles(const QString &a, const QString &b)
             j = endB;
             continue;
         }
-        const QChar x = a[i].toCaseFolded();
-        const QChar y = b[j].toCaseFolded();
-        if (x != y)
-            return x < y ? -1 : 1;
+        if (left[i] != right[j]) {
+            const char16_t x = folded(left[i]);
+            const char16_t y = folded(right[j]);
+            if (x != y)
+                return x < y ? -1 : 1;
+        }
         ++i;
         ++j;
     }
@@ -103,32 +105,31 @@ EventListSortOrder::Keys EventListSortOrder::keysOf(const Event &event)
 
 int EventListSortOrder::compare(const Keys &a, const Keys &b) const
 {
-    for (const SortDescriptor &descriptor : m_descriptors) {
+    for (const Criterion &criterion : m_criteria) {
         int order = 0;
-        switch (sortKeyNamed(descriptor.key)) {
-        case EventSortKey::Title:
+        switch (criterion.key) {
+        case Criterion::Title:
             if (isSameText(a.title, b.title))
                 break;
-            order = descriptor.comparator == SortComparator::Compare ? sign(a.title.compare(b.title))
-                                                                    : compareTitles(a.title, b.title);
+            order = criterion.plainComparison ? sign(a.title.compare(b.title)) : compareTitles(a.title, b.title);
             break;
-        case EventSortKey::StartDate:
+        case Criterion::StartDate:
             order = sign(a.start.beginningOfDay() <=> b.start.beginningOfDay());
             break;
-        case EventSortKey::StartDateAndTime:
+        case Criterion::StartDateAndTime:
             order = sign(a.start <=> b.start);
             break;
-        case EventSortKey::EndDate:
+        case Criterion::EndDate:
             order = sign(a.end.beginningOfDay() <=> b.end.beginningOfDay());
             break;
-        case EventSortKey::EndDateAndTime:
+        case Criterion::EndDateAndTime:
             order = sign(a.end <=> b.end);
             break;
-        case EventSortKey::Unknown:
+        case Criterion::Unknown:
             break;
         }
         if (order != 0)
-            return descriptor.ascending ? order : -order;
+            return criterion.ascending ? order : -order;
     }
     return 0;
 }

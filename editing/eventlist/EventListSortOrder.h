@@ -29,8 +29,18 @@ public:
 
 private:
     struct Keys;
+    // A descriptor as the comparisons use it: its key named once, not on
+    // each of the hundred thousand comparisons a long list takes.
+    struct Criterion
+    {
+        enum Key : quint8 { Title, StartDate, StartDateAndTime, EndDate, EndDateAndTime, Unknown };
+        Key key;
+        bool ascending;
+        bool plainComparison;
+    };
     static Keys keysOf(const Event &event);
     int compare(const Keys &a, const Keys &b) const;
 
     QList<SortDescriptor> m_descriptors;
+    QList<Criterion> m_criteria;
 };

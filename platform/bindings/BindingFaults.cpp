@@ -30,6 +30,11 @@ void BindingFaults::report(const QString &message)
     currentHandler()(message);
 }
 
+void BindingFaults::reportMissingKey(const QString &key, const QString &object, const QString &path)
+{
+    report(QStringLiteral("A binding to \"%1\" of %2 (path \"%3\"): it has no such key").arg(key, object, path));
+}
+
 BindingFaults::ScopedHandler::ScopedHandler(Handler handler)
     : m_previous(std::exchange(currentHandler(), std::move(handler)))
 {

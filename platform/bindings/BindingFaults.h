@@ -14,6 +14,8 @@ public:
     using Handler = std::function<void(const QString &message)>;
 
     static void report(const QString &message);
+    // `object` (named as a link names it) lacks `key` of a binding's `path`.
+    static void reportMissingKey(const QString &key, const QString &object, const QString &path);
     // What a report does unless a handler is in place: one log line per
     // distinct fault for the run.
     static void logOnce(const QString &message);

@@ -37,8 +37,7 @@ void KeyPathObserver::attach()
         if (!link.hasKey(key)) {
             m_lacksKey = true;
             if (m_options.raisesForNotApplicableKeys)
-                BindingFaults::report(QStringLiteral("A binding to \"%1\" of %2 (path \"%3\"): it has no such key")
-                                          .arg(key, link.name(), m_keys.join(QLatin1Char('.'))));
+                BindingFaults::reportMissingKey(key, link.name(), m_keys.join(QLatin1Char('.')));
             return;
         }
         const bool last = i == m_keys.size() - 1;

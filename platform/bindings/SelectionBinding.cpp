@@ -3,9 +3,12 @@
 #include "platform/PlatformLog.h"
 #include "platform/bindings/BindingConstants.h"
 #include "platform/bindings/BindingMarker.h"
-#include "platform/bindings/KeyPathObserver.h"
+#include "platform/bindings/KeyOfEachManagedObject.h"
+#include "platform/bindings/PathOnEachObject.h"
 #include "platform/bindings/SelectionController.h"
 #include "platform/undo/UndoManager.h"
+
+#include <optional>
 
 SelectionBinding::SelectionBinding(const SelectionController &controller, QString path, Answer answer,
                                    BindingOptions options)
@@ -24,20 +27,17 @@ SelectionBinding::SelectionBinding(const SelectionController &controller, QStrin
 
 SelectionBinding::~SelectionBinding() = default;
 
-// One observer of the rest of the path per object.
+// The rest of the path watched on each object: read straight off managed
+// objects where it is one key, else through a path observer for each.
 void SelectionBinding::follow()
 {
-    m_objectObservations.clear();
-    m_objects.clear();
-    if (m_controllerLifetime.expired())
-        return;
-    const QList<KeyPathLink> objects = m_controller.content();
-    m_objects.reserve(size_t(objects.size()));
-    m_objectObservations.reserve(size_t(objects.size()));
-    for (const KeyPathLink &object : objects) {
-        m_objects.push_back(std::make_unique<KeyPathObserver>(object, m_path, m_options));
-        m_objectObservations.push_back(m_objects.back()->observe([this] { m_observers.changed(); }));
-    }
+    m_values.reset();
+    const QList<KeyPathLink> objects = m_controllerLifetime.expired() ? QList<KeyPathLink>() : m_controller.content();
+    auto changed = [this] { m_observers.changed(); };
+    if (KeyOfEachManagedObject::serves(objects, m_path))
+        m_values = std::make_unique<KeyOfEachManagedObject>(objects, m_path, m_options, std::move(changed));
+    else
+        m_values = std::make_unique<PathOnEachObject>(objects, m_path, m_options, std::move(changed));
 }
 
 QVariant SelectionBinding::value() const
@@ -45,37 +45,32 @@ QVariant SelectionBinding::value() const
     return m_answer == CommonValue ? commonValue() : QVariant(everyValue());
 }
 
-// An object deleted since it was selected no longer counts.
+// An object deleted since it was selected no longer counts. The first value
+// that differs decides: thousands of selected events are not all read.
 QVariant SelectionBinding::commonValue() const
 {
-    QVariant common;
-    bool found = false;
-    bool differ = false;
-    for (const auto &object : m_objects) {
-        if (!object->rootIsAlive())
+    if (m_values->anyAliveLacksKey())
+        return QVariant::fromValue(BindingMarker::NotApplicable);
+    std::optional<QVariant> common;
+    for (qsizetype index = 0; index < m_values->count(); ++index) {
+        if (!m_values->isAlive(index))
             continue;
-        if (object->lacksKey())
-            return QVariant::fromValue(BindingMarker::NotApplicable);
-        const QVariant value = object->value();
-        if (!found) {
-            common = value;
-            found = true;
-        } else if (!differ && value != common) {
-            differ = true;
-        }
+        QVariant value = m_values->value(index);
+        if (!common)
+            common = std::move(value);
+        else if (value != *common)
+            return QVariant::fromValue(BindingMarker::MultipleValues);
     }
-    if (!found)
-        return QVariant::fromValue(BindingMarker::NoSelection);
-    return differ ? QVariant::fromValue(BindingMarker::MultipleValues) : common;
+    return common ? *common : QVariant::fromValue(BindingMarker::NoSelection);
 }
 
 QVariantList SelectionBinding::everyValue() const
 {
     QVariantList values;
-    values.reserve(qsizetype(m_objects.size()));
-    for (const auto &object : m_objects) {
-        if (object->rootIsAlive())
-            values.append(object->value());
+    values.reserve(m_values->count());
+    for (qsizetype index = 0; index < m_values->count(); ++index) {
+        if (m_values->isAlive(index))
+            values.append(m_values->value(index));
     }
     return values;
 }
@@ -96,9 +91,9 @@ void SelectionBinding::setValue(const QVariant &value)
             break;
     }
     const UndoManager::Grouping oneStep(undo);
-    for (const auto &object : m_objects) {
-        if (object->rootIsAlive() && !object->lacksKey())
-            object->setValue(value);
+    for (qsizetype index = 0; index < m_values->count(); ++index) {
+        if (m_values->isAlive(index) && !m_values->lacksKey(index))
+            m_values->setValue(index, value);
     }
 }
 

@@ -3,15 +3,13 @@
 #include "platform/bindings/BindingOptions.h"
 #include "platform/bindings/BoundValue.h"
 #include "platform/bindings/BoundValueObservers.h"
-#include "platform/bindings/KeyPathLink.h"
 #include "platform/store/KeyObservation.h"
 
 #include <QString>
 
 #include <memory>
-#include <vector>
 
-class KeyPathObserver;
+class SelectedObjectValues;
 class SelectionController;
 
 // The rest of a key path read over the objects of a selection controller,
@@ -45,7 +43,6 @@ private:
     Answer m_answer;
     BindingOptions m_options;
     KeyObservation m_contentObservation;
-    std::vector<std::unique_ptr<KeyPathObserver>> m_objects;
-    std::vector<BindingObservation> m_objectObservations;
+    std::unique_ptr<SelectedObjectValues> m_values;
     BoundValueObservers m_observers{BoundValueObservers::AtOnce};
 };

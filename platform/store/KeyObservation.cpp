@@ -4,8 +4,25 @@
 
 int KeyObserverList::add(const QString &key, Callback callback)
 {
+    return add(key, std::make_shared<const Callback>(std::move(callback)));
+}
+
+int KeyObserverList::add(const QString &key, SharedCallback callback)
+{
     const int id = m_nextId++;
-    m_entries.push_back({id, key, std::make_shared<Callback>(std::move(callback))});
+    m_entries.push_back({id, key, std::move(callback)});
+    return id;
+}
+
+int KeyObserverList::add(const QStringList &keys, const SharedCallback &callback)
+{
+    const int id = m_nextId++;
+    // Room for all the keys at once, still growing geometrically.
+    const size_t needed = m_entries.size() + size_t(keys.size());
+    if (needed > m_entries.capacity())
+        m_entries.reserve(std::max(needed, 2 * m_entries.capacity()));
+    for (const QString &key : keys)
+        m_entries.push_back({id, key, callback});
     return id;
 }
 
@@ -23,7 +40,7 @@ void KeyObserverList::notify(const KeyChange &change) const
 {
     // Observers may stop observing (or start) from their callback: call a
     // snapshot, keeping each callback alive while it runs.
-    std::vector<std::shared_ptr<Callback>> callbacks;
+    std::vector<SharedCallback> callbacks;
     for (const Entry &entry : m_entries) {
         if (entry.key == change.key)
             callbacks.push_back(entry.callback);

@@ -2,6 +2,8 @@
 
 #include "platform/store/KeyChange.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -12,8 +14,13 @@ class KeyObserverList
 {
 public:
     using Callback = std::function<void(const KeyChange &)>;
+    // One callback observing many objects, without a copy for each.
+    using SharedCallback = std::shared_ptr<const Callback>;
 
     int add(const QString &key, Callback callback);
+    int add(const QString &key, SharedCallback callback);
+    // One observation of several keys, ended as one.
+    int add(const QStringList &keys, const SharedCallback &callback);
     void remove(int id);
     bool observes(const QString &key) const;
     void notify(const KeyChange &change) const;
@@ -23,7 +30,7 @@ private:
     {
         int id;
         QString key;
-        std::shared_ptr<Callback> callback;
+        SharedCallback callback;
     };
     std::vector<Entry> m_entries;
     int m_nextId = 1;

@@ -444,15 +444,36 @@ void ManagedObject::didChangeValueForKey(const QString &key, KeyChangeKind kind,
 
 KeyObservation ManagedObject::observeKey(const QString &key, KeyObserverList::Callback callback)
 {
+    return observeKey(key, std::make_shared<const KeyObserverList::Callback>(std::move(callback)));
+}
+
+KeyObservation ManagedObject::observeKey(const QString &key, KeyObserverList::SharedCallback callback)
+{
+    const int id = observerList().add(key, std::move(callback));
+    return KeyObservation(m_observers, id);
+}
+
+KeyObservation ManagedObject::observeKeys(const QStringList &keys, const KeyObserverList::SharedCallback &callback)
+{
+    const int id = observerList().add(keys, callback);
+    return KeyObservation(m_observers, id);
+}
+
+KeyObserverList &ManagedObject::observerList()
+{
     if (!m_observers)
         m_observers = std::make_shared<KeyObserverList>();
-    const int id = m_observers->add(key, std::move(callback));
-    return KeyObservation(m_observers, id);
+    return *m_observers;
 }
 
 KeyObservation ManagedObject::observeDeletion(std::function<void()> changed)
 {
     return observeKey(QString(), [changed = std::move(changed)](const KeyChange &) { changed(); });
+}
+
+KeyObservation ManagedObject::observeDeletion(KeyObserverList::SharedCallback changed)
+{
+    return observeKey(QString(), std::move(changed));
 }
 
 // Validation, undo switch, description --------------------------------------

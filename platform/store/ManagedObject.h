@@ -103,9 +103,12 @@ public:
     virtual void willChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects);
     virtual void didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects);
     [[nodiscard]] KeyObservation observeKey(const QString &key, KeyObserverList::Callback callback);
+    [[nodiscard]] KeyObservation observeKey(const QString &key, KeyObserverList::SharedCallback callback);
+    [[nodiscard]] KeyObservation observeKeys(const QStringList &keys, const KeyObserverList::SharedCallback &callback);
     // Told after the object leaves the graph (deleted, its insertion undone)
     // and after it comes back (its deletion undone).
     [[nodiscard]] KeyObservation observeDeletion(std::function<void()> changed);
+    [[nodiscard]] KeyObservation observeDeletion(KeyObserverList::SharedCallback changed);
 
     // Lifecycle hooks: after insertion into a context, after loading from a store.
     virtual void awakeFromInsert() {}
@@ -161,6 +164,8 @@ private:
     void dropFromRelationship(const RelationshipDescription *relationship, ManagedObject *object);
     void notifyObservers(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects, bool prior);
     void notifyDeletionObservers();
+    // Made on the first observation.
+    KeyObserverList &observerList();
     ObjectSet &toManySlot(const RelationshipDescription *relationship);
     // The members of a to-many relationship, without looking its name up.
     const ObjectSet &members(const RelationshipDescription *relationship) const;

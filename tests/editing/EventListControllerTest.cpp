@@ -93,7 +93,8 @@ TEST_F(EventListTest, TitlesSortWithoutCaseAndWithNumbersAsNumbers)
         int order;
     };
     for (const Case &test : {Case{"Day 9", "day 10", -1}, Case{"a2", "A10", -1}, Case{"b", "A", 1},
-                             Case{"x007", "x7", 0}, Case{"Lunch", "lunch 1", -1}, Case{"", "a", -1}}) {
+                             Case{"x007", "x7", 0}, Case{"Lunch", "lunch 1", -1}, Case{"", "a", -1},
+                             Case{"Éclair", "éclair 2", -1}, Case{"Zebra", "Ähre", -1}, Case{"x٢", "x١٠", -1}}) {
         EXPECT_EQ(EventListSortOrder::compareTitles(QString::fromUtf8(test.a), QString::fromUtf8(test.b)), test.order)
             << test.a << " / " << test.b;
     }

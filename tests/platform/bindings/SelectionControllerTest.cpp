@@ -94,6 +94,43 @@ TEST(SelectionController, FollowsItsContentAndTheObjectsOnTheRestOfThePath)
     EXPECT_EQ(shown(owners->value()), QStringLiteral("<no selection>"));
 }
 
+// One key of each object is watched apart from longer paths: its changes,
+// a deletion and the deletion's undo are told, and read afresh.
+TEST(SelectionController, FollowsOneKeyOfEachObject)
+{
+    BindingTestStore store;
+    ManagedObject *a = store.owner(QStringLiteral("a"));
+    ManagedObject *b = store.owner(QStringLiteral("a"));
+    EventLoopTurn::finish();
+    SelectionController controller;
+    controller.setContent({a, b});
+    const auto names = bindValue(KeyPathLink(&controller), QStringLiteral("selection.name"));
+    const auto every = bindValue(KeyPathLink(&controller), QStringLiteral("selectedObjects.name"));
+    int told = 0;
+    const BindingObservation observation = names->observe([&] { ++told; });
+    EXPECT_EQ(names->value(), QStringLiteral("a"));
+
+    b->setValueForKey(QStringLiteral("b"), NameKey);
+    EventLoopTurn::finish();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(shown(names->value()), QStringLiteral("<multiple>"));
+
+    store.context.deleteObject(b);
+    EventLoopTurn::finish();
+    EXPECT_EQ(told, 2) << "a selected object deleted";
+    EXPECT_EQ(names->value(), QStringLiteral("a"));
+    EXPECT_EQ(every->value().toList(), QVariantList{QStringLiteral("a")});
+
+    store.undo.undo();
+    EventLoopTurn::finish();
+    EXPECT_EQ(told, 3) << "its deletion undone";
+    EXPECT_EQ(shown(names->value()), QStringLiteral("<multiple>"));
+
+    names->setValue(QStringLiteral("c"));
+    EXPECT_EQ(a->valueForKey(NameKey), QStringLiteral("c"));
+    EXPECT_EQ(b->valueForKey(NameKey), QStringLiteral("c"));
+}
+
 TEST(SelectionController, AnObjectLackingTheKeyIsAFaultUnlessTheOptionsAllowIt)
 {
     BindingTestStore store;
