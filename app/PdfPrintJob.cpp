@@ -13,12 +13,10 @@ constexpr int PdfDotsPerInch = 300;
 } // namespace
 
 PdfPrintJob::PdfPrintJob(const QString &path)
-    : m_printer(QPrinter::HighResolution)
+    : m_writer(path)
 {
-    m_printer.setOutputFormat(QPrinter::PdfFormat);
-    m_printer.setOutputFileName(path);
-    m_printer.setResolution(PdfDotsPerInch);
-    m_printer.setCreator(QStringLiteral("Orvane"));
+    m_writer.setResolution(PdfDotsPerInch);
+    m_writer.setCreator(QStringLiteral("Orvane"));
 }
 
 PdfPrintJob::~PdfPrintJob()
@@ -33,8 +31,8 @@ bool PdfPrintJob::print(CalendarDocument &document)
     if (!layout || m_failed)
         return false;
     const PrintInfo info = layout->effectivePrintInfo();
-    m_printer.setPageLayout(info.pageLayout());
-    if (!m_painter.isActive() && !m_painter.begin(&m_printer)) {
+    m_writer.setPageLayout(info.pageLayout());
+    if (!m_painter.isActive() && !m_painter.begin(&m_writer)) {
         m_failed = true;
         return false;
     }
@@ -42,7 +40,7 @@ bool PdfPrintJob::print(CalendarDocument &document)
                                                                  layout->printStride(), layout->layoutPageCount());
     const PrintRun::FirstSheet first = m_printedAny ? PrintRun::FirstSheet::OnNewPage
                                                     : PrintRun::FirstSheet::OnCurrentPage;
-    const PrintRun::Result result = PrintRun(*layout, info, pages).printSheets(m_printer, m_painter, first);
+    const PrintRun::Result result = PrintRun(*layout, info, pages).printSheets(m_writer, m_painter, first);
     if (result == PrintRun::Result::PrinterFailed)
         m_failed = true;
     m_printedAny = m_printedAny || result == PrintRun::Result::Printed;
@@ -54,5 +52,5 @@ bool PdfPrintJob::finish()
     if (!m_painter.isActive())
         return false;
     const bool ended = m_painter.end();
-    return ended && !m_failed && m_printedAny && m_printer.printerState() != QPrinter::Error;
+    return ended && !m_failed && m_printedAny;
 }

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QPainter>
-#include <QPrinter>
+#include <QPdfWriter>
 
 class CalendarDocument;
 
 // Prints documents one after another into one PDF file, each its current
 // layout's whole range of pages (every n-th page by the layout's print
 // stride), each on its own paper, through the same print run as the Print
-// command, without asking anything.
+// command, without asking anything. The file is written as a printer set to
+// PDF writes it, without the printing system a printer loads first.
 class PdfPrintJob
 {
 public:
@@ -23,7 +24,7 @@ public:
     bool finish();
 
 private:
-    QPrinter m_printer;
+    QPdfWriter m_writer;
     QPainter m_painter;
     bool m_printedAny = false;
     bool m_failed = false;

@@ -5,6 +5,7 @@
 #include "app/DocumentLocation.h"
 #include "app/HeadlessPrompter.h"
 #include "app/PdfPrintJob.h"
+#include "app/RunMemory.h"
 #include "app/services/ApplicationServices.h"
 #include "app/update/UpdateCheckRun.h"
 #include "document/CalendarDocument.h"
@@ -96,6 +97,7 @@ int ProgramRun::screenshot(const CommandLine &line, const WindowOrder *order)
 
 int ProgramRun::printPdf(const CommandLine &line)
 {
+    keepFreedMemoryForTheRun();
     HeadlessPrompter prompter;
     const ScopedPrompter noDialogs(prompter);
     SetupOVDefaults();
@@ -130,9 +132,11 @@ int ProgramRun::printPdf(const CommandLine &line)
     for (const std::unique_ptr<CalendarDocument> &document : documents)
         if (!job.print(*document))
             reportFailure(DocumentLifecycle::displayName(*document), QStringLiteral("its pages cannot be printed"));
+    int status = allOpened ? CommandLine::Success : CommandLine::BadInput;
     if (!documents.empty() && !job.finish()) {
         reportFailure(line.printPdfPath, QStringLiteral("the PDF cannot be written"));
-        return CommandLine::WriteFailed;
+        status = CommandLine::WriteFailed;
     }
-    return allOpened ? CommandLine::Success : CommandLine::BadInput;
+    endRunLeavingMemoryToTheSystem(status);
+    return status;
 }

@@ -11,7 +11,9 @@
 // 364,000 event-days over the two years): goal under 1 s and 300 MB held.
 // Last, hostile inputs, each imported once into a new document: small files
 // that once asked for unbounded work, with the time each takes now and the
-// heap the import keeps.
+// heap the import keeps. Among them a series with an occurrence detached on
+// every day, in documents of 1, 2, 4 and 10 years: the time goes with the
+// years.
 //
 // The first text and calendar files are also imported as a user imports
 // them, through the File menu's commands into an open document window of the
@@ -124,9 +126,9 @@ Environment &environment()
     return shared;
 }
 
-std::unique_ptr<CalendarDocument> newDocument()
+std::unique_ptr<CalendarDocument> newDocument(int months = Months)
 {
-    return std::get<std::unique_ptr<CalendarDocument>>(ToolDocuments::openOrMake({}, FirstDay, Months));
+    return std::get<std::unique_ptr<CalendarDocument>>(ToolDocuments::openOrMake({}, FirstDay, months));
 }
 
 // What the import does with each valid row, without reading a file: the
@@ -435,9 +437,19 @@ void BM_WindowImport(benchmark::State &state)
         QStringLiteral("importEventsFromFile:"));
 }
 
+QString writtenFile(const QString &name, const QByteArray &bytes)
+{
+    QFile file(environment().folder.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return file.fileName();
+}
+
 void BM_WindowCalendarFileImport(benchmark::State &state)
 {
-    const QString file = environment().calendarFile;
+    // A file of its own: the calendar file imports before leave theirs, the
+    // repeating one last, in the shared one.
+    const QString file = writtenFile(QStringLiteral("window.ics"), calendarText());
     windowImportRounds(
         state, "window ics import",
         [&file](WindowPrompter &prompter) { prompter.answerOpenPanelForFiles(QStringList{file}); },
@@ -454,18 +466,11 @@ QByteArray hostileCalendar(int events, const QByteArray &lines)
     return text + "END:VCALENDAR\r\n";
 }
 
-QString writtenFile(const QString &name, const QByteArray &bytes)
+// Imports into a new document of `months` and prints the time and the heap kept.
+void measureHostile(const QString &name, const std::function<void(ImportControllers &, const Calendar &)> &import,
+                    int months = Months)
 {
-    QFile file(environment().folder.filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return {};
-    return file.fileName();
-}
-
-// Imports into a new document and prints the time and the heap kept.
-void measureHostile(const QString &name, const std::function<void(ImportControllers &, const Calendar &)> &import)
-{
-    const std::unique_ptr<CalendarDocument> document = newDocument();
+    const std::unique_ptr<CalendarDocument> document = newDocument(months);
     ImportControllers hub(document.get());
     const size_t heapBefore = heapInUse();
     QElapsedTimer timer;
@@ -478,12 +483,53 @@ void measureHostile(const QString &name, const std::function<void(ImportControll
                 qlonglong(document->calendar()->allEvents().size()));
 }
 
-void importCalendarFile(const QString &name, const QByteArray &text)
+void importCalendarFile(const QString &name, const QByteArray &text, int months = Months)
 {
     const QString file = writtenFile(name + QStringLiteral(".ics"), text);
-    measureHostile(name, [&file](ImportControllers &hub, const Calendar &) {
-        hub.systemCalendarImportController().importFromFiles({file}, ImportedEventWriter::Existing::Copied);
-    });
+    measureHostile(
+        name,
+        [&file](ImportControllers &hub, const Calendar &) {
+            hub.systemCalendarImportController().importFromFiles({file}, ImportedEventWriter::Existing::Copied);
+        },
+        months);
+}
+
+// Series detached a day at a time, in documents of as many years: the time
+// grows with the years, not with their square.
+void importDetachedEveryDay(int years)
+{
+    const int months = 12 * years;
+    const QString span = years == 1 ? QStringLiteral("one year") : QStringLiteral("%1 years").arg(years);
+
+    // One copy a day: two daily generators no rule holds.
+    const legacy::RawDate first{FirstDay.yearOfCommonEra(), 1, 1};
+    const legacy::RawDate last{FirstDay.yearOfCommonEra() + years - 1, 12, 31};
+    const legacy::GeneratorRecord daily{.base = first, .interval = {.days = 1}, .start = first, .end = last};
+    const legacy::GeneratorRecord everyOther{.base = first, .interval = {.days = 2}, .start = first, .end = last};
+    const QString old = writtenFile(
+        QStringLiteral("Walk.ov4"),
+        legacy::document({{"Evnt", 1, legacy::eventRecord({.text = "Walk", .instances = {{first}},
+                                                           .generators = {daily, everyOther}})}}));
+    measureHostile(
+        QStringLiteral("old document, two daily generators over %1").arg(span),
+        [&old](ImportControllers &hub, const Calendar &) {
+            OV4DocumentImport(*hub.importTargetDocument(), environment().folder.filePath(QStringLiteral("pictures")))
+                .importOV4FileAtPath(old);
+        },
+        months);
+
+    const CalendarDate end = FirstDay.dateByAddingMonths(months);
+    // The changed occurrences carry the series' UID, "h0" (hostileCalendar()).
+    QByteArray changedEveryDay = "SUMMARY:Walk\r\nDTSTART:20240101T070000\r\n"
+                                 "RRULE:FREQ=DAILY;UNTIL=" +
+                                 end.dateByAddingDays(-1).descriptionDateOnly().toLatin1() + "T070000\r\n";
+    for (CalendarDate day = FirstDay; day < end; day = day.dateByAddingDays(1)) {
+        const QByteArray date = day.descriptionDateOnly().toLatin1();
+        changedEveryDay += "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:h0\r\nRECURRENCE-ID:" + date +
+                           "T070000\r\nSUMMARY:Late walk\r\nDTSTART:" + date + "T090000\r\n";
+    }
+    importCalendarFile(QStringLiteral("a daily series with a changed occurrence a day for %1").arg(span),
+                       hostileCalendar(1, changedEveryDay), months);
 }
 
 void BM_HostileImports(benchmark::State &state)
@@ -528,36 +574,20 @@ void BM_HostileImports(benchmark::State &state)
                            hub.holidayImportController().importOV4EventText(text);
                        });
 
-        // One copy a day over the two years: two daily generators no rule holds.
-        const legacy::RawDate first{2024, 1, 1};
-        const legacy::RawDate last{2025, 12, 31};
-        const legacy::GeneratorRecord daily{.base = first, .interval = {.days = 1}, .start = first, .end = last};
-        const legacy::GeneratorRecord everyOther{.base = first, .interval = {.days = 2}, .start = first, .end = last};
-        const QString old = writtenFile(
-            QStringLiteral("Walk.ov4"),
-            legacy::document({{"Evnt", 1, legacy::eventRecord({.text = "Walk", .instances = {{first}},
-                                                               .generators = {daily, everyOther}})}}));
-        measureHostile(QStringLiteral("old document, two daily generators over two years"),
-                       [&old](ImportControllers &hub, const Calendar &) {
-                           OV4DocumentImport(*hub.importTargetDocument(), environment().folder.filePath(QStringLiteral("pictures")))
-                               .importOV4FileAtPath(old);
-                       });
-
-        QByteArray changedEveryDay = "UID:walk\r\nSUMMARY:Walk\r\nDTSTART:20240101T070000\r\n"
-                                     "RRULE:FREQ=DAILY;UNTIL=20251231T070000\r\n";
-        for (CalendarDate day = FirstDay; day < FirstDay.dateByAddingMonths(Months); day = day.dateByAddingDays(1)) {
-            const QByteArray date = day.descriptionDateOnly().toLatin1();
-            changedEveryDay += "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:walk\r\nRECURRENCE-ID:" + date +
-                               "T070000\r\nSUMMARY:Late walk\r\nDTSTART:" + date + "T090000\r\n";
-        }
-        importCalendarFile(QStringLiteral("a daily series with a changed occurrence a day for two years"),
-                           hostileCalendar(1, changedEveryDay));
-
         const QString empty = writtenFile(QStringLiteral("empty.txt"), QByteArray(64 << 20, '\n'));
         measureHostile(QStringLiteral("event text file of 64 MiB of empty lines"),
                        [&empty](ImportControllers &hub, const Calendar &) {
                            hub.eventFileImportController().importFromTextFile(empty, EventFileFormat::TabSeparated);
                        });
+    }
+}
+
+void BM_HostileDetachedSeries(benchmark::State &state)
+{
+    environment();
+    for (auto _ : state) {
+        for (const int years : {1, 2, 4, 10})
+            importDetachedEveryDay(years);
     }
 }
 
@@ -569,6 +599,7 @@ BENCHMARK(BM_CalendarFileImport)->UseManualTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_CalendarFileParse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RepeatingCalendarFileImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HostileImports)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HostileDetachedSeries)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WindowImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WindowCalendarFileImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 

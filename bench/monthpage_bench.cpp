@@ -18,14 +18,17 @@
 // Last, the whole of printing the year from an events file: the document made,
 // its events made and the PDF written; and the year as a user makes it in the
 // window (a new calendar whose page holds one month grid made by the Add
-// Element command, on A4, with the same 5,000 events) printed to a PDF file
-// by the print run the Print command takes once its panels are answered.
+// Element command, on A4, with the same 5,000 events, and again with 100,000)
+// printed to a PDF file by the print run the Print command takes once its
+// panels are answered; and each of the two saved and printed by the program
+// in a process of its own, `orvane --print-pdf`, from its start to its end.
 //
 // Goals: redrawn under 16 ms (a frame), cold under 50 ms, the whole year
 // printed from its events in 0.45 s, the 12-page PDF under 1.1 s (ten times
 // faster than a command-line month calendar generator and a PostScript-to-PDF
-// conversion of the same months), and the year printed by the program under
-// 0.36 s (twice as fast as that generator).
+// conversion of the same months), the year printed by the program under
+// 0.36 s (twice as fast as that generator), also as a whole process, and the
+// year of 100,000 events under 8 s.
 #include "bench/support/FastestTimes.h"
 #include "bench/support/MixedEvents.h"
 #include "tests/tools/FactorySettings.h"
@@ -34,6 +37,7 @@
 #include "document/CalendarLayout.h"
 #include "document/commands/ElementCreation.h"
 #include "document/CalendarDocument.h"
+#include "document/DocumentPackage.h"
 #include "tests/tools/ToolDocuments.h"
 #include "platform/store/UndoRegistrationPause.h"
 #include "model/OVManagedObjectContext.h"
@@ -49,11 +53,13 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -65,6 +71,7 @@ namespace {
 
 constexpr int PageEvents = 200;
 constexpr int YearEvents = 5000;
+constexpr int BigYearEvents = 100000;
 constexpr int RepeatEvery = 100;
 const CalendarDate March(2008, 3, 1);
 const CalendarDate January(2008, 1, 1);
@@ -223,7 +230,7 @@ PrintInfo a4Upright()
 class YearMadeInTheWindow
 {
 public:
-    YearMadeInTheWindow()
+    explicit YearMadeInTheWindow(int events)
     {
         const UndoRegistrationPause noUndo(m_document.managedObjectContext());
         m_document.setPrintInfo(a4Upright());
@@ -234,9 +241,12 @@ public:
         layout.setWidth(printable.width());
         layout.setHeight(printable.height());
         m_document.elementCreation().addDisplayItemOfType(ElementType::MonthGrid);
-        ToolDocuments::addEventLines(m_document, mixedEvents(YearEvents, January, 366, RepeatEvery));
+        ToolDocuments::addEventLines(m_document, mixedEvents(events, January, 366, RepeatEvery));
         EventLoopTurn::finish();
     }
+
+    // Written as Save As writes it.
+    bool saveAs(const QString &package) { return !DocumentPackage::saveAs(m_document, package); }
 
     // All pages to a PDF file, through the Print command's panels answered
     // in advance.
@@ -258,10 +268,11 @@ private:
     CalendarDocument m_document;
 };
 
-void BM_YearPrintedByTheProgram(benchmark::State &state)
+// Answers the size of the PDF printed last.
+qint64 printEachIteration(benchmark::State &state, int events, const char *step)
 {
     useFactorySettings();
-    YearMadeInTheWindow year;
+    YearMadeInTheWindow year(events);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("year.pdf"));
     for (auto _ : state) {
@@ -269,11 +280,85 @@ void BM_YearPrintedByTheProgram(benchmark::State &state)
         timer.start();
         if (!year.print(path)) {
             state.SkipWithError("the year could not be printed");
+            return 0;
+        }
+        FastestTimes::shared().record(state, step, timer.nsecsElapsed() / 1e9);
+    }
+    return QFileInfo(path).size();
+}
+
+void BM_YearPrintedByTheProgram(benchmark::State &state)
+{
+    programPdfBytes = printEachIteration(state, YearEvents, "year printed by the program");
+}
+
+void BM_BigYearPrintedByTheProgram(benchmark::State &state)
+{
+    printEachIteration(state, BigYearEvents, "year of 100,000 events printed by the program");
+}
+
+// The program run as `orvane --print-pdf` is, with settings and data in
+// folders of its own: its start, reading the package, printing, writing the
+// PDF and its end.
+class ProgramRun
+{
+public:
+    ProgramRun()
+    {
+        for (const char *folder : {"config", "data", "home"})
+            QDir(m_root.path()).mkpath(QLatin1String(folder));
+        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root.filePath(QStringLiteral("config")));
+        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_root.filePath(QStringLiteral("data")));
+        m_environment.insert(QStringLiteral("HOME"), m_root.filePath(QStringLiteral("home")));
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            m_environment.remove(QLatin1String(name));
+    }
+
+    QString path(const QString &name) const { return m_root.filePath(name); }
+
+    bool printPdf(const QString &package, const QString &pdf)
+    {
+        QProcess program;
+        program.setProcessEnvironment(m_environment);
+        program.start(QStringLiteral(ORVANE_PROGRAM), {QStringLiteral("--print-pdf"), pdf, package});
+        return program.waitForFinished(600000) && program.exitStatus() == QProcess::NormalExit
+               && program.exitCode() == 0;
+    }
+
+private:
+    QTemporaryDir m_root;
+    QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
+};
+
+void printSavedYearEachIteration(benchmark::State &state, int events, const char *step)
+{
+    useFactorySettings();
+    ProgramRun run;
+    const QString package = run.path(QStringLiteral("Year.orvane"));
+    if (!YearMadeInTheWindow(events).saveAs(package)) {
+        state.SkipWithError("the year could not be saved");
+        return;
+    }
+    const QString pdf = run.path(QStringLiteral("Year.pdf"));
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!run.printPdf(package, pdf)) {
+            state.SkipWithError("the program could not print the year");
             return;
         }
-        FastestTimes::shared().record(state, "year printed by the program", timer.nsecsElapsed() / 1e9);
-        programPdfBytes = QFileInfo(path).size();
+        FastestTimes::shared().record(state, step, timer.nsecsElapsed() / 1e9);
     }
+}
+
+void BM_SavedYearPrintedByTheProgram(benchmark::State &state)
+{
+    printSavedYearEachIteration(state, YearEvents, "saved year printed by the program's process");
+}
+
+void BM_SavedBigYearPrintedByTheProgram(benchmark::State &state)
+{
+    printSavedYearEachIteration(state, BigYearEvents, "saved year of 100,000 events printed by the program's process");
 }
 
 BENCHMARK(BM_PageCold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
@@ -282,6 +367,9 @@ BENCHMARK(BM_PageFromCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 BENCHMARK(BM_YearToPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_YearMadeAndPrinted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_YearPrintedByTheProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SavedYearPrintedByTheProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BigYearPrintedByTheProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SavedBigYearPrintedByTheProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -296,6 +384,11 @@ int main(int argc, char **argv)
     times.printAgainstGoal("12 pages PDF", 1.1, "2008 to one PDF");
     times.printAgainstGoal("year made and printed", 0.45, "2008's 5,000 events made and printed to one PDF");
     times.printAgainstGoal("year printed by the program", 0.36, "2008 on A4 through the Print command's run");
+    times.printAgainstGoal("saved year printed by the program's process", 0.36,
+                           "orvane --print-pdf of the saved year, start to end");
+    times.printAgainstGoal("year of 100,000 events printed by the program", 8, "through the Print command's run");
+    times.printAgainstGoal("saved year of 100,000 events printed by the program's process", 8,
+                           "orvane --print-pdf of it saved, start to end");
     if (yearEventCount > 0)
         std::printf("the year's %d events with their occurrences; the PDF %lld kB\n", yearEventCount,
                     pdfBytes / 1024);

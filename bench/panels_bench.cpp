@@ -1,7 +1,9 @@
 // What the element pane costs with a large selection: a panel made on the
 // Size tab with 1,000 elements selected, its fields showing their values,
 // and one width typed and written to all of them, with the fields reading
-// the result (goal: each under 100 ms).
+// the result (goal: each under 100 ms). And what a sheet dragged over the
+// panels costs each move, every panel checked against it (goal: far under
+// a frame, 16 ms).
 #include "bench/support/FastestTimes.h"
 #include "document/CalendarDocument.h"
 #include "document/CalendarLayout.h"
@@ -15,12 +17,15 @@
 #include "panels/BoundTextField.h"
 #include "panels/ElementSizeTab.h"
 #include "panels/Panel.h"
+#include "panels/PanelRegistry.h"
 #include "panels/PanelStates.h"
+#include "panels/PanelWindow.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/values/Clock.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QStandardPaths>
@@ -104,8 +109,37 @@ void typeAWidth(benchmark::State &state)
     }
 }
 
+// Five panels over the document's window, most under its sheet and faded; the
+// sheet dragged a point to and fro.
+void dragASheetOverPanels(benchmark::State &state)
+{
+    SelectedDocument &shared = selected();
+    QWidget documentWindow;
+    documentWindow.setGeometry(0, 0, 800, 600);
+    documentWindow.show();
+    PanelRegistry registry;
+    registry.setActiveDocument(&shared.document, &documentWindow);
+    for (int i = 0; i < 5; ++i)
+        registry.makeNewPanelAndShow(true)->window()->move(60 + 140 * i, 50);
+    QDialog sheet(&documentWindow);
+    sheet.setWindowModality(Qt::WindowModal);
+    sheet.setGeometry(150, 100, 400, 200);
+    sheet.show();
+    while (registry.sheetFading().isFading())
+        QCoreApplication::processEvents();
+    int step = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        sheet.move(150 + ++step % 2, 100);
+        QCoreApplication::processEvents();
+        FastestTimes::shared().record(state, "one move", timer.nsecsElapsed() / 1e9);
+    }
+}
+
 } // namespace
 
+BENCHMARK(dragASheetOverPanels)->UseManualTime();
 BENCHMARK(makePane)->UseManualTime();
 BENCHMARK(typeAWidth)->UseManualTime();
 

@@ -3,8 +3,8 @@
 // date: occurrences of the changed calendar per second, the store insertions
 // and deletions included. Goal: at least 1,000,000 occurrences per second.
 // Beside it, the rate of making every series afresh (a change of each rule),
-// and what one generated occurrence costs to make and keeps held (its undo
-// records included): goal at most 500 bytes and 1 us.
+// and what one generated occurrence costs to make and keeps held once its
+// turn has ended: goal at most 500 bytes and 1 us.
 #include "bench/support/HeapInUse.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"

@@ -204,7 +204,7 @@ int main(int argc, char **argv)
     runBenchmarksWithApplication(argc, argv);
     const FastestTimes &times = FastestTimes::shared();
     times.print();
-    times.printRatio("load", "bare parse", 4);
+    times.printRatio("load", "bare parse", 2);
     times.printRatio("save", "bare write", 4);
     std::printf("bytes per event: %lld (goal: at most 1024)\n", QFileInfo(storePath()).size() / eventCount);
     return 0;

@@ -10,6 +10,7 @@
 #include "model/EventDictionaryForm.h"
 #include "model/ModelConstants.h"
 #include "model/OVManagedObjectContext.h"
+#include "model/RecurringEvent.h"
 #include "platform/archive/PasteboardArchive.h"
 
 #include <algorithm>
@@ -123,6 +124,6 @@ void EventPasteboard::removeEvents(const QList<ManagedObject *> &events)
 {
     for (ManagedObject *event : events) {
         m_document.unselectEvent(event);
-        m_document.managedObjectContext()->deleteObject(event);
+        deleteEventOfTheUser(event);
     }
 }

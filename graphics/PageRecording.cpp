@@ -4,7 +4,6 @@
 #include "graphics/ScopedPainterState.h"
 #include "platform/text/PageResolution.h"
 
-#include <QFontMetrics>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -25,14 +24,15 @@ constexpr qreal UnboundedLineWidth = 0x01000000;
 // at before it counts as set differently (justified, spaced).
 constexpr qreal RunWidthTolerance = 0.01;
 
-// One run of text, laid out once as a picture recording replays it: on one
-// left-to-right line, its top at the font's ascent above the baseline.
+// One run of text, laid out once: on one left-to-right line whose baseline
+// lies where the run was drawn. (The line's ascent is the font's own, in
+// fractions of a point; the whole points QFontMetrics rounds it to would set
+// the run up to half a point off.)
 class LaidOutRun
 {
 public:
     LaidOutRun(const QString &text, const QFont &font, const QPointF &baseline)
         : m_layout(text, font)
-        , m_topLeft(baseline.x(), baseline.y() - QFontMetrics(font).ascent())
     {
         QTextOption option;
         option.setTextDirection(Qt::LeftToRight);
@@ -46,6 +46,7 @@ public:
             line.setPosition(QPointF(0, 0));
         }
         m_layout.endLayout();
+        m_topLeft = QPointF(baseline.x(), baseline.y() - (line.isValid() ? line.ascent() : 0));
     }
 
     // Whether the run comes out here as wide as it was drawn.

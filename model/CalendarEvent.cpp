@@ -15,7 +15,6 @@
 #include "model/SeriesChangeQuestion.h"
 #include "model/SeriesEditor.h"
 #include "model/UndoActionNames.h"
-#include "platform/runloop/EventLoopTurn.h"
 #include "platform/store/ManagedObjectContext.h"
 
 #include <QScopedValueRollback>
@@ -49,6 +48,19 @@ QList<T *> objectsOfType(const ObjectSet &set)
         if (auto *typed = dynamic_cast<T *>(object))
             objects.append(typed);
     return objects;
+}
+
+// Whether the occurrences hold a copy of what `key` changes: their dates,
+// all-day flag and title are their own; their look is read from the master.
+bool isCopiedIntoOccurrences(const QString &key)
+{
+    static const QSet<QString> copiedKeys = [] {
+        const Event::Attributes &keys = Event::keys();
+        return QSet<QString>{keys.startDateAndTimeString.name(), keys.endDateAndTimeString.name(),
+                             keys.allDay.name(), keys.titleAttributedString.stored().name(),
+                             RecurrenceKey.name()};
+    }();
+    return copiedKeys.contains(key);
 }
 
 void sortByStartDate(QList<Event *> &events)
@@ -242,21 +254,16 @@ void CalendarEvent::addNewRecurringEventStartingOnDate(const CalendarDate &day, 
     auto *occurrence = context ? context->insertNewObject<RecurringEvent>(QStringLiteral("RecurringEvent")) : nullptr;
     if (!occurrence)
         return;
-    // The occurrence's own values are no steps of their own: undo takes the
-    // whole occurrence away with its insertion.
+    // The occurrence's own values are no steps of their own: undo brings
+    // back the master and rule it is made from, never the occurrence.
     const auto noOwnUndo = occurrence->suppressingCustomUndoReg();
     occurrence->setUserVerifyBeforeChanges(false);
     // The master's catalogue tells the calendar once for the whole series.
     const auto noDateNotices = occurrence->suppressingEventDateChangedNotifications();
-    {
-        // Nothing of the turn is folded in per occurrence: the new one's
-        // values are not tracked anyway, being part of its insertion.
-        const UndoManager::RegistrationOff off(m_generatingRecurringEvents ? context->undoManager() : nullptr);
-        const CalendarDate start = CalendarDate::fromDayNumber(day.dayNumber(), startTime().secondOfDay());
-        occurrence->setDatesOfNewEvent(start, start.dateByAddingSeconds(std::llround(duration)));
-        occurrence->storeAllDay(allDay());
-        occurrence->setTitleOfNewEvent(*this);
-    }
+    const CalendarDate start = CalendarDate::fromDayNumber(day.dayNumber(), startTime().secondOfDay());
+    occurrence->setDatesOfNewEvent(start, start.dateByAddingSeconds(std::llround(duration)));
+    occurrence->storeAllDay(allDay());
+    occurrence->setTitleOfNewEvent(*this);
     occurrence->minimalSetupAfterInsert();
     addRecurringEventsObject(occurrence);
     // Live from now on, like every event of the user's.
@@ -272,7 +279,6 @@ void CalendarEvent::catalogEvents()
         return;
     }
     ++m_catalogueBuilds;
-    m_catalogScheduled = false;
     m_occurencesKeyedOnDate.clear();
     catalogEventsInSet(internal_detachedEvents());
     // The model allows only occurrences in the relationship.
@@ -510,6 +516,11 @@ void CalendarEvent::setupAfterInsertSpanning(const EventSpan &span)
     setUserVerifyBeforeChanges(true);
 }
 
+void CalendarEvent::remakeDerivedObjects()
+{
+    generateRecurringEventsAndCatalog();
+}
+
 void CalendarEvent::awakeFromFetch()
 {
     Event::awakeFromFetch();
@@ -550,6 +561,9 @@ void CalendarEvent::didChangeValueForKey(const QString &key)
     m_shouldDisplay.reset();
     Event::didChangeValueForKey(key);
     tellOccurrencesOfLook(key, [&key](RecurringEvent &occurrence) { occurrence.seriesLookDidChange(key); });
+    // Asked in this order: most changes are made outside undo and redo.
+    if (isUndoingOrRedoing() && isCopiedIntoOccurrences(key))
+        seriesChanged();
 }
 
 void CalendarEvent::willChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects)
@@ -575,21 +589,17 @@ void CalendarEvent::invalidateCalendarDays()
         calendar->invalidateEventsForDates();
 }
 
+void CalendarEvent::recurrenceChanged()
+{
+    m_shouldDisplay.reset();
+    seriesChanged();
+}
+
 void CalendarEvent::seriesChanged()
 {
-    const ManagedObjectContext *context = managedObjectContext();
-    const UndoManager *undoManager = context ? context->undoManager() : nullptr;
-    if (!undoManager || !(undoManager->isUndoing() || undoManager->isRedoing()) || m_catalogScheduled)
-        return;
-    // Undo puts the occurrences back one by one; one catalogue after the
-    // whole step keeps that linear.
-    m_catalogScheduled = true;
-    const std::weak_ptr<ManagedObject> weakSelf = weak_from_this();
-    EventLoopTurn::atEnd(EventLoopTurn::PostQueuedNotifications, [weakSelf] {
-        const auto self = std::static_pointer_cast<CalendarEvent>(weakSelf.lock());
-        if (self && self->m_catalogScheduled && !self->isDeleted())
-            self->catalogEvents();
-    });
+    ManagedObjectContext *context = managedObjectContext();
+    if (context && isUndoingOrRedoing() && !isDeleted())
+        context->remakeDerivedObjectsOf(this);
 }
 
 // Dictionary forms and looks ------------------------------------------------------------

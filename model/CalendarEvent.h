@@ -77,6 +77,9 @@ public:
         CalendarEvent &m_event;
     };
     CatalogDeferral deferringCatalog() { return CatalogDeferral(*this); }
+    // While a DetachingBatch is held, a detachment leaves the store's
+    // pending changes to the batch's end.
+    bool isDetachingInBatch() const { return m_detachingBatches > 0; }
     void catalogEventsInSet(const QList<Event *> &events);
     // A copy of the catalogue with the master on its own day (unless hidden).
     OccurrenceCatalog occurencesKeyedOnDate() const;
@@ -95,7 +98,7 @@ public:
     // False when the master's own day is an exception of its repeating rule.
     bool shouldDisplay() const override;
     // The rule tells its event of each of its changes.
-    void recurrenceChanged() { m_shouldDisplay.reset(); }
+    void recurrenceChanged();
     void calendarDurationChanged(Calendar *calendar) override;
 
     // The rule as one values dictionary; setting it regenerates the series as
@@ -141,6 +144,9 @@ public:
     void minimalSetupAfterInsert() override;
     void setupAfterInsertSpanning(const EventSpan &span) override;
     void awakeFromFetch() override;
+    // Undo and redo keep no occurrences: the series is made afresh from what
+    // they brought back.
+    void remakeDerivedObjects() override;
     bool fixDateBoundaries504() override;
     using Event::didChangeValueForKey;
     using Event::willChangeValueForKey;
@@ -186,6 +192,8 @@ private:
     void readDetachedEvents(const QVariant &dictionaries);
     // The relationships of the look: the style and the picture.
     QVariantMap lookRelationships() const;
+    // While undo or redo replays a step: what the occurrences copy changed,
+    // so they are made again before the step ends.
     void seriesChanged();
     // The occurrences read this event's look: their observers hear of its changes.
     template<class Tell>
@@ -203,9 +211,10 @@ private:
     bool m_calendarEventInInsert = false;
     bool m_generatingRecurringEvents = false;
     bool m_inCatalogRecurringEventDisplayLocations = false;
-    bool m_catalogScheduled = false;
     int m_catalogDeferrals = 0;
     bool m_catalogPending = false;
     int m_catalogueBuilds = 0;
+    friend class DetachingBatch;
+    int m_detachingBatches = 0;
     SeriesSetterGuards m_seriesSetterGuards;
 };

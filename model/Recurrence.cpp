@@ -120,7 +120,7 @@ const RecurrenceRule &Recurrence::rule() const
     rule.setByyearday(RecurrenceValues::intListFromArchive(byyeardayData()).value_or(QList<int>()));
     rule.setByweeknumber(RecurrenceValues::intListFromArchive(byweeknumberData()).value_or(QList<int>()));
     rule.setBysetpos(RecurrenceValues::intListFromArchive(bysetposData()).value_or(QList<int>()));
-    rule.setExceptiondates(datesFromDateOnlyStrings(exceptiondatesString()));
+    rule.setExceptiondates(datesFromDateOnlyStrings(exceptiondatesString()) + m_gatheredExceptionDates);
     m_rule = rule;
     return *m_rule;
 }
@@ -270,6 +270,12 @@ void Recurrence::setExceptiondatesString(const QString &string)
 
 void Recurrence::setExceptiondates(const QList<CalendarDate> &dates)
 {
+    // The dates given replace the gathered ones too.
+    if (!m_gatheredExceptionDates.isEmpty()) {
+        m_gatheredExceptionDates.clear();
+        m_rule.reset();
+        m_runtimeExceptionDates.reset();
+    }
     const QString string = dateOnlyStrings(RecurrenceRule::normalizedExceptionDates(dates));
     const QString stored = exceptiondatesString();
     if (string == stored && !stored.isNull())
@@ -298,9 +304,20 @@ void Recurrence::addExceptionDate(const CalendarDate &date)
 {
     if (date.isNull() || isExceptionDate(date))
         return;
-    QList<CalendarDate> dates = exceptiondates();
-    dates.append(date.beginningOfDay());
-    setExceptiondates(dates);
+    const CalendarDate day = date.beginningOfDay();
+    if (m_exceptionDateBatches == 0) {
+        QList<CalendarDate> dates = exceptiondates();
+        dates.append(day);
+        setExceptiondates(dates);
+        return;
+    }
+    m_gatheredExceptionDates.append(day);
+    if (m_rule)
+        m_rule->addExceptionDate(day);
+    if (m_runtimeExceptionDates)
+        m_runtimeExceptionDates->insert(day);
+    if (auto *master = dynamic_cast<CalendarEvent *>(event()))
+        master->recurrenceChanged();
 }
 
 void Recurrence::removeExceptionDate(const CalendarDate &date)
@@ -310,6 +327,27 @@ void Recurrence::removeExceptionDate(const CalendarDate &date)
         return;
     QList<CalendarDate> dates = exceptiondates();
     dates.removeOne(date.beginningOfDay());
+    setExceptiondates(dates);
+}
+
+Recurrence::ExceptionDateBatch::ExceptionDateBatch(Recurrence &rule)
+    : m_rule(rule)
+{
+    ++m_rule.m_exceptionDateBatches;
+}
+
+Recurrence::ExceptionDateBatch::~ExceptionDateBatch()
+{
+    if (--m_rule.m_exceptionDateBatches == 0)
+        m_rule.storeGatheredExceptionDates();
+}
+
+void Recurrence::storeGatheredExceptionDates()
+{
+    if (m_gatheredExceptionDates.isEmpty())
+        return;
+    // Read with the gathered days; setting them stores them all.
+    const QList<CalendarDate> dates = exceptiondates();
     setExceptiondates(dates);
 }
 

@@ -126,6 +126,22 @@ public:
     bool isExceptionDate(const CalendarDate &date) const;
     void addExceptionDate(const CalendarDate &date);
     void removeExceptionDate(const CalendarDate &date);
+    // While held, addExceptionDate() gathers its days, which every read sees
+    // at once, and the last holder to let go stores them together as one
+    // undo step: detaching each day of a long series would otherwise rewrite
+    // the whole stored list for every day. Observers of the dates hear of
+    // them at the end.
+    class [[nodiscard]] ExceptionDateBatch
+    {
+    public:
+        explicit ExceptionDateBatch(Recurrence &rule);
+        ~ExceptionDateBatch();
+        ExceptionDateBatch(const ExceptionDateBatch &) = delete;
+        ExceptionDateBatch &operator=(const ExceptionDateBatch &) = delete;
+
+    private:
+        Recurrence &m_rule;
+    };
     // The lookup set of the exception days.
     const QSet<CalendarDate> &runtimeExceptionDates() const;
 
@@ -193,8 +209,15 @@ private:
     // The list a key names, as a value or by its stored archive; null for another key.
     static const AttributeRow *archivedListRow(const QString &key);
 
+    // Stores the gathered exception dates with the stored ones.
+    void storeGatheredExceptionDates();
+
+    // Both hold the stored values and the gathered exception dates.
     mutable std::optional<RecurrenceRule> m_rule;
     mutable std::optional<QSet<CalendarDate>> m_runtimeExceptionDates;
+    int m_exceptionDateBatches = 0;
+    // Added while a batch is held, not stored yet.
+    QList<CalendarDate> m_gatheredExceptionDates;
     bool m_prunedEarlierEventDates = false;
     CalendarDate m_runtimeEventsGeneratedToDate;
     bool m_inFixDateBoundaries504 = false;

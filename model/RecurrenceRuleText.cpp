@@ -174,7 +174,10 @@ bool RecurrenceRuleText::setFromICalRepOfExceptionDates(RecurrenceRule &rule, co
 {
     if (!text.startsWith(ExceptionsPrefix))
         return false;
+    // Sorted once: added one by one, each date out of order would move the ones after it.
+    QList<CalendarDate> dates = rule.exceptiondates();
     for (const QString &piece : text.mid(ExceptionsPrefix.size()).split(u','))
-        rule.addExceptionDate(formatter.dateFromString(piece));
+        dates.append(formatter.dateFromString(piece));
+    rule.setExceptiondates(dates);
     return true;
 }

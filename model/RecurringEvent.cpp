@@ -6,6 +6,7 @@
 #include "model/Recurrence.h"
 #include "model/SeriesChangeQuestion.h"
 #include "platform/bindings/KeyPathLink.h"
+#include "platform/store/ManagedObjectContext.h"
 
 #include <QSet>
 
@@ -244,4 +245,15 @@ void RecurringEvent::syncTitleFromParent(const AttributedString &title)
 {
     const auto noQuestion = suppressingUserVerifyBeforeChanges();
     setTitleAttributedString(title);
+}
+
+void deleteEventOfTheUser(ManagedObject *event)
+{
+    auto *occurrence = dynamic_cast<RecurringEvent *>(event);
+    if (CalendarEvent *master = occurrence ? occurrence->parentEvent() : nullptr) {
+        master->makeExceptonDateFromEvent(occurrence);
+        // Its catalogue must not keep the occurrence, which is freed by the end of the turn.
+        master->catalogEvents();
+    } else if (ManagedObjectContext *context = event ? event->managedObjectContext() : nullptr)
+        context->deleteObject(event);
 }

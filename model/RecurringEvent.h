@@ -98,3 +98,8 @@ private:
     mutable std::weak_ptr<ManagedObject> m_displayLocation;
     SeriesSetterGuards m_seriesSetterGuards;
 };
+
+// Deletes an event the user took away. A generated occurrence's day becomes
+// an exception of its series instead: the series would make the occurrence
+// again, and that exception is what undo takes back.
+void deleteEventOfTheUser(ManagedObject *event);

@@ -28,9 +28,11 @@ void takeOccurrenceValues(Event &copy, const Event &occurrence)
     copy.setTitleAttributedString(occurrence.titleAttributedString());
 }
 
-void processPendingChanges(const Event &event)
+// A batch of detachments processes them once, at its end.
+void processPendingChangesOfDetaching(const CalendarEvent &master)
 {
-    if (ManagedObjectContext *context = event.managedObjectContext())
+    ManagedObjectContext *context = master.managedObjectContext();
+    if (context && !master.isDetachingInBatch())
         context->processPendingChanges();
 }
 
@@ -110,7 +112,7 @@ DetachedEvent *SeriesEditor::makeNewDetachedEventFromEvent(CalendarEvent &master
     if (selection == DetachedEventSelection::SelectDetachedEvent)
         deferredSelectEvent(*detached);
     master.catalogEvents();
-    processPendingChanges(master);
+    processPendingChangesOfDetaching(master);
     return detached;
 }
 
@@ -148,7 +150,7 @@ DetachedEvent *SeriesEditor::makeNewDetachedEventWithDict(CalendarEvent &master,
     detached->setEndDateAndTime(end);
     finishDetachedEvent(master, *detached);
     master.recurrence()->addExceptionDate(original.beginningOfDay());
-    processPendingChanges(master);
+    processPendingChangesOfDetaching(master);
     return detached;
 }
 

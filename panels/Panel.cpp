@@ -232,16 +232,23 @@ void Panel::placeWindow(const std::optional<QPointF> &location)
 {
     if (!location)
         return;
-    if (screenWithPoint(*location)) {
-        m_window->move(location->toPoint());
+    m_window->move(location->toPoint());
+    if (screenWithPoint(*location))
         return;
-    }
     qCWarning(panelsLog, "Panel::placeWindow: \"%s\" was saved at (%g, %g), off every screen; it goes on the main screen",
               qPrintable(m_name), location->x(), location->y());
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRectF frame(*location, QSizeF(m_window->frameGeometry().size()));
-        m_window->move(windowFrameMovedFullyOnScreen(frame, *screen).topLeft().toPoint());
-    }
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        moveFrameFullyOnScreen(*screen, {});
+}
+
+void Panel::moveFrameFullyOnScreen(const QScreen &screen, const QMargins &frameMargins)
+{
+    // The frame's corner is the window's position: the window manager has not
+    // framed a new window yet, and moves of a framed one name its frame.
+    const QRectF frame(QPointF(m_window->pos()), QSizeF(m_window->size().grownBy(frameMargins)));
+    const QRectF onScreen = windowFrameMovedFullyOnScreen(frame, screen);
+    if (onScreen != frame)
+        m_window->move(onScreen.topLeft().toPoint());
 }
 
 PanelState Panel::state() const

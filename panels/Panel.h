@@ -5,6 +5,7 @@
 #include "platform/bindings/BindingObservation.h"
 #include "platform/notify/NotificationObserver.h"
 
+#include <QMargins>
 #include <QObject>
 
 #include <array>
@@ -28,6 +29,7 @@ class GridDisplayTab;
 class GridPartTarget;
 class GridStartDateTab;
 class PanelHeaderButton;
+class QScreen;
 class PanelStates;
 class PanelTabView;
 class PanelWindow;
@@ -83,6 +85,10 @@ public:
     void endTextEditing();
 
     PanelWindow *window() const { return m_window.get(); }
+    // Moves the window the least so that its frame lies wholly on the
+    // screen's visible area; `frameMargins` is the frame the window manager
+    // gives such a window, which one not shown yet has not got.
+    void moveFrameFullyOnScreen(const QScreen &screen, const QMargins &frameMargins);
     PanelTabView *tabView(int pane) const { return m_tabViews.at(size_t(pane)); }
     PanelHeaderButton *paneButton(int pane) const { return m_paneButtons.at(size_t(pane)); }
     CalendarDurationTab *calendarDurationTab() const { return m_calendarDurationTab; }

@@ -10,7 +10,6 @@
 #include "panels/SharedFontDialog.h"
 #include "platform/settings/UserSettings.h"
 #include "widgets/placement/ScreenLookup.h"
-#include "widgets/placement/WindowScreenPosition.h"
 
 #include <QColorDialog>
 #include <QFontDialog>
@@ -97,7 +96,7 @@ void PanelRegistry::togglePanels()
         panel->setActiveDocument(shown ? nullptr : m_activeDocument);
 }
 
-Panel *PanelRegistry::addPanel(const PanelState &state)
+Panel *PanelRegistry::addPanel(const PanelState &state, const QScreen *keptOn)
 {
     if (Panel *open = panelNamed(state.name))
         return open;
@@ -105,6 +104,10 @@ Panel *PanelRegistry::addPanel(const PanelState &state)
     if (!placed.windowLocation)
         setNewPanelLocation(placed);
     auto panel = std::make_unique<Panel>(placed, m_activeDocument, m_states);
+    // Before the window system has the window: until then its position is
+    // where the window manager puts the frame.
+    if (keptOn)
+        panel->moveFrameFullyOnScreen(*keptOn, frontPanelFrameMargins());
     panel->setDocumentWindow(m_activeWindow);
     connect(panel.get(), &Panel::closed, this, &PanelRegistry::closedPanel);
     m_panels.push_back(std::move(panel));
@@ -148,16 +151,9 @@ Panel *PanelRegistry::makeNewPanelAndShow(bool show)
         screen = setNewPanelLocation(*state);
         m_states.setState(*state);
     }
-    Panel *panel = addPanel(*state);
-    if (isNew) {
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        PanelWindow *window = panel->window();
-        const QRectF frame(QPointF(window->pos()), QSizeF(window->frameGeometry().size()));
-        const QRectF onScreen = screen ? windowFrameMovedFullyOnScreen(frame, *screen) : frame;
-        if (onScreen != frame)
-            window->move(onScreen.topLeft().toPoint());
-    }
+    if (isNew && !screen)
+        screen = QGuiApplication::primaryScreen();
+    Panel *panel = addPanel(*state, isNew ? screen : nullptr);
     if (!m_startingPanels && show) {
         showPanelsSetting(true);
         panel->orderFront();
@@ -184,6 +180,18 @@ QScreen *PanelRegistry::setNewPanelLocation(PanelState &state)
     if (const QScreen *main = QGuiApplication::primaryScreen())
         state.windowLocation = PanelPlacement::onScreen(QRectF(main->availableGeometry()));
     return nullptr;
+}
+
+// A new panel gets a frame like the front one's, the same kind of window.
+QMargins PanelRegistry::frontPanelFrameMargins() const
+{
+    const Panel *front = frontPanel();
+    if (!front)
+        return {};
+    const QRect frame = front->window()->frameGeometry();
+    const QRect contents = front->window()->geometry();
+    return {contents.left() - frame.left(), contents.top() - frame.top(), frame.right() - contents.right(),
+            frame.bottom() - contents.bottom()};
 }
 
 // The panel goes once the event that closed it is over.

@@ -7,6 +7,7 @@
 #include "panels/SheetFading.h"
 
 #include <QList>
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 
@@ -96,7 +97,10 @@ public:
     SheetFading &sheetFading() { return m_sheetFading; }
 
 private:
-    Panel *addPanel(const PanelState &state);
+    // `keptOn`: the screen whose visible area the new panel's frame must lie
+    // on, or null to leave it where its state says.
+    Panel *addPanel(const PanelState &state, const QScreen *keptOn = nullptr);
+    QMargins frontPanelFrameMargins() const;
     void closedPanel(Panel *panel);
     void showPanelsSetting(bool shown);
     QString freePanelName(int fromNumber) const;

@@ -7,8 +7,9 @@
 #include "platform/keyboard/KeyboardState.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/settings/UserSettings.h"
+#include "platform/windowsystem/WindowSystemRequests.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
@@ -27,9 +28,30 @@ bool isAmong(const QList<QPointer<QWidget>> &windows, const QWidget *window)
 // tenths beside it, so a fade takes the same number of steps both ways.
 const char *const FadeOpacityProperty = "fadeOpacity";
 
-bool isSheet(const QWidget *widget)
+// A window-modal window of the document's, shown or not: a dialog asked from
+// any widget inside the document's window stands in front of that window.
+bool isSheetOf(const QWindow *candidate, const QWindow *window)
 {
-    return widget->isWindow() && widget->windowModality() == Qt::WindowModal && widget->isVisible();
+    return candidate->modality() == Qt::WindowModal && candidate->transientParent() == window;
+}
+
+// The native window of a window or its widget; null for other objects.
+const QWindow *nativeWindowOf(QObject *object)
+{
+    if (object->isWidgetType()) {
+        const auto *widget = static_cast<QWidget *>(object);
+        return widget->isWindow() ? widget->windowHandle() : nullptr;
+    }
+    return qobject_cast<QWindow *>(object);
+}
+
+// Where the window system has put the window, frame included. The native
+// window reads its frame again once the window manager changed it; the
+// widget's copy waits for the window's next move or resize.
+QRect placedFrame(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    return handle ? handle->frameGeometry() : window->frameGeometry();
 }
 
 } // namespace
@@ -74,14 +96,17 @@ qreal SheetFading::fadedOpacity()
     return opacity;
 }
 
-QWidget *SheetFading::sheetOf(const QWidget *window)
+const QWindow *SheetFading::sheetOf(const QWidget *window)
 {
-    if (!window)
+    const QWindow *handle = window ? window->windowHandle() : nullptr;
+    if (!handle)
         return nullptr;
-    for (QObject *child : window->children())
-        if (auto *widget = qobject_cast<QWidget *>(child); widget && isSheet(widget))
-            return widget;
-    return nullptr;
+    // The program's native windows, a few, rather than all its widgets.
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    const auto sheet = std::find_if(windows.cbegin(), windows.cend(), [handle](const QWindow *each) {
+        return each->isVisible() && isSheetOf(each, handle);
+    });
+    return sheet != windows.cend() ? *sheet : nullptr;
 }
 
 qreal SheetFading::opacityOf(const QWidget *window)
@@ -98,7 +123,7 @@ void SheetFading::setOpacity(QWidget *window, qreal opacity)
 
 void SheetFading::updateSheetIntersections()
 {
-    const QWidget *sheet = sheetOf(m_documentWindow);
+    const QWindow *sheet = sheetOf(m_documentWindow);
     const QRect sheetRect = sheet ? sheet->frameGeometry() : QRect();
     const bool override = (KeyboardState::currentKeyModifiers() & KeyModifierMask)
                           == (ShiftKeyModifier | ControlKeyModifier);
@@ -110,7 +135,7 @@ void SheetFading::updateSheetIntersections()
     for (QWidget *window : m_candidates()) {
         if (!window)
             continue;
-        if (sheet && !override && fadingOn && window->isVisible() && window->frameGeometry().intersects(sheetRect)) {
+        if (sheet && !override && fadingOn && window->isVisible() && placedFrame(window).intersects(sheetRect)) {
             if (opacityOf(window) > faded || isAmong(m_fadingIn, window)) {
                 fadeOut.append(window);
                 letClicksThrough(window, true);
@@ -124,7 +149,10 @@ void SheetFading::updateSheetIntersections()
         return;
     m_fadingOut = fadeOut;
     m_fadingIn = fadeIn;
-    m_timer.start();
+    // A running fade keeps its pace: restarting it at each check would hold
+    // it back for as long as checks come quicker than steps (a dragged sheet).
+    if (!m_timer.isActive())
+        m_timer.start();
 }
 
 void SheetFading::fadeStep()
@@ -143,7 +171,9 @@ void SheetFading::fadeStep()
             changed = true;
         }
     }
-    if (!changed) {
+    if (changed) {
+        sendWindowSystemRequests();
+    } else {
         m_timer.stop();
         m_fadingOut.clear();
         m_fadingIn.clear();
@@ -164,13 +194,16 @@ bool SheetFading::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::Move:
-    case QEvent::Resize: {
-        auto *widget = qobject_cast<QWidget *>(watched);
+    case QEvent::Resize:
+    // Shown before the window manager framed and placed it: a sheet's first
+    // exposure is where it really stands.
+    case QEvent::Expose: {
         // A sheet of the active document's window, or that window itself
-        // moving with its sheet.
-        if (widget && widget->isWindow() && m_documentWindow
-            && (widget == m_documentWindow || (widget->parentWidget() == m_documentWindow
-                                               && widget->windowModality() == Qt::WindowModal)))
+        // moving with its sheet; told to the widget at once, to its native
+        // window once the window system has done it.
+        const QWindow *document = m_documentWindow ? m_documentWindow->windowHandle() : nullptr;
+        const QWindow *window = document ? nativeWindowOf(watched) : nullptr;
+        if (window && (window == document || isSheetOf(window, document)))
             updateSheetIntersections();
         break;
     }

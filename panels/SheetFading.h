@@ -11,6 +11,7 @@
 #include <functional>
 
 class QWidget;
+class QWindow;
 
 // While a sheet (a visible window-modal dialog of the active document's
 // window) lies under a panel, the panel fades to the "fadeInspectorOpacity"
@@ -47,7 +48,7 @@ public:
     // A candidate's opacity as the fade counts it.
     static qreal opacityOf(const QWidget *window);
     // The visible sheet of the window, if any.
-    static QWidget *sheetOf(const QWidget *window);
+    static const QWindow *sheetOf(const QWidget *window);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -6,13 +6,13 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-image-formats-plugins libpoppler-qt6-dev
     libgif-dev
     fonts-dejavu-core
     libqt6svg6
-    xvfb xdotool xclip openbox
+    xvfb xdotool xclip x11-utils openbox
     libical-dev qtkeychain-qt6-dev python3-dateutil radicale openssl
     dbus-daemon gnome-keyring
     pngcrush

@@ -19,6 +19,13 @@
 
 const QString AboutBox::FrameKey = QStringLiteral("NSWindow Frame AboutWindow");
 
+namespace {
+
+// Narrower, the short name and version would float in a sliver of a window.
+constexpr int MinimumContentWidth = 300;
+
+} // namespace
+
 AboutBox &AboutBox::aboutBox()
 {
     static QPointer<AboutBox> shared;
@@ -67,11 +74,14 @@ AboutBox::AboutBox(UserSettings &settings, const QString &companyAddress)
     buttons->addWidget(credits);
 
     auto *layout = new QVBoxLayout(this);
+    layout->addStrut(MinimumContentWidth);
     layout->addWidget(icon);
     layout->addWidget(name);
     layout->addWidget(m_version);
     layout->addLayout(buttons);
-    setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
+    // Not resizable, yet as large as its texts ask for at the font of the
+    // moment: the window lives for the whole run, the desktop's font may not.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 QString AboutBox::shownVersion() const

@@ -50,21 +50,21 @@ PrintRun::Result PrintRun::print(QPrinter &printer)
     return printer.printerState() == QPrinter::Error ? Result::PrinterFailed : Result::Printed;
 }
 
-PrintRun::Result PrintRun::printSheets(QPrinter &printer, QPainter &painter, FirstSheet first)
+PrintRun::Result PrintRun::printSheets(QPagedPaintDevice &device, QPainter &painter, FirstSheet first)
 {
     if (!m_pagination.isPrintable())
         return Result::NoRoomOnPaper;
     PrintingState printing(m_layout, OutputPurpose::Printing);
     // Pictures keep every pixel, not a JPEG's approximation of them.
     painter.setRenderHints(QPainter::Antialiasing | QPainter::LosslessImageRendering);
-    const double dotsPerPoint = double(printer.resolution()) / PagePointsPerInch;
+    const double dotsPerPoint = double(device.logicalDpiX()) / PagePointsPerInch;
     const double scale = m_printInfo.scaling() / 100;
-    const QSizeF printable = printer.pageLayout().paintRect(QPageLayout::Point).size();
+    const QSizeF printable = device.pageLayout().paintRect(QPageLayout::Point).size();
     const QSizeF printed = m_pagination.printSize() * scale;
     const QPointF centred((printable.width() - printed.width()) / 2, (printable.height() - printed.height()) / 2);
     for (int number = 1; number <= m_pagination.sheetCount(); ++number) {
         const bool newPage = number > 1 || first == FirstSheet::OnNewPage;
-        if (newPage && !printer.newPage())
+        if (newPage && !device.newPage())
             return Result::PrinterFailed;
         const PrintPagination::Sheet sheet = m_pagination.rectForPage(number);
         printing.showPage(sheet.layoutPage);

@@ -4,6 +4,7 @@
 #include "platform/print/PrintInfo.h"
 
 class CalendarLayout;
+class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -34,9 +35,10 @@ public:
 
     const PrintPagination &pagination() const { return m_pagination; }
     Result print(QPrinter &printer);
-    // The sheets on a painter already printing on `printer` (several runs
-    // into one file), at the printer's resolution; the painter stays open.
-    Result printSheets(QPrinter &printer, QPainter &painter, FirstSheet first);
+    // The sheets on a painter already printing on `device` (a printer, or a
+    // PDF file taking several runs), at the device's resolution; the
+    // painter stays open.
+    Result printSheets(QPagedPaintDevice &device, QPainter &painter, FirstSheet first);
 
 private:
     CalendarLayout &m_layout;

@@ -39,7 +39,10 @@ TemplateBrowserSheet::TemplateBrowserSheet(QWidget *window, TemplateCategoriesAr
     m_layoutFilterTable->setModel(&categories);
     m_layoutFilterTable->setItemDelegate(new TemplateCategoryTableColumn(m_layoutFilterTable));
     m_layoutFilterTable->setUniformItemSizes(false);
-    m_layoutFilterTable->setMaximumWidth(200);
+    // As wide as its longest category, however narrow the screen leaves the
+    // sheet; the templates' grid takes what is left.
+    m_layoutFilterTable->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    m_layoutFilterTable->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
     auto *scrollArea = new QScrollArea(this);
     scrollArea->setWidgetResizable(false);
     scrollArea->setWidget(m_gridView);

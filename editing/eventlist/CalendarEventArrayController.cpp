@@ -9,6 +9,7 @@
 #include "model/CalendarEvent.h"
 #include "model/ModelConstants.h"
 #include "model/OVManagedObjectContext.h"
+#include "model/RecurringEvent.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/strings/LocalizedString.h"
@@ -424,7 +425,7 @@ void CalendarEventArrayController::remove()
     const UndoableEdit removal(*m_document.calendar(), "DeleteCalendarEventActionName");
     m_document.clearEventListSelection();
     for (ManagedObject *event : events)
-        m_document.managedObjectContext()->deleteObject(event);
+        deleteEventOfTheUser(event);
 }
 
 void CalendarEventArrayController::cut()

@@ -37,6 +37,14 @@ int sign(auto order)
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
+// The very same characters: the titles of a document just read share one
+// copy for each distinct title, so most comparisons of a big list, whose
+// titles repeat, end here.
+bool isSameText(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && a.constData() == b.constData();
+}
+
 } // namespace
 
 struct EventListSortOrder::Keys
@@ -88,9 +96,9 @@ int EventListSortOrder::compareTitles(const QString &a, const QString &b)
     return sign((a.size() - i) - (b.size() - j));
 }
 
-EventListSortOrder::Keys EventListSortOrder::keysOf(const Event &event) const
+EventListSortOrder::Keys EventListSortOrder::keysOf(const Event &event)
 {
-    return {event.title(), event.startDateAndTime(), event.endDateAndTime()};
+    return {event.searchableTitle(), event.startDateAndTime(), event.endDateAndTime()};
 }
 
 int EventListSortOrder::compare(const Keys &a, const Keys &b) const
@@ -99,6 +107,8 @@ int EventListSortOrder::compare(const Keys &a, const Keys &b) const
         int order = 0;
         switch (sortKeyNamed(descriptor.key)) {
         case EventSortKey::Title:
+            if (isSameText(a.title, b.title))
+                break;
             order = descriptor.comparator == SortComparator::Compare ? sign(a.title.compare(b.title))
                                                                     : compareTitles(a.title, b.title);
             break;

@@ -10,7 +10,9 @@ class Event;
 // document keeps them). Keys: "title", "startDate", "startDateAndTime",
 // "endDate", "endDateAndTime"; other keys are passed over. Titles compare
 // without regard to case and with runs of digits as numbers ("Day 9" before
-// "Day 10") unless the descriptor asks for a plain comparison.
+// "Day 10") unless the descriptor asks for a plain comparison. They are read
+// from the plain-text twin the title setter keeps (decoding every styled
+// title would cost more than the sort).
 class EventListSortOrder
 {
 public:
@@ -27,7 +29,7 @@ public:
 
 private:
     struct Keys;
-    Keys keysOf(const Event &event) const;
+    static Keys keysOf(const Event &event);
     int compare(const Keys &a, const Keys &b) const;
 
     QList<SortDescriptor> m_descriptors;

@@ -2,12 +2,14 @@
 
 #include "document/CalendarDocument.h"
 #include "document/EventBulkChange.h"
+#include "editing/EditingConstants.h"
 #include "editing/eventlist/CalendarEventArrayController.h"
 #include "editing/eventlist/EventDateDelegate.h"
 #include "editing/eventlist/EventListFilter.h"
 #include "editing/eventlist/EventTitleDelegate.h"
 #include "elements/tokens/PanelServices.h"
 #include "model/Event.h"
+#include "platform/commands/CommandRouter.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
@@ -283,10 +285,14 @@ std::unique_ptr<QMenu> EventTableView::menuForPoint(const QPoint &point)
     auto menu = std::make_unique<QMenu>();
     CalendarDocument &document = m_controller.document();
     const qsizetype selectedCount = document.selectedEvents().size();
+    // The entries on the selection speak of all the events they act on.
+    const auto forSelected = [selectedCount](const char *oneKey, const char *severalKey) {
+        return ovString(QLatin1String(selectedCount > 1 ? severalKey : oneKey));
+    };
     bool editGroup = false;
     if (row >= 0) {
-        menu->addAction(ovString(QStringLiteral("CutEventMenuItem")), this, [this] { m_controller.cut(); });
-        menu->addAction(ovString(QStringLiteral("CopyEventMenuItem")), this, [this] { m_controller.copy(); });
+        menu->addAction(forSelected("CutEventMenuItem", "CutEventsMenuItem"), this, [this] { m_controller.cut(); });
+        menu->addAction(forSelected("CopyEventMenuItem", "CopyEventsMenuItem"), this, [this] { m_controller.copy(); });
         editGroup = true;
     }
     if (m_controller.canPaste()) {
@@ -294,7 +300,7 @@ std::unique_ptr<QMenu> EventTableView::menuForPoint(const QPoint &point)
         editGroup = true;
     }
     if (row >= 0)
-        menu->addAction(ovString(QStringLiteral("DeleteEventMenuItem")), this,
+        menu->addAction(forSelected("DeleteEventMenuItem", "DeleteEventsMenuItem"), this,
                         [this] { m_controller.deleteSelection(); });
     if (editGroup)
         menu->addSeparator();
@@ -320,8 +326,25 @@ std::unique_ptr<QMenu> EventTableView::menuForPoint(const QPoint &point)
             : first && first->allDay()          ? ovString(QStringLiteral("EventSetToTimed"))
                                                 : ovString(QStringLiteral("EventSetToAllDay"));
         menu->addAction(title, this, [&document] { document.toggleTypeOfEvents(document.selectedEvents()); });
+        addDefaultLookEntry(*menu);
     }
     return menu;
+}
+
+void EventTableView::addDefaultLookEntry(QMenu &menu)
+{
+    if (!m_windowCommands)
+        return;
+    // The window gives the default look to the events of the view with the
+    // keyboard, and names the entry after them: the table takes it first.
+    setFocus(Qt::PopupFocusReason);
+    const CommandState state = m_windowCommands->validate(SetElementToDefaultAppearanceAction);
+    const QString title = state.title.value_or(ovString(QStringLiteral("SetGenericElementToDefaultAppearanceMenuTitle")));
+    QAction *entry = menu.addAction(title, this, [this] {
+        setFocus(Qt::PopupFocusReason);
+        m_windowCommands->perform(SetElementToDefaultAppearanceAction);
+    });
+    entry->setEnabled(state.enabled);
 }
 
 void EventTableView::contextMenuEvent(QContextMenuEvent *event)

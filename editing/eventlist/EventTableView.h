@@ -7,6 +7,7 @@
 #include <QTableView>
 
 class CalendarEventArrayController;
+class CommandRouter;
 class EventDateDelegate;
 class EventTitleDelegate;
 class QMenu;
@@ -60,6 +61,10 @@ public:
     // alignment and their all-day state, while the table has the keyboard.
     const CommandTable &commands() const override { return m_commands; }
 
+    // The window's commands, for the menu's entries that are the window's
+    // own on the events of the view with the keyboard (the default look).
+    void setWindowCommands(const CommandRouter *commands) { m_windowCommands = commands; }
+
     // The run of selected rows' bands as drawn: for tests.
     QList<QRect> selectionBands() const;
 
@@ -89,12 +94,14 @@ private:
     void unsuppressDrawing();
     void goToPageOfRow(int row);
     void addCommands();
+    void addDefaultLookEntry(QMenu &menu);
 
     CalendarEventArrayController &m_controller;
     EventTitleDelegate *m_titleDelegate;
     EventDateDelegate *m_startDelegate;
     EventDateDelegate *m_endDelegate;
     CommandTable m_commands;
+    const CommandRouter *m_windowCommands = nullptr;
     EventListPictureChange m_pictureChange;
     QProgressBar *m_spinner = nullptr;
     int m_suppressDrawing = 0;

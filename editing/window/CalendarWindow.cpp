@@ -118,6 +118,7 @@ CalendarWindow::CalendarWindow(std::unique_ptr<CalendarDocument> document, Calen
     m_bottomBar = new DocumentBottomBar(
         KeyPathLink(m_document.get()), [this](const QString &command) { m_router.perform(command); }, content);
     m_eventList = std::make_unique<EventListWindowPart>(*m_document, m_scrollView, content);
+    m_eventList->table()->setWindowCommands(&m_router);
     column->addWidget(m_eventList->widget(), 1);
     m_bottomBar->showEventListShowing(m_eventList->split().isListShowing());
     connect(&m_eventList->split(), &EventListSplit::listShowingChanged, m_bottomBar,
@@ -283,6 +284,10 @@ void CalendarWindow::showCurrentLayoutInToolbar()
 
 void CalendarWindow::performPagePopUpItem(int tag)
 {
+    // Back on the current page first: a command item must not stay showing
+    // under the sheet it opens, nor after a choice that keeps the page. A
+    // new page shows through the bar's bindings.
+    m_bottomBar->showBoundLayout();
     PageNavigation navigation = m_document->pageNavigation();
     switch (tag) {
     case OVIntervalNamesPopUpButton::GoToEarlierDateTag:
@@ -304,7 +309,6 @@ void CalendarWindow::performPagePopUpItem(int tag)
         navigation.changePageViaIntervalPopUp(tag);
         break;
     }
-    m_bottomBar->showBoundLayout();
 }
 
 // Commands ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "document/CalendarDocument.h"
 #include "editing/DisplayItemController.h"
+#include "editing/EditingConstants.h"
 #include "elements/items/DisplayItem.h"
 #include "elements/items/Note.h"
 #include "elements/items/UndoableEdit.h"
@@ -98,7 +99,7 @@ DefaultAppearanceCommands::DefaultAppearanceCommands(CalendarDocument &document,
                          [this] { return validateSetDefault(); });
     m_table.addValidated(QStringLiteral("resetDefaultElementAppearance:"), [this] { resetDefaultElementAppearance(); },
                          [this] { return validateResetDefault(); });
-    m_table.addValidated(QStringLiteral("setElementToDefaultAppearance:"), [this] { setElementToDefaultAppearance(); },
+    m_table.addValidated(SetElementToDefaultAppearanceAction, [this] { setElementToDefaultAppearance(); },
                          [this] { return validateSetToDefault(); });
 }
 

@@ -28,8 +28,8 @@ public:
                       QWidget *parent = nullptr);
     ~DocumentBottomBar() override;
 
-    // Shows the bound layout again: a pop-up choice that left the page as it
-    // was must not leave its own title showing.
+    // Shows the bound layout again: a pop-up's command item must not leave
+    // its own title showing.
     void showBoundLayout();
     void showEventListShowing(bool showing);
 

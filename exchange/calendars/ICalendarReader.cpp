@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QTimeZone>
 
 #include <libical/ical.h>
@@ -434,10 +435,11 @@ private:
             }
             occurrences.append(added.time);
         }
-        QList<CalendarDate> exceptions;
+        // Each copy is looked up: a list would cost copies times exceptions.
+        QSet<CalendarDate> exceptions;
         for (icalproperty *exdate = icalcomponent_get_first_property(group.master, ICAL_EXDATE_PROPERTY); exdate;
              exdate = icalcomponent_get_next_property(group.master, ICAL_EXDATE_PROPERTY))
-            exceptions.append(times.date(exdate, icalproperty_get_exdate(exdate)));
+            exceptions.insert(times.date(exdate, icalproperty_get_exdate(exdate)));
 
         int copies = 0;
         for (const icaltimetype &occurrence : occurrences) {

@@ -4,6 +4,7 @@
 #include "exchange/import/ImportReport.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
+#include "model/DetachingBatch.h"
 #include "model/Recurrence.h"
 #include "platform/store/ManagedObjectContext.h"
 
@@ -93,22 +94,29 @@ void ImportedEventWriter::takeSeries(CalendarEvent &event, const ImportedEvent &
     if (Recurrence *recurrence = event.recurrence()) {
         replaceDetached(event);
         recurrence->setRule(record.rule.value_or(RecurrenceRule()));
+        // The series is made once its changed days are exceptions: made
+        // before, it would keep an occurrence on each of them.
+        takeDetached(event, record);
         event.generateRecurringEventsAndCatalog();
-        // Catalogued once for all: each detached occurrence would otherwise
-        // catalogue every one made before it.
-        const auto oneCatalogue = event.deferringCatalog();
-        for (qsizetype index = 0; index < record.detached.size(); ++index) {
-            if (index % OccurrencesBetweenCancelChecks == OccurrencesBetweenCancelChecks - 1 && m_keepGoing
-                && !m_keepGoing())
-                return;
-            const ImportedOccurrence &occurrence = record.detached.at(index);
-            QVariantMap changed;
-            changed.insert(QStringLiteral("summary"), occurrence.title);
-            changed.insert(QStringLiteral("start date"), QVariant::fromValue(occurrence.start));
-            changed.insert(QStringLiteral("end date"), QVariant::fromValue(occurrence.end));
-            changed.insert(QStringLiteral("original date"), QVariant::fromValue(occurrence.original));
-            event.makeNewDetachedEventWithDict(changed);
-        }
+    }
+}
+
+void ImportedEventWriter::takeDetached(CalendarEvent &event, const ImportedEvent &record) const
+{
+    // Catalogued and recorded once for all: each changed occurrence would
+    // otherwise go over every one made before it.
+    const DetachingBatch occurrences(event);
+    for (qsizetype index = 0; index < record.detached.size(); ++index) {
+        if (index % OccurrencesBetweenCancelChecks == OccurrencesBetweenCancelChecks - 1 && m_keepGoing
+            && !m_keepGoing())
+            return;
+        const ImportedOccurrence &occurrence = record.detached.at(index);
+        QVariantMap changed;
+        changed.insert(QStringLiteral("summary"), occurrence.title);
+        changed.insert(QStringLiteral("start date"), QVariant::fromValue(occurrence.start));
+        changed.insert(QStringLiteral("end date"), QVariant::fromValue(occurrence.end));
+        changed.insert(QStringLiteral("original date"), QVariant::fromValue(occurrence.original));
+        event.makeNewDetachedEventWithDict(changed);
     }
 }
 

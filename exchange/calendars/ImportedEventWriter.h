@@ -47,6 +47,8 @@ private:
     // The record's rule and changed occurrences, in place of the event's.
     void takeSeries(CalendarEvent &event, const ImportedEvent &record) const;
     static void replaceDetached(CalendarEvent &event);
+    // The record's changed occurrences, until Cancel.
+    void takeDetached(CalendarEvent &event, const ImportedEvent &record) const;
     // The event an earlier import made for the identifier, found in the
     // calendar's events read once, at the first record that asks, and kept
     // in step with the events this writer makes.

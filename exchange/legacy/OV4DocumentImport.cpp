@@ -10,6 +10,7 @@
 #include "exchange/legacy/readers/OV4File.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
+#include "model/DetachingBatch.h"
 #include "model/DisplayStyle.h"
 #include "model/Recurrence.h"
 
@@ -166,9 +167,9 @@ bool OV4DocumentImport::importDatedEvent(const OV4Event &old, int number, const 
     }
     bool going = true;
     {
-        // Catalogued once for all its copies: each would otherwise catalogue
-        // every copy made before it.
-        const auto oneCatalogue = event->deferringCatalog();
+        // Catalogued and recorded once for all its copies: each would
+        // otherwise go over every copy made before it.
+        const DetachingBatch copies(*event);
         for (qsizetype copy = 0; copy < repetition.detachedDates.size(); ++copy) {
             if (copy % CopiesBetweenCancelChecks == CopiesBetweenCancelChecks - 1 && !keepGoing()) {
                 going = false;

@@ -24,10 +24,16 @@ QString text(const char *key)
     return ovString(QString::fromLatin1(key));
 }
 
+// A sheet of the window it is for, where the panels over it fade.
+void makeSheetOf(QDialog &dialog, QWidget *window)
+{
+    dialog.setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+}
+
 void prepare(QDialog &dialog, QWidget *window, const char *titleKey)
 {
     dialog.setWindowTitle(text(titleKey));
-    dialog.setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    makeSheetOf(dialog, window);
 }
 
 QDialogButtonBox *addButtons(QDialog &dialog, QLayout *layout, const char *acceptKey)
@@ -102,6 +108,7 @@ std::optional<PrintOptions> QtPrintPanels::runPrintOptions(const PrintOptionsReq
 bool QtPrintPanels::runPrintPanel(QPrinter &printer, QWidget *window)
 {
     QPrintDialog dialog(&printer, window);
+    makeSheetOf(dialog, window);
     // The pages come from the print options sheet.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);

@@ -7,8 +7,10 @@
 // Work that must happen "at the end of the current event-loop turn", in a
 // fixed order: queued notifications are posted first (their observers may
 // change the model), then the object stores fold their pending changes into
-// the undo history, then the automatic undo groups are closed, and last the
-// bound views read the values that changed, once each.
+// the undo history, then the automatic undo groups are closed, then the
+// bound views read the values that changed, once each, and last the objects
+// that left a store without an undo record to keep them are freed, once no
+// view can still be holding one.
 //
 // Each call of atEnd() runs once. Everything scheduled while the callbacks run
 // (for the same or a later phase) still runs in the same flush, in phase order.
@@ -28,6 +30,7 @@ public:
         ProcessPendingChanges = 200,
         CloseUndoGroups = 300,
         UpdateBoundViews = 400,
+        ReleaseDiscardedObjects = 500,
     };
 
     // `guard`, when given, cancels the callback if it is destroyed first.

@@ -23,6 +23,14 @@ public:
     const EntityDescription *parent() const { return m_parent; }
     const QList<const EntityDescription *> &subentities() const { return m_subentities; }
     bool isKindOfEntity(const EntityDescription *other) const;
+    // Objects of a derived entity are made again from what they derive from
+    // whenever that changes (a series' occurrences from their master). The
+    // store keeps, fetches and saves them, and their coming and going sends
+    // the ordinary notices, but it records none of their changes for undo or
+    // as unsaved: they leave with their owner through its cascading to-many
+    // relationship, and the owner makes them again when undo brings it back
+    // or changes it (ManagedObject::remakeDerivedObjects).
+    bool isDerived() const { return m_derived; }
 
     const QList<const AttributeDescription *> &attributes() const { return m_attributes; }
     // Each attribute's model default, by slot: the values of a new object.
@@ -61,6 +69,7 @@ private:
     QString m_name;
     QString m_parentName;
     const EntityDescription *m_parent = nullptr;
+    bool m_derived = false;
     QList<const EntityDescription *> m_subentities;
     std::vector<std::unique_ptr<AttributeDescription>> m_ownAttributes;
     std::vector<std::unique_ptr<RelationshipDescription>> m_ownRelationships;

@@ -113,6 +113,10 @@ public:
     // The object is leaving the graph (deleted, or its insertion undone); its
     // values stay, for undo to bring it back.
     virtual void willTurnIntoFault() {}
+    // Makes again the objects derived from this one, which no undo step
+    // keeps (EntityDescription::isDerived): asked through the context's
+    // remakeDerivedObjectsOf(), and after undo or redo brought it back.
+    virtual void remakeDerivedObjects() {}
 
     // Validation hook: may replace the value; answers whether it is acceptable.
     // The base accepts everything.

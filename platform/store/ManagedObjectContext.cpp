@@ -15,6 +15,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <utility>
 
 // One member coming into or going out of a to-many relationship. Kept alive:
 // undo brings members that went back.
@@ -97,6 +98,8 @@ void ManagedObjectContext::discardContent()
     m_updated.clear();
     m_deleted.clear();
     m_deletedOwners.clear();
+    m_remakes.clear();
+    m_remakeQueued.clear();
     m_pending = std::make_unique<ChangeBatch>();
 }
 
@@ -122,11 +125,13 @@ ManagedObject *ManagedObjectContext::insertNewObject(const QString &entityName)
     }
     std::shared_ptr<ManagedObject> object = ManagedObjectClassRegistry::create(*entity);
     object->setUp(entity, this, m_nextNumber++);
-    object->m_insertedSinceSave = true;
+    object->m_insertedSinceSave = !entity->isDerived();
     registerObject(object);
-    object->m_pendingInsert = true;
-    m_pending->inserted.push_back(object);
-    schedulePendingChanges();
+    if (!entity->isDerived()) {
+        object->m_pendingInsert = true;
+        m_pending->inserted.push_back(object);
+        schedulePendingChanges();
+    }
     object->awakeFromInsert();
     return object.get();
 }
@@ -204,10 +209,17 @@ bool ManagedObjectContext::deleteObject(ManagedObject *object)
 void ManagedObjectContext::forget(ManagedObject *object)
 {
     std::shared_ptr<ManagedObject> owner = shared(object);
-    object->willTurnIntoFault();
-    object->m_registered = false;
-    m_objectsByNumber.remove(object->m_number);
-    m_objectsByEntity[object->m_entity].remove(object);
+    if (object->m_entity->isDerived()) {
+        unregister(object);
+        releaseAtEndOfTurn(std::move(owner));
+        object->notifyDeletionObservers();
+        return;
+    }
+    // No step holds what was derived from the object: it is deleted the
+    // ordinary way, so that everything following it hears it go (a deletion
+    // has taken it along already; the undo of an insertion has not).
+    deleteDerivedMembers(*object);
+    unregister(object);
     m_updated.remove(object);
     object->m_updatedSinceSave = false;
     if (object->m_insertedSinceSave) {
@@ -227,6 +239,14 @@ void ManagedObjectContext::forget(ManagedObject *object)
     object->notifyDeletionObservers();
 }
 
+void ManagedObjectContext::unregister(ManagedObject *object)
+{
+    object->willTurnIntoFault();
+    object->m_registered = false;
+    m_objectsByNumber.remove(object->m_number);
+    m_objectsByEntity[object->m_entity].remove(object);
+}
+
 // The undo of a deletion.
 void ManagedObjectContext::reinsert(const std::shared_ptr<ManagedObject> &object)
 {
@@ -236,7 +256,56 @@ void ManagedObjectContext::reinsert(const std::shared_ptr<ManagedObject> &object
     object->m_pendingInsert = true;
     m_pending->inserted.push_back(object);
     schedulePendingChanges();
+    // It comes back without what was derived from it.
+    if (ownsDerivedObjects(*object->m_entity))
+        remakeDerivedObjectsOf(object.get());
     object->notifyDeletionObservers();
+}
+
+bool ManagedObjectContext::ownsDerivedObjects(const EntityDescription &entity)
+{
+    const auto &relationships = entity.relationships();
+    return std::any_of(relationships.begin(), relationships.end(), isDerivedMembership);
+}
+
+bool ManagedObjectContext::isDerivedMembership(const RelationshipDescription *relationship)
+{
+    return relationship->toMany && relationship->deleteRule == DeleteRule::Cascade
+        && relationship->destination->isDerived();
+}
+
+void ManagedObjectContext::deleteDerivedMembers(const ManagedObject &object)
+{
+    for (const RelationshipDescription *relationship : object.m_entity->relationships())
+        if (isDerivedMembership(relationship))
+            for (ManagedObject *member : object.members(relationship).toList())
+                deleteObject(member);
+}
+
+void ManagedObjectContext::releaseAtEndOfTurn(std::shared_ptr<ManagedObject> object)
+{
+    if (m_released.empty())
+        EventLoopTurn::atEnd(EventLoopTurn::ReleaseDiscardedObjects, [this] { m_released.clear(); }, this);
+    m_released.push_back(std::move(object));
+}
+
+void ManagedObjectContext::remakeDerivedObjectsOf(ManagedObject *owner)
+{
+    if (owner->m_context != this || m_remakeQueued.contains(owner))
+        return;
+    m_remakeQueued.insert(owner);
+    m_remakes.push_back(shared(owner));
+    schedulePendingChanges();
+}
+
+void ManagedObjectContext::remakeQueuedDerivedObjects()
+{
+    // What the remaking asks for in turn waits for the next processing.
+    const std::vector<std::shared_ptr<ManagedObject>> owners = std::exchange(m_remakes, {});
+    m_remakeQueued.clear();
+    for (const auto &owner : owners)
+        if (owner->m_registered)
+            owner->remakeDerivedObjects();
 }
 
 // Change tracking ------------------------------------------------------------
@@ -244,7 +313,7 @@ void ManagedObjectContext::reinsert(const std::shared_ptr<ManagedObject> &object
 // The old values of `object` in this batch; null when its changes are not tracked.
 std::vector<PropertySnapshot> *ManagedObjectContext::pendingSnapshot(ManagedObject *object)
 {
-    if (!object->m_registered || object->m_pendingInsert)
+    if (!object->m_registered || object->m_pendingInsert || object->m_entity->isDerived())
         return nullptr;
     if (!object->m_insertedSinceSave && !object->m_updatedSinceSave) {
         object->m_updatedSinceSave = true;
@@ -273,6 +342,9 @@ void ManagedObjectContext::noteChange(ManagedObject *object, const AttributeDesc
 
 void ManagedObjectContext::noteChange(ManagedObject *object, const RelationshipDescription *relationship)
 {
+    // A link to a derived object is made again with the object.
+    if (relationship->destination->isDerived())
+        return;
     std::vector<PropertySnapshot> *properties = pendingSnapshot(object);
     if (!properties
         || std::any_of(properties->begin(), properties->end(), [&](const PropertySnapshot &p) { return p.relationship == relationship; }))
@@ -286,6 +358,8 @@ void ManagedObjectContext::noteChange(ManagedObject *object, const RelationshipD
 void ManagedObjectContext::noteChange(ManagedObject *object, const RelationshipDescription *relationship,
                                       ManagedObject *member, KeyChangeKind kind)
 {
+    if (member->m_entity->isDerived())
+        return;
     std::vector<PropertySnapshot> *properties = pendingSnapshot(object);
     if (!properties)
         return;
@@ -312,6 +386,8 @@ void ManagedObjectContext::processPendingChanges()
     if (m_processing)
         return;
     const QScopedValueRollback processing(m_processing, true);
+    // What the remaking changes besides the derived objects belongs to the batch.
+    remakeQueuedDerivedObjects();
     std::shared_ptr<ChangeBatch> batch(m_pending.release());
     m_pending = std::make_unique<ChangeBatch>();
     std::erase_if(batch->inserted, [](const std::shared_ptr<ManagedObject> &object) { return !object->m_registered; });
@@ -503,6 +579,7 @@ bool ManagedObjectContext::load(const QString &path, QString *error)
     m_storeIdentifier = reader.storeIdentifier();
     m_nextNumber = reader.nextNumber();
     const std::vector<std::shared_ptr<ManagedObject>> objects = reader.takeObjects();
+    m_objectsByNumber.reserve(qsizetype(objects.size()));
     for (const auto &object : objects) {
         object->m_context = this;
         registerObject(object);

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -69,6 +70,10 @@ public:
     bool hasChanges() const { return !m_inserted.isEmpty() || !m_updated.isEmpty() || !m_deleted.isEmpty(); }
 
     void processPendingChanges();
+    // Undo and redo keep no derived objects (EntityDescription::isDerived):
+    // `owner`'s are made again by remakeDerivedObjects() when the pending
+    // changes are next processed, which an undo or redo does before it ends.
+    void remakeDerivedObjectsOf(ManagedObject *owner);
 
     // The document store. Saving writes every registered object atomically;
     // loading replaces the whole content only when the file read completely.
@@ -96,6 +101,16 @@ private:
     void registerObject(const std::shared_ptr<ManagedObject> &object);
     void reinsert(const std::shared_ptr<ManagedObject> &object);
     void forget(ManagedObject *object);
+    // Out of the registered objects, nothing recorded.
+    void unregister(ManagedObject *object);
+    static bool ownsDerivedObjects(const EntityDescription &entity);
+    // A cascading to-many relationship to a derived entity.
+    static bool isDerivedMembership(const RelationshipDescription *relationship);
+    void deleteDerivedMembers(const ManagedObject &object);
+    // A derived object out of the graph, kept until the end of the turn, as
+    // callers and views may still hold it meanwhile.
+    void releaseAtEndOfTurn(std::shared_ptr<ManagedObject> object);
+    void remakeQueuedDerivedObjects();
     void revert(const ChangeBatch &batch);
     void discardContent();
 
@@ -110,6 +125,9 @@ private:
     ObjectSet m_deleted;
     std::vector<std::shared_ptr<ManagedObject>> m_deletedOwners;
     std::unique_ptr<ChangeBatch> m_pending;
+    std::vector<std::shared_ptr<ManagedObject>> m_remakes;
+    QSet<const ManagedObject *> m_remakeQueued;
+    std::vector<std::shared_ptr<ManagedObject>> m_released;
     bool m_processScheduled = false;
     bool m_processing = false;
 };

@@ -77,6 +77,7 @@ std::shared_ptr<const ManagedObjectModel> ManagedObjectModel::fromXml(const QByt
             entity = owned.get();
             entity->m_name = name;
             entity->m_parentName = attributes.value(QLatin1StringView("parent")).toString();
+            entity->m_derived = isYes(attributes.value(QLatin1StringView("derived")));
             model->m_entitiesByName.insert(name, entity);
             model->m_entities.append(entity);
             model->m_ownedEntities.push_back(std::move(owned));
@@ -186,6 +187,7 @@ bool ManagedObjectModel::resolve(QString *error)
             entity->m_relationshipsByName = parent->m_relationshipsByName;
             entity->m_toOneCount = parent->m_toOneCount;
             entity->m_toManyCount = parent->m_toManyCount;
+            entity->m_derived = entity->m_derived || parent->m_derived;
         }
         for (const auto &attribute : entity->m_ownAttributes) {
             if (attribute->name.isEmpty() || entity->m_attributesByName.contains(attribute->name)

@@ -214,8 +214,13 @@ QVariant StoreValueCodec::decode(AttributeType type, QStringView text, bool base
         return QVariant(QString(utf8(*decoded)));
     }
     case AttributeType::Data: {
-        const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        return decoded ? QVariant(*decoded) : QVariant();
+        auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            return {};
+        // Decoded in the text's own buffer, a third larger than the bytes:
+        // a document keeps thousands of these.
+        decoded.decoded.squeeze();
+        return QVariant(decoded.decoded);
     }
     case AttributeType::Variant:
         break;

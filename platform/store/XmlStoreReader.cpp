@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QHash>
-#include <QSet>
 #include <QUuid>
 #include <QXmlStreamReader>
 
@@ -37,7 +36,9 @@ struct XmlStoreReader::Reference
 {
     ManagedObject *object;
     const RelationshipDescription *relationship;
-    std::vector<quint64> targets;
+    // Into m_targets.
+    size_t firstTarget;
+    size_t targetCount;
     qint64 line;
 };
 
@@ -56,7 +57,9 @@ bool XmlStoreReader::read(const QString &path, QString *error)
         *error = QStringLiteral("%1 is too large to be a calendar").arg(path);
         return false;
     }
-    const bool done = parse(file.readAll(), error) && resolveReferences(error) && checkInverses(error);
+    // Read as it is parsed: the whole file in memory, and the parser's
+    // decoded copy of it at twice its size, would outweigh the objects.
+    const bool done = parse(&file, error) && resolveReferences(error) && checkInverses(error);
     if (!done) {
         *error = QStringLiteral("%1, %2").arg(path, *error);
         m_objects.clear();
@@ -91,9 +94,9 @@ const XmlStoreReader::Vocabulary &XmlStoreReader::vocabulary(int format)
     return format == firstVersion ? first : current;
 }
 
-bool XmlStoreReader::parse(const QByteArray &content, QString *error)
+bool XmlStoreReader::parse(QIODevice *file, QString *error)
 {
-    QXmlStreamReader xml(content);
+    QXmlStreamReader xml(file);
     auto fail = [&](const QString &message) {
         *error = lineError(xml.lineNumber(), message);
         return false;
@@ -173,7 +176,7 @@ std::optional<QString> XmlStoreReader::readObject(const QXmlStreamReader &xml)
     quint64 number = 0;
     if (!parseId(id, &number))
         return QStringLiteral("bad object identifier \"%1\"").arg(id);
-    if (m_numbersSeen.contains(number))
+    if (m_byNumber.contains(number))
         return QStringLiteral("repeated object identifier \"p%1\"").arg(number);
     std::shared_ptr<ManagedObject> created = ManagedObjectClassRegistry::create(*entity);
     created->setUp(entity, nullptr, number);
@@ -184,7 +187,7 @@ std::optional<QString> XmlStoreReader::readObject(const QXmlStreamReader &xml)
         if (m_format < attribute->defaultChangedInFormat)
             created->m_attributes[size_t(attribute->slot)] = attribute->defaultInStoreFormat(m_format);
     m_current = created.get();
-    m_numbersSeen.insert(number);
+    m_byNumber.insert(number, m_current);
     m_highestNumber = std::max(m_highestNumber, number);
     m_objects.push_back(std::move(created));
     m_objectLines.push_back(xml.lineNumber());
@@ -195,8 +198,8 @@ std::optional<QString> XmlStoreReader::readAttribute(QXmlStreamReader &xml)
 {
     using namespace XmlStoreFormat;
     const QXmlStreamAttributes attributes = xml.attributes();
-    const QString name = attributes.value(m_vocabulary->name).toString();
-    const AttributeDescription *attribute = m_current->m_entity->attribute(name);
+    const QStringView name = attributes.value(m_vocabulary->name);
+    const AttributeDescription *attribute = attributeNamed(name);
     if (!attribute || attribute->transient)
         return QStringLiteral("%1 has no stored attribute \"%2\"").arg(m_current->m_entity->name(), name);
     if (m_vocabulary->typed && attributes.value(First::typeAttribute) != StoreValueCodec::typeName(attribute->type))
@@ -204,46 +207,102 @@ std::optional<QString> XmlStoreReader::readAttribute(QXmlStreamReader &xml)
     const bool base64 = m_vocabulary->typed ? attributes.value(First::encodingAttribute) == First::base64Encoding
                                             : attributes.value(base64Attribute) == yes;
     const bool nil = !m_vocabulary->typed && attributes.value(nilAttribute) == yes;
-    const QString text = xml.readElementText();
-    const QVariant value = nil ? QVariant() : StoreValueCodec::decode(attribute->type, text, base64);
-    if (nil ? !text.isEmpty() : !value.isValid())
-        return QStringLiteral("bad value of attribute \"%1\"").arg(name);
+    // A text that does not read leaves its error in the stream.
+    if (!readElementText(xml))
+        return std::nullopt;
+    const QVariant value = nil ? QVariant() : m_values.decode(attribute->type, m_text, base64);
+    if (nil ? !m_text.isEmpty() : !value.isValid())
+        return QStringLiteral("bad value of attribute \"%1\"").arg(attribute->name);
     m_current->m_attributes[size_t(attribute->slot)] = value;
     return std::nullopt;
 }
 
 std::optional<QString> XmlStoreReader::readRelationship(QXmlStreamReader &xml)
 {
-    const QString name = xml.attributes().value(m_vocabulary->name).toString();
-    const RelationshipDescription *relationship = m_current->m_entity->relationship(name);
+    const QXmlStreamAttributes attributes = xml.attributes();
+    const QStringView name = attributes.value(m_vocabulary->name);
+    const RelationshipDescription *relationship = relationshipNamed(name);
     const QStringView element = xml.name();
     const bool kindMatches = relationship
         && (relationship->toMany ? element == m_vocabulary->toMany : element == m_vocabulary->toOne);
     if (!kindMatches)
         return QStringLiteral("%1 has no %2 relationship \"%3\"").arg(m_current->m_entity->name(), element, name);
-    Reference reference{m_current, relationship, {}, xml.lineNumber()};
-    const QString text = xml.readElementText();
-    for (const QStringView id : QStringView(text).split(u' ', Qt::SkipEmptyParts)) {
+    Reference reference{m_current, relationship, m_targets.size(), 0, xml.lineNumber()};
+    if (!readElementText(xml))
+        return std::nullopt;
+    for (const QStringView id : QStringView(m_text).split(u' ', Qt::SkipEmptyParts)) {
         quint64 number = 0;
         if (!parseId(id, &number))
             return QStringLiteral("bad object identifier \"%1\"").arg(id);
-        reference.targets.push_back(number);
+        m_targets.push_back(number);
     }
-    if (!relationship->toMany && reference.targets.size() != 1)
-        return QStringLiteral("to-one relationship \"%1\" needs exactly one object").arg(name);
-    m_references.push_back(std::move(reference));
+    reference.targetCount = m_targets.size() - reference.firstTarget;
+    if (!relationship->toMany && reference.targetCount != 1)
+        return QStringLiteral("to-one relationship \"%1\" needs exactly one object").arg(relationship->name);
+    m_references.push_back(reference);
     return std::nullopt;
+}
+
+bool XmlStoreReader::readElementText(QXmlStreamReader &xml)
+{
+    m_text.resize(0);
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::Characters:
+            m_text.append(xml.text());
+            break;
+        case QXmlStreamReader::EndElement:
+            return true;
+        case QXmlStreamReader::StartElement:
+            xml.raiseError(QStringLiteral("expected character data"));
+            return false;
+        case QXmlStreamReader::EntityReference:
+            xml.raiseError(QStringLiteral("entity references are not allowed"));
+            return false;
+        default:
+            // Comments and processing instructions say nothing.
+            break;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// The description named `name` in `all`, searched from the one after `last`
+// round to it; `last` becomes the one found.
+template<class Description>
+const Description *findFromLast(const QList<const Description *> &all, QStringView name, qsizetype &last)
+{
+    const qsizetype count = all.size();
+    for (qsizetype step = 1; step <= count; ++step) {
+        const qsizetype at = (last + step) % count;
+        if (all[at]->name == name) {
+            last = at;
+            return all[at];
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const AttributeDescription *XmlStoreReader::attributeNamed(QStringView name)
+{
+    return findFromLast(m_current->m_entity->attributes(), name, m_lastAttribute);
+}
+
+const RelationshipDescription *XmlStoreReader::relationshipNamed(QStringView name)
+{
+    return findFromLast(m_current->m_entity->relationships(), name, m_lastRelationship);
 }
 
 bool XmlStoreReader::resolveReferences(QString *error)
 {
-    QHash<quint64, ManagedObject *> byNumber;
-    byNumber.reserve(qsizetype(m_objects.size()));
-    for (const auto &object : m_objects)
-        byNumber.insert(object->m_number, object.get());
     for (const Reference &reference : m_references) {
-        for (const quint64 number : reference.targets) {
-            ManagedObject *target = byNumber.value(number);
+        for (size_t i = 0; i < reference.targetCount; ++i) {
+            const quint64 number = m_targets[reference.firstTarget + i];
+            ManagedObject *target = m_byNumber.value(number);
             if (!target) {
                 *error = lineError(reference.line, QStringLiteral("relationship \"%1\" refers to a missing object p%2")
                                                        .arg(reference.relationship->name).arg(number));

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/store/ManagedObjectModel.h"
+#include "platform/store/SharedDecodedValues.h"
 
-#include <QByteArray>
-#include <QSet>
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -12,6 +12,7 @@
 #include <vector>
 
 class ManagedObject;
+class QIODevice;
 class QXmlStreamReader;
 
 // Reads a document store file, of the current format or of the first one,
@@ -37,13 +38,19 @@ private:
     struct Reference;
     struct Vocabulary;
     static const Vocabulary &vocabulary(int format);
-    bool parse(const QByteArray &content, QString *error);
+    bool parse(QIODevice *file, QString *error);
     // Each answers what is wrong with the element, if anything; the element
     // readers leave the stream at the element's end.
     std::optional<QString> readRoot(const QXmlStreamReader &xml);
     std::optional<QString> readObject(const QXmlStreamReader &xml);
     std::optional<QString> readAttribute(QXmlStreamReader &xml);
     std::optional<QString> readRelationship(QXmlStreamReader &xml);
+    // The text of the element the stream is at, into m_text; the stream is
+    // left at the element's end, or holds the error that stopped it.
+    bool readElementText(QXmlStreamReader &xml);
+    // Looked up from the one after the last found: files keep the model's order.
+    const AttributeDescription *attributeNamed(QStringView name);
+    const RelationshipDescription *relationshipNamed(QStringView name);
     bool resolveReferences(QString *error);
     bool checkInverses(QString *error) const;
 
@@ -54,9 +61,16 @@ private:
     const Vocabulary *m_vocabulary = nullptr;
     int m_format = 0;
     ManagedObject *m_current = nullptr;
-    QSet<quint64> m_numbersSeen;
+    qsizetype m_lastAttribute = 0;
+    qsizetype m_lastRelationship = 0;
+    // One buffer for every element's text, decoded from there.
+    QString m_text;
+    SharedDecodedValues m_values;
+    QHash<quint64, ManagedObject *> m_byNumber;
     quint64 m_highestNumber = 0;
     std::vector<std::shared_ptr<ManagedObject>> m_objects;
     std::vector<qint64> m_objectLines;
     std::vector<Reference> m_references;
+    // The objects the references name, each reference's in a row.
+    std::vector<quint64> m_targets;
 };

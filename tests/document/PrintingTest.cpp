@@ -5,6 +5,8 @@
 #include "document/printing/PrintPagination.h"
 #include "document/printing/PrintStrideExample.h"
 #include "document/printing/PrintingConstants.h"
+#include "elements/items/DisplayItem.h"
+#include "grids/CellGrid.h"
 #include "model/Calendar.h"
 #include "model/ModelConstants.h"
 #include "platform/print/ScriptedPrintPanels.h"
@@ -47,6 +49,40 @@ bool isWhite(QRgb pixel)
 {
     return qGray(pixel) > 250;
 }
+
+// Pixels of two renderings whose colours lie further apart than `tolerance`
+// in some channel.
+int pixelsApart(const QImage &one, const QImage &other, int tolerance)
+{
+    int apart = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x) {
+            const QRgb a = one.pixel(x, y);
+            const QRgb b = other.pixel(x, y);
+            apart += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                               std::abs(qBlue(a) - qBlue(b))})
+                     > tolerance;
+        }
+    return apart;
+}
+
+// While held, elements draw themselves straight onto whatever they are
+// drawn on, as printing drew them before their recorded layers were replayed.
+class ElementsDrawnStraight
+{
+public:
+    ElementsDrawnStraight()
+    {
+        if (DisplayItem::isCachedDrawing())
+            DisplayItem::toggleCachedDrawing();
+    }
+    ~ElementsDrawnStraight()
+    {
+        if (!DisplayItem::isCachedDrawing())
+            DisplayItem::toggleCachedDrawing();
+    }
+    Q_DISABLE_COPY_MOVE(ElementsDrawnStraight)
+};
 
 // A year of monthly pages, January to December 2025, each 756 by 576 points
 // with margins of 18 on Letter across: one sheet a page. The panels and
@@ -259,6 +295,50 @@ TEST_F(PrintingTest, APageWiderThanTheSheetPrintsAcrossTwoSheets)
     for (int y = 100; y < 500; y += 7)
         EXPECT_TRUE(isWhite(first.pixel(18 + 756 + 3, y))) << y;
     EXPECT_FALSE(isWhite(first.pixel(18 + 756 - 3, 300)));
+}
+
+// Titles of one and two lines, beside day numbers and under other titles, in
+// a grid whose own look draws alike either way (a solid fill, no shadow of
+// its own): printed, the sheet shows its text where the grid drawn straight
+// onto the printer puts it, not a fraction of a point off. Only the events'
+// shadows, cast at the detail their blur shows, may differ a little.
+TEST_F(PrintingTest, APrintedSheetLooksAsTheGridDrawnStraightOntoThePrinter)
+{
+    const QStringList titles{"Lunch with the team", "Dentist at noon", "regional planning", "Board meeting",
+                             "Call the office back", "Swim"};
+    QList<EventLine> events;
+    for (int i = 0; i < 60; ++i) {
+        const CalendarDate day = CalendarDate(2025, 3, 1).dateByAddingDays(i % 31);
+        const bool allDay = i % 5 == 0;
+        const CalendarDate start = allDay ? day : CalendarDate::fromDayNumber(day.dayNumber(), (8 + i % 9) * 3600);
+        events << EventLine{allDay, start, allDay ? day : start.dateByAddingSeconds(3600), titles.at(i % titles.size()),
+                            {}, 0};
+    }
+    pages.addEvents(events);
+    pages.grid().setShadowEnabled(false);
+    pages.grid().setFillMode(DisplayItem::SolidFill);
+    settle();
+    const auto printedMarch = [this](const QString &name) {
+        EXPECT_EQ(print({PrintOptions::FromTo, 2, 2}), DocumentPrinting::Outcome::Printed);
+        const auto pdf = printed();
+        if (!pdf || pdf->numPages() != 1)
+            return QImage();
+        const auto sheet = pdf->page(0);
+        EXPECT_TRUE(sheet->text(QRectF()).contains(QStringLiteral("Dentist at noon")));
+        const QImage rendered = sheet->renderToImage(100, 100);
+        keepRendering(rendered, name);
+        return rendered;
+    };
+
+    const QImage replayed = printedMarch(QStringLiteral("Printing_sheetReplayed"));
+    QImage straight;
+    {
+        const ElementsDrawnStraight drawnStraight;
+        straight = printedMarch(QStringLiteral("Printing_sheetDrawnStraight"));
+    }
+    ASSERT_FALSE(replayed.isNull());
+    ASSERT_EQ(replayed.size(), straight.size());
+    EXPECT_EQ(pixelsApart(replayed, straight, 40), 0);
 }
 
 TEST_F(PrintingTest, CancellingChangesNothingAndAFailingPrinterIsReportedAsAFailure)

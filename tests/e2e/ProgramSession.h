@@ -139,15 +139,18 @@ public:
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < milliseconds) {
-            const QString found = run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                       titlePattern})
-                                      .section(QLatin1Char('\n'), 0, 0)
-                                      .trimmed();
+            const QStringList found = windows(titlePattern);
             if (!found.isEmpty())
-                return found;
+                return found.constFirst();
             QThread::msleep(100);
         }
         return {};
+    }
+    // The ids of all visible windows whose titles match, now.
+    QStringList windows(const QString &titlePattern) const
+    {
+        return run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titlePattern})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     bool hasWindow(const QString &titlePattern) const { return !waitForWindow(titlePattern, 1).isEmpty(); }
     void focus(const QString &window) const { run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}); }
@@ -191,6 +194,12 @@ public:
                 geometry.setHeight(value.toInt());
         }
         return geometry;
+    }
+    // Moves the window as the user would drag it, its top-left corner to `to`.
+    void moveWindow(const QString &window, const QPoint &to) const
+    {
+        run({QStringLiteral("windowmove"), QStringLiteral("--sync"), window, QString::number(to.x()),
+             QString::number(to.y())});
     }
     void resizeWindow(const QString &window, const QSize &size) const
     {

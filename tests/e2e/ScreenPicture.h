@@ -1,11 +1,15 @@
 #pragma once
 
+#include "ProgramSession.h"
+
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
 #include <QtEndian>
+
+#include <optional>
 
 // What the virtual display's screen shows, read from the window dump the X
 // server keeps (a header of 32-bit fields, a colour map, then the rows of
@@ -68,4 +72,35 @@ public:
 
 private:
     QProcess m_manager;
+};
+
+// Whether a window manager frames and places the program's windows.
+enum class WindowFraming {
+    None,
+    ByWindowManager,
+};
+
+inline const char *describe(WindowFraming framing)
+{
+    return framing == WindowFraming::ByWindowManager ? "with a window manager" : "without one";
+}
+
+// A virtual display with, when asked for, a window manager on it; both stop
+// with it.
+class FramedDisplay
+{
+public:
+    explicit FramedDisplay(WindowFraming framing)
+    {
+        if (framing == WindowFraming::ByWindowManager && m_display.isRunning())
+            m_manager.emplace(m_display.name());
+    }
+
+    bool isRunning() const { return m_display.isRunning() && (!m_manager || m_manager->isRunning()); }
+    QString name() const { return m_display.name(); }
+    QString screenFile() const { return m_display.screenFile(); }
+
+private:
+    VirtualDisplay m_display;
+    std::optional<WindowManager> m_manager;
 };

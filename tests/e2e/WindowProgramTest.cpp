@@ -12,8 +12,6 @@
 #include "platform/settings/UserSettings.h"
 #include "support/PaperFit.h"
 
-#include <optional>
-
 namespace {
 
 const QColor Marker(255, 0, 0);
@@ -102,15 +100,10 @@ TEST(Program, EndAndShiftEndShowThePagesBottomRightCornerInsideTheWindow)
 // own, and each frame lies on the screen, title bar included.
 TEST(Program, WindowsCascadeFromTheFrontOneWithTheirWholeFramesOnTheScreen)
 {
-    for (const bool managed : {false, true}) {
-        SCOPED_TRACE(managed ? "with a window manager" : "without one");
-        const VirtualDisplay display;
+    for (const WindowFraming framing : {WindowFraming::None, WindowFraming::ByWindowManager}) {
+        SCOPED_TRACE(describe(framing));
+        const FramedDisplay display(framing);
         ASSERT_TRUE(display.isRunning());
-        std::optional<WindowManager> manager;
-        if (managed) {
-            manager.emplace(display.name());
-            ASSERT_TRUE(manager->isRunning());
-        }
         ProgramSession session;
         {
             UserSettings settings(QDir(session.environment().value(QStringLiteral("XDG_CONFIG_HOME")))
@@ -142,7 +135,7 @@ TEST(Program, WindowsCascadeFromTheFrontOneWithTheirWholeFramesOnTheScreen)
         for (const QString &window : {first, second, untitled}) {
             const QRect contents = tool.windowGeometry(window);
             EXPECT_TRUE(screen.contains(contents)) << contents.x() << "," << contents.y();
-            if (managed)
+            if (framing == WindowFraming::ByWindowManager)
                 EXPECT_GE(contents.top(), 10) << "room for the title bar above the contents";
             EXPECT_FALSE(corners.contains(contents.topLeft())) << "on top of another window";
             corners.append(contents.topLeft());

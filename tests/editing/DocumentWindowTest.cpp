@@ -18,6 +18,7 @@
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/settings/UserSettings.h"
+#include "support/ModalDialogScript.h"
 #include "widgets/buttons/KWEndCapButton.h"
 #include "widgets/buttons/KWEndCapPopUpButton.h"
 #include "widgets/splitview/OVSplitView.h"
@@ -25,7 +26,10 @@
 #include "widgets/toolbar/KWToolbar.h"
 #include "widgets/toolbar/KWToolbarItem.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFile>
 #include <QImageReader>
 #include <QPointer>
@@ -125,6 +129,53 @@ TEST_F(DocumentWindowTest, TheBarUnderThePageKeepsInStepWithPagesZoomAndUndo)
     EXPECT_FALSE(window->router().validate(QStringLiteral("zoomIn:")).enabled);
     EventLoopTurn::finish();
     EXPECT_EQ(window->document().undoManager()->undoActionName(), undoBefore);
+}
+
+// The pop-up's date items open the go-to-date sheet with the pop-up back on
+// the current page; Cancel keeps it there, OK shows the page of the date.
+TEST_F(DocumentWindowTest, ThePagePopUpShowsTheCurrentPageUnderTheGoToDateSheet)
+{
+    QPointer<CalendarWindow> window = openWindow(60);
+    CalendarLayout *layout = window->document().currentLayout();
+    layout->setCurrentPage(29);
+    EventLoopTurn::finish();
+    OVIntervalNamesPopUpButton &popUp = *window->bottomBar()->intervalPopUpButton();
+    const auto choose = [&popUp](int tag) {
+        popUp.showPopup();
+        QAbstractItemView *items = popUp.view();
+        items->setCurrentIndex(popUp.model()->index(popUp.findData(tag), 0));
+        QTest::keyClick(items, Qt::Key_Return);
+        EventLoopTurn::finish();
+    };
+    struct Step
+    {
+        const char *name;
+        int tag;
+        QDialogButtonBox::StandardButton answer;
+        int pageUnderSheet;
+        int pageAfter;
+    };
+    // The earlier item presets two years back: page 5, which OK goes to.
+    const Step steps[] = {
+        {"earlier, OK", OVIntervalNamesPopUpButton::GoToEarlierDateTag, QDialogButtonBox::Ok, 29, 5},
+        {"go to date, Cancel", OVIntervalNamesPopUpButton::GoToDateTag, QDialogButtonBox::Cancel, 5, 5},
+        {"later, Cancel", OVIntervalNamesPopUpButton::GoToLaterDateTag, QDialogButtonBox::Cancel, 5, 5},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        QString underSheet;
+        whenModalDialogShown([&](QDialog &sheet) {
+            underSheet = popUp.currentText();
+            auto *buttons = sheet.findChild<QDialogButtonBox *>();
+            ASSERT_TRUE(buttons);
+            QTest::mouseClick(buttons->button(step.answer), Qt::LeftButton);
+        });
+        choose(step.tag);
+        EXPECT_EQ(underSheet, layout->nameOfInterval(step.pageUnderSheet));
+        EXPECT_EQ(layout->currentPage(), step.pageAfter);
+        EXPECT_EQ(pageShown(*window), layout->nameOfInterval(step.pageAfter));
+        EXPECT_EQ(popUp.currentData().toInt(), step.pageAfter);
+    }
 }
 
 TEST_F(DocumentWindowTest, TheBarFollowsTheCurrentLayoutAndShowsANewDocumentsAtOnce)

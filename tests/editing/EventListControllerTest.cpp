@@ -99,6 +99,36 @@ TEST_F(EventListTest, TitlesSortWithoutCaseAndWithNumbersAsNumbers)
     }
 }
 
+// Many events share a few titles, as in any big calendar: the list's sort
+// keeps the order of comparing each pair of titles, then each pair of starts.
+TEST_F(EventListTest, RepeatedTitlesSortAsEachPairOfTitlesCompares)
+{
+    const QStringList titles{QStringLiteral("day 10"), QStringLiteral("Day 9"), QStringLiteral("DAY 9"),
+                             QStringLiteral("day 009"), QStringLiteral("Zoo"),  QStringLiteral("\u00c9t\u00e9"),
+                             QStringLiteral("\u00e9t\u00e9"), QStringLiteral(""), QStringLiteral("a2"), QStringLiteral("A10")};
+    QList<Event *> events;
+    for (int i = 0; i < 40; ++i)
+        events.append(newEvent(titles[i * 7 % titles.size()], CalendarDate(2008, 2, 1 + i * 11 % 28)));
+    settle();
+    QList<Event *> expected = events;
+    std::stable_sort(expected.begin(), expected.end(), [](const Event *a, const Event *b) {
+        if (const int order = EventListSortOrder::compareTitles(a->title(), b->title()))
+            return order < 0;
+        return a->startDate() < b->startDate();
+    });
+    const EventListSortOrder order({SortDescriptor{QStringLiteral("title"), true, SortComparator::CaseInsensitiveNumericCompare},
+                                    SortDescriptor{QStringLiteral("startDate"), true, SortComparator::Compare}});
+    QList<Event *> sorted = events;
+    order.sort(sorted);
+    EXPECT_EQ(sorted, expected);
+
+    const EventListSortOrder plain({SortDescriptor{QStringLiteral("title"), false, SortComparator::Compare}});
+    sorted = events;
+    plain.sort(sorted);
+    for (qsizetype i = 1; i < sorted.size(); ++i)
+        EXPECT_GE(sorted[i - 1]->title().compare(sorted[i]->title()), 0) << "descending, case counts";
+}
+
 TEST_F(EventListTest, AHeaderClickLeadsTheSortAndIsKeptInTheDocument)
 {
     list->sort(CalendarEventArrayController::StartDateColumn, Qt::DescendingOrder);

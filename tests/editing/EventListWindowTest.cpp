@@ -31,6 +31,7 @@
 #include "widgets/splitview/YMSplitSubview.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -39,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -501,6 +503,77 @@ TEST_F(EventListWindowTest, TheContextMenuIsBuiltPerClickAndGoToEventSaysWhenNoP
     ASSERT_EQ(prompter.alerts().size(), 1u);
     EXPECT_TRUE(prompter.alerts().back().messageText.contains(outside->title()));
     EXPECT_EQ(prompter.alerts().back().window, window.data()) << "a sheet on the list's window";
+}
+
+// A right click on a row opens the menu: its entries speak of every
+// selected event, and its default look entry gives them all the default
+// look as one named step, asking first.
+TEST_F(EventListWindowTest, TheContextMenuSpeaksOfTheSelectedEventsAndGivesThemTheDefaultLook)
+{
+    const auto rightClickAndChoose = [this](int row, const char *entryKey) {
+        QStringList shown;
+        const QString entry = ovString(QLatin1String(entryKey));
+        QTimer::singleShot(0, [&shown, &entry] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return ADD_FAILURE() << "no menu";
+            QAction *chosen = nullptr;
+            for (QAction *action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                shown << action->text();
+                if (action->text() == entry)
+                    chosen = action;
+            }
+            if (!chosen || !chosen->isEnabled()) {
+                menu->close();
+                return ADD_FAILURE() << "no entry " << entry.toStdString();
+            }
+            menu->setActiveAction(chosen);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QContextMenuEvent click(QContextMenuEvent::Mouse, rowCentre(row), table().viewport()->mapToGlobal(rowCentre(row)));
+        QApplication::sendEvent(table().viewport(), &click);
+        return shown;
+    };
+    const QColor changedColor(Qt::red);
+    for (int row = 0; row < list().rowCount(); ++row)
+        event(row)->changeColor(changedColor);
+    EventLoopTurn::finish();
+    document().undoManager()->removeAllActions();
+    const auto titleColors = [this] {
+        std::string shown;
+        for (const Event *listed : list().arrangedObjects())
+            shown += listed->color().value_or(QColor()).name(QColor::HexArgb).toStdString() + ' ';
+        return shown;
+    };
+
+    document().setSelectedEvents({event(0), event(1)});
+    prompter.answerAlert(AlertAnswer::First);
+    std::string before = titleColors();
+    const QStringList several = rightClickAndChoose(1, "SetMultipleEventsToDefaultAppearanceMenuTitle");
+    for (const char *key : {"CutEventsMenuItem", "CopyEventsMenuItem", "DeleteEventsMenuItem", "ToggleEventTypes"})
+        EXPECT_TRUE(several.contains(ovString(QLatin1String(key)))) << key;
+    EXPECT_FALSE(several.contains(ovString(QStringLiteral("CutEventMenuItem"))));
+    EXPECT_EQ(prompter.alerts().back().messageText, ovString(QStringLiteral("SetEventsToDefaultAppearanceConfirmTitle")));
+    EXPECT_NE(event(0)->color(), changedColor) << "the default look";
+    EXPECT_EQ(event(1)->color(), event(0)->color());
+    EXPECT_EQ(event(2)->color(), changedColor) << "unselected: kept";
+    expectOneUndoStep(*document().undoManager(), titleColors, before, "SetToDefaultAppearanceActionName");
+
+    // An unselected row is the selection alone: the entries speak of one.
+    document().undoManager()->removeAllActions();
+    prompter.answerAlert(AlertAnswer::First);
+    before = titleColors();
+    const char *oneKey = event(3)->allDay() ? "SetAllDayEventToDefaultAppearanceMenuTitle"
+                                            : "SetTimedEventToDefaultAppearanceMenuTitle";
+    const QStringList one = rightClickAndChoose(3, oneKey);
+    for (const char *key : {"CutEventMenuItem", "CopyEventMenuItem", "DeleteEventMenuItem"})
+        EXPECT_TRUE(one.contains(ovString(QLatin1String(key)))) << key;
+    EXPECT_EQ(document().selectedEvents(), QList<ManagedObject *>{event(3)});
+    EXPECT_EQ(event(3)->color(), event(0)->color());
+    EXPECT_EQ(event(2)->color(), changedColor);
+    expectOneUndoStep(*document().undoManager(), titleColors, before, "SetToDefaultAppearanceActionName");
 }
 
 // The list's Change Picture: titled by what it changes; a cancelled panel

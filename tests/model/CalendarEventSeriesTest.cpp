@@ -201,6 +201,92 @@ TEST_F(SeriesTest, CalendarRangeChangeMakesAndDeletesOnlyTheOccurrencesOfDaysItA
     EXPECT_EQ(master->occurencesStartingOnDate(CalendarDate(2008, 3, 5)).size(), 1);
 }
 
+// The occurrences are made again from their series, never undone one by one:
+// they are in no undo step and no unsaved insertion; the undo of a series'
+// making takes them along, its redo makes them again, and so does the undo
+// of a change of what they copy.
+TEST_F(SeriesTest, OccurrencesLeaveNoStepOfTheirOwnAndAreMadeAgainByUndoAndRedo)
+{
+    master->setRecurrenceValues(weekly());
+    settle();
+    const QList<CalendarDate> weeklyDays = everyNthDay(CalendarDate(2008, 1, 9), CalendarDate(2008, 12, 31), 7);
+    const auto registeredOccurrences = [this] {
+        const QList<ManagedObject *> objects = context.registeredObjects();
+        return std::count_if(objects.cbegin(), objects.cend(),
+                             [](const ManagedObject *object) { return dynamic_cast<const RecurringEvent *>(object); });
+    };
+
+    master->generateRecurringEventsAndCatalog();
+    EventLoopTurn::finish();
+    EXPECT_FALSE(undoManager.canUndo());
+    for (const ManagedObject *inserted : context.insertedObjects())
+        EXPECT_EQ(dynamic_cast<const RecurringEvent *>(inserted), nullptr);
+
+    auto *second = insertEvent();
+    second->setStartDateAndTime(CalendarDate(2008, 3, 3, 9, 0));
+    second->setEndDateAndTime(CalendarDate(2008, 3, 3, 10, 0));
+    second->setRecurrenceValues(weekly());
+    EventLoopTurn::finish();
+    const qsizetype withBoth = registeredOccurrences();
+    ASSERT_EQ(withBoth, weeklyDays.size() + everyNthDay(CalendarDate(2008, 3, 10), CalendarDate(2008, 12, 31), 7).size());
+
+    while (undoManager.canUndo())
+        undoManager.undo();
+    EventLoopTurn::finish();
+    EXPECT_EQ(registeredOccurrences(), weeklyDays.size()) << "the second series' occurrences went with it";
+    EXPECT_EQ(occurrenceDays(), weeklyDays);
+    while (undoManager.canRedo())
+        undoManager.redo();
+    EventLoopTurn::finish();
+    EXPECT_EQ(registeredOccurrences(), withBoth);
+    EXPECT_EQ(second->ovRecurringEvents().size(), withBoth - weeklyDays.size());
+    EXPECT_EQ(occurrenceDays(), weeklyDays);
+
+    // The whole series' title and time, changed and undone.
+    settle();
+    {
+        const auto forAll = master->suppressingUserVerifyBeforeChanges();
+        master->setTitleAttributedString(AttributedString(QStringLiteral("Band")));
+        master->syncRecurringEventsToTitle();
+    }
+    EventLoopTurn::finish();
+    ASSERT_EQ(master->ovRecurringEvents().first()->title(), QStringLiteral("Band"));
+    undoManager.undo();
+    for (const RecurringEvent *occurrence : master->ovRecurringEvents())
+        EXPECT_EQ(occurrence->title(), QStringLiteral("Choir"));
+    EXPECT_EQ(occurrenceDays(), weeklyDays);
+    EXPECT_EQ(registeredOccurrences(), withBoth);
+}
+
+// An occurrence the user deletes leaves its day as an exception of the
+// series, as one step: undo brings the day's occurrence back.
+TEST_F(SeriesTest, AnOccurrenceTheUserDeletesBecomesAnExceptionThatUndoTakesBack)
+{
+    master->setRecurrenceValues(weekly());
+    settle();
+    const QList<CalendarDate> weeklyDays = occurrenceDays();
+    RecurringEvent *third = master->occurencesStartingOnDate(CalendarDate(2008, 1, 23)).isEmpty()
+        ? nullptr
+        : dynamic_cast<RecurringEvent *>(master->occurencesStartingOnDate(CalendarDate(2008, 1, 23)).first());
+    ASSERT_TRUE(third);
+
+    deleteEventOfTheUser(third);
+    EventLoopTurn::finish();
+    EXPECT_TRUE(master->recurrence()->isExceptionDate(CalendarDate(2008, 1, 23)));
+    EXPECT_TRUE(master->occurencesStartingOnDate(CalendarDate(2008, 1, 23)).isEmpty());
+    master->generateRecurringEventsAndCatalog();
+    EXPECT_EQ(occurrenceDays().size(), weeklyDays.size() - 1) << "the series keeps the day away";
+
+    undoManager.undo();
+    EventLoopTurn::finish();
+    EXPECT_FALSE(master->recurrence()->isExceptionDate(CalendarDate(2008, 1, 23)));
+    EXPECT_EQ(occurrenceDays(), weeklyDays);
+    EXPECT_EQ(master->occurencesStartingOnDate(CalendarDate(2008, 1, 23)).size(), 1);
+    undoManager.redo();
+    EventLoopTurn::finish();
+    EXPECT_EQ(occurrenceDays().size(), weeklyDays.size() - 1);
+}
+
 TEST_F(SeriesTest, DisplayLocationsKeepTheAllDayOrderAcrossRegeneration)
 {
     master->setRecurrenceValues(weekly());

@@ -301,6 +301,49 @@ TEST_F(RecurrenceTest, AnExceptionDateChangeIsUndoneInOneStep)
     EXPECT_FALSE(undo.canUndo());
 }
 
+TEST_F(RecurrenceTest, GatheredExceptionDatesAreReadAtOnceAndStoredTogetherInOneStep)
+{
+    Recurrence *rule = newRule();
+    rule->setFrequency(QStringLiteral("daily"));
+    rule->setExceptiondates({day(2024, 1, 3)});
+    EXPECT_TRUE(rule->isExceptionDate(day(2024, 1, 3)));
+    settle();
+
+    {
+        const Recurrence::ExceptionDateBatch outer(*rule);
+        {
+            const Recurrence::ExceptionDateBatch inner(*rule);
+            rule->addExceptionDate(day(2024, 1, 9, 7, 0));
+            rule->addExceptionDate(day(2024, 1, 1));
+        }
+        EXPECT_EQ(rule->exceptiondatesString(), QStringLiteral("20240103")) << "stored when the last batch ends";
+        // Another value's change drops what was read; the gathered days stay.
+        rule->setInterval(2);
+        rule->addExceptionDate(day(2024, 1, 5));
+        rule->addExceptionDate(day(2024, 1, 5, 12, 0));
+        EXPECT_TRUE(rule->isExceptionDate(day(2024, 1, 9, 18, 0)));
+        EXPECT_EQ(rule->exceptiondates(), (Dates{day(2024, 1, 1), day(2024, 1, 3), day(2024, 1, 5), day(2024, 1, 9)}));
+        EXPECT_EQ(rule->exceptiondatesString(), QStringLiteral("20240103"));
+    }
+    EXPECT_EQ(rule->exceptiondatesString(), QStringLiteral("20240101, 20240103, 20240105, 20240109"));
+    EventLoopTurn::finish();
+    undo.undo();
+    EXPECT_EQ(rule->exceptiondates(), (Dates{day(2024, 1, 3)}));
+    EXPECT_FALSE(rule->isExceptionDate(day(2024, 1, 9)));
+    EXPECT_FALSE(undo.canUndo()) << "the interval and the dates are one step";
+    undo.redo();
+    EXPECT_EQ(rule->exceptiondates(), (Dates{day(2024, 1, 1), day(2024, 1, 3), day(2024, 1, 5), day(2024, 1, 9)}));
+
+    // Dates set meanwhile replace the gathered ones.
+    {
+        const Recurrence::ExceptionDateBatch batch(*rule);
+        rule->addExceptionDate(day(2024, 2, 1));
+        rule->setExceptiondates({day(2024, 3, 1)});
+        EXPECT_FALSE(rule->isExceptionDate(day(2024, 2, 1)));
+    }
+    EXPECT_EQ(rule->exceptiondatesString(), QStringLiteral("20240301"));
+}
+
 TEST_F(RecurrenceTest, SavedRuleReopensWithEveryValue)
 {
     QTemporaryDir dir;

@@ -4,10 +4,15 @@
 #include "panels/SheetFading.h"
 #include "platform/keyboard/KeyModifiers.h"
 #include "platform/keyboard/ScopedKeyModifiers.h"
+#include "platform/prompt/QtPrompter.h"
 
 #include <QColorDialog>
+#include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -155,4 +160,40 @@ TEST_F(SheetFadingTest, TheTimerFadesInsideTheEventLoop)
     QTRY_VERIFY_WITH_TIMEOUT(!fading().isFading(), 2000);
     registry->setActiveDocument(nullptr);
     QTRY_COMPARE_WITH_TIMEOUT(opacity(covered), 1.0, 2000);
+}
+
+// Moves come many times a step while the user drags the sheet's window:
+// each one checks again, and the fade goes on at its pace.
+TEST_F(SheetFadingTest, ChecksInQuickSuccessionDoNotHoldTheFadeBack)
+{
+    sheet.show();
+    QElapsedTimer dragging;
+    dragging.start();
+    for (int step = 0; dragging.elapsed() < 400; ++step) {
+        sheet.move(80 + step % 2, 60);
+        QTest::qWait(5);
+    }
+    EXPECT_EQ(opacity(covered), 0.15);
+}
+
+// A question about the document asked for a widget inside its window (as the
+// page view asks) is a sheet of the window too: the panel under it fades
+// while the question's own event loop waits for the answer.
+TEST_F(SheetFadingTest, AQuestionAskedInTheWindowFadesThePanelWhileItWaits)
+{
+    QWidget page(&documentWindow);
+    AlertRequest question;
+    question.messageText = QStringLiteral("Save the changes?");
+    question.buttons = {QStringLiteral("Save"), QStringLiteral("Cancel")};
+    question.window = &page;
+    bool fadedWhileAsking = false;
+    QTimer::singleShot(0, [&] {
+        fadedWhileAsking = QTest::qWaitFor([&] { return opacity(covered) == 0.15; }, 2000);
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->reject();
+    });
+    QtPrompter().runAlert(question);
+    EXPECT_TRUE(fadedWhileAsking);
+    EXPECT_EQ(opacity(apart), 1.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opacity(covered) == 1.0; }, 2000)) << "answered, it comes back";
 }

@@ -1,5 +1,7 @@
 #include "PanelFixture.h"
 
+#include "document/commands/QtGoToDatePanel.h"
+#include "document/templates/TemplateController.h"
 #include "grids/Grid.h"
 #include "model/CalendarEvent.h"
 #include "panels/CustomRecurrenceEditor.h"
@@ -7,6 +9,8 @@
 #include "panels/EventTitleTab.h"
 #include "panels/PanelTabView.h"
 #include "panels/preferences/PreferencesWindow.h"
+#include "support/ModalDialogScript.h"
+#include "support/TemporaryDataFolders.h"
 #include "support/WholeTexts.h"
 
 #include <QApplication>
@@ -28,13 +32,6 @@ protected:
         panel = registry->makeNewPanelAndShow(true);
         EventLoopTurn::finish();
     }
-    static void expectWhole(const QWidget &window, const std::string &where)
-    {
-        QApplication::processEvents();
-        for (const QString &cut : cutTexts(window))
-            ADD_FAILURE() << where << ": " << cut.toStdString();
-    }
-
     // First: the panel is laid out in it.
     const DefaultFontScope dejaVu;
     CalendarEvent *event = nullptr;
@@ -44,7 +41,8 @@ protected:
 } // namespace
 
 // At the default font every text of every pane and tab, the custom repeat
-// editor and the preferences is whole, and every table shows all its rows.
+// editor, the go-to-date sheet, the template browser and the preferences is
+// whole, and every table shows all its rows.
 TEST_F(WholeTextsTest, EveryPaneTabAndDialogShowsItsTextsWhole)
 {
     for (int pane = CalendarInspectorPane; pane <= DayInspectorPane; ++pane) {
@@ -52,7 +50,7 @@ TEST_F(WholeTextsTest, EveryPaneTabAndDialogShowsItsTextsWhole)
         for (int tab = 0; tab < panel->tabView(pane)->count(); ++tab) {
             panel->goToPaneTab(pane, tab);
             EventLoopTurn::finish();
-            expectWhole(*panel->window(), "pane " + std::to_string(pane) + " tab " + std::to_string(tab));
+            expectTextsWhole(*panel->window(), "pane " + std::to_string(pane) + " tab " + std::to_string(tab));
         }
     }
 
@@ -60,7 +58,7 @@ TEST_F(WholeTextsTest, EveryPaneTabAndDialogShowsItsTextsWhole)
     document.setSelectedEvents({event, newEvent(QStringLiteral("Choir"), CalendarDate(2008, 9, 17))});
     EventLoopTurn::finish();
     panel->goToPaneTab(EventInspectorPane, 0);
-    expectWhole(*panel->window(), "two events");
+    expectTextsWhole(*panel->window(), "two events");
 
     document.setSelectedEvents({event});
     EventLoopTurn::finish();
@@ -70,8 +68,26 @@ TEST_F(WholeTextsTest, EveryPaneTabAndDialogShowsItsTextsWhole)
     repeat->setCurrentIndex(custom);
     Q_EMIT repeat->activated(custom);
     ASSERT_TRUE(repeat->editor());
-    expectWhole(*repeat->editor(), "custom repeat editor");
+    expectTextsWhole(*repeat->editor(), "custom repeat editor");
     repeat->editor()->reject();
+
+    // The window's sheets: going to a date, and the template browser with
+    // and without its dates.
+    QtGoToDatePanel goToDate(panel->window());
+    whenModalDialogShown([](QDialog &sheet) {
+        expectTextsWhole(sheet, "go-to-date sheet");
+        sheet.reject();
+    });
+    EXPECT_EQ(goToDate.runGoToDate(CalendarDate(2008, 3, 10)), std::nullopt);
+    const TemporaryDataFolders noTemplatesOfTheUser;
+    TemplateController templates(document);
+    for (const TemplateTarget target : {TemplateTarget::CurrentLayout, TemplateTarget::NewLayout}) {
+        templates.setAddNewLayout(target);
+        templates.displayTemplatesWindow();
+        expectTextsWhole(*templates.templatesWindow(),
+                         target == TemplateTarget::CurrentLayout ? "template browser" : "new layout browser");
+        templates.cancelChooseTemplate();
+    }
 
     const ScopedUserSetting keptPane{QStringLiteral("SelectedPreferencesPane")};
     const ScopedUserSetting keptPlace{QStringLiteral("Preferences Window Location")};
@@ -80,6 +96,6 @@ TEST_F(WholeTextsTest, EveryPaneTabAndDialogShowsItsTextsWhole)
     for (const QString &pane : PreferencesWindow::paneIdentifiers()) {
         preferences.goToPrefPane(pane);
         EXPECT_TRUE(QTest::qWaitFor([&preferences] { return !preferences.isFading(); }));
-        expectWhole(preferences, pane.toStdString());
+        expectTextsWhole(preferences, pane.toStdString());
     }
 }

@@ -71,6 +71,38 @@ TEST(QtPrintPanels, ThePrintOptionsSheetKeepsItsBoundsFromCrossing)
     EXPECT_EQ(QtPrintPanels().runPrintOptions(request), (PrintOptions{PrintOptions::FromTo, 3, 3}));
 }
 
+// Given the document's window, every panel runs as a sheet of it, so the
+// panels over it fade like over any other sheet.
+TEST(QtPrintPanels, EachPanelForAWindowIsASheetOfIt)
+{
+    QWidget window;
+    window.show();
+    QPrinter printer;
+    const std::pair<const char *, std::function<void()>> panels[] = {
+        {"print options", [&window] { QtPrintPanels().runPrintOptions({{}, {QStringLiteral("Jan")}, &window}); }},
+        {"print", [&window, &printer] { QtPrintPanels().runPrintPanel(printer, &window); }},
+        {"page setup",
+         [&window] {
+             PageSetupRequest request;
+             request.strideExample = [](int) { return QString(); };
+             request.window = &window;
+             QtPrintPanels().runPageSetup(request);
+         }},
+    };
+    for (const auto &[name, run] : panels) {
+        SCOPED_TRACE(name);
+        Qt::WindowModality modality = Qt::NonModal;
+        QTimer::singleShot(0, [&modality] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                modality = dialog->windowModality();
+                dialog->reject();
+            }
+        });
+        run();
+        EXPECT_EQ(modality, Qt::WindowModal);
+    }
+}
+
 TEST(ScriptedPrintPanels, AnswersEachPanelFromItsScriptAndFailsLoudlyWithoutOne)
 {
     ScriptedPrintPanels panels;

@@ -8,19 +8,25 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTableView>
+#include <QTest>
 #include <QTreeView>
 #include <QWidget>
+#include <gtest/gtest.h>
+
+#include <string>
 
 // The program's default font for the texts measured, named so every
-// machine measures the same: DejaVu Sans at 10 points, put back afterwards.
+// machine measures the same: DejaVu Sans at 10 points, or another size the
+// desktop may choose, put back afterwards.
 class DefaultFontScope
 {
 public:
-    DefaultFontScope() { QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10)); }
+    explicit DefaultFontScope(int pointSize = 10) { QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), pointSize)); }
     ~DefaultFontScope() { QApplication::setFont(m_kept); }
     DefaultFontScope(const DefaultFontScope &) = delete;
     DefaultFontScope &operator=(const DefaultFontScope &) = delete;
@@ -31,7 +37,9 @@ private:
 
 // What of a window's visible text cannot be read whole at the font it is
 // shown in: each label, button, check box, pop-up and picker smaller than
-// the size its text asks for, and each table that cannot show all its rows.
+// the size its text (or a label's picture) asks for, each row of a list or
+// cell of a table narrower than its text, and each table that cannot show
+// all its rows.
 // One line a widget, named by its class, object name and text, so a
 // failure says where to look.
 inline QStringList cutTexts(const QWidget &window)
@@ -48,6 +56,9 @@ inline QStringList cutTexts(const QWidget &window)
         if (const auto *label = qobject_cast<const QLabel *>(widget)) {
             if (label->pixmap().isNull() && !label->text().isEmpty() && !label->wordWrap())
                 text = label->text();
+            // A picture beside the texts is cut as they are when its room shrinks.
+            else if (!label->pixmap().isNull() && !label->hasScaledContents())
+                text = QStringLiteral("picture");
         } else if (const auto *button = qobject_cast<const QAbstractButton *>(widget)) {
             text = button->text();
         } else if (const auto *popUp = qobject_cast<const QComboBox *>(widget)) {
@@ -105,6 +116,24 @@ inline QStringList cutTexts(const QWidget &window)
                 }
             }
         }
+        if (const auto *list = qobject_cast<const QListView *>(widget);
+            list && list->model() && list->viewMode() == QListView::ListMode && !list->isWrapping()) {
+            // A row of a list: its text, check box and icon as its delegate
+            // lays them out, within the list's width.
+            QStyleOptionViewItem option;
+            option.initFrom(list);
+            option.font = list->font();
+            option.fontMetrics = list->fontMetrics();
+            const int extent = list->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, list);
+            option.decorationSize = list->iconSize().isValid() ? list->iconSize() : QSize(extent, extent);
+            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+                const QModelIndex index = list->model()->index(row, list->modelColumn(), list->rootIndex());
+                const int wanted = list->itemDelegateForIndex(index)->sizeHint(option, index).width();
+                if (wanted > list->viewport()->width())
+                    cut << describe(*widget, index.data().toString(),
+                                    QStringLiteral("%1 wide for %2").arg(list->viewport()->width()).arg(wanted));
+            }
+        }
         if (const auto *table = qobject_cast<const QTableView *>(widget); table && table->model()) {
             const int rows = table->model()->rowCount(table->rootIndex());
             int height = 0;
@@ -116,4 +145,15 @@ inline QStringList cutTexts(const QWidget &window)
         }
     }
     return cut;
+}
+
+// A failure naming `where` for each text of `window` that is cut, once the
+// window has laid itself out: a change of font or of contents reaches its
+// layouts over a few turns of the event loop.
+inline void expectTextsWhole(const QWidget &window, const std::string &where)
+{
+    QApplication::processEvents();
+    QTest::qWaitFor([&window] { return cutTexts(window).isEmpty(); }, 500);
+    for (const QString &cut : cutTexts(window))
+        ADD_FAILURE() << where << ": " << cut.toStdString();
 }

@@ -2,6 +2,7 @@
 
 #include "app/services/AboutBox.h"
 #include "platform/settings/UserSettings.h"
+#include "support/WholeTexts.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -86,4 +87,26 @@ TEST(AboutBox, OpensTheProjectPageAndOnlyWebAndMailCreditLinks)
     ASSERT_NE(box.creditsSheet(), nullptr);
     EXPECT_TRUE(box.creditsSheet()->isVisible());
     EXPECT_EQ(box.creditsSheet()->windowModality(), Qt::WindowModal);
+}
+
+// Its name, version and buttons, and the credits sheet's, show whole at the
+// default font, with a project page's button too; and still when the
+// desktop's font grows under the box, which lives for the whole run.
+TEST(AboutBox, ShowsItsTextsWholeAtTheFontOfTheMoment)
+{
+    const DefaultFontScope dejaVu;
+    QTemporaryDir folder;
+    UserSettings settings(folder.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
+    for (const QString &companyAddress : {QString(), QStringLiteral("https://orvane.example.org/")}) {
+        SCOPED_TRACE(companyAddress.toStdString());
+        AboutBox box(settings, companyAddress);
+        box.showAbout();
+        box.moreCredits();
+        ASSERT_TRUE(box.creditsSheet());
+        expectTextsWhole(box, "about box");
+        expectTextsWhole(*box.creditsSheet(), "credits");
+        const DefaultFontScope larger(16);
+        EXPECT_TRUE(QTest::qWaitFor([&box] { return box.font() == QApplication::font(); }));
+        expectTextsWhole(box, "about box at 16 points");
+    }
 }

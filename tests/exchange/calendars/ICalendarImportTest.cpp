@@ -7,6 +7,7 @@
 #include "exchange/import/EventImportSession.h"
 #include "exchange/import/ImportReport.h"
 #include "model/CalendarEvent.h"
+#include "model/Recurrence.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
@@ -16,6 +17,8 @@
 #include <QThreadPool>
 
 #include <libical/ical.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -411,6 +414,50 @@ TEST_F(ICalendarImportTest, ChangedOccurrencesOfOneSeriesAreCataloguedOnceAndCan
     const auto *master = dynamic_cast<CalendarEvent *>(calendar().internal_calendarEvents().constFirst());
     EXPECT_EQ(asked, 1);
     EXPECT_LT(master->internal_detachedEvents().size(), 200);
+}
+
+// Changed occurrences on most days of a series, its first among them: each
+// day becomes an exception, stored once with the rest, and keeps no
+// occurrence of the series; undo and redo take all of it back and again.
+TEST_F(ICalendarImportTest, ChangedOccurrencesTakeTheirDaysOutOfTheSeriesInOneUndoStep)
+{
+    const CalendarDate first(2008, 4, 1);
+    const int days = 120;
+    QByteArray components = event("UID:s\r\nSUMMARY:Walk\r\nDTSTART:20080401T070000\r\nDTEND:20080401T080000\r\n"
+                                  "RRULE:FREQ=DAILY;COUNT=" + QByteArray::number(days) + "\r\nEXDATE:20080403T070000\r\n");
+    QList<CalendarDate> exceptions{first.dateByAddingDays(2)};
+    QStringList walks;
+    for (int index = 0; index < days; ++index) {
+        const CalendarDate day = first.dateByAddingDays(index);
+        const QByteArray date = day.descriptionDateOnly().toLatin1();
+        if (index % 5 == 4)
+            walks.append(day.descriptionDateOnly() + QStringLiteral("\tWalk"));
+        if (index % 5 == 4 || index == 2)
+            continue;
+        exceptions.append(day);
+        components += event("UID:s\r\nRECURRENCE-ID:" + date + "T070000\r\nSUMMARY:Late walk\r\nDTSTART:" + date +
+                            "T090000\r\nDTEND:" + date + "T100000\r\n");
+    }
+    std::sort(exceptions.begin(), exceptions.end());
+    EventLoopTurn::finish();
+    document->undoManager()->removeAllActions();
+    const CalendarDate last = first.dateByAddingDays(days);
+    const auto snapshot = [&] { return (dump() + EventDump::days(calendar(), first, last)).toStdString(); };
+    const std::string before = snapshot();
+
+    importIcs(components);
+    const auto *master = dynamic_cast<CalendarEvent *>(calendar().internal_calendarEvents().constFirst());
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->internal_detachedEvents().size(), exceptions.size() - 1);
+    EXPECT_EQ(master->recurrence()->exceptiondates(), exceptions);
+    EXPECT_FALSE(master->shouldDisplay());
+    QStringList walked;
+    for (const QString &line : EventDump::days(calendar(), first, last).split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.contains(QStringLiteral("\tWalk")))
+            walked.append(line);
+    }
+    EXPECT_EQ(walked, walks) << "the series keeps only its unchanged days";
+    expectOneUndoStep(*document->undoManager(), snapshot, before, "ImportEventsActionName");
 }
 
 // A series whose copies are more than an import brings in, or whose search

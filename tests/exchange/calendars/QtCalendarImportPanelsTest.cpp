@@ -98,8 +98,7 @@ TEST_F(QtCalendarImportPanelsTest, TheAccountSheetSaysWhatItIsForAndShowsItsText
             EXPECT_EQ(title->text(), ovString(kind == DavAccount::Kind::Calendars ? QStringLiteral("DavAccountCalendarsTitle")
                                                                                   : QStringLiteral("DavAccountAddressBooksTitle")));
             EXPECT_FALSE(explanation->text().isEmpty());
-            for (const QString &cut : cutTexts(sheet))
-                ADD_FAILURE() << cut.toStdString();
+            expectTextsWhole(sheet, "account sheet");
             sheet.reject();
         });
         QtCalendarImportPanels panels;
@@ -216,4 +215,43 @@ TEST_F(QtCalendarImportPanelsTest, TheHolidaySheetOpensAtTheCalendarsYearAndAdds
     EXPECT_EQ(made, (QStringList{"20080101 New Year's Day", "20080321 Good Friday", "20080324 Easter Monday",
                                  "20080505 Early May Bank Holiday", "20080526 Spring Bank Holiday",
                                  "20080825 Summer Bank Holiday", "20081225 Christmas Day", "20081226 Boxing Day"}));
+}
+
+// The collections sheet while it lists and once it has, and the holiday
+// sheet on the shipped lists, show every text whole at the default font.
+TEST_F(QtCalendarImportPanelsTest, TheCollectionsAndHolidaySheetsShowTheirTextsWhole)
+{
+    const DefaultFontScope dejaVu;
+    QtCalendarImportPanels panels;
+    for (const DavAccount::Kind kind : {DavAccount::Kind::Calendars, DavAccount::Kind::AddressBooks}) {
+        QList<CollectionChoice> collections;
+        bool update = true;
+        // Asked once the sheet is up, its spinner turning.
+        const auto list = []() -> std::optional<QStringList> {
+            auto *sheet = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!sheet) {
+                ADD_FAILURE() << "no sheet";
+                return std::nullopt;
+            }
+            expectTextsWhole(*sheet, "collections, listing");
+            QTimer::singleShot(0, sheet, [sheet] {
+                expectTextsWhole(*sheet, "collections, listed");
+                sheet->reject();
+            });
+            return QStringList{QStringLiteral("Family birthdays and anniversaries"), QStringLiteral("Work")};
+        };
+        EXPECT_FALSE(panels.runCollectionsSheet(kind, list, [] {}, collections, update, nullptr));
+    }
+
+    importHub->setCalendarImportPanels(&panels);
+    whenModalDialogComesUp([](QDialog &sheet) {
+        auto *lists = sheet.findChild<QListWidget *>();
+        for (int row = 0; row < lists->count(); ++row) {
+            lists->setCurrentRow(row);
+            expectTextsWhole(sheet, "holidays of " + lists->item(row)->text().toStdString());
+        }
+        sheet.reject();
+    });
+    importHub->importHolidays();
+    EventLoopTurn::finish();
 }

@@ -199,8 +199,7 @@ TEST_F(ImageMoverTest, TheFirstRunPageLeadsToTheFileList)
             message = label;
     ASSERT_TRUE(message);
     EXPECT_LT(message->height() - message->heightForWidth(message->width()), message->fontMetrics().height());
-    for (const QString &cut : cutTexts(m_mover))
-        ADD_FAILURE() << cut.toStdString();
+    expectTextsWhole(m_mover, "first-run page");
     m_mover.findChild<QPushButton *>("continueButton")->click();
     EXPECT_EQ(m_mover.currentTab(), ImageMover::NormalTab);
 

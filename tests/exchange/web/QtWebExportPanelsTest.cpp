@@ -1,6 +1,7 @@
 #include "exchange/web/QtWebExportPanels.h"
 #include "exchange/web/WebExportSettings.h"
 #include "support/ModalDialogScript.h"
+#include "support/WholeTexts.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -54,4 +55,26 @@ TEST(QtWebExportPanels, ALinkOfAnotherKindStartsFromItsScheme)
     EXPECT_TRUE(panels.runAdvancedOptions(settings, WebExportPanels::AdvancedPane::Html, nullptr));
     EXPECT_EQ(settings.customLinkType(), WebExportSettings::MailAddress);
     EXPECT_EQ(settings.customLinkUrl(), QStringLiteral("mailto:"));
+}
+
+// The options sheet and both panes of the advanced options show every text
+// whole at the default font, with the longest page names.
+TEST(QtWebExportPanels, TheSheetsShowTheirTextsWhole)
+{
+    const DefaultFontScope dejaVu;
+    const auto expectWholeOnceShown = [](const char *where) {
+        whenModalDialogShown([where](QDialog &sheet) {
+            expectTextsWhole(sheet, where);
+            sheet.reject();
+        });
+    };
+    WebExportSettings settings({12, 4});
+    QtWebExportPanels panels;
+    expectWholeOnceShown("options");
+    panels.runOptionsSheet(settings, {QStringLiteral("September 2008"), QStringLiteral("Week of 29 December 2008")}, [] {},
+                           nullptr);
+    for (const WebExportPanels::AdvancedPane pane : {WebExportPanels::AdvancedPane::Graphics, WebExportPanels::AdvancedPane::Html}) {
+        expectWholeOnceShown(pane == WebExportPanels::AdvancedPane::Graphics ? "advanced pictures" : "advanced HTML");
+        panels.runAdvancedOptions(settings, pane, nullptr);
+    }
 }

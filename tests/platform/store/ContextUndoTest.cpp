@@ -1,5 +1,6 @@
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/store/ManagedObject.h"
+#include "platform/store/ManagedObjectClassRegistry.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/UndoRegistrationPause.h"
 #include "platform/undo/UndoManager.h"
@@ -193,4 +194,92 @@ TEST_F(ContextUndoTest, UndoOfAnOlderStepStillFindsObjectsDeletedWithoutUndo)
     undo.enableUndoRegistration();
     undo.undo(); // the item is gone for good: the owner must not take it back
     EXPECT_TRUE(owner->objectsForKey(QStringLiteral("items")).isEmpty());
+}
+
+namespace {
+
+// An owner that makes one copy of its name, as a series makes its occurrences.
+class CopyingOwner : public ManagedObject
+{
+public:
+    void remakeDerivedObjects() override
+    {
+        ++remakes;
+        for (ManagedObject *copy : objectsForKey(QStringLiteral("copies")).toList())
+            managedObjectContext()->deleteObject(copy);
+        ManagedObject *copy = managedObjectContext()->insertNewObject(QStringLiteral("Copy"));
+        copy->setValueForKey(valueForKey(QStringLiteral("name")), QStringLiteral("word"));
+        addObjectForKey(copy, QStringLiteral("copies"));
+    }
+    int remakes = 0;
+};
+
+} // namespace
+
+// Objects derived from another are made again by it: their making, changes
+// and deletion are no undo step and no unsaved change. They leave with their
+// owner, its deletion or the undo of its insertion, telling their observers
+// as any deletion does, and stay alive until the turn ends; undo and redo
+// that bring the owner back have it make them again.
+TEST_F(ContextUndoTest, DerivedObjectsRecordNothingLeaveWithTheirOwnerAndAreMadeAgainByIt)
+{
+    const ManagedObjectClassRegistry::ScopedRegistration copying(QStringLiteral("Owner"),
+                                                                  ManagedObjectClassRegistry::factoryOf<CopyingOwner>());
+    const auto registered = [this](const ManagedObject *object) { return context.registeredObject(object) != nullptr; };
+    const auto onlyCopy = [](ManagedObject *original) {
+        const QList<ManagedObject *> copies = original->objectsForKey(QStringLiteral("copies")).toList();
+        return copies.size() == 1 ? copies.first() : nullptr;
+    };
+    auto *second = static_cast<CopyingOwner *>(context.insertNewObject(QStringLiteral("Owner")));
+    second->setValueForKey(QStringLiteral("second"), QStringLiteral("name"));
+    EventLoopTurn::finish();
+    undo.removeAllActions();
+
+    second->remakeDerivedObjects();
+    ManagedObject *copy = onlyCopy(second);
+    ASSERT_TRUE(copy);
+    copy->setValueForKey(QStringLiteral("changed"), QStringLiteral("word"));
+    EventLoopTurn::finish();
+    EXPECT_FALSE(undo.canUndo());
+    EXPECT_FALSE(context.insertedObjects().contains(copy));
+    EXPECT_FALSE(context.updatedObjects().contains(second));
+
+    // The undo of the owner's insertion: its copy leaves the ordinary way.
+    auto *third = static_cast<CopyingOwner *>(context.insertNewObject(QStringLiteral("Owner")));
+    third->setValueForKey(QStringLiteral("third"), QStringLiteral("name"));
+    third->remakeDerivedObjects();
+    EventLoopTurn::finish();
+    std::weak_ptr<ManagedObject> thirdCopy = onlyCopy(third)->weak_from_this();
+    QList<KeyChangeKind> heard;
+    const KeyObservation copies = third->observeKey(QStringLiteral("copies"), [&heard](const KeyChange &change) {
+        if (!change.prior)
+            heard << change.kind;
+    });
+    int copyDeletions = 0;
+    const KeyObservation copyGone = thirdCopy.lock()->observeDeletion([&copyDeletions] { ++copyDeletions; });
+    undo.undo();
+    EXPECT_FALSE(registered(third));
+    EXPECT_FALSE(registered(thirdCopy.lock().get()));
+    EXPECT_EQ(heard, QList<KeyChangeKind>{KeyChangeKind::Removal});
+    EXPECT_EQ(copyDeletions, 1);
+    EXPECT_TRUE(thirdCopy.lock()) << "kept until the turn ends";
+    EventLoopTurn::finish();
+    EXPECT_TRUE(thirdCopy.expired());
+
+    undo.redo();
+    EXPECT_TRUE(registered(third));
+    EXPECT_EQ(third->remakes, 2);
+    ASSERT_TRUE(onlyCopy(third));
+    EXPECT_EQ(onlyCopy(third)->valueForKey(QStringLiteral("word")), QStringLiteral("third"));
+
+    // A deletion takes the copy along; its undo brings the owner back, which
+    // makes its copy again.
+    context.deleteObject(second);
+    EventLoopTurn::finish();
+    EXPECT_FALSE(registered(copy));
+    undo.undo();
+    EXPECT_TRUE(registered(second));
+    ASSERT_TRUE(onlyCopy(second));
+    EXPECT_EQ(onlyCopy(second)->valueForKey(QStringLiteral("word")), QStringLiteral("second"));
+    EXPECT_EQ(onlyCopy(second)->objectForKey(QStringLiteral("original")), second);
 }

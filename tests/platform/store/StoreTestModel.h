@@ -14,6 +14,7 @@
 //   Item  <--tags / items (many-to-many)--> Tag
 //   Item (parent) <- SpecialItem <- VerySpecialItem
 //   Tag --guard (to-one, deny)--> Badge.guardedTag
+//   Owner --copies (to-many, cascade)--> Copy.original, Copy derived from its owner
 inline QByteArray storeTestModelXml()
 {
     return R"(<model version="1">
@@ -31,6 +32,7 @@ inline QByteArray storeTestModelXml()
     <attribute name="label" type="string" transient="yes"/>
     <relationship name="items" destination="Item" inverse="owner" toMany="yes" deleteRule="cascade"/>
     <relationship name="badge" destination="Badge" inverse="owner"/>
+    <relationship name="copies" destination="Copy" inverse="original" toMany="yes" deleteRule="cascade"/>
   </entity>
   <entity name="Item">
     <attribute name="title" type="string"/>
@@ -46,6 +48,10 @@ inline QByteArray storeTestModelXml()
     <attribute name="word" type="string"/>
     <relationship name="items" destination="Item" inverse="tags" toMany="yes"/>
     <relationship name="guard" destination="Badge" inverse="guardedTag" deleteRule="deny"/>
+  </entity>
+  <entity name="Copy" derived="yes">
+    <attribute name="word" type="string"/>
+    <relationship name="original" destination="Owner" inverse="copies"/>
   </entity>
   <entity name="Badge">
     <relationship name="owner" destination="Owner" inverse="badge"/>

@@ -208,7 +208,40 @@ TEST_F(XmlStoreTest, DamagedFilesOfTheCurrentFormatAreRefusedToo)
         {"one-sided relationship", replaced("<r n=\"owner\">p1</r>", ""), "does not match its inverse"},
         {"element of the first format", replaced("<r n=\"owner\">p1</r>", "<to-one name=\"owner\">p1</to-one>"),
          "unexpected element"},
+        {"element inside a value", replaced(">7<", ">7<b/><"), "expected character data"},
+        {"element inside a reference", replaced(">p1<", ">p1<b/><"), "expected character data"},
     });
+}
+
+TEST_F(XmlStoreTest, EqualValuesReadBackSharingOneCopyAndACommentSplitsNoValue)
+{
+    ManagedObjectContext source(storeTestModel());
+    for (int i = 0; i < 3; ++i) {
+        ManagedObject *owner = source.insertNewObject(QStringLiteral("Owner"));
+        owner->setValueForKey(QByteArray("the same colour"), QStringLiteral("blob"));
+        owner->setValueForKey(QStringLiteral("Lunch"), QStringLiteral("name"));
+    }
+    QString error;
+    ASSERT_TRUE(source.save(path(), &error)) << qPrintable(error);
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray content = file.readAll();
+    file.close();
+    const qsizetype firstName = content.indexOf(">Lunch<");
+    ASSERT_GE(firstName, 0) << content.constData();
+    writeFile(content.replace(firstName, 7, ">Lu<!-- an aside -->nch<"));
+
+    ManagedObjectContext loaded(storeTestModel());
+    ASSERT_TRUE(loaded.load(path(), &error)) << qPrintable(error);
+    const QList<ManagedObject *> owners = loaded.registeredObjects();
+    ASSERT_EQ(owners.size(), 3);
+    for (const ManagedObject *owner : owners) {
+        EXPECT_EQ(owner->valueForKey(QStringLiteral("name")), QVariant(QStringLiteral("Lunch")));
+        EXPECT_EQ(owner->valueForKey(QStringLiteral("blob")), QVariant(QByteArray("the same colour")));
+    }
+    const QByteArray first = owners[0]->valueForKey(QStringLiteral("blob")).toByteArray();
+    const QByteArray second = owners[1]->valueForKey(QStringLiteral("blob")).toByteArray();
+    EXPECT_EQ(first.constData(), second.constData()) << "one copy for equal values";
 }
 
 TEST_F(XmlStoreTest, AFileOfTheFirstFormatOpensWithItsValuesAndDefaultsForWhatItLacks)

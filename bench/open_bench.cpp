@@ -1,0 +1,217 @@
+// Opening a big document as a user does: File > Open chooses a package of a
+// year (2008, a month grid a page) holding 10,000 or 100,000 events in the
+// benchmarks' mix, and the time runs until the new window, with its event
+// list showing, has drawn its page. The memory is the growth of the
+// process's peak resident size over what it held before the open.
+// Goals: 10,000 events under 700 ms; 100,000 under 4 s within 600 MB.
+//
+// The packages are made at start by a child run of this program
+// (`--make-package PATH COUNT`) through the program's own save path, so that
+// what making them kept and freed does not count against the open.
+#include "bench/support/FastestTimes.h"
+#include "bench/support/MixedEvents.h"
+#include "tests/support/TemporaryDataFolders.h"
+#include "tests/tools/FactorySettings.h"
+#include "tests/tools/GridPages.h"
+
+#include "app/AppDelegate.h"
+#include "app/WindowOrder.h"
+#include "document/DocumentPackage.h"
+#include "editing/window/CalendarWindow.h"
+#include "editing/window/EventListSplit.h"
+#include "editing/window/EventListWindowPart.h"
+#include "platform/prompt/ScopedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "platform/runloop/EventLoopTurn.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <optional>
+
+namespace {
+
+const CalendarDate January(2008, 1, 1);
+constexpr int SmallCount = 10000;
+constexpr int BigCount = 100000;
+
+int makePackage(const QString &path, int count)
+{
+    const FactorySettings settings;
+    GridPages year({January, 12, QSizeF(792, 612), std::nullopt});
+    year.addEvents(mixedEvents(count, January, 366));
+    if (DocumentPackage::saveAs(year.document(), path)) {
+        std::fprintf(stderr, "the document could not be saved\n");
+        return 1;
+    }
+    return 0;
+}
+
+QTemporaryDir &packageFolder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+const QString &packageOf(int count)
+{
+    static std::map<int, QString> made;
+    QString &path = made[count];
+    if (path.isEmpty()) {
+        const QString wanted = packageFolder().filePath(QStringLiteral("Year %1.orvane").arg(count));
+        const int status = QProcess::execute(QCoreApplication::applicationFilePath(),
+                                             {QStringLiteral("--make-package"), wanted, QString::number(count)});
+        if (status == 0)
+            path = wanted;
+    }
+    return path;
+}
+
+// In kB, one line of /proc/self/status.
+qint64 statusKilobytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+// Starts a new peak at the resident size of now.
+void resetPeakResidentSize()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
+}
+
+struct Best
+{
+    double seconds = 0;
+    double megabytes = 0;
+};
+
+std::map<int, Best> &bests()
+{
+    static std::map<int, Best> shared;
+    return shared;
+}
+
+// The application as it launches, up to its first window, answering the
+// Open panel from a script. Launching is left unfinished so that closing
+// each opened window does not end the run.
+class Application
+{
+public:
+    Application()
+    {
+        m_delegate.applicationWillFinishLaunching();
+        EventLoopTurn::finish();
+    }
+
+    // File > Open of `package` up to its page drawn; the window, or null.
+    CalendarWindow *openAndDraw(const QString &package)
+    {
+        m_prompter.answerOpenPanel(package);
+        m_delegate.applicationCommands().perform(QStringLiteral("openDocument:"));
+        CalendarWindow *window = m_delegate.documentController().frontmostWindow();
+        if (!window)
+            return nullptr;
+        bool drawn = false;
+        QObject::connect(window, &CalendarWindow::pageDrawn, window, [&drawn] { drawn = true; });
+        while (!drawn)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        EventLoopTurn::finish();
+        return window;
+    }
+
+    void close(CalendarWindow *window)
+    {
+        window->closeWithoutAsking();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EventLoopTurn::finish();
+    }
+
+private:
+    const TemporaryDataFolders m_dataFolders;
+    const FactorySettings m_settings;
+    ScriptedPrompter m_prompter;
+    ScopedPrompter m_scripted{m_prompter};
+    WindowOrder m_order;
+    AppDelegate m_delegate{&m_order};
+};
+
+void BM_OpenToDrawnPage(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const QString package = packageOf(count);
+    if (package.isEmpty()) {
+        state.SkipWithError("the package could not be made");
+        return;
+    }
+    Application application;
+    Best &best = bests()[count];
+    for (auto _ : state) {
+        malloc_trim(0);
+        const qint64 residentBefore = statusKilobytes("VmRSS");
+        resetPeakResidentSize();
+        QElapsedTimer timer;
+        timer.start();
+        CalendarWindow *window = application.openAndDraw(package);
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        const double megabytes = (statusKilobytes("VmHWM") - residentBefore) / 1024.0;
+        if (!window || !window->eventList().split().isListShowing()) {
+            state.SkipWithError("the window did not open with its event list");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        if (best.seconds == 0 || seconds < best.seconds)
+            best.seconds = seconds;
+        if (best.megabytes == 0 || megabytes < best.megabytes)
+            best.megabytes = megabytes;
+        application.close(window);
+    }
+}
+
+BENCHMARK(BM_OpenToDrawnPage)->Arg(SmallCount)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenToDrawnPage)->Arg(BigCount)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void printAgainstGoal(int count, double goalSeconds, std::optional<double> goalMegabytes = std::nullopt)
+{
+    const Best best = bests()[count];
+    if (best.seconds == 0)
+        return;
+    const bool met = best.seconds < goalSeconds && (!goalMegabytes || best.megabytes < *goalMegabytes);
+    const QString memoryGoal = goalMegabytes ? QStringLiteral(" within %1 MB").arg(*goalMegabytes) : QString();
+    std::printf("open %s events: %.0f ms, %.0f MB (goal: under %.0f ms%s)%s\n",
+                qPrintable(QLocale(QLocale::English).toString(count)), best.seconds * 1000, best.megabytes,
+                goalSeconds * 1000, qPrintable(memoryGoal), met ? "" : "  MISSED");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--make-package") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication application(argc, argv);
+        return makePackage(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    }
+    runBenchmarksWithApplication<QApplication>(argc, argv);
+    printAgainstGoal(SmallCount, 0.7);
+    printAgainstGoal(BigCount, 4, 600);
+    return 0;
+}

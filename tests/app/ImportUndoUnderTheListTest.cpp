@@ -1,0 +1,180 @@
+#include "ShellFixture.h"
+
+#include "document/commands/ElementCreation.h"
+#include "editing/eventlist/CalendarEventArrayController.h"
+#include "editing/eventlist/EventTableView.h"
+#include "editing/window/EventListSplit.h"
+#include "editing/window/EventListWindowPart.h"
+#include "model/Calendar.h"
+#include "model/RecurringEvent.h"
+#include "platform/store/ManagedObjectContext.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QTest>
+
+namespace {
+
+// A window on a 2008 document with a month grid, its event list showing
+// every kind of event, and a calendar file of weekly and daily series and
+// plain events to import into it.
+class ImportUnderTheListTest : public ShellTest
+{
+protected:
+    ImportUnderTheListTest()
+    {
+        UserSettings::standard().setInteger(7, EventListShownTypes);
+        std::unique_ptr<CalendarDocument> document = calendarDocument(12);
+        document->elementCreation().addDisplayItemOfType(ElementType::MonthGrid);
+        EventLoopTurn::finish();
+        EXPECT_FALSE(DocumentPackage::saveAs(*document, packagePath(QStringLiteral("Grid"))).has_value());
+        QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n";
+        for (int i = 0; i < 12; ++i) {
+            const QByteArray day = QByteArray::number(10 + i);
+            const QByteArray rule = i % 3 == 0 ? QByteArray()
+                                    : QByteArray(i % 3 == 1 ? "RRULE:FREQ=WEEKLY;COUNT=8\r\n" : "RRULE:FREQ=DAILY;COUNT=5\r\n");
+            text += "BEGIN:VEVENT\r\nUID:e" + QByteArray::number(i) + "\r\nDTSTAMP:20080101T000000Z\r\n"
+                    "DTSTART:200803" + day + "T090000\r\nDTEND:200803" + day + "T100000\r\nSUMMARY:Series " +
+                    QByteArray::number(i) + "\r\n" + rule + "END:VEVENT\r\n";
+        }
+        text += "END:VCALENDAR\r\n";
+        QFile file(calendarFile);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    void open()
+    {
+        launch({packagePath(QStringLiteral("Grid"))});
+        window = controller().frontmostWindow();
+        ASSERT_TRUE(window);
+        window->resize(1000, 700);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        if (!window->eventList().split().isListShowing()) {
+            ASSERT_TRUE(perform(QStringLiteral("toggleEventsList:")));
+        }
+        ASSERT_TRUE(window->eventList().split().isListShowing());
+    }
+
+    bool perform(const QString &command)
+    {
+        const bool performed = window->router().perform(command);
+        QApplication::processEvents();
+        EventLoopTurn::finish();
+        QApplication::processEvents();
+        return performed;
+    }
+
+    void import()
+    {
+        prompter.answerOpenPanelForFiles(QStringList{calendarFile});
+        ASSERT_TRUE(perform(QStringLiteral("importFromiCal:")));
+    }
+
+    CalendarEventArrayController &list() { return window->eventList().controller(); }
+    EventTableView &table() { return *window->eventList().table(); }
+    ManagedObjectContext &context() { return *window->document().managedObjectContext(); }
+
+    // Clicks the row of the first listed occurrence, then adds the first
+    // listed event of another kind with Ctrl.
+    void selectAnOccurrenceAndAnotherEvent()
+    {
+        const QList<Event *> &rows = list().arrangedObjects();
+        const auto occurrence = std::find_if(rows.begin(), rows.end(),
+                                             [](const Event *event) { return event->type() == Event::RecurringEventType; });
+        const auto other = std::find_if(rows.begin(), rows.end(),
+                                        [](const Event *event) { return event->type() != Event::RecurringEventType; });
+        ASSERT_NE(occurrence, rows.end());
+        ASSERT_NE(other, rows.end());
+        clickRow(int(occurrence - rows.begin()), {});
+        clickRow(int(other - rows.begin()), Qt::ControlModifier);
+        const QList<ManagedObject *> selected = window->document().selectedEvents();
+        ASSERT_EQ(selected.size(), 2);
+        EXPECT_TRUE(std::any_of(selected.begin(), selected.end(),
+                                [](const ManagedObject *event) { return dynamic_cast<const RecurringEvent *>(event); }));
+    }
+
+    void clickRow(int row, Qt::KeyboardModifiers modifiers)
+    {
+        const QModelIndex index = list().index(row, CalendarEventArrayController::TitleColumn);
+        table().scrollTo(index);
+        QTest::mouseClick(table().viewport(), Qt::LeftButton, modifiers, table().visualRect(index).center());
+        QApplication::processEvents();
+        EventLoopTurn::finish();
+    }
+
+    // The rows are the calendar's live events, each once, the selection is
+    // of live events, and the table draws every row it shows.
+    void expectListFollowsTheCalendar(const char *step)
+    {
+        SCOPED_TRACE(step);
+        QSet<const ManagedObject *> calendarEvents;
+        for (const ManagedObject *event : window->document().calendar()->allEvents())
+            calendarEvents.insert(event);
+        QSet<const ManagedObject *> rows;
+        for (const Event *event : list().arrangedObjects()) {
+            ASSERT_TRUE(context().registeredObject(event)) << "a row holds an event that left the document";
+            rows.insert(event);
+        }
+        EXPECT_EQ(rows.size(), list().arrangedObjects().size()) << "an event is listed twice";
+        EXPECT_EQ(rows, calendarEvents);
+        for (const ManagedObject *event : window->document().selectedEvents())
+            EXPECT_TRUE(context().registeredObject(event)) << "the selection holds an event that left the document";
+        table().scrollToBottom();
+        EXPECT_FALSE(table().viewport()->grab().isNull());
+        table().scrollToTop();
+        EXPECT_FALSE(table().viewport()->grab().isNull());
+    }
+
+    QString calendarFile = QDir(folder.path()).filePath(QStringLiteral("Series.ics"));
+    ScopedUserSetting shownTypes{EventListShownTypes};
+    CalendarWindow *window = nullptr;
+};
+
+} // namespace
+
+// An import of repeating events into a document whose same import was undone,
+// redone and undone again, while the event list shows, sorted by a click on a
+// column, with an occurrence selected: the occurrences that come and go with
+// each step reach the list, its selection and the page.
+TEST_F(ImportUnderTheListTest, AnImportAfterUndoRedoAndUndoKeepsTheListOnLiveEvents)
+{
+    open();
+    const qsizetype before = window->document().calendar()->allEvents().size();
+    QHeaderView *header = table().horizontalHeader();
+    const int startColumn = CalendarEventArrayController::StartDateColumn;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(startColumn) + header->sectionSize(startColumn) / 2,
+                             header->height() / 2));
+    EventLoopTurn::finish();
+    ASSERT_TRUE(list().sortedColumn().has_value());
+    EXPECT_EQ(list().sortedColumn()->column, startColumn);
+
+    import();
+    // 4 plain events, 4 weekly series of 8 days and 4 daily ones of 5.
+    const qsizetype imported = window->document().calendar()->allEvents().size() - before;
+    EXPECT_EQ(imported, 4 + 4 * 8 + 4 * 5);
+    expectListFollowsTheCalendar("imported");
+    selectAnOccurrenceAndAnotherEvent();
+
+    ASSERT_TRUE(perform(QStringLiteral("undo:")));
+    EXPECT_EQ(window->document().calendar()->allEvents().size(), before);
+    expectListFollowsTheCalendar("undone");
+    ASSERT_TRUE(perform(QStringLiteral("redo:")));
+    EXPECT_EQ(window->document().calendar()->allEvents().size(), before + imported);
+    expectListFollowsTheCalendar("redone");
+    selectAnOccurrenceAndAnotherEvent();
+    ASSERT_TRUE(perform(QStringLiteral("undo:")));
+    EXPECT_EQ(window->document().calendar()->allEvents().size(), before);
+    expectListFollowsTheCalendar("undone again");
+
+    import();
+    EXPECT_EQ(window->document().calendar()->allEvents().size(), before + imported);
+    expectListFollowsTheCalendar("imported again");
+    selectAnOccurrenceAndAnotherEvent();
+    ASSERT_TRUE(perform(QStringLiteral("undo:")));
+    expectListFollowsTheCalendar("second import undone");
+    ASSERT_TRUE(perform(QStringLiteral("redo:")));
+    expectListFollowsTheCalendar("second import redone");
+}

@@ -1,0 +1,153 @@
+#include "MonthGridPackage.h"
+#include "ScreenPicture.h"
+
+namespace {
+
+constexpr qreal FadedOpacity = 0.15;
+
+// The window's opacity as the window manager reads it from the window's
+// property; a window without the property is opaque.
+qreal windowOpacity(const QString &display, const QString &window)
+{
+    QProcess xprop;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    xprop.setProcessEnvironment(environment);
+    xprop.start(QStringLiteral(XPROP_PROGRAM),
+                {QStringLiteral("-id"), window, QStringLiteral("-notype"), QStringLiteral("_NET_WM_WINDOW_OPACITY")});
+    if (!xprop.waitForFinished(5000)) {
+        xprop.kill();
+        xprop.waitForFinished(2000);
+        return -1;
+    }
+    // "_NET_WM_WINDOW_OPACITY = 644245094", or that it is not found.
+    const QString shown = QString::fromLatin1(xprop.readAllStandardOutput());
+    bool read = false;
+    const quint32 value = shown.section(QLatin1Char('='), 1).trimmed().toUInt(&read);
+    return read ? value / qreal(0xffffffffu) : 1.0;
+}
+
+// Waits until the window's opacity is `expected`; answers the last one read.
+qreal waitForOpacity(const QString &display, const QString &window, qreal expected, int milliseconds = 3000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    qreal opacity = windowOpacity(display, window);
+    while (std::abs(opacity - expected) > 0.01 && waited.elapsed() < milliseconds) {
+        QThread::msleep(50);
+        opacity = windowOpacity(display, window);
+    }
+    return opacity;
+}
+
+// The program under a window manager with a calendar open and its panel
+// dragged over the middle of the document's window, where sheets open.
+// Nothing else goes on on the display while a sheet is up: what changes
+// comes from the program on its own.
+class PanelOverSheets : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(display.isRunning());
+        session.start({monthGridPackage(session, QStringLiteral("Year"))}, display.name());
+        document = tool.waitForWindow(QStringLiteral("^Year"));
+        panel = tool.waitForWindow(QStringLiteral("^Calendar"));
+        ASSERT_FALSE(document.isEmpty());
+        ASSERT_FALSE(panel.isEmpty());
+        // The first run's welcome note comes up beside the window first.
+        QThread::msleep(1500);
+        const QRect shown = tool.windowGeometry(document);
+        tool.moveWindow(panel, shown.center() - QPoint(150, 80));
+        tool.focus(document);
+        ASSERT_EQ(windowOpacity(display.name(), panel), 1.0);
+    }
+
+    qreal panelOpacityReaching(qreal expected) { return waitForOpacity(display.name(), panel, expected); }
+
+    const FramedDisplay display{WindowFraming::ByWindowManager};
+    ProgramSession session;
+    const XDoTool tool{display.name()};
+    QString document;
+    QString panel;
+};
+
+} // namespace
+
+TEST_F(PanelOverSheets, ThePrintSheetFadesThePanelAndClosingItBringsThePanelBack)
+{
+    tool.key(QStringLiteral("ctrl+p"));
+    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Print")).isEmpty());
+    EXPECT_NEAR(panelOpacityReaching(FadedOpacity), FadedOpacity, 0.01);
+    tool.key(QStringLiteral("Escape"));
+    EXPECT_EQ(panelOpacityReaching(1.0), 1.0);
+    tool.focus(document);
+    tool.key(QStringLiteral("ctrl+q"));
+    EXPECT_EQ(session.waitForExit(10000), 0);
+}
+
+TEST_F(PanelOverSheets, TheQuitQuestionAboutUnsavedChangesFadesThePanel)
+{
+    // A text box: the calendar has changes to save.
+    tool.key(QStringLiteral("ctrl+alt+t"));
+    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*")).isEmpty());
+    // The first run's note bears the program's name too.
+    const QStringList notes = tool.windows(QStringLiteral("^Orvane$"));
+    tool.key(QStringLiteral("ctrl+q"));
+    QString question;
+    QElapsedTimer waited;
+    waited.start();
+    while (question.isEmpty() && waited.elapsed() < 10000) {
+        for (const QString &window : tool.windows(QStringLiteral("^Orvane$")))
+            if (!notes.contains(window))
+                question = window;
+        QThread::msleep(100);
+    }
+    ASSERT_FALSE(question.isEmpty());
+    EXPECT_NEAR(panelOpacityReaching(FadedOpacity), FadedOpacity, 0.01);
+    // Cancel: the quit is off, the calendar stays open and the panel comes back.
+    tool.focus(question);
+    tool.key(QStringLiteral("Escape"));
+    EXPECT_EQ(panelOpacityReaching(1.0), 1.0);
+}
+
+// Window > New Inspector beside the first panel, which opens by the
+// screen's right edge: the new panel's frame stands one cascade step below
+// the front one's and is moved back left to lie wholly on the screen,
+// whether a window manager frames the panels or not.
+TEST(Program, ANewInspectorCascadesFromTheFrontPanel)
+{
+    const QRect screen(0, 0, 1280, 1024);
+    for (const WindowFraming framing : {WindowFraming::None, WindowFraming::ByWindowManager}) {
+        SCOPED_TRACE(describe(framing));
+        const FramedDisplay display(framing);
+        ASSERT_TRUE(display.isRunning());
+        ProgramSession session;
+        const XDoTool tool(display.name());
+        session.start({monthGridPackage(session, QStringLiteral("Year"))}, display.name());
+        const QString document = tool.waitForWindow(QStringLiteral("^Year"));
+        const QString front = tool.waitForWindow(QStringLiteral("^Calendar"));
+        ASSERT_FALSE(document.isEmpty());
+        ASSERT_FALSE(front.isEmpty());
+        QThread::msleep(1500);
+        tool.focus(document);
+        tool.key(QStringLiteral("alt+w"));
+        tool.key(QStringLiteral("n"));
+        QElapsedTimer waited;
+        waited.start();
+        while (tool.windows(QStringLiteral("^Calendar")).size() < 2 && waited.elapsed() < 5000)
+            QThread::msleep(100);
+        QStringList panels = tool.windows(QStringLiteral("^Calendar"));
+        ASSERT_EQ(panels.size(), 2);
+        panels.removeOne(front);
+        QThread::msleep(500);
+        const QRect frontShown = tool.windowGeometry(front);
+        const QRect newShown = tool.windowGeometry(panels.constFirst());
+        EXPECT_EQ(newShown.top() - frontShown.top(), 20);
+        EXPECT_GT(newShown.left(), frontShown.left());
+        EXPECT_LE(newShown.right(), screen.right() - 8);
+        tool.focus(document);
+        tool.key(QStringLiteral("ctrl+q"));
+        EXPECT_EQ(session.waitForExit(10000), 0);
+    }
+}
