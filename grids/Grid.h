@@ -175,7 +175,7 @@ public:
     virtual CalendarDate gridEndDate() const { return gridDate(); }
     virtual CalendarDate gridDrawingStartDate() const { return gridDate(); }
     virtual CalendarDate gridDrawingEndDate() const { return gridDate(); }
-    CalendarDate titleCalendarDate() const { return gridDate(); }
+    CalendarDate titleCalendarDate() const override { return gridDate(); }
 
     // What the kinds answer ------------------------------------------------------------
     bool isGrid() const override { return true; }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs, only those that are missing.
+# Usage: install-deps.sh [fuzz]
 # Quiet when everything is already there. Works as root or through sudo.
 set -euo pipefail
 
@@ -19,6 +20,16 @@ packages=(
     chromium nodejs npm openjdk-17-jre-headless
     desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin
 )
+
+# Groups named on the command line add what an occasional build needs:
+# fuzz, the fuzzing harnesses (clang and its libFuzzer runtime, which clang
+# only recommends).
+for group in "$@"; do
+    case "$group" in
+        fuzz) packages+=(clang libclang-rt-dev) ;;
+        *) echo "Unknown group: $group (known: fuzz)" >&2; exit 2 ;;
+    esac
+done
 
 # Node.js installed from outside Debian bundles its own npm, which Debian's npm
 # package conflicts with: the command is enough.
