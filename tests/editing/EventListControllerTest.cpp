@@ -246,6 +246,8 @@ TEST_F(EventListTest, RemovingASeriesAsksFirstAndOccurrencesAloneAskNothing)
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);
         const QList<ManagedObject *> events = test.events();
+        // A deleted occurrence is freed once the turn has ended.
+        const std::weak_ptr<ManagedObject> first = events.first()->weak_from_this();
         document.setSelectedEvents(events);
         const size_t asked = prompter.alerts().size();
         if (test.answer)
@@ -257,7 +259,8 @@ TEST_F(EventListTest, RemovingASeriesAsksFirstAndOccurrencesAloneAskNothing)
         if (test.titleKey) {
             EXPECT_EQ(prompter.alerts().back().messageText, ovString(QLatin1String(test.titleKey)));
         }
-        EXPECT_EQ(events.first()->isDeleted(), test.removed);
+        const std::shared_ptr<ManagedObject> held = first.lock();
+        EXPECT_EQ(!held || held->isDeleted(), test.removed);
         if (test.removed) {
             EXPECT_LT(list->rowCount(), before);
             EXPECT_EQ(undo()->undoActionName(), localizedUndoActionName("DeleteCalendarEventActionName"));
