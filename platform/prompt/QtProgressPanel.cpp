@@ -42,6 +42,11 @@ void QtProgressPanel::setValue(double value)
 
 bool QtProgressPanel::isCancelled()
 {
-    QCoreApplication::processEvents();
+    // Asked every few rows; the user sees no difference between answering
+    // clicks every row or every 20 ms, the import does.
+    if (!m_sinceEventsRan.isValid() || m_sinceEventsRan.elapsed() >= MillisecondsBetweenEventRuns) {
+        m_sinceEventsRan.start();
+        QCoreApplication::processEvents();
+    }
     return m_dialog.wasCanceled();
 }

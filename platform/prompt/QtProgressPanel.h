@@ -21,8 +21,10 @@ public:
 private:
     static constexpr int Steps = 1000;
     static constexpr int MillisecondsBetweenMoves = 50;
+    static constexpr int MillisecondsBetweenEventRuns = 20;
     EventLoopTurn::Hold m_turnHold;
     QElapsedTimer m_sinceMoved;
+    QElapsedTimer m_sinceEventsRan;
     double m_maximum;
     QProgressDialog m_dialog;
 };
