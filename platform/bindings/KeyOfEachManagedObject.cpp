@@ -20,27 +20,34 @@ KeyOfEachManagedObject::KeyOfEachManagedObject(const QList<KeyPathLink> &objects
     , m_changed(std::move(changed))
     , m_objects(objects)
 {
-    const auto keyChanged = std::make_shared<const KeyObserverList::Callback>([this](const KeyChange &change) {
-        if (!change.prior)
-            m_changed();
-    });
+    // Deletion is told under the empty key.
     const auto deletionChanged = std::make_shared<const KeyObserverList::Callback>([this](const KeyChange &change) {
         if (change.object && !change.object->isDeleted())
             reportIfLacking(*change.object);
         m_changed();
     });
-    m_observations.reserve(size_t(m_objects.size()) * 2);
+    const auto keyOrDeletionChanged =
+        std::make_shared<const KeyObserverList::Callback>([this, deletionChanged](const KeyChange &change) {
+            if (change.key.isEmpty())
+                (*deletionChanged)(change);
+            else if (!change.prior)
+                m_changed();
+        });
+    // The key and the deletion as one observation: for thousands of selected
+    // events, one observation to make and to end for each rather than two.
+    const QStringList keyAndDeletion{m_key, QString()};
+    m_observations.reserve(size_t(m_objects.size()));
     for (qsizetype index = 0; index < m_objects.size(); ++index) {
         ManagedObject *object = m_objects.at(index).managedObject();
         if (!object)
             continue;
-        m_observations.push_back(object->observeDeletion(deletionChanged));
-        if (!object->hasKey(m_key)) {
-            m_lacking.push_back(index);
-            reportIfLacking(*object);
+        if (object->hasKey(m_key)) {
+            m_observations.push_back(object->observeKeys(keyAndDeletion, keyOrDeletionChanged));
             continue;
         }
-        m_observations.push_back(object->observeKey(m_key, keyChanged));
+        m_observations.push_back(object->observeDeletion(deletionChanged));
+        m_lacking.push_back(index);
+        reportIfLacking(*object);
     }
 }
 
