@@ -29,10 +29,10 @@ struct alignas(QVariant) AttributeValues::Block
 
 namespace {
 
-// Small steps first: most objects hold a few values.
+// Small steps first: most objects hold a few values, an occurrence six.
 int grownCapacity(int capacity)
 {
-    return capacity < 4 ? capacity + 2 : capacity + capacity / 2;
+    return capacity < 6 ? capacity + 3 : capacity + capacity / 2;
 }
 
 } // namespace
