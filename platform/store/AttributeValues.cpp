@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -52,10 +53,9 @@ int AttributeValues::indexOf(int slot) const
     if (!m_block)
         return -1;
     const quint16 *slots = m_block->slots();
-    for (int i = 0; i < m_block->count; ++i)
-        if (slots[i] == slot)
-            return i;
-    return -1;
+    const quint16 *end = slots + m_block->count;
+    const quint16 *found = std::find(slots, end, quint16(slot));
+    return found == end ? -1 : int(found - slots);
 }
 
 const QVariant *AttributeValues::find(int slot) const
