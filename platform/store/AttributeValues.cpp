@@ -30,10 +30,11 @@ struct alignas(QVariant) AttributeValues::Block
 
 namespace {
 
-// Small steps first: most objects hold a few values, an occurrence six.
+// Small steps: most objects hold a few values, an occurrence six or seven,
+// and only the few objects loaded with dozens grow often.
 int grownCapacity(int capacity)
 {
-    return capacity < 6 ? capacity + 3 : capacity + capacity / 2;
+    return capacity < 6 ? capacity + 3 : capacity + std::max(2, capacity / 4);
 }
 
 } // namespace
