@@ -204,9 +204,9 @@ std::optional<QString> XmlStoreReader::readAttribute(XmlStoreTokenizer &xml)
     const AttributeDescription *attribute = attributeNamed(name);
     if (!attribute || attribute->transient)
         return QStringLiteral("%1 has no stored attribute \"%2\"").arg(m_current->m_entity->name(), QString::fromUtf8(name));
-    const QString typeName = StoreValueCodec::typeName(attribute->type);
-    if (m_vocabulary->typed && QLatin1StringView(xml.attribute(First::typeAttribute)) != typeName)
-        return QStringLiteral("attribute \"%1\" is not of type %2").arg(attribute->name, typeName);
+    if (m_vocabulary->typed
+        && QLatin1StringView(xml.attribute(First::typeAttribute)) != StoreValueCodec::typeName(attribute->type))
+        return QStringLiteral("attribute \"%1\" is not of type %2").arg(attribute->name, StoreValueCodec::typeName(attribute->type));
     const bool base64 = m_vocabulary->typed ? isValue(xml.attribute(First::encodingAttribute), First::base64Encoding)
                                             : isValue(xml.attribute(base64Attribute), yes);
     const bool nil = !m_vocabulary->typed && isValue(xml.attribute(nilAttribute), yes);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -14,6 +15,8 @@ namespace {
 constexpr qsizetype chunkSize = 256 * 1024;
 // The longest markup start scanToken tells apart: "<![CDATA[".
 constexpr qsizetype longestMarkupStart = 9;
+// More attributes than a store's tags have.
+constexpr size_t fewAttributes = 8;
 
 // The bytes that stand for themselves in one kind of character data: the
 // printable ASCII characters but those the kind gives a meaning.
@@ -276,10 +279,11 @@ bool XmlStoreTokenizer::fill()
     m_linesCountedTo = 0;
     // A token longer than a chunk is scanned again from its start once the
     // rest of it is in: reading at least as much again as is held keeps the
-    // scans of one token within twice its length.
+    // scans of one token within twice its length. Room for two chunks keeps
+    // the buffer as it is while tokens are shorter than a chunk.
     const qsizetype wanted = std::max(chunkSize, kept);
     if (m_buffer.size() < kept + wanted)
-        m_buffer.resize(kept + wanted);
+        m_buffer.resize(std::max(kept + wanted, 2 * chunkSize));
     const qint64 read = m_device->read(m_buffer.data() + m_end, m_buffer.size() - m_end);
     if (read < 0) {
         fail(dataEnd(), QStringLiteral("cannot read the file: %1").arg(m_device->errorString()));
@@ -476,7 +480,6 @@ bool XmlStoreTokenizer::readDeclaration(const char *from, const char *end)
     const QByteArrayView standalone = attribute(QLatin1StringView("standalone"));
     if (!standalone.isEmpty() && standalone != "yes" && standalone != "no")
         return refuse(from, QStringLiteral("malformed XML declaration"));
-    m_attributes.clear();
     return true;
 }
 
@@ -597,16 +600,25 @@ bool XmlStoreTokenizer::readAttributes(const char *from, const char *end)
 
 bool XmlStoreTokenizer::checkRepeatedAttributes(const char *tag)
 {
-    std::vector<std::string_view> names;
-    names.reserve(m_attributes.size());
-    for (const Attribute &attribute : m_attributes)
-        names.emplace_back(attribute.name.data(), size_t(attribute.name.size()));
-    // Sorted, however many a hostile tag holds, repeats are neighbours.
-    std::sort(names.begin(), names.end());
-    const auto repeated = std::adjacent_find(names.begin(), names.end());
-    if (repeated == names.end())
+    // A store's tags have a few attributes, compared pairwise; a hostile
+    // tag's many are sorted, so that its repeats are neighbours.
+    std::optional<QByteArrayView> repeated;
+    if (m_attributes.size() <= fewAttributes) {
+        for (auto attribute = m_attributes.begin(); attribute != m_attributes.end() && !repeated; ++attribute)
+            for (auto earlier = m_attributes.begin(); earlier != attribute && !repeated; ++earlier)
+                if (earlier->name == attribute->name)
+                    repeated = attribute->name;
+    } else {
+        m_sortedNames.clear();
+        for (const Attribute &attribute : m_attributes)
+            m_sortedNames.emplace_back(attribute.name.data(), size_t(attribute.name.size()));
+        std::sort(m_sortedNames.begin(), m_sortedNames.end());
+        if (const auto twice = std::adjacent_find(m_sortedNames.begin(), m_sortedNames.end()); twice != m_sortedNames.end())
+            repeated = QByteArrayView(twice->data(), qsizetype(twice->size()));
+    }
+    if (!repeated)
         return true;
-    return refuse(tag, QStringLiteral("repeated attribute \"%1\"").arg(QString::fromUtf8(repeated->data(), qsizetype(repeated->size()))));
+    return refuse(tag, QStringLiteral("repeated attribute \"%1\"").arg(QString::fromUtf8(*repeated)));
 }
 
 bool XmlStoreTokenizer::decode(const char *from, const char *end, Context context, QByteArray &into, bool *verbatim)

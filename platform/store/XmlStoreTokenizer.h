@@ -5,6 +5,7 @@
 #include <QLatin1StringView>
 #include <QString>
 
+#include <string_view>
 #include <vector>
 
 class QIODevice;
@@ -115,6 +116,8 @@ private:
     Token m_token = Token::Invalid;
     QByteArrayView m_name;
     std::vector<Attribute> m_attributes;
+    // For checking a tag of many attributes for repeats.
+    std::vector<std::string_view> m_sortedNames;
     QByteArray m_values;
     QByteArrayView m_text;
     QByteArray m_decodedText;

@@ -233,6 +233,8 @@ TEST(XmlStoreTokenizerTest, RefusesWhatIsNoXmlOrNoStoreWithTheLineOfTheFault)
         {"ampersand without semicolon", "<r a=\"&amp\"/>", "starts no reference", 1},
         {"\"<\" in an attribute value", "<r a=\"<\"/>", "\"<\"", 1},
         {"repeated attribute", "<r a=\"1\" b=\"\" a=\"2\"/>", "repeated attribute \"a\"", 1},
+        {"repeated among many attributes", "<r k=\"\" j=\"\" i=\"\" h=\"\" g=\"\" f=\"\" e=\"\" d=\"\" c=\"\" h=\"\"/>",
+         "repeated attribute \"h\"", 1},
         {"attributes run together", "<r a=\"1\"b=\"2\"/>", "white space", 1},
         {"unquoted value", "<r a=1/>", "quoted", 1},
         {"attribute without value", "<r a/>", "\"=\"", 1},
