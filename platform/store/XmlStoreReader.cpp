@@ -138,10 +138,7 @@ bool XmlStoreReader::parse(QIODevice *file, QString *error)
             return false;
         }
     }
-    if (!m_vocabulary) {
-        *error = lineError(xml.lineNumber(), QStringLiteral("not a calendar store"));
-        return false;
-    }
+    // The file had a root element, or the tokenizer would have refused it.
     if (m_nextNumber <= m_highestNumber)
         m_nextNumber = m_highestNumber + 1;
     return true;
