@@ -223,7 +223,7 @@ QByteArrayView XmlStoreTokenizer::attributeValue(qsizetype index) const
 qint64 XmlStoreTokenizer::lineNumber() const
 {
     const char *from = m_buffer.constData() + m_linesCountedTo;
-    const char *to = lineAt();
+    const char *to = m_buffer.constData() + m_lineAt;
     qint64 lines = std::count(from, to, '\n');
     // A lone carriage return ends a line too.
     for (const char *r = from; (r = static_cast<const char *>(std::memchr(r, '\r', size_t(to - r)))); ++r)

@@ -19,7 +19,8 @@ class QIODevice;
 // nest, text or a second element beside the root, misplaced "<" or "&",
 // repeated attributes. A store needs no document type, so none is allowed,
 // nor any entity beyond the five predefined ones; namespaces are unused and
-// a name with a colon is refused.
+// a name with a colon is refused; a store is written in UTF-8, and an XML
+// declaration naming another encoding is refused.
 //
 // The file is read in chunks as tokens are asked for; a token is parsed once
 // it is whole in the buffer. A token longer than a chunk grows the buffer by
@@ -111,6 +112,7 @@ private:
     // The names of the open elements, one after another.
     QByteArray m_openNames;
     std::vector<qsizetype> m_openNameStarts;
+    // An empty element's start was given, its end is next.
     bool m_emptyElementOpen = false;
 
     Token m_token = Token::Invalid;
@@ -123,8 +125,8 @@ private:
     QByteArray m_decodedText;
     QString m_error;
 
-    // Lines are counted as asked for, up to m_lineAt.
-    const char *lineAt() const { return m_buffer.constData() + m_lineAt; }
+    // Lines are counted only when asked for, as far as m_lineAt, and what
+    // was counted is kept for the next question.
     qsizetype m_lineAt = 0;
     mutable qsizetype m_linesCountedTo = 0;
     mutable qint64 m_linesBefore = 1;
