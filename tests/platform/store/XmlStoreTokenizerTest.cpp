@@ -22,7 +22,7 @@ class TricklingDevice : public QIODevice
 public:
     TricklingDevice(QByteArray bytes, qint64 bytesPerRead) : m_bytes(std::move(bytes)), m_bytesPerRead(bytesPerRead)
     {
-        open(QIODevice::ReadOnly);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     bool isSequential() const override { return true; }
 
