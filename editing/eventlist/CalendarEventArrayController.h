@@ -8,6 +8,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QSet>
 
 #include <memory>
 #include <optional>
@@ -120,6 +121,7 @@ Q_SIGNALS:
 private:
     void observeContent();
     void watch(Event *event);
+    void watchArrivals();
     void eventsChanged(const KeyChange &change);
     void insertRow(Event *event);
     void removeRow(Event *event);
@@ -135,6 +137,9 @@ private:
     QList<Event *> m_arranged;
     // Every event of the calendar, each watched for what the list shows of it.
     std::unordered_map<Event *, KeyObservation> m_watched;
+    // Events that came together and are not watched yet; they are listed
+    // when the list arranges itself next, which their coming scheduled.
+    QSet<Event *> m_arrivals;
     KeyObservation m_eventsObservation;
     NotificationObserver m_gridsLetGo;
     bool m_eventChangedRearrangePending = false;

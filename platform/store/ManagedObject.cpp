@@ -459,6 +459,12 @@ KeyObservation ManagedObject::observeKeys(const QStringList &keys, const KeyObse
     return KeyObservation(m_observers, id);
 }
 
+KeyObservation ManagedObject::observeEveryKey(KeyObserverList::SharedCallback callback)
+{
+    const int id = observerList().addEveryKey(std::move(callback));
+    return KeyObservation(m_observers, id);
+}
+
 KeyObserverList &ManagedObject::observerList()
 {
     if (!m_observers)

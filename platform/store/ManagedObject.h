@@ -105,6 +105,8 @@ public:
     [[nodiscard]] KeyObservation observeKey(const QString &key, KeyObserverList::Callback callback);
     [[nodiscard]] KeyObservation observeKey(const QString &key, KeyObserverList::SharedCallback callback);
     [[nodiscard]] KeyObservation observeKeys(const QStringList &keys, const KeyObserverList::SharedCallback &callback);
+    // Every change of a key and the deletion (under the empty key).
+    [[nodiscard]] KeyObservation observeEveryKey(KeyObserverList::SharedCallback callback);
     // Told after the object leaves the graph (deleted, its insertion undone)
     // and after it comes back (its deletion undone).
     [[nodiscard]] KeyObservation observeDeletion(std::function<void()> changed);
