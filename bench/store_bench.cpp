@@ -1,8 +1,9 @@
 // Inserting, saving and loading a calendar of 10,000 events, each with its
 // recurrence and display style. Loading is compared with a bare
-// QXmlStreamReader pass over the same file, saving with a bare
-// QXmlStreamWriter write of the same elements; the saved file's size is
-// printed per event.
+// QXmlStreamReader pass over the same file, the pass its goal was set
+// against (the load reads through a tokenizer of its own and may take less),
+// saving with a bare QXmlStreamWriter write of the same elements; the saved
+// file's size is printed per event.
 #include "bench/support/FastestTimes.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/runloop/EventLoopTurn.h"

@@ -4,11 +4,12 @@
 #include "platform/store/ManagedObjectClassRegistry.h"
 #include "platform/store/StoreValueCodec.h"
 #include "platform/store/XmlStoreFormat.h"
+#include "platform/store/XmlStoreTokenizer.h"
 
 #include <QFile>
 #include <QHash>
+#include <QStringDecoder>
 #include <QUuid>
-#include <QXmlStreamReader>
 
 namespace {
 
@@ -16,18 +17,32 @@ namespace {
 constexpr qint64 maximumFileSize = qint64(1) << 30;
 constexpr quint64 maximumObjectNumber = quint64(1) << 48;
 
+bool isValue(QByteArrayView value, QLatin1StringView expected)
+{
+    return value == QByteArrayView(expected.data(), expected.size());
+}
+
 QString lineError(qint64 line, const QString &message)
 {
     return QStringLiteral("line %1: %2").arg(line).arg(message);
 }
 
-bool parseId(QStringView text, quint64 *number)
+bool parseId(QByteArrayView text, quint64 *number)
 {
-    if (text.size() < 2 || text.front() != u'p')
+    if (text.size() < 2 || text.front() != 'p')
         return false;
     bool ok = false;
-    *number = text.mid(1).toULongLong(&ok);
+    *number = text.sliced(1).toULongLong(&ok);
     return ok && *number > 0 && *number < maximumObjectNumber;
+}
+
+// The tokenizer has checked the bytes are UTF-8. A leading U+FEFF is text
+// like any other, no byte order mark.
+void decodeUtf8(QByteArrayView text, QString &into)
+{
+    into.resize(text.size());
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    into.truncate(decoder.appendToBuffer(into.data(), text) - into.constData());
 }
 
 } // namespace
@@ -96,68 +111,54 @@ const XmlStoreReader::Vocabulary &XmlStoreReader::vocabulary(int format)
 
 bool XmlStoreReader::parse(QIODevice *file, QString *error)
 {
-    QXmlStreamReader xml(file);
-    auto fail = [&](const QString &message) {
-        *error = lineError(xml.lineNumber(), message);
-        return false;
-    };
-    while (!xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::DTD:
-            return fail(QStringLiteral("document type declarations are not allowed"));
-        case QXmlStreamReader::EntityReference:
-            return fail(QStringLiteral("entity references are not allowed"));
-        case QXmlStreamReader::EndElement:
-            if (m_vocabulary && xml.name() == m_vocabulary->object)
-                m_current = nullptr;
-            continue;
-        case QXmlStreamReader::StartElement:
-            break;
-        default:
-            continue;
-        }
+    using Token = XmlStoreTokenizer::Token;
+    XmlStoreTokenizer xml(file);
+    for (Token token = xml.next(); token != Token::EndOfDocument; token = xml.next()) {
         std::optional<QString> problem;
-        const QStringView element = xml.name();
-        if (!m_vocabulary)
+        if (token == Token::Invalid) {
+            problem = xml.errorString();
+        } else if (token == Token::EndElement) {
+            if (m_vocabulary && xml.isNamed(m_vocabulary->object))
+                m_current = nullptr;
+        } else if (token != Token::StartElement) {
+            continue;
+        } else if (!m_vocabulary) {
             problem = readRoot(xml);
-        else if (element == m_vocabulary->object && !m_current)
+        } else if (xml.isNamed(m_vocabulary->object) && !m_current) {
             problem = readObject(xml);
-        else if (element == m_vocabulary->attribute && m_current)
+        } else if (xml.isNamed(m_vocabulary->attribute) && m_current) {
             problem = readAttribute(xml);
-        else if ((element == m_vocabulary->toOne || element == m_vocabulary->toMany) && m_current)
+        } else if ((xml.isNamed(m_vocabulary->toOne) || xml.isNamed(m_vocabulary->toMany)) && m_current) {
             problem = readRelationship(xml);
-        else
-            problem = QStringLiteral("unexpected element <%1>").arg(element);
-        if (xml.hasError())
-            break;
-        if (problem)
-            return fail(*problem);
+        } else {
+            problem = QStringLiteral("unexpected element <%1>").arg(QString::fromUtf8(xml.name()));
+        }
+        if (problem) {
+            *error = lineError(xml.lineNumber(), *problem);
+            return false;
+        }
     }
-    if (xml.hasError())
-        return fail(xml.errorString());
-    if (!m_vocabulary)
-        return fail(QStringLiteral("not a calendar store"));
+    // The file had a root element, or the tokenizer would have refused it.
     if (m_nextNumber <= m_highestNumber)
         m_nextNumber = m_highestNumber + 1;
     return true;
 }
 
-std::optional<QString> XmlStoreReader::readRoot(const QXmlStreamReader &xml)
+std::optional<QString> XmlStoreReader::readRoot(const XmlStoreTokenizer &xml)
 {
     using namespace XmlStoreFormat;
-    const QXmlStreamAttributes attributes = xml.attributes();
-    if (xml.name() != rootElement)
+    if (!xml.isNamed(rootElement))
         return QStringLiteral("not a calendar store");
     bool ok = false;
-    const int format = attributes.value(formatAttribute).toInt(&ok);
+    const int format = xml.attribute(formatAttribute).toInt(&ok);
     if (!ok || format < firstVersion)
         return QStringLiteral("missing format version");
     if (format > version)
         return QStringLiteral("written by a newer version of the program (format %1)").arg(format);
-    m_storeIdentifier = attributes.value(storeAttribute).toString();
+    m_storeIdentifier = QString::fromUtf8(xml.attribute(storeAttribute));
     if (QUuid(m_storeIdentifier).isNull())
         return QStringLiteral("missing store identifier");
-    m_nextNumber = attributes.value(nextAttribute).toULongLong(&ok);
+    m_nextNumber = xml.attribute(nextAttribute).toULongLong(&ok);
     if (!ok || m_nextNumber > maximumObjectNumber)
         return QStringLiteral("bad next object number");
     m_vocabulary = &vocabulary(format);
@@ -165,17 +166,16 @@ std::optional<QString> XmlStoreReader::readRoot(const QXmlStreamReader &xml)
     return std::nullopt;
 }
 
-std::optional<QString> XmlStoreReader::readObject(const QXmlStreamReader &xml)
+std::optional<QString> XmlStoreReader::readObject(const XmlStoreTokenizer &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    const QString entityName = attributes.value(m_vocabulary->entity).toString();
+    const QString entityName = QString::fromUtf8(xml.attribute(m_vocabulary->entity));
     const EntityDescription *entity = m_model->entity(entityName);
     if (!entity)
         return QStringLiteral("unknown entity \"%1\"").arg(entityName);
-    const QStringView id = attributes.value(XmlStoreFormat::idAttribute);
+    const QByteArrayView id = xml.attribute(XmlStoreFormat::idAttribute);
     quint64 number = 0;
     if (!parseId(id, &number))
-        return QStringLiteral("bad object identifier \"%1\"").arg(id);
+        return QStringLiteral("bad object identifier \"%1\"").arg(QString::fromUtf8(id));
     if (m_byNumber.contains(number))
         return QStringLiteral("repeated object identifier \"p%1\"").arg(number);
     std::shared_ptr<ManagedObject> created = ManagedObjectClassRegistry::create(*entity);
@@ -194,46 +194,52 @@ std::optional<QString> XmlStoreReader::readObject(const QXmlStreamReader &xml)
     return std::nullopt;
 }
 
-std::optional<QString> XmlStoreReader::readAttribute(QXmlStreamReader &xml)
+std::optional<QString> XmlStoreReader::readAttribute(XmlStoreTokenizer &xml)
 {
     using namespace XmlStoreFormat;
-    const QXmlStreamAttributes attributes = xml.attributes();
-    const QStringView name = attributes.value(m_vocabulary->name);
+    const QByteArrayView name = xml.attribute(m_vocabulary->name);
     const AttributeDescription *attribute = attributeNamed(name);
     if (!attribute || attribute->transient)
-        return QStringLiteral("%1 has no stored attribute \"%2\"").arg(m_current->m_entity->name(), name);
-    if (m_vocabulary->typed && attributes.value(First::typeAttribute) != StoreValueCodec::typeName(attribute->type))
-        return QStringLiteral("attribute \"%1\" is not of type %2").arg(name, StoreValueCodec::typeName(attribute->type));
-    const bool base64 = m_vocabulary->typed ? attributes.value(First::encodingAttribute) == First::base64Encoding
-                                            : attributes.value(base64Attribute) == yes;
-    const bool nil = !m_vocabulary->typed && attributes.value(nilAttribute) == yes;
-    // A text that does not read leaves its error in the stream.
-    if (!readElementText(xml))
-        return std::nullopt;
+        return QStringLiteral("%1 has no stored attribute \"%2\"").arg(m_current->m_entity->name(), QString::fromUtf8(name));
+    if (m_vocabulary->typed
+        && QLatin1StringView(xml.attribute(First::typeAttribute)) != StoreValueCodec::typeName(attribute->type))
+        return QStringLiteral("attribute \"%1\" is not of type %2").arg(attribute->name, StoreValueCodec::typeName(attribute->type));
+    const bool base64 = m_vocabulary->typed ? isValue(xml.attribute(First::encodingAttribute), First::base64Encoding)
+                                            : isValue(xml.attribute(base64Attribute), yes);
+    const bool nil = !m_vocabulary->typed && isValue(xml.attribute(nilAttribute), yes);
+    if (std::optional<QString> problem = readElementText(xml))
+        return problem;
+    if (!nil)
+        decodeUtf8(m_textBytes, m_text);
     const QVariant value = nil ? QVariant() : m_values.decode(attribute->type, m_text, base64);
-    if (nil ? !m_text.isEmpty() : !value.isValid())
+    if (nil ? !m_textBytes.isEmpty() : !value.isValid())
         return QStringLiteral("bad value of attribute \"%1\"").arg(attribute->name);
     m_current->storeValue(attribute, value);
     return std::nullopt;
 }
 
-std::optional<QString> XmlStoreReader::readRelationship(QXmlStreamReader &xml)
+std::optional<QString> XmlStoreReader::readRelationship(XmlStoreTokenizer &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    const QStringView name = attributes.value(m_vocabulary->name);
+    const QByteArrayView name = xml.attribute(m_vocabulary->name);
     const RelationshipDescription *relationship = relationshipNamed(name);
-    const QStringView element = xml.name();
     const bool kindMatches = relationship
-        && (relationship->toMany ? element == m_vocabulary->toMany : element == m_vocabulary->toOne);
+        && xml.isNamed(relationship->toMany ? m_vocabulary->toMany : m_vocabulary->toOne);
     if (!kindMatches)
-        return QStringLiteral("%1 has no %2 relationship \"%3\"").arg(m_current->m_entity->name(), element, name);
+        return QStringLiteral("%1 has no %2 relationship \"%3\"")
+            .arg(m_current->m_entity->name(), QString::fromUtf8(xml.name()), QString::fromUtf8(name));
     Reference reference{m_current, relationship, m_targets.size(), 0, xml.lineNumber()};
-    if (!readElementText(xml))
-        return std::nullopt;
-    for (const QStringView id : QStringView(m_text).split(u' ', Qt::SkipEmptyParts)) {
+    if (std::optional<QString> problem = readElementText(xml))
+        return problem;
+    const QByteArrayView ids(m_textBytes);
+    for (qsizetype start = 0; start < ids.size();) {
+        const qsizetype space = ids.indexOf(' ', start);
+        const QByteArrayView id = ids.sliced(start, (space < 0 ? ids.size() : space) - start);
+        start += id.size() + 1;
+        if (id.isEmpty())
+            continue;
         quint64 number = 0;
         if (!parseId(id, &number))
-            return QStringLiteral("bad object identifier \"%1\"").arg(id);
+            return QStringLiteral("bad object identifier \"%1\"").arg(QString::fromUtf8(id));
         m_targets.push_back(number);
     }
     reference.targetCount = m_targets.size() - reference.firstTarget;
@@ -243,28 +249,24 @@ std::optional<QString> XmlStoreReader::readRelationship(QXmlStreamReader &xml)
     return std::nullopt;
 }
 
-bool XmlStoreReader::readElementText(QXmlStreamReader &xml)
+std::optional<QString> XmlStoreReader::readElementText(XmlStoreTokenizer &xml)
 {
-    m_text.resize(0);
-    while (!xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::Characters:
-            m_text.append(xml.text());
+    using Token = XmlStoreTokenizer::Token;
+    m_textBytes.resize(0);
+    for (;;) {
+        switch (xml.next()) {
+        case Token::Text:
+            m_textBytes.append(xml.text());
             break;
-        case QXmlStreamReader::EndElement:
-            return true;
-        case QXmlStreamReader::StartElement:
-            xml.raiseError(QStringLiteral("expected character data"));
-            return false;
-        case QXmlStreamReader::EntityReference:
-            xml.raiseError(QStringLiteral("entity references are not allowed"));
-            return false;
-        default:
-            // Comments and processing instructions say nothing.
-            break;
+        case Token::EndElement:
+            return std::nullopt;
+        case Token::StartElement:
+            return QStringLiteral("expected character data");
+        case Token::EndOfDocument:
+        case Token::Invalid:
+            return xml.errorString();
         }
     }
-    return false;
 }
 
 namespace {
@@ -272,12 +274,14 @@ namespace {
 // The description named `name` in `all`, searched from the one after `last`
 // round to it; `last` becomes the one found.
 template<class Description>
-const Description *findFromLast(const QList<const Description *> &all, QStringView name, qsizetype &last)
+const Description *findFromLast(const QList<const Description *> &all, QByteArrayView name, qsizetype &last)
 {
+    // Model names are ASCII: their bytes in UTF-8 and Latin-1 are the same.
+    const QLatin1StringView latin1(name);
     const qsizetype count = all.size();
     for (qsizetype step = 1; step <= count; ++step) {
         const qsizetype at = (last + step) % count;
-        if (all[at]->name == name) {
+        if (all[at]->name == latin1) {
             last = at;
             return all[at];
         }
@@ -287,12 +291,12 @@ const Description *findFromLast(const QList<const Description *> &all, QStringVi
 
 } // namespace
 
-const AttributeDescription *XmlStoreReader::attributeNamed(QStringView name)
+const AttributeDescription *XmlStoreReader::attributeNamed(QByteArrayView name)
 {
     return findFromLast(m_current->m_entity->attributes(), name, m_lastAttribute);
 }
 
-const RelationshipDescription *XmlStoreReader::relationshipNamed(QStringView name)
+const RelationshipDescription *XmlStoreReader::relationshipNamed(QByteArrayView name)
 {
     return findFromLast(m_current->m_entity->relationships(), name, m_lastRelationship);
 }

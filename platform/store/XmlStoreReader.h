@@ -13,7 +13,7 @@
 
 class ManagedObject;
 class QIODevice;
-class QXmlStreamReader;
+class XmlStoreTokenizer;
 
 // Reads a document store file, of the current format or of the first one,
 // into objects that belong to no context yet.
@@ -41,16 +41,16 @@ private:
     bool parse(QIODevice *file, QString *error);
     // Each answers what is wrong with the element, if anything; the element
     // readers leave the stream at the element's end.
-    std::optional<QString> readRoot(const QXmlStreamReader &xml);
-    std::optional<QString> readObject(const QXmlStreamReader &xml);
-    std::optional<QString> readAttribute(QXmlStreamReader &xml);
-    std::optional<QString> readRelationship(QXmlStreamReader &xml);
-    // The text of the element the stream is at, into m_text; the stream is
-    // left at the element's end, or holds the error that stopped it.
-    bool readElementText(QXmlStreamReader &xml);
+    std::optional<QString> readRoot(const XmlStoreTokenizer &xml);
+    std::optional<QString> readObject(const XmlStoreTokenizer &xml);
+    std::optional<QString> readAttribute(XmlStoreTokenizer &xml);
+    std::optional<QString> readRelationship(XmlStoreTokenizer &xml);
+    // The text of the element the stream is at, into m_textBytes; the stream
+    // is left at the element's end.
+    std::optional<QString> readElementText(XmlStoreTokenizer &xml);
     // Looked up from the one after the last found: files keep the model's order.
-    const AttributeDescription *attributeNamed(QStringView name);
-    const RelationshipDescription *relationshipNamed(QStringView name);
+    const AttributeDescription *attributeNamed(QByteArrayView name);
+    const RelationshipDescription *relationshipNamed(QByteArrayView name);
     bool resolveReferences(QString *error);
     bool checkInverses(QString *error) const;
 
@@ -63,7 +63,8 @@ private:
     ManagedObject *m_current = nullptr;
     qsizetype m_lastAttribute = 0;
     qsizetype m_lastRelationship = 0;
-    // One buffer for every element's text, decoded from there.
+    // One buffer for every element's text, as read and, for a value, decoded.
+    QByteArray m_textBytes;
     QString m_text;
     SharedDecodedValues m_values;
     QHash<quint64, ManagedObject *> m_byNumber;

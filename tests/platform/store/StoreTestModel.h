@@ -70,3 +70,24 @@ inline std::shared_ptr<const ManagedObjectModel> storeTestModel()
     }();
     return model;
 }
+
+// A store file of the test model as earlier builds wrote it: every value,
+// with its type.
+inline QByteArray firstFormatStoreFile()
+{
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<calendar-store format="1" store="6f1c1d2e-5b7a-4c39-9a51-2d0c8e7f4b10" next="3">
+ <object entity="Owner" id="p1">
+  <attribute name="name" type="string">untitled</attribute>
+  <attribute name="flag" type="bool">1</attribute>
+  <attribute name="medium" type="int32">-1</attribute>
+  <attribute name="ratio" type="float">0.5</attribute>
+  <to-many name="items">p2</to-many>
+ </object>
+ <object entity="Item" id="p2">
+  <attribute name="rank" type="int32">0</attribute>
+  <to-one name="owner">p1</to-one>
+ </object>
+</calendar-store>
+)";
+}

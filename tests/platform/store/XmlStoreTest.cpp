@@ -128,23 +128,6 @@ TEST_F(XmlStoreTest, TextComesBackExactlyThroughSaveAfterSave)
 
 namespace {
 
-// As earlier builds wrote it: every value, with its type.
-const QByteArray firstFormatFile = R"(<?xml version="1.0" encoding="UTF-8"?>
-<calendar-store format="1" store="6f1c1d2e-5b7a-4c39-9a51-2d0c8e7f4b10" next="3">
- <object entity="Owner" id="p1">
-  <attribute name="name" type="string">untitled</attribute>
-  <attribute name="flag" type="bool">1</attribute>
-  <attribute name="medium" type="int32">-1</attribute>
-  <attribute name="ratio" type="float">0.5</attribute>
-  <to-many name="items">p2</to-many>
- </object>
- <object entity="Item" id="p2">
-  <attribute name="rank" type="int32">0</attribute>
-  <to-one name="owner">p1</to-one>
- </object>
-</calendar-store>
-)";
-
 void XmlStoreTest::expectEachRefused(std::initializer_list<DamagedFile> files) const
 {
     for (const DamagedFile &file : files) {
@@ -164,7 +147,7 @@ void XmlStoreTest::expectEachRefused(std::initializer_list<DamagedFile> files) c
 
 TEST_F(XmlStoreTest, DamagedFilesAreRefusedWithTheirLineAndLoadNothing)
 {
-    const QByteArray good = firstFormatFile;
+    const QByteArray good = firstFormatStoreFile();
     auto replaced = [&](const char *from, const char *to) { return QByteArray(good).replace(from, to); };
     const QByteArray itemsLine = good.mid(good.indexOf("<to-many"), good.indexOf("</to-many>") - good.indexOf("<to-many"));
     expectEachRefused({
@@ -248,7 +231,7 @@ TEST_F(XmlStoreTest, AFileOfTheFirstFormatOpensWithItsValuesAndDefaultsForWhatIt
 {
     // Written before "small" had a default and before "ratio" existed: a
     // model grown since gives them their defaults.
-    writeFile(QByteArray(firstFormatFile).replace("  <attribute name=\"ratio\" type=\"float\">0.5</attribute>\n", ""));
+    writeFile(QByteArray(firstFormatStoreFile()).replace("  <attribute name=\"ratio\" type=\"float\">0.5</attribute>\n", ""));
     QString modelError;
     const auto grown = ManagedObjectModel::fromXml(
         storeTestModelXml().replace("<attribute name=\"small\" type=\"int16\"/>",
@@ -297,7 +280,7 @@ TEST_F(XmlStoreTest, WhatAFileLeftOutBeforeADefaultChangedReadsAsTheOldDefault)
     } files[] = {
         {written, 7},
         {QByteArray(written).replace("format=\"3\"", "format=\"2\""), 0},
-        {QByteArray(firstFormatFile).replace("  <attribute name=\"rank\" type=\"int32\">0</attribute>\n", ""), 0},
+        {QByteArray(firstFormatStoreFile()).replace("  <attribute name=\"rank\" type=\"int32\">0</attribute>\n", ""), 0},
     };
     for (const auto &[content, leftOutRank] : files) {
         SCOPED_TRACE(leftOutRank);
