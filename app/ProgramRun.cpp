@@ -17,6 +17,7 @@
 #include "platform/prompt/ScopedPrompter.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTextStream>
 #include <QTimer>
 
@@ -42,6 +43,9 @@ int ProgramRun::exec(const CommandLine &line, const WindowOrder *order)
 
 void ProgramRun::launch(AppDelegate &delegate, const QStringList &documents)
 {
+    // Only a run with windows needs the icon (an SVG, whose reading loads a
+    // plugin and its library).
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/orvane.svg")));
     delegate.applicationWillFinishLaunching();
     // Documents named on the command line stand for those handed over while
     // launching: they open in order once it has finished.
