@@ -4,8 +4,6 @@
 #include "app/SheetCounter.h"
 #include "app/WindowOrder.h"
 
-#include <QIcon>
-
 OVApplication::OVApplication(int &argc, char **argv)
     : QApplication(argc, argv)
     , m_keyboard(new KeyboardEventFilter(this, this))
@@ -16,7 +14,6 @@ OVApplication::OVApplication(int &argc, char **argv)
     setApplicationName(QStringLiteral("Orvane"));
     setApplicationDisplayName(QStringLiteral("Orvane"));
     setDesktopFileName(QStringLiteral("orvane"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/orvane.svg")));
     for (QObject *filter : {static_cast<QObject *>(m_keyboard), static_cast<QObject *>(m_sheets),
                             static_cast<QObject *>(m_windowOrder)})
         installEventFilter(filter);

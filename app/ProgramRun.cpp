@@ -17,14 +17,26 @@
 #include "platform/prompt/ScopedPrompter.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImageWriter>
 #include <QTextStream>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
 void reportFailure(const QString &path, const QString &what)
 {
     QTextStream(stderr) << "orvane: " << path << ": " << what << Qt::endl;
+}
+
+// Qt's PDF writer asks which formats pictures can be written in at the first
+// picture it takes (a shadow), which loads every image plugin and the
+// libraries they need: loaded on a worker while the documents are read.
+// (Qt hands the plugins to the main thread.)
+QFuture<void> loadImagePluginsMeanwhile()
+{
+    return QtConcurrent::run([] { QImageWriter::supportedImageFormats(); });
 }
 
 } // namespace
@@ -42,6 +54,9 @@ int ProgramRun::exec(const CommandLine &line, const WindowOrder *order)
 
 void ProgramRun::launch(AppDelegate &delegate, const QStringList &documents)
 {
+    // Only a run with windows needs the icon (an SVG, whose reading loads a
+    // plugin and its library).
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/orvane.svg")));
     delegate.applicationWillFinishLaunching();
     // Documents named on the command line stand for those handed over while
     // launching: they open in order once it has finished.
@@ -102,6 +117,7 @@ int ProgramRun::printPdf(const CommandLine &line)
     const ScopedPrompter noDialogs(prompter);
     SetupOVDefaults();
     registerDocumentClasses();
+    QFuture<void> imagePlugins = loadImagePluginsMeanwhile();
 
     bool allOpened = true;
     std::vector<std::unique_ptr<CalendarDocument>> documents;
@@ -128,6 +144,7 @@ int ProgramRun::printPdf(const CommandLine &line)
     if (line.documents.isEmpty())
         documents.push_back(DocumentLifecycle::makeUntitledDocument());
 
+    imagePlugins.waitForFinished();
     PdfPrintJob job(line.printPdfPath);
     for (const std::unique_ptr<CalendarDocument> &document : documents)
         if (!job.print(*document))

@@ -2,11 +2,14 @@
 
 #include "platform/settings/UserSettings.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -19,6 +22,29 @@ constexpr int LargestKeptBuffer = 32 * 1024 * 1024;
 // this.
 constexpr int FreedMemoryKept = 256 * 1024 * 1024;
 
+#if defined(__GLIBC__)
+// The heap is grown ahead by this much, all of it in large pages.
+constexpr int HeapGrownAhead = 512 * 1024 * 1024;
+constexpr std::uintptr_t LargePage = 2 * 1024 * 1024;
+
+// Touching a fresh page of memory costs a fault, which on a virtual machine
+// takes microseconds: reading a package and printing it touch some 15,000
+// small pages. The heap is grown ahead once and the system asked to back it
+// with large pages, a fault each 2 MB (where it has them to give).
+void growHeapInLargePages()
+{
+    mallopt(M_TOP_PAD, HeapGrownAhead);
+    // More than the heap is likely to have left, and below the size given a
+    // mapping of its own; volatile, so that the allocation is not left out.
+    void *volatile growing = std::malloc(LargestKeptBuffer / 2);
+    std::free(growing);
+    const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    const std::uintptr_t start = (end - mallinfo2().arena + LargePage - 1) & ~(LargePage - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
+}
+#endif
+
 } // namespace
 
 void keepFreedMemoryForTheRun()
@@ -26,6 +52,7 @@ void keepFreedMemoryForTheRun()
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, LargestKeptBuffer);
     mallopt(M_TRIM_THRESHOLD, FreedMemoryKept);
+    growHeapInLargePages();
 #endif
 }
 

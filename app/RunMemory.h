@@ -5,8 +5,9 @@
 // system, and big buffers come from that kept memory too. Such a run makes
 // and drops big buffers again and again (a package's text as it is read, the
 // pictures of each printed page), and on many machines touching fresh pages
-// costs more than holding them until the run ends. Call it before the work
-// starts; it lasts for the rest of the process.
+// costs more than holding them until the run ends; the memory it works in is
+// asked of the system in large pages, where it has them. Call it before the
+// work starts; it lasts for the rest of the process.
 void keepFreedMemoryForTheRun();
 
 // Ends the process with `status` at once, its memory taken back by the

@@ -140,8 +140,8 @@ public:
                 painter.setTransform(transform * replay.baseTransform);
             });
         if (flags & DirtyClipEnabled)
-            add([enabled = state.isClipEnabled()](QPainter &painter, PageRecording::Replay &replay) {
-                replay.clips.setEnabled(painter, enabled);
+            add([enabled = state.isClipEnabled()](QPainter &, PageRecording::Replay &replay) {
+                replay.clips.setEnabled(enabled);
             });
         if (flags & DirtyClipRegion)
             add([region = state.clipRegion(), operation = state.clipOperation()](QPainter &painter,
@@ -169,35 +169,37 @@ public:
 
     void drawEllipse(const QRectF &rect) override
     {
-        add([rect](QPainter &painter, PageRecording::Replay &) { painter.drawEllipse(rect); });
+        addDrawing([rect](QPainter &painter, PageRecording::Replay &) { painter.drawEllipse(rect); });
     }
 
     void drawPath(const QPainterPath &path) override
     {
-        add([path](QPainter &painter, PageRecording::Replay &) { painter.drawPath(path); });
+        addDrawing([path](QPainter &painter, PageRecording::Replay &) { painter.drawPath(path); });
     }
 
     void drawPolygon(const QPointF *points, int pointCount, PolygonDrawMode mode) override
     {
         QPolygonF polygon(points, points + pointCount);
         if (mode == PolylineMode) {
-            add([polygon](QPainter &painter, PageRecording::Replay &) { painter.drawPolyline(polygon); });
+            addDrawing([polygon](QPainter &painter, PageRecording::Replay &) { painter.drawPolyline(polygon); });
             return;
         }
         const Qt::FillRule rule = mode == OddEvenMode ? Qt::OddEvenFill : Qt::WindingFill;
-        add([polygon, rule](QPainter &painter, PageRecording::Replay &) { painter.drawPolygon(polygon, rule); });
+        addDrawing([polygon, rule](QPainter &painter, PageRecording::Replay &) {
+            painter.drawPolygon(polygon, rule);
+        });
     }
 
     void drawPixmap(const QRectF &rect, const QPixmap &pixmap, const QRectF &source) override
     {
-        add([rect, pixmap, source](QPainter &painter, PageRecording::Replay &) {
+        addDrawing([rect, pixmap, source](QPainter &painter, PageRecording::Replay &) {
             painter.drawPixmap(rect, pixmap, source);
         });
     }
 
     void drawTiledPixmap(const QRectF &rect, const QPixmap &pixmap, const QPointF &offset) override
     {
-        add([rect, pixmap, offset](QPainter &painter, PageRecording::Replay &) {
+        addDrawing([rect, pixmap, offset](QPainter &painter, PageRecording::Replay &) {
             painter.drawTiledPixmap(rect, pixmap, offset);
         });
     }
@@ -205,7 +207,7 @@ public:
     void drawImage(const QRectF &rect, const QImage &image, const QRectF &source,
                    Qt::ImageConversionFlags conversion) override
     {
-        add([rect, image, source, conversion](QPainter &painter, PageRecording::Replay &) {
+        addDrawing([rect, image, source, conversion](QPainter &painter, PageRecording::Replay &) {
             painter.drawImage(rect, image, source, conversion);
         });
     }
@@ -224,7 +226,7 @@ public:
         font.setOverline(false);
         auto run = std::make_shared<const LaidOutRun>(text, font, baseline);
         if (run->isAsWideAs(item.width())) {
-            add([run](QPainter &painter, PageRecording::Replay &) { run->draw(painter); });
+            addDrawing([run](QPainter &painter, PageRecording::Replay &) { run->draw(painter); });
             return;
         }
         // Set otherwise (a justified line's run): kept as a picture
@@ -234,11 +236,14 @@ public:
             QPainter recorder(picture.get());
             recorder.paintEngine()->drawTextItem(baseline, item);
         }
-        add([picture](QPainter &painter, PageRecording::Replay &) { drawPictureInPainterUnits(painter, *picture); });
+        addDrawing([picture](QPainter &painter, PageRecording::Replay &) {
+            drawPictureInPainterUnits(painter, *picture);
+        });
     }
 
 private:
-    void add(PageRecording::Step step) { m_recording->m_steps.push_back(std::move(step)); }
+    void add(PageRecording::Call call) { m_recording->m_steps.push_back({std::move(call), false}); }
+    void addDrawing(PageRecording::Call call) { m_recording->m_steps.push_back({std::move(call), true}); }
 
     PageRecording *m_recording = nullptr;
 };
@@ -258,8 +263,11 @@ void PageRecording::replay(QPainter &painter) const
 {
     const ScopedPainterState state(painter);
     Replay replay{painter.transform(), ReplayedClips(painter)};
-    for (const Step &step : m_steps)
-        step(painter, replay);
+    for (const Step &step : m_steps) {
+        if (step.draws)
+            replay.clips.applyTo(painter);
+        step.call(painter, replay);
+    }
 }
 
 QPaintEngine *PageRecording::paintEngine() const

@@ -53,7 +53,14 @@ private:
     // What a replay keeps from step to step.
     struct Replay;
     // One recorded call, made again on the painter.
-    using Step = std::function<void(QPainter &painter, Replay &replay)>;
+    using Call = std::function<void(QPainter &painter, Replay &replay)>;
+    struct Step
+    {
+        Call call;
+        // Whether it draws: the clips recorded before it reach the painter
+        // first (ReplayedClips).
+        bool draws;
+    };
 
     std::vector<Step> m_steps;
     QRect m_boundingRect;

@@ -15,6 +15,11 @@ class QPainter;
 // clips afresh, and would otherwise draw over what the painter's own clip
 // (a printed sheet's edge) leaves out. Without a clip of the painter's own,
 // each clip is set as recorded.
+//
+// The clips reach the painter only when something is drawn, and only when
+// they differ from those it has: a recording resets its clip and sets each
+// of its clips again at every restore, drawn into or not, and a PDF writes
+// every clip it is given.
 class ReplayedClips
 {
 public:
@@ -22,21 +27,26 @@ public:
 
     // As QPainter::setClipRegion and setClipPath, in the painter's
     // coordinates as they are now.
-    void clip(QPainter &painter, const QRegion &region, Qt::ClipOperation operation);
-    void clip(QPainter &painter, const QPainterPath &path, Qt::ClipOperation operation);
+    void clip(const QPainter &painter, const QRegion &region, Qt::ClipOperation operation);
+    void clip(const QPainter &painter, const QPainterPath &path, Qt::ClipOperation operation);
     // As QPainter::setClipping.
-    void setEnabled(QPainter &painter, bool enabled);
+    void setEnabled(bool enabled);
+
+    // Gives the painter the clips set so far, before something is drawn.
+    void applyTo(QPainter &painter);
 
 private:
     struct Clip
     {
         QTransform transform;
         std::variant<QRegion, QPainterPath> shape;
+
+        bool operator==(const Clip &other) const = default;
     };
-    void add(QPainter &painter, Clip clip, Qt::ClipOperation operation);
+    void add(Clip clip, Qt::ClipOperation operation);
+    // The recording's clips that narrow what is drawn now.
+    std::vector<Clip> inEffect() const;
     static void apply(QPainter &painter, const Clip &clip, Qt::ClipOperation operation);
-    // The painter's own clip again, without the recording's.
-    void clipToBase(QPainter &painter) const;
 
     // The painter's clip when the replay began, at its transform then.
     std::optional<Clip> m_base;
@@ -44,4 +54,7 @@ private:
     // the one before.
     std::vector<Clip> m_recorded;
     bool m_enabled = true;
+    // Those of the recording's clips the painter has (none at the start).
+    std::vector<Clip> m_applied;
+    bool m_changed = false;
 };

@@ -4,8 +4,11 @@
 #include "graphics/PageRecording.h"
 #include "graphics/PictureRecording.h"
 
+#include <QBuffer>
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainterPath>
+#include <QPdfWriter>
 #include <QPicture>
 #include <QTextDocument>
 
@@ -101,6 +104,65 @@ int differingPixels(const QImage &one, const QImage &other)
         for (int x = 0; x < one.width(); ++x)
             differing += one.pixel(x, y) != other.pixel(x, y);
     return differing;
+}
+
+// A device that keeps nothing but counts the clips a painter gives it.
+class ClipCounter : public QPaintDevice
+{
+public:
+    int clipsSet() const { return m_engine.clipsSet; }
+
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 200;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return PagePointsPerInch;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine
+    {
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &state) override
+        {
+            clipsSet += bool(state.state() & (DirtyClipPath | DirtyClipRegion));
+        }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        Type type() const override { return User; }
+
+        int clipsSet = 0;
+    };
+    mutable Engine m_engine;
+};
+
+// The drawing of a row of cells as a grid draws them: each cell clipped to
+// itself inside the page's clip and restored, a few filled, the rest empty.
+void drawCellsInsideThePage(QPainter &painter, const QBrush &fill, int filledEvery)
+{
+    painter.setClipRect(QRectF(0, 0, 200, 100), Qt::IntersectClip);
+    for (int cell = 0; cell < 12; ++cell) {
+        const QRectF rect(cell * 16, 10, 14, 40);
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+        if (cell % filledEvery == 0)
+            painter.fillRect(rect.adjusted(-2, -2, 2, 2), fill);
+        painter.restore();
+    }
 }
 
 QString deviceName(const PageDevice &device)
@@ -216,5 +278,74 @@ TEST(PageRecordingTest, AReplayStaysInsideThePaintersOwnClip)
                 if (replayed.pixel(x, y) != qRgb(255, 255, 255))
                     painted |= QRect(x, y, 1, 1);
         EXPECT_EQ(painted, test.painted) << test.name;
+    }
+}
+
+// A recording resets its clip and sets it again at every restore, drawn into
+// or not; replayed, the painter gets a clip only when something is drawn
+// under a clip it does not have yet (on a PDF each clip is written with the
+// pen and brush again, a gradient's pattern made anew), and draws as the
+// drawing did, inside its own clip or not.
+TEST(PageRecordingTest, AReplayGivesThePainterOnlyTheClipsItsDrawingsNeed)
+{
+    QLinearGradient gradient(0, 0, 200, 0);
+    gradient.setColorAt(0, Qt::red);
+    gradient.setColorAt(1, Qt::blue);
+    constexpr int cells = 12;
+    struct Case
+    {
+        const char *name;
+        int filledEvery;
+    };
+    for (const Case &test : {Case{"one cell filled", cells}, Case{"every fourth cell filled", 4},
+                             Case{"every cell filled", 1}}) {
+        const int fills = (cells + test.filledEvery - 1) / test.filledEvery;
+        PageRecording recording;
+        {
+            QPainter painter(&recording);
+            drawCellsInsideThePage(painter, gradient, test.filledEvery);
+        }
+        ClipCounter counter;
+        {
+            QPainter painter(&counter);
+            painter.setClipRect(QRectF(5, 0, 190, 100));
+            drawRecording(painter, QPointF(0, 0), recording);
+        }
+        // The painter's own clip, set and restored; for each fill the
+        // painter's clip again, then the page's and the cell's.
+        EXPECT_LE(counter.clipsSet(), 2 + 3 * fills) << test.name;
+
+        QByteArray pdf;
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(PagePointsPerInch);
+        {
+            QPainter painter(&writer);
+            drawRecording(painter, QPointF(0, 0), recording);
+        }
+        EXPECT_EQ(pdf.count("/PatternType"), fills) << test.name << ": one pattern a gradient fill";
+
+        // Without antialiasing, so that the clips set as paths cover the
+        // pixels the rectangles drawn straight do.
+        for (const bool clipped : {false, true}) {
+            const auto render = [clipped](const std::function<void(QPainter &)> &draw) {
+                QImage picture(200, 100, QImage::Format_ARGB32_Premultiplied);
+                picture.fill(Qt::white);
+                QPainter painter(&picture);
+                if (clipped)
+                    painter.setClipRect(QRectF(5, 0, 190, 100));
+                draw(painter);
+                return picture;
+            };
+            const QImage drawn = render([&](QPainter &painter) {
+                painter.save();
+                drawCellsInsideThePage(painter, gradient, test.filledEvery);
+                painter.restore();
+            });
+            const QImage replayed =
+                render([&](QPainter &painter) { drawRecording(painter, QPointF(0, 0), recording); });
+            EXPECT_EQ(differingPixels(drawn, replayed), 0) << test.name << (clipped ? ", clipped" : "");
+        }
     }
 }
