@@ -27,7 +27,8 @@ class QMimeData;
 //
 // Events that come and go are put in or taken out where they belong, except
 // while an import runs or an undo or redo replays: those join or leave the
-// list together at the end of the event-loop turn. A change of what the list
+// list together at the end of the event-loop turn (or when the import hands
+// them over), merged into the rows already sorted. A change of what the list
 // shows of an event (its title or dates) sorts the list again once at the end
 // of the turn, however many changed. The
 // selection is the document's; the list never holds one of its own.
@@ -127,6 +128,8 @@ private:
     void removeRow(Event *event);
     void eventChanged();
     void scheduleRearrangement();
+    void scheduleRowsChange();
+    void arrangeComingAndGoing();
     void deferredEventChangedRearrangeObjects();
     QSet<const Event *> selectedEventsOnSelectedGrids() const;
     void installArranged(QList<Event *> rows);
@@ -143,5 +146,6 @@ private:
     KeyObservation m_eventsObservation;
     NotificationObserver m_gridsLetGo;
     bool m_eventChangedRearrangePending = false;
+    bool m_rowsChangePending = false;
     bool m_gridCheckPending = false;
 };
