@@ -286,8 +286,12 @@ void CalendarEvent::catalogEvents()
         auto *event = static_cast<RecurringEvent *>(occurrence);
         m_occurencesKeyedOnDate[event->startDate()].append(event);
     }
-    for (QList<Event *> &day : m_occurencesKeyedOnDate)
-        sortByStartDate(day);
+    // Walking the table for writing would allocate one for an empty
+    // catalogue, and most events have no series: a hundred thousand tables
+    // for nothing in a big document.
+    if (!m_occurencesKeyedOnDate.isEmpty())
+        for (QList<Event *> &day : m_occurencesKeyedOnDate)
+            sortByStartDate(day);
     catalogRecurringEventDisplayLocations();
     if (Calendar *calendar = this->calendar())
         calendar->adjustEventDates();
