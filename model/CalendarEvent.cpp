@@ -281,17 +281,13 @@ void CalendarEvent::catalogEvents()
     ++m_catalogueBuilds;
     m_occurencesKeyedOnDate.clear();
     catalogEventsInSet(internal_detachedEvents());
+    const ObjectSet &recurringEvents = objectsForKey(RecurringEventsKey);
+    QList<Event *> occurrences;
+    occurrences.reserve(recurringEvents.size());
     // The model allows only occurrences in the relationship.
-    for (ManagedObject *occurrence : objectsForKey(RecurringEventsKey)) {
-        auto *event = static_cast<RecurringEvent *>(occurrence);
-        m_occurencesKeyedOnDate[event->startDate()].append(event);
-    }
-    // Walking the table for writing would allocate one for an empty
-    // catalogue, and most events have no series: a hundred thousand tables
-    // for nothing in a big document.
-    if (!m_occurencesKeyedOnDate.isEmpty())
-        for (QList<Event *> &day : m_occurencesKeyedOnDate)
-            sortByStartDate(day);
+    for (ManagedObject *occurrence : recurringEvents)
+        occurrences.append(static_cast<RecurringEvent *>(occurrence));
+    catalogEventsInSet(occurrences);
     catalogRecurringEventDisplayLocations();
     if (Calendar *calendar = this->calendar())
         calendar->adjustEventDates();
@@ -313,13 +309,12 @@ CalendarEvent::CatalogDeferral::~CatalogDeferral()
 
 void CalendarEvent::catalogEventsInSet(const QList<Event *> &events)
 {
-    for (Event *event : events)
-        m_occurencesKeyedOnDate[event->startDate()].append(event);
+    m_occurencesKeyedOnDate.add(events);
 }
 
 CalendarEvent::OccurrenceCatalog CalendarEvent::occurencesKeyedOnDate() const
 {
-    OccurrenceCatalog catalog = m_occurencesKeyedOnDate;
+    OccurrenceCatalog catalog = m_occurencesKeyedOnDate.byDay();
     if (shouldDisplay()) {
         QList<Event *> &own = catalog[startDate()];
         own.append(const_cast<CalendarEvent *>(this));
@@ -331,7 +326,7 @@ CalendarEvent::OccurrenceCatalog CalendarEvent::occurencesKeyedOnDate() const
 QList<Event *> CalendarEvent::occurencesStartingOnDate(const CalendarDate &date) const
 {
     const CalendarDate day = date.beginningOfDay();
-    QList<Event *> events = m_occurencesKeyedOnDate.value(day);
+    QList<Event *> events = m_occurencesKeyedOnDate.onDay(day);
     if (shouldDisplay() && day == startDate()) {
         events.append(const_cast<CalendarEvent *>(this));
         sortByStartDate(events);
@@ -351,7 +346,7 @@ void CalendarEvent::catalogRecurringEventDisplayLocations()
         m_recurrentEventDisplayLocations.reserve(occurrences);
     for (EventDisplayLocation *location : locations) {
         const CalendarDate day = location->date();
-        const QList<Event *> events = m_occurencesKeyedOnDate.value(day);
+        const QList<Event *> events = m_occurencesKeyedOnDate.onDay(day);
         const bool hasOccurrence = std::any_of(events.begin(), events.end(),
                                                [](const Event *event) { return event->type() == RecurringEventType; });
         if (hasOccurrence)
@@ -450,10 +445,9 @@ CalendarDate CalendarEvent::lastDayOfSeries() const
     // The catalogue holds every day the rule gives: BY-parts and exception
     // days make any estimate from the count fall short or run over.
     CalendarDate last = endDate();
-    for (const QList<Event *> &day : m_occurencesKeyedOnDate)
-        for (const Event *occurrence : day)
-            if (last.isNull() || occurrence->endDate() > last)
-                last = occurrence->endDate();
+    for (const EventsByStartDay::Entry &entry : m_occurencesKeyedOnDate.entries())
+        if (last.isNull() || entry.event->endDate() > last)
+            last = entry.event->endDate();
     return last;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Event.h"
+#include "model/EventsByStartDay.h"
 #include "model/SeriesEditor.h"
 #include "model/SeriesSetterGuards.h"
 
@@ -206,7 +207,7 @@ private:
     // the answer would otherwise read its rule, another object, every time.
     // Dropped with every change of this event or of its rule.
     mutable std::optional<bool> m_shouldDisplay;
-    OccurrenceCatalog m_occurencesKeyedOnDate;
+    EventsByStartDay m_occurencesKeyedOnDate;
     QHash<CalendarDate, EventDisplayLocation *> m_recurrentEventDisplayLocations;
     bool m_calendarEventInInsert = false;
     bool m_generatingRecurringEvents = false;

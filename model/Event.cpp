@@ -368,7 +368,7 @@ void Event::setTitleAttributedString(const AttributedString &title)
 
 void Event::setTitleOfNewEvent(const Event &other)
 {
-    m_title.takeTitleOfNewEvent(other);
+    m_title.takeTitleOfNewEvent(other.m_title);
 }
 
 QByteArray Event::titleAttributedStringData() const

@@ -13,6 +13,8 @@
 
 #include <QScopedValueRollback>
 
+#include <optional>
+
 namespace {
 
 // The attributes of a title typed as plain text: the calendar's default look
@@ -47,19 +49,25 @@ EventTitle::EventTitle(Event &event) : m_event(event) {}
 
 AttributedString EventTitle::attributedString() const
 {
-    if (!m_cache) {
-        const QVariant &data = m_event.primitiveValueForKey(Event::keys().titleAttributedString.stored());
-        if (!data.isValid())
-            return {};
-        const std::optional<QVariant> title = Archive::decode(data.toByteArray());
-        if (title && title->metaType() == QMetaType::fromType<AttributedString>()) {
-            m_cache = title->value<AttributedString>();
-        } else {
-            qCWarning(modelLog, "Event::titleAttributedString: the stored title does not read back; it shows empty");
-            m_cache = AttributedString(QStringLiteral(""));
-        }
+    const std::shared_ptr<const AttributedString> &title = decoded();
+    return title ? *title : AttributedString();
+}
+
+const std::shared_ptr<const AttributedString> &EventTitle::decoded() const
+{
+    if (m_cache)
+        return m_cache;
+    const QVariant &data = m_event.primitiveValueForKey(Event::keys().titleAttributedString.stored());
+    if (!data.isValid())
+        return m_cache;
+    const std::optional<QVariant> title = Archive::decode(data.toByteArray());
+    if (title && title->metaType() == QMetaType::fromType<AttributedString>()) {
+        m_cache = std::make_shared<const AttributedString>(title->value<AttributedString>());
+    } else {
+        qCWarning(modelLog, "Event::titleAttributedString: the stored title does not read back; it shows empty");
+        m_cache = std::make_shared<const AttributedString>(QStringLiteral(""));
     }
-    return *m_cache;
+    return m_cache;
 }
 
 void EventTitle::setAttributedString(const AttributedString &given)
@@ -73,7 +81,7 @@ void EventTitle::setAttributedString(const AttributedString &given)
         if (!m_inSetText)
             m_event.willChangeValueForKey(attributes.title.name());
         m_event.willChangeValueForKey(attributes.titleAttributedString.name());
-        m_cache = title;
+        m_cache = std::make_shared<const AttributedString>(title);
         m_event.didChangeValueForKey(attributes.titleAttributedString.name());
         if (!m_inSetText)
             m_event.didChangeValueForKey(attributes.title.name());
@@ -111,13 +119,14 @@ EventTitle::ArchiveDeferral::~ArchiveDeferral()
     m_title.storeArchive(*m_title.m_cache);
 }
 
-void EventTitle::takeTitleOfNewEvent(const Event &other)
+void EventTitle::takeTitleOfNewEvent(const EventTitle &other)
 {
     const Event::Attributes &attributes = Event::keys();
-    m_cache = other.titleAttributedString();
-    m_event.setPrimitiveValueForKey(other.primitiveValueForKey(attributes.titleAttributedString.stored()),
+    m_cache = other.decoded();
+    const Event &source = other.m_event;
+    m_event.setPrimitiveValueForKey(source.primitiveValueForKey(attributes.titleAttributedString.stored()),
                                     attributes.titleAttributedString.stored());
-    m_event.setPrimitiveValueForKey(other.primitiveValueForKey(attributes.searchableTitle), attributes.searchableTitle);
+    m_event.setPrimitiveValueForKey(source.primitiveValueForKey(attributes.searchableTitle), attributes.searchableTitle);
 }
 
 QString EventTitle::text() const

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include <optional>
+#include <memory>
 
 class Event;
 
@@ -27,7 +27,8 @@ public:
     QString text() const;
     // Takes the calendar's default text look for the event's kind.
     void setText(const QString &text);
-    void takeTitleOfNewEvent(const Event &other);
+    // Takes the title of the event `other` keeps, decoded form included.
+    void takeTitleOfNewEvent(const EventTitle &other);
     void giveNewEventName();
 
     // While held, the setters keep the title decoded only and archive it once,
@@ -54,11 +55,16 @@ public:
 
 private:
     void storeArchive(const AttributedString &title);
+    // The cache, decoded from the stored data when empty; null when the
+    // event has no title.
+    const std::shared_ptr<const AttributedString> &decoded() const;
 
     Event &m_event;
     int m_archiveDeferrals = 0;
     bool m_archivePending = false;
     bool m_inSetText = false;
     bool m_inSetAttributedString = false;
-    mutable std::optional<AttributedString> m_cache;
+    // Never changed in place, so that the occurrences of a series share
+    // their master's.
+    mutable std::shared_ptr<const AttributedString> m_cache;
 };

@@ -142,32 +142,23 @@ QVariant RecurringEvent::recurrenceValues() const
 
 EventDisplayLocation *RecurringEvent::displayLocation() const
 {
-    auto *location = static_cast<EventDisplayLocation *>(m_displayLocation.lock().get());
-    return location && !location->isDeleted() ? location : nullptr;
+    CalendarEvent *parent = parentEvent();
+    return parent ? parent->recurringEventDisplayLocationForDate(startDate(), CalendarEvent::LocationLookup::Find)
+                  : nullptr;
 }
 
 int RecurringEvent::allDayDisplayIndex() const
 {
-    EventDisplayLocation *location = displayLocation();
-    CalendarEvent *parent = parentEvent();
-    if (!location && parent) {
-        location = parent->recurringEventDisplayLocationForDate(startDate(), CalendarEvent::LocationLookup::Find);
-        if (location)
-            m_displayLocation = location->weak_from_this();
-    }
+    const EventDisplayLocation *location = displayLocation();
     return location ? location->allDayDisplayIndex() : -1;
 }
 
 void RecurringEvent::setAllDayDisplayIndex(int index)
 {
-    EventDisplayLocation *location = displayLocation();
     CalendarEvent *parent = parentEvent();
-    if (!location && parent) {
-        location =
-            parent->recurringEventDisplayLocationForDate(startDate(), CalendarEvent::LocationLookup::FindOrCreate);
-        if (location)
-            m_displayLocation = location->weak_from_this();
-    }
+    EventDisplayLocation *location =
+        parent ? parent->recurringEventDisplayLocationForDate(startDate(), CalendarEvent::LocationLookup::FindOrCreate)
+               : nullptr;
     if (!location)
         return;
     willChangeValueForKey(keys().allDayDisplayIndex.name());

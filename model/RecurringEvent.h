@@ -3,8 +3,6 @@
 #include "model/Event.h"
 #include "model/SeriesSetterGuards.h"
 
-#include <memory>
-
 class CalendarEvent;
 class EventDisplayLocation;
 class Recurrence;
@@ -87,15 +85,14 @@ public:
     void syncTitleFromParent(const AttributedString &title);
 
     // The order among the day's all-day events lives in the master's display
-    // location of the day, which outlives regeneration; -1 without one.
+    // location of the day, which outlives regeneration; -1 without one. The
+    // occurrence asks its master each time: an occurrence is made by the
+    // hundred thousand and its day's location is rarely asked for.
     int allDayDisplayIndex() const override;
     void setAllDayDisplayIndex(int index) override;
     EventDisplayLocation *displayLocation() const;
 
 private:
-    // Found again through the master after every regeneration, so it is
-    // kept only while the occurrence lives.
-    mutable std::weak_ptr<ManagedObject> m_displayLocation;
     SeriesSetterGuards m_seriesSetterGuards;
 };
 

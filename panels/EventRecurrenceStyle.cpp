@@ -9,6 +9,7 @@
 #include "panels/PanelActiveDocumentController.h"
 #include "platform/bindings/BindingMarker.h"
 #include "platform/bindings/KeyPathLink.h"
+#include "platform/bindings/ObjectsKeyWatch.h"
 #include "platform/undo/UndoManager.h"
 
 #include <QPointer>
@@ -37,12 +38,15 @@ EventRecurrenceStyle::~EventRecurrenceStyle() = default;
 // One callback serves every rule: an import selects thousands of events.
 void EventRecurrenceStyle::watchRules()
 {
-    m_ruleWatches.clear();
-    const auto ruleChanged =
-        std::make_shared<const KeyObserverList::Callback>([this](const KeyChange &) { m_observers.changed(); });
+    QList<KeyPathLink> rules;
     for (const Event *event : events())
         if (Recurrence *recurrence = recurrenceOf(*event))
-            m_ruleWatches.push_back(recurrence->observeKeys(Recurrence::recurrenceObservableValueNames(), ruleChanged));
+            rules.append(KeyPathLink(recurrence));
+    m_rulesObservation.reset();
+    m_rules = std::make_unique<ObjectsKeyWatch>(rules);
+    m_rulesObservation = m_rules->observeKeys(
+        Recurrence::recurrenceObservableValueNames(),
+        std::make_shared<const KeyObserverList::Callback>([this](const KeyChange &) { m_observers.changed(); }));
     m_observers.changed();
 }
 

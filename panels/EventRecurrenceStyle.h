@@ -10,10 +10,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class ActiveDocumentWatch;
 class Event;
+class ObjectsKeyWatch;
 class PanelActiveDocumentController;
 class Recurrence;
 class RecurrenceRule;
@@ -56,7 +56,9 @@ private:
     void watchRules();
 
     PanelActiveDocumentController &m_activeDocument;
-    std::vector<KeyObservation> m_ruleWatches;
+    // The selected events' rules, watched as one.
+    std::unique_ptr<ObjectsKeyWatch> m_rules;
+    KeyObservation m_rulesObservation;
     BoundValueObservers m_observers{BoundValueObservers::OncePerTurn};
     // Last: its first report reads the rest.
     std::unique_ptr<ActiveDocumentWatch> m_documentWatch;

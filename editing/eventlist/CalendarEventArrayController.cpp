@@ -236,6 +236,7 @@ void CalendarEventArrayController::rearrangeObjects()
     // import arranges its thousands of events at once and need not sort them
     // again at the end of the turn.
     m_eventChangedRearrangePending = false;
+    watchArrivals();
     m_filter.shownKinds = shownEventTypes();
     QList<Event *> arranged;
     if (m_filter.shownKinds != 0) {
@@ -305,6 +306,7 @@ QSet<const Event *> CalendarEventArrayController::selectedEventsOnSelectedGrids(
 void CalendarEventArrayController::observeContent()
 {
     m_watched.clear();
+    m_arrivals.clear();
     m_eventsObservation.reset();
     if (Calendar *calendar = m_document.calendar()) {
         m_eventsObservation =
@@ -320,7 +322,8 @@ void CalendarEventArrayController::observeContent()
 
 void CalendarEventArrayController::watch(Event *event)
 {
-    m_watched.insert_or_assign(event, event->observeKey(Event::keys().eventListRefreshProperty.name(), m_eventShownChanged));
+    m_watched.insert_or_assign(event,
+                               event->observeKey(Event::keys().eventListRefreshProperty.name(), m_eventShownChanged));
 }
 
 void CalendarEventArrayController::eventsChanged(const KeyChange &change)
@@ -346,11 +349,16 @@ void CalendarEventArrayController::eventsChanged(const KeyChange &change)
         if (change.kind == KeyChangeKind::Insertion) {
             if (m_watched.contains(event))
                 continue;
+            if (together) {
+                m_arrivals.insert(event);
+                continue;
+            }
             watch(event);
             if (oneByOne)
                 insertRow(event);
         } else {
             m_watched.erase(event);
+            m_arrivals.remove(event);
             if (oneByOne)
                 removeRow(event);
         }
@@ -359,6 +367,19 @@ void CalendarEventArrayController::eventsChanged(const KeyChange &change)
         scheduleRearrangement();
     else if (!oneByOne)
         rearrangeObjects();
+}
+
+// Events that came together are watched only once they are all in: watched
+// one by one, each would tell the list of every key its setting up touches.
+void CalendarEventArrayController::watchArrivals()
+{
+    if (m_arrivals.isEmpty())
+        return;
+    m_watched.reserve(m_watched.size() + size_t(m_arrivals.size()));
+    for (Event *event : std::as_const(m_arrivals))
+        if (!m_watched.contains(event))
+            watch(event);
+    m_arrivals.clear();
 }
 
 void CalendarEventArrayController::insertRow(Event *event)

@@ -8,6 +8,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QSet>
 
 #include <memory>
 #include <optional>
@@ -125,6 +126,7 @@ Q_SIGNALS:
 private:
     void observeContent();
     void watch(Event *event);
+    void watchArrivals();
     void eventsChanged(const KeyChange &change);
     void insertRow(Event *event);
     void removeRow(Event *event);
@@ -142,6 +144,9 @@ private:
     // through the one callback they share.
     std::unordered_map<Event *, KeyObservation> m_watched;
     KeyObserverList::SharedCallback m_eventShownChanged;
+    // Events that came together and are not watched yet; they are listed
+    // when the list arranges itself next, which their coming scheduled.
+    QSet<Event *> m_arrivals;
     KeyObservation m_eventsObservation;
     NotificationObserver m_gridsLetGo;
     bool m_eventChangedRearrangePending = false;

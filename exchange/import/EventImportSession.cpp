@@ -6,6 +6,7 @@
 #include "elements/items/UndoableEdit.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
+#include "platform/store/ManagedObjectContext.h"
 
 namespace {
 
@@ -38,8 +39,15 @@ CalendarEvent *EventImportSession::newEvent(const EventSpan &span, const QString
     // A null title would give the event a new event's name.
     const QString given = title.isNull() ? QStringLiteral("") : title;
     CalendarEvent *event = NewCalendarEvent::makeSpanning(*calendar, span, given, NewEventOption::NoUndoGroup);
-    if (event)
-        m_made.append(event);
+    if (!event)
+        return nullptr;
+    m_made.append(event);
+    // The first event goes into the history at once, which drops the steps
+    // to redo: what they hold (the events of an import just undone) is freed
+    // before thousands more are made, rather than once they all are.
+    if (m_made.size() == 1)
+        if (ManagedObjectContext *context = event->managedObjectContext())
+            context->processPendingChanges();
     return event;
 }
 

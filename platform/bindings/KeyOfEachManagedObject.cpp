@@ -3,6 +3,7 @@
 #include "platform/bindings/BindingFaults.h"
 #include "platform/bindings/BindingMarker.h"
 #include "platform/bindings/BindingOptions.h"
+#include "platform/bindings/ObjectsKeyWatch.h"
 #include "platform/store/ManagedObject.h"
 
 #include <algorithm>
@@ -14,34 +15,37 @@ bool KeyOfEachManagedObject::serves(const QList<KeyPathLink> &objects, const QSt
 }
 
 KeyOfEachManagedObject::KeyOfEachManagedObject(const QList<KeyPathLink> &objects, const QString &key,
-                                               const BindingOptions &options, std::function<void()> changed)
+                                               const BindingOptions &options, std::shared_ptr<ObjectsKeyWatch> watch,
+                                               std::function<void()> changed)
     : m_key(key)
     , m_reportsLackingKey(options.raisesForNotApplicableKeys)
     , m_changed(std::move(changed))
     , m_objects(objects)
+    , m_watch(std::move(watch))
 {
-    const auto keyChanged = std::make_shared<const KeyObserverList::Callback>([this](const KeyChange &change) {
-        if (!change.prior)
-            m_changed();
-    });
-    const auto deletionChanged = std::make_shared<const KeyObserverList::Callback>([this](const KeyChange &change) {
-        if (change.object && !change.object->isDeleted())
-            reportIfLacking(*change.object);
-        m_changed();
-    });
-    m_observations.reserve(size_t(m_objects.size()) * 2);
     for (qsizetype index = 0; index < m_objects.size(); ++index) {
         ManagedObject *object = m_objects.at(index).managedObject();
-        if (!object)
-            continue;
-        m_observations.push_back(object->observeDeletion(deletionChanged));
-        if (!object->hasKey(m_key)) {
+        if (object && !object->hasKey(m_key)) {
             m_lacking.push_back(index);
             reportIfLacking(*object);
-            continue;
         }
-        m_observations.push_back(object->observeKey(m_key, keyChanged));
     }
+    // Deletion comes under the empty key.
+    m_observation = m_watch->observeKeys(
+        {m_key, QString()},
+        std::make_shared<const KeyObserverList::Callback>([this](const KeyChange &change) { objectChanged(change); }));
+}
+
+void KeyOfEachManagedObject::objectChanged(const KeyChange &change)
+{
+    if (!change.key.isEmpty()) {
+        if (!change.prior)
+            m_changed();
+        return;
+    }
+    if (change.object && !change.object->isDeleted())
+        reportIfLacking(*change.object);
+    m_changed();
 }
 
 KeyOfEachManagedObject::~KeyOfEachManagedObject() = default;

@@ -7,23 +7,26 @@
 #include <QList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct BindingOptions;
+class ObjectsKeyWatch;
 
 // One key read straight off each of many managed objects, as in
-// "selection.title" over the selected events. Every object's key and
-// deletion tell the same two callbacks: following an import's thousands of
-// selected events costs two observer entries for each, where a path observer
-// for each would make a dozen allocations apiece.
+// "selection.title" over the selected events. It learns of the key's changes
+// and of deletions through the objects' shared watch: following an import's
+// thousands of selected events costs one observation of the watch, where a
+// path observer for each event would make a dozen allocations apiece.
 class KeyOfEachManagedObject : public SelectedObjectValues
 {
 public:
     // Whether `path` is one key and every object a managed object.
     static bool serves(const QList<KeyPathLink> &objects, const QString &path);
 
+    // `watch` watches (at least) `objects`.
     KeyOfEachManagedObject(const QList<KeyPathLink> &objects, const QString &key, const BindingOptions &options,
-                           std::function<void()> changed);
+                           std::shared_ptr<ObjectsKeyWatch> watch, std::function<void()> changed);
     ~KeyOfEachManagedObject() override;
     KeyOfEachManagedObject(const KeyOfEachManagedObject &) = delete;
     KeyOfEachManagedObject &operator=(const KeyOfEachManagedObject &) = delete;
@@ -36,6 +39,8 @@ public:
     void setValue(qsizetype index, const QVariant &value) override;
 
 private:
+    // Its key's change or its deletion (or the deletion's undo).
+    void objectChanged(const KeyChange &change);
     // Reported whenever such an object is (again) in the graph, as a path observer would.
     void reportIfLacking(ManagedObject &object) const;
 
@@ -46,5 +51,6 @@ private:
     // Indexes of the objects whose kind lacks the key, in order; none in a
     // selection of one kind of object that has it.
     std::vector<qsizetype> m_lacking;
-    std::vector<KeyObservation> m_observations;
+    std::shared_ptr<ObjectsKeyWatch> m_watch;
+    KeyObservation m_observation;
 };

@@ -4,6 +4,7 @@
 #include "platform/bindings/BindingConstants.h"
 #include "platform/bindings/BindingMarker.h"
 #include "platform/bindings/KeyOfEachManagedObject.h"
+#include "platform/bindings/ObjectsKeyWatch.h"
 #include "platform/bindings/PathOnEachObject.h"
 #include "platform/bindings/SelectionController.h"
 #include "platform/undo/UndoManager.h"
@@ -34,8 +35,13 @@ void SelectionBinding::follow()
     m_values.reset();
     const QList<KeyPathLink> objects = m_controllerLifetime.expired() ? QList<KeyPathLink>() : m_controller.content();
     auto changed = [this] { m_observers.changed(); };
-    if (KeyOfEachManagedObject::serves(objects, m_path))
-        m_values = std::make_unique<KeyOfEachManagedObject>(objects, m_path, m_options, std::move(changed));
+    if (KeyOfEachManagedObject::serves(objects, m_path)) {
+        std::shared_ptr<ObjectsKeyWatch> watch = m_controllerLifetime.expired()
+            ? std::make_shared<ObjectsKeyWatch>(objects)
+            : m_controller.watchOf(objects);
+        m_values = std::make_unique<KeyOfEachManagedObject>(objects, m_path, m_options, std::move(watch),
+                                                            std::move(changed));
+    }
     else
         m_values = std::make_unique<PathOnEachObject>(objects, m_path, m_options, std::move(changed));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/bindings/BindingConstants.h"
 #include "platform/bindings/BindingOptions.h"
+#include "platform/bindings/ObjectsKeyWatch.h"
 #include "platform/bindings/SelectionBinding.h"
 
 SelectionController::SelectionController(QString name)
@@ -25,7 +26,18 @@ void SelectionController::setContentLinks(const QList<KeyPathLink> &objects)
     if (objects == m_content)
         return;
     m_content = objects;
+    m_watch.reset();
+    m_watched.clear();
     didChangeValueForKey(SelectedObjectsKey);
+}
+
+std::shared_ptr<ObjectsKeyWatch> SelectionController::watchOf(const QList<KeyPathLink> &objects) const
+{
+    if (!m_watch || objects != m_watched) {
+        m_watch = std::make_shared<ObjectsKeyWatch>(objects);
+        m_watched = objects;
+    }
+    return m_watch;
 }
 
 void SelectionController::setContent(const QList<ManagedObject *> &objects)

@@ -6,7 +6,10 @@
 
 #include <QList>
 
+#include <memory>
+
 class ManagedObject;
+class ObjectsKeyWatch;
 
 // A list of objects (the document's selected elements or events, a set of
 // display styles) bound as one. Through the key "selection" a key path is
@@ -46,6 +49,9 @@ public:
     void setContent(const QList<ManagedObject *> &objects);
     // Any links, our controllers among them.
     void setContentLinks(const QList<KeyPathLink> &objects);
+    // One watch of every key of `objects` (the content as content() gave
+    // it), shared by the bindings that read keys straight off them.
+    std::shared_ptr<ObjectsKeyWatch> watchOf(const QList<KeyPathLink> &objects) const;
 
     // The common value of a key path over the objects, or a marker; the list
     // of every object's value; a write to all of them, as described above.
@@ -64,4 +70,8 @@ public:
 private:
     QString m_name;
     QList<KeyPathLink> m_content;
+    // The watch the bindings now share and the objects it watches; made
+    // when the first of them follows the content.
+    mutable std::shared_ptr<ObjectsKeyWatch> m_watch;
+    mutable QList<KeyPathLink> m_watched;
 };

@@ -28,12 +28,25 @@ void QtProgressPanel::setMessage(const QString &message)
 
 void QtProgressPanel::setValue(double value)
 {
-    if (m_dialog.maximum() > 0)
-        m_dialog.setValue(int(std::clamp(value / m_maximum, 0.0, 1.0) * Steps));
+    if (m_dialog.maximum() <= 0)
+        return;
+    const int step = int(std::clamp(value / m_maximum, 0.0, 1.0) * Steps);
+    // Each move of a modal dialog's bar repaints it at once and runs the
+    // event loop: moved for every row, the bar costs an import more than its
+    // rows. The end is always shown.
+    if (step != Steps && m_sinceMoved.isValid() && m_sinceMoved.elapsed() < MillisecondsBetweenMoves)
+        return;
+    m_sinceMoved.start();
+    m_dialog.setValue(step);
 }
 
 bool QtProgressPanel::isCancelled()
 {
-    QCoreApplication::processEvents();
+    // Asked every few rows; the user sees no difference between answering
+    // clicks every row or every 20 ms, the import does.
+    if (!m_sinceEventsRan.isValid() || m_sinceEventsRan.elapsed() >= MillisecondsBetweenEventRuns) {
+        m_sinceEventsRan.start();
+        QCoreApplication::processEvents();
+    }
     return m_dialog.wasCanceled();
 }

@@ -3,6 +3,7 @@
 #include "platform/prompt/ProgressPanel.h"
 #include "platform/runloop/EventLoopTurn.h"
 
+#include <QElapsedTimer>
 #include <QProgressDialog>
 
 // A ProgressPanel shown as a QProgressDialog; the value is scaled onto the
@@ -19,7 +20,11 @@ public:
 
 private:
     static constexpr int Steps = 1000;
+    static constexpr int MillisecondsBetweenMoves = 50;
+    static constexpr int MillisecondsBetweenEventRuns = 20;
     EventLoopTurn::Hold m_turnHold;
+    QElapsedTimer m_sinceMoved;
+    QElapsedTimer m_sinceEventsRan;
     double m_maximum;
     QProgressDialog m_dialog;
 };

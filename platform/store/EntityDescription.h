@@ -33,8 +33,6 @@ public:
     bool isDerived() const { return m_derived; }
 
     const QList<const AttributeDescription *> &attributes() const { return m_attributes; }
-    // Each attribute's model default, by slot: the values of a new object.
-    const std::vector<QVariant> &defaultValues() const { return m_defaultValues; }
     const QList<const RelationshipDescription *> &relationships() const { return m_relationships; }
     const AttributeDescription *attribute(const QString &name) const { return m_attributesByName.value(name); }
     // The same answer as by the key's name, looked up by name only once per key.
@@ -74,7 +72,6 @@ private:
     std::vector<std::unique_ptr<AttributeDescription>> m_ownAttributes;
     std::vector<std::unique_ptr<RelationshipDescription>> m_ownRelationships;
     QList<const AttributeDescription *> m_attributes;
-    std::vector<QVariant> m_defaultValues;
     QList<const RelationshipDescription *> m_relationships;
     QHash<QString, const AttributeDescription *> m_attributesByName;
     QHash<QString, const RelationshipDescription *> m_relationshipsByName;

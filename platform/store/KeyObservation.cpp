@@ -26,6 +26,13 @@ int KeyObserverList::add(const QStringList &keys, const SharedCallback &callback
     return id;
 }
 
+int KeyObserverList::addEveryKey(SharedCallback callback)
+{
+    const int id = m_nextId++;
+    m_entries.push_back({id, QString(), std::move(callback), true});
+    return id;
+}
+
 void KeyObserverList::remove(int id)
 {
     std::erase_if(m_entries, [id](const Entry &entry) { return entry.id == id; });
@@ -33,7 +40,7 @@ void KeyObserverList::remove(int id)
 
 bool KeyObserverList::observes(const QString &key) const
 {
-    return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry &entry) { return entry.key == key; });
+    return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry &entry) { return entry.matches(key); });
 }
 
 void KeyObserverList::notify(const KeyChange &change) const
@@ -42,7 +49,7 @@ void KeyObserverList::notify(const KeyChange &change) const
     // snapshot, keeping each callback alive while it runs.
     std::vector<SharedCallback> callbacks;
     for (const Entry &entry : m_entries) {
-        if (entry.key == change.key)
+        if (entry.matches(change.key))
             callbacks.push_back(entry.callback);
     }
     for (const auto &callback : callbacks)

@@ -21,6 +21,8 @@ public:
     int add(const QString &key, SharedCallback callback);
     // One observation of several keys, ended as one.
     int add(const QStringList &keys, const SharedCallback &callback);
+    // One observation of every key, deletion's empty one included.
+    int addEveryKey(SharedCallback callback);
     void remove(int id);
     bool observes(const QString &key) const;
     void notify(const KeyChange &change) const;
@@ -31,6 +33,9 @@ private:
         int id;
         QString key;
         SharedCallback callback;
+        bool everyKey = false;
+
+        bool matches(const QString &changed) const { return everyKey || key == changed; }
     };
     std::vector<Entry> m_entries;
     int m_nextId = 1;

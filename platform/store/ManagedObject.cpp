@@ -33,10 +33,13 @@ void ManagedObject::setUp(const EntityDescription *entity, ManagedObjectContext 
     m_entity = entity;
     m_context = context;
     m_number = number;
-    // The defaults copied in one pass: a new object is made by the thousand.
-    m_attributes = entity->defaultValues();
-    m_toOne.assign(size_t(entity->toOneCount()), nullptr);
-    // The to-many slots wait for a first member: most objects never get one.
+    if (entity->toOneCount() > 0)
+        m_toOne = std::make_unique<ManagedObject *[]>(size_t(entity->toOneCount()));
+}
+
+void ManagedObject::storeValue(const AttributeDescription *attribute, const QVariant &value)
+{
+    m_values.assign(attribute->slot, value, attribute->defaultValue);
 }
 
 QString ManagedObject::objectURI() const
@@ -121,7 +124,7 @@ void ManagedObject::setValueForKey(const QVariant &value, const QString &key)
 QVariant ManagedObject::primitiveValueForKey(const QString &key) const
 {
     const AttributeDescription *attribute = m_entity ? m_entity->attribute(key) : nullptr;
-    return attribute ? m_attributes[size_t(attribute->slot)] : QVariant();
+    return attribute ? storedValue(attribute) : QVariant();
 }
 
 void ManagedObject::setPrimitiveValueForKey(const QVariant &value, const QString &key)
@@ -133,7 +136,7 @@ void ManagedObject::setPrimitiveValueForKey(const QVariant &value, const QString
 const QVariant &ManagedObject::primitiveValueForKey(const AttributeKey &key) const
 {
     const AttributeDescription *attribute = m_entity ? m_entity->attribute(key) : nullptr;
-    return attribute ? m_attributes[size_t(attribute->slot)] : invalidValue();
+    return attribute ? storedValue(attribute) : invalidValue();
 }
 
 void ManagedObject::setPrimitiveValueForKey(const QVariant &value, const AttributeKey &key)
@@ -158,7 +161,7 @@ void ManagedObject::setDecodedCache(const QVariant &value, const AttributeKey &c
 {
     const AttributeDescription *cache = m_entity ? m_entity->attribute(cacheKey) : nullptr;
     if (cache && cache->transient)
-        const_cast<ManagedObject *>(this)->m_attributes[size_t(cache->slot)] = value;
+        const_cast<ManagedObject *>(this)->storeValue(cache, value);
 }
 
 void ManagedObject::setValueForKey(const QVariant &value, const AttributeKey &key)
@@ -183,12 +186,11 @@ void ManagedObject::assignAttribute(const AttributeDescription *attribute, const
         if (cache)
             willChangeValueForKey(cache->name);
     }
-    QVariant &slot = m_attributes[size_t(attribute->slot)];
-    if (m_context && !attribute->transient && slot != value)
+    if (m_context && !attribute->transient && storedValue(attribute) != value)
         m_context->noteChange(this, attribute);
-    slot = value;
+    storeValue(attribute, value);
     if (cache)
-        m_attributes[size_t(cache->slot)] = QVariant();
+        storeValue(cache, QVariant());
     if (notify) {
         if (cache)
             didChangeValueForKey(cache->name);
@@ -263,7 +265,7 @@ const ObjectSet &ManagedObject::toManyObjects(const RelationshipDescription *rel
 
 const ObjectSet &ManagedObject::members(const RelationshipDescription *relationship) const
 {
-    if (size_t(relationship->slot) >= m_toMany.size())
+    if (!m_toMany)
         return emptyObjectSet();
     const std::unique_ptr<ObjectSet> &slot = m_toMany[size_t(relationship->slot)];
     return slot ? *slot : emptyObjectSet();
@@ -315,8 +317,8 @@ void ManagedObject::setObjectsForKey(const QList<ManagedObject *> &objects, cons
 
 ObjectSet &ManagedObject::toManySlot(const RelationshipDescription *relationship)
 {
-    if (m_toMany.empty())
-        m_toMany.resize(size_t(m_entity->toManyCount()));
+    if (!m_toMany)
+        m_toMany = std::make_unique<std::unique_ptr<ObjectSet>[]>(size_t(m_entity->toManyCount()));
     std::unique_ptr<ObjectSet> &slot = m_toMany[size_t(relationship->slot)];
     if (!slot)
         slot = std::make_unique<ObjectSet>();
@@ -459,6 +461,12 @@ KeyObservation ManagedObject::observeKeys(const QStringList &keys, const KeyObse
     return KeyObservation(m_observers, id);
 }
 
+KeyObservation ManagedObject::observeEveryKey(KeyObserverList::SharedCallback callback)
+{
+    const int id = observerList().addEveryKey(std::move(callback));
+    return KeyObservation(m_observers, id);
+}
+
 KeyObserverList &ManagedObject::observerList()
 {
     if (!m_observers)
@@ -499,7 +507,7 @@ QString ManagedObject::description() const
         return QStringLiteral("<ManagedObject outside any context>");
     QStringList parts;
     for (const AttributeDescription *attribute : m_entity->attributes()) {
-        const QVariant &value = m_attributes[size_t(attribute->slot)];
+        const QVariant &value = storedValue(attribute);
         if (value.isValid())
             parts << QStringLiteral("%1 = %2").arg(attribute->name, value.toString());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/store/AttributeValues.h"
 #include "platform/store/EntityDescription.h"
 #include "platform/store/KeyObservation.h"
 #include "platform/store/ObjectSet.h"
@@ -11,13 +12,13 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 class ManagedObjectContext;
 
 // A persistent object of the graph. Deliberately not a QObject: a document
-// holds tens of thousands of them. Values live in per-entity slots; subclasses
-// add typed accessors on top of the key-based ones.
+// holds tens of thousands of them. It holds only the values that differ from
+// the model's defaults, which the entity answers for the rest; subclasses add
+// typed accessors on top of the key-based ones.
 //
 // Changes made through the setters send will/did change notices (overridable
 // hooks, then the key's observers), keep the inverse side of relationships in
@@ -56,7 +57,7 @@ public:
     void setPrimitiveValueForKey(const QVariant &value, const QString &key);
     // The same through a resolved key, the way the program's own code reads
     // and writes; names are for dictionaries from outside. The reference
-    // stays valid until the attribute next changes.
+    // stays valid until an attribute of the object next changes.
     const QVariant &primitiveValueForKey(const AttributeKey &key) const;
     void setPrimitiveValueForKey(const QVariant &value, const AttributeKey &key);
     void setValueForKey(const QVariant &value, const AttributeKey &key);
@@ -105,6 +106,8 @@ public:
     [[nodiscard]] KeyObservation observeKey(const QString &key, KeyObserverList::Callback callback);
     [[nodiscard]] KeyObservation observeKey(const QString &key, KeyObserverList::SharedCallback callback);
     [[nodiscard]] KeyObservation observeKeys(const QStringList &keys, const KeyObserverList::SharedCallback &callback);
+    // Every change of a key and the deletion (under the empty key).
+    [[nodiscard]] KeyObservation observeEveryKey(KeyObserverList::SharedCallback callback);
     // Told after the object leaves the graph (deleted, its insertion undone)
     // and after it comes back (its deletion undone).
     [[nodiscard]] KeyObservation observeDeletion(std::function<void()> changed);
@@ -140,6 +143,14 @@ private:
     friend class XmlStoreWriter;
 
     void setUp(const EntityDescription *entity, ManagedObjectContext *context, quint64 number);
+    // What `attribute` holds: its own value, else the model's default.
+    const QVariant &storedValue(const AttributeDescription *attribute) const
+    {
+        const QVariant *held = m_values.find(attribute->slot);
+        return held ? *held : attribute->defaultValue;
+    }
+    // Without notices or tracking: the store reading a file.
+    void storeValue(const AttributeDescription *attribute, const QVariant &value);
     const AttributeDescription *attributeOrWarn(const QString &key, const char *caller) const;
     const AttributeDescription *attributeOrWarn(const AttributeKey &key, const char *caller) const;
     void warnOfMissingAttribute(const QString &key, const char *caller) const;
@@ -177,9 +188,11 @@ private:
     bool m_pendingInsert = false;
     bool m_insertedSinceSave = false;
     bool m_updatedSinceSave = false;
-    std::vector<QVariant> m_attributes;
-    std::vector<ManagedObject *> m_toOne;
-    std::vector<std::unique_ptr<ObjectSet>> m_toMany;
+    AttributeValues m_values;
+    // Sized by the entity; the to-many slots wait for a first member, as
+    // most objects never get one.
+    std::unique_ptr<ManagedObject *[]> m_toOne;
+    std::unique_ptr<std::unique_ptr<ObjectSet>[]> m_toMany;
     std::shared_ptr<KeyObserverList> m_observers;
 };
 
@@ -189,7 +202,7 @@ T ManagedObject::value(const TypedAttributeKey<T> &key) const
     const AttributeDescription *attribute = m_entity ? m_entity->attribute(key) : nullptr;
     if (!attribute)
         return T();
-    const QVariant &stored = m_attributes[size_t(attribute->slot)];
+    const QVariant &stored = storedValue(attribute);
     if constexpr (ReadsMissingAsNothing<T>)
         return AttributeValue<T>::read(stored);
     else

@@ -348,7 +348,7 @@ void ManagedObjectContext::noteChange(ManagedObject *object, const AttributeDesc
         return;
     PropertySnapshot snapshot;
     snapshot.attribute = attribute;
-    snapshot.value = object->m_attributes[size_t(attribute->slot)];
+    snapshot.value = object->storedValue(attribute);
     properties->push_back(std::move(snapshot));
 }
 

@@ -199,8 +199,6 @@ bool ManagedObjectModel::resolve(QString *error)
             entity->m_attributes.append(attribute.get());
             entity->m_attributesByName.insert(attribute->name, attribute.get());
         }
-        for (const AttributeDescription *attribute : std::as_const(entity->m_attributes))
-            entity->m_defaultValues.push_back(attribute->defaultValue);
         for (const auto &relationship : entity->m_ownRelationships) {
             if (relationship->name.isEmpty() || entity->m_attributesByName.contains(relationship->name)
                 || entity->m_relationshipsByName.contains(relationship->name)) {

@@ -185,7 +185,7 @@ std::optional<QString> XmlStoreReader::readObject(const QXmlStreamReader &xml)
     // added since. The object starts with today's defaults.
     for (const AttributeDescription *attribute : entity->attributes())
         if (m_format < attribute->defaultChangedInFormat)
-            created->m_attributes[size_t(attribute->slot)] = attribute->defaultInStoreFormat(m_format);
+            created->storeValue(attribute, attribute->defaultInStoreFormat(m_format));
     m_current = created.get();
     m_byNumber.insert(number, m_current);
     m_highestNumber = std::max(m_highestNumber, number);
@@ -213,7 +213,7 @@ std::optional<QString> XmlStoreReader::readAttribute(QXmlStreamReader &xml)
     const QVariant value = nil ? QVariant() : m_values.decode(attribute->type, m_text, base64);
     if (nil ? !m_text.isEmpty() : !value.isValid())
         return QStringLiteral("bad value of attribute \"%1\"").arg(attribute->name);
-    m_current->m_attributes[size_t(attribute->slot)] = value;
+    m_current->storeValue(attribute, value);
     return std::nullopt;
 }
 

@@ -70,7 +70,7 @@ bool XmlStoreWriter::write(const ManagedObjectContext &context, const QString &p
         appendId(ids, object->m_number);
         xml.writeAttribute(idAttribute, ids);
         for (const AttributeDescription *attribute : entity->attributes())
-            writeAttribute(xml, *attribute, object->m_attributes[size_t(attribute->slot)]);
+            writeAttribute(xml, *attribute, object->storedValue(attribute));
         for (const RelationshipDescription *relationship : entity->relationships()) {
             ids.clear();
             if (relationship->toMany) {

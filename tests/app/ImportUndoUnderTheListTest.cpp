@@ -5,6 +5,7 @@
 #include "editing/eventlist/EventTableView.h"
 #include "editing/window/EventListSplit.h"
 #include "editing/window/EventListWindowPart.h"
+#include "elements/items/UndoableEdit.h"
 #include "model/Calendar.h"
 #include "model/RecurringEvent.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -177,4 +178,67 @@ TEST_F(ImportUnderTheListTest, AnImportAfterUndoRedoAndUndoKeepsTheListOnLiveEve
     expectListFollowsTheCalendar("second import undone");
     ASSERT_TRUE(perform(QStringLiteral("redo:")));
     expectListFollowsTheCalendar("second import redone");
+}
+
+// An event text file imported through the window: the list and the days the
+// grid asks for hold exactly the imported events after the import, its undo
+// and its redo, and an imported event that changes later still moves its
+// row, whichever of the import or the redo brought it.
+TEST_F(ImportUnderTheListTest, ATextImportReachesTheListAndTheDaysAndItsEventsMoveTheirRowsWhenChanged)
+{
+    QByteArray text = "#ALLDAY_DATEFORMAT=yyyy-MM-dd\n";
+    for (int i = 0; i < 90; ++i)
+        text += "Row " + QByteArray::number(100 + i) + "\t1\t2008-04-" + QByteArray::number(10 + i % 3) +
+                "\t2008-04-" + QByteArray::number(10 + i % 3) + "\n";
+    const QString textFile = QDir(folder.path()).filePath(QStringLiteral("Rows.txt"));
+    QFile file(textFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    open();
+    list().sort(CalendarEventArrayController::TitleColumn, Qt::AscendingOrder);
+    Calendar &calendar = *window->document().calendar();
+    const CalendarDate day(2008, 4, 11);
+    const auto titlesOnTheDay = [&calendar, &day] {
+        QStringList titles;
+        for (const Event *event : calendar.eventsForDate(day).allDayEvents)
+            titles << event->title();
+        titles.sort();
+        return titles;
+    };
+    QStringList importedOnTheDay;
+    for (int i = 1; i < 90; i += 3)
+        importedOnTheDay << QStringLiteral("Row %1").arg(100 + i);
+    // Renames the last imported row's event so it sorts first, as one step
+    // of its own, then undoes that.
+    const auto renamedLastRowLeadsTheList = [this](const char *step) {
+        SCOPED_TRACE(step);
+        const QList<Event *> &rows = list().arrangedObjects();
+        const auto found = std::find_if(rows.rbegin(), rows.rend(), [](const Event *event) {
+            return event->title().startsWith(QLatin1String("Row "));
+        });
+        ASSERT_NE(found, rows.rend());
+        Event *last = *found;
+        {
+            const UndoableEdit edit(*last, "EventEditTitleActionName");
+            last->setTitle(QStringLiteral("Aardvark"));
+        }
+        EventLoopTurn::finish();
+        EXPECT_EQ(list().eventAt(0), last);
+        ASSERT_TRUE(perform(QStringLiteral("undo:")));
+    };
+
+    prompter.answerOpenPanel(textFile, 1);
+    ASSERT_TRUE(perform(QStringLiteral("importEventsFromFile:")));
+    expectListFollowsTheCalendar("imported");
+    EXPECT_EQ(titlesOnTheDay(), importedOnTheDay);
+    renamedLastRowLeadsTheList("imported");
+
+    ASSERT_TRUE(perform(QStringLiteral("undo:")));
+    expectListFollowsTheCalendar("undone");
+    EXPECT_EQ(titlesOnTheDay(), QStringList());
+    ASSERT_TRUE(perform(QStringLiteral("redo:")));
+    expectListFollowsTheCalendar("redone");
+    EXPECT_EQ(titlesOnTheDay(), importedOnTheDay);
+    renamedLastRowLeadsTheList("redone");
 }

@@ -406,3 +406,31 @@ TEST_F(EventListTest, ManyEventsJoinAndLeaveTogetherAtTheEndOfTheTurnNotRowByRow
     EXPECT_EQ(inserted.size(), 0);
     EXPECT_EQ(removed.size(), 0);
 }
+
+// Events that come together are watched only once the list takes them in:
+// one that came and went in the same turn is never listed, and one that
+// stayed re-sorts the list when it changes later.
+TEST_F(EventListTest, EventsThatCameTogetherAreWatchedOnceTheyAreIn)
+{
+    const auto arrive = [this](const QString &title) {
+        auto *event = context()->insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
+        event->setupAfterInsert();
+        calendar->addEventsObject(event);
+        event->setStartDate(CalendarDate(2008, 3, 3));
+        event->setTitle(title);
+        return event;
+    };
+    CalendarEvent *kayak = nullptr;
+    {
+        const NestingCounter::Scope importing(list->takingEventsTogether());
+        kayak = arrive(QStringLiteral("Kayak"));
+        context()->deleteObject(arrive(QStringLiteral("Kite")));
+    }
+    EventLoopTurn::finish();
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("Choir/1"), QStringLiteral("Choir/2"), QStringLiteral("Choir/2"),
+                                   QStringLiteral("Kayak/1"), QStringLiteral("Lunch 10/1"), QStringLiteral("walk/1")}));
+
+    kayak->setTitle(QStringLiteral("Zodiac"));
+    EventLoopTurn::finish();
+    EXPECT_EQ(rows().last(), QStringLiteral("Zodiac/1"));
+}

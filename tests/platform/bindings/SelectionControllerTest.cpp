@@ -131,6 +131,43 @@ TEST(SelectionController, FollowsOneKeyOfEachObject)
     EXPECT_EQ(b->valueForKey(NameKey), QStringLiteral("c"));
 }
 
+// The bindings of one selection share one watch of its objects: each hears
+// its own key only, all hear a deletion, and one that ends, or a read made
+// in passing, leaves the others hearing.
+TEST(SelectionController, BindingsOfSeveralKeysShareOneWatchOfTheObjects)
+{
+    BindingTestStore store;
+    ManagedObject *a = store.owner(QStringLiteral("a"));
+    ManagedObject *b = store.owner(QStringLiteral("b"));
+    EventLoopTurn::finish();
+    SelectionController controller;
+    controller.setContent({a, b});
+    auto names = bindValue(KeyPathLink(&controller), QStringLiteral("selection.name"));
+    const auto media = bindValue(KeyPathLink(&controller), QStringLiteral("selection.medium"));
+    int namesTold = 0;
+    int mediaTold = 0;
+    BindingObservation namesWatch = names->observe([&] { ++namesTold; });
+    const BindingObservation mediaWatch = media->observe([&] { ++mediaTold; });
+
+    b->setValueForKey(qint32(7), QStringLiteral("medium"));
+    EventLoopTurn::finish();
+    EXPECT_EQ(namesTold, 0);
+    EXPECT_EQ(mediaTold, 1);
+    EXPECT_EQ(shown(media->value()), QStringLiteral("<multiple>"));
+
+    EXPECT_EQ(shown(controller.valueForKeyPath(NameKey)), QStringLiteral("<multiple>"));
+    namesWatch = {};
+    names.reset();
+    a->setValueForKey(qint32(7), QStringLiteral("medium"));
+    EventLoopTurn::finish();
+    EXPECT_EQ(mediaTold, 2);
+    EXPECT_EQ(media->value(), QVariant(qint32(7)));
+
+    store.context.deleteObject(b);
+    EventLoopTurn::finish();
+    EXPECT_EQ(mediaTold, 3) << "a selected object deleted";
+}
+
 TEST(SelectionController, AnObjectLackingTheKeyIsAFaultUnlessTheOptionsAllowIt)
 {
     BindingTestStore store;

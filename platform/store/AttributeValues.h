@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QVariant>
+
+// The attribute values one object holds: only those that differ from the
+// model's defaults, which an object keeps for most of its entity's dozens of
+// attributes. They share one small block, grown a few values at a time:
+// objects are made by the hundred thousand (a series' occurrences) and each
+// sets a handful.
+class AttributeValues
+{
+public:
+    AttributeValues() = default;
+    ~AttributeValues();
+    AttributeValues(const AttributeValues &) = delete;
+    AttributeValues &operator=(const AttributeValues &) = delete;
+
+    // The value held for `slot`; null while the slot holds its default.
+    // Valid until the next assign().
+    const QVariant *find(int slot) const;
+    // Holds `value` for `slot`, or lets a held value go when `value` is the
+    // slot's default: a default is what the store file leaves out, and what
+    // a slot without a value reads as.
+    void assign(int slot, const QVariant &value, const QVariant &defaultValue);
+    int size() const;
+
+private:
+    struct Block;
+    int indexOf(int slot) const;
+    void append(int slot, const QVariant &value);
+    void removeAt(int index);
+
+    Block *m_block = nullptr;
+};
