@@ -146,10 +146,15 @@ void EventListSortOrder::sort(QList<Event *> &events) const
     keys.reserve(events.size());
     for (const Event *event : std::as_const(events))
         keys.push_back(keysOf(*event));
+    // Events often come in order already (a file written from a sorted list,
+    // numbered rows): one pass tells, where the sort would still take its
+    // many comparisons.
+    const auto before = [&](const Keys &a, const Keys &b) { return compare(a, b) < 0; };
+    if (std::is_sorted(keys.cbegin(), keys.cend(), before))
+        return;
     std::vector<qsizetype> order(events.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype a, qsizetype b) { return compare(keys[a], keys[b]) < 0; });
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return before(keys[a], keys[b]); });
     QList<Event *> sorted;
     sorted.reserve(events.size());
     for (qsizetype index : order)
