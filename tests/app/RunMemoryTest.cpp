@@ -51,7 +51,11 @@ TEST(RunMemory, ThePrintRunsBuffersLieInMemoryAskedForInLargePages)
     const std::unique_ptr<char, decltype(&std::free)> buffer(static_cast<char *>(std::malloc(4 * 1024 * 1024)),
                                                             &std::free);
     ASSERT_TRUE(buffer);
-    const QString flags = mappingFlagsAt(buffer.get());
+    // Large pages start at 2 MB boundaries: the heap's first stretch below the
+    // first one stays in small pages, and the buffer may begin there.
+    constexpr std::uintptr_t largePage = 2 * 1024 * 1024;
+    const std::uintptr_t firstLargePage = (reinterpret_cast<std::uintptr_t>(buffer.get()) + largePage - 1) & ~(largePage - 1);
+    const QString flags = mappingFlagsAt(reinterpret_cast<const void *>(firstLargePage));
     EXPECT_TRUE(flags.split(QLatin1Char(' ')).contains(QLatin1String("hg"))) << qPrintable(flags);
 #endif
 }
