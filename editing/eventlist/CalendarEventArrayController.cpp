@@ -61,6 +61,10 @@ CalendarEventArrayController::CalendarEventArrayController(CalendarDocument &doc
     : QAbstractTableModel(parent)
     , m_document(document)
     , m_sortOrder(document.settings().eventTableSortDescriptors())
+    , m_eventShownChanged(std::make_shared<const KeyObserverList::Callback>([this](const KeyChange &change) {
+        if (!change.prior)
+            scheduleRearrangement();
+    }))
 {
     // Plain events are always listed in a window just opened.
     if (!(shownEventTypes() & EventListFilter::PlainEvents))
@@ -245,6 +249,12 @@ void CalendarEventArrayController::rearrangeObjects()
     installArranged(std::move(arranged));
 }
 
+void CalendarEventArrayController::rearrangeObjectsIfStale()
+{
+    if (m_eventChangedRearrangePending || m_filter.shownKinds != shownEventTypes())
+        rearrangeObjects();
+}
+
 void CalendarEventArrayController::installArranged(QList<Event *> rows)
 {
     bool sameRows = rows.size() == m_arranged.size();
@@ -301,7 +311,9 @@ void CalendarEventArrayController::observeContent()
     if (Calendar *calendar = m_document.calendar()) {
         m_eventsObservation =
             calendar->observeKey(EventsKey, [this](const KeyChange &change) { eventsChanged(change); });
-        for (ManagedObject *object : calendar->allEvents())
+        const QList<ManagedObject *> events = calendar->allEvents();
+        m_watched.reserve(size_t(events.size()));
+        for (ManagedObject *object : events)
             if (auto *event = dynamic_cast<Event *>(object); event && !event->isDeleted())
                 watch(event);
     }
@@ -310,11 +322,8 @@ void CalendarEventArrayController::observeContent()
 
 void CalendarEventArrayController::watch(Event *event)
 {
-    m_watched.insert_or_assign(event, event->observeKey(Event::keys().eventListRefreshProperty.name(),
-                                                        [this](const KeyChange &change) {
-                                                            if (!change.prior)
-                                                                scheduleRearrangement();
-                                                        }));
+    m_watched.insert_or_assign(event,
+                               event->observeKey(Event::keys().eventListRefreshProperty.name(), m_eventShownChanged));
 }
 
 void CalendarEventArrayController::eventsChanged(const KeyChange &change)

@@ -87,6 +87,11 @@ public:
     void searchForStuff(const QString &text);
     // Filters and sorts again now.
     void rearrangeObjects();
+    // Filters and sorts again only if the rows may be out of date: the kinds
+    // shown were changed for all windows from another one, or a change of
+    // the events is still to be sorted in. Otherwise the rows are already
+    // what a rearrangement would give.
+    void rearrangeObjectsIfStale();
     // The events selected on selected grids may have changed (a grid
     // selected or let go of events, another grid was selected): those of a
     // hidden kind come into or go out of the list.
@@ -135,8 +140,10 @@ private:
     EventListFilter m_filter;
     EventListSortOrder m_sortOrder;
     QList<Event *> m_arranged;
-    // Every event of the calendar, each watched for what the list shows of it.
+    // Every event of the calendar, each watched for what the list shows of it
+    // through the one callback they share.
     std::unordered_map<Event *, KeyObservation> m_watched;
+    KeyObserverList::SharedCallback m_eventShownChanged;
     // Events that came together and are not watched yet; they are listed
     // when the list arranges itself next, which their coming scheduled.
     QSet<Event *> m_arrivals;

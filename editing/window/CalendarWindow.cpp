@@ -450,8 +450,10 @@ void CalendarWindow::endTextEditing()
 void CalendarWindow::becameMain()
 {
     s_mainWindow = this;
-    // Events other windows changed or imported show at once.
-    m_eventList->controller().rearrangeObjects();
+    // Events other windows changed or imported show at once. A window just
+    // opened arranged its list a moment ago: a hundred thousand events are
+    // not sorted a second time for nothing.
+    m_eventList->controller().rearrangeObjectsIfStale();
     selectionOrFocusChanged();
 }
 

@@ -155,6 +155,18 @@ void ManagedObjectContext::registerObject(const std::shared_ptr<ManagedObject> &
         m_inserted.insert(object.get());
 }
 
+void ManagedObjectContext::reserveRegistrations(const std::vector<std::shared_ptr<ManagedObject>> &objects)
+{
+    // A big document brings a hundred thousand objects of a few entities:
+    // tables grown as they come would be rehashed a dozen times each.
+    m_objectsByNumber.reserve(qsizetype(objects.size()));
+    QHash<const EntityDescription *, qsizetype> counts;
+    for (const auto &object : objects)
+        ++counts[object->m_entity];
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count)
+        m_objectsByEntity[count.key()].reserve(count.value());
+}
+
 bool ManagedObjectContext::deleteObject(ManagedObject *object)
 {
     if (!object || object->m_context != this || !object->m_registered)
@@ -589,7 +601,7 @@ bool ManagedObjectContext::load(const QString &path, QString *error)
     m_storeIdentifier = reader.storeIdentifier();
     m_nextNumber = reader.nextNumber();
     const std::vector<std::shared_ptr<ManagedObject>> objects = reader.takeObjects();
-    m_objectsByNumber.reserve(qsizetype(objects.size()));
+    reserveRegistrations(objects);
     for (const auto &object : objects) {
         object->m_context = this;
         registerObject(object);

@@ -102,6 +102,8 @@ private:
     std::vector<PropertySnapshot> *pendingSnapshot(ManagedObject *object);
     void schedulePendingChanges();
     void registerObject(const std::shared_ptr<ManagedObject> &object);
+    // Sizes the registration tables once for a whole document read.
+    void reserveRegistrations(const std::vector<std::shared_ptr<ManagedObject>> &objects);
     void reinsert(const std::shared_ptr<ManagedObject> &object);
     void forget(ManagedObject *object);
     // Out of the registered objects, nothing recorded.

@@ -4,8 +4,7 @@
 
 ObjectSet::ObjectSet(const QList<ManagedObject *> &objects)
 {
-    m_items.reserve(objects.size());
-    m_positions.reserve(objects.size());
+    reserve(objects.size());
     for (ManagedObject *object : objects)
         insert(object);
 }
@@ -53,6 +52,12 @@ void ObjectSet::clear()
 {
     m_items.clear();
     m_positions.clear();
+}
+
+void ObjectSet::reserve(qsizetype count)
+{
+    m_items.reserve(size_t(count));
+    m_positions.reserve(count);
 }
 
 QList<ManagedObject *> ObjectSet::toList() const

@@ -53,6 +53,8 @@ public:
     void reserveMore(qsizetype count);
     bool remove(const ManagedObject *object);
     void clear();
+    // Room for `count` members in all, so that filling it sizes its tables once.
+    void reserve(qsizetype count);
     QList<ManagedObject *> toList() const;
     // The first member in insertion order; null when empty.
     ManagedObject *first() const;

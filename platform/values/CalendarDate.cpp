@@ -197,12 +197,16 @@ CalendarDate CalendarDate::dateWithNoTimeZoneString(const QString &string)
 {
     if (string.size() != 12)
         return {};
+    // Read in place and checked by one construction: every event of a
+    // document just opened has two of these parsed when it is first listed.
+    const int year = readDigits(string, 0, 4);
+    const int month = readDigits(string, 4, 2);
+    const int day = readDigits(string, 6, 2);
     const int hour = readDigits(string, 8, 2);
     const int minute = readDigits(string, 10, 2);
-    const CalendarDate day = dateWithDateOnlyString(string.left(8));
-    if (day.isNull() || hour < 0 || minute < 0)
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0)
         return {};
-    return CalendarDate(day.yearOfCommonEra(), day.monthOfYear(), day.dayOfMonth(), hour, minute);
+    return CalendarDate(year, month, day, hour, minute);
 }
 
 namespace {

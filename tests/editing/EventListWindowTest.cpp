@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTest>
@@ -618,4 +619,39 @@ TEST_F(EventListWindowTest, ChangePictureGivesTheSelectedEventsThePictureAsOneSt
     EXPECT_EQ(alpha->image(), nullptr);
     EXPECT_EQ(bravo->image(), nullptr);
     EXPECT_FALSE(document().undoManager()->canUndo());
+}
+
+// Every window shows the kinds of events chosen in any list, so a window
+// becoming main arranges its list again when another window changed them;
+// with nothing changed it does not: a window just opened sorted its list a
+// moment before, and a big document's is not sorted twice.
+TEST_F(EventListWindowTest, BecomingMainArrangesTheListAgainOnlyWhenAnotherWindowChangedTheKindsShown)
+{
+    static_cast<CalendarEvent *>(event(0))->setRecurrenceValues(QVariantMap{
+        {QStringLiteral("frequency"), WeeklyFreq}, {QStringLiteral("interval"), 1}, {QStringLiteral("count"), 3}});
+    EventLoopTurn::finish();
+    const std::string withOccurrences = titles();
+    ASSERT_EQ(withOccurrences, "Alpha,Alpha,Alpha,Bravo,Charlie,Delta");
+    QuietWindowHost otherHost;
+    const auto other = std::make_unique<CalendarWindow>(calendarDocument(1), otherHost);
+    other->show();
+    QApplication::setActiveWindow(other.get());
+    QSignalSpy arranged(&list(), &CalendarEventArrayController::arranged);
+
+    QApplication::setActiveWindow(window);
+    EXPECT_EQ(arranged.size(), 0) << "nothing changed meanwhile";
+    EXPECT_EQ(titles(), withOccurrences);
+
+    QApplication::setActiveWindow(other.get());
+    const std::unique_ptr<QMenu> menu = other->eventList().table()->menuForPoint(QPoint(20, 20));
+    const QList<QAction *> entries = menu->actions();
+    const auto occurrences = std::find_if(entries.begin(), entries.end(), [](const QAction *action) {
+        return action->text() == ovString(QStringLiteral("ShowRecurringEventsMenuItem"));
+    });
+    ASSERT_NE(occurrences, entries.end());
+    (*occurrences)->trigger();
+    EXPECT_EQ(titles(), withOccurrences) << "until the window becomes main";
+    QApplication::setActiveWindow(window);
+    EXPECT_EQ(arranged.size(), 1);
+    EXPECT_EQ(titles(), "Alpha,Bravo,Charlie,Delta");
 }
