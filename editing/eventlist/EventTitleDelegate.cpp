@@ -30,15 +30,13 @@ QString firstLine(const QString &text)
 
 QImage EventTitleDelegate::iconFor(const Event &event) const
 {
-    const QColor color = EventKindIcon::tintOf(event);
+    const EventKindIcon::Kind kind = EventKindIcon::kindOf(event);
     const bool allDay = event.allDay();
-    if (const auto found = m_icons.constFind(&event);
-        found != m_icons.cend() && found->color == color && found->allDay == allDay)
-        return found->icon;
-    ++m_iconsMade;
-    Entry entry{EventKindIcon::tinted(EventKindIcon::kindOf(event), allDay, color), color, allDay};
-    m_icons.insert(&event, entry);
-    return entry.icon;
+    const QColor tint = EventKindIcon::tintOf(event);
+    const IconKey key{quint64(tint.rgba64()), int(kind) * 2 + int(allDay)};
+    if (const auto found = m_icons.constFind(key); found != m_icons.cend())
+        return *found;
+    return *m_icons.insert(key, EventKindIcon::tinted(kind, allDay, tint));
 }
 
 void EventTitleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -5,12 +5,15 @@
 #include <QImage>
 #include <QStyledItemDelegate>
 
+#include <utility>
+
 class Event;
 
 // The title column: the event's kind icon, tinted by its fill, 6 points from
-// the left and centred, then the title. The icons are kept per event until
-// the next arrangement of the list, or until the fill or all-day state they
-// were made for changes. A title of several lines shows its first line. The
+// the left and centred, then the title. The icons are kept by what they are
+// made from (kind, all-day state and tint) until the next arrangement of the
+// list: kept by event, a row gone and a new event at its address would show
+// the old icon. A title of several lines shows its first line. The
 // title is edited in place in a line editor, in the desktop's own colours;
 // Escape abandons the edit.
 class EventTitleDelegate : public QStyledItemDelegate
@@ -29,18 +32,11 @@ public:
                               const QModelIndex &index) const override;
 
     void resetEventImages() { m_icons.clear(); }
-    // How many icons were made since this delegate was; tests count misses.
-    int iconsMade() const { return m_iconsMade; }
 
 private:
-    struct Entry
-    {
-        QImage icon;
-        QColor color;
-        bool allDay = false;
-    };
     QImage iconFor(const Event &event) const;
 
-    mutable QHash<const Event *, Entry> m_icons;
-    mutable int m_iconsMade = 0;
+    // The tint, then the kind and all-day state.
+    using IconKey = std::pair<quint64, int>;
+    mutable QHash<IconKey, QImage> m_icons;
 };

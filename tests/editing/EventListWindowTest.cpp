@@ -5,6 +5,7 @@
 #include "editing/OVScrollView.h"
 #include "editing/eventlist/CalendarEventArrayController.h"
 #include "editing/eventlist/EventDateDelegate.h"
+#include "editing/eventlist/EventKindIcon.h"
 #include "editing/eventlist/EventTableColumns.h"
 #include "editing/eventlist/EventTableView.h"
 #include "editing/eventlist/EventTitleDelegate.h"
@@ -17,6 +18,7 @@
 #include "grids/GridConstants.h"
 #include "model/CalendarEvent.h"
 #include "model/CalendarImage.h"
+#include "model/Recurrence.h"
 #include "model/UndoActionNames.h"
 #include "model/ModelConstants.h"
 #include "platform/prompt/ScopedPrompter.h"
@@ -654,4 +656,35 @@ TEST_F(EventListWindowTest, BecomingMainArrangesTheListAgainOnlyWhenAnotherWindo
     QApplication::setActiveWindow(window);
     EXPECT_EQ(arranged.size(), 1);
     EXPECT_EQ(titles(), "Alpha,Bravo,Charlie,Delta");
+}
+
+// The kind icon follows the event, whatever was drawn for that row before:
+// a series whose own day becomes an exception keeps its fill and its all-day
+// state but changes its icon.
+TEST_F(EventListWindowTest, ARowsIconIsThatOfItsEventsKindAsItIsNow)
+{
+    auto *alpha = static_cast<CalendarEvent *>(event(0));
+    alpha->setRecurrenceValues(QVariantMap{
+        {QStringLiteral("frequency"), WeeklyFreq}, {QStringLiteral("interval"), 1}, {QStringLiteral("count"), 3}});
+    EventLoopTurn::finish();
+    const auto iconShown = [&] {
+        const int row = int(list().arrangedObjects().indexOf(alpha));
+        const int height = table().rowHeight(row);
+        QImage picture(60, height, QImage::Format_ARGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        QStyleOptionViewItem option;
+        option.initFrom(&table());
+        option.rect = QRect(0, 0, 60, height);
+        table().titleDelegate()->paint(&painter, option, list().index(row, CalendarEventArrayController::TitleColumn));
+        painter.end();
+        return picture.copy(0, 0, EventTitleDelegate::TextInset, height);
+    };
+    const QImage asSeries = iconShown();
+    ASSERT_EQ(EventKindIcon::kindOf(*alpha), EventKindIcon::Normal);
+
+    alpha->recurrence()->addExceptionDate(alpha->startDate());
+    EventLoopTurn::finish();
+    ASSERT_EQ(EventKindIcon::kindOf(*alpha), EventKindIcon::NormalException);
+    EXPECT_NE(iconShown(), asSeries);
 }
