@@ -600,8 +600,10 @@ BENCHMARK(BM_CalendarFileParse)->UseManualTime()->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_RepeatingCalendarFileImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HostileImports)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HostileDetachedSeries)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_WindowImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_WindowCalendarFileImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+// As many rounds as the imports without a window they are set against: the
+// first round grows the heap in both, and each keeps its fastest round.
+BENCHMARK(BM_WindowImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WindowCalendarFileImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -238,10 +238,11 @@ void CalendarDocument::changeSelectedEvents(const std::function<bool()> &change)
     const QList<ManagedObject *> prior = m_selectedEvents.objects();
     if (!change())
         return;
-    m_eventArrayController->setContent(m_selectedEvents.objects());
+    const QList<ManagedObject *> selected = m_selectedEvents.objects();
+    m_eventArrayController->setContent(selected);
     // Undo and redo put back the documents' objects, not what the user had selected.
     if (!m_undoManager.isUndoing() && !m_undoManager.isRedoing())
-        announceEventSelectionChange(prior, m_selectedEvents.objects());
+        announceEventSelectionChange(prior, selected);
     Q_EMIT eventSelectionChanged();
 }
 

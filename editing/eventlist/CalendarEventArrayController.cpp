@@ -236,6 +236,7 @@ void CalendarEventArrayController::rearrangeObjects()
     // import arranges its thousands of events at once and need not sort them
     // again at the end of the turn.
     m_eventChangedRearrangePending = false;
+    m_rowsChangePending = false;
     watchArrivals();
     m_filter.shownKinds = shownEventTypes();
     QList<Event *> arranged;
@@ -249,10 +250,34 @@ void CalendarEventArrayController::rearrangeObjects()
     installArranged(std::move(arranged));
 }
 
+// Events that came together join the rows in their places and those that
+// went leave theirs; the rows that stay keep their order. Anything else the
+// list was asked to take in arranges it all again.
+void CalendarEventArrayController::arrangeComingAndGoing()
+{
+    if (m_eventChangedRearrangePending || shownEventTypes() != m_filter.shownKinds) {
+        rearrangeObjects();
+        return;
+    }
+    m_rowsChangePending = false;
+    QList<Event *> coming;
+    coming.reserve(m_arrivals.size());
+    for (Event *event : std::as_const(m_arrivals))
+        if (!m_watched.contains(event) && m_filter.accepts(*event))
+            coming.append(event);
+    watchArrivals();
+    QList<Event *> staying;
+    staying.reserve(m_arranged.size());
+    for (Event *event : std::as_const(m_arranged))
+        if (m_watched.contains(event))
+            staying.append(event);
+    installArranged(m_sortOrder.merged(staying, std::move(coming)));
+}
+
 void CalendarEventArrayController::rearrangeObjectsIfStale()
 {
-    if (m_eventChangedRearrangePending || m_filter.shownKinds != shownEventTypes())
-        rearrangeObjects();
+    if (m_eventChangedRearrangePending || m_rowsChangePending || m_filter.shownKinds != shownEventTypes())
+        arrangeComingAndGoing();
 }
 
 void CalendarEventArrayController::installArranged(QList<Event *> rows)
@@ -364,7 +389,7 @@ void CalendarEventArrayController::eventsChanged(const KeyChange &change)
         }
     }
     if (together)
-        scheduleRearrangement();
+        scheduleRowsChange();
     else if (!oneByOne)
         rearrangeObjects();
 }
@@ -407,6 +432,16 @@ void CalendarEventArrayController::scheduleRearrangement()
     if (std::exchange(m_eventChangedRearrangePending, true))
         return;
     EventLoopTurn::atEnd(EventLoopTurn::UpdateBoundViews, [this] { deferredEventChangedRearrangeObjects(); }, this);
+}
+
+void CalendarEventArrayController::scheduleRowsChange()
+{
+    if (std::exchange(m_rowsChangePending, true))
+        return;
+    EventLoopTurn::atEnd(EventLoopTurn::UpdateBoundViews, [this] {
+        if (m_rowsChangePending)
+            arrangeComingAndGoing();
+    }, this);
 }
 
 void CalendarEventArrayController::deferredEventChangedRearrangeObjects()
@@ -489,6 +524,6 @@ bool CalendarEventArrayController::canPaste() const
 
 void CalendarEventArrayController::addEvents(const QList<ManagedObject *> &events)
 {
-    rearrangeObjects();
+    arrangeComingAndGoing();
     m_document.setSelectedEvents(events);
 }

@@ -27,7 +27,8 @@ class QMimeData;
 //
 // Events that come and go are put in or taken out where they belong, except
 // while an import runs or an undo or redo replays: those join or leave the
-// list together at the end of the event-loop turn. A change of what the list
+// list together at the end of the event-loop turn (or when the import hands
+// them over), merged into the rows already sorted. A change of what the list
 // shows of an event (its title or dates) sorts the list again once at the end
 // of the turn, however many changed. The
 // selection is the document's; the list never holds one of its own.
@@ -89,7 +90,8 @@ public:
     void rearrangeObjects();
     // Filters and sorts again only if the rows may be out of date: the kinds
     // shown were changed for all windows from another one, or a change of
-    // the events is still to be sorted in. Otherwise the rows are already
+    // the events, or events that came or went, are still to be sorted in
+    // (only those then). Otherwise the rows are already
     // what a rearrangement would give.
     void rearrangeObjectsIfStale();
     // The events selected on selected grids may have changed (a grid
@@ -132,6 +134,8 @@ private:
     void removeRow(Event *event);
     void eventChanged();
     void scheduleRearrangement();
+    void scheduleRowsChange();
+    void arrangeComingAndGoing();
     void deferredEventChangedRearrangeObjects();
     QSet<const Event *> selectedEventsOnSelectedGrids() const;
     void installArranged(QList<Event *> rows);
@@ -150,5 +154,6 @@ private:
     KeyObservation m_eventsObservation;
     NotificationObserver m_gridsLetGo;
     bool m_eventChangedRearrangePending = false;
+    bool m_rowsChangePending = false;
     bool m_gridCheckPending = false;
 };

@@ -61,8 +61,14 @@ int EventListSortOrder::compareTitles(const QString &a, const QString &b)
     };
     const char16_t *left = QStringView(a).utf16();
     const char16_t *right = QStringView(b).utf16();
-    qsizetype i = 0;
-    qsizetype j = 0;
+    // The same leading characters compare equal, but for a run of digits
+    // they end inside ("Event 12" against "Event 13"): that run is compared
+    // whole. Titles of a long list often differ only towards their end.
+    qsizetype same = std::mismatch(left, left + std::min(a.size(), b.size()), right).first - left;
+    while (same > 0 && isDigit(left[same - 1]))
+        --same;
+    qsizetype i = same;
+    qsizetype j = same;
     while (i < a.size() && j < b.size()) {
         if (isDigit(left[i]) && isDigit(right[j])) {
             qsizetype endA = i;
@@ -140,15 +146,42 @@ void EventListSortOrder::sort(QList<Event *> &events) const
     keys.reserve(events.size());
     for (const Event *event : std::as_const(events))
         keys.push_back(keysOf(*event));
+    // Events often come in order already (a file written from a sorted list,
+    // numbered rows): one pass tells, where the sort would still take its
+    // many comparisons.
+    const auto before = [&](const Keys &a, const Keys &b) { return compare(a, b) < 0; };
+    if (std::is_sorted(keys.cbegin(), keys.cend(), before))
+        return;
     std::vector<qsizetype> order(events.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype a, qsizetype b) { return compare(keys[a], keys[b]) < 0; });
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return before(keys[a], keys[b]); });
     QList<Event *> sorted;
     sorted.reserve(events.size());
     for (qsizetype index : order)
         sorted.append(events[index]);
     events = std::move(sorted);
+}
+
+QList<Event *> EventListSortOrder::merged(const QList<Event *> &rows, QList<Event *> incoming) const
+{
+    if (incoming.isEmpty())
+        return rows;
+    sort(incoming);
+    QList<Event *> all;
+    all.reserve(rows.size() + incoming.size());
+    qsizetype next = 0;
+    Keys nextKeys = keysOf(*incoming.first());
+    for (Event *row : rows) {
+        const Keys rowKeys = keysOf(*row);
+        while (next < incoming.size() && compare(nextKeys, rowKeys) < 0) {
+            all.append(incoming[next]);
+            if (++next < incoming.size())
+                nextKeys = keysOf(*incoming[next]);
+        }
+        all.append(row);
+    }
+    all.append(incoming.sliced(next));
+    return all;
 }
 
 qsizetype EventListSortOrder::insertionIndex(const QList<Event *> &events, const Event &event) const

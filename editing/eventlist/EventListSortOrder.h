@@ -21,6 +21,10 @@ public:
     const QList<SortDescriptor> &descriptors() const { return m_descriptors; }
     // Sorts stably; what each event is compared by is read once.
     void sort(QList<Event *> &events) const;
+    // `incoming` sorted and merged into the already sorted `rows`, each
+    // after its equals there: thousands of events joining a long list are
+    // sorted among themselves, not with the whole list again.
+    QList<Event *> merged(const QList<Event *> &rows, QList<Event *> incoming) const;
     // Where `event` goes in the sorted `events`: after its equals.
     qsizetype insertionIndex(const QList<Event *> &events, const Event &event) const;
 

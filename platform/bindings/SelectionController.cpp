@@ -5,6 +5,8 @@
 #include "platform/bindings/ObjectsKeyWatch.h"
 #include "platform/bindings/SelectionBinding.h"
 
+#include <algorithm>
+
 SelectionController::SelectionController(QString name)
     : m_name(std::move(name))
 {
@@ -12,6 +14,11 @@ SelectionController::SelectionController(QString name)
 
 QList<KeyPathLink> SelectionController::content() const
 {
+    // Mostly every object is alive: the content itself is answered, shared
+    // rather than copied for each binding that follows thousands of selected
+    // events, and watchOf() then knows it at once.
+    if (std::all_of(m_content.cbegin(), m_content.cend(), [](const KeyPathLink &object) { return object.isAlive(); }))
+        return m_content;
     QList<KeyPathLink> alive;
     alive.reserve(m_content.size());
     for (const KeyPathLink &object : m_content) {

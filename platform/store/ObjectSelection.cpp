@@ -53,6 +53,7 @@ bool ObjectSelection::set(const QList<ManagedObject *> &objects)
 {
     // Imports select every event they made: thousands at once.
     QList<Member> chosen;
+    chosen.reserve(objects.size());
     QHash<const ManagedObject *, std::weak_ptr<ManagedObject>> byAddress;
     byAddress.reserve(objects.size());
     for (ManagedObject *object : objects) {

@@ -2,6 +2,7 @@
 
 #include "document/commands/ElementCreation.h"
 #include "editing/eventlist/CalendarEventArrayController.h"
+#include "editing/eventlist/EventListSortOrder.h"
 #include "editing/eventlist/EventTableView.h"
 #include "editing/window/EventListSplit.h"
 #include "editing/window/EventListWindowPart.h"
@@ -105,7 +106,7 @@ protected:
         EventLoopTurn::finish();
     }
 
-    // The rows are the calendar's live events, each once, the selection is
+    // The rows are the calendar's live events, each once and in the list's order, the selection is
     // of live events, and the table draws every row it shows.
     void expectListFollowsTheCalendar(const char *step)
     {
@@ -120,6 +121,9 @@ protected:
         }
         EXPECT_EQ(rows.size(), list().arrangedObjects().size()) << "an event is listed twice";
         EXPECT_EQ(rows, calendarEvents);
+        QList<Event *> sorted = list().arrangedObjects();
+        EventListSortOrder(window->document().settings().eventTableSortDescriptors()).sort(sorted);
+        EXPECT_EQ(sorted, list().arrangedObjects()) << "the rows are out of the list's order";
         for (const ManagedObject *event : window->document().selectedEvents())
             EXPECT_TRUE(context().registeredObject(event)) << "the selection holds an event that left the document";
         table().scrollToBottom();
@@ -180,8 +184,9 @@ TEST_F(ImportUnderTheListTest, AnImportAfterUndoRedoAndUndoKeepsTheListOnLiveEve
     expectListFollowsTheCalendar("second import redone");
 }
 
-// An event text file imported through the window: the list and the days the
-// grid asks for hold exactly the imported events after the import, its undo
+// An event text file imported through the window: the list (with a row of
+// the user's among the imported ones) and the days the grid asks for hold
+// exactly the imported events after the import, its undo
 // and its redo, and an imported event that changes later still moves its
 // row, whichever of the import or the redo brought it.
 TEST_F(ImportUnderTheListTest, ATextImportReachesTheListAndTheDaysAndItsEventsMoveTheirRowsWhenChanged)
@@ -197,6 +202,14 @@ TEST_F(ImportUnderTheListTest, ATextImportReachesTheListAndTheDaysAndItsEventsMo
     file.close();
     open();
     list().sort(CalendarEventArrayController::TitleColumn, Qt::AscendingOrder);
+    // A row of the user's own, which the imported rows come either side of.
+    CalendarEvent *own = list().add();
+    ASSERT_TRUE(own);
+    {
+        const UndoableEdit edit(*own, "EventEditTitleActionName");
+        own->setTitle(QStringLiteral("Row 150a"));
+    }
+    EventLoopTurn::finish();
     Calendar &calendar = *window->document().calendar();
     const CalendarDate day(2008, 4, 11);
     const auto titlesOnTheDay = [&calendar, &day] {

@@ -94,7 +94,8 @@ TEST_F(EventListTest, TitlesSortWithoutCaseAndWithNumbersAsNumbers)
     };
     for (const Case &test : {Case{"Day 9", "day 10", -1}, Case{"a2", "A10", -1}, Case{"b", "A", 1},
                              Case{"x007", "x7", 0}, Case{"Lunch", "lunch 1", -1}, Case{"", "a", -1},
-                             Case{"Éclair", "éclair 2", -1}, Case{"Zebra", "Ähre", -1}, Case{"x٢", "x١٠", -1}}) {
+                             Case{"Éclair", "éclair 2", -1}, Case{"Zebra", "Ähre", -1}, Case{"x٢", "x١٠", -1},
+                             Case{"Row 12", "Row 1b", 1}, Case{"Row 19", "Row 110", -1}, Case{"Row", "Row 1", -1}}) {
         EXPECT_EQ(EventListSortOrder::compareTitles(QString::fromUtf8(test.a), QString::fromUtf8(test.b)), test.order)
             << test.a << " / " << test.b;
     }
@@ -412,14 +413,6 @@ TEST_F(EventListTest, ManyEventsJoinAndLeaveTogetherAtTheEndOfTheTurnNotRowByRow
 // stayed re-sorts the list when it changes later.
 TEST_F(EventListTest, EventsThatCameTogetherAreWatchedOnceTheyAreIn)
 {
-    const auto arrive = [this](const QString &title) {
-        auto *event = context()->insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
-        event->setupAfterInsert();
-        calendar->addEventsObject(event);
-        event->setStartDate(CalendarDate(2008, 3, 3));
-        event->setTitle(title);
-        return event;
-    };
     CalendarEvent *kayak = nullptr;
     {
         const NestingCounter::Scope importing(list->takingEventsTogether());
@@ -433,4 +426,43 @@ TEST_F(EventListTest, EventsThatCameTogetherAreWatchedOnceTheyAreIn)
     kayak->setTitle(QStringLiteral("Zodiac"));
     EventLoopTurn::finish();
     EXPECT_EQ(rows().last(), QStringLiteral("Zodiac/1"));
+}
+
+// An import hands its events over in one go: they take their places among
+// the sorted rows, go with the undo and come back in the same places with
+// the redo. A listed event changed in the same turn sorts every row again.
+TEST_F(EventListTest, EventsThatComeTogetherAreMergedIntoTheRowsInTheirPlaces)
+{
+    const QStringList before = rows();
+    QList<ManagedObject *> made;
+    {
+        const NestingCounter::Scope importing(list->takingEventsTogether());
+        for (const char *title : {"Lunch 9", "Zoo", "Abseil", "lunch 100", "Kayak 12", "Kayak 1b"})
+            made << arrive(QString::fromLatin1(title));
+    }
+    list->addEvents(made);
+    const QStringList merged{QStringLiteral("Abseil/1"),   QStringLiteral("Choir/1"),    QStringLiteral("Choir/2"),
+                             QStringLiteral("Choir/2"),    QStringLiteral("Kayak 1b/1"), QStringLiteral("Kayak 12/1"),
+                             QStringLiteral("Lunch 9/1"),  QStringLiteral("Lunch 10/1"), QStringLiteral("lunch 100/1"),
+                             QStringLiteral("walk/1"),     QStringLiteral("Zoo/1")};
+    EXPECT_EQ(rows(), merged);
+    EXPECT_EQ(document.selectedEvents(), made);
+    EventLoopTurn::finish();
+    EXPECT_EQ(rows(), merged);
+
+    undo()->undo();
+    EventLoopTurn::finish();
+    EXPECT_EQ(rows(), before);
+    undo()->redo();
+    EventLoopTurn::finish();
+    EXPECT_EQ(rows(), merged);
+
+    {
+        const NestingCounter::Scope importing(list->takingEventsTogether());
+        arrive(QStringLiteral("Yak"));
+        walk->setTitle(QStringLiteral("Bike"));
+    }
+    EventLoopTurn::finish();
+    EXPECT_EQ(rows().mid(0, 3), (QStringList{QStringLiteral("Abseil/1"), QStringLiteral("Bike/1"), QStringLiteral("Choir/1")}));
+    EXPECT_EQ(rows().mid(10), (QStringList{QStringLiteral("Yak/1"), QStringLiteral("Zoo/1")}));
 }

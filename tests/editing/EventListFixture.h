@@ -39,6 +39,17 @@ protected:
         return shown;
     }
 
+    // A plain event made as an import makes it, on `day`.
+    CalendarEvent *arrive(const QString &title, const CalendarDate &day = CalendarDate(2008, 3, 3))
+    {
+        auto *event = context()->insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
+        event->setupAfterInsert();
+        calendar->addEventsObject(event);
+        event->setStartDate(day);
+        event->setTitle(title);
+        return event;
+    }
+
     RecurringEvent *firstOccurrence() const { return choir->ovRecurringEvents().value(0); }
 
     ScopedUserSetting shownTypes{EventListShownTypes};
