@@ -277,6 +277,12 @@ QList<ManagedObject *> Calendar::internal_calendarEvents() const
     return events;
 }
 
+void Calendar::reserveForNewEvents(qsizetype count)
+{
+    static const RelationshipKey eventsKey(EventsKey);
+    reserveMembers(eventsKey, count);
+}
+
 void Calendar::setEvents(const QList<ManagedObject *> &events)
 {
     setObjectsForKey(events, EventsKey);

@@ -78,6 +78,8 @@ public:
     // The stored events, without their generated occurrences.
     QList<ManagedObject *> internal_calendarEvents() const;
     void setEvents(const QList<ManagedObject *> &events);
+    // Room for `count` events about to join one by one (a series' occurrences).
+    void reserveForNewEvents(qsizetype count);
     void addEventsObject(ManagedObject *event);
     void removeEventsObject(ManagedObject *event);
     // "CalendarEventsChangedNotification", coalesced by name and calendar on

@@ -34,6 +34,7 @@ QVariantMap namedAsCalendarEvent(QVariantMap dictionary)
     dictionary.insert(EntityNameKey, QStringLiteral("CalendarEvent"));
     return dictionary;
 }
+const QString RecurringEventEntity = QStringLiteral("RecurringEvent");
 const RelationshipKey RecurringEventsKey(QStringLiteral("recurringEvents"));
 const RelationshipKey DetachedEventsKey(QStringLiteral("detachedEvents"));
 const RelationshipKey EventDisplaysKey(QStringLiteral("eventDisplays"));
@@ -203,6 +204,14 @@ void CalendarEvent::generateRecurringEvents(SeriesGeneration generation)
 
 void CalendarEvent::addRecurringEventsOnDays(const QList<CalendarDate> &days)
 {
+    if (days.isEmpty())
+        return;
+    // Every table an occurrence joins grows once for the series.
+    if (ManagedObjectContext *context = managedObjectContext())
+        context->reserveForNewObjects(RecurringEventEntity, days.size());
+    reserveMembers(RecurringEventsKey, days.size());
+    if (Calendar *calendar = this->calendar())
+        calendar->reserveForNewEvents(days.size());
     const double duration = this->duration();
     for (const CalendarDate &day : days)
         addNewRecurringEventStartingOnDate(day, duration);
@@ -251,7 +260,7 @@ void CalendarEvent::removeRecurringEvents(const QList<ManagedObject *> &occurren
 void CalendarEvent::addNewRecurringEventStartingOnDate(const CalendarDate &day, double duration)
 {
     ManagedObjectContext *context = managedObjectContext();
-    auto *occurrence = context ? context->insertNewObject<RecurringEvent>(QStringLiteral("RecurringEvent")) : nullptr;
+    auto *occurrence = context ? context->insertNewObject<RecurringEvent>(RecurringEventEntity) : nullptr;
     if (!occurrence)
         return;
     // The occurrence's own values are no steps of their own: undo brings

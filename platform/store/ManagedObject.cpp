@@ -315,6 +315,12 @@ void ManagedObject::setObjectsForKey(const QList<ManagedObject *> &objects, cons
     }
 }
 
+void ManagedObject::reserveMembers(const RelationshipKey &key, qsizetype count)
+{
+    if (const RelationshipDescription *relationship = relationshipOrWarn(key, true, "reserveMembers"))
+        toManySlot(relationship).reserveMore(count);
+}
+
 ObjectSet &ManagedObject::toManySlot(const RelationshipDescription *relationship)
 {
     if (!m_toMany)
@@ -353,7 +359,8 @@ void ManagedObject::insertIntoToMany(const RelationshipDescription *relationship
         attachInverse(relationship, object);
     if (m_context)
         m_context->noteChange(this, relationship, object, KeyChangeKind::Insertion);
-    toManySlot(relationship).insert(object);
+    // Found missing above; nothing since touches this side.
+    toManySlot(relationship).insertNew(object);
     didChangeValueForKey(relationship->name, KeyChangeKind::Insertion, changed);
 }
 

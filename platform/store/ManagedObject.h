@@ -97,6 +97,8 @@ public:
     void removeObjectForKey(ManagedObject *object, const QString &key);
     void removeObjectForKey(ManagedObject *object, const RelationshipKey &key);
     void setObjectsForKey(const QList<ManagedObject *> &objects, const QString &key);
+    // Room for `count` more members of `key`, about to come one by one.
+    void reserveMembers(const RelationshipKey &key, qsizetype count);
 
     // Change notices. Overrides must call the base, which tells the observers.
     virtual void willChangeValueForKey(const QString &key);

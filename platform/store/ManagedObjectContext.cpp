@@ -136,11 +136,21 @@ ManagedObject *ManagedObjectContext::insertNewObject(const QString &entityName)
     return object.get();
 }
 
+void ManagedObjectContext::reserveForNewObjects(const QString &entityName, qsizetype count)
+{
+    const EntityDescription *entity = m_model->entity(entityName);
+    if (!entity || count <= 0)
+        return;
+    m_objectsByNumber.reserve(m_objectsByNumber.size() + count);
+    m_objectsByEntity[entity].reserveMore(count);
+}
+
 void ManagedObjectContext::registerObject(const std::shared_ptr<ManagedObject> &object)
 {
     object->m_registered = true;
     m_objectsByNumber.insert(object->m_number, object);
-    m_objectsByEntity[object->m_entity].insert(object.get());
+    // Only an unregistered object comes here: new, or its deletion undone.
+    m_objectsByEntity[object->m_entity].insertNew(object.get());
     if (object->m_insertedSinceSave)
         m_inserted.insert(object.get());
 }

@@ -49,6 +49,9 @@ public:
     ManagedObject *insertNewObject(const QString &entityName);
     template <class T>
     T *insertNewObject(const QString &entityName) { return dynamic_cast<T *>(insertNewObject(entityName)); }
+    // Room for `count` objects of `entityName` about to be inserted one by
+    // one (a series' occurrences): the tables grow once for the batch.
+    void reserveForNewObjects(const QString &entityName, qsizetype count);
     // Deletes the object and, by the cascade rule, what it owns; refused (false)
     // when a deny rule holds anything outside what is deleted.
     bool deleteObject(ManagedObject *object);

@@ -1,5 +1,7 @@
 #include "platform/store/ObjectSet.h"
 
+#include <algorithm>
+
 ObjectSet::ObjectSet(const QList<ManagedObject *> &objects)
 {
     reserve(objects.size());
@@ -11,9 +13,26 @@ bool ObjectSet::insert(ManagedObject *object)
 {
     if (!object || m_positions.contains(object))
         return false;
+    insertNew(object);
+    return true;
+}
+
+void ObjectSet::insertNew(ManagedObject *object)
+{
+    Q_ASSERT(object && !m_positions.contains(object));
     m_positions.insert(object, qsizetype(m_items.size()));
     m_items.push_back(object);
-    return true;
+}
+
+void ObjectSet::reserveMore(qsizetype count)
+{
+    const size_t wanted = m_items.size() + size_t(count);
+    // Doubling at the least: batches come one after another, and growing to
+    // each exact size would copy the set once per batch.
+    if (wanted > m_items.capacity())
+        m_items.reserve(std::max(wanted, 2 * m_items.capacity()));
+    // The hash rounds its room up to a power of two by itself.
+    m_positions.reserve(m_positions.size() + count);
 }
 
 bool ObjectSet::remove(const ManagedObject *object)

@@ -45,6 +45,12 @@ public:
     bool contains(const ManagedObject *object) const { return m_positions.contains(object); }
     // Both answer whether the set changed.
     bool insert(ManagedObject *object);
+    // For an object the caller knows is no member (one just made, or one
+    // just found missing): spares the membership test.
+    void insertNew(ManagedObject *object);
+    // Room for `count` more members, so that a batch of known size (a
+    // series' occurrences) grows the set once rather than step by step.
+    void reserveMore(qsizetype count);
     bool remove(const ManagedObject *object);
     void clear();
     // Room for `count` members in all, so that filling it sizes its tables once.

@@ -214,6 +214,35 @@ TEST_F(ContextTest, ObjectURIsAndSenderAddressesFindLiveObjectsOnly)
     EXPECT_EQ(context.registeredObject(item), nullptr);
 }
 
+// Room made ahead for a batch must not disturb what the tables answer: the
+// order of insertion, membership, removal of members from before and after.
+TEST_F(ContextTest, RoomMadeForABatchKeepsOrderMembershipAndRemoval)
+{
+    ManagedObject *a = insert("Owner");
+    ManagedObject *before = insert("Item");
+    a->addObjectForKey(before, items);
+    context.reserveForNewObjects(QStringLiteral("Item"), 3);
+    context.reserveForNewObjects(QStringLiteral("NoSuchEntity"), 3);
+    a->reserveMembers(RelationshipKey(items), 3);
+    QList<ManagedObject *> made{before};
+    for (int i = 0; i < 3; ++i) {
+        made.append(insert("Item"));
+        a->addObjectForKey(made.last(), items);
+    }
+    a->addObjectForKey(made[2], items);
+    EXPECT_EQ(a->objectsForKey(items).toList(), made) << "a member added again stays once, in its place";
+    FetchRequest request;
+    request.entityName = QStringLiteral("Item");
+    EXPECT_EQ(context.executeFetchRequest(request), made);
+
+    context.deleteObject(before);
+    context.deleteObject(made[2]);
+    made.removeAt(2);
+    made.removeFirst();
+    EXPECT_EQ(a->objectsForKey(items).toList(), made);
+    EXPECT_EQ(context.executeFetchRequest(request), made);
+}
+
 TEST_F(ContextTest, ChangeSetsFollowInsertUpdateAndDelete)
 {
     ManagedObject *kept = insert("Item");
