@@ -1,5 +1,6 @@
 #include "editing/eventlist/EventListSortOrder.h"
 
+#include "editing/eventlist/TitleSortKey.h"
 #include "model/Event.h"
 
 #include <algorithm>
@@ -26,6 +27,8 @@ bool isSameText(const QString &a, const QString &b)
 struct EventListSortOrder::Keys
 {
     QString title;
+    // Made only for an order that compares titles that way.
+    TitleSortKey numericTitle;
     CalendarDate start;
     CalendarDate end;
 };
@@ -46,67 +49,15 @@ EventListSortOrder::EventListSortOrder(QList<SortDescriptor> descriptors)
                                         [&descriptor](const auto &entry) { return descriptor.key == entry.first; });
         m_criteria.append({found == std::end(named) ? Criterion::Unknown : found->second, descriptor.ascending,
                            descriptor.comparator == SortComparator::Compare});
+        m_comparesNumericTitles |= m_criteria.last().key == Criterion::Title && !m_criteria.last().plainComparison;
     }
 }
 
-int EventListSortOrder::compareTitles(const QString &a, const QString &b)
+EventListSortOrder::Keys EventListSortOrder::keysOf(const Event &event) const
 {
-    // Plain ASCII is told apart here: the character tables are asked only
-    // beyond it, as most titles never go.
-    const auto isDigit = [](char16_t c) { return c < 0x80 ? c >= u'0' && c <= u'9' : QChar(c).isDigit(); };
-    const auto folded = [](char16_t c) {
-        if (c < 0x80)
-            return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
-        return QChar(c).toCaseFolded().unicode();
-    };
-    const char16_t *left = QStringView(a).utf16();
-    const char16_t *right = QStringView(b).utf16();
-    // The same leading characters compare equal, but for a run of digits
-    // they end inside ("Event 12" against "Event 13"): that run is compared
-    // whole. Titles of a long list often differ only towards their end.
-    qsizetype same = std::mismatch(left, left + std::min(a.size(), b.size()), right).first - left;
-    while (same > 0 && isDigit(left[same - 1]))
-        --same;
-    qsizetype i = same;
-    qsizetype j = same;
-    while (i < a.size() && j < b.size()) {
-        if (isDigit(left[i]) && isDigit(right[j])) {
-            qsizetype endA = i;
-            qsizetype endB = j;
-            while (endA < a.size() && isDigit(left[endA]))
-                ++endA;
-            while (endB < b.size() && isDigit(right[endB]))
-                ++endB;
-            // Leading zeros count for nothing; then the longer run is the larger number.
-            QStringView runA = QStringView(a).sliced(i, endA - i);
-            QStringView runB = QStringView(b).sliced(j, endB - j);
-            while (runA.size() > 1 && runA.front() == QLatin1Char('0'))
-                runA = runA.sliced(1);
-            while (runB.size() > 1 && runB.front() == QLatin1Char('0'))
-                runB = runB.sliced(1);
-            if (runA.size() != runB.size())
-                return runA.size() < runB.size() ? -1 : 1;
-            if (const int order = runA.compare(runB); order != 0)
-                return sign(order);
-            i = endA;
-            j = endB;
-            continue;
-        }
-        if (left[i] != right[j]) {
-            const char16_t x = folded(left[i]);
-            const char16_t y = folded(right[j]);
-            if (x != y)
-                return x < y ? -1 : 1;
-        }
-        ++i;
-        ++j;
-    }
-    return sign((a.size() - i) - (b.size() - j));
-}
-
-EventListSortOrder::Keys EventListSortOrder::keysOf(const Event &event)
-{
-    return {event.searchableTitle(), event.startDateAndTime(), event.endDateAndTime()};
+    QString title = event.searchableTitle();
+    TitleSortKey numericTitle = m_comparesNumericTitles ? TitleSortKey(title) : TitleSortKey();
+    return {std::move(title), std::move(numericTitle), event.startDateAndTime(), event.endDateAndTime()};
 }
 
 int EventListSortOrder::compare(const Keys &a, const Keys &b) const
@@ -117,7 +68,7 @@ int EventListSortOrder::compare(const Keys &a, const Keys &b) const
         case Criterion::Title:
             if (isSameText(a.title, b.title))
                 break;
-            order = criterion.plainComparison ? sign(a.title.compare(b.title)) : compareTitles(a.title, b.title);
+            order = criterion.plainComparison ? sign(a.title.compare(b.title)) : a.numericTitle.compare(b.numericTitle);
             break;
         case Criterion::StartDate:
             order = sign(a.start.beginningOfDay() <=> b.start.beginningOfDay());
@@ -171,15 +122,18 @@ QList<Event *> EventListSortOrder::merged(const QList<Event *> &rows, QList<Even
     all.reserve(rows.size() + incoming.size());
     qsizetype next = 0;
     Keys nextKeys = keysOf(*incoming.first());
-    for (Event *row : rows) {
-        const Keys rowKeys = keysOf(*row);
+    qsizetype row = 0;
+    // Once every incoming event has its place, the rows left follow unread.
+    for (; row < rows.size() && next < incoming.size(); ++row) {
+        const Keys rowKeys = keysOf(*rows[row]);
         while (next < incoming.size() && compare(nextKeys, rowKeys) < 0) {
             all.append(incoming[next]);
             if (++next < incoming.size())
                 nextKeys = keysOf(*incoming[next]);
         }
-        all.append(row);
+        all.append(rows[row]);
     }
+    all.append(rows.sliced(row));
     all.append(incoming.sliced(next));
     return all;
 }

@@ -28,9 +28,6 @@ public:
     // Where `event` goes in the sorted `events`: after its equals.
     qsizetype insertionIndex(const QList<Event *> &events, const Event &event) const;
 
-    // Negative, 0 or positive: "a2" before "A10".
-    static int compareTitles(const QString &a, const QString &b);
-
 private:
     struct Keys;
     // A descriptor as the comparisons use it: its key named once, not on
@@ -42,9 +39,10 @@ private:
         bool ascending;
         bool plainComparison;
     };
-    static Keys keysOf(const Event &event);
+    Keys keysOf(const Event &event) const;
     int compare(const Keys &a, const Keys &b) const;
 
     QList<SortDescriptor> m_descriptors;
     QList<Criterion> m_criteria;
+    bool m_comparesNumericTitles = false;
 };

@@ -2,6 +2,7 @@
 
 #include "editing/eventlist/EventListSortOrder.h"
 #include "editing/eventlist/EventTableView.h"
+#include "editing/eventlist/TitleSortKey.h"
 #include "grids/Grid.h"
 #include "platform/archive/PasteboardArchive.h"
 #include "document/DocumentConstants.h"
@@ -96,9 +97,32 @@ TEST_F(EventListTest, TitlesSortWithoutCaseAndWithNumbersAsNumbers)
                              Case{"x007", "x7", 0}, Case{"Lunch", "lunch 1", -1}, Case{"", "a", -1},
                              Case{"Éclair", "éclair 2", -1}, Case{"Zebra", "Ähre", -1}, Case{"x٢", "x١٠", -1},
                              Case{"Row 12", "Row 1b", 1}, Case{"Row 19", "Row 110", -1}, Case{"Row", "Row 1", -1}}) {
-        EXPECT_EQ(EventListSortOrder::compareTitles(QString::fromUtf8(test.a), QString::fromUtf8(test.b)), test.order)
+        EXPECT_EQ(TitleSortKey::compareTitles(QString::fromUtf8(test.a), QString::fromUtf8(test.b)), test.order)
             << test.a << " / " << test.b;
     }
+}
+
+// The keys a sort makes once per title order every pair as the titles
+// themselves compare: digits next to the characters either side of them,
+// numbers of any length and leading zeros, case, titles the keys cannot
+// stand for (other digits, the plane's last characters) among the rest.
+TEST(TitleSortKeyTest, KeysOrderEveryPairOfTitlesAsTheTitlesCompare)
+{
+    QStringList titles{QString(), QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("a/"), QStringLiteral("a:"),
+                       QStringLiteral("a-1"), QStringLiteral("a0"), QStringLiteral("a00"), QStringLiteral("a01b"),
+                       QStringLiteral("a1"), QStringLiteral("a1b"), QStringLiteral("a1B"), QStringLiteral("a2"),
+                       QStringLiteral("a10"), QStringLiteral("a010"), QStringLiteral("a12345678901"),
+                       QStringLiteral("a12345678901234567"), QStringLiteral("a9z"), QStringLiteral("a9 "),
+                       QStringLiteral("a@"), QStringLiteral("a`"), QStringLiteral("a~"), QStringLiteral("Event number 12"),
+                       QStringLiteral("event number 112"), QStringLiteral("Event Number 12a"),
+                       QString::fromUtf8("Été 3"), QString::fromUtf8("été 03"),
+                       QString::fromUtf8("x٢"), QString::fromUtf8("x1١"), QString::fromUtf8("Ａ"),
+                       QString::fromUtf8("a﻿"), QString::fromUtf8("a￨"), QString::fromUtf8("K"),
+                       QStringLiteral("k"), QString(300, QLatin1Char('7')), QString(299, QLatin1Char('8')),
+                       QStringLiteral("a") + QString(280, QLatin1Char('1')) + QStringLiteral("b")};
+    for (const QString &a : titles)
+        for (const QString &b : titles)
+            EXPECT_EQ(TitleSortKey(a).compare(TitleSortKey(b)), TitleSortKey::compareTitles(a, b)) << a.toStdString() << " / " << b.toStdString();
 }
 
 // Many events share a few titles, as in any big calendar: the list's sort
@@ -114,7 +138,7 @@ TEST_F(EventListTest, RepeatedTitlesSortAsEachPairOfTitlesCompares)
     settle();
     QList<Event *> expected = events;
     std::stable_sort(expected.begin(), expected.end(), [](const Event *a, const Event *b) {
-        if (const int order = EventListSortOrder::compareTitles(a->title(), b->title()))
+        if (const int order = TitleSortKey::compareTitles(a->title(), b->title()))
             return order < 0;
         return a->startDate() < b->startDate();
     });

@@ -1,0 +1,142 @@
+#include "editing/eventlist/TitleSortKey.h"
+
+#include <algorithm>
+
+namespace {
+
+int signOfOrder(auto order)
+{
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+bool isAsciiDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Plain ASCII is told apart here: the character tables are asked only
+// beyond it, as most titles never go.
+bool isDigit(char16_t c)
+{
+    return c < 0x80 ? isAsciiDigit(c) : QChar(c).isDigit();
+}
+
+char16_t folded(char16_t c)
+{
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    return QChar(c).toCaseFolded().unicode();
+}
+
+// The key's code units: a character other than a digit is its folded self,
+// moved up by RunRoom when it comes after '9'. That leaves the units from
+// '0' to '9' + RunRoom for runs of digits, each written as the length of
+// its number (its leading zeros dropped) after '0', then its digits: a
+// longer number is the larger one, and against any other character a run
+// compares as its first digit does, between '/' and ':'.
+constexpr char16_t RunRoom = 256;
+constexpr qsizetype LongestRun = RunRoom + 9;
+
+QString keyOf(const QString &title)
+{
+    const char16_t *text = QStringView(title).utf16();
+    const qsizetype size = title.size();
+    // A run of digits takes one unit more than its number: at most twice the title.
+    QString key(2 * size, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(key.data());
+    char16_t *const start = out;
+    for (qsizetype i = 0; i < size;) {
+        if (isAsciiDigit(text[i])) {
+            qsizetype end = i;
+            while (end < size && isAsciiDigit(text[end]))
+                ++end;
+            qsizetype first = i;
+            while (end - first > 1 && text[first] == u'0')
+                ++first;
+            if (end - first > LongestRun)
+                return {};
+            *out++ = char16_t(u'0' + (end - first));
+            out = std::copy(text + first, text + end, out);
+            i = end;
+            continue;
+        }
+        if (isDigit(text[i]))
+            return {};
+        const char16_t unit = folded(text[i]);
+        if (isAsciiDigit(unit) || unit > 0xffff - RunRoom)
+            return {};
+        *out++ = unit > u'9' ? char16_t(unit + RunRoom) : unit;
+        ++i;
+    }
+    key.truncate(out - start);
+    return key;
+}
+
+} // namespace
+
+TitleSortKey::TitleSortKey(const QString &title)
+    : m_title(title)
+    , m_key(keyOf(title))
+{
+}
+
+int TitleSortKey::compare(const TitleSortKey &other) const
+{
+    if (m_key.isNull() || other.m_key.isNull())
+        return compareTitles(m_title, other.m_title);
+    const char16_t *left = QStringView(m_key).utf16();
+    const char16_t *right = QStringView(other.m_key).utf16();
+    const auto [x, y] = std::mismatch(left, left + m_key.size(), right, right + other.m_key.size());
+    if (x == left + m_key.size())
+        return y == right + other.m_key.size() ? 0 : -1;
+    if (y == right + other.m_key.size())
+        return 1;
+    return *x < *y ? -1 : 1;
+}
+
+int TitleSortKey::compareTitles(const QString &a, const QString &b)
+{
+    const char16_t *left = QStringView(a).utf16();
+    const char16_t *right = QStringView(b).utf16();
+    // The same leading characters compare equal, but for a run of digits
+    // they end inside ("Event 12" against "Event 13"): that run is compared
+    // whole. Titles of a long list often differ only towards their end.
+    qsizetype same = std::mismatch(left, left + std::min(a.size(), b.size()), right).first - left;
+    while (same > 0 && isDigit(left[same - 1]))
+        --same;
+    qsizetype i = same;
+    qsizetype j = same;
+    while (i < a.size() && j < b.size()) {
+        if (isDigit(left[i]) && isDigit(right[j])) {
+            qsizetype endA = i;
+            qsizetype endB = j;
+            while (endA < a.size() && isDigit(left[endA]))
+                ++endA;
+            while (endB < b.size() && isDigit(right[endB]))
+                ++endB;
+            // Leading zeros count for nothing; then the longer run is the larger number.
+            QStringView runA = QStringView(a).sliced(i, endA - i);
+            QStringView runB = QStringView(b).sliced(j, endB - j);
+            while (runA.size() > 1 && runA.front() == QLatin1Char('0'))
+                runA = runA.sliced(1);
+            while (runB.size() > 1 && runB.front() == QLatin1Char('0'))
+                runB = runB.sliced(1);
+            if (runA.size() != runB.size())
+                return runA.size() < runB.size() ? -1 : 1;
+            if (const int order = runA.compare(runB); order != 0)
+                return signOfOrder(order);
+            i = endA;
+            j = endB;
+            continue;
+        }
+        if (left[i] != right[j]) {
+            const char16_t x = folded(left[i]);
+            const char16_t y = folded(right[j]);
+            if (x != y)
+                return x < y ? -1 : 1;
+        }
+        ++i;
+        ++j;
+    }
+    return signOfOrder((a.size() - i) - (b.size() - j));
+}
