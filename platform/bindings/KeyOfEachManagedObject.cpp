@@ -7,6 +7,7 @@
 #include "platform/store/ManagedObject.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 bool KeyOfEachManagedObject::serves(const QList<KeyPathLink> &objects, const QString &path)
 {
@@ -23,9 +24,22 @@ KeyOfEachManagedObject::KeyOfEachManagedObject(const QList<KeyPathLink> &objects
     , m_objects(objects)
     , m_watch(std::move(watch))
 {
+    // Whether an object has the key is a matter of its kind, its class and
+    // entity: asked once for each run of objects of one kind, which a
+    // selection of thousands of imported events is.
+    const std::type_info *kind = nullptr;
+    const EntityDescription *entity = nullptr;
+    bool kindHasKey = true;
     for (qsizetype index = 0; index < m_objects.size(); ++index) {
         ManagedObject *object = m_objects.at(index).managedObject();
-        if (object && !object->hasKey(m_key)) {
+        if (!object)
+            continue;
+        if (!kind || typeid(*object) != *kind || object->entity() != entity) {
+            kind = &typeid(*object);
+            entity = object->entity();
+            kindHasKey = object->hasKey(m_key);
+        }
+        if (!kindHasKey) {
             m_lacking.push_back(index);
             reportIfLacking(*object);
         }

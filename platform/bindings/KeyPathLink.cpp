@@ -9,8 +9,10 @@
 
 KeyPathLink::KeyPathLink(ManagedObject *object)
 {
-    if (object)
+    if (object) {
         m_object = object->weak_from_this();
+        m_address = object;
+    }
 }
 
 KeyPathLink::KeyPathLink(KeyedController *controller)
@@ -37,8 +39,7 @@ bool KeyPathLink::isAlive() const
 
 ManagedObject *KeyPathLink::managedObject() const
 {
-    const std::shared_ptr<ManagedObject> object = m_object.lock();
-    return object && !object->isDeleted() ? object.get() : nullptr;
+    return !m_object.expired() && !m_address->isDeleted() ? m_address : nullptr;
 }
 
 KeyedController *KeyPathLink::controller() const

@@ -56,6 +56,10 @@ public:
 private:
     // Alive while the object is, without keeping it.
     std::weak_ptr<ManagedObject> m_object;
+    // The same object, used only while m_object has not expired: a selection
+    // of thousands is checked alive by every binding that follows it, and
+    // locking each weak pointer would cost two atomic counts apiece.
+    ManagedObject *m_address = nullptr;
     KeyedController *m_controller = nullptr;
     std::weak_ptr<const void> m_controllerLifetime;
 };
