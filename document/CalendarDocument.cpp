@@ -41,19 +41,25 @@ PrintInfo defaultPrintInfo()
                                  QPageLayout::Point));
 }
 
-// The grids follow the calendar-wide selection event by event: the events
-// that came in first, then those that went out.
-void announceEventSelectionChange(const QList<ManagedObject *> &prior, const QList<ManagedObject *> &now)
+// The grids follow the calendar-wide selection: one notice for the events
+// that came in, then one for those that went out.
+void announceEventSelectionChange(const Calendar *calendar, const QList<ManagedObject *> &prior,
+                                  const QList<ManagedObject *> &now)
 {
+    const auto addressesOf = [](const QList<ManagedObject *> &events, const QList<ManagedObject *> &apartFrom) {
+        const QSet<const ManagedObject *> excluded(apartFrom.cbegin(), apartFrom.cend());
+        QVariantList addresses;
+        addresses.reserve(events.size());
+        for (const ManagedObject *event : events)
+            if (!excluded.contains(event))
+                addresses.append(QVariant::fromValue(quintptr(event)));
+        return addresses;
+    };
     NotificationCenter &center = NotificationCenter::defaultCenter();
-    const QSet<const ManagedObject *> before(prior.cbegin(), prior.cend());
-    const QSet<const ManagedObject *> after(now.cbegin(), now.cend());
-    for (const ManagedObject *event : now)
-        if (!before.contains(event))
-            center.post(EventSelectedNotification, event);
-    for (const ManagedObject *event : prior)
-        if (!after.contains(event))
-            center.post(EventUnselectedNotification, event);
+    if (const QVariantList came = addressesOf(now, prior); !came.isEmpty())
+        center.post(EventSelectedNotification, calendar, {{EventSelectionChangeEvents, came}});
+    if (const QVariantList went = addressesOf(prior, now); !went.isEmpty())
+        center.post(EventUnselectedNotification, calendar, {{EventSelectionChangeEvents, went}});
 }
 
 // The earliest day selected on the first selected grid that has one.
@@ -242,7 +248,7 @@ void CalendarDocument::changeSelectedEvents(const std::function<bool()> &change)
     m_eventArrayController->setContent(selected);
     // Undo and redo put back the documents' objects, not what the user had selected.
     if (!m_undoManager.isUndoing() && !m_undoManager.isRedoing())
-        announceEventSelectionChange(prior, selected);
+        announceEventSelectionChange(calendar(), prior, selected);
     Q_EMIT eventSelectionChanged();
 }
 

@@ -16,9 +16,9 @@ GridEventSelection::GridEventSelection(Grid &grid)
 {
     NotificationCenter &center = NotificationCenter::defaultCenter();
     m_selectedObserver = center.addObserver(EventSelectedNotification, nullptr,
-                                            [this](const Notification &notice) { eventSelected(notice); });
+                                            [this](const Notification &notice) { eventsSelected(notice); });
     m_unselectedObserver = center.addObserver(EventUnselectedNotification, nullptr,
-                                              [this](const Notification &notice) { eventUnselected(notice); });
+                                              [this](const Notification &notice) { eventsUnselected(notice); });
     m_needsDisplayObserver = center.addObserver(EventNeedsDisplayNotification, nullptr,
                                                 [this](const Notification &notice) { eventNeedsDisplay(notice); });
 }
@@ -119,20 +119,42 @@ bool GridEventSelection::isShowing(const Event *event) const
     return m_grid.displayRecord().isEventShowing(event);
 }
 
-void GridEventSelection::eventSelected(const Notification &notification)
+QVariantList GridEventSelection::addressesOf(const Notification &notification)
 {
-    if (const Event *event = eventOf(notification.sender()); event && isShowing(event))
-        m_grid.redraw().needsCacheRedisplay();
+    return notification.userInfo().value(EventSelectionChangeEvents).toList();
 }
 
-void GridEventSelection::eventUnselected(const Notification &notification)
+Event *GridEventSelection::eventAt(const QVariant &address) const
 {
-    Event *event = eventOf(notification.sender());
-    if (!event)
+    return eventOf(reinterpret_cast<const void *>(address.value<quintptr>()));
+}
+
+// The first of the events the grid shows is enough to draw it again: of
+// thousands an import selects, the rest are not looked at, nor any when the
+// grid drew no event at all.
+void GridEventSelection::eventsSelected(const Notification &notification)
+{
+    if (!m_grid.displayRecord().hasDisplayedEvents())
         return;
-    if (isSelected(event))
-        unselectEvent(event);
-    if (isShowing(event))
+    for (const QVariant &address : addressesOf(notification))
+        if (const Event *event = eventAt(address); event && isShowing(event)) {
+            m_grid.redraw().needsCacheRedisplay();
+            return;
+        }
+}
+
+void GridEventSelection::eventsUnselected(const Notification &notification)
+{
+    bool shown = false;
+    for (const QVariant &address : addressesOf(notification)) {
+        Event *event = eventAt(address);
+        if (!event)
+            continue;
+        if (isSelected(event))
+            unselectEvent(event);
+        shown = shown || isShowing(event);
+    }
+    if (shown)
         m_grid.redraw().needsCacheRedisplay();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/store/ObjectSelection.h"
 
 #include <QList>
+#include <QVariant>
 
 class Event;
 class Grid;
@@ -62,8 +63,12 @@ private:
     // The event of this grid's store that `sender` names, if any.
     Event *eventOf(const void *sender) const;
     bool isShowing(const Event *event) const;
-    void eventSelected(const Notification &notification);
-    void eventUnselected(const Notification &notification);
+    // The addresses a selection notice names, and the event of this grid's
+    // store at one of them, if any.
+    static QVariantList addressesOf(const Notification &notification);
+    Event *eventAt(const QVariant &address) const;
+    void eventsSelected(const Notification &notification);
+    void eventsUnselected(const Notification &notification);
     void eventNeedsDisplay(const Notification &notification);
 
     Grid &m_grid;

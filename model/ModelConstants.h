@@ -134,11 +134,14 @@ inline const QString EventNewEndDate = QStringLiteral("newEndDate");
 // Queued and coalesced by sender: the grids repaint the event.
 inline const QString EventNeedsDisplayNotification = QStringLiteral("EventNeedsDisplayNotification");
 
-// Posted at once by the document, with the event as sender, for each event
-// that came into or went out of the calendar-wide selection; the grids
-// follow it.
+// Posted at once by the document, with the calendar as sender, once for the
+// events that came into (or went out of) the calendar-wide selection: their
+// addresses (quintptr) under EventSelectionChangeEvents, in selection order.
+// The grids follow it; an import selecting thousands of events tells them
+// once.
 inline const QString EventSelectedNotification = QStringLiteral("EventSelectedNotification");
 inline const QString EventUnselectedNotification = QStringLiteral("EventUnselectedNotification");
+inline const QString EventSelectionChangeEvents = QStringLiteral("events");
 
 // Posted by the document, with the calendar as sender, after a picture file
 // changed: the pictures of that name read it again.

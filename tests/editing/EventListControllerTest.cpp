@@ -3,6 +3,7 @@
 #include "editing/eventlist/EventListSortOrder.h"
 #include "editing/eventlist/EventTableView.h"
 #include "editing/eventlist/TitleSortKey.h"
+#include "elements/items/ItemConstants.h"
 #include "grids/Grid.h"
 #include "platform/archive/PasteboardArchive.h"
 #include "document/DocumentConstants.h"
@@ -373,8 +374,10 @@ TEST_F(EventListTest, SelectionNoticesGoToTheGridsButNotDuringUndo)
     QStringList notices;
     const auto record = [&notices](const char *kind) {
         return [&notices, kind](const Notification &notification) {
-            notices << QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(
-                           static_cast<const Event *>(notification.sender())->title());
+            QStringList titles;
+            for (const QVariant &address : notification.userInfo().value(EventSelectionChangeEvents).toList())
+                titles << reinterpret_cast<const Event *>(address.value<quintptr>())->title();
+            notices << QStringLiteral("%1 %2").arg(QLatin1String(kind), titles.join(QLatin1Char(',')));
         };
     };
     const NotificationObserver selected =
@@ -384,8 +387,12 @@ TEST_F(EventListTest, SelectionNoticesGoToTheGridsButNotDuringUndo)
 
     document.setSelectedEvents({lunch});
     document.setSelectedEvents({walk});
+    document.setSelectedEvents({walk, lunch, choir});
+    document.setSelectedEvents({});
     EXPECT_EQ(notices, (QStringList{QStringLiteral("selected Lunch 10"), QStringLiteral("selected walk"),
-                                    QStringLiteral("unselected Lunch 10")}));
+                                    QStringLiteral("unselected Lunch 10"), QStringLiteral("selected Lunch 10,Choir"),
+                                    QStringLiteral("unselected walk,Lunch 10,Choir")}))
+        << "one notice for all that came, one for all that went";
     EXPECT_FALSE(undo()->canUndo()) << "selecting is no undo step";
 
     list->remove();
@@ -394,6 +401,37 @@ TEST_F(EventListTest, SelectionNoticesGoToTheGridsButNotDuringUndo)
     undo()->undo();
     EventLoopTurn::finish();
     EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char(',')).toStdString();
+}
+
+// The grids learn of a change of the calendar-wide selection from one notice
+// however many events it names: a grid draws again when it shows one of
+// them, wherever that one is among the rest, and lets go of those the
+// document unselected.
+TEST_F(EventListTest, AGridFollowsTheSelectionOfManyEventsFromOneNotice)
+{
+    Grid *grid = addTurnedNoteAndMonthGrid();
+    settle();
+    // As its last drawing left it: of the three, only the walk drawn.
+    grid->displayRecord().addDisplayedEvent(walk);
+    int redraws = 0;
+    const NotificationObserver drawn = NotificationCenter::defaultCenter().addObserver(
+        DisplayItemNeedsDisplayNotification, grid, [&redraws](const Notification &) { ++redraws; });
+
+    document.setSelectedEvents({lunch, choir});
+    EventLoopTurn::finish();
+    EXPECT_EQ(redraws, 0) << "none of them drawn on the grid";
+
+    document.setSelectedEvents({lunch, choir, walk});
+    EventLoopTurn::finish();
+    EXPECT_EQ(redraws, 1) << "the walk, named last, is drawn";
+
+    grid->setGridSelectedEvents({walk, lunch});
+    redraws = 0;
+    document.setSelectedEvents({});
+    EventLoopTurn::finish();
+    EXPECT_FALSE(grid->eventSelection().isSelected(walk));
+    EXPECT_FALSE(grid->eventSelection().isSelected(lunch));
+    EXPECT_EQ(redraws, 1);
 }
 
 // An import makes thousands of events, and its undo and redo take them all
