@@ -37,14 +37,15 @@ char16_t folded(char16_t c)
 constexpr char16_t RunRoom = 256;
 constexpr qsizetype LongestRun = RunRoom + 9;
 
-QString keyOf(const QString &title)
+// Writes the key of `title` into `key`; false when the title has what the
+// code units cannot stand for.
+bool makeKey(const QString &title, QVarLengthArray<char16_t, 24> &key)
 {
     const char16_t *text = QStringView(title).utf16();
     const qsizetype size = title.size();
     // A run of digits takes one unit more than its number: at most twice the title.
-    QString key(2 * size, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(key.data());
-    char16_t *const start = out;
+    QVarLengthArray<char16_t, 256> units(2 * size);
+    char16_t *out = units.data();
     for (qsizetype i = 0; i < size;) {
         if (isAsciiDigit(text[i])) {
             qsizetype end = i;
@@ -54,42 +55,40 @@ QString keyOf(const QString &title)
             while (end - first > 1 && text[first] == u'0')
                 ++first;
             if (end - first > LongestRun)
-                return {};
+                return false;
             *out++ = char16_t(u'0' + (end - first));
             out = std::copy(text + first, text + end, out);
             i = end;
             continue;
         }
         if (isDigit(text[i]))
-            return {};
+            return false;
         const char16_t unit = folded(text[i]);
         if (isAsciiDigit(unit) || unit > 0xffff - RunRoom)
-            return {};
+            return false;
         *out++ = unit > u'9' ? char16_t(unit + RunRoom) : unit;
         ++i;
     }
-    key.truncate(out - start);
-    return key;
+    key.append(units.data(), out - units.data());
+    return true;
 }
 
 } // namespace
 
 TitleSortKey::TitleSortKey(const QString &title)
     : m_title(title)
-    , m_key(keyOf(title))
 {
+    m_keyed = makeKey(title, m_key);
 }
 
 int TitleSortKey::compare(const TitleSortKey &other) const
 {
-    if (m_key.isNull() || other.m_key.isNull())
+    if (!m_keyed || !other.m_keyed)
         return compareTitles(m_title, other.m_title);
-    const char16_t *left = QStringView(m_key).utf16();
-    const char16_t *right = QStringView(other.m_key).utf16();
-    const auto [x, y] = std::mismatch(left, left + m_key.size(), right, right + other.m_key.size());
-    if (x == left + m_key.size())
-        return y == right + other.m_key.size() ? 0 : -1;
-    if (y == right + other.m_key.size())
+    const auto [x, y] = std::mismatch(m_key.cbegin(), m_key.cend(), other.m_key.cbegin(), other.m_key.cend());
+    if (x == m_key.cend())
+        return y == other.m_key.cend() ? 0 : -1;
+    if (y == other.m_key.cend())
         return 1;
     return *x < *y ? -1 : 1;
 }

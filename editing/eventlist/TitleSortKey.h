@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVarLengthArray>
 
 // A title as the event list orders titles by default: without regard to case
 // and with runs of digits as numbers ("Day 9" before "day 10"). The title is
@@ -23,6 +24,9 @@ public:
 
 private:
     QString m_title;
-    // Null when the title has what the code units cannot stand for.
-    QString m_key;
+    // Kept in place for most titles: a sort makes one key for each of
+    // thousands of events.
+    QVarLengthArray<char16_t, 24> m_key;
+    // False when the title has what the code units cannot stand for.
+    bool m_keyed = false;
 };
