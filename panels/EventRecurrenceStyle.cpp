@@ -38,8 +38,10 @@ EventRecurrenceStyle::~EventRecurrenceStyle() = default;
 // One callback serves every rule: an import selects thousands of events.
 void EventRecurrenceStyle::watchRules()
 {
+    const QList<Event *> selected = events();
     QList<KeyPathLink> rules;
-    for (const Event *event : events())
+    rules.reserve(selected.size());
+    for (const Event *event : selected)
         if (Recurrence *recurrence = recurrenceOf(*event))
             rules.append(KeyPathLink(recurrence));
     m_rulesObservation.reset();
