@@ -75,6 +75,9 @@ public:
     {
         setPrimitiveValueForKey(AttributeValue<T>::stored(value), key);
     }
+    // Room for `count` attribute values, for a new object about to be given
+    // a known few.
+    void reserveAttributeValues(int count) { m_values.reserve(count); }
     // The model's default of the attribute; invalid when there is no such attribute.
     QVariant defaultAttributeValueForKey(const QString &key) const;
     QVariant defaultAttributeValueForKey(const AttributeKey &key) const;
