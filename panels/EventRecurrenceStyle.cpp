@@ -39,11 +39,11 @@ EventRecurrenceStyle::~EventRecurrenceStyle() = default;
 void EventRecurrenceStyle::watchRules()
 {
     const QList<Event *> selected = events();
-    QList<KeyPathLink> rules;
+    QList<ManagedObject *> rules;
     rules.reserve(selected.size());
     for (const Event *event : selected)
         if (Recurrence *recurrence = recurrenceOf(*event))
-            rules.append(KeyPathLink(recurrence));
+            rules.append(recurrence);
     m_rulesObservation.reset();
     m_rules = std::make_unique<ObjectsKeyWatch>(rules);
     m_rulesObservation = m_rules->observeKeys(

@@ -5,17 +5,36 @@
 
 ObjectsKeyWatch::ObjectsKeyWatch(const QList<KeyPathLink> &objects)
 {
+    const KeyObserverList::SharedCallback tellObservers = handOn();
+    m_objectObservations.reserve(size_t(objects.size()));
+    for (const KeyPathLink &link : objects)
+        if (ManagedObject *object = link.managedObject())
+            watch(*object, tellObservers);
+}
+
+ObjectsKeyWatch::ObjectsKeyWatch(const QList<ManagedObject *> &objects)
+{
+    const KeyObserverList::SharedCallback tellObservers = handOn();
+    m_objectObservations.reserve(size_t(objects.size()));
+    for (ManagedObject *object : objects)
+        if (object && !object->isDeleted())
+            watch(*object, tellObservers);
+}
+
+KeyObserverList::SharedCallback ObjectsKeyWatch::handOn() const
+{
     // The observers may end the watch from their callback: the list they
     // are in stays alive while it tells them.
-    const auto handOn = std::make_shared<const KeyObserverList::Callback>(
+    return std::make_shared<const KeyObserverList::Callback>(
         [observers = std::weak_ptr<KeyObserverList>(m_observers)](const KeyChange &change) {
             if (const std::shared_ptr<KeyObserverList> alive = observers.lock())
                 alive->notify(change);
         });
-    m_objectObservations.reserve(size_t(objects.size()));
-    for (const KeyPathLink &link : objects)
-        if (ManagedObject *object = link.managedObject())
-            m_objectObservations.push_back(object->observeEveryKey(handOn));
+}
+
+void ObjectsKeyWatch::watch(ManagedObject &object, const KeyObserverList::SharedCallback &handOn)
+{
+    m_objectObservations.push_back(object.observeEveryKey(handOn));
 }
 
 KeyObservation ObjectsKeyWatch::observeKeys(const QStringList &keys, const KeyObserverList::SharedCallback &callback)

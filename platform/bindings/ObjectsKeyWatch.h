@@ -8,6 +8,7 @@
 #include <vector>
 
 class KeyPathLink;
+class ManagedObject;
 
 // Every key of many managed objects (a selection's), observed once for each
 // object and handed on to any number of observers of some keys: the bindings
@@ -17,6 +18,8 @@ class ObjectsKeyWatch
 {
 public:
     explicit ObjectsKeyWatch(const QList<KeyPathLink> &objects);
+    // Deleted objects are passed over, as dead links are.
+    explicit ObjectsKeyWatch(const QList<ManagedObject *> &objects);
     ObjectsKeyWatch(const ObjectsKeyWatch &) = delete;
     ObjectsKeyWatch &operator=(const ObjectsKeyWatch &) = delete;
 
@@ -25,6 +28,10 @@ public:
     [[nodiscard]] KeyObservation observeKeys(const QStringList &keys, const KeyObserverList::SharedCallback &callback);
 
 private:
+    // Hands each object's change on to the observers of its key.
+    KeyObserverList::SharedCallback handOn() const;
+    void watch(ManagedObject &object, const KeyObserverList::SharedCallback &handOn);
+
     std::shared_ptr<KeyObserverList> m_observers = std::make_shared<KeyObserverList>();
     std::vector<KeyObservation> m_objectObservations;
 };
