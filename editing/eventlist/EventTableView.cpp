@@ -178,16 +178,17 @@ void EventTableView::showDocumentSelection()
     const QScopedValueRollback showing(m_showingDocumentSelection, true);
     // One range a run of rows: a range a row makes the selection model
     // compare every range with every other when thousands are selected.
-    const QList<Event *> selected = m_controller.document().typedSelectedEvents();
-    const QSet<const Event *> selectedSet(selected.cbegin(), selected.cend());
+    // Each row is looked up in the document's selection by its address.
+    const CalendarDocument &document = m_controller.document();
     const QList<Event *> &rows = m_controller.arrangedObjects();
+    const auto isSelected = [&document, &rows](int row) { return document.isEventSelected(rows[row]); };
     const int lastColumn = m_controller.columnCount() - 1;
     QItemSelection selection;
     for (int row = 0; row < rows.size(); ++row) {
-        if (!selectedSet.contains(rows[row]))
+        if (!isSelected(row))
             continue;
         const int first = row;
-        while (row + 1 < rows.size() && selectedSet.contains(rows[row + 1]))
+        while (row + 1 < rows.size() && isSelected(row + 1))
             ++row;
         selection.append(QItemSelectionRange(m_controller.index(first, 0), m_controller.index(row, lastColumn)));
     }
