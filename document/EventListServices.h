@@ -15,7 +15,7 @@ public:
     virtual ~EventListServices() = default;
 
     // Events made outside the list (an import) join it, which then sorts
-    // itself again.
+    // itself again, and become the document's selected events.
     virtual void addEvents(const QList<ManagedObject *> &events) = 0;
 
     // Raised while many events come or go at once (an import): the list

@@ -63,7 +63,10 @@ void EventImportSession::end()
     m_settingsReadOnce.reset();
     if (m_made.isEmpty())
         return;
+    // The window's list selects the events it takes in: thousands of them
+    // are selected once.
     if (EventListServices *list = m_document.eventList())
         list->addEvents(m_made);
-    m_document.setSelectedEvents(m_made);
+    else
+        m_document.setSelectedEvents(m_made);
 }

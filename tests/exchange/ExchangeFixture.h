@@ -22,12 +22,17 @@
 #include <memory>
 #include <optional>
 
-// What the window's event list was handed.
+// What the window's event list was handed; like the list, it selects them.
 class RecordingEventList : public EventListServices
 {
 public:
-    void addEvents(const QList<ManagedObject *> &events) override { added.append(events); }
+    void addEvents(const QList<ManagedObject *> &events) override
+    {
+        added.append(events);
+        document->setSelectedEvents(events);
+    }
     QList<QList<ManagedObject *>> added;
+    CalendarDocument *document = nullptr;
 };
 
 // The page view an export starts from, without a window.
@@ -63,6 +68,7 @@ protected:
     {
         document = std::move(made);
         document->setEventList(&eventList);
+        eventList.document = document.get();
         importHub = std::make_unique<ImportControllers>(document.get());
         view = std::make_unique<DocumentExportView>(document.get());
         exportHub = std::make_unique<ExportControllers>(view.get());
