@@ -265,6 +265,9 @@ void CalendarEvent::addNewRecurringEventStartingOnDate(const CalendarDate &day, 
         return;
     // The occurrence's own values are no steps of their own: undo brings
     // back the master and rule it is made from, never the occurrence.
+    // Its start and end, as texts and days, and the master's title, as text
+    // and for searches; all day besides when the master is.
+    occurrence->reserveAttributeValues(6 + (allDay() ? 1 : 0));
     const auto noOwnUndo = occurrence->suppressingCustomUndoReg();
     occurrence->setUserVerifyBeforeChanges(false);
     // The master's catalogue tells the calendar once for the whole series.

@@ -6,6 +6,7 @@
 #include "model/UndoableChange.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "platform/values/SharedDateTexts.h"
 
 #include <QScopedValueRollback>
 
@@ -31,7 +32,7 @@ const AttributeKey &runtimeKey(EventDates::Boundary boundary)
 
 QString storedDateString(const CalendarDate &date)
 {
-    return date.isNull() ? QString() : date.descriptionNoTimeZone();
+    return SharedDateTexts::of(date);
 }
 
 } // namespace
@@ -224,8 +225,8 @@ void EventDates::setDatesOfNewEvent(const CalendarDate &start, const CalendarDat
 {
     const CalendarDate end = given < start ? start : given;
     const Event::Attributes &attributes = Event::keys();
-    m_event.setPrimitiveValue(attributes.startDateAndTimeString, start.descriptionNoTimeZone());
-    m_event.setPrimitiveValue(attributes.endDateAndTimeString, end.descriptionNoTimeZone());
+    m_event.setPrimitiveValue(attributes.startDateAndTimeString, storedDateString(start));
+    m_event.setPrimitiveValue(attributes.endDateAndTimeString, storedDateString(end));
     m_event.setPrimitiveValue(attributes.allDayStartDateInt, std::optional<int>(start.dateOnlyInt()));
     m_event.setPrimitiveValue(attributes.allDayEndDateInt, std::optional<int>(end.dateOnlyInt()));
     // What the stored strings read back as: they keep minutes, not seconds.

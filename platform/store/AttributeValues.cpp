@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 // Values moved between blocks by copying their bytes.
 static_assert(QTypeInfo<QVariant>::isRelocatable);
@@ -85,26 +86,37 @@ void AttributeValues::assign(int slot, const QVariant &value, const QVariant &de
     }
 }
 
+void AttributeValues::reserve(int count)
+{
+    if (count > (m_block ? m_block->capacity : 0))
+        ::operator delete(moveTo(Block::make(count)));
+}
+
+AttributeValues::Block *AttributeValues::moveTo(Block *target)
+{
+    const int count = size();
+    if (m_block) {
+        std::memcpy(static_cast<void *>(target->values()), m_block->values(), size_t(count) * sizeof(QVariant));
+        std::memcpy(target->slots(), m_block->slots(), size_t(count) * sizeof(quint16));
+    }
+    target->count = quint16(count);
+    return std::exchange(m_block, target);
+}
+
 void AttributeValues::append(int slot, const QVariant &value)
 {
     const int count = size();
     Block *target = m_block;
     if (!m_block || count == m_block->capacity) {
         target = Block::make(grownCapacity(m_block ? m_block->capacity : 0));
-        if (m_block) {
-            std::memcpy(static_cast<void *>(target->values()), m_block->values(), size_t(count) * sizeof(QVariant));
-            std::memcpy(target->slots(), m_block->slots(), size_t(count) * sizeof(quint16));
-        }
-        target->count = quint16(count);
+        // Made before the old block goes: `value` may be one of its values.
+        new (target->values() + count) QVariant(value);
+        ::operator delete(moveTo(target));
+    } else {
+        new (target->values() + count) QVariant(value);
     }
-    // Made before the old block goes: `value` may be one of its values.
-    new (target->values() + count) QVariant(value);
     target->slots()[count] = quint16(slot);
     ++target->count;
-    if (target != m_block) {
-        ::operator delete(m_block);
-        m_block = target;
-    }
 }
 
 // The last value takes the place of the one that goes: the order means nothing.

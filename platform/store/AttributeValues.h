@@ -23,11 +23,17 @@ public:
     // a slot without a value reads as.
     void assign(int slot, const QVariant &value, const QVariant &defaultValue);
     int size() const;
+    // Room for `count` values in all, for an object about to be given a
+    // known few one by one.
+    void reserve(int count);
 
 private:
     struct Block;
     int indexOf(int slot) const;
     void append(int slot, const QVariant &value);
+    // Takes `target` as the block, the values moved into it; answers the old
+    // block, empty now, for the caller to free.
+    Block *moveTo(Block *target);
     void removeAt(int index);
 
     Block *m_block = nullptr;

@@ -204,7 +204,7 @@ bool ManagedObject::canRelateTo(const ManagedObject *object, const RelationshipD
 {
     if (!object)
         return true;
-    if (object->m_context != m_context || !object->m_registered || !m_registered) {
+    if (object->m_context != m_context || !object->m_registration || !m_registration) {
         qCWarning(platformLog, "ManagedObject::canRelateTo: %s.%s may only hold live objects of its own context",
                   qPrintable(m_entity->name()), qPrintable(relationship->name));
         return false;

@@ -40,7 +40,7 @@ public:
     QString objectURI() const;
     bool isInserted() const { return m_insertedSinceSave; }
     bool isUpdated() const { return m_updatedSinceSave; }
-    bool isDeleted() const { return !m_registered && m_context; }
+    bool isDeleted() const { return !m_registration && m_context; }
 
     // Attributes. Subclasses may answer computed keys from valueForKey().
     virtual QVariant valueForKey(const QString &key) const;
@@ -75,6 +75,9 @@ public:
     {
         setPrimitiveValueForKey(AttributeValue<T>::stored(value), key);
     }
+    // Room for `count` attribute values, for a new object about to be given
+    // a known few.
+    void reserveAttributeValues(int count) { m_values.reserve(count); }
     // The model's default of the attribute; invalid when there is no such attribute.
     QVariant defaultAttributeValueForKey(const QString &key) const;
     QVariant defaultAttributeValueForKey(const AttributeKey &key) const;
@@ -186,7 +189,6 @@ private:
     const EntityDescription *m_entity = nullptr;
     ManagedObjectContext *m_context = nullptr;
     quint64 m_number = 0;
-    bool m_registered = false;
     bool m_pendingInsert = false;
     bool m_insertedSinceSave = false;
     bool m_updatedSinceSave = false;
@@ -196,6 +198,10 @@ private:
     std::unique_ptr<ManagedObject *[]> m_toOne;
     std::unique_ptr<std::unique_ptr<ObjectSet>[]> m_toMany;
     std::shared_ptr<KeyObserverList> m_observers;
+    // The context's hold on the object while it is registered: the context
+    // owns its objects this way rather than through a table of them, which
+    // every one of a series' thousands of occurrences would have to enter.
+    std::shared_ptr<ManagedObject> m_registration;
 };
 
 template<class T>

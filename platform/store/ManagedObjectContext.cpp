@@ -86,13 +86,18 @@ ManagedObjectContext::~ManagedObjectContext()
 // reach back into it.
 void ManagedObjectContext::discardContent()
 {
-    for (const auto &object : std::as_const(m_objectsByNumber))
-        object->m_context = nullptr;
+    // Let go only once every table is empty: letting go may end an object.
+    std::vector<std::shared_ptr<ManagedObject>> registered;
+    for (const ObjectSet &objects : std::as_const(m_objectsByEntity)) {
+        for (ManagedObject *object : objects) {
+            object->m_context = nullptr;
+            registered.push_back(std::move(object->m_registration));
+        }
+    }
     for (const auto &object : m_deletedOwners)
         object->m_context = nullptr;
     for (const auto &object : m_pending->deleted)
         object->m_context = nullptr;
-    m_objectsByNumber.clear();
     m_objectsByEntity.clear();
     m_inserted.clear();
     m_updated.clear();
@@ -141,25 +146,30 @@ void ManagedObjectContext::reserveForNewObjects(const QString &entityName, qsize
     const EntityDescription *entity = m_model->entity(entityName);
     if (!entity || count <= 0)
         return;
-    m_objectsByNumber.reserve(m_objectsByNumber.size() + count);
     m_objectsByEntity[entity].reserveMore(count);
 }
 
 void ManagedObjectContext::registerObject(const std::shared_ptr<ManagedObject> &object)
 {
-    object->m_registered = true;
-    m_objectsByNumber.insert(object->m_number, object);
+    object->m_registration = object;
     // Only an unregistered object comes here: new, or its deletion undone.
     m_objectsByEntity[object->m_entity].insertNew(object.get());
     if (object->m_insertedSinceSave)
         m_inserted.insert(object.get());
 }
 
+qsizetype ManagedObjectContext::registeredCount() const
+{
+    qsizetype count = 0;
+    for (const ObjectSet &objects : m_objectsByEntity)
+        count += objects.size();
+    return count;
+}
+
 void ManagedObjectContext::reserveRegistrations(const std::vector<std::shared_ptr<ManagedObject>> &objects)
 {
     // A big document brings a hundred thousand objects of a few entities:
     // tables grown as they come would be rehashed a dozen times each.
-    m_objectsByNumber.reserve(qsizetype(objects.size()));
     QHash<const EntityDescription *, qsizetype> counts;
     for (const auto &object : objects)
         ++counts[object->m_entity];
@@ -169,7 +179,7 @@ void ManagedObjectContext::reserveRegistrations(const std::vector<std::shared_pt
 
 bool ManagedObjectContext::deleteObject(ManagedObject *object)
 {
-    if (!object || object->m_context != this || !object->m_registered)
+    if (!object || object->m_context != this || !object->m_registration)
         return false;
     // Everything the cascade rule takes along, owner first. Most deletions
     // (a series' occurrences, by the thousand) take nothing along, and need
@@ -264,9 +274,9 @@ void ManagedObjectContext::forget(ManagedObject *object)
 void ManagedObjectContext::unregister(ManagedObject *object)
 {
     object->willTurnIntoFault();
-    object->m_registered = false;
-    m_objectsByNumber.remove(object->m_number);
     m_objectsByEntity[object->m_entity].remove(object);
+    // The caller holds the object still.
+    object->m_registration.reset();
 }
 
 // The undo of a deletion.
@@ -326,7 +336,7 @@ void ManagedObjectContext::remakeQueuedDerivedObjects()
     const std::vector<std::shared_ptr<ManagedObject>> owners = std::exchange(m_remakes, {});
     m_remakeQueued.clear();
     for (const auto &owner : owners)
-        if (owner->m_registered)
+        if (owner->m_registration)
             owner->remakeDerivedObjects();
 }
 
@@ -335,7 +345,7 @@ void ManagedObjectContext::remakeQueuedDerivedObjects()
 // The old values of `object` in this batch; null when its changes are not tracked.
 std::vector<PropertySnapshot> *ManagedObjectContext::pendingSnapshot(ManagedObject *object)
 {
-    if (!object->m_registered || object->m_pendingInsert || object->m_entity->isDerived())
+    if (!object->m_registration || object->m_pendingInsert || object->m_entity->isDerived())
         return nullptr;
     if (!object->m_insertedSinceSave && !object->m_updatedSinceSave) {
         object->m_updatedSinceSave = true;
@@ -412,7 +422,7 @@ void ManagedObjectContext::processPendingChanges()
     remakeQueuedDerivedObjects();
     std::shared_ptr<ChangeBatch> batch(m_pending.release());
     m_pending = std::make_unique<ChangeBatch>();
-    std::erase_if(batch->inserted, [](const std::shared_ptr<ManagedObject> &object) { return !object->m_registered; });
+    std::erase_if(batch->inserted, [](const std::shared_ptr<ManagedObject> &object) { return !object->m_registration; });
     for (const auto &object : batch->inserted)
         object->m_pendingInsert = false;
     batch->discarded.clear();
@@ -430,7 +440,7 @@ void ManagedObjectContext::revert(const ChangeBatch &batch)
         reinsert(object);
     for (auto change = batch.changed.rbegin(); change != batch.changed.rend(); ++change) {
         ManagedObject *object = change->object.get();
-        if (!object->m_registered)
+        if (!object->m_registration)
             continue;
         for (const PropertySnapshot &snapshot : change->properties) {
             if (snapshot.attribute) {
@@ -451,7 +461,7 @@ void ManagedObjectContext::revert(const ChangeBatch &batch)
         }
     }
     for (auto object = batch.inserted.rbegin(); object != batch.inserted.rend(); ++object) {
-        if ((*object)->m_registered)
+        if ((*object)->m_registration)
             forget(object->get());
     }
     processPendingChanges();
@@ -543,16 +553,22 @@ ManagedObject *ManagedObjectContext::objectWithURI(QStringView uri) const
     const quint64 value = number.mid(1).toULongLong(&ok);
     if (!ok)
         return nullptr;
-    const std::shared_ptr<ManagedObject> object = m_objectsByNumber.value(value);
-    if (!object || rest.mid(storeEnd + 1, entityEnd - storeEnd - 1) != object->m_entity->name())
+    const EntityDescription *entity = m_model->entity(rest.mid(storeEnd + 1, entityEnd - storeEnd - 1).toString());
+    const auto objects = m_objectsByEntity.constFind(entity);
+    if (!entity || objects == m_objectsByEntity.cend())
         return nullptr;
-    return object.get();
+    // Asked once per drop or paste: a pass over the entity's objects costs
+    // less than a table every object made would have to enter.
+    for (ManagedObject *object : objects.value())
+        if (object->m_number == value)
+            return object;
+    return nullptr;
 }
 
 QList<ManagedObject *> ManagedObjectContext::registeredObjects() const
 {
     QList<ManagedObject *> objects;
-    objects.reserve(m_objectsByNumber.size());
+    objects.reserve(registeredCount());
     for (const EntityDescription *entity : m_model->entities()) {
         const auto found = m_objectsByEntity.constFind(entity);
         if (found != m_objectsByEntity.cend())
@@ -579,9 +595,11 @@ bool ManagedObjectContext::save(const QString &path, QString *error)
         return false;
     for (const auto &object : m_deletedOwners)
         object->m_insertedSinceSave = true;
-    for (const auto &object : std::as_const(m_objectsByNumber)) {
-        object->m_insertedSinceSave = false;
-        object->m_updatedSinceSave = false;
+    for (const ObjectSet &objects : std::as_const(m_objectsByEntity)) {
+        for (ManagedObject *object : objects) {
+            object->m_insertedSinceSave = false;
+            object->m_updatedSinceSave = false;
+        }
     }
     m_inserted.clear();
     m_updated.clear();
@@ -651,7 +669,7 @@ void ManagedObjectContext::debug_DumpUpdatedObjectsGraph() const
 
 void ManagedObjectContext::debug_DumpObjectStats() const
 {
-    qCInfo(platformLog, "registeredObjects count: %i", int(m_objectsByNumber.size()));
+    qCInfo(platformLog, "registeredObjects count: %i", int(registeredCount()));
     qCInfo(platformLog, "updatedObjects count: %i", int(m_updated.size()));
     qCInfo(platformLog, "insertedObjects count: %i", int(m_inserted.size()));
     qCInfo(platformLog, "deletedObjects count: %i", int(m_deleted.size()));

@@ -102,6 +102,7 @@ private:
     std::vector<PropertySnapshot> *pendingSnapshot(ManagedObject *object);
     void schedulePendingChanges();
     void registerObject(const std::shared_ptr<ManagedObject> &object);
+    qsizetype registeredCount() const;
     // Sizes the registration tables once for a whole document read.
     void reserveRegistrations(const std::vector<std::shared_ptr<ManagedObject>> &objects);
     void reinsert(const std::shared_ptr<ManagedObject> &object);
@@ -123,7 +124,6 @@ private:
     QPointer<UndoManager> m_undoManager;
     QString m_storeIdentifier;
     quint64 m_nextNumber = 1;
-    QHash<quint64, std::shared_ptr<ManagedObject>> m_objectsByNumber;
     QHash<const EntityDescription *, ObjectSet> m_objectsByEntity;
     ObjectSet m_inserted;
     ObjectSet m_updated;

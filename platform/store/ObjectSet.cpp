@@ -1,6 +1,17 @@
 #include "platform/store/ObjectSet.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
+#include <bit>
+
+namespace {
+
+// Up to this many members a set is scanned: they fit a cache line or two,
+// and most relationships hold a handful.
+constexpr size_t scannedMembers = 8;
+
+} // namespace
 
 ObjectSet::ObjectSet(const QList<ManagedObject *> &objects)
 {
@@ -9,9 +20,77 @@ ObjectSet::ObjectSet(const QList<ManagedObject *> &objects)
         insert(object);
 }
 
+qsizetype ObjectSet::positionOf(const ManagedObject *object) const
+{
+    if (m_table.empty()) {
+        const auto found = std::find(m_items.begin(), m_items.end(), object);
+        return found == m_items.end() ? -1 : qsizetype(found - m_items.begin());
+    }
+    const qsizetype entry = entryOf(object);
+    return entry < 0 ? -1 : qsizetype(m_table[size_t(entry)]) - 1;
+}
+
+qsizetype ObjectSet::entryOf(const ManagedObject *object) const
+{
+    const size_t mask = m_table.size() - 1;
+    for (size_t entry = homeOf(object); m_table[entry]; entry = (entry + 1) & mask) {
+        if (m_items[m_table[entry] - 1] == object)
+            return qsizetype(entry);
+    }
+    return -1;
+}
+
+size_t ObjectSet::homeOf(const ManagedObject *object) const
+{
+    // Fibonacci hashing: objects sit at multiples of 16, and the product's
+    // top bits mix every bit of the address.
+    return size_t((std::uint64_t(reinterpret_cast<std::uintptr_t>(object)) * 0x9E3779B97F4A7C15ull) >> m_tableShift);
+}
+
+void ObjectSet::enterPosition(size_t position)
+{
+    const size_t mask = m_table.size() - 1;
+    size_t entry = homeOf(m_items[position]);
+    while (m_table[entry])
+        entry = (entry + 1) & mask;
+    m_table[entry] = std::uint32_t(position + 1);
+}
+
+// Linear probing without tombstones: each later entry of the run that may
+// stand in the freed one moves up, so that every lookup still finds its
+// member before a free entry.
+void ObjectSet::eraseEntry(size_t entry)
+{
+    const size_t mask = m_table.size() - 1;
+    size_t hole = entry;
+    for (size_t next = (entry + 1) & mask; m_table[next]; next = (next + 1) & mask) {
+        const size_t home = homeOf(m_items[m_table[next] - 1]);
+        if (((next - home) & mask) >= ((next - hole) & mask)) {
+            m_table[hole] = m_table[next];
+            hole = next;
+        }
+    }
+    m_table[hole] = 0;
+}
+
+void ObjectSet::rebuildTable(size_t members)
+{
+    if (members <= scannedMembers) {
+        std::vector<std::uint32_t>().swap(m_table);
+        return;
+    }
+    const size_t entries = std::bit_ceil(std::max<size_t>(2 * members, 2 * scannedMembers));
+    m_table.assign(entries, 0);
+    m_tableShift = 64 - std::countr_zero(entries);
+    for (size_t position = 0; position < m_items.size(); ++position) {
+        if (m_items[position])
+            enterPosition(position);
+    }
+}
+
 bool ObjectSet::insert(ManagedObject *object)
 {
-    if (!object || m_positions.contains(object))
+    if (!object || contains(object))
         return false;
     insertNew(object);
     return true;
@@ -19,9 +98,13 @@ bool ObjectSet::insert(ManagedObject *object)
 
 void ObjectSet::insertNew(ManagedObject *object)
 {
-    Q_ASSERT(object && !m_positions.contains(object));
-    m_positions.insert(object, qsizetype(m_items.size()));
+    Q_ASSERT(object && !contains(object));
     m_items.push_back(object);
+    ++m_count;
+    if (2 * size_t(m_count) > m_table.size())
+        rebuildTable(size_t(m_count));
+    else
+        enterPosition(m_items.size() - 1);
 }
 
 void ObjectSet::reserveMore(qsizetype count)
@@ -31,19 +114,31 @@ void ObjectSet::reserveMore(qsizetype count)
     // each exact size would copy the set once per batch.
     if (wanted > m_items.capacity())
         m_items.reserve(std::max(wanted, 2 * m_items.capacity()));
-    // The hash rounds its room up to a power of two by itself.
-    m_positions.reserve(m_positions.size() + count);
+    const size_t members = size_t(m_count + count);
+    if (2 * members > m_table.size())
+        rebuildTable(members);
 }
 
 bool ObjectSet::remove(const ManagedObject *object)
 {
-    const auto found = m_positions.constFind(object);
-    if (found == m_positions.cend())
+    if (!object)
         return false;
-    m_items[size_t(found.value())] = nullptr;
-    m_positions.erase(found);
-    const size_t holes = m_items.size() - size_t(m_positions.size());
-    if (holes > 16 && holes > size_t(m_positions.size()))
+    if (m_table.empty()) {
+        const auto found = std::find(m_items.begin(), m_items.end(), object);
+        if (found == m_items.end())
+            return false;
+        m_items.erase(found);
+        --m_count;
+        return true;
+    }
+    const qsizetype entry = entryOf(object);
+    if (entry < 0)
+        return false;
+    m_items[m_table[size_t(entry)] - 1] = nullptr;
+    eraseEntry(size_t(entry));
+    --m_count;
+    const size_t holes = m_items.size() - size_t(m_count);
+    if (holes > 16 && holes > size_t(m_count))
         squeeze();
     return true;
 }
@@ -51,13 +146,15 @@ bool ObjectSet::remove(const ManagedObject *object)
 void ObjectSet::clear()
 {
     m_items.clear();
-    m_positions.clear();
+    std::vector<std::uint32_t>().swap(m_table);
+    m_count = 0;
 }
 
 void ObjectSet::reserve(qsizetype count)
 {
     m_items.reserve(size_t(count));
-    m_positions.reserve(count);
+    if (2 * size_t(count) > m_table.size())
+        rebuildTable(std::max(size_t(count), size_t(m_count)));
 }
 
 QList<ManagedObject *> ObjectSet::toList() const
@@ -85,14 +182,10 @@ bool ObjectSet::operator==(const ObjectSet &other) const
     return true;
 }
 
+// Holes only ever stand in a set with a table; once squeezed out, a set
+// small enough to scan drops its table.
 void ObjectSet::squeeze()
 {
-    size_t kept = 0;
-    for (ManagedObject *object : m_items) {
-        if (!object)
-            continue;
-        m_positions[object] = qsizetype(kept);
-        m_items[kept++] = object;
-    }
-    m_items.resize(kept);
+    std::erase(m_items, nullptr);
+    rebuildTable(m_items.size());
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 
+#include <cstdint>
 #include <vector>
 
 class ManagedObject;
@@ -11,6 +11,11 @@ class ManagedObject;
 // the store): kept in insertion order, with constant-time membership tests and
 // removals. Removed entries leave a hole that is squeezed out once holes
 // outnumber the members, so removing many objects stays linear.
+//
+// A set of a few members is scanned; a bigger one keeps an open-addressed
+// table of positions. An entry is the member's position, four bytes, as the
+// member itself is in the ordered list: a document's sets hold hundreds of
+// thousands of members between them, made a series at a time.
 class ObjectSet
 {
 public:
@@ -40,9 +45,9 @@ public:
     ObjectSet() = default;
     explicit ObjectSet(const QList<ManagedObject *> &objects);
 
-    qsizetype size() const { return m_positions.size(); }
-    bool isEmpty() const { return m_positions.isEmpty(); }
-    bool contains(const ManagedObject *object) const { return m_positions.contains(object); }
+    qsizetype size() const { return m_count; }
+    bool isEmpty() const { return m_count == 0; }
+    bool contains(const ManagedObject *object) const { return object && positionOf(object) >= 0; }
     // Both answer whether the set changed.
     bool insert(ManagedObject *object);
     // For an object the caller knows is no member (one just made, or one
@@ -67,8 +72,22 @@ public:
 
 private:
     const ManagedObject *const *data() const { return reinterpret_cast<const ManagedObject *const *>(m_items.data()); }
+    // Where `object` is in the ordered list; -1 when it is no member.
+    qsizetype positionOf(const ManagedObject *object) const;
+    // The table entry naming `object`; -1 when there is none.
+    qsizetype entryOf(const ManagedObject *object) const;
+    size_t homeOf(const ManagedObject *object) const;
+    void enterPosition(size_t position);
+    void eraseEntry(size_t entry);
+    // A table for `members` members (none while they are few enough to
+    // scan), filled from the ordered list.
+    void rebuildTable(size_t members);
     void squeeze();
 
     std::vector<ManagedObject *> m_items;
-    QHash<const ManagedObject *, qsizetype> m_positions;
+    // Each entry is a member's position plus one; zero is a free entry. Its
+    // size is a power of two at least twice the members'.
+    std::vector<std::uint32_t> m_table;
+    int m_tableShift = 64;
+    qsizetype m_count = 0;
 };

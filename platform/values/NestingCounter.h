@@ -1,12 +1,14 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 // A switch that nests: raised any number of times, lowered as often, and never
 // below zero, so one lowering too many cannot switch off a later raising.
 // Raise it through a Scope, so that every way out of the scope (an early
 // return, an exception) lowers it again. Safe to read and switch from any
-// thread.
+// thread. Two bytes: every event holds several, and nesting never goes
+// deeper than a few calls.
 class NestingCounter
 {
 public:
@@ -27,10 +29,10 @@ public:
     NestingCounter &operator=(const NestingCounter &) = delete;
 
     bool isRaised() const { return m_count.load(std::memory_order_relaxed) > 0; }
-    void raise() { m_count.fetch_add(1, std::memory_order_relaxed); }
+    void raise();
     void lower();
     Scope raised() { return Scope(*this); }
 
 private:
-    std::atomic<int> m_count{0};
+    std::atomic<std::uint16_t> m_count{0};
 };

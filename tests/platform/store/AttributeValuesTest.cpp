@@ -13,14 +13,19 @@ QVariant textOf(int slot)
 
 } // namespace
 
-// Values come and go in any order while the block grows and shrinks; each
-// slot keeps its own value throughout.
+// Values come and go in any order while the block grows, is given room and
+// shrinks; each slot keeps its own value throughout.
 TEST(AttributeValuesTest, EachSlotKeepsItsValueWhileOthersComeAndGo)
 {
     AttributeValues values;
     const QVariant noDefault;
-    for (int slot = 0; slot < 30; ++slot)
+    values.reserve(4);
+    for (int slot = 0; slot < 30; ++slot) {
         values.assign(slot, textOf(slot), noDefault);
+        // Room made among held values, and room asked for that is there.
+        if (slot == 2 || slot == 12)
+            values.reserve(slot == 2 ? 20 : 5);
+    }
     EXPECT_EQ(values.size(), 30);
     for (int slot = 0; slot < 30; slot += 3)
         values.assign(slot, noDefault, noDefault);
