@@ -32,6 +32,10 @@ function(orvane_test_suite name)
     file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} Qt6::Test GTest::gtest GTest::gmock)
+    # The program's modules load as in the program, from the build tree.
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp PROPERTIES
+        COMPILE_DEFINITIONS ORVANE_MODULES_BUILD_DIR="${ORVANE_MODULES_BUILD_DIR}")
+    add_dependencies(${name} orvanepostscript)
     orvane_test_options(${name})
     orvane_unity(${name})
     gtest_discover_tests(${name}

@@ -479,10 +479,15 @@ void CalendarDayEventCache::loadEventDateMap()
     m_loadedEventDateMap = true;
     const CalendarDocumentServices *document = m_calendar.document();
     const QVariantMap saved = document ? document->eventDateMap() : QVariantMap();
+    const ManagedObjectContext *context = m_calendar.managedObjectContext();
+    // The map names each event once for every day it falls on.
+    const std::optional<ObjectURIIndex> index =
+        context && !saved.isEmpty() ? std::optional(context->uriIndex()) : std::nullopt;
     QMap<int, DayEvents> readable;
     for (auto it = saved.constBegin(); it != saved.constEnd(); ++it) {
         const CalendarDate date = dateForDayKey(it.key());
-        std::optional<DayEvents> events = date.isNull() ? std::nullopt : savedDay(date, it.value());
+        std::optional<DayEvents> events =
+            date.isNull() ? std::nullopt : savedDay(date, it.value(), index ? &*index : nullptr);
         if (!events) {
             qCWarning(modelLog, "Could not load event map for date %s", qPrintable(it.key()));
             continue;
@@ -539,13 +544,14 @@ QList<int> CalendarDayEventCache::incompleteDays(const QMap<int, DayEvents> &day
     return incomplete;
 }
 
-std::optional<DayEvents> CalendarDayEventCache::savedDay(const CalendarDate &date, const QVariant &entry) const
+std::optional<DayEvents> CalendarDayEventCache::savedDay(const CalendarDate &date, const QVariant &entry,
+                                                        const ObjectURIIndex *index) const
 {
     if (entry.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
     const QVariantMap lists = entry.toMap();
-    std::optional<QList<Event *>> allDay = savedList(date, lists.value(AllDayEventsKey), DayList::AllDay);
-    std::optional<QList<Event *>> timed = savedList(date, lists.value(TimedEventsKey), DayList::Timed);
+    std::optional<QList<Event *>> allDay = savedList(date, lists.value(AllDayEventsKey), DayList::AllDay, index);
+    std::optional<QList<Event *>> timed = savedList(date, lists.value(TimedEventsKey), DayList::Timed, index);
     if (!allDay || !timed)
         return std::nullopt;
     QSet<const Event *> listed;
@@ -558,19 +564,18 @@ std::optional<DayEvents> CalendarDayEventCache::savedDay(const CalendarDate &dat
 }
 
 std::optional<QList<Event *>> CalendarDayEventCache::savedList(const CalendarDate &date, const QVariant &uris,
-                                                               DayList list) const
+                                                               DayList list, const ObjectURIIndex *index) const
 {
     QList<Event *> events;
     if (!uris.isValid())
         return events;
     if (uris.typeId() != QMetaType::QVariantList)
         return std::nullopt;
-    const ManagedObjectContext *context = m_calendar.managedObjectContext();
     const Event::Attributes &keys = Event::keys();
     const int yyyymmdd = date.dateOnlyInt();
     for (const QVariant &uri : uris.toList()) {
-        auto *event = context && uri.typeId() == QMetaType::QString
-            ? dynamic_cast<Event *>(context->objectWithURI(uri.toString()))
+        auto *event = index && uri.typeId() == QMetaType::QString
+            ? dynamic_cast<Event *>(index->objectWithURI(uri.toString()))
             : nullptr;
         // The map may be older than the store it sits beside.
         const std::optional<ListedDays> listed =

@@ -12,6 +12,7 @@
 
 class Calendar;
 class Notification;
+class ObjectURIIndex;
 
 // The calendar's answer to "which events fall on this day", kept per day.
 //
@@ -93,12 +94,14 @@ private:
     // Down to the bound, oldest first; days asked for at `keptFrom` or
     // later stay, even when one of them alone is over the bound.
     void forgetLeastRecentlyAsked(quint64 keptFrom);
-    std::optional<DayEvents> savedDay(const CalendarDate &date, const QVariant &entry) const;
+    std::optional<DayEvents> savedDay(const CalendarDate &date, const QVariant &entry,
+                                      const ObjectURIIndex *index) const;
     enum class DayList {
         AllDay,
         Timed,
     };
-    std::optional<QList<Event *>> savedList(const CalendarDate &date, const QVariant &uris, DayList list) const;
+    std::optional<QList<Event *>> savedList(const CalendarDate &date, const QVariant &uris, DayList list,
+                                            const ObjectURIIndex *index) const;
     // The days (by day number) that list fewer events than fall on them.
     QList<int> incompleteDays(const QMap<int, DayEvents> &days) const;
 

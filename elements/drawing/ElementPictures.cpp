@@ -1,11 +1,11 @@
 #include "elements/drawing/ElementPictures.h"
 
 #include "elements/ElementsLogging.h"
+#include "elements/drawing/PdfToPostscript.h"
+#include "elements/drawing/PdfToPostscriptModule.h"
 
 #include <QBuffer>
 #include <QImageWriter>
-
-#include <poppler-qt6.h>
 
 #include <utility>
 
@@ -51,24 +51,12 @@ QByteArray ElementPictures::encoded(const QImage &image, const char *format)
 
 QByteArray ElementPictures::postscriptOfPdf(const QByteArray &pdf, QSize pointSize)
 {
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
-    if (!document || document->isLocked()) {
-        qCWarning(elementsLog, "DisplayItem::postscriptRepresentation: the element's PDF could not be read");
+    const PdfToPostscript *converter = PdfToPostscriptModule::converter();
+    if (!converter)
         return {};
-    }
-    QByteArray eps;
-    QBuffer buffer(&eps);
-    buffer.open(QIODevice::WriteOnly);
-    const std::unique_ptr<Poppler::PSConverter> converter = document->psConverter();
-    converter->setOutputDevice(&buffer);
-    converter->setPageList({1});
-    converter->setPaperWidth(pointSize.width());
-    converter->setPaperHeight(pointSize.height());
-    converter->setPSOptions(Poppler::PSConverter::PrintToEPS);
-    if (!converter->convert()) {
-        qCWarning(elementsLog, "DisplayItem::postscriptRepresentation: conversion failed (%d)",
-                  int(converter->lastError()));
-        return {};
-    }
+    QString failure;
+    QByteArray eps = converter->postscriptOfPdf(pdf, pointSize, failure);
+    if (!failure.isEmpty())
+        qCWarning(elementsLog, "DisplayItem::postscriptRepresentation: %s", qPrintable(failure));
     return eps;
 }

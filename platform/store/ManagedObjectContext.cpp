@@ -536,33 +536,54 @@ QList<ManagedObject *> ManagedObjectContext::executeFetchRequest(const FetchRequ
     return result;
 }
 
-ManagedObject *ManagedObjectContext::objectWithURI(QStringView uri) const
+std::optional<ManagedObjectContext::ObjectName> ManagedObjectContext::nameInURI(QStringView uri) const
 {
     static const QLatin1StringView scheme("x-orvane://");
     if (!uri.startsWith(scheme))
-        return nullptr;
+        return std::nullopt;
     const QStringView rest = uri.mid(scheme.size());
     const qsizetype storeEnd = rest.indexOf(u'/');
     const qsizetype entityEnd = rest.lastIndexOf(u'/');
     if (storeEnd < 0 || entityEnd <= storeEnd || rest.left(storeEnd) != m_storeIdentifier)
-        return nullptr;
+        return std::nullopt;
     const QStringView number = rest.mid(entityEnd + 1);
     if (!number.startsWith(u'p'))
-        return nullptr;
+        return std::nullopt;
     bool ok = false;
     const quint64 value = number.mid(1).toULongLong(&ok);
     if (!ok)
-        return nullptr;
-    const EntityDescription *entity = m_model->entity(rest.mid(storeEnd + 1, entityEnd - storeEnd - 1).toString());
+        return std::nullopt;
+    return ObjectName{rest.mid(storeEnd + 1, entityEnd - storeEnd - 1), value};
+}
+
+ManagedObject *ManagedObjectContext::objectWithURI(QStringView uri) const
+{
+    const std::optional<ObjectName> name = nameInURI(uri);
+    const EntityDescription *entity = name ? m_model->entity(name->entity.toString()) : nullptr;
     const auto objects = m_objectsByEntity.constFind(entity);
     if (!entity || objects == m_objectsByEntity.cend())
         return nullptr;
-    // Asked once per drop or paste: a pass over the entity's objects costs
-    // less than a table every object made would have to enter.
     for (ManagedObject *object : objects.value())
-        if (object->m_number == value)
+        if (object->m_number == name->number)
             return object;
     return nullptr;
+}
+
+ObjectURIIndex ManagedObjectContext::uriIndex() const
+{
+    ObjectURIIndex index(*this);
+    index.m_byNumber.reserve(registeredCount());
+    for (const ObjectSet &objects : m_objectsByEntity)
+        for (ManagedObject *object : objects)
+            index.m_byNumber.insert(object->m_number, object);
+    return index;
+}
+
+ManagedObject *ObjectURIIndex::objectWithURI(QStringView uri) const
+{
+    const std::optional<ManagedObjectContext::ObjectName> name = m_context.nameInURI(uri);
+    ManagedObject *object = name ? m_byNumber.value(name->number) : nullptr;
+    return object && object->entity()->name() == name->entity ? object : nullptr;
 }
 
 QList<ManagedObject *> ManagedObjectContext::registeredObjects() const

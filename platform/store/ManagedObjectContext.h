@@ -13,9 +13,11 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ManagedObject;
+class ObjectURIIndex;
 struct PropertySnapshot;
 struct AttributeDescription;
 struct RelationshipDescription;
@@ -60,7 +62,13 @@ public:
 
     QString storeIdentifier() const { return m_storeIdentifier; }
     // Null for a malformed identifier, another store's, or a deleted object.
+    // It looks through the entity's objects: many lookups at once (a saved
+    // list of thousands of objects) go through a URIIndex, which objects
+    // made by the thousand need not enter as they come.
     ManagedObject *objectWithURI(QStringView uri) const;
+    // The registered objects by URI, as they are now: for a batch of
+    // lookups while the graph does not change.
+    ObjectURIIndex uriIndex() const;
 
     QList<ManagedObject *> registeredObjects() const;
     // The registered object at `address` (a notification's sender), or null
@@ -91,6 +99,7 @@ public:
 
 private:
     friend class ManagedObject;
+    friend class ObjectURIIndex;
     friend class XmlStoreWriter;
     struct ChangeBatch;
 
@@ -103,6 +112,13 @@ private:
     void schedulePendingChanges();
     void registerObject(const std::shared_ptr<ManagedObject> &object);
     qsizetype registeredCount() const;
+    // The entity name and number a URI of this store gives.
+    struct ObjectName
+    {
+        QStringView entity;
+        quint64 number = 0;
+    };
+    std::optional<ObjectName> nameInURI(QStringView uri) const;
     // Sizes the registration tables once for a whole document read.
     void reserveRegistrations(const std::vector<std::shared_ptr<ManagedObject>> &objects);
     void reinsert(const std::shared_ptr<ManagedObject> &object);
@@ -135,4 +151,20 @@ private:
     std::vector<std::shared_ptr<ManagedObject>> m_released;
     bool m_processScheduled = false;
     bool m_processing = false;
+};
+
+// Objects by URI, many at a time: made by ManagedObjectContext::uriIndex().
+class ObjectURIIndex
+{
+public:
+    // As ManagedObjectContext::objectWithURI(), for the objects registered
+    // when the index was made.
+    ManagedObject *objectWithURI(QStringView uri) const;
+
+private:
+    friend class ManagedObjectContext;
+    explicit ObjectURIIndex(const ManagedObjectContext &context) : m_context(context) {}
+
+    const ManagedObjectContext &m_context;
+    QHash<quint64, ManagedObject *> m_byNumber;
 };

@@ -116,6 +116,7 @@ public:
         return waitForExit();
     }
     bool isRunning() const { return m_program.state() == QProcess::Running; }
+    qint64 processId() const { return m_program.processId(); }
     QString standardOutput() const { return QString::fromLocal8Bit(m_stdout); }
     QString standardError() const { return QString::fromLocal8Bit(m_stderr); }
 
@@ -157,6 +158,15 @@ public:
     // Puts the window above the others, without giving it the keyboard.
     void raise(const QString &window) const { run({QStringLiteral("windowraise"), window}); }
     void key(const QString &keys) const { run({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50"), keys}); }
+    // Keeps `modifier` down while `steps` run, as a hand holds a key while
+    // choosing from a menu.
+    template <typename Steps>
+    void holding(const QString &modifier, Steps steps) const
+    {
+        run({QStringLiteral("keydown"), modifier});
+        steps();
+        run({QStringLiteral("keyup"), modifier});
+    }
     // Types the text into the window with the keyboard focus.
     void type(const QString &text) const { run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), text}); }
     // Drags with the left button from `from`, in the window's own pixels, by
@@ -232,6 +242,25 @@ private:
 
     QString m_display;
 };
+
+// What the clipboard of the virtual display holds as `target` (TARGETS
+// lists the types it offers); empty when xclip does not answer in time.
+inline QByteArray clipboardData(const QString &display, const QString &target)
+{
+    QProcess xclip;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    xclip.setProcessEnvironment(environment);
+    xclip.start(QStringLiteral(XCLIP_PROGRAM),
+                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), target,
+                 QStringLiteral("-o")});
+    if (!xclip.waitForFinished(10000)) {
+        xclip.kill();
+        xclip.waitForFinished(2000);
+        return {};
+    }
+    return xclip.readAllStandardOutput();
+}
 
 // Ctrl+S in `window`, waiting until the package's store is written after
 // `started`, then Ctrl+Q.

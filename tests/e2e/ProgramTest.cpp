@@ -445,19 +445,8 @@ QList<QPointF> elementPlaces(const QString &package, int page)
 // What the clipboard of the virtual display offers, by type.
 QStringList clipboardTargets(const QString &display)
 {
-    QProcess xclip;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    xclip.setProcessEnvironment(environment);
-    xclip.start(QStringLiteral(XCLIP_PROGRAM),
-                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), QStringLiteral("TARGETS"),
-                 QStringLiteral("-o")});
-    if (!xclip.waitForFinished(10000)) {
-        xclip.kill();
-        xclip.waitForFinished(2000);
-        return {};
-    }
-    return QString::fromLocal8Bit(xclip.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return QString::fromLocal8Bit(clipboardData(display, QStringLiteral("TARGETS")))
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 } // namespace

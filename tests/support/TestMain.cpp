@@ -10,12 +10,14 @@
 // and with QStandardPaths in test mode, so settings and data never touch the
 // user's own files. A question nobody scripted fails the test at once instead
 // of waiting on a dialog no one sees. A binding set up wrong (a key its object
-// lacks, a converter nobody registered) fails the test that made it.
+// lacks, a converter nobody registered) fails the test that made it. The
+// program's modules load from the build tree.
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);
+    QCoreApplication::addLibraryPath(QStringLiteral(ORVANE_MODULES_BUILD_DIR));
     QApplication::setOrganizationName(QStringLiteral("OrvaneTests"));
     QApplication::setApplicationName(QStringLiteral("OrvaneTests"));
     ScriptedPrompter unscripted;

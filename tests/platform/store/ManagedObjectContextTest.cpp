@@ -203,14 +203,24 @@ TEST_F(ContextTest, ObjectURIsAndSenderAddressesFindLiveObjectsOnly)
     EXPECT_EQ(context.registeredObject(&notAnObject), nullptr);
     const QString uri = item->objectURI();
     EXPECT_TRUE(uri.startsWith(QStringLiteral("x-orvane://") + context.storeIdentifier() + QStringLiteral("/Item/p")));
+    ManagedObject *tag = insert("Tag");
     EXPECT_EQ(context.objectWithURI(uri), item);
+    EXPECT_EQ(context.objectWithURI(tag->objectURI()), tag);
+    {
+        const ObjectURIIndex index = context.uriIndex();
+        EXPECT_EQ(index.objectWithURI(uri), item);
+        EXPECT_EQ(index.objectWithURI(tag->objectURI()), tag);
+    }
     QString otherEntity = uri;
     otherEntity.replace(QStringLiteral("/Item/"), QStringLiteral("/Tag/"));
     for (const QString &bad : {otherEntity, QStringLiteral("x-orvane://nope/Item/p1"), QStringLiteral("garbage"),
-                               uri + QStringLiteral("x"), QString()})
+                               uri + QStringLiteral("x"), QString()}) {
         EXPECT_EQ(context.objectWithURI(bad), nullptr) << qPrintable(bad);
+        EXPECT_EQ(context.uriIndex().objectWithURI(bad), nullptr) << qPrintable(bad);
+    }
     context.deleteObject(item);
     EXPECT_EQ(context.objectWithURI(uri), nullptr);
+    EXPECT_EQ(context.uriIndex().objectWithURI(uri), nullptr);
     EXPECT_EQ(context.registeredObject(item), nullptr);
 }
 
