@@ -67,6 +67,14 @@ std::shared_ptr<ManagedObject> shared(ManagedObject *object)
 
 } // namespace
 
+template<class Visit>
+void ManagedObjectContext::forEachRegistered(Visit visit) const
+{
+    for (const ObjectSet &objects : m_objectsByEntity)
+        for (ManagedObject *object : objects)
+            visit(*object);
+}
+
 ManagedObjectContext::ManagedObjectContext(std::shared_ptr<const ManagedObjectModel> model, QObject *parent)
     : QObject(parent)
     , m_model(std::move(model))
@@ -88,12 +96,10 @@ void ManagedObjectContext::discardContent()
 {
     // Let go only once every table is empty: letting go may end an object.
     std::vector<std::shared_ptr<ManagedObject>> registered;
-    for (const ObjectSet &objects : std::as_const(m_objectsByEntity)) {
-        for (ManagedObject *object : objects) {
-            object->m_context = nullptr;
-            registered.push_back(std::move(object->m_registration));
-        }
-    }
+    forEachRegistered([&registered](ManagedObject &object) {
+        object.m_context = nullptr;
+        registered.push_back(std::move(object.m_registration));
+    });
     for (const auto &object : m_deletedOwners)
         object->m_context = nullptr;
     for (const auto &object : m_pending->deleted)
@@ -573,9 +579,7 @@ ObjectURIIndex ManagedObjectContext::uriIndex() const
 {
     ObjectURIIndex index(*this);
     index.m_byNumber.reserve(registeredCount());
-    for (const ObjectSet &objects : m_objectsByEntity)
-        for (ManagedObject *object : objects)
-            index.m_byNumber.insert(object->m_number, object);
+    forEachRegistered([&index](ManagedObject &object) { index.m_byNumber.insert(object.m_number, &object); });
     return index;
 }
 
@@ -616,12 +620,10 @@ bool ManagedObjectContext::save(const QString &path, QString *error)
         return false;
     for (const auto &object : m_deletedOwners)
         object->m_insertedSinceSave = true;
-    for (const ObjectSet &objects : std::as_const(m_objectsByEntity)) {
-        for (ManagedObject *object : objects) {
-            object->m_insertedSinceSave = false;
-            object->m_updatedSinceSave = false;
-        }
-    }
+    forEachRegistered([](ManagedObject &object) {
+        object.m_insertedSinceSave = false;
+        object.m_updatedSinceSave = false;
+    });
     m_inserted.clear();
     m_updated.clear();
     m_deleted.clear();

@@ -63,8 +63,8 @@ public:
     QString storeIdentifier() const { return m_storeIdentifier; }
     // Null for a malformed identifier, another store's, or a deleted object.
     // It looks through the entity's objects: many lookups at once (a saved
-    // list of thousands of objects) go through a URIIndex, which objects
-    // made by the thousand need not enter as they come.
+    // list of thousands of objects) go through an ObjectURIIndex, which
+    // objects made by the thousand need not enter as they come.
     ManagedObject *objectWithURI(QStringView uri) const;
     // The registered objects by URI, as they are now: for a batch of
     // lookups while the graph does not change.
@@ -112,6 +112,8 @@ private:
     void schedulePendingChanges();
     void registerObject(const std::shared_ptr<ManagedObject> &object);
     qsizetype registeredCount() const;
+    template<class Visit>
+    void forEachRegistered(Visit visit) const;
     // The entity name and number a URI of this store gives.
     struct ObjectName
     {
