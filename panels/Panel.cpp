@@ -214,8 +214,10 @@ PanelTabView *Panel::buildPane(int pane)
     for (int tab = 0; tab < description.tabCount(); ++tab) {
         auto *help = new PanelHelpBackgroundView(ovString(description.tabHelpKeys[tab]));
         help->setCategory(description.helpCategory);
-        // The event, grid and day panes' later tabs are made when first shown.
-        const bool lazy = (pane == EventInspectorPane && tab > 0) || pane == GridInspectorPane || pane == DayInspectorPane;
+        // The event, grid and day panes' tabs are made when first shown: the
+        // event pane's controls would otherwise follow every selection of
+        // events, an import's thousands among them, while nobody looks at them.
+        const bool lazy = pane == EventInspectorPane || pane == GridInspectorPane || pane == DayInspectorPane;
         auto *page = lazy ? new PanelTabPage([this, pane, tab] { return makeTabContent(pane, tab); }, help)
                           : new PanelTabPage(makeTabContent(pane, tab), help);
         view->addTab(ovString(description.tabTitleKeys[tab]), page);

@@ -95,13 +95,13 @@ public:
     CalendarLayoutTab *calendarLayoutTab() const { return m_calendarLayoutTab; }
     CalendarBackgroundTab *calendarBackgroundTab() const { return m_calendarBackgroundTab; }
     CalendarNamesTab *calendarNamesTab() const { return m_calendarNamesTab; }
-    EventTitleTab *eventTitleTab() const { return m_eventTitleTab; }
     ElementTitleTab *elementTitleTab() const { return m_elementTitleTab; }
     ElementSizeTab *elementSizeTab() const { return m_elementSizeTab; }
     ElementDisplayTab *elementDisplayTab() const { return m_elementDisplayTab; }
     ElementLayoutPagesTab *elementLayoutPagesTab() const { return m_elementLayoutPagesTab; }
     ElementBackgroundTab *elementBackgroundTab() const { return m_elementBackgroundTab; }
     // The tabs below are made when first shown; null until then.
+    EventTitleTab *eventTitleTab() const { return m_eventTitleTab; }
     GridStartDateTab *gridStartDateTab() const { return m_gridStartDateTab; }
     GridDisplayTab *gridDisplayTab() const { return m_gridDisplayTab; }
     DayDisplayTab *dayDisplayTab() const { return m_dayDisplayTab; }

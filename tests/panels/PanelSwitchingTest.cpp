@@ -2,6 +2,9 @@
 
 #include "elements/tokens/PanelServices.h"
 #include "elements/tokens/ScopedPanelServices.h"
+#include "model/CalendarEvent.h"
+#include "panels/EventTitleField.h"
+#include "panels/EventTitleTab.h"
 #include "panels/PanelHeaderButton.h"
 #include "panels/PanelHelpBackgroundView.h"
 #include "panels/PanelTabPage.h"
@@ -68,6 +71,27 @@ TEST_F(PanelSwitchingTest, PanesAndTabsWrapAndTheCurrentTabIsKeptPerPane)
     const auto stores = std::count_if(changed.begin(), changed.end(),
                                       [](const QList<QVariant> &change) { return change.first() == InspectorStatesKey; });
     EXPECT_EQ(stores, 1) << "the tab the switch selects starts no second switch";
+}
+
+// Events selected while the panel shows another pane (an import selects
+// thousands) cost the event pane nothing; shown, it reads the selection then.
+TEST_F(PanelSwitchingTest, TheEventPaneIsMadeWhenFirstShownAndThenShowsTheSelectedEvents)
+{
+    Panel *panel = registry->makeNewPanelAndShow(true);
+    panel->goToPaneTab(CalendarInspectorPane, 0);
+    CalendarEvent *swim = newEvent(QStringLiteral("Swim"), CalendarDate(2008, 3, 10));
+    document.setSelectedEvents({swim});
+    EventLoopTurn::finish();
+    EXPECT_FALSE(panel->eventTitleTab());
+
+    panel->goToPaneTab(EventInspectorPane, 0);
+    EventLoopTurn::finish();
+    ASSERT_TRUE(panel->eventTitleTab());
+    EXPECT_EQ(panel->eventTitleTab()->titleField()->toPlainText(), QStringLiteral("Swim"));
+
+    swim->setTitle(QStringLiteral("Run"));
+    EventLoopTurn::finish();
+    EXPECT_EQ(panel->eventTitleTab()->titleField()->toPlainText(), QStringLiteral("Run")) << "once made it follows";
 }
 
 TEST_F(PanelSwitchingTest, TheHeightFitsTheTabAndItsHelpStripWithTheTopEdgeKept)
