@@ -265,9 +265,9 @@ void CalendarEvent::addNewRecurringEventStartingOnDate(const CalendarDate &day, 
         return;
     // The occurrence's own values are no steps of their own: undo brings
     // back the master and rule it is made from, never the occurrence.
-    // Its start and end, as texts and days, and the master's title, as text
-    // and for searches; all day besides when the master is.
-    occurrence->reserveAttributeValues(6 + (allDay() ? 1 : 0));
+    // It holds its start and end, as texts and days, and all day when the
+    // master is; the title it borrows from the master, once linked to it.
+    occurrence->reserveAttributeValues(4 + (allDay() ? 1 : 0));
     const auto noOwnUndo = occurrence->suppressingCustomUndoReg();
     occurrence->setUserVerifyBeforeChanges(false);
     // The master's catalogue tells the calendar once for the whole series.
@@ -275,9 +275,9 @@ void CalendarEvent::addNewRecurringEventStartingOnDate(const CalendarDate &day, 
     const CalendarDate start = CalendarDate::fromDayNumber(day.dayNumber(), startTime().secondOfDay());
     occurrence->setDatesOfNewEvent(start, start.dateByAddingSeconds(std::llround(duration)));
     occurrence->storeAllDay(allDay());
+    addRecurringEventsObject(occurrence);
     occurrence->setTitleOfNewEvent(*this);
     occurrence->minimalSetupAfterInsert();
-    addRecurringEventsObject(occurrence);
     // Live from now on, like every event of the user's.
     occurrence->setUserVerifyBeforeChanges(true);
 }
