@@ -193,7 +193,7 @@ void ManagedObject::assignAttribute(const AttributeDescription *attribute, const
         if (cache)
             willChangeValueForKey(cache->name);
     }
-    if (m_context && !attribute->transient && storedValue(attribute) != value)
+    if (m_context && !attribute->transient && changesAreTracked() && storedValue(attribute) != value)
         m_context->noteChange(this, attribute);
     storeValue(attribute, value);
     if (cache)

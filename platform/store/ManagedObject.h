@@ -148,6 +148,10 @@ private:
     friend class XmlStoreWriter;
 
     void setUp(const EntityDescription *entity, ManagedObjectContext *context, quint64 number);
+    // Whether the context records this object's changes for undo and as
+    // unsaved: not while its insertion is pending, which records it whole,
+    // nor ever for a derived object.
+    bool changesAreTracked() const { return m_registration && !m_pendingInsert && !m_entity->isDerived(); }
     // What `attribute` holds: its own value, else what it reads as without one.
     const QVariant &storedValue(const AttributeDescription *attribute) const
     {
