@@ -260,12 +260,8 @@ void CalendarEventArrayController::arrangeComingAndGoing()
         return;
     }
     m_rowsChangePending = false;
-    QList<Event *> coming;
-    coming.reserve(m_arrivals.size());
-    for (Event *event : std::as_const(m_arrivals))
-        if (!m_watched.contains(event) && m_filter.accepts(*event))
-            coming.append(event);
-    watchArrivals();
+    QList<Event *> coming = watchArrivals();
+    coming.removeIf([this](const Event *event) { return !m_filter.accepts(*event); });
     QList<Event *> staying;
     staying.reserve(m_arranged.size());
     for (Event *event : std::as_const(m_arranged))
@@ -332,6 +328,7 @@ void CalendarEventArrayController::observeContent()
 {
     m_watched.clear();
     m_arrivals.clear();
+    m_departed.clear();
     m_eventsObservation.reset();
     if (Calendar *calendar = m_document.calendar()) {
         m_eventsObservation =
@@ -375,7 +372,8 @@ void CalendarEventArrayController::eventsChanged(const KeyChange &change)
             if (m_watched.contains(event))
                 continue;
             if (together) {
-                m_arrivals.insert(event);
+                m_departed.remove(event);
+                m_arrivals.append(event);
                 continue;
             }
             watch(event);
@@ -383,7 +381,8 @@ void CalendarEventArrayController::eventsChanged(const KeyChange &change)
                 insertRow(event);
         } else {
             m_watched.erase(event);
-            m_arrivals.remove(event);
+            if (!m_arrivals.isEmpty())
+                m_departed.insert(event);
             if (oneByOne)
                 removeRow(event);
         }
@@ -396,15 +395,24 @@ void CalendarEventArrayController::eventsChanged(const KeyChange &change)
 
 // Events that came together are watched only once they are all in: watched
 // one by one, each would tell the list of every key its setting up touches.
-void CalendarEventArrayController::watchArrivals()
+// Those that left again are passed over unread, and one that came twice is
+// taken once.
+QList<Event *> CalendarEventArrayController::watchArrivals()
 {
+    QList<Event *> arrived;
     if (m_arrivals.isEmpty())
-        return;
+        return arrived;
+    arrived.reserve(m_arrivals.size());
     m_watched.reserve(m_watched.size() + size_t(m_arrivals.size()));
-    for (Event *event : std::as_const(m_arrivals))
-        if (!m_watched.contains(event))
-            watch(event);
+    for (Event *event : std::as_const(m_arrivals)) {
+        if (m_departed.contains(event) || m_watched.contains(event))
+            continue;
+        watch(event);
+        arrived.append(event);
+    }
     m_arrivals.clear();
+    m_departed.clear();
+    return arrived;
 }
 
 void CalendarEventArrayController::insertRow(Event *event)

@@ -128,7 +128,8 @@ Q_SIGNALS:
 private:
     void observeContent();
     void watch(Event *event);
-    void watchArrivals();
+    // The events that came together, now watched, in the order they came.
+    QList<Event *> watchArrivals();
     void eventsChanged(const KeyChange &change);
     void insertRow(Event *event);
     void removeRow(Event *event);
@@ -148,9 +149,13 @@ private:
     // through the one callback they share.
     std::unordered_map<Event *, KeyObservation> m_watched;
     KeyObserverList::SharedCallback m_eventShownChanged;
-    // Events that came together and are not watched yet; they are listed
-    // when the list arranges itself next, which their coming scheduled.
-    QSet<Event *> m_arrivals;
+    // Events that came together and are not watched yet, in the order they
+    // came (an import's, which keep that order among equals in the list);
+    // they are listed when the list arranges itself next, which their coming
+    // scheduled. Those of them that left again meanwhile are in m_departed,
+    // and only compared, never read: they may be freed.
+    QList<Event *> m_arrivals;
+    QSet<const Event *> m_departed;
     KeyObservation m_eventsObservation;
     NotificationObserver m_gridsLetGo;
     bool m_eventChangedRearrangePending = false;

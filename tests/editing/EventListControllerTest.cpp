@@ -490,6 +490,22 @@ TEST_F(EventListTest, EventsThatCameTogetherAreWatchedOnceTheyAreIn)
     EXPECT_EQ(rows().last(), QStringLiteral("Zodiac/1"));
 }
 
+// Equals among the events that come together (the same title on the same
+// day) are listed in the order they came, as the file had them.
+TEST_F(EventListTest, EqualEventsThatComeTogetherAreListedInTheOrderTheyCame)
+{
+    QList<Event *> made;
+    {
+        const NestingCounter::Scope importing(list->takingEventsTogether());
+        for (int count = 0; count < 40; ++count)
+            made << arrive(QStringLiteral("Swim"));
+    }
+    EventLoopTurn::finish();
+    const int first = list->rowOfEvent(made.first());
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(list->arrangedObjects().mid(first, made.size()), made);
+}
+
 // An import hands its events over in one go: they take their places among
 // the sorted rows, go with the undo and come back in the same places with
 // the redo. A listed event changed in the same turn sorts every row again.
