@@ -45,8 +45,23 @@ void ManagedObject::storeValue(const AttributeDescription *attribute, QVariant v
 const QVariant &ManagedObject::borrowedValue(const AttributeDescription *attribute) const
 {
     const EntityDescription::Borrowing *borrowing = m_entity->borrowing(attribute);
-    const ManagedObject *lender = borrowing ? m_toOne[size_t(borrowing->from->slot)] : nullptr;
-    return lender ? lender->storedValue(borrowing->lent) : attribute->defaultValue;
+    const ManagedObject *from = borrowing ? lender(*borrowing) : nullptr;
+    return from ? from->storedValue(borrowing->lent) : attribute->defaultValue;
+}
+
+const ManagedObject *ManagedObject::lenderOf(const AttributeKey &key) const
+{
+    const AttributeDescription *attribute = m_entity ? m_entity->attribute(key) : nullptr;
+    const EntityDescription::Borrowing *borrowing = attribute ? m_entity->borrowing(attribute) : nullptr;
+    return borrowing && !m_values.find(attribute->slot) ? lender(*borrowing) : nullptr;
+}
+
+void ManagedObject::releaseValuesLent()
+{
+    for (const EntityDescription::Borrowing &borrowing : m_entity->borrowings()) {
+        if (const QVariant *held = m_values.find(borrowing.attribute->slot))
+            storeValue(borrowing.attribute, *held);
+    }
 }
 
 QString ManagedObject::objectURI() const

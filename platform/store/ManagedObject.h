@@ -63,6 +63,10 @@ public:
     const QVariant &primitiveValueForKey(const AttributeKey &key) const;
     void setPrimitiveValueForKey(QVariant value, const AttributeKey &key);
     void setValueForKey(QVariant value, const AttributeKey &key);
+    // The object this one reads `key` from: set while the attribute is
+    // borrowed (EntityDescription::Borrowing) and this object holds no value
+    // of its own.
+    const ManagedObject *lenderOf(const AttributeKey &key) const;
     // Typed: a missing value reads as the model's default (as nothing for a
     // std::optional); an attribute the entity lacks reads as T().
     template<class T>
@@ -166,6 +170,13 @@ private:
         return m_entity->borrowsValues() ? borrowedValue(attribute) : attribute->defaultValue;
     }
     const QVariant &borrowedValue(const AttributeDescription *attribute) const;
+    const ManagedObject *lender(const EntityDescription::Borrowing &borrowing) const
+    {
+        return m_toOne[size_t(borrowing.from->slot)];
+    }
+    // Lets go of the borrowed values it holds that equal its lenders': a
+    // file keeps every object's values whole.
+    void releaseValuesLent();
     // Without notices or tracking: the store reading a file.
     void storeValue(const AttributeDescription *attribute, QVariant value);
     const AttributeDescription *attributeOrWarn(const QString &key, const char *caller) const;
