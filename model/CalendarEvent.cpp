@@ -212,9 +212,9 @@ void CalendarEvent::addRecurringEventsOnDays(const QList<CalendarDate> &days)
     reserveMembers(RecurringEventsKey, days.size());
     if (Calendar *calendar = this->calendar())
         calendar->reserveForNewEvents(days.size());
-    const double duration = this->duration();
+    const OccurrenceShape shape{startTime().secondOfDay(), std::llround(duration()), allDay()};
     for (const CalendarDate &day : days)
-        addNewRecurringEventStartingOnDate(day, duration);
+        addNewRecurringEventStartingOnDate(day, shape);
 }
 
 void CalendarEvent::removeAllRecurringEvents()
@@ -257,7 +257,7 @@ void CalendarEvent::removeRecurringEvents(const QList<ManagedObject *> &occurren
         context->deleteObject(occurrence);
 }
 
-void CalendarEvent::addNewRecurringEventStartingOnDate(const CalendarDate &day, double duration)
+void CalendarEvent::addNewRecurringEventStartingOnDate(const CalendarDate &day, const OccurrenceShape &shape)
 {
     ManagedObjectContext *context = managedObjectContext();
     auto *occurrence = context ? context->insertNewObject<RecurringEvent>(RecurringEventEntity) : nullptr;
@@ -265,19 +265,21 @@ void CalendarEvent::addNewRecurringEventStartingOnDate(const CalendarDate &day, 
         return;
     // The occurrence's own values are no steps of their own: undo brings
     // back the master and rule it is made from, never the occurrence.
-    // Its start and end, as texts and days, and the master's title, as text
-    // and for searches; all day besides when the master is.
-    occurrence->reserveAttributeValues(6 + (allDay() ? 1 : 0));
+    // It holds its start and end, as texts and days, and all day when the
+    // master is; the title it borrows from the master, once linked to it.
+    occurrence->reserveAttributeValues(4 + (shape.allDay ? 1 : 0));
     const auto noOwnUndo = occurrence->suppressingCustomUndoReg();
     occurrence->setUserVerifyBeforeChanges(false);
     // The master's catalogue tells the calendar once for the whole series.
     const auto noDateNotices = occurrence->suppressingEventDateChangedNotifications();
-    const CalendarDate start = CalendarDate::fromDayNumber(day.dayNumber(), startTime().secondOfDay());
-    occurrence->setDatesOfNewEvent(start, start.dateByAddingSeconds(std::llround(duration)));
-    occurrence->storeAllDay(allDay());
-    occurrence->setTitleOfNewEvent(*this);
-    occurrence->minimalSetupAfterInsert();
+    const CalendarDate start = CalendarDate::fromDayNumber(day.dayNumber(), shape.startSecond);
+    occurrence->setDatesOfNewEvent(start, start.dateByAddingSeconds(shape.duration));
+    // A new occurrence reads as not all day already.
+    if (shape.allDay)
+        occurrence->storeAllDay(true);
     addRecurringEventsObject(occurrence);
+    occurrence->shareLentTitle(*this);
+    occurrence->minimalSetupAfterInsert();
     // Live from now on, like every event of the user's.
     occurrence->setUserVerifyBeforeChanges(true);
 }

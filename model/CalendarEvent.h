@@ -54,7 +54,6 @@ public:
     // What every caller uses: generation, then the catalogues.
     void generateRecurringEventsAndCatalog();
     void removeAllRecurringEvents();
-    void addNewRecurringEventStartingOnDate(const CalendarDate &day, double duration);
     bool isGeneratingRecurringEvents() const { return m_generatingRecurringEvents; }
 
     // Rebuilds both catalogues from the relationships and tells the calendar.
@@ -176,6 +175,15 @@ public:
     void setFactoryTimedEventAppearance();
 
 private:
+    // What every occurrence of the series takes from the master, read once
+    // for all of them.
+    struct OccurrenceShape
+    {
+        int startSecond = 0;
+        qint64 duration = 0;
+        bool allDay = false;
+    };
+    void addNewRecurringEventStartingOnDate(const CalendarDate &day, const OccurrenceShape &shape);
     enum class SeriesGeneration {
         Afresh,
         // Keeps the occurrences on days the series still has.

@@ -366,9 +366,9 @@ void Event::setTitleAttributedString(const AttributedString &title)
     m_title.setAttributedString(title);
 }
 
-void Event::setTitleOfNewEvent(const Event &other)
+void Event::shareLentTitle(const Event &lender)
 {
-    m_title.takeTitleOfNewEvent(other.m_title);
+    m_title.shareLentTitle(lender.m_title);
 }
 
 QByteArray Event::titleAttributedStringData() const

@@ -324,9 +324,9 @@ public:
     QString title() const;
     // Takes the calendar's default text look for the event's kind.
     virtual void setTitle(const QString &title);
-    // Takes the title of `other` as stored, for an event just made from it:
-    // no archiving again and no notices, which nothing can observe yet.
-    void setTitleOfNewEvent(const Event &other);
+    // For an event just made that borrows its title from `lender`: takes the
+    // lender's decoded title, without decoding or notices.
+    void shareLentTitle(const Event &lender);
     QString searchableTitle() const;
     void setSearchableTitle(const QString &title);
     // "New Event", else "New Event 2", "New Event 3", ...: the first name no

@@ -119,14 +119,9 @@ EventTitle::ArchiveDeferral::~ArchiveDeferral()
     m_title.storeArchive(*m_title.m_cache);
 }
 
-void EventTitle::takeTitleOfNewEvent(const EventTitle &other)
+void EventTitle::shareLentTitle(const EventTitle &lender)
 {
-    const Event::Attributes &attributes = Event::keys();
-    m_cache = other.decoded();
-    const Event &source = other.m_event;
-    m_event.setPrimitiveValueForKey(source.primitiveValueForKey(attributes.titleAttributedString.stored()),
-                                    attributes.titleAttributedString.stored());
-    m_event.setPrimitiveValueForKey(source.primitiveValueForKey(attributes.searchableTitle), attributes.searchableTitle);
+    m_cache = lender.decoded();
 }
 
 QString EventTitle::text() const

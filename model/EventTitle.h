@@ -27,8 +27,10 @@ public:
     QString text() const;
     // Takes the calendar's default text look for the event's kind.
     void setText(const QString &text);
-    // Takes the title of the event `other` keeps, decoded form included.
-    void takeTitleOfNewEvent(const EventTitle &other);
+    // For an event whose title is borrowed from `lender`'s (an occurrence's
+    // from its master's): shares the lender's decoded form, so that neither
+    // keeps it twice nor decodes it again.
+    void shareLentTitle(const EventTitle &lender);
     void giveNewEventName();
 
     // While held, the setters keep the title decoded only and archive it once,

@@ -71,17 +71,17 @@ int AttributeValues::size() const
     return m_block ? m_block->count : 0;
 }
 
-void AttributeValues::assign(int slot, const QVariant &value, const QVariant &defaultValue)
+void AttributeValues::assign(int slot, const QVariant &value, const QVariant &unheldValue)
 {
     Q_ASSERT(slot >= 0 && slot <= 0xffff);
-    const bool isDefault = value.metaType() == defaultValue.metaType() && value == defaultValue;
+    const bool isUnheld = value.metaType() == unheldValue.metaType() && value == unheldValue;
     const int index = indexOf(slot);
     if (index >= 0) {
-        if (isDefault)
+        if (isUnheld)
             removeAt(index);
         else
             m_block->values()[index] = value;
-    } else if (!isDefault) {
+    } else if (!isUnheld) {
         append(slot, value);
     }
 }

@@ -18,10 +18,10 @@ public:
     // The value held for `slot`; null while the slot holds its default.
     // Valid until the next assign().
     const QVariant *find(int slot) const;
-    // Holds `value` for `slot`, or lets a held value go when `value` is the
-    // slot's default: a default is what the store file leaves out, and what
-    // a slot without a value reads as.
-    void assign(int slot, const QVariant &value, const QVariant &defaultValue);
+    // Holds `value` for `slot`, or lets a held value go when `value` is what
+    // the slot reads as without one: the model's default (what the store
+    // file leaves out) or a borrowed value.
+    void assign(int slot, const QVariant &value, const QVariant &unheldValue);
     int size() const;
     // Room for `count` values in all, for an object about to be given a
     // known few one by one.

@@ -30,3 +30,12 @@ template const AttributeDescription *EntityDescription::resolve(std::vector<cons
 template const RelationshipDescription *
 EntityDescription::resolve(std::vector<const RelationshipDescription *> &, const PropertyKey &,
                            const QHash<QString, const RelationshipDescription *> &);
+
+const EntityDescription::Borrowing *EntityDescription::borrowing(const AttributeDescription *attribute) const
+{
+    for (const Borrowing &borrowing : m_borrowings) {
+        if (borrowing.attribute == attribute)
+            return &borrowing;
+    }
+    return nullptr;
+}

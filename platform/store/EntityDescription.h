@@ -48,6 +48,21 @@ public:
     int toOneCount() const { return m_toOneCount; }
     int toManyCount() const { return m_toManyCount; }
 
+    // An attribute the entity's objects read from the object a to-one
+    // relationship leads to while they hold no value of their own: a
+    // series' occurrences read their master's title. A value equal to the
+    // lender's is not held, so that thousands of objects share one.
+    struct Borrowing
+    {
+        const AttributeDescription *attribute = nullptr;
+        const RelationshipDescription *from = nullptr;
+        // The lender's attribute of that name.
+        const AttributeDescription *lent = nullptr;
+    };
+    bool borrowsValues() const { return !m_borrowings.empty(); }
+    // Null when the entity's objects keep `attribute` to themselves.
+    const Borrowing *borrowing(const AttributeDescription *attribute) const;
+
 private:
     friend class ManagedObjectModel;
 
@@ -81,4 +96,7 @@ private:
     mutable std::vector<const RelationshipDescription *> m_relationshipsByKey;
     int m_toOneCount = 0;
     int m_toManyCount = 0;
+    // As the model names them, until the model resolves them.
+    QList<std::pair<QString, QString>> m_borrowedNames;
+    std::vector<Borrowing> m_borrowings;
 };

@@ -39,7 +39,14 @@ void ManagedObject::setUp(const EntityDescription *entity, ManagedObjectContext 
 
 void ManagedObject::storeValue(const AttributeDescription *attribute, const QVariant &value)
 {
-    m_values.assign(attribute->slot, value, attribute->defaultValue);
+    m_values.assign(attribute->slot, value, unheldValue(attribute));
+}
+
+const QVariant &ManagedObject::borrowedValue(const AttributeDescription *attribute) const
+{
+    const EntityDescription::Borrowing *borrowing = m_entity->borrowing(attribute);
+    const ManagedObject *lender = borrowing ? m_toOne[size_t(borrowing->from->slot)] : nullptr;
+    return lender ? lender->storedValue(borrowing->lent) : attribute->defaultValue;
 }
 
 QString ManagedObject::objectURI() const
@@ -186,7 +193,7 @@ void ManagedObject::assignAttribute(const AttributeDescription *attribute, const
         if (cache)
             willChangeValueForKey(cache->name);
     }
-    if (m_context && !attribute->transient && storedValue(attribute) != value)
+    if (m_context && !attribute->transient && changesAreTracked() && storedValue(attribute) != value)
         m_context->noteChange(this, attribute);
     storeValue(attribute, value);
     if (cache)
@@ -349,9 +356,23 @@ void ManagedObject::assignToOne(const RelationshipDescription *relationship, Man
     didChangeValueForKey(relationship->name);
 }
 
+bool ManagedObject::hasMember(const RelationshipDescription *relationship, const ManagedObject *object) const
+{
+    // Both sides of a relationship always agree, so with a to-one inverse the
+    // object itself tells, without a look into a set of thousands (a
+    // series' occurrences, a calendar's events).
+    const RelationshipDescription *inverse = relationship->inverse;
+    if (!inverse->toMany && object->m_toOne) {
+        const bool pointsBack = object->m_toOne[size_t(inverse->slot)] == this;
+        Q_ASSERT(pointsBack == members(relationship).contains(object));
+        return pointsBack;
+    }
+    return members(relationship).contains(object);
+}
+
 void ManagedObject::insertIntoToMany(const RelationshipDescription *relationship, ManagedObject *object, bool upkeep)
 {
-    if (members(relationship).contains(object))
+    if (hasMember(relationship, object))
         return;
     const QList<ManagedObject *> changed{object};
     willChangeValueForKey(relationship->name, KeyChangeKind::Insertion, changed);
@@ -366,7 +387,7 @@ void ManagedObject::insertIntoToMany(const RelationshipDescription *relationship
 
 void ManagedObject::eraseFromToMany(const RelationshipDescription *relationship, ManagedObject *object, bool upkeep)
 {
-    if (!members(relationship).contains(object))
+    if (!hasMember(relationship, object))
         return;
     const QList<ManagedObject *> changed{object};
     willChangeValueForKey(relationship->name, KeyChangeKind::Removal, changed);

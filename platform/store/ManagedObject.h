@@ -148,12 +148,22 @@ private:
     friend class XmlStoreWriter;
 
     void setUp(const EntityDescription *entity, ManagedObjectContext *context, quint64 number);
-    // What `attribute` holds: its own value, else the model's default.
+    // Whether the context records this object's changes for undo and as
+    // unsaved: not while its insertion is pending, which records it whole,
+    // nor ever for a derived object.
+    bool changesAreTracked() const { return m_registration && !m_pendingInsert && !m_entity->isDerived(); }
+    // What `attribute` holds: its own value, else what it reads as without one.
     const QVariant &storedValue(const AttributeDescription *attribute) const
     {
         const QVariant *held = m_values.find(attribute->slot);
-        return held ? *held : attribute->defaultValue;
+        return held ? *held : unheldValue(attribute);
     }
+    // The lender's value of a borrowed attribute, else the model's default.
+    const QVariant &unheldValue(const AttributeDescription *attribute) const
+    {
+        return m_entity->borrowsValues() ? borrowedValue(attribute) : attribute->defaultValue;
+    }
+    const QVariant &borrowedValue(const AttributeDescription *attribute) const;
     // Without notices or tracking: the store reading a file.
     void storeValue(const AttributeDescription *attribute, const QVariant &value);
     const AttributeDescription *attributeOrWarn(const QString &key, const char *caller) const;
@@ -185,6 +195,7 @@ private:
     ObjectSet &toManySlot(const RelationshipDescription *relationship);
     // The members of a to-many relationship, without looking its name up.
     const ObjectSet &members(const RelationshipDescription *relationship) const;
+    bool hasMember(const RelationshipDescription *relationship, const ManagedObject *object) const;
 
     const EntityDescription *m_entity = nullptr;
     ManagedObjectContext *m_context = nullptr;

@@ -351,7 +351,7 @@ void ManagedObjectContext::remakeQueuedDerivedObjects()
 // The old values of `object` in this batch; null when its changes are not tracked.
 std::vector<PropertySnapshot> *ManagedObjectContext::pendingSnapshot(ManagedObject *object)
 {
-    if (!object->m_registration || object->m_pendingInsert || object->m_entity->isDerived())
+    if (!object->changesAreTracked())
         return nullptr;
     if (!object->m_insertedSinceSave && !object->m_updatedSinceSave) {
         object->m_updatedSinceSave = true;

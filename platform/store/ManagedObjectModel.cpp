@@ -116,6 +116,9 @@ std::shared_ptr<const ManagedObjectModel> ManagedObjectModel::fromXml(const QByt
             if (!deleteRuleFromName(attributes.value(QLatin1StringView("deleteRule")), &relationship->deleteRule))
                 return fail(QStringLiteral("unknown delete rule of relationship \"%1\"").arg(name));
             entity->m_ownRelationships.push_back(std::move(relationship));
+        } else if (reader.name() == u"borrowed" && entity) {
+            entity->m_borrowedNames.append({attributes.value(QLatin1StringView("attribute")).toString(),
+                                            attributes.value(QLatin1StringView("from")).toString()});
         } else {
             return fail(QStringLiteral("unexpected element <%1>").arg(reader.name()));
         }
@@ -143,6 +146,26 @@ bool ManagedObjectModel::linkDecodedCaches(EntityDescription &entity, QString *e
             return false;
         }
         (*source)->decodedCache = cache.get();
+    }
+    return true;
+}
+
+// A borrowed attribute comes over a to-one relationship from an attribute of
+// the same name and type.
+bool ManagedObjectModel::resolveBorrowings(EntityDescription &entity, QString *error)
+{
+    for (const auto &[attributeName, relationshipName] : std::as_const(entity.m_borrowedNames)) {
+        const AttributeDescription *attribute = entity.attribute(attributeName);
+        const RelationshipDescription *from = entity.relationship(relationshipName);
+        const AttributeDescription *lent =
+            from && !from->toMany && from->destination ? from->destination->attribute(attributeName) : nullptr;
+        if (!attribute || attribute->transient || !lent || lent->type != attribute->type
+            || entity.borrowing(attribute)) {
+            *error = QStringLiteral("entity \"%1\" cannot borrow \"%2\" over \"%3\"")
+                         .arg(entity.m_name, attributeName, relationshipName);
+            return false;
+        }
+        entity.m_borrowings.push_back({attribute, from, lent});
     }
     return true;
 }
@@ -215,6 +238,13 @@ bool ManagedObjectModel::resolve(QString *error)
             entity->m_relationships.append(relationship.get());
             entity->m_relationshipsByName.insert(relationship->name, relationship.get());
         }
+    }
+    // Once every entity has its attributes: a lender may come after its borrower.
+    for (EntityDescription *entity : std::as_const(ordered)) {
+        if (entity->m_parent)
+            entity->m_borrowings = entity->m_parent->m_borrowings;
+        if (!resolveBorrowings(*entity, error))
+            return false;
     }
     for (const auto &entity : m_ownedEntities) {
         if (!linkDecodedCaches(*entity, error))

@@ -35,6 +35,7 @@ public:
 private:
     bool resolve(QString *error);
     static bool linkDecodedCaches(EntityDescription &entity, QString *error);
+    static bool resolveBorrowings(EntityDescription &entity, QString *error);
 
     std::vector<std::unique_ptr<EntityDescription>> m_ownedEntities;
     QList<const EntityDescription *> m_entities;

@@ -42,9 +42,14 @@ qsizetype ObjectSet::entryOf(const ManagedObject *object) const
 
 size_t ObjectSet::homeOf(const ManagedObject *object) const
 {
-    // Fibonacci hashing: objects sit at multiples of 16, and the product's
-    // top bits mix every bit of the address.
-    return size_t((std::uint64_t(reinterpret_cast<std::uintptr_t>(object)) * 0x9E3779B97F4A7C15ull) >> m_tableShift);
+    // The page of the address picks a line of 16 entries at random (Fibonacci
+    // hashing: the product's top bits mix every bit of the page number), the
+    // place in the page an entry of the line. Objects made one after another
+    // (a series' occurrences, by the thousand) mostly share pages, so their
+    // entries share a cache line instead of each costing a miss of its own.
+    const auto address = std::uint64_t(reinterpret_cast<std::uintptr_t>(object));
+    const std::uint64_t run = (((address >> 12) * 0x9E3779B97F4A7C15ull) >> m_tableShift) & ~std::uint64_t(15);
+    return size_t((run + ((address >> 8) & 15)) & (m_table.size() - 1));
 }
 
 void ObjectSet::enterPosition(size_t position)

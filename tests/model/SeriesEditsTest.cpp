@@ -405,6 +405,33 @@ TEST_F(SeriesEditsTest, TitleLookOnTheMasterRestylesEveryOccurrence)
         EXPECT_NE(event->textAlignment(), TextAlignment::Center);
 }
 
+TEST_F(SeriesEditsTest, OccurrencesReadTheMastersTitleUntilOneIsGivenItsOwn)
+{
+    RecurringEvent *second = occurrence(2);
+    RecurringEvent *third = occurrence(3);
+    EXPECT_EQ(third->searchableTitle(), QStringLiteral("Choir"));
+    {
+        // Changed without the question, as the series' own edits change it.
+        const auto noQuestion = second->suppressingUserVerifyBeforeChanges();
+        second->setTitle(QStringLiteral("Choir (away)"));
+    }
+    EXPECT_EQ(second->title(), QStringLiteral("Choir (away)"));
+    EXPECT_EQ(second->searchableTitle(), QStringLiteral("Choir (away)"));
+    EXPECT_EQ(third->title(), QStringLiteral("Choir"));
+
+    int heard = 0;
+    const KeyObservation watch = third->observeKey(Event::keys().title.name(), [&](const KeyChange &change) {
+        heard += change.prior ? 0 : 1;
+    });
+    prompter.answerAlertWithButton(QStringLiteral("All"));
+    master->setTitle(QStringLiteral("Chorus"));
+    EXPECT_GE(heard, 1) << "an occurrence tells its watchers of the title it reads from the master";
+    for (const Event *event : allEvents(Event::RecurringEventType)) {
+        EXPECT_EQ(event->title(), QStringLiteral("Chorus"));
+        EXPECT_EQ(event->searchableTitle(), QStringLiteral("Chorus"));
+    }
+}
+
 TEST_F(SeriesEditsTest, DictionaryFormCarriesTheSeriesIntoACopy)
 {
     prompter.answerAlertWithButton(QStringLiteral("Only This Event"));

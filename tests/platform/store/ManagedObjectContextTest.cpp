@@ -359,3 +359,36 @@ TEST_F(ContextTest, ADecodedCacheIsDroppedWhenItsValueChanges)
     EXPECT_EQ(heard, 2);
     context.setUndoManager(nullptr);
 }
+
+TEST_F(ContextTest, ABorrowedValueFollowsItsLenderUntilTheObjectHoldsOneOfItsOwn)
+{
+    const QString name = QStringLiteral("name");
+    const QString original = QStringLiteral("original");
+    ManagedObject *lender = insert("Owner");
+    ManagedObject *copy = insert("Copy");
+    ManagedObject *other = insert("Copy");
+    const QVariant unlent = copy->defaultAttributeValueForKey(name);
+    EXPECT_EQ(copy->valueForKey(name), unlent) << "without a lender, the model's default";
+
+    copy->setObjectForKey(lender, original);
+    other->setObjectForKey(lender, original);
+    EXPECT_EQ(copy->valueForKey(name), QStringLiteral("untitled")) << "the lender's default is lent too";
+    lender->setValueForKey(QStringLiteral("first"), name);
+    EXPECT_EQ(copy->valueForKey(name), QStringLiteral("first"));
+
+    copy->setValueForKey(QStringLiteral("own"), name);
+    lender->setValueForKey(QStringLiteral("second"), name);
+    EXPECT_EQ(copy->valueForKey(name), QStringLiteral("own"));
+    EXPECT_EQ(other->valueForKey(name), QStringLiteral("second"));
+
+    // Given the lender's value, the object lets its own go and follows again.
+    copy->setValueForKey(QStringLiteral("second"), name);
+    lender->setValueForKey(QStringLiteral("third"), name);
+    EXPECT_EQ(copy->valueForKey(name), QStringLiteral("third"));
+
+    other->setValueForKey(QStringLiteral("kept"), name);
+    other->setObjectForKey(nullptr, original);
+    copy->setObjectForKey(nullptr, original);
+    EXPECT_EQ(other->valueForKey(name), QStringLiteral("kept"));
+    EXPECT_EQ(copy->valueForKey(name), unlent);
+}

@@ -38,6 +38,12 @@ TEST(ManagedObjectModelTest, RefusesInconsistentDescriptions)
         {R"(<model><entity name="A"><attribute name="x" type="data"/><attribute name="y" type="string" cacheOf="x"/></entity></model>)", "must be a transient variant"},
         {R"(<model><entity name="A"><attribute name="y" type="variant" transient="yes" cacheOf="x"/></entity></model>)", "no stored attribute"},
         {R"(<model><entity name="A"><attribute name="x" type="data"/></entity><entity name="B" parent="A"><attribute name="y" type="variant" transient="yes" cacheOf="x"/></entity></model>)", "no stored attribute"},
+        // Borrowing: over a to-one relationship, from an attribute of the same name and type.
+        {R"(<model><entity name="A"><attribute name="x" type="string"/><relationship name="b" destination="B" inverse="a"/><borrowed attribute="x" from="b"/></entity><entity name="B"><attribute name="x" type="int32"/><relationship name="a" destination="A" inverse="b"/></entity></model>)", "cannot borrow"},
+        {R"(<model><entity name="A"><attribute name="x" type="string"/><relationship name="b" destination="B" inverse="a"/><borrowed attribute="x" from="b"/></entity><entity name="B"><relationship name="a" destination="A" inverse="b"/></entity></model>)", "cannot borrow"},
+        {R"(<model><entity name="A"><attribute name="x" type="string"/><relationship name="b" destination="B" inverse="a" toMany="yes"/><borrowed attribute="x" from="b"/></entity><entity name="B"><attribute name="x" type="string"/><relationship name="a" destination="A" inverse="b"/></entity></model>)", "cannot borrow"},
+        {R"(<model><entity name="A"><relationship name="b" destination="B" inverse="a"/><borrowed attribute="x" from="b"/></entity><entity name="B"><attribute name="x" type="string"/><relationship name="a" destination="A" inverse="b"/></entity></model>)", "cannot borrow"},
+        {R"(<model><entity name="A"><attribute name="x" type="string"/><borrowed attribute="x" from="b"/></entity></model>)", "cannot borrow"},
     };
     for (const Case &c : cases) {
         QString error;

@@ -14,7 +14,8 @@
 //   Item  <--tags / items (many-to-many)--> Tag
 //   Item (parent) <- SpecialItem <- VerySpecialItem
 //   Tag --guard (to-one, deny)--> Badge.guardedTag
-//   Owner --copies (to-many, cascade)--> Copy.original, Copy derived from its owner
+//   Owner --copies (to-many, cascade)--> Copy.original, Copy derived from its owner,
+//     borrowing its name
 inline QByteArray storeTestModelXml()
 {
     return R"(<model version="1">
@@ -51,7 +52,9 @@ inline QByteArray storeTestModelXml()
   </entity>
   <entity name="Copy" derived="yes">
     <attribute name="word" type="string"/>
+    <attribute name="name" type="string"/>
     <relationship name="original" destination="Owner" inverse="copies"/>
+    <borrowed attribute="name" from="original"/>
   </entity>
   <entity name="Badge">
     <relationship name="owner" destination="Owner" inverse="badge"/>
