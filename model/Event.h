@@ -397,6 +397,8 @@ private:
     // They set the event's values as one reading of a dictionary.
     friend class EventAppearance;
     friend class EventDictionaryForm;
+    // An occurrence's title shares its master's decoded form.
+    friend class EventTitle;
 
     // Whether a change of `key` changes what the event list shows of the event.
     static bool affectsEventListRefresh(const QString &key);

@@ -57,7 +57,11 @@ const std::shared_ptr<const AttributedString> &EventTitle::decoded() const
 {
     if (m_cache)
         return m_cache;
-    const QVariant &data = m_event.primitiveValueForKey(Event::keys().titleAttributedString.stored());
+    const AttributeKey &stored = Event::keys().titleAttributedString.stored();
+    // A title read from the master is decoded once, for the whole series.
+    if (const auto *lender = dynamic_cast<const Event *>(m_event.lenderOf(stored)))
+        return m_cache = lender->m_title.decoded();
+    const QVariant &data = m_event.primitiveValueForKey(stored);
     if (!data.isValid())
         return m_cache;
     const std::optional<QVariant> title = Archive::decode(data.toByteArray());

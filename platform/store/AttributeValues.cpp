@@ -71,7 +71,7 @@ int AttributeValues::size() const
     return m_block ? m_block->count : 0;
 }
 
-void AttributeValues::assign(int slot, const QVariant &value, const QVariant &unheldValue)
+void AttributeValues::assign(int slot, QVariant value, const QVariant &unheldValue)
 {
     Q_ASSERT(slot >= 0 && slot <= 0xffff);
     const bool isUnheld = value.metaType() == unheldValue.metaType() && value == unheldValue;
@@ -80,9 +80,9 @@ void AttributeValues::assign(int slot, const QVariant &value, const QVariant &un
         if (isUnheld)
             removeAt(index);
         else
-            m_block->values()[index] = value;
+            m_block->values()[index] = std::move(value);
     } else if (!isUnheld) {
-        append(slot, value);
+        append(slot, std::move(value));
     }
 }
 
@@ -103,18 +103,15 @@ AttributeValues::Block *AttributeValues::moveTo(Block *target)
     return std::exchange(m_block, target);
 }
 
-void AttributeValues::append(int slot, const QVariant &value)
+void AttributeValues::append(int slot, QVariant &&value)
 {
     const int count = size();
     Block *target = m_block;
     if (!m_block || count == m_block->capacity) {
         target = Block::make(grownCapacity(m_block ? m_block->capacity : 0));
-        // Made before the old block goes: `value` may be one of its values.
-        new (target->values() + count) QVariant(value);
         ::operator delete(moveTo(target));
-    } else {
-        new (target->values() + count) QVariant(value);
     }
+    new (target->values() + count) QVariant(std::move(value));
     target->slots()[count] = quint16(slot);
     ++target->count;
 }

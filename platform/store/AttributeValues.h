@@ -21,7 +21,7 @@ public:
     // Holds `value` for `slot`, or lets a held value go when `value` is what
     // the slot reads as without one: the model's default (what the store
     // file leaves out) or a borrowed value.
-    void assign(int slot, const QVariant &value, const QVariant &unheldValue);
+    void assign(int slot, QVariant value, const QVariant &unheldValue);
     int size() const;
     // Room for `count` values in all, for an object about to be given a
     // known few one by one.
@@ -30,7 +30,7 @@ public:
 private:
     struct Block;
     int indexOf(int slot) const;
-    void append(int slot, const QVariant &value);
+    void append(int slot, QVariant &&value);
     // Takes `target` as the block, the values moved into it; answers the old
     // block, empty now, for the caller to free.
     Block *moveTo(Block *target);

@@ -60,6 +60,7 @@ public:
         const AttributeDescription *lent = nullptr;
     };
     bool borrowsValues() const { return !m_borrowings.empty(); }
+    const std::vector<Borrowing> &borrowings() const { return m_borrowings; }
     // Null when the entity's objects keep `attribute` to themselves.
     const Borrowing *borrowing(const AttributeDescription *attribute) const;
 

@@ -37,16 +37,31 @@ void ManagedObject::setUp(const EntityDescription *entity, ManagedObjectContext 
         m_toOne = std::make_unique<ManagedObject *[]>(size_t(entity->toOneCount()));
 }
 
-void ManagedObject::storeValue(const AttributeDescription *attribute, const QVariant &value)
+void ManagedObject::storeValue(const AttributeDescription *attribute, QVariant value)
 {
-    m_values.assign(attribute->slot, value, unheldValue(attribute));
+    m_values.assign(attribute->slot, std::move(value), unheldValue(attribute));
 }
 
 const QVariant &ManagedObject::borrowedValue(const AttributeDescription *attribute) const
 {
     const EntityDescription::Borrowing *borrowing = m_entity->borrowing(attribute);
-    const ManagedObject *lender = borrowing ? m_toOne[size_t(borrowing->from->slot)] : nullptr;
-    return lender ? lender->storedValue(borrowing->lent) : attribute->defaultValue;
+    const ManagedObject *from = borrowing ? lender(*borrowing) : nullptr;
+    return from ? from->storedValue(borrowing->lent) : attribute->defaultValue;
+}
+
+const ManagedObject *ManagedObject::lenderOf(const AttributeKey &key) const
+{
+    const AttributeDescription *attribute = m_entity ? m_entity->attribute(key) : nullptr;
+    const EntityDescription::Borrowing *borrowing = attribute ? m_entity->borrowing(attribute) : nullptr;
+    return borrowing && !m_values.find(attribute->slot) ? lender(*borrowing) : nullptr;
+}
+
+void ManagedObject::releaseValuesLent()
+{
+    for (const EntityDescription::Borrowing &borrowing : m_entity->borrowings()) {
+        if (const QVariant *held = m_values.find(borrowing.attribute->slot))
+            storeValue(borrowing.attribute, *held);
+    }
 }
 
 QString ManagedObject::objectURI() const
@@ -122,10 +137,10 @@ bool ManagedObject::setBoundValue(const QVariant &value, const QString &key)
     return true;
 }
 
-void ManagedObject::setValueForKey(const QVariant &value, const QString &key)
+void ManagedObject::setValueForKey(QVariant value, const QString &key)
 {
     if (const AttributeDescription *attribute = attributeOrWarn(key, "setValueForKey"))
-        assignAttribute(attribute, value, true);
+        assignAttribute(attribute, std::move(value), true);
 }
 
 QVariant ManagedObject::primitiveValueForKey(const QString &key) const
@@ -134,10 +149,10 @@ QVariant ManagedObject::primitiveValueForKey(const QString &key) const
     return attribute ? storedValue(attribute) : QVariant();
 }
 
-void ManagedObject::setPrimitiveValueForKey(const QVariant &value, const QString &key)
+void ManagedObject::setPrimitiveValueForKey(QVariant value, const QString &key)
 {
     if (const AttributeDescription *attribute = attributeOrWarn(key, "setPrimitiveValueForKey"))
-        assignAttribute(attribute, value, false);
+        assignAttribute(attribute, std::move(value), false);
 }
 
 const QVariant &ManagedObject::primitiveValueForKey(const AttributeKey &key) const
@@ -146,10 +161,10 @@ const QVariant &ManagedObject::primitiveValueForKey(const AttributeKey &key) con
     return attribute ? storedValue(attribute) : invalidValue();
 }
 
-void ManagedObject::setPrimitiveValueForKey(const QVariant &value, const AttributeKey &key)
+void ManagedObject::setPrimitiveValueForKey(QVariant value, const AttributeKey &key)
 {
     if (const AttributeDescription *attribute = attributeOrWarn(key, "setPrimitiveValueForKey"))
-        assignAttribute(attribute, value, false);
+        assignAttribute(attribute, std::move(value), false);
 }
 
 QVariant ManagedObject::defaultAttributeValueForKey(const QString &key) const
@@ -171,17 +186,17 @@ void ManagedObject::setDecodedCache(const QVariant &value, const AttributeKey &c
         const_cast<ManagedObject *>(this)->storeValue(cache, value);
 }
 
-void ManagedObject::setValueForKey(const QVariant &value, const AttributeKey &key)
+void ManagedObject::setValueForKey(QVariant value, const AttributeKey &key)
 {
     if (const AttributeDescription *attribute = attributeOrWarn(key, "setValueForKey"))
-        assignAttribute(attribute, value, true);
+        assignAttribute(attribute, std::move(value), true);
 }
 
-void ManagedObject::assignAttribute(const AttributeDescription *attribute, const QVariant &given, bool notify)
+void ManagedObject::assignAttribute(const AttributeDescription *attribute, QVariant value, bool notify)
 {
-    QVariant value = given;
+    const char *givenType = value.typeName();
     if (!StoreValueCodec::normalize(attribute->type, value)) {
-        qCWarning(platformLog, "ManagedObject::assignAttribute: refused a %s for %s.%s", given.typeName(),
+        qCWarning(platformLog, "ManagedObject::assignAttribute: refused a %s for %s.%s", givenType,
                   qPrintable(m_entity->name()), qPrintable(attribute->name));
         return;
     }
@@ -195,7 +210,7 @@ void ManagedObject::assignAttribute(const AttributeDescription *attribute, const
     }
     if (m_context && !attribute->transient && changesAreTracked() && storedValue(attribute) != value)
         m_context->noteChange(this, attribute);
-    storeValue(attribute, value);
+    storeValue(attribute, std::move(value));
     if (cache)
         storeValue(cache, QVariant());
     if (notify) {

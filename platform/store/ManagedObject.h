@@ -52,15 +52,21 @@ public:
     // sets an attribute with notices once validation accepts the value.
     // Answers whether the value was taken.
     virtual bool setBoundValue(const QVariant &value, const QString &key);
-    void setValueForKey(const QVariant &value, const QString &key);
+    // Setters take the value by value: a value made for them is moved into
+    // the object, not copied.
+    void setValueForKey(QVariant value, const QString &key);
     QVariant primitiveValueForKey(const QString &key) const;
-    void setPrimitiveValueForKey(const QVariant &value, const QString &key);
+    void setPrimitiveValueForKey(QVariant value, const QString &key);
     // The same through a resolved key, the way the program's own code reads
     // and writes; names are for dictionaries from outside. The reference
     // stays valid until an attribute of the object next changes.
     const QVariant &primitiveValueForKey(const AttributeKey &key) const;
-    void setPrimitiveValueForKey(const QVariant &value, const AttributeKey &key);
-    void setValueForKey(const QVariant &value, const AttributeKey &key);
+    void setPrimitiveValueForKey(QVariant value, const AttributeKey &key);
+    void setValueForKey(QVariant value, const AttributeKey &key);
+    // The object this one reads `key` from: set while the attribute is
+    // borrowed (EntityDescription::Borrowing) and this object holds no value
+    // of its own.
+    const ManagedObject *lenderOf(const AttributeKey &key) const;
     // Typed: a missing value reads as the model's default (as nothing for a
     // std::optional); an attribute the entity lacks reads as T().
     template<class T>
@@ -164,8 +170,15 @@ private:
         return m_entity->borrowsValues() ? borrowedValue(attribute) : attribute->defaultValue;
     }
     const QVariant &borrowedValue(const AttributeDescription *attribute) const;
+    const ManagedObject *lender(const EntityDescription::Borrowing &borrowing) const
+    {
+        return m_toOne[size_t(borrowing.from->slot)];
+    }
+    // Lets go of the borrowed values it holds that equal its lenders': a
+    // file keeps every object's values whole.
+    void releaseValuesLent();
     // Without notices or tracking: the store reading a file.
-    void storeValue(const AttributeDescription *attribute, const QVariant &value);
+    void storeValue(const AttributeDescription *attribute, QVariant value);
     const AttributeDescription *attributeOrWarn(const QString &key, const char *caller) const;
     const AttributeDescription *attributeOrWarn(const AttributeKey &key, const char *caller) const;
     void warnOfMissingAttribute(const QString &key, const char *caller) const;
@@ -180,7 +193,7 @@ private:
     bool canRelateTo(const ManagedObject *object, const RelationshipDescription *relationship) const;
 
     // The change primitives: notices, tracking and, with `upkeep`, the inverse side.
-    void assignAttribute(const AttributeDescription *attribute, const QVariant &value, bool notify);
+    void assignAttribute(const AttributeDescription *attribute, QVariant value, bool notify);
     void assignToOne(const RelationshipDescription *relationship, ManagedObject *object, bool upkeep);
     void insertIntoToMany(const RelationshipDescription *relationship, ManagedObject *object, bool upkeep);
     void eraseFromToMany(const RelationshipDescription *relationship, ManagedObject *object, bool upkeep);

@@ -100,7 +100,7 @@ bool StoreValueCodec::normalize(AttributeType type, QVariant &value)
         return numeric && value.convert(QMetaType::fromType<double>());
     // Null strings and data (a typed setter given "nothing") mean no value.
     case AttributeType::String:
-        if (id == QMetaType::QString && value.toString().isNull())
+        if (id == QMetaType::QString && static_cast<const QString *>(value.constData())->isNull())
             value = QVariant();
         return !value.isValid() || id == QMetaType::QString;
     case AttributeType::Date:
@@ -111,7 +111,7 @@ bool StoreValueCodec::normalize(AttributeType type, QVariant &value)
             value = QVariant();
         return true;
     case AttributeType::Data:
-        if (id == QMetaType::QByteArray && value.toByteArray().isNull())
+        if (id == QMetaType::QByteArray && static_cast<const QByteArray *>(value.constData())->isNull())
             value = QVariant();
         return !value.isValid() || id == QMetaType::QByteArray;
     case AttributeType::Variant:

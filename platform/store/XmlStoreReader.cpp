@@ -78,8 +78,13 @@ bool XmlStoreReader::read(const QString &path, QString *error)
     if (!done) {
         *error = QStringLiteral("%1, %2").arg(path, *error);
         m_objects.clear();
+        return false;
     }
-    return done;
+    for (const auto &object : m_objects) {
+        if (object->m_entity->borrowsValues())
+            object->releaseValuesLent();
+    }
+    return true;
 }
 
 // The names one format gives its elements and their attributes.

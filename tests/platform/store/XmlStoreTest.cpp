@@ -388,3 +388,34 @@ TEST_F(XmlStoreTest, ObjectsMadeWhileWakingUpAreFullyRegisteredWithoutAnUndoStep
     EventLoopTurn::finish();
     EXPECT_EQ(reopened.executeFetchRequest(items).size(), 1);
 }
+
+TEST_F(XmlStoreTest, ABorrowedValueIsSavedWholeAndBorrowedAgainOnceRead)
+{
+    const QString name = QStringLiteral("name");
+    const QString original = QStringLiteral("original");
+    ManagedObjectContext saved(storeTestModel());
+    ManagedObject *owner = saved.insertNewObject(QStringLiteral("Owner"));
+    owner->setValueForKey(QStringLiteral("lent"), name);
+    ManagedObject *borrower = saved.insertNewObject(QStringLiteral("Copy"));
+    ManagedObject *keeper = saved.insertNewObject(QStringLiteral("Copy"));
+    borrower->setObjectForKey(owner, original);
+    keeper->setObjectForKey(owner, original);
+    keeper->setValueForKey(QStringLiteral("own"), name);
+    QString error;
+    ASSERT_TRUE(saved.save(path(), &error)) << qPrintable(error);
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count(">lent<"), 2) << "the borrower's value is in the file as its own";
+
+    ManagedObjectContext loaded(storeTestModel());
+    ASSERT_TRUE(loaded.load(path(), &error)) << qPrintable(error);
+    ManagedObject *owner2 = loaded.objectWithURI(owner->objectURI());
+    ManagedObject *borrower2 = loaded.objectWithURI(borrower->objectURI());
+    ManagedObject *keeper2 = loaded.objectWithURI(keeper->objectURI());
+    ASSERT_TRUE(owner2 && borrower2 && keeper2);
+    EXPECT_EQ(borrower2->lenderOf(AttributeKey(name)), owner2);
+    EXPECT_EQ(keeper2->lenderOf(AttributeKey(name)), nullptr);
+    owner2->setValueForKey(QStringLiteral("renamed"), name);
+    EXPECT_EQ(borrower2->valueForKey(name), QStringLiteral("renamed"));
+    EXPECT_EQ(keeper2->valueForKey(name), QStringLiteral("own"));
+}
