@@ -145,6 +145,7 @@ int ProgramRun::printPdf(const CommandLine &line)
         documents.push_back(DocumentLifecycle::makeUntitledDocument());
 
     imagePlugins.waitForFinished();
+    keepPageBuffersInPlace();
     PdfPrintJob job(line.printPdfPath);
     for (const std::unique_ptr<CalendarDocument> &document : documents)
         if (!job.print(*document))

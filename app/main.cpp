@@ -5,6 +5,23 @@
 
 #include <QTextStream>
 
+#include <zlib.h>
+
+// Qt's PDF writer deflates every stream it writes, each page's drawing and
+// each picture, at zlib's default level, with no setting for it; at level 4
+// a year of month pages is written in two thirds of the time for some 2 %
+// more bytes. The program's own definition comes before zlib's for every
+// library it loads, so a stream asked for at the default level gets this one;
+// a level asked for by name (the PNG writer's) stays as asked.
+extern "C" int deflateInit_(z_streamp stream, int level, const char *version, int streamSize)
+{
+    constexpr int defaultLevelStreams = 4;
+    // zlib's own window and memory for deflateInit.
+    constexpr int memoryLevel = 8;
+    return deflateInit2_(stream, level == Z_DEFAULT_COMPRESSION ? defaultLevelStreams : level, Z_DEFLATED, MAX_WBITS,
+                         memoryLevel, Z_DEFAULT_STRATEGY, version, streamSize);
+}
+
 int main(int argc, char *argv[])
 {
     // Read before the application exists: a bad argument or a question for

@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-image-formats-plugins libpoppler-qt6-dev
-    libgif-dev
+    libgif-dev zlib1g-dev
     fonts-dejavu-core
     libqt6svg6
     xvfb xdotool xclip x11-utils openbox

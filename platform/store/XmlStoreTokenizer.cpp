@@ -224,7 +224,11 @@ qint64 XmlStoreTokenizer::lineNumber() const
 {
     const char *from = m_buffer.constData() + m_linesCountedTo;
     const char *to = m_buffer.constData() + m_lineAt;
-    qint64 lines = std::count(from, to, '\n');
+    // Every byte of a store passes through here once: memchr skips whole
+    // lines at a time where counting looks at each byte.
+    qint64 lines = 0;
+    for (const char *n = from; (n = static_cast<const char *>(std::memchr(n, '\n', size_t(to - n)))); ++n)
+        ++lines;
     // A lone carriage return ends a line too.
     for (const char *r = from; (r = static_cast<const char *>(std::memchr(r, '\r', size_t(to - r)))); ++r)
         if (r + 1 == dataEnd() || r[1] != '\n')

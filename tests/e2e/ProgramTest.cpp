@@ -58,6 +58,29 @@ ToolRun runTool(const QString &name, const QStringList &arguments,
     return run;
 }
 
+// How many of the PDF's deflated streams are not what zlib makes of their
+// bytes at `level`; -1 when it holds none.
+int streamsNotDeflatedAtLevel(const QString &path, int level)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray pdf = file.readAll();
+    const QByteArray start("/Filter /FlateDecode\n>>\nstream\n");
+    int streams = 0;
+    int others = 0;
+    for (qsizetype at = pdf.indexOf(start); at >= 0; at = pdf.indexOf(start, at)) {
+        at += start.size();
+        const QByteArray deflated = pdf.mid(at, pdf.indexOf("\nendstream", at) - at);
+        // qUncompress wants zlib's stream after its size; a guess will do.
+        const QByteArray bytes = qUncompress(QByteArray::fromHex("00100000") + deflated);
+        ++streams;
+        if (qCompress(bytes, level).mid(4) != deflated)
+            ++others;
+    }
+    return streams ? others : -1;
+}
+
 } // namespace
 
 TEST(Program, AnswersItsVersionAndRefusesBadArgumentsAndDocumentsWithTheirExitStatus)
@@ -114,6 +137,9 @@ TEST(Program, PrintsTheTwelveMonthsOfADocumentIntoAPdfWithoutAScreen)
         EXPECT_TRUE(page->text(QRectF()).contains(months.at(sheet) + QStringLiteral(" 2025")));
     }
     EXPECT_EQ(filesIn(year), before) << "printing writes nothing into the document";
+    // Its pages and pictures are deflated at the faster level the program
+    // gives streams asked for at zlib's default.
+    EXPECT_EQ(streamsNotDeflatedAtLevel(pdfPath, 4), 0);
 }
 
 TEST(Program, WritesAScreenshotOfTheFrontWindowAndSavesNothing)
