@@ -2,11 +2,11 @@
 
 #include <QVariant>
 
-// The attribute values one object holds: only those that differ from the
-// model's defaults, which an object keeps for most of its entity's dozens of
-// attributes. They share one small block, grown a few values at a time:
-// objects are made by the hundred thousand (a series' occurrences) and each
-// sets a handful.
+// The attribute values one object holds: only those that differ from what
+// the object reads without them (the model's defaults, which it keeps for
+// most of its entity's dozens of attributes, or a borrowed value). They
+// share one small block, grown a few values at a time: objects are made by
+// the hundred thousand (a series' occurrences) and each sets a handful.
 class AttributeValues
 {
 public:
@@ -15,7 +15,7 @@ public:
     AttributeValues(const AttributeValues &) = delete;
     AttributeValues &operator=(const AttributeValues &) = delete;
 
-    // The value held for `slot`; null while the slot holds its default.
+    // The value held for `slot`; null while the slot holds none of its own.
     // Valid until the next assign().
     const QVariant *find(int slot) const;
     // Holds `value` for `slot`, or lets a held value go when `value` is what
