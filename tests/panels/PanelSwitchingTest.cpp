@@ -84,8 +84,10 @@ TEST_F(PanelSwitchingTest, TheEventPaneIsMadeWhenFirstShownAndThenShowsTheSelect
     EventLoopTurn::finish();
     EXPECT_FALSE(panel->eventTitleTab());
 
-    panel->goToPaneTab(EventInspectorPane, 0);
+    // Shown as the user shows it: the pane's button in the panel's header.
+    QTest::mouseClick(panel->paneButton(EventInspectorPane), Qt::LeftButton);
     EventLoopTurn::finish();
+    ASSERT_EQ(shown(*panel).pane, EventInspectorPane);
     ASSERT_TRUE(panel->eventTitleTab());
     EXPECT_EQ(panel->eventTitleTab()->titleField()->toPlainText(), QStringLiteral("Swim"));
 
