@@ -14,6 +14,8 @@ QList<ImportedEvent> BirthdayRecords::events(const QList<VCardPerson> &people, i
     RecurrenceRule lastDayOfFebruary = yearly;
     lastDayOfFebruary.setBymonth({2});
     lastDayOfFebruary.setBymonthday({-1});
+    const auto everyYear = std::make_shared<const RecurrenceRule>(yearly);
+    const auto everyLastDayOfFebruary = std::make_shared<const RecurrenceRule>(lastDayOfFebruary);
     QList<ImportedEvent> made;
     for (const VCardPerson &person : people) {
         const QString name = VCardReader::displayName(person);
@@ -29,7 +31,7 @@ QList<ImportedEvent> BirthdayRecords::events(const QList<VCardPerson> &people, i
         event.start =
             CalendarDate(year, month, leapDay ? CalendarDate::daysInMonth(month, year) : person.birthday.day());
         event.end = event.start.endOfDay();
-        event.rule = leapDay ? lastDayOfFebruary : yearly;
+        event.rule = leapDay ? everyLastDayOfFebruary : everyYear;
         event.position = person.position;
         made.append(event);
     }

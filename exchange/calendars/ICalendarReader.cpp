@@ -2,6 +2,7 @@
 
 #include "exchange/calendars/BoundedRecurrence.h"
 #include "exchange/calendars/ExpansionBudget.h"
+#include "exchange/calendars/ICalendarComponentStream.h"
 #include "model/ICalendarDateFormatter.h"
 #include "model/RecurrenceRuleText.h"
 
@@ -14,7 +15,9 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -72,6 +75,34 @@ bool isDay(const icaltimetype &time)
            QDate::isValid(time.year, time.month, time.day);
 }
 
+// The zone a time property names, null for none.
+const char *zoneOf(icalproperty *property)
+{
+    icalparameter *zoneParameter = property ? icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER) : nullptr;
+    return zoneParameter ? icalparameter_get_tzid(zoneParameter) : nullptr;
+}
+
+// A time as the text writes it, with the zone it names: kept apart from its
+// component, it is read once the calendar's own zones are all known.
+struct WrittenTime
+{
+    icaltimetype time = icaltime_null_time();
+    std::optional<QByteArray> zone;
+
+    // The null time for no property, or one without a value.
+    static WrittenTime of(icalproperty *property)
+    {
+        WrittenTime written;
+        const icalvalue *value = property ? icalproperty_get_value(property) : nullptr;
+        if (!value)
+            return written;
+        written.time = icalvalue_get_datetime(value);
+        if (const char *zone = zoneOf(property))
+            written.zone = QByteArray(zone);
+        return written;
+    }
+};
+
 // Turns the times of one calendar into wall-clock dates of this computer,
 // through the calendar's own zone definitions first, then the system's.
 class TimeReader
@@ -83,7 +114,15 @@ public:
     {
     }
 
-    CalendarDate date(icalproperty *property, const icaltimetype &time) const
+    CalendarDate date(icalproperty *property, const icaltimetype &time) const { return date(time, zoneOf(property)); }
+
+    CalendarDate date(const WrittenTime &written) const
+    {
+        return date(written.time, written.zone ? written.zone->constData() : nullptr);
+    }
+
+    // `zoneName` is the time's TZID, null for none.
+    CalendarDate date(const icaltimetype &time, const char *zoneName) const
     {
         if (icaltime_is_null_time(time))
             return {};
@@ -91,9 +130,6 @@ public:
             return wallClock(time);
         if (icaltime_is_utc(time))
             return localDate(icaltime_as_timet_with_zone(time, icaltimezone_get_utc_timezone()));
-        icalparameter *zoneParameter =
-            property ? icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER) : nullptr;
-        const char *zoneName = zoneParameter ? icalparameter_get_tzid(zoneParameter) : nullptr;
         if (!zoneName)
             return wallClock(time);
         if (icaltimezone *own = m_calendar ? icalcomponent_get_timezone(m_calendar, zoneName) : nullptr)
@@ -111,13 +147,7 @@ public:
 
     CalendarDate date(icalcomponent *component, icalproperty_kind kind) const
     {
-        icalproperty *property = icalcomponent_get_first_property(component, kind);
-        if (!property)
-            return {};
-        const icalvalue *value = icalproperty_get_value(property);
-        if (!value)
-            return {};
-        return date(property, icalvalue_get_datetime(value));
+        return date(WrittenTime::of(icalcomponent_get_first_property(component, kind)));
     }
 
 private:
@@ -142,17 +172,72 @@ bool modelHolds(const icalrecurrencetype &rule)
            !hasRuleList(rule.by_minute) && !hasRuleList(rule.by_second);
 }
 
-bool allDayComponent(icalcomponent *component)
+// What an event component says of itself, read in one walk over its
+// properties (the first of each kind counts).
+struct EventFields
 {
-    return icalcomponent_get_dtstart(component).is_date;
-}
+    QString uid;
+    QString title;
+    WrittenTime start;
+    WrittenTime end;
+    std::optional<int> durationSeconds;
+    bool repeats = false;
+    bool changesOccurrence = false;
+    // Marked by libical as damaged, or starting on a day there is not.
+    bool damaged = false;
 
-QString titleOf(icalcomponent *component)
-{
-    const QString summary = icalText(icalcomponent_get_summary(component));
-    const QString description = icalText(icalcomponent_get_description(component));
-    return description.isEmpty() ? summary : summary + QStringLiteral(" : ") + description;
-}
+    bool allDay() const { return start.time.is_date; }
+
+    static EventFields of(icalcomponent *event)
+    {
+        EventFields fields;
+        icalproperty *startProperty = nullptr;
+        icalproperty *endProperty = nullptr;
+        const char *summary = nullptr;
+        const char *description = nullptr;
+        const char *uid = nullptr;
+        for (icalproperty *property = icalcomponent_get_first_property(event, ICAL_ANY_PROPERTY); property;
+             property = icalcomponent_get_next_property(event, ICAL_ANY_PROPERTY)) {
+            switch (icalproperty_isa(property)) {
+            case ICAL_DTSTART_PROPERTY:
+                startProperty = startProperty ? startProperty : property;
+                break;
+            case ICAL_DTEND_PROPERTY:
+                endProperty = endProperty ? endProperty : property;
+                break;
+            case ICAL_DURATION_PROPERTY:
+                if (!fields.durationSeconds)
+                    fields.durationSeconds = icaldurationtype_as_int(icalproperty_get_duration(property));
+                break;
+            case ICAL_SUMMARY_PROPERTY:
+                summary = summary ? summary : icalproperty_get_summary(property);
+                break;
+            case ICAL_DESCRIPTION_PROPERTY:
+                description = description ? description : icalproperty_get_description(property);
+                break;
+            case ICAL_UID_PROPERTY:
+                uid = uid ? uid : icalproperty_get_uid(property);
+                break;
+            case ICAL_RRULE_PROPERTY:
+                fields.repeats = true;
+                break;
+            case ICAL_RECURRENCEID_PROPERTY:
+                fields.changesOccurrence = true;
+                break;
+            default:
+                break;
+            }
+        }
+        fields.start = WrittenTime::of(startProperty);
+        fields.end = WrittenTime::of(endProperty);
+        fields.uid = icalText(uid);
+        const QString titleText = icalText(summary);
+        const QString descriptionText = icalText(description);
+        fields.title = descriptionText.isEmpty() ? titleText : titleText + QStringLiteral(" : ") + descriptionText;
+        fields.damaged = icalcomponent_count_errors(event) > 0 || !isDay(fields.start.time);
+        return fields;
+    }
+};
 
 // The start and end of a component as the model keeps them: the end of an
 // all-day component is the end of the day before its exclusive end; without
@@ -163,21 +248,19 @@ struct Span
     CalendarDate end;
 };
 
-Span spanOf(icalcomponent *component, const TimeReader &times)
+Span spanOf(const EventFields &fields, const TimeReader &times)
 {
     Span span;
-    span.start = times.date(component, ICAL_DTSTART_PROPERTY);
+    span.start = times.date(fields.start);
     if (span.start.isNull())
         return span;
-    const bool allDay = allDayComponent(component);
-    CalendarDate end = times.date(component, ICAL_DTEND_PROPERTY);
+    const bool allDay = fields.allDay();
+    CalendarDate end = times.date(fields.end);
     if (end.isNull()) {
-        if (icalproperty *duration = icalcomponent_get_first_property(component, ICAL_DURATION_PROPERTY)) {
-            const int seconds = icaldurationtype_as_int(icalproperty_get_duration(duration));
-            end = span.start.dateByAddingSeconds(seconds);
-        } else {
+        if (fields.durationSeconds)
+            end = span.start.dateByAddingSeconds(*fields.durationSeconds);
+        else
             end = allDay ? span.start.dateByAddingDays(1) : span.start;
-        }
     }
     if (allDay) {
         const CalendarDate lastDay = end.beginningOfDay().dateByAddingDays(-1);
@@ -211,12 +294,29 @@ std::optional<RecurrenceRule> modelRule(icalproperty *ruleProperty, const TimeRe
     return read;
 }
 
+// An event component of a calendar as read: its fields, and the component
+// itself where a series or a changed occurrence needs more of it (its rule,
+// dates, status); the others are freed as soon as they are read.
+struct ReadEvent
+{
+    EventFields fields;
+    icalcomponent *component = nullptr;
+};
+
+// One calendar of the text: its component, holding its zones and the event
+// components kept, and its events in the text's order.
+struct ReadCalendar
+{
+    icalcomponent *calendar = nullptr;
+    QList<ReadEvent> events;
+};
+
 // Everything of one UID: the series or single event and its changed
 // occurrences.
 struct ComponentGroup
 {
-    icalcomponent *master = nullptr;
-    QList<icalcomponent *> overrides;
+    const ReadEvent *master = nullptr;
+    QList<const ReadEvent *> overrides;
     int position = 0;
 };
 
@@ -232,8 +332,9 @@ public:
     {
     }
 
-    void readCalendar(icalcomponent *calendar)
+    void readCalendar(const ReadCalendar &read)
     {
+        icalcomponent *calendar = read.calendar;
         if (m_result.name.isEmpty())
             if (icalproperty *name = icalcomponent_get_first_property(calendar, ICAL_X_PROPERTY); name)
                 for (; name; name = icalcomponent_get_next_property(calendar, ICAL_X_PROPERTY))
@@ -244,14 +345,13 @@ public:
         const TimeReader times(calendar, m_result.unknownZones);
         QList<QString> order;
         QHash<QString, ComponentGroup> groups;
-        for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
-             event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+        for (const ReadEvent &event : read.events) {
             ++m_position;
-            if (icalcomponent_count_errors(event) > 0 || !isDay(icalcomponent_get_dtstart(event))) {
+            if (event.fields.damaged) {
                 m_result.skipped.append(m_position);
                 continue;
             }
-            QString uid = icalText(icalcomponent_get_uid(event));
+            QString uid = event.fields.uid;
             if (uid.isEmpty())
                 uid = QStringLiteral("#%1").arg(m_position);
             ComponentGroup &group = groups[uid];
@@ -259,10 +359,10 @@ public:
                 group.position = m_position;
                 order.append(uid);
             }
-            if (icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY))
-                group.overrides.append(event);
+            if (event.fields.changesOccurrence)
+                group.overrides.append(&event);
             else if (!group.master)
-                group.master = event;
+                group.master = &event;
             else
                 m_result.skipped.append(m_position);
         }
@@ -287,41 +387,44 @@ private:
     {
         if (!group.master) {
             // Changed occurrences whose series is not here stand alone.
-            for (icalcomponent *single : group.overrides)
-                if (icalcomponent_get_status(single) != ICAL_STATUS_CANCELLED)
-                    appendSingle(single, uid + u'/' + recurrenceKey(single), group.position, times);
+            for (const ReadEvent *single : group.overrides)
+                if (icalcomponent_get_status(single->component) != ICAL_STATUS_CANCELLED)
+                    appendSingle(single->fields, uid + u'/' + recurrenceKey(single->component), group.position,
+                                 times);
             return;
         }
-        const bool hasRule = icalcomponent_get_first_property(group.master, ICAL_RRULE_PROPERTY);
-        if (!hasRule) {
-            appendSingle(group.master, uid, group.position, times);
+        if (!group.master->fields.repeats) {
+            appendSingle(group.master->fields, uid, group.position, times);
             return;
         }
-        if (needsExpansion(group.master) || !futureChanges(group, times).isEmpty()) {
+        icalcomponent *master = group.master->component;
+        if (needsExpansion(master) || !futureChanges(group, times).isEmpty()) {
             expand(uid, group, times);
             return;
         }
-        ImportedEvent event = single(group.master, uid, group.position, times);
-        event.rule = modelRule(icalcomponent_get_first_property(group.master, ICAL_RRULE_PROPERTY), times);
-        if (!event.rule) {
+        std::optional<RecurrenceRule> rule =
+            modelRule(icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY), times);
+        if (!rule) {
             expand(uid, group, times);
             return;
         }
+        ImportedEvent event = single(group.master->fields, uid, group.position, times);
         QList<CalendarDate> exceptions;
-        for (icalproperty *exdate = icalcomponent_get_first_property(group.master, ICAL_EXDATE_PROPERTY); exdate;
-             exdate = icalcomponent_get_next_property(group.master, ICAL_EXDATE_PROPERTY))
+        for (icalproperty *exdate = icalcomponent_get_first_property(master, ICAL_EXDATE_PROPERTY); exdate;
+             exdate = icalcomponent_get_next_property(master, ICAL_EXDATE_PROPERTY))
             exceptions.append(times.date(exdate, icalproperty_get_exdate(exdate)));
-        for (icalcomponent *changed : group.overrides) {
-            const CalendarDate original = times.date(changed, ICAL_RECURRENCEID_PROPERTY);
-            if (icalcomponent_get_status(changed) == ICAL_STATUS_CANCELLED) {
+        for (const ReadEvent *changed : group.overrides) {
+            const CalendarDate original = times.date(changed->component, ICAL_RECURRENCEID_PROPERTY);
+            if (icalcomponent_get_status(changed->component) == ICAL_STATUS_CANCELLED) {
                 exceptions.append(original);
                 continue;
             }
-            const Span span = spanOf(changed, times);
-            event.detached.append({original, span.start, span.end, titleOf(changed)});
+            const Span span = spanOf(changed->fields, times);
+            event.detached.append({original, span.start, span.end, changed->fields.title});
         }
-        event.rule->setExceptiondates(RecurrenceRule::normalizedExceptionDates(exceptions));
-        m_result.events.append(event);
+        rule->setExceptiondates(RecurrenceRule::normalizedExceptionDates(exceptions));
+        event.rule = std::make_shared<const RecurrenceRule>(std::move(*rule));
+        m_result.events.append(std::move(event));
     }
 
     static bool needsExpansion(icalcomponent *master)
@@ -348,14 +451,14 @@ private:
     // Changed occurrences that change all later ones too, by their original
     // start. The model's series has no such change, so their series come in
     // as copies.
-    static QMap<CalendarDate, icalcomponent *> futureChanges(const ComponentGroup &group, const TimeReader &times)
+    static QMap<CalendarDate, const ReadEvent *> futureChanges(const ComponentGroup &group, const TimeReader &times)
     {
-        QMap<CalendarDate, icalcomponent *> changes;
-        for (icalcomponent *changed : group.overrides) {
-            icalproperty *original = icalcomponent_get_first_property(changed, ICAL_RECURRENCEID_PROPERTY);
+        QMap<CalendarDate, const ReadEvent *> changes;
+        for (const ReadEvent *changed : group.overrides) {
+            icalproperty *original = icalcomponent_get_first_property(changed->component, ICAL_RECURRENCEID_PROPERTY);
             icalparameter *range = icalproperty_get_first_parameter(original, ICAL_RANGE_PARAMETER);
             if (range && icalparameter_get_range(range) == ICAL_RANGE_THISANDFUTURE)
-                changes.insert(times.date(changed, ICAL_RECURRENCEID_PROPERTY), changed);
+                changes.insert(times.date(changed->component, ICAL_RECURRENCEID_PROPERTY), changed);
         }
         return changes;
     }
@@ -365,22 +468,22 @@ private:
         return icalText(icaltime_as_ical_string(icalcomponent_get_recurrenceid(component)));
     }
 
-    ImportedEvent single(icalcomponent *component, const QString &uid, int position, const TimeReader &times) const
+    static ImportedEvent single(const EventFields &fields, const QString &uid, int position, const TimeReader &times)
     {
         ImportedEvent event;
         event.syncIdentifier = uid;
-        event.title = titleOf(component);
-        event.allDay = allDayComponent(component);
-        const Span span = spanOf(component, times);
+        event.title = fields.title;
+        event.allDay = fields.allDay();
+        const Span span = spanOf(fields, times);
         event.start = span.start;
         event.end = span.end;
         event.position = position;
         return event;
     }
 
-    void appendSingle(icalcomponent *component, const QString &uid, int position, const TimeReader &times)
+    void appendSingle(const EventFields &fields, const QString &uid, int position, const TimeReader &times)
     {
-        m_result.events.append(single(component, uid, position, times));
+        m_result.events.append(single(fields, uid, position, times));
     }
 
     // Every occurrence over the range as a single event of its own, changed
@@ -388,21 +491,22 @@ private:
     void expand(const QString &uid, const ComponentGroup &group, const TimeReader &times)
     {
         ++m_result.expandedSeries;
-        const ImportedEvent master = single(group.master, uid, group.position, times);
+        const ImportedEvent master = single(group.master->fields, uid, group.position, times);
         const qint64 length = master.end.secondsSinceDate(master.start);
-        QHash<QString, icalcomponent *> changed;
-        for (icalcomponent *override : group.overrides)
-            changed.insert(recurrenceKey(override), override);
+        QHash<QString, const ReadEvent *> changed;
+        for (const ReadEvent *override : group.overrides)
+            changed.insert(recurrenceKey(override->component), override);
         // Each change of this and later occurrences, as the later ones take it.
         QMap<CalendarDate, ImportedEvent> changesFromThen;
         for (const auto &[original, change] : futureChanges(group, times).asKeyValueRange())
-            changesFromThen.insert(original, single(change, uid, group.position, times));
+            changesFromThen.insert(original, single(change->fields, uid, group.position, times));
 
-        const icaltimetype start = icalcomponent_get_dtstart(group.master);
+        icalcomponent *series = group.master->component;
+        const icaltimetype start = icalcomponent_get_dtstart(series);
         // Times of the occurrences as libical gives them, in the series' own
         // terms; they go through the same reading as the series' start.
-        icalproperty *startProperty = icalcomponent_get_first_property(group.master, ICAL_DTSTART_PROPERTY);
-        icalproperty *ruleProperty = icalcomponent_get_first_property(group.master, ICAL_RRULE_PROPERTY);
+        icalproperty *startProperty = icalcomponent_get_first_property(series, ICAL_DTSTART_PROPERTY);
+        icalproperty *ruleProperty = icalcomponent_get_first_property(series, ICAL_RRULE_PROPERTY);
         const int mostCopies = std::min(ICalendarReader::MostCopies, m_budget.copiesLeft());
         bool cut = false;
         QList<icaltimetype> occurrences;
@@ -424,8 +528,8 @@ private:
             }
             cut = cut || instants.cut();
         }
-        for (icalproperty *rdate = icalcomponent_get_first_property(group.master, ICAL_RDATE_PROPERTY); rdate;
-             rdate = icalcomponent_get_next_property(group.master, ICAL_RDATE_PROPERTY)) {
+        for (icalproperty *rdate = icalcomponent_get_first_property(series, ICAL_RDATE_PROPERTY); rdate;
+             rdate = icalcomponent_get_next_property(series, ICAL_RDATE_PROPERTY)) {
             const icaldatetimeperiodtype added = icalproperty_get_rdate(rdate);
             if (icaltime_is_null_time(added.time))
                 continue;
@@ -437,8 +541,8 @@ private:
         }
         // Each copy is looked up: a list would cost copies times exceptions.
         QSet<CalendarDate> exceptions;
-        for (icalproperty *exdate = icalcomponent_get_first_property(group.master, ICAL_EXDATE_PROPERTY); exdate;
-             exdate = icalcomponent_get_next_property(group.master, ICAL_EXDATE_PROPERTY))
+        for (icalproperty *exdate = icalcomponent_get_first_property(series, ICAL_EXDATE_PROPERTY); exdate;
+             exdate = icalcomponent_get_next_property(series, ICAL_EXDATE_PROPERTY))
             exceptions.insert(times.date(exdate, icalproperty_get_exdate(exdate)));
 
         int copies = 0;
@@ -449,10 +553,10 @@ private:
             const QString key = icalText(icaltime_as_ical_string(occurrence));
             ImportedEvent copy = master;
             copy.syncIdentifier = uid + u'/' + key;
-            if (icalcomponent *override = changed.value(key)) {
-                if (icalcomponent_get_status(override) == ICAL_STATUS_CANCELLED)
+            if (const ReadEvent *override = changed.value(key)) {
+                if (icalcomponent_get_status(override->component) == ICAL_STATUS_CANCELLED)
                     continue;
-                copy = single(override, copy.syncIdentifier, group.position, times);
+                copy = single(override->fields, copy.syncIdentifier, group.position, times);
             } else {
                 // From a change of this and later occurrences on, each is moved
                 // and retitled as that change moved and retitled its own.
@@ -468,7 +572,7 @@ private:
                 copy.start = pattern.allDay ? moved.beginningOfDay() : moved;
                 copy.end = pattern.allDay ? movedEnd.endOfDay() : movedEnd;
             }
-            m_result.events.append(copy);
+            m_result.events.append(std::move(copy));
             ++copies;
         }
         m_budget.spendCopies(copies);
@@ -517,6 +621,98 @@ std::optional<CutText> closedAfterLastEvent(const QByteArray &bytes)
     return cut;
 }
 
+// The calendars of a text, parsed a component at a time: each event is read
+// as soon as libical has it, and only those of series are kept, so that the
+// events of a large file never all live at once as libical's components.
+// Text with top-level components other than calendars is parsed again whole,
+// for the calendars among them.
+class ParsedCalendars
+{
+public:
+    // `components` bounds how many events the text holds.
+    ParsedCalendars(const QByteArray &text, qsizetype components)
+    {
+        // Grown once: each growth would copy every event read so far.
+        m_pendingEvents.reserve(components);
+        ICalendarComponentStream::parse(text, {[this](icalcomponent *inner) { takeInner(OwnedComponent(inner)); },
+                                               [this](icalcomponent *top) { takeTopLevel(OwnedComponent(top)); }});
+        // Those of a top-level component the text never ends.
+        m_pendingEvents.clear();
+        m_pendingKept.clear();
+        const bool onlyCalendars = std::all_of(m_topLevel.cbegin(), m_topLevel.cend(), [](const OwnedComponent &top) {
+            return icalcomponent_isa(top.get()) == ICAL_VCALENDAR_COMPONENT;
+        });
+        if (!onlyCalendars)
+            readWhole(text);
+    }
+    ParsedCalendars(const ParsedCalendars &) = delete;
+    ParsedCalendars &operator=(const ParsedCalendars &) = delete;
+
+    // No component of the text was complete.
+    bool empty() const { return m_topLevel.empty(); }
+    const QList<ReadCalendar> &calendars() const { return m_calendars; }
+
+private:
+    void takeInner(OwnedComponent component)
+    {
+        if (icalcomponent_isa(component.get()) != ICAL_VEVENT_COMPONENT) {
+            m_pendingKept.push_back(std::move(component));
+            return;
+        }
+        ReadEvent event{EventFields::of(component.get())};
+        if (!event.fields.damaged && (event.fields.repeats || event.fields.changesOccurrence)) {
+            event.component = component.get();
+            m_pendingKept.push_back(std::move(component));
+        }
+        m_pendingEvents.append(std::move(event));
+    }
+
+    // The calendar takes its zones and kept events back, where a parse of
+    // the whole text has them: times are read through its zones, a series'
+    // start through its parent's.
+    void takeTopLevel(OwnedComponent top)
+    {
+        for (OwnedComponent &kept : m_pendingKept)
+            icalcomponent_add_component(top.get(), kept.release());
+        m_pendingKept.clear();
+        m_calendars.append({top.get(), std::exchange(m_pendingEvents, {})});
+        m_topLevel.push_back(std::move(top));
+    }
+
+    // As the calendars were found before the text was parsed a component at
+    // a time: the root itself, or its calendars.
+    void readWhole(const QByteArray &text)
+    {
+        m_calendars.clear();
+        m_topLevel.clear();
+        OwnedComponent root(icalparser_parse_string(text.constData()));
+        if (!root)
+            return;
+        if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT)
+            readAttached(root.get());
+        else
+            for (icalcomponent *calendar = icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT);
+                 calendar; calendar = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT))
+                readAttached(calendar);
+        m_topLevel.push_back(std::move(root));
+    }
+
+    void readAttached(icalcomponent *calendar)
+    {
+        ReadCalendar read{calendar, {}};
+        for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
+             event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT))
+            read.events.append({EventFields::of(event), event});
+        m_calendars.append(std::move(read));
+    }
+
+    std::vector<OwnedComponent> m_topLevel;
+    QList<ReadCalendar> m_calendars;
+    // Of the top-level component being parsed.
+    QList<ReadEvent> m_pendingEvents;
+    std::vector<OwnedComponent> m_pendingKept;
+};
+
 } // namespace
 
 ImportedCalendar ICalendarReader::read(const QByteArray &bytes, const CalendarDate &first, const CalendarDate &last,
@@ -528,31 +724,24 @@ ImportedCalendar ICalendarReader::read(const QByteArray &bytes, const CalendarDa
         return result;
     }
     // A cheap count before parsing: each component opens with a BEGIN line.
-    if (componentOpenings(bytes) > MostComponents) {
+    const qsizetype components = componentOpenings(bytes);
+    if (components > MostComponents) {
         result.refusal = QStringLiteral("more than %1 components").arg(MostComponents);
         return result;
     }
-    OwnedComponent root(icalparser_parse_string(bytes.constData()));
+    std::optional<ParsedCalendars> parsed(std::in_place, bytes, components);
     std::optional<CutText> cut;
-    if (!root && (cut = closedAfterLastEvent(bytes)))
-        root.reset(icalparser_parse_string(cut->text.constData()));
-    if (!root) {
+    if (parsed->empty() && (cut = closedAfterLastEvent(bytes)))
+        parsed.emplace(cut->text, components);
+    if (parsed->empty()) {
         result.refusal = QStringLiteral("not iCalendar text");
         return result;
     }
     CalendarReading reading(result, first, last, budget);
-    if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
-        reading.readCalendar(root.get());
-    } else {
-        bool found = false;
-        for (icalcomponent *calendar = icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT);
-             calendar; calendar = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT)) {
-            reading.readCalendar(calendar);
-            found = true;
-        }
-        if (!found)
-            result.refusal = QStringLiteral("not iCalendar text");
-    }
+    for (const ReadCalendar &calendar : parsed->calendars())
+        reading.readCalendar(calendar);
+    if (parsed->calendars().isEmpty())
+        result.refusal = QStringLiteral("not iCalendar text");
     if (cut)
         reading.skipUnfinished(cut->unfinishedEvents);
     return result;

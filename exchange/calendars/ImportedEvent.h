@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
+#include <memory>
 
 // A changed occurrence of an imported series: it becomes a detached event of
 // the series in place of the occurrence that was due on `original`.
@@ -31,7 +31,9 @@ struct ImportedEvent
     CalendarDate start;
     // For an all-day event the end of its last day.
     CalendarDate end;
-    std::optional<RecurrenceRule> rule;
+    // Shared, not held: most records have none, and a rule outweighs the
+    // rest of a record, of which a file can give hundreds of thousands.
+    std::shared_ptr<const RecurrenceRule> rule;
     QList<ImportedOccurrence> detached;
     // Where the source numbered it (a component or a card), for reports.
     int position = 0;

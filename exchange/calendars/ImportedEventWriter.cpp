@@ -93,7 +93,7 @@ void ImportedEventWriter::takeSeries(CalendarEvent &event, const ImportedEvent &
 {
     if (Recurrence *recurrence = event.recurrence()) {
         replaceDetached(event);
-        recurrence->setRule(record.rule.value_or(RecurrenceRule()));
+        recurrence->setRule(record.rule ? *record.rule : RecurrenceRule());
         // The series is made once its changed days are exceptions: made
         // before, it would keep an occurrence on each of them.
         takeDetached(event, record);

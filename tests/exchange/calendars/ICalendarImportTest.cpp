@@ -369,7 +369,7 @@ ImportedEvent seriesChangedEveryDay(int days)
     RecurrenceRule rule;
     rule.setFrequency(DailyFreq);
     rule.setCount(days);
-    record.rule = rule;
+    record.rule = std::make_shared<const RecurrenceRule>(rule);
     for (int day = 0; day < days; ++day) {
         const CalendarDate original = record.start.dateByAddingDays(day);
         record.detached.append({original, original.dateByAddingSeconds(3600), original.dateByAddingSeconds(7200),

@@ -1,0 +1,96 @@
+#include "exchange/calendars/ICalendarComponentStream.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// What libical's own string line generator reads its place in the text from.
+struct StringLines
+{
+    const char *position = nullptr;
+    const char *text = nullptr;
+};
+
+struct ParserFree
+{
+    void operator()(icalparser *parser) const { icalparser_free(parser); }
+};
+using OwnedParser = std::unique_ptr<icalparser, ParserFree>;
+
+struct LineFree
+{
+    void operator()(char *line) const { std::free(line); }
+};
+using OwnedLine = std::unique_ptr<char, LineFree>;
+
+// Damaged data is marked in the components, as a parse of a whole string
+// does, instead of ending the parse.
+class MalformedDataKept
+{
+public:
+    MalformedDataKept()
+        : m_before(icalerror_get_error_state(ICAL_MALFORMEDDATA_ERROR))
+    {
+        icalerror_set_error_state(ICAL_MALFORMEDDATA_ERROR, ICAL_ERROR_NONFATAL);
+    }
+    ~MalformedDataKept() { icalerror_set_error_state(ICAL_MALFORMEDDATA_ERROR, m_before); }
+    MalformedDataKept(const MalformedDataKept &) = delete;
+    MalformedDataKept &operator=(const MalformedDataKept &) = delete;
+
+private:
+    icalerrorstate m_before;
+};
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Whether libical reads the line's name as `name`: the name is what comes
+// before the first ';' or ':', without the blanks that end it, in any case.
+bool named(const char *line, const char *name)
+{
+    const size_t length = std::strlen(name);
+    if (strncasecmp(line, name, length) != 0)
+        return false;
+    const char *after = line + length;
+    while (isBlank(*after))
+        ++after;
+    return *after == ':' || *after == ';';
+}
+
+} // namespace
+
+void ICalendarComponentStream::parse(const QByteArray &text, const Receiver &receiver)
+{
+    const MalformedDataKept kept;
+    StringLines lines;
+    lines.text = text.constData();
+    // Only its reading of lines (folded ones joined) is used; the other two
+    // are given the lines, the inner one those of a component of a
+    // top-level one, which it answers as a whole once it ends.
+    const OwnedParser reader(icalparser_new());
+    const OwnedParser top(icalparser_new());
+    const OwnedParser inner(icalparser_new());
+    icalparser_set_gen_data(reader.get(), &lines);
+    // Nesting as libical counts it: an END before any BEGIN does not go
+    // below the top.
+    int level = 0;
+    while (const OwnedLine line{icalparser_get_line(reader.get(), icalparser_string_line_generator)}) {
+        const bool begins = named(line.get(), "BEGIN");
+        const bool innerLine = level >= 2 || (level == 1 && begins);
+        if (begins)
+            ++level;
+        else if (named(line.get(), "END"))
+            level = std::max(level - 1, 0);
+        if (innerLine) {
+            if (icalcomponent *component = icalparser_add_line(inner.get(), line.get()))
+                receiver.inner(component);
+        } else if (icalcomponent *component = icalparser_add_line(top.get(), line.get())) {
+            receiver.topLevel(component);
+        }
+    }
+}
