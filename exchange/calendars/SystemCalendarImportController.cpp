@@ -118,7 +118,11 @@ ImportReport SystemCalendarImportController::importCalendars(const QList<Importe
             read.refusal = refusal;
             return read;
         }
-        records.append(calendar.events);
+        // The usual import is one file: its events are shared, not copied.
+        if (records.isEmpty())
+            records = calendar.events;
+        else
+            records.append(calendar.events);
         read.invalidLines.append(calendar.skipped);
         read.expandedSeries += calendar.expandedSeries;
         read.cutSeries.append(calendar.cutSeries);
