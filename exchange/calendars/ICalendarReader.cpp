@@ -82,6 +82,21 @@ const char *zoneOf(icalproperty *property)
     return zoneParameter ? icalparameter_get_tzid(zoneParameter) : nullptr;
 }
 
+// A time read without the calendar: one that names no zone (or is a date,
+// or in UTC, or none); none for the others.
+std::optional<CalendarDate> dateNamingNoZone(const icaltimetype &time, const char *zoneName)
+{
+    if (icaltime_is_null_time(time))
+        return CalendarDate();
+    if (time.is_date)
+        return wallClock(time);
+    if (icaltime_is_utc(time))
+        return localDate(icaltime_as_timet_with_zone(time, icaltimezone_get_utc_timezone()));
+    if (!zoneName)
+        return wallClock(time);
+    return std::nullopt;
+}
+
 // A time as the text writes it, with the zone it names: kept apart from its
 // component, it is read once the calendar's own zones are all known.
 struct WrittenTime
@@ -101,6 +116,8 @@ struct WrittenTime
             written.zone = QByteArray(zone);
         return written;
     }
+
+    const char *zoneName() const { return zone ? zone->constData() : nullptr; }
 };
 
 // Turns the times of one calendar into wall-clock dates of this computer,
@@ -116,22 +133,13 @@ public:
 
     CalendarDate date(icalproperty *property, const icaltimetype &time) const { return date(time, zoneOf(property)); }
 
-    CalendarDate date(const WrittenTime &written) const
-    {
-        return date(written.time, written.zone ? written.zone->constData() : nullptr);
-    }
+    CalendarDate date(const WrittenTime &written) const { return date(written.time, written.zoneName()); }
 
     // `zoneName` is the time's TZID, null for none.
     CalendarDate date(const icaltimetype &time, const char *zoneName) const
     {
-        if (icaltime_is_null_time(time))
-            return {};
-        if (time.is_date)
-            return wallClock(time);
-        if (icaltime_is_utc(time))
-            return localDate(icaltime_as_timet_with_zone(time, icaltimezone_get_utc_timezone()));
-        if (!zoneName)
-            return wallClock(time);
+        if (const std::optional<CalendarDate> read = dateNamingNoZone(time, zoneName))
+            return *read;
         if (icaltimezone *own = m_calendar ? icalcomponent_get_timezone(m_calendar, zoneName) : nullptr)
             return localDate(icaltime_as_timet_with_zone(time, own));
         const QTimeZone system = zoneNamed(QByteArray(zoneName));
@@ -172,25 +180,78 @@ bool modelHolds(const icalrecurrencetype &rule)
            !hasRuleList(rule.by_minute) && !hasRuleList(rule.by_second);
 }
 
+// The start and end of a component as the model keeps them: the end of an
+// all-day component is the end of the day before its exclusive end; without
+// an end, a duration or nothing (one day, or the start) is taken.
+struct Span
+{
+    CalendarDate start;
+    CalendarDate end;
+};
+
+// The times of an event component as written.
+struct EventTimes
+{
+    WrittenTime start;
+    WrittenTime end;
+    std::optional<int> durationSeconds;
+
+    bool allDay() const { return start.time.is_date; }
+
+    // Each time through `readDate`, the end only for a start.
+    template<class ReadDate>
+    Span span(ReadDate readDate) const
+    {
+        Span span;
+        span.start = readDate(start);
+        if (span.start.isNull())
+            return span;
+        CalendarDate last = readDate(end);
+        if (last.isNull()) {
+            if (durationSeconds)
+                last = span.start.dateByAddingSeconds(*durationSeconds);
+            else
+                last = allDay() ? span.start.dateByAddingDays(1) : span.start;
+        }
+        if (allDay()) {
+            const CalendarDate lastDay = last.beginningOfDay().dateByAddingDays(-1);
+            span.start = span.start.beginningOfDay();
+            span.end = (lastDay < span.start ? span.start : lastDay).endOfDay();
+        } else {
+            span.end = last < span.start ? span.start : last;
+        }
+        return span;
+    }
+};
+
 // What an event component says of itself, read in one walk over its
 // properties (the first of each kind counts).
 struct EventFields
 {
     QString uid;
     QString title;
-    WrittenTime start;
-    WrittenTime end;
-    std::optional<int> durationSeconds;
+    bool allDay = false;
     bool repeats = false;
     bool changesOccurrence = false;
     // Marked by libical as damaged, or starting on a day there is not.
     bool damaged = false;
+    // Read at once where the times name no zone; otherwise when the
+    // calendar's zones are known (they may come after its events), and
+    // kept apart till then, as few events' are.
+    std::optional<Span> namingNoZone;
+    std::shared_ptr<const EventTimes> namingZones;
 
-    bool allDay() const { return start.time.is_date; }
+    Span span(const TimeReader &times) const
+    {
+        if (namingNoZone)
+            return *namingNoZone;
+        return namingZones->span([&times](const WrittenTime &time) { return times.date(time); });
+    }
 
     static EventFields of(icalcomponent *event)
     {
         EventFields fields;
+        EventTimes times;
         icalproperty *startProperty = nullptr;
         icalproperty *endProperty = nullptr;
         const char *summary = nullptr;
@@ -206,8 +267,8 @@ struct EventFields
                 endProperty = endProperty ? endProperty : property;
                 break;
             case ICAL_DURATION_PROPERTY:
-                if (!fields.durationSeconds)
-                    fields.durationSeconds = icaldurationtype_as_int(icalproperty_get_duration(property));
+                if (!times.durationSeconds)
+                    times.durationSeconds = icaldurationtype_as_int(icalproperty_get_duration(property));
                 break;
             case ICAL_SUMMARY_PROPERTY:
                 summary = summary ? summary : icalproperty_get_summary(property);
@@ -228,49 +289,24 @@ struct EventFields
                 break;
             }
         }
-        fields.start = WrittenTime::of(startProperty);
-        fields.end = WrittenTime::of(endProperty);
+        times.start = WrittenTime::of(startProperty);
+        times.end = WrittenTime::of(endProperty);
         fields.uid = icalText(uid);
         const QString titleText = icalText(summary);
         const QString descriptionText = icalText(description);
         fields.title = descriptionText.isEmpty() ? titleText : titleText + QStringLiteral(" : ") + descriptionText;
-        fields.damaged = icalcomponent_count_errors(event) > 0 || !isDay(fields.start.time);
+        fields.allDay = times.allDay();
+        fields.damaged = icalcomponent_count_errors(event) > 0 || !isDay(times.start.time);
+        if (fields.damaged)
+            return fields;
+        const auto readAlone = [](const WrittenTime &time) { return dateNamingNoZone(time.time, time.zoneName()); };
+        if (readAlone(times.start) && readAlone(times.end))
+            fields.namingNoZone = times.span([&readAlone](const WrittenTime &time) { return *readAlone(time); });
+        else
+            fields.namingZones = std::make_shared<const EventTimes>(std::move(times));
         return fields;
     }
 };
-
-// The start and end of a component as the model keeps them: the end of an
-// all-day component is the end of the day before its exclusive end; without
-// an end, a duration or nothing (one day, or the start) is taken.
-struct Span
-{
-    CalendarDate start;
-    CalendarDate end;
-};
-
-Span spanOf(const EventFields &fields, const TimeReader &times)
-{
-    Span span;
-    span.start = times.date(fields.start);
-    if (span.start.isNull())
-        return span;
-    const bool allDay = fields.allDay();
-    CalendarDate end = times.date(fields.end);
-    if (end.isNull()) {
-        if (fields.durationSeconds)
-            end = span.start.dateByAddingSeconds(*fields.durationSeconds);
-        else
-            end = allDay ? span.start.dateByAddingDays(1) : span.start;
-    }
-    if (allDay) {
-        const CalendarDate lastDay = end.beginningOfDay().dateByAddingDays(-1);
-        span.start = span.start.beginningOfDay();
-        span.end = (lastDay < span.start ? span.start : lastDay).endOfDay();
-    } else {
-        span.end = end < span.start ? span.start : end;
-    }
-    return span;
-}
 
 std::optional<RecurrenceRule> modelRule(icalproperty *ruleProperty, const TimeReader &times)
 {
@@ -343,8 +379,12 @@ public:
                         break;
                     }
         const TimeReader times(calendar, m_result.unknownZones);
+        // Mostly a group an event: made at their size, not grown (and moved)
+        // step by step.
         QList<QString> order;
+        order.reserve(read.events.size());
         QHash<QString, ComponentGroup> groups;
+        groups.reserve(read.events.size());
         for (const ReadEvent &event : read.events) {
             ++m_position;
             if (event.fields.damaged) {
@@ -419,7 +459,7 @@ private:
                 exceptions.append(original);
                 continue;
             }
-            const Span span = spanOf(changed->fields, times);
+            const Span span = changed->fields.span(times);
             event.detached.append({original, span.start, span.end, changed->fields.title});
         }
         rule->setExceptiondates(RecurrenceRule::normalizedExceptionDates(exceptions));
@@ -473,8 +513,8 @@ private:
         ImportedEvent event;
         event.syncIdentifier = uid;
         event.title = fields.title;
-        event.allDay = fields.allDay();
-        const Span span = spanOf(fields, times);
+        event.allDay = fields.allDay;
+        const Span span = fields.span(times);
         event.start = span.start;
         event.end = span.end;
         event.position = position;
