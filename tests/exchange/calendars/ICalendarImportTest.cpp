@@ -44,6 +44,13 @@ const QByteArray DailySeries = event("UID:s1\r\nSUMMARY:Walk\r\nDTSTART:20080401
                                event("UID:s1\r\nRECURRENCE-ID:20080404T070000\r\nSTATUS:CANCELLED\r\nSUMMARY:Walk\r\n"
                                      "DTSTART:20080404T070000\r\nDTEND:20080404T080000\r\n");
 
+const QByteArray FarZone = "BEGIN:VTIMEZONE\r\nTZID:Far\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+                          "TZOFFSETFROM:+0900\r\nTZOFFSETTO:+0900\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+
+// Components read one at a time must read as in the whole text: zones
+// defined after the events that name them, calendars after one another.
+const QByteArray NextCalendar = "END:VCALENDAR\r\nBEGIN:VCALENDAR\r\n";
+
 const QList<IcsCase> IcsCases{
     {"all-day end is exclusive",
      event("UID:a\r\nSUMMARY:May day\r\nDTSTART;VALUE=DATE:20080501\r\nDTEND;VALUE=DATE:20080502\r\n"),
@@ -56,8 +63,7 @@ const QList<IcsCase> IcsCases{
            "DTEND;TZID=America/New_York:20080310T100000\r\n"),
      {"single\t0\t200803101400\t200803101500\tCall\t\t\tny"}},
     {"a zone the file defines",
-     "BEGIN:VTIMEZONE\r\nTZID:Far\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:+0900\r\n"
-     "TZOFFSETTO:+0900\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n" +
+     FarZone +
          event("UID:far\r\nSUMMARY:Far\r\nDTSTART;TZID=Far:20080310T090000\r\nDTEND;TZID=Far:20080310T093000\r\n"),
      {"single\t0\t200803100100\t200803100130\tFar\t\t\tfar"}},
     {"UTC", event("UID:u\r\nSUMMARY:Noon\r\nDTSTART:20080310T120000Z\r\nDTEND:20080310T130000Z\r\n"),
@@ -102,6 +108,37 @@ const QList<IcsCase> IcsCases{
       "single\t0\t200804030900\t200804030930\tRun\t\t\tt/20080403T070000",
       "single\t0\t200804040900\t200804040930\tRun\t\t\tt/20080404T070000"},
      0, 0, 1},
+    {"a zone the file defines after the event",
+     event("UID:far\r\nSUMMARY:Far\r\nDTSTART;TZID=Far:20080310T090000\r\nDTEND;TZID=Far:20080310T093000\r\n") +
+         FarZone,
+     {"single\t0\t200803100100\t200803100130\tFar\t\t\tfar"}},
+    {"copies of a series in a zone the file defines after it",
+     event("UID:h\r\nSUMMARY:Pill\r\nDTSTART;TZID=Far:20080501T080000\r\nDURATION:PT5M\r\n"
+           "RRULE:FREQ=HOURLY;INTERVAL=4;COUNT=2\r\n") +
+         FarZone,
+     {"single\t0\t200805010100\t200805010105\tPill\t\t\th/20080501T080000",
+      "single\t0\t200805010500\t200805010505\tPill\t\t\th/20080501T120000"},
+     0, 0, 1},
+    {"a changed occurrence in a zone the file defines after it",
+     event("UID:w\r\nSUMMARY:Walk\r\nDTSTART;TZID=Far:20080401T070000\r\nRRULE:FREQ=DAILY;COUNT=3\r\n") +
+         event("UID:w\r\nRECURRENCE-ID;TZID=Far:20080402T070000\r\nSUMMARY:Late walk\r\n"
+               "DTSTART;TZID=Far:20080402T090000\r\n") +
+         FarZone,
+     {"series\t0\t200804010000\t200804010000\tWalk\tRRULE:FREQ=DAILY;COUNT=3;WKST=MO\tEXDATE:20080402\tw",
+      "detached\t0\t200804020200\t200804020200\tLate walk\t\t\t"}},
+    {"folded lines and an alarm",
+     event("UID:f\r\nSUMMARY:Long\r\n  walk\r\nDTSTART;VALUE=DATE:20080702\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
+           "TRIGGER:-PT15M\r\nEND:VALARM\r\n"),
+     {"single\t1\t20080702\t20080702\tLong walk\t\t\tf"}},
+    {"calendars one after another",
+     event("UID:a\r\nSUMMARY:First\r\nDTSTART;VALUE=DATE:20080702\r\n") + NextCalendar +
+         event("UID:b\r\nSUMMARY:Second\r\nDTSTART;VALUE=DATE:20080703\r\n"),
+     {"single\t1\t20080702\t20080702\tFirst\t\t\ta", "single\t1\t20080703\t20080703\tSecond\t\t\tb"}},
+    {"events outside calendars are not read",
+     event("UID:a\r\nSUMMARY:First\r\nDTSTART;VALUE=DATE:20080702\r\n") +
+         "END:VCALENDAR\r\nBEGIN:X-OTHER\r\n" + event("UID:o\r\nSUMMARY:Other\r\nDTSTART;VALUE=DATE:20080704\r\n") +
+         "END:X-OTHER\r\nBEGIN:VCALENDAR\r\n" + event("UID:b\r\nSUMMARY:Second\r\nDTSTART;VALUE=DATE:20080703\r\n"),
+     {"single\t1\t20080702\t20080702\tFirst\t\t\ta", "single\t1\t20080703\t20080703\tSecond\t\t\tb"}},
 };
 
 class ICalendarImportTest : public CalendarImportFixture
