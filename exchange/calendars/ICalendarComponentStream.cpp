@@ -1,13 +1,13 @@
 #include "exchange/calendars/ICalendarComponentStream.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 namespace {
 
-// What libical's own string line generator reads its place in the text from.
+// What libical's own string line generator reads its place in the text
+// from, laid out as it reads it: the place reached, then the text.
 struct StringLines
 {
     const char *position = nullptr;
@@ -22,7 +22,7 @@ using OwnedParser = std::unique_ptr<icalparser, ParserFree>;
 
 struct LineFree
 {
-    void operator()(char *line) const { std::free(line); }
+    void operator()(char *line) const { icalmemory_free_buffer(line); }
 };
 using OwnedLine = std::unique_ptr<char, LineFree>;
 
