@@ -411,7 +411,7 @@ public:
         for (const QString &uid : order) {
             if (m_budget.stopped())
                 return;
-            readGroup(uid, groups.value(uid), times);
+            readGroup(uid, *groups.constFind(uid), times);
         }
     }
 

@@ -7,9 +7,18 @@
 
 #include <QCoreApplication>
 #include <QFuture>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
-#include <QThread>
+#include <QSemaphore>
 #include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+// How often the panel is looked at while a worker reads: often enough for
+// Cancel and the panel's own drawing to answer at once.
+constexpr int PanelLookMilliseconds = 10;
+
+} // namespace
 
 ImportedEventsRun::ImportedEventsRun(ImportControllers &hub)
     : m_hub(hub)
@@ -22,19 +31,26 @@ bool ImportedEventsRun::runOffMainThread(const QString &message,
     m_cancelled = false;
     const QScopedValueRollback running(m_running, true);
     std::atomic_bool stop = false;
-    const QFuture<void> future = QtConcurrent::run([&stop, work = std::move(work)] { work(stop); });
+    // Waited for until it ends, not for a fixed time after each look at the
+    // panel: the processor would idle till the time was up, and the worker
+    // be interrupted more often than the panel needs.
+    QSemaphore ended;
+    QFuture<void> future = QtConcurrent::run([&stop, &ended, work = std::move(work)] {
+        const QScopeGuard endedEvenIfThrown([&ended] { ended.release(); });
+        work(stop);
+    });
     StatusPanel &panel = m_hub.statusPanel();
     m_hub.resetStatusPanel();
     panel.setMessage(message);
     panel.show(m_hub.sheetWindow());
     // After a Cancel the worker is told and waited for: nothing it reads or
     // writes outlives this call, and it ends within one bounded step.
-    while (!future.isFinished()) {
+    while (!ended.tryAcquire(1, PanelLookMilliseconds)) {
         stop = m_cancelled;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         panel.poll();
-        QThread::msleep(2);
     }
+    future.waitForFinished();
     panel.orderOut();
     return !m_cancelled;
 }
