@@ -5,11 +5,13 @@
 #include "app/DocumentLocation.h"
 #include "app/HeadlessPrompter.h"
 #include "app/PdfPrintJob.h"
+#include "app/PluginFoldersOutOfSight.h"
 #include "app/RunMemory.h"
 #include "app/services/ApplicationServices.h"
 #include "app/update/UpdateCheckRun.h"
 #include "document/CalendarDocument.h"
 #include "document/DocumentClasses.h"
+#include "document/DocumentConstants.h"
 #include "document/DocumentLifecycle.h"
 #include "editing/window/CalendarWindow.h"
 #include "exchange/legacy/ImageMover.h"
@@ -17,11 +19,15 @@
 #include "platform/prompt/ScopedPrompter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QImageWriter>
 #include <QTextStream>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -32,8 +38,20 @@ void reportFailure(const QString &path, const QString &what)
 
 // Qt's PDF writer asks which formats pictures can be written in at the first
 // picture it takes (a shadow), which loads every image plugin and the
-// libraries they need: loaded on a worker while the documents are read.
-// (Qt hands the plugins to the main thread.)
+// libraries they need, though the print run has it write every picture
+// losslessly, in no such format. The only pictures the run reads through a
+// plugin are its packages' own picture files, all read as the packages open
+// (every other picture it draws is PNG, which Qt reads itself).
+bool holdPictureFiles(const std::vector<DocumentLocation> &documents)
+{
+    return std::any_of(documents.begin(), documents.end(), [](const DocumentLocation &document) {
+        return document.kind == DocumentLocation::Kind::Package
+               && !QDir(QDir(document.packagePath).filePath(DocumentPicturesFolderName)).isEmpty(QDir::Files);
+    });
+}
+
+// Loaded on a worker while the documents are read. (Qt hands the plugins to
+// the main thread.)
 QFuture<void> loadImagePluginsMeanwhile()
 {
     return QtConcurrent::run([] { QImageWriter::supportedImageFormats(); });
@@ -117,12 +135,24 @@ int ProgramRun::printPdf(const CommandLine &line)
     const ScopedPrompter noDialogs(prompter);
     SetupOVDefaults();
     registerDocumentClasses();
-    QFuture<void> imagePlugins = loadImagePluginsMeanwhile();
+
+    std::vector<DocumentLocation> locations;
+    for (const QString &path : line.documents)
+        locations.push_back(DocumentLocation::resolve(path));
+    // An untitled document may start from a template, pictures and all.
+    const bool readsPictureFiles = line.documents.isEmpty() || holdPictureFiles(locations);
+    std::optional<PluginFoldersOutOfSight> noImagePlugins;
+    QFuture<void> imagePlugins;
+    if (readsPictureFiles)
+        imagePlugins = loadImagePluginsMeanwhile();
+    else
+        noImagePlugins.emplace();
 
     bool allOpened = true;
     std::vector<std::unique_ptr<CalendarDocument>> documents;
-    for (const QString &path : line.documents) {
-        const DocumentLocation location = DocumentLocation::resolve(path);
+    for (qsizetype index = 0; index < line.documents.size(); ++index) {
+        const QString &path = line.documents.at(index);
+        const DocumentLocation &location = locations.at(index);
         if (location.kind == DocumentLocation::Kind::InTrash) {
             reportFailure(path, QStringLiteral("the document is in the trash"));
             allOpened = false;

@@ -1,10 +1,12 @@
 #include "app/CommandLine.h"
 #include "app/OVApplication.h"
 #include "app/ProgramRun.h"
+#include "app/RepeatedDeflation.h"
 #include "platform/info/ApplicationInfo.h"
 
 #include <QTextStream>
 
+#include <dlfcn.h>
 #include <zlib.h>
 
 // Qt's PDF writer deflates every stream it writes, each page's drawing and
@@ -18,8 +20,19 @@ extern "C" int deflateInit_(z_streamp stream, int level, const char *version, in
     constexpr int defaultLevelStreams = 4;
     // zlib's own window and memory for deflateInit.
     constexpr int memoryLevel = 8;
-    return deflateInit2_(stream, level == Z_DEFAULT_COMPRESSION ? defaultLevelStreams : level, Z_DEFLATED, MAX_WBITS,
-                         memoryLevel, Z_DEFAULT_STRATEGY, version, streamSize);
+    const int chosenLevel = level == Z_DEFAULT_COMPRESSION ? defaultLevelStreams : level;
+    const int result = deflateInit2_(stream, chosenLevel, Z_DEFLATED, MAX_WBITS, memoryLevel, Z_DEFAULT_STRATEGY,
+                                     version, streamSize);
+    if (result == Z_OK)
+        RepeatedDeflation::streamBegun(stream, chosenLevel);
+    return result;
+}
+
+// Every stream deflated in the process passes by the ones kept before.
+extern "C" int deflate(z_streamp stream, int flush)
+{
+    static const auto zlibDeflate = reinterpret_cast<RepeatedDeflation::Deflate>(dlsym(RTLD_NEXT, "deflate"));
+    return RepeatedDeflation::deflate(stream, flush, zlibDeflate);
 }
 
 int main(int argc, char *argv[])

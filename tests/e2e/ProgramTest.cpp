@@ -1,6 +1,7 @@
 #include "MonthGridPackage.h"
 
 #include "document/CalendarLayout.h"
+#include "document/commands/ElementCreation.h"
 #include "document/DocumentLifecycle.h"
 #include "elements/items/DisplayItem.h"
 #include "model/Calendar.h"
@@ -18,6 +19,7 @@
 #include <QStandardPaths>
 #include <poppler-qt6.h>
 
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -140,6 +142,38 @@ TEST(Program, PrintsTheTwelveMonthsOfADocumentIntoAPdfWithoutAScreen)
     // Its pages and pictures are deflated at the faster level the program
     // gives streams asked for at zlib's default.
     EXPECT_EQ(streamsNotDeflatedAtLevel(pdfPath, 4), 0);
+}
+
+TEST(Program, PrintsAPictureFileItsDocumentHoldsInAFormatReadThroughAPlugin)
+{
+    ProgramSession session;
+    const QColor red(200, 30, 40);
+    QImage photo(60, 40, QImage::Format_RGB32);
+    photo.fill(red);
+    const QString photoPath = session.work(QStringLiteral("Photo.jpg"));
+    ASSERT_TRUE(photo.save(photoPath, "JPEG"));
+    GridPages january({CalendarDate(2025, 1, 1), 1, QSizeF(576, 756), std::nullopt});
+    fitLayoutToPaper(january.layout(), QPageSize::Letter);
+    ASSERT_TRUE(january.document().elementCreation().addPictureDisplayItemWithPath(photoPath));
+    const QString package = session.work(QStringLiteral("Photo.orvane"));
+    ASSERT_FALSE(DocumentPackage::saveAs(january.document(), package).has_value());
+    const QString pdfPath = session.work(QStringLiteral("Photo.pdf"));
+
+    ASSERT_EQ(session.run({QStringLiteral("--print-pdf"), pdfPath, package}), 0)
+        << session.standardError().toStdString();
+
+    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(pdfPath);
+    ASSERT_TRUE(pdf);
+    const QImage page = pdf->page(0)->renderToImage(72, 72).convertToFormat(QImage::Format_RGB32);
+    int photoPixels = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor pixel = page.pixelColor(x, y);
+            photoPixels += std::abs(pixel.red() - red.red()) + std::abs(pixel.green() - red.green())
+                               + std::abs(pixel.blue() - red.blue())
+                           < 30;
+        }
+    EXPECT_GE(photoPixels, 60 * 40 / 2) << "the photo is on the page";
 }
 
 TEST(Program, WritesAScreenshotOfTheFrontWindowAndSavesNothing)
