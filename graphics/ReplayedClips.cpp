@@ -1,13 +1,23 @@
 #include "graphics/ReplayedClips.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
 
-ReplayedClips::ReplayedClips(const QPainter &painter)
+ReplayedClips::ReplayedClips(QPainter &painter)
+    : m_painter(painter)
+    , m_savesClips(painter.paintEngine() && painter.paintEngine()->isExtended())
+    , m_hasBase(painter.hasClipping())
 {
-    if (painter.hasClipping())
+    if (m_hasBase && !m_savesClips)
         m_base = Clip{painter.transform(), painter.clipPath()};
+}
+
+ReplayedClips::~ReplayedClips()
+{
+    for (; m_savedStates > 0; --m_savedStates)
+        m_painter.restore();
 }
 
 void ReplayedClips::clip(const QPainter &painter, const QRegion &region, Qt::ClipOperation operation)
@@ -71,6 +81,53 @@ private:
     QBrush m_brush;
 };
 
+// What a replay sets on the painter besides its clips, carried over the
+// restores that take the painter back to a clip it had.
+class DrawingState
+{
+public:
+    explicit DrawingState(const QPainter &painter)
+        : m_pen(painter.pen())
+        , m_brush(painter.brush())
+        , m_brushOrigin(painter.brushOrigin())
+        , m_font(painter.font())
+        , m_background(painter.background())
+        , m_backgroundMode(painter.backgroundMode())
+        , m_transform(painter.transform())
+        , m_hints(painter.renderHints())
+        , m_compositionMode(painter.compositionMode())
+        , m_opacity(painter.opacity())
+    {
+    }
+
+    void setOn(QPainter &painter) const
+    {
+        painter.setPen(m_pen);
+        painter.setBrush(m_brush);
+        painter.setBrushOrigin(m_brushOrigin);
+        painter.setFont(m_font);
+        painter.setBackground(m_background);
+        painter.setBackgroundMode(m_backgroundMode);
+        painter.setTransform(m_transform);
+        painter.setRenderHints(painter.renderHints() & ~m_hints, false);
+        painter.setRenderHints(m_hints);
+        painter.setCompositionMode(m_compositionMode);
+        painter.setOpacity(m_opacity);
+    }
+
+private:
+    QPen m_pen;
+    QBrush m_brush;
+    QPointF m_brushOrigin;
+    QFont m_font;
+    QBrush m_background;
+    Qt::BGMode m_backgroundMode;
+    QTransform m_transform;
+    QPainter::RenderHints m_hints;
+    QPainter::CompositionMode m_compositionMode;
+    qreal m_opacity;
+};
+
 } // namespace
 
 void ReplayedClips::applyTo(QPainter &painter)
@@ -81,13 +138,38 @@ void ReplayedClips::applyTo(QPainter &painter)
     std::vector<Clip> clips = inEffect();
     if (clips == m_applied)
         return;
+    const std::size_t kept =
+        std::size_t(std::mismatch(m_applied.begin(), m_applied.end(), clips.begin(), clips.end()).first -
+                    m_applied.begin());
+    if (m_savesClips)
+        narrowBySaving(painter, clips, kept);
+    else
+        narrowByClipping(painter, clips, kept);
+    m_applied = std::move(clips);
+}
+
+void ReplayedClips::narrowBySaving(QPainter &painter, const std::vector<Clip> &clips, std::size_t kept)
+{
+    if (kept < m_savedStates) {
+        const DrawingState drawing(painter);
+        for (; m_savedStates > kept; --m_savedStates)
+            painter.restore();
+        drawing.setOn(painter);
+    }
+    for (std::size_t index = kept; index < clips.size(); ++index) {
+        painter.save();
+        ++m_savedStates;
+        apply(painter, clips[index], operationOf(index));
+    }
+}
+
+void ReplayedClips::narrowByClipping(QPainter &painter, const std::vector<Clip> &clips, std::size_t kept)
+{
     // Clips added to those the painter has narrow them further; any other
     // change starts again from the painter's own clip.
-    const bool narrowed = clips.size() > m_applied.size()
-                          && std::equal(m_applied.begin(), m_applied.end(), clips.begin());
     const BrushSetAside noBrush(painter);
-    std::size_t first = m_applied.size();
-    if (!narrowed) {
+    std::size_t first = kept;
+    if (kept < m_applied.size()) {
         first = 0;
         if (m_base)
             apply(painter, *m_base, Qt::ReplaceClip);
@@ -95,8 +177,12 @@ void ReplayedClips::applyTo(QPainter &painter)
             painter.setClipping(false);
     }
     for (std::size_t index = first; index < clips.size(); ++index)
-        apply(painter, clips[index], index == 0 && !m_base ? Qt::ReplaceClip : Qt::IntersectClip);
-    m_applied = std::move(clips);
+        apply(painter, clips[index], operationOf(index));
+}
+
+Qt::ClipOperation ReplayedClips::operationOf(std::size_t index) const
+{
+    return index == 0 && !m_hasBase ? Qt::ReplaceClip : Qt::IntersectClip;
 }
 
 void ReplayedClips::apply(QPainter &painter, const Clip &clip, Qt::ClipOperation operation)

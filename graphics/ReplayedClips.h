@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPainterPath>
+#include <QtGlobal>
 #include <QRegion>
 #include <QTransform>
 
@@ -20,10 +21,18 @@ class QPainter;
 // they differ from those it has: a recording resets its clip and sets each
 // of its clips again at every restore, drawn into or not, and a PDF writes
 // every clip it is given.
+//
+// On a painter whose saved states keep the clips made for them (the raster
+// engine's), a clip is made once: going back to fewer clips restores the
+// state saved before the next, where making the page's rounded outline again
+// at every cell would cost the replay more than its drawing.
 class ReplayedClips
 {
 public:
-    explicit ReplayedClips(const QPainter &painter);
+    explicit ReplayedClips(QPainter &painter);
+    // Leaves the painter's states as they were when the replay began.
+    ~ReplayedClips();
+    Q_DISABLE_COPY_MOVE(ReplayedClips)
 
     // As QPainter::setClipRegion and setClipPath, in the painter's
     // coordinates as they are now.
@@ -47,8 +56,16 @@ private:
     // The recording's clips that narrow what is drawn now.
     std::vector<Clip> inEffect() const;
     static void apply(QPainter &painter, const Clip &clip, Qt::ClipOperation operation);
+    // Gives the painter `clips`, of which it has the first `kept` already.
+    void narrowBySaving(QPainter &painter, const std::vector<Clip> &clips, std::size_t kept);
+    void narrowByClipping(QPainter &painter, const std::vector<Clip> &clips, std::size_t kept);
+    Qt::ClipOperation operationOf(std::size_t index) const;
 
-    // The painter's clip when the replay began, at its transform then.
+    QPainter &m_painter;
+    const bool m_savesClips;
+    const bool m_hasBase;
+    // The painter's clip when the replay began, at its transform then; kept
+    // where its states do not keep it.
     std::optional<Clip> m_base;
     // The recording's clips since it last replaced its clip, each narrowing
     // the one before.
@@ -57,4 +74,6 @@ private:
     // Those of the recording's clips the painter has (none at the start).
     std::vector<Clip> m_applied;
     bool m_changed = false;
+    // The states saved before each of the applied clips, when saving.
+    std::size_t m_savedStates = 0;
 };

@@ -165,6 +165,34 @@ void drawCellsInsideThePage(QPainter &painter, const QBrush &fill, int filledEve
     }
 }
 
+// A grid's cells as it draws them on its page: inside the page's rounded
+// outline, each cell clipped to itself and restored, its number written
+// after in the outline alone with a pen, font and place of its own, with
+// antialiasing throughout.
+void drawCellsInsideARoundedPage(QPainter &painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(2, 2, 196, 96), 14, 14);
+    painter.setClipPath(outline);
+    painter.setPen(QPen(Qt::darkBlue, 1.5));
+    painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 6));
+    for (int cell = 0; cell < 12; ++cell) {
+        const QRectF rect(cell * 16 + 0.5, 4.25, 15, 90);
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+        painter.setBrush(cell % 2 ? Qt::yellow : Qt::green);
+        painter.drawEllipse(rect.adjusted(-4, -4, 4, 4));
+        painter.restore();
+        painter.setPen(QColor::fromHsv(cell * 30, 255, 160));
+        QFont font = painter.font();
+        font.setPointSizeF(5 + cell % 3);
+        painter.setFont(font);
+        painter.translate(0, 1);
+        painter.drawText(rect.bottomLeft() + QPointF(2, 3), QString::number(cell));
+    }
+}
+
 QString deviceName(const PageDevice &device)
 {
     return QStringLiteral("%1 at %2x").arg(QLatin1String(device.name)).arg(device.pixelsPerPoint);
@@ -348,4 +376,35 @@ TEST(PageRecordingTest, AReplayGivesThePainterOnlyTheClipsItsDrawingsNeed)
             EXPECT_EQ(differingPixels(drawn, replayed), 0) << test.name << (clipped ? ", clipped" : "");
         }
     }
+}
+
+// A replay on an image goes back to a clip it had by restoring it, not by
+// making it again; it draws as Qt's picture recording did, and leaves the
+// painter as it found it.
+TEST(PageRecordingTest, AReplayOnAnImageReturnsToItsClipsAsQtsPictureRecordingDid)
+{
+    StockPageRecording stock;
+    PageRecording recording;
+    for (QPaintDevice *device : std::initializer_list<QPaintDevice *>{&stock, &recording}) {
+        QPainter painter(device);
+        drawCellsInsideARoundedPage(painter);
+    }
+    const auto render = [&](const std::function<void(QPainter &)> &draw) {
+        QImage picture(200, 100, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.setPen(Qt::red);
+        draw(painter);
+        EXPECT_EQ(painter.pen().color(), QColor(Qt::red));
+        EXPECT_FALSE(painter.hasClipping());
+        EXPECT_FALSE(painter.renderHints().testFlag(QPainter::Antialiasing));
+        return picture;
+    };
+    const QImage before = render([&](QPainter &painter) {
+        painter.save();
+        drawStockRecording(painter, stock);
+        painter.restore();
+    });
+    const QImage now = render([&](QPainter &painter) { drawRecording(painter, QPointF(0, 0), recording); });
+    EXPECT_EQ(differingPixels(before, now), 0);
 }
