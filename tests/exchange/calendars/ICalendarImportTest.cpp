@@ -565,7 +565,9 @@ TEST_F(ICalendarImportTest, CancelWhileReadingStopsTheReader)
     const ScopedPrompter scripted(prompter);
     const ImportReport report = importIcs(endless);
     EXPECT_TRUE(report.cancelled);
-    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0) << "the reader went on after the import ended";
+    // The pool counts its thread busy for a moment after the reader's last
+    // step; a reader that went on, unstopped, would be reading seconds later.
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(1000)) << "the reader went on after the import ended";
     EXPECT_TRUE(events().isEmpty());
     EXPECT_TRUE(prompter.alerts().empty());
 }
