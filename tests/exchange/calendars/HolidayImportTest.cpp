@@ -252,7 +252,9 @@ TEST_F(HolidayImportTest, ListsAreReadUnderTheStatusPanelWhoseCancelStopsTheRead
     const ScopedPrompter scripted(prompter);
     importHub->importHolidays();
     EXPECT_EQ(sheets.holidaySheets, 0);
-    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0) << "the reading went on after the import ended";
+    // The pool counts its thread busy for a moment after the reading's last
+    // step; reading that went on, unstopped, would still be busy seconds later.
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(1000)) << "the reading went on after the import ended";
     ASSERT_EQ(prompter.progressPanels().size(), 1u);
     EXPECT_EQ(prompter.progressPanels().at(0).request.message, ovString(QStringLiteral("ImportReadingHolidays")));
     EXPECT_FALSE(importHub->importing());
