@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QPainterPath>
-#include <QtGlobal>
 #include <QRegion>
 #include <QTransform>
+#include <QtGlobal>
 
 #include <optional>
 #include <variant>
