@@ -144,14 +144,14 @@ public:
                 replay.clips.setEnabled(enabled);
             });
         if (flags & DirtyClipRegion)
-            add([region = state.clipRegion(), operation = state.clipOperation()](QPainter &painter,
+            add([region = state.clipRegion(), operation = state.clipOperation()](QPainter &,
                                                                                 PageRecording::Replay &replay) {
-                replay.clips.clip(painter, region, operation);
+                replay.clips.clip(region, operation);
             });
         if (flags & DirtyClipPath)
-            add([path = state.clipPath(), operation = state.clipOperation()](QPainter &painter,
+            add([path = state.clipPath(), operation = state.clipOperation()](QPainter &,
                                                                             PageRecording::Replay &replay) {
-                replay.clips.clip(painter, path, operation);
+                replay.clips.clip(path, operation);
             });
         if (flags & DirtyHints)
             add([hints = state.renderHints()](QPainter &painter, PageRecording::Replay &) {
@@ -265,7 +265,7 @@ void PageRecording::replay(QPainter &painter) const
     Replay replay{painter.transform(), ReplayedClips(painter)};
     for (const Step &step : m_steps) {
         if (step.draws)
-            replay.clips.applyTo(painter);
+            replay.clips.apply();
         step.call(painter, replay);
     }
 }

@@ -20,14 +20,14 @@ ReplayedClips::~ReplayedClips()
         m_painter.restore();
 }
 
-void ReplayedClips::clip(const QPainter &painter, const QRegion &region, Qt::ClipOperation operation)
+void ReplayedClips::clip(const QRegion &region, Qt::ClipOperation operation)
 {
-    add(Clip{painter.transform(), region}, operation);
+    add(Clip{m_painter.transform(), region}, operation);
 }
 
-void ReplayedClips::clip(const QPainter &painter, const QPainterPath &path, Qt::ClipOperation operation)
+void ReplayedClips::clip(const QPainterPath &path, Qt::ClipOperation operation)
 {
-    add(Clip{painter.transform(), path}, operation);
+    add(Clip{m_painter.transform(), path}, operation);
 }
 
 void ReplayedClips::add(Clip clip, Qt::ClipOperation operation)
@@ -130,7 +130,7 @@ private:
 
 } // namespace
 
-void ReplayedClips::applyTo(QPainter &painter)
+void ReplayedClips::apply()
 {
     if (!m_changed)
         return;
@@ -142,42 +142,42 @@ void ReplayedClips::applyTo(QPainter &painter)
         std::size_t(std::mismatch(m_applied.begin(), m_applied.end(), clips.begin(), clips.end()).first -
                     m_applied.begin());
     if (m_savesClips)
-        narrowBySaving(painter, clips, kept);
+        narrowBySaving(clips, kept);
     else
-        narrowByClipping(painter, clips, kept);
+        narrowByClipping(clips, kept);
     m_applied = std::move(clips);
 }
 
-void ReplayedClips::narrowBySaving(QPainter &painter, const std::vector<Clip> &clips, std::size_t kept)
+void ReplayedClips::narrowBySaving(const std::vector<Clip> &clips, std::size_t kept)
 {
     if (kept < m_savedStates) {
-        const DrawingState drawing(painter);
+        const DrawingState drawing(m_painter);
         for (; m_savedStates > kept; --m_savedStates)
-            painter.restore();
-        drawing.setOn(painter);
+            m_painter.restore();
+        drawing.setOn(m_painter);
     }
     for (std::size_t index = kept; index < clips.size(); ++index) {
-        painter.save();
+        m_painter.save();
         ++m_savedStates;
-        apply(painter, clips[index], operationOf(index));
+        give(m_painter, clips[index], operationOf(index));
     }
 }
 
-void ReplayedClips::narrowByClipping(QPainter &painter, const std::vector<Clip> &clips, std::size_t kept)
+void ReplayedClips::narrowByClipping(const std::vector<Clip> &clips, std::size_t kept)
 {
     // Clips added to those the painter has narrow them further; any other
     // change starts again from the painter's own clip.
-    const BrushSetAside noBrush(painter);
+    const BrushSetAside noBrush(m_painter);
     std::size_t first = kept;
     if (kept < m_applied.size()) {
         first = 0;
         if (m_base)
-            apply(painter, *m_base, Qt::ReplaceClip);
+            give(m_painter, *m_base, Qt::ReplaceClip);
         else if (clips.empty())
-            painter.setClipping(false);
+            m_painter.setClipping(false);
     }
     for (std::size_t index = first; index < clips.size(); ++index)
-        apply(painter, clips[index], operationOf(index));
+        give(m_painter, clips[index], operationOf(index));
 }
 
 Qt::ClipOperation ReplayedClips::operationOf(std::size_t index) const
@@ -185,7 +185,7 @@ Qt::ClipOperation ReplayedClips::operationOf(std::size_t index) const
     return index == 0 && !m_hasBase ? Qt::ReplaceClip : Qt::IntersectClip;
 }
 
-void ReplayedClips::apply(QPainter &painter, const Clip &clip, Qt::ClipOperation operation)
+void ReplayedClips::give(QPainter &painter, const Clip &clip, Qt::ClipOperation operation)
 {
     const QTransform current = painter.transform();
     if (const QPainterPath *path = std::get_if<QPainterPath>(&clip.shape)) {

@@ -36,13 +36,13 @@ public:
 
     // As QPainter::setClipRegion and setClipPath, in the painter's
     // coordinates as they are now.
-    void clip(const QPainter &painter, const QRegion &region, Qt::ClipOperation operation);
-    void clip(const QPainter &painter, const QPainterPath &path, Qt::ClipOperation operation);
+    void clip(const QRegion &region, Qt::ClipOperation operation);
+    void clip(const QPainterPath &path, Qt::ClipOperation operation);
     // As QPainter::setClipping.
     void setEnabled(bool enabled);
 
     // Gives the painter the clips set so far, before something is drawn.
-    void applyTo(QPainter &painter);
+    void apply();
 
 private:
     struct Clip
@@ -55,10 +55,10 @@ private:
     void add(Clip clip, Qt::ClipOperation operation);
     // The recording's clips that narrow what is drawn now.
     std::vector<Clip> inEffect() const;
-    static void apply(QPainter &painter, const Clip &clip, Qt::ClipOperation operation);
+    static void give(QPainter &painter, const Clip &clip, Qt::ClipOperation operation);
     // Gives the painter `clips`, of which it has the first `kept` already.
-    void narrowBySaving(QPainter &painter, const std::vector<Clip> &clips, std::size_t kept);
-    void narrowByClipping(QPainter &painter, const std::vector<Clip> &clips, std::size_t kept);
+    void narrowBySaving(const std::vector<Clip> &clips, std::size_t kept);
+    void narrowByClipping(const std::vector<Clip> &clips, std::size_t kept);
     Qt::ClipOperation operationOf(std::size_t index) const;
 
     QPainter &m_painter;
