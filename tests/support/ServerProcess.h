@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHostAddress>
 #include <QProcess>
 #include <QTcpServer>
@@ -8,6 +10,8 @@
 #include <QThread>
 
 #include <csignal>
+#include <functional>
+#include <unistd.h>
 
 // What the tests' own servers share: a free port on 127.0.0.1, the wait
 // until the server answers on it, and the stop by process id.
@@ -21,18 +25,50 @@ inline int freePort()
     return probe.serverPort();
 }
 
-// True once `port` takes a connection, within `milliseconds`, while the
-// server runs.
+// The kernel's name ("socket:[inode]") of the socket listening on
+// 127.0.0.1:`port`, or nothing while none does.
+inline QByteArray listeningSocket(int port)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray local = "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 9 && fields.at(1) == local && fields.at(3) == "0A")
+            return "socket:[" + fields.at(9) + ']';
+    }
+    return {};
+}
+
+inline bool holds(const QProcess &server, const QByteArray &socket)
+{
+    const QString descriptors = QStringLiteral("/proc/%1/fd").arg(server.processId());
+    for (const QString &entry : QDir(descriptors).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64];
+        const ssize_t length = ::readlink(QFile::encodeName(descriptors + u'/' + entry).constData(), target, sizeof target);
+        if (length > 0 && QByteArray(target, length) == socket)
+            return true;
+    }
+    return false;
+}
+
+// True once the server itself listens on `port`, within `milliseconds`. A
+// port that another test's server took between freePort() and the start is
+// not taken for this one's: connecting would reach the other server.
 inline bool waitUntilListening(const QProcess &server, int port, int milliseconds = 10000)
 {
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < milliseconds && server.state() == QProcess::Running) {
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, quint16(port));
-        if (probe.waitForConnected(200))
-            return true;
-        QThread::msleep(100);
+        const QByteArray socket = listeningSocket(port);
+        if (!socket.isEmpty() && holds(server, socket)) {
+            QTcpSocket probe;
+            probe.connectToHost(QHostAddress::LocalHost, quint16(port));
+            if (probe.waitForConnected(200))
+                return true;
+        }
+        QThread::msleep(50);
     }
     return false;
 }
@@ -48,6 +84,21 @@ inline void stop(QProcess &server)
         ::kill(pid_t(pid), SIGKILL);
         server.waitForFinished(5000);
     }
+}
+
+// Starts the server with `launch` on a free port, and on another when it
+// does not come to listen on the first (another server took it meanwhile).
+// Returns the port it listens on, or 0.
+inline int startOnFreePort(QProcess &server, const std::function<void(int port)> &launch)
+{
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const int port = freePort();
+        launch(port);
+        if (server.waitForStarted(10000) && waitUntilListening(server, port))
+            return port;
+        stop(server);
+    }
+    return 0;
 }
 
 } // namespace ServerProcess

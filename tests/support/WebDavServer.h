@@ -25,14 +25,15 @@ public:
     {
         QDir(m_folder.path()).mkpath(QStringLiteral("root"));
         QDir(m_folder.path()).mkpath(QStringLiteral("uploads"));
-        m_port = ServerProcess::freePort();
-        if (!makeCertificate() || !writeFile(QStringLiteral("users"), QByteArray(User) + ':' + Password + '\n') ||
-            !writeFile(QStringLiteral("server.conf"), config()))
+        if (!makeCertificate() || !writeFile(QStringLiteral("users"), QByteArray(User) + ':' + Password + '\n'))
             return;
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(path(QStringLiteral("stderr.log")));
-        m_process.start(QStringLiteral("lighttpd"), {QStringLiteral("-D"), QStringLiteral("-f"), path(QStringLiteral("server.conf"))});
-        m_running = m_process.waitForStarted(10000) && ServerProcess::waitUntilListening(m_process, m_port);
+        m_port = ServerProcess::startOnFreePort(m_process, [this](int port) {
+            if (writeFile(QStringLiteral("server.conf"), config(port)))
+                m_process.start(QStringLiteral("lighttpd"), {QStringLiteral("-D"), QStringLiteral("-f"), path(QStringLiteral("server.conf"))});
+        });
+        m_running = m_port != 0;
     }
     ~WebDavServer() { stop(); }
     WebDavServer(const WebDavServer &) = delete;
@@ -115,14 +116,14 @@ private:
         return openssl.waitForFinished(30000) && openssl.exitCode() == 0;
     }
 
-    QByteArray config() const
+    QByteArray config(int port) const
     {
         const auto quoted = [this](const QString &name) { return '"' + path(name).toUtf8() + '"'; };
         return "server.modules = (\"mod_webdav\", \"mod_auth\", \"mod_authn_file\", \"mod_openssl\", "
                "\"mod_accesslog\", \"mod_redirect\")\n"
                "server.document-root = " + quoted(QStringLiteral("root")) + "\n"
                "server.bind = \"127.0.0.1\"\n"
-               "server.port = " + QByteArray::number(m_port) + "\n"
+               "server.port = " + QByteArray::number(port) + "\n"
                "server.upload-dirs = (" + quoted(QStringLiteral("uploads")) + ")\n"
                "server.errorlog = " + quoted(QStringLiteral("error.log")) + "\n"
                "accesslog.filename = " + quoted(QStringLiteral("access.log")) + "\n"
@@ -135,7 +136,7 @@ private:
                "auth.backend = \"plain\"\n"
                "auth.backend.plain.userfile = " + quoted(QStringLiteral("users")) + "\n"
                "auth.require = (\"\" => (\"method\" => \"basic\", \"realm\" => \"publish\", \"require\" => \"valid-user\"))\n"
-               "url.redirect = (\"^/moved/(.*)$\" => \"http://127.0.0.1:" + QByteArray::number(m_port) + "/$1\")\n";
+               "url.redirect = (\"^/moved/(.*)$\" => \"http://127.0.0.1:" + QByteArray::number(port) + "/$1\")\n";
     }
 
     QTemporaryDir m_folder;

@@ -9,8 +9,7 @@
 #include <QSslConfiguration>
 
 RadicaleServer::RadicaleServer(const QString &certificate, const QString &key)
-    : m_port(ServerProcess::freePort())
-    , m_certificate(certificate)
+    : m_certificate(certificate)
     , m_tls(!certificate.isEmpty())
 {
     QFile users(m_folder.filePath(QStringLiteral("users")));
@@ -19,7 +18,6 @@ RadicaleServer::RadicaleServer(const QString &certificate, const QString &key)
     users.write(QByteArray(User) + ':' + Password + '\n');
     users.close();
     QStringList arguments{QStringLiteral("--config"), QString(),
-                          QStringLiteral("--server-hosts"), QStringLiteral("127.0.0.1:%1").arg(m_port),
                           QStringLiteral("--storage-filesystem-folder"), m_folder.filePath(QStringLiteral("storage")),
                           QStringLiteral("--auth-type"), QStringLiteral("htpasswd"),
                           QStringLiteral("--auth-htpasswd-filename"), users.fileName(),
@@ -31,8 +29,11 @@ RadicaleServer::RadicaleServer(const QString &certificate, const QString &key)
     // Its log of the refused logins and handshakes the tests cause is noise.
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.setStandardErrorFile(QProcess::nullDevice());
-    m_process.start(QStringLiteral("radicale"), arguments);
-    m_running = m_process.waitForStarted(10000) && ServerProcess::waitUntilListening(m_process, m_port);
+    m_port = ServerProcess::startOnFreePort(m_process, [&](int port) {
+        m_process.start(QStringLiteral("radicale"),
+                        arguments + QStringList{QStringLiteral("--server-hosts"), QStringLiteral("127.0.0.1:%1").arg(port)});
+    });
+    m_running = m_port != 0;
 }
 
 RadicaleServer::~RadicaleServer()
