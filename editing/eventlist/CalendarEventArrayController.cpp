@@ -240,10 +240,14 @@ void CalendarEventArrayController::rearrangeObjects()
     watchArrivals();
     m_filter.shownKinds = shownEventTypes();
     QList<Event *> arranged;
-    if (m_filter.shownKinds != 0) {
+    const Calendar *calendar = m_document.calendar();
+    if (m_filter.shownKinds != 0 && calendar) {
         arranged.reserve(m_watched.size());
-        for (const auto &[event, observation] : m_watched)
-            if (m_filter.accepts(*event))
+        // In the document's order, which the sort keeps among rows it ranks
+        // equal: the watched table's own order follows memory addresses, and
+        // would order them differently from one run to the next.
+        for (ManagedObject *object : calendar->allEvents())
+            if (auto *event = dynamic_cast<Event *>(object); event && m_watched.contains(event) && m_filter.accepts(*event))
                 arranged.append(event);
         m_sortOrder.sort(arranged);
     }

@@ -506,6 +506,25 @@ TEST_F(EventListTest, EqualEventsThatComeTogetherAreListedInTheOrderTheyCame)
     EXPECT_EQ(list->arrangedObjects().mid(first, made.size()), made);
 }
 
+// Rows the sort ranks equal keep the document's order whenever the list is
+// arranged anew, not the order of the addresses the events were given.
+TEST_F(EventListTest, EqualEventsAreListedInTheDocumentsOrderWhenTheListIsArrangedAnew)
+{
+    QList<Event *> made;
+    for (int count = 0; count < 40; ++count)
+        made << newEvent(QStringLiteral("Swim"), CalendarDate(2008, 3, 3));
+    settle();
+    for (const bool sortedByAHeaderClick : {false, true}) {
+        SCOPED_TRACE(sortedByAHeaderClick);
+        CalendarEventArrayController fresh(document);
+        if (sortedByAHeaderClick)
+            fresh.sort(CalendarEventArrayController::TitleColumn, Qt::AscendingOrder);
+        const int first = fresh.rowOfEvent(made.first());
+        ASSERT_GE(first, 0);
+        EXPECT_EQ(fresh.arrangedObjects().mid(first, made.size()), made);
+    }
+}
+
 // An import hands its events over in one go: they take their places among
 // the sorted rows, go with the undo and come back in the same places with
 // the redo. A listed event changed in the same turn sorts every row again.
