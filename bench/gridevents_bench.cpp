@@ -6,6 +6,7 @@
 // calendar-wide selection changes (one event selected alone in place of
 // another) and when an event not drawn in them asks to be drawn again, with
 // 1, 12 and 48 grids on the page: each grid hears both.
+#include "bench/support/FastestTimes.h"
 #include "document/CalendarDocument.h"
 #include "document/CalendarLayout.h"
 #include "grids/GridConstants.h"
@@ -106,9 +107,6 @@ BENCHMARK(askToDrawAnEventNotShown)->Arg(1)->Arg(12)->Arg(48)->Unit(benchmark::k
 
 int main(int argc, char **argv)
 {
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runBenchmarksWithApplication<QGuiApplication>(argc, argv);
     return 0;
 }
