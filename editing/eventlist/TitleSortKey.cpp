@@ -1,6 +1,8 @@
 #include "editing/eventlist/TitleSortKey.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace {
 
@@ -73,6 +75,27 @@ bool makeKey(const QString &title, QVarLengthArray<char16_t, 24> &key)
     return true;
 }
 
+// Where two runs of `length` code units first differ, or `length`. Four
+// units are compared at a time: a long list's sort compares keys a hundred
+// thousand times, and its titles often share their first words.
+qsizetype firstDifference(const char16_t *a, const char16_t *b, qsizetype length)
+{
+    qsizetype at = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; at + 4 <= length; at += 4) {
+            quint64 x;
+            quint64 y;
+            std::memcpy(&x, a + at, sizeof x);
+            std::memcpy(&y, b + at, sizeof y);
+            if (x != y)
+                return at + std::countr_zero(x ^ y) / 16;
+        }
+    }
+    while (at < length && a[at] == b[at])
+        ++at;
+    return at;
+}
+
 } // namespace
 
 TitleSortKey::TitleSortKey(const QString &title)
@@ -85,12 +108,11 @@ int TitleSortKey::compare(const TitleSortKey &other) const
 {
     if (!m_keyed || !other.m_keyed)
         return compareTitles(m_title, other.m_title);
-    const auto [x, y] = std::mismatch(m_key.cbegin(), m_key.cend(), other.m_key.cbegin(), other.m_key.cend());
-    if (x == m_key.cend())
-        return y == other.m_key.cend() ? 0 : -1;
-    if (y == other.m_key.cend())
-        return 1;
-    return *x < *y ? -1 : 1;
+    const qsizetype length = std::min(m_key.size(), other.m_key.size());
+    const qsizetype at = firstDifference(m_key.data(), other.m_key.data(), length);
+    if (at < length)
+        return m_key[at] < other.m_key[at] ? -1 : 1;
+    return signOfOrder(m_key.size() - other.m_key.size());
 }
 
 int TitleSortKey::compareTitles(const QString &a, const QString &b)

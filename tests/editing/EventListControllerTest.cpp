@@ -119,7 +119,9 @@ TEST(TitleSortKeyTest, KeysOrderEveryPairOfTitlesAsTheTitlesCompare)
                        QString::fromUtf8("Été 3"), QString::fromUtf8("été 03"),
                        QString::fromUtf8("x٢"), QString::fromUtf8("x1١"), QString::fromUtf8("Ａ"),
                        QString::fromUtf8("a﻿"), QString::fromUtf8("a￨"), QString::fromUtf8("K"),
-                       QStringLiteral("k"), QString(300, QLatin1Char('7')), QString(299, QLatin1Char('8')),
+                       QStringLiteral("k"), QStringLiteral("Swim lesson"), QStringLiteral("Swim lessoN"),
+                       QStringLiteral("Swim lessen"), QStringLiteral("Swim less"), QStringLiteral("Swam lesson"),
+                       QString(300, QLatin1Char('7')), QString(299, QLatin1Char('8')),
                        QStringLiteral("a") + QString(280, QLatin1Char('1')) + QStringLiteral("b")};
     for (const QString &a : titles)
         for (const QString &b : titles)
