@@ -397,7 +397,9 @@ private:
 };
 
 // Imports through the window, then undoes and redoes the import, each timed;
-// undone again before the next round.
+// undone again before the next round. Each round starts as the import without
+// a window does, with nothing to redo: the last round's import, left undone,
+// is dropped untimed, or the import would also time freeing its 10,000 events.
 void windowImportRounds(benchmark::State &state, const char *importStep, const std::function<void(WindowPrompter &)> &answer,
                         const QString &command)
 {
@@ -408,6 +410,7 @@ void windowImportRounds(benchmark::State &state, const char *importStep, const s
     }
     const qsizetype before = open.window()->document().calendar()->allEvents().size();
     for (auto _ : state) {
+        open.window()->document().undoManager()->removeAllActions();
         answer(open.prompter());
         QElapsedTimer timer;
         timer.start();
