@@ -1,8 +1,11 @@
 #include "exchange/calendars/ICalendarComponentStream.h"
 
+#include "exchange/calendars/PlainComponentBuilder.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -71,26 +74,44 @@ void ICalendarComponentStream::parse(const QByteArray &text, const Receiver &rec
     lines.text = text.constData();
     // Only its reading of lines (folded ones joined) is used; the other two
     // are given the lines, the inner one those of a component of a
-    // top-level one, which it answers as a whole once it ends.
+    // top-level one that are not plain, which it answers as a whole once it
+    // ends.
     const OwnedParser reader(icalparser_new());
     const OwnedParser top(icalparser_new());
     const OwnedParser inner(icalparser_new());
     icalparser_set_gen_data(reader.get(), &lines);
+    PlainComponentBuilder plain;
+    // Those of the inner component being read, kept till its END. One the
+    // text never ends is never answered, as in a parse of the whole text.
+    std::vector<OwnedLine> component;
+    std::vector<const char *> componentLines;
     // Nesting as libical counts it: an END before any BEGIN does not go
     // below the top.
     int level = 0;
-    while (const OwnedLine line{icalparser_get_line(reader.get(), icalparser_string_line_generator)}) {
+    for (OwnedLine line; (line = OwnedLine(icalparser_get_line(reader.get(), icalparser_string_line_generator)));) {
         const bool begins = named(line.get(), "BEGIN");
         const bool innerLine = level >= 2 || (level == 1 && begins);
         if (begins)
             ++level;
         else if (named(line.get(), "END"))
             level = std::max(level - 1, 0);
-        if (innerLine) {
-            if (icalcomponent *component = icalparser_add_line(inner.get(), line.get()))
-                receiver.inner(component);
-        } else if (icalcomponent *component = icalparser_add_line(top.get(), line.get())) {
-            receiver.topLevel(component);
+        if (!innerLine) {
+            if (icalcomponent *made = icalparser_add_line(top.get(), line.get()))
+                receiver.topLevel(made);
+            continue;
         }
+        componentLines.push_back(line.get());
+        component.push_back(std::move(line));
+        if (level > 1)
+            continue;
+        if (icalcomponent *made = plain.build(componentLines)) {
+            receiver.inner(made);
+        } else {
+            for (const OwnedLine &each : component)
+                if (icalcomponent *made = icalparser_add_line(inner.get(), each.get()))
+                    receiver.inner(made);
+        }
+        component.clear();
+        componentLines.clear();
     }
 }
