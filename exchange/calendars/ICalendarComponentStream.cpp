@@ -1,5 +1,6 @@
 #include "exchange/calendars/ICalendarComponentStream.h"
 
+#include "exchange/calendars/LibicalOwned.h"
 #include "exchange/calendars/PlainComponentBuilder.h"
 
 #include <algorithm>
@@ -16,18 +17,6 @@ struct StringLines
     const char *position = nullptr;
     const char *text = nullptr;
 };
-
-struct ParserFree
-{
-    void operator()(icalparser *parser) const { icalparser_free(parser); }
-};
-using OwnedParser = std::unique_ptr<icalparser, ParserFree>;
-
-struct LineFree
-{
-    void operator()(char *line) const { icalmemory_free_buffer(line); }
-};
-using OwnedLine = std::unique_ptr<char, LineFree>;
 
 // Damaged data is marked in the components, as a parse of a whole string
 // does, instead of ending the parse.
@@ -83,12 +72,15 @@ void ICalendarComponentStream::parse(const QByteArray &text, const Receiver &rec
     PlainComponentBuilder plain;
     // Those of the inner component being read, kept till its END. One the
     // text never ends is never answered, as in a parse of the whole text.
-    std::vector<OwnedLine> component;
+    std::vector<OwnedBuffer> component;
     std::vector<const char *> componentLines;
     // Nesting as libical counts it: an END before any BEGIN does not go
     // below the top.
     int level = 0;
-    for (OwnedLine line; (line = OwnedLine(icalparser_get_line(reader.get(), icalparser_string_line_generator)));) {
+    const auto nextLine = [&reader] {
+        return OwnedBuffer(icalparser_get_line(reader.get(), icalparser_string_line_generator));
+    };
+    for (OwnedBuffer line = nextLine(); line; line = nextLine()) {
         const bool begins = named(line.get(), "BEGIN");
         const bool innerLine = level >= 2 || (level == 1 && begins);
         if (begins)
@@ -107,7 +99,7 @@ void ICalendarComponentStream::parse(const QByteArray &text, const Receiver &rec
         if (icalcomponent *made = plain.build(componentLines)) {
             receiver.inner(made);
         } else {
-            for (const OwnedLine &each : component)
+            for (const OwnedBuffer &each : component)
                 if (icalcomponent *made = icalparser_add_line(inner.get(), each.get()))
                     receiver.inner(made);
         }

@@ -3,6 +3,7 @@
 #include "exchange/calendars/BoundedRecurrence.h"
 #include "exchange/calendars/ExpansionBudget.h"
 #include "exchange/calendars/ICalendarComponentStream.h"
+#include "exchange/calendars/LibicalOwned.h"
 #include "model/ICalendarDateFormatter.h"
 #include "model/RecurrenceRuleText.h"
 
@@ -20,12 +21,6 @@
 #include <vector>
 
 namespace {
-
-struct ComponentFree
-{
-    void operator()(icalcomponent *component) const { icalcomponent_free(component); }
-};
-using OwnedComponent = std::unique_ptr<icalcomponent, ComponentFree>;
 
 QString icalText(const char *value)
 {

@@ -1,5 +1,7 @@
 #include "exchange/calendars/PlainComponentBuilder.h"
 
+#include "exchange/calendars/LibicalOwned.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -39,24 +41,6 @@ const PlainKind *plainKind(icalproperty_kind kind)
                                     [kind](const PlainKind &plain) { return plain.kind == kind; });
     return found == std::end(PlainKinds) ? nullptr : found;
 }
-
-struct BuiltComponentFree
-{
-    void operator()(icalcomponent *component) const { icalcomponent_free(component); }
-};
-using BuiltComponent = std::unique_ptr<icalcomponent, BuiltComponentFree>;
-
-struct BuiltPropertyFree
-{
-    void operator()(icalproperty *property) const { icalproperty_free(property); }
-};
-using BuiltProperty = std::unique_ptr<icalproperty, BuiltPropertyFree>;
-
-struct BuiltParameterFree
-{
-    void operator()(icalparameter *parameter) const { icalparameter_free(parameter); }
-};
-using BuiltParameter = std::unique_ptr<icalparameter, BuiltParameterFree>;
 
 bool isNameCharacter(char c)
 {
@@ -121,7 +105,7 @@ icalcomponent *PlainComponentBuilder::build(std::span<const char *const> lines)
     if (!isNamed(end, endEnd, "END") || (*endEnd != ':' && *endEnd != ';'))
         return nullptr;
 
-    BuiltComponent component(icalcomponent_new(ICAL_VEVENT_COMPONENT));
+    OwnedComponent component(icalcomponent_new(ICAL_VEVENT_COMPONENT));
     if (!component)
         return nullptr;
     for (const char *line : lines.subspan(1, lines.size() - 2)) {
@@ -144,7 +128,7 @@ icalproperty *PlainComponentBuilder::property(const char *line)
     const PlainKind *plain = plainKind(named.kind);
     if (!plain)
         return nullptr;
-    BuiltProperty made(icalproperty_new(named.kind));
+    OwnedProperty made(icalproperty_new(named.kind));
     if (!made)
         return nullptr;
     if (named.kind == ICAL_X_PROPERTY)
@@ -190,7 +174,7 @@ bool PlainComponentBuilder::takeParameter(icalproperty *property, bool takesDate
     // with one; with no colon after the parameters that is where it ends.
     if (kind == ICAL_TZID_PARAMETER && *stop == ':' && std::strchr(stop + 1, ':'))
         return false;
-    BuiltParameter parameter(icalparameter_new_from_value_string(kind, std::string(value, stop).c_str()));
+    OwnedParameter parameter(icalparameter_new_from_value_string(kind, std::string(value, stop).c_str()));
     if (!parameter)
         return false;
     if (kind == ICAL_VALUE_PARAMETER) {

@@ -1,4 +1,5 @@
 #include "exchange/calendars/ICalendarComponentStream.h"
+#include "exchange/calendars/LibicalOwned.h"
 #include "exchange/calendars/PlainComponentBuilder.h"
 
 #include <QByteArray>
@@ -14,12 +15,6 @@
 
 namespace {
 
-struct ComponentFreed
-{
-    void operator()(icalcomponent *component) const { icalcomponent_free(component); }
-};
-using Component = std::unique_ptr<icalcomponent, ComponentFreed>;
-
 // The whole of a component as libical writes it: properties, parameters,
 // values and the errors the parser marked, in their order.
 std::string written(icalcomponent *component)
@@ -31,10 +26,10 @@ std::string written(icalcomponent *component)
 }
 
 // The component libical's parser makes of the lines, given to it one by one.
-Component parsed(const std::vector<std::string> &lines)
+OwnedComponent parsed(const std::vector<std::string> &lines)
 {
     icalparser *parser = icalparser_new();
-    Component made;
+    OwnedComponent made;
     for (const std::string &line : lines) {
         std::string copy = line;
         if (icalcomponent *component = icalparser_add_line(parser, copy.data()))
@@ -44,12 +39,12 @@ Component parsed(const std::vector<std::string> &lines)
     return made;
 }
 
-Component built(PlainComponentBuilder &builder, const std::vector<std::string> &lines)
+OwnedComponent built(PlainComponentBuilder &builder, const std::vector<std::string> &lines)
 {
     std::vector<const char *> pointers;
     for (const std::string &line : lines)
         pointers.push_back(line.c_str());
-    return Component(builder.build(pointers));
+    return OwnedComponent(builder.build(pointers));
 }
 
 std::vector<std::string> event(std::initializer_list<const char *> properties)
@@ -124,8 +119,8 @@ TEST(PlainComponentBuilder, MakesWhatTheParserMakesOrLeavesTheLinesToIt)
     for (const BuildCase &testCase : cases) {
         SCOPED_TRACE(testCase.name);
         PlainComponentBuilder builder;
-        const Component byBuilder = built(builder, testCase.lines);
-        const Component byParser = parsed(testCase.lines);
+        const OwnedComponent byBuilder = built(builder, testCase.lines);
+        const OwnedComponent byParser = parsed(testCase.lines);
         ASSERT_TRUE(byParser);
         EXPECT_EQ(bool(byBuilder), testCase.plain);
         if (byBuilder) {
@@ -185,13 +180,13 @@ TEST(ICalendarComponentStream, GivesEachComponentAsAParseOfTheWholeTextDoes)
         SCOPED_TRACE(text.toStdString());
 
         std::vector<std::string> streamed;
-        std::vector<Component> topLevel;
+        std::vector<OwnedComponent> topLevel;
         ICalendarComponentStream::parse(text, {[&streamed](icalcomponent *inner) {
                                                    streamed.push_back(written(inner));
                                                    icalcomponent_free(inner);
                                                },
                                                [&topLevel](icalcomponent *top) { topLevel.emplace_back(top); }});
-        const Component whole(icalparser_parse_string(text.constData()));
+        const OwnedComponent whole(icalparser_parse_string(text.constData()));
         ASSERT_TRUE(whole);
         std::vector<std::string> expected;
         for (icalcomponent *inner = icalcomponent_get_first_component(whole.get(), ICAL_ANY_COMPONENT); inner;
