@@ -17,6 +17,7 @@
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,26 @@ bool isDay(const icaltimetype &time)
 {
     return time.year >= CalendarDate::MinimumYear && time.year <= CalendarDate::MaximumYear &&
            QDate::isValid(time.year, time.month, time.day);
+}
+
+// The errors libical marked in a component and those inside it, but for a
+// property written without a value ("DESCRIPTION:", as some calendar
+// services write every event's unused texts): libical drops the property and
+// marks that, while the event lacks nothing.
+int damageMarks(icalcomponent *component)
+{
+    static constexpr char NoValue[] = "No value for ";
+    int marks = 0;
+    for (icalproperty *mark = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY); mark;
+         mark = icalcomponent_get_next_property(component, ICAL_XLICERROR_PROPERTY)) {
+        const char *text = icalproperty_get_xlicerror(mark);
+        if (!text || std::strncmp(text, NoValue, sizeof NoValue - 1) != 0)
+            ++marks;
+    }
+    for (icalcomponent *inner = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); inner;
+         inner = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT))
+        marks += damageMarks(inner);
+    return marks;
 }
 
 // The zone a time property names, null for none.
@@ -291,7 +312,7 @@ struct EventFields
         const QString descriptionText = icalText(description);
         fields.title = descriptionText.isEmpty() ? titleText : titleText + QStringLiteral(" : ") + descriptionText;
         fields.allDay = times.allDay();
-        fields.damaged = icalcomponent_count_errors(event) > 0 || !isDay(times.start.time);
+        fields.damaged = damageMarks(event) > 0 || !isDay(times.start.time);
         if (fields.damaged)
             return fields;
         const auto readAlone = [](const WrittenTime &time) { return dateNamingNoZone(time.time, time.zoneName()); };
