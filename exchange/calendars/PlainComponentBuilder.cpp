@@ -85,6 +85,16 @@ bool isReadWhole(const char *value)
     return length > 0 && !isTrimmedByParser(value[0]) && !isTrimmedByParser(value[length - 1]);
 }
 
+// What the parser leaves of a property written without a value (the
+// unused texts some calendar services write for every event): its mark.
+icalproperty *markOfNoValue(icalproperty_kind kind)
+{
+    const std::string text =
+        std::string("No value for ") + icalproperty_kind_to_string(kind) + " property. Removing entire property:";
+    return icalproperty_vanew_xlicerror(text.c_str(), icalparameter_new_xlicerrortype(ICAL_XLICERRORTYPE_VALUEPARSEERROR),
+                                        static_cast<void *>(nullptr));
+}
+
 } // namespace
 
 icalcomponent *PlainComponentBuilder::build(std::span<const char *const> lines)
@@ -142,6 +152,8 @@ icalproperty *PlainComponentBuilder::property(const char *line)
             return nullptr;
     }
     const char *value = at + 1;
+    if (!*value)
+        return markOfNoValue(named.kind);
     // A list the parser would split, a value for each.
     if (!isReadWhole(value) || (plain->listsValues && std::strchr(value, ',')))
         return nullptr;

@@ -9,7 +9,8 @@
 // An event component made straight from its lines, as libical's parser makes
 // it, where each line is plain: one of the properties events mostly have,
 // its value single and nothing about it for the parser to trim, split, mend
-// or mark as an error, its parameters only VALUE and TZID, unquoted. The
+// or mark as an error but an empty value (marked here as the parser marks
+// it), its parameters only VALUE and TZID, unquoted. The
 // parser looks each line's name up in its table of properties one entry at
 // a time, case-blind (a quarter of a large calendar's parse), and copies each
 // name, parameter and value before reading it; here the names met are looked
