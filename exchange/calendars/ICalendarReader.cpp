@@ -4,6 +4,7 @@
 #include "exchange/calendars/ExpansionBudget.h"
 #include "exchange/calendars/ICalendarComponentStream.h"
 #include "exchange/calendars/LibicalOwned.h"
+#include "exchange/calendars/NoValueMark.h"
 #include "model/ICalendarDateFormatter.h"
 #include "model/RecurrenceRuleText.h"
 
@@ -17,7 +18,6 @@
 #include <libical/ical.h>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -77,14 +77,11 @@ bool isDay(const icaltimetype &time)
 // marks that, while the event lacks nothing.
 int damageMarks(icalcomponent *component)
 {
-    static constexpr char NoValue[] = "No value for ";
     int marks = 0;
     for (icalproperty *mark = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY); mark;
-         mark = icalcomponent_get_next_property(component, ICAL_XLICERROR_PROPERTY)) {
-        const char *text = icalproperty_get_xlicerror(mark);
-        if (!text || std::strncmp(text, NoValue, sizeof NoValue - 1) != 0)
+         mark = icalcomponent_get_next_property(component, ICAL_XLICERROR_PROPERTY))
+        if (!NoValueMark::isMark(icalproperty_get_xlicerror(mark)))
             ++marks;
-    }
     for (icalcomponent *inner = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); inner;
          inner = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT))
         marks += damageMarks(inner);

@@ -1,12 +1,13 @@
 #include "exchange/calendars/PlainComponentBuilder.h"
 
 #include "exchange/calendars/LibicalOwned.h"
+#include "exchange/calendars/NoValueMark.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <cwctype>
-#include <memory>
+#include <string>
 #include <strings.h>
 
 namespace {
@@ -89,9 +90,8 @@ bool isReadWhole(const char *value)
 // unused texts some calendar services write for every event): its mark.
 icalproperty *markOfNoValue(icalproperty_kind kind)
 {
-    const std::string text =
-        std::string("No value for ") + icalproperty_kind_to_string(kind) + " property. Removing entire property:";
-    return icalproperty_vanew_xlicerror(text.c_str(), icalparameter_new_xlicerrortype(ICAL_XLICERRORTYPE_VALUEPARSEERROR),
+    return icalproperty_vanew_xlicerror(NoValueMark::text(kind).c_str(),
+                                        icalparameter_new_xlicerrortype(ICAL_XLICERRORTYPE_VALUEPARSEERROR),
                                         static_cast<void *>(nullptr));
 }
 
