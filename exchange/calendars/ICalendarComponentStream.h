@@ -14,9 +14,10 @@
 // components made straight from plain lines (PlainComponentBuilder). Only
 // the tree is not built, and a reader may keep what it needs of an event
 // and free the rest before the next is parsed, instead of holding every
-// event of the text at once. The inner components of a top-level one that never ends (text cut
-// short) are given all the same; that parse would have none of them, so a
-// receiver drops those it holds when no top-level component follows.
+// event of the text at once. The inner components of a top-level one that
+// never ends (text cut short) are given all the same; that parse would have
+// none of them, so a receiver drops those it holds when no top-level
+// component follows.
 class ICalendarComponentStream
 {
 public:

@@ -68,7 +68,9 @@ TEST(PlainComponentBuilder, MakesWhatTheParserMakesOrLeavesTheLinesToIt)
 {
     const QList<BuildCase> cases{
         {"timed", event({"UID:e1", "SUMMARY:Swim lesson", "DTSTART:20260105T170000", "DTEND:20260105T180000"}), true},
-        {"all-day", event({"UID:e2", "SUMMARY:Fair", "DTSTART;VALUE=DATE:20260601", "DTEND;VALUE=DATE:20260604"}), true},
+        {"all-day",
+         event({"UID:e2", "SUMMARY:Fair", "DTSTART;VALUE=DATE:20260601", "DTEND;VALUE=DATE:20260604"}),
+         true},
         {"zoned, universal and stamped",
          event({"DTSTAMP:20260101T000000Z", "DTSTART;TZID=Europe/Berlin:20260105T170000",
                 "DTEND;TZID=W. Europe Standard Time:20260105T180000", "CREATED:20251201T101010Z",
@@ -170,7 +172,8 @@ TEST(ICalendarComponentStream, GivesEachComponentAsAParseOfTheWholeTextDoes)
                 QByteArray written = lines[random.bounded(int(lines.size()))];
                 written.replace("%n", QByteArray::number(index));
                 if (random.bounded(3) == 0)
-                    written.insert(random.bounded(int(written.size()) + 1), spoilers[random.bounded(int(std::size(spoilers)))]);
+                    written.insert(random.bounded(int(written.size()) + 1),
+                                   spoilers[random.bounded(int(std::size(spoilers)))]);
                 // Some folded, as writers fold long lines.
                 if (written.size() > 12 && random.bounded(6) == 0)
                     written.insert(random.bounded(1, int(written.size())), "\r\n ");
