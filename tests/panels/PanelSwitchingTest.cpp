@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTest>
 
 #include <algorithm>
 
