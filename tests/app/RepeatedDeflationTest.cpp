@@ -1,6 +1,7 @@
 #include "app/RepeatedDeflation.h"
 
 #include <QByteArray>
+#include <QList>
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTest>
 
 TEST_F(EventListTest, TheKindsTheSearchAndTheGridSelectionDecideTheRows)
 {
