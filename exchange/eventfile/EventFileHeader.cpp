@@ -42,11 +42,6 @@ EventDatePatterns EventFileHeader::patterns(QStringView text, const EventDatePat
             patternOr(text, TimedDateFormatMarker, defaults.timed)};
 }
 
-bool EventFileHeader::isPresent(QStringView text)
-{
-    return afterMarkerLine(text, AllDayDateFormatMarker) >= 0 || afterMarkerLine(text, TimedDateFormatMarker) >= 0;
-}
-
 QString EventFileHeader::lines(const EventDatePatterns &patterns)
 {
     return AllDayDateFormatMarker + patterns.allDay.pattern() + QStringLiteral("\r\n") + TimedDateFormatMarker

@@ -14,8 +14,6 @@ public:
     // The patterns the text's header lines name; `defaults` for a line that
     // is missing or names none.
     static EventDatePatterns patterns(QStringView text, const EventDatePatterns &defaults);
-    // Whether the text has either line.
-    static bool isPresent(QStringView text);
     // The two lines, each ending in CR LF.
     static QString lines(const EventDatePatterns &patterns);
 };

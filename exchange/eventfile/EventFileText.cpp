@@ -1,10 +1,10 @@
 #include "exchange/eventfile/EventFileText.h"
 
-#include "exchange/eventfile/EventFileHeader.h"
 #include "exchange/legacy/readers/MacRomanText.h"
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -31,16 +31,31 @@ std::optional<QString> unicodeText(QByteArrayView bytes)
     return text;
 }
 
+// Classic Mac OS ended lines with CR alone; Windows ends them with CR LF,
+// every other system with LF.
+bool hasClassicMacLineEnds(QByteArrayView bytes)
+{
+    return bytes.contains('\r') && !bytes.contains('\n');
+}
+
+// Bytes Windows-1252 has no character for, which Mac OS Roman reads as the
+// letters Å, ç, è, ê and ù.
+bool hasBytesOnlyMacRomanReads(QByteArrayView bytes)
+{
+    return std::any_of(bytes.begin(), bytes.end(), [](char byte) {
+        const auto code = uchar(byte);
+        return code == 0x81 || code == 0x8D || code == 0x8F || code == 0x90 || code == 0x9D;
+    });
+}
+
 } // namespace
 
 QString EventFileText::decode(QByteArrayView bytes)
 {
     if (std::optional<QString> text = unicodeText(bytes))
         return *text;
-    // The header lines are ASCII, so any 8-bit reading finds them.
-    QString text = macRomanText(bytes);
-    if (EventFileHeader::isPresent(text))
-        return text;
+    if (hasClassicMacLineEnds(bytes) || hasBytesOnlyMacRomanReads(bytes))
+        return macRomanText(bytes);
     QStringDecoder windows("windows-1252", QStringConverter::Flag::Stateless);
     return windows.decode(bytes);
 }

@@ -10,9 +10,11 @@
 class EventFileText
 {
 public:
-    // A file with the date-format header lines was written by the previous
-    // version, in Mac OS Roman; one without them comes from a spreadsheet or
-    // another program here, in Windows-1252 (which Latin-1 text reads as too).
+    // Other bytes come from a spreadsheet or an editor on Windows, in
+    // Windows-1252 (which Latin-1 text reads as too), unless the file plainly
+    // comes from classic Mac OS, in Mac OS Roman: its lines end in CR alone,
+    // or it has bytes only Mac OS Roman gives a character. The header lines
+    // tell nothing here: today's files carry them too.
     static QString decode(QByteArrayView bytes);
     // A previous version's file of dated lines: Mac OS Roman.
     static QString decodePreviousVersionFile(QByteArrayView bytes);

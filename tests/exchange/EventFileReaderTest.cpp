@@ -123,6 +123,7 @@ TEST_F(EventFileReaderTest, ReadsEachEncodingAFileMayCome)
     const QString title = QStringLiteral("Café – 会議");
     const QByteArray row = "\t1\t3/5/08\t3/5/08\r\n";
     const QByteArray utf8 = title.toUtf8() + row;
+    const QByteArray header = "#Events\r\n#ALLDAY_DATEFORMAT=M/d/yy\r\n#TIMED_DATEFORMAT=M/d/yy h:mm a\r\n";
     const auto utf16 = [&](QStringConverter::Encoding encoding, QByteArray mark) {
         QStringEncoder encoder(encoding);
         return mark + QByteArray(encoder.encode(title + QString::fromLatin1(row)));
@@ -137,10 +138,17 @@ TEST_F(EventFileReaderTest, ReadsEachEncodingAFileMayCome)
         {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8, title},
         {"UTF-16, little end first", utf16(QStringConverter::Utf16LE, "\xFF\xFE"), title},
         {"UTF-16, big end first", utf16(QStringConverter::Utf16BE, "\xFE\xFF"), title},
-        {"Mac OS Roman, told by the header lines",
-         "#ALLDAY_DATEFORMAT=M/d/yy\r\nCaf\x8E \xD1 \xA5\xDB" + row, QStringLiteral("Café — •€")},
+        // Not UTF-8: Windows-1252, whether or not the header lines are there
+        // (today's files carry them too)...
         {"Windows-1252 from a spreadsheet", "Caf\xE9 \x97 \x95\x80" + row, QStringLiteral("Café — •€")},
+        {"Windows-1252 with the header lines", header + "Caf\xE9 \x97 \x95\x80" + row, QStringLiteral("Café — •€")},
         {"Latin-1", "Caf\xE9 \xB0" + row, QStringLiteral("Café °")},
+        {"Latin-1 with the header lines", header + "Caf\xE9 \xB0" + row, QStringLiteral("Café °")},
+        // ... unless the file plainly comes from classic Mac OS.
+        {"Mac OS Roman of the previous version, its lines ending in CR",
+         "#ALLDAY_DATEFORMAT=M/d/yy\rCaf\x8E \xD1 \xA5\xDB\t1\t3/5/08\t3/5/08\r", QStringLiteral("Café — •€")},
+        {"Mac OS Roman, a byte Windows-1252 has no character for", header + "Cr\x8Fme br\x9El\x8E" "e" + row,
+         QStringLiteral("Crème brûlée")},
     };
     for (const auto &test : cases) {
         SCOPED_TRACE(test.name);
