@@ -1,5 +1,6 @@
 #include "exchange/calendars/ImportedEventWriter.h"
 
+#include "exchange/calendars/SeriesReach.h"
 #include "exchange/import/EventImportSession.h"
 #include "exchange/import/ImportReport.h"
 #include "model/Calendar.h"
@@ -29,11 +30,11 @@ bool ImportedEventWriter::fitsCalendar(const ImportedEvent &record, const Calend
 {
     if (Calendar::usableStartDate(record.start, record.end, Calendar::FutureStarts::Allowed, calendar))
         return true;
-    const CalendarDate first = calendar.startDate().beginningOfDay();
     if (record.start.beginningOfDay() > calendar.endDate())
         return false;
-    if (record.rule && record.rule->recurs() && (record.rule->until().isNull() || record.rule->until() >= first))
+    if (record.rule && SeriesReach::reachesCalendar(record.start, *record.rule, calendar))
         return true;
+    const CalendarDate first = calendar.startDate().beginningOfDay();
     for (const ImportedOccurrence &occurrence : record.detached)
         if (occurrence.start >= first)
             return true;

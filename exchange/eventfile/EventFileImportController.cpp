@@ -3,6 +3,7 @@
 #include "document/CalendarDocument.h"
 #include "exchange/ExchangeConstants.h"
 #include "exchange/ExchangeLog.h"
+#include "exchange/calendars/SeriesReach.h"
 #include "exchange/eventfile/EventFileHeader.h"
 #include "exchange/eventfile/EventFileRowParser.h"
 #include "exchange/eventfile/EventFileScanner.h"
@@ -143,7 +144,8 @@ void EventFileImportController::importRows(EventFileScanner &scanner, const Even
         const std::optional<EventFileRow> row = parser.parse(*record);
         if (!row) {
             report.invalidLines.append(record->line);
-        } else if (!Calendar::usableStartDate(row->start, row->end, Calendar::FutureStarts::Allowed, calendar)) {
+        } else if (!Calendar::usableStartDate(row->start, row->end, Calendar::FutureStarts::Allowed, calendar)
+                   && !(row->rule && SeriesReach::reachesCalendar(row->start, *row->rule, calendar))) {
             ++report.outside;
         } else {
             makeEvent(*row, session, report);

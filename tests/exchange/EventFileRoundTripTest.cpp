@@ -1,5 +1,6 @@
 #include "ExchangeFixture.h"
 
+#include "exchange/calendars/BirthdayImportController.h"
 #include "model/CalendarEvent.h"
 #include "model/DetachedEvent.h"
 #include "model/Recurrence.h"
@@ -100,4 +101,37 @@ TEST_F(EventFileRoundTripTest, BothFormsCarryEveryEventExactlyUnderEachLocale)
         }
     }
     EXPECT_TRUE(answers.alerts().isEmpty()) << answers.alerts().join(u'\n').toStdString();
+}
+
+// Birthdays begin in the year of birth, long before the calendar: a text
+// file carries them from one calendar of 2026 into another, each on its day.
+TEST_F(ExchangeFixture, BirthdaysFromBeforeTheCalendarComeBackThroughATextFileEveryOne)
+{
+    useDocument(newDocument(CalendarDate(2026, 1, 1), 12));
+    const QList<std::pair<QByteArray, QByteArray>> people{
+        {"Ames;Ann", "1970-01-05"}, {"Bell;Bo", "1975-03-31"}, {"Cole;Cy", "1980-06-15"}, {"Dunn;Di", "1988-09-09"},
+        {"Eyre;Ed", "1992-11-30"},  {"Fox;Flo", "1996-12-31"}, {"Gray;Gus", "2000-02-29"}};
+    QByteArray cards;
+    for (const auto &[name, day] : people)
+        cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nN:" + name + ";;;\r\nBDAY:" + day + "\r\nEND:VCARD\r\n";
+    const ImportReport cardsRead =
+        importHub->birthdayImportController().importFromFiles({writeFile(QStringLiteral("people.vcf"), cards)});
+    EventLoopTurn::finish();
+    ASSERT_EQ(cardsRead.created, 7);
+    ASSERT_EQ(exportText(QStringLiteral("birthdays.txt"), EventFileFormat::TabSeparated),
+              EventFileExportController::Outcome::Written);
+
+    useDocument(newDocument(CalendarDate(2026, 1, 1), 12));
+    const QStringList alertsBefore = answers.alerts();
+    const ImportReport textRead = importHub->eventFileImportController().importFromTextFile(
+        path(QStringLiteral("birthdays.txt")), EventFileFormat::TabSeparated);
+    EventLoopTurn::finish();
+    EXPECT_EQ(textRead.created, 7);
+    EXPECT_EQ(textRead.outside, 0);
+    EXPECT_EQ(answers.alerts(), alertsBefore) << "nothing was left out";
+    // Each on its day of 2026; 29 February falls on the month's last day.
+    EXPECT_EQ(EventDump::days(calendar(), CalendarDate(2026, 1, 1), CalendarDate(2026, 12, 31)),
+              QStringLiteral("20260105\tAnn Ames's Birthday\n20260228\tGus Gray's Birthday\n20260331\tBo Bell's Birthday\n"
+              "20260615\tCy Cole's Birthday\n20260909\tDi Dunn's Birthday\n20261130\tEd Eyre's Birthday\n"
+              "20261231\tFlo Fox's Birthday"));
 }
