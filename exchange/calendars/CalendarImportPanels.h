@@ -45,7 +45,8 @@ public:
     // The holiday lists on one side, the holidays of the chosen one with a
     // tick box each on the other (opened at the calendar's first year), and
     // buttons that tick them by the calendar's dates; the ticks are kept in
-    // `categories`. On OK, the index of the list shown; none for Cancel.
+    // `categories`. It opens on the list at `shown`. On OK, the index of the
+    // list shown; none for Cancel.
     virtual std::optional<qsizetype> runHolidaySheet(QList<HolidayCategory> &categories, const Calendar &calendar,
-                                                     QWidget *window) = 0;
+                                                     qsizetype shown, QWidget *window) = 0;
 };

@@ -37,16 +37,19 @@ ImportReport HolidayImportController::importHolidaysForDocument(CalendarImportPa
         report.cancelled = true;
         return report;
     }
+    // The sheet comes back on the list the user chose.
+    qsizetype chosen = 0;
     for (;;) {
         // The document may have gone while the sheet was up.
         CalendarDocument *document = m_hub.importTargetDocument();
         if (!document || !document->calendar())
             return {};
         const std::optional<qsizetype> shown =
-            panels.runHolidaySheet(categories, *document->calendar(), m_hub.sheetWindow());
+            panels.runHolidaySheet(categories, *document->calendar(), chosen, m_hub.sheetWindow());
         if (!shown)
             return {};
-        const ImportReport report = importHolidays(categories[*shown]);
+        chosen = *shown;
+        const ImportReport report = importHolidays(categories[chosen]);
         if (report.created > 0 || report.cancelled)
             return report;
     }
@@ -90,14 +93,19 @@ ImportReport HolidayImportController::importHolidays(HolidayCategory &category)
         if (holiday.import)
             candidates.append(holiday.event);
     const ImportReport report = makeEvents(candidates);
-    if (report.created == 0 && !report.cancelled) {
-        AlertRequest alert;
-        alert.messageText = ovString(QStringLiteral("NoHolidaysImportedTitle"));
-        alert.informativeText = ovString(QStringLiteral("NoHolidaysImportedMsg"));
-        alert.buttons = {ovString(QStringLiteral("OK"))};
-        alert.window = m_hub.sheetWindow();
-        Prompter::current().runAlert(alert);
+    if (report.created > 0 || report.cancelled) {
+        // Holidays before the calendar's start, ticked by hand or by Tick
+        // All, are left out with a word, as every import leaves them.
+        ImportOutcomeAlert::present(report, category.name(), m_hub.sheetWindow());
+        return report;
     }
+    AlertRequest alert;
+    alert.messageText = ovString(QStringLiteral("NoHolidaysImportedTitle"));
+    alert.informativeText = ovString(report.outside > 0 ? QStringLiteral("NoHolidaysImportedBeforeCalendarStartMsg")
+                                                        : QStringLiteral("NoHolidaysImportedMsg"));
+    alert.buttons = {ovString(QStringLiteral("OK"))};
+    alert.window = m_hub.sheetWindow();
+    Prompter::current().runAlert(alert);
     return report;
 }
 

@@ -165,7 +165,8 @@ bool QtCalendarImportPanels::runCollectionsSheet(DavAccount::Kind kind,
 }
 
 std::optional<qsizetype> QtCalendarImportPanels::runHolidaySheet(QList<HolidayCategory> &categories,
-                                                                 const Calendar &calendar, QWidget *window)
+                                                                 const Calendar &calendar, qsizetype shown,
+                                                                 QWidget *window)
 {
     QDialog dialog(window);
     makeSheet(dialog, "ImportHolidaysTitle");
@@ -242,7 +243,7 @@ std::optional<qsizetype> QtCalendarImportPanels::runHolidaySheet(QList<HolidayCa
     layout->addLayout(tickButtons);
     layout->addWidget(buttons);
     if (!categories.isEmpty())
-        lists->setCurrentRow(0);
+        lists->setCurrentRow(int(shown >= 0 && shown < categories.size() ? shown : 0));
     dialog.resize(640, 420);
     if (dialog.exec() != QDialog::Accepted || lists->currentRow() < 0)
         return std::nullopt;

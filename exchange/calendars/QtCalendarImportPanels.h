@@ -10,6 +10,6 @@ public:
     bool runCollectionsSheet(DavAccount::Kind kind, const std::function<std::optional<QStringList>()> &list,
                              const std::function<void()> &stopListing, QList<CollectionChoice> &collections,
                              bool &updateExisting, QWidget *window) override;
-    std::optional<qsizetype> runHolidaySheet(QList<HolidayCategory> &categories, const Calendar &calendar,
+    std::optional<qsizetype> runHolidaySheet(QList<HolidayCategory> &categories, const Calendar &calendar, qsizetype shown,
                                              QWidget *window) override;
 };

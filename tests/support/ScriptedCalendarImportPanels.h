@@ -45,7 +45,7 @@ public:
         return true;
     }
 
-    std::optional<qsizetype> runHolidaySheet(QList<HolidayCategory> &categories, const Calendar &calendar,
+    std::optional<qsizetype> runHolidaySheet(QList<HolidayCategory> &categories, const Calendar &calendar, qsizetype,
                                              QWidget *) override
     {
         ++holidaySheets;

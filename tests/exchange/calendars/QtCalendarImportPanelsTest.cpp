@@ -185,7 +185,7 @@ TEST_F(QtCalendarImportPanelsTest, TheHolidaySheetShowsTheChosenListAndItsButton
         sheetButton(sheet, QDialogButtonBox::Ok)->click();
     });
     QtCalendarImportPanels panels;
-    EXPECT_EQ(panels.runHolidaySheet(categories, calendar(), nullptr), std::optional<qsizetype>(1));
+    EXPECT_EQ(panels.runHolidaySheet(categories, calendar(), 0, nullptr), std::optional<qsizetype>(1));
     EXPECT_TRUE(categories[0].holidays(calendar()).first().import) << "the other list keeps its ticks";
     EXPECT_FALSE(categories[1].holidays(calendar()).first().import);
 }
@@ -215,6 +215,50 @@ TEST_F(QtCalendarImportPanelsTest, TheHolidaySheetOpensAtTheCalendarsYearAndAdds
     EXPECT_EQ(made, (QStringList{"20080101 New Year's Day", "20080321 Good Friday", "20080324 Easter Monday",
                                  "20080505 Early May Bank Holiday", "20080526 Spring Bank Holiday",
                                  "20080825 Summer Bank Holiday", "20081225 Christmas Day", "20081226 Boxing Day"}));
+}
+
+// Tick All ticks the holidays of years before the calendar too: those are
+// left out with a word, as every import leaves them. After "No holidays were
+// added" the sheet comes back on the list the user chose.
+TEST_F(QtCalendarImportPanelsTest, TickAllTellsWhatWasLeftOutAndTheSheetComesBackOnTheListChosen)
+{
+    QtCalendarImportPanels panels;
+    importHub->setCalendarImportPanels(&panels);
+    QString chosen;
+    QString shownAgain;
+    whenModalDialogComesUp([&](QDialog &sheet) {
+        auto *lists = sheet.findChild<QListWidget *>();
+        ASSERT_GT(lists->count(), 1);
+        lists->setCurrentRow(1);
+        chosen = lists->currentItem()->text();
+        // Only the last holiday before the calendar, ticked by hand.
+        auto *holidays = sheet.findChild<QTreeWidget *>();
+        QTest::mouseClick(buttonTitled(sheet, "HolidayTickInsideCalendar"), Qt::LeftButton);
+        int firstInside = 0;
+        while (holidays->topLevelItem(firstInside)->checkState(0) != Qt::Checked)
+            ++firstInside;
+        ASSERT_GT(firstInside, 0);
+        QTest::mouseClick(buttonTitled(sheet, "HolidayUntickAll"), Qt::LeftButton);
+        holidays->topLevelItem(firstInside - 1)->setCheckState(0, Qt::Checked);
+        QTest::mouseClick(sheetButton(sheet, QDialogButtonBox::Ok), Qt::LeftButton);
+        whenModalDialogComesUp([&](QDialog &again) {
+            shownAgain = again.findChild<QListWidget *>()->currentItem()->text();
+            QTest::mouseClick(buttonTitled(again, "HolidayTickAll"), Qt::LeftButton);
+            QTest::mouseClick(sheetButton(again, QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+    });
+    importHub->importHolidays();
+    EventLoopTurn::finish();
+    EXPECT_EQ(shownAgain, chosen);
+    const QString beforeStart = ovString(QStringLiteral("ImportedEventsWereBeforeCalendarStartTitle")) + u' ' +
+                                ovString(QStringLiteral("ImportedEventsWereBeforeCalendarStartMsg"));
+    EXPECT_EQ(answers.alerts(),
+              (QStringList{ovString(QStringLiteral("NoHolidaysImportedTitle")) + u' ' +
+                               ovString(QStringLiteral("NoHolidaysImportedBeforeCalendarStartMsg")),
+                           beforeStart}));
+    for (const QString &line : events())
+        EXPECT_GE(line.section(u'\t', 2, 2), QStringLiteral("20080101")) << line.toStdString();
+    EXPECT_FALSE(events().isEmpty());
 }
 
 // The collections sheet while it lists and once it has, and the holiday
