@@ -7,15 +7,16 @@
 #include "elements/tokenviews/TokenViewConstants.h"
 #include "panels/PanelLayouts.h"
 #include "panels/ElementBindings.h"
+#include "panels/FontFamilyPopUp.h"
 #include "panels/PanelActiveDocumentController.h"
 #include "panels/TitleAlignmentButtons.h"
 #include "platform/bindings/BoundValue.h"
 #include "platform/bindings/KeyPathLink.h"
 #include "platform/strings/LocalizedString.h"
+#include "platform/text/FontFamilyName.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/undo/UndoManager.h"
 
-#include <QFontComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -52,7 +53,7 @@ ElementTitleTab::ElementTitleTab(PanelActiveDocumentController &activeDocument, 
     , m_titleValue(bindSelectedElements(KeyPathLink(&activeDocument), QStringLiteral("titleAttributedString")))
     , m_title(new PanelTokenTextView(this))
     , m_insertDate(new QToolButton(this))
-    , m_font(new QFontComboBox(this))
+    , m_font(new FontFamilyPopUp(this))
     , m_size(new QSpinBox(this))
 {
     m_title->setObjectName(QStringLiteral("title"));
@@ -70,7 +71,7 @@ ElementTitleTab::ElementTitleTab(PanelActiveDocumentController &activeDocument, 
     m_font->setObjectName(QStringLiteral("font"));
     m_size->setObjectName(QStringLiteral("fontSize"));
     m_size->setRange(1, 512);
-    connect(m_font, &QFontComboBox::activated, this, &ElementTitleTab::changeFont);
+    connect(m_font, &QComboBox::activated, this, &ElementTitleTab::changeFont);
     connect(m_size, &QSpinBox::editingFinished, this, &ElementTitleTab::changeFont);
 
     auto *alignments = new QHBoxLayout;
@@ -121,12 +122,13 @@ void ElementTitleTab::showTitleLook()
         const QFont font = element->titleFont();
         if (!common)
             common = font;
-        else if (common->family() != font.family() || common->pointSizeF() != font.pointSizeF())
+        else if (plainFontFamily(common->family()) != plainFontFamily(font.family())
+                 || common->pointSizeF() != font.pointSizeF())
             differ = true;
     }
     const bool any = common && !differ;
     if (any) {
-        m_font->setCurrentFont(*common);
+        m_font->setCurrentFamily(common->family());
         m_size->setValue(qRound(common->pointSizeF()));
     } else {
         m_font->setCurrentIndex(-1);
@@ -161,7 +163,7 @@ void ElementTitleTab::changeFont()
     const int size = m_size->value();
     changeEach(m_activeDocument, [&](DisplayItem &element) {
         QFont font = element.titleFont();
-        if (font.family() == family && qRound(font.pointSizeF()) == size)
+        if (plainFontFamily(font.family()) == family && qRound(font.pointSizeF()) == size)
             return;
         font.setFamily(family);
         font.setPointSizeF(size);

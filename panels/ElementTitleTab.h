@@ -8,9 +8,9 @@
 
 class BoundValue;
 class DisplayItem;
+class FontFamilyPopUp;
 class PanelActiveDocumentController;
 class PanelTokenTextView;
-class QFontComboBox;
 class QMenu;
 class QSpinBox;
 class QToolButton;
@@ -30,7 +30,7 @@ public:
 
     PanelTokenTextView *titleView() const { return m_title; }
     QToolButton *insertDateButton() const { return m_insertDate; }
-    QFontComboBox *fontPopUp() const { return m_font; }
+    FontFamilyPopUp *fontPopUp() const { return m_font; }
     QSpinBox *sizeField() const { return m_size; }
     QToolButton *alignmentButton(TextAlignment alignment) const;
 
@@ -46,7 +46,7 @@ private:
     PanelTokenTextView *m_title;
     QMenu *m_editMenu;
     QToolButton *m_insertDate;
-    QFontComboBox *m_font;
+    FontFamilyPopUp *m_font;
     QSpinBox *m_size;
     QToolButton *m_alignments[4];
     bool m_showing = false;

@@ -10,7 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-image-formats-plugins libpoppler-qt6-dev
     libgif-dev zlib1g-dev
-    fonts-dejavu-core
+    fonts-dejavu-core fonts-urw-base35
     libqt6svg6
     xvfb xdotool xclip x11-utils openbox
     libical-dev qtkeychain-qt6-dev python3-dateutil radicale openssl

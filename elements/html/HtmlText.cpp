@@ -1,6 +1,7 @@
 #include "elements/html/HtmlText.h"
 
 #include "graphics/ColorAdditions.h"
+#include "platform/text/FontFamilyName.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -85,8 +86,10 @@ double cssLengthValue(double length)
     return std::isfinite(length) ? length : 0;
 }
 
-QString cssFontFamilyValue(const QString &family)
+QString cssFontFamilyValue(const QFont &font)
 {
+    const QString family = plainFontFamily(font.family());
+    const QString generic = genericFontFamily(font);
     QString kept;
     kept.reserve(family.size());
     for (const QChar c : family) {
@@ -103,7 +106,10 @@ QString cssFontFamilyValue(const QString &family)
                 kept += c;
         }
     }
-    return QLatin1Char('\'') + htmlEscaped(kept) + QLatin1Char('\'');
+    kept = kept.trimmed();
+    if (kept.isEmpty())
+        return generic;
+    return QLatin1Char('\'') + htmlEscaped(kept) + QStringLiteral("', ") + generic;
 }
 
 double cssFontSizeValue(const QFont &font)

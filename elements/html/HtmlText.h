@@ -30,11 +30,13 @@ std::optional<QString> cssColorValue(const QColor &color);
 std::optional<QString> cssTranslucentColorValue(const QColor &color);
 // A length for a style declaration: infinite or unknown lengths are 0.
 double cssLengthValue(double length);
-// A font family for a style attribute: in single quotes, with nothing left
+// A font's family for a style attribute, as CSS lists it: the family's plain
+// name (without Qt's foundry) in single quotes, then the generic family the
+// browser falls back to, "'URW Bookman', serif". Nothing is left in the name
 // that could end the quotes, the declaration or the tag (quotes, semicolons,
-// angle brackets, backslashes, control characters) and `&` escaped. An empty
-// name gives the browser's choice, an empty quoted string.
-QString cssFontFamilyValue(const QString &family);
+// angle brackets, backslashes, control characters) and `&` is escaped. A font
+// without a family name gives the generic family alone.
+QString cssFontFamilyValue(const QFont &font);
 // A font's size in points for a style declaration: its point size, else its
 // pixel size (a pixel a point on our pages), else 0.
 double cssFontSizeValue(const QFont &font);

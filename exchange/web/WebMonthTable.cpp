@@ -86,7 +86,7 @@ QString WebMonthTable::eventLine(const Event &event) const
     if (!font)
         return title + picture + QStringLiteral("<br>");
     QString style = QStringLiteral("font-size: %1pt; font-family: %2")
-                        .arg(QString::number(cssFontSizeValue(*font), 'f', 0), cssFontFamilyValue(font->family()));
+                        .arg(QString::number(cssFontSizeValue(*font), 'f', 0), cssFontFamilyValue(*font));
     const DisplayStyle *displayStyle = event.displayStyle();
     if (displayStyle && displayStyle->fillMode() != 0) {
         if (const std::optional<QString> color = cssColorValue(displayStyle->fillColor()))

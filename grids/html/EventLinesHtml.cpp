@@ -52,7 +52,7 @@ QString EventLinesHtml::line(const Event &event)
     if (!font)
         return stringWithFormat(PlainLine, {title, picture});
     const double size = cssFontSizeValue(*font);
-    const QString family = cssFontFamilyValue(font->family());
+    const QString family = cssFontFamilyValue(*font);
     if (const std::optional<QString> fill = fillOf(event))
         return stringWithFormat(FilledFontLine, {*fill, size, family, title, picture});
     return stringWithFormat(FontLine, {size, family, title, picture});

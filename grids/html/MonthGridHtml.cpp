@@ -141,7 +141,7 @@ QString MonthGridHtml::fontSpan(const std::optional<QFont> &font, const QString 
     if (!font)
         return escapedText;
     return ElementHtml::fragment("HtmlCSSFontSpanStyle",
-                                 {cssFontSizeValue(*font), cssFontFamilyValue(font->family()), escapedText});
+                                 {cssFontSizeValue(*font), cssFontFamilyValue(*font), escapedText});
 }
 
 QString MonthGridHtml::sizeCss(const QRectF &cell)

@@ -133,24 +133,40 @@ TEST_F(ElementHtmlTest, APictureThatCannotBeWrittenIsReportedAndNotLinked)
     EXPECT_EQ(log.linesContaining(QStringLiteral("failed to write image")).size(), 1);
 }
 
-// Font names come from documents and imports and go inside a quoted style
-// attribute: nothing of them may end the CSS string, the declaration or the tag.
-TEST(HtmlTextTest, FontFamiliesAreQuotedAndCannotLeaveTheirQuotes)
+// A browser knows a family by its plain name, and falls back to a generic
+// family it always has. Font names come from documents and imports and go
+// inside a quoted style attribute: nothing of them may end the CSS string,
+// the declaration or the tag.
+TEST(HtmlTextTest, FontFamiliesAreNamedAsCssNamesThemAndCannotLeaveTheirQuotes)
 {
     struct Case
     {
         QString family;
         const char *css;
+        QFont::StyleHint hint = QFont::AnyStyle;
     };
     const Case cases[] = {
-        {QStringLiteral("DejaVu Sans"), "'DejaVu Sans'"},
-        {QString(), "''"},
-        {QStringLiteral("\"; background:url(javascript:alert(1))"), "' background:url(javascript:alert(1))'"},
-        {QStringLiteral("Evil'><script>x</script>"), "'Evilscriptx/script'"},
-        {QStringLiteral("A&#39B \\27 C\nD"), "'A&amp;#39B 27 CD'"},
+        {QStringLiteral("DejaVu Sans"), "'DejaVu Sans', sans-serif"},
+        {QStringLiteral("DejaVu Serif"), "'DejaVu Serif', serif"},
+        {QStringLiteral("DejaVu Sans Mono"), "'DejaVu Sans Mono', monospace"},
+        {QStringLiteral("URW Bookman [urw]"), "'URW Bookman', serif"},
+        {QStringLiteral("Nimbus Mono PS [UKWN]"), "'Nimbus Mono PS', monospace"},
+        {QStringLiteral("Nimbus Roman"), "'Nimbus Roman', serif"},
+        {QStringLiteral("C059"), "'C059', serif"},
+        {QStringLiteral("URW Gothic"), "'URW Gothic', sans-serif"},
+        {QStringLiteral("Some Face Not Installed"), "'Some Face Not Installed', serif", QFont::Serif},
+        {QStringLiteral("Some Face Not Installed"), "'Some Face Not Installed', sans-serif"},
+        {QString(), "sans-serif"},
+        {QStringLiteral("\"; background:url(javascript:alert(1))"), "'background:url(javascript:alert(1))', sans-serif"},
+        {QStringLiteral("Evil'><script>x</script>"), "'Evilscriptx/script', sans-serif"},
+        {QStringLiteral("A&#39B \\27 C\nD"), "'A&amp;#39B 27 CD', sans-serif"},
     };
-    for (const Case &test : cases)
-        EXPECT_EQ(cssFontFamilyValue(test.family).toStdString(), test.css) << test.family.toStdString();
+    for (const Case &test : cases) {
+        QFont font;
+        font.setFamily(test.family);
+        font.setStyleHint(test.hint);
+        EXPECT_EQ(cssFontFamilyValue(font).toStdString(), test.css) << test.family.toStdString();
+    }
 
     QFont points(QStringLiteral("DejaVu Sans"));
     points.setPointSizeF(10.5);

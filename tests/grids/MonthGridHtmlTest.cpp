@@ -347,7 +347,8 @@ TEST_F(MonthGridHtmlTest, HostileTitlesNamesAndFontsComeOutInert)
     const QStringList properties{"position", "left", "top", "width", "height", "border", "background-color",
                                  "background", "font-size", "font-family", "border-spacing", "text-align",
                                  "vertical-align", "padding"};
-    static const QRegularExpression quotedFamily(QStringLiteral("^'[^'\"\\\\;<>]*'$"));
+    static const QRegularExpression quotedFamily(
+        QStringLiteral("^('[^'\"\\\\;<>]*', )?(serif|sans-serif|monospace)$"));
     static const QRegularExpression colour(QStringLiteral("^#[0-9A-F]{6}$"));
     QStringList faults;
     for (const HtmlScan::Tag &tag : scan.tags) {

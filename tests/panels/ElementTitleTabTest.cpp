@@ -4,9 +4,10 @@
 #include "elements/tokenviews/PanelTokenTextView.h"
 #include "model/UndoActionNames.h"
 #include "panels/ElementTitleTab.h"
+#include "panels/FontFamilyPopUp.h"
 #include "platform/text/ParagraphStyle.h"
 
-#include <QFontComboBox>
+#include <QFontDatabase>
 #include <QMenu>
 #include <QSpinBox>
 #include <QToolButton>
@@ -32,7 +33,7 @@ protected:
 
 TEST_F(ElementTitleTabTest, AFontChosenGoesToEverySelectedTitleAsOneStep)
 {
-    QFontComboBox *fonts = tab->fontPopUp();
+    FontFamilyPopUp *fonts = tab->fontPopUp();
     const int dejaVu = fonts->findText(QStringLiteral("DejaVu Sans"));
     ASSERT_GE(dejaVu, 0);
     fonts->setCurrentIndex(dejaVu);
@@ -119,4 +120,28 @@ TEST_F(ElementTitleTabTest, TheTitleShowsOnlyOneRealTitleAndTheDateItemsKeepThei
     ASSERT_FALSE(dates->actions().isEmpty());
     for (const QAction *item : dates->actions())
         EXPECT_EQ(item->isEnabled(), OVDateTokenTextView::validateDateElementTag(item->data().toInt()));
+}
+
+// Where two foundries make a family, Qt names it "Family [foundry]"; the
+// field lists and shows the family by its own name, once.
+TEST_F(ElementTitleTabTest, TheFontFieldNamesEachFamilyPlainlyOnce)
+{
+    const QString bookman = QStringLiteral("URW Bookman");
+    ASSERT_TRUE(QFontDatabase::families().contains(bookman + QStringLiteral(" [urw]")))
+        << "two foundries make the family here";
+    FontFamilyPopUp *fonts = tab->fontPopUp();
+    QStringList listed;
+    for (int index = 0; index < fonts->count(); ++index)
+        listed.append(fonts->itemText(index));
+    EXPECT_EQ(listed.filter(QStringLiteral(" [")), QStringList());
+    EXPECT_EQ(listed.count(bookman), 1);
+
+    for (DisplayItem *element : {first, second}) {
+        QFont font = element->titleFont();
+        font.setFamily(bookman + QStringLiteral(" [urw]"));
+        element->setTitleFont(font);
+    }
+    settle();
+    EXPECT_EQ(fonts->currentText(), bookman);
+    EXPECT_EQ(fonts->currentIndex(), fonts->findText(bookman));
 }
