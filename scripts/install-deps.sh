@@ -18,7 +18,7 @@ packages=(
     pngcrush
     lighttpd lighttpd-mod-webdav lighttpd-mod-openssl
     chromium nodejs npm openjdk-17-jre-headless
-    desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin
+    desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin libfile-mimeinfo-perl
 )
 
 # Groups named on the command line add what an occasional build needs:

@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <poppler-qt6.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <utility>
 
@@ -27,6 +28,22 @@ namespace {
 QString yearPackage(const ProgramSession &session)
 {
     return monthGridPackage(session, QStringLiteral("Year"));
+}
+
+// The processes `parent` started, and theirs, deepest last.
+QList<qint64> descendants(qint64 parent)
+{
+    QList<qint64> found;
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(parent));
+    if (!children.open(QIODevice::ReadOnly))
+        return found;
+    for (const QByteArray &child : children.readAll().split(' ')) {
+        bool number = false;
+        const qint64 process = child.trimmed().toLongLong(&number);
+        if (number)
+            found += QList<qint64>{process} + descendants(process);
+    }
+    return found;
 }
 
 struct ToolRun
@@ -601,10 +618,13 @@ TEST(Program, APreferenceChangedInItsWindowIsKeptForTheNextRun)
 }
 
 // What `make install` puts in place is taken by the desktop's own tools, and
-// the desktop, looking only at the installed prefix, types the store of a
-// saved calendar as the program's and opens it with the program.
+// a desktop, with the system's own types beside the installed prefix as on
+// every desktop, types the store of a saved calendar as the program's (the
+// system's "*.xml" notwithstanding) and opens it with the program.
 TEST(DesktopInstall, TheDesktopTypesASavedCalendarAndOpensItWithTheProgram)
 {
+    const VirtualDisplay display;
+    ASSERT_TRUE(display.isRunning());
     ProgramSession session;
     const QString prefix = session.work(QStringLiteral("prefix"));
     const ToolRun install = runTool(QStringLiteral(CMAKE_PROGRAM),
@@ -621,22 +641,62 @@ TEST(DesktopInstall, TheDesktopTypesASavedCalendarAndOpensItWithTheProgram)
     EXPECT_EQ(entry.exitCode, 0) << entry.output.toStdString() << entry.errors.toStdString();
 
     const QString package = yearPackage(session);
+    const QString store = package + QStringLiteral("/calendar.xml");
+    // Another XML file keeps the system's type.
+    const QString otherXml = session.work(QStringLiteral("notes.xml"));
+    QFile other(otherXml);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("<?xml version=\"1.0\"?>\n<notes/>\n");
+    other.close();
 
-    QProcessEnvironment desktop = session.environment();
-    desktop.insert(QStringLiteral("XDG_DATA_DIRS"), share);
+    QProcessEnvironment desktop = session.environment(display.name());
+    desktop.insert(QStringLiteral("XDG_DATA_DIRS"), share + QStringLiteral(":/usr/local/share:/usr/share"));
     desktop.insert(QStringLiteral("XDG_CONFIG_DIRS"), session.work(QStringLiteral("no-config")));
     // The desktop offers only programs it finds on the path.
     desktop.insert(QStringLiteral("PATH"), prefix + QStringLiteral("/bin:") + desktop.value(QStringLiteral("PATH")));
     const ToolRun type = runTool(QStringLiteral("gio"),
-                             {QStringLiteral("info"), QStringLiteral("--attributes=standard::content-type"),
-                              package + QStringLiteral("/calendar.xml")},
-                             desktop);
+                             {QStringLiteral("info"), QStringLiteral("--attributes=standard::content-type"), store}, desktop);
     EXPECT_TRUE(type.output.contains(QStringLiteral("standard::content-type: application/x-orvane-calendar")))
         << type.output.toStdString() << type.errors.toStdString();
+    // GNOME and its kin ask gio, other desktops the shared database's own
+    // tool.
+    for (const char *kind : {"GNOME", "XFCE", ""}) {
+        SCOPED_TRACE(kind);
+        QProcessEnvironment typing = desktop;
+        typing.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QLatin1String(kind));
+        for (const auto &[file, expected] : {std::pair{store, "application/x-orvane-calendar"},
+                                             std::pair{otherXml, "application/xml"}}) {
+            const ToolRun typed =
+                runTool(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), file}, typing);
+            EXPECT_EQ(typed.output.trimmed().toStdString(), expected) << typed.errors.toStdString();
+        }
+    }
     const ToolRun opener = runTool(QStringLiteral("gio"), {QStringLiteral("mime"), QStringLiteral("application/x-orvane-calendar")}, desktop);
     EXPECT_TRUE(opener.output.contains(QStringLiteral("Default application for “application/x-orvane-calendar”: orvane.desktop")))
         << opener.output.toStdString() << opener.errors.toStdString();
     const ToolRun defaultApp = runTool(QStringLiteral("xdg-mime"),
                                    {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("application/x-orvane")}, desktop);
     EXPECT_EQ(defaultApp.output.trimmed(), QStringLiteral("orvane.desktop")) << defaultApp.errors.toStdString();
+
+    // Opened as a user opens it: the installed program shows the calendar.
+    desktop.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+    QProcess opening;
+    opening.setProcessEnvironment(desktop);
+    opening.start(QStringLiteral("xdg-open"), {store});
+    ASSERT_TRUE(opening.waitForStarted(10000));
+    const XDoTool tool(display.name());
+    const QString window = tool.waitForWindow(QStringLiteral("^Year"), 60000);
+    EXPECT_FALSE(window.isEmpty()) << opening.readAllStandardError().toStdString();
+    if (!window.isEmpty()) {
+        tool.focus(window);
+        tool.key(QStringLiteral("ctrl+q"));
+    }
+    if (!opening.waitForFinished(20000)) {
+        // The program runs under xdg-open: both are stopped by their ids.
+        for (const qint64 process : descendants(opening.processId()))
+            ::kill(pid_t(process), SIGKILL);
+        opening.kill();
+        opening.waitForFinished(5000);
+        ADD_FAILURE() << "the program did not quit";
+    }
 }
