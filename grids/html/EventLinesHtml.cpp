@@ -13,9 +13,10 @@
 namespace {
 
 const QString PlainLine = QStringLiteral("%@%@<br />");
-const QString FontLine = QStringLiteral("<span style=\"font-size: %.0fpt; font-family: %@\">%@</span>%@<br />");
+// Sizes in pixels: a pixel is a point on our pages, as the cells are sized.
+const QString FontLine = QStringLiteral("<span style=\"font-size: %.0fpx; font-family: %@\">%@</span>%@<br />");
 const QString FilledFontLine =
-    QStringLiteral("<span style=\"background: %@; font-size: %.0fpt; font-family: %@\">%@</span>%@<br />");
+    QStringLiteral("<span style=\"background: %@; font-size: %.0fpx; font-family: %@\">%@</span>%@<br />");
 
 // The fill an event's line shows behind its title, when its style has one a
 // page can show.

@@ -18,6 +18,12 @@ const QString TableEnd = QStringLiteral("</table>");
 const QString TitleHeightCss = QStringLiteral("height: %.0fpx;");
 const QString CenteredDayName = QStringLiteral("<div style=\"text-align: center\">%@</div>");
 const QString DayNumberEnd = QStringLiteral("<br />");
+// A table grows to hold what its cells hold; each cell's content is held to
+// the cell's size on the page instead, and what does not fit is cut off, as
+// on the page. Its lines are as high as its own font is, not as the page's:
+// cells of small calendars are barely higher than their numbers.
+const QString CellContent = QStringLiteral("<div style=\"%@%@line-height: 1; overflow: hidden\">%@</div>");
+const QString CellFontSize = QStringLiteral("font-size: %.0fpx; ");
 
 QString shapeCss(const DisplayStyle *style)
 {
@@ -72,7 +78,8 @@ QString MonthGridHtml::titleRow()
     if (!m_veryBasic)
         css += shapeCss(m_grid.cellDisplayStyle(GridCellKind::Title, m_start));
     const AttributedString title = m_grid.titleForDisplay();
-    const QString text = fontSpan(EventTitleLook::ofTitle(title).font, ElementHtml::titleText(title));
+    const std::optional<QFont> font = EventTitleLook::ofTitle(title).font;
+    const QString text = heldTo(m_grid.monthGridTitleRect(), font, fontSpan(font, ElementHtml::titleText(title)));
     return ElementHtml::fragment("HtmlTableTitleCellPart", {m_grid.dayCount(), css, text});
 }
 
@@ -94,8 +101,9 @@ QString MonthGridHtml::dayNameRow(const QList<DayName> &names)
     for (int column = 0; column < names.size(); ++column) {
         const QRectF cell = cells.value(column);
         const AttributedString &name = names[column].name;
-        const QString content = stringWithFormat(
-            CenteredDayName, {fontSpan(EventTitleLook::ofTitle(name).font, htmlEscaped(name.string()))});
+        const std::optional<QFont> font = EventTitleLook::ofTitle(name).font;
+        const QString content =
+            heldTo(cell, font, stringWithFormat(CenteredDayName, {fontSpan(font, htmlEscaped(name.string()))}));
         const QString css = m_veryBasic ? sizeCss(cell) : sizeCss(cell) + shapeCss(names[column].style);
         html += ElementHtml::fragment("HtmlTableCellPart", {css, content});
     }
@@ -126,14 +134,19 @@ QString MonthGridHtml::dayCell(const CalendarDate &date, const GridDayShapes &ce
     const DisplayStyle *style = m_grid.cellDisplayStyle(m_grid.dayCellKind(date), date);
     const GridDayShape *shape = cells.dayForDate(date);
     const QRectF cell = shape ? shape->rect : QRectF();
-    QString content = fontSpan(style ? std::optional<QFont>(style->textFont()) : std::nullopt,
-                               QString::number(date.dayOfMonth()))
-                      + DayNumberEnd;
+    const std::optional<QFont> font = style ? std::optional<QFont>(style->textFont()) : std::nullopt;
+    QString content = fontSpan(font, QString::number(date.dayOfMonth())) + DayNumberEnd;
     Calendar *calendar = m_grid.calendar();
     if (calendar && m_grid.showEvents() && (inMonth || m_grid.showNonIntervalEvents()))
         content += m_events.lines(calendar->eventsForDate(date));
     const QString css = m_veryBasic ? sizeCss(cell) : shapeCss(style) + sizeCss(cell);
-    return ElementHtml::fragment("HtmlTableCellPart", {css, content});
+    return ElementHtml::fragment("HtmlTableCellPart", {css, heldTo(cell, font, content)});
+}
+
+QString MonthGridHtml::heldTo(const QRectF &cell, const std::optional<QFont> &font, const QString &content)
+{
+    const QString fontSize = font ? stringWithFormat(CellFontSize, {cssFontSizeValue(*font)}) : QString();
+    return stringWithFormat(CellContent, {sizeCss(cell), fontSize, content});
 }
 
 QString MonthGridHtml::fontSpan(const std::optional<QFont> &font, const QString &escapedText)

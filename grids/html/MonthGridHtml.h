@@ -57,6 +57,9 @@ private:
     QString dayCell(const CalendarDate &date, const GridDayShapes &cells);
     // A text (already escaped) in its font, when it has one.
     static QString fontSpan(const std::optional<QFont> &font, const QString &escapedText);
+    // The content in a block of the cell's size that it cannot grow, its
+    // lines set in the cell's font.
+    static QString heldTo(const QRectF &cell, const std::optional<QFont> &font, const QString &content);
     // The size declarations of a cell.
     static QString sizeCss(const QRectF &cell);
 

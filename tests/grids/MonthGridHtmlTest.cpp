@@ -346,7 +346,7 @@ TEST_F(MonthGridHtmlTest, HostileTitlesNamesAndFontsComeOutInert)
     const QStringList attributes{"style", "colspan"};
     const QStringList properties{"position", "left", "top", "width", "height", "border", "background-color",
                                  "background", "font-size", "font-family", "border-spacing", "text-align",
-                                 "vertical-align", "padding"};
+                                 "vertical-align", "padding", "line-height", "overflow"};
     static const QRegularExpression quotedFamily(
         QStringLiteral("^('[^'\"\\\\;<>]*', )?(serif|sans-serif|monospace)$"));
     static const QRegularExpression colour(QStringLiteral("^#[0-9A-F]{6}$"));

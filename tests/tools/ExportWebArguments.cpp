@@ -31,13 +31,15 @@ ToolOptions::Take text(QString &target)
 QString ExportWebArguments::usage()
 {
     return QStringLiteral(
-        "usage: export_web (--document PACKAGE | --events FILE --from YYYY-MM --months N) --out DIR/index.html\n"
+        "usage: export_web (--document PACKAGE | --events FILE --from YYYY-MM --months N [--template FILE])\n"
+        "                  --out DIR/index.html\n"
         "                  [--range current|all|N-M] [--render html|pictures|table] [--format png|gif|jpeg]\n"
         "                  [--optimize 0-3] [--footer TEXT] [--link-title TEXT] [--link-url URL]\n"
         "                  [--link-type web|mail] [--very-basic] [--no-fallback] [--no-redirect] [--no-shrink]\n"
         "                  [--force]\n"
         "Exports the pages of the current layout of a saved document, or of a new calendar over the months\n"
-        "with a month grid filling each page and the events of FILE (the page renderer's events file), as\n"
+        "with a month grid filling each page (or the pages of the template FILE) and the events of FILE (the\n"
+        "page renderer's events file), as\n"
         "web pages with the index at the path given, as the program's web export does. N-M are page numbers\n"
         "counted from 1. --force replaces the files of an earlier export without asking; --no-shrink leaves\n"
         "the pictures as written. Prints every file written, relative to the folder, one a line. Exit status\n"
@@ -51,6 +53,7 @@ std::variant<ExportWebArguments, QString> ExportWebArguments::parse(const QStrin
     ExchangeToolOptions::addDocument(options, parsed.documentPackage);
     ExchangeToolOptions::addMonths(options, parsed.firstMonth, parsed.months);
     options.add(QStringLiteral("--events"), 1, text(parsed.eventsFile));
+    options.add(QStringLiteral("--template"), 1, text(parsed.templateFile));
     options.add(QStringLiteral("--out"), 1, text(parsed.outFile));
     options.add(QStringLiteral("--range"), 1, [&parsed](const QStringList &values) -> std::optional<QString> {
         const QString &value = values.first();
@@ -99,6 +102,8 @@ std::variant<ExportWebArguments, QString> ExportWebArguments::parse(const QStrin
     if (std::optional<QString> fault = ExchangeToolOptions::checkDocumentOrEvents(
             parsed.documentPackage, parsed.eventsFile, parsed.firstMonth, parsed.months))
         return *fault;
+    if (!parsed.templateFile.isEmpty() && parsed.eventsFile.isEmpty())
+        return QStringLiteral("--template goes with --events");
     if (parsed.outFile.isEmpty())
         return QStringLiteral("--out DIR/index.html is missing");
     return parsed;

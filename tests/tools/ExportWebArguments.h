@@ -9,7 +9,7 @@
 #include <variant>
 
 // What the web export tool is asked to do:
-//   export_web (--document PACKAGE | --events FILE --from YYYY-MM --months N)
+//   export_web (--document PACKAGE | --events FILE --from YYYY-MM --months N [--template FILE])
 //              --out DIR/index.html [--range current|all|N-M]
 //              [--render html|pictures|table] [--format png|gif|jpeg] [--optimize 0-3]
 //              [--footer TEXT] [--link-title TEXT] [--link-url URL] [--link-type web|mail]
@@ -20,6 +20,9 @@ struct ExportWebArguments
     QString eventsFile;
     CalendarDate firstMonth;
     int months = 0;
+    // A template file the new calendar's pages follow, in place of a month
+    // grid filling each page.
+    QString templateFile;
     QString outFile;
     // The settings the options name, over the defaults; the range's pages
     // counted from 1 as given, 0 when not given.

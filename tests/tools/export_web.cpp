@@ -9,7 +9,10 @@
 
 #include "document/CalendarDocument.h"
 #include "document/CalendarLayout.h"
+#include "document/templates/TemplateApplication.h"
+#include "document/templates/TemplateFile.h"
 #include "exchange/export/ExportControllers.h"
+#include "platform/runloop/EventLoopTurn.h"
 
 #include <QFile>
 
@@ -55,6 +58,16 @@ std::variant<ExportedDocument, QString> documentToExport(const ExportWebArgument
         return QStringLiteral("%1: %2").arg(asked.eventsFile, *fault);
     exported.made = std::make_unique<GridPages>(GridPages::Setup{asked.firstMonth, asked.months});
     exported.made->addEvents(std::get<QList<EventLine>>(lines));
+    if (!asked.templateFile.isEmpty()) {
+        const TemplateFile::Contents read = TemplateFile::read(asked.templateFile);
+        if (!read.problem.isEmpty())
+            return QStringLiteral("--template \"%1\": %2").arg(asked.templateFile, read.problem);
+        const QString problem = TemplateApplication(exported.made->document())
+                                    .apply(read.dictionary, TemplateTarget::NewLayout, {});
+        if (!problem.isEmpty())
+            return QStringLiteral("--template \"%1\": %2").arg(asked.templateFile, problem);
+        EventLoopTurn::finish();
+    }
     return exported;
 }
 

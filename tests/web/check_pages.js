@@ -5,8 +5,12 @@
 // open that month's page. With --files, the writer's list of what it wrote
 // (export_web's output): the pages loaded are exactly its pages, the
 // pictures shown are exactly its pictures, and only the index of a
-// multi-page export (--month) carries a script, one.
-//   node check_pages.js --chromium PATH --site DIR [--month YYYY-MM] [--files FILE]
+// multi-page export (--month) carries a script, one. With --boxes-like DIR,
+// the same pages exported with every element as a picture: each element's
+// box as the browser lays it out stays inside its picture (which holds the
+// element with its frame and shadow), and two elements whose pictures do not
+// overlap do not overlap either.
+//   node check_pages.js --chromium PATH --site DIR [--month YYYY-MM] [--files FILE] [--boxes-like DIR]
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -18,6 +22,39 @@ function option(name) {
   return at > 0 ? process.argv[at + 1] : undefined;
 }
 
+// The boxes of a page's elements, placed absolutely, in page order.
+function elementBoxes(page) {
+  return page.evaluate(() => Array.from(document.body.querySelectorAll('*'))
+    .filter((element) => getComputedStyle(element).position === 'absolute')
+    .map((element) => {
+      const box = element.getBoundingClientRect();
+      return { tag: element.tagName, left: box.left, top: box.top, right: box.right, bottom: box.bottom };
+    }));
+}
+
+function checkBoxes(boxes, pictures, fault) {
+  // Edges that touch do not overlap; a box laid out in fractions may reach a
+  // pixel further than its picture, whose place is rounded.
+  const slack = 1;
+  const overlap = (a, b) => a.left < b.right - slack && b.left < a.right - slack
+    && a.top < b.bottom - slack && b.top < a.bottom - slack;
+  const inside = (a, b) => a.left >= b.left - slack && a.top >= b.top - slack
+    && a.right <= b.right + slack && a.bottom <= b.bottom + slack;
+  const text = (box) => `${box.tag} ${Math.round(box.left)},${Math.round(box.top)} to ${Math.round(box.right)},${Math.round(box.bottom)}`;
+  if (boxes.length !== pictures.length) {
+    fault(`${boxes.length} elements, but ${pictures.length} pictures`);
+    return;
+  }
+  boxes.forEach((box, index) => {
+    if (!inside(box, pictures[index])) fault(`element ${index + 1} (${text(box)}) outgrows its picture (${text(pictures[index])})`);
+    for (let other = index + 1; other < boxes.length; ++other) {
+      if (overlap(box, boxes[other]) && !overlap(pictures[index], pictures[other])) {
+        fault(`elements ${index + 1} (${text(box)}) and ${other + 1} (${text(boxes[other])}) overlap`);
+      }
+    }
+  });
+}
+
 async function main() {
   const site = path.resolve(option('--site'));
   const month = option('--month');
@@ -25,6 +62,7 @@ async function main() {
   const listFile = option('--files');
   const listed = listFile ? fs.readFileSync(listFile, 'utf8').split('\n').filter((line) => line) : undefined;
   const picturesShown = new Set();
+  const boxesLike = option('--boxes-like') && path.resolve(option('--boxes-like'));
   const browser = await chromium.launch({ executablePath: option('--chromium'), args: ['--no-sandbox'] });
   try {
     const pages = fs.readdirSync(site).filter((name) => name.endsWith('.html')).sort();
@@ -53,6 +91,11 @@ async function main() {
         if (!fs.existsSync(target)) fault(`link to nothing: ${link}`);
       }
       if (/^javascript:/i.test(shown.links.join(' '))) fault('a javascript: link');
+      if (boxesLike) {
+        const boxes = await elementBoxes(page);
+        await page.goto(pathToFileURL(path.join(boxesLike, name)).href, { waitUntil: 'load' });
+        checkBoxes(boxes, await elementBoxes(page), fault);
+      }
       await context.close();
       if (listed) {
         // Counted with scripts off, so that the index stays itself.
