@@ -3,6 +3,7 @@
 #include "graphics/ColorAdditions.h"
 #include "platform/text/FontFamilyName.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -86,7 +87,10 @@ double cssLengthValue(double length)
     return std::isfinite(length) ? length : 0;
 }
 
-QString cssFontFamilyValue(const QFont &font)
+namespace {
+
+// The family's CSS as written, its name kept from leaving its quotes.
+QString cssFontFamilyText(const QFont &font)
 {
     const QString family = plainFontFamily(font.family());
     const QString generic = genericFontFamily(font);
@@ -110,6 +114,21 @@ QString cssFontFamilyValue(const QFont &font)
     if (kept.isEmpty())
         return generic;
     return QLatin1Char('\'') + htmlEscaped(kept) + QStringLiteral("', ") + generic;
+}
+
+} // namespace
+
+QString cssFontFamilyValue(const QFont &font)
+{
+    // Asked for every text of a published page, of a few fonts: the font
+    // database is asked once a font.
+    thread_local QHash<std::pair<QString, int>, QString> written;
+    const std::pair<QString, int> key{font.family(), int(font.styleHint())};
+    if (const auto found = written.constFind(key); found != written.constEnd())
+        return *found;
+    const QString value = cssFontFamilyText(font);
+    written.insert(key, value);
+    return value;
 }
 
 double cssFontSizeValue(const QFont &font)

@@ -35,8 +35,10 @@ bool hasWordOf(const QStringList &words, const QStringList &of)
 
 QString plainFontFamily(const QString &family)
 {
-    static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]\\s*$"));
-    return QString(family).remove(foundry);
+    if (!family.endsWith(u']'))
+        return family;
+    const qsizetype foundry = family.lastIndexOf(u'[');
+    return foundry > 0 ? family.left(foundry).trimmed() : family;
 }
 
 QString genericFontFamily(const QFont &font)
