@@ -24,7 +24,8 @@ inline void keep(const QString &name, const QByteArray &contents)
     const QString extension = QFileInfo(name).suffix().toLower();
     const QDir folder(QDir(root).filePath(extension.isEmpty() ? QStringLiteral("other") : extension));
     folder.mkpath(QStringLiteral("."));
-    QFile seed(folder.filePath(QString::fromLatin1(QCryptographicHash::hash(contents, QCryptographicHash::Sha1).toHex())));
+    const QByteArray hash = QCryptographicHash::hash(contents, QCryptographicHash::Sha1).toHex();
+    QFile seed(folder.filePath(QString::fromLatin1(hash)));
     if (seed.open(QIODevice::WriteOnly))
         seed.write(contents);
 }

@@ -105,7 +105,8 @@ TEST(VCardReader, ReadsLongFoldedValuesAndEndlessLineBreaksInOnePass)
     for (const auto &example : cases) {
         SCOPED_TRACE(example.name);
         auto read = std::make_shared<VCardFile>();
-        ASSERT_TRUE(endsWithin(std::chrono::seconds(5), [read, text = example.text] { *read = VCardReader::read(text); }));
+        ASSERT_TRUE(
+            endsWithin(std::chrono::seconds(5), [read, text = example.text] { *read = VCardReader::read(text); }));
         EXPECT_EQ(read->people.size(), example.people);
         EXPECT_EQ(read->skipped, example.skipped);
     }
