@@ -51,6 +51,7 @@ for harness in "${harnesses[@]}"; do
     options=()
     case "$harness" in
         fuzz_icalendar | fuzz_holiday_list) options+=("-dict=$here/tests/fuzz/icalendar.dict") ;;
+        fuzz_event_text) options+=("-dict=$here/tests/fuzz/event_text.dict") ;;
     esac
     echo "== $harness for ${seconds} s"
     "$fuzz_build/tests/fuzz/$harness" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
