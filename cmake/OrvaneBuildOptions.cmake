@@ -54,3 +54,17 @@ if(ORVANE_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+# The libFuzzer harnesses of tests/fuzz, built only on request and only with
+# clang, in a build folder of their own: every library is compiled with the
+# fuzzer's coverage and both sanitizers, so the readers and the model code
+# they hand their input to are fuzzed alike. Only the harnesses are built
+# there (the `fuzzers` target).
+option(ORVANE_FUZZ "Build the fuzzing harnesses of the readers of outside files (clang only)" OFF)
+if(ORVANE_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "The fuzzing harnesses need clang: -DCMAKE_CXX_COMPILER=clang++")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()

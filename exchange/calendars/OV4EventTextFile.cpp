@@ -24,10 +24,18 @@ OV4EventText OV4EventTextFile::parse(const QString &text, const CalendarDate &to
 {
     static const QRegularExpression linePattern(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})\\t(.*)$"));
     OV4EventText read;
-    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n")));
-    for (qsizetype index = 0; index < lines.size(); ++index) {
-        const QString &line = lines.at(index);
-        const int number = int(index) + 1;
+    // Line by line, keeping nothing per line: a file of nothing but line
+    // breaks would otherwise hold a string for each of its bytes.
+    const QStringView whole(text);
+    int number = 0;
+    for (qsizetype start = 0; start <= whole.size();) {
+        qsizetype end = start;
+        while (end < whole.size() && whole.at(end) != u'\r' && whole.at(end) != u'\n')
+            ++end;
+        const QStringView line = whole.sliced(start, end - start);
+        const bool crLf = end + 1 < whole.size() && whole.at(end) == u'\r' && whole.at(end + 1) == u'\n';
+        start = end + (crLf ? 2 : 1);
+        ++number;
         if (line.isEmpty())
             continue;
         const QRegularExpressionMatch match = linePattern.match(line);

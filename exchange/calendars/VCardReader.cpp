@@ -4,6 +4,9 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 struct ContentLine
@@ -30,41 +33,117 @@ struct ContentLine
     }
 };
 
-// The unfolded lines of the text: a line that starts with a space or tab
-// continues the one before; a QUOTED-PRINTABLE value ending in "=" goes on
-// on the next line.
-QList<QByteArray> unfoldedLines(const QByteArray &text)
+// Where the value of a content line starts: after its first colon outside
+// quotes; -1 when there is none.
+qsizetype valueColon(QByteArrayView line)
 {
-    QList<QByteArray> lines;
-    for (QByteArray line : text.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (!lines.isEmpty() && (line.startsWith(' ') || line.startsWith('\t'))) {
-            lines.last() += line.mid(1);
-        } else if (!lines.isEmpty() && lines.last().endsWith('=') &&
-                   lines.last().toUpper().contains("QUOTED-PRINTABLE")) {
-            lines.last().chop(1);
-            lines.last() += line;
-        } else {
-            lines.append(line);
-        }
-    }
-    return lines;
-}
-
-std::optional<ContentLine> contentLine(const QByteArray &line)
-{
-    // The value starts after the first colon outside quotes.
     bool quoted = false;
-    qsizetype colon = -1;
     for (qsizetype index = 0; index < line.size(); ++index) {
         if (line.at(index) == '"')
             quoted = !quoted;
-        else if (line.at(index) == ':' && !quoted) {
-            colon = index;
-            break;
-        }
+        else if (line.at(index) == ':' && !quoted)
+            return index;
     }
+    return -1;
+}
+
+// A content line with its folds undone.
+struct UnfoldedLine
+{
+    // At most the longest line a card may hold.
+    QByteArray text;
+    // The whole unfolded line's length, also when the text kept is shorter.
+    qsizetype size = 0;
+};
+
+// The unfolded lines of a text, one at a time: a line that starts with a
+// space or tab continues the one before; a QUOTED-PRINTABLE value ending in
+// "=" goes on on the next line. Only the line at hand is kept, and no more of
+// it than a card may hold: a text of nothing but line breaks, or a value
+// folded over millions of lines, is read in one pass.
+class UnfoldedLines
+{
+public:
+    explicit UnfoldedLines(const QByteArray &text)
+        : m_text(text)
+    {
+    }
+
+    std::optional<UnfoldedLine> next()
+    {
+        if (m_next > m_text.size())
+            return std::nullopt;
+        UnfoldedLine line;
+        m_endsWithEquals = false;
+        append(line, takeLine());
+        std::optional<bool> quotedPrintable;
+        while (m_next <= m_text.size()) {
+            const QByteArrayView following = lineAt(m_next).line;
+            if (following.startsWith(' ') || following.startsWith('\t')) {
+                append(line, takeLine().sliced(1));
+                continue;
+            }
+            if (!m_endsWithEquals)
+                break;
+            // Decided once the line's value has begun: only its name and
+            // parameters may name the encoding.
+            if (!quotedPrintable) {
+                const qsizetype colon = valueColon(line.text);
+                if (colon < 0)
+                    break;
+                quotedPrintable = line.text.first(colon).toUpper().contains("QUOTED-PRINTABLE");
+            }
+            if (!*quotedPrintable)
+                break;
+            if (line.text.size() == line.size)
+                line.text.chop(1);
+            --line.size;
+            append(line, takeLine());
+        }
+        return line;
+    }
+
+private:
+    struct Found
+    {
+        // Without its line end.
+        QByteArrayView line;
+        // Where the line after it begins; past the text after the last.
+        qsizetype next;
+    };
+
+    Found lineAt(qsizetype start) const
+    {
+        const qsizetype feed = m_text.indexOf('\n', start);
+        const qsizetype end = feed < 0 ? m_text.size() : feed;
+        const QByteArrayView line = QByteArrayView(m_text).sliced(start, end - start);
+        return {line.endsWith('\r') ? line.chopped(1) : line, end + 1};
+    }
+
+    QByteArrayView takeLine()
+    {
+        const Found found = lineAt(m_next);
+        m_next = found.next;
+        return found.line;
+    }
+
+    void append(UnfoldedLine &line, QByteArrayView part)
+    {
+        const qsizetype room = std::max<qsizetype>(VCardReader::LongestLine - line.text.size(), 0);
+        line.text.append(part.first(std::min(room, part.size())));
+        line.size += part.size();
+        if (!part.isEmpty())
+            m_endsWithEquals = part.endsWith('=');
+    }
+
+    const QByteArray &m_text;
+    qsizetype m_next = 0;
+    bool m_endsWithEquals = false;
+};
+
+std::optional<ContentLine> contentLine(const QByteArray &line)
+{
+    const qsizetype colon = valueColon(line);
     if (colon <= 0)
         return std::nullopt;
     ContentLine read;
@@ -240,8 +319,9 @@ VCardFile VCardReader::read(const QByteArray &text)
     bool cardDamaged = false;
     qsizetype cardSize = 0;
     int position = 0;
-    for (const QByteArray &raw : unfoldedLines(text)) {
-        const QByteArray line = raw.trimmed();
+    UnfoldedLines lines(text);
+    while (const std::optional<UnfoldedLine> unfolded = lines.next()) {
+        const QByteArray line = unfolded->text.trimmed();
         const QByteArray upper = line.left(12).toUpper();
         if (upper.startsWith("BEGIN:VCARD")) {
             card.emplace(++position);
@@ -259,8 +339,8 @@ VCardFile VCardReader::read(const QByteArray &text)
             card.reset();
             continue;
         }
-        cardSize += raw.size();
-        if (raw.size() > LongestLine || cardSize > LargestCard) {
+        cardSize += unfolded->size;
+        if (unfolded->size > LongestLine || cardSize > LargestCard) {
             cardDamaged = true;
             continue;
         }

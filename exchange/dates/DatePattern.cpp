@@ -5,6 +5,7 @@
 #include <QVarLengthArray>
 
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <tuple>
 
@@ -240,6 +241,10 @@ bool DatePattern::readPiece(const Piece &piece, const Piece *next, QStringView t
         int value = 0;
         int digits = 0;
         while (at < text.size() && digits < width && text.at(at).digitValue() >= 0) {
+            // A field as wide as its letters may hold more digits than any
+            // number of a date has.
+            if (value > (std::numeric_limits<int>::max() - 9) / 10)
+                return false;
             value = value * 10 + text.at(at).digitValue();
             ++digits;
             ++at;

@@ -31,7 +31,7 @@ QString patternAfter(QStringView text, const QString &marker)
 DatePattern patternOr(QStringView text, const QString &marker, const DatePattern &fallback)
 {
     const QString pattern = patternAfter(text, marker);
-    return pattern.isEmpty() ? fallback : DatePattern(pattern);
+    return pattern.isEmpty() || pattern.size() > EventFileHeader::LongestPattern ? fallback : DatePattern(pattern);
 }
 
 } // namespace

@@ -82,6 +82,10 @@ TEST(DatePattern, ReadsLenientlyButNeverAnImpossibleDate)
         {u"H:mm", u"24:00", CalendarDate()},
         {u"H:mm", u"9:60", CalendarDate()},
         {u"d MMM yyyy", u"5 Mrz 2008", CalendarDate()},
+        // A field as wide as its letters: as many digits as they are, but no
+        // number past what a date can hold (this one wrapped round to 2008).
+        {u"yyyyyyyyyyyyMMdd", u"0000000020080305", CalendarDate(2008, 3, 5)},
+        {u"yyyyyyyyyyyyMMdd", u"0042949693040305", CalendarDate()},
     };
     for (const auto &test : cases) {
         SCOPED_TRACE(QString::fromUtf16(test.pattern).toStdString() + " / " + QString::fromUtf16(test.text).toStdString());

@@ -1,5 +1,7 @@
 #include "ExchangeFixture.h"
 
+#include "exchange/eventfile/EventFileHeader.h"
+#include "exchange/eventfile/EventFileRowParser.h"
 #include "exchange/eventfile/EventFileScanner.h"
 #include "model/CalendarEvent.h"
 #include "model/DisplayStyle.h"
@@ -8,6 +10,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/strings/LocalizedString.h"
+#include "support/EndsWithin.h"
 #include "support/InputMutator.h"
 #include "support/QStringPrinting.h"
 #include "support/ScopedDefaultLocale.h"
@@ -351,4 +354,23 @@ TEST_F(EventFileReaderTest, ScannedRowsCountTheirLinesAndResumeAfterAnUnclosedTi
     EXPECT_EQ(rows, (QStringList{QStringLiteral("3:A:b:0"), QStringLiteral("4:Two\nlines:c:0"),
                                  QStringLiteral("6:::1"), QStringLiteral("7:D:e:0")}));
     EXPECT_EQ(scanner.linesRead(), 7);
+}
+
+// A pattern is walked for each date of every row: a header naming one of a
+// million fields made 2,000 rows take a minute. So long a pattern is none,
+// and the rows are read with the user's.
+TEST(EventFileHeader, APatternLongerThanAnyDateIsNoPattern)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QString text = AllDayDateFormatMarker + QStringLiteral("GQ").repeated(512 * 1024) + u'\n' +
+                         QStringLiteral("Day\t1\t3/5/08\t3/5/08\n").repeated(2000);
+    auto valid = std::make_shared<int>(0);
+    ASSERT_TRUE(endsWithin(std::chrono::seconds(5), [text, english, valid] {
+        const EventFileRowParser parser(EventFileHeader::patterns(text, LocaleDatePatterns::forReading(english)),
+                                        english, CalendarDate(2024, 6, 15));
+        EventFileScanner scanner(text, u'\t');
+        while (const std::optional<EventFileRecord> record = scanner.next())
+            *valid += parser.parse(*record).has_value();
+    }));
+    EXPECT_EQ(*valid, 2000);
 }

@@ -14,6 +14,7 @@
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/values/Clock.h"
+#include "support/FuzzSeeds.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -83,6 +84,7 @@ protected:
         QFile file(path(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
+        FuzzSeeds::keep(name, bytes);
         return path(name);
     }
 

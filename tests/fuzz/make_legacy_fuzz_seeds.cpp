@@ -1,6 +1,7 @@
 // Writes seed inputs for the fuzzing harnesses into FOLDER/ov4, FOLDER/rsrc
 // and FOLDER/pict: old files built by the tests' writer, the hostile ones of
 // the tests, and the picture fixtures.
+#include "support/FuzzSeeds.h"
 #include "support/HostileLegacyInputs.h"
 #include "support/LegacyFileWriter.h"
 
@@ -71,11 +72,9 @@ int main(int argc, char *argv[])
     writeSeed(rsrc, "raw", resourceFork(resources));
     writeSeed(rsrc, "companion", companionFile(resourceFork(resources)));
 
-    // Small ones only: large seeds slow every run of the fuzzer.
-    constexpr qsizetype LargestSeed = 64 * 1024;
     int number = 0;
     for (const HostileLegacyInput &input : hostileLegacyInputs()) {
-        if (input.contents.size() > LargestSeed)
+        if (input.contents.size() > FuzzSeeds::LargestSeed)
             continue;
         writeSeed(input.reader == HostileLegacyInput::Document ? ov4 : rsrc,
                   QStringLiteral("hostile-%1").arg(++number), input.contents);

@@ -3,6 +3,7 @@
 #include "exchange/calendars/BirthdayImportController.h"
 #include "model/Event.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "support/EndsWithin.h"
 #include "support/OneUndoStep.h"
 
 namespace {
@@ -79,6 +80,35 @@ TEST_F(BirthdayImportTest, CardsBecomeYearlyBirthdays)
         useDocument(newDocument());
         importVcf(example.card);
         EXPECT_EQ(eventsWithoutIdentifiers(), example.event.isEmpty() ? QStringList() : QStringList{example.event});
+    }
+}
+
+// Each line is looked at once, and nothing is kept per line: a value folded
+// over a quarter of a million lines took two minutes, a text of nothing but
+// line breaks 25 s and a gigabyte.
+TEST(VCardReader, ReadsLongFoldedValuesAndEndlessLineBreaksInOnePass)
+{
+    const QByteArray nextCard = CardCases.at(3).card;
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        qsizetype people;
+        QList<int> skipped;
+    } cases[] = {
+        {"a quoted-printable value folded over 200,000 lines",
+         "BEGIN:VCARD\r\nVERSION:2.1\r\nN;ENCODING=QUOTED-PRINTABLE:" + QByteArray("a=\r\n").repeated(200000) +
+             "b\r\nBDAY:1970-01-01\r\nEND:VCARD\r\n" + nextCard,
+         1, {1}},
+        {"16 MB of line breaks", QByteArray(16 * 1024 * 1024, '\n') + nextCard, 1, {}},
+    };
+    for (const auto &example : cases) {
+        SCOPED_TRACE(example.name);
+        auto read = std::make_shared<VCardFile>();
+        ASSERT_TRUE(
+            endsWithin(std::chrono::seconds(5), [read, text = example.text] { *read = VCardReader::read(text); }));
+        EXPECT_EQ(read->people.size(), example.people);
+        EXPECT_EQ(read->skipped, example.skipped);
     }
 }
 

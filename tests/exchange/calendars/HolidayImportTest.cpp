@@ -5,6 +5,7 @@
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/strings/LocalizedString.h"
+#include "support/EndsWithin.h"
 #include "support/OneUndoStep.h"
 #include "support/ScriptedCalendarImportPanels.h"
 #include "support/TemporaryDataFolders.h"
@@ -88,6 +89,18 @@ TEST_F(HolidayImportTest, PreviousVersionEventTextLines)
         EXPECT_EQ(recordLines(read), example.records);
         EXPECT_EQ(read.malformedLines, example.malformed);
     }
+}
+
+// A list of nothing but line breaks once became a string for each of them:
+// 63 MB took a minute and 1.8 GB.
+TEST(OV4EventTextFile, ReadsLineBreaksWithoutKeepingEachLine)
+{
+    const QString text = QString(16 * 1024 * 1024, u'\n') + QStringLiteral("1/1/07\tNew Year\r\n\r\r");
+    auto read = std::make_shared<OV4EventText>();
+    ASSERT_TRUE(endsWithin(std::chrono::seconds(5),
+                           [text, read] { *read = OV4EventTextFile::parse(text, CalendarDate(2024, 6, 15)); }));
+    EXPECT_EQ(recordLines(*read), QStringList{QStringLiteral("16777217 20070101 New Year")});
+    EXPECT_TRUE(read->malformedLines.isEmpty());
 }
 
 TEST_F(HolidayImportTest, TickModes)
