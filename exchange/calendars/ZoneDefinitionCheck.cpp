@@ -4,17 +4,24 @@
 
 namespace {
 
-// How far a rule is walked for its instances: a rule of 29 February has one
-// within eight years, a monthly rule twelve a year.
+// How far a rule is first walked for its instances: a rule of 29 February
+// has one within eight years, a monthly rule twelve a year.
 constexpr int YearsWalked = 10;
 constexpr int MostInstancesWalked = (YearsWalked + 1) * 12;
+// libical expands every part from its own start to some years past today,
+// whatever year a time names: parts that begin in the first centuries make
+// it compute the changes of offset of all the years since. An ordinary zone
+// has a few hundred (two yearly parts from 1601); a zone of more is not
+// read through.
+constexpr int LastYearExpanded = 2040;
+constexpr int MostOnsets = 10000;
 
-bool ruleUsable(icalrecurrencetype rule, const icaltimetype &start)
+// The instances of `rule` from `start` to the end of `lastYear` (or of the
+// rule), counted to one past `most` at the most.
+int instancesUntil(icalrecurrencetype rule, const icaltimetype &start, int lastYear, int most)
 {
-    if (rule.freq != ICAL_MONTHLY_RECURRENCE && rule.freq != ICAL_YEARLY_RECURRENCE)
-        return false;
     icaltimetype end = icaltime_null_time();
-    end.year = start.year + YearsWalked;
+    end.year = lastYear;
     end.month = 12;
     end.day = 31;
     end.is_date = 1;
@@ -25,15 +32,27 @@ bool ruleUsable(icalrecurrencetype rule, const icaltimetype &start)
     rule.count = 0;
     icalrecur_iterator *iterator = icalrecur_iterator_new(rule, start);
     if (!iterator)
-        return false;
+        return most + 1;
     int instances = 0;
-    while (instances <= MostInstancesWalked && !icaltime_is_null_time(icalrecur_iterator_next(iterator)))
+    while (instances <= most && !icaltime_is_null_time(icalrecur_iterator_next(iterator)))
         ++instances;
     icalrecur_iterator_free(iterator);
-    return instances > 0 && instances <= MostInstancesWalked;
+    return instances;
 }
 
-bool partUsable(icalcomponent *part)
+// `onsetsLeft` is what the zone's parts may still bring.
+bool ruleUsable(const icalrecurrencetype &rule, const icaltimetype &start, int &onsetsLeft)
+{
+    if (rule.freq != ICAL_MONTHLY_RECURRENCE && rule.freq != ICAL_YEARLY_RECURRENCE)
+        return false;
+    const int early = instancesUntil(rule, start, start.year + YearsWalked, MostInstancesWalked);
+    if (early == 0 || early > MostInstancesWalked)
+        return false;
+    onsetsLeft -= instancesUntil(rule, start, LastYearExpanded, onsetsLeft);
+    return onsetsLeft >= 0;
+}
+
+bool partUsable(icalcomponent *part, int &onsetsLeft)
 {
     icalproperty *startProperty = icalcomponent_get_first_property(part, ICAL_DTSTART_PROPERTY);
     const icaltimetype start = startProperty ? icalproperty_get_dtstart(startProperty) : icaltime_null_time();
@@ -41,7 +60,7 @@ bool partUsable(icalcomponent *part)
         return false;
     for (icalproperty *rule = icalcomponent_get_first_property(part, ICAL_RRULE_PROPERTY); rule;
          rule = icalcomponent_get_next_property(part, ICAL_RRULE_PROPERTY))
-        if (!ruleUsable(icalproperty_get_rrule(rule), start))
+        if (!ruleUsable(icalproperty_get_rrule(rule), start, onsetsLeft))
             return false;
     return true;
 }
@@ -50,10 +69,11 @@ bool partUsable(icalcomponent *part)
 
 bool ZoneDefinitionCheck::usable(icalcomponent *zone)
 {
+    int onsetsLeft = MostOnsets;
     for (icalcomponent *part = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); part;
          part = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
         const icalcomponent_kind kind = icalcomponent_isa(part);
-        if ((kind == ICAL_XSTANDARD_COMPONENT || kind == ICAL_XDAYLIGHT_COMPONENT) && !partUsable(part))
+        if ((kind == ICAL_XSTANDARD_COMPONENT || kind == ICAL_XDAYLIGHT_COMPONENT) && !partUsable(part, onsetsLeft))
             return false;
     }
     return true;

@@ -8,8 +8,9 @@
 // searches on for instants that never come: a rule every minute, or on 30
 // February, would take hours or gigabytes, with no way to stop it. A zone
 // whose rule is more frequent than monthly, or has no instance within years
-// of its start (or whose parts start on no day), is not used: the calendar
-// is read as if it did not define it.
+// of its start, whose parts start on no day, or which together change their
+// offset more often than any zone has (monthly parts from the first years
+// of the era), is not used: the calendar is read as if it did not define it.
 namespace ZoneDefinitionCheck {
 
 bool usable(icalcomponent *zone);

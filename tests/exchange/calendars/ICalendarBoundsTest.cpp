@@ -71,6 +71,18 @@ TEST_F(ICalendarBoundsTest, AZoneWhoseRulesCannotBeReadThroughIsUnknown)
     const BoundedRun<ImportedCalendar> many = boundedRead(zonedCalendar("FREQ=HOURLY", 50));
     ASSERT_TRUE(many.result()) << "50 hourly zones still read after 15 s";
     EXPECT_EQ(many.result()->unknownZones.size(), 50);
+
+    // Monthly parts are allowed, but forty of them from the first years of
+    // the era change the offset a million times by now.
+    QByteArray parts;
+    for (int year = 1; year <= 40; ++year)
+        parts += "BEGIN:STANDARD\r\nDTSTART:" + QByteArray::number(year).rightJustified(4, '0') +
+                 "0101T000000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\nRRULE:FREQ=MONTHLY\r\nEND:STANDARD\r\n";
+    const BoundedRun<ImportedCalendar> ancient = boundedRead(calendarText(
+        "BEGIN:VTIMEZONE\r\nTZID:M\r\n" + parts + "END:VTIMEZONE\r\n" +
+        icsEvent("UID:m\r\nSUMMARY:Meeting\r\nDTSTART;TZID=M:20080101T090000\r\n")));
+    ASSERT_TRUE(ancient.result()) << "a zone of forty monthly parts still read after 15 s";
+    EXPECT_EQ(ancient.result()->unknownZones, QStringList{"M"});
 }
 
 // Holiday lists are calendar files read the same way.
