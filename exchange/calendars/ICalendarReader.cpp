@@ -27,8 +27,34 @@ bool modelHolds(const icalrecurrencetype &rule)
            !hasRuleList(rule.by_minute) && !hasRuleList(rule.by_second);
 }
 
-std::optional<RecurrenceRule> modelRule(icalproperty *ruleProperty, const TimeReader &times)
+// The day of this computer of the last occurrence a rule's end allows. The
+// model ends a series with a day; the end is an instant, written as the
+// last second of the last day where the series is (23:59:59 in New York is
+// the next morning in Europe), so the day it falls on here is the last only
+// where the occurrence of that day is not after it.
+CalendarDate lastDayOfRule(const icaltimetype &until, icalcomponent *series, const TimeReader &times)
 {
+    const CalendarDate end = times.date(nullptr, until);
+    const icaltimetype start = icalcomponent_get_dtstart(series);
+    if (start.is_date || until.is_date)
+        return end.beginningOfDay();
+    icalproperty *startProperty = icalcomponent_get_first_property(series, ICAL_DTSTART_PROPERTY);
+    // Occurrences are as many days from their own wall-clock day here as
+    // the start is.
+    const int moved =
+        times.date(startProperty, start).beginningOfDay().daysSinceDate(wallClockDate(start).beginningOfDay());
+    const CalendarDate wallDay = end.beginningOfDay().dateByAddingDays(-moved);
+    icaltimetype occurrence = start;
+    occurrence.year = wallDay.yearOfCommonEra();
+    occurrence.month = wallDay.monthOfYear();
+    occurrence.day = wallDay.dayOfMonth();
+    return times.date(startProperty, occurrence) > end ? end.beginningOfDay().dateBySubtractingOneDay()
+                                                       : end.beginningOfDay();
+}
+
+std::optional<RecurrenceRule> modelRule(icalcomponent *series, const TimeReader &times)
+{
+    icalproperty *ruleProperty = icalcomponent_get_first_property(series, ICAL_RRULE_PROPERTY);
     const icalrecurrencetype rule = icalproperty_get_rrule(ruleProperty);
     QStringList parts;
     bool weekStartGiven = false;
@@ -45,7 +71,7 @@ std::optional<RecurrenceRule> modelRule(icalproperty *ruleProperty, const TimeRe
     std::optional<RecurrenceRule> read = RecurrenceRuleText::ruleFromICalRepresentation(
         QStringLiteral("RRULE:") + parts.join(u';'), ICalendarDateFormatter());
     if (read && !icaltime_is_null_time(rule.until))
-        read->setUntil(times.date(nullptr, rule.until).beginningOfDay());
+        read->setUntil(lastDayOfRule(rule.until, series, times));
     return read;
 }
 
@@ -156,7 +182,7 @@ private:
         std::optional<RecurrenceRule> rule;
         if (!needsExpansion(master) && group.changesFromThen(times).isEmpty() &&
             m_expansion.fallsOnItsOwnDays(master, times))
-            rule = modelRule(icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY), times);
+            rule = modelRule(master, times);
         if (!rule) {
             m_expansion.expand(uid, group, times, m_result);
             return;

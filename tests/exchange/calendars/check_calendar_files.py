@@ -82,7 +82,8 @@ def components(text):
                 calendars += 1
             elif kind in ("VEVENT", "VTIMEZONE") and (path == ["VCALENDAR"] or not path):
                 found.append((calendars if path else -1, kind, "\r\n".join(body) + "\r\n"))
-            elif stack:
+            elif stack and stack[-1][0] != "VEVENT":
+                # What an event holds (its alarms) is none of the reading's.
                 stack[-1][1].extend(body)
     return found
 
@@ -204,6 +205,10 @@ def span(event, zones):
     if damaged & DAMAGING or "DTSTART" not in event:
         return None
     start_prop = event["DTSTART"]
+    # A value that is no date nor time (a few digits too few) is unreadable.
+    readable = (datetime.date, datetime.datetime)
+    if not isinstance(start_prop.dt, readable) or ("DTEND" in event and not isinstance(event["DTEND"].dt, readable)):
+        return None
     all_day = not isinstance(start_prop.dt, datetime.datetime)
     start = zones.here(start_prop)
     if "DTEND" in event:
@@ -340,6 +345,10 @@ def expected_days(path):
         except Exception:
             continue
         if kind == "VEVENT":
+            # A rule's value has no escapes: one written with a backslash
+            # cannot be read, though python3-icalendar drops it.
+            if any(line_name(line) in REPEATING and "\\" in line for line in unfolded_lines(body)):
+                parsed.errors.append(("RRULE", "escaped"))
             events.append((calendar, parsed))
         else:
             definitions.append(parsed)
