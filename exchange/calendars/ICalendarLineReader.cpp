@@ -1,6 +1,9 @@
 #include "exchange/calendars/ICalendarLineReader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <strings.h>
 #include <cwctype>
 
 namespace {
@@ -10,6 +13,33 @@ namespace {
 bool endsAsBlank(char c)
 {
     return std::iswspace(static_cast<wint_t>(c)) != 0;
+}
+
+// Whether a line's name (what comes before its first ';' or ':') is one
+// of `names`, in any case.
+bool namedOneOf(const std::string &line, std::initializer_list<const char *> names)
+{
+    for (const char *name : names) {
+        const size_t length = std::strlen(name);
+        if (line.size() > length && strncasecmp(line.c_str(), name, length) == 0 &&
+            (line[length] == ';' || line[length] == ':'))
+            return true;
+    }
+    return false;
+}
+
+// Where a line's value begins: after the first ':' outside a quoted
+// parameter value.
+size_t valueStartOf(const std::string &line)
+{
+    bool quoted = false;
+    for (size_t index = 0; index < line.size(); ++index) {
+        if (line[index] == '"')
+            quoted = !quoted;
+        else if (line[index] == ':' && !quoted)
+            return index + 1;
+    }
+    return std::string::npos;
 }
 
 } // namespace
@@ -24,6 +54,11 @@ ICalendarLineReader::ICalendarLineReader(QByteArrayView text)
 
 bool ICalendarLineReader::next(std::string &line)
 {
+    if (!m_pieces.empty()) {
+        line = std::move(m_pieces.front());
+        m_pieces.pop_front();
+        return true;
+    }
     if (m_position >= m_text.size())
         return false;
     line.clear();
@@ -42,7 +77,33 @@ bool ICalendarLineReader::next(std::string &line)
     }
     while (line.size() > 1 && endsAsBlank(line.back()))
         line.pop_back();
+    splitLongDateList(line);
     return true;
+}
+
+void ICalendarLineReader::splitLongDateList(std::string &line)
+{
+    if (!namedOneOf(line, {"EXDATE", "RDATE"}))
+        return;
+    const size_t valueStart = valueStartOf(line);
+    if (valueStart == std::string::npos ||
+        std::count(line.begin() + qsizetype(valueStart), line.end(), ',') < MostValuesALine)
+        return;
+    const std::string head = line.substr(0, valueStart);
+    size_t pieceStart = valueStart;
+    size_t firstPieceEnd = line.size();
+    int values = 0;
+    for (size_t index = valueStart; index < line.size(); ++index) {
+        if (line[index] != ',' || ++values % MostValuesALine != 0)
+            continue;
+        if (pieceStart != valueStart)
+            m_pieces.push_back(head + line.substr(pieceStart, index - pieceStart));
+        else
+            firstPieceEnd = index;
+        pieceStart = index + 1;
+    }
+    m_pieces.push_back(head + line.substr(pieceStart));
+    line.resize(firstPieceEnd);
 }
 
 void ICalendarLineReader::takePhysicalLine(std::string &into, qsizetype skip)

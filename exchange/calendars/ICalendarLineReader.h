@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 
+#include <deque>
 #include <string>
 
 // The lines of iCalendar text as libical's parser reads them from a string,
@@ -11,10 +12,14 @@
 // blank continues the one before, unless that one is empty), the line end is
 // dropped and so are the blanks that end the line; lines end with a line
 // feed, or with a carriage return where no line feed follows in the rest of
-// the text; the text ends at its first NUL.
+// the text; the text ends at its first NUL. libical keeps only the first
+// 500 values of a line: a list of dates (EXDATE, RDATE) of more is given
+// as several lines of the same name and parameters.
 class ICalendarLineReader
 {
 public:
+    static constexpr int MostValuesALine = 250;
+
     explicit ICalendarLineReader(QByteArrayView text);
 
     // The next line into `line`; false after the last.
@@ -23,6 +28,9 @@ public:
     int lineNumber() const { return m_lineNumber; }
 
 private:
+    // Moves all but the first MostValuesALine values of a long list of
+    // dates in `line` to lines of their own, given next.
+    void splitLongDateList(std::string &line);
     // The next line as written, with its end (a carriage return alone read
     // as a line feed), appended to `into`; `skip` leading bytes left out.
     void takePhysicalLine(std::string &into, qsizetype skip);
@@ -34,4 +42,5 @@ private:
     qsizetype m_lastLineFeed = -1;
     int m_physicalLines = 0;
     int m_lineNumber = 0;
+    std::deque<std::string> m_pieces;
 };

@@ -20,9 +20,10 @@ constexpr auto ReadLimit = 15s;
 class ICalendarBoundsTest : public CalendarImportFixture
 {
 protected:
-    static BoundedRun<ImportedCalendar> boundedRead(const QByteArray &text)
+    static BoundedRun<ImportedCalendar> boundedRead(const QByteArray &text,
+                                                    std::chrono::milliseconds limit = ReadLimit)
     {
-        return BoundedRun<ImportedCalendar>(ReadLimit, [text] {
+        return BoundedRun<ImportedCalendar>(limit, [text] {
             ExpansionBudget budget;
             return ICalendarReader::read(text, CalendarDate(2008, 1, 1), CalendarDate(2008, 12, 31), budget);
         });
@@ -113,15 +114,19 @@ TEST_F(ICalendarBoundsTest, LongLinesAreReadInLinearTime)
     for (QDate day(1008, 1, 1); dates.size() < leftOut * 9; day = day.addDays(1))
         dates += day.toString(u"yyyyMMdd").toLatin1() + ',';
     dates.chop(1);
-    const BoundedRun<ImportedCalendar> exceptions = boundedRead(calendarText(
-        icsEvent("UID:x\r\nDTSTART;VALUE=DATE:20080101\r\nRRULE:FREQ=DAILY\r\nEXDATE;VALUE=DATE:" + dates + "\r\n")));
-    ASSERT_TRUE(exceptions.result()) << "a line of a million dates still read after 15 s";
+    // A million dates are a million of libical's properties: seconds of
+    // allocation, where the search for line ends took minutes.
+    const BoundedRun<ImportedCalendar> exceptions = boundedRead(
+        calendarText(icsEvent("UID:x\r\nDTSTART;VALUE=DATE:20080101\r\nRRULE:FREQ=DAILY\r\nEXDATE;VALUE=DATE:" +
+                              dates + "\r\n")),
+        45s);
+    ASSERT_TRUE(exceptions.result()) << "a line of a million dates still read after 45 s";
     ASSERT_EQ(exceptions.result()->events.size(), 1);
     ASSERT_TRUE(exceptions.result()->events.first().rule);
-    // libical keeps the first 500 values of a line.
+    // libical itself would keep the first 500.
     const QList<CalendarDate> kept = exceptions.result()->events.first().rule->exceptiondates();
-    ASSERT_FALSE(kept.isEmpty());
-    EXPECT_EQ(kept.first(), CalendarDate(1008, 1, 1));
+    ASSERT_EQ(kept.size(), leftOut);
+    EXPECT_EQ(kept.last(), CalendarDate(1008, 1, 1).dateByAddingDays(leftOut - 1));
 }
 
 // A file may name a hundred thousand zones: they are looked up in a set,
