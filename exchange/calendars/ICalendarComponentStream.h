@@ -11,7 +11,8 @@
 // its last line is read, and each top-level component, without those, once
 // it ends. Each component is the one a parse of the whole text would give:
 // libical's parser is given the lines as that parse is, but for the event
-// components made straight from plain lines (PlainComponentBuilder). Only
+// components made straight from plain lines (PlainComponentBuilder) and
+// lists of dates longer than libical keeps of one line (ICalendarLineReader). Only
 // the tree is not built, and a reader may keep what it needs of an event
 // and free the rest before the next is parsed, instead of holding every
 // event of the text at once.
