@@ -35,6 +35,8 @@ QString textKeyBase(DocumentErrorCode code)
         return QStringLiteral("EventFileTooLargeError");
     case DocumentErrorCode::EventFileWrite:
         return QStringLiteral("EventFileWriteError");
+    case DocumentErrorCode::NoCalendarData:
+        return QStringLiteral("NoCalendarDataError");
     }
     return {};
 }

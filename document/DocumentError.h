@@ -20,6 +20,8 @@ enum class DocumentErrorCode {
     EventFileTooLarge = 10,
     // An event text file could not be written; what was there stays.
     EventFileWrite = 11,
+    // A calendar file was read and holds no calendar data.
+    NoCalendarData = 12,
 };
 
 // A file error as the user sees it: domain, code, the three texts from

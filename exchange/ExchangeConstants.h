@@ -20,6 +20,8 @@ inline const QString ImportDroppedRulesMsg = QStringLiteral("ImportDroppedRulesM
 // Takes the number of series cut short and the list of ImportCutSeriesItem.
 inline const QString ImportCutSeriesMsg = QStringLiteral("ImportCutSeriesMsg");
 inline const QString ImportCutSeriesItem = QStringLiteral("ImportCutSeriesItem");
+// A long list names its first items; takes them and how many more there are.
+inline const QString ImportMoreItems = QStringLiteral("ImportMoreItems");
 // What came in other than it was written: series as copies, unknown zones.
 inline const QString ImportChangedEventsTitle = QStringLiteral("ImportChangedEventsTitle");
 inline const QString ImportExpandedSeriesMsg = QStringLiteral("ImportExpandedSeriesMsg");

@@ -13,7 +13,7 @@ packages=(
     fonts-dejavu-core fonts-urw-base35
     libqt6svg6
     xvfb xdotool xclip x11-utils openbox
-    libical-dev qtkeychain-qt6-dev python3-dateutil radicale openssl
+    libical-dev qtkeychain-qt6-dev python3-dateutil python3-icalendar radicale openssl
     dbus-daemon gnome-keyring
     pngcrush
     lighttpd lighttpd-mod-webdav lighttpd-mod-openssl

@@ -1,22 +1,15 @@
 #include "exchange/calendars/ICalendarComponentStream.h"
 
+#include "exchange/calendars/ICalendarLineReader.h"
 #include "exchange/calendars/LibicalOwned.h"
 #include "exchange/calendars/PlainComponentBuilder.h"
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
-
-// What libical's own string line generator reads its place in the text
-// from, laid out as it reads it: the place reached, then the text.
-struct StringLines
-{
-    const char *position = nullptr;
-    const char *text = nullptr;
-};
 
 // Damaged data is marked in the components, as a parse of a whole string
 // does, instead of ending the parse.
@@ -41,69 +34,97 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Whether libical reads the line's name as `name`: the name is what comes
-// before the first ';' or ':', without the blanks that end it, in any case.
-bool named(const char *line, const char *name)
+// Where the value of a line named `name` begins, as libical reads names:
+// what comes before the first ';' or ':', without the blanks that end it,
+// in any case; null for a line of another name.
+const char *valueNamed(const char *line, const char *name)
 {
     const size_t length = std::strlen(name);
     if (strncasecmp(line, name, length) != 0)
-        return false;
+        return nullptr;
     const char *after = line + length;
     while (isBlank(*after))
         ++after;
-    return *after == ':' || *after == ';';
+    return *after == ':' || *after == ';' ? after + 1 : nullptr;
 }
+
+// The kind a BEGIN line opens.
+icalcomponent_kind openedKind(const char *line)
+{
+    const char *value = valueNamed(line, "BEGIN");
+    return value ? icalcomponent_string_to_kind(value) : ICAL_NO_COMPONENT;
+}
+
+// A component being read: its kind and the line its BEGIN line starts on.
+struct Opened
+{
+    icalcomponent_kind kind = ICAL_NO_COMPONENT;
+    int line = 0;
+};
 
 } // namespace
 
-void ICalendarComponentStream::parse(const QByteArray &text, const Receiver &receiver)
+void ICalendarComponentStream::parse(QByteArrayView text, const Receiver &receiver)
 {
     const MalformedDataKept kept;
-    StringLines lines;
-    lines.text = text.constData();
-    // Only its reading of lines (folded ones joined) is used; the other two
-    // are given the lines, the inner one those of a component of a
-    // top-level one that are not plain, which it answers as a whole once it
-    // ends.
-    const OwnedParser reader(icalparser_new());
+    ICalendarLineReader reader(text);
+    // The top-level lines go to one parser; the lines of a component of a
+    // top-level one that is not plain go to the other, which answers it as
+    // a whole once it ends.
     const OwnedParser top(icalparser_new());
     const OwnedParser inner(icalparser_new());
-    icalparser_set_gen_data(reader.get(), &lines);
     PlainComponentBuilder plain;
-    // Those of the inner component being read, kept till its END. One the
-    // text never ends is never answered, as in a parse of the whole text.
-    std::vector<OwnedBuffer> component;
+    // Those of the inner component being read, kept till its END.
+    std::vector<std::string> component;
     std::vector<const char *> componentLines;
+    Opened topLevel;
+    Opened innerOne;
     // Nesting as libical counts it: an END before any BEGIN does not go
     // below the top.
     int level = 0;
-    const auto nextLine = [&reader] {
-        return OwnedBuffer(icalparser_get_line(reader.get(), icalparser_string_line_generator));
-    };
-    for (OwnedBuffer line = nextLine(); line; line = nextLine()) {
-        const bool begins = named(line.get(), "BEGIN");
-        const bool innerLine = level >= 2 || (level == 1 && begins);
+    std::string line;
+    while (reader.next(line)) {
+        const bool begins = valueNamed(line.c_str(), "BEGIN");
+        const int depth = begins ? level + 1 : level;
         if (begins)
             ++level;
-        else if (named(line.get(), "END"))
+        else if (valueNamed(line.c_str(), "END"))
             level = std::max(level - 1, 0);
-        if (!innerLine) {
-            if (icalcomponent *made = icalparser_add_line(top.get(), line.get()))
-                receiver.topLevel(made);
+        if (depth > MostNesting)
+            continue;
+        if (depth < 2) {
+            if (begins)
+                topLevel = {openedKind(line.c_str()), reader.lineNumber()};
+            if (icalcomponent *made = icalparser_add_line(top.get(), line.data()))
+                receiver.topLevel(made, topLevel.line);
             continue;
         }
-        componentLines.push_back(line.get());
+        if (component.empty())
+            innerOne = {openedKind(line.c_str()), reader.lineNumber()};
         component.push_back(std::move(line));
         if (level > 1)
             continue;
+        componentLines.clear();
+        for (const std::string &each : component)
+            componentLines.push_back(each.c_str());
         if (icalcomponent *made = plain.build(componentLines)) {
-            receiver.inner(made);
+            receiver.inner(made, innerOne.line);
         } else {
-            for (const OwnedBuffer &each : component)
-                if (icalcomponent *made = icalparser_add_line(inner.get(), each.get()))
-                    receiver.inner(made);
+            for (std::string &each : component)
+                if (icalcomponent *made = icalparser_add_line(inner.get(), each.data()))
+                    receiver.inner(made, innerOne.line);
         }
         component.clear();
-        componentLines.clear();
     }
+    if (!component.empty())
+        receiver.unfinished(innerOne.kind, innerOne.line);
+    if (level == 0)
+        return;
+    if (topLevel.kind != ICAL_VCALENDAR_COMPONENT) {
+        receiver.unfinished(topLevel.kind, topLevel.line);
+        return;
+    }
+    std::string end = "END:VCALENDAR";
+    if (icalcomponent *made = icalparser_add_line(top.get(), end.data()))
+        receiver.topLevel(made, topLevel.line);
 }

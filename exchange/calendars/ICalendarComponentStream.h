@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include <QByteArrayView>
 
 #include <libical/ical.h>
 
@@ -11,22 +11,30 @@
 // its last line is read, and each top-level component, without those, once
 // it ends. Each component is the one a parse of the whole text would give:
 // libical's parser is given the lines as that parse is, but for the event
-// components made straight from plain lines (PlainComponentBuilder). Only
+// components made straight from plain lines (PlainComponentBuilder) and
+// lists of dates longer than libical keeps of one line (ICalendarLineReader). Only
 // the tree is not built, and a reader may keep what it needs of an event
 // and free the rest before the next is parsed, instead of holding every
-// event of the text at once. The inner components of a top-level one that
-// never ends (text cut short) are given all the same; that parse would have
-// none of them, so a receiver drops those it holds when no top-level
-// component follows.
+// event of the text at once.
+//
+// Text cut short is read as far as it goes: a top-level calendar that never
+// ends is ended there, with the components it finished, and any other
+// component begun and never ended is told as unfinished. Components nested
+// deeper than any calendar nests them are left out: libical frees and
+// walks its components by recursion.
 class ICalendarComponentStream
 {
 public:
-    // Each is given the component to own.
+    static constexpr int MostNesting = 16;
+
+    // Each is given the component to own and the line of the text its
+    // BEGIN line starts on, counted from 1.
     struct Receiver
     {
-        std::function<void(icalcomponent *)> inner;
-        std::function<void(icalcomponent *)> topLevel;
+        std::function<void(icalcomponent *, int line)> inner;
+        std::function<void(icalcomponent *, int line)> topLevel;
+        std::function<void(icalcomponent_kind, int line)> unfinished;
     };
 
-    static void parse(const QByteArray &text, const Receiver &receiver);
+    static void parse(QByteArrayView text, const Receiver &receiver);
 };

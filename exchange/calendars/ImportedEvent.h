@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/DocumentError.h"
 #include "exchange/import/CutSeries.h"
 #include "model/RecurrenceRule.h"
 #include "platform/values/CalendarDate.h"
@@ -35,7 +36,8 @@ struct ImportedEvent
     // rest of a record, of which a file can give hundreds of thousands.
     std::shared_ptr<const RecurrenceRule> rule;
     QList<ImportedOccurrence> detached;
-    // Where the source numbered it (a component or a card), for reports.
+    // Where the source has it (the line its component starts on, or the
+    // number of its card), for reports.
     int position = 0;
 };
 
@@ -46,6 +48,9 @@ struct ImportedCalendar
     QList<ImportedEvent> events;
     // Components or cards that were damaged, by position.
     QList<int> skipped;
+    // Events whose repeat was written but could not be read, brought in
+    // alone on their start, by position.
+    QList<int> droppedRules;
     // Series whose rules the model cannot hold, brought in as copies.
     int expandedSeries = 0;
     // Expanded series that a limit cut short.
@@ -54,4 +59,6 @@ struct ImportedCalendar
     QStringList unknownZones;
     // Why the whole source was refused; nothing of it is applied then.
     QString refusal;
+    // What the refusal tells the user.
+    DocumentErrorCode refusalCode = DocumentErrorCode::EventFileUnreadable;
 };

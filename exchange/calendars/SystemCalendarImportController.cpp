@@ -7,6 +7,7 @@
 #include "exchange/calendars/DavAccountChooser.h"
 #include "exchange/calendars/ExpansionBudget.h"
 #include "exchange/calendars/ICalendarReader.h"
+#include "exchange/calendars/UnknownZones.h"
 #include "exchange/import/ImportControllers.h"
 #include "exchange/import/ImportOutcomeAlert.h"
 #include "model/Calendar.h"
@@ -110,10 +111,10 @@ ImportReport SystemCalendarImportController::importCalendars(const QList<Importe
 {
     QList<ImportedEvent> records;
     ImportReport read;
+    UnknownZones unknownZones;
     for (const ImportedCalendar &calendar : calendars) {
         if (!calendar.refusal.isEmpty()) {
-            DocumentError refusal =
-                DocumentError::make(DocumentErrorCode::EventFileUnreadable, calendar.name, calendar.refusal);
+            DocumentError refusal = DocumentError::make(calendar.refusalCode, calendar.name, calendar.refusal);
             refusal.present();
             read.refusal = refusal;
             return read;
@@ -124,17 +125,18 @@ ImportReport SystemCalendarImportController::importCalendars(const QList<Importe
         else
             records.append(calendar.events);
         read.invalidLines.append(calendar.skipped);
+        read.droppedRuleLines.append(calendar.droppedRules);
         read.expandedSeries += calendar.expandedSeries;
         read.cutSeries.append(calendar.cutSeries);
         for (const QString &zone : calendar.unknownZones)
-            if (!read.unknownZones.contains(zone))
-                read.unknownZones.append(zone);
+            unknownZones.add(zone);
     }
     ImportReport report = m_run.apply(records, existing, ovString(QStringLiteral("ImportAddingEventsToDoc")));
     report.invalidLines = read.invalidLines + report.invalidLines;
+    report.droppedRuleLines = read.droppedRuleLines;
     report.expandedSeries = read.expandedSeries;
     report.cutSeries = read.cutSeries;
-    report.unknownZones = read.unknownZones;
+    report.unknownZones = unknownZones.names();
     ImportOutcomeAlert::present(report, source, m_hub.sheetWindow());
     return report;
 }

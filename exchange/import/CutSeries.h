@@ -1,8 +1,8 @@
 #pragma once
 
 // A series expanded into copies that a limit on copies or on the search for
-// them cut short: where the source has it (a component, counted from 1) and
-// the copies it gave.
+// them cut short: where the source has it (the line its component starts
+// on) and the copies it gave.
 struct CutSeries
 {
     int position = 0;

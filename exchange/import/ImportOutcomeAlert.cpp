@@ -10,18 +10,20 @@
 
 namespace {
 
-// A long list of damaged rows names the first ones; the rest is "…".
-constexpr int NamedLines = 20;
+// A long list names its first items and counts the rest: a file may hold a
+// hundred thousand of them.
+constexpr int NamedItems = 20;
 
 template<typename Item, typename Naming>
 QString namedList(const QList<Item> &items, Naming name)
 {
     QStringList names;
-    for (const Item &item : items.mid(0, NamedLines))
+    for (const Item &item : items.mid(0, NamedItems))
         names.append(name(item));
-    if (items.size() > NamedLines)
-        names.append(QStringLiteral("…"));
-    return names.join(QStringLiteral(", "));
+    const QString named = names.join(QStringLiteral(", "));
+    if (items.size() <= NamedItems)
+        return named;
+    return stringWithFormat(ovString(ImportMoreItems), {named, int(items.size() - NamedItems)});
 }
 
 QString linesText(const QString &key, const QList<int> &lines)
@@ -54,7 +56,8 @@ void ImportOutcomeAlert::present(const ImportReport &report, const QString &sour
     if (report.expandedSeries > 0)
         changes.append(stringWithFormat(ovString(ImportExpandedSeriesMsg), {report.expandedSeries}));
     if (!report.unknownZones.isEmpty())
-        changes.append(stringWithFormat(ovString(ImportUnknownZonesMsg), {report.unknownZones.join(QStringLiteral(", "))}));
+        changes.append(stringWithFormat(ovString(ImportUnknownZonesMsg),
+                                        {namedList(report.unknownZones, [](const QString &zone) { return zone; })}));
     AlertRequest alert;
     alert.window = window;
     alert.buttons = {ovString(QStringLiteral("OK"))};

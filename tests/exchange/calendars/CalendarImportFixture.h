@@ -32,6 +32,12 @@ private:
     bool m_hadOld;
 };
 
+// An event component of iCalendar text with `lines` inside.
+inline QByteArray icsEvent(const QByteArray &lines)
+{
+    return "BEGIN:VEVENT\r\n" + lines + "END:VEVENT\r\n";
+}
+
 // A document over 2008 (zone Europe/Berlin) that calendar files go into.
 class CalendarImportFixture : public ExchangeFixture
 {

@@ -182,7 +182,8 @@ TEST_F(ICalendarImportTest, AnUnknownZoneIsReported)
 }
 
 // A file whose end was lost keeps the events it completed; those begun after
-// them are counted as damaged, and the alerts name the file as it is called.
+// them are named by the line they start on, and the alerts name the file as
+// it is called.
 TEST_F(ICalendarImportTest, AFileCutShortKeepsItsCompleteEvents)
 {
     const QByteArray whole = calendarText(IcsCases.at(0).components + IcsCases.at(7).components);
@@ -190,13 +191,14 @@ TEST_F(ICalendarImportTest, AFileCutShortKeepsItsCompleteEvents)
     const ImportReport report = importHub->systemCalendarImportController().importFromFiles(
         {writeFile(QStringLiteral("cut.ics"), cut)}, ImportedEventWriter::Existing::Copied);
     EXPECT_EQ(events(), IcsCases.at(0).events);
-    EXPECT_EQ(report.invalidLines, QList<int>{2});
+    EXPECT_EQ(report.invalidLines, QList<int>{10});
     ASSERT_FALSE(answers.alerts().isEmpty());
     EXPECT_TRUE(answers.alerts().last().contains(QStringLiteral("cut.ics"))) << answers.alerts().last().toStdString();
 
     const ImportReport nothing = importHub->systemCalendarImportController().importFromFiles(
         {writeFile(QStringLiteral("begun.ics"), cut.left(cut.indexOf("END:VEVENT")))}, ImportedEventWriter::Existing::Copied);
-    EXPECT_TRUE(nothing.refusal.has_value());
+    EXPECT_FALSE(nothing.refusal.has_value());
+    EXPECT_EQ(nothing.invalidLines, QList<int>{4});
     EXPECT_TRUE(answers.alerts().last().contains(QStringLiteral("begun.ics"))) << answers.alerts().last().toStdString();
 }
 
@@ -516,12 +518,13 @@ TEST_F(ICalendarImportTest, SeriesBeyondTheLimitsAreCutShortAndTold)
         {"every second from 1900", "DTSTART:19000101T000000\r\nRRULE:FREQ=SECONDLY\r\n", 5000, true},
         {"every second from 1900, counted from there",
          "DTSTART:19000101T000000\r\nRRULE:FREQ=SECONDLY;COUNT=2000000000\r\n", 0, true},
-        {"every minute of 30 February", "DTSTART:20080101T000000\r\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\n", 0,
+        // The start is the first occurrence, whatever the rule gives.
+        {"every minute of 30 February", "DTSTART:20080101T000000\r\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\n", 1,
          true},
         {"every second of the 366th day of January",
-         "DTSTART:20080101T000000\r\nRRULE:FREQ=SECONDLY;BYYEARDAY=366;BYMONTH=1\r\n", 0, true},
+         "DTSTART:20080101T000000\r\nRRULE:FREQ=SECONDLY;BYYEARDAY=366;BYMONTH=1\r\n", 1, true},
         {"every hour of 30 February, looked for over the calendar's year",
-         "DTSTART:20080101T000000\r\nRRULE:FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=30\r\n", 0, false},
+         "DTSTART:20080101T000000\r\nRRULE:FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=30\r\n", 1, false},
         {"every hour of 29 February", "DTSTART:20070101T003000\r\nRRULE:FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=29\r\n", 24,
          false},
     };
@@ -532,11 +535,12 @@ TEST_F(ICalendarImportTest, SeriesBeyondTheLimitsAreCutShortAndTold)
         const ImportReport report = importIcs(event("UID:x\r\nSUMMARY:X\r\n" + example.dates));
         EXPECT_EQ(events().size(), example.copies);
         EXPECT_EQ(report.expandedSeries, 1);
-        const QList<CutSeries> cut{{1, example.copies}};
+        // Named by the line the event starts on.
+        const QList<CutSeries> cut{{4, example.copies}};
         EXPECT_EQ(report.cutSeries, example.cut ? cut : QList<CutSeries>());
         if (!example.cut)
             continue;
-        const QString told = stringWithFormat(ovString(ImportCutSeriesItem), {1, example.copies});
+        const QString told = stringWithFormat(ovString(ImportCutSeriesItem), {4, example.copies});
         ASSERT_EQ(answers.alerts().size(), alertsBefore + 1);
         EXPECT_TRUE(answers.alerts().last().contains(told)) << answers.alerts().last().toStdString();
     }
@@ -555,7 +559,7 @@ TEST_F(ICalendarImportTest, TheSourcesOfOneImportShareItsCopies)
     EXPECT_EQ(whole.events.size(), 20);
     EXPECT_TRUE(whole.cutSeries.isEmpty());
     EXPECT_EQ(cut.events.size(), 10);
-    EXPECT_EQ(cut.cutSeries, (QList<CutSeries>{{1, 10}}));
+    EXPECT_EQ(cut.cutSeries, (QList<CutSeries>{{4, 10}}));
 }
 
 TEST_F(ICalendarImportTest, CancelWhileReadingStopsTheReader)

@@ -134,8 +134,9 @@ TEST(PlainComponentBuilder, MakesWhatTheParserMakesOrLeavesTheLinesToIt)
 }
 
 // Random events, most of their lines plain, some spoilt by a character the
-// parser reads in its own way, some lists: each must come out of the component stream as
-// a parse of the whole text makes it.
+// parser reads in its own way, some lists, some long, folded or ending in
+// blanks, among empty lines, with the line ends writers use: each must come
+// out of the component stream as a parse of the whole text makes it.
 TEST(ICalendarComponentStream, GivesEachComponentAsAParseOfTheWholeTextDoes)
 {
     const std::vector<QByteArray> lines{
@@ -158,41 +159,54 @@ TEST(ICalendarComponentStream, GivesEachComponentAsAParseOfTheWholeTextDoes)
         "SUMMARY;TZID=Europe/Berlin:Meet at 10:30",
         "LOCATION:Hall",
         "URL:http://example.org/%n",
+        "DESCRIPTION:A text longer than the pieces of eighty bytes libical reads a line in, and longer again, "
+        "so that it is read in three of them at least",
     };
     const QByteArray spoilers[] = {" ", "\t", ";", ":", ",", "\"", "\\", "^", "=", "é", "x-", "VALUE=DATE;"};
+    const QByteArray lineEnds[] = {"\r\n", "\n", "\r"};
     QRandomGenerator random(20261214);
-    for (int round = 0; round < 500; ++round) {
-        QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//test//EN\r\n";
+    for (int round = 0; round < 600; ++round) {
+        const QByteArray end = lineEnds[round % std::size(lineEnds)];
+        QByteArray text = "BEGIN:VCALENDAR" + end + "VERSION:2.0" + end + "PRODID:-//test//test//EN" + end;
         for (int index = 0; index < 8; ++index) {
             // Now and then in small letters, which the parser reads alike.
             const bool small = random.bounded(10) == 0;
-            text += small ? "begin:vevent\r\n" : "BEGIN:VEVENT\r\n";
+            text += (small ? "begin:vevent" : "BEGIN:VEVENT") + end;
             const int count = random.bounded(1, 7);
             for (int line = 0; line < count; ++line) {
                 QByteArray written = lines[random.bounded(int(lines.size()))];
+                // libical's own reader breaks a line of more than 79 bytes
+                // that ends with a carriage return alone; ours does not.
+                if (end == "\r" && written.size() > 70)
+                    continue;
                 written.replace("%n", QByteArray::number(index));
                 if (random.bounded(3) == 0)
                     written.insert(random.bounded(int(written.size()) + 1),
                                    spoilers[random.bounded(int(std::size(spoilers)))]);
                 // Some folded, as writers fold long lines.
                 if (written.size() > 12 && random.bounded(6) == 0)
-                    written.insert(random.bounded(1, int(written.size())), "\r\n ");
-                text += written + "\r\n";
+                    written.insert(random.bounded(1, int(written.size())), end + (random.bounded(2) ? " " : "\t"));
+                if (random.bounded(12) == 0)
+                    written += random.bounded(2) ? " " : " \t ";
+                if (random.bounded(15) == 0)
+                    text += end;
+                text += written + end;
             }
             if (random.bounded(10) == 0)
-                text += "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n";
-            text += small ? "end:vevent\r\n" : "END:VEVENT\r\n";
+                text += "BEGIN:VALARM" + end + "ACTION:DISPLAY" + end + "TRIGGER:-PT15M" + end + "END:VALARM" + end;
+            text += (small ? "end:vevent" : "END:VEVENT") + end;
         }
-        text += "END:VCALENDAR\r\n";
+        text += "END:VCALENDAR" + end;
         SCOPED_TRACE(text.toStdString());
 
         std::vector<std::string> streamed;
         std::vector<OwnedComponent> topLevel;
-        ICalendarComponentStream::parse(text, {[&streamed](icalcomponent *inner) {
+        ICalendarComponentStream::parse(text, {[&streamed](icalcomponent *inner, int) {
                                                    streamed.push_back(written(inner));
                                                    icalcomponent_free(inner);
                                                },
-                                               [&topLevel](icalcomponent *top) { topLevel.emplace_back(top); }});
+                                               [&topLevel](icalcomponent *top, int) { topLevel.emplace_back(top); },
+                                               [](icalcomponent_kind, int) { FAIL() << "an unfinished component"; }});
         const OwnedComponent whole(icalparser_parse_string(text.constData()));
         ASSERT_TRUE(whole);
         std::vector<std::string> expected;

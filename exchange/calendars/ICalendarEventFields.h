@@ -1,0 +1,85 @@
+#pragma once
+
+#include "exchange/calendars/ICalendarTimes.h"
+#include "exchange/calendars/ImportedEvent.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// The start and end of a component as the model keeps them: the end of an
+// all-day component is the end of the day before its exclusive end; without
+// an end, a duration or nothing (one day, or the start) is taken.
+struct Span
+{
+    CalendarDate start;
+    CalendarDate end;
+};
+
+// The times of an event component as written.
+struct EventTimes
+{
+    WrittenTime start;
+    WrittenTime end;
+    std::optional<int> durationSeconds;
+
+    bool allDay() const { return start.time.is_date; }
+
+    // Each time through `readDate`, the end only for a start.
+    template<class ReadDate>
+    Span span(ReadDate readDate) const
+    {
+        Span span;
+        span.start = readDate(start);
+        if (span.start.isNull())
+            return span;
+        CalendarDate last = readDate(end);
+        if (last.isNull()) {
+            if (durationSeconds)
+                last = span.start.dateByAddingSeconds(*durationSeconds);
+            else
+                last = allDay() ? span.start.dateByAddingDays(1) : span.start;
+        }
+        return spanFrom(span.start, last, allDay());
+    }
+
+    // The span from `start` to the exclusive `end` as written.
+    static Span spanFrom(const CalendarDate &start, const CalendarDate &end, bool allDay)
+    {
+        if (!allDay)
+            return {start, end < start ? start : end};
+        const CalendarDate first = start.beginningOfDay();
+        const CalendarDate lastDay = end.beginningOfDay().dateByAddingDays(-1);
+        return {first, (lastDay < first ? first : lastDay).endOfDay()};
+    }
+};
+
+// What an event component says of itself, read in one walk over its
+// properties (the first of each kind counts). What the import does not use
+// may be damaged: only an event whose start, end or duration, or the
+// occurrence it changes, cannot be read is.
+struct EventFields
+{
+    QString uid;
+    QString title;
+    bool allDay = false;
+    // A rule or added dates, read.
+    bool repeats = false;
+    // Its rule, added or left-out dates were written and cannot be read:
+    // it comes in alone, on its start.
+    bool repeatUnreadable = false;
+    bool changesOccurrence = false;
+    bool damaged = false;
+    // Read at once where the times name no zone; otherwise when the
+    // calendar's zones are known (they may come after its events), and
+    // kept apart till then, as few events' are.
+    std::optional<Span> namingNoZone;
+    std::shared_ptr<const EventTimes> namingZones;
+
+    Span span(const TimeReader &times) const;
+    // The event it makes on its own, found again by `syncIdentifier`.
+    ImportedEvent asEvent(const QString &syncIdentifier, int position, const TimeReader &times) const;
+
+    static EventFields of(icalcomponent *event);
+};

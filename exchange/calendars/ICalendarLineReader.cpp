@@ -1,0 +1,131 @@
+#include "exchange/calendars/ICalendarLineReader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+#include <strings.h>
+#include <cwctype>
+
+namespace {
+
+// As libical's reader tells the blanks that end a line: its own test of a
+// character, given the same value.
+bool endsAsBlank(char c)
+{
+    return std::iswspace(static_cast<wint_t>(c)) != 0;
+}
+
+// Whether a line's name (what comes before its first ';' or ':') is one
+// of `names`, in any case.
+bool namedOneOf(const std::string &line, std::initializer_list<const char *> names)
+{
+    for (const char *name : names) {
+        const size_t length = std::strlen(name);
+        if (line.size() > length && strncasecmp(line.c_str(), name, length) == 0 &&
+            (line[length] == ';' || line[length] == ':'))
+            return true;
+    }
+    return false;
+}
+
+// Where a line's value begins: after the first ':' outside a quoted
+// parameter value.
+size_t valueStartOf(const std::string &line)
+{
+    bool quoted = false;
+    for (size_t index = 0; index < line.size(); ++index) {
+        if (line[index] == '"')
+            quoted = !quoted;
+        else if (line[index] == ':' && !quoted)
+            return index + 1;
+    }
+    return std::string::npos;
+}
+
+} // namespace
+
+ICalendarLineReader::ICalendarLineReader(QByteArrayView text)
+    : m_text(text)
+{
+    if (const qsizetype nul = text.indexOf('\0'); nul >= 0)
+        m_text = text.first(nul);
+    m_lastLineFeed = m_text.lastIndexOf('\n');
+}
+
+bool ICalendarLineReader::next(std::string &line)
+{
+    if (!m_pieces.empty()) {
+        line = std::move(m_pieces.front());
+        m_pieces.pop_front();
+        return true;
+    }
+    if (m_position >= m_text.size())
+        return false;
+    line.clear();
+    m_lineNumber = m_physicalLines + 1;
+    takePhysicalLine(line, 0);
+    while (line.size() > 1 && line.back() == '\n' && continuationFollows()) {
+        line.pop_back();
+        if (line.back() == '\r')
+            line.pop_back();
+        takePhysicalLine(line, 1);
+    }
+    if (line.size() > 1 && line.back() == '\n') {
+        line.pop_back();
+        if (line.back() == '\r')
+            line.pop_back();
+    }
+    while (line.size() > 1 && endsAsBlank(line.back()))
+        line.pop_back();
+    splitLongDateList(line);
+    return true;
+}
+
+void ICalendarLineReader::splitLongDateList(std::string &line)
+{
+    if (!namedOneOf(line, {"EXDATE", "RDATE"}))
+        return;
+    const size_t valueStart = valueStartOf(line);
+    if (valueStart == std::string::npos ||
+        std::count(line.begin() + qsizetype(valueStart), line.end(), ',') < MostValuesALine)
+        return;
+    const std::string head = line.substr(0, valueStart);
+    size_t pieceStart = valueStart;
+    size_t firstPieceEnd = line.size();
+    int values = 0;
+    for (size_t index = valueStart; index < line.size(); ++index) {
+        if (line[index] != ',' || ++values % MostValuesALine != 0)
+            continue;
+        if (pieceStart != valueStart)
+            m_pieces.push_back(head + line.substr(pieceStart, index - pieceStart));
+        else
+            firstPieceEnd = index;
+        pieceStart = index + 1;
+    }
+    m_pieces.push_back(head + line.substr(pieceStart));
+    line.resize(firstPieceEnd);
+}
+
+void ICalendarLineReader::takePhysicalLine(std::string &into, qsizetype skip)
+{
+    const char *begin = m_text.data() + m_position;
+    const size_t rest = size_t(m_text.size() - m_position);
+    size_t length = rest;
+    bool endsWithCarriageReturn = false;
+    if (m_position <= m_lastLineFeed) {
+        length = size_t(static_cast<const char *>(std::memchr(begin, '\n', rest)) - begin) + 1;
+    } else if (const void *carriageReturn = std::memchr(begin, '\r', rest)) {
+        length = size_t(static_cast<const char *>(carriageReturn) - begin) + 1;
+        endsWithCarriageReturn = true;
+    }
+    into.append(begin + skip, length - size_t(skip));
+    if (endsWithCarriageReturn)
+        into.back() = '\n';
+    m_position += qsizetype(length);
+    ++m_physicalLines;
+}
+
+bool ICalendarLineReader::continuationFollows() const
+{
+    return m_position < m_text.size() && (m_text[m_position] == ' ' || m_text[m_position] == '\t');
+}

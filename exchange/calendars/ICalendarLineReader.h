@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArrayView>
+
+#include <deque>
+#include <string>
+
+// The lines of iCalendar text as libical's parser reads them from a string,
+// each line end found once: libical's own reader searches the rest of the
+// text for the end of each 80-byte piece of a line, so that a line of
+// megabytes took minutes. Folded lines are joined (a line that begins with a
+// blank continues the one before, unless that one is empty), the line end is
+// dropped and so are the blanks that end the line; lines end with a line
+// feed, or with a carriage return where no line feed follows in the rest of
+// the text; the text ends at its first NUL. libical keeps only the first
+// 500 values of a line: a list of dates (EXDATE, RDATE) of more is given
+// as several lines of the same name and parameters.
+class ICalendarLineReader
+{
+public:
+    static constexpr int MostValuesALine = 250;
+
+    explicit ICalendarLineReader(QByteArrayView text);
+
+    // The next line into `line`; false after the last.
+    bool next(std::string &line);
+    // Where the last line given began in the text, counted from 1.
+    int lineNumber() const { return m_lineNumber; }
+
+private:
+    // Moves all but the first MostValuesALine values of a long list of
+    // dates in `line` to lines of their own, given next.
+    void splitLongDateList(std::string &line);
+    // The next line as written, with its end (a carriage return alone read
+    // as a line feed), appended to `into`; `skip` leading bytes left out.
+    void takePhysicalLine(std::string &into, qsizetype skip);
+    bool continuationFollows() const;
+
+    QByteArrayView m_text;
+    qsizetype m_position = 0;
+    // The last line feed of the text: after it, lines end with a carriage return.
+    qsizetype m_lastLineFeed = -1;
+    int m_physicalLines = 0;
+    int m_lineNumber = 0;
+    std::deque<std::string> m_pieces;
+};

@@ -1,0 +1,97 @@
+#include "exchange/calendars/ICalendarTimes.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace {
+
+CalendarDate dateOfInstant(qint64 secondsSinceEpoch)
+{
+    return CalendarDate::dateWithDate(QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, QTimeZone::utc()));
+}
+
+// A zone of the system's zone database. Qt reads any other name as a rule
+// ("CEST" becomes a zone of its own name at UTC), so a name is only trusted
+// when the database lists it or holds a file of that name ("CET", "EST").
+QTimeZone systemZone(const QByteArray &name)
+{
+    const bool listed = QTimeZone::isTimeZoneIdAvailable(name) ||
+                        (!name.contains("..") &&
+                         QFileInfo(QStringLiteral("/usr/share/zoneinfo/") + QString::fromUtf8(name)).isFile());
+    return listed ? QTimeZone(name) : QTimeZone();
+}
+
+} // namespace
+
+CalendarDate wallClockDate(const icaltimetype &time)
+{
+    return CalendarDate(time.year, time.month, time.day, time.is_date ? 0 : time.hour, time.is_date ? 0 : time.minute,
+                        time.is_date ? 0 : time.second);
+}
+
+bool isCalendarDay(const icaltimetype &time)
+{
+    return time.year >= CalendarDate::MinimumYear && time.year <= CalendarDate::MaximumYear &&
+           QDate::isValid(time.year, time.month, time.day);
+}
+
+const char *zoneNameOf(icalproperty *property)
+{
+    icalparameter *zoneParameter = property ? icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER) : nullptr;
+    return zoneParameter ? icalparameter_get_tzid(zoneParameter) : nullptr;
+}
+
+WrittenTime WrittenTime::of(icalproperty *property)
+{
+    WrittenTime written;
+    const icalvalue *value = property ? icalproperty_get_value(property) : nullptr;
+    if (!value)
+        return written;
+    written.time = icalvalue_get_datetime(value);
+    if (const char *zone = zoneNameOf(property))
+        written.zone = QByteArray(zone);
+    return written;
+}
+
+std::optional<CalendarDate> dateNamingNoZone(const icaltimetype &time, bool namesZone)
+{
+    if (icaltime_is_null_time(time))
+        return CalendarDate();
+    if (time.is_date)
+        return wallClockDate(time);
+    if (icaltime_is_utc(time))
+        return dateOfInstant(icaltime_as_timet_with_zone(time, icaltimezone_get_utc_timezone()));
+    if (!namesZone)
+        return wallClockDate(time);
+    return std::nullopt;
+}
+
+TimeReader::TimeReader(icalcomponent *calendar, UnknownZones &unknownZones)
+    : m_calendar(calendar)
+    , m_unknownZones(unknownZones)
+{
+}
+
+CalendarDate TimeReader::date(const icaltimetype &time, const char *zoneName) const
+{
+    if (const std::optional<CalendarDate> read = dateNamingNoZone(time, zoneName))
+        return *read;
+    if (icaltimezone *own = m_calendar ? icalcomponent_get_timezone(m_calendar, zoneName) : nullptr)
+        return dateOfInstant(icaltime_as_timet_with_zone(time, own));
+    const QTimeZone system = zoneNamed(QByteArray(zoneName));
+    if (system.isValid()) {
+        const QDateTime instant(QDate(time.year, time.month, time.day), QTime(time.hour, time.minute, time.second),
+                                system);
+        return CalendarDate::dateWithDate(instant);
+    }
+    m_unknownZones.add(QString::fromUtf8(zoneName));
+    return wallClockDate(time);
+}
+
+QTimeZone TimeReader::zoneNamed(const QByteArray &name) const
+{
+    auto known = m_zones.constFind(name);
+    if (known == m_zones.cend())
+        known = m_zones.insert(name, systemZone(name));
+    return *known;
+}

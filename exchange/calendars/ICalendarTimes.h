@@ -1,0 +1,67 @@
+#pragma once
+
+#include "exchange/calendars/UnknownZones.h"
+#include "platform/values/CalendarDate.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QTimeZone>
+
+#include <libical/ical.h>
+
+#include <optional>
+
+// A time as libical reads it, as a wall-clock date of its own zone.
+CalendarDate wallClockDate(const icaltimetype &time);
+
+// A day the calendar has: libical reads any numbers, 19900229 included.
+bool isCalendarDay(const icaltimetype &time);
+
+// The zone a time property names, null for none.
+const char *zoneNameOf(icalproperty *property);
+
+// A time as the text writes it, with the zone it names: kept apart from its
+// component, it is read once the calendar's own zones are all known.
+struct WrittenTime
+{
+    icaltimetype time = icaltime_null_time();
+    std::optional<QByteArray> zone;
+
+    // The null time for no property, or one without a value.
+    static WrittenTime of(icalproperty *property);
+
+    const char *zoneName() const { return zone ? zone->constData() : nullptr; }
+};
+
+// A time read without the calendar: where it names no zone (or is a date,
+// or in UTC, or none); none for the others.
+std::optional<CalendarDate> dateNamingNoZone(const icaltimetype &time, bool namesZone);
+
+// Turns the times of one calendar into wall-clock dates of this computer,
+// through the calendar's own zone definitions first, then the system's; a
+// zone known to neither keeps its times as written and is told.
+class TimeReader
+{
+public:
+    TimeReader(icalcomponent *calendar, UnknownZones &unknownZones);
+
+    CalendarDate date(icalproperty *property, const icaltimetype &time) const
+    {
+        return date(time, zoneNameOf(property));
+    }
+    CalendarDate date(const WrittenTime &written) const { return date(written.time, written.zoneName()); }
+    CalendarDate date(icalcomponent *component, icalproperty_kind kind) const
+    {
+        return date(WrittenTime::of(icalcomponent_get_first_property(component, kind)));
+    }
+    // `zoneName` is the time's TZID, null for none.
+    CalendarDate date(const icaltimetype &time, const char *zoneName) const;
+
+private:
+    // Looking a name up in the zone database costs more than reading a time.
+    QTimeZone zoneNamed(const QByteArray &name) const;
+
+    icalcomponent *m_calendar;
+    UnknownZones &m_unknownZones;
+    mutable QHash<QByteArray, QTimeZone> m_zones;
+};

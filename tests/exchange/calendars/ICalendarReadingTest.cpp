@@ -1,0 +1,164 @@
+#include "CalendarImportFixture.h"
+
+#include "exchange/ExchangeConstants.h"
+#include "exchange/import/ImportReport.h"
+#include "platform/strings/LocalizedString.h"
+#include "platform/strings/StringFormat.h"
+
+namespace {
+
+// Calendars written as mail clients, calendar services and phones write
+// them, in a calendar over 2026 (or the year a case names).
+class ICalendarReadingTest : public CalendarImportFixture
+{
+protected:
+    ICalendarReadingTest() { useDocument(newDocument(CalendarDate(2026, 1, 1), 12)); }
+
+    ImportReport importFile(const QString &name, const QByteArray &text)
+    {
+        const ImportReport report = importHub->systemCalendarImportController().importFromFiles(
+            {writeFile(name, text)}, ImportedEventWriter::Existing::Copied);
+        EventLoopTurn::finish();
+        return report;
+    }
+
+    QString lastAlert() const { return answers.alerts().isEmpty() ? QString() : answers.alerts().last(); }
+};
+
+struct OccurrencesCase
+{
+    const char *name;
+    QByteArray components;
+    QStringList events;
+    int year = 2026;
+};
+
+} // namespace
+
+// The occurrences of a series are the union of what each rule and each
+// added date (a period with its own end among them) gives; a changed
+// occurrence replaces the one at the instant it names, in whatever zone or
+// form it is written.
+TEST_F(ICalendarReadingTest, EveryOccurrenceOfTheRulesAndAddedDatesComesIn)
+{
+    const QList<OccurrencesCase> cases{
+        {"two rules",
+         icsEvent("UID:two\r\nSUMMARY:Team\r\nDTSTART;VALUE=DATE:20260302\r\nRRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=3\r\n"
+                "RRULE:FREQ=WEEKLY;BYDAY=FR;COUNT=3\r\n"),
+         {"single\t1\t20260302\t20260302\tTeam\t\t\ttwo/20260302", "single\t1\t20260306\t20260306\tTeam\t\t\ttwo/20260306",
+          "single\t1\t20260309\t20260309\tTeam\t\t\ttwo/20260309", "single\t1\t20260313\t20260313\tTeam\t\t\ttwo/20260313",
+          "single\t1\t20260316\t20260316\tTeam\t\t\ttwo/20260316", "single\t1\t20260320\t20260320\tTeam\t\t\ttwo/20260320"}},
+        {"added periods, one with an end and one with a duration",
+         icsEvent("UID:per\r\nSUMMARY:Watch\r\nDTSTART:19970301T090000Z\r\nDTEND:19970301T100000Z\r\n"
+                "RDATE;VALUE=PERIOD:19970101T180000Z/19970102T070000Z,19970901T180000Z/PT5H30M\r\n"),
+         {"single\t0\t199701011900\t199701020800\tWatch\t\t\tper/19970101T180000Z",
+          "single\t0\t199703011000\t199703011100\tWatch\t\t\tper/19970301T090000Z",
+          "single\t0\t199709012000\t199709020130\tWatch\t\t\tper/19970901T180000Z"},
+         1997},
+        {"a change named in UTC of a series with an added date",
+         icsEvent("UID:ny\r\nSUMMARY:Call\r\nDTSTART;TZID=America/New_York:20260302T100000\r\n"
+                "DTEND;TZID=America/New_York:20260302T110000\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\n"
+                "RDATE;TZID=America/New_York:20260312T100000\r\n") +
+             icsEvent("UID:ny\r\nRECURRENCE-ID:20260312T140000Z\r\nSUMMARY:Call moved\r\n"
+                    "DTSTART;TZID=America/New_York:20260313T120000\r\nDTEND;TZID=America/New_York:20260313T130000\r\n"),
+         {"single\t0\t202603021600\t202603021700\tCall\t\t\tny/20260302T100000",
+          "single\t0\t202603091500\t202603091600\tCall\t\t\tny/20260309T100000",
+          "single\t0\t202603131700\t202603131800\tCall moved\t\t\tny/20260312T100000",
+          "single\t0\t202603161500\t202603161600\tCall\t\t\tny/20260316T100000"}},
+    };
+    for (const OccurrencesCase &example : cases) {
+        SCOPED_TRACE(example.name);
+        useDocument(newDocument(CalendarDate(example.year, 1, 1), 12));
+        importIcs(example.components);
+        EXPECT_EQ(events(), example.events);
+    }
+}
+
+namespace {
+
+struct DamageCase
+{
+    const char *name;
+    QByteArray event;
+    bool comesIn;
+    // Where the file has the event: its BEGIN line.
+    QList<int> skipped;
+    QList<int> withoutRepeat;
+};
+
+const QByteArray Dentist = "UID:d\r\nSUMMARY:Dentist\r\nDTSTART;VALUE=DATE:20260302\r\n";
+
+} // namespace
+
+// What the import needs of an event is its start, and its end or duration
+// where given: damage elsewhere leaves it as it is, a rule that cannot be
+// read leaves it alone on its start, named in the alert.
+TEST_F(ICalendarReadingTest, OnlyAnUnreadableStartOrEndMakesAnEventInvalid)
+{
+    const DamageCase cases[] = {
+        {"a malformed stamp", Dentist + "DTSTAMP:19970324T1200Z\r\n", true},
+        {"a structured location broken across lines",
+         Dentist + "X-APPLE-STRUCTURED-LOCATION;VALUE=URI;X-TITLE=Home:geo:52.5,13.4\r\nX-APPLE-RADIUS=49.91307024846\r\n",
+         true},
+        {"a link to a later version", Dentist + "LINK;LINKREL=latest-version;VALUE=URI:https://example.com/d\r\n", true},
+        {"a line written with = for :", Dentist + "SUMMARY=testevent\r\n", true},
+        {"an alarm that cannot be read", Dentist + "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:soon\r\nEND:VALARM\r\n",
+         true},
+        {"an escaped rule", Dentist + "RRULE:FREQ=DAILY\\;COUNT=10\r\n", true, {}, {4}},
+        {"an unknown frequency", Dentist + "RRULE:FREQ=FORTNIGHTLY;COUNT=3\r\n", true, {}, {4}},
+        {"an unreadable end", Dentist + "DTEND;VALUE=DATE:2026030\r\n", false, {4}},
+        {"an unreadable duration", Dentist + "DURATION:P1X\r\n", false, {4}},
+        {"an unreadable start", "UID:d\r\nSUMMARY:Dentist\r\nDTSTART:2026030\r\n", false, {4}},
+    };
+    for (const DamageCase &example : cases) {
+        SCOPED_TRACE(example.name);
+        useDocument(newDocument(CalendarDate(2026, 1, 1), 12));
+        const ImportReport report = importIcs(icsEvent(example.event));
+        EXPECT_EQ(events(), example.comesIn ? QStringList{"single\t1\t20260302\t20260302\tDentist\t\t\td"} : QStringList());
+        EXPECT_EQ(report.invalidLines, example.skipped);
+        EXPECT_EQ(report.droppedRuleLines, example.withoutRepeat);
+        if (!example.withoutRepeat.isEmpty()) {
+            EXPECT_TRUE(lastAlert().contains(stringWithFormat(ovString(ImportDroppedRulesMsg), {QStringLiteral("4")})))
+                << lastAlert().toStdString();
+        }
+    }
+}
+
+// A single event sent by mail has no calendar around it; a file that holds
+// no calendar data is told so, not that it could not be read.
+TEST_F(ICalendarReadingTest, EventsWithoutACalendarAroundThemComeIn)
+{
+    const QByteArray bare =
+        "BEGIN:VTIMEZONE\r\nTZID:Far\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:+0900\r\n"
+        "TZOFFSETTO:+0900\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n" +
+        icsEvent("UID:mail\r\nSUMMARY:Lunch\r\nDTSTART;TZID=Far:20260310T120000\r\nDTEND;TZID=Far:20260310T130000\r\n") +
+        icsEvent("UID:walk\r\nSUMMARY:Walk\r\nDTSTART;TZID=Far:20260401T070000\r\nRRULE:FREQ=DAILY;COUNT=2\r\n") +
+        icsEvent("UID:day\r\nSUMMARY:Fair\r\nDTSTART;VALUE=DATE:20260601\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
+               "TRIGGER:-PT15M\r\nEND:VALARM\r\n");
+    const ImportReport read = importFile(QStringLiteral("invitation.ics"), bare);
+    EXPECT_FALSE(read.refusal.has_value());
+    EXPECT_EQ(events(), (QStringList{"single\t0\t202603100400\t202603100500\tLunch\t\t\tmail",
+                                     "series\t0\t202604010000\t202604010000\tWalk\tRRULE:FREQ=DAILY;COUNT=2;WKST=MO\t\twalk",
+                                     "single\t1\t20260601\t20260601\tFair\t\t\tday"}));
+
+    for (const QByteArray &text : {QByteArray("Shopping list\nmilk\n"), QByteArray("BEGIN:VCARD\r\nFN:Ann\r\nEND:VCARD\r\n")}) {
+        SCOPED_TRACE(text.toStdString());
+        const ImportReport refused = importFile(QStringLiteral("notes.ics"), text);
+        ASSERT_TRUE(refused.refusal.has_value());
+        EXPECT_EQ(refused.refusal->localizedFailureReason, ovString(QStringLiteral("NoCalendarDataErrorReason")));
+        EXPECT_FALSE(lastAlert().contains(ovString(QStringLiteral("EventFileUnreadableErrorRecovery"))));
+    }
+}
+
+// The third component of this file starts on its 14th line.
+TEST_F(ICalendarReadingTest, SkippedComponentsAreNamedByTheLineTheyStartOn)
+{
+    const QByteArray components =
+        icsEvent("UID:a\r\nSUMMARY:Talk\r\nDESCRIPTION:A description long enough to be folded by the\r\n  writer\r\n"
+               "DTSTART;VALUE=DATE:20260302\r\n") +
+        icsEvent("DTSTART;VALUE=DATE:20260303\r\n") + icsEvent("UID:c\r\nSUMMARY:Broken\r\nDTSTART:notadate\r\n");
+    const ImportReport report = importIcs(components);
+    EXPECT_EQ(report.invalidLines, QList<int>{14});
+    EXPECT_TRUE(lastAlert().contains(stringWithFormat(ovString(ImportInvalidRowsMsg), {QStringLiteral("14")})))
+        << lastAlert().toStdString();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <thread>
+
+// Work run on a worker of its own, waited for no longer than a time limit,
+// with the most heap the process held above what it held before, sampled
+// while it ran: a hang or a runaway fails its test instead of the suite.
+// The work owns what it uses (capture by value): a worker past its limit is
+// left running, and the process ends it. The sanitizers' allocators report
+// no heap figures, so the peak is 0 under them.
+template<class Result>
+class BoundedRun
+{
+public:
+    BoundedRun(std::chrono::milliseconds limit, std::function<Result()> work)
+    {
+        const size_t before = heldNow();
+        const auto started = std::chrono::steady_clock::now();
+        auto task = std::make_shared<std::packaged_task<Result()>>(std::move(work));
+        std::future<Result> finished = task->get_future();
+        std::thread([task] { (*task)(); }).detach();
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (finished.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) {
+            m_peak = std::max(m_peak, heldNow() > before ? heldNow() - before : 0);
+            if (std::chrono::steady_clock::now() >= deadline)
+                return;
+        }
+        m_peak = std::max(m_peak, heldNow() > before ? heldNow() - before : 0);
+        m_elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        m_result = finished.get();
+    }
+
+    // Null when the work did not end within the limit.
+    const std::optional<Result> &result() const { return m_result; }
+    size_t peakHeapGrowth() const { return m_peak; }
+    std::chrono::milliseconds elapsed() const { return m_elapsed; }
+
+private:
+    static size_t heldNow()
+    {
+        const struct mallinfo2 figures = mallinfo2();
+        return figures.uordblks + figures.hblkhd;
+    }
+
+    std::optional<Result> m_result;
+    size_t m_peak = 0;
+    std::chrono::milliseconds m_elapsed{0};
+};
