@@ -35,6 +35,10 @@ QString textKeyBase(DocumentErrorCode code)
         return QStringLiteral("EventFileTooLargeError");
     case DocumentErrorCode::EventFileWrite:
         return QStringLiteral("EventFileWriteError");
+    case DocumentErrorCode::ImportOutOfMemory:
+        return QStringLiteral("ImportOutOfMemoryError");
+    case DocumentErrorCode::EventFileDamaged:
+        return QStringLiteral("EventFileDamagedError");
     }
     return {};
 }

@@ -20,6 +20,10 @@ enum class DocumentErrorCode {
     EventFileTooLarge = 10,
     // An event text file could not be written; what was there stays.
     EventFileWrite = 11,
+    // An import needed more memory than there was; nothing changed.
+    ImportOutOfMemory = 12,
+    // A calendar file is damaged past reading (components left open).
+    EventFileDamaged = 13,
 };
 
 // A file error as the user sees it: domain, code, the three texts from

@@ -6,6 +6,8 @@
 
 // The status panel's message before an import or export says what it does.
 inline const QString GenericStatusMsg = QStringLiteral("GenericStatusMsg");
+// ... and after Cancel, until the work has stopped.
+inline const QString ImportAborting = QStringLiteral("ImportAborting");
 
 // The alerts at the end of an import; the titles take the file's name.
 inline const QString ImportFoundNoEventsTitle = QStringLiteral("ImportFoundNoEventsTitle");

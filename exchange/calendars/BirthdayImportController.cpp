@@ -52,7 +52,6 @@ void BirthdayImportController::importCancel()
 {
     m_server.stop();
     m_run.cancel();
-    m_hub.statusPanel().orderOut();
 }
 
 ImportReport BirthdayImportController::importFromFiles(const QStringList &paths)
@@ -60,11 +59,9 @@ ImportReport BirthdayImportController::importFromFiles(const QStringList &paths)
     const QScopedValueRollback inSequence(m_inImportSequence, true);
     const std::optional<ReadCards> read = m_run.readOffMainThread<ReadCards>(
         ovString(QStringLiteral("GenericStatusMsg")), [paths](const std::atomic_bool &) { return readFiles(paths); });
+    if (!read)
+        return m_run.unread();
     ImportReport report;
-    if (!read) {
-        report.cancelled = true;
-        return report;
-    }
     if (!read->refusal.isEmpty()) {
         const DocumentError refusal =
             DocumentError::make(DocumentErrorCode::EventFileUnreadable, read->refusedPath, read->refusal);

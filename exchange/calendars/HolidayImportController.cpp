@@ -25,18 +25,14 @@ HolidayImportController::HolidayImportController(ImportControllers &hub)
 void HolidayImportController::importCancel()
 {
     m_run.cancel();
-    m_hub.statusPanel().orderOut();
 }
 
 ImportReport HolidayImportController::importHolidaysForDocument(CalendarImportPanels &panels)
 {
     const QScopedValueRollback inSequence(m_inImportSequence, true);
     QList<HolidayCategory> categories = HolidayCategory::loadCategories();
-    if (!readLists(categories)) {
-        ImportReport report;
-        report.cancelled = true;
-        return report;
-    }
+    if (!readLists(categories))
+        return m_run.unread();
     for (;;) {
         // The document may have gone while the sheet was up.
         CalendarDocument *document = m_hub.importTargetDocument();

@@ -62,7 +62,7 @@ void EventFileImportController::importCancel()
 {
     if (m_importing)
         m_cancelImport = true;
-    m_hub.statusPanel().orderOut();
+    m_hub.statusPanel().showStopping();
 }
 
 void EventFileImportController::importEvents()

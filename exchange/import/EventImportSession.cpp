@@ -7,6 +7,7 @@
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "platform/undo/UndoManager.h"
 
 namespace {
 
@@ -69,4 +70,20 @@ void EventImportSession::end()
         list->addEvents(m_made);
     else
         m_document.setSelectedEvents(m_made);
+}
+
+void EventImportSession::takeBack()
+{
+    if (m_ended)
+        return;
+    m_made.clear();
+    UndoManager *undo = m_document.undoManager();
+    bool recorded = false;
+    const QMetaObject::Connection noticed =
+        undo ? QObject::connect(undo, &UndoManager::didRecordChange, [&recorded] { recorded = true; })
+             : QMetaObject::Connection();
+    end();
+    QObject::disconnect(noticed);
+    if (recorded)
+        undo->undoCancelledChange();
 }

@@ -56,7 +56,7 @@ void ImportOV4Controller::importCancel()
 {
     if (m_importing)
         m_cancelImport = true;
-    m_hub.statusPanel().orderOut();
+    m_hub.statusPanel().showStopping();
 }
 
 LegacyProgress ImportOV4Controller::progress(const QString &messageKey)

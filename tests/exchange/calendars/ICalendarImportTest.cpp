@@ -9,12 +9,13 @@
 #include "model/CalendarEvent.h"
 #include "model/Recurrence.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "platform/runloop/DetachedWork.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
 #include "support/OneUndoStep.h"
 
 #include <QRegularExpression>
-#include <QThreadPool>
+#include <QTest>
 
 #include <libical/ical.h>
 
@@ -569,9 +570,9 @@ TEST_F(ICalendarImportTest, CancelWhileReadingStopsTheReader)
     const ScopedPrompter scripted(prompter);
     const ImportReport report = importIcs(endless);
     EXPECT_TRUE(report.cancelled);
-    // The pool counts its thread busy for a moment after the reader's last
-    // step; a reader that went on, unstopped, would be reading seconds later.
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(1000)) << "the reader went on after the import ended";
+    // A reader that went on, unstopped, would be reading seconds later.
+    EXPECT_TRUE(QTest::qWaitFor([] { return DetachedWork::running() == 0; }, 1000))
+        << "the reader went on after the import ended";
     EXPECT_TRUE(events().isEmpty());
     EXPECT_TRUE(prompter.alerts().empty());
 }
