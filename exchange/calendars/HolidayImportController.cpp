@@ -86,7 +86,9 @@ ImportReport HolidayImportController::importHolidays(HolidayCategory &category)
         if (holiday.import)
             candidates.append(holiday.event);
     const ImportReport report = makeEvents(candidates);
-    if (report.created == 0 && !report.cancelled) {
+    if (!report.leftOut.isEmpty()) {
+        ImportOutcomeAlert::present(report, category.name(), m_hub.sheetWindow());
+    } else if (report.created == 0 && !report.cancelled) {
         AlertRequest alert;
         alert.messageText = ovString(QStringLiteral("NoHolidaysImportedTitle"));
         alert.informativeText = ovString(QStringLiteral("NoHolidaysImportedMsg"));

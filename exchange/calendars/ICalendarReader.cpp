@@ -787,14 +787,14 @@ ImportedCalendar ICalendarReader::read(const QByteArray &bytes, const CalendarDa
     if (parsed->empty() && (cut = closedAfterLastEvent(bytes)))
         parsed.emplace(cut->text, components);
     if (parsed->empty()) {
-        result.refusal = QStringLiteral("not iCalendar text");
+        result.refusal = NoWholeCalendar;
         return result;
     }
     CalendarReading reading(result, first, last, budget);
     for (const ReadCalendar &calendar : parsed->calendars())
         reading.readCalendar(calendar);
     if (parsed->calendars().isEmpty())
-        result.refusal = QStringLiteral("not iCalendar text");
+        result.refusal = NoWholeCalendar;
     if (cut)
         reading.skipUnfinished(cut->unfinishedEvents);
     return result;

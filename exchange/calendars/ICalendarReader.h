@@ -23,6 +23,9 @@ public:
     static constexpr int MostComponents = 100000;
     // Copies one expanded series may give.
     static constexpr int MostCopies = 5000;
+    // Why text that holds no whole calendar is refused: it is damaged (its
+    // components left open) or no calendar at all.
+    static inline const QString NoWholeCalendar = QStringLiteral("not iCalendar text");
 
     static ImportedCalendar read(const QByteArray &text, const CalendarDate &first, const CalendarDate &last,
                                  ExpansionBudget &budget);

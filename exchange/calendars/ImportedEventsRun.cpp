@@ -3,6 +3,7 @@
 #include "document/CalendarDocument.h"
 #include "exchange/import/EventImportSession.h"
 #include "exchange/import/ImportControllers.h"
+#include "exchange/import/ImportOutcomeAlert.h"
 #include "model/Calendar.h"
 #include "platform/runloop/DetachedWork.h"
 
@@ -27,14 +28,6 @@ struct SharedReading
     std::atomic_bool outOfMemory = false;
     QSemaphore ended;
 };
-
-ImportReport outOfMemoryReport()
-{
-    ImportReport report;
-    report.refusal = DocumentError::make(DocumentErrorCode::ImportOutOfMemory, QString());
-    report.refusal->present();
-    return report;
-}
 
 } // namespace
 
@@ -93,7 +86,7 @@ bool ImportedEventsRun::runOffMainThread(const QString &message,
 ImportReport ImportedEventsRun::unread() const
 {
     if (m_outOfMemory)
-        return outOfMemoryReport();
+        return ImportOutcomeAlert::outOfMemory();
     ImportReport report;
     report.cancelled = true;
     return report;
@@ -136,7 +129,7 @@ ImportReport ImportedEventsRun::apply(const QList<ImportedEvent> &records, Impor
         } catch (const std::bad_alloc &) {
             session.takeBack();
             panel.orderOut();
-            return outOfMemoryReport();
+            return ImportOutcomeAlert::outOfMemory();
         }
     }
     panel.orderOut();

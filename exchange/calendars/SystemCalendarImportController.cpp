@@ -106,8 +106,11 @@ ImportReport SystemCalendarImportController::importCalendars(const QList<Importe
     ImportReport read;
     for (const ImportedCalendar &calendar : calendars) {
         if (!calendar.refusal.isEmpty()) {
-            DocumentError refusal =
-                DocumentError::make(DocumentErrorCode::EventFileUnreadable, calendar.name, calendar.refusal);
+            // The file is there and was read: what it holds is damaged.
+            const DocumentErrorCode code = calendar.refusal == ICalendarReader::NoWholeCalendar
+                                               ? DocumentErrorCode::EventFileDamaged
+                                               : DocumentErrorCode::EventFileUnreadable;
+            DocumentError refusal = DocumentError::make(code, calendar.name, calendar.refusal);
             refusal.present();
             read.refusal = refusal;
             return read;

@@ -4,10 +4,10 @@
 #include "document/EventListServices.h"
 #include "document/NewCalendarEvent.h"
 #include "elements/items/UndoableEdit.h"
+#include "exchange/import/RecordedStepWatch.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "platform/store/ManagedObjectContext.h"
-#include "platform/undo/UndoManager.h"
 
 namespace {
 
@@ -76,14 +76,8 @@ void EventImportSession::takeBack()
 {
     if (m_ended)
         return;
+    RecordedStepWatch step(m_document.undoManager());
     m_made.clear();
-    UndoManager *undo = m_document.undoManager();
-    bool recorded = false;
-    const QMetaObject::Connection noticed =
-        undo ? QObject::connect(undo, &UndoManager::didRecordChange, [&recorded] { recorded = true; })
-             : QMetaObject::Connection();
     end();
-    QObject::disconnect(noticed);
-    if (recorded)
-        undo->undoCancelledChange();
+    step.takeBack();
 }
