@@ -6,24 +6,6 @@
 
 namespace {
 
-// The window of `titlePattern`, answering on the way the question a new
-// calendar made late in a year asks (which year it starts in) with its
-// default answer.
-QString windowPastYearQuestion(const XDoTool &tool, const QString &titlePattern)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 20000) {
-        if (const QString found = tool.waitForWindow(titlePattern, 200); !found.isEmpty())
-            return found;
-        if (const QString question = tool.waitForWindow(QStringLiteral("^Orvane$"), 200); !question.isEmpty()) {
-            tool.focus(question);
-            tool.key(QStringLiteral("Return"));
-        }
-    }
-    return {};
-}
-
 bool goneWithin(const XDoTool &tool, const QString &titlePattern, int milliseconds)
 {
     QElapsedTimer waited;
@@ -64,17 +46,11 @@ TEST(Program, ClosingAndQuittingDuringAnImportAskForTheOtherDocumentAndEndAtOnce
         session.start({yearPackage}, display.name());
         const QString year = tool.waitForWindow(QStringLiteral("^Year"));
         ASSERT_FALSE(year.isEmpty());
-        tool.focus(year);
-        QThread::msleep(500);
-        // An event made by a double click on the grid: a change not saved.
-        const QSize size = tool.windowSize(year);
-        tool.click(year, size.width() / 4, size.height() / 2, 2);
-        QThread::msleep(800);
-        tool.type(QStringLiteral("Dentist"));
-        tool.key(QStringLiteral("Return"));
+        // A change not saved.
+        makeEventByDoubleClick(tool, year, QStringLiteral("Dentist"));
 
         tool.key(QStringLiteral("ctrl+n"));
-        const QString untitled = windowPastYearQuestion(tool, QStringLiteral("^Untitled"));
+        const QString untitled = waitPastYearQuestion(tool, QStringLiteral("^Untitled"));
         ASSERT_FALSE(untitled.isEmpty());
         tool.focus(untitled);
         QThread::msleep(500);

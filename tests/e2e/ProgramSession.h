@@ -243,6 +243,37 @@ private:
     QString m_display;
 };
 
+// The window of `titlePattern`, answering on the way the question a new
+// calendar made late in a year asks (which year it starts in) with its
+// default answer.
+inline QString waitPastYearQuestion(const XDoTool &tool, const QString &titlePattern)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 30000) {
+        if (const QString found = tool.waitForWindow(titlePattern, 200); !found.isEmpty())
+            return found;
+        if (const QString question = tool.waitForWindow(QStringLiteral("^Orvane$"), 200); !question.isEmpty()) {
+            tool.focus(question);
+            tool.key(QStringLiteral("Return"));
+        }
+    }
+    return {};
+}
+
+// A new event made by a double click on the page, which stands at the
+// window's left, titled by what is typed then; Return ends the edit.
+inline void makeEventByDoubleClick(const XDoTool &tool, const QString &window, const QString &title)
+{
+    tool.focus(window);
+    QThread::msleep(500);
+    const QSize size = tool.windowSize(window);
+    tool.click(window, size.width() / 4, size.height() / 2, 2);
+    QThread::msleep(800);
+    tool.type(title);
+    tool.key(QStringLiteral("Return"));
+}
+
 // What the clipboard of the virtual display holds as `target` (TARGETS
 // lists the types it offers); empty when xclip does not answer in time.
 inline QByteArray clipboardData(const QString &display, const QString &target)
