@@ -4,14 +4,17 @@
 
 #include "support/StallingFile.h"
 
+#include <functional>
+
 namespace {
 
-bool goneWithin(const XDoTool &tool, const QString &titlePattern, int milliseconds)
+// Whether `gone` (a window's test) comes true within the time.
+bool within(int milliseconds, const std::function<bool()> &gone)
 {
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < milliseconds) {
-        if (!tool.hasWindow(titlePattern))
+        if (gone())
             return true;
         QThread::msleep(50);
     }
@@ -64,18 +67,21 @@ TEST(Program, ClosingAndQuittingDuringAnImportAskForTheOtherDocumentAndEndAtOnce
         tool.focus(chooser);
         tool.type(stalled.path());
         tool.key(QStringLiteral("Return"));
-        ASSERT_TRUE(goneWithin(tool, QStringLiteral("^Import Calendars"), 5000));
-        // The status panel, "Reading calendars…", on the new document's window.
-        const QString panel = tool.waitForWindow(QStringLiteral("^Orvane$"), 5000);
-        ASSERT_FALSE(panel.isEmpty());
+        ASSERT_TRUE(within(5000, [&] { return !tool.isShown(chooser); }));
+        // The status panel, "Reading calendars…", on the new document's
+        // window, takes the keyboard.
+        QString panel;
+        ASSERT_TRUE(within(5000, [&] {
+            panel = tool.activeWindow();
+            return !panel.isEmpty() && panel != untitled && panel != chooser;
+        }));
 
         if (ending == Ending::CancelCloseQuit) {
-            tool.focus(panel);
             tool.key(QStringLiteral("Escape"));
-            EXPECT_TRUE(goneWithin(tool, QStringLiteral("^Orvane$"), 1500)) << "Cancel ends the import at once";
+            EXPECT_TRUE(within(1500, [&] { return !tool.isShown(panel); })) << "Cancel ends the import at once";
             tool.focus(untitled);
             tool.key(QStringLiteral("ctrl+w"));
-            EXPECT_TRUE(goneWithin(tool, QStringLiteral("^Untitled"), 3000));
+            EXPECT_TRUE(within(3000, [&] { return !tool.isShown(untitled); }));
         }
         tool.focus(year);
         tool.key(QStringLiteral("ctrl+q"));

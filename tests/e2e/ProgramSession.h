@@ -154,6 +154,15 @@ public:
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     bool hasWindow(const QString &titlePattern) const { return !waitForWindow(titlePattern, 1).isEmpty(); }
+    // The window with the keyboard, titled or not.
+    QString activeWindow() const { return run({QStringLiteral("getactivewindow")}).trimmed(); }
+    // Whether the window is on the screen, titled or not.
+    bool isShown(const QString &window) const
+    {
+        return run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral(".")})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+            .contains(window);
+    }
     void focus(const QString &window) const { run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}); }
     // Puts the window above the others, without giving it the keyboard.
     void raise(const QString &window) const { run({QStringLiteral("windowraise"), window}); }
