@@ -86,15 +86,7 @@ TEST(Program, ClosingAndQuittingDuringAnImportAskForTheOtherDocumentAndEndAtOnce
         tool.focus(year);
         tool.key(QStringLiteral("ctrl+q"));
         // Year asks to be saved (a window named as the panel, but another).
-        QString question;
-        QElapsedTimer waited;
-        waited.start();
-        while (question.isEmpty() && waited.elapsed() < 10000) {
-            for (const QString &found : tool.windows(QStringLiteral("^Orvane$")))
-                if (found != panel)
-                    question = found;
-            QThread::msleep(100);
-        }
+        const QString question = tool.waitForWindowBesides(QStringLiteral("^Orvane$"), {panel}, 10000);
         ASSERT_FALSE(question.isEmpty()) << "Year asks before its change goes";
         tool.focus(question);
         QThread::msleep(300);

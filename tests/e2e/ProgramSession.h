@@ -137,12 +137,18 @@ public:
     // The id of the first visible window whose title matches, waiting for it.
     QString waitForWindow(const QString &titlePattern, int milliseconds = 20000) const
     {
+        return waitForWindowBesides(titlePattern, {}, milliseconds);
+    }
+    // The same, passing over the windows `known` (others of the same title,
+    // as the program's questions and notes all bear its name).
+    QString waitForWindowBesides(const QString &titlePattern, const QStringList &known, int milliseconds = 20000) const
+    {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < milliseconds) {
-            const QStringList found = windows(titlePattern);
-            if (!found.isEmpty())
-                return found.constFirst();
+            for (const QString &found : windows(titlePattern))
+                if (!known.contains(found))
+                    return found;
             QThread::msleep(100);
         }
         return {};
