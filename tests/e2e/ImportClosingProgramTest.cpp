@@ -4,22 +4,7 @@
 
 #include "support/StallingFile.h"
 
-#include <functional>
-
 namespace {
-
-// Whether `gone` (a window's test) comes true within the time.
-bool within(int milliseconds, const std::function<bool()> &gone)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < milliseconds) {
-        if (gone())
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
-}
 
 enum class Ending {
     // Cancel in the status panel, then Ctrl+W in the importing window, then Quit.
@@ -67,21 +52,21 @@ TEST(Program, ClosingAndQuittingDuringAnImportAskForTheOtherDocumentAndEndAtOnce
         tool.focus(chooser);
         tool.type(stalled.path());
         tool.key(QStringLiteral("Return"));
-        ASSERT_TRUE(within(5000, [&] { return !tool.isShown(chooser); }));
+        ASSERT_TRUE(comesTrueWithin(5000, [&] { return !tool.isShown(chooser); }));
         // The status panel, "Reading calendars…", on the new document's
         // window, takes the keyboard.
         QString panel;
-        ASSERT_TRUE(within(5000, [&] {
+        ASSERT_TRUE(comesTrueWithin(5000, [&] {
             panel = tool.activeWindow();
             return !panel.isEmpty() && panel != untitled && panel != chooser;
         }));
 
         if (ending == Ending::CancelCloseQuit) {
             tool.key(QStringLiteral("Escape"));
-            EXPECT_TRUE(within(1500, [&] { return !tool.isShown(panel); })) << "Cancel ends the import at once";
+            EXPECT_TRUE(comesTrueWithin(1500, [&] { return !tool.isShown(panel); })) << "Cancel ends the import at once";
             tool.focus(untitled);
             tool.key(QStringLiteral("ctrl+w"));
-            EXPECT_TRUE(within(3000, [&] { return !tool.isShown(untitled); }));
+            EXPECT_TRUE(comesTrueWithin(3000, [&] { return !tool.isShown(untitled); }));
         }
         tool.focus(year);
         tool.key(QStringLiteral("ctrl+q"));

@@ -79,8 +79,12 @@ TEST(Program, ThePreviousVersionsImportShowsItsPanelOverTheWindowAndMovesItsBar)
     tool.focus(question);
     tool.key(QStringLiteral("Return"));
 
-    const QString panel = tool.waitForWindowBesides(QStringLiteral("^Orvane$"), before + QStringList{question}, 5000);
-    ASSERT_FALSE(panel.isEmpty());
+    // The panel takes the keyboard, whatever its title.
+    QString panel;
+    ASSERT_TRUE(comesTrueWithin(5000, [&] {
+        panel = tool.activeWindow();
+        return !panel.isEmpty() && panel != year && panel != question;
+    }));
     QThread::msleep(300);
     const QRect shown = tool.windowGeometry(panel);
     const QRect window = tool.windowGeometry(year);

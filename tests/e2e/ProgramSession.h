@@ -13,6 +13,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 // A virtual X server of its own on a free display, started for a test and
 // stopped by its process id when the test ends, also when it fails. What the
 // screen shows is kept in a file (see ScreenPicture.h).
@@ -126,6 +128,19 @@ private:
     QByteArray m_stdout;
     QByteArray m_stderr;
 };
+
+// Whether `test` (of a window, a process) comes true within the time.
+inline bool comesTrueWithin(int milliseconds, const std::function<bool()> &test)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < milliseconds) {
+        if (test())
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
 
 // xdotool on the virtual display: finding windows, giving one the focus,
 // pressing keys, dragging with the mouse. Each call is bounded in time.
