@@ -96,8 +96,14 @@ void AppDelegate::openDeferredFiles()
 
 void AppDelegate::terminate()
 {
-    if (m_controller.closeAllDocuments())
+    if (m_controller.closeAllDocuments()) {
         applicationWillTerminate();
+        return;
+    }
+    // A window waits for its import to end, which its close cancelled: the
+    // quit starts over once it has.
+    if (m_exchange.closingWaits())
+        m_exchange.afterClosingWaits([this] { terminate(); });
 }
 
 void AppDelegate::applicationWillTerminate()

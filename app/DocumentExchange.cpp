@@ -10,6 +10,11 @@
 #include "exchange/publish/PublishController.h"
 #include "platform/commands/CommandTable.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
 namespace {
 
 // What the export hub asks of the page view, answered by the window.
@@ -104,6 +109,57 @@ void DocumentExchange::addWindow(CalendarWindow *window)
     m_windows.emplace(window, std::make_unique<WindowExchange>(*window));
     // The window is closed; its document goes at the next turn.
     connect(window, &CalendarWindow::closed, this, [this, window] { m_windows.erase(window); });
+    window->installEventFilter(this);
+}
+
+bool DocumentExchange::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Close) {
+        const auto found = m_windows.find(qobject_cast<CalendarWindow *>(watched));
+        if (found != m_windows.end() && found->second->hub.importing()) {
+            event->ignore();
+            closeAfterImport(*static_cast<CalendarWindow *>(watched), found->second->hub);
+            return true;
+        }
+    }
+    // A question the import asks on a closing window after the close is
+    // answered as the ones before: with Cancel.
+    if (event->type() == QEvent::Show && !m_closingWindows.empty()) {
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (dialog && dialog->parentWidget() && m_closingWindows.count(dialog->parentWidget()->window()) > 0)
+            QTimer::singleShot(0, dialog, &QDialog::reject);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void DocumentExchange::closeAfterImport(CalendarWindow &window, ImportControllers &hub)
+{
+    if (!m_closingWindows.insert(&window).second)
+        return;
+    if (m_closingWindows.size() == 1)
+        qApp->installEventFilter(this);
+    hub.importCancel();
+    for (QDialog *dialog : window.findChildren<QDialog *>())
+        if (dialog->isVisible() && dialog->isModal())
+            QTimer::singleShot(0, dialog, &QDialog::reject);
+    // Asked again once the import's command has returned.
+    hub.whenImportEnds([this, key = &window, closing = QPointer<CalendarWindow>(&window)] {
+        QTimer::singleShot(0, this, [this, key, closing] { importEndedForClose(key, closing); });
+    });
+}
+
+void DocumentExchange::importEndedForClose(const QWidget *key, CalendarWindow *window)
+{
+    m_closingWindows.erase(key);
+    if (m_closingWindows.empty())
+        qApp->removeEventFilter(this);
+    if (m_afterClosingWaits) {
+        if (m_closingWindows.empty())
+            std::exchange(m_afterClosingWaits, {})();
+        return;
+    }
+    if (window)
+        window->close();
 }
 
 ImportControllers *DocumentExchange::frontHub()

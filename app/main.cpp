@@ -3,8 +3,12 @@
 #include "app/ProgramRun.h"
 #include "app/RepeatedDeflation.h"
 #include "platform/info/ApplicationInfo.h"
+#include "platform/runloop/DetachedWork.h"
 
 #include <QTextStream>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <dlfcn.h>
 #include <zlib.h>
@@ -60,6 +64,16 @@ int main(int argc, char *argv[])
     if (line.runsWithoutDialogs() && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    OVApplication application(argc, argv);
-    return ProgramRun::exec(line, &application.windowOrder());
+    int status = CommandLine::Success;
+    {
+        OVApplication application(argc, argv);
+        status = ProgramRun::exec(line, &application.windowOrder());
+    }
+    // A reading the user gave up on may still wait in a call it cannot
+    // leave: the run ends now, not when it returns.
+    if (DetachedWork::running() > 0) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

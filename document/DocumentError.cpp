@@ -37,6 +37,10 @@ QString textKeyBase(DocumentErrorCode code)
         return QStringLiteral("EventFileWriteError");
     case DocumentErrorCode::NoCalendarData:
         return QStringLiteral("NoCalendarDataError");
+    case DocumentErrorCode::ImportOutOfMemory:
+        return QStringLiteral("ImportOutOfMemoryError");
+    case DocumentErrorCode::EventFileDamaged:
+        return QStringLiteral("EventFileDamagedError");
     }
     return {};
 }

@@ -22,6 +22,10 @@ enum class DocumentErrorCode {
     EventFileWrite = 11,
     // A calendar file was read and holds no calendar data.
     NoCalendarData = 12,
+    // An import needed more memory than there was; nothing changed.
+    ImportOutOfMemory = 13,
+    // A calendar file is damaged past reading (components left open).
+    EventFileDamaged = 14,
 };
 
 // A file error as the user sees it: domain, code, the three texts from

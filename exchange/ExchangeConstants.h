@@ -6,6 +6,8 @@
 
 // The status panel's message before an import or export says what it does.
 inline const QString GenericStatusMsg = QStringLiteral("GenericStatusMsg");
+// ... and after Cancel, until the work has stopped.
+inline const QString ImportAborting = QStringLiteral("ImportAborting");
 
 // The alerts at the end of an import; the titles take the file's name.
 inline const QString ImportFoundNoEventsTitle = QStringLiteral("ImportFoundNoEventsTitle");
@@ -17,12 +19,22 @@ inline const QString ImportSkippedRowsTitle = QStringLiteral("ImportSkippedRowsT
 // Each takes the list of line numbers.
 inline const QString ImportInvalidRowsMsg = QStringLiteral("ImportInvalidRowsMsg");
 inline const QString ImportDroppedRulesMsg = QStringLiteral("ImportDroppedRulesMsg");
-// Takes the number of series cut short and the list of ImportCutSeriesItem.
+// Take the number of series cut short and the list of ImportCutSeriesItem;
+// the texts for one, "...One...", beside those for several.
 inline const QString ImportCutSeriesMsg = QStringLiteral("ImportCutSeriesMsg");
+inline const QString ImportCutOneSeriesMsg = QStringLiteral("ImportCutOneSeriesMsg");
 inline const QString ImportCutSeriesItem = QStringLiteral("ImportCutSeriesItem");
-// A long list names its first items; takes them and how many more there are.
-inline const QString ImportMoreItems = QStringLiteral("ImportMoreItems");
+inline const QString ImportCutSeriesOneCopyItem = QStringLiteral("ImportCutSeriesOneCopyItem");
+// Take the number of series cut short before their first copy and the list
+// of their places.
+inline const QString ImportUncopiedSeriesMsg = QStringLiteral("ImportUncopiedSeriesMsg");
+inline const QString ImportUncopiedOneSeriesMsg = QStringLiteral("ImportUncopiedOneSeriesMsg");
+// Take what one import adds, the number of events left out past it and the
+// list of their places.
+inline const QString ImportLeftOutMsg = QStringLiteral("ImportLeftOutMsg");
+inline const QString ImportLeftOutOneMsg = QStringLiteral("ImportLeftOutOneMsg");
 // What came in other than it was written: series as copies, unknown zones.
 inline const QString ImportChangedEventsTitle = QStringLiteral("ImportChangedEventsTitle");
 inline const QString ImportExpandedSeriesMsg = QStringLiteral("ImportExpandedSeriesMsg");
+inline const QString ImportExpandedOneSeriesMsg = QStringLiteral("ImportExpandedOneSeriesMsg");
 inline const QString ImportUnknownZonesMsg = QStringLiteral("ImportUnknownZonesMsg");

@@ -41,6 +41,11 @@ void StatusPanel::setValue(double value)
         m_shown->setValue(value);
 }
 
+void StatusPanel::showStopping()
+{
+    setMessage(ovString(ImportAborting));
+}
+
 void StatusPanel::show(QWidget *window)
 {
     m_request.window = window;

@@ -34,6 +34,9 @@ public:
     // A bar that fills up to `maximum`, for the next showing.
     void setDeterminate(double maximum);
     void setValue(double value);
+    // After Cancel: the panel says the work is stopping, until it has and
+    // orders the panel out.
+    void showStopping();
     // What the panel shows when it is shown next (or shows now).
     const ProgressRequest &request() const { return m_request; }
 

@@ -6,11 +6,13 @@
 #include "exchange/calendars/BoundedFile.h"
 #include "exchange/calendars/DavAccountChooser.h"
 #include "exchange/import/ImportControllers.h"
+#include "exchange/import/ImportOutcomeAlert.h"
+#include "exchange/import/ImportTexts.h"
 #include "model/Calendar.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/strings/LocalizedString.h"
-#include "platform/strings/StringFormat.h"
 
+#include <QFileInfo>
 #include <QScopedValueRollback>
 
 namespace {
@@ -52,7 +54,6 @@ void BirthdayImportController::importCancel()
 {
     m_server.stop();
     m_run.cancel();
-    m_hub.statusPanel().orderOut();
 }
 
 ImportReport BirthdayImportController::importFromFiles(const QStringList &paths)
@@ -60,11 +61,9 @@ ImportReport BirthdayImportController::importFromFiles(const QStringList &paths)
     const QScopedValueRollback inSequence(m_inImportSequence, true);
     const std::optional<ReadCards> read = m_run.readOffMainThread<ReadCards>(
         ovString(QStringLiteral("GenericStatusMsg")), [paths](const std::atomic_bool &) { return readFiles(paths); });
+    if (!read)
+        return m_run.unread();
     ImportReport report;
-    if (!read) {
-        report.cancelled = true;
-        return report;
-    }
     if (!read->refusal.isEmpty()) {
         const DocumentError refusal =
             DocumentError::make(DocumentErrorCode::EventFileUnreadable, read->refusedPath, read->refusal);
@@ -72,7 +71,8 @@ ImportReport BirthdayImportController::importFromFiles(const QStringList &paths)
         report.refusal = refusal;
         return report;
     }
-    return importPeople(read->cards.people, read->cards.skipped);
+    return importPeople(read->cards.people, read->cards.skipped,
+                        paths.size() == 1 ? QFileInfo(paths.first()).fileName() : paths.join(QStringLiteral(", ")));
 }
 
 ImportReport BirthdayImportController::importFromServer(const DavAccount &account, CredentialStore &passwords,
@@ -91,7 +91,7 @@ ImportReport BirthdayImportController::importFromServer(const DavAccount &accoun
             cards.skipped.append(read.skipped);
         }
     }
-    return importPeople(cards.people, cards.skipped);
+    return importPeople(cards.people, cards.skipped, account.name());
 }
 
 ImportReport BirthdayImportController::importFromServerSheets(CalendarImportPanels &panels, CredentialStore &keyring)
@@ -104,7 +104,8 @@ ImportReport BirthdayImportController::importFromServerSheets(CalendarImportPane
     return importFromServer(chosen->account, chooser.passwords(), chosen->names);
 }
 
-ImportReport BirthdayImportController::importPeople(const QList<VCardPerson> &people, const QList<int> &skipped)
+ImportReport BirthdayImportController::importPeople(const QList<VCardPerson> &people, const QList<int> &skipped,
+                                                    const QString &source)
 {
     const QScopedValueRollback inSequence(m_inImportSequence, true);
     ImportReport report;
@@ -113,24 +114,47 @@ ImportReport BirthdayImportController::importPeople(const QList<VCardPerson> &pe
         return report;
     const QList<ImportedEvent> birthdays =
         BirthdayRecords::events(people, document->calendar()->startDate().yearOfCommonEra());
+    QList<int> undated;
+    for (const VCardPerson &person : people)
+        if (person.birthdayGiven && !person.birthday.isValid())
+            undated.append(person.position);
     AlertRequest question;
     question.window = m_hub.sheetWindow();
     question.style = AlertStyle::Informational;
+    question.informativeText = skippedCardsText(skipped, undated);
     if (birthdays.isEmpty()) {
         question.messageText = ovString(QStringLiteral("ImportAddrBookEmptyImportMsg"));
         Prompter::current().runAlert(question);
-        report.invalidLines = skipped;
+        report.invalidLines = skipped + undated;
         return report;
     }
-    question.messageText =
-        stringWithFormat(ovString(QStringLiteral("ImportAddrBookConfirmMsg")), {int(birthdays.size())});
+    const int count = int(birthdays.size());
+    question.messageText = ImportTexts::counted(QStringLiteral("ImportAddrBookConfirmOneMsg"),
+                                                QStringLiteral("ImportAddrBookConfirmMsg"), count, {count});
     question.buttons = {QStringLiteral("OK"), QStringLiteral("Cancel")};
     if (Prompter::current().runAlert(question) != AlertAnswer::First) {
         report.cancelled = true;
         return report;
     }
     report = m_run.apply(birthdays, ImportedEventWriter::Existing::UpdatedKeepingTitles,
-                         stringWithFormat(ovString(QStringLiteral("ImportAddrBookAddingBDays")), {int(birthdays.size())}));
-    report.invalidLines = skipped + report.invalidLines;
+                         ImportTexts::counted(QStringLiteral("ImportAddrBookAddingOneBDay"),
+                                              QStringLiteral("ImportAddrBookAddingBDays"), count, {count}));
+    // The cards skipped were told with the question.
+    ImportOutcomeAlert::present(report, source, m_hub.sheetWindow());
+    report.invalidLines = skipped + undated + report.invalidLines;
     return report;
+}
+
+QString BirthdayImportController::skippedCardsText(const QList<int> &damaged, const QList<int> &undated)
+{
+    QStringList texts;
+    if (!damaged.isEmpty())
+        texts.append(ImportTexts::counted(QStringLiteral("ImportSkippedOneCardMsg"), QStringLiteral("ImportSkippedCardsMsg"),
+                                          damaged.size(),
+                                          {ImportTexts::number(damaged.size()), ImportTexts::namedNumbers(damaged)}));
+    if (!undated.isEmpty())
+        texts.append(ImportTexts::counted(QStringLiteral("ImportUndatedOneCardMsg"), QStringLiteral("ImportUndatedCardsMsg"),
+                                          undated.size(),
+                                          {ImportTexts::number(undated.size()), ImportTexts::namedNumbers(undated)}));
+    return texts.join(QStringLiteral("\n\n"));
 }

@@ -14,8 +14,8 @@ struct DavAccount;
 
 // Imports the birthdays of people, read from vCard files or fetched from an
 // address server, as yearly all-day events of the hub's target document.
-// The user confirms the number found first; none found says so and changes
-// nothing. Each person's event carries the card's identifier, so importing
+// The user confirms the number found first, told which cards were skipped
+// and why; none found says so and changes nothing. Each person's event carries the card's identifier, so importing
 // again moves the same event to the birthday and keeps its title.
 class BirthdayImportController : public ImportSequence
 {
@@ -31,9 +31,14 @@ public:
     // Through the sheets: an address server account (its password kept in
     // `keyring`), then the address books ticked of it.
     ImportReport importFromServerSheets(CalendarImportPanels &panels, CredentialStore &keyring);
-    ImportReport importPeople(const QList<VCardPerson> &people, const QList<int> &skipped);
+    // `skipped` are the cards read as damaged or too large; `source` names
+    // where they came from.
+    ImportReport importPeople(const QList<VCardPerson> &people, const QList<int> &skipped, const QString &source);
 
 private:
+    // Why cards made no birthday, for the question before the import.
+    static QString skippedCardsText(const QList<int> &damaged, const QList<int> &undated);
+
     ImportControllers &m_hub;
     ImportedEventsRun m_run;
     ServerFetch m_server;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/import/ImportAllowance.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -12,8 +14,9 @@
 class ExpansionBudget
 {
 public:
-    // Copies of all the series of one import together.
-    static constexpr int MostCopies = 100000;
+    // Copies of all the series of one import together: no more than the
+    // import may add.
+    static constexpr int MostCopies = int(ImportAllowance::MostAdded);
     // Steps of the rules' iterators together (a step is one instant of the
     // rule's frequency: a second of a rule every second), about four seconds
     // of libical's work.

@@ -25,18 +25,14 @@ HolidayImportController::HolidayImportController(ImportControllers &hub)
 void HolidayImportController::importCancel()
 {
     m_run.cancel();
-    m_hub.statusPanel().orderOut();
 }
 
 ImportReport HolidayImportController::importHolidaysForDocument(CalendarImportPanels &panels)
 {
     const QScopedValueRollback inSequence(m_inImportSequence, true);
     QList<HolidayCategory> categories = HolidayCategory::loadCategories();
-    if (!readLists(categories)) {
-        ImportReport report;
-        report.cancelled = true;
-        return report;
-    }
+    if (!readLists(categories))
+        return m_run.unread();
     // The sheet comes back on the list the user chose.
     qsizetype chosen = 0;
     for (;;) {
@@ -93,7 +89,7 @@ ImportReport HolidayImportController::importHolidays(HolidayCategory &category)
         if (holiday.import)
             candidates.append(holiday.event);
     const ImportReport report = makeEvents(candidates);
-    if (report.created > 0 || report.cancelled) {
+    if (report.created > 0 || report.cancelled || !report.leftOut.isEmpty()) {
         // Holidays before the calendar's start, ticked by hand or by Tick
         // All, are left out with a word, as every import leaves them.
         ImportOutcomeAlert::present(report, category.name(), m_hub.sheetWindow());

@@ -250,5 +250,10 @@ ImportedCalendar ICalendarReader::read(const QByteArray &bytes, const CalendarDa
     for (const ReadCalendar &calendar : parsed.calendars())
         reading.readCalendar(calendar);
     reading.finish(parsed.unfinishedEvents());
+    if (result.events.isEmpty() && !parsed.unfinishedEvents().isEmpty()) {
+        // Every event the text begins is left open: it is damaged, not empty.
+        result.refusal = QStringLiteral("events left open");
+        result.refusalCode = DocumentErrorCode::EventFileDamaged;
+    }
     return result;
 }

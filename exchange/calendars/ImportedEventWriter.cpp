@@ -6,7 +6,9 @@
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "model/DetachingBatch.h"
+#include "model/ModelConstants.h"
 #include "model/Recurrence.h"
+#include "platform/settings/UserSettings.h"
 #include "platform/store/ManagedObjectContext.h"
 
 #include <QVariantMap>
@@ -23,22 +25,35 @@ ImportedEventWriter::ImportedEventWriter(EventImportSession &session, Calendar &
     , m_calendar(calendar)
     , m_existing(existing)
     , m_keepGoing(std::move(keepGoing))
+    , m_allowance(calendar)
 {
 }
 
-bool ImportedEventWriter::fitsCalendar(const ImportedEvent &record, const Calendar &calendar)
+bool ImportedEventWriter::fitsCalendar(const ImportedEvent &record, const QList<ImportedOccurrence> &changed) const
 {
-    if (Calendar::usableStartDate(record.start, record.end, Calendar::FutureStarts::Allowed, calendar))
+    if (Calendar::usableStartDate(record.start, record.end, Calendar::FutureStarts::Allowed, m_calendar))
         return true;
-    if (record.start.beginningOfDay() > calendar.endDate())
-        return false;
-    if (record.rule && SeriesReach::reachesCalendar(record.start, *record.rule, calendar))
+    if (record.rule && SeriesReach::reachesCalendar(record.start, *record.rule, m_calendar))
         return true;
-    const CalendarDate first = calendar.startDate().beginningOfDay();
-    for (const ImportedOccurrence &occurrence : record.detached)
-        if (occurrence.start >= first)
-            return true;
-    return false;
+    return !changed.isEmpty();
+}
+
+QList<ImportedOccurrence> ImportedEventWriter::changedInCalendar(const ImportedEvent &record,
+                                                                 ImportReport &report) const
+{
+    if (record.detached.isEmpty() || UserSettings::standard().boolForKey(OVImportEventsOutsideOfCalendar))
+        return record.detached;
+    const CalendarDate first = m_calendar.startDate().beginningOfDay();
+    const CalendarDate last = m_calendar.endDate().endOfDay();
+    const auto shown = [&first, &last](const CalendarDate &day) { return day >= first && day <= last; };
+    QList<ImportedOccurrence> changed;
+    for (const ImportedOccurrence &occurrence : record.detached) {
+        if (shown(occurrence.start) || shown(occurrence.original))
+            changed.append(occurrence);
+        else
+            ++report.outside;
+    }
+    return changed;
 }
 
 void ImportedEventWriter::write(const ImportedEvent &record, ImportReport &report)
@@ -46,8 +61,14 @@ void ImportedEventWriter::write(const ImportedEvent &record, ImportReport &repor
     CalendarEvent *existing = nullptr;
     if (m_existing != Existing::Copied && !record.syncIdentifier.isEmpty())
         existing = eventWithSyncIdentifier(record.syncIdentifier);
-    if (!existing && !fitsCalendar(record, m_calendar)) {
+    const QList<ImportedOccurrence> changed = changedInCalendar(record, report);
+    if (!existing && !fitsCalendar(record, changed)) {
         ++report.outside;
+        return;
+    }
+    if (!m_allowance.take(record.start, record.rule.get(), changed.size())) {
+        if (report.leftOut.isEmpty() || report.leftOut.constLast() != record.position)
+            report.leftOut.append(record.position);
         return;
     }
     CalendarEvent *event = existing;
@@ -67,8 +88,8 @@ void ImportedEventWriter::write(const ImportedEvent &record, ImportReport &repor
     if (existing)
         takeDates(*existing, record, m_existing == Existing::Updated);
     // A new event's rule repeats nothing until one is given.
-    if (existing || record.rule || !record.detached.isEmpty())
-        takeSeries(*event, record);
+    if (existing || record.rule || !changed.isEmpty())
+        takeSeries(*event, record, changed);
     event->setUserVerifyBeforeChanges(true);
     ++(existing ? report.updated : report.created);
 }
@@ -90,28 +111,29 @@ void ImportedEventWriter::takeDates(CalendarEvent &event, const ImportedEvent &r
     event.setEndDateAndTime(record.end);
 }
 
-void ImportedEventWriter::takeSeries(CalendarEvent &event, const ImportedEvent &record) const
+void ImportedEventWriter::takeSeries(CalendarEvent &event, const ImportedEvent &record,
+                                     const QList<ImportedOccurrence> &changed) const
 {
     if (Recurrence *recurrence = event.recurrence()) {
         replaceDetached(event);
         recurrence->setRule(record.rule ? *record.rule : RecurrenceRule());
         // The series is made once its changed days are exceptions: made
         // before, it would keep an occurrence on each of them.
-        takeDetached(event, record);
+        takeDetached(event, changed);
         event.generateRecurringEventsAndCatalog();
     }
 }
 
-void ImportedEventWriter::takeDetached(CalendarEvent &event, const ImportedEvent &record) const
+void ImportedEventWriter::takeDetached(CalendarEvent &event, const QList<ImportedOccurrence> &changed) const
 {
     // Catalogued and recorded once for all: each changed occurrence would
     // otherwise go over every one made before it.
     const DetachingBatch occurrences(event);
-    for (qsizetype index = 0; index < record.detached.size(); ++index) {
+    for (qsizetype index = 0; index < changed.size(); ++index) {
         if (index % OccurrencesBetweenCancelChecks == OccurrencesBetweenCancelChecks - 1 && m_keepGoing
             && !m_keepGoing())
             return;
-        const ImportedOccurrence &occurrence = record.detached.at(index);
+        const ImportedOccurrence &occurrence = changed.at(index);
         QVariantMap changed;
         changed.insert(QStringLiteral("summary"), occurrence.title);
         changed.insert(QStringLiteral("start date"), QVariant::fromValue(occurrence.start));

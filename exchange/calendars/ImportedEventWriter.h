@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/calendars/ImportedEvent.h"
+#include "exchange/import/ImportAllowance.h"
 
 #include <QHash>
 #include <QString>
@@ -19,7 +20,11 @@ struct ImportReport;
 // updates that event when updating was asked for (its detached occurrences
 // are made again from the record); otherwise a record whose dates the
 // calendar cannot take is counted as outside, and the others become new
-// events carrying the identifier.
+// events carrying the identifier. Changed occurrences outside the calendar's
+// months are left out and counted as outside too, as single events are. The
+// records one writer takes are one import: what they add is bounded by an
+// ImportAllowance, and the records from the first that does not fit on are
+// left out, by position.
 class ImportedEventWriter
 {
 public:
@@ -37,18 +42,22 @@ public:
 
     void write(const ImportedEvent &record, ImportReport &report);
 
-    // Whether the calendar can take a record: its dates, or its series
-    // reaching into the calendar, or one of its changed occurrences.
-    static bool fitsCalendar(const ImportedEvent &record, const Calendar &calendar);
-
 private:
+    // Whether the calendar can take a record: its dates, or its series
+    // reaching into the calendar, or one of its changed occurrences (those
+    // `changed` keeps).
+    bool fitsCalendar(const ImportedEvent &record, const QList<ImportedOccurrence> &changed) const;
+    // The record's changed occurrences that the calendar's months show,
+    // before or after the change; the others are counted as outside.
+    QList<ImportedOccurrence> changedInCalendar(const ImportedEvent &record, ImportReport &report) const;
     // An event updated from its record: its title (where `title`), kind and dates.
     static void takeDates(CalendarEvent &event, const ImportedEvent &record, bool title);
-    // The record's rule and changed occurrences, in place of the event's.
-    void takeSeries(CalendarEvent &event, const ImportedEvent &record) const;
+    // The record's rule and the changed occurrences, in place of the event's.
+    void takeSeries(CalendarEvent &event, const ImportedEvent &record,
+                    const QList<ImportedOccurrence> &changed) const;
     static void replaceDetached(CalendarEvent &event);
-    // The record's changed occurrences, until Cancel.
-    void takeDetached(CalendarEvent &event, const ImportedEvent &record) const;
+    // The changed occurrences, until Cancel.
+    void takeDetached(CalendarEvent &event, const QList<ImportedOccurrence> &changed) const;
     // The event an earlier import made for the identifier, found in the
     // calendar's events read once, at the first record that asks, and kept
     // in step with the events this writer makes.
@@ -58,5 +67,6 @@ private:
     Calendar &m_calendar;
     Existing m_existing;
     std::function<bool()> m_keepGoing;
+    ImportAllowance m_allowance;
     std::optional<QHash<QString, ManagedObject *>> m_eventsBySyncIdentifier;
 };

@@ -3,20 +3,31 @@
 #include "document/CalendarDocument.h"
 #include "exchange/import/EventImportSession.h"
 #include "exchange/import/ImportControllers.h"
+#include "exchange/import/ImportOutcomeAlert.h"
 #include "model/Calendar.h"
+#include "platform/runloop/DetachedWork.h"
 
 #include <QCoreApplication>
-#include <QFuture>
-#include <QScopeGuard>
+#include <QElapsedTimer>
 #include <QScopedValueRollback>
 #include <QSemaphore>
-#include <QtConcurrent/QtConcurrentRun>
+
+#include <new>
 
 namespace {
 
 // How often the panel is looked at while a worker reads: often enough for
 // Cancel and the panel's own drawing to answer at once.
 constexpr int PanelLookMilliseconds = 10;
+
+// What the worker and the run share; the worker holds it to its end, which
+// may come after the run has left it behind.
+struct SharedReading
+{
+    std::atomic_bool stop = false;
+    std::atomic_bool outOfMemory = false;
+    QSemaphore ended;
+};
 
 } // namespace
 
@@ -25,34 +36,60 @@ ImportedEventsRun::ImportedEventsRun(ImportControllers &hub)
 {
 }
 
+void ImportedEventsRun::cancel()
+{
+    m_cancelled = true;
+    m_hub.statusPanel().showStopping();
+}
+
 bool ImportedEventsRun::runOffMainThread(const QString &message,
                                          std::function<void(const std::atomic_bool &stop)> work)
 {
     m_cancelled = false;
+    m_outOfMemory = false;
     const QScopedValueRollback running(m_running, true);
-    std::atomic_bool stop = false;
-    // Waited for until it ends, not for a fixed time after each look at the
-    // panel: the processor would idle till the time was up, and the worker
-    // be interrupted more often than the panel needs.
-    QSemaphore ended;
-    QFuture<void> future = QtConcurrent::run([&stop, &ended, work = std::move(work)] {
-        const QScopeGuard endedEvenIfThrown([&ended] { ended.release(); });
-        work(stop);
+    const auto shared = std::make_shared<SharedReading>();
+    // A thread nobody joins: the program must be able to end while it still
+    // waits (the global pool waits for its threads as the program ends).
+    DetachedWork::start([shared, work = std::move(work)] {
+        try {
+            work(shared->stop);
+        } catch (const std::bad_alloc &) {
+            shared->outOfMemory = true;
+        }
+        shared->ended.release();
     });
     StatusPanel &panel = m_hub.statusPanel();
     m_hub.resetStatusPanel();
     panel.setMessage(message);
     panel.show(m_hub.sheetWindow());
-    // After a Cancel the worker is told and waited for: nothing it reads or
-    // writes outlives this call, and it ends within one bounded step.
-    while (!ended.tryAcquire(1, PanelLookMilliseconds)) {
-        stop = m_cancelled;
+    // Waited for until it ends, not for a fixed time after each look at the
+    // panel: the processor would idle till the time was up, and the worker
+    // be interrupted more often than the panel needs.
+    QElapsedTimer sinceCancel;
+    bool ended = false;
+    while (!(ended = shared->ended.tryAcquire(1, PanelLookMilliseconds))) {
+        if (m_cancelled && !sinceCancel.isValid()) {
+            shared->stop = true;
+            sinceCancel.start();
+        }
+        if (sinceCancel.isValid() && sinceCancel.elapsed() >= MillisecondsToStop)
+            break;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         panel.poll();
     }
-    future.waitForFinished();
     panel.orderOut();
-    return !m_cancelled;
+    m_outOfMemory = ended && shared->outOfMemory;
+    return ended && !m_cancelled && !m_outOfMemory;
+}
+
+ImportReport ImportedEventsRun::unread() const
+{
+    if (m_outOfMemory)
+        return ImportOutcomeAlert::outOfMemory();
+    ImportReport report;
+    report.cancelled = true;
+    return report;
 }
 
 ImportReport ImportedEventsRun::apply(const QList<ImportedEvent> &records, ImportedEventWriter::Existing existing,
@@ -76,17 +113,23 @@ ImportReport ImportedEventsRun::apply(const QList<ImportedEvent> &records, Impor
             return !m_cancelled;
         };
         EventImportSession session(*document);
-        ImportedEventWriter writer(session, *calendar, existing, keepGoing);
-        for (qsizetype index = 0; index < records.size(); ++index) {
-            if (index % ChunkSize == 0) {
-                panel.setValue(double(index));
-                if (!keepGoing())
+        try {
+            ImportedEventWriter writer(session, *calendar, existing, keepGoing);
+            for (qsizetype index = 0; index < records.size(); ++index) {
+                if (index % ChunkSize == 0) {
+                    panel.setValue(double(index));
+                    if (!keepGoing())
+                        break;
+                }
+                if (!take || take(records.at(index)))
+                    writer.write(records.at(index), report);
+                if (m_cancelled)
                     break;
             }
-            if (!take || take(records.at(index)))
-                writer.write(records.at(index), report);
-            if (m_cancelled)
-                break;
+        } catch (const std::bad_alloc &) {
+            session.takeBack();
+            panel.orderOut();
+            return ImportOutcomeAlert::outOfMemory();
         }
     }
     panel.orderOut();

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ImportControllers;
@@ -16,32 +17,45 @@ class ImportControllers;
 // main thread while the hub's status panel stays responsive; then the
 // records go into the target document on the main thread, a chunk per turn
 // of the event loop, as one undo step, with the panel's Cancel looked at
-// between chunks (what was made stays, in that step).
+// between chunks (what was made stays, in that step). A failed allocation,
+// reading or making, changes nothing and is told.
 class ImportedEventsRun
 {
 public:
     static constexpr int ChunkSize = 250;
+    // After a Cancel, how long a reading is waited for to stop before it is
+    // left to end on its own.
+    static constexpr int MillisecondsToStop = 500;
 
     explicit ImportedEventsRun(ImportControllers &hub);
 
     bool running() const { return m_running; }
-    void cancel() { m_cancelled = true; }
+    // The status panel's Cancel: the panel says the import is stopping and
+    // stays up until it has.
+    void cancel();
     bool cancelled() const { return m_cancelled; }
 
     // Shows the panel with `message` while `work` runs on a worker thread,
-    // until it is done; none when the user cancelled first. Cancel sets the
-    // flag the work is given and waits for the work to see it and end.
+    // until it is done; none when the user cancelled first or it ran out of
+    // memory (unread() tells which). Cancel sets the flag the work is given
+    // and waits a moment for the work to see it; work that does not stop by
+    // then (it waits in a call it cannot leave) is left behind with what it
+    // owns, its result dropped. So `work` holds copies, never references to
+    // what the caller has.
     template<typename Result>
     std::optional<Result> readOffMainThread(const QString &message,
                                             std::function<Result(const std::atomic_bool &stop)> work)
     {
-        std::optional<Result> result;
-        if (!runOffMainThread(message, [&result, work = std::move(work)](const std::atomic_bool &stop) {
-                result = work(stop);
+        auto result = std::make_shared<std::optional<Result>>();
+        if (!runOffMainThread(message, [result, work = std::move(work)](const std::atomic_bool &stop) {
+                *result = work(stop);
             }))
             return std::nullopt;
-        return result;
+        return std::move(*result);
     }
+    // Why the last reading gave nothing: cancelled, or refused for the
+    // memory it ran out of (which was told).
+    ImportReport unread() const;
 
     // Records `take` refuses are passed over in the same walk, which Cancel
     // stops too.
@@ -56,4 +70,5 @@ private:
     ImportControllers &m_hub;
     bool m_running = false;
     bool m_cancelled = false;
+    bool m_outOfMemory = false;
 };

@@ -27,7 +27,6 @@ void SystemCalendarImportController::importCancel()
 {
     m_server.stop();
     m_run.cancel();
-    m_hub.statusPanel().orderOut();
 }
 
 ImportReport SystemCalendarImportController::selectCalendarsForImport(CalendarImportPanels &panels,
@@ -62,11 +61,8 @@ ImportReport SystemCalendarImportController::importFromFiles(const QStringList &
             ExpansionBudget budget(stop);
             return CalendarFileSources::read(files, first, last, budget);
         });
-    if (!calendars) {
-        ImportReport report;
-        report.cancelled = true;
-        return report;
-    }
+    if (!calendars)
+        return m_run.unread();
     return importCalendars(*calendars, existing,
                            files.size() == 1 ? QFileInfo(files.first()).fileName() : paths.join(QStringLiteral(", ")));
 }
@@ -98,10 +94,8 @@ ImportReport SystemCalendarImportController::importFromServer(const DavAccount &
             }
             return calendars;
         });
-    if (!read) {
-        report.cancelled = true;
-        return report;
-    }
+    if (!read)
+        return m_run.unread();
     return importCalendars(*read, existing, account.name());
 }
 

@@ -249,6 +249,7 @@ public:
         } else if (line.name == "UID") {
             m_person.identifier = unescaped(decodedText(line)).trimmed();
         } else if (line.name == "BDAY" && m_person.birthday.isNull()) {
+            m_person.birthdayGiven = true;
             m_person.birthday = VCardReader::birthday(decodedText(line).trimmed(), &m_person.birthdayHasYear);
             withoutOmittedYear(line.parameter("X-APPLE-OMIT-YEAR"));
         }

@@ -17,6 +17,8 @@ struct VCardPerson
     // A null date when the card has none that reads.
     QDate birthday;
     bool birthdayHasYear = false;
+    // The card gives a birthday, whether or not it reads as a date.
+    bool birthdayGiven = false;
     // Where the card starts in its file, counting cards from 1.
     int position = 0;
 };

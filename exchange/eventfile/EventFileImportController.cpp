@@ -9,6 +9,7 @@
 #include "exchange/eventfile/EventFileScanner.h"
 #include "exchange/eventfile/EventFileText.h"
 #include "exchange/import/EventImportSession.h"
+#include "exchange/import/ImportAllowance.h"
 #include "exchange/import/ImportControllers.h"
 #include "exchange/import/ImportOutcomeAlert.h"
 #include "model/Calendar.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QScopedValueRollback>
 
+#include <new>
 #include <variant>
 
 namespace {
@@ -63,7 +65,7 @@ void EventFileImportController::importCancel()
 {
     if (m_importing)
         m_cancelImport = true;
-    m_hub.statusPanel().orderOut();
+    m_hub.statusPanel().showStopping();
 }
 
 void EventFileImportController::importEvents()
@@ -118,7 +120,13 @@ ImportReport EventFileImportController::importFromTextFile(const QString &path, 
     {
         const QScopedValueRollback importing(m_importing, true);
         EventImportSession session(*document);
-        importRows(scanner, parser, session, *calendar, report);
+        try {
+            importRows(scanner, parser, session, *calendar, report);
+        } catch (const std::bad_alloc &) {
+            session.takeBack();
+            panel.orderOut();
+            return ImportOutcomeAlert::outOfMemory();
+        }
     }
     panel.orderOut();
     report.cancelled = m_cancelImport;
@@ -130,6 +138,7 @@ void EventFileImportController::importRows(EventFileScanner &scanner, const Even
                                            EventImportSession &session, const Calendar &calendar, ImportReport &report)
 {
     StatusPanel &panel = m_hub.statusPanel();
+    ImportAllowance allowance(calendar);
     for (int rowIndex = 0;; ++rowIndex) {
         if (rowIndex % RowsBetweenCancelChecks == 0) {
             panel.poll();
@@ -147,6 +156,8 @@ void EventFileImportController::importRows(EventFileScanner &scanner, const Even
         } else if (!Calendar::usableStartDate(row->start, row->end, Calendar::FutureStarts::Allowed, calendar)
                    && !(row->rule && SeriesReach::reachesCalendar(row->start, *row->rule, calendar))) {
             ++report.outside;
+        } else if (!allowance.take(row->start, row->rule ? &*row->rule : nullptr)) {
+            report.leftOut.append(row->line);
         } else {
             makeEvent(*row, session, report);
         }

@@ -4,6 +4,7 @@
 #include "document/EventListServices.h"
 #include "document/NewCalendarEvent.h"
 #include "elements/items/UndoableEdit.h"
+#include "exchange/import/RecordedStepWatch.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -69,4 +70,14 @@ void EventImportSession::end()
         list->addEvents(m_made);
     else
         m_document.setSelectedEvents(m_made);
+}
+
+void EventImportSession::takeBack()
+{
+    if (m_ended)
+        return;
+    RecordedStepWatch step(m_document.undoManager());
+    m_made.clear();
+    end();
+    step.takeBack();
 }

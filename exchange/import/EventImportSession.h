@@ -40,6 +40,9 @@ public:
     CalendarEvent *newEvent(const EventSpan &span, const QString &title);
     // Closes the undo step and hands the events on; a second call does nothing.
     void end();
+    // Ends the session taking back all it did, the step left neither to undo
+    // nor to redo: an import that failed part-way changes nothing.
+    void takeBack();
 
     const QList<ManagedObject *> &madeEvents() const { return m_made; }
 

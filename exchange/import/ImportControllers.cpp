@@ -56,7 +56,7 @@ void ImportControllers::importCalendarFiles()
         return;
     if (const std::optional<QStringList> files = chooseFiles(QStringLiteral("ImportCalendarsPanelTitle"), {QStringLiteral("ics")}))
         m_systemCalendarImportController.importFromFiles(*files, ImportedEventWriter::Existing::Updated);
-    m_importing = false;
+    setImporting(false);
 }
 
 void ImportControllers::importBirthdaysFromFiles()
@@ -66,7 +66,7 @@ void ImportControllers::importBirthdaysFromFiles()
     if (const std::optional<QStringList> files =
             chooseFiles(QStringLiteral("ImportBirthdaysPanelTitle"), {QStringLiteral("vcf"), QStringLiteral("vcard")}))
         m_birthdayImportController.importFromFiles(*files);
-    m_importing = false;
+    setImporting(false);
 }
 
 void ImportControllers::importFromCalendarServer()
@@ -74,7 +74,7 @@ void ImportControllers::importFromCalendarServer()
     if (!startImport("importFromCalendarServer"))
         return;
     m_systemCalendarImportController.selectCalendarsForImport(calendarImportPanels(), credentialStore());
-    m_importing = false;
+    setImporting(false);
 }
 
 void ImportControllers::importBirthdaysFromServer()
@@ -83,7 +83,7 @@ void ImportControllers::importBirthdaysFromServer()
         return;
     resetStatusPanel();
     m_birthdayImportController.importFromServerSheets(calendarImportPanels(), credentialStore());
-    m_importing = false;
+    setImporting(false);
 }
 
 void ImportControllers::importHolidays()
@@ -91,7 +91,7 @@ void ImportControllers::importHolidays()
     if (!startImport("importHolidays"))
         return;
     m_holidayImportController.importHolidaysForDocument(calendarImportPanels());
-    m_importing = false;
+    setImporting(false);
 }
 
 CalendarImportPanels &ImportControllers::calendarImportPanels()
@@ -120,6 +120,23 @@ void ImportControllers::importCancel()
             return;
         }
     }
+}
+
+void ImportControllers::setImporting(bool importing)
+{
+    m_importing = importing;
+    if (importing)
+        return;
+    for (const std::function<void()> &then : std::exchange(m_whenImportEnds, {}))
+        then();
+}
+
+void ImportControllers::whenImportEnds(std::function<void()> then)
+{
+    if (m_importing)
+        m_whenImportEnds.push_back(std::move(then));
+    else
+        then();
 }
 
 bool ImportControllers::startImport(const char *command)

@@ -11,7 +11,9 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class CalendarDocument;
 class CalendarImportPanels;
@@ -86,7 +88,11 @@ public:
     // An import is under way: set by the hub as it hands a command on,
     // cleared by the importer when that import has ended in any way.
     bool importing() const { return m_importing; }
-    void setImporting(bool importing) { m_importing = importing; }
+    void setImporting(bool importing);
+    // `then` runs as the import under way ends (at once when none is), still
+    // inside the import's command: work that must wait for the command's
+    // end is queued by `then`.
+    void whenImportEnds(std::function<void()> then);
     // Every import command starts here: false, and nothing changed, while
     // another import runs (the log names `command` when given: the commands
     // that come from menus users may choose twice say nothing); true, and
@@ -104,6 +110,7 @@ private:
     std::array<ImportSequence *, 5> m_importers{};
     StatusPanel m_statusPanel{[this] { importCancel(); }};
     bool m_importing = false;
+    std::vector<std::function<void()>> m_whenImportEnds;
     CalendarImportPanels *m_calendarImportPanels = nullptr;
     std::unique_ptr<CalendarImportPanels> m_windowPanels;
     CredentialStore *m_credentialStore = nullptr;

@@ -1,45 +1,57 @@
 #include "exchange/import/ImportOutcomeAlert.h"
 
 #include "exchange/ExchangeConstants.h"
+#include "exchange/import/ImportAllowance.h"
 #include "exchange/import/ImportReport.h"
+#include "exchange/import/ImportTexts.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
-
-// A long list names its first items and counts the rest: a file may hold a
-// hundred thousand of them.
-constexpr int NamedItems = 20;
-
-template<typename Item, typename Naming>
-QString namedList(const QList<Item> &items, Naming name)
-{
-    QStringList names;
-    for (const Item &item : items.mid(0, NamedItems))
-        names.append(name(item));
-    const QString named = names.join(QStringLiteral(", "));
-    if (items.size() <= NamedItems)
-        return named;
-    return stringWithFormat(ovString(ImportMoreItems), {named, int(items.size() - NamedItems)});
-}
 
 QString linesText(const QString &key, const QList<int> &lines)
 {
-    return lines.isEmpty() ? QString()
-                           : stringWithFormat(ovString(key), {namedList(lines, [](int line) { return QString::number(line); })});
+    return lines.isEmpty() ? QString() : stringWithFormat(ovString(key), {ImportTexts::namedNumbers(lines)});
 }
 
-QString cutSeriesText(const QList<CutSeries> &cut)
+// The series that came in with some copies, then those that brought none.
+QStringList cutSeriesTexts(const QList<CutSeries> &cut)
 {
-    if (cut.isEmpty())
+    QList<CutSeries> copied;
+    QList<int> uncopied;
+    for (const CutSeries &series : cut) {
+        if (series.copies > 0)
+            copied.append(series);
+        else
+            uncopied.append(series.position);
+    }
+    QStringList texts;
+    if (!copied.isEmpty()) {
+        const QString list = ImportTexts::namedList(copied, [](const CutSeries &series) {
+            return ImportTexts::counted(ImportCutSeriesOneCopyItem, ImportCutSeriesItem, series.copies,
+                                        {series.position, ImportTexts::number(series.copies)});
+        });
+        texts.append(ImportTexts::counted(ImportCutOneSeriesMsg, ImportCutSeriesMsg, copied.size(),
+                                          {ImportTexts::number(copied.size()), list}));
+    }
+    if (!uncopied.isEmpty())
+        texts.append(ImportTexts::counted(ImportUncopiedOneSeriesMsg, ImportUncopiedSeriesMsg, uncopied.size(),
+                                          {ImportTexts::number(uncopied.size()), ImportTexts::namedNumbers(uncopied)}));
+    return texts;
+}
+
+QString leftOutText(const QList<int> &leftOut)
+{
+    if (leftOut.isEmpty())
         return {};
-    const QString list = namedList(cut, [](const CutSeries &series) {
-        return stringWithFormat(ovString(ImportCutSeriesItem), {series.position, series.copies});
-    });
-    return stringWithFormat(ovString(ImportCutSeriesMsg), {int(cut.size()), list});
+    return ImportTexts::counted(ImportLeftOutOneMsg, ImportLeftOutMsg, leftOut.size(),
+                                {ImportTexts::number(ImportAllowance::MostAdded), ImportTexts::number(leftOut.size()),
+                                 ImportTexts::namedNumbers(leftOut)});
 }
 
 } // namespace
@@ -49,19 +61,23 @@ void ImportOutcomeAlert::present(const ImportReport &report, const QString &sour
     if (report.cancelled || report.refusal)
         return;
     QStringList details{linesText(ImportInvalidRowsMsg, report.invalidLines),
-                        linesText(ImportDroppedRulesMsg, report.droppedRuleLines), cutSeriesText(report.cutSeries)};
+                        linesText(ImportDroppedRulesMsg, report.droppedRuleLines)};
+    details.append(cutSeriesTexts(report.cutSeries));
+    details.append(leftOutText(report.leftOut));
     details.removeAll(QString());
     // Events that came in, but not as they were written.
     QStringList changes;
     if (report.expandedSeries > 0)
-        changes.append(stringWithFormat(ovString(ImportExpandedSeriesMsg), {report.expandedSeries}));
+        changes.append(ImportTexts::counted(ImportExpandedOneSeriesMsg, ImportExpandedSeriesMsg, report.expandedSeries,
+                                            {ImportTexts::number(report.expandedSeries)}));
     if (!report.unknownZones.isEmpty())
         changes.append(stringWithFormat(ovString(ImportUnknownZonesMsg),
-                                        {namedList(report.unknownZones, [](const QString &zone) { return zone; })}));
+                                        {ImportTexts::namedList(report.unknownZones, [](const QString &zone) { return zone; })}));
     AlertRequest alert;
     alert.window = window;
     alert.buttons = {ovString(QStringLiteral("OK"))};
-    if (report.validRows() == 0) {
+    // A series cut short before its first copy was found all the same.
+    if (report.validRows() == 0 && report.cutSeries.isEmpty()) {
         alert.messageText = stringWithFormat(ovString(ImportFoundNoEventsTitle), {sourceName});
         details.prepend(ovString(ImportFoundNoEventsMsg));
     } else if (report.outside > 0) {
@@ -77,4 +93,12 @@ void ImportOutcomeAlert::present(const ImportReport &report, const QString &sour
     }
     alert.informativeText = (details + changes).join(QStringLiteral("\n\n"));
     Prompter::current().runAlert(alert);
+}
+
+ImportReport ImportOutcomeAlert::outOfMemory()
+{
+    ImportReport report;
+    report.refusal = DocumentError::make(DocumentErrorCode::ImportOutOfMemory, QString());
+    report.refusal->present();
+    return report;
 }

@@ -9,10 +9,15 @@ struct ImportReport;
 // Tells the user, when an import has ended, what it could not bring in: that
 // the source held no events (the title naming the source), that events lay
 // before the calendar's start and were left out, which rows could not be
-// read, which repeat rules were dropped and which series were cut short. Nothing is said after a
-// cancelled or refused import, nor when everything came in.
+// read, which repeat rules were dropped, which series were cut short and
+// which brought no copies, and which events were left out as the import was
+// cut short. Lists name their first items and count the rest. Nothing is
+// said after a cancelled or refused import, nor when everything came in.
 class ImportOutcomeAlert
 {
 public:
     static void present(const ImportReport &report, const QString &sourceName, QWidget *window);
+    // Tells that an import ran out of memory, which changed nothing; the
+    // report of such an import.
+    static ImportReport outOfMemory();
 };

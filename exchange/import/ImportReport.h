@@ -17,8 +17,13 @@ struct ImportReport
     int updated = 0;
     // Rows that were read but made nothing, by the first line of each.
     QList<int> invalidLines;
-    // Valid rows whose dates lie outside the calendar: counted, not made.
+    // Valid rows (and changed occurrences) whose dates lie outside the
+    // calendar: counted, not made.
     int outside = 0;
+    // Where the events stand in the source (a line, a component, a card)
+    // that were left out as the import was cut short at what one import may
+    // add (ImportAllowance); an event that stands for several records once.
+    QList<int> leftOut;
     // Rows made without their repeat rule, which could not be used.
     QList<int> droppedRuleLines;
     // Series brought in as copies, their rules being more than events hold.
@@ -32,5 +37,5 @@ struct ImportReport
     std::optional<DocumentError> refusal;
 
     // Rows that were valid, made or not.
-    int validRows() const { return created + updated + outside; }
+    int validRows() const { return created + updated + outside + int(leftOut.size()); }
 };

@@ -6,6 +6,8 @@
 #include "exchange/eventfile/EventFileText.h"
 #include "exchange/eventfile/EventFileImportController.h"
 #include "exchange/import/ImportControllers.h"
+#include "exchange/import/ImportOutcomeAlert.h"
+#include "exchange/import/RecordedStepWatch.h"
 #include "exchange/legacy/LegacyConstants.h"
 #include "exchange/legacy/LegacyImportAlerts.h"
 #include "exchange/legacy/OV4DocumentImport.h"
@@ -19,8 +21,10 @@
 #include "platform/strings/StringFormat.h"
 #include "platform/values/Clock.h"
 
+#include <QFileInfo>
 #include <QScopedValueRollback>
 
+#include <new>
 #include <variant>
 
 namespace {
@@ -56,7 +60,7 @@ void ImportOV4Controller::importCancel()
 {
     if (m_importing)
         m_cancelImport = true;
-    m_hub.statusPanel().orderOut();
+    m_hub.statusPanel().showStopping();
 }
 
 LegacyProgress ImportOV4Controller::progress(const QString &messageKey)
@@ -156,7 +160,8 @@ OV4ImportReport ImportOV4Controller::importOV4FileIntoFolder(const QString &path
         const QScopedValueRollback importing(m_importing, true);
         OV4DocumentImport importer(*document, pictureBase, progress(QStringLiteral("ImportingImagesMsg")),
                                    progress(QStringLiteral("ImportAddingEventsToDoc")));
-        report = importer.importOV4FileAtPath(path);
+        if (!madeOrTakenBack(*document, [&] { report = importer.importOV4FileAtPath(path); }))
+            return report;
     }
     m_hub.statusPanel().orderOut();
     if (intoLibrary && report.picturesSaved > 0)
@@ -184,7 +189,8 @@ OV4ImportReport ImportOV4Controller::importOV4EventTextFileAtPath(const QString 
     {
         const QScopedValueRollback importing(m_importing, true);
         OV4DocumentImport importer(*document, QString(), {}, progress(QStringLiteral("ImportAddingEventsToDoc")));
-        report = importer.importEventTextRecords(text.events);
+        if (!madeOrTakenBack(*document, [&] { report = importer.importEventTextRecords(text.events); }))
+            return report;
     }
     // Lines that are no date, a tab and a title are named by their numbers.
     for (const int line : text.malformedLines) {
@@ -196,10 +202,30 @@ OV4ImportReport ImportOV4Controller::importOV4EventTextFileAtPath(const QString 
     return report;
 }
 
+bool ImportOV4Controller::madeOrTakenBack(CalendarDocument &document, const std::function<void()> &making)
+{
+    RecordedStepWatch step(document.undoManager());
+    try {
+        making();
+        return true;
+    } catch (const std::bad_alloc &) {
+        step.takeBack();
+        m_hub.statusPanel().orderOut();
+        ImportOutcomeAlert::outOfMemory();
+        return false;
+    }
+}
+
 void ImportOV4Controller::reportImport(const OV4ImportReport &report, const QString &path)
 {
     if (report.outside > 0)
         alertOutsideOfCalendar(m_hub.sheetWindow());
+    if (!report.leftOutEventNumbers.isEmpty()) {
+        ImportReport cutShort;
+        cutShort.created = int(report.events.size());
+        cutShort.leftOut = report.leftOutEventNumbers;
+        ImportOutcomeAlert::present(cutShort, QFileInfo(path).fileName(), m_hub.sheetWindow());
+    }
     LegacyImportAlerts::reportFailedEvents(report.failedTitles, path, m_hub.sheetWindow());
 }
 

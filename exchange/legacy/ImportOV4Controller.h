@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class CalendarDocument;
 class ImportControllers;
 
 // The commands that bring old material into the import hub's target
@@ -55,6 +58,9 @@ private:
     // The status panel's bar over one kind of item, under its message.
     LegacyProgress progress(const QString &messageKey);
     void showStatusPanel();
+    // Runs `making`, which makes the import's events; an allocation that
+    // fails in it takes back what it made and is told: false then.
+    bool madeOrTakenBack(CalendarDocument &document, const std::function<void()> &making);
     // The end of an import of a document or text file: what the user is told.
     void reportImport(const OV4ImportReport &report, const QString &path);
 

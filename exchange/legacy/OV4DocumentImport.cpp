@@ -2,6 +2,7 @@
 
 #include "document/CalendarDocument.h"
 #include "document/CalendarLayout.h"
+#include "document/EventListServices.h"
 #include "document/commands/ElementCreation.h"
 #include "exchange/calendars/OV4EventTextFile.h"
 #include "elements/items/DisplayItem.h"
@@ -26,6 +27,18 @@ const QString StartDateKey = QStringLiteral("startDate");
 bool keepsGoing(const OV4DocumentImport::Progress &progress, int done, int total)
 {
     return !progress || progress(done, total);
+}
+
+// The events' progress moves within an event too, as its copies are made:
+// an event can stand for a copy on every day of the calendar.
+constexpr int ProgressStepsPerEvent = 100;
+
+// While many events come at once the window's list takes them in together,
+// at the end, not one by one.
+std::unique_ptr<NestingCounter::Scope> listTakingEventsTogether(CalendarDocument &document)
+{
+    EventListServices *list = document.eventList();
+    return list ? std::make_unique<NestingCounter::Scope>(list->takingEventsTogether()) : nullptr;
 }
 
 } // namespace
@@ -63,8 +76,10 @@ OV4ImportReport OV4DocumentImport::importEventTextRecords(const QList<OV4EventTe
     if (!calendar)
         return m_report;
     m_report.opened = true;
+    m_allowance.emplace(*calendar);
     {
         const NestingCounter::Scope noRedraws = Event::suppressingAllEventsNeedsDisplay();
+        const std::unique_ptr<NestingCounter::Scope> together = listTakingEventsTogether(m_document);
         const UndoableEdit step(*calendar, OV4ImportActionName);
         for (int i = 0; i < records.size(); ++i) {
             if (!keepsGoing(m_eventProgress, i, int(records.size()))) {
@@ -78,6 +93,8 @@ OV4ImportReport OV4DocumentImport::importEventTextRecords(const QList<OV4EventTe
                 m_report.failedEventNumbers.append(record.line);
             } else if (!Calendar::usableStartDate(day, CalendarDate(), Calendar::FutureStarts::Allowed, *calendar)) {
                 ++m_report.outside;
+            } else if (!m_allowance->take(day, nullptr)) {
+                m_report.leftOutEventNumbers.append(record.line);
             } else if (CalendarEvent *event = makeAllDayEvent(day, record.title)) {
                 event->setUserVerifyBeforeChanges(true);
                 m_report.events.append(event);
@@ -117,18 +134,23 @@ void OV4DocumentImport::savePictures(const OV4File &file, const QString &path)
 void OV4DocumentImport::importEvents(const OV4File &file)
 {
     Calendar &calendar = *m_document.calendar();
+    m_allowance.emplace(calendar);
     const NestingCounter::Scope noRedraws = Event::suppressingAllEventsNeedsDisplay();
+    const std::unique_ptr<NestingCounter::Scope> together = listTakingEventsTogether(m_document);
     const UndoableEdit step(calendar, OV4ImportActionName);
     const QList<OV4Event> &events = file.events();
+    const int steps = int(events.size()) * ProgressStepsPerEvent;
     for (int i = 0; i < events.size(); ++i) {
-        if (!keepsGoing(m_eventProgress, i, int(events.size()))) {
+        if (!keepsGoing(m_eventProgress, i * ProgressStepsPerEvent, steps)) {
             m_report.cancelled = true;
             return;
         }
         const OV4Event &old = events.at(i);
         const auto picture = old.pictureID != 0 ? m_pictures.constFind(old.pictureID) : m_pictures.constEnd();
         const SavedLegacyPicture *saved = picture != m_pictures.constEnd() ? &*picture : nullptr;
-        const auto keepGoing = [this, i, &events] { return keepsGoing(m_eventProgress, i, int(events.size())); };
+        const auto keepGoing = [this, i, steps](double madeOfEvent) {
+            return keepsGoing(m_eventProgress, i * ProgressStepsPerEvent + int(madeOfEvent * ProgressStepsPerEvent), steps);
+        };
         if (old.eKind == OV4Event::DatedEvent && !importDatedEvent(old, i + 1, saved, keepGoing)) {
             m_report.cancelled = true;
             return;
@@ -139,7 +161,7 @@ void OV4DocumentImport::importEvents(const OV4File &file)
 }
 
 bool OV4DocumentImport::importDatedEvent(const OV4Event &old, int number, const SavedLegacyPicture *picture,
-                                          const std::function<bool()> &keepGoing)
+                                          const std::function<bool(double madeOfEvent)> &keepGoing)
 {
     if (old.eventText.isEmpty() && old.pictureID == 0)
         return true;
@@ -154,12 +176,16 @@ bool OV4DocumentImport::importDatedEvent(const OV4Event &old, int number, const 
         ++m_report.outside;
         return true;
     }
+    const OV4Repetition repetition = OV4Repetition::forEvent(old, day, calendar.startDate(), calendar.endDate());
+    if (!m_allowance->take(day, repetition.rule ? &*repetition.rule : nullptr, repetition.detachedDates.size())) {
+        m_report.leftOutEventNumbers.append(number);
+        return true;
+    }
     CalendarEvent *event = makeAllDayEvent(day, old.eventText);
     if (!event)
         return true;
     if (picture && event->displayStyle())
         event->displayStyle()->changePicture(picture->path);
-    const OV4Repetition repetition = OV4Repetition::forEvent(old, day, calendar.startDate(), calendar.endDate());
     if (repetition.rule) {
         if (Recurrence *recurrence = event->recurrence())
             recurrence->setRule(*repetition.rule);
@@ -171,7 +197,8 @@ bool OV4DocumentImport::importDatedEvent(const OV4Event &old, int number, const 
         // otherwise go over every copy made before it.
         const DetachingBatch copies(*event);
         for (qsizetype copy = 0; copy < repetition.detachedDates.size(); ++copy) {
-            if (copy % CopiesBetweenCancelChecks == CopiesBetweenCancelChecks - 1 && !keepGoing()) {
+            if (copy % CopiesBetweenCancelChecks == CopiesBetweenCancelChecks - 1
+                && !keepGoing(double(copy) / double(repetition.detachedDates.size()))) {
                 going = false;
                 break;
             }

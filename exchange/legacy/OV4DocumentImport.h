@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/import/ImportAllowance.h"
 #include "exchange/legacy/LegacyPictureSaving.h"
 #include "exchange/legacy/OV4ImportReport.h"
 
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class CalendarDocument;
 class CalendarDate;
@@ -19,7 +21,8 @@ struct OV4EventTextRecord;
 // Brings an old document into a calendar document: its pictures first, into
 // a new folder named after the file, then its events, each with a rule of the
 // current model or with copies on its other days, and its floating texts as
-// notes on the current page. Everything it makes is one undo step.
+// notes on the current page. Everything it makes is one undo step, and what
+// it adds is bounded as every import's is (ImportAllowance).
 class OV4DocumentImport
 {
 public:
@@ -43,9 +46,10 @@ private:
     void savePictures(const OV4File &file, const QString &path);
     void importEvents(const OV4File &file);
     // `number` is the event's place among the file's events, from 1.
+    // `keepGoing` is asked among its copies, with the share of them made.
     // False once Cancel was chosen (the event keeps the copies made by then).
     bool importDatedEvent(const OV4Event &old, int number, const SavedLegacyPicture *picture,
-                          const std::function<bool()> &keepGoing);
+                          const std::function<bool(double madeOfEvent)> &keepGoing);
     // A new all-day event of the import on `day`, its change questions off.
     CalendarEvent *makeAllDayEvent(const CalendarDate &day, const QString &title);
     void importFloatingText(const OV4Event &old, const SavedLegacyPicture *picture);
@@ -60,4 +64,6 @@ private:
     // Saved pictures by their old ID.
     QHash<quint32, SavedLegacyPicture> m_pictures;
     OV4ImportReport m_report;
+    // Of the import under way.
+    std::optional<ImportAllowance> m_allowance;
 };

@@ -25,6 +25,9 @@ struct OV4ImportReport
     QList<int> failedEventNumbers;
     // Events that lay outside the calendar: not made.
     int outside = 0;
+    // Where the events stand among the file's records (from 1) that were
+    // left out as the import was cut short at what one import may add.
+    QList<int> leftOutEventNumbers;
     int picturesSaved = 0;
     // Pictures that could not be decoded, saved in the old picture format.
     QStringList picturesKeptInOldFormat;

@@ -2,33 +2,63 @@
 
 #include "platform/strings/LocalizedString.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 
 #include <algorithm>
 
+namespace {
+
+// A progress dialog that a cancel leaves on screen: the work it shows may
+// take a moment to stop, and the window under it must stay out of reach
+// until it has.
+class CancelAskingProgressDialog : public QProgressDialog
+{
+public:
+    using QProgressDialog::QProgressDialog;
+
+    void reject() override { Q_EMIT canceled(); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        event->ignore();
+        Q_EMIT canceled();
+    }
+};
+
+} // namespace
+
 QtProgressPanel::QtProgressPanel(const ProgressRequest &request)
     : m_maximum(request.maximum > 0 ? request.maximum : 1.0)
-    , m_dialog(request.message,
-               request.cancellable ? ovString(QStringLiteral("Cancel")) : QString(),
-               0, request.determinate ? Steps : 0, request.window)
+    , m_dialog(std::make_unique<CancelAskingProgressDialog>(
+          request.message, request.cancellable ? ovString(QStringLiteral("Cancel")) : QString(), 0,
+          request.determinate ? Steps : 0, request.window))
 {
-    m_dialog.setWindowTitle(request.title);
-    m_dialog.setWindowModality(request.window ? Qt::WindowModal : Qt::ApplicationModal);
-    m_dialog.setAutoClose(false);
-    m_dialog.setAutoReset(false);
-    m_dialog.setMinimumDuration(0);
-    m_dialog.setValue(0);
-    m_dialog.show();
+    // By default a cancel resets the dialog, which hides it.
+    QObject::disconnect(m_dialog.get(), &QProgressDialog::canceled, m_dialog.get(), &QProgressDialog::cancel);
+    QObject::connect(m_dialog.get(), &QProgressDialog::canceled, m_dialog.get(), [this] { m_cancelled = true; });
+    // Untitled, it is named as the alerts are: by the application.
+    m_dialog->setWindowTitle(request.title.isEmpty() ? QApplication::applicationDisplayName() : request.title);
+    m_dialog->setWindowModality(request.window ? Qt::WindowModal : Qt::ApplicationModal);
+    m_dialog->setAutoClose(false);
+    m_dialog->setAutoReset(false);
+    m_dialog->setMinimumDuration(0);
+    m_dialog->setValue(0);
+    m_dialog->show();
 }
+
+QtProgressPanel::~QtProgressPanel() = default;
 
 void QtProgressPanel::setMessage(const QString &message)
 {
-    m_dialog.setLabelText(message);
+    m_dialog->setLabelText(message);
 }
 
 void QtProgressPanel::setValue(double value)
 {
-    if (m_dialog.maximum() <= 0)
+    if (m_dialog->maximum() <= 0)
         return;
     const int step = int(std::clamp(value / m_maximum, 0.0, 1.0) * Steps);
     // Each move of a modal dialog's bar repaints it at once and runs the
@@ -37,7 +67,7 @@ void QtProgressPanel::setValue(double value)
     if (step != Steps && m_sinceMoved.isValid() && m_sinceMoved.elapsed() < MillisecondsBetweenMoves)
         return;
     m_sinceMoved.start();
-    m_dialog.setValue(step);
+    m_dialog->setValue(step);
 }
 
 bool QtProgressPanel::isCancelled()
@@ -48,5 +78,5 @@ bool QtProgressPanel::isCancelled()
         m_sinceEventsRan.start();
         QCoreApplication::processEvents();
     }
-    return m_dialog.wasCanceled();
+    return m_cancelled;
 }

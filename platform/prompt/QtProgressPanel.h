@@ -6,13 +6,18 @@
 #include <QElapsedTimer>
 #include <QProgressDialog>
 
+#include <memory>
+
 // A ProgressPanel shown as a QProgressDialog; the value is scaled onto the
 // dialog's integer range. The work it shows is one command: the events the
-// panel lets through never end that command's turn.
+// panel lets through never end that command's turn. Cancel (its button,
+// Escape or the window's close button) asks the work to stop; the panel
+// stays up until the work has, which destroys it.
 class QtProgressPanel : public ProgressPanel
 {
 public:
     explicit QtProgressPanel(const ProgressRequest &request);
+    ~QtProgressPanel() override;
 
     void setMessage(const QString &message) override;
     void setValue(double value) override;
@@ -26,5 +31,6 @@ private:
     QElapsedTimer m_sinceMoved;
     QElapsedTimer m_sinceEventsRan;
     double m_maximum;
-    QProgressDialog m_dialog;
+    std::unique_ptr<QProgressDialog> m_dialog;
+    bool m_cancelled = false;
 };

@@ -7,8 +7,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSortFilterProxyModel>
 
 #include <algorithm>
@@ -140,6 +144,38 @@ std::optional<FileChoice> runSaveDialog(const FilePanelRequest &request)
     return choice;
 }
 
+// How wide an alert's text is laid out, at most, to judge its height.
+constexpr int WidestAlertText = 600;
+
+// An informative text taller than half the screen (a list of thousands of
+// names) scrolls inside the alert, which keeps its buttons on the screen; a
+// shorter one is laid out as the message box lays it out.
+void scrollLongInformativeText(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    auto *text = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+    const QScreen *screen = box.screen();
+    if (!grid || !text || !screen)
+        return;
+    const int room = screen->availableGeometry().height() / 2;
+    text->setWordWrap(true);
+    if (text->heightForWidth(WidestAlertText) <= room)
+        return;
+    int row = 0;
+    int column = 0;
+    int rows = 1;
+    int columns = 1;
+    grid->getItemPosition(grid->indexOf(text), &row, &column, &rows, &columns);
+    grid->removeWidget(text);
+    auto *scrolling = new QScrollArea(&box);
+    scrolling->setFrameShape(QFrame::NoFrame);
+    scrolling->setWidgetResizable(true);
+    scrolling->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrolling->setWidget(text);
+    scrolling->setFixedSize(WidestAlertText, room);
+    grid->addWidget(scrolling, row, column, rows, columns);
+}
+
 } // namespace
 
 AlertAnswer QtPrompter::runAlert(const AlertRequest &request)
@@ -164,6 +200,7 @@ AlertAnswer QtPrompter::runAlert(const AlertRequest &request)
         box.setDefaultButton(buttons.at(request.defaultButton));
     if (escape >= 0 && escape < buttons.size())
         box.setEscapeButton(buttons.at(escape));
+    scrollLongInformativeText(box);
     box.exec();
 
     qsizetype chosen = buttons.indexOf(box.clickedButton());

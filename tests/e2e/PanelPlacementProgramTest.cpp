@@ -9,21 +9,10 @@ constexpr qreal FadedOpacity = 0.15;
 // property; a window without the property is opaque.
 qreal windowOpacity(const QString &display, const QString &window)
 {
-    QProcess xprop;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    xprop.setProcessEnvironment(environment);
-    xprop.start(QStringLiteral(XPROP_PROGRAM),
-                {QStringLiteral("-id"), window, QStringLiteral("-notype"), QStringLiteral("_NET_WM_WINDOW_OPACITY")});
-    if (!xprop.waitForFinished(5000)) {
-        xprop.kill();
-        xprop.waitForFinished(2000);
-        return -1;
-    }
-    // "_NET_WM_WINDOW_OPACITY = 644245094", or that it is not found.
-    const QString shown = QString::fromLatin1(xprop.readAllStandardOutput());
+    // "644245094", or nothing when it is not set.
+    const QString shown = windowProperty(display, window, QStringLiteral("_NET_WM_WINDOW_OPACITY"));
     bool read = false;
-    const quint32 value = shown.section(QLatin1Char('='), 1).trimmed().toUInt(&read);
+    const quint32 value = shown.toUInt(&read);
     return read ? value / qreal(0xffffffffu) : 1.0;
 }
 
@@ -94,15 +83,7 @@ TEST_F(PanelOverSheets, TheQuitQuestionAboutUnsavedChangesFadesThePanel)
     // The first run's note bears the program's name too.
     const QStringList notes = tool.windows(QStringLiteral("^Orvane$"));
     tool.key(QStringLiteral("ctrl+q"));
-    QString question;
-    QElapsedTimer waited;
-    waited.start();
-    while (question.isEmpty() && waited.elapsed() < 10000) {
-        for (const QString &window : tool.windows(QStringLiteral("^Orvane$")))
-            if (!notes.contains(window))
-                question = window;
-        QThread::msleep(100);
-    }
+    const QString question = tool.waitForWindowBesides(QStringLiteral("^Orvane$"), notes, 10000);
     ASSERT_FALSE(question.isEmpty());
     EXPECT_NEAR(panelOpacityReaching(FadedOpacity), FadedOpacity, 0.01);
     // Cancel: the quit is off, the calendar stays open and the panel comes back.

@@ -13,6 +13,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 // A virtual X server of its own on a free display, started for a test and
 // stopped by its process id when the test ends, also when it fails. What the
 // screen shows is kept in a file (see ScreenPicture.h).
@@ -127,6 +129,19 @@ private:
     QByteArray m_stderr;
 };
 
+// Whether `test` (of a window, a process) comes true within the time.
+inline bool comesTrueWithin(int milliseconds, const std::function<bool()> &test)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < milliseconds) {
+        if (test())
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
 // xdotool on the virtual display: finding windows, giving one the focus,
 // pressing keys, dragging with the mouse. Each call is bounded in time.
 class XDoTool
@@ -137,12 +152,18 @@ public:
     // The id of the first visible window whose title matches, waiting for it.
     QString waitForWindow(const QString &titlePattern, int milliseconds = 20000) const
     {
+        return waitForWindowBesides(titlePattern, {}, milliseconds);
+    }
+    // The same, passing over the windows `known` (others of the same title,
+    // as the program's questions and notes all bear its name).
+    QString waitForWindowBesides(const QString &titlePattern, const QStringList &known, int milliseconds = 20000) const
+    {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < milliseconds) {
-            const QStringList found = windows(titlePattern);
-            if (!found.isEmpty())
-                return found.constFirst();
+            for (const QString &found : windows(titlePattern))
+                if (!known.contains(found))
+                    return found;
             QThread::msleep(100);
         }
         return {};
@@ -154,6 +175,15 @@ public:
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     bool hasWindow(const QString &titlePattern) const { return !waitForWindow(titlePattern, 1).isEmpty(); }
+    // The window with the keyboard, titled or not.
+    QString activeWindow() const { return run({QStringLiteral("getactivewindow")}).trimmed(); }
+    // Whether the window is on the screen, titled or not.
+    bool isShown(const QString &window) const
+    {
+        return run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral(".")})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+            .contains(window);
+    }
     void focus(const QString &window) const { run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}); }
     // Puts the window above the others, without giving it the keyboard.
     void raise(const QString &window) const { run({QStringLiteral("windowraise"), window}); }
@@ -242,6 +272,37 @@ private:
 
     QString m_display;
 };
+
+// The window of `titlePattern`, answering on the way the question a new
+// calendar made late in a year asks (which year it starts in) with its
+// default answer.
+inline QString waitPastYearQuestion(const XDoTool &tool, const QString &titlePattern)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 30000) {
+        if (const QString found = tool.waitForWindow(titlePattern, 200); !found.isEmpty())
+            return found;
+        if (const QString question = tool.waitForWindow(QStringLiteral("^Orvane$"), 200); !question.isEmpty()) {
+            tool.focus(question);
+            tool.key(QStringLiteral("Return"));
+        }
+    }
+    return {};
+}
+
+// A new event made by a double click on the page, which stands at the
+// window's left, titled by what is typed then; Return ends the edit.
+inline void makeEventByDoubleClick(const XDoTool &tool, const QString &window, const QString &title)
+{
+    tool.focus(window);
+    QThread::msleep(500);
+    const QSize size = tool.windowSize(window);
+    tool.click(window, size.width() / 4, size.height() / 2, 2);
+    QThread::msleep(800);
+    tool.type(title);
+    tool.key(QStringLiteral("Return"));
+}
 
 // What the clipboard of the virtual display holds as `target` (TARGETS
 // lists the types it offers); empty when xclip does not answer in time.

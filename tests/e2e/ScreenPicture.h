@@ -43,6 +43,25 @@ inline QImage screenPicture(const QString &screenFile)
     return picture;
 }
 
+// The value of a window's property, as xprop writes it after "=" (for a
+// list, its items and commas); empty when the window has none.
+inline QString windowProperty(const QString &display, const QString &window, const QString &property)
+{
+    QProcess xprop;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    xprop.setProcessEnvironment(environment);
+    xprop.start(QStringLiteral(XPROP_PROGRAM), {QStringLiteral("-id"), window, QStringLiteral("-notype"), property});
+    if (!xprop.waitForFinished(5000)) {
+        xprop.kill();
+        xprop.waitForFinished(2000);
+        return {};
+    }
+    // "NAME = value", or "NAME:  not found."
+    const QString shown = QString::fromLatin1(xprop.readAllStandardOutput());
+    return shown.contains(QLatin1Char('=')) ? shown.section(QLatin1Char('='), 1).trimmed() : QString();
+}
+
 // A window manager on the virtual display, for the tests where frames and
 // their placement matter; stopped by its process id.
 class WindowManager

@@ -53,24 +53,6 @@ SavedCalendar savedCalendar(const QString &package)
     return saved;
 }
 
-// The window of `titlePattern`, answering on the way the question a new
-// calendar made late in a year asks (which year it starts in) with its
-// default answer.
-QString waitPastYearQuestion(const XDoTool &tool, const QString &titlePattern)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 30000) {
-        if (const QString found = tool.waitForWindow(titlePattern, 200); !found.isEmpty())
-            return found;
-        if (const QString question = tool.waitForWindow(QStringLiteral("^Orvane$"), 200); !question.isEmpty()) {
-            tool.focus(question);
-            tool.key(QStringLiteral("Return"));
-        }
-    }
-    return {};
-}
-
 } // namespace
 
 // The calendar pane beside two documents: a start date stepped with an
@@ -138,14 +120,7 @@ TEST(Program, ATitleTypedForAnEventMadeByADoubleClickReplacesItsNameAndReturnEnd
     session.start({year}, display.name());
     const QString window = tool.waitForWindow(QStringLiteral("^Year"));
     ASSERT_FALSE(window.isEmpty());
-    tool.focus(window);
-    QThread::msleep(500);
-    const QSize size = tool.windowSize(window);
-    // The page, which the grid fills, stands at the window's left.
-    tool.click(window, size.width() / 4, size.height() / 2, 2);
-    QThread::msleep(800);
-    tool.type(QStringLiteral("Dentist"));
-    tool.key(QStringLiteral("Return"));
+    makeEventByDoubleClick(tool, window, QStringLiteral("Dentist"));
     QThread::msleep(300);
     // Had Return not ended the edit, saving would write the title with a line break.
     tool.key(QStringLiteral("ctrl+s"));

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -220,6 +221,36 @@ TEST(QtPrompter, AlertAnswersTheButtonPressedAndEscapeAnswersTheLast)
         box.defaultButton()->click();
     });
     EXPECT_EQ(prompter.runAlert(request), AlertAnswer::First);
+}
+
+// An alert that lists thousands of names (unknown zones, left-out rows)
+// stays within the screen, its button in reach: the list scrolls. A short
+// text is laid out as before.
+TEST(QtPrompter, AnAlertWithAVeryLongTextStaysWithinTheScreen)
+{
+    QStringList names;
+    for (int index = 0; index < 3000; ++index)
+        names.append(QStringLiteral("Nowhere/Zone%1").arg(index));
+    for (const QString &informative : {names.join(QStringLiteral(", ")), names.join(u'\n'), QStringLiteral("Short.")}) {
+        AlertRequest request = alert("Not everything could be imported.", {"OK"});
+        request.informativeText = informative;
+        QRect box;
+        QRect button;
+        QRect screen;
+        QTimer::singleShot(0, [&] {
+            auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(shown, nullptr);
+            box = shown->frameGeometry();
+            QAbstractButton *ok = shown->buttons().constFirst();
+            button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+            screen = shown->screen()->availableGeometry();
+            ok->click();
+        });
+        QtPrompter().runAlert(request);
+        SCOPED_TRACE(informative.left(40).toStdString());
+        EXPECT_TRUE(screen.contains(box)) << box.height() << " of " << screen.height();
+        EXPECT_TRUE(screen.contains(button));
+    }
 }
 
 TEST(QtPrompter, OpenPanelsForFilesAnswerEveryChosenFileAndHideWhatTheyShouldNot)

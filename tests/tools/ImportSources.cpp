@@ -58,6 +58,7 @@ ImportReport importPreviousVersionDocument(ImportControllers &hub, const ImportE
     report.created = int(old.events.size() + old.notes.size());
     report.invalidLines = old.failedEventNumbers;
     report.outside = old.outside;
+    report.leftOut = old.leftOutEventNumbers;
     report.cancelled = old.cancelled;
     return report;
 }

@@ -56,6 +56,8 @@ int main(int argc, char **argv)
     EventLoopTurn::finish();
     for (const QString &alert : tool.prompter().alerts())
         std::fprintf(stderr, "import_events: %s\n", qPrintable(alert));
+    if (!report.leftOut.isEmpty())
+        std::fprintf(stderr, "import_events: %d events left out, the import cut short\n", int(report.leftOut.size()));
     if (report.expandedSeries)
         std::fprintf(stderr, "import_events: %d series expanded into copies\n", report.expandedSeries);
     for (const QString &zone : report.unknownZones)

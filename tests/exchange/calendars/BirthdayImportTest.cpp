@@ -4,6 +4,8 @@
 #include "model/Event.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "support/EndsWithin.h"
+#include "platform/strings/LocalizedString.h"
+#include "platform/strings/StringFormat.h"
 #include "support/OneUndoStep.h"
 
 namespace {
@@ -150,6 +152,28 @@ TEST_F(BirthdayImportTest, OversizedLinesAndCardsAreSkipped)
                   bigCard + CardCases.at(3).card + "BEGIN:VCARD\r\nN:Cut;Off;;;\r\n");
     EXPECT_EQ(report.invalidLines, (QList<int>{1, 2, 4}));
     EXPECT_EQ(report.created, 1);
+}
+
+// The question before the import says which cards were skipped and why, in
+// the words for their number: one damaged by a line too long, three whose
+// birthday is no day (29 February of a common year, years 0 and 10000).
+TEST_F(BirthdayImportTest, SkippedCardsAreToldWithWhyBeforeTheImport)
+{
+    const auto card = [](const QByteArray &name, const QByteArray &lines) {
+        return "BEGIN:VCARD\r\nVERSION:3.0\r\nN:" + name + ";Al;;;\r\n" + lines + "END:VCARD\r\n";
+    };
+    const ImportReport report =
+        importVcf(card("Long", "BDAY:1970-01-01\r\nNOTE:" + QByteArray(70 * 1024, 'x') + "\r\n") +
+                  card("Leap", "BDAY:1900-02-29\r\n") + card("Zero", "BDAY:0000-01-01\r\n") +
+                  card("Far", "BDAY:10000-01-01\r\n") + CardCases.at(3).card);
+    EXPECT_EQ(report.created, 1);
+    EXPECT_EQ(report.invalidLines, (QList<int>{1, 2, 3, 4}));
+    ASSERT_EQ(answers.alerts().size(), 1);
+    const QString question = answers.alerts().first();
+    for (const QString &told : {ovString(QStringLiteral("ImportAddrBookConfirmOneMsg")),
+                                stringWithFormat(ovString(QStringLiteral("ImportSkippedOneCardMsg")), {1, 1}),
+                                stringWithFormat(ovString(QStringLiteral("ImportUndatedCardsMsg")), {3, "2, 3, 4"})})
+        EXPECT_TRUE(question.contains(told)) << told.toStdString() << "\nin\n" << question.toStdString();
 }
 
 // 29 February, with a year or without, shows every year: on 28 February in

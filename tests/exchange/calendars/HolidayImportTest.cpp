@@ -4,6 +4,7 @@
 #include "exchange/calendars/OV4EventTextFile.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "platform/runloop/DetachedWork.h"
 #include "platform/strings/LocalizedString.h"
 #include "support/EndsWithin.h"
 #include "support/OneUndoStep.h"
@@ -13,7 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <QThreadPool>
+#include <QTest>
 
 namespace {
 
@@ -265,9 +266,9 @@ TEST_F(HolidayImportTest, ListsAreReadUnderTheStatusPanelWhoseCancelStopsTheRead
     const ScopedPrompter scripted(prompter);
     importHub->importHolidays();
     EXPECT_EQ(sheets.holidaySheets, 0);
-    // The pool counts its thread busy for a moment after the reading's last
-    // step; reading that went on, unstopped, would still be busy seconds later.
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(1000)) << "the reading went on after the import ended";
+    // Reading that went on, unstopped, would still be busy seconds later.
+    EXPECT_TRUE(QTest::qWaitFor([] { return DetachedWork::running() == 0; }, 1000))
+        << "the reading went on after the import ended";
     ASSERT_EQ(prompter.progressPanels().size(), 1u);
     EXPECT_EQ(prompter.progressPanels().at(0).request.message, ovString(QStringLiteral("ImportReadingHolidays")));
     EXPECT_FALSE(importHub->importing());

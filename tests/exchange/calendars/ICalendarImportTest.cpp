@@ -6,15 +6,17 @@
 #include "exchange/calendars/ImportedEventWriter.h"
 #include "exchange/import/EventImportSession.h"
 #include "exchange/import/ImportReport.h"
+#include "exchange/import/ImportTexts.h"
 #include "model/CalendarEvent.h"
 #include "model/Recurrence.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "platform/runloop/DetachedWork.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
 #include "support/OneUndoStep.h"
 
 #include <QRegularExpression>
-#include <QThreadPool>
+#include <QTest>
 
 #include <libical/ical.h>
 
@@ -183,7 +185,8 @@ TEST_F(ICalendarImportTest, AnUnknownZoneIsReported)
 
 // A file whose end was lost keeps the events it completed; those begun after
 // them are named by the line they start on, and the alerts name the file as
-// it is called.
+// it is called. One that completed none is refused as damaged: it was there
+// and was read.
 TEST_F(ICalendarImportTest, AFileCutShortKeepsItsCompleteEvents)
 {
     const QByteArray whole = calendarText(IcsCases.at(0).components + IcsCases.at(7).components);
@@ -197,9 +200,12 @@ TEST_F(ICalendarImportTest, AFileCutShortKeepsItsCompleteEvents)
 
     const ImportReport nothing = importHub->systemCalendarImportController().importFromFiles(
         {writeFile(QStringLiteral("begun.ics"), cut.left(cut.indexOf("END:VEVENT")))}, ImportedEventWriter::Existing::Copied);
-    EXPECT_FALSE(nothing.refusal.has_value());
-    EXPECT_EQ(nothing.invalidLines, QList<int>{4});
-    EXPECT_TRUE(answers.alerts().last().contains(QStringLiteral("begun.ics"))) << answers.alerts().last().toStdString();
+    ASSERT_TRUE(nothing.refusal.has_value());
+    EXPECT_EQ(nothing.refusal->code, DocumentErrorCode::EventFileDamaged);
+    const QString refused = answers.alerts().last();
+    EXPECT_TRUE(refused.contains(QStringLiteral("begun.ics"))) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(ovString(QStringLiteral("EventFileDamagedErrorReason")))) << refused.toStdString();
+    EXPECT_FALSE(refused.contains(ovString(QStringLiteral("EventFileUnreadableErrorRecovery")))) << refused.toStdString();
 }
 
 // What came in other than it was written is told at the end of the import;
@@ -214,7 +220,7 @@ TEST_F(ICalendarImportTest, EventsThatCameInAnotherFormAreTold)
     } cases[] = {
         {"an hourly series as copies",
          event("UID:h\r\nSUMMARY:Pill\r\nDTSTART:20080501T080000\r\nRRULE:FREQ=HOURLY;INTERVAL=4;COUNT=3\r\n"),
-         QStringLiteral("came in as separate events, one for each date: 1.")},
+         ovString(ImportExpandedOneSeriesMsg)},
         {"an unknown zone", event("UID:z\r\nSUMMARY:Where\r\nDTSTART;TZID=Nowhere/Land:20080312T080000\r\n"),
          QStringLiteral("not known, so their times were kept as written: Nowhere/Land.")},
         {"a plain event", event("UID:p\r\nSUMMARY:Plain\r\nDTSTART;VALUE=DATE:20080312\r\n"), {}},
@@ -540,7 +546,10 @@ TEST_F(ICalendarImportTest, SeriesBeyondTheLimitsAreCutShortAndTold)
         EXPECT_EQ(report.cutSeries, example.cut ? cut : QList<CutSeries>());
         if (!example.cut)
             continue;
-        const QString told = stringWithFormat(ovString(ImportCutSeriesItem), {4, example.copies});
+        const QString told =
+            example.copies > 0
+                ? stringWithFormat(ovString(ImportCutSeriesItem), {4, ImportTexts::number(example.copies)})
+                : stringWithFormat(ovString(ImportUncopiedOneSeriesMsg), {1, 4});
         ASSERT_EQ(answers.alerts().size(), alertsBefore + 1);
         EXPECT_TRUE(answers.alerts().last().contains(told)) << answers.alerts().last().toStdString();
     }
@@ -573,9 +582,35 @@ TEST_F(ICalendarImportTest, CancelWhileReadingStopsTheReader)
     const ScopedPrompter scripted(prompter);
     const ImportReport report = importIcs(endless);
     EXPECT_TRUE(report.cancelled);
-    // The pool counts its thread busy for a moment after the reader's last
-    // step; a reader that went on, unstopped, would be reading seconds later.
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(1000)) << "the reader went on after the import ended";
+    // A reader that went on, unstopped, would be reading seconds later.
+    EXPECT_TRUE(QTest::qWaitFor([] { return DetachedWork::running() == 0; }, 1000))
+        << "the reader went on after the import ended";
     EXPECT_TRUE(events().isEmpty());
     EXPECT_TRUE(prompter.alerts().empty());
+}
+
+// Changed occurrences outside the calendar's months are left out and counted,
+// as single events outside it are; those inside, moved from outside or not,
+// come in.
+TEST_F(ICalendarImportTest, ChangedOccurrencesOutsideTheCalendarsMonthsAreLeftOutAndCounted)
+{
+    const auto changed = [](const QByteArray &original, const QByteArray &moved) {
+        return event("UID:w\r\nRECURRENCE-ID;VALUE=DATE:" + original + "\r\nSUMMARY:Late walk\r\nDTSTART;VALUE=DATE:" +
+                     moved + "\r\n");
+    };
+    const ImportReport report =
+        importIcs(event("UID:w\r\nSUMMARY:Walk\r\nDTSTART;VALUE=DATE:20071201\r\nRRULE:FREQ=DAILY\r\n") +
+                  changed("20071205", "20071206") + changed("20090105", "20090106") + changed("20080305", "20080306") +
+                  changed("20071231", "20080102"));
+    EXPECT_EQ(report.created, 1);
+    EXPECT_EQ(report.outside, 2);
+    const auto *master = dynamic_cast<CalendarEvent *>(calendar().internal_calendarEvents().constFirst());
+    ASSERT_NE(master, nullptr);
+    QStringList detached;
+    for (const Event *occurrence : master->internal_detachedEvents())
+        detached.append(occurrence->startDate().descriptionDateOnly());
+    detached.sort();
+    EXPECT_EQ(detached, (QStringList{"20080102", "20080306"}));
+    ASSERT_FALSE(answers.alerts().isEmpty());
+    EXPECT_TRUE(answers.alerts().last().startsWith(ovString(ImportedEventsWereBeforeCalendarStartTitle)));
 }

@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QWidget>
+
+#include <algorithm>
 
 using namespace legacy;
 
@@ -104,6 +107,29 @@ TEST_F(ImportOV4ControllerTest, CancelStopsBetweenItemsAndNothingIsAskedForAnUnr
     prompter.answerOpenPanel(std::nullopt);
     controller.importFromOrvane45();
     EXPECT_EQ(prompter.unansweredCount(), 0);
+}
+
+// An event can stand for a copy on every day of the calendar: the status
+// panel, on the document's window, moves as its copies are made, not only
+// from one event to the next.
+TEST_F(ImportOV4ControllerTest, TheStatusPanelMovesWithTheCopiesOfAnEvent)
+{
+    QWidget window;
+    hub.setSheetWindow(&window);
+    const RawDate first{2004, 1, 1};
+    const GeneratorRecord daily{.base = first, .interval = {.days = 1}, .start = first, .end = {2004, 12, 31}};
+    const GeneratorRecord everyOtherDay{.base = first, .interval = {.days = 2}, .start = first, .end = {2004, 12, 31}};
+    EXPECT_TRUE(controller.importOV4FileAtPath(
+        write("Daily.ov4", legacy::document({{"Evnt", 1, eventRecord({.text = "Walk", .instances = {{first}},
+                                                                      .generators = {daily, everyOtherDay}})}})),
+        false));
+    const std::vector<ScriptedPrompter::ProgressRecord> panels = prompter.progressPanels();
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_EQ(panels.front().request.window, &window);
+    const std::vector<double> &values = panels.front().values;
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end())) << testing::PrintToString(values);
+    const auto within = std::count_if(values.begin(), values.end(), [](double value) { return value > 0 && value < 100; });
+    EXPECT_GE(within, 3) << "the bar stood still while the copies were made";
 }
 
 TEST_F(ImportOV4ControllerTest, ClassicResourceFilesGiveTheirPicturesToTheLibrary)

@@ -221,3 +221,33 @@ TEST_F(OV4ImportTest, UnreadableFilesChangeNothingAndCancelKeepsWhatWasMade)
     EXPECT_TRUE(report.cancelled);
     EXPECT_EQ(titlesOn(CalendarDate(2004, 3, 3)), QStringList{"First"});
 }
+
+// What one import adds is bounded, the events, the occurrences of their
+// rules and the copies of those no rule gives all counted together: the
+// import is cut short at the first event that does not fit, and the events
+// from there on are left out, by number. Daily events over the calendar's
+// year, then two events with a copy on each other day, then one more.
+TEST_F(OV4ImportTest, WhatOneImportAddsIsBoundedCopiesIncluded)
+{
+    const RawDate first{2004, 1, 1};
+    const RawDate last{2004, 12, 31};
+    const GeneratorRecord daily{.base = first, .interval = {.days = 1}, .start = first, .end = last};
+    const GeneratorRecord everyOtherDay{.base = first, .interval = {.days = 2}, .start = first, .end = last};
+    // Each event with its 365 other days: 366 of what an import adds.
+    const int repeating = int(ImportAllowance::MostAdded / 366) - 1;
+    QList<Hunk> hunks;
+    const auto add = [&hunks, &first](const QList<GeneratorRecord> &generators) {
+        const auto number = quint32(hunks.size() + 1);
+        hunks.append({"Evnt", number, eventRecord({.id = number, .text = "Walk", .instances = {{first}},
+                                                    .generators = generators})});
+    };
+    for (int event = 0; event < repeating; ++event)
+        add({daily});
+    add({daily, everyOtherDay});
+    add({daily, everyOtherDay});
+    add({});
+    const OV4ImportReport report = import(hunks);
+    EXPECT_EQ(report.events.size(), repeating + 1);
+    EXPECT_EQ(report.detachedCopies, 365);
+    EXPECT_EQ(report.leftOutEventNumbers, (QList<int>{repeating + 2, repeating + 3}));
+}

@@ -1,0 +1,143 @@
+#include "ShellFixture.h"
+
+#include "app/DocumentExchange.h"
+#include "exchange/calendars/CredentialStore.h"
+#include "exchange/import/ImportControllers.h"
+#include "model/Calendar.h"
+#include "support/ScriptedCalendarImportPanels.h"
+#include "support/StallingFile.h"
+#include "support/StallingServer.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class ImportClosingTest;
+
+// An import the user quits in the middle of: its command, what the user
+// chooses in its panels and sheets, and when Quit is chosen (none: the
+// import's own sheet chooses it).
+struct QuitDuringImport
+{
+    const char *name;
+    const char *command;
+    std::function<void(ImportClosingTest &)> choose;
+    std::optional<int> quitAfterMilliseconds;
+};
+
+void PrintTo(const QuitDuringImport &example, std::ostream *out)
+{
+    *out << example.name;
+}
+
+// Two documents, "Year" with unsaved changes and a new one in front, which
+// imports; the user quits while the import runs. The window that imports
+// closes once its import has ended, which the Quit cancelled; the other
+// document asks to be saved; the run ends within a second, without waiting
+// for a reading that does not stop.
+class ImportClosingTest : public ShellTest, public ::testing::WithParamInterface<QuitDuringImport>
+{
+public:
+    ImportClosingTest()
+    {
+        launch({packagePath(QStringLiteral("Year"))});
+        year = windows().constFirst();
+        year->document().calendar()->setStartDate(CalendarDate(2008, 4, 1));
+        EventLoopTurn::finish();
+        EXPECT_TRUE(controller().applicationCommands().perform(QStringLiteral("newDocument:")));
+        importing = controller().frontmostWindow();
+        EXPECT_NE(importing, year);
+        hub = delegate->documentExchange().frontHub();
+        hub->setCalendarImportPanels(&sheets);
+        hub->setCredentialStore(&keyring);
+    }
+
+    void quit()
+    {
+        quitAsked.start();
+        controller().applicationCommands().perform(QStringLiteral("terminate:"));
+    }
+
+    // A file whose reading waits until it is let go, chosen in the open panel.
+    void chooseStallingFile(const QString &name)
+    {
+        stalled.emplace(QDir(folder.path()).filePath(name));
+        ASSERT_TRUE(stalled->isMade());
+        prompter.answerOpenPanelForFiles(QStringList{stalled->path()});
+        // Let go after some seconds, so that a run that waits for the
+        // reading fails rather than hangs.
+        QTimer::singleShot(5000, &timers, [this] { stalled->letGo(); });
+    }
+
+    CalendarWindow *year = nullptr;
+    CalendarWindow *importing = nullptr;
+    ImportControllers *hub = nullptr;
+    ScriptedCalendarImportPanels sheets;
+    MemoryCredentialStore keyring;
+    std::optional<StallingFile> stalled;
+    std::optional<StallingServer> server;
+    QObject timers;
+    QElapsedTimer quitAsked;
+};
+
+const QuitDuringImport QuitsDuringImports[] = {
+    {"a calendar file whose reading does not end", "importFromiCal:",
+     [](ImportClosingTest &test) { test.chooseStallingFile(QStringLiteral("Stalled.ics")); }, 300},
+    {"a vCard file whose reading does not end", "importBDaysFromAddrBook:",
+     [](ImportClosingTest &test) { test.chooseStallingFile(QStringLiteral("Stalled.vcf")); }, 300},
+    {"a calendar server that does not answer", "importFromCalendarServer:",
+     [](ImportClosingTest &test) {
+         test.server.emplace();
+         test.sheets.address = test.server->address();
+         test.sheets.user = QStringLiteral("alice");
+         test.sheets.password = QStringLiteral("secret");
+     },
+     300},
+    {"holidays being made", "importHolidays:",
+     [](ImportClosingTest &test) {
+         test.sheets.holidaySheet = [&test](QList<HolidayCategory> &categories,
+                                            const Calendar &) -> std::optional<qsizetype> {
+             // Chosen as the sheet's OK is: the making of the events is
+             // under way when Quit comes.
+             QTimer::singleShot(0, &test.timers, [&test] { test.quit(); });
+             return categories.isEmpty() ? std::nullopt : std::optional<qsizetype>(0);
+         };
+     },
+     std::nullopt},
+};
+
+} // namespace
+
+TEST_P(ImportClosingTest, QuitWaitsForTheImportItCancels)
+{
+    const QuitDuringImport &example = GetParam();
+    example.choose(*this);
+    QSignalSpy terminated(delegate.get(), &AppDelegate::terminated);
+    bool importReturned = false;
+    bool closedWhileImporting = false;
+    QObject::connect(importing, &CalendarWindow::closed, &timers, [&] { closedWhileImporting = !importReturned; });
+    if (example.quitAfterMilliseconds)
+        QTimer::singleShot(*example.quitAfterMilliseconds, &timers, [this] { quit(); });
+    prompter.answerAlertWithButton(QStringLiteral("Don't Save"));
+    ASSERT_TRUE(importing->router().perform(QLatin1String(example.command)));
+    importReturned = true;
+    ASSERT_TRUE(quitAsked.isValid()) << "Quit came after the import";
+    EXPECT_TRUE(QTest::qWaitFor([&terminated] { return terminated.count() == 1; }, 5000));
+    EXPECT_LT(quitAsked.elapsed(), 1500);
+    EXPECT_FALSE(closedWhileImporting) << "the window went from under its import";
+    EXPECT_TRUE(windows().isEmpty());
+    ASSERT_FALSE(prompter.alerts().empty());
+    EXPECT_TRUE(prompter.alerts().back().messageText.contains(QStringLiteral("Year")))
+        << "the other document asked to be saved";
+    EXPECT_EQ(prompter.unansweredCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Imports, ImportClosingTest, ::testing::ValuesIn(QuitsDuringImports),
+                         [](const ::testing::TestParamInfo<QuitDuringImport> &info) {
+                             QString name = QString::fromLatin1(info.param.name);
+                             name.replace(u' ', u'_');
+                             return name.toStdString();
+                         });

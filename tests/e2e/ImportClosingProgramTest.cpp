@@ -1,0 +1,89 @@
+#include "MonthGridPackage.h"
+#include "ProgramSession.h"
+#include "ScreenPicture.h"
+
+#include "support/StallingFile.h"
+
+namespace {
+
+enum class Ending {
+    // Cancel in the status panel, then Ctrl+W in the importing window, then Quit.
+    CancelCloseQuit,
+    // Quit from the other window while the import runs.
+    QuitWhileImporting,
+};
+
+} // namespace
+
+// Two documents, Year with an unsaved change and a new one, which imports a
+// calendar file whose reading does not end (a file on a server that stopped
+// answering). Cancel, closing the window and quitting, or quitting at once,
+// neither crash nor lose Year's change without asking, and the program ends
+// within a second of its last window, leaving the reading behind.
+TEST(Program, ClosingAndQuittingDuringAnImportAskForTheOtherDocumentAndEndAtOnce)
+{
+    for (const Ending ending : {Ending::CancelCloseQuit, Ending::QuitWhileImporting}) {
+        SCOPED_TRACE(ending == Ending::CancelCloseQuit ? "Cancel, close, quit" : "quit while importing");
+        const FramedDisplay display(WindowFraming::ByWindowManager);
+        ASSERT_TRUE(display.isRunning());
+        ProgramSession session;
+        const QString yearPackage = monthGridPackage(session, QStringLiteral("Year"));
+        StallingFile stalled(session.work(QStringLiteral("Stalled.ics")));
+        ASSERT_TRUE(stalled.isMade());
+        const XDoTool tool(display.name());
+        session.start({yearPackage}, display.name());
+        const QString year = tool.waitForWindow(QStringLiteral("^Year"));
+        ASSERT_FALSE(year.isEmpty());
+        // A change not saved.
+        makeEventByDoubleClick(tool, year, QStringLiteral("Dentist"));
+
+        tool.key(QStringLiteral("ctrl+n"));
+        const QString untitled = waitPastYearQuestion(tool, QStringLiteral("^Untitled"));
+        ASSERT_FALSE(untitled.isEmpty());
+        tool.focus(untitled);
+        QThread::msleep(500);
+        // File ▸ Import ▸ Calendar Files…
+        tool.key(QStringLiteral("alt+f"));
+        tool.key(QStringLiteral("i"));
+        tool.key(QStringLiteral("Down"));
+        tool.key(QStringLiteral("Return"));
+        const QString chooser = tool.waitForWindow(QStringLiteral("^Import Calendars"));
+        ASSERT_FALSE(chooser.isEmpty());
+        tool.focus(chooser);
+        tool.type(stalled.path());
+        tool.key(QStringLiteral("Return"));
+        ASSERT_TRUE(comesTrueWithin(5000, [&] { return !tool.isShown(chooser); }));
+        // The status panel, "Reading calendars…", on the new document's
+        // window, takes the keyboard.
+        QString panel;
+        ASSERT_TRUE(comesTrueWithin(5000, [&] {
+            panel = tool.activeWindow();
+            return !panel.isEmpty() && panel != untitled && panel != chooser;
+        }));
+
+        if (ending == Ending::CancelCloseQuit) {
+            tool.key(QStringLiteral("Escape"));
+            EXPECT_TRUE(comesTrueWithin(1500, [&] { return !tool.isShown(panel); })) << "Cancel ends the import at once";
+            tool.focus(untitled);
+            tool.key(QStringLiteral("ctrl+w"));
+            EXPECT_TRUE(comesTrueWithin(3000, [&] { return !tool.isShown(untitled); }));
+        }
+        tool.focus(year);
+        tool.key(QStringLiteral("ctrl+q"));
+        // Year asks to be saved (a window named as the panel, but another).
+        const QString question = tool.waitForWindowBesides(QStringLiteral("^Orvane$"), {panel}, 10000);
+        ASSERT_FALSE(question.isEmpty()) << "Year asks before its change goes";
+        tool.focus(question);
+        QThread::msleep(300);
+        // Don't Save: the button after the default one.
+        tool.key(QStringLiteral("Tab"));
+        tool.key(QStringLiteral("space"));
+        QElapsedTimer sinceLastAnswer;
+        sinceLastAnswer.start();
+        EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+        // The last window goes at the answer, or when its import has stopped
+        // (half a second at most); the program a moment after.
+        EXPECT_LT(sinceLastAnswer.elapsed(), 1500) << "the program waited for the reading";
+        EXPECT_FALSE(session.standardError().contains(QStringLiteral("malloc")));
+    }
+}

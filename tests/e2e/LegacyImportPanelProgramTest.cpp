@@ -1,0 +1,121 @@
+#include "MonthGridPackage.h"
+#include "ScreenPicture.h"
+
+#include "support/LegacyFileWriter.h"
+
+#include <QFile>
+
+namespace {
+
+// An old document of `count` events over 2025, each on every day by one
+// generator and on every other day by a second, which brings copies: an
+// import of some seconds that stays on the main thread.
+QByteArray repeatingOldDocument(int count)
+{
+    using namespace legacy;
+    const RawDate first{2025, 1, 1};
+    const RawDate last{2025, 12, 31};
+    const GeneratorRecord daily{.base = first, .interval = {.days = 1}, .start = first, .end = last};
+    const GeneratorRecord everyOtherDay{.base = first, .interval = {.days = 2}, .start = first, .end = last};
+    QList<Hunk> hunks;
+    for (quint32 number = 1; number <= quint32(count); ++number)
+        hunks.append({"Evnt", number, eventRecord({.id = number, .text = "Walk", .instances = {{first}},
+                                                   .generators = {daily, everyOtherDay}})});
+    return document(hunks);
+}
+
+// How much of the panel shows the bar's fill, in pixels: those of the
+// selection's blue.
+int barFill(const QImage &screen, const QRect &panel)
+{
+    int filled = 0;
+    for (int y = panel.top(); y <= panel.bottom(); ++y)
+        for (int x = panel.left(); x <= panel.right(); ++x) {
+            const QRgb pixel = screen.pixel(x, y);
+            if (qBlue(pixel) - qRed(pixel) > 80)
+                ++filled;
+        }
+    return filled;
+}
+
+} // namespace
+
+// The previous version's import makes its events on the main thread: its
+// status panel comes framed, over the document's window, and its bar moves
+// while the events' copies are made.
+TEST(Program, ThePreviousVersionsImportShowsItsPanelOverTheWindowAndMovesItsBar)
+{
+    const FramedDisplay display(WindowFraming::ByWindowManager);
+    ASSERT_TRUE(display.isRunning());
+    ProgramSession session;
+    const QString oldDocument = session.work(QStringLiteral("Old.ov4"));
+    {
+        QFile file(oldDocument);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(repeatingOldDocument(40));
+    }
+    const XDoTool tool(display.name());
+    session.start({monthGridPackage(session, QStringLiteral("Year"))}, display.name());
+    const QString year = tool.waitForWindow(QStringLiteral("^Year"));
+    ASSERT_FALSE(year.isEmpty());
+    // The first run's welcome note comes up beside the window first.
+    QThread::msleep(1500);
+    const QStringList before = tool.windows(QStringLiteral("^Orvane$"));
+    tool.focus(year);
+    // File ▸ Import ▸ Calendar of the Previous Version…, past the separator.
+    tool.key(QStringLiteral("alt+f"));
+    tool.key(QStringLiteral("i"));
+    for (int item = 0; item < 6; ++item)
+        tool.key(QStringLiteral("Down"));
+    tool.key(QStringLiteral("Return"));
+    const QString chooser = tool.waitForWindow(QStringLiteral("^Import a Calendar of the Previous Version"));
+    ASSERT_FALSE(chooser.isEmpty());
+    tool.focus(chooser);
+    tool.type(oldDocument);
+    tool.key(QStringLiteral("Return"));
+    // Whether its pictures go to the library: there are none.
+    const QString question = tool.waitForWindowBesides(QStringLiteral("^Orvane$"), before, 5000);
+    ASSERT_FALSE(question.isEmpty());
+    tool.focus(question);
+    tool.key(QStringLiteral("Return"));
+
+    // The panel takes the keyboard, whatever its title.
+    QString panel;
+    ASSERT_TRUE(comesTrueWithin(5000, [&] {
+        panel = tool.activeWindow();
+        return !panel.isEmpty() && panel != year && panel != question;
+    }));
+    QThread::msleep(300);
+    const QRect shown = tool.windowGeometry(panel);
+    const QRect window = tool.windowGeometry(year);
+    EXPECT_TRUE(window.contains(shown.center())) << "the panel is over the document's window";
+    EXPECT_GT(shown.top(), 0) << "the panel is placed, not left in the screen's corner";
+    EXPECT_FALSE(windowProperty(display.name(), panel, QStringLiteral("_NET_FRAME_EXTENTS")).isEmpty())
+        << "the panel is framed";
+
+    std::vector<int> filled;
+    QElapsedTimer watched;
+    watched.start();
+    while (tool.isShown(panel) && watched.elapsed() < 120000) {
+        const QImage screen = screenPicture(display.screenFile());
+        if (!screen.isNull())
+            filled.push_back(barFill(screen, shown & screen.rect()));
+        QThread::msleep(200);
+    }
+    EXPECT_FALSE(tool.isShown(panel)) << "the import ends";
+    ASSERT_GE(filled.size(), 3u) << "the import was over before the bar could be seen";
+    // A bar that moves fills a quarter of its groove, 40 pixels by 15, long
+    // before the end.
+    EXPECT_GT(*std::max_element(filled.begin(), filled.end() - 1), filled.front() + 600)
+        << "the bar stood still: " << testing::PrintToString(filled);
+
+    tool.focus(year);
+    tool.key(QStringLiteral("ctrl+q"));
+    const QString save = tool.waitForWindowBesides(QStringLiteral("^Orvane$"), before, 10000);
+    ASSERT_FALSE(save.isEmpty());
+    tool.focus(save);
+    // Don't Save: the button after the default one.
+    tool.key(QStringLiteral("Tab"));
+    tool.key(QStringLiteral("space"));
+    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+}

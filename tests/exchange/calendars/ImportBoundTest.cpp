@@ -1,0 +1,70 @@
+#include "CalendarImportFixture.h"
+
+#include "exchange/ExchangeConstants.h"
+#include "exchange/import/ImportAllowance.h"
+#include "exchange/import/ImportTexts.h"
+#include "support/ScopedDefaultLocale.h"
+
+#include <QDate>
+
+namespace {
+
+// A document over 2008, as a user of en_US has it.
+class ImportBoundTest : public CalendarImportFixture
+{
+protected:
+    // The alert's text for the events left out at these places.
+    static QString toldLeftOut(const QList<int> &places)
+    {
+        return ImportTexts::counted(ImportLeftOutOneMsg, ImportLeftOutMsg, places.size(),
+                                    {ImportTexts::number(ImportAllowance::MostAdded), ImportTexts::number(places.size()),
+                                     ImportTexts::namedNumbers(places)});
+    }
+
+    const ScopedDefaultLocale users{QLocale(QStringLiteral("en_US"))};
+};
+
+QList<int> range(int first, int last)
+{
+    QList<int> numbers;
+    for (int number = first; number <= last; ++number)
+        numbers.append(number);
+    return numbers;
+}
+
+} // namespace
+
+// Daily series the model keeps as series, whose occurrences it makes for
+// every day of the calendar: each counts its event and its days, and the
+// import is cut short at the first that does not fit, and says so.
+TEST_F(ImportBoundTest, ACalendarFileOfDailySeriesIsCutShortAtWhatOneImportAdds)
+{
+    const int series = 300;
+    QByteArray components;
+    for (int index = 1; index <= series; ++index)
+        components += "BEGIN:VEVENT\r\nUID:d" + QByteArray::number(index) +
+                      "\r\nSUMMARY:Walk\r\nDTSTART;VALUE=DATE:20080101\r\nRRULE:FREQ=DAILY\r\nEND:VEVENT\r\n";
+    const ImportReport report = importIcs(components);
+    // A daily series over 2008 is on each of its days.
+    const int fitting = int(ImportAllowance::MostAdded / QDate(2008, 1, 1).daysInYear());
+    EXPECT_EQ(report.created, fitting);
+    EXPECT_EQ(report.leftOut, range(fitting + 1, series));
+    EXPECT_EQ(events().size(), fitting);
+    ASSERT_FALSE(answers.alerts().isEmpty());
+    EXPECT_TRUE(answers.alerts().last().contains(toldLeftOut(report.leftOut))) << answers.alerts().last().toStdString();
+}
+
+// Plain rows of an event text file: the file's limit bounds its bytes, the
+// import's what it makes of them.
+TEST_F(ImportBoundTest, AnEventTextFileOfPlainRowsIsCutShortAtWhatOneImportAdds)
+{
+    const int rows = int(ImportAllowance::MostAdded) + 2;
+    QByteArray text;
+    for (int row = 0; row < rows; ++row)
+        text += "a\t1\t1/1/08\t1/1/08\n";
+    const ImportReport report = importText(text);
+    EXPECT_EQ(report.created, ImportAllowance::MostAdded);
+    EXPECT_EQ(report.leftOut, range(rows - 1, rows));
+    ASSERT_FALSE(answers.alerts().isEmpty());
+    EXPECT_TRUE(answers.alerts().last().contains(toldLeftOut(report.leftOut))) << answers.alerts().last().toStdString();
+}
