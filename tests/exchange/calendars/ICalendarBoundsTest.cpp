@@ -4,6 +4,7 @@
 #include "exchange/calendars/HolidayCategory.h"
 #include "exchange/calendars/ICalendarReader.h"
 #include "exchange/import/ImportReport.h"
+#include "exchange/import/ImportTexts.h"
 #include "support/BoundedRun.h"
 
 #include <QDate>
@@ -141,7 +142,8 @@ TEST_F(ICalendarBoundsTest, ManyUnknownZonesAreNamedTwentyAndCounted)
     EXPECT_EQ(report.unknownZones.size(), 3000);
     ASSERT_FALSE(answers.alerts().isEmpty());
     const QString alert = answers.alerts().last();
-    EXPECT_TRUE(alert.contains(QStringLiteral("Zone/19 and 2980 more"))) << alert.left(400).toStdString();
+    EXPECT_TRUE(alert.contains(QStringLiteral("Zone/19 and %1 more").arg(ImportTexts::number(2980))))
+        << alert.left(400).toStdString();
     EXPECT_FALSE(alert.contains(QStringLiteral("Zone/20,")));
 }
 

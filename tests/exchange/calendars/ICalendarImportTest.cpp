@@ -548,7 +548,8 @@ TEST_F(ICalendarImportTest, SeriesBeyondTheLimitsAreCutShortAndTold)
             continue;
         const QString told =
             example.copies > 0
-                ? stringWithFormat(ovString(ImportCutSeriesItem), {4, ImportTexts::number(example.copies)})
+                ? ImportTexts::counted(ImportCutSeriesOneCopyItem, ImportCutSeriesItem, example.copies,
+                                       {4, ImportTexts::number(example.copies)})
                 : stringWithFormat(ovString(ImportUncopiedOneSeriesMsg), {1, 4});
         ASSERT_EQ(answers.alerts().size(), alertsBefore + 1);
         EXPECT_TRUE(answers.alerts().last().contains(told)) << answers.alerts().last().toStdString();

@@ -48,7 +48,12 @@ TEST_F(ImportBoundTest, ACalendarFileOfDailySeriesIsCutShortAtWhatOneImportAdds)
     // A daily series over 2008 is on each of its days.
     const int fitting = int(ImportAllowance::MostAdded / QDate(2008, 1, 1).daysInYear());
     EXPECT_EQ(report.created, fitting);
-    EXPECT_EQ(report.leftOut, range(fitting + 1, series));
+    // Each is named by the line it starts on: six lines an event, after the
+    // calendar's three opening lines.
+    QList<int> lines;
+    for (int index = fitting + 1; index <= series; ++index)
+        lines.append(4 + 6 * (index - 1));
+    EXPECT_EQ(report.leftOut, lines);
     EXPECT_EQ(events().size(), fitting);
     ASSERT_FALSE(answers.alerts().isEmpty());
     EXPECT_TRUE(answers.alerts().last().contains(toldLeftOut(report.leftOut))) << answers.alerts().last().toStdString();
