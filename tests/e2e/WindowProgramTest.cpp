@@ -12,25 +12,32 @@
 #include "platform/settings/UserSettings.h"
 #include "support/PaperFit.h"
 
+#include <cstdlib>
+
 namespace {
 
 const QColor Marker(255, 0, 0);
 
+constexpr int MarkerSide = 40;
+constexpr int MarkerTolerance = 2;
+
 // A calendar of 2025 on letter paper, one month grid a page, saved as a
-// package; a red square marks the first page's bottom-right corner.
-QString yearPackage(const ProgramSession &session, const QString &name)
+// package shown at `zoom` percent; a red square marks the first page's
+// bottom-right corner.
+QString yearPackage(const ProgramSession &session, const QString &name, double zoom = 100)
 {
     GridPages year({CalendarDate(2025, 1, 1), 12, QSizeF(576, 756), std::nullopt});
     fitLayoutToPaper(year.layout(), QPageSize::Letter);
     CalendarLayout &layout = year.layout();
     layout.setCurrentPage(0);
+    layout.setScale(zoom);
     auto *corner = year.document().managedObjectContext()->insertNewObject<DisplayItem>(DisplayItemEntity);
     layout.addDisplayItemsObject(corner, CalendarLayout::PageScope::CurrentPage);
     corner->setupAfterInsert();
-    corner->setX(float(layout.width() - 40));
-    corner->setY(float(layout.height() - 40));
-    corner->setWidth(40);
-    corner->setHeight(40);
+    corner->setX(float(layout.width() - MarkerSide));
+    corner->setY(float(layout.height() - MarkerSide));
+    corner->setWidth(MarkerSide);
+    corner->setHeight(MarkerSide);
     corner->setFillMode(DisplayItem::SolidFill);
     corner->setFillColor(Marker);
     const QString path = session.work(name + QStringLiteral(".orvane"));
@@ -49,7 +56,57 @@ QRect markerIn(const QImage &screen, const QRect &area)
     return found;
 }
 
+// Waits until the marker shows about `side` pixels wide on the screen (its
+// edge is drawn over and blended); the width it shows last.
+int waitForMarkerWidth(const VirtualDisplay &display, const QRect &area, int side)
+{
+    QElapsedTimer timer;
+    timer.start();
+    int shown = 0;
+    do {
+        shown = markerIn(screenPicture(display.screenFile()), area).width();
+        if (std::abs(shown - side) <= MarkerTolerance)
+            break;
+        QThread::msleep(100);
+    } while (timer.elapsed() < 3000);
+    return shown;
+}
+
 } // namespace
+
+// The zoom keys as a keyboard sends them: Shift+minus arrives as underscore
+// and the keypad's keys with their own codes. Each press is one zoom step,
+// seen in the size the page's marker takes on the screen.
+TEST(Program, EachZoomKeyPressZoomsThePageOneStep)
+{
+    const VirtualDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    ProgramSession session;
+    const XDoTool tool(display.name());
+    session.start({yearPackage(session, QStringLiteral("Year"), 50)}, display.name());
+    const QString window = tool.waitForWindow(QStringLiteral("^Year"));
+    ASSERT_FALSE(window.isEmpty());
+    QThread::msleep(1500);
+    tool.focus(window);
+    const QRect shown = tool.windowGeometry(window);
+    ASSERT_NEAR(waitForMarkerWidth(display, shown, MarkerSide / 2), MarkerSide / 2, MarkerTolerance);
+    // Every other press goes back, so a press taken twice lands elsewhere.
+    const struct
+    {
+        const char *keys;
+        int zoom;
+    } presses[]{{"ctrl+minus", 25},       {"ctrl+plus", 50},     {"ctrl+shift+minus", 25},
+                {"ctrl+equal", 50},       {"ctrl+KP_Subtract", 25}, {"ctrl+KP_Add", 50}};
+    for (const auto &press : presses) {
+        SCOPED_TRACE(press.keys);
+        tool.key(QLatin1String(press.keys));
+        const int side = MarkerSide * press.zoom / 100;
+        EXPECT_NEAR(waitForMarkerWidth(display, shown, side), side, MarkerTolerance);
+    }
+    tool.key(QStringLiteral("ctrl+q"));
+    EXPECT_EQ(session.waitForExit(20000), 0);
+    EXPECT_FALSE(session.standardError().contains(QLatin1String("Ambiguous"))) << session.standardError().toStdString();
+}
 
 // End and Shift+End bring the page's last points into sight, in the window
 // as it opens and made larger and zoomed in.
