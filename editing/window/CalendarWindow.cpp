@@ -40,7 +40,6 @@
 #include <QCloseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <utility>
 
@@ -257,10 +256,12 @@ void CalendarWindow::placeWindow(const QWidget *reference)
                                   frame.right() - inner.right(), frame.bottom() - inner.bottom());
     const WindowPlacement placed = WindowPlacement::place(input);
     resize(placed.contentSize);
-    // Placed by its frame, so the window manager puts the title bar there,
-    // whatever the frame turns out to be.
-    winId();
-    windowHandle()->setFramePosition(placed.frameTopLeft);
+    // A top-level window moved before it has a native window is placed by
+    // its frame: the window manager is asked to put the frame's corner
+    // there, whatever the frame turns out to be. Placing the native window
+    // instead would place the contents, and the frame would be drawn above
+    // and left of them.
+    move(placed.frameTopLeft);
 }
 
 void CalendarWindow::synchronizeWindowTitleWithDocumentName()

@@ -152,23 +152,92 @@ TEST(Program, EndAndShiftEndShowThePagesBottomRightCornerInsideTheWindow)
     EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
 }
 
-// Windows nearly as large as the screen, so that a cascade step does not
-// fit: two documents given at launch and a new one each get a place of their
-// own, and each frame lies on the screen, title bar included.
-TEST(Program, WindowsCascadeFromTheFrontOneWithTheirWholeFramesOnTheScreen)
+namespace {
+
+// What an X tool of the display prints about the window.
+QString describeWindow(const QString &display, const QString &program, const QStringList &arguments)
 {
-    for (const WindowFraming framing : {WindowFraming::None, WindowFraming::ByWindowManager}) {
-        SCOPED_TRACE(describe(framing));
-        const FramedDisplay display(framing);
-        ASSERT_TRUE(display.isRunning());
-        ProgramSession session;
-        {
-            UserSettings settings(QDir(session.environment().value(QStringLiteral("XDG_CONFIG_HOME")))
-                                      .filePath(QStringLiteral("Orvane/Orvane.conf")),
-                                  QSettings::NativeFormat);
-            settings.setObject(QStringLiteral("{1260, 950}"), LastClosedDocumentWindowSize);
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    tool.setProcessEnvironment(environment);
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(5000)) {
+        tool.kill();
+        tool.waitForFinished(2000);
+        return {};
+    }
+    return QString::fromLatin1(tool.readAllStandardOutput());
+}
+
+// A window as the X server shows it: where its contents stand on the
+// screen, and what the window manager's frame adds around them (nothing
+// without a window manager).
+struct WindowOnScreen
+{
+    QRect contents;
+    QMargins frameExtents;
+
+    QRect frame() const { return contents.marginsAdded(frameExtents); }
+};
+
+WindowOnScreen windowOnScreen(const QString &display, const QString &window)
+{
+    WindowOnScreen shown;
+    for (const QString &line : describeWindow(display, QStringLiteral(XWININFO_PROGRAM), {QStringLiteral("-id"), window})
+                                   .split(QLatin1Char('\n'))) {
+        const int value = line.section(QLatin1Char(':'), 1).trimmed().toInt();
+        if (line.contains(QLatin1String("Absolute upper-left X")))
+            shown.contents.moveLeft(value);
+        else if (line.contains(QLatin1String("Absolute upper-left Y")))
+            shown.contents.moveTop(value);
+        else if (line.contains(QLatin1String("Width:")))
+            shown.contents.setWidth(value);
+        else if (line.contains(QLatin1String("Height:")))
+            shown.contents.setHeight(value);
+    }
+    // "_NET_FRAME_EXTENTS = 1, 1, 22, 4": left, right, top, bottom.
+    const QStringList extents =
+        describeWindow(display, QStringLiteral(XPROP_PROGRAM),
+                       {QStringLiteral("-id"), window, QStringLiteral("-notype"), QStringLiteral("_NET_FRAME_EXTENTS")})
+            .section(QLatin1Char('='), 1)
+            .split(QLatin1Char(','));
+    if (extents.size() == 4)
+        shown.frameExtents = QMargins(extents[0].trimmed().toInt(), extents[2].trimmed().toInt(),
+                                      extents[1].trimmed().toInt(), extents[3].trimmed().toInt());
+    return shown;
+}
+
+// The program with two documents given at launch and a third made with
+// Ctrl+N in the second, each window of the content size `size`.
+class ThreeDocumentWindows
+{
+public:
+    ThreeDocumentWindows(WindowFraming framing, const QSize &size) : display(framing), tool(display.name())
+    {
+        UserSettings settings(QDir(session.environment().value(QStringLiteral("XDG_CONFIG_HOME")))
+                                  .filePath(QStringLiteral("Orvane/Orvane.conf")),
+                              QSettings::NativeFormat);
+        settings.setObject(QStringLiteral("{%1, %2}").arg(size.width()).arg(size.height()),
+                           LastClosedDocumentWindowSize);
+    }
+    ~ThreeDocumentWindows()
+    {
+        tool.key(QStringLiteral("ctrl+q"));
+        if (const QString question = tool.waitForWindow(QStringLiteral("^Orvane$"), 3000); !question.isEmpty()) {
+            tool.focus(question);
+            // Don't Save.
+            tool.key(QStringLiteral("alt+d"));
         }
-        const XDoTool tool(display.name());
+        session.waitForExit(10000);
+    }
+    ThreeDocumentWindows(const ThreeDocumentWindows &) = delete;
+    ThreeDocumentWindows &operator=(const ThreeDocumentWindows &) = delete;
+
+    // In the order they were opened.
+    void open()
+    {
+        ASSERT_TRUE(display.isRunning());
         session.start({yearPackage(session, QStringLiteral("First")), yearPackage(session, QStringLiteral("Second"))},
                       display.name());
         const QString first = tool.waitForWindow(QStringLiteral("^First"));
@@ -186,23 +255,57 @@ TEST(Program, WindowsCascadeFromTheFrontOneWithTheirWholeFramesOnTheScreen)
         const QString untitled = tool.waitForWindow(QStringLiteral("^Untitled"));
         ASSERT_FALSE(untitled.isEmpty());
         QThread::msleep(500);
+        windows = {first, second, untitled};
+    }
 
+    const FramedDisplay display;
+    ProgramSession session;
+    const XDoTool tool;
+    QStringList windows;
+};
+
+} // namespace
+
+// Each new window's frame, title bar included, steps down and right from the
+// front window's by the same amount, enough to leave the title bar behind it
+// in sight; the first stands at the screen's top-left.
+TEST(Program, EachNewWindowsFrameStepsDownAndRightFromTheFrontOnesLeavingItsTitleBarInSight)
+{
+    for (const WindowFraming framing : {WindowFraming::None, WindowFraming::ByWindowManager}) {
+        SCOPED_TRACE(describe(framing));
+        ThreeDocumentWindows program(framing, QSize(700, 500));
+        ASSERT_NO_FATAL_FAILURE(program.open());
+        QList<QRect> frames;
+        for (const QString &window : std::as_const(program.windows))
+            frames.append(windowOnScreen(program.display.name(), window).frame());
+        const int titleBar = windowOnScreen(program.display.name(), program.windows.constFirst()).frameExtents.top();
+        if (framing == WindowFraming::ByWindowManager) {
+            ASSERT_GT(titleBar, 10) << "the window manager announces its frame";
+        }
+        EXPECT_EQ(frames[0].topLeft(), QPoint(0, 0));
+        const QPoint step = frames[1].topLeft() - frames[0].topLeft();
+        EXPECT_EQ(step.x(), step.y());
+        EXPECT_GE(step.y(), std::max(titleBar, 1)) << "the title bar behind shows";
+        EXPECT_EQ(frames[2].topLeft() - frames[1].topLeft(), step);
+    }
+}
+
+// Windows nearly as large as the screen, so that a cascade step does not
+// fit: two documents given at launch and a new one each get a place of their
+// own, and each frame lies on the screen, title bar included.
+TEST(Program, WindowsCascadeFromTheFrontOneWithTheirWholeFramesOnTheScreen)
+{
+    for (const WindowFraming framing : {WindowFraming::None, WindowFraming::ByWindowManager}) {
+        SCOPED_TRACE(describe(framing));
+        ThreeDocumentWindows program(framing, QSize(1260, 950));
+        ASSERT_NO_FATAL_FAILURE(program.open());
         const QRect screen(0, 0, 1280, 1024);
         QList<QPoint> corners;
-        for (const QString &window : {first, second, untitled}) {
-            const QRect contents = tool.windowGeometry(window);
-            EXPECT_TRUE(screen.contains(contents)) << contents.x() << "," << contents.y();
-            if (framing == WindowFraming::ByWindowManager)
-                EXPECT_GE(contents.top(), 10) << "room for the title bar above the contents";
-            EXPECT_FALSE(corners.contains(contents.topLeft())) << "on top of another window";
-            corners.append(contents.topLeft());
+        for (const QString &window : std::as_const(program.windows)) {
+            const QRect frame = windowOnScreen(program.display.name(), window).frame();
+            EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y();
+            EXPECT_FALSE(corners.contains(frame.topLeft())) << "on top of another window";
+            corners.append(frame.topLeft());
         }
-        tool.key(QStringLiteral("ctrl+q"));
-        if (const QString question = tool.waitForWindow(QStringLiteral("^Orvane$"), 3000); !question.isEmpty()) {
-            tool.focus(question);
-            // Don't Save.
-            tool.key(QStringLiteral("alt+d"));
-        }
-        session.waitForExit(10000);
     }
 }
