@@ -5,7 +5,6 @@
 #include "document/printing/PrintRun.h"
 #include "document/printing/PrintingConstants.h"
 #include "editing/CalendarView.h"
-#include "editing/mouse/PageMouse.h"
 #include "elements/drawing/ElementHitTesting.h"
 #include "elements/items/ControlPointCursors.h"
 #include "elements/items/DisplayItem.h"
@@ -96,8 +95,7 @@ void PageOverlay::paintEvent(QPaintEvent *event)
     if (!handScrolling)
         drawPrintBoundaries(painter);
     const bool outlined = drawAnimatedOutline(painter);
-    // While the selection moves, its handles would only hide what is under it.
-    if (!handScrolling && m_view.mouse().gesture() != PageMouse::Gesture::Moving)
+    if (!handScrolling)
         drawHandles(painter, m_view.hasFocus() && !outlined);
     drawBand(painter);
 }
@@ -180,8 +178,8 @@ void PageOverlay::drawHandles(QPainter &painter, bool active) const
     const QColor cross = active ? QColor(Qt::darkGray) : QColor(Qt::lightGray);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (const DisplayItem *item : m_view.document().selectedDisplayItems()) {
-        for (const ControlPointDescription &handle : ControlPointCursors(*item).controlPointsAndCursors(0)) {
+    for (const QList<ControlPointDescription> &handles : m_view.selectionPoints()) {
+        for (const ControlPointDescription &handle : handles) {
             // Whole screen pixels at every zoom, as the pointer reaches them.
             const QRectF square = ElementHitTesting::controlPointRect(toOverlay.map(handle.point));
             const QRect r(QPoint(int(std::floor(square.left())), int(std::floor(square.top()))),
