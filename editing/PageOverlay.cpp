@@ -39,6 +39,7 @@ PageOverlay::PageOverlay(CalendarView &view, QWidget &viewport)
         update();
     });
     connect(&view, &CalendarView::feedbackChanged, this, qOverload<>(&QWidget::update));
+    connect(&view.document(), &CalendarDocument::overlayStatusChanged, this, &PageOverlay::setOverlayStatus);
     connect(&UserSettings::standard(), &UserSettings::valueChanged, this, [this](const QString &key) {
         if (key == OVShowPrintBoundaries)
             update();
@@ -79,10 +80,10 @@ QTransform PageOverlay::pageToOverlay() const
 void PageOverlay::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    if (m_view.isLentToOutput()) {
+    if (const QString status = statusText(); !status.isEmpty()) {
         if (!m_spinnerTimer.isActive())
             m_spinnerTimer.start();
-        drawStatusBubble(painter);
+        drawStatusBubble(painter, status);
         return;
     }
     m_spinnerTimer.stop();
@@ -212,14 +213,23 @@ void PageOverlay::drawBand(QPainter &painter) const
 
 QString PageOverlay::statusText() const
 {
+    if (!m_runStatus.isEmpty())
+        return m_runStatus;
+    if (!m_view.isLentToOutput())
+        return {};
     const CalendarLayout *layout = m_view.currentLayout();
     const bool printing = layout && layout->drawingState().calendarPrinting();
     return ovString(printing ? OverlayStatusPrinting : OverlayStatusExporting);
 }
 
-void PageOverlay::drawStatusBubble(QPainter &painter) const
+void PageOverlay::setOverlayStatus(const QString &status)
 {
-    const QString text = statusText();
+    m_runStatus = status;
+    repaint();
+}
+
+void PageOverlay::drawStatusBubble(QPainter &painter, const QString &text) const
+{
     const QSize textSize = fontMetrics().size(0, text);
     const double spinnerSide = textSize.height() + 4;
     QRectF bubble(QPointF(0, 0), QSizeF(textSize) + QSizeF(40 + spinnerSide + 8, 24));

@@ -174,6 +174,9 @@ CalendarWindow::CalendarWindow(std::unique_ptr<CalendarDocument> document, Calen
     showCurrentLayoutInToolbar();
     synchronizeWindowTitleWithDocumentName();
     setWindowModified(m_document->isDocumentEdited());
+    // The page has the keyboard from the start: the window gives it back
+    // when it becomes active again, after a first-run note or a panel.
+    focusPageView();
 }
 
 CalendarWindow::~CalendarWindow()
@@ -451,6 +454,10 @@ void CalendarWindow::endTextEditing()
 void CalendarWindow::becameMain()
 {
     s_mainWindow = this;
+    // The view the user gave the keyboard keeps it; when that went (a title
+    // editor closed, the list hidden), the page has it again.
+    if (!focusedView())
+        focusPageView();
     // Events other windows changed or imported show at once. A window just
     // opened arranged its list a moment ago: a hundred thousand events are
     // not sorted a second time for nothing.

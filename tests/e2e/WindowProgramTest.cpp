@@ -10,6 +10,7 @@
 #include "elements/items/DisplayItem.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/settings/UserSettings.h"
+#include "platform/strings/LocalizedString.h"
 #include "support/PaperFit.h"
 
 #include <cstdlib>
@@ -58,101 +59,19 @@ QRect markerIn(const QImage &screen, const QRect &area)
 
 // Waits until the marker shows about `side` pixels wide on the screen (its
 // edge is drawn over and blended); the width it shows last.
-int waitForMarkerWidth(const VirtualDisplay &display, const QRect &area, int side)
+int waitForMarkerWidth(const QString &screenFile, const QRect &area, int side)
 {
     QElapsedTimer timer;
     timer.start();
     int shown = 0;
     do {
-        shown = markerIn(screenPicture(display.screenFile()), area).width();
+        shown = markerIn(screenPicture(screenFile), area).width();
         if (std::abs(shown - side) <= MarkerTolerance)
             break;
         QThread::msleep(100);
     } while (timer.elapsed() < 3000);
     return shown;
 }
-
-} // namespace
-
-// The zoom keys as a keyboard sends them: Shift+minus arrives as underscore
-// and the keypad's keys with their own codes. Each press is one zoom step,
-// seen in the size the page's marker takes on the screen.
-TEST(Program, EachZoomKeyPressZoomsThePageOneStep)
-{
-    const VirtualDisplay display;
-    ASSERT_TRUE(display.isRunning());
-    ProgramSession session;
-    const XDoTool tool(display.name());
-    session.start({yearPackage(session, QStringLiteral("Year"), 50)}, display.name());
-    const QString window = tool.waitForWindow(QStringLiteral("^Year"));
-    ASSERT_FALSE(window.isEmpty());
-    QThread::msleep(1500);
-    tool.focus(window);
-    const QRect shown = tool.windowGeometry(window);
-    ASSERT_NEAR(waitForMarkerWidth(display, shown, MarkerSide / 2), MarkerSide / 2, MarkerTolerance);
-    // Every other press goes back, so a press taken twice lands elsewhere.
-    const struct
-    {
-        const char *keys;
-        int zoom;
-    } presses[]{{"ctrl+minus", 25},       {"ctrl+plus", 50},     {"ctrl+shift+minus", 25},
-                {"ctrl+equal", 50},       {"ctrl+KP_Subtract", 25}, {"ctrl+KP_Add", 50}};
-    for (const auto &press : presses) {
-        SCOPED_TRACE(press.keys);
-        tool.key(QLatin1String(press.keys));
-        const int side = MarkerSide * press.zoom / 100;
-        EXPECT_NEAR(waitForMarkerWidth(display, shown, side), side, MarkerTolerance);
-    }
-    tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(20000), 0);
-    EXPECT_FALSE(session.standardError().contains(QLatin1String("Ambiguous"))) << session.standardError().toStdString();
-}
-
-// End and Shift+End bring the page's last points into sight, in the window
-// as it opens and made larger and zoomed in.
-TEST(Program, EndAndShiftEndShowThePagesBottomRightCornerInsideTheWindow)
-{
-    const VirtualDisplay display;
-    ASSERT_TRUE(display.isRunning());
-    ProgramSession session;
-    const QString year = yearPackage(session, QStringLiteral("Year"));
-    const XDoTool tool(display.name());
-    session.start({year}, display.name());
-    const QString window = tool.waitForWindow(QStringLiteral("^Year"));
-    ASSERT_FALSE(window.isEmpty());
-    // The first run's welcome note comes up beside the window first.
-    QThread::msleep(1500);
-    const struct
-    {
-        QSize size;
-        int zoomSteps;
-    } cases[]{{QSize(900, 700), 0}, {QSize(1100, 900), 2}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.size.width());
-        tool.resizeWindow(window, c.size);
-        tool.focus(window);
-        // A click on the page gives it the keyboard.
-        tool.click(window, 200, 300);
-        for (int step = 0; step < c.zoomSteps; ++step)
-            tool.key(QStringLiteral("ctrl+plus"));
-        tool.key(QStringLiteral("End"));
-        tool.key(QStringLiteral("shift+End"));
-        QThread::msleep(500);
-        const QRect shown = tool.windowGeometry(window);
-        const QRect marker = markerIn(screenPicture(display.screenFile()), shown);
-        ASSERT_FALSE(marker.isEmpty()) << "the page's corner is out of sight";
-        EXPECT_GE(marker.width(), 30);
-        EXPECT_GE(marker.height(), 30);
-        // Home brings the page's top back: the corner leaves the view.
-        tool.key(QStringLiteral("Home"));
-        QThread::msleep(300);
-        EXPECT_TRUE(markerIn(screenPicture(display.screenFile()), shown).isEmpty());
-    }
-    tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
-}
-
-namespace {
 
 // What an X tool of the display prints about the window.
 QString describeWindow(const QString &display, const QString &program, const QStringList &arguments)
@@ -207,6 +126,112 @@ WindowOnScreen windowOnScreen(const QString &display, const QString &window)
                                       extents[1].trimmed().toInt(), extents[3].trimmed().toInt());
     return shown;
 }
+
+} // namespace
+
+// The zoom keys as a keyboard sends them: Shift+minus arrives as underscore
+// and the keypad's keys with their own codes. Each press is one zoom step,
+// seen in the size the page's marker takes on the screen.
+TEST(Program, EachZoomKeyPressZoomsThePageOneStep)
+{
+    const VirtualDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    ProgramSession session;
+    const XDoTool tool(display.name());
+    session.start({yearPackage(session, QStringLiteral("Year"), 50)}, display.name());
+    const QString window = tool.waitForWindow(QStringLiteral("^Year"));
+    ASSERT_FALSE(window.isEmpty());
+    QThread::msleep(1500);
+    tool.focus(window);
+    const QRect shown = tool.windowGeometry(window);
+    ASSERT_NEAR(waitForMarkerWidth(display.screenFile(), shown, MarkerSide / 2), MarkerSide / 2, MarkerTolerance);
+    // Every other press goes back, so a press taken twice lands elsewhere.
+    const struct
+    {
+        const char *keys;
+        int zoom;
+    } presses[]{{"ctrl+minus", 25},       {"ctrl+plus", 50},     {"ctrl+shift+minus", 25},
+                {"ctrl+equal", 50},       {"ctrl+KP_Subtract", 25}, {"ctrl+KP_Add", 50}};
+    for (const auto &press : presses) {
+        SCOPED_TRACE(press.keys);
+        tool.key(QLatin1String(press.keys));
+        const int side = MarkerSide * press.zoom / 100;
+        EXPECT_NEAR(waitForMarkerWidth(display.screenFile(), shown, side), side, MarkerTolerance);
+    }
+    tool.key(QStringLiteral("ctrl+q"));
+    EXPECT_EQ(session.waitForExit(20000), 0);
+    EXPECT_FALSE(session.standardError().contains(QLatin1String("Ambiguous"))) << session.standardError().toStdString();
+}
+
+// The first run's note comes up over the new window and takes the keyboard.
+// The user clicks the window's title bar to go back to it: End then scrolls
+// the page to its end, at the zoom it had, as the page has the keyboard.
+TEST(Program, BackFromTheFirstRunNoteTheWindowsKeysGoToThePage)
+{
+    const FramedDisplay display(WindowFraming::ByWindowManager);
+    ASSERT_TRUE(display.isRunning());
+    ProgramSession session;
+    const XDoTool tool(display.name());
+    session.start({yearPackage(session, QStringLiteral("Year"))}, display.name());
+    const QString window = tool.waitForWindow(QStringLiteral("^Year"));
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(tool.waitForWindow(QLatin1Char('^') + ovString(QStringLiteral("ImageMoverTitle"))).isEmpty());
+    QThread::msleep(500);
+    tool.click(window, 300, -windowOnScreen(display.name(), window).frameExtents.top() / 2);
+    QThread::msleep(500);
+    const QRect shown = windowOnScreen(display.name(), window).contents;
+    ASSERT_TRUE(markerIn(screenPicture(display.screenFile()), shown).isEmpty()) << "the page's end is out of sight";
+    tool.key(QStringLiteral("End"));
+    EXPECT_NEAR(waitForMarkerWidth(display.screenFile(), shown, MarkerSide), MarkerSide, MarkerTolerance);
+    tool.key(QStringLiteral("ctrl+q"));
+    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+}
+
+// End and Shift+End bring the page's last points into sight, in the window
+// as it opens and made larger and zoomed in.
+TEST(Program, EndAndShiftEndShowThePagesBottomRightCornerInsideTheWindow)
+{
+    const VirtualDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    ProgramSession session;
+    const QString year = yearPackage(session, QStringLiteral("Year"));
+    const XDoTool tool(display.name());
+    session.start({year}, display.name());
+    const QString window = tool.waitForWindow(QStringLiteral("^Year"));
+    ASSERT_FALSE(window.isEmpty());
+    // The first run's welcome note comes up beside the window first.
+    QThread::msleep(1500);
+    const struct
+    {
+        QSize size;
+        int zoomSteps;
+    } cases[]{{QSize(900, 700), 0}, {QSize(1100, 900), 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.size.width());
+        tool.resizeWindow(window, c.size);
+        tool.focus(window);
+        // A click on the page gives it the keyboard.
+        tool.click(window, 200, 300);
+        for (int step = 0; step < c.zoomSteps; ++step)
+            tool.key(QStringLiteral("ctrl+plus"));
+        tool.key(QStringLiteral("End"));
+        tool.key(QStringLiteral("shift+End"));
+        QThread::msleep(500);
+        const QRect shown = tool.windowGeometry(window);
+        const QRect marker = markerIn(screenPicture(display.screenFile()), shown);
+        ASSERT_FALSE(marker.isEmpty()) << "the page's corner is out of sight";
+        EXPECT_GE(marker.width(), 30);
+        EXPECT_GE(marker.height(), 30);
+        // Home brings the page's top back: the corner leaves the view.
+        tool.key(QStringLiteral("Home"));
+        QThread::msleep(300);
+        EXPECT_TRUE(markerIn(screenPicture(display.screenFile()), shown).isEmpty());
+    }
+    tool.key(QStringLiteral("ctrl+q"));
+    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+}
+
+namespace {
 
 // The program with two documents given at launch and a third made with
 // Ctrl+N in the second, each window of the content size `size`.

@@ -1,6 +1,7 @@
 #include "PageMouseFixture.h"
 
 #include "document/LayoutIntervalPage.h"
+#include "document/OverlayStatusShown.h"
 #include "document/printing/PrintRun.h"
 #include "document/printing/PrintingState.h"
 #include "platform/strings/LocalizedString.h"
@@ -14,8 +15,10 @@
 #include "support/RenderOutput.h"
 
 #include <QDialog>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -335,6 +338,45 @@ TEST_F(PageOverlayTest, TheBubbleSaysWhatThePageIsLentFor)
     layout->setDrawingToWeb(true, 1);
     expectBubble(QStringLiteral("OverlayStatusExporting"));
     layout->setDrawingToWeb(false, 1);
+}
+
+// A print run holds the event loop: the bubble is on the screen before it
+// starts, not only in the page's drawing, and goes after it. An export run
+// lets the window repaint between its pages, where the page is not lent: the
+// bubble stays up the whole run, feedback hidden.
+TEST_F(PageOverlayTest, TheBubbleShowsForAWholeRunAndGoesAfter)
+{
+    document->setSelectedDisplayItems({lower});
+    view().setFocus(Qt::OtherFocusReason);
+    const PageOverlay &overlay = shown->scroll().overlay();
+    const QRect viewport = shown->scroll().viewport()->geometry();
+    const QRectF bubbleText(viewport.center() - QPoint(60, 12), QSize(120, 24));
+    const QRect square = handleSquare(*lower, 0);
+
+    QStringList announced;
+    QObject::connect(document.get(), &CalendarDocument::overlayStatusChanged, &view(),
+                     [&] { announced << overlay.statusText(); });
+    QTemporaryDir folder;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath(QStringLiteral("run.pdf")));
+    document->printing().printOperationWithSettings(printer);
+    EXPECT_EQ(announced, (QStringList{ovString(QStringLiteral("OverlayStatusPrinting")), QString()}));
+
+    {
+        const OverlayStatusShown exporting(*document, ovString(QStringLiteral("OverlayStatusExporting")));
+        ShownPageView::settle();
+        ASSERT_FALSE(view().isLentToOutput());
+        const QImage screen = shown->onScreen();
+        keepRendering(screen, QStringLiteral("overlay-run-status"));
+        EXPECT_EQ(overlay.statusText(), ovString(QStringLiteral("OverlayStatusExporting")));
+        EXPECT_GT(inkIn(screen, bubbleText), 10) << "the bubble's text";
+        EXPECT_NE(QColor(screen.pixel(square.left(), square.center().y())), QColor(Qt::black)) << "no handles";
+    }
+    ShownPageView::settle();
+    const QImage after = shown->onScreen();
+    EXPECT_TRUE(overlay.statusText().isEmpty());
+    EXPECT_EQ(QColor(after.pixel(square.left(), square.center().y())), QColor(Qt::black)) << "the handles are back";
 }
 
 TEST_F(PageOverlayTest, WhilePrintingOrAskingOnlyTheBubbleShows)
