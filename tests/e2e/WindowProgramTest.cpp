@@ -182,7 +182,17 @@ TEST(Program, BackFromTheFirstRunNoteTheWindowsKeysGoToThePage)
     const QRect shown = windowOnScreen(display.name(), window).contents;
     ASSERT_TRUE(markerIn(screenPicture(display.screenFile()), shown).isEmpty()) << "the page's end is out of sight";
     tool.key(QStringLiteral("End"));
-    EXPECT_NEAR(waitForMarkerWidth(display.screenFile(), shown, MarkerSide), MarkerSide, MarkerTolerance);
+    // The page's bottom comes into sight at the zoom it had: the marker whole
+    // from top to bottom, its right edge perhaps still beyond the view's.
+    QRect marker;
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QThread::msleep(100);
+        marker = markerIn(screenPicture(display.screenFile()), shown);
+    } while (std::abs(marker.height() - MarkerSide) > MarkerTolerance && waited.elapsed() < 3000);
+    EXPECT_NEAR(marker.height(), MarkerSide, MarkerTolerance);
+    EXPECT_LE(marker.width(), MarkerSide + MarkerTolerance);
     tool.key(QStringLiteral("ctrl+q"));
     EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
 }

@@ -77,6 +77,7 @@ TEST_F(RulerTest, TheRulersFollowTheUnitAndTheirSettingAtOnce)
 TEST_F(RulerTest, LabelsAreWholeNumbersOfTheUnitAtEveryZoom)
 {
     shown->window().resize(2800, 600);
+    shown->scroll().resize(2800, 600);
     const struct
     {
         int units;
@@ -88,10 +89,10 @@ TEST_F(RulerTest, LabelsAreWholeNumbersOfTheUnitAtEveryZoom)
         SCOPED_TRACE(c.zoom);
         UserSettings::standard().setInteger(c.units, OVDisplayUnits);
         setZoomPercent(c.zoom);
+        rulerPicture(shown->scroll().horizontalRuler(), QStringLiteral("ruler-labels-%1").arg(c.zoom));
         QStringList texts;
         for (const OVRulerView::Label &label : shown->scroll().horizontalRuler().labels())
             texts << label.text;
-        rulerPicture(shown->scroll().horizontalRuler(), QStringLiteral("ruler-labels-%1").arg(c.zoom));
         EXPECT_TRUE(texts.contains(QLatin1String(c.farLabel))) << texts.join(u' ').toStdString();
         for (const QString &text : std::as_const(texts))
             EXPECT_TRUE(wholeNumber.match(text).hasMatch()) << text.toStdString();
