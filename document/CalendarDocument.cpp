@@ -86,6 +86,7 @@ CalendarDocument::CalendarDocument(QObject *parent)
     , m_displayItemArrayController(std::make_unique<SelectionController>(DisplayItemArrayControllerKey))
 {
     m_pictures.setDocumentGuid(m_settings.guidString());
+    connect(&m_printing, &DocumentPrinting::overlayStatusChanged, this, &CalendarDocument::overlayStatusChanged);
 }
 
 CalendarDocument::~CalendarDocument()

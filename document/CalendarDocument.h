@@ -203,6 +203,9 @@ Q_SIGNALS:
     // The window ends its text editing, writing the text back.
     void textEditingMustEnd();
     void panelsNeedUpdate();
+    // A status over the page while it is printed or exported, for the whole
+    // run (OverlayStatusShown); empty when the run is over.
+    void overlayStatusChanged(const QString &status);
 
 private:
     // Runs `change` on the event selection; when it answers a change, the

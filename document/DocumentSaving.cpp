@@ -7,6 +7,8 @@
 #include "model/OVManagedObjectContext.h"
 #include "platform/prompt/Prompter.h"
 
+#include <QFileInfo>
+
 bool DocumentSaving::saveDocument(CalendarDocument &document)
 {
     OVManagedObjectContext *context = document.managedObjectContext();
@@ -34,6 +36,9 @@ bool DocumentSaving::saveAsPackage(CalendarDocument &document)
     FilePanelRequest request;
     request.allowedFileTypes = {OrvanePackageExtension};
     request.fileName = DocumentLifecycle::displayName(document);
+    // A saved document's copy goes beside it unless the user looks elsewhere.
+    if (!document.packagePath().isEmpty())
+        request.directory = QFileInfo(document.packagePath()).absolutePath();
     const std::optional<QString> chosen = Prompter::current().runSavePanel(request);
     if (!chosen)
         return false;

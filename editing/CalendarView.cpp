@@ -26,6 +26,7 @@
 #include "platform/keyboard/KeyModifiers.h"
 #include "platform/keyboard/KeyboardNotifications.h"
 #include "platform/notify/NotificationCenter.h"
+#include "platform/runloop/EventLoopTurn.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/undo/UndoManager.h"
 #include "widgets/views/HandScroll.h"
@@ -41,6 +42,8 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <utility>
+
 namespace {
 
 // Notifications name model objects by their managed object.
@@ -54,7 +57,8 @@ const void *senderOf(const ManagedObject *object)
 CalendarView::CalendarView(CalendarDocument &document, QWidget *parent)
     : QWidget(parent)
     , m_document(document)
-    , m_shown(document.calendar(), {[this] { adjustSizeToScale(); }, [this] { displayItemsChanged(); }})
+    , m_shown(document.calendar(),
+              {[this] { adjustSizeToScale(); }, [this] { pageChanged(); }, [this] { displayItemsChanged(); }})
 {
     // The page paints every pixel it covers; while an undo runs it paints
     // none and what was there stays.
@@ -190,6 +194,24 @@ void CalendarView::clearSelection()
     m_document.clearEventListSelection();
 }
 
+QList<QList<ControlPointDescription>> CalendarView::selectionPoints() const
+{
+    QList<QList<ControlPointDescription>> points;
+    switch (m_mouse->gesture()) {
+    case PageMouse::Gesture::Moving:
+    case PageMouse::Gesture::Resizing:
+    case PageMouse::Gesture::Rotating:
+    case PageMouse::Gesture::Band:
+        return points;
+    case PageMouse::Gesture::None:
+    case PageMouse::Gesture::GridDrag:
+        break;
+    }
+    for (const DisplayItem *item : m_itemController->visibleSelectedDisplayItems())
+        points.append(ControlPointCursors(*item).controlPointsAndCursors(0));
+    return points;
+}
+
 void CalendarView::setSelectionRect(const QRectF &pageRect)
 {
     if (pageRect == m_selectionRect)
@@ -280,6 +302,26 @@ void CalendarView::displayItemsChanged()
     m_displayItems = items;
     m_drawnBounds.clear();
     redrawPage();
+}
+
+void CalendarView::pageChanged()
+{
+    displayItemsChanged();
+    // The page's elements are all there is to select: what stays selected
+    // on the page left behind would show its handles over the new page and
+    // take the presses there. Looked at once the turn is over, as a change
+    // of the calendar's dates passes through other pages on its way back to
+    // the one shown; output pages through without the selection noticing.
+    if (std::exchange(m_pageSettling, true))
+        return;
+    EventLoopTurn::atEnd(
+        EventLoopTurn::UpdateBoundViews,
+        [this] {
+            m_pageSettling = false;
+            if (!isLentToOutput())
+                m_itemController->keepSelectionOnPage();
+        },
+        this);
 }
 
 void CalendarView::catchUpWithLayout()

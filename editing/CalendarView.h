@@ -18,6 +18,7 @@
 #include <vector>
 
 class CalendarDocument;
+struct ControlPointDescription;
 class DisplayItemController;
 class HandScroll;
 class PageClipboard;
@@ -100,6 +101,11 @@ public:
     qreal handleReach() const;
     // Nothing selected on the page nor in the event list.
     void clearSelection();
+    // The handles of the selected elements on the page, a list for each
+    // element, bottom first. None while the selection is moved, resized or
+    // turned or a band is pulled: they would only hide what is under the
+    // pointer.
+    QList<QList<ControlPointDescription>> selectionPoints() const;
 
     // The rubber band being pulled, in page points; null when none.
     QRectF selectionRect() const { return m_selectionRect; }
@@ -166,6 +172,7 @@ private:
     // point in the middle of the visible area.
     void adjustSizeToScale();
     void sizeToLayout();
+    void pageChanged();
     void displayItemsChanged();
     void catchUpWithLayout();
     void displayItemNeedsDisplay(const void *sender);
@@ -196,6 +203,8 @@ private:
     std::vector<NotificationObserver> m_observers;
     QRectF m_selectionRect;
     bool m_spacebarDown = false;
+    // Another page was shown this turn: its selection is looked at after.
+    bool m_pageSettling = false;
     QPointer<HandScroll> m_handScroll;
     std::unique_ptr<PageViewHooks> m_hooks;
     std::unique_ptr<DisplayItemController> m_itemController;

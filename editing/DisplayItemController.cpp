@@ -78,6 +78,13 @@ void DisplayItemController::setSelectedObjects(const QList<DisplayItem *> &items
     m_document.setSelectedDisplayItems(items);
 }
 
+void DisplayItemController::keepSelectionOnPage()
+{
+    const QList<DisplayItem *> onPage = visibleSelectedDisplayItems();
+    if (onPage.size() != m_document.selectedDisplayItems().size())
+        setSelectedObjects(onPage);
+}
+
 void DisplayItemController::selectItem(DisplayItem &item, Selecting how)
 {
     const QList<DisplayItem *> onPage = m_view.displayItems();

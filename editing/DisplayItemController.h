@@ -48,6 +48,9 @@ public:
     QList<DisplayItem *> visibleDisplayItems() const;
     QList<DisplayItem *> visibleSelectedDisplayItems() const;
     void setSelectedObjects(const QList<DisplayItem *> &items);
+    // After another page is shown: the selected elements it holds stay
+    // selected, the others are selected no more.
+    void keepSelectionOnPage();
     // One element of the page selected alone, or added to the selection
     // (which stays in page order); an element not on the page is not
     // selected.

@@ -23,7 +23,7 @@ double pointsPerUnit(LengthUnit unit)
 // labels.
 struct UnitSteps
 {
-    std::array<double, 9> steps;
+    std::array<int, 9> steps;
     int ticksBetweenLabels;
 };
 
@@ -31,18 +31,13 @@ UnitSteps stepsOf(LengthUnit unit)
 {
     switch (unit) {
     case LengthUnit::Inches:
-        return {{0.125, 0.25, 0.5, 1, 2, 5, 10, 20, 50}, 8};
+        return {{1, 2, 5, 10, 20, 50, 100, 200, 500}, 8};
     case LengthUnit::Centimeters:
-        return {{0.5, 1, 2, 5, 10, 20, 50, 100, 200}, 10};
+        return {{1, 2, 5, 10, 20, 50, 100, 200, 500}, 10};
     case LengthUnit::Points:
         break;
     }
     return {{10, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 10};
-}
-
-QString label(double value)
-{
-    return QString::number(value, 'g', 4);
 }
 
 } // namespace
@@ -56,10 +51,10 @@ OVRulerView::OVRulerView(Orientation orientation, CalendarView &view, QWidget *p
     setFocusPolicy(Qt::NoFocus);
 }
 
-double OVRulerView::labelStep(LengthUnit unit, double zoom)
+int OVRulerView::labelStep(LengthUnit unit, double zoom)
 {
     const UnitSteps steps = stepsOf(unit);
-    for (const double step : steps.steps) {
+    for (const int step : steps.steps) {
         if (step * pointsPerUnit(unit) * zoom >= MinLabelSpacing)
             return step;
     }
@@ -122,42 +117,54 @@ void OVRulerView::paintEvent(QPaintEvent *)
     }
 }
 
-void OVRulerView::drawTicks(QPainter &painter) const
+double OVRulerView::labelSpacing() const
 {
     const LengthUnit unit = displayUnit();
     const double zoom = m_view.zoom().factor();
-    const double step = labelStep(unit, zoom);
-    const int ticks = stepsOf(unit).ticksBetweenLabels;
-    const double stepPoints = step * pointsPerUnit(unit);
-    const bool horizontal = m_orientation == Orientation::Horizontal;
-    const double length = horizontal ? width() : height();
+    return labelStep(unit, zoom) * pointsPerUnit(unit) * zoom;
+}
+
+QList<OVRulerView::Label> OVRulerView::labels() const
+{
+    const int step = labelStep(displayUnit(), m_view.zoom().factor());
+    const double spacing = labelSpacing();
+    const double length = m_orientation == Orientation::Horizontal ? width() : height();
     const double zeroAt = rulerPosition(0);
-    // From the first label at or before the ruler's start to its end.
-    const double firstLabel = std::floor(-zeroAt / (stepPoints * zoom));
+    QList<Label> shown;
+    for (qint64 n = qint64(std::floor(-zeroAt / spacing));; ++n) {
+        const double at = zeroAt + double(n) * spacing;
+        if (at > length)
+            break;
+        shown.append({at, QString::number(n * step)});
+    }
+    return shown;
+}
+
+void OVRulerView::drawTicks(QPainter &painter) const
+{
+    const double spacing = labelSpacing();
+    const int ticks = stepsOf(displayUnit()).ticksBetweenLabels;
+    const bool horizontal = m_orientation == Orientation::Horizontal;
     QFont font = painter.font();
     font.setPixelSize(9);
     painter.setFont(font);
     painter.setPen(QColor(90, 90, 90));
-    for (double n = firstLabel;; n += 1) {
-        const double labelAt = zeroAt + n * stepPoints * zoom;
-        if (labelAt > length)
-            break;
+    for (const Label &label : labels()) {
         for (int tick = 0; tick < ticks; ++tick) {
-            const double at = std::floor(labelAt + tick * stepPoints * zoom / ticks) + 0.5;
+            const double at = std::floor(label.at + tick * spacing / ticks) + 0.5;
             const double reach = tick == 0 ? Thickness : tick * 2 == ticks ? Thickness / 2.0 : Thickness / 4.0;
             if (horizontal)
                 painter.drawLine(QPointF(at, Thickness - reach), QPointF(at, Thickness));
             else
                 painter.drawLine(QPointF(Thickness - reach, at), QPointF(Thickness, at));
         }
-        const QString text = label(n * step);
         if (horizontal) {
-            painter.drawText(QPointF(labelAt + 2, 9), text);
+            painter.drawText(QPointF(label.at + 2, 9), label.text);
         } else {
             painter.save();
-            painter.translate(9, labelAt + 2);
+            painter.translate(9, label.at + 2);
             painter.rotate(90);
-            painter.drawText(QPointF(0, 0), text);
+            painter.drawText(QPointF(0, 0), label.text);
             painter.restore();
         }
     }

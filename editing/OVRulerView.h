@@ -28,8 +28,18 @@ public:
     Orientation orientation() const { return m_orientation; }
     // The labelled step, in the unit, for lengths in `unit` at `zoom` (view
     // pixels to the point): the smallest of the unit's round steps whose
-    // labels stand MinLabelSpacing pixels apart or more.
-    static double labelStep(LengthUnit unit, double zoom);
+    // labels stand MinLabelSpacing pixels apart or more. Always a whole
+    // number of units: finer parts are ticks between the labels.
+    static int labelStep(LengthUnit unit, double zoom);
+    struct Label
+    {
+        // In the ruler's own pixels along it.
+        double at;
+        QString text;
+    };
+    // The labels the ruler shows, from the last one at or before its start
+    // to its end: whole numbers of the unit, written out at any size.
+    QList<Label> labels() const;
     // Where the marks stand along the ruler, in its own pixels; none while
     // the window is in the background or the pointer is outside the page's
     // part of the window.
@@ -41,6 +51,8 @@ protected:
 private:
     // A page length (points) along the ruler, in the ruler's own pixels.
     double rulerPosition(double pagePoints) const;
+    // Pixels from one label to the next, for the unit at the view's zoom.
+    double labelSpacing() const;
     void drawTicks(QPainter &painter) const;
 
     Orientation m_orientation;

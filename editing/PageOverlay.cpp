@@ -5,7 +5,6 @@
 #include "document/printing/PrintRun.h"
 #include "document/printing/PrintingConstants.h"
 #include "editing/CalendarView.h"
-#include "editing/mouse/PageMouse.h"
 #include "elements/drawing/ElementHitTesting.h"
 #include "elements/items/ControlPointCursors.h"
 #include "elements/items/DisplayItem.h"
@@ -40,6 +39,7 @@ PageOverlay::PageOverlay(CalendarView &view, QWidget &viewport)
         update();
     });
     connect(&view, &CalendarView::feedbackChanged, this, qOverload<>(&QWidget::update));
+    connect(&view.document(), &CalendarDocument::overlayStatusChanged, this, &PageOverlay::setOverlayStatus);
     connect(&UserSettings::standard(), &UserSettings::valueChanged, this, [this](const QString &key) {
         if (key == OVShowPrintBoundaries)
             update();
@@ -80,10 +80,10 @@ QTransform PageOverlay::pageToOverlay() const
 void PageOverlay::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    if (m_view.isLentToOutput()) {
+    if (const QString status = statusText(); !status.isEmpty()) {
         if (!m_spinnerTimer.isActive())
             m_spinnerTimer.start();
-        drawStatusBubble(painter);
+        drawStatusBubble(painter, status);
         return;
     }
     m_spinnerTimer.stop();
@@ -96,8 +96,7 @@ void PageOverlay::paintEvent(QPaintEvent *event)
     if (!handScrolling)
         drawPrintBoundaries(painter);
     const bool outlined = drawAnimatedOutline(painter);
-    // While the selection moves, its handles would only hide what is under it.
-    if (!handScrolling && m_view.mouse().gesture() != PageMouse::Gesture::Moving)
+    if (!handScrolling)
         drawHandles(painter, m_view.hasFocus() && !outlined);
     drawBand(painter);
 }
@@ -180,8 +179,8 @@ void PageOverlay::drawHandles(QPainter &painter, bool active) const
     const QColor cross = active ? QColor(Qt::darkGray) : QColor(Qt::lightGray);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (const DisplayItem *item : m_view.document().selectedDisplayItems()) {
-        for (const ControlPointDescription &handle : ControlPointCursors(*item).controlPointsAndCursors(0)) {
+    for (const QList<ControlPointDescription> &handles : m_view.selectionPoints()) {
+        for (const ControlPointDescription &handle : handles) {
             // Whole screen pixels at every zoom, as the pointer reaches them.
             const QRectF square = ElementHitTesting::controlPointRect(toOverlay.map(handle.point));
             const QRect r(QPoint(int(std::floor(square.left())), int(std::floor(square.top()))),
@@ -214,14 +213,23 @@ void PageOverlay::drawBand(QPainter &painter) const
 
 QString PageOverlay::statusText() const
 {
+    if (!m_runStatus.isEmpty())
+        return m_runStatus;
+    if (!m_view.isLentToOutput())
+        return {};
     const CalendarLayout *layout = m_view.currentLayout();
     const bool printing = layout && layout->drawingState().calendarPrinting();
     return ovString(printing ? OverlayStatusPrinting : OverlayStatusExporting);
 }
 
-void PageOverlay::drawStatusBubble(QPainter &painter) const
+void PageOverlay::setOverlayStatus(const QString &status)
 {
-    const QString text = statusText();
+    m_runStatus = status;
+    repaint();
+}
+
+void PageOverlay::drawStatusBubble(QPainter &painter, const QString &text) const
+{
     const QSize textSize = fontMetrics().size(0, text);
     const double spinnerSide = textSize.height() + 4;
     QRectF bubble(QPointF(0, 0), QSizeF(textSize) + QSizeF(40 + spinnerSide + 8, 24));

@@ -22,7 +22,9 @@ class CalendarView;
 // window is active, and its timer runs only while there is an outline.
 // Nothing shows while the window has a prompt open or the page is printed
 // or exported; then a bubble says "OverlayStatusPrinting" or
-// "OverlayStatusExporting" beside a turning spinner.
+// "OverlayStatusExporting" beside a turning spinner, from the start of a
+// print or export run to its end (the document announces it), or while the
+// page is lent to one output alone.
 class PageOverlay : public QWidget
 {
     Q_OBJECT
@@ -37,8 +39,12 @@ public:
     bool isAnimating() const { return m_dashTimer.isActive(); }
     // The spoke the bubble's spinner has lit, while the page is printed.
     int spinnerStep() const { return m_spinnerStep; }
-    // What the bubble says while the page is lent for printing or export.
+    // What the bubble says while the page is printed or exported; empty
+    // while it shows no bubble.
     QString statusText() const;
+    // The status of a print or export run, for its whole length; empty when
+    // it is over. Shown at once, before the run holds the event loop.
+    void setOverlayStatus(const QString &status);
     // One step of the dashes, as the timer takes it: none while the window
     // is in the background.
     void dashStep();
@@ -56,7 +62,7 @@ private:
     bool drawAnimatedOutline(QPainter &painter);
     void drawHandles(QPainter &painter, bool active) const;
     void drawBand(QPainter &painter) const;
-    void drawStatusBubble(QPainter &painter) const;
+    void drawStatusBubble(QPainter &painter, const QString &text) const;
     void drawSpinner(QPainter &painter, const QRectF &square) const;
     QPainterPath animatedSelectionPath() const;
 
@@ -65,4 +71,5 @@ private:
     double m_phase = 0;
     QTimer m_spinnerTimer;
     int m_spinnerStep = 0;
+    QString m_runStatus;
 };

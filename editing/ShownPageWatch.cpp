@@ -30,7 +30,7 @@ ShownPageWatch::ShownPageWatch(Calendar *calendar, Handlers handlers)
         watch(pathFromCalendar({key}), [this] { m_handlers.geometryChanged(); });
     watch(pathFromCalendar({CurrentIntervalPageKey}), [this] {
         attachPage();
-        m_handlers.elementsChanged();
+        m_handlers.pageChanged();
     });
     attachPage();
 }

@@ -26,8 +26,9 @@ public:
     {
         // The zoom or the page's size changed, or another layout is shown.
         std::function<void()> geometryChanged;
-        // Another layout or page is shown, or the shown page's elements or
-        // their order changed.
+        // Another layout or page is shown.
+        std::function<void()> pageChanged;
+        // The shown page's elements or their order changed.
         std::function<void()> elementsChanged;
     };
 

@@ -9,10 +9,10 @@
 #include "platform/archive/Archive.h"
 #include "platform/files/SafeFileName.h"
 #include "platform/notify/NotificationCenter.h"
+#include "platform/prompt/PicturePanelRequest.h"
 #include "platform/prompt/Prompter.h"
 
 #include <QBuffer>
-#include <QImageReader>
 
 #include <algorithm>
 
@@ -216,10 +216,7 @@ QSizeF CalendarImage::nativeImageSize() const
 
 std::optional<QString> CalendarImage::runOpenFilePanelForImages()
 {
-    FilePanelRequest request;
-    for (const QByteArray &format : QImageReader::supportedImageFormats())
-        request.allowedFileTypes.append(QString::fromLatin1(format));
-    const std::optional<QString> path = Prompter::current().runOpenPanel(request);
+    const std::optional<QString> path = Prompter::current().runOpenPanel(picturePanelRequest());
     if (!path || path->isEmpty())
         return std::nullopt;
     return path;

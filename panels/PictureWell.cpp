@@ -11,8 +11,8 @@
 #include "platform/bindings/BindingMarker.h"
 #include "platform/bindings/BoundValue.h"
 #include "platform/bindings/KeyPathLink.h"
-#include "platform/files/UserPictureLibrary.h"
 #include "platform/notify/NotificationCenter.h"
+#include "platform/prompt/PicturePanelRequest.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
@@ -30,7 +30,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -275,14 +274,8 @@ void PictureWell::runOpenPanel()
 {
     if (!hasTargets())
         return;
-    FilePanelRequest request;
+    FilePanelRequest request = picturePanelRequest();
     request.window = window();
-    QString folder = userOrvanePicturesPath(CreateIfMissing::No);
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    request.directory = folder;
-    for (const QByteArray &format : QImageReader::supportedImageFormats())
-        request.allowedFileTypes.append(QString::fromLatin1(format));
     if (const std::optional<QString> path = Prompter::current().runOpenPanel(request); path && !path->isEmpty())
         takePictureFile(*path);
 }

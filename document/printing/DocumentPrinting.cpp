@@ -2,6 +2,8 @@
 
 #include "document/CalendarDocument.h"
 #include "document/CalendarLayout.h"
+#include "document/DocumentConstants.h"
+#include "document/DocumentLifecycle.h"
 #include "document/DocumentLogging.h"
 #include "document/printing/LayoutPaperMatch.h"
 #include "document/printing/PrintRun.h"
@@ -9,8 +11,10 @@
 #include "document/printing/PrintingConstants.h"
 #include "model/Calendar.h"
 #include "platform/print/PrintPanels.h"
+#include "platform/prompt/FilePanelFolders.h"
 #include "platform/prompt/Prompter.h"
 
+#include <QDir>
 #include <QPrinter>
 
 DocumentPrinting::DocumentPrinting(CalendarDocument &document)
@@ -41,6 +45,18 @@ void DocumentPrinting::setPrintInfo(const PrintInfo &printInfo)
     Q_EMIT pageViewNeedsDisplay();
 }
 
+void DocumentPrinting::nameOutputAfterDocument(QPrinter &printer, const FilePanelRequest &pdfFolder) const
+{
+    // The print panel names a PDF after the print job, its extension left out.
+    const QString name = DocumentLifecycle::displayName(m_document);
+    printer.setDocName(name + u'.' + OrvanePackageExtension);
+    // Printing to a PDF already (there is no printer): in the folder PDFs
+    // went to last, else the document's, rather than where the program was
+    // started.
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        printer.setOutputFileName(QDir(FilePanelFolders::startFolder(pdfFolder)).filePath(name + u'.' + PdfExtension));
+}
+
 DocumentPrinting::Outcome DocumentPrinting::printDocument(QWidget *window)
 {
     PrintPanels &panels = PrintPanels::current();
@@ -56,8 +72,12 @@ DocumentPrinting::Outcome DocumentPrinting::printDocument(QWidget *window)
     if (!info.printerName().isEmpty())
         printer.setPrinterName(info.printerName());
     printer.setPageLayout(info.pageLayout());
-    const Outcome outcome =
-        panels.runPrintPanel(printer, window) ? printOperationWithSettings(printer, window) : Outcome::Cancelled;
+    const FilePanelRequest pdfFolder{.allowedFileTypes = {PdfExtension}, .window = window};
+    nameOutputAfterDocument(printer, pdfFolder);
+    const bool chosen = panels.runPrintPanel(printer, window);
+    if (chosen)
+        FilePanelFolders::remember(pdfFolder, printer.outputFileName());
+    const Outcome outcome = chosen ? printOperationWithSettings(printer, window) : Outcome::Cancelled;
     m_range.savePrintSettings();
     return outcome;
 }

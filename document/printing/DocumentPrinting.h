@@ -7,6 +7,7 @@
 
 class CalendarDocument;
 class CalendarLayout;
+struct FilePanelRequest;
 class QPrinter;
 class QWidget;
 
@@ -57,6 +58,7 @@ Q_SIGNALS:
 
 private:
     CalendarLayout *currentLayout() const;
+    void nameOutputAfterDocument(QPrinter &printer, const FilePanelRequest &pdfFolder) const;
     void reportFailure(const QString &messageKey, QWidget *window) const;
 
     CalendarDocument &m_document;

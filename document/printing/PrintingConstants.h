@@ -15,6 +15,9 @@ inline const QString printRangeStart = QStringLiteral("printRangeStart");
 inline const QString printRangeEnd = QStringLiteral("printRangeEnd");
 inline const QStringList printSettingsKeys{printRangeStyle, printRangeStart, printRangeEnd};
 
+// The extension of the PDF files printing and export write.
+inline const QString PdfExtension = QStringLiteral("pdf");
+
 // Keys of the "OVStrings" table.
 inline const QString OverlayStatusPrinting = QStringLiteral("OverlayStatusPrinting");
 inline const QString OverlayStatusExporting = QStringLiteral("OverlayStatusExporting");

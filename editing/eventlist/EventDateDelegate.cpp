@@ -7,14 +7,37 @@
 #include <QLocale>
 #include <QPainter>
 
-void EventDateDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+#include <utility>
+
+namespace {
+
+// The row's event and the column's date; no event without a date.
+std::pair<const Event *, CalendarDate> eventAndDate(const QModelIndex &index)
 {
     const auto *event =
         reinterpret_cast<const Event *>(index.data(CalendarEventArrayController::EventRole).value<quintptr>());
     const QVariant value = index.data(Qt::EditRole);
-    if (option.rect.isEmpty() || !event || value.metaType() != QMetaType::fromType<CalendarDate>())
+    if (!event || value.metaType() != QMetaType::fromType<CalendarDate>())
+        return {};
+    return {event, value.value<CalendarDate>()};
+}
+
+} // namespace
+
+QSize EventDateDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QSize base = QStyledItemDelegate::sizeHint(option, index);
+    const auto [event, date] = eventAndDate(index);
+    if (!event)
+        return base;
+    return {2 * Inset + EventDateText::fullWidth(date, event->allDay(), option.fontMetrics, QLocale()), base.height()};
+}
+
+void EventDateDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto [event, date] = eventAndDate(index);
+    if (option.rect.isEmpty() || !event)
         return;
-    const CalendarDate date = value.value<CalendarDate>();
     const QRect frame = option.rect.adjusted(Inset, 0, -Inset, 0);
     const bool allDay = event->allDay();
     auto found = m_strings.find(event);

@@ -5,6 +5,21 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+namespace {
+
+QString dayText(const CalendarDate &date, EventDateText::Style style, const QLocale &locale)
+{
+    const QDate day(date.yearOfCommonEra(), date.monthOfYear(), date.dayOfMonth());
+    return locale.toString(day, EventDateText::dateFormat(style, locale));
+}
+
+QString timeText(const CalendarDate &date, const QLocale &locale)
+{
+    return locale.toString(QTime(date.hourOfDay(), date.minuteOfHour()), locale.timeFormat(QLocale::ShortFormat));
+}
+
+} // namespace
+
 QString EventDateText::dateFormat(Style style, const QLocale &locale)
 {
     if (style == Short)
@@ -27,20 +42,25 @@ EventDateText EventDateText::fit(const CalendarDate &date, bool allDay, int widt
                                  const QLocale &locale)
 {
     EventDateText text;
-    const QDate day(date.yearOfCommonEra(), date.monthOfYear(), date.dayOfMonth());
     int available = width;
     int timeWidth = 0;
     if (!allDay) {
-        text.time = locale.toString(QTime(date.hourOfDay(), date.minuteOfHour()), locale.timeFormat(QLocale::ShortFormat));
+        text.time = timeText(date, locale);
         timeWidth = metrics.horizontalAdvance(text.time);
         available -= TimeGap;
     }
     for (Style style : {Full, Long, Medium, Short}) {
         text.style = style;
-        text.date = locale.toString(day, dateFormat(style, locale));
+        text.date = dayText(date, style, locale);
         if (available >= timeWidth + metrics.horizontalAdvance(text.date))
             return text;
     }
     text.time.clear();
     return text;
+}
+
+int EventDateText::fullWidth(const CalendarDate &date, bool allDay, const QFontMetrics &metrics, const QLocale &locale)
+{
+    const int dateWidth = metrics.horizontalAdvance(dayText(date, Full, locale));
+    return allDay ? dateWidth : dateWidth + TimeGap + metrics.horizontalAdvance(timeText(date, locale));
 }

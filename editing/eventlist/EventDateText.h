@@ -29,5 +29,7 @@ struct EventDateText
 
     static EventDateText fit(const CalendarDate &date, bool allDay, int width, const QFontMetrics &metrics,
                              const QLocale &locale);
+    // The width where the full form shows with the time.
+    static int fullWidth(const CalendarDate &date, bool allDay, const QFontMetrics &metrics, const QLocale &locale);
     static QString dateFormat(Style style, const QLocale &locale);
 };

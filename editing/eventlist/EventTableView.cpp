@@ -4,6 +4,7 @@
 #include "document/EventBulkChange.h"
 #include "editing/EditingConstants.h"
 #include "editing/eventlist/CalendarEventArrayController.h"
+#include "editing/eventlist/EventColumnWidths.h"
 #include "editing/eventlist/EventDateDelegate.h"
 #include "editing/eventlist/EventListFilter.h"
 #include "editing/eventlist/EventTitleDelegate.h"
@@ -84,7 +85,6 @@ EventTableView::EventTableView(CalendarEventArrayController &controller, QWidget
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setSectionsMovable(true);
-    horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSectionsClickable(true);
     showSortedColumn();
@@ -109,6 +109,31 @@ EventTableView::EventTableView(CalendarEventArrayController &controller, QWidget
 }
 
 EventTableView::~EventTableView() = default;
+
+void EventTableView::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    fitColumnsToWidth();
+}
+
+void EventTableView::fitColumnsToWidth()
+{
+    QHeaderView *header = horizontalHeader();
+    const int extra = viewport()->width() - header->length();
+    if (extra == 0 || !model())
+        return;
+    const auto column = [&](int section) {
+        return EventColumnWidths::Column{header->sectionSize(section), sizeHintForColumn(section),
+                                         std::max(header->minimumSectionSize(), header->sectionSizeHint(section))};
+    };
+    EventColumnWidths widths{column(CalendarEventArrayController::TitleColumn),
+                             column(CalendarEventArrayController::StartDateColumn),
+                             column(CalendarEventArrayController::EndDateColumn)};
+    widths.share(extra);
+    header->resizeSection(CalendarEventArrayController::TitleColumn, widths.title.width);
+    header->resizeSection(CalendarEventArrayController::StartDateColumn, widths.start.width);
+    header->resizeSection(CalendarEventArrayController::EndDateColumn, widths.end.width);
+}
 
 void EventTableView::showSortedColumn()
 {

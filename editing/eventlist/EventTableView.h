@@ -22,6 +22,10 @@ class QProgressBar;
 // The selection is drawn by the table itself: per run of selected rows a
 // vertical gradient from the palette's highlight colour under a 1-point line,
 // grey unless the table has the keyboard in the active window.
+//
+// A change of the list's width is shared among the columns as
+// EventColumnWidths says: the title first, then the dates until they show
+// their full forms with the times.
 class EventTableView : public QTableView, public CommandResponder
 {
     Q_OBJECT
@@ -81,6 +85,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
 
@@ -95,6 +100,8 @@ private:
     void goToPageOfRow(int row);
     void addCommands();
     void addDefaultLookEntry(QMenu &menu);
+    // The columns take up the width the list has.
+    void fitColumnsToWidth();
 
     CalendarEventArrayController &m_controller;
     EventTitleDelegate *m_titleDelegate;

@@ -59,6 +59,13 @@ void EventTitleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->restore();
 }
 
+QSize EventTitleDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    // The text's inset on either side of it.
+    const int text = option.fontMetrics.horizontalAdvance(firstLine(index.data(Qt::DisplayRole).toString())) + 4;
+    return {(eventOf(index) ? TextInset : 0) + text, QStyledItemDelegate::sizeHint(option, index).height()};
+}
+
 QWidget *EventTitleDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                           const QModelIndex &index) const
 {

@@ -40,7 +40,6 @@
 #include <QCloseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <utility>
 
@@ -175,6 +174,9 @@ CalendarWindow::CalendarWindow(std::unique_ptr<CalendarDocument> document, Calen
     showCurrentLayoutInToolbar();
     synchronizeWindowTitleWithDocumentName();
     setWindowModified(m_document->isDocumentEdited());
+    // The page has the keyboard from the start: the window gives it back
+    // when it becomes active again, after a first-run note or a panel.
+    focusPageView();
 }
 
 CalendarWindow::~CalendarWindow()
@@ -257,10 +259,12 @@ void CalendarWindow::placeWindow(const QWidget *reference)
                                   frame.right() - inner.right(), frame.bottom() - inner.bottom());
     const WindowPlacement placed = WindowPlacement::place(input);
     resize(placed.contentSize);
-    // Placed by its frame, so the window manager puts the title bar there,
-    // whatever the frame turns out to be.
-    winId();
-    windowHandle()->setFramePosition(placed.frameTopLeft);
+    // A top-level window moved before it has a native window is placed by
+    // its frame: the window manager is asked to put the frame's corner
+    // there, whatever the frame turns out to be. Placing the native window
+    // instead would place the contents, and the frame would be drawn above
+    // and left of them.
+    move(placed.frameTopLeft);
 }
 
 void CalendarWindow::synchronizeWindowTitleWithDocumentName()
@@ -450,6 +454,10 @@ void CalendarWindow::endTextEditing()
 void CalendarWindow::becameMain()
 {
     s_mainWindow = this;
+    // The view the user gave the keyboard keeps it; when that went (a title
+    // editor closed, the list hidden), the page has it again.
+    if (!focusedView())
+        focusPageView();
     // Events other windows changed or imported show at once. A window just
     // opened arranged its list a moment ago: a hundred thousand events are
     // not sorted a second time for nothing.

@@ -49,6 +49,10 @@ DocumentBottomBar::DocumentBottomBar(const KeyPathLink &document, std::function<
     }
     m_magnification->setAutoShadeImages(true);
     m_pages->setAutoShadeImages(true);
+    // The page has the keyboard: a pop-up takes it only when clicked, never
+    // from the window's set-up nor from Tab.
+    m_magnification->setFocusPolicy(Qt::ClickFocus);
+    m_pages->setFocusPolicy(Qt::ClickFocus);
     m_previous->setImage(NamedImages::image(QStringLiteral("previousPage")));
     m_next->setImage(NamedImages::image(QStringLiteral("nextPage")));
     m_previous->setAccessibleName(tr("Previous page"));

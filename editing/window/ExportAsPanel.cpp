@@ -3,6 +3,7 @@
 #include "document/CalendarDocument.h"
 #include "document/DocumentLifecycle.h"
 #include "document/printing/PageExport.h"
+#include "document/printing/PrintingConstants.h"
 #include "model/ModelConstants.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/settings/UserSettings.h"
@@ -14,7 +15,6 @@ namespace {
 
 const QString TiffExtension = QStringLiteral("tif");
 const QString LongTiffExtension = QStringLiteral("tiff");
-const QString PdfExtension = QStringLiteral("pdf");
 
 PageExportFormat lastUsedFormat()
 {

@@ -5,10 +5,12 @@
 namespace {
 
 // The cascade's next corner: one step on from the reference, going on from
-// the free area's left or top edge where the frame would leave it.
-QPoint cascadedTopLeft(const QRect &reference, const QSize &frame, const QRect &available)
+// the free area's left or top edge where the frame would leave it. A step
+// is never less than a title bar, so the one behind stays in sight.
+QPoint cascadedTopLeft(const QRect &reference, const QSize &frame, const QRect &available, int titleBar)
 {
-    const QPoint step(WindowPlacement::CascadeOffset, WindowPlacement::CascadeOffset);
+    const int offset = std::max(WindowPlacement::CascadeOffset, titleBar);
+    const QPoint step(offset, offset);
     QPoint corner = reference.topLeft() + step;
     if (corner.x() + frame.width() > available.x() + available.width())
         corner.setX(available.x());
@@ -40,7 +42,7 @@ WindowPlacement WindowPlacement::place(const Input &input)
         corner = input.storedContentRect.topLeft() - QPoint(margins.left(), margins.top());
         cascaded = false;
     } else if (input.referenceFrame) {
-        corner = cascadedTopLeft(*input.referenceFrame, frame, available);
+        corner = cascadedTopLeft(*input.referenceFrame, frame, available, margins.top());
     }
     // Kept whole inside the free area, title bar first.
     corner.setX(std::max(available.x(), std::min(corner.x(), available.x() + available.width() - frame.width())));

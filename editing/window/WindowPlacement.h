@@ -33,7 +33,8 @@ struct WindowPlacement
         QMargins frameMargins;
     };
 
-    // Each step of the cascade moves this far right and down.
+    // Each step of the cascade moves this far right and down, or a title
+    // bar's height when that is more.
     static constexpr int CascadeOffset = 22;
 
     // In screen coordinates: the frame's top-left corner, and the content's

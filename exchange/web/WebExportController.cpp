@@ -3,6 +3,8 @@
 #include "document/CalendarDocument.h"
 #include "document/CalendarLayout.h"
 #include "document/DocumentLifecycle.h"
+#include "document/OverlayStatusShown.h"
+#include "document/printing/PrintingConstants.h"
 #include "elements/html/HtmlConstants.h"
 #include "exchange/ExchangeLog.h"
 #include "exchange/export/ExportControllers.h"
@@ -198,6 +200,7 @@ WebExportController::Outcome WebExportController::createExportFilesWithIndex(con
     const QScopedValueRollback<bool> exporting(m_exporting, true);
     panel.reset(StatusPanel::Bar::Determinate);
     panel.show(m_hub.calendarView()->window());
+    const OverlayStatusShown exportingStatus(*m_hub.calendarView()->document(), ovString(OverlayStatusExporting));
     WebPageWriter::Progress progress;
     progress.status = [&panel](const QString &message, double percent) {
         panel.setMessage(message);

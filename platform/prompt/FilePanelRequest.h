@@ -13,6 +13,7 @@
 struct FilePanelRequest
 {
     QString title;
+    // Where the panel starts; when empty, see FilePanelFolders.
     QString directory;
     QStringList allowedFileTypes;
     bool allowsOtherFileTypes = false;

@@ -1,5 +1,6 @@
 #include "platform/prompt/QtPrompter.h"
 
+#include "platform/prompt/FilePanelFolders.h"
 #include "platform/prompt/QtProgressPanel.h"
 #include "platform/strings/LocalizedString.h"
 
@@ -95,12 +96,11 @@ std::optional<QStringList> execFileDialog(QFileDialog &dialog, const FilePanelRe
 {
     dialog.setWindowTitle(request.title);
     dialog.setWindowModality(request.window ? Qt::WindowModal : Qt::ApplicationModal);
-    if (!request.directory.isEmpty())
-        dialog.setDirectory(request.directory);
     if (!request.formats.isEmpty())
         dialog.selectNameFilter(dialog.nameFilters().value(request.format));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    FilePanelFolders::remember(request, dialog.selectedFiles().constFirst());
     return dialog.selectedFiles();
 }
 
@@ -116,7 +116,7 @@ std::optional<FileChoice> runFileDialog(QFileDialog &dialog, const FilePanelRequ
 
 std::optional<FileChoice> runOpenDialog(const FilePanelRequest &request)
 {
-    QFileDialog dialog(request.window);
+    QFileDialog dialog(request.window, request.title, FilePanelFolders::startFolder(request));
     prepareOpenDialog(dialog, request);
     if (request.choosesDirectories) {
         dialog.setFileMode(QFileDialog::Directory);
@@ -129,7 +129,7 @@ std::optional<FileChoice> runOpenDialog(const FilePanelRequest &request)
 
 std::optional<FileChoice> runSaveDialog(const FilePanelRequest &request)
 {
-    QFileDialog dialog(request.window);
+    QFileDialog dialog(request.window, request.title, FilePanelFolders::startFolder(request));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(nameFilters(request));
@@ -216,7 +216,7 @@ std::optional<QString> QtPrompter::runOpenPanel(const FilePanelRequest &request)
 
 std::optional<QStringList> QtPrompter::runOpenPanelForFiles(const FilePanelRequest &request)
 {
-    QFileDialog dialog(request.window);
+    QFileDialog dialog(request.window, request.title, FilePanelFolders::startFolder(request));
     prepareOpenDialog(dialog, request);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters(nameFilters(request));

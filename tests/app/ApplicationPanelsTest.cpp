@@ -242,14 +242,6 @@ TEST_F(ApplicationPanelsTest, AnEditLeftInAPanelLandsInItsOwnDocumentWhenAnother
         return document.calendar()->startDate().descriptionDateOnly();
     };
     const Case cases[] = {
-        {"a date picker stepped with the arrow key", CalendarInspectorPane, 0,
-         [](Panel &panel) { return panel.calendarDurationTab()->startDatePicker(); },
-         [](QWidget &field) {
-             // The year a year back: a whole month, as the calendar keeps it.
-             QTest::keyClick(&field, Qt::Key_End);
-             QTest::keyClick(&field, Qt::Key_Down);
-         },
-         startDate, "CalendarChangeStartDateActionName"},
         {"a text field", ElementInspectorPane, 1, [](Panel &panel) { return panel.elementSizeTab()->widthField(); },
          [](QWidget &field) {
              QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
@@ -263,6 +255,16 @@ TEST_F(ApplicationPanelsTest, AnEditLeftInAPanelLandsInItsOwnDocumentWhenAnother
              QTest::keyClicks(&field, QStringLiteral("Swim"));
          },
          title, "EventEditTitleActionName"},
+        // Last: the page shown then is another year's, where the element is
+        // no longer selected.
+        {"a date picker stepped with the arrow key", CalendarInspectorPane, 0,
+         [](Panel &panel) { return panel.calendarDurationTab()->startDatePicker(); },
+         [](QWidget &field) {
+             // The year a year back: a whole month, as the calendar keeps it.
+             QTest::keyClick(&field, Qt::Key_End);
+             QTest::keyClick(&field, Qt::Key_Down);
+         },
+         startDate, "CalendarChangeStartDateActionName"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

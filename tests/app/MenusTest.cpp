@@ -153,6 +153,26 @@ QAction *opened(const QMenuBar &bar, const QString &command)
     return item;
 }
 
+// What a US keyboard sends for the sequence: Shift with a key that has a
+// shifted symbol arrives as that symbol, so "Ctrl+Shift+-" and "Ctrl+_" are
+// one press.
+QKeySequence pressSent(const QKeySequence &sequence)
+{
+    static const QHash<Qt::Key, Qt::Key> shifted{
+        {Qt::Key_Minus, Qt::Key_Underscore},     {Qt::Key_Equal, Qt::Key_Plus},
+        {Qt::Key_BracketLeft, Qt::Key_BraceLeft}, {Qt::Key_BracketRight, Qt::Key_BraceRight},
+        {Qt::Key_Comma, Qt::Key_Less},           {Qt::Key_Period, Qt::Key_Greater},
+        {Qt::Key_Semicolon, Qt::Key_Colon},      {Qt::Key_Apostrophe, Qt::Key_QuoteDbl},
+        {Qt::Key_Slash, Qt::Key_Question},       {Qt::Key_Backslash, Qt::Key_Bar},
+        {Qt::Key_QuoteLeft, Qt::Key_AsciiTilde},
+    };
+    const QKeyCombination first = sequence[0];
+    const Qt::KeyboardModifiers modifiers = first.keyboardModifiers();
+    if (modifiers.testFlag(Qt::ShiftModifier) && shifted.contains(first.key()))
+        return QKeySequence(QKeyCombination(modifiers & ~Qt::ShiftModifier, shifted.value(first.key())));
+    return sequence;
+}
+
 } // namespace
 
 TEST_F(ShellTest, EveryKeyEquivalentIsBoundOnceAndTheStandardOnesAreThere)
@@ -160,6 +180,7 @@ TEST_F(ShellTest, EveryKeyEquivalentIsBoundOnceAndTheStandardOnesAreThere)
     launch({packagePath(QStringLiteral("Year"))});
     const QMenuBar &bar = *windows().first()->menuBar();
     QHash<QKeySequence, QString> bound;
+    QHash<QKeySequence, QString> pressed;
     for (QAction *action : commandItems(bar)) {
         const QString command = ApplicationMenus::commandOf(*action);
         for (const QKeySequence &shortcut : action->shortcuts()) {
@@ -167,6 +188,12 @@ TEST_F(ShellTest, EveryKeyEquivalentIsBoundOnceAndTheStandardOnesAreThere)
                                                    << command.toStdString() << " and "
                                                    << bound.value(shortcut).toStdString();
             bound.insert(shortcut, command);
+            // Two sequences of one press leave it ambiguous: it runs nothing.
+            const QKeySequence press = pressSent(shortcut);
+            EXPECT_FALSE(pressed.contains(press)) << shortcut.toString().toStdString() << " for "
+                                                  << command.toStdString() << " is pressed like a key of "
+                                                  << pressed.value(press).toStdString();
+            pressed.insert(press, command);
         }
     }
     const QList<std::pair<QKeySequence::StandardKey, QString>> standard{

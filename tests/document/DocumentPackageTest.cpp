@@ -119,6 +119,7 @@ TEST_F(DocumentFileTest, SaveAsCopiesEveryPictureAndRefusesTheOwnPackage)
     prompter.answerSavePanel(packagePath(QStringLiteral("First")));
     prompter.answerAlertWithButton(QStringLiteral("OK"));
     EXPECT_FALSE(DocumentSaving::saveDocumentAs(*document));
+    EXPECT_EQ(prompter.savePanels().back().directory, folder.path()) << "the panel starts beside the document";
     ASSERT_EQ(prompter.alerts().size(), 1u);
     EXPECT_NE(prompter.alerts().back().messageText.indexOf(QStringLiteral("First.orvane")), -1);
     EXPECT_EQ(filesIn(packagePath(QStringLiteral("First"))), first);

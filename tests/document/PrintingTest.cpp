@@ -10,15 +10,19 @@
 #include "model/Calendar.h"
 #include "model/ModelConstants.h"
 #include "platform/print/ScriptedPrintPanels.h"
+#include "platform/prompt/FilePanelFolders.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "support/RenderOutput.h"
 #include "support/ScopedUserSetting.h"
 
+#include <QDir>
 #include <QPageSize>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <poppler-qt6.h>
@@ -232,6 +236,35 @@ TEST(PrintPagination, TilesAPageOverTheSheetsItNeedsRowByRow)
 }
 
 // Printing -----------------------------------------------------------------------------
+
+// Where the print panel would write a PDF: named after the document, beside
+// it, never "print.pdf" where the program was started; the folder the user
+// then chose is where the next one goes.
+TEST_F(PrintingTest, ThePrintPanelsPdfIsNamedAfterTheDocumentBesideIt)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer is set up: the panel offers it rather than a PDF";
+    const ScopedUserSetting lastFolders(FilePanelFolders::LastFoldersKey);
+    UserSettings::standard().removeObjectForKey(FilePanelFolders::LastFoldersKey);
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("chosen")));
+    pages.document().setPackagePath(folder.filePath(QStringLiteral("Year.orvane")));
+    QWidget window;
+    window.setWindowFilePath(pages.document().packagePath());
+    QStringList offered;
+    const auto printTo = [&](const QString &pdf) {
+        panels.answerPrintOptions(PrintOptions{PrintOptions::CurrentPage, 0, 0});
+        panels.answerPrintPanel([&, pdf](QPrinter &printer) {
+            offered << printer.docName() << printer.outputFileName();
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+        });
+        EXPECT_EQ(pages.document().printDocument(&window), DocumentPrinting::Outcome::Printed);
+    };
+    printTo(folder.filePath(QStringLiteral("chosen/Year.pdf")));
+    printTo(pdfPath());
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Year.orvane"), folder.filePath(QStringLiteral("Year.pdf")),
+                                    QStringLiteral("Year.orvane"), folder.filePath(QStringLiteral("chosen/Year.pdf"))}));
+}
 
 TEST_F(PrintingTest, PrintsEveryStrideThPageOfTheRangeOnePdfPageEachAndPutsTheUsersPageBack)
 {

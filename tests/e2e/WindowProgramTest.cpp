@@ -10,27 +10,35 @@
 #include "elements/items/DisplayItem.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/settings/UserSettings.h"
+#include "platform/strings/LocalizedString.h"
 #include "support/PaperFit.h"
+
+#include <cstdlib>
 
 namespace {
 
 const QColor Marker(255, 0, 0);
 
+constexpr int MarkerSide = 40;
+constexpr int MarkerTolerance = 2;
+
 // A calendar of 2025 on letter paper, one month grid a page, saved as a
-// package; a red square marks the first page's bottom-right corner.
-QString yearPackage(const ProgramSession &session, const QString &name)
+// package shown at `zoom` percent; a red square marks the first page's
+// bottom-right corner.
+QString yearPackage(const ProgramSession &session, const QString &name, double zoom = 100)
 {
     GridPages year({CalendarDate(2025, 1, 1), 12, QSizeF(576, 756), std::nullopt});
     fitLayoutToPaper(year.layout(), QPageSize::Letter);
     CalendarLayout &layout = year.layout();
     layout.setCurrentPage(0);
+    layout.setScale(zoom);
     auto *corner = year.document().managedObjectContext()->insertNewObject<DisplayItem>(DisplayItemEntity);
     layout.addDisplayItemsObject(corner, CalendarLayout::PageScope::CurrentPage);
     corner->setupAfterInsert();
-    corner->setX(float(layout.width() - 40));
-    corner->setY(float(layout.height() - 40));
-    corner->setWidth(40);
-    corner->setHeight(40);
+    corner->setX(float(layout.width() - MarkerSide));
+    corner->setY(float(layout.height() - MarkerSide));
+    corner->setWidth(MarkerSide);
+    corner->setHeight(MarkerSide);
     corner->setFillMode(DisplayItem::SolidFill);
     corner->setFillColor(Marker);
     const QString path = session.work(name + QStringLiteral(".orvane"));
@@ -49,7 +57,145 @@ QRect markerIn(const QImage &screen, const QRect &area)
     return found;
 }
 
+// Waits until the marker shows about `side` pixels wide on the screen (its
+// edge is drawn over and blended); the width it shows last.
+int waitForMarkerWidth(const QString &screenFile, const QRect &area, int side)
+{
+    QElapsedTimer timer;
+    timer.start();
+    int shown = 0;
+    do {
+        shown = markerIn(screenPicture(screenFile), area).width();
+        if (std::abs(shown - side) <= MarkerTolerance)
+            break;
+        QThread::msleep(100);
+    } while (timer.elapsed() < 3000);
+    return shown;
+}
+
+// What an X tool of the display prints about the window.
+QString describeWindow(const QString &display, const QString &program, const QStringList &arguments)
+{
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    tool.setProcessEnvironment(environment);
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(5000)) {
+        tool.kill();
+        tool.waitForFinished(2000);
+        return {};
+    }
+    return QString::fromLatin1(tool.readAllStandardOutput());
+}
+
+// A window as the X server shows it: where its contents stand on the
+// screen, and what the window manager's frame adds around them (nothing
+// without a window manager).
+struct WindowOnScreen
+{
+    QRect contents;
+    QMargins frameExtents;
+
+    QRect frame() const { return contents.marginsAdded(frameExtents); }
+};
+
+WindowOnScreen windowOnScreen(const QString &display, const QString &window)
+{
+    WindowOnScreen shown;
+    for (const QString &line : describeWindow(display, QStringLiteral(XWININFO_PROGRAM), {QStringLiteral("-id"), window})
+                                   .split(QLatin1Char('\n'))) {
+        const int value = line.section(QLatin1Char(':'), 1).trimmed().toInt();
+        if (line.contains(QLatin1String("Absolute upper-left X")))
+            shown.contents.moveLeft(value);
+        else if (line.contains(QLatin1String("Absolute upper-left Y")))
+            shown.contents.moveTop(value);
+        else if (line.contains(QLatin1String("Width:")))
+            shown.contents.setWidth(value);
+        else if (line.contains(QLatin1String("Height:")))
+            shown.contents.setHeight(value);
+    }
+    // "_NET_FRAME_EXTENTS = 1, 1, 22, 4": left, right, top, bottom.
+    const QStringList extents =
+        describeWindow(display, QStringLiteral(XPROP_PROGRAM),
+                       {QStringLiteral("-id"), window, QStringLiteral("-notype"), QStringLiteral("_NET_FRAME_EXTENTS")})
+            .section(QLatin1Char('='), 1)
+            .split(QLatin1Char(','));
+    if (extents.size() == 4)
+        shown.frameExtents = QMargins(extents[0].trimmed().toInt(), extents[2].trimmed().toInt(),
+                                      extents[1].trimmed().toInt(), extents[3].trimmed().toInt());
+    return shown;
+}
+
 } // namespace
+
+// The zoom keys as a keyboard sends them: Shift+minus arrives as underscore
+// and the keypad's keys with their own codes. Each press is one zoom step,
+// seen in the size the page's marker takes on the screen.
+TEST(Program, EachZoomKeyPressZoomsThePageOneStep)
+{
+    const VirtualDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    ProgramSession session;
+    const XDoTool tool(display.name());
+    session.start({yearPackage(session, QStringLiteral("Year"), 50)}, display.name());
+    const QString window = tool.waitForWindow(QStringLiteral("^Year"));
+    ASSERT_FALSE(window.isEmpty());
+    QThread::msleep(1500);
+    tool.focus(window);
+    const QRect shown = tool.windowGeometry(window);
+    ASSERT_NEAR(waitForMarkerWidth(display.screenFile(), shown, MarkerSide / 2), MarkerSide / 2, MarkerTolerance);
+    // Every other press goes back, so a press taken twice lands elsewhere.
+    const struct
+    {
+        const char *keys;
+        int zoom;
+    } presses[]{{"ctrl+minus", 25},       {"ctrl+plus", 50},     {"ctrl+shift+minus", 25},
+                {"ctrl+equal", 50},       {"ctrl+KP_Subtract", 25}, {"ctrl+KP_Add", 50}};
+    for (const auto &press : presses) {
+        SCOPED_TRACE(press.keys);
+        tool.key(QLatin1String(press.keys));
+        const int side = MarkerSide * press.zoom / 100;
+        EXPECT_NEAR(waitForMarkerWidth(display.screenFile(), shown, side), side, MarkerTolerance);
+    }
+    tool.key(QStringLiteral("ctrl+q"));
+    EXPECT_EQ(session.waitForExit(20000), 0);
+    EXPECT_FALSE(session.standardError().contains(QLatin1String("Ambiguous"))) << session.standardError().toStdString();
+}
+
+// The first run's note comes up over the new window and takes the keyboard.
+// The user clicks the window's title bar to go back to it: End then scrolls
+// the page to its end, at the zoom it had, as the page has the keyboard.
+TEST(Program, BackFromTheFirstRunNoteTheWindowsKeysGoToThePage)
+{
+    const FramedDisplay display(WindowFraming::ByWindowManager);
+    ASSERT_TRUE(display.isRunning());
+    ProgramSession session;
+    const XDoTool tool(display.name());
+    session.start({yearPackage(session, QStringLiteral("Year"))}, display.name());
+    const QString window = tool.waitForWindow(QStringLiteral("^Year"));
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(tool.waitForWindow(QLatin1Char('^') + ovString(QStringLiteral("ImageMoverTitle"))).isEmpty());
+    QThread::msleep(500);
+    tool.click(window, 300, -windowOnScreen(display.name(), window).frameExtents.top() / 2);
+    QThread::msleep(500);
+    const QRect shown = windowOnScreen(display.name(), window).contents;
+    ASSERT_TRUE(markerIn(screenPicture(display.screenFile()), shown).isEmpty()) << "the page's end is out of sight";
+    tool.key(QStringLiteral("End"));
+    // The page's bottom comes into sight at the zoom it had: the marker whole
+    // from top to bottom, its right edge perhaps still beyond the view's.
+    QRect marker;
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QThread::msleep(100);
+        marker = markerIn(screenPicture(display.screenFile()), shown);
+    } while (std::abs(marker.height() - MarkerSide) > MarkerTolerance && waited.elapsed() < 3000);
+    EXPECT_NEAR(marker.height(), MarkerSide, MarkerTolerance);
+    EXPECT_LE(marker.width(), MarkerSide + MarkerTolerance);
+    tool.key(QStringLiteral("ctrl+q"));
+    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+}
 
 // End and Shift+End bring the page's last points into sight, in the window
 // as it opens and made larger and zoomed in.
@@ -95,23 +241,38 @@ TEST(Program, EndAndShiftEndShowThePagesBottomRightCornerInsideTheWindow)
     EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
 }
 
-// Windows nearly as large as the screen, so that a cascade step does not
-// fit: two documents given at launch and a new one each get a place of their
-// own, and each frame lies on the screen, title bar included.
-TEST(Program, WindowsCascadeFromTheFrontOneWithTheirWholeFramesOnTheScreen)
+namespace {
+
+// The program with two documents given at launch and a third made with
+// Ctrl+N in the second, each window of the content size `size`.
+class ThreeDocumentWindows
 {
-    for (const WindowFraming framing : {WindowFraming::None, WindowFraming::ByWindowManager}) {
-        SCOPED_TRACE(describe(framing));
-        const FramedDisplay display(framing);
-        ASSERT_TRUE(display.isRunning());
-        ProgramSession session;
-        {
-            UserSettings settings(QDir(session.environment().value(QStringLiteral("XDG_CONFIG_HOME")))
-                                      .filePath(QStringLiteral("Orvane/Orvane.conf")),
-                                  QSettings::NativeFormat);
-            settings.setObject(QStringLiteral("{1260, 950}"), LastClosedDocumentWindowSize);
+public:
+    ThreeDocumentWindows(WindowFraming framing, const QSize &size) : display(framing), tool(display.name())
+    {
+        UserSettings settings(QDir(session.environment().value(QStringLiteral("XDG_CONFIG_HOME")))
+                                  .filePath(QStringLiteral("Orvane/Orvane.conf")),
+                              QSettings::NativeFormat);
+        settings.setObject(QStringLiteral("{%1, %2}").arg(size.width()).arg(size.height()),
+                           LastClosedDocumentWindowSize);
+    }
+    ~ThreeDocumentWindows()
+    {
+        tool.key(QStringLiteral("ctrl+q"));
+        if (const QString question = tool.waitForWindow(QStringLiteral("^Orvane$"), 3000); !question.isEmpty()) {
+            tool.focus(question);
+            // Don't Save.
+            tool.key(QStringLiteral("alt+d"));
         }
-        const XDoTool tool(display.name());
+        session.waitForExit(10000);
+    }
+    ThreeDocumentWindows(const ThreeDocumentWindows &) = delete;
+    ThreeDocumentWindows &operator=(const ThreeDocumentWindows &) = delete;
+
+    // In the order they were opened.
+    void open()
+    {
+        ASSERT_TRUE(display.isRunning());
         session.start({yearPackage(session, QStringLiteral("First")), yearPackage(session, QStringLiteral("Second"))},
                       display.name());
         const QString first = tool.waitForWindow(QStringLiteral("^First"));
@@ -129,23 +290,57 @@ TEST(Program, WindowsCascadeFromTheFrontOneWithTheirWholeFramesOnTheScreen)
         const QString untitled = tool.waitForWindow(QStringLiteral("^Untitled"));
         ASSERT_FALSE(untitled.isEmpty());
         QThread::msleep(500);
+        windows = {first, second, untitled};
+    }
 
+    const FramedDisplay display;
+    ProgramSession session;
+    const XDoTool tool;
+    QStringList windows;
+};
+
+} // namespace
+
+// Each new window's frame, title bar included, steps down and right from the
+// front window's by the same amount, enough to leave the title bar behind it
+// in sight; the first stands at the screen's top-left.
+TEST(Program, EachNewWindowsFrameStepsDownAndRightFromTheFrontOnesLeavingItsTitleBarInSight)
+{
+    for (const WindowFraming framing : {WindowFraming::None, WindowFraming::ByWindowManager}) {
+        SCOPED_TRACE(describe(framing));
+        ThreeDocumentWindows program(framing, QSize(700, 500));
+        ASSERT_NO_FATAL_FAILURE(program.open());
+        QList<QRect> frames;
+        for (const QString &window : std::as_const(program.windows))
+            frames.append(windowOnScreen(program.display.name(), window).frame());
+        const int titleBar = windowOnScreen(program.display.name(), program.windows.constFirst()).frameExtents.top();
+        if (framing == WindowFraming::ByWindowManager) {
+            ASSERT_GT(titleBar, 10) << "the window manager announces its frame";
+        }
+        EXPECT_EQ(frames[0].topLeft(), QPoint(0, 0));
+        const QPoint step = frames[1].topLeft() - frames[0].topLeft();
+        EXPECT_EQ(step.x(), step.y());
+        EXPECT_GE(step.y(), std::max(titleBar, 1)) << "the title bar behind shows";
+        EXPECT_EQ(frames[2].topLeft() - frames[1].topLeft(), step);
+    }
+}
+
+// Windows nearly as large as the screen, so that a cascade step does not
+// fit: two documents given at launch and a new one each get a place of their
+// own, and each frame lies on the screen, title bar included.
+TEST(Program, WindowsCascadeFromTheFrontOneWithTheirWholeFramesOnTheScreen)
+{
+    for (const WindowFraming framing : {WindowFraming::None, WindowFraming::ByWindowManager}) {
+        SCOPED_TRACE(describe(framing));
+        ThreeDocumentWindows program(framing, QSize(1260, 950));
+        ASSERT_NO_FATAL_FAILURE(program.open());
         const QRect screen(0, 0, 1280, 1024);
         QList<QPoint> corners;
-        for (const QString &window : {first, second, untitled}) {
-            const QRect contents = tool.windowGeometry(window);
-            EXPECT_TRUE(screen.contains(contents)) << contents.x() << "," << contents.y();
-            if (framing == WindowFraming::ByWindowManager)
-                EXPECT_GE(contents.top(), 10) << "room for the title bar above the contents";
-            EXPECT_FALSE(corners.contains(contents.topLeft())) << "on top of another window";
-            corners.append(contents.topLeft());
+        for (const QString &window : std::as_const(program.windows)) {
+            const QRect frame = windowOnScreen(program.display.name(), window).frame();
+            EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y();
+            EXPECT_FALSE(corners.contains(frame.topLeft())) << "on top of another window";
+            corners.append(frame.topLeft());
         }
-        tool.key(QStringLiteral("ctrl+q"));
-        if (const QString question = tool.waitForWindow(QStringLiteral("^Orvane$"), 3000); !question.isEmpty()) {
-            tool.focus(question);
-            // Don't Save.
-            tool.key(QStringLiteral("alt+d"));
-        }
-        session.waitForExit(10000);
     }
 }

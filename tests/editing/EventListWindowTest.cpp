@@ -383,6 +383,55 @@ TEST_F(EventListWindowTest, TheSplitRecordsShowingAndWidthAndKeepsTheWidthOnResi
     EXPECT_NEAR(document().settings().eventTableWidth(), 250, 1);
 }
 
+// The divider dragged to give the list more room: it goes to the title until
+// the longest one shows whole, then to the dates until they show their full
+// form with the time, not all of it to the last column.
+TEST_F(EventListWindowTest, ARoomierListWidensTheTitleFirstThenTheDatesUntilTheyShowTheirTimes)
+{
+    const QString longTitle = QStringLiteral("Holiday trip to the mountains with the family");
+    for (int row = 0; row < list().rowCount(); ++row) {
+        Event *shown = event(row);
+        shown->setAllDay(false);
+        shown->setStartDate(CalendarDate(2008, 1, 10 + row, 10, 30));
+    }
+    event(0)->setTitle(longTitle);
+    EventLoopTurn::finish();
+    QApplication::processEvents();
+    const QHeaderView &header = *table().horizontalHeader();
+    const auto width = [&header](int column) { return header.sectionSize(column); };
+    const auto listWidth = [this](double points) {
+        split().listPane()->setDimension(points);
+        QApplication::processEvents();
+        return table().viewport()->width();
+    };
+    const QFontMetrics metrics = table().fontMetrics();
+    const int titleFits = EventTitleDelegate::TextInset + 4 + metrics.horizontalAdvance(longTitle);
+
+    const int narrow = listWidth(250);
+    const int title = width(CalendarEventArrayController::TitleColumn);
+    const int start = width(CalendarEventArrayController::StartDateColumn);
+    const int end = width(CalendarEventArrayController::EndDateColumn);
+    ASSERT_LT(title, titleFits - 20);
+    const int grown = listWidth(250 + (titleFits - title) / 2) - narrow;
+    ASSERT_GT(grown, 0);
+    EXPECT_EQ(width(CalendarEventArrayController::TitleColumn), title + grown);
+    EXPECT_EQ(width(CalendarEventArrayController::StartDateColumn), start);
+    EXPECT_EQ(width(CalendarEventArrayController::EndDateColumn), end);
+
+    listWidth(1000);
+    EXPECT_GE(width(CalendarEventArrayController::TitleColumn), titleFits);
+    const std::pair<int, CalendarDate> dates[]{
+        {CalendarEventArrayController::StartDateColumn, event(0)->startDateAndTime()},
+        {CalendarEventArrayController::EndDateColumn, event(0)->endDateAndTime()}};
+    for (const auto &[column, date] : dates) {
+        SCOPED_TRACE(column);
+        const EventDateText shown =
+            EventDateText::fit(date, false, width(column) - 2 * EventDateDelegate::Inset, metrics, QLocale());
+        EXPECT_EQ(shown.style, EventDateText::Full);
+        EXPECT_FALSE(shown.time.isEmpty());
+    }
+}
+
 TEST(EventListSetUp, NothingIsRecordedWhileTheWindowIsSetUp)
 {
     ScopedUserSetting shownTypes{EventListShownTypes};

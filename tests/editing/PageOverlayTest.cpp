@@ -1,5 +1,7 @@
 #include "PageMouseFixture.h"
 
+#include "document/LayoutIntervalPage.h"
+#include "document/OverlayStatusShown.h"
 #include "document/printing/PrintRun.h"
 #include "document/printing/PrintingState.h"
 #include "platform/strings/LocalizedString.h"
@@ -13,8 +15,10 @@
 #include "support/RenderOutput.h"
 
 #include <QDialog>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -48,6 +52,21 @@ public:
             for (int x = around.left(); x <= around.right(); ++x)
                 count += QColor(screen.pixel(x, y)) == colour;
         return count;
+    }
+
+    // Along a row through a handle's point, above the element's frame (four
+    // pixels thick at 400 %): the handle's left and right sides, four pixels
+    // out, with white between.
+    static bool handleShowsAround(const QImage &screen, const QPoint &centre)
+    {
+        const int y = centre.y() - 3;
+        const auto blackIn = [&](int from, int to) {
+            int count = 0;
+            for (int x = centre.x() + from; x <= centre.x() + to; ++x)
+                count += QColor(screen.pixel(x, y)) == QColor(Qt::black);
+            return count;
+        };
+        return blackIn(-5, -3) == 1 && blackIn(-2, 1) == 0 && blackIn(2, 4) == 1;
     }
 
     int pagesDrawnDuring(const std::function<void()> &action)
@@ -188,22 +207,9 @@ TEST_F(PageOverlayTest, PrintBoundariesStandOneSheetApartTimesTheZoom)
     UserSettings::standard().setBool(false, OVShowPrintBoundaries);
 }
 
-TEST_F(PageOverlayTest, HandlesAreEightScreenPixelsAtEveryZoomAndHideWhileTheSelectionMoves)
+TEST_F(PageOverlayTest, HandlesAreEightScreenPixelsAtEveryZoom)
 {
     document->setSelectedDisplayItems({lower});
-    // Along a row through the top-left handle, above the element's frame
-    // (four pixels thick at 400 %): the handle's left and right sides, four
-    // pixels out, with white between.
-    const auto handleShowsAround = [&](const QImage &screen, const QPoint &centre) {
-        const int y = centre.y() - 3;
-        const auto blackIn = [&](int from, int to) {
-            int count = 0;
-            for (int x = centre.x() + from; x <= centre.x() + to; ++x)
-                count += QColor(screen.pixel(x, y)) == QColor(Qt::black);
-            return count;
-        };
-        return blackIn(-5, -3) == 1 && blackIn(-2, 1) == 0 && blackIn(2, 4) == 1;
-    };
     // (Below 25 % this element is smaller than its handles.)
     for (const double zoom : {25.0, 50.0, 100.0, 400.0}) {
         SCOPED_TRACE(zoom);
@@ -220,18 +226,95 @@ TEST_F(PageOverlayTest, HandlesAreEightScreenPixelsAtEveryZoomAndHideWhileTheSel
         EXPECT_EQ(view().selectedDisplayItemWithControlPointAtPoint(PagePoint(corner - QPointF(3, 3) * pixel)), lower);
         EXPECT_EQ(view().selectedDisplayItemWithControlPointAtPoint(PagePoint(corner - QPointF(5, 5) * pixel)), nullptr);
     }
+}
 
-    setZoomPercent(100);
-    shown->scroll().centreOn(view().viewPoint(PagePoint(handle(*lower, 0))));
-    ShownPageView::settle();
-    press(QPointF(130, 140));
-    dragBy(QPointF(10, 10));
-    dragBy(QPointF(10, 10));
-    ShownPageView::settle();
-    EXPECT_FALSE(handleShowsAround(shown->onScreen(), inWindow(handle(*lower, 0)))) << "none while moving";
-    release();
-    ShownPageView::settle();
-    EXPECT_TRUE(handleShowsAround(shown->onScreen(), inWindow(handle(*lower, 0))));
+// The top-left handle stands still through each of these gestures; no
+// handle shows while one runs, and they are back after the release.
+TEST_F(PageOverlayTest, HandlesHideWhileTheSelectionIsMovedResizedOrTurnedOrABandIsPulled)
+{
+    const struct
+    {
+        const char *name;
+        QPointF press;
+        Qt::KeyboardModifiers modifiers;
+        QPointF by;
+    } gestures[]{
+        {"move", QPointF(130, 140), Qt::NoModifier, QPointF(10, 10)},
+        {"resize", QPointF(200, 160), Qt::NoModifier, QPointF(15, 10)},
+        {"turn", QPointF(200, 160), Qt::ControlModifier, QPointF(0, 20)},
+        {"band", QPointF(400, 400), Qt::ShiftModifier, QPointF(20, 20)},
+    };
+    for (const auto &gesture : gestures) {
+        SCOPED_TRACE(gesture.name);
+        SetUp();
+        document->setSelectedDisplayItems({lower});
+        view().setFocus(Qt::OtherFocusReason);
+        const QPoint corner = inWindow(handle(*lower, 0));
+        ShownPageView::settle();
+        ASSERT_TRUE(handleShowsAround(shown->onScreen(), corner));
+        press(gesture.press, gesture.modifiers);
+        dragBy(gesture.by / 2, gesture.modifiers);
+        dragBy(gesture.by / 2, gesture.modifiers);
+        ShownPageView::settle();
+        EXPECT_TRUE(view().selectionPoints().isEmpty());
+        if (lower->rotation() == 0)
+            EXPECT_FALSE(handleShowsAround(shown->onScreen(), corner));
+        release(gesture.modifiers);
+        ShownPageView::settle();
+        EXPECT_EQ(view().selectionPoints().size(), 1);
+        EXPECT_TRUE(handleShowsAround(shown->onScreen(), inWindow(handle(*lower, 0))));
+        TearDown();
+    }
+}
+
+// An element on the first page only, selected, then another page shown by
+// its command or by undoing a page change: nothing it had selected stays
+// selected, shows handles or takes a drag where they were.
+TEST_F(PageOverlayTest, AnotherPageShownLeavesNothingOfTheOldOneSelected)
+{
+    ASSERT_FALSE(layout->layoutPages().at(1)->containsDisplayItem(lower));
+    const auto expectNothingSelected = [this](const QPointF &handleWas) {
+        EXPECT_TRUE(document->selectedDisplayItems().isEmpty());
+        EXPECT_TRUE(view().selectionPoints().isEmpty());
+        ShownPageView::settle();
+        EXPECT_FALSE(handleShowsAround(shown->onScreen(), inWindow(handleWas)));
+        const std::string before = snapshot();
+        press(handleWas);
+        dragBy(QPointF(20, 20));
+        release();
+        EXPECT_EQ(snapshot(), before);
+    };
+    {
+        SCOPED_TRACE("the next page");
+        document->setSelectedDisplayItems({lower});
+        view().setFocus(Qt::OtherFocusReason);
+        ShownPageView::settle();
+        const QPointF corner = handle(*lower, 0);
+        ASSERT_TRUE(handleShowsAround(shown->onScreen(), inWindow(corner)));
+        layout->nextPage();
+        EventLoopTurn::finish();
+        expectNothingSelected(corner);
+    }
+    {
+        SCOPED_TRACE("a page change undone");
+        DisplayItem *second = addElement(QRectF(300, 300, 100, 60));
+        EventLoopTurn::finish();
+        document->setSelectedDisplayItems({second});
+        const QPointF corner = handle(*second, 0);
+        // Back to the second page, then that change undone.
+        layout->previousPage();
+        EventLoopTurn::finish();
+        layout->nextPage();
+        EventLoopTurn::finish();
+        document->setSelectedDisplayItems({second});
+        view().setFocus(Qt::OtherFocusReason);
+        ShownPageView::settle();
+        ASSERT_TRUE(handleShowsAround(shown->onScreen(), inWindow(corner)));
+        document->undoManager()->undo();
+        EventLoopTurn::finish();
+        ASSERT_EQ(layout->currentPage(), 0);
+        expectNothingSelected(corner);
+    }
 }
 
 TEST_F(PageOverlayTest, TheBubbleSaysWhatThePageIsLentFor)
@@ -255,6 +338,45 @@ TEST_F(PageOverlayTest, TheBubbleSaysWhatThePageIsLentFor)
     layout->setDrawingToWeb(true, 1);
     expectBubble(QStringLiteral("OverlayStatusExporting"));
     layout->setDrawingToWeb(false, 1);
+}
+
+// A print run holds the event loop: the bubble is on the screen before it
+// starts, not only in the page's drawing, and goes after it. An export run
+// lets the window repaint between its pages, where the page is not lent: the
+// bubble stays up the whole run, feedback hidden.
+TEST_F(PageOverlayTest, TheBubbleShowsForAWholeRunAndGoesAfter)
+{
+    document->setSelectedDisplayItems({lower});
+    view().setFocus(Qt::OtherFocusReason);
+    const PageOverlay &overlay = shown->scroll().overlay();
+    const QRect viewport = shown->scroll().viewport()->geometry();
+    const QRectF bubbleText(viewport.center() - QPoint(60, 12), QSize(120, 24));
+    const QRect square = handleSquare(*lower, 0);
+
+    QStringList announced;
+    QObject::connect(document.get(), &CalendarDocument::overlayStatusChanged, &view(),
+                     [&] { announced << overlay.statusText(); });
+    QTemporaryDir folder;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath(QStringLiteral("run.pdf")));
+    document->printing().printOperationWithSettings(printer);
+    EXPECT_EQ(announced, (QStringList{ovString(QStringLiteral("OverlayStatusPrinting")), QString()}));
+
+    {
+        const OverlayStatusShown exporting(*document, ovString(QStringLiteral("OverlayStatusExporting")));
+        ShownPageView::settle();
+        ASSERT_FALSE(view().isLentToOutput());
+        const QImage screen = shown->onScreen();
+        keepRendering(screen, QStringLiteral("overlay-run-status"));
+        EXPECT_EQ(overlay.statusText(), ovString(QStringLiteral("OverlayStatusExporting")));
+        EXPECT_GT(inkIn(screen, bubbleText), 10) << "the bubble's text";
+        EXPECT_NE(QColor(screen.pixel(square.left(), square.center().y())), QColor(Qt::black)) << "no handles";
+    }
+    ShownPageView::settle();
+    const QImage after = shown->onScreen();
+    EXPECT_TRUE(overlay.statusText().isEmpty());
+    EXPECT_EQ(QColor(after.pixel(square.left(), square.center().y())), QColor(Qt::black)) << "the handles are back";
 }
 
 TEST_F(PageOverlayTest, WhilePrintingOrAskingOnlyTheBubbleShows)

@@ -4,8 +4,10 @@
 #include "grids/Grid.h"
 #include "model/CalendarImage.h"
 #include "model/UndoActionNames.h"
+#include "platform/files/UserPictureLibrary.h"
 #include "platform/strings/LocalizedString.h"
 
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -62,6 +64,10 @@ TEST_F(PictureChangeTest, TheCommandIsNamedForWhatItChangesAndChangesItAsOneStep
         window.router().perform(QStringLiteral("changePicture:"));
         EventLoopTurn::finish();
         EXPECT_FALSE(window.document().undoManager()->canUndo()) << "a cancelled panel changes nothing";
+        // In the picture library, or the pictures folder while there is none.
+        const QString library = userOrvanePicturesPath(CreateIfMissing::No);
+        EXPECT_EQ(prompter.openPanels().back().directory,
+                  library.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) : library);
 
         prompter.answerOpenPanel(pictureFile());
         window.router().perform(QStringLiteral("changePicture:"));

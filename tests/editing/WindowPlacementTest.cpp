@@ -3,6 +3,8 @@
 #include <QMargins>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 TEST(WindowPlacement, StoredPlaceThenLastSizeCascadedFromTheFrontWindowWithTheWholeFrameOnTheScreen)
 {
     const QRect screen(0, 30, 1600, 1000);
@@ -30,7 +32,8 @@ TEST(WindowPlacement, StoredPlaceThenLastSizeCascadedFromTheFrontWindowWithTheWh
         {"a last size without height is not used", {}, QSize(800, 0), std::nullopt, QPoint(0, 30), ownSize, true},
         {"larger than the screen: made smaller", {}, QSize(2000, 1500), std::nullopt, QPoint(0, 30), QSize(1598, 975),
          true},
-        {"cascaded from the front window", {}, {}, QRect(100, 80, 902, 725), QPoint(122, 102), ownSize, true},
+        {"cascaded from the front window by its title bar's height", {}, {}, QRect(100, 80, 902, 725),
+         QPoint(124, 104), ownSize, true},
         {"a cascade that would leave the screen goes on from its edges", {}, {}, QRect(680, 300, 902, 725),
          QPoint(0, 30), ownSize, true},
         {"going on from the edges never lands exactly on the front window", {}, QSize(1590, 960),
@@ -44,5 +47,18 @@ TEST(WindowPlacement, StoredPlaceThenLastSizeCascadedFromTheFrontWindowWithTheWh
         EXPECT_EQ(placed.contentSize, c.contentSize);
         EXPECT_EQ(placed.cascaded, c.cascaded);
         EXPECT_TRUE(screen.contains(QRect(placed.frameTopLeft, placed.contentSize.grownBy(frame))));
+    }
+}
+
+TEST(WindowPlacement, ACascadeStepsByItsOwnOffsetOrATallerTitleBar)
+{
+    const QRect screen(0, 0, 1600, 1000);
+    const QRect reference(100, 100, 640, 480);
+    for (const int titleBar : {0, 18, 22, 30}) {
+        SCOPED_TRACE(titleBar);
+        const int step = std::max(titleBar, WindowPlacement::CascadeOffset);
+        const WindowPlacement placed =
+            WindowPlacement::place({{}, {}, QSize(600, 400), reference, screen, QMargins(1, titleBar, 1, 1)});
+        EXPECT_EQ(placed.frameTopLeft, reference.topLeft() + QPoint(step, step));
     }
 }

@@ -1,17 +1,21 @@
+#include "platform/prompt/FilePanelFolders.h"
 #include "platform/prompt/QtPrompter.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "support/ScopedUserSetting.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSortFilterProxyModel>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -290,4 +294,64 @@ TEST(QtPrompter, OpenPanelsForFilesAnswerEveryChosenFileAndHideWhatTheyShouldNot
     EXPECT_EQ(scripted.runOpenPanelForFiles(request), std::nullopt);
     scripted.answerOpenPanel(QStringLiteral("/a"));
     EXPECT_THROW(scripted.runOpenPanelForFiles(request), std::logic_error);
+}
+
+// The program started in a folder of its own, a document saved in another:
+// a panel for a document's window starts beside the document; one for a kind
+// of file chosen before starts where it was chosen; one that names its
+// folder starts there; none starts in the working folder.
+TEST(QtPrompter, PanelsStartBesideTheDocumentOrWhereTheirKindOfFileWasLastChosen)
+{
+    const ScopedUserSetting lastFolders(FilePanelFolders::LastFoldersKey);
+    UserSettings::standard().removeObjectForKey(FilePanelFolders::LastFoldersKey);
+    QTemporaryDir root;
+    for (const char *folder : {"documents/Year.orvane", "elsewhere", "work", "named"})
+        ASSERT_TRUE(QDir(root.path()).mkpath(QLatin1String(folder)));
+    const QDir at(root.path());
+    QFile chosen(at.filePath("elsewhere/list.ics"));
+    ASSERT_TRUE(chosen.open(QIODevice::WriteOnly));
+    chosen.close();
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(at.filePath("work")));
+    QWidget window;
+    window.setWindowFilePath(at.filePath("documents/Year.orvane"));
+
+    // Where the panel starts; it chooses `choose` when given, else it is cancelled.
+    const auto startFolder = [](const FilePanelRequest &request, bool save, const QString &choose = {}) {
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            shown = dialog->directory().absolutePath();
+            if (choose.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(choose);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        if (save)
+            QtPrompter().runSavePanel(request);
+        else
+            QtPrompter().runOpenPanel(request);
+        return shown;
+    };
+    const auto request = [&window](const QStringList &types, bool forWindow = true) {
+        FilePanelRequest made = panel("Files");
+        made.allowedFileTypes = types;
+        made.window = forWindow ? &window : nullptr;
+        return made;
+    };
+    const QStringList events{QStringLiteral("ics")};
+    EXPECT_EQ(startFolder(request(events), false, at.filePath("elsewhere/list.ics")), at.filePath("documents"));
+    EXPECT_EQ(startFolder(request(events), false), at.filePath("elsewhere")) << "where that kind was chosen";
+    EXPECT_EQ(startFolder(request(events), true), at.filePath("elsewhere"));
+    EXPECT_EQ(startFolder(request({QStringLiteral("png")}), true), at.filePath("documents")) << "another kind";
+    FilePanelRequest named = request(events);
+    named.directory = at.filePath("named");
+    EXPECT_EQ(startFolder(named, false), at.filePath("named"));
+    const QString alone = startFolder(request({QStringLiteral("csv")}, false), false);
+    EXPECT_NE(alone, at.filePath("work"));
+    EXPECT_TRUE(QFileInfo(alone).isDir());
+    QDir::setCurrent(started);
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+// How the event list's three columns share a change of the list's width.
+// More room goes first to the title until its longest text fits, then to
+// the two date columns, evenly, until each shows its longest form (the full
+// date with the time), then to the title again. Less room is taken back in
+// the opposite order, never below a column's minimum; what still does not
+// fit scrolls.
+struct EventColumnWidths
+{
+    struct Column
+    {
+        int width = 0;
+        // Where its longest content fits.
+        int wanted = 0;
+        int minimum = 0;
+    };
+
+    Column title;
+    Column start;
+    Column end;
+
+    // Grows (or, below 0, shrinks) the columns by `extra` pixels in all.
+    void share(int extra);
+};
