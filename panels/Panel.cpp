@@ -33,6 +33,7 @@
 #include "platform/notify/NotificationCenter.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/strings/LocalizedString.h"
+#include "widgets/placement/FloatingWindowStacking.h"
 #include "widgets/placement/ScreenLookup.h"
 #include "widgets/placement/WindowScreenPosition.h"
 
@@ -43,7 +44,6 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace {
 
@@ -279,9 +279,7 @@ void Panel::setActiveDocument(CalendarDocument *document)
 
 void Panel::setDocumentWindow(QWidget *window)
 {
-    m_window->winId();
-    if (QWindow *handle = m_window->windowHandle())
-        handle->setTransientParent(window ? window->windowHandle() : nullptr);
+    standOnWindow(*m_window, window);
 }
 
 void Panel::setEditedGridElement(int part)

@@ -1,44 +1,10 @@
 #include "MonthGridPackage.h"
 #include "ScreenPicture.h"
+#include "WindowProperties.h"
 
 namespace {
 
 constexpr qreal FadedOpacity = 0.15;
-
-// The window's opacity as the window manager reads it from the window's
-// property; a window without the property is opaque.
-qreal windowOpacity(const QString &display, const QString &window)
-{
-    QProcess xprop;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    xprop.setProcessEnvironment(environment);
-    xprop.start(QStringLiteral(XPROP_PROGRAM),
-                {QStringLiteral("-id"), window, QStringLiteral("-notype"), QStringLiteral("_NET_WM_WINDOW_OPACITY")});
-    if (!xprop.waitForFinished(5000)) {
-        xprop.kill();
-        xprop.waitForFinished(2000);
-        return -1;
-    }
-    // "_NET_WM_WINDOW_OPACITY = 644245094", or that it is not found.
-    const QString shown = QString::fromLatin1(xprop.readAllStandardOutput());
-    bool read = false;
-    const quint32 value = shown.section(QLatin1Char('='), 1).trimmed().toUInt(&read);
-    return read ? value / qreal(0xffffffffu) : 1.0;
-}
-
-// Waits until the window's opacity is `expected`; answers the last one read.
-qreal waitForOpacity(const QString &display, const QString &window, qreal expected, int milliseconds = 3000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    qreal opacity = windowOpacity(display, window);
-    while (std::abs(opacity - expected) > 0.01 && waited.elapsed() < milliseconds) {
-        QThread::msleep(50);
-        opacity = windowOpacity(display, window);
-    }
-    return opacity;
-}
 
 // The program under a window manager with a calendar open and its panel
 // dragged over the middle of the document's window, where sheets open.
