@@ -52,6 +52,20 @@ TEST_F(PanelOverSheets, ThePrintSheetFadesThePanelAndClosingItBringsThePanelBack
     EXPECT_EQ(session.waitForExit(10000), 0);
 }
 
+// Shift and Control held down as a hand holds them, while the go-to-date
+// sheet has the keyboard: the faded panel shows fully while both are held
+// and fades again when they are let go.
+TEST_F(PanelOverSheets, HoldingShiftAndControlShowsAFadedPanelFully)
+{
+    tool.key(QStringLiteral("ctrl+shift+t"));
+    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Go to Date")).isEmpty());
+    ASSERT_NEAR(panelOpacityReaching(FadedOpacity), FadedOpacity, 0.01);
+    tool.holding(QStringLiteral("shift+ctrl"), [&] { EXPECT_EQ(panelOpacityReaching(1.0), 1.0); });
+    EXPECT_NEAR(panelOpacityReaching(FadedOpacity), FadedOpacity, 0.01);
+    tool.key(QStringLiteral("Escape"));
+    EXPECT_EQ(panelOpacityReaching(1.0), 1.0);
+}
+
 TEST_F(PanelOverSheets, TheQuitQuestionAboutUnsavedChangesFadesThePanel)
 {
     // A text box: the calendar has changes to save.
