@@ -40,7 +40,9 @@ CommandState toggledTitle(bool available, const QString &setting, const char *wh
 
 } // namespace
 
-ApplicationPanels::ApplicationPanels(AppDelegate &delegate) : m_applicationCommands(delegate.applicationCommands())
+ApplicationPanels::ApplicationPanels(AppDelegate &delegate, std::function<QList<QWidget *>()> floatingWindows)
+    : m_applicationCommands(delegate.applicationCommands())
+    , m_floatingWindows(std::move(floatingWindows))
 {
     delegate.hooks().startupInspectors = [this] { startup(); };
     delegate.hooks().saveInspectorStates = [this] { shutdown(); };
@@ -105,6 +107,10 @@ void ApplicationPanels::startup()
     m_registry = std::make_unique<PanelRegistry>();
     m_services = std::make_unique<RegistryPanelServices>(*m_registry);
     m_installed = std::make_unique<ScopedPanelServices>(*m_services);
+    if (m_floatingWindows)
+        for (QWidget *floating : m_floatingWindows())
+            if (floating)
+                m_registry->addFloatingWindow(floating);
     m_registry->startupPanels();
 }
 

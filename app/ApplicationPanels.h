@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class AppDelegate;
@@ -11,6 +13,7 @@ class PanelRegistry;
 class PreferencesWindow;
 class RegistryPanelServices;
 class ScopedPanelServices;
+class QWidget;
 
 // The panels of an interactive run. Made at launch (the panels open at the
 // last quit come back) and installed as the services the lower layers ask
@@ -25,8 +28,11 @@ class ApplicationPanels : public QObject
     Q_OBJECT
 public:
     // Takes the delegate's launch and quit steps for the panels and adds
-    // the panel commands to its application commands.
-    explicit ApplicationPanels(AppDelegate &delegate);
+    // the panel commands to its application commands. `floatingWindows`
+    // answers the program's other floating windows once launching has made
+    // them (the picture browser): they stand with the panels on the active
+    // document's window.
+    explicit ApplicationPanels(AppDelegate &delegate, std::function<QList<QWidget *>()> floatingWindows = {});
     ~ApplicationPanels() override;
 
     // Null before launching has finished and after the quit.
@@ -48,4 +54,5 @@ private:
     std::unique_ptr<ScopedPanelServices> m_installed;
     std::unique_ptr<PreferencesWindow> m_preferences;
     CommandTable &m_applicationCommands;
+    std::function<QList<QWidget *>()> m_floatingWindows;
 };

@@ -7,6 +7,7 @@
 #include "app/PdfPrintJob.h"
 #include "app/PluginFoldersOutOfSight.h"
 #include "app/RunMemory.h"
+#include "app/pictures/PictureBrowser.h"
 #include "app/services/ApplicationServices.h"
 #include "app/update/UpdateCheckRun.h"
 #include "document/CalendarDocument.h"
@@ -88,7 +89,7 @@ int ProgramRun::interactive(const CommandLine &line, const WindowOrder *order)
     AppDelegate delegate(order);
     const ApplicationServices services(delegate);
     // Only a run with a user at the screen has panels and greets a first run.
-    const ApplicationPanels panels(delegate);
+    const ApplicationPanels panels(delegate, [&services] { return QList<QWidget *>{services.pictureBrowser()}; });
     delegate.hooks().showFirstRunPanel = [] { ImageMover::sharedImageMover().showFirstRun(); };
     QObject::connect(&delegate, &AppDelegate::terminated, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     launch(delegate, line.documents);

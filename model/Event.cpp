@@ -451,8 +451,17 @@ void Event::setPictureName(const QString &name)
     if (!style)
         return;
     style->setPictureName(name);
+    // A picture taken away takes its box with it: the next one gets a box of
+    // its own proportions.
+    if (name.isEmpty()) {
+        if (imageWidth() != 0)
+            setImageWidth(0);
+        if (imageHeight() != 0)
+            setImageHeight(0);
+        return;
+    }
     const CalendarImage *picture = style->calendarImage();
-    const QSizeF size = picture && !name.isEmpty() ? picture->nativeImageSize() : QSizeF();
+    const QSizeF size = picture ? picture->nativeImageSize() : QSizeF();
     if (size.isEmpty() || (imageWidth() > 0 && imageHeight() > 0))
         return;
     setImageHeight(DefaultPictureBoxHeight);

@@ -8,10 +8,13 @@
 #include "platform/values/CalendarDate.h"
 #include "platform/values/Clock.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QToolTip>
 
@@ -23,6 +26,30 @@ QString fourDigitYears(QString format)
         format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
     return format;
 }
+
+// The desktop's short time, without the seconds some locales add after the
+// minutes.
+QString hoursAndMinutes(QString format)
+{
+    static const QRegularExpression seconds(QStringLiteral("(?<=m)[^hHmsaApP']*s{1,2}"));
+    return format.remove(seconds);
+}
+
+// What a key may change in the edit.
+struct EditState
+{
+    QString text;
+    int cursor = 0;
+    QString selected;
+
+    explicit EditState(const QLineEdit &edit)
+        : text(edit.text())
+        , cursor(edit.cursorPosition())
+        , selected(edit.selectedText())
+    {
+    }
+    bool operator==(const EditState &) const = default;
+};
 
 } // namespace
 
@@ -37,8 +64,9 @@ BoundDatePicker::BoundDatePicker(std::unique_ptr<BoundValue> value, Form form, Q
         setDisplayFormat(fourDigitYears(QLocale().dateFormat(QLocale::ShortFormat)));
         setCalendarPopup(true);
     } else {
-        setDisplayFormat(QLocale().timeFormat(QLocale::ShortFormat));
+        setDisplayFormat(hoursAndMinutes(QLocale().timeFormat(QLocale::ShortFormat)));
     }
+    lineEdit()->installEventFilter(this);
     m_watch = m_value->observe([this] {
         // What the user is editing stays until the edit ends.
         if (!hasFocus())
@@ -89,7 +117,11 @@ void BoundDatePicker::showBoundValue()
 void BoundDatePicker::commit()
 {
     const QDateTime edited = dateTime();
-    if (edited == m_shown || m_showing)
+    // Seconds are not shown, so they cannot have been changed.
+    const bool sameMinute = m_form == TimeForm && edited.date() == m_shown.date()
+                            && edited.time().hour() == m_shown.time().hour()
+                            && edited.time().minute() == m_shown.time().minute();
+    if (edited == m_shown || sameMinute || m_showing)
         return;
     // A time typed over a marker has no day of its own; the time's setter
     // takes the time alone.
@@ -104,13 +136,31 @@ void BoundDatePicker::commit()
     showBoundValue();
 }
 
+bool BoundDatePicker::canTakeTypedText() const
+{
+    QString typed = text();
+    int position = 0;
+    if (validate(typed, position) == QValidator::Acceptable)
+        return true;
+    // A section left empty is half typed: the edit would make it a zero.
+    for (int section = 0; section < sectionCount(); ++section)
+        if (sectionText(sectionAt(section)).isEmpty())
+            return false;
+    // What the edit completes by itself, as a lone digit of an hour.
+    fixup(typed);
+    return validate(typed, position) == QValidator::Acceptable;
+}
+
 bool BoundDatePicker::takeTypedText()
 {
-    if (hasAcceptableInput()) {
+    if (canTakeTypedText()) {
         interpretText();
         return true;
     }
+    refuseInput();
     showBoundValue();
+    if (m_form == TimeForm)
+        return false;
     const QLocale locale;
     const QString reason = stringWithFormat(ovString(QStringLiteral("DatePickerOutOfRangeFormat")),
                                             {locale.toString(minimumDate(), QLocale::LongFormat),
@@ -119,6 +169,25 @@ bool BoundDatePicker::takeTypedText()
     if (isVisible())
         QToolTip::showText(mapToGlobal(rect().bottomLeft()), reason, this);
     return false;
+}
+
+void BoundDatePicker::refuseInput()
+{
+    QApplication::beep();
+    Q_EMIT inputRefused();
+}
+
+bool BoundDatePicker::showsSpecialText() const
+{
+    return !specialValueText().isEmpty() && dateTime() == minimumDateTime();
+}
+
+// Digits typed next replace the section, as after a Tab into it; a drag that
+// selected text keeps its selection.
+void BoundDatePicker::selectSectionAtCursor()
+{
+    if (hasFocus() && !lineEdit()->hasSelectedText() && !showsSpecialText() && currentSection() != NoSection)
+        setSelectedSection(currentSection());
 }
 
 void BoundDatePicker::watchMonthPopUp()
@@ -131,6 +200,9 @@ void BoundDatePicker::watchMonthPopUp()
 
 bool BoundDatePicker::eventFilter(QObject *watched, QEvent *event)
 {
+    // The edit puts the cursor where the click was once the release is handled.
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease)
+        QMetaObject::invokeMethod(this, &BoundDatePicker::selectSectionAtCursor, Qt::QueuedConnection);
     // The edit has put its own day, the marker's, in the pop-up by now.
     if (m_showsMarker && event->type() == QEvent::Show && watched == calendarWidget()) {
         const CalendarDate today = Clock::today();
@@ -149,8 +221,15 @@ void BoundDatePicker::keyPressEvent(QKeyEvent *event)
 {
     watchMonthPopUp();
     const QCalendarWidget *popUp = calendarPopup() ? calendarWidget() : nullptr;
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !(popUp && popUp->isVisible())) {
-        // A refused date keeps the focus, so its reason stays in view.
+    const bool enter =
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !(popUp && popUp->isVisible());
+    if (enter) {
+        // A time left half typed stays to be finished; a refused date keeps
+        // the focus, so its reason stays in view.
+        if (m_form == TimeForm && !canTakeTypedText()) {
+            refuseInput();
+            return;
+        }
         if (!takeTypedText())
             return;
         commit();
@@ -158,7 +237,24 @@ void BoundDatePicker::keyPressEvent(QKeyEvent *event)
         QWidget::focusNextPrevChild(true);
         return;
     }
+    const EditState before(*lineEdit());
     QDateTimeEdit::keyPressEvent(event);
+    const bool digit = event->text().size() == 1 && event->text().at(0).isDigit();
+    if (digit && EditState(*lineEdit()) == before)
+        refuseInput();
+}
+
+// Tab and Shift+Tab.
+bool BoundDatePicker::focusNextPrevChild(bool next)
+{
+    if (m_form == TimeForm && hasFocus() && !canTakeTypedText()) {
+        refuseInput();
+        return true;
+    }
+    // A placeholder has no sections to step through: the key goes on at once.
+    if (showsSpecialText())
+        return QWidget::focusNextPrevChild(next);
+    return QDateTimeEdit::focusNextPrevChild(next);
 }
 
 void BoundDatePicker::focusOutEvent(QFocusEvent *event)

@@ -25,6 +25,14 @@ class BoundValue;
 // date again and says why in its tooltip. A model date before year 100 is
 // shown as text, kept until the user sets another. Over a marker the first
 // arrow step and the month pop-up start at today.
+//
+// Tab goes to the next section and, from the last one (or from a marker,
+// which has none), on to the next control; Shift+Tab the same backwards. A
+// click in a section selects it, so digits typed next replace it. Times show
+// hours and minutes in the desktop's short form. What cannot be taken is
+// refused with a beep: a key that fits no section, and Enter or Tab over a
+// time left half typed, which keeps the field in edit; a time still half
+// typed when the focus goes elsewhere shows the model's time again.
 class BoundDatePicker : public QDateTimeEdit
 {
     Q_OBJECT
@@ -45,8 +53,13 @@ public:
     static QDateTime firstDateTime();
     static QDateTime lastDateTime();
 
+Q_SIGNALS:
+    // A key or a half-typed value was refused, with a beep.
+    void inputRefused();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void focusOutEvent(QFocusEvent *event) override;
     void stepBy(int steps) override;
     void hideEvent(QHideEvent *event) override;
@@ -55,8 +68,15 @@ protected:
 
 private:
     void showBoundValue();
+    // Whether what was typed is a value, as it stands or as the edit
+    // completes it (no section left empty).
+    bool canTakeTypedText() const;
     // Takes what was typed; false when it was refused.
     bool takeTypedText();
+    void refuseInput();
+    // The placeholder of a marker or of a date the edit cannot show.
+    bool showsSpecialText() const;
+    void selectSectionAtCursor();
     // The month pop-up, made on first use, opens on this month over a marker.
     void watchMonthPopUp();
 

@@ -67,10 +67,14 @@ DayBackgroundTab::DayBackgroundTab(PanelActiveDocumentController &activeDocument
     form->addRow(ovString(QStringLiteral("InspectorElementFill")), m_fillMode);
     form->addRow(ovString(QStringLiteral("InspectorElementFillColors")), colors);
     form->addRow(ovString(QStringLiteral("InspectorElementFillAngle")), m_fillAngle);
-    form->addRow(QString(), m_preview);
+    form->addRow(ovString(QStringLiteral("InspectorElementFillPreview")), m_preview);
     form->addRow(ovString(QStringLiteral("InspectorElementPicture")), m_well);
     form->addRow(QString(), m_well->makeSourceButtons(this));
     form->addRow(QString(), m_inShape);
+    // Without a fill to show, the preview would pass for an empty field.
+    const auto showPreview = [this, form] { form->setRowVisible(m_preview, m_preview->showsVisibleFill()); };
+    connect(m_preview, &DayFillPreview::fillChanged, this, showPreview);
+    showPreview();
 }
 
 DayBackgroundTab::~DayBackgroundTab() = default;

@@ -12,8 +12,8 @@ class PanelActiveDocumentController;
 class PictureWell;
 
 // The day pane's Background tab: the fill of the grid part the panel edits
-// (a colour or a gradient, with its preview) and its picture, each control
-// bound to every style of the part.
+// (a colour or a gradient, with its preview while there is one to show) and
+// its picture, each control bound to every style of the part.
 class DayBackgroundTab : public QWidget
 {
     Q_OBJECT

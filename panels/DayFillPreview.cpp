@@ -1,6 +1,7 @@
 #include "panels/DayFillPreview.h"
 
 #include "grids/DisplayStyleDrawing.h"
+#include "model/DisplayStyle.h"
 #include "panels/GridPartTarget.h"
 #include "platform/bindings/BindingMarker.h"
 #include "platform/bindings/BoundValue.h"
@@ -15,11 +16,15 @@ DayFillPreview::DayFillPreview(GridPartTarget &target, QWidget *parent)
 {
     setObjectName(QStringLiteral("fillPreview"));
     const KeyPathLink styles(&target.targetStyles());
+    const auto changed = [this] {
+        update();
+        Q_EMIT fillChanged();
+    };
     for (const char *key : {"fillMode", "fillColor", "fillEndColor", "fillAngle"}) {
         m_fill.push_back(bindValue(styles, QStringLiteral("selection.") + QLatin1String(key)));
-        m_watches.push_back(m_fill.back()->observe([this] { update(); }));
+        m_watches.push_back(m_fill.back()->observe(changed));
     }
-    m_watches.push_back(target.observe([this] { update(); }));
+    m_watches.push_back(target.observe(changed));
 }
 
 DayFillPreview::~DayFillPreview() = default;
@@ -30,6 +35,12 @@ bool DayFillPreview::showsFill() const
         return false;
     return std::none_of(m_fill.begin(), m_fill.end(),
                         [](const std::unique_ptr<BoundValue> &value) { return isBindingMarker(value->value()); });
+}
+
+bool DayFillPreview::showsVisibleFill() const
+{
+    // The fill mode is bound first.
+    return showsFill() && m_fill.front()->value().toInt() != DisplayStyle::NoFill;
 }
 
 void DayFillPreview::paintEvent(QPaintEvent *)

@@ -21,8 +21,14 @@ public:
 
     // Whether the targets share one fill, which the preview shows.
     bool showsFill() const;
+    // Whether that fill draws anything: a colour or a gradient.
+    bool showsVisibleFill() const;
 
     QSize sizeHint() const override { return {120, 24}; }
+
+Q_SIGNALS:
+    // The targets or their fills changed.
+    void fillChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -12,6 +12,7 @@
 #include "panels/TitleAlignmentButtons.h"
 #include "platform/bindings/BoundValue.h"
 #include "platform/bindings/KeyPathLink.h"
+#include "platform/bindings/ViewBinding.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/text/FontFamilyName.h"
 #include "platform/text/ParagraphStyle.h"
@@ -94,6 +95,8 @@ ElementTitleTab::ElementTitleTab(PanelActiveDocumentController &activeDocument, 
     form->addRow(ovString(QStringLiteral("InspectorTitleAlignment")), alignments);
 
     m_titleWatch = m_titleValue->observe([this] { showTitleLook(); });
+    m_currentPage = bindValue(KeyPathLink(&activeDocument), QStringLiteral("selection.calendar.currentLayout.currentPage"));
+    m_currentPageWatch = m_currentPage->observe([this] { showTokenDates(); });
     showTitleLook();
 }
 
@@ -137,6 +140,21 @@ void ElementTitleTab::showTitleLook()
     for (QWidget *control : {static_cast<QWidget *>(m_font), static_cast<QWidget *>(m_size)})
         control->setEnabled(!elements.isEmpty());
     showAlignment(elements);
+    showTokenDates();
+}
+
+void ElementTitleTab::showTokenDates()
+{
+    const QList<DisplayItem *> elements = selectedElements(m_activeDocument);
+    if (elements.isEmpty()) {
+        m_title->setTokenParams({});
+        return;
+    }
+    const DisplayItem *first = elements.constFirst();
+    const bool onePage = std::all_of(elements.cbegin(), elements.cend(), [first](const DisplayItem *element) {
+        return element->titleCalendarDate() == first->titleCalendarDate() && element->calendar() == first->calendar();
+    });
+    m_title->setTokenParams(onePage ? ElementTitle::tokenParams(*first) : QVariantMap());
 }
 
 void ElementTitleTab::showAlignment(const QList<DisplayItem *> &elements)

@@ -17,7 +17,8 @@ class QToolButton;
 enum class TextAlignment;
 
 // The element pane's Title tab: the title of the selected elements with its
-// date tokens (a pop-up inserts one), its font and size, and its alignment.
+// date tokens (a pop-up inserts one), which show the values of the page the
+// elements are on, its font and size, and its alignment.
 // A font, size or alignment chosen goes to every selected element as one
 // undo step. The alignment the titles share shows checked; none is checked
 // when they differ or nothing is selected.
@@ -36,6 +37,9 @@ public:
 
 private:
     void showTitleLook();
+    // The page's date when the selected elements share one, else the tokens'
+    // sample texts.
+    void showTokenDates();
     void showAlignment(const QList<DisplayItem *> &elements);
     void changeFont();
     void align(TextAlignment alignment);
@@ -43,6 +47,8 @@ private:
     PanelActiveDocumentController &m_activeDocument;
     std::unique_ptr<BoundValue> m_titleValue;
     BindingObservation m_titleWatch;
+    std::unique_ptr<BoundValue> m_currentPage;
+    BindingObservation m_currentPageWatch;
     PanelTokenTextView *m_title;
     QMenu *m_editMenu;
     QToolButton *m_insertDate;

@@ -2,7 +2,6 @@
 
 #include "document/CalendarDocument.h"
 #include "grids/Grid.h"
-#include "panels/PanelLayouts.h"
 #include "panels/ActiveDocumentWatch.h"
 #include "panels/PanelActiveDocumentController.h"
 #include "panels/WeekDayNamesWarning.h"
@@ -37,7 +36,7 @@ QList<Grid *> selectedGrids(const CalendarDocument *document)
 } // namespace
 
 GridWeekDayTable::GridWeekDayTable(PanelActiveDocumentController &activeDocument, QWidget *parent)
-    : QTableWidget(0, 3, parent)
+    : RowsTable(0, 3, parent)
     , m_activeDocument(activeDocument)
 {
     setObjectName(QStringLiteral("gridWeekDays"));
@@ -51,7 +50,6 @@ GridWeekDayTable::GridWeekDayTable(PanelActiveDocumentController &activeDocument
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     connect(this, &QTableWidget::itemChanged, this, &GridWeekDayTable::itemEdited);
-    keepEveryRowShown(*this);
     m_documentWatch = std::make_unique<ActiveDocumentWatch>(
         m_activeDocument, &CalendarDocument::displayItemSelectionChanged, [this] { refreshSoon(); });
     refresh();

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "panels/GridWeekDayRows.h"
+#include "panels/RowsTable.h"
 #include "platform/store/KeyObservation.h"
-
-#include <QTableWidget>
 
 #include <memory>
 #include <vector>
@@ -15,7 +14,7 @@ class PanelActiveDocumentController;
 // (edited once the week-day names warning allows it), shown and first day.
 // A change on a row reaches that day of every selected grid as one step; a
 // row whose day is the last one shown of a grid cannot be hidden.
-class GridWeekDayTable : public QTableWidget
+class GridWeekDayTable : public RowsTable
 {
     Q_OBJECT
 public:

@@ -1,12 +1,11 @@
 #include "panels/GuardedNamesTable.h"
 
-#include "panels/PanelLayouts.h"
 #include "panels/WeekDayNamesWarning.h"
 
 #include <QHeaderView>
 
 GuardedNamesTable::GuardedNamesTable(QString guardLocation, QWidget *parent)
-    : QTableWidget(0, 1, parent)
+    : RowsTable(0, 1, parent)
     , m_guardLocation(std::move(guardLocation))
 {
     horizontalHeader()->hide();
@@ -16,7 +15,6 @@ GuardedNamesTable::GuardedNamesTable(QString guardLocation, QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::SelectedClicked);
-    keepEveryRowShown(*this);
 }
 
 GuardedNamesTable::~GuardedNamesTable() = default;
@@ -28,7 +26,7 @@ bool GuardedNamesTable::edit(const QModelIndex &index, EditTrigger trigger, QEve
                         && (trigger == AllEditTriggers || (editTriggers() & trigger));
     if (begins && !m_guardLocation.isEmpty() && !WeekDayNamesWarning::shared().allowEditing(m_guardLocation))
         return false;
-    return QTableWidget::edit(index, trigger, event);
+    return RowsTable::edit(index, trigger, event);
 }
 
 void GuardedNamesTable::setRowText(int row, const QString &text)

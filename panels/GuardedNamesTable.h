@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QTableWidget>
+#include "panels/RowsTable.h"
 
 // A one-column table of names edited in place, whose edits may first have
 // to pass the week-day names warning at a place (an empty place edits
 // freely).
-class GuardedNamesTable : public QTableWidget
+class GuardedNamesTable : public RowsTable
 {
     Q_OBJECT
 public:

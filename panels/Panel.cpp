@@ -33,8 +33,11 @@
 #include "platform/notify/NotificationCenter.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/strings/LocalizedString.h"
+#include "widgets/placement/FloatingWindowStacking.h"
 #include "widgets/placement/ScreenLookup.h"
 #include "widgets/placement/WindowScreenPosition.h"
+
+#include <algorithm>
 
 #include <QButtonGroup>
 #include <QGuiApplication>
@@ -43,7 +46,6 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace {
 
@@ -227,6 +229,13 @@ PanelTabView *Panel::buildPane(int pane)
         if (pane == m_pane)
             goToPaneTab(pane, tab);
     });
+    // What the tab shows changed size: a document arrived, rows came or went.
+    for (int tab = 0; tab < view->count(); ++tab) {
+        connect(view->page(tab), &PanelTabPage::neededHeightChanged, this, [this, pane, tab] {
+            if (pane == m_pane && tab == m_tab && !m_switching)
+                fitToTab();
+        });
+    }
     return view;
 }
 
@@ -279,9 +288,7 @@ void Panel::setActiveDocument(CalendarDocument *document)
 
 void Panel::setDocumentWindow(QWidget *window)
 {
-    m_window->winId();
-    if (QWindow *handle = m_window->windowHandle())
-        handle->setTransientParent(window ? window->windowHandle() : nullptr);
+    standOnWindow(*m_window, window);
 }
 
 void Panel::setEditedGridElement(int part)
@@ -318,19 +325,29 @@ void Panel::goToPaneTab(int pane, int tab)
         other->setVisible(other == view);
 
     const bool showHelp = UserSettings::standard().boolForKey(OVShowInspectorHelp);
-    PanelTabPage *page = view->page(m_tab);
-    page->ensureContent();
+    view->page(m_tab)->ensureContent();
     for (int i = 0; i < view->count(); ++i)
         view->page(i)->setHelpShown(showHelp);
-    const int height = view->tabBarHeight() + page->neededHeight(Width, showHelp);
-    view->setGeometry(0, 0, Width, view->tabBarHeight() + page->neededHeight(Width, true));
-    // The final size at once: the top edge stays, the bottom follows the tab.
-    m_tabHeight = height - view->tabBarHeight();
-    m_paneView->setFixedHeight(height);
-    m_window->setFixedHeight(m_window->layout()->itemAt(0)->sizeHint().height() + height);
+    fitToTab();
 
     m_window->setWindowTitle(ovString(panelPaneDescription(m_pane).windowTitleKey));
     storeState();
+}
+
+// The final size at once: the top edge stays, the bottom follows the tab,
+// no further than the screen's visible area goes; a tab taller than that
+// gets what there is.
+void Panel::fitToTab()
+{
+    PanelTabView *view = tabView(m_pane);
+    const bool showHelp = UserSettings::standard().boolForKey(OVShowInspectorHelp);
+    const int header = m_window->layout()->itemAt(0)->sizeHint().height();
+    const int wanted = view->tabBarHeight() + view->page(m_tab)->neededHeight(Width, showHelp);
+    const int height = std::max(std::min(wanted, contentHeightRoomOnScreen(*m_window) - header), LeastPaneViewHeight);
+    view->setGeometry(0, 0, Width, height);
+    m_tabHeight = height - view->tabBarHeight();
+    m_paneView->setFixedHeight(height);
+    m_window->setFixedHeight(header + height);
 }
 
 void Panel::goToPreviousPane()
@@ -360,6 +377,8 @@ int Panel::paneViewHeight() const
 
 void Panel::orderFront()
 {
+    // What changed while it was hidden told it nothing.
+    fitToTab();
     m_window->orderFront();
     m_frontStamp = nextFrontStamp();
 }

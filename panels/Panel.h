@@ -47,6 +47,9 @@ class Panel : public QObject
     Q_OBJECT
 public:
     static constexpr int Width = 300;
+    // The least the panel gives its tab bar and tab, however little room
+    // the screen has below the panel's top.
+    static constexpr int LeastPaneViewHeight = 120;
 
     Panel(const PanelState &state, CalendarDocument *activeDocument, PanelStates &states);
     ~Panel() override;
@@ -121,6 +124,7 @@ private:
     PanelTabView *buildPane(int pane);
     QWidget *makeTabContent(int pane, int tab);
     QWidget *makeCalendarTab(int tab);
+    void fitToTab();
     void placeWindow(const std::optional<QPointF> &location);
     void followShowSetting();
     void windowClosing();

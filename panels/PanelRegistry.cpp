@@ -9,6 +9,7 @@
 #include "panels/PanelWindow.h"
 #include "panels/SharedFontDialog.h"
 #include "platform/settings/UserSettings.h"
+#include "widgets/placement/FloatingWindowStacking.h"
 #include "widgets/placement/ScreenLookup.h"
 
 #include <QColorDialog>
@@ -33,12 +34,15 @@ PanelRegistry::~PanelRegistry()
     EditedGridPart::setSource(m_previousGridPartSource);
 }
 
-// The open panels, then the dialogs the panels' controls share.
+// The open panels, the other floating windows, then the dialogs the panels'
+// controls share.
 QList<QWidget *> PanelRegistry::fadingCandidates() const
 {
     QList<QWidget *> windows;
     for (const auto &panel : m_panels)
         windows.append(panel->window());
+    for (const QPointer<QWidget> &floating : m_floatingWindows)
+        windows.append(floating);
     windows.append(BoundColorWell::sharedColorDialog());
     windows.append(sharedFontDialog());
     return windows;
@@ -213,13 +217,22 @@ void PanelRegistry::setActiveDocument(CalendarDocument *document, QWidget *windo
 {
     m_activeDocument = document;
     m_activeWindow = window;
-    if (m_settings.boolForKey(OVShowInspector)) {
-        for (const auto &panel : m_panels) {
+    for (const auto &panel : m_panels) {
+        // Hidden panels keep their document until they show again.
+        if (m_settings.boolForKey(OVShowInspector))
             panel->setActiveDocument(document);
-            panel->setDocumentWindow(window);
-        }
+        panel->setDocumentWindow(window);
     }
+    for (const QPointer<QWidget> &floating : std::as_const(m_floatingWindows))
+        if (floating)
+            standOnWindow(*floating, window);
     m_sheetFading.setDocumentWindow(window);
+}
+
+void PanelRegistry::addFloatingWindow(QWidget *window)
+{
+    m_floatingWindows.append(window);
+    standOnWindow(*window, m_activeWindow);
 }
 
 void PanelRegistry::documentWillClose(const CalendarDocument &document)

@@ -53,8 +53,12 @@ public:
     Panel *makeNewPanelShowingPaneTab(int pane, int tab);
 
     CalendarDocument *activeDocument() const { return m_activeDocument; }
-    // The document whose window is active, and that window (null for none).
+    // The document whose window is active, and that window (null for none),
+    // on which the panels and the other floating windows stand.
     void setActiveDocument(CalendarDocument *document, QWidget *window = nullptr);
+    // A floating window that stands with the panels on the active document's
+    // window and fades with them over its sheets (the picture browser).
+    void addFloatingWindow(QWidget *window);
     // Before a document goes: no panel keeps it, hidden ones included.
     void documentWillClose(const CalendarDocument &document);
 
@@ -113,6 +117,7 @@ private:
     // The window clears it before its document goes.
     CalendarDocument *m_activeDocument = nullptr;
     QPointer<QWidget> m_activeWindow;
+    QList<QPointer<QWidget>> m_floatingWindows;
     bool m_startingPanels = false;
     EditedGridPart::Source m_previousGridPartSource;
     SheetFading m_sheetFading;

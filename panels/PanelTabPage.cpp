@@ -2,6 +2,9 @@
 
 #include "panels/PanelHelpBackgroundView.h"
 
+#include <QEvent>
+
+#include <algorithm>
 #include <utility>
 
 PanelTabPage::PanelTabPage(QWidget *content, PanelHelpBackgroundView *help, QWidget *parent)
@@ -40,6 +43,17 @@ int PanelTabPage::neededHeight(int width, bool showHelp) const
 void PanelTabPage::setHelpShown(bool shown)
 {
     m_help->setVisible(shown);
+    place();
+}
+
+bool PanelTabPage::event(QEvent *event)
+{
+    // Posted here when the controls' own layout has taken a new size.
+    if (event->type() == QEvent::LayoutRequest) {
+        place();
+        Q_EMIT neededHeightChanged();
+    }
+    return QWidget::event(event);
 }
 
 void PanelTabPage::resizeEvent(QResizeEvent *)
@@ -49,8 +63,11 @@ void PanelTabPage::resizeEvent(QResizeEvent *)
 
 void PanelTabPage::place()
 {
-    const int controls = m_content->sizeHint().height();
-    m_content->setGeometry(0, 0, width(), controls);
     const int helpWidth = width() - 2 * HelpMargin;
-    m_help->setGeometry(HelpMargin, controls + HelpMargin, helpWidth, m_help->heightForWidth(helpWidth));
+    const int helpHeight = m_help->heightForWidth(helpWidth);
+    const int helpRoom = m_help->isHidden() ? 0 : helpHeight + 2 * HelpMargin;
+    const int controls = std::max(std::min(height() - helpRoom, m_content->sizeHint().height()),
+                                  m_content->minimumSizeHint().height());
+    m_content->setGeometry(0, 0, width(), controls);
+    m_help->setGeometry(HelpMargin, controls + HelpMargin, helpWidth, helpHeight);
 }

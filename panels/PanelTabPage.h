@@ -8,7 +8,8 @@ class PanelHelpBackgroundView;
 
 // One tab of a pane: its controls at the top and, under them, the strip
 // that explains the tab. The panel is made as tall as the controls need,
-// plus the strip and a margin of 8 above and below it while help is shown.
+// plus the strip and a margin of 8 above and below it while help is shown;
+// given less, the controls take what is left, down to the least they need.
 class PanelTabPage : public QWidget
 {
     Q_OBJECT
@@ -29,7 +30,13 @@ public:
 
     static constexpr int HelpMargin = 8;
 
+Q_SIGNALS:
+    // The controls need another height: rows came or went, a document
+    // arrived.
+    void neededHeightChanged();
+
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -59,7 +59,7 @@ void PanelTabView::showCurrentPage()
         PanelTabPage *page = m_pages[i];
         const bool current = i == m_bar->currentIndex();
         if (current)
-            page->setGeometry(0, barHeight, width(), qMax(page->neededHeight(width(), true), height() - barHeight));
+            page->setGeometry(0, barHeight, width(), height() - barHeight);
         page->setVisible(current);
     }
 }

@@ -6,8 +6,8 @@
 class PanelTabPage;
 class QTabBar;
 
-// A pane: a row of tabs over the page of the selected one, which keeps its
-// own height (the panel clips what lies below the height it gives the pane).
+// A pane: a row of tabs over the page of the selected one, which takes the
+// height the panel gives the pane.
 class PanelTabView : public QWidget
 {
     Q_OBJECT

@@ -17,6 +17,11 @@
 namespace {
 
 constexpr qreal LeastFadedOpacity = 0.05;
+
+// Shift and the keyboard's Control key, held alone: the program reads that
+// key as Command (a Mac's Control is Meta here, the key the desktop keeps
+// for itself).
+constexpr quint32 ShowFullyModifiers = ShiftKeyModifier | CommandKeyModifier;
 constexpr qreal DefaultFadedOpacity = 0.15;
 
 bool isAmong(const QList<QPointer<QWidget>> &windows, const QWidget *window)
@@ -125,8 +130,7 @@ void SheetFading::updateSheetIntersections()
 {
     const QWindow *sheet = sheetOf(m_documentWindow);
     const QRect sheetRect = sheet ? sheet->frameGeometry() : QRect();
-    const bool override = (KeyboardState::currentKeyModifiers() & KeyModifierMask)
-                          == (ShiftKeyModifier | ControlKeyModifier);
+    const bool override = (KeyboardState::currentKeyModifiers() & KeyModifierMask) == ShowFullyModifiers;
     const bool fadingOn = UserSettings::standard().boolForKey(OVFadeInspectorsOverSheets);
     const qreal faded = fadedOpacity();
 

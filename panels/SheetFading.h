@@ -16,9 +16,10 @@ class QWindow;
 // While a sheet (a visible window-modal dialog of the active document's
 // window) lies under a panel, the panel fades to the "fadeInspectorOpacity"
 // setting and lets clicks through to the sheet; when the sheet goes or
-// moves away, the panel comes back. Holding exactly Shift and Control shows
-// faded panels fully; "fadeInspectorsOverSheets" off fades nothing. The
-// candidates are the open panels and the shared colour and font dialogs.
+// moves away, the panel comes back. Holding exactly the Shift and Control
+// keys shows faded panels fully; "fadeInspectorsOverSheets" off fades
+// nothing. The candidates are the open panels, the floating windows that
+// stand with them and the shared colour and font dialogs.
 //
 // A fade moves the opacity by 0.1 every 25 ms on a timer, which runs inside
 // modal loops and drags too; a new check may turn a fade round midway.

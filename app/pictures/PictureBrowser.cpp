@@ -7,10 +7,12 @@
 #include "platform/strings/LocalizedString.h"
 
 #include <QFileInfo>
+#include <QHideEvent>
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtConcurrent/QtConcurrentMap>
 
 PictureThumbnailList::PictureThumbnailList(QWidget *parent) : QListWidget(parent)
@@ -85,10 +87,22 @@ PictureBrowser::~PictureBrowser()
 
 void PictureBrowser::showBrowser()
 {
+    // Placed by the program, which a window manager keeps; otherwise it
+    // would place the window anew, at the first free spot. Told to the
+    // native window, which takes a place it already has as given too.
+    if (QWindow *handle = windowHandle(); m_frame && handle && !isVisible())
+        handle->setGeometry(*m_frame);
     show();
     raise();
     if (!m_loaded)
         reload();
+}
+
+void PictureBrowser::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        m_frame = geometry();
 }
 
 void PictureBrowser::reloadIfVisible()

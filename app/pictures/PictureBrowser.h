@@ -3,7 +3,10 @@
 #include <QFutureWatcher>
 #include <QImage>
 #include <QListWidget>
+#include <QRect>
 #include <QStringList>
+
+#include <optional>
 
 // The list of thumbnails: its pictures drag out as files.
 class PictureThumbnailList : public QListWidget
@@ -28,6 +31,7 @@ public:
 // folder, to drag onto pages; a picture double-clicked goes to the picture
 // well that has the focus. The thumbnails are read off the main thread,
 // so a large folder never holds up the program; a reload starts over.
+// Hidden and shown again, it comes back where it was and as large.
 class PictureBrowser : public QWidget
 {
     Q_OBJECT
@@ -53,9 +57,14 @@ public:
 Q_SIGNALS:
     void thumbnailsLoaded();
 
+protected:
+    void hideEvent(QHideEvent *event) override;
+
 private:
     QStringList m_folders;
     PictureThumbnailList *m_list;
     QFutureWatcher<QImage> m_watcher;
     bool m_loaded = false;
+    // Where it was when hidden; the window manager places it the first time.
+    std::optional<QRect> m_frame;
 };

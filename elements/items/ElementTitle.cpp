@@ -12,12 +12,16 @@
 
 AttributedString ElementTitle::forDisplay(const DisplayItem &item)
 {
-    QVariantMap params;
+    return displayableAttributedStringWithParams(item.titleAttributedString(), tokenParams(item));
+}
+
+QVariantMap ElementTitle::tokenParams(const DisplayItem &item)
+{
     const CalendarDate date = item.titleCalendarDate();
     // Without a page date the calendar is left out too: both fall back together.
-    if (!date.isNull())
-        params = {{DateTokenDateParam, QVariant::fromValue(date)}, {DateTokenCalendarParam, calendarParam(item.calendar())}};
-    return displayableAttributedStringWithParams(item.titleAttributedString(), params);
+    if (date.isNull())
+        return {};
+    return {{DateTokenDateParam, QVariant::fromValue(date)}, {DateTokenCalendarParam, calendarParam(item.calendar())}};
 }
 
 bool ElementTitle::containsDateTokens(const DisplayItem &item)

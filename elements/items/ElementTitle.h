@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -21,6 +22,9 @@ public:
     // Without a page date the tokens fall back on today and the active
     // calendar.
     static AttributedString forDisplay(const DisplayItem &item);
+    // What the title's date tokens are resolved with: the page's date and the
+    // element's calendar; none without a page date.
+    static QVariantMap tokenParams(const DisplayItem &item);
     static bool containsDateTokens(const DisplayItem &item);
 
     // The font the first character is drawn in (text without a font of its

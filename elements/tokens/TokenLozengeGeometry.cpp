@@ -12,24 +12,27 @@ QFont TokenLozengeGeometry::standardFont()
     return QGuiApplication::font();
 }
 
-AttributedString TokenLozengeGeometry::drawableStringForToken(const KWToken *token, TokenTextFor use)
+AttributedString TokenLozengeGeometry::drawableStringForToken(const KWToken *token, TokenTextFor use,
+                                                              const QVariantMap &params)
 {
-    const std::optional<QString> text = token ? token->stringValueWithParams({}, use) : std::nullopt;
+    const std::optional<QString> text = token ? token->stringValueWithParams(params, use) : std::nullopt;
     return AttributedString(text.value_or(QString()), {{FontAttributeName, standardFont()}});
 }
 
-QSizeF TokenLozengeGeometry::cellSizeForToken(const KWToken *token)
+QSizeF TokenLozengeGeometry::cellSizeForToken(const KWToken *token, const QVariantMap &params)
 {
-    qreal width = drawableStringForToken(token, TokenTextFor::UserInterface).size(AttributedString::Measure::OnScreen).width()
+    qreal width = drawableStringForToken(token, TokenTextFor::UserInterface, params)
+                      .size(AttributedString::Measure::OnScreen)
+                      .width()
                   + TitlePadding;
     if (token && token->hasMenu())
         width += MenuPadding;
     return {width, CellHeight};
 }
 
-QSizeF TokenLozengeGeometry::cellSize(const KWToken *token)
+QSizeF TokenLozengeGeometry::cellSize(const KWToken *token, const QVariantMap &params)
 {
-    const QSizeF size = cellSizeForToken(token);
+    const QSizeF size = cellSizeForToken(token, params);
     return {std::ceil(size.width()), size.height()};
 }
 

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QRectF>
 #include <QSizeF>
+#include <QVariantMap>
 
 // The measures of the lozenge a token is drawn as while its text is edited,
 // in a view's units, y growing downward; titles are measured as the view lays
@@ -24,13 +25,15 @@ public:
 
     // The font of lozenge titles: the interface's own.
     static QFont standardFont();
-    // The token's text (none gives an empty text) in the standard font.
-    static AttributedString drawableStringForToken(const KWToken *token, TokenTextFor use);
+    // The token's text (none gives an empty text) in the standard font, with
+    // `params` (TokenConstants.h; none gives the sample texts).
+    static AttributedString drawableStringForToken(const KWToken *token, TokenTextFor use,
+                                                   const QVariantMap &params = {});
 
     // The title's width plus the padding (and the menu's room when the token
     // has a menu); 22 high. cellSize() rounds the width up to a whole point.
-    static QSizeF cellSizeForToken(const KWToken *token);
-    static QSizeF cellSize(const KWToken *token);
+    static QSizeF cellSizeForToken(const KWToken *token, const QVariantMap &params = {});
+    static QSizeF cellSize(const KWToken *token, const QVariantMap &params = {});
 
     // The cell frame inset by 2 on each side, on whole points.
     static QRectF lozengeRect(const QRectF &cellFrame);

@@ -40,9 +40,9 @@ void drawArrow(QPainter *painter, const QRectF &frame)
     painter->fillPath(arrow, Qt::white);
 }
 
-void drawTitle(QPainter *painter, const KWToken *token, const QRectF &frame, bool selected)
+void drawTitle(QPainter *painter, const KWToken *token, const QRectF &frame, bool selected, const QVariantMap &params)
 {
-    AttributedString title = TokenLozengeGeometry::drawableStringForToken(token, TokenTextFor::UserInterface)
+    AttributedString title = TokenLozengeGeometry::drawableStringForToken(token, TokenTextFor::UserInterface, params)
                                  .attributedStringTruncatedToWidth(TokenLozengeGeometry::titleWidthLimit(frame),
                                                                    QStringLiteral("..."), 1,
                                                                    AttributedString::Measure::OnScreen);
@@ -68,7 +68,8 @@ QSizeF KWTokenTextAttachmentCell::intrinsicSize(QTextDocument *document, int pos
     if (format.toCharFormat().objectType() == TokenTextDocument::MarkerObjectType)
         return {0, 0};
     const KWTokenTextAttachmentPointer attachment = TokenTextDocument::tokenAttachmentOf(format);
-    QSizeF size = TokenLozengeGeometry::cellSize(attachment ? attachment->token().get() : nullptr);
+    QSizeF size =
+        TokenLozengeGeometry::cellSize(attachment ? attachment->token().get() : nullptr, m_view->tokenParams());
     if (const qreal available = lineWidth(document); available > 0)
         size.setWidth(std::min(size.width(), std::floor(available)));
     return size;
@@ -83,11 +84,11 @@ void KWTokenTextAttachmentCell::drawObject(QPainter *painter, const QRectF &rect
         return;
     m_view->setTrackingRectForTokenCell(rect, attachment.get(), position);
     drawToken(painter, attachment->token().get(), rect, m_view->isPositionSelected(position),
-              m_view->isMouseInCell(attachment.get()));
+              m_view->isMouseInCell(attachment.get()), m_view->tokenParams());
 }
 
 void KWTokenTextAttachmentCell::drawToken(QPainter *painter, const KWToken *token, const QRectF &frame, bool selected,
-                                          bool mouseIn)
+                                          bool mouseIn, const QVariantMap &params)
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -97,6 +98,6 @@ void KWTokenTextAttachmentCell::drawToken(QPainter *painter, const KWToken *toke
     painter->drawPath(TokenLozengeGeometry::lozengePath(frame));
     if (token && token->hasMenu() && mouseIn)
         drawArrow(painter, frame);
-    drawTitle(painter, token, frame, selected);
+    drawTitle(painter, token, frame, selected, params);
     painter->restore();
 }

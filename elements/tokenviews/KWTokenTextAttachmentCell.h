@@ -24,7 +24,8 @@ public:
     void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *document, int position,
                     const QTextFormat &format) override;
 
-    static void drawToken(QPainter *painter, const KWToken *token, const QRectF &frame, bool selected, bool mouseIn);
+    static void drawToken(QPainter *painter, const KWToken *token, const QRectF &frame, bool selected, bool mouseIn,
+                          const QVariantMap &params);
 
 private:
     KWTokenTextView *m_view;

@@ -250,6 +250,17 @@ void KWTokenTextView::updateCell(const KWTokenTextAttachment *cell)
         viewport()->update(m_tracking.trackingRectForCell(cell).translated(-documentOffset()).toAlignedRect());
 }
 
+void KWTokenTextView::setTokenParams(const QVariantMap &params)
+{
+    if (params == m_tokenParams)
+        return;
+    m_tokenParams = params;
+    // The lozenges take the width of their new texts.
+    document()->markContentsDirty(0, document()->characterCount());
+    resetTokenCellTrackingRects();
+    viewport()->update();
+}
+
 void KWTokenTextView::setPageZoom(std::optional<qreal> zoom)
 {
     if (zoom.has_value() != m_pageZoom.has_value()) {
@@ -494,7 +505,7 @@ void KWTokenTextView::paintEvent(QPaintEvent *event)
         const KWTokenTextAttachmentPointer attachment = TokenTextDocument::tokenAttachmentAt(document(), position);
         if (selection.contains(position) && attachment.get() == cell)
             KWTokenTextAttachmentCell::drawToken(&painter, attachment->token().get(), m_tracking.frameForCell(cell),
-                                                 true, m_tracking.isMouseInCell(cell));
+                                                 true, m_tracking.isMouseInCell(cell), m_tokenParams);
     }
 }
 

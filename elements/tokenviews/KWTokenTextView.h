@@ -50,6 +50,11 @@ public:
     void insertToken(const KWTokenPointer &token);
     void insertToken(const KWTokenPointer &token, TextRange range);
 
+    // What the tokens show their texts for (the date and calendar of a
+    // title's page, TokenConstants.h); none shows their sample texts.
+    void setTokenParams(const QVariantMap &params);
+    const QVariantMap &tokenParams() const { return m_tokenParams; }
+
     // Whatever the owner attaches to the view; the view does not use it.
     QVariant representedObject() const { return m_representedObject; }
     void setRepresentedObject(const QVariant &object) { m_representedObject = object; }
@@ -129,6 +134,7 @@ private:
     std::unique_ptr<TokenMenuPresenter> m_qtMenuPresenter;
     TokenMenuPresenter *m_menuPresenter;
     QVariant m_representedObject;
+    QVariantMap m_tokenParams;
     // The selection the rules last settled on: what a new proposal came from.
     TextRange m_lastSelection;
     bool m_applyingRules = false;

@@ -11,15 +11,19 @@
 #include "platform/settings/UserSettings.h"
 #include "platform/strings/LocalizedString.h"
 #include "widgets/WidgetsConstants.h"
+#include "widgets/placement/WindowScreenPosition.h"
 #include "widgets/toolbar/KWToolbar.h"
 #include "widgets/toolbar/KWToolbarItem.h"
 #include "widgets/toolbar/ToolbarDescription.h"
 
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -74,6 +78,7 @@ PreferencesWindow::PreferencesWindow(QWidget *parent)
         width = std::max(width, pane->sizeHint().width());
     }
     m_paneArea->setFixedWidth(std::max(width, 480));
+    m_paneArea->installEventFilter(this);
     setCentralWidget(m_paneArea);
     if (m_toolbar) {
         m_toolbar->setToolbarDelegate(this);
@@ -154,14 +159,7 @@ void PreferencesWindow::goToPrefPane(const QString &identifier)
 
     QWidget *pane = m_panes.at(size_t(index));
     QWidget *old = m_currentPane;
-    // The window takes the pane's height at once, its top edge where it was.
-    const int height = pane->sizeHint().height();
-    m_paneArea->setFixedHeight(height);
-    for (QWidget *each : m_panes)
-        each->setGeometry(0, 0, m_paneArea->width(), height);
-    const QPoint topLeft = pos();
-    setFixedSize(m_paneArea->width(), (m_toolbar ? m_toolbar->sizeHint().height() : 0) + height);
-    move(topLeft);
+    fitToPane(*pane);
 
     finishFade();
     if (isVisible() && old) {
@@ -177,6 +175,30 @@ void PreferencesWindow::goToPrefPane(const QString &identifier)
             control->setFocus(Qt::OtherFocusReason);
             break;
         }
+}
+
+// The window takes the pane's height at once, its top edge where it was, and
+// ends on the screen: a pane taller than that gets what there is, where its
+// lists scroll.
+void PreferencesWindow::fitToPane(QWidget &pane)
+{
+    const int toolbar = m_toolbar ? m_toolbar->sizeHint().height() : 0;
+    const int room = contentHeightRoomOnScreen(*this) - toolbar;
+    const int height = std::max(std::min(pane.sizeHint().height(), room), pane.minimumSizeHint().height());
+    m_paneArea->setFixedHeight(height);
+    for (QWidget *each : m_panes)
+        each->setGeometry(0, 0, m_paneArea->width(), height);
+    const QPoint topLeft = pos();
+    setFixedSize(m_paneArea->width(), toolbar + height);
+    move(topLeft);
+}
+
+bool PreferencesWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A pane's own layout took a new size: rows came or went.
+    if (watched == m_paneArea && event->type() == QEvent::LayoutRequest && m_currentPane)
+        fitToPane(*m_currentPane);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void PreferencesWindow::fadeBetween(QWidget *from, QWidget *to)

@@ -18,7 +18,8 @@ class PreferencesUpdatePane;
 // The window that edits the user settings: a toolbar of six panes (from the
 // "PreferencesToolbar" description) over the pane shown. Choosing a pane
 // cross-fades to it; the window takes the pane's height at once with its
-// top edge kept (the fade is only how it looks). The pane shown and the
+// top edge kept (the fade is only how it looks), and again whenever the
+// pane's needs change, within the screen. The pane shown and the
 // window's place are kept in the user settings; the first opening without
 // a saved place centres the window.
 class PreferencesWindow : public QMainWindow, public KWToolbarDelegate
@@ -51,6 +52,7 @@ public:
     PreferencesEventPane *eventPane() const { return m_event; }
 
     void finishSettingUpToolbarItem(KWToolbarItem &item, KWToolbar &toolbar, ToolbarItemUse use) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 public Q_SLOTS:
     // The toolbar items' action.
@@ -65,6 +67,7 @@ protected:
 
 private:
     int indexOfPane(const QString &identifier) const;
+    void fitToPane(QWidget &pane);
     void fadeBetween(QWidget *from, QWidget *to);
     void finishFade();
 

@@ -1,33 +1,10 @@
 #include "MonthGridPackage.h"
 #include "ScreenPicture.h"
+#include "WindowProperties.h"
 
 namespace {
 
 constexpr qreal FadedOpacity = 0.15;
-
-// The window's opacity as the window manager reads it from the window's
-// property; a window without the property is opaque.
-qreal windowOpacity(const QString &display, const QString &window)
-{
-    // "644245094", or nothing when it is not set.
-    const QString shown = windowProperty(display, window, QStringLiteral("_NET_WM_WINDOW_OPACITY"));
-    bool read = false;
-    const quint32 value = shown.toUInt(&read);
-    return read ? value / qreal(0xffffffffu) : 1.0;
-}
-
-// Waits until the window's opacity is `expected`; answers the last one read.
-qreal waitForOpacity(const QString &display, const QString &window, qreal expected, int milliseconds = 3000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    qreal opacity = windowOpacity(display, window);
-    while (std::abs(opacity - expected) > 0.01 && waited.elapsed() < milliseconds) {
-        QThread::msleep(50);
-        opacity = windowOpacity(display, window);
-    }
-    return opacity;
-}
 
 // The program under a window manager with a calendar open and its panel
 // dragged over the middle of the document's window, where sheets open.
@@ -73,6 +50,20 @@ TEST_F(PanelOverSheets, ThePrintSheetFadesThePanelAndClosingItBringsThePanelBack
     tool.focus(document);
     tool.key(QStringLiteral("ctrl+q"));
     EXPECT_EQ(session.waitForExit(10000), 0);
+}
+
+// Shift and Control held down as a hand holds them, while the go-to-date
+// sheet has the keyboard: the faded panel shows fully while both are held
+// and fades again when they are let go.
+TEST_F(PanelOverSheets, HoldingShiftAndControlShowsAFadedPanelFully)
+{
+    tool.key(QStringLiteral("ctrl+shift+t"));
+    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Go to Date")).isEmpty());
+    ASSERT_NEAR(panelOpacityReaching(FadedOpacity), FadedOpacity, 0.01);
+    tool.holding(QStringLiteral("shift+ctrl"), [&] { EXPECT_EQ(panelOpacityReaching(1.0), 1.0); });
+    EXPECT_NEAR(panelOpacityReaching(FadedOpacity), FadedOpacity, 0.01);
+    tool.key(QStringLiteral("Escape"));
+    EXPECT_EQ(panelOpacityReaching(1.0), 1.0);
 }
 
 TEST_F(PanelOverSheets, TheQuitQuestionAboutUnsavedChangesFadesThePanel)

@@ -1,6 +1,4 @@
-#include "ProgramSession.h"
-
-#include "GridPages.h"
+#include "EventPackage.h"
 
 #include "document/DocumentLifecycle.h"
 #include "document/CalendarLayout.h"
@@ -20,26 +18,6 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-
-namespace {
-
-// A calendar of 2025 with one event on Monday 6 January, saved as a package.
-QString packageWithOneEvent(const ProgramSession &session)
-{
-    GridPages year({CalendarDate(2025, 1, 1), 12, QSizeF(576, 756), std::nullopt});
-    auto *event = year.document().managedObjectContext()->insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
-    event->setupAfterInsert();
-    event->setupAppearanceAfterInsert();
-    year.document().calendar()->addEventsObject(event);
-    event->setStartDate(CalendarDate(2025, 1, 6));
-    event->setTitle(QStringLiteral("Swim"));
-    EventLoopTurn::finish();
-    const QString path = session.work(QStringLiteral("Year.orvane"));
-    EXPECT_FALSE(DocumentPackage::saveAs(year.document(), path).has_value());
-    return path;
-}
-
-} // namespace
 
 // The repeat pop-up of a panel beside the document: Custom, every two weeks
 // with Sunday ticked besides the start's Monday, saved with the keyboard; the

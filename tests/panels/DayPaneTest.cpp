@@ -20,6 +20,8 @@
 #include "panels/SharedFontDialog.h"
 
 #include <QFontDialog>
+#include <QFormLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -168,6 +170,28 @@ TEST_F(DayPaneTest, ShapesThatDifferShowNoShapeAndNoParameters)
     EXPECT_EQ(display.shapePopUp()->currentIndex(), -1);
     EXPECT_FALSE(display.shapeParameterSlider()->isVisible());
     EXPECT_FALSE(display.starDepthSlider()->isVisible());
+}
+
+// The preview stands under the gradient angle only with a fill to show, and
+// says what it is: a blank box without a label passed for an empty field.
+TEST_F(DayPaneTest, ThePreviewIsLabelledAndShownOnlyWithAFill)
+{
+    DayBackgroundTab background(controller, *target);
+    background.show();
+    DayFillPreview *preview = background.fillPreview();
+    const auto *form = qobject_cast<QFormLayout *>(background.layout());
+    ASSERT_NE(form, nullptr);
+    const auto *label = qobject_cast<QLabel *>(form->labelForField(preview));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Preview:"));
+    for (const auto &[mode, shown] : {std::pair{DisplayStyle::NoFill, false}, std::pair{DisplayStyle::SolidFill, true},
+                                      std::pair{DisplayStyle::GradientFill, true}, std::pair{DisplayStyle::NoFill, false}}) {
+        for (DisplayStyle *style : masters())
+            style->setFillMode(mode);
+        EventLoopTurn::finish();
+        EXPECT_EQ(preview->isVisibleTo(&background), shown) << mode;
+        EXPECT_EQ(label->isVisibleTo(&background), shown) << mode;
+    }
 }
 
 TEST_F(DayPaneTest, ThePreviewShowsTheSharedFillAndNothingWhereFillsDiffer)

@@ -1,5 +1,8 @@
 #include "ElementFixture.h"
 
+#include "elements/tokens/OVDateToken.h"
+#include "elements/tokens/TokenLozengeGeometry.h"
+#include "elements/tokens/TokenString.h"
 #include "elements/tokenviews/OVDateTokenTextView.h"
 #include "elements/tokenviews/PanelTokenTextView.h"
 #include "model/UndoActionNames.h"
@@ -30,6 +33,32 @@ protected:
 };
 
 } // namespace
+
+// A title of a month token and a year token on every page: in the tab they
+// read the month and year of the page shown, not a sample date, and follow
+// the page.
+TEST_F(ElementTitleTabTest, TheTitlesDateTokensShowTheValuesOfThePageShown)
+{
+    AttributedString title = *tokenStringWithToken(OVDateToken::monthToken());
+    title.append(AttributedString(QStringLiteral(" ")));
+    title.append(*tokenStringWithToken(OVDateToken::yearToken()));
+    for (DisplayItem *element : {first, second})
+        element->setTitleAttributedString(title);
+    const auto shown = [this] {
+        QStringList texts;
+        for (const KWTokenPointer &token : tokens(tab->titleView()->attributedString()))
+            texts << TokenLozengeGeometry::drawableStringForToken(token.get(), TokenTextFor::UserInterface,
+                                                                 tab->titleView()->tokenParams())
+                         .string();
+        return texts.join(QLatin1Char('|'));
+    };
+    for (const auto &[page, month] : {std::pair{2, "March"}, std::pair{4, "May"}}) {
+        layout->setCurrentPage(page);
+        turn();
+        EXPECT_TRUE(shown().contains(QLatin1String(month))) << shown().toStdString();
+        EXPECT_TRUE(shown().contains(QStringLiteral("2008"))) << shown().toStdString();
+    }
+}
 
 TEST_F(ElementTitleTabTest, AFontChosenGoesToEverySelectedTitleAsOneStep)
 {

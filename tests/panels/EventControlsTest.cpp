@@ -8,11 +8,13 @@
 #include "platform/bindings/KeyPathLink.h"
 #include "platform/bindings/ViewBinding.h"
 #include "platform/strings/LocalizedString.h"
+#include "support/ScopedDefaultLocale.h"
 #include "support/ScopedEnvironmentVariable.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QLocale>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -78,10 +80,119 @@ protected:
         return picker;
     }
 
+    // A click in the picker's text just before character `index`.
+    void clickAt(int index)
+    {
+        QLineEdit *text = picker->findChild<QLineEdit *>();
+        text->setCursorPosition(index);
+        const QPoint at = text->inputMethodQuery(Qt::ImCursorRectangle).toRect().center() + QPoint(2, 0);
+        text->setCursorPosition(0);
+        QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, at);
+        QCoreApplication::processEvents();
+    }
+
     BoundDatePicker *picker = nullptr;
 };
 
 } // namespace
+
+// Tab steps through the sections and leaves after the last; Shift+Tab leaves
+// before the first. A marker has no sections: the key goes on at once.
+TEST_F(DatePickerTest, TabLeavesAfterTheLastSectionAndShiftTabBeforeTheFirst)
+{
+    second->setStartDateAndTime(CalendarDate(2008, 3, 12, 18, 30));
+    settle();
+    undo()->removeAllActions();
+    const KeyPathLink firstEvent(first);
+    const QList<BoundDatePicker *> pickers{
+        new BoundDatePicker(bindValue(firstEvent, QStringLiteral("startDate")), BoundDatePicker::DateForm, &window),
+        new BoundDatePicker(bindValue(firstEvent, QStringLiteral("startTime")), BoundDatePicker::TimeForm, &window),
+    };
+    for (BoundDatePicker *each : pickers)
+        layout->addWidget(each);
+    select({first, second});
+    show(makePicker("startTime", BoundDatePicker::TimeForm));
+    ASSERT_TRUE(picker->showsMarker()) << "the times differ";
+    const QList<QWidget *> order{before, pickers[0], pickers[1], picker, after};
+    for (qsizetype i = 1; i + 1 < order.size(); ++i) {
+        auto *each = static_cast<BoundDatePicker *>(order[i]);
+        SCOPED_TRACE(each->text().toStdString());
+        each->setFocus(Qt::TabFocusReason);
+        each->setCurrentSectionIndex(0);
+        const int sections = each->showsMarker() ? 0 : each->sectionCount();
+        for (int section = 1; section < sections; ++section)
+            QTest::keyClick(each, Qt::Key_Tab);
+        EXPECT_TRUE(each->hasFocus()) << "still on the last section";
+        QTest::keyClick(each, Qt::Key_Tab);
+        EXPECT_TRUE(order[i + 1]->hasFocus());
+        each->setFocus(Qt::TabFocusReason);
+        each->setCurrentSectionIndex(0);
+        QTest::keyClick(each, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(order[i - 1]->hasFocus());
+    }
+    EXPECT_FALSE(undo()->canUndo());
+}
+
+// Hours and minutes as the desktop shows a short time; a click in a section
+// and digits set it; a time left half typed is refused with a beep and
+// stays to be finished, and a digit that fits no time is refused too.
+TEST_F(DatePickerTest, TimesShowHoursAndMinutesTakeDigitsAfterAClickAndRefuseWhatIsNoTime)
+{
+    first->setStartDateAndTime(CalendarDate(2008, 3, 10, 7, 5, 45));
+    settle();
+    undo()->removeAllActions();
+    select({first});
+    for (const QLocale::Country country : {QLocale::Germany, QLocale::UnitedStates}) {
+        const ScopedDefaultLocale locale(QLocale(QLocale::AnyLanguage, country));
+        const BoundDatePicker shown(bindEvents(QStringLiteral("startTime")), BoundDatePicker::TimeForm);
+        EXPECT_TRUE(shown.text().startsWith(QStringLiteral("7:05")) || shown.text() == QStringLiteral("07:05"))
+            << shown.text().toStdString();
+        EXPECT_FALSE(shown.text().contains(QStringLiteral("45"))) << shown.text().toStdString();
+    }
+    const ScopedDefaultLocale locale(QLocale(QLocale::German, QLocale::Germany));
+    show(makePicker("startTime", BoundDatePicker::TimeForm));
+    QSignalSpy refused(picker, &BoundDatePicker::inputRefused);
+    QTest::keyClick(picker, Qt::Key_Enter);
+    EXPECT_FALSE(undo()->canUndo()) << "the hidden seconds are no change";
+
+    picker->setFocus();
+    clickAt(3);
+    QTest::keyClicks(picker, QStringLiteral("30"));
+    QTest::keyClick(picker, Qt::Key_Enter);
+    EXPECT_EQ(first->startDateAndTime().hourOfDay(), 7);
+    EXPECT_EQ(first->startDateAndTime().minuteOfHour(), 30);
+    EXPECT_EQ(refused.count(), 0);
+    settle();
+    undo()->removeAllActions();
+
+    picker->setFocus();
+    clickAt(0);
+    QTest::keyClicks(picker, QStringLiteral("9"));
+    QTest::keyClick(picker, Qt::Key_Enter);
+    EXPECT_EQ(first->startDateAndTime().hourOfDay(), 9) << "a digit alone is the hour";
+    settle();
+    undo()->removeAllActions();
+
+    picker->setFocus();
+    clickAt(3);
+    QTest::keyClick(picker, Qt::Key_Backspace);
+    const QString halfTyped = picker->text();
+    for (const Qt::Key key : {Qt::Key_Enter, Qt::Key_Tab}) {
+        QTest::keyClick(picker, key);
+        EXPECT_TRUE(picker->hasFocus()) << "stays in edit";
+        EXPECT_EQ(picker->text(), halfTyped);
+    }
+    EXPECT_EQ(refused.count(), 2);
+    QTest::mouseClick(after, Qt::LeftButton);
+    EXPECT_EQ(refused.count(), 3);
+    EXPECT_EQ(picker->text(), QStringLiteral("09:30")) << "the model's time again";
+    EXPECT_FALSE(undo()->canUndo());
+
+    picker->setFocus();
+    clickAt(0);
+    QTest::keyClicks(picker, QStringLiteral("25"));
+    EXPECT_EQ(refused.count(), 4) << "no hour 25";
+}
 
 TEST_F(DatePickerTest, ArrowKeysWriteOnceWhenTheFocusLeaves)
 {

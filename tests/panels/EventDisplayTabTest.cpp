@@ -188,6 +188,19 @@ TEST_F(EventDisplayTabTest, ThePictureWellGivesEveryEventThePictureAsOneStep)
     EXPECT_EQ(well->shownImage().pixelColor(1, 1), QColor(Qt::red));
     EXPECT_EQ(undo()->undoActionName(), localizedUndoActionName("ChangePictureActionName"));
 
+    // Taken away, the picture takes its box along, in the same step.
+    well->setFocus();
+    QTest::keyClick(well, Qt::Key_Delete);
+    EventLoopTurn::finish();
+    for (const char *field : {"imageWidth", "imageHeight"})
+        EXPECT_EQ(tab.findChild<BoundTextField *>(QLatin1String(field))->text(), QStringLiteral("0.0 pt")) << field;
+    EXPECT_EQ(first->imageDrawSize(), QSizeF(0, 0));
+    EXPECT_EQ(second->imageDrawSize(), QSizeF(0, 0));
+    undo()->undo();
+    EventLoopTurn::finish();
+    EXPECT_EQ(second->imageDrawSize(), QSizeF(2 * Event::DefaultPictureBoxHeight, Event::DefaultPictureBoxHeight));
+    EXPECT_EQ(well->shownImage().pixelColor(1, 1), QColor(Qt::red));
+
     undo()->undo();
     EventLoopTurn::finish();
     EXPECT_EQ(first->image(), nullptr);

@@ -23,6 +23,8 @@
 #include "widgets/toolbar/KWToolbarItem.h"
 
 #include <QFontDialog>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QToolButton>
@@ -273,6 +275,41 @@ TEST_F(PreferencesWindowTest, TheNameListsGrowAndShrink)
     days->selectRow(0);
     EXPECT_FALSE(removeDay->isEnabled()) << "the last name stays";
     EXPECT_EQ(intervalNamesOfList(settings().objectForKey(OVWeekDayNames))->size(), 1);
+}
+
+// Names added to a list: the window grows so that the list shows them all
+// with its + and − buttons under it; past what the screen holds, the window
+// ends on the screen, the list scrolls and the buttons stay under it.
+TEST_F(PreferencesWindowTest, TheNameListsKeepTheirButtonsUnderThemAsTheyGrow)
+{
+    window->goToPrefPane(QStringLiteral("IntervalNamesPrefs"));
+    window->openPreferences();
+    const QRect screen = window->screen()->availableGeometry();
+    window->move(screen.topLeft() + QPoint(40, 40));
+    PreferencesNamesPane *names = window->namesPane();
+    PreferenceNamesTable *months = names->monthNamesTable();
+    auto *add = names->findChild<QToolButton *>(QStringLiteral("monthNamesAdd"));
+    const auto inWindow = [this](const QWidget *widget) {
+        return QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());
+    };
+    const auto addNames = [&](int count) {
+        for (int name = 0; name < count; ++name)
+            add->click();
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+    };
+    const int before = window->height();
+
+    addNames(3);
+    EXPECT_GT(window->height(), before);
+    EXPECT_GE(months->viewport()->height(), months->verticalHeader()->length()) << "every name shows";
+    EXPECT_GE(inWindow(add).top(), inWindow(months).bottom());
+
+    addNames(60);
+    EXPECT_LE(window->frameGeometry().bottom(), screen.bottom());
+    EXPECT_TRUE(months->verticalScrollBar()->isVisible()) << "the list scrolls";
+    EXPECT_GE(inWindow(add).top(), inWindow(months).bottom());
+    EXPECT_LE(inWindow(add).bottom(), window->height());
 }
 
 TEST_F(PreferencesWindowTest, TheFontButtonOpensTheDialogOnTheFieldsFont)

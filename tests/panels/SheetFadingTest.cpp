@@ -101,7 +101,8 @@ TEST_F(SheetFadingTest, ShiftAndControlShowTheFadedPanelAndTheSettingTurnsFading
     sheet.show();
     stepsToEnd();
     {
-        const ScopedKeyModifiers held(ShiftKeyModifier | ControlKeyModifier);
+        // What a keyboard's Shift and Control keys give.
+        const ScopedKeyModifiers held(keyModifiersFromQt(Qt::ShiftModifier | Qt::ControlModifier));
         fading().updateSheetIntersections();
         stepsToEnd();
         EXPECT_EQ(opacity(covered), 1.0);
@@ -110,7 +111,7 @@ TEST_F(SheetFadingTest, ShiftAndControlShowTheFadedPanelAndTheSettingTurnsFading
     stepsToEnd();
     EXPECT_EQ(opacity(covered), 0.15) << "letting go fades it again";
     {
-        const ScopedKeyModifiers held(ShiftKeyModifier | ControlKeyModifier | OptionKeyModifier);
+        const ScopedKeyModifiers held(keyModifiersFromQt(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
         fading().updateSheetIntersections();
         EXPECT_FALSE(fading().isFading()) << "a third key is no override";
     }

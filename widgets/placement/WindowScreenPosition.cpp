@@ -113,6 +113,13 @@ void moveFullyOnScreenWithPoint(QWidget &window, const QPointF &point)
     moveWindowFrameTo(window, windowFrameMovedFullyOnScreenWithPoint(window.frameGeometry(), point));
 }
 
+int contentHeightRoomOnScreen(const QWidget &window)
+{
+    const QRect contents = window.geometry();
+    const int frameBelow = window.frameGeometry().bottom() - contents.bottom();
+    return window.screen()->availableGeometry().bottom() + 1 - contents.top() - frameBelow;
+}
+
 QRectF windowFrameCenteredOnScreen(const QRectF &windowFrame, const QRectF &screenFrame, ScreenPlace place)
 {
     QRectF placed = windowFrame;

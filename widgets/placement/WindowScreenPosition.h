@@ -65,6 +65,9 @@ QRectF windowFrameMovedFullyOnScreen(const QRectF &frame, const QScreen &screen,
 QRectF windowFrameMovedFullyOnScreenWithPoint(const QRectF &frame, const QPointF &point);
 // The window itself, moved only when it has to.
 void moveFullyOnScreenWithPoint(QWidget &window, const QPointF &point);
+// The height the window's contents may take with its top edge where it is,
+// so that its frame ends on the visible area of its screen.
+int contentHeightRoomOnScreen(const QWidget &window);
 
 // The standard places of a window on a screen, each centred horizontally;
 // the values are the modes callers have always stored.

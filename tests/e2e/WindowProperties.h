@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ProgramSession.h"
+
+#include <cmath>
+
+// What xprop answers on the display; empty when it does not answer in time.
+inline QString xprop(const QString &display, const QStringList &arguments)
+{
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral(XPROP_PROGRAM), arguments);
+    if (!tool.waitForFinished(5000)) {
+        tool.kill();
+        tool.waitForFinished(2000);
+        return {};
+    }
+    return QString::fromLatin1(tool.readAllStandardOutput());
+}
+
+// The window ids, in decimal as xdotool names them, after the "#" of a
+// property of windows ("NAME(WINDOW): window id # 0x400006, 0x40000d").
+inline QStringList windowIdsOf(const QString &property)
+{
+    QStringList ids;
+    for (const QString &hex : property.section(QLatin1Char('#'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        ids.append(QString::number(hex.trimmed().toULongLong(nullptr, 16)));
+    return ids;
+}
+
+// The windows the window manager manages, from the bottom of the stack up.
+inline QStringList windowsBottomToTop(const QString &display)
+{
+    return windowIdsOf(xprop(display, {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}));
+}
+
+// The window the window stands on (WM_TRANSIENT_FOR); empty for none.
+inline QString transientParentOf(const QString &display, const QString &window)
+{
+    return windowIdsOf(xprop(display, {QStringLiteral("-id"), window, QStringLiteral("WM_TRANSIENT_FOR")})).value(0);
+}
+
+// The window's opacity as the window manager reads it from the window's
+// property; a window without the property is opaque.
+inline qreal windowOpacity(const QString &display, const QString &window)
+{
+    // "_NET_WM_WINDOW_OPACITY = 644245094", or that it is not found.
+    const QString shown = xprop(display, {QStringLiteral("-id"), window, QStringLiteral("-notype"),
+                                          QStringLiteral("_NET_WM_WINDOW_OPACITY")});
+    if (shown.isEmpty())
+        return -1;
+    bool read = false;
+    const quint32 value = shown.section(QLatin1Char('='), 1).trimmed().toUInt(&read);
+    return read ? value / qreal(0xffffffffu) : 1.0;
+}
+
+// Waits until the window's opacity is `expected`; answers the last one read.
+inline qreal waitForOpacity(const QString &display, const QString &window, qreal expected, int milliseconds = 3000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    qreal opacity = windowOpacity(display, window);
+    while (std::abs(opacity - expected) > 0.01 && waited.elapsed() < milliseconds) {
+        QThread::msleep(50);
+        opacity = windowOpacity(display, window);
+    }
+    return opacity;
+}
