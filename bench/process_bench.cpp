@@ -74,8 +74,8 @@ QByteArray basicDate(const CalendarDate &date, bool allDay)
     const QByteArray day = date.descriptionDateOnly().toLatin1();
     if (allDay)
         return day;
-    return day + QStringLiteral("T%1%200").arg(date.hourOfDay(), 2, 10, QChar(u'0'))
-                     .arg(date.minuteOfHour(), 2, 10, QChar(u'0')).toLatin1();
+    return day + QStringLiteral("T%1%2").arg(date.hourOfDay(), 2, 10, QChar(u'0'))
+                     .arg(date.minuteOfHour(), 2, 10, QChar(u'0')).toLatin1() + "00";
 }
 
 // 10,000 events over the two years, a third of them all-day: 58 in 100
