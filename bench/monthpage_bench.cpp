@@ -31,6 +31,7 @@
 // year of 100,000 events under 8 s.
 #include "bench/support/FastestTimes.h"
 #include "bench/support/MixedEvents.h"
+#include "bench/support/ProgramFolders.h"
 #include "tests/tools/FactorySettings.h"
 #include "tests/tools/GridPages.h"
 
@@ -307,16 +308,11 @@ class ProgramRun
 public:
     ProgramRun()
     {
-        for (const char *folder : {"config", "data", "home"})
-            QDir(m_root.path()).mkpath(QLatin1String(folder));
-        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root.filePath(QStringLiteral("config")));
-        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_root.filePath(QStringLiteral("data")));
-        m_environment.insert(QStringLiteral("HOME"), m_root.filePath(QStringLiteral("home")));
         for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
             m_environment.remove(QLatin1String(name));
     }
 
-    QString path(const QString &name) const { return m_root.filePath(name); }
+    QString path(const QString &name) const { return m_folders.path(name); }
 
     bool printPdf(const QString &package, const QString &pdf)
     {
@@ -328,8 +324,8 @@ public:
     }
 
 private:
-    QTemporaryDir m_root;
-    QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
+    ProgramFolders m_folders;
+    QProcessEnvironment m_environment = m_folders.environment();
 };
 
 void printSavedYearEachIteration(benchmark::State &state, int events, const char *step)

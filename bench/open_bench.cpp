@@ -35,7 +35,6 @@
 #include <malloc.h>
 
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <optional>
 
@@ -189,11 +188,8 @@ void printAgainstGoal(int count, double goalSeconds, std::optional<double> goalM
 
 int main(int argc, char **argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], "--make-package") == 0) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        QApplication application(argc, argv);
-        return saveYearPackage(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
-    }
+    if (const std::optional<int> made = yearPackageAsked(argc, argv))
+        return *made;
     runBenchmarksWithApplication<QApplication>(argc, argv);
     printAgainstGoal(SmallCount, 0.7);
     printAgainstGoal(BigCount, 4, 600);

@@ -19,15 +19,15 @@
 // this program of their own (`--make-package PATH COUNT`) through the
 // program's save path; `--libical-expand FILE` and `--xml-pass FILE` are the
 // reference runs.
+#include "bench/support/ProgramFolders.h"
 #include "bench/support/YearPackage.h"
 #include "tests/support/VirtualDisplay.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <libical/ical.h>
@@ -288,18 +288,9 @@ void printPair(const char *title, const char *measuredName, const char *referenc
 class Bench
 {
 public:
-    Bench()
-    {
-        for (const char *folder : {"config", "data", "home"})
-            QDir(m_folder.path()).mkpath(QLatin1String(folder));
-        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_folder.filePath(QStringLiteral("config")));
-        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_folder.filePath(QStringLiteral("data")));
-        m_environment.insert(QStringLiteral("HOME"), m_folder.filePath(QStringLiteral("home")));
-    }
-
     int run()
     {
-        const QString calendarFile = m_folder.filePath(QStringLiteral("repeating.ics"));
+        const QString calendarFile = m_folders.path(QStringLiteral("repeating.ics"));
         QFile calendar(calendarFile);
         const QByteArray text = repeatingCalendar();
         if (!calendar.open(QIODevice::WriteOnly) || calendar.write(text) != text.size()) {
@@ -315,7 +306,7 @@ public:
             return 1;
         }
 
-        QProcessEnvironment offscreen = m_environment;
+        QProcessEnvironment offscreen = m_folders.environment();
         offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         const Pair import = alternately(
             [&] {
@@ -328,10 +319,10 @@ public:
         printPair("import of 10,000 events, 58 % repeating, into 24 months", "import_events",
                   "libical parse and expansion", import, 0.5, 300);
 
-        QProcessEnvironment onDisplay = m_environment;
+        QProcessEnvironment onDisplay = m_folders.environment();
         onDisplay.insert(QStringLiteral("DISPLAY"), display.name());
         onDisplay.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        const QString picture = m_folder.filePath(QStringLiteral("page.png"));
+        const QString picture = m_folders.path(QStringLiteral("page.png"));
         const auto opening = [&](const QString &path) {
             return alternately(
                 [&] {
@@ -352,28 +343,24 @@ public:
 private:
     ProcessRun ownRun(const QStringList &arguments) const
     {
-        return runProcess(QCoreApplication::applicationFilePath(), arguments, m_environment);
+        return runProcess(QCoreApplication::applicationFilePath(), arguments, m_folders.environment());
     }
 
     QString package(int count) const
     {
-        const QString path = m_folder.filePath(QStringLiteral("Year %1.orvane").arg(count));
+        const QString path = m_folders.path(QStringLiteral("Year %1.orvane").arg(count));
         return ownRun({QStringLiteral("--make-package"), path, QString::number(count)}).succeeded ? path : QString();
     }
 
-    QTemporaryDir m_folder;
-    QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
+    ProgramFolders m_folders;
 };
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], "--make-package") == 0) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        QApplication application(argc, argv);
-        return saveYearPackage(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
-    }
+    if (const std::optional<int> made = yearPackageAsked(argc, argv))
+        return *made;
     if (argc == 3 && std::strcmp(argv[1], "--libical-expand") == 0)
         return libicalExpand(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "--xml-pass") == 0)

@@ -21,6 +21,11 @@ public:
 
     // Whether this process is one started for a single benchmark.
     bool isOneOfThem() const { return !m_figuresPath.isEmpty(); }
+    // Whether it only lists the benchmarks' names, for the starting process.
+    bool onlyLists() const
+    {
+        return QCoreApplication::arguments().contains(QLatin1String(ListingArgument));
+    }
     // Where such a process leaves its figures.
     const QString &figuresPath() const { return m_figuresPath; }
 
@@ -45,12 +50,13 @@ public:
 
 private:
     static constexpr const char *FiguresVariable = "ORVANE_BENCHMARK_FIGURES";
+    static constexpr const char *ListingArgument = "--benchmark_list_tests=true";
 
     // The names of the benchmarks the command line selects.
     static QStringList selected(const QString &figures)
     {
         QProcess listing;
-        run(listing, figures, ownArguments(Filter::Kept) + QStringList{QStringLiteral("--benchmark_list_tests=true")});
+        run(listing, figures, ownArguments(Filter::Kept) + QStringList{QLatin1String(ListingArgument)});
         return QString::fromUtf8(listing.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     }
 

@@ -10,6 +10,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -170,6 +171,12 @@ void runBenchmarksWithApplication(int argc, char **argv)
     BenchmarkProcesses processes;
     if (processes.isOneOfThem()) {
         benchmark::RunSpecifiedBenchmarks();
+        // A listing's output is read as the benchmarks' names, which the
+        // summary the program prints next would add to.
+        if (processes.onlyLists()) {
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
         FastestTimes::shared().save(processes.figuresPath());
     } else {
         processes.runEach([](const QString &figures) { FastestTimes::shared().merge(figures); });

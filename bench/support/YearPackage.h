@@ -8,7 +8,12 @@
 
 #include <QString>
 
+#include <QApplication>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 
 // A package of the year 2008, a month grid a page (792 x 612 points),
 // holding `count` events of the benchmarks' mix, saved through the
@@ -26,4 +31,15 @@ inline int saveYearPackage(const QString &path, int count)
         return 1;
     }
     return 0;
+}
+
+// For a benchmark's own run asked for one (`--make-package PATH COUNT`), the
+// package made and the run's exit status; nothing for any other run.
+inline std::optional<int> yearPackageAsked(int argc, char **argv)
+{
+    if (argc != 4 || std::strcmp(argv[1], "--make-package") != 0)
+        return std::nullopt;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    return saveYearPackage(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
 }
