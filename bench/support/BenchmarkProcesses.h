@@ -17,14 +17,19 @@
 class BenchmarkProcesses
 {
 public:
-    BenchmarkProcesses() : m_figuresPath(qEnvironmentVariable(FiguresVariable)) {}
+    // Made before the benchmark library takes its options out of the
+    // command line, which keeps them for the processes it starts.
+    BenchmarkProcesses()
+        : m_figuresPath(qEnvironmentVariable(FiguresVariable)), m_arguments(QCoreApplication::arguments().mid(1))
+    {
+    }
 
     // Whether this process is one started for a single benchmark.
     bool isOneOfThem() const { return !m_figuresPath.isEmpty(); }
     // Whether it only lists the benchmarks' names, for the starting process.
     bool onlyLists() const
     {
-        return QCoreApplication::arguments().contains(QLatin1String(ListingArgument));
+        return m_arguments.contains(QLatin1String(ListingArgument));
     }
     // Where such a process leaves its figures.
     const QString &figuresPath() const { return m_figuresPath; }
@@ -53,7 +58,7 @@ private:
     static constexpr const char *ListingArgument = "--benchmark_list_tests=true";
 
     // The names of the benchmarks the command line selects.
-    static QStringList selected(const QString &figures)
+    QStringList selected(const QString &figures) const
     {
         QProcess listing;
         run(listing, figures, ownArguments(Filter::Kept) + QStringList{QLatin1String(ListingArgument)});
@@ -61,9 +66,9 @@ private:
     }
 
     enum class Filter { Kept, Dropped };
-    static QStringList ownArguments(Filter filter)
+    QStringList ownArguments(Filter filter) const
     {
-        QStringList arguments = QCoreApplication::arguments().mid(1);
+        QStringList arguments = m_arguments;
         if (filter == Filter::Dropped)
             arguments.removeIf([](const QString &argument) { return argument.startsWith(QStringLiteral("--benchmark_filter")); });
         return arguments;
@@ -94,4 +99,5 @@ private:
     }
 
     QString m_figuresPath;
+    QStringList m_arguments;
 };

@@ -167,8 +167,8 @@ void runBenchmarksWithApplication(int argc, char **argv)
     if constexpr (!std::is_same_v<Application, QCoreApplication>)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Application application(argc, argv);
+    const BenchmarkProcesses processes;
     benchmark::Initialize(&argc, argv);
-    BenchmarkProcesses processes;
     if (processes.isOneOfThem()) {
         benchmark::RunSpecifiedBenchmarks();
         // A listing's output is read as the benchmarks' names, which the
