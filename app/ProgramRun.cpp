@@ -17,6 +17,7 @@
 #include "editing/window/CalendarWindow.h"
 #include "exchange/legacy/ImageMover.h"
 #include "model/OVDefaults.h"
+#include "platform/memory/ProcessHeap.h"
 #include "platform/prompt/ScopedPrompter.h"
 
 #include <QApplication>
@@ -126,12 +127,14 @@ int ProgramRun::screenshot(const CommandLine &line, const WindowOrder *order)
                                                                      : CommandLine::BadInput);
         });
     });
-    return QApplication::exec();
+    const int ended = QApplication::exec();
+    // The documents stay open to the end, as they do for a user.
+    endProcessLeavingMemoryToTheSystem(ended);
+    return ended;
 }
 
 int ProgramRun::printPdf(const CommandLine &line)
 {
-    keepFreedMemoryForTheRun();
     HeadlessPrompter prompter;
     const ScopedPrompter noDialogs(prompter);
     SetupOVDefaults();
@@ -186,6 +189,6 @@ int ProgramRun::printPdf(const CommandLine &line)
         reportFailure(line.printPdfPath, QStringLiteral("the PDF cannot be written"));
         status = CommandLine::WriteFailed;
     }
-    endRunLeavingMemoryToTheSystem(status);
+    endProcessLeavingMemoryToTheSystem(status);
     return status;
 }

@@ -3,6 +3,7 @@
 #include "app/ProgramRun.h"
 #include "app/RepeatedDeflation.h"
 #include "platform/info/ApplicationInfo.h"
+#include "platform/memory/ProcessHeap.h"
 #include "platform/runloop/DetachedWork.h"
 
 #include <QTextStream>
@@ -41,6 +42,9 @@ extern "C" int deflate(z_streamp stream, int flush)
 
 int main(int argc, char *argv[])
 {
+    // Every run reads or makes documents: opening a year of events, importing
+    // a calendar, printing.
+    growHeapInLargePages();
     // Read before the application exists: a bad argument or a question for
     // the version needs no window system.
     QStringList arguments;

@@ -310,18 +310,22 @@ int main(int argc, char **argv)
     runBenchmarksWithApplication<QGuiApplication>(argc, argv);
     FastestTimes::shared().print();
     for (const char *step : {"42 cells @1x", "42 cells @2x"})
-        if (const double seconds = FastestTimes::shared().seconds(step); seconds > 0)
-            std::printf("%s: %.3f ms the page, %.1f us a cell (the page's goals: 16 ms from caches, 50 ms cold)\n",
-                        step, seconds * 1000, seconds * 1e6 / CellCount);
-    const double layout = FastestTimes::shared().seconds("month layout");
-    const double redrawn = FastestTimes::shared().seconds("month redrawn");
-    const double kept = FastestTimes::shared().seconds("layout kept");
-    const double cold = FastestTimes::shared().seconds("month cold");
-    if (layout > 0 && kept > 0 && redrawn > 0 && cold > 0)
-        std::printf("empty month grid, 720 x 540 @1x: layout and 35 cells %.1f us (layout kept %.1f us), redrawn "
-                    "%.3f ms, cold %.3f ms\n",
-                    layout * 1e6, kept * 1e6, redrawn * 1000, cold * 1000);
-    if (const double step = FastestTimes::shared().seconds("row gap step"); step > 0)
-        std::printf("a row gap dragged, one step stored, laid out and drawn: %.3f ms\n", step * 1000);
+        if (const FastestTimes::Rounds page = FastestTimes::shared().rounds(step); page.first > 0)
+            std::printf("%s: first %.3f ms the page, %.1f us a cell; best %.3f ms, %.1f us (the page's goals: 16 ms "
+                        "from caches, 50 ms cold)\n",
+                        step, page.first * 1000, page.first * 1e6 / CellCount, page.best * 1000,
+                        page.best * 1e6 / CellCount);
+    const FastestTimes::Rounds layout = FastestTimes::shared().rounds("month layout");
+    const FastestTimes::Rounds redrawn = FastestTimes::shared().rounds("month redrawn");
+    const FastestTimes::Rounds kept = FastestTimes::shared().rounds("layout kept");
+    const FastestTimes::Rounds cold = FastestTimes::shared().rounds("month cold");
+    if (layout.first > 0 && kept.first > 0 && redrawn.first > 0 && cold.first > 0)
+        std::printf("empty month grid, 720 x 540 @1x: layout and 35 cells first %.1f us, best %.1f us (layout kept "
+                    "%.1f us, %.1f us), redrawn %.3f ms, %.3f ms, cold %.3f ms, %.3f ms\n",
+                    layout.first * 1e6, layout.best * 1e6, kept.first * 1e6, kept.best * 1e6, redrawn.first * 1000,
+                    redrawn.best * 1000, cold.first * 1000, cold.best * 1000);
+    if (const FastestTimes::Rounds step = FastestTimes::shared().rounds("row gap step"); step.first > 0)
+        std::printf("a row gap dragged, one step stored, laid out and drawn: first %.3f ms, best %.3f ms\n",
+                    step.first * 1000, step.best * 1000);
     return 0;
 }

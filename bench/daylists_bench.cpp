@@ -162,7 +162,7 @@ void BM_SavedMap(benchmark::State &state)
 
 // The worst case for held lists: every event on every day of the year.
 constexpr int yearLongEventCount = 100000;
-double heldMegabytes = 0;
+const char *const HeldMegabytes = "day lists held MB";
 
 void BM_YearLongEvents(benchmark::State &state)
 {
@@ -193,7 +193,7 @@ void BM_YearLongEvents(benchmark::State &state)
             listed += calendar->eventsForDate(date).allDayEvents.size();
         benchmark::DoNotOptimize(listed);
         record(state, "year-long days", timer.nsecsElapsed() / 1e9);
-        heldMegabytes = double(heapInUse() - heapBefore) / (1 << 20);
+        FastestTimes::shared().keep(HeldMegabytes, double(heapInUse() - heapBefore) / (1 << 20));
     }
 }
 
@@ -214,6 +214,6 @@ int main(int argc, char **argv)
     times.printRatio("cold", "linear pass", 3);
     times.printRatio("saved map", "cold");
     std::printf("day lists held for %d year-long events, every day asked: %.0f MB\n", yearLongEventCount,
-                heldMegabytes);
+                times.figure(HeldMegabytes).first);
     return 0;
 }

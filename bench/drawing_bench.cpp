@@ -151,11 +151,12 @@ int main(int argc, char **argv)
 {
     runBenchmarksWithApplication<QGuiApplication>(argc, argv);
     FastestTimes::shared().print();
-    const double cold = FastestTimes::shared().seconds("cold");
-    const double cached = FastestTimes::shared().seconds("from caches");
-    if (cold > 0 && cached > 0)
-        std::printf("from caches / cold: %.4f (goal: at most 0.2); from caches, the whole page of %d elements: "
-                    "%.3f ms (goal: under 4 ms on one core)\n",
-                    cached / cold, ElementCount, cached * 1000);
+    const FastestTimes::Rounds cold = FastestTimes::shared().rounds("cold");
+    const FastestTimes::Rounds cached = FastestTimes::shared().rounds("from caches");
+    if (cold.first > 0 && cached.first > 0)
+        std::printf("from caches / cold: first %.4f, best %.4f (goal: at most 0.2); from caches, the whole page of "
+                    "%d elements: first %.3f ms, best %.3f ms (goal: under 4 ms on one core)%s\n",
+                    cached.first / cold.first, cached.best / cold.best, ElementCount, cached.first * 1000,
+                    cached.best * 1000, cached.first / cold.first <= 0.2 && cached.first < 0.004 ? "" : "  MISSED");
     return 0;
 }

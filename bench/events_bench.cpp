@@ -82,8 +82,8 @@ int main(int argc, char **argv)
 {
     runBenchmarksWithApplication<QApplication>(argc, argv);
     FastestTimes::shared().print();
-    if (const double seconds = FastestTimes::shared().seconds("event made"); seconds > 0)
-        std::printf("events made per second: %.0f (goal: at least 100000)%s\n", 1 / seconds,
-                    1 / seconds >= 100000 ? "" : "  MISSED");
+    if (const FastestTimes::Rounds each = FastestTimes::shared().rounds("event made"); each.first > 0)
+        std::printf("events made per second: first %.0f, best %.0f (goal: at least 100000)%s\n", 1 / each.first,
+                    1 / each.best, 1 / each.first >= 100000 ? "" : "  MISSED");
     return 0;
 }

@@ -22,6 +22,9 @@
 // again with Edit > Undo and Redo.
 // Goals: each within 1.5 times the same import without a window; undo and
 // redo under 1 s each.
+//
+// Every benchmark runs in a process of its own, and its goals are judged on
+// its first round, the fastest printed beside it.
 #include "bench/support/FastestTimes.h"
 #include "bench/support/HeapInUse.h"
 #include "tests/tools/FactorySettings.h"
@@ -70,11 +73,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -116,7 +121,6 @@ struct Environment
     ScopedPrompter noDialogs{nobody};
     ScopedClock today{FirstDay};
     QTemporaryDir folder;
-    QString file = folder.filePath(QStringLiteral("events.txt"));
     QString calendarFile = folder.filePath(QStringLiteral("events.ics"));
 };
 
@@ -169,9 +173,39 @@ void BM_DirectCreation(benchmark::State &state)
     }
 }
 
+// The rows made through the model and exported to `path`; answers the exit
+// status of a process that does it.
+int exportRows(const QString &path)
+{
+    environment();
+    const std::unique_ptr<CalendarDocument> document = newDocument();
+    makeEventsDirectly(*document);
+    EventLoopTurn::finish();
+    ToolExportView view(*document);
+    ExportControllers hub(&view);
+    return hub.eventFileExportController().exportToTextFile(path, EventFileFormat::TabSeparated)
+            == EventFileExportController::Outcome::Written
+        ? 0
+        : 1;
+}
+
+// The rows as an event text file, exported by a run of this program of its
+// own (`--export-rows PATH`), so that what making them kept and freed does
+// not count against an import's first round; empty when it failed.
+const QString &eventTextFile()
+{
+    static const QString path = [] {
+        const QString wanted = environment().folder.filePath(QStringLiteral("events.txt"));
+        return QProcess::execute(QCoreApplication::applicationFilePath(), {QStringLiteral("--export-rows"), wanted}) == 0
+            ? wanted
+            : QString();
+    }();
+    return path;
+}
+
 void BM_Export(benchmark::State &state)
 {
-    Environment &env = environment();
+    const QString file = environment().folder.filePath(QStringLiteral("exported.txt"));
     const std::unique_ptr<CalendarDocument> document = newDocument();
     makeEventsDirectly(*document);
     EventLoopTurn::finish();
@@ -180,7 +214,7 @@ void BM_Export(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        const auto outcome = hub.eventFileExportController().exportToTextFile(env.file, EventFileFormat::TabSeparated);
+        const auto outcome = hub.eventFileExportController().exportToTextFile(file, EventFileFormat::TabSeparated);
         record(state, "export", timer);
         if (outcome != EventFileExportController::Outcome::Written)
             state.SkipWithError("the file was not written");
@@ -189,9 +223,10 @@ void BM_Export(benchmark::State &state)
 
 void BM_Import(benchmark::State &state)
 {
-    Environment &env = environment();
-    if (!QFile::exists(env.file)) {
-        state.SkipWithError("run the export first");
+    environment();
+    const QString &file = eventTextFile();
+    if (file.isEmpty()) {
+        state.SkipWithError("the event text file could not be made");
         return;
     }
     for (auto _ : state) {
@@ -200,7 +235,7 @@ void BM_Import(benchmark::State &state)
         QElapsedTimer timer;
         timer.start();
         const ImportReport report =
-            hub.eventFileImportController().importFromTextFile(env.file, EventFileFormat::TabSeparated);
+            hub.eventFileImportController().importFromTextFile(file, EventFileFormat::TabSeparated);
         EventLoopTurn::finish();
         record(state, "import", timer);
         if (report.created != RowCount)
@@ -212,13 +247,14 @@ void BM_Import(benchmark::State &state)
 // rows, nothing made.
 void BM_ReadRows(benchmark::State &state)
 {
-    Environment &env = environment();
+    environment();
+    const QString &path = eventTextFile();
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        QFile file(env.file);
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            state.SkipWithError("run the export first");
+            state.SkipWithError("the event text file could not be made");
             return;
         }
         const QString text = EventFileText::decode(file.readAll());
@@ -267,9 +303,9 @@ QByteArray calendarTextWithRules(Rule rule)
 }
 
 // Imports `text` through the calendar file import into a new document, each
-// iteration timed as `step`; `held` (when given) gets the least heap the
-// imported document held.
-void importCalendarText(benchmark::State &state, const QByteArray &text, const char *step, size_t *held = nullptr)
+// iteration timed as `step`; with `held`, the heap the imported document
+// holds is kept under that name, in MB.
+void importCalendarText(benchmark::State &state, const QByteArray &text, const char *step, const char *held = nullptr)
 {
     Environment &env = environment();
     QFile file(env.calendarFile);
@@ -288,8 +324,8 @@ void importCalendarText(benchmark::State &state, const QByteArray &text, const c
             {env.calendarFile}, ImportedEventWriter::Existing::Copied);
         EventLoopTurn::finish();
         record(state, step, timer);
-        if (held && (*held == 0 || heapInUse() - heapBefore < *held))
-            *held = heapInUse() - heapBefore;
+        if (held)
+            FastestTimes::shared().keep(held, double(heapInUse() - heapBefore) / (1 << 20));
         if (report.created != RowCount)
             state.SkipWithError("not every event was imported");
     }
@@ -309,14 +345,15 @@ void BM_CalendarFileImport(benchmark::State &state)
     importCalendarText(state, calendarText(), "ics import");
 }
 
-size_t repeatingImportHeld = 0;
+
+const char *const RepeatingImportHeld = "repeating ics import held";
 
 void BM_RepeatingCalendarFileImport(benchmark::State &state)
 {
     const QByteArray text = calendarTextWithRules([](int i) {
         return i % 100 < 58 ? repeatingRules[i % 4] : QByteArray();
     });
-    importCalendarText(state, text, "repeating ics import", &repeatingImportHeld);
+    importCalendarText(state, text, "repeating ics import", RepeatingImportHeld);
 }
 
 void BM_CalendarFileParse(benchmark::State &state)
@@ -433,7 +470,8 @@ void windowImportRounds(benchmark::State &state, const char *importStep, const s
 
 void BM_WindowImport(benchmark::State &state)
 {
-    const QString file = environment().file;
+    environment();
+    const QString file = eventTextFile();
     windowImportRounds(
         state, "window import",
         [&file](WindowPrompter &prompter) { prompter.answerOpenPanel(file, int(EventFileFormat::TabSeparated)); },
@@ -612,6 +650,11 @@ BENCHMARK(BM_WindowCalendarFileImport)->UseManualTime()->Unit(benchmark::kMillis
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--export-rows") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication application(argc, argv);
+        return exportRows(QString::fromLocal8Bit(argv[2]));
+    }
     runBenchmarksWithApplication<QApplication>(argc, argv);
     const FastestTimes &times = FastestTimes::shared();
     times.print();
@@ -621,7 +664,9 @@ int main(int argc, char **argv)
     times.printRatio("ics import", "direct", 1.5);
     times.printRatio("ics parse", "ics import");
     times.printAgainstGoal("repeating ics import", 1.0, "for 10,000 events, 58 % repeating");
-    std::printf("repeating ics import held: %zu MB (goal: under 300 MB)\n", repeatingImportHeld >> 20);
+    const FastestTimes::Rounds held = times.figure(RepeatingImportHeld);
+    std::printf("%s: first %.0f MB, least %.0f MB (goal: under 300 MB)%s\n", RepeatingImportHeld, held.first,
+                held.best, held.first < 300 ? "" : "  MISSED");
     if (const double window = times.seconds("window import"); window > 0)
         std::printf("window import of 10,000 rows: %.0f ms\n", window * 1000);
     if (const double window = times.seconds("window ics import"); window > 0)

@@ -31,6 +31,7 @@
 // year of 100,000 events under 8 s.
 #include "bench/support/FastestTimes.h"
 #include "bench/support/MixedEvents.h"
+#include "bench/support/ProgramFolders.h"
 #include "tests/tools/FactorySettings.h"
 #include "tests/tools/GridPages.h"
 
@@ -172,17 +173,20 @@ void BM_PageFromCache(benchmark::State &state)
     }
 }
 
-int yearEventCount = 0;
-qint64 pdfBytes = 0;
+// Figures printed with the times.
+const char *const YearEventCount = "the year's events with their occurrences";
+const char *const PdfKilobytes = "the year's PDF kB";
+const char *const ProgramPdfKilobytes = "the program's PDF of the year kB";
 
 void BM_YearToPdf(benchmark::State &state)
 {
     useFactorySettings();
     GridPages year({January, 12, QSizeF(792, 612), std::nullopt});
     const QList<CalendarEvent *> made = year.addEvents(mixedEvents(YearEvents, January, 366, RepeatEvery));
-    yearEventCount = 0;
+    int yearEventCount = 0;
     for (const CalendarEvent *event : made)
         yearEventCount += 1 + int(event->ovRecurringEvents().size());
+    FastestTimes::shared().keep(YearEventCount, yearEventCount);
     for (auto _ : state) {
         QByteArray pdf;
         QBuffer buffer(&pdf);
@@ -191,7 +195,7 @@ void BM_YearToPdf(benchmark::State &state)
         timer.start();
         year.writePdf(buffer);
         FastestTimes::shared().record(state, "12 pages PDF", timer.nsecsElapsed() / 1e9);
-        pdfBytes = pdf.size();
+        FastestTimes::shared().keep(PdfKilobytes, double(pdf.size()) / 1024);
     }
 }
 
@@ -215,8 +219,6 @@ void BM_YearMadeAndPrinted(benchmark::State &state)
         FastestTimes::shared().record(state, "year made and printed", timer.nsecsElapsed() / 1e9);
     }
 }
-
-qint64 programPdfBytes = 0;
 
 // A4 upright with the margins a printer driver commonly leaves.
 PrintInfo a4Upright()
@@ -289,7 +291,8 @@ qint64 printEachIteration(benchmark::State &state, int events, const char *step)
 
 void BM_YearPrintedByTheProgram(benchmark::State &state)
 {
-    programPdfBytes = printEachIteration(state, YearEvents, "year printed by the program");
+    FastestTimes::shared().keep(ProgramPdfKilobytes,
+                                double(printEachIteration(state, YearEvents, "year printed by the program")) / 1024);
 }
 
 void BM_BigYearPrintedByTheProgram(benchmark::State &state)
@@ -305,16 +308,11 @@ class ProgramRun
 public:
     ProgramRun()
     {
-        for (const char *folder : {"config", "data", "home"})
-            QDir(m_root.path()).mkpath(QLatin1String(folder));
-        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root.filePath(QStringLiteral("config")));
-        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_root.filePath(QStringLiteral("data")));
-        m_environment.insert(QStringLiteral("HOME"), m_root.filePath(QStringLiteral("home")));
         for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
             m_environment.remove(QLatin1String(name));
     }
 
-    QString path(const QString &name) const { return m_root.filePath(name); }
+    QString path(const QString &name) const { return m_folders.path(name); }
 
     bool printPdf(const QString &package, const QString &pdf)
     {
@@ -326,8 +324,8 @@ public:
     }
 
 private:
-    QTemporaryDir m_root;
-    QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
+    ProgramFolders m_folders;
+    QProcessEnvironment m_environment = m_folders.environment();
 };
 
 void printSavedYearEachIteration(benchmark::State &state, int events, const char *step)
@@ -389,10 +387,8 @@ int main(int argc, char **argv)
     times.printAgainstGoal("year of 100,000 events printed by the program", 8, "through the Print command's run");
     times.printAgainstGoal("saved year of 100,000 events printed by the program's process", 8,
                            "orvane --print-pdf of it saved, start to end");
-    if (yearEventCount > 0)
-        std::printf("the year's %d events with their occurrences; the PDF %lld kB\n", yearEventCount,
-                    pdfBytes / 1024);
-    if (programPdfBytes > 0)
-        std::printf("the program's PDF of the year %lld kB\n", programPdfBytes / 1024);
+    for (const char *figure : {YearEventCount, PdfKilobytes, ProgramPdfKilobytes})
+        if (const double value = times.figure(figure).first; value > 0)
+            std::printf("%s: %.0f\n", figure, value);
     return 0;
 }

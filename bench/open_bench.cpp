@@ -2,21 +2,21 @@
 // year (2008, a month grid a page) holding 10,000 or 100,000 events in the
 // benchmarks' mix, and the time runs until the new window, with its event
 // list showing, has drawn its page. The memory is the growth of the
-// process's peak resident size over what it held before the open.
+// process's peak resident size over what it held before the open. Each
+// count opens in a process of its own: its first round is the program's
+// first open, judged against the goals.
 // Goals: 10,000 events under 700 ms; 100,000 under 4 s within 600 MB.
 //
 // The packages are made at start by a child run of this program
 // (`--make-package PATH COUNT`) through the program's own save path, so that
 // what making them kept and freed does not count against the open.
 #include "bench/support/FastestTimes.h"
-#include "bench/support/MixedEvents.h"
+#include "bench/support/YearPackage.h"
 #include "tests/support/TemporaryDataFolders.h"
 #include "tests/tools/FactorySettings.h"
-#include "tests/tools/GridPages.h"
 
 #include "app/AppDelegate.h"
 #include "app/WindowOrder.h"
-#include "document/DocumentPackage.h"
 #include "editing/window/CalendarWindow.h"
 #include "editing/window/EventListSplit.h"
 #include "editing/window/EventListWindowPart.h"
@@ -35,27 +35,13 @@
 #include <malloc.h>
 
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <optional>
 
 namespace {
 
-const CalendarDate January(2008, 1, 1);
 constexpr int SmallCount = 10000;
 constexpr int BigCount = 100000;
-
-int makePackage(const QString &path, int count)
-{
-    const FactorySettings settings;
-    GridPages year({January, 12, QSizeF(792, 612), std::nullopt});
-    year.addEvents(mixedEvents(count, January, 366));
-    if (DocumentPackage::saveAs(year.document(), path)) {
-        std::fprintf(stderr, "the document could not be saved\n");
-        return 1;
-    }
-    return 0;
-}
 
 QTemporaryDir &packageFolder()
 {
@@ -98,16 +84,15 @@ void resetPeakResidentSize()
         clearRefs.write("5");
 }
 
-struct Best
+// The names of the figures of an open of `count` events.
+std::string openStep(int count)
 {
-    double seconds = 0;
-    double megabytes = 0;
-};
+    return QStringLiteral("open %1 events").arg(QLocale(QLocale::English).toString(count)).toStdString();
+}
 
-std::map<int, Best> &bests()
+std::string memoryFigure(int count)
 {
-    static std::map<int, Best> shared;
-    return shared;
+    return openStep(count) + " MB";
 }
 
 // The application as it launches, up to its first window, answering the
@@ -163,7 +148,7 @@ void BM_OpenToDrawnPage(benchmark::State &state)
         return;
     }
     Application application;
-    Best &best = bests()[count];
+    const std::string step = openStep(count);
     for (auto _ : state) {
         malloc_trim(0);
         const qint64 residentBefore = statusKilobytes("VmRSS");
@@ -177,11 +162,8 @@ void BM_OpenToDrawnPage(benchmark::State &state)
             state.SkipWithError("the window did not open with its event list");
             return;
         }
-        state.SetIterationTime(seconds);
-        if (best.seconds == 0 || seconds < best.seconds)
-            best.seconds = seconds;
-        if (best.megabytes == 0 || megabytes < best.megabytes)
-            best.megabytes = megabytes;
+        FastestTimes::shared().record(state, step.c_str(), seconds);
+        FastestTimes::shared().keep(memoryFigure(count), megabytes);
         application.close(window);
     }
 }
@@ -191,13 +173,14 @@ BENCHMARK(BM_OpenToDrawnPage)->Arg(BigCount)->UseManualTime()->Unit(benchmark::k
 
 void printAgainstGoal(int count, double goalSeconds, std::optional<double> goalMegabytes = std::nullopt)
 {
-    const Best best = bests()[count];
-    if (best.seconds == 0)
+    const FastestTimes::Rounds time = FastestTimes::shared().rounds(openStep(count));
+    const FastestTimes::Rounds memory = FastestTimes::shared().figure(memoryFigure(count));
+    if (time.first == 0)
         return;
-    const bool met = best.seconds < goalSeconds && (!goalMegabytes || best.megabytes < *goalMegabytes);
+    const bool met = time.first < goalSeconds && (!goalMegabytes || memory.first < *goalMegabytes);
     const QString memoryGoal = goalMegabytes ? QStringLiteral(" within %1 MB").arg(*goalMegabytes) : QString();
-    std::printf("open %s events: %.0f ms, %.0f MB (goal: under %.0f ms%s)%s\n",
-                qPrintable(QLocale(QLocale::English).toString(count)), best.seconds * 1000, best.megabytes,
+    std::printf("%s: first %.0f ms, %.0f MB; best %.0f ms, %.0f MB (goal: under %.0f ms%s)%s\n",
+                openStep(count).c_str(), time.first * 1000, memory.first, time.best * 1000, memory.best,
                 goalSeconds * 1000, qPrintable(memoryGoal), met ? "" : "  MISSED");
 }
 
@@ -205,11 +188,8 @@ void printAgainstGoal(int count, double goalSeconds, std::optional<double> goalM
 
 int main(int argc, char **argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], "--make-package") == 0) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        QApplication application(argc, argv);
-        return makePackage(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
-    }
+    if (const std::optional<int> made = yearPackageAsked(argc, argv))
+        return *made;
     runBenchmarksWithApplication<QApplication>(argc, argv);
     printAgainstGoal(SmallCount, 0.7);
     printAgainstGoal(BigCount, 4, 600);

@@ -4,7 +4,13 @@
 // and deletions included. Goal: at least 1,000,000 occurrences per second.
 // Beside it, the rate of making every series afresh (a change of each rule),
 // and what one generated occurrence costs to make and keeps held once its
-// turn has ended: goal at most 500 bytes and 1 us.
+// turn has ended, the series' occurrences made where none were before (the
+// calendar's end moved from its first day out to its two years): goal
+// at most 500 bytes and 1 us.
+//
+// Each benchmark runs in a process of its own; the goals are judged on its
+// first round, in which the occurrences are the first the process makes.
+#include "bench/support/FastestTimes.h"
 #include "bench/support/HeapInUse.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
@@ -15,35 +21,32 @@
 #include "platform/undo/UndoManager.h"
 #include "platform/values/Clock.h"
 
-#include <QCoreApplication>
 #include <QStandardPaths>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
 constexpr int seriesCount = 500;
-// The best occurrences per second of each benchmark.
-std::map<std::string, double> bestRates;
-// What the fastest making of every series afresh cost per occurrence.
-double bytesPerOccurrence = 0;
-double nanosecondsPerOccurrence = 0;
+const CalendarDate CalendarStart(2008, 1, 1);
+const CalendarDate CalendarEnd(2009, 11, 30);
+// A calendar of its first day only, which holds no occurrence.
+const CalendarDate FirstDayOnly = CalendarStart;
 
 struct SeriesDocument
 {
-    SeriesDocument()
+    // Series over the calendar's two years, or, with `end`, up to it.
+    explicit SeriesDocument(const CalendarDate &end = CalendarEnd)
     {
         const ScopedClock clock(CalendarDate(2008, 1, 15));
         context.setUndoManager(&undoManager);
         context.insertNewObject(QStringLiteral("Calendar"));
         calendar = context.rootCalendar();
-        calendar->setStartDate(CalendarDate(2008, 1, 1));
-        calendar->setEndDate(CalendarDate(2009, 11, 30));
+        calendar->setStartDate(CalendarStart);
+        calendar->setEndDate(end);
         const QString frequencies[] = {DailyFreq, WeeklyFreq, MonthlyFreq, YearlyFreq};
         for (int i = 0; i < seriesCount; ++i) {
             auto *event = context.insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
@@ -72,110 +75,94 @@ struct SeriesDocument
     Calendar *calendar = nullptr;
 };
 
-// Times `change` and the end of its turn, and counts the occurrences there
-// are after it.
+// Times `change` and the end of its turn, kept as `step` per occurrence
+// there is after it.
 template<class Change>
-void measureOccurrences(benchmark::State &state, SeriesDocument &document, Change change)
+void measureOccurrences(benchmark::State &state, SeriesDocument &document, const char *step, Change change)
 {
-    qint64 made = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         change();
         EventLoopTurn::finish();
-        state.PauseTiming();
-        made += document.occurrenceCount();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        FastestTimes::shared().recordEach(state, step, seconds, int(document.occurrenceCount()));
         document.undoManager.removeAllActions();
-        state.ResumeTiming();
     }
-    state.SetItemsProcessed(made);
-    state.counters["occurrences"] = double(made) / double(state.iterations());
 }
 
 void BM_RegenerateAfterRangeChange(benchmark::State &state)
 {
     SeriesDocument document;
     bool longer = true;
-    measureOccurrences(state, document, [&] {
-        document.calendar->setEndDate(longer ? CalendarDate(2009, 12, 31) : CalendarDate(2009, 11, 30));
+    measureOccurrences(state, document, "range change", [&] {
+        document.calendar->setEndDate(longer ? CalendarDate(2009, 12, 31) : CalendarEnd);
         longer = !longer;
     });
 }
 
-BENCHMARK(BM_RegenerateAfterRangeChange)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_RegenerateAfterRangeChange)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // What a change of every series' rule costs: each series deleted and made
 // again, occurrence by occurrence.
 void BM_GenerateAfresh(benchmark::State &state)
 {
     SeriesDocument document;
-    measureOccurrences(state, document, [&] {
+    measureOccurrences(state, document, "made afresh", [&] {
         for (ManagedObject *event : document.calendar->internal_calendarEvents())
             static_cast<CalendarEvent *>(event)->generateRecurringEventsAndCatalog();
     });
 }
 
-BENCHMARK(BM_GenerateAfresh)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_GenerateAfresh)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
-// Every series made afresh from nothing held: the heap the occurrences keep
+// Every series' occurrences made where there were none: the heap they keep
 // once their turn has ended, and the time of their making, per occurrence.
+// The first round makes the first occurrences of the process.
 void BM_GeneratedOccurrence(benchmark::State &state)
 {
-    SeriesDocument document;
-    const QList<ManagedObject *> masters = document.calendar->internal_calendarEvents();
+    SeriesDocument document(FirstDayOnly);
     for (auto _ : state) {
-        state.PauseTiming();
-        for (ManagedObject *event : masters)
-            static_cast<CalendarEvent *>(event)->removeAllRecurringEvents();
+        const size_t heapBefore = heapInUse();
+        const auto start = std::chrono::steady_clock::now();
+        document.calendar->setEndDate(CalendarEnd);
+        EventLoopTurn::finish();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const int count = int(document.occurrenceCount());
+        FastestTimes::shared().recordEach(state, "generated occurrence", seconds, count);
+        FastestTimes::shared().keep("generated occurrence bytes", (double(heapInUse()) - double(heapBefore)) / count);
+        document.calendar->setEndDate(FirstDayOnly);
         EventLoopTurn::finish();
         document.undoManager.removeAllActions();
-        const size_t heapBefore = heapInUse();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        for (ManagedObject *event : masters)
-            static_cast<CalendarEvent *>(event)->generateRecurringEventsAndCatalog();
-        EventLoopTurn::finish();
-        const double nanoseconds = double(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                              std::chrono::steady_clock::now() - start).count());
-        state.PauseTiming();
-        const double count = double(document.occurrenceCount());
-        const double bytes = double(heapInUse()) - double(heapBefore);
-        if (nanosecondsPerOccurrence == 0 || nanoseconds / count < nanosecondsPerOccurrence) {
-            nanosecondsPerOccurrence = nanoseconds / count;
-            bytesPerOccurrence = bytes / count;
-        }
-        state.ResumeTiming();
     }
 }
 
-BENCHMARK(BM_GeneratedOccurrence)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_GeneratedOccurrence)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
-class RateReporter : public benchmark::ConsoleReporter
+void printRate(const char *step, const char *what, std::optional<double> goal = std::nullopt)
 {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            const auto rate = run.counters.find("items_per_second");
-            double &best = bestRates[run.run_name.function_name];
-            if (rate != run.counters.end() && double(rate->second) > best)
-                best = double(rate->second);
-        }
-    }
-};
+    const FastestTimes::Rounds each = FastestTimes::shared().rounds(step);
+    if (each.first == 0)
+        return;
+    std::printf("%s per second: first %.0f, best %.0f", what, 1 / each.first, 1 / each.best);
+    if (goal)
+        std::printf(" (goal: at least %.0f)%s", *goal, 1 / each.first >= *goal ? "" : "  MISSED");
+    std::printf("\n");
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    std::printf("occurrences per second: %.0f (goal: at least 1000000)\n", bestRates["BM_RegenerateAfterRangeChange"]);
-    std::printf("occurrences generated afresh per second: %.0f\n", bestRates["BM_GenerateAfresh"]);
-    std::printf("generated occurrence: %.0f bytes, %.0f ns (goal: at most 500 bytes and 1000 ns)\n", bytesPerOccurrence,
-                nanosecondsPerOccurrence);
+    runBenchmarksWithApplication(argc, argv);
+    printRate("range change", "occurrences of a range change", 1000000);
+    printRate("made afresh", "occurrences generated afresh");
+    const FastestTimes::Rounds time = FastestTimes::shared().rounds("generated occurrence");
+    const FastestTimes::Rounds bytes = FastestTimes::shared().figure("generated occurrence bytes");
+    if (time.first > 0)
+        std::printf("generated occurrence: first %.0f bytes, %.0f ns; best %.0f bytes, %.0f ns "
+                    "(goal: at most 500 bytes and 1000 ns)%s\n",
+                    bytes.first, time.first * 1e9, bytes.best, time.best * 1e9,
+                    bytes.first <= 500 && time.first <= 1e-6 ? "" : "  MISSED");
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -20,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 
 namespace {
 
@@ -30,11 +32,10 @@ void record(benchmark::State &state, const char *step, double seconds)
     FastestTimes::shared().record(state, step, seconds);
 }
 
-const QString &storePath()
+QTemporaryDir &folder()
 {
-    static QTemporaryDir dir;
-    static const QString path = dir.filePath(QStringLiteral("calendar.xml"));
-    return path;
+    static QTemporaryDir shared;
+    return shared;
 }
 
 void fillCalendar(OVManagedObjectContext &context)
@@ -64,6 +65,29 @@ void fillCalendar(OVManagedObjectContext &context)
     EventLoopTurn::finish();
 }
 
+// The calendar saved to `path`; answers the exit status of a process that does it.
+int saveCalendar(const QString &path)
+{
+    OVManagedObjectContext context;
+    fillCalendar(context);
+    QString error;
+    return context.save(path, &error) ? 0 : 1;
+}
+
+// The calendar's store file, saved by a run of this program of its own
+// (`--save PATH`), so that what making it kept and freed does not count
+// against a first load; empty when it failed.
+const QString &storePath()
+{
+    static const QString path = [] {
+        const QString wanted = folder().filePath(QStringLiteral("calendar.xml"));
+        return QProcess::execute(QCoreApplication::applicationFilePath(), {QStringLiteral("--save"), wanted}) == 0
+            ? wanted
+            : QString();
+    }();
+    return path;
+}
+
 void BM_Insert(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -75,17 +99,21 @@ void BM_Insert(benchmark::State &state)
     }
 }
 
+const char *const BytesPerEvent = "bytes per event";
+
 void BM_Save(benchmark::State &state)
 {
     OVManagedObjectContext context;
     fillCalendar(context);
+    const QString path = folder().filePath(QStringLiteral("saved.xml"));
     for (auto _ : state) {
         QString error;
         QElapsedTimer timer;
         timer.start();
-        if (!context.save(storePath(), &error))
+        if (!context.save(path, &error))
             state.SkipWithError(qPrintable(error));
         record(state, "save", timer.nsecsElapsed() / 1e9);
+        FastestTimes::shared().keep(BytesPerEvent, double(QFileInfo(path).size()) / eventCount);
     }
 }
 
@@ -163,7 +191,7 @@ void BM_BareWrite(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        QSaveFile file(storePath() + QStringLiteral(".bare"));
+        QSaveFile file(folder().filePath(QStringLiteral("bare.xml")));
         file.open(QIODevice::WriteOnly);
         QXmlStreamWriter xml(&file);
         xml.setAutoFormatting(true);
@@ -202,11 +230,15 @@ BENCHMARK(BM_BareWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--save") == 0) {
+        QCoreApplication application(argc, argv);
+        return saveCalendar(QString::fromLocal8Bit(argv[2]));
+    }
     runBenchmarksWithApplication(argc, argv);
     const FastestTimes &times = FastestTimes::shared();
     times.print();
     times.printRatio("load", "bare parse", 2);
     times.printRatio("save", "bare write", 4);
-    std::printf("bytes per event: %lld (goal: at most 1024)\n", QFileInfo(storePath()).size() / eventCount);
+    std::printf("bytes per event: %.0f (goal: at most 1024)\n", times.figure(BytesPerEvent).first);
     return 0;
 }

@@ -176,7 +176,7 @@ void BM_TitlesCold(benchmark::State &state)
 }
 
 // The titles that fit their cells, counted while there are fonts.
-int fittingTitles = 0;
+const char *const FittingTitles = "titles fitting their cells";
 
 void BM_TitlesAgain(benchmark::State &state)
 {
@@ -184,7 +184,7 @@ void BM_TitlesAgain(benchmark::State &state)
     QPainter painter(&page);
     month().layOutAndDraw(painter, 0);
     painter.end();
-    fittingTitles = month().layOut(nullptr, 0);
+    FastestTimes::shared().keep(FittingTitles, month().layOut(nullptr, 0));
     run(state, "again", false);
 }
 
@@ -197,12 +197,13 @@ int main(int argc, char **argv)
 {
     runBenchmarksWithApplication<QGuiApplication>(argc, argv);
     FastestTimes::shared().print();
-    std::printf("%d of the %d titles fit their cells, the others are left to the overflow\n", fittingTitles,
-                EventCount);
+    std::printf("%.0f of the %d titles fit their cells, the others are left to the overflow\n",
+                FastestTimes::shared().figure(FittingTitles).first, EventCount);
     for (const char *step : {"cold", "again"})
-        if (const double seconds = FastestTimes::shared().seconds(step); seconds > 0)
-            std::printf("%s: %.3f ms the page's %d events laid out twice and drawn, %.1f us an event (the page's goals: "
-                        "16 ms redrawn, 50 ms cold)\n",
-                        step, seconds * 1000, EventCount, seconds * 1e6 / EventCount);
+        if (const FastestTimes::Rounds page = FastestTimes::shared().rounds(step); page.first > 0)
+            std::printf("%s: first %.3f ms the page's %d events laid out twice and drawn, %.1f us an event; best "
+                        "%.3f ms, %.1f us (the page's goals: 16 ms redrawn, 50 ms cold)\n",
+                        step, page.first * 1000, EventCount, page.first * 1e6 / EventCount, page.best * 1000,
+                        page.best * 1e6 / EventCount);
     return 0;
 }

@@ -83,8 +83,8 @@ int main(int argc, char **argv)
 {
     runBenchmarksWithApplication<QApplication>(argc, argv);
     FastestTimes::shared().print();
-    if (const double seconds = FastestTimes::shared().seconds("opened to a drawn window"); seconds > 0)
-        std::printf("opened to a drawn window: %.0f ms for %d events (goal: under 1000 ms)%s\n", seconds * 1000,
-                    EventCount, seconds < 1 ? "" : "  MISSED");
+    if (const FastestTimes::Rounds opened = FastestTimes::shared().rounds("opened to a drawn window"); opened.first > 0)
+        std::printf("opened to a drawn window: first %.0f ms, best %.0f ms for %d events (goal: under 1000 ms)%s\n",
+                    opened.first * 1000, opened.best * 1000, EventCount, opened.first < 1 ? "" : "  MISSED");
     return 0;
 }

@@ -277,10 +277,11 @@ QList<ManagedObject *> Calendar::internal_calendarEvents() const
     return events;
 }
 
-void Calendar::reserveForNewEvents(qsizetype count)
+void Calendar::addNewEvents(const QList<ManagedObject *> &events)
 {
     static const RelationshipKey eventsKey(EventsKey);
-    reserveMembers(eventsKey, count);
+    addNewObjectsForKey(events, eventsKey);
+    adjustEventDates();
 }
 
 void Calendar::setEvents(const QList<ManagedObject *> &events)

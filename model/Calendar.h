@@ -79,7 +79,9 @@ public:
     QList<ManagedObject *> internal_calendarEvents() const;
     void setEvents(const QList<ManagedObject *> &events);
     // Room for `count` events about to join one by one (a series' occurrences).
-    void reserveForNewEvents(qsizetype count);
+    // Adds events just made (a series' occurrences) together, as one change
+    // of the calendar's events naming them all.
+    void addNewEvents(const QList<ManagedObject *> &events);
     void addEventsObject(ManagedObject *event);
     void removeEventsObject(ManagedObject *event);
     // "CalendarEventsChangedNotification", coalesced by name and calendar on

@@ -10,6 +10,7 @@
 #include "model/EventLookRelationships.h"
 #include "model/ModelConstants.h"
 #include "model/ModelLog.h"
+#include "model/OVManagedObjectContext.h"
 #include "model/Recurrence.h"
 #include "model/RecurringEvent.h"
 #include "model/SeriesChangeQuestion.h"
@@ -204,17 +205,35 @@ void CalendarEvent::generateRecurringEvents(SeriesGeneration generation)
 
 void CalendarEvent::addRecurringEventsOnDays(const QList<CalendarDate> &days)
 {
-    if (days.isEmpty())
+    ManagedObjectContext *context = managedObjectContext();
+    auto *ovContext = dynamic_cast<OVManagedObjectContext *>(context);
+    Calendar *calendar = ovContext ? ovContext->rootCalendar() : nullptr;
+    if (days.isEmpty() || !calendar)
         return;
-    // Every table an occurrence joins grows once for the series.
-    if (ManagedObjectContext *context = managedObjectContext())
-        context->reserveForNewObjects(RecurringEventEntity, days.size());
-    reserveMembers(RecurringEventsKey, days.size());
-    if (Calendar *calendar = this->calendar())
-        calendar->reserveForNewEvents(days.size());
-    const OccurrenceShape shape{startTime().secondOfDay(), std::llround(duration()), allDay()};
-    for (const CalendarDate &day : days)
-        addNewRecurringEventStartingOnDate(day, shape);
+    // Made together, their values worked out from this master rather than
+    // held, and joined to the series and the calendar as one change each:
+    // an occurrence holds nothing it would share with its siblings.
+    const QList<ManagedObject *> made = context->insertNewObjects(RecurringEventEntity, days.size());
+    if (made.size() != days.size())
+        return;
+    const OccurrenceShape shape = occurrenceShape();
+    for (qsizetype index = 0; index < made.size(); ++index) {
+        auto *occurrence = static_cast<RecurringEvent *>(made.at(index));
+        occurrence->takeDayOfSeries(days.at(index).dayNumber(), shape);
+        occurrence->shareLentTitle(*this);
+    }
+    addNewObjectsForKey(made, RecurringEventsKey);
+    calendar->addNewEvents(made);
+    for (ManagedObject *occurrence : made) {
+        static_cast<RecurringEvent *>(occurrence)->minimalSetupAfterInsert();
+        // Live from now on, like every event of the user's.
+        static_cast<RecurringEvent *>(occurrence)->setUserVerifyBeforeChanges(true);
+    }
+}
+
+OccurrenceShape CalendarEvent::occurrenceShape() const
+{
+    return {startTime().secondOfDay(), std::llround(duration()), allDay()};
 }
 
 void CalendarEvent::removeAllRecurringEvents()
@@ -255,33 +274,6 @@ void CalendarEvent::removeRecurringEvents(const QList<ManagedObject *> &occurren
     ManagedObjectContext *context = managedObjectContext();
     for (ManagedObject *occurrence : occurrences)
         context->deleteObject(occurrence);
-}
-
-void CalendarEvent::addNewRecurringEventStartingOnDate(const CalendarDate &day, const OccurrenceShape &shape)
-{
-    ManagedObjectContext *context = managedObjectContext();
-    auto *occurrence = context ? context->insertNewObject<RecurringEvent>(RecurringEventEntity) : nullptr;
-    if (!occurrence)
-        return;
-    // The occurrence's own values are no steps of their own: undo brings
-    // back the master and rule it is made from, never the occurrence.
-    // It holds its start and end, as texts and days, and all day when the
-    // master is; the title it borrows from the master, once linked to it.
-    occurrence->reserveAttributeValues(4 + (shape.allDay ? 1 : 0));
-    const auto noOwnUndo = occurrence->suppressingCustomUndoReg();
-    occurrence->setUserVerifyBeforeChanges(false);
-    // The master's catalogue tells the calendar once for the whole series.
-    const auto noDateNotices = occurrence->suppressingEventDateChangedNotifications();
-    const CalendarDate start = CalendarDate::fromDayNumber(day.dayNumber(), shape.startSecond);
-    occurrence->setDatesOfNewEvent(start, start.dateByAddingSeconds(shape.duration));
-    // A new occurrence reads as not all day already.
-    if (shape.allDay)
-        occurrence->storeAllDay(true);
-    addRecurringEventsObject(occurrence);
-    occurrence->shareLentTitle(*this);
-    occurrence->minimalSetupAfterInsert();
-    // Live from now on, like every event of the user's.
-    occurrence->setUserVerifyBeforeChanges(true);
 }
 
 // Catalogues ------------------------------------------------------------------------
@@ -467,10 +459,8 @@ CalendarDate CalendarEvent::lastDayOfSeries() const
 
 void CalendarEvent::setAllDay(bool allDay)
 {
+    // The occurrences read the flag from here.
     Event::setAllDay(allDay);
-    // Stored copies of the flag stay in step (fetches by value, saved documents).
-    for (RecurringEvent *occurrence : ovRecurringEvents())
-        occurrence->storeAllDay(allDay);
     const Recurrence *rule = recurrence();
     if (!rule || !rule->recurs())
         return;

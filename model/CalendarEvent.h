@@ -2,6 +2,7 @@
 
 #include "model/Event.h"
 #include "model/EventsByStartDay.h"
+#include "model/OccurrenceShape.h"
 #include "model/SeriesEditor.h"
 #include "model/SeriesSetterGuards.h"
 
@@ -174,16 +175,10 @@ public:
     void setFactoryAllDayEventAppearance();
     void setFactoryTimedEventAppearance();
 
+    // What every occurrence of the series takes from this master.
+    OccurrenceShape occurrenceShape() const;
+
 private:
-    // What every occurrence of the series takes from the master, read once
-    // for all of them.
-    struct OccurrenceShape
-    {
-        int startSecond = 0;
-        qint64 duration = 0;
-        bool allDay = false;
-    };
-    void addNewRecurringEventStartingOnDate(const CalendarDate &day, const OccurrenceShape &shape);
     enum class SeriesGeneration {
         Afresh,
         // Keeps the occurrences on days the series still has.

@@ -167,12 +167,10 @@ public:
     void updateRuntimeStartDateAndTimeFromStringProperty() { m_dates.updateRuntimeDate(EventDates::Boundary::Start); }
     void updateRuntimeEndDateAndTimeFromStringProperty() { m_dates.updateRuntimeDate(EventDates::Boundary::End); }
 
-    // The dates of an event just made from another (a series' occurrence):
-    // stored at once, without the notices of the setters, which nothing can
-    // observe yet. The end is not before the start.
-    void setDatesOfNewEvent(const CalendarDate &start, const CalendarDate &end)
+    // The dates of an occurrence just made by its series (EventDates::takeWorkedOutDates()).
+    void takeWorkedOutDates(const CalendarDate &start, const CalendarDate &end)
     {
-        m_dates.setDatesOfNewEvent(start, end);
+        m_dates.takeWorkedOutDates(start, end);
     }
 
     // End minus start, in seconds.

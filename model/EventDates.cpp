@@ -221,14 +221,8 @@ void EventDates::setEndDate(const CalendarDate &date)
                          &Event::setEndDateAndTime, date, m_event.endTime());
 }
 
-void EventDates::setDatesOfNewEvent(const CalendarDate &start, const CalendarDate &given)
+void EventDates::takeWorkedOutDates(const CalendarDate &start, const CalendarDate &end)
 {
-    const CalendarDate end = given < start ? start : given;
-    const Event::Attributes &attributes = Event::keys();
-    m_event.setPrimitiveValue(attributes.startDateAndTimeString, storedDateString(start));
-    m_event.setPrimitiveValue(attributes.endDateAndTimeString, storedDateString(end));
-    m_event.setPrimitiveValue(attributes.allDayStartDateInt, std::optional<int>(start.dateOnlyInt()));
-    m_event.setPrimitiveValue(attributes.allDayEndDateInt, std::optional<int>(end.dateOnlyInt()));
     // What the stored strings read back as: they keep minutes, not seconds.
     const auto toMinute = [](const CalendarDate &date) {
         return CalendarDate::fromDayNumber(date.dayNumber(), date.secondOfDay() - date.secondOfDay() % 60);

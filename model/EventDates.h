@@ -45,7 +45,10 @@ public:
     void setEndDate(const CalendarDate &date);
     // Changes no date, but observers and the day lists read them all again.
     void setAllDay(bool allDay);
-    void setDatesOfNewEvent(const CalendarDate &start, const CalendarDate &end);
+    // The dates of an occurrence just made by its series, which it works out
+    // from its master rather than holds: nothing is stored, and the dates read
+    // as their stored forms would read back (to the minute).
+    void takeWorkedOutDates(const CalendarDate &start, const CalendarDate &end);
     // Reads the cached date again from its stored string.
     void updateRuntimeDate(Boundary boundary) const;
 

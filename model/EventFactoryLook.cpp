@@ -22,9 +22,15 @@ void setWhereDifferent(DisplayStyle &style, Value (DisplayStyle::*current)() con
         (style.*set)(wanted);
 }
 
-void storeColor(DisplayStyle &style, const ArchivedAttribute<DisplayStyle, QColor> &row, const QColor &color)
+QByteArray archived(const QColor &color)
 {
-    style.setPrimitiveValue(row.stored(), Archive::encode(QVariant(color)).value_or(QByteArray()));
+    return Archive::encode(QVariant(color)).value_or(QByteArray());
+}
+
+void storeColor(DisplayStyle &style, const ArchivedAttribute<DisplayStyle, QColor> &row, const QColor &color,
+                const QByteArray &data)
+{
+    style.setPrimitiveValue(row.stored(), data);
     style.setDecodedCache(QVariant(color), row);
 }
 
@@ -46,6 +52,9 @@ EventFactoryLook EventFactoryLook::fromColor(const QColor &color)
     const float endSaturation = saturation > 0.04f ? std::min(1.0f, saturation + 0.2f) : 0.0f;
     look.fillEndColor = QColor::fromHsvF(hue, endSaturation, std::max(0.0f, brightness - 0.045f), alpha);
     look.frameColor = color;
+    look.fillColorData = archived(look.fillColor);
+    look.fillEndColorData = archived(look.fillEndColor);
+    look.frameColorData = archived(look.frameColor);
     return look;
 }
 
@@ -75,10 +84,10 @@ void EventFactoryLook::startNewStyle(DisplayStyle &style) const
 {
     const DisplayStyle::Attributes &keys = DisplayStyle::keys();
     style.setPrimitiveValue(keys.fillMode, int(DisplayStyle::GradientFill));
-    storeColor(style, keys.fillColor, fillColor);
-    storeColor(style, keys.fillEndColor, fillEndColor);
+    storeColor(style, keys.fillColor, fillColor, fillColorData);
+    storeColor(style, keys.fillEndColor, fillEndColor, fillEndColorData);
     style.setPrimitiveValue(keys.shape, RoundedRectangleShape);
-    storeColor(style, keys.frameColor, frameColor);
+    storeColor(style, keys.frameColor, frameColor, frameColorData);
     style.setPrimitiveValue(keys.frameThickness, FactoryFrameThickness);
     style.setPrimitiveValue(keys.shapeParam1, FactoryCornerRadius);
 }

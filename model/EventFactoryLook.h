@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 
 class DisplayStyle;
@@ -12,6 +13,10 @@ struct EventFactoryLook
     QColor fillColor;
     QColor fillEndColor;
     QColor frameColor;
+    // Their archived forms, made once and shared by every new event's style.
+    QByteArray fillColorData;
+    QByteArray fillEndColorData;
+    QByteArray frameColorData;
 
     static EventFactoryLook fromColor(const QColor &color);
     static EventFactoryLook fromSettings();

@@ -7,6 +7,7 @@
 #include "model/SeriesChangeQuestion.h"
 #include "platform/bindings/KeyPathLink.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "platform/values/SharedDateTexts.h"
 
 #include <QSet>
 
@@ -40,13 +41,56 @@ void RecurringEvent::setParentEvent(CalendarEvent *event)
     setObjectForKey(event, ParentEventKey);
 }
 
+void RecurringEvent::takeDayOfSeries(int dayNumber, const OccurrenceShape &shape)
+{
+    m_dayNumber = dayNumber;
+    const OccurrenceShape::Dates dates = shape.datesOn(dayNumber);
+    takeWorkedOutDates(dates.start, dates.end);
+}
+
+std::optional<int> RecurringEvent::dayNumberInSeries() const
+{
+    if (!m_dayNumber) {
+        // Filling a cache from what the file said is no change anyone sees.
+        const QVariant *start = heldValue(keys().startDateAndTimeString);
+        const CalendarDate day = start ? CalendarDate::dateWithNoTimeZoneString(start->toString()) : CalendarDate();
+        if (!day.isNull())
+            m_dayNumber = day.dayNumber();
+    }
+    return m_dayNumber;
+}
+
+QVariant RecurringEvent::workedOutValue(const AttributeDescription &attribute) const
+{
+    const CalendarEvent *master = parentEvent();
+    const std::optional<int> day = master ? dayNumberInSeries() : std::nullopt;
+    if (!day)
+        return Event::workedOutValue(attribute);
+    const Attributes &attributes = keys();
+    const auto is = [&](const AttributeKey &key) { return entity()->attribute(key) == &attribute; };
+    if (is(attributes.allDay))
+        return master->allDay();
+    const OccurrenceShape::Dates dates = master->occurrenceShape().datesOn(*day);
+    if (is(attributes.startDateAndTimeString))
+        return SharedDateTexts::of(dates.start);
+    if (is(attributes.endDateAndTimeString))
+        return SharedDateTexts::of(dates.end);
+    if (is(attributes.allDayStartDateInt))
+        return dates.start.dateOnlyInt();
+    if (is(attributes.allDayEndDateInt))
+        return dates.end.dateOnlyInt();
+    return Event::workedOutValue(attribute);
+}
+
+void RecurringEvent::willChangeValueForKey(const QString &key)
+{
+    if (key == ParentEventKey.name() && parentEvent())
+        holdWorkedOutValues();
+    Event::willChangeValueForKey(key);
+}
+
 bool RecurringEvent::allDay() const { return fromParent(parentEvent(), &Event::allDay, false); }
 void RecurringEvent::setAllDay(bool allDay) { toParent(parentEvent(), &Event::setAllDay, allDay); }
-
-void RecurringEvent::storeAllDay(bool allDay)
-{
-    setPrimitiveValue(keys().allDay, allDay);
-}
 
 ManagedObject *RecurringEvent::image() const { return fromParent<ManagedObject *>(parentEvent(), &Event::image, nullptr); }
 void RecurringEvent::setImage(ManagedObject *image) { toParent(parentEvent(), &Event::setImage, image); }

@@ -1,17 +1,23 @@
 #pragma once
 
 #include "model/Event.h"
+#include "model/OccurrenceShape.h"
 #include "model/SeriesSetterGuards.h"
+
+#include <optional>
 
 class CalendarEvent;
 class EventDisplayLocation;
 class Recurrence;
 
 // A generated occurrence of a series; made afresh whenever the series is. Its
-// dates and title are its own copies; everything else (all-day, look,
-// picture, shadow, rule) is the master's, read and written there, so a change
-// on any occurrence changes the whole series. Without a master the forwarded
-// values read as nothing and setting them does nothing.
+// dates and title are what the series makes of its day: worked out from the
+// master's time, length and all-day flag, and its title borrowed, while it
+// holds none of its own (a file keeps them whole; one read from a file lets
+// go of those equal to what it works out). Everything else (all-day, look,
+// picture, shadow, rule) is the master's, read and written there, so a
+// change on any occurrence changes the whole series. Without a master the
+// forwarded values read as nothing and setting them does nothing.
 class RecurringEvent : public Event
 {
 public:
@@ -19,12 +25,11 @@ public:
 
     CalendarEvent *parentEvent() const;
     void setParentEvent(CalendarEvent *event);
+    // Made by its master's generation for the day numbered `dayNumber`.
+    void takeDayOfSeries(int dayNumber, const OccurrenceShape &shape);
 
     bool allDay() const override;
     void setAllDay(bool allDay) override;
-    // The stored flag, which fetches by value and saved documents read, is a
-    // copy of the master's.
-    void storeAllDay(bool allDay);
 
     ManagedObject *image() const override;
     void setImage(ManagedObject *image) override;
@@ -69,6 +74,14 @@ public:
     // Asks, then splits the series here with the new rule.
     void setRecurrenceValues(const QVariant &values) override;
 
+    // The stored dates and all-day flag, as the master's generation makes
+    // them for the occurrence's day.
+    QVariant workedOutValue(const AttributeDescription &attribute) const override;
+    // An occurrence leaving its series keeps what it read from the master:
+    // callers may read it until the end of the turn.
+    using Event::willChangeValueForKey;
+    void willChangeValueForKey(const QString &key) override;
+
     // A change of the start, end or title asks whether it is for this
     // occurrence only, for all future ones, or not to be made.
     void setStartTime(const CalendarDate &time) override;
@@ -93,7 +106,11 @@ public:
     EventDisplayLocation *displayLocation() const;
 
 private:
+    // The day the series gave it, known from its stored start when read from a file.
+    std::optional<int> dayNumberInSeries() const;
+
     SeriesSetterGuards m_seriesSetterGuards;
+    mutable std::optional<int> m_dayNumber;
 };
 
 // Deletes an event the user took away. A generated occurrence's day becomes

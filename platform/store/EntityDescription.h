@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -64,6 +65,18 @@ public:
     // Null when the entity's objects keep `attribute` to themselves.
     const Borrowing *borrowing(const AttributeDescription *attribute) const;
 
+    // Attributes the entity's objects work out for themselves while they
+    // hold no value of their own (ManagedObject::workedOutValue()): a
+    // series' occurrence its dates, from its day and its master's times. A
+    // value equal to the worked-out one is not held, so that thousands of
+    // objects made alike hold nothing each.
+    bool worksOutValues() const { return !m_workedOutAttributes.empty(); }
+    const std::vector<const AttributeDescription *> &workedOutAttributes() const { return m_workedOutAttributes; }
+    bool worksOut(const AttributeDescription *attribute) const
+    {
+        return size_t(attribute->slot) < m_worksOutSlot.size() && m_worksOutSlot[size_t(attribute->slot)];
+    }
+
 private:
     friend class ManagedObjectModel;
 
@@ -100,4 +113,8 @@ private:
     // As the model names them, until the model resolves them.
     QList<std::pair<QString, QString>> m_borrowedNames;
     std::vector<Borrowing> m_borrowings;
+    QStringList m_workedOutNames;
+    std::vector<const AttributeDescription *> m_workedOutAttributes;
+    // By slot.
+    std::vector<bool> m_worksOutSlot;
 };

@@ -8,18 +8,14 @@
 #include <QDebug>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 const ObjectSet &emptyObjectSet()
 {
     static const ObjectSet empty;
     return empty;
-}
-
-const QVariant &invalidValue()
-{
-    static const QVariant invalid;
-    return invalid;
 }
 
 } // namespace
@@ -39,14 +35,20 @@ void ManagedObject::setUp(const EntityDescription *entity, ManagedObjectContext 
 
 void ManagedObject::storeValue(const AttributeDescription *attribute, QVariant value)
 {
-    m_values.assign(attribute->slot, std::move(value), unheldValue(attribute));
+    QVariant workedOut;
+    m_values.assign(attribute->slot, std::move(value), unheldValue(attribute, workedOut));
 }
 
-const QVariant &ManagedObject::borrowedValue(const AttributeDescription *attribute) const
+const QVariant &ManagedObject::borrowedValue(const AttributeDescription *attribute, QVariant &workedOut) const
 {
     const EntityDescription::Borrowing *borrowing = m_entity->borrowing(attribute);
     const ManagedObject *from = borrowing ? lender(*borrowing) : nullptr;
-    return from ? from->storedValue(borrowing->lent) : attribute->defaultValue;
+    return from ? from->storedValue(borrowing->lent, workedOut) : attribute->defaultValue;
+}
+
+QVariant ManagedObject::workedOutValue(const AttributeDescription &attribute) const
+{
+    return attribute.defaultValue;
 }
 
 const ManagedObject *ManagedObject::lenderOf(const AttributeKey &key) const
@@ -56,11 +58,32 @@ const ManagedObject *ManagedObject::lenderOf(const AttributeKey &key) const
     return borrowing && !m_values.find(attribute->slot) ? lender(*borrowing) : nullptr;
 }
 
-void ManagedObject::releaseValuesLent()
+void ManagedObject::releaseUnheldValues()
 {
-    for (const EntityDescription::Borrowing &borrowing : m_entity->borrowings()) {
-        if (const QVariant *held = m_values.find(borrowing.attribute->slot))
-            storeValue(borrowing.attribute, *held);
+    const auto release = [this](const AttributeDescription *attribute) {
+        if (const QVariant *held = m_values.find(attribute->slot))
+            storeValue(attribute, *held);
+    };
+    for (const EntityDescription::Borrowing &borrowing : m_entity->borrowings())
+        release(borrowing.attribute);
+    for (const AttributeDescription *attribute : m_entity->workedOutAttributes())
+        release(attribute);
+}
+
+const QVariant *ManagedObject::heldValue(const AttributeKey &key) const
+{
+    const AttributeDescription *attribute = m_entity ? m_entity->attribute(key) : nullptr;
+    return attribute ? m_values.find(attribute->slot) : nullptr;
+}
+
+void ManagedObject::holdWorkedOutValues()
+{
+    if (!m_entity)
+        return;
+    for (const AttributeDescription *attribute : m_entity->workedOutAttributes()) {
+        // Compared with nothing, any value is held.
+        if (!m_values.find(attribute->slot))
+            m_values.assign(attribute->slot, workedOutValue(*attribute), QVariant());
     }
 }
 
@@ -146,7 +169,8 @@ void ManagedObject::setValueForKey(QVariant value, const QString &key)
 QVariant ManagedObject::primitiveValueForKey(const QString &key) const
 {
     const AttributeDescription *attribute = m_entity ? m_entity->attribute(key) : nullptr;
-    return attribute ? storedValue(attribute) : QVariant();
+    QVariant workedOut;
+    return attribute ? storedValue(attribute, workedOut) : QVariant();
 }
 
 void ManagedObject::setPrimitiveValueForKey(QVariant value, const QString &key)
@@ -155,10 +179,11 @@ void ManagedObject::setPrimitiveValueForKey(QVariant value, const QString &key)
         assignAttribute(attribute, std::move(value), false);
 }
 
-const QVariant &ManagedObject::primitiveValueForKey(const AttributeKey &key) const
+QVariant ManagedObject::primitiveValueForKey(const AttributeKey &key) const
 {
     const AttributeDescription *attribute = m_entity ? m_entity->attribute(key) : nullptr;
-    return attribute ? storedValue(attribute) : invalidValue();
+    QVariant workedOut;
+    return attribute ? storedValue(attribute, workedOut) : QVariant();
 }
 
 void ManagedObject::setPrimitiveValueForKey(QVariant value, const AttributeKey &key)
@@ -208,7 +233,8 @@ void ManagedObject::assignAttribute(const AttributeDescription *attribute, QVari
         if (cache)
             willChangeValueForKey(cache->name);
     }
-    if (m_context && !attribute->transient && changesAreTracked() && storedValue(attribute) != value)
+    QVariant workedOut;
+    if (m_context && !attribute->transient && changesAreTracked() && storedValue(attribute, workedOut) != value)
         m_context->noteChange(this, attribute);
     storeValue(attribute, std::move(value));
     if (cache)
@@ -335,6 +361,37 @@ void ManagedObject::setObjectsForKey(const QList<ManagedObject *> &objects, cons
         if (canRelateTo(object, relationship))
             insertIntoToMany(relationship, object, true);
     }
+}
+
+void ManagedObject::addNewObjectsForKey(const QList<ManagedObject *> &objects, const RelationshipKey &key)
+{
+    const RelationshipDescription *relationship = relationshipOrWarn(key, true, "addNewObjectsForKey");
+    if (!relationship || objects.isEmpty())
+        return;
+    const RelationshipDescription *inverse = relationship->inverse;
+    const auto isNew = [&](const ManagedObject *object) {
+        return !inverse->toMany && object && object->m_toOne && !object->m_toOne[size_t(inverse->slot)];
+    };
+    if (!std::all_of(objects.begin(), objects.end(), isNew)) {
+        for (ManagedObject *object : objects)
+            addToMany(object, relationship);
+        return;
+    }
+    if (!std::all_of(objects.begin(), objects.end(),
+                     [&](const ManagedObject *object) { return canRelateTo(object, relationship); }))
+        return;
+    willChangeValueForKey(relationship->name, KeyChangeKind::Insertion, objects);
+    ObjectSet &members = toManySlot(relationship);
+    members.reserveMore(objects.size());
+    for (ManagedObject *object : objects) {
+        if (m_context) {
+            m_context->noteChange(this, relationship, object, KeyChangeKind::Insertion);
+            m_context->noteChange(object, inverse);
+        }
+        object->m_toOne[size_t(inverse->slot)] = this;
+        members.insertNew(object);
+    }
+    didChangeValueForKey(relationship->name, KeyChangeKind::Insertion, objects);
 }
 
 void ManagedObject::reserveMembers(const RelationshipKey &key, qsizetype count)
@@ -550,7 +607,8 @@ QString ManagedObject::description() const
         return QStringLiteral("<ManagedObject outside any context>");
     QStringList parts;
     for (const AttributeDescription *attribute : m_entity->attributes()) {
-        const QVariant &value = storedValue(attribute);
+        QVariant workedOut;
+        const QVariant &value = storedValue(attribute, workedOut);
         if (value.isValid())
             parts << QStringLiteral("%1 = %2").arg(attribute->name, value.toString());
     }

@@ -58,15 +58,18 @@ public:
     QVariant primitiveValueForKey(const QString &key) const;
     void setPrimitiveValueForKey(QVariant value, const QString &key);
     // The same through a resolved key, the way the program's own code reads
-    // and writes; names are for dictionaries from outside. The reference
-    // stays valid until an attribute of the object next changes.
-    const QVariant &primitiveValueForKey(const AttributeKey &key) const;
+    // and writes; names are for dictionaries from outside.
+    QVariant primitiveValueForKey(const AttributeKey &key) const;
     void setPrimitiveValueForKey(QVariant value, const AttributeKey &key);
     void setValueForKey(QVariant value, const AttributeKey &key);
     // The object this one reads `key` from: set while the attribute is
     // borrowed (EntityDescription::Borrowing) and this object holds no value
     // of its own.
     const ManagedObject *lenderOf(const AttributeKey &key) const;
+    // What the object reads an attribute its entity works out as while it
+    // holds no value of its own (EntityDescription::worksOut()). The base
+    // answers the model's default.
+    virtual QVariant workedOutValue(const AttributeDescription &attribute) const;
     // Typed: a missing value reads as the model's default (as nothing for a
     // std::optional); an attribute the entity lacks reads as T().
     template<class T>
@@ -106,6 +109,12 @@ public:
     void removeObjectForKey(ManagedObject *object, const QString &key);
     void removeObjectForKey(ManagedObject *object, const RelationshipKey &key);
     void setObjectsForKey(const QList<ManagedObject *> &objects, const QString &key);
+    // Adds `objects`, each made in this turn and with nothing on its side of
+    // the relationship yet (a series' new occurrences), as one change: one
+    // notice of `key` naming them all. Their side, a to-one, is set without
+    // notices of its own, which nothing can be waiting for on objects this
+    // new. An object that is related already is added the ordinary way.
+    void addNewObjectsForKey(const QList<ManagedObject *> &objects, const RelationshipKey &key);
     // Room for `count` more members of `key`, about to come one by one.
     void reserveMembers(const RelationshipKey &key, qsizetype count);
 
@@ -148,6 +157,14 @@ public:
     // "<Entity uri> { key = value; ... }" for the debug dumps.
     virtual QString description() const;
 
+protected:
+    // The object's own value of `key`; null while it holds none.
+    const QVariant *heldValue(const AttributeKey &key) const;
+    // Keeps what it works out now as values of its own: for an object about
+    // to lose what it works them out from (an occurrence leaving its series,
+    // which callers may still read until the end of the turn).
+    void holdWorkedOutValues();
+
 private:
     friend class ManagedObjectContext;
     friend class XmlStoreReader;
@@ -158,25 +175,30 @@ private:
     // unsaved: not while its insertion is pending, which records it whole,
     // nor ever for a derived object.
     bool changesAreTracked() const { return m_registration && !m_pendingInsert && !m_entity->isDerived(); }
-    // What `attribute` holds: its own value, else what it reads as without one.
-    const QVariant &storedValue(const AttributeDescription *attribute) const
+    // What `attribute` holds: its own value, else what it reads as without
+    // one; a worked-out value is made into `workedOut`, which must outlive
+    // the reference.
+    const QVariant &storedValue(const AttributeDescription *attribute, QVariant &workedOut) const
     {
         const QVariant *held = m_values.find(attribute->slot);
-        return held ? *held : unheldValue(attribute);
+        return held ? *held : unheldValue(attribute, workedOut);
     }
-    // The lender's value of a borrowed attribute, else the model's default.
-    const QVariant &unheldValue(const AttributeDescription *attribute) const
+    // The worked-out value of such an attribute, the lender's value of a
+    // borrowed one, else the model's default.
+    const QVariant &unheldValue(const AttributeDescription *attribute, QVariant &workedOut) const
     {
-        return m_entity->borrowsValues() ? borrowedValue(attribute) : attribute->defaultValue;
+        if (m_entity->worksOutValues() && m_entity->worksOut(attribute))
+            return workedOut = workedOutValue(*attribute);
+        return m_entity->borrowsValues() ? borrowedValue(attribute, workedOut) : attribute->defaultValue;
     }
-    const QVariant &borrowedValue(const AttributeDescription *attribute) const;
+    const QVariant &borrowedValue(const AttributeDescription *attribute, QVariant &workedOut) const;
     const ManagedObject *lender(const EntityDescription::Borrowing &borrowing) const
     {
         return m_toOne[size_t(borrowing.from->slot)];
     }
-    // Lets go of the borrowed values it holds that equal its lenders': a
-    // file keeps every object's values whole.
-    void releaseValuesLent();
+    // Lets go of the borrowed and worked-out values it holds that equal what
+    // it reads without them: a file keeps every object's values whole.
+    void releaseUnheldValues();
     // Without notices or tracking: the store reading a file.
     void storeValue(const AttributeDescription *attribute, QVariant value);
     const AttributeDescription *attributeOrWarn(const QString &key, const char *caller) const;
@@ -234,7 +256,8 @@ T ManagedObject::value(const TypedAttributeKey<T> &key) const
     const AttributeDescription *attribute = m_entity ? m_entity->attribute(key) : nullptr;
     if (!attribute)
         return T();
-    const QVariant &stored = storedValue(attribute);
+    QVariant workedOut;
+    const QVariant &stored = storedValue(attribute, workedOut);
     if constexpr (ReadsMissingAsNothing<T>)
         return AttributeValue<T>::read(stored);
     else

@@ -16,11 +16,16 @@ void ManagedObjectClassRegistry::registerClass(const QString &entityName, Factor
 
 std::shared_ptr<ManagedObject> ManagedObjectClassRegistry::create(const EntityDescription &entity)
 {
+    return factoryFor(entity)();
+}
+
+ManagedObjectClassRegistry::Factory ManagedObjectClassRegistry::factoryFor(const EntityDescription &entity)
+{
     for (const EntityDescription *candidate = &entity; candidate; candidate = candidate->parent()) {
         if (const Factory factory = factories().value(candidate->name()))
-            return factory();
+            return factory;
     }
-    return std::make_shared<ManagedObject>();
+    return factoryOf<ManagedObject>();
 }
 
 ManagedObjectClassRegistry::ScopedRegistration::ScopedRegistration(const QString &entityName, Factory factory)

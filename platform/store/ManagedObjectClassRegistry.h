@@ -28,6 +28,8 @@ public:
         registerClass(entityName, factoryOf<T>());
     }
     static std::shared_ptr<ManagedObject> create(const EntityDescription &entity);
+    // What create() makes the entity's objects with, looked up once for many.
+    static Factory factoryFor(const EntityDescription &entity);
 
     // Makes `factory` the entity's class for the length of a scope, then puts
     // back the class registered before it, or none: a stand-in class must not

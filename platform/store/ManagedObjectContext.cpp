@@ -134,7 +134,30 @@ ManagedObject *ManagedObjectContext::insertNewObject(const QString &entityName)
         qCWarning(platformLog, "ManagedObjectContext::insertNewObject: the model has no entity \"%s\"", qPrintable(entityName));
         return nullptr;
     }
-    std::shared_ptr<ManagedObject> object = ManagedObjectClassRegistry::create(*entity);
+    return insertMadeObject(ManagedObjectClassRegistry::create(*entity), entity);
+}
+
+QList<ManagedObject *> ManagedObjectContext::insertNewObjects(const QString &entityName, qsizetype count)
+{
+    QList<ManagedObject *> made;
+    const EntityDescription *entity = m_model->entity(entityName);
+    if (!entity || count <= 0) {
+        if (!entity)
+            qCWarning(platformLog, "ManagedObjectContext::insertNewObjects: the model has no entity \"%s\"",
+                      qPrintable(entityName));
+        return made;
+    }
+    const ManagedObjectClassRegistry::Factory factory = ManagedObjectClassRegistry::factoryFor(*entity);
+    m_objectsByEntity[entity].reserveMore(count);
+    made.reserve(count);
+    for (qsizetype index = 0; index < count; ++index)
+        made.append(insertMadeObject(factory(), entity));
+    return made;
+}
+
+ManagedObject *ManagedObjectContext::insertMadeObject(std::shared_ptr<ManagedObject> object,
+                                                      const EntityDescription *entity)
+{
     object->setUp(entity, this, m_nextNumber++);
     object->m_insertedSinceSave = !entity->isDerived();
     registerObject(object);
@@ -145,14 +168,6 @@ ManagedObject *ManagedObjectContext::insertNewObject(const QString &entityName)
     }
     object->awakeFromInsert();
     return object.get();
-}
-
-void ManagedObjectContext::reserveForNewObjects(const QString &entityName, qsizetype count)
-{
-    const EntityDescription *entity = m_model->entity(entityName);
-    if (!entity || count <= 0)
-        return;
-    m_objectsByEntity[entity].reserveMore(count);
 }
 
 void ManagedObjectContext::registerObject(const std::shared_ptr<ManagedObject> &object)
@@ -374,7 +389,8 @@ void ManagedObjectContext::noteChange(ManagedObject *object, const AttributeDesc
         return;
     PropertySnapshot snapshot;
     snapshot.attribute = attribute;
-    snapshot.value = object->storedValue(attribute);
+    QVariant workedOut;
+    snapshot.value = object->storedValue(attribute, workedOut);
     properties->push_back(std::move(snapshot));
 }
 

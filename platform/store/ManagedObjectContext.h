@@ -51,9 +51,10 @@ public:
     ManagedObject *insertNewObject(const QString &entityName);
     template <class T>
     T *insertNewObject(const QString &entityName) { return dynamic_cast<T *>(insertNewObject(entityName)); }
-    // Room for `count` objects of `entityName` about to be inserted one by
-    // one (a series' occurrences): the tables grow once for the batch.
-    void reserveForNewObjects(const QString &entityName, qsizetype count);
+    // `count` new objects of `entityName`, each as insertNewObject() makes
+    // it: a series' occurrences, made by the thousand, with the entity
+    // looked up and the tables grown once for all.
+    QList<ManagedObject *> insertNewObjects(const QString &entityName, qsizetype count);
     // Deletes the object and, by the cascade rule, what it owns; refused (false)
     // when a deny rule holds anything outside what is deleted.
     bool deleteObject(ManagedObject *object);
@@ -110,6 +111,7 @@ private:
                     KeyChangeKind kind);
     std::vector<PropertySnapshot> *pendingSnapshot(ManagedObject *object);
     void schedulePendingChanges();
+    ManagedObject *insertMadeObject(std::shared_ptr<ManagedObject> object, const EntityDescription *entity);
     void registerObject(const std::shared_ptr<ManagedObject> &object);
     qsizetype registeredCount() const;
     template<class Visit>

@@ -119,6 +119,8 @@ std::shared_ptr<const ManagedObjectModel> ManagedObjectModel::fromXml(const QByt
         } else if (reader.name() == u"borrowed" && entity) {
             entity->m_borrowedNames.append({attributes.value(QLatin1StringView("attribute")).toString(),
                                             attributes.value(QLatin1StringView("from")).toString()});
+        } else if (reader.name() == u"workedOut" && entity) {
+            entity->m_workedOutNames.append(attributes.value(QLatin1StringView("attribute")).toString());
         } else {
             return fail(QStringLiteral("unexpected element <%1>").arg(reader.name()));
         }
@@ -166,6 +168,23 @@ bool ManagedObjectModel::resolveBorrowings(EntityDescription &entity, QString *e
             return false;
         }
         entity.m_borrowings.push_back({attribute, from, lent});
+    }
+    return true;
+}
+
+// A worked-out attribute is a stored one the entity neither borrows nor
+// works out already.
+bool ManagedObjectModel::resolveWorkedOutAttributes(EntityDescription &entity, QString *error)
+{
+    for (const QString &name : std::as_const(entity.m_workedOutNames)) {
+        const AttributeDescription *attribute = entity.attribute(name);
+        if (!attribute || attribute->transient || entity.borrowing(attribute) || entity.worksOut(attribute)) {
+            *error = QStringLiteral("entity \"%1\" cannot work out \"%2\"").arg(entity.m_name, name);
+            return false;
+        }
+        entity.m_workedOutAttributes.push_back(attribute);
+        entity.m_worksOutSlot.resize(size_t(entity.m_attributes.size()), false);
+        entity.m_worksOutSlot[size_t(attribute->slot)] = true;
     }
     return true;
 }
@@ -244,6 +263,12 @@ bool ManagedObjectModel::resolve(QString *error)
         if (entity->m_parent)
             entity->m_borrowings = entity->m_parent->m_borrowings;
         if (!resolveBorrowings(*entity, error))
+            return false;
+        if (entity->m_parent) {
+            entity->m_workedOutAttributes = entity->m_parent->m_workedOutAttributes;
+            entity->m_worksOutSlot = entity->m_parent->m_worksOutSlot;
+        }
+        if (!resolveWorkedOutAttributes(*entity, error))
             return false;
     }
     for (const auto &entity : m_ownedEntities) {

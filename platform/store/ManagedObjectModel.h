@@ -36,6 +36,7 @@ private:
     bool resolve(QString *error);
     static bool linkDecodedCaches(EntityDescription &entity, QString *error);
     static bool resolveBorrowings(EntityDescription &entity, QString *error);
+    static bool resolveWorkedOutAttributes(EntityDescription &entity, QString *error);
 
     std::vector<std::unique_ptr<EntityDescription>> m_ownedEntities;
     QList<const EntityDescription *> m_entities;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -156,6 +157,63 @@ QString StoreValueCodec::encode(AttributeType type, const QVariant &value, bool 
     return {};
 }
 
+namespace {
+
+// The bytes of well-formed base64 as the store writes it (the standard
+// alphabet, its length a multiple of four, padded with "="), decoded straight
+// into an array of their own size; anything else goes to Qt's decoder, which
+// says whether it is base64 at all. A document's styled titles are such
+// texts, one each.
+std::optional<QByteArray> decodeBase64(QStringView text)
+{
+    static constexpr auto values = [] {
+        std::array<qint8, 128> table{};
+        table.fill(-1);
+        const char *alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int index = 0; index < 64; ++index)
+            table[size_t(alphabet[index])] = qint8(index);
+        return table;
+    }();
+    const qsizetype size = text.size();
+    const qsizetype padding = size > 0 && text[size - 1] == u'=' ? (size > 1 && text[size - 2] == u'=' ? 2 : 1) : 0;
+    QByteArray bytes;
+    bool wellFormed = size % 4 == 0;
+    if (wellFormed) {
+        bytes.resize(size / 4 * 3 - padding);
+        quint32 group = 0;
+        qsizetype written = 0;
+        for (qsizetype at = 0; at < size - padding && wellFormed; ++at) {
+            const char16_t unit = text[at].unicode();
+            const int value = unit < 128 ? values[unit] : -1;
+            wellFormed = value >= 0;
+            group = group << 6 | quint32(value);
+            if (at % 4 == 3) {
+                bytes[written++] = char(group >> 16);
+                bytes[written++] = char(group >> 8);
+                bytes[written++] = char(group);
+            }
+        }
+        // The last group, short of its padding.
+        if (wellFormed && padding > 0) {
+            group <<= 6 * padding;
+            bytes[written++] = char(group >> 16);
+            if (padding == 1)
+                bytes[written++] = char(group >> 8);
+        }
+    }
+    if (wellFormed)
+        return bytes;
+    auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    // Decoded in the text's own buffer, a third larger than the bytes: a
+    // document keeps thousands of these.
+    decoded.decoded.squeeze();
+    return decoded.decoded;
+}
+
+} // namespace
+
 QVariant StoreValueCodec::decode(AttributeType type, QStringView text, bool base64)
 {
     if (base64 && type != AttributeType::String && type != AttributeType::Data)
@@ -206,7 +264,7 @@ QVariant StoreValueCodec::decode(AttributeType type, QStringView text, bool base
         // An empty string is a value, unlike no string at all.
         if (!base64)
             return text.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(text.toString());
-        const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        const std::optional<QByteArray> decoded = decodeBase64(text);
         if (!decoded)
             return {};
         // A leading U+FEFF is the text's own, not a byte-order mark to drop.
@@ -214,13 +272,8 @@ QVariant StoreValueCodec::decode(AttributeType type, QStringView text, bool base
         return QVariant(QString(utf8(*decoded)));
     }
     case AttributeType::Data: {
-        auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded)
-            return {};
-        // Decoded in the text's own buffer, a third larger than the bytes:
-        // a document keeps thousands of these.
-        decoded.decoded.squeeze();
-        return QVariant(decoded.decoded);
+        const std::optional<QByteArray> decoded = decodeBase64(text);
+        return decoded ? QVariant(*decoded) : QVariant();
     }
     case AttributeType::Variant:
         break;

@@ -81,8 +81,8 @@ bool XmlStoreReader::read(const QString &path, QString *error)
         return false;
     }
     for (const auto &object : m_objects) {
-        if (object->m_entity->borrowsValues())
-            object->releaseValuesLent();
+        if (object->m_entity->borrowsValues() || object->m_entity->worksOutValues())
+            object->releaseUnheldValues();
     }
     return true;
 }

@@ -69,8 +69,10 @@ bool XmlStoreWriter::write(const ManagedObjectContext &context, const QString &p
         ids.clear();
         appendId(ids, object->m_number);
         xml.writeAttribute(idAttribute, ids);
-        for (const AttributeDescription *attribute : entity->attributes())
-            writeAttribute(xml, *attribute, object->storedValue(attribute));
+        for (const AttributeDescription *attribute : entity->attributes()) {
+            QVariant workedOut;
+            writeAttribute(xml, *attribute, object->storedValue(attribute, workedOut));
+        }
         for (const RelationshipDescription *relationship : entity->relationships()) {
             ids.clear();
             if (relationship->toMany) {

@@ -6,6 +6,8 @@
 #include "model/Recurrence.h"
 #include "model/RecurringEvent.h"
 #include "model/UndoActionNames.h"
+#include "platform/prompt/ScopedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 
 #include <QTemporaryDir>
 
@@ -93,6 +95,44 @@ TEST_F(SeriesTest, WeeklySeriesOverAYearMakesItsOccurrencesAndCatalogue)
     EXPECT_TRUE(occurrenceDays().isEmpty());
     EXPECT_FALSE(master->recurrence()->recurs());
     EXPECT_EQ(master->occurencesKeyedOnDate().size(), 1);
+}
+
+// An occurrence's stored dates are what the series makes of its day, read
+// from its master: they follow the master's length, and the occurrence keeps
+// them as it leaves the series, for whatever still holds it that turn.
+TEST_F(SeriesTest, AnOccurrenceStoresWhatItsSeriesMakesOfItsDayAndKeepsItWhenItLeaves)
+{
+    master->setRecurrenceValues(weekly());
+    settle();
+    const QList<Event *> fifth = master->occurencesStartingOnDate(CalendarDate(2008, 3, 5));
+    ASSERT_EQ(fifth.size(), 1);
+    auto *occurrence = static_cast<RecurringEvent *>(fifth[0]);
+    const Event::Attributes &keys = Event::keys();
+    EXPECT_EQ(occurrence->primitiveValueForKey(keys.startDateAndTimeString), QStringLiteral("200803051000"));
+    EXPECT_EQ(occurrence->primitiveValueForKey(keys.endDateAndTimeString), QStringLiteral("200803051130"));
+    EXPECT_EQ(occurrence->primitiveValueForKey(keys.allDayStartDateInt), 20080305);
+    EXPECT_EQ(occurrence->primitiveValueForKey(keys.allDayEndDateInt), 20080305);
+    EXPECT_EQ(occurrence->primitiveValueForKey(keys.allDay), false);
+
+    // A longer master: every occurrence's end follows.
+    ScriptedPrompter prompter;
+    const ScopedPrompter answers(prompter);
+    prompter.answerAlertWithButton(QStringLiteral("All"));
+    master->setEndDateAndTime(CalendarDate(2008, 1, 3, 9, 0));
+    settle();
+    EXPECT_EQ(occurrence->primitiveValueForKey(keys.endDateAndTimeString), QStringLiteral("200803060900"));
+    EXPECT_EQ(occurrence->primitiveValueForKey(keys.allDayEndDateInt), 20080306);
+    EXPECT_EQ(occurrence->endDateAndTime(), CalendarDate(2008, 3, 6, 9, 0));
+
+    const std::weak_ptr<ManagedObject> held = occurrence->weak_from_this();
+    deleteEventOfTheUser(occurrence);
+    ASSERT_FALSE(held.expired()) << "freed at the end of the turn";
+    EXPECT_EQ(occurrence->parentEvent(), nullptr);
+    EXPECT_EQ(occurrence->primitiveValueForKey(keys.startDateAndTimeString), QStringLiteral("200803051000"));
+    EXPECT_EQ(occurrence->primitiveValueForKey(keys.endDateAndTimeString), QStringLiteral("200803060900"));
+    EXPECT_EQ(occurrence->primitiveValueForKey(keys.allDayStartDateInt), 20080305);
+    settle();
+    EXPECT_TRUE(held.expired());
 }
 
 TEST_F(SeriesTest, RuleChangeRegeneratesKeepsDetachedDaysOutAndUndoRestoresTheEarlierOccurrences)

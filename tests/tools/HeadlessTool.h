@@ -3,6 +3,7 @@
 #include "FactorySettings.h"
 #include "ToolPrompter.h"
 
+#include "platform/memory/ProcessHeap.h"
 #include "platform/prompt/ScopedPrompter.h"
 
 #include <QApplication>
@@ -11,11 +12,12 @@
 
 // What a tool runs in when nobody is at the screen: an offscreen
 // application, the settings of a new user, and a prompter that answers
-// every question with its default and keeps the alerts' texts.
+// every question with its default and keeps the alerts' texts. Its memory
+// is the program's (growHeapInLargePages).
 class HeadlessTool
 {
 public:
-    HeadlessTool(int &argc, char **argv) : m_application(offscreen(argc), argv) {}
+    HeadlessTool(int &argc, char **argv) : m_application(setUpProcess(argc), argv) {}
     Q_DISABLE_COPY_MOVE(HeadlessTool)
 
     // The command line without the program's name.
@@ -30,8 +32,9 @@ public:
     }
 
 private:
-    static int &offscreen(int &argc)
+    static int &setUpProcess(int &argc)
     {
+        growHeapInLargePages();
         qputenv("QT_QPA_PLATFORM", "offscreen");
         return argc;
     }

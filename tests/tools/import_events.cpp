@@ -78,5 +78,7 @@ int main(int argc, char **argv)
         print(EventDump::days(*document.calendar(), asked.firstDay, asked.lastDay));
     std::printf("created %d, updated %d, invalid %d, outside %d\n", report.created, report.updated,
                 int(report.invalidLines.size()), report.outside);
+    // Like the program, which keeps the document open after an import.
+    endProcessLeavingMemoryToTheSystem(0);
     return 0;
 }

@@ -224,21 +224,29 @@ TEST_F(ContextTest, ObjectURIsAndSenderAddressesFindLiveObjectsOnly)
     EXPECT_EQ(context.registeredObject(item), nullptr);
 }
 
-// Room made ahead for a batch must not disturb what the tables answer: the
-// order of insertion, membership, removal of members from before and after.
-TEST_F(ContextTest, RoomMadeForABatchKeepsOrderMembershipAndRemoval)
+// Objects made together and joined together (a series' occurrences) are
+// members as if joined one by one: in order, each pointing back, and removed
+// the ordinary way. The owner hears of them once.
+TEST_F(ContextTest, ObjectsMadeAndJoinedTogetherAreMembersLikeAnyOther)
 {
     ManagedObject *a = insert("Owner");
     ManagedObject *before = insert("Item");
     a->addObjectForKey(before, items);
-    context.reserveForNewObjects(QStringLiteral("Item"), 3);
-    context.reserveForNewObjects(QStringLiteral("NoSuchEntity"), 3);
-    a->reserveMembers(RelationshipKey(items), 3);
-    QList<ManagedObject *> made{before};
-    for (int i = 0; i < 3; ++i) {
-        made.append(insert("Item"));
-        a->addObjectForKey(made.last(), items);
-    }
+    EXPECT_TRUE(context.insertNewObjects(QStringLiteral("NoSuchEntity"), 3).isEmpty());
+    const QList<ManagedObject *> together = context.insertNewObjects(QStringLiteral("Item"), 3);
+    ASSERT_EQ(together.size(), 3);
+    QList<KeyChange> heard;
+    const KeyObservation observation = a->observeKey(items, [&heard](const KeyChange &change) {
+        if (!change.prior)
+            heard.append(change);
+    });
+    a->addNewObjectsForKey(together, RelationshipKey(items));
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_EQ(heard.first().kind, KeyChangeKind::Insertion);
+    EXPECT_EQ(heard.first().objects, together);
+    QList<ManagedObject *> made = QList<ManagedObject *>{before} + together;
+    for (ManagedObject *item : together)
+        EXPECT_EQ(item->objectForKey(owner), a);
     a->addObjectForKey(made[2], items);
     EXPECT_EQ(a->objectsForKey(items).toList(), made) << "a member added again stays once, in its place";
     FetchRequest request;
@@ -251,6 +259,21 @@ TEST_F(ContextTest, RoomMadeForABatchKeepsOrderMembershipAndRemoval)
     made.removeFirst();
     EXPECT_EQ(a->objectsForKey(items).toList(), made);
     EXPECT_EQ(context.executeFetchRequest(request), made);
+}
+
+// Joining together objects of which one belongs elsewhere moves that one
+// the ordinary way: its former owner loses it.
+TEST_F(ContextTest, AnObjectJoinedTogetherWithNewOnesLeavesItsFormerOwner)
+{
+    ManagedObject *former = insert("Owner");
+    ManagedObject *a = insert("Owner");
+    ManagedObject *moved = insert("Item");
+    former->addObjectForKey(moved, items);
+    const QList<ManagedObject *> joined{insert("Item"), moved};
+    a->addNewObjectsForKey(joined, RelationshipKey(items));
+    EXPECT_EQ(a->objectsForKey(items).toList(), joined);
+    EXPECT_TRUE(former->objectsForKey(items).isEmpty());
+    EXPECT_EQ(moved->objectForKey(owner), a);
 }
 
 TEST_F(ContextTest, ChangeSetsFollowInsertUpdateAndDelete)
@@ -358,6 +381,31 @@ TEST_F(ContextTest, ADecodedCacheIsDroppedWhenItsValueChanges)
     EXPECT_FALSE(object->primitiveValueForKey(cache).isValid());
     EXPECT_EQ(heard, 2);
     context.setUndoManager(nullptr);
+}
+
+TEST_F(ContextTest, AWorkedOutValueFollowsWhatItIsWorkedOutFromUntilTheObjectHoldsOneOfItsOwn)
+{
+    const ManagedObjectClassRegistry::ScopedRegistration named(QStringLiteral("Copy"),
+                                                                ManagedObjectClassRegistry::factoryOf<NamedCopy>());
+    const QString word = QStringLiteral("word");
+    ManagedObject *original = insert("Owner");
+    original->setValueForKey(QStringLiteral("first"), QStringLiteral("name"));
+    ManagedObject *copy = insert("Copy");
+    EXPECT_FALSE(copy->valueForKey(word).isValid()) << "with nothing to work it out from, the model's default";
+    copy->setObjectForKey(original, QStringLiteral("original"));
+    EXPECT_EQ(copy->valueForKey(word), QStringLiteral("first's copy"));
+
+    // Given the worked-out value, the object holds none and follows on.
+    copy->setValueForKey(QStringLiteral("first's copy"), word);
+    original->setValueForKey(QStringLiteral("second"), QStringLiteral("name"));
+    EXPECT_EQ(copy->primitiveValueForKey(word), QStringLiteral("second's copy"));
+
+    copy->setValueForKey(QStringLiteral("own"), word);
+    original->setValueForKey(QStringLiteral("third"), QStringLiteral("name"));
+    EXPECT_EQ(copy->valueForKey(word), QStringLiteral("own"));
+    copy->setValueForKey(QStringLiteral("third's copy"), word);
+    original->setValueForKey(QStringLiteral("fourth"), QStringLiteral("name"));
+    EXPECT_EQ(copy->valueForKey(word), QStringLiteral("fourth's copy"));
 }
 
 TEST_F(ContextTest, ABorrowedValueFollowsItsLenderUntilTheObjectHoldsOneOfItsOwn)

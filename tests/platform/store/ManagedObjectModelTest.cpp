@@ -44,6 +44,11 @@ TEST(ManagedObjectModelTest, RefusesInconsistentDescriptions)
         {R"(<model><entity name="A"><attribute name="x" type="string"/><relationship name="b" destination="B" inverse="a" toMany="yes"/><borrowed attribute="x" from="b"/></entity><entity name="B"><attribute name="x" type="string"/><relationship name="a" destination="A" inverse="b"/></entity></model>)", "cannot borrow"},
         {R"(<model><entity name="A"><relationship name="b" destination="B" inverse="a"/><borrowed attribute="x" from="b"/></entity><entity name="B"><attribute name="x" type="string"/><relationship name="a" destination="A" inverse="b"/></entity></model>)", "cannot borrow"},
         {R"(<model><entity name="A"><attribute name="x" type="string"/><borrowed attribute="x" from="b"/></entity></model>)", "cannot borrow"},
+        // Working out: a stored attribute, neither borrowed nor worked out already.
+        {R"(<model><entity name="A"><workedOut attribute="x"/></entity></model>)", "cannot work out"},
+        {R"(<model><entity name="A"><attribute name="x" type="string" transient="yes"/><workedOut attribute="x"/></entity></model>)", "cannot work out"},
+        {R"(<model><entity name="A"><attribute name="x" type="string"/><workedOut attribute="x"/><workedOut attribute="x"/></entity></model>)", "cannot work out"},
+        {R"(<model><entity name="A"><attribute name="x" type="string"/><relationship name="b" destination="B" inverse="a"/><borrowed attribute="x" from="b"/><workedOut attribute="x"/></entity><entity name="B"><attribute name="x" type="string"/><relationship name="a" destination="A" inverse="b"/></entity></model>)", "cannot work out"},
     };
     for (const Case &c : cases) {
         QString error;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/ManagedObjectModel.h"
 
@@ -15,7 +16,7 @@
 //   Item (parent) <- SpecialItem <- VerySpecialItem
 //   Tag --guard (to-one, deny)--> Badge.guardedTag
 //   Owner --copies (to-many, cascade)--> Copy.original, Copy derived from its owner,
-//     borrowing its name
+//     borrowing its name and working out its word (NamedCopy)
 inline QByteArray storeTestModelXml()
 {
     return R"(<model version="1">
@@ -55,6 +56,7 @@ inline QByteArray storeTestModelXml()
     <attribute name="name" type="string"/>
     <relationship name="original" destination="Owner" inverse="copies"/>
     <borrowed attribute="name" from="original"/>
+    <workedOut attribute="word"/>
   </entity>
   <entity name="Badge">
     <relationship name="owner" destination="Owner" inverse="badge"/>
@@ -62,6 +64,20 @@ inline QByteArray storeTestModelXml()
   </entity>
 </model>)";
 }
+
+// A copy that works out its word from its original's name, as a series'
+// occurrence works out its dates from its master.
+class NamedCopy : public ManagedObject
+{
+public:
+    QVariant workedOutValue(const AttributeDescription &attribute) const override
+    {
+        const ManagedObject *original = objectForKey(QStringLiteral("original"));
+        if (attribute.name != QLatin1String("word") || !original)
+            return ManagedObject::workedOutValue(attribute);
+        return original->valueForKey(QStringLiteral("name")).toString() + QStringLiteral("'s copy");
+    }
+};
 
 inline std::shared_ptr<const ManagedObjectModel> storeTestModel()
 {

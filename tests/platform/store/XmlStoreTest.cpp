@@ -186,6 +186,7 @@ TEST_F(XmlStoreTest, DamagedFilesOfTheCurrentFormatAreRefusedToo)
         {"bad value", replaced(">7<", ">seven<"), "bad value"},
         {"no value with a value", replaced("<a n=\"medium\">", "<a n=\"medium\" nil=\"1\">"), "bad value"},
         {"base64 that is none", replaced("<a n=\"medium\">", "<a n=\"medium\" b64=\"1\">"), "bad value"},
+        {"data that is no base64", replaced("<a n=\"medium\">7</a>", "<a n=\"blob\" b64=\"1\">QU!D</a>"), "bad value"},
         {"attribute as relationship", replaced("<r n=\"owner\">", "<r n=\"rank\">"), "no r relationship"},
         {"two objects in a to-one", replaced("<r n=\"owner\">p1</r>", "<r n=\"owner\">p1 p2</r>"), "exactly one object"},
         {"one-sided relationship", replaced("<r n=\"owner\">p1</r>", ""), "does not match its inverse"},
@@ -194,6 +195,32 @@ TEST_F(XmlStoreTest, DamagedFilesOfTheCurrentFormatAreRefusedToo)
         {"element inside a value", replaced(">7<", ">7<b/><"), "expected character data"},
         {"element inside a reference", replaced(">p1<", ">p1<b/><"), "expected character data"},
     });
+}
+
+// Data is written as base64: every length of the last group, every byte.
+TEST_F(XmlStoreTest, DataOfEveryLengthComesBackExactly)
+{
+    QList<QByteArray> blobs{QByteArray("")};
+    for (int size = 1; size <= 7; ++size)
+        blobs.append(QByteArray(size, char(0xF0 + size)));
+    QByteArray everyByte;
+    for (int byte = 0; byte < 256; ++byte)
+        everyByte.append(char(byte));
+    blobs.append(everyByte);
+    ManagedObjectContext saved(storeTestModel());
+    QStringList uris;
+    for (const QByteArray &blob : blobs) {
+        ManagedObject *owner = saved.insertNewObject(QStringLiteral("Owner"));
+        owner->setValueForKey(blob, QStringLiteral("blob"));
+        uris.append(owner->objectURI());
+    }
+    QString error;
+    ASSERT_TRUE(saved.save(path(), &error)) << qPrintable(error);
+    ManagedObjectContext loaded(storeTestModel());
+    ASSERT_TRUE(loaded.load(path(), &error)) << qPrintable(error);
+    for (qsizetype index = 0; index < blobs.size(); ++index)
+        EXPECT_EQ(loaded.objectWithURI(uris[index])->valueForKey(QStringLiteral("blob")).toByteArray(), blobs[index])
+            << index;
 }
 
 TEST_F(XmlStoreTest, EqualValuesReadBackSharingOneCopyAndACommentSplitsNoValue)
@@ -387,6 +414,37 @@ TEST_F(XmlStoreTest, ObjectsMadeWhileWakingUpAreFullyRegisteredWithoutAnUndoStep
     undo.undo();
     EventLoopTurn::finish();
     EXPECT_EQ(reopened.executeFetchRequest(items).size(), 1);
+}
+
+TEST_F(XmlStoreTest, AWorkedOutValueIsSavedWholeAndWorkedOutAgainOnceRead)
+{
+    const ManagedObjectClassRegistry::ScopedRegistration named(QStringLiteral("Copy"),
+                                                                ManagedObjectClassRegistry::factoryOf<NamedCopy>());
+    const QString word = QStringLiteral("word");
+    const QString name = QStringLiteral("name");
+    ManagedObjectContext saved(storeTestModel());
+    ManagedObject *owner = saved.insertNewObject(QStringLiteral("Owner"));
+    owner->setValueForKey(QStringLiteral("Ann"), name);
+    ManagedObject *follower = saved.insertNewObject(QStringLiteral("Copy"));
+    ManagedObject *keeper = saved.insertNewObject(QStringLiteral("Copy"));
+    follower->setObjectForKey(owner, QStringLiteral("original"));
+    keeper->setObjectForKey(owner, QStringLiteral("original"));
+    keeper->setValueForKey(QStringLiteral("own"), word);
+    QString error;
+    ASSERT_TRUE(saved.save(path(), &error)) << qPrintable(error);
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count(">Ann's copy<"), 1) << "the worked-out value is in the file as the object's own";
+
+    ManagedObjectContext loaded(storeTestModel());
+    ASSERT_TRUE(loaded.load(path(), &error)) << qPrintable(error);
+    ManagedObject *owner2 = loaded.objectWithURI(owner->objectURI());
+    ManagedObject *follower2 = loaded.objectWithURI(follower->objectURI());
+    ManagedObject *keeper2 = loaded.objectWithURI(keeper->objectURI());
+    ASSERT_TRUE(owner2 && follower2 && keeper2);
+    owner2->setValueForKey(QStringLiteral("Bob"), name);
+    EXPECT_EQ(follower2->valueForKey(word), QStringLiteral("Bob's copy"));
+    EXPECT_EQ(keeper2->valueForKey(word), QStringLiteral("own"));
 }
 
 TEST_F(XmlStoreTest, ABorrowedValueIsSavedWholeAndBorrowedAgainOnceRead)

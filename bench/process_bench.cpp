@@ -1,0 +1,370 @@
+// The program as a user starts it, each run a whole process timed from its
+// start to its end, side by side with a reference run in the same minutes
+// (the two in turn, the order swapped each round):
+// - a calendar file of 10,000 events, 58 in 100 repeating (every frequency,
+//   counted and bounded rules, BYSETPOS, exception dates; some 270,000
+//   occurrences over two years) imported into a new 24-month calendar by
+//   import_events, against libical parsing the same file and expanding every
+//   rule of it, keeping each occurrence's start and end;
+// - a saved year of 100,000 events, and of 10,000, opened with its first page
+//   shown (`orvane --screenshot` on a virtual display of its own), against a
+//   bare pass of Qt's XML reader over its calendar.xml.
+// Each run's time, peak resident memory and page faults: the first round and
+// the best; goals are judged on the first.
+// Goals: the import within half of libical's time and 300 MB; the year of
+// 100,000 events within the XML pass's time and 600 MB; the year of 10,000
+// in a tenth of the 100,000-event year's XML pass.
+//
+// The files are made before anything is timed, the packages by a run of
+// this program of their own (`--make-package PATH COUNT`) through the
+// program's save path; `--libical-expand FILE` and `--xml-pass FILE` are the
+// reference runs.
+#include "bench/support/ProgramFolders.h"
+#include "bench/support/YearPackage.h"
+#include "tests/support/VirtualDisplay.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QXmlStreamReader>
+
+#include <libical/ical.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+constexpr int Rounds = 5;
+constexpr int EventCount = 10000;
+const CalendarDate FirstDay(2024, 1, 1);
+constexpr int Months = 24;
+
+// The repeating events' rules in turn; "+N" ends a rule N days after its
+// event's start.
+const char *const RepeatingRules[] = {"FREQ=DAILY;COUNT=120",
+                                      "FREQ=WEEKLY;BYDAY=MO,WE,FR;UNTIL=+250",
+                                      "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1",
+                                      "FREQ=WEEKLY",
+                                      "FREQ=DAILY;INTERVAL=2;UNTIL=+120",
+                                      "FREQ=MONTHLY;BYMONTHDAY=1,15",
+                                      "FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,TH;COUNT=40",
+                                      "FREQ=MONTHLY;BYDAY=2TU,-1FR",
+                                      "FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR;COUNT=160",
+                                      "FREQ=YEARLY;BYMONTH=1,4,7,10;BYMONTHDAY=1",
+                                      "FREQ=MONTHLY;BYDAY=SA,SU;BYSETPOS=1,-1",
+                                      "FREQ=YEARLY"};
+
+QByteArray basicDate(const CalendarDate &date, bool allDay)
+{
+    const QByteArray day = date.descriptionDateOnly().toLatin1();
+    if (allDay)
+        return day;
+    return day + QStringLiteral("T%1%2").arg(date.hourOfDay(), 2, 10, QChar(u'0'))
+                     .arg(date.minuteOfHour(), 2, 10, QChar(u'0')).toLatin1() + "00";
+}
+
+// 10,000 events over the two years, a third of them all-day: 58 in 100
+// repeat, every third of those with two exception dates.
+QByteArray repeatingCalendar()
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//bench//EN\r\n";
+    const int days = FirstDay.dateByAddingMonths(Months).daysSinceDate(FirstDay);
+    int repeating = 0;
+    for (int i = 0; i < EventCount; ++i) {
+        const CalendarDate day = FirstDay.dateByAddingDays(i * 7919 % days);
+        const bool allDay = i % 3 == 0;
+        const CalendarDate start = allDay ? day : CalendarDate::fromDayNumber(day.dayNumber(), (8 + i % 8) * 3600);
+        const CalendarDate end = allDay ? day.dateByAddingDays(1 + i % 4) : start.dateByAddingSeconds(3600);
+        const QByteArray kind = allDay ? ";VALUE=DATE:" : ":";
+        text += "BEGIN:VEVENT\r\nUID:event-" + QByteArray::number(i) + "\r\nSUMMARY:Event number " +
+                QByteArray::number(i) + "\r\nDTSTART" + kind + basicDate(start, allDay) + "\r\nDTEND" + kind +
+                basicDate(end, allDay) + "\r\n";
+        if (i % 100 < 58) {
+            QByteArray rule = RepeatingRules[repeating % std::size(RepeatingRules)];
+            if (const qsizetype until = rule.indexOf("UNTIL=+"); until >= 0) {
+                const CalendarDate last = day.dateByAddingDays(rule.mid(until + 7).toInt());
+                rule = rule.left(until + 6) + last.descriptionDateOnly().toLatin1() + (allDay ? "" : "T235959");
+            }
+            text += "RRULE:" + rule + "\r\n";
+            if (repeating % 3 == 0)
+                text += "EXDATE" + kind + basicDate(start.dateByAddingDays(7), allDay) + "," +
+                        basicDate(start.dateByAddingDays(14), allDay) + "\r\n";
+            ++repeating;
+        }
+        text += "END:VEVENT\r\n";
+    }
+    return text + "END:VCALENDAR\r\n";
+}
+
+// The reference of the import: libical reads the file and expands every
+// rule up to the calendar's end, keeping each occurrence's start and end.
+int libicalExpand(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray text = file.readAll();
+    const std::unique_ptr<icalcomponent, decltype(&icalcomponent_free)> calendar(
+        icalparser_parse_string(text.constData()), &icalcomponent_free);
+    if (!calendar)
+        return 1;
+    const icaltimetype end = icaltime_from_string(
+        qPrintable(FirstDay.dateByAddingMonths(Months).descriptionDateOnly() + QStringLiteral("T000000")));
+    struct Occurrence
+    {
+        icaltimetype start;
+        icaltimetype end;
+    };
+    std::vector<Occurrence> occurrences;
+    for (icalcomponent *event = icalcomponent_get_first_component(calendar.get(), ICAL_VEVENT_COMPONENT); event;
+         event = icalcomponent_get_next_component(calendar.get(), ICAL_VEVENT_COMPONENT)) {
+        const icaltimetype start = icalcomponent_get_dtstart(event);
+        const icaldurationtype length = icaltime_subtract(icalcomponent_get_dtend(event), start);
+        icalproperty *rule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
+        if (!rule) {
+            occurrences.push_back({start, icaltime_add(start, length)});
+            continue;
+        }
+        icalrecur_iterator *days = icalrecur_iterator_new(icalproperty_get_rrule(rule), start);
+        for (icaltimetype day = icalrecur_iterator_next(days);
+             !icaltime_is_null_time(day) && icaltime_compare(day, end) < 0; day = icalrecur_iterator_next(days))
+            occurrences.push_back({day, icaltime_add(day, length)});
+        icalrecur_iterator_free(days);
+    }
+    std::printf("%zu occurrences\n", occurrences.size());
+    return 0;
+}
+
+// The reference of the open: Qt's XML reader over the store file, nothing kept.
+int xmlPass(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    QXmlStreamReader xml(&file);
+    qint64 elements = 0;
+    while (!xml.atEnd())
+        elements += xml.readNext() == QXmlStreamReader::StartElement;
+    std::printf("%lld elements\n", elements);
+    return xml.hasError() ? 1 : 0;
+}
+
+// A finished process as measured from here.
+struct ProcessRun
+{
+    double seconds = 0;
+    double megabytes = 0;
+    long faults = 0;
+    bool succeeded = false;
+};
+
+// Runs `program` with `arguments` and `environment`, its output dropped.
+ProcessRun runProcess(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    std::vector<std::string> strings{program.toStdString()};
+    for (const QString &argument : arguments)
+        strings.push_back(argument.toStdString());
+    std::vector<std::string> variables;
+    for (const QString &variable : environment.toStringList())
+        variables.push_back(variable.toStdString());
+    const auto pointers = [](std::vector<std::string> &from) {
+        std::vector<char *> made;
+        for (std::string &string : from)
+            made.push_back(string.data());
+        made.push_back(nullptr);
+        return made;
+    };
+    std::vector<char *> argv = pointers(strings);
+    std::vector<char *> envp = pointers(variables);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ProcessRun run;
+    QElapsedTimer timer;
+    timer.start();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return run;
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child)
+        return run;
+    run.seconds = double(timer.nsecsElapsed()) / 1e9;
+    run.megabytes = double(usage.ru_maxrss) / 1024;
+    run.faults = usage.ru_minflt + usage.ru_majflt;
+    run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+// The runs of one side: the first and the best of each figure.
+struct Side
+{
+    ProcessRun first;
+    ProcessRun best;
+    int failed = 0;
+
+    void add(const ProcessRun &run)
+    {
+        if (!run.succeeded) {
+            ++failed;
+            return;
+        }
+        if (first.seconds == 0)
+            first = run;
+        if (best.seconds == 0 || run.seconds < best.seconds)
+            best.seconds = run.seconds;
+        if (best.megabytes == 0 || run.megabytes < best.megabytes)
+            best.megabytes = run.megabytes;
+        if (best.faults == 0 || run.faults < best.faults)
+            best.faults = run.faults;
+    }
+};
+
+struct Pair
+{
+    Side measured;
+    Side reference;
+};
+
+// `Rounds` rounds of the two runs in turn, the order swapped each round.
+Pair alternately(const std::function<ProcessRun()> &measured, const std::function<ProcessRun()> &reference)
+{
+    Pair pair;
+    for (int round = 0; round < Rounds; ++round) {
+        if (round % 2 == 0) {
+            pair.measured.add(measured());
+            pair.reference.add(reference());
+        } else {
+            pair.reference.add(reference());
+            pair.measured.add(measured());
+        }
+    }
+    return pair;
+}
+
+void printSide(const char *name, const Side &side)
+{
+    std::printf("  %-34s first %7.0f ms %5.0f MB %7ld faults; best %7.0f ms %5.0f MB %7ld faults%s\n", name,
+                side.first.seconds * 1000, side.first.megabytes, side.first.faults, side.best.seconds * 1000,
+                side.best.megabytes, side.best.faults,
+                side.failed ? qPrintable(QStringLiteral(" (%1 runs FAILED)").arg(side.failed)) : "");
+}
+
+// The pair's figures, and the measured side against `timeGoal` times the
+// reference's time (of `against`, when given) and `megabytesGoal`.
+void printPair(const char *title, const char *measuredName, const char *referenceName, const Pair &pair,
+               double timeGoal, double megabytesGoal, const Side *against = nullptr)
+{
+    const Side &base = against ? *against : pair.reference;
+    std::printf("%s\n", title);
+    printSide(measuredName, pair.measured);
+    printSide(referenceName, pair.reference);
+    if (pair.measured.first.seconds == 0 || base.first.seconds == 0)
+        return;
+    const double first = pair.measured.first.seconds / base.first.seconds;
+    const double best = pair.measured.best.seconds / base.best.seconds;
+    const bool met = first <= timeGoal && pair.measured.first.megabytes <= megabytesGoal;
+    std::printf("  ratio: first %.2fx, best %.2fx (goal: within %gx%s, %.0f MB)%s\n", first, best, timeGoal,
+                against ? " of the 100,000-event year's XML pass" : "", megabytesGoal, met ? "" : "  MISSED");
+}
+
+class Bench
+{
+public:
+    int run()
+    {
+        const QString calendarFile = m_folders.path(QStringLiteral("repeating.ics"));
+        QFile calendar(calendarFile);
+        const QByteArray text = repeatingCalendar();
+        if (!calendar.open(QIODevice::WriteOnly) || calendar.write(text) != text.size()) {
+            std::fprintf(stderr, "the calendar file could not be written\n");
+            return 1;
+        }
+        calendar.close();
+        const QString big = package(100000);
+        const QString small = package(10000);
+        const VirtualDisplay display;
+        if (big.isEmpty() || small.isEmpty() || !display.isRunning()) {
+            std::fprintf(stderr, "the packages or the virtual display could not be made\n");
+            return 1;
+        }
+
+        QProcessEnvironment offscreen = m_folders.environment();
+        offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const Pair import = alternately(
+            [&] {
+                return runProcess(QStringLiteral(IMPORT_EVENTS_PROGRAM),
+                                  {QStringLiteral("--from"), QStringLiteral("2024-01"), QStringLiteral("--months"),
+                                   QString::number(Months), QStringLiteral("--ics"), calendarFile},
+                                  offscreen);
+            },
+            [&] { return ownRun({QStringLiteral("--libical-expand"), calendarFile}); });
+        printPair("import of 10,000 events, 58 % repeating, into 24 months", "import_events",
+                  "libical parse and expansion", import, 0.5, 300);
+
+        QProcessEnvironment onDisplay = m_folders.environment();
+        onDisplay.insert(QStringLiteral("DISPLAY"), display.name());
+        onDisplay.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        const QString picture = m_folders.path(QStringLiteral("page.png"));
+        const auto opening = [&](const QString &path) {
+            return alternately(
+                [&] {
+                    return runProcess(QStringLiteral(ORVANE_PROGRAM), {QStringLiteral("--screenshot"), picture, path},
+                                      onDisplay);
+                },
+                [&] { return ownRun({QStringLiteral("--xml-pass"), QDir(path).filePath(QStringLiteral("calendar.xml"))}); });
+        };
+        const Pair bigOpen = opening(big);
+        printPair("open of a year of 100,000 events to its first page", "orvane --screenshot",
+                  "Qt's XML reader over calendar.xml", bigOpen, 1, 600);
+        const Pair smallOpen = opening(small);
+        printPair("open of a year of 10,000 events to its first page", "orvane --screenshot",
+                  "Qt's XML reader over calendar.xml", smallOpen, 0.1, 600, &bigOpen.reference);
+        return 0;
+    }
+
+private:
+    ProcessRun ownRun(const QStringList &arguments) const
+    {
+        return runProcess(QCoreApplication::applicationFilePath(), arguments, m_folders.environment());
+    }
+
+    QString package(int count) const
+    {
+        const QString path = m_folders.path(QStringLiteral("Year %1.orvane").arg(count));
+        return ownRun({QStringLiteral("--make-package"), path, QString::number(count)}).succeeded ? path : QString();
+    }
+
+    ProgramFolders m_folders;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (const std::optional<int> made = yearPackageAsked(argc, argv))
+        return *made;
+    if (argc == 3 && std::strcmp(argv[1], "--libical-expand") == 0)
+        return libicalExpand(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "--xml-pass") == 0)
+        return xmlPass(QString::fromLocal8Bit(argv[2]));
+    QCoreApplication application(argc, argv);
+    return Bench().run();
+}

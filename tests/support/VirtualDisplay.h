@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// A virtual X server of its own on a free display, started for a test (or a
+// benchmark) and stopped by its process id when it ends, also when it fails.
+// What the screen shows is kept in a file (see ScreenPicture.h).
+class VirtualDisplay
+{
+public:
+    VirtualDisplay()
+    {
+        // The server picks a free display and writes its number to us.
+        m_server.start(QStringLiteral(XVFB_PROGRAM),
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                        QStringLiteral("-fbdir"), m_screenFolder.path()});
+        if (m_server.waitForStarted(10000) && m_server.waitForReadyRead(10000))
+            m_name = QStringLiteral(":") + QString::fromLatin1(m_server.readLine()).trimmed();
+    }
+    ~VirtualDisplay()
+    {
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000))
+            m_server.kill();
+        m_server.waitForFinished(5000);
+    }
+    VirtualDisplay(const VirtualDisplay &) = delete;
+    VirtualDisplay &operator=(const VirtualDisplay &) = delete;
+
+    bool isRunning() const { return m_name.size() > 1; }
+    QString name() const { return m_name; }
+    // The screen's pixels as an X window dump, kept up to date by the server.
+    QString screenFile() const { return m_screenFolder.filePath(QStringLiteral("Xvfb_screen0")); }
+
+private:
+    QTemporaryDir m_screenFolder;
+    QProcess m_server;
+    QString m_name;
+};
