@@ -2,6 +2,7 @@
 
 #include "document/DocumentConstants.h"
 #include "document/templates/TemplateConstants.h"
+#include "model/ModelConstants.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveEntries.h"
 #include "platform/info/VersionString.h"
@@ -55,7 +56,8 @@ TemplateFile::Contents TemplateFile::readListing(const QString &path)
     ArchiveError error;
     const std::optional<QVariantMap> listed = ArchiveEntries::decode(
         std::get<QByteArray>(bytes),
-        {TemplateTitleKey, TemplateCustomKey, TemplateIntervalKey, PreviewImageDataKey, CreatorVersionKey}, &error,
+        {TemplateTitleKey, TemplateCustomKey, TemplateIntervalKey, PreviewImageDataKey, CreatorVersionKey, InternalKey},
+        &error,
         templateLimits());
     if (!listed)
         return {{}, QStringLiteral("it does not decode: %1").arg(error.message)};

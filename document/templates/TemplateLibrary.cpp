@@ -132,16 +132,30 @@ void TemplateLibrary::loadTemplatesAndCategories()
     m_bytesListed = 0;
     for (const TemplateFolder &folder : m_folders)
         scanFolder(folder);
-    std::stable_sort(m_templates.begin(), m_templates.end(), [](const QVariantMap &a, const QVariantMap &b) {
+    std::stable_sort(m_templates.begin(), m_templates.end(), [this](const QVariantMap &a, const QVariantMap &b) {
         const int virtualA = a.value(TemplateCategoryVirtualTypeKey).toInt();
         const int virtualB = b.value(TemplateCategoryVirtualTypeKey).toInt();
-        return virtualA != virtualB ? virtualA > virtualB : titleLess(a, b, TemplateTitleKey);
+        if (virtualA != virtualB)
+            return virtualA > virtualB;
+        const bool fitsA = fitsPaper(a);
+        const bool fitsB = fitsPaper(b);
+        return fitsA != fitsB ? fitsA : titleLess(a, b, TemplateTitleKey);
     });
     std::stable_sort(m_categories.begin(), m_categories.end(), [](const QVariantMap &a, const QVariantMap &b) {
         const int indexA = a.value(TemplateCategoryIndexKey).toInt();
         const int indexB = b.value(TemplateCategoryIndexKey).toInt();
         return indexA != indexB ? indexA < indexB : titleLess(a, b, TemplateCategoryTitleKey);
     });
+}
+
+bool TemplateLibrary::fitsPaper(const QVariantMap &entry) const
+{
+    if (m_paperSize.isEmpty())
+        return false;
+    const QVariantMap layout = entry.value(InternalKey).toMap();
+    const QSize page(int(layout.value(CalendarLayout::keys().width.name()).toDouble()),
+                     int(layout.value(CalendarLayout::keys().height.name()).toDouble()));
+    return page == m_paperSize || page == m_paperSize.transposed();
 }
 
 void TemplateLibrary::scanFolder(const TemplateFolder &folder)
