@@ -2,6 +2,7 @@
 
 #include "document/DocumentConstants.h"
 #include "document/DocumentLogging.h"
+#include "graphics/JpegPictureSources.h"
 #include "platform/files/RunTemporaryFolder.h"
 #include "platform/files/SafeFileName.h"
 #include "platform/strings/StringFormat.h"
@@ -119,6 +120,10 @@ std::optional<PictureIndex::Entry> PictureIndex::imageDictAtPath(const QString &
         qCInfo(documentLog, "PictureIndex::imageDictAtPath: %s: %s", qPrintable(path), qPrintable(reader.errorString()));
         return std::nullopt;
     }
+    // A photo's file can go into a PDF as it is, unless the picture was
+    // turned from it.
+    if (reader.format() == "jpeg" && reader.transformation() == QImageIOHandler::TransformationNone)
+        JpegPictureSources::remember(image, file.filePath());
     return Entry{image, sizeInPoints(image), name, file.filePath(), file.lastModified(), !inPackage};
 }
 
