@@ -41,7 +41,7 @@ MenuTree treeOf(QMenu &menu)
         // it either way.
         for (const auto &[shown, hidden] : {std::pair(u"Show ", u"Hide "), std::pair(u"Hide ", u"Show ")})
             if (title.startsWith(QStringView(shown)))
-                tree.items[QStringView(hidden) + title.mid(5)] = MenuTree();
+                tree.items[QString::fromUtf16(hidden) + title.mid(5)] = MenuTree();
     }
     Q_EMIT menu.aboutToHide();
     return tree;

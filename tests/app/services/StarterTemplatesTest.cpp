@@ -12,6 +12,7 @@
 #include "grids/DisplayStyleDayNumber.h"
 #include "grids/MonthGrid.h"
 #include "model/DisplayStyle.h"
+#include "model/Event.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "support/CalendarDocumentFixture.h"
@@ -223,7 +224,6 @@ TEST(StarterTemplates, OnAnA4PhotoMonthEveryHolidayIsPrintedAsFarAsItGoes)
     ScriptedPrompter nobody;
     const ScopedPrompter noQuestions(nobody);
     std::unique_ptr<CalendarDocument> document = documentOnPaper(QPageSize::A4, 12);
-    const Calendar &calendar = *document->calendar();
     ASSERT_EQ(TemplateApplication(*document).apply(shippedTemplates().value(QStringLiteral("Photo Month (A4)")),
                                                    TemplateTarget::CurrentLayout,
                                                    {CalendarDate(2027, 1, 1), CalendarDate(2027, 12, 31)}),
@@ -266,7 +266,7 @@ TEST(StarterTemplates, OnAnA4PhotoMonthEveryHolidayIsPrintedAsFarAsItGoes)
         const QImage drawn = QImage::fromData(PageExport::tiffRepresentation(layout));
         keepRendering(drawn.scaledToWidth(drawn.width() / 2, Qt::SmoothTransformation),
                       QStringLiteral("PhotoMonthA4 %1").arg(c.day.descriptionDateOnly()));
-        const MonthGrid *grid = nullptr;
+        MonthGrid *grid = nullptr;
         for (DisplayItem *item : layout.displayItemsOnPage(page))
             if (auto *month = dynamic_cast<MonthGrid *>(item))
                 grid = month;
