@@ -115,6 +115,10 @@ std::optional<PictureIndex::Entry> PictureIndex::imageDictAtPath(const QString &
         return std::nullopt;
     QImageReader reader(path);
     reader.setAutoTransform(true);
+    // Asked before reading, as after it the reader has nothing left to tell
+    // the format by; it names it by the file's suffix when that matches
+    // (jpg), by its contents otherwise (jpeg).
+    const QByteArray format = reader.format();
     const QImage image = reader.read();
     if (image.isNull()) {
         qCInfo(documentLog, "PictureIndex::imageDictAtPath: %s: %s", qPrintable(path), qPrintable(reader.errorString()));
@@ -122,7 +126,7 @@ std::optional<PictureIndex::Entry> PictureIndex::imageDictAtPath(const QString &
     }
     // A photo's file can go into a PDF as it is, unless the picture was
     // turned from it.
-    if (reader.format() == "jpeg" && reader.transformation() == QImageIOHandler::TransformationNone)
+    if ((format == "jpeg" || format == "jpg") && reader.transformation() == QImageIOHandler::TransformationNone)
         JpegPictureSources::remember(image, file.filePath());
     return Entry{image, sizeInPoints(image), name, file.filePath(), file.lastModified(), !inPackage};
 }

@@ -69,7 +69,7 @@ QString writtenPhoto(const QString &path, int month)
 {
     QImage pixels(1800, 1200, QImage::Format_RGB32);
     QRandomGenerator noise{quint32(month)};
-    const QColor tone = QColor::fromHsv(month * 30, 160, 200);
+    const QColor tone = QColor::fromHsv((month - 1) * 30, 160, 200);
     for (int y = 0; y < pixels.height(); ++y) {
         QRgb *row = reinterpret_cast<QRgb *>(pixels.scanLine(y));
         for (int x = 0; x < pixels.width(); ++x) {

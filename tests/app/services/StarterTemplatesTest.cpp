@@ -232,8 +232,9 @@ TEST(StarterTemplates, OnAnA4PhotoMonthEveryHolidayIsPrintedAsFarAsItGoes)
         return EventLine{true, day, day, QString::fromUtf8(title), {}, 0};
     };
     ToolDocuments::addEventLines(*document, {allDay(CalendarDate(2027, 5, 3), "Early May Bank Holiday"),
+                                             allDay(CalendarDate(2027, 5, 30), "A long weekend away at the lake"),
+                                             allDay(CalendarDate(2027, 5, 30), "Pack the car"),
                                              allDay(CalendarDate(2027, 5, 31), "Spring Bank Holiday"),
-                                             allDay(CalendarDate(2027, 5, 31), "A long weekend away at the lake"),
                                              allDay(CalendarDate(2027, 11, 20), "Dinner at Ünal's – bring Käsekuchen")});
     EventLoopTurn::finish();
     QTemporaryDir folder;
@@ -255,8 +256,9 @@ TEST(StarterTemplates, OnAnA4PhotoMonthEveryHolidayIsPrintedAsFarAsItGoes)
         QStringList printed;
     } cases[] = {
         {CalendarDate(2027, 5, 3), "Early May Bank Holiday", false, {"Early", "May", "Bank", "Holiday"}},
-        {CalendarDate(2027, 5, 31), "Spring Bank Holiday", true, {"Spring"}},
-        {CalendarDate(2027, 11, 20), "Dinner at Ünal's – bring Käsekuchen", true, {"Dinner", "Ünal's", ellipsis}},
+        {CalendarDate(2027, 5, 30), "A long weekend away at the lake", true, {"A long", "weekend", ellipsis}},
+        {CalendarDate(2027, 5, 31), "Spring Bank Holiday", false, {"Spring", "Bank", "Holiday"}},
+        {CalendarDate(2027, 11, 20), "Dinner at Ünal's – bring Käsekuchen", false, {"Dinner", "Ünal's", "Käsekuchen"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
