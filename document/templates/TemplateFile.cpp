@@ -2,7 +2,6 @@
 
 #include "document/DocumentConstants.h"
 #include "document/templates/TemplateConstants.h"
-#include "model/ModelConstants.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveEntries.h"
 #include "platform/info/VersionString.h"
@@ -56,7 +55,8 @@ TemplateFile::Contents TemplateFile::readListing(const QString &path)
     ArchiveError error;
     const std::optional<QVariantMap> listed = ArchiveEntries::decode(
         std::get<QByteArray>(bytes),
-        {TemplateTitleKey, TemplateCustomKey, TemplateIntervalKey, PreviewImageDataKey, CreatorVersionKey, InternalKey},
+        {TemplateTitleKey, TemplateCustomKey, TemplateIntervalKey, TemplatePageSizeKey, PreviewImageDataKey,
+         CreatorVersionKey},
         &error,
         templateLimits());
     if (!listed)
@@ -124,7 +124,7 @@ QString TemplateFile::write(const QString &path, const QVariantMap &dictionary)
 QVariantMap TemplateFile::layoutDictionary(const QVariantMap &templateDictionary)
 {
     QVariantMap layout = templateDictionary;
-    for (const QString &key : {TemplateTitleKey, PreviewImageDataKey, PreviewImageKey, TemplateIntervalKey,
+    for (const QString &key : {TemplateTitleKey, PreviewImageDataKey, PreviewImageKey, TemplateIntervalKey, TemplatePageSizeKey,
                                TemplateCustomKey, BlankTemplateKey, TemplateCategoryTitleKey, TemplateCategoryTypeKey,
                                TemplateCategoryVirtualTypeKey, TemplateFilePathKey})
         layout.remove(key);

@@ -152,9 +152,10 @@ bool TemplateLibrary::fitsPaper(const QVariantMap &entry) const
 {
     if (m_paperSize.isEmpty())
         return false;
-    const QVariantMap layout = entry.value(InternalKey).toMap();
-    const QSize page(int(layout.value(CalendarLayout::keys().width.name()).toDouble()),
-                     int(layout.value(CalendarLayout::keys().height.name()).toDouble()));
+    const QVariantList size = entry.value(TemplatePageSizeKey).toList();
+    if (size.size() != 2)
+        return false;
+    const QSize page(size.at(0).toInt(), size.at(1).toInt());
     return page == m_paperSize || page == m_paperSize.transposed();
 }
 

@@ -16,7 +16,7 @@ struct TemplateFolder
 // as the browser lists them.
 //
 // Template entry: what the browser shows of a file (TemplateFile::readListing:
-// its custom mark, interval, preview, layout values and path, the rest of the file unread
+// its custom mark, interval, page size, preview and path, the rest of the file unread
 // until the template is used) plus "title" (the file name without its
 // extension), "categoryTitle" (the folder relative to its template folder,
 // when not the folder itself) and "categoryType". The blank template is

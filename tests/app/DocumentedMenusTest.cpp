@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "app/services/ServicesFixture.h"
 
 #include <QFile>
 #include <QMenu>
@@ -142,7 +142,7 @@ QStringList helpPathsMissing(const MenuTree &menus, const QString &page)
 
 // What the README and the help pages tell a new user to choose is there to
 // choose, under the names they give it.
-TEST_F(ShellTest, EveryMenuCommandTheReadmeAndTheHelpNameIsInTheMenus)
+TEST_F(ServicesTest, EveryMenuCommandTheReadmeAndTheHelpNameIsInTheMenus)
 {
     launch({packagePath(QStringLiteral("Year"))});
     const MenuTree menus = menusOf(*windows().first());

@@ -268,6 +268,8 @@ TEST(StarterTemplates, OnAnA4PhotoMonthEveryHolidayIsPrintedAsFarAsItGoes)
         const QImage drawn = QImage::fromData(PageExport::tiffRepresentation(layout));
         keepRendering(drawn.scaledToWidth(drawn.width() / 2, Qt::SmoothTransformation),
                       QStringLiteral("PhotoMonthA4 %1").arg(c.day.descriptionDateOnly()));
+        keepRendering(pdf->page(page)->renderToImage(100, 100),
+                      QStringLiteral("PhotoMonthA4 printed %1").arg(c.day.descriptionDateOnly()));
         MonthGrid *grid = nullptr;
         for (DisplayItem *item : layout.displayItemsOnPage(page))
             if (auto *month = dynamic_cast<MonthGrid *>(item))
