@@ -13,7 +13,8 @@ constexpr int PdfDotsPerInch = 300;
 } // namespace
 
 PdfPrintJob::PdfPrintJob(const QString &path)
-    : m_writer(path)
+    : m_path(path)
+    , m_writer(path)
 {
     m_writer.setResolution(PdfDotsPerInch);
     m_writer.setCreator(QStringLiteral("Orvane"));
@@ -40,6 +41,7 @@ bool PdfPrintJob::print(CalendarDocument &document)
                                                                  layout->printStride(), layout->layoutPageCount());
     const PrintRun::FirstSheet first = m_printedAny ? PrintRun::FirstSheet::OnNewPage
                                                     : PrintRun::FirstSheet::OnCurrentPage;
+    const PdfPhotoPassThrough::Current passingThrough(m_photos);
     const PrintRun::Result result = PrintRun(*layout, info, pages).printSheets(m_writer, m_painter, first);
     if (result == PrintRun::Result::PrinterFailed)
         m_failed = true;
@@ -52,5 +54,5 @@ bool PdfPrintJob::finish()
     if (!m_painter.isActive())
         return false;
     const bool ended = m_painter.end();
-    return ended && !m_failed && m_printedAny;
+    return ended && !m_failed && m_printedAny && m_photos.substituteFile(m_path);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphics/PdfPhotoPassThrough.h"
+
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -9,7 +11,8 @@ class CalendarDocument;
 // layout's whole range of pages (every n-th page by the layout's print
 // stride), each on its own paper, through the same print run as the Print
 // command, without asking anything. The file is written as a printer set to
-// PDF writes it, without the printing system a printer loads first.
+// PDF writes it, without the printing system a printer loads first; photos
+// go in as their JPEG files (PdfPhotoPassThrough).
 class PdfPrintJob
 {
 public:
@@ -24,6 +27,8 @@ public:
     bool finish();
 
 private:
+    QString m_path;
+    PdfPhotoPassThrough m_photos;
     QPdfWriter m_writer;
     QPainter m_painter;
     bool m_printedAny = false;

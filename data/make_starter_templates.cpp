@@ -4,9 +4,11 @@
 //     make_starter_templates OUTPUT_FOLDER
 //
 // Each template is a layout built as a user would build it (new elements by
-// the element commands, then placed and sized), saved as a template and
-// written into OUTPUT_FOLDER/<category>/<name>.orvanetemplate. Runs without
-// a screen and without touching the user's settings or templates.
+// the element commands, then placed and sized), once on Letter and once on
+// A4 paper, each the printable part of its paper with its own margins and
+// the elements laid out to fit it, saved as a template and written into
+// OUTPUT_FOLDER/<name> (<paper>).orvanetemplate. Runs without a screen and
+// without touching the user's settings or templates.
 
 #include "app/HeadlessPrompter.h"
 #include "document/CalendarDocument.h"
@@ -14,6 +16,8 @@
 #include "document/DocumentClasses.h"
 #include "document/DocumentLifecycle.h"
 #include "document/commands/ElementCreation.h"
+#include "document/printing/LayoutPaperMatch.h"
+#include "document/printing/StandardPaper.h"
 #include "document/templates/TemplateConstants.h"
 #include "document/templates/TemplateFile.h"
 #include "document/templates/TemplateSaving.h"
@@ -32,16 +36,19 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
 
-constexpr QSizeF Landscape{792, 612};
-constexpr QSizeF Portrait{612, 792};
-constexpr double Margin = 36;
+// Each element keeps this far inside the printable part of the paper.
+constexpr double Inset = 18;
 // The size a new mini calendar is made with: the smallest that keeps its
 // title on one line and six weeks of numbers in their own font.
 constexpr QSizeF MiniCalendar{150, 130};
+constexpr double Gap = 10;
+// Above a grid below another element, the room its title band's shadow needs.
+constexpr double GridGap = 24;
 
 enum Interval {
     Monthly = 0,
@@ -89,62 +96,70 @@ private:
     ElementCreation m_creation;
 };
 
+// A template's design, laid out in `area`: the page inside the printer's
+// margins, less the elements' inset.
 struct Starter
 {
     const char *name;
     int interval;
-    QSizeF page;
-    std::function<void(PageBuilder &, const QSizeF &)> build;
+    QPageLayout::Orientation orientation;
+    std::function<void(PageBuilder &, const QRectF &)> build;
 };
 
-QRectF inset(const QSizeF &page, double top, double bottom)
+// The part of `area` below `top` (counted from its top).
+QRectF below(const QRectF &area, double top)
 {
-    return {Margin, top, page.width() - 2 * Margin, page.height() - top - bottom};
+    return area.adjusted(0, top, 0, 0);
 }
 
 const QList<Starter> &starters()
 {
     static const QList<Starter> list{
-        {"Month Wall Calendar (Landscape)", Monthly, Landscape,
-         [](PageBuilder &page, const QSizeF &size) {
-             page.addMiniCalendars({{Margin, Margin}, MiniCalendar},
-                                   {{size.width() - Margin - MiniCalendar.width(), Margin}, MiniCalendar}, -1);
-             page.add(ElementType::MonthGrid, inset(size, Margin + MiniCalendar.height() + 10, Margin));
+        {"Month Wall Calendar (Landscape%1)", Monthly, QPageLayout::Landscape,
+         [](PageBuilder &page, const QRectF &area) {
+             page.addMiniCalendars({area.topLeft(), MiniCalendar},
+                                   {{area.right() - MiniCalendar.width(), area.top()}, MiniCalendar}, -1);
+             page.add(ElementType::MonthGrid, below(area, MiniCalendar.height() + Gap));
          }},
-        {"Month Wall Calendar (Portrait)", Monthly, Portrait,
-         [](PageBuilder &page, const QSizeF &size) {
-             page.add(ElementType::Note, {Margin, Margin, size.width() - 2 * Margin, 180});
-             page.addMiniCalendars({{Margin, 226}, MiniCalendar},
-                                   {{size.width() - Margin - MiniCalendar.width(), 226}, MiniCalendar}, -1);
-             page.add(ElementType::MonthGrid, inset(size, 370, Margin));
+        {"Month Wall Calendar (Portrait%1)", Monthly, QPageLayout::Portrait,
+         [](PageBuilder &page, const QRectF &area) {
+             constexpr double NoteHeight = 180;
+             const double minisTop = area.top() + NoteHeight + Gap;
+             page.add(ElementType::Note, {area.topLeft(), QSizeF(area.width(), NoteHeight)});
+             page.addMiniCalendars({{area.left(), minisTop}, MiniCalendar},
+                                   {{area.right() - MiniCalendar.width(), minisTop}, MiniCalendar}, -1);
+             page.add(ElementType::MonthGrid, below(area, NoteHeight + Gap + MiniCalendar.height() + GridGap));
          }},
-        {"Photo Month", Monthly, Portrait,
-         [](PageBuilder &page, const QSizeF &size) {
-             page.add(ElementType::Picture, {Margin, Margin, size.width() - 2 * Margin, 360});
-             page.add(ElementType::MonthGrid, inset(size, 420, Margin));
+        {"Photo Month%1", Monthly, QPageLayout::Portrait,
+         [](PageBuilder &page, const QRectF &area) {
+             // The photo takes the top half, the month the rest.
+             const double photoHeight = std::round(area.height() / 2);
+             page.add(ElementType::Picture, {area.topLeft(), QSizeF(area.width(), photoHeight)});
+             page.add(ElementType::MonthGrid, below(area, photoHeight + GridGap));
          }},
-        {"Week Planner", Weekly, Landscape,
-         [](PageBuilder &page, const QSizeF &size) {
-             const double bandTop = size.height() - Margin - MiniCalendar.height();
-             const double minisLeft = size.width() - Margin - 2 * MiniCalendar.width() - 10;
-             page.add(ElementType::WeekGrid, inset(size, Margin, size.height() - bandTop + 16));
-             page.add(ElementType::Note, {Margin, bandTop, minisLeft - 20 - Margin, MiniCalendar.height()});
+        {"Week Planner%1", Weekly, QPageLayout::Landscape,
+         [](PageBuilder &page, const QRectF &area) {
+             const double bandTop = area.bottom() - MiniCalendar.height();
+             const double minisLeft = area.right() - 2 * MiniCalendar.width() - Gap;
+             page.add(ElementType::WeekGrid, QRectF(area.topLeft(), QPointF(area.right(), bandTop - 16)));
+             page.add(ElementType::Note, {area.left(), bandTop, minisLeft - 2 * Gap - area.left(), MiniCalendar.height()});
              page.addMiniCalendars({{minisLeft, bandTop}, MiniCalendar},
-                                   {{size.width() - Margin - MiniCalendar.width(), bandTop}, MiniCalendar}, 0);
+                                   {{area.right() - MiniCalendar.width(), bandTop}, MiniCalendar}, 0);
          }},
-        {"Day Page", Daily, Portrait,
-         [](PageBuilder &page, const QSizeF &size) {
-             page.add(ElementType::DayGrid, inset(size, Margin, 220));
-             page.add(ElementType::Note, {Margin, size.height() - 200, size.width() - 2 * Margin, 164});
+        {"Day Page%1", Daily, QPageLayout::Portrait,
+         [](PageBuilder &page, const QRectF &area) {
+             constexpr double NoteHeight = 164;
+             page.add(ElementType::DayGrid, area.adjusted(0, 0, 0, -(NoteHeight + 2 * Gap)));
+             page.add(ElementType::Note, {area.left(), area.bottom() - NoteHeight, area.width(), NoteHeight});
          }},
-        {"Year of Mini Calendars", Monthly, Landscape,
-         [](PageBuilder &page, const QSizeF &size) {
-             const double width = (size.width() - 2 * Margin) / 4;
-             const double height = (size.height() - 2 * Margin) / 3;
+        {"Year of Mini Calendars%1", Monthly, QPageLayout::Landscape,
+         [](PageBuilder &page, const QRectF &area) {
+             const double width = area.width() / 4;
+             const double height = area.height() / 3;
              for (int month = 0; month < 12; month += 2) {
                  const auto cell = [&](int index) {
-                     return QRectF(Margin + (index % 4) * width + 6, Margin + (index / 4) * height + 6, width - 12,
-                                   height - 12);
+                     return QRectF(area.left() + (index % 4) * width + 6, area.top() + (index / 4) * height + 6,
+                                   width - 12, height - 12);
                  };
                  page.addMiniCalendars(cell(month), cell(month + 1), month);
              }
@@ -153,19 +168,44 @@ const QList<Starter> &starters()
     return list;
 }
 
-QString make(const Starter &starter, const QString &output)
+// The papers each template is made for, as a new document sets them up.
+struct Paper
+{
+    QPageSize::PageSizeId id;
+    const char *name;
+};
+constexpr Paper Papers[] = {{QPageSize::Letter, "Letter"}, {QPageSize::A4, "A4"}};
+
+// "Photo Month (A4)", "Month Wall Calendar (Landscape, A4)".
+QString templateName(const Starter &starter, const Paper &paper)
+{
+    const QString name = QString::fromUtf8(starter.name);
+    return name.contains(u'(') ? name.arg(QStringLiteral(", %1").arg(QLatin1String(paper.name)))
+                               : name.arg(QStringLiteral(" (%1)").arg(QLatin1String(paper.name)));
+}
+
+QString make(const Starter &starter, const Paper &paper, const QString &output)
 {
     std::unique_ptr<CalendarDocument> document = DocumentLifecycle::makeUntitledDocument();
     CalendarLayout *layout = document->currentLayout();
     if (!layout)
         return QStringLiteral("the new calendar has no layout");
+    // The page is what the printer prints of the paper, as a new layout
+    // takes it by default, and the layout prints on that paper.
+    const PrintInfo printInfo = StandardPaper::printInfo(paper.id, starter.orientation);
+    const LayoutPaperMatch::Fit fit = LayoutPaperMatch::paperFit(printInfo, LayoutPaperMatch::UsableAreaHandling);
     layout->setLayoutInterval(starter.interval);
-    layout->setWidth(starter.page.width());
-    layout->setHeight(starter.page.height());
+    layout->setPrintInfo(printInfo);
+    layout->setWidth(std::floor(fit.size.width()));
+    layout->setHeight(std::floor(fit.size.height()));
+    layout->setLeftMargin(fit.margins.left());
+    layout->setRightMargin(fit.margins.right());
+    layout->setTopMargin(fit.margins.top());
+    layout->setBottomMargin(fit.margins.bottom());
     PageBuilder page(*document);
-    starter.build(page, starter.page);
+    starter.build(page, QRectF(0, 0, layout->width(), layout->height()).adjusted(Inset, Inset, -Inset, -Inset));
 
-    const QString name = QString::fromUtf8(starter.name);
+    const QString name = templateName(starter, paper);
     TemplateSaving saving(*layout);
     const QVariantMap dictionary = TemplateSaving::templateDictionary(*layout, {}, false);
     if (saving.save(dictionary, name, QString()) != TemplateSaving::Outcome::Saved)
@@ -220,9 +260,12 @@ int main(int argc, char *argv[])
     }
     int failures = 0;
     for (const Starter &starter : starters()) {
-        if (const QString problem = make(starter, output); !problem.isEmpty()) {
-            QTextStream(stderr) << "make_starter_templates: " << starter.name << ": " << problem << '\n';
-            ++failures;
+        for (const Paper &paper : Papers) {
+            if (const QString problem = make(starter, paper, output); !problem.isEmpty()) {
+                QTextStream(stderr) << "make_starter_templates: " << templateName(starter, paper) << ": " << problem
+                                    << '\n';
+                ++failures;
+            }
         }
     }
     return failures == 0 ? 0 : 1;

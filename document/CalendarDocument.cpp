@@ -8,6 +8,7 @@
 #include "document/NewCalendarEvent.h"
 #include "document/ObjectsOfClass.h"
 #include "document/commands/DocumentWindowServices.h"
+#include "document/printing/StandardPaper.h"
 #include "document/templates/TemplateController.h"
 #include "elements/items/DisplayItem.h"
 #include "elements/tokens/PanelServices.h"
@@ -23,23 +24,9 @@
 #include "platform/store/UndoRegistrationPause.h"
 #include "platform/settings/UserSettings.h"
 
-#include <QLocale>
-#include <QPageSize>
 #include <QSet>
 
 namespace {
-
-// What most printers leave unprinted at each edge, in points.
-constexpr qreal DefaultPrinterMargin = 18;
-
-PrintInfo defaultPrintInfo()
-{
-    const bool imperial = QLocale().measurementSystem() != QLocale::MetricSystem;
-    return PrintInfo(QPageLayout(QPageSize(imperial ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
-                                 QMarginsF(DefaultPrinterMargin, DefaultPrinterMargin, DefaultPrinterMargin,
-                                           DefaultPrinterMargin),
-                                 QPageLayout::Point));
-}
 
 // The grids follow the calendar-wide selection: one notice for the events
 // that came in, then one for those that went out.
@@ -81,7 +68,7 @@ CalendarDate earliestSelectedDay(const QList<DisplayItem *> &selected)
 
 CalendarDocument::CalendarDocument(QObject *parent)
     : QObject(parent)
-    , m_printInfo(defaultPrintInfo())
+    , m_printInfo(StandardPaper::printInfo(StandardPaper::localePaper()))
     , m_eventArrayController(std::make_unique<SelectionController>(EventArrayControllerKey))
     , m_displayItemArrayController(std::make_unique<SelectionController>(DisplayItemArrayControllerKey))
 {

@@ -2,6 +2,7 @@
 
 #include "document/DocumentConstants.h"
 #include "document/DocumentLogging.h"
+#include "graphics/JpegPictureSources.h"
 #include "platform/files/RunTemporaryFolder.h"
 #include "platform/files/SafeFileName.h"
 #include "platform/strings/StringFormat.h"
@@ -114,11 +115,19 @@ std::optional<PictureIndex::Entry> PictureIndex::imageDictAtPath(const QString &
         return std::nullopt;
     QImageReader reader(path);
     reader.setAutoTransform(true);
+    // Asked before reading, as after it the reader has nothing left to tell
+    // the format by; it names it by the file's suffix when that matches
+    // (jpg), by its contents otherwise (jpeg).
+    const QByteArray format = reader.format();
     const QImage image = reader.read();
     if (image.isNull()) {
         qCInfo(documentLog, "PictureIndex::imageDictAtPath: %s: %s", qPrintable(path), qPrintable(reader.errorString()));
         return std::nullopt;
     }
+    // A photo's file can go into a PDF as it is, unless the picture was
+    // turned from it.
+    if ((format == "jpeg" || format == "jpg") && reader.transformation() == QImageIOHandler::TransformationNone)
+        JpegPictureSources::remember(image, file.filePath());
     return Entry{image, sizeInPoints(image), name, file.filePath(), file.lastModified(), !inPackage};
 }
 

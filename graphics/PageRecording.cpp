@@ -1,5 +1,6 @@
 #include "graphics/PageRecording.h"
 
+#include "graphics/PdfPictureDrawing.h"
 #include "graphics/ReplayedClips.h"
 #include "graphics/ScopedPainterState.h"
 #include "platform/text/PageResolution.h"
@@ -207,8 +208,10 @@ public:
     void drawImage(const QRectF &rect, const QImage &image, const QRectF &source,
                    Qt::ImageConversionFlags conversion) override
     {
+        // The device a recording is replayed on decides how it keeps the
+        // picture (a PDF takes a photo as JPEG).
         addDrawing([rect, image, source, conversion](QPainter &painter, PageRecording::Replay &) {
-            painter.drawImage(rect, image, source, conversion);
+            drawPicture(painter, rect, image, source, conversion);
         });
     }
 

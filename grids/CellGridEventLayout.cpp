@@ -27,6 +27,13 @@ constexpr qreal FramedEventGap = 1;
 constexpr qreal UnframedEventRise = 3;
 // What a later framed event keeps clear below an earlier one.
 constexpr qreal FramedClearance = 5;
+// The room text keeps around the overflow badge.
+constexpr qreal BadgeClearance = 1;
+
+QRectF badgeRoom(const QRectF &cell)
+{
+    return overflowBadgeRect(cell).adjusted(-BadgeClearance, -BadgeClearance, BadgeClearance, BadgeClearance);
+}
 
 // Lays a title out as the grid's frames do (its text, its frame), with
 // nothing drawn or recorded: what fits is found before a day is drawn.
@@ -65,14 +72,23 @@ private:
 class CellGridEventLayout::Day
 {
 public:
-    Day(CellGridEventLayout &layout, const CalendarDate &date, const GridDayShape &shape)
+    // Whether the overflow badge takes its room in the cell.
+    enum class Badge {
+        Absent,
+        // The titles flow around it, so that it hides none of their text.
+        KeptClear,
+    };
+
+    Day(CellGridEventLayout &layout, const CalendarDate &date, const GridDayShape &shape, Badge badge)
         : m_layout(layout)
         , m_date(date)
         , m_cell(shape.rect.adjusted(CellInset, CellInset, -CellInset, -CellInset))
         , m_nextY(m_cell.y())
-        , m_used(shape.obstacles)
+        , m_used(badge == Badge::KeptClear ? shape.obstacles.united(Region(badgeRoom(m_cell))) : shape.obstacles)
     {
     }
+
+    bool overflowed() const { return m_overflowed; }
 
     // The bars of the day before that reach this day stay where they are;
     // later events flow around them without moving down.
@@ -116,21 +132,11 @@ public:
         }
     }
 
-    // An overflowing day shows its badge at the bottom of the cell: the
-    // events that would reach into it are left out with the rest.
-    void leaveTheBadgeItsRoom()
+    // Records the events placed, as they were placed, and answers them for
+    // drawing; with the badge when the day overflowed.
+    PlacedDay show(bool overflowed)
     {
-        if (!m_overflowed)
-            return;
-        const qreal badgeTop = overflowBadgeRect(m_cell).top();
-        while (!m_placements.isEmpty() && m_placements.last().frame.bottom() > badgeTop)
-            m_placements.removeLast();
-    }
-
-    // Records the events placed, as they were placed, and answers them for drawing.
-    PlacedDay show()
-    {
-        PlacedDay shown{m_date, m_cell, m_overflowed, {}};
+        PlacedDay shown{m_date, m_cell, overflowed, {}};
         for (const Placement &placed : std::as_const(m_placements)) {
             const PlacedEventTitle title{placed.event, placed.through, placed.text, placed.obstacles};
             QRectF picture;
@@ -152,7 +158,7 @@ private:
         AroundUsed,
     };
 
-    // An event whose title fits whole, and what it was laid out with.
+    // An event placed, and what it was laid out with.
     struct Placement
     {
         Event *event;
@@ -199,11 +205,14 @@ private:
         FrameMeasure measure(m_layout.m_frames);
         const QRectF frame = display.calcTitleOfEvent(event, m_date, through, text, obstacles, &measure, nullptr,
                                                       nullptr);
-        // A title cut short, or one that found no room at all, ends the day.
-        if (frame == QRectF() || !display.heldAllText()) {
+        // A title that finds no room at all ends the day; one cut short is
+        // shown as far as it goes (its frame cut at the room's bottom), and
+        // ends the day after it.
+        if (frame == QRectF()) {
             m_overflowed = true;
             return;
         }
+        m_overflowed = !display.heldAllText();
         const QRectF eventRect = unframed ? frame.translated(0, -UnframedEventRise) : frame;
         m_nextY = unframed ? frame.bottom() - UnframedEventRise : frame.bottom() + FramedEventGap;
         const QRectF wholeDay(room.x(), eventRect.y(), room.width(), frame.height());
@@ -292,13 +301,20 @@ QList<GridEventShape> CellGridEventLayout::makeEventShapesForDate(const Calendar
     if (!shape || !calendar)
         return {};
     const DayEvents events = calendar->eventsForDate(date);
-    Day day(*this, date, *shape);
-    day.holdOver(priorDay);
-    day.placeAllDayEvents(events.allDayEvents);
-    day.placeTimedEvents(events.timedEvents);
-    day.leaveTheBadgeItsRoom();
-    placed.append(day.show());
-    return day.takeShapes();
+    std::optional<Day> day;
+    const auto layOut = [&](Day::Badge badge) {
+        day.emplace(*this, date, *shape, badge);
+        day->holdOver(priorDay);
+        day->placeAllDayEvents(events.allDayEvents);
+        day->placeTimedEvents(events.timedEvents);
+    };
+    layOut(Day::Badge::Absent);
+    // A day that overflows shows its badge: laid out again around it.
+    const bool overflowed = day->overflowed();
+    if (overflowed)
+        layOut(Day::Badge::KeptClear);
+    placed.append(day->show(overflowed));
+    return day->takeShapes();
 }
 
 Region CellGridEventLayout::extendedUsedSpace(const Region &used, const QRectF &rect,

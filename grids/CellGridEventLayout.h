@@ -50,11 +50,14 @@ using CellGridPlacedEvents = QList<PlacedDay>;
 // of a 5-point gap below a framed one. An unframed event is bare text, and
 // the next starts 3 points above its frame's bottom.
 //
-// The first title that does not fit whole (or finds no room at all) ends the
-// day's list: neither it nor anything after it is drawn, the events that
-// would reach into the overflow badge at the cell's bottom are left out too,
-// and the drawn day gets the badge and is recorded as overflowed. An event
-// without a title takes the line of an empty one. The days outside the
+// The first title that does not fit whole ends the day's list: it is still
+// placed, its frame cut at the bottom of its room, showing the lines that fit
+// with the last one ending in an ellipsis, and nothing after it is placed (a
+// title that finds no room at all is not placed either). The drawn day gets
+// the overflow badge at the bottom of its cell and is recorded as
+// overflowed; its events are laid out again with the badge as one more
+// obstacle, so that the badge hides none of their text. An event without a
+// title takes the line of an empty one. The days outside the
 // interval show no events unless the grid shows theirs.
 class CellGridEventLayout
 {

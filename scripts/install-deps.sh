@@ -8,12 +8,13 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-image-formats-plugins libpoppler-qt6-dev
+    qt6-image-formats-plugins libpoppler-qt6-dev poppler-utils
     libgif-dev zlib1g-dev
     fonts-dejavu-core fonts-urw-base35
     libqt6svg6
     xvfb xdotool xclip x11-utils openbox
     libical-dev qtkeychain-qt6-dev python3-dateutil python3-icalendar radicale openssl
+    python3-numpy python3-pil
     dbus-daemon gnome-keyring
     pngcrush
     lighttpd lighttpd-mod-webdav lighttpd-mod-openssl

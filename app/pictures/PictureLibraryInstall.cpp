@@ -82,8 +82,7 @@ private:
 
 QString PictureLibraryInstall::defaultSource()
 {
-    const QString installed = ProgramData::path(QStringLiteral("ImageLibrary"));
-    return installed.isEmpty() ? QStringLiteral(":/ImageLibrary") : installed;
+    return ProgramData::path(QStringLiteral("ImageLibrary"));
 }
 
 QFuture<PictureLibraryInstall::Report> PictureLibraryInstall::start(const QString &source, const QString &destination)

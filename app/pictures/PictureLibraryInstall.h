@@ -20,7 +20,8 @@ public:
         int skipped = 0;
     };
 
-    // The pictures the program ships: installed beside it, else compiled in.
+    // The folder of the pictures the program ships, installed beside it (or
+    // made in its build tree); empty when there is none.
     static QString defaultSource();
 
     // Copies on a worker thread.

@@ -14,15 +14,22 @@
 
 namespace {
 
-constexpr int UsableAreaHandling = 1;
-
-
 QMargins marginsOf(const CalendarLayout &layout)
 {
     return {layout.leftMargin(), layout.topMargin(), layout.rightMargin(), layout.bottomMargin()};
 }
 
 } // namespace
+
+QSize LayoutPaperMatch::Fit::pageSize() const
+{
+    return {int(std::floor(size.width())), int(std::floor(size.height()))};
+}
+
+LayoutPaperMatch::Fit LayoutPaperMatch::paperFit(const PrintInfo &printInfo)
+{
+    return paperFit(printInfo, int(UserSettings::standard().integerForKey(OVDefaultLayoutSizeHandling)));
+}
 
 LayoutPaperMatch::Fit LayoutPaperMatch::paperFit(const PrintInfo &printInfo, int handling)
 {
@@ -33,8 +40,7 @@ LayoutPaperMatch::Fit LayoutPaperMatch::paperFit(const PrintInfo &printInfo, int
 
 bool LayoutPaperMatch::layoutFits(const CalendarLayout &layout, const Fit &fit)
 {
-    return int(layout.width()) == int(std::floor(fit.size.width()))
-           && int(layout.height()) == int(std::floor(fit.size.height())) && marginsOf(layout) == fit.margins;
+    return QSize(int(layout.width()), int(layout.height())) == fit.pageSize() && marginsOf(layout) == fit.margins;
 }
 
 bool LayoutPaperMatch::syncronizeSizeToNewPrintInfo(CalendarLayout &layout, const PrintInfo &printInfo,

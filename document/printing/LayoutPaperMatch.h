@@ -3,6 +3,7 @@
 #include "platform/print/PrintInfo.h"
 
 #include <QMargins>
+#include <QSize>
 #include <QSizeF>
 
 class CalendarLayout;
@@ -18,13 +19,22 @@ class QWidget;
 class LayoutPaperMatch
 {
 public:
+    // The "DefaultLayoutSizeHandling" that fits layouts to what the printer
+    // prints on (the default).
+    static constexpr int UsableAreaHandling = 1;
+
     struct Fit
     {
         QSizeF size;
         QMargins margins;
+
+        // The page size a layout takes for it, in whole points.
+        QSize pageSize() const;
     };
 
     static Fit paperFit(const PrintInfo &printInfo, int handling);
+    // By the user's "DefaultLayoutSizeHandling".
+    static Fit paperFit(const PrintInfo &printInfo);
     static bool layoutFits(const CalendarLayout &layout, const Fit &fit);
     // True when the layout was resized.
     static bool syncronizeSizeToNewPrintInfo(CalendarLayout &layout, const PrintInfo &printInfo,

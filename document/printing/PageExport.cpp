@@ -5,6 +5,7 @@
 #include "document/DocumentLogging.h"
 #include "document/printing/LayoutPageDrawing.h"
 #include "document/printing/PrintingState.h"
+#include "graphics/PdfPhotoPassThrough.h"
 #include "platform/text/PageResolution.h"
 
 #include <QBuffer>
@@ -51,7 +52,10 @@ QByteArray PageExport::tiffRepresentation(CalendarLayout &layout)
                   pixels.height());
         return {};
     }
-    picture.fill(Qt::transparent);
+    // A page is paper: what its background leaves bare is white, and the
+    // picture has no transparency for viewers and print services to show
+    // as black.
+    picture.fill(Qt::white);
     // Drawn in points, as every page is; the resolution is set after.
     setPageResolution(picture);
     {
@@ -60,6 +64,7 @@ QByteArray PageExport::tiffRepresentation(CalendarLayout &layout)
         painter.scale(pixelsPerPoint, pixelsPerPoint);
         drawPage(layout, painter);
     }
+    picture.convertTo(QImage::Format_RGB32);
     const int dotsPerMetre = int(std::lround(TiffDotsPerInch * InchesPerMetre));
     picture.setDotsPerMeterX(dotsPerMetre);
     picture.setDotsPerMeterY(dotsPerMetre);
@@ -86,17 +91,22 @@ QByteArray PageExport::pdfRepresentation(CalendarLayout &layout)
     writer.setPageSize(QPageSize(pageRect(layout).size(), QPageSize::Point, QString(), QPageSize::ExactMatch));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     const PrintingState exporting(layout, OutputPurpose::PageExport);
+    PdfPhotoPassThrough photos;
     QPainter painter;
     if (!painter.begin(&writer)) {
         qCWarning(documentLog, "PageExport::pdfRepresentation: the PDF could not be started");
         return {};
     }
-    drawPage(layout, painter);
+    {
+        const PdfPhotoPassThrough::Current passingThrough(photos);
+        drawPage(layout, painter);
+    }
     if (!painter.end()) {
         qCWarning(documentLog, "PageExport::pdfRepresentation: the PDF could not be finished");
         return {};
     }
-    return pdf;
+    buffer.close();
+    return photos.substituted(pdf);
 }
 
 std::optional<DocumentError> PageExport::exportCurrentPage(CalendarDocument &document, const QString &path,

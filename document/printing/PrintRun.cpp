@@ -3,10 +3,13 @@
 #include "document/CalendarLayout.h"
 #include "document/printing/LayoutPageDrawing.h"
 #include "document/printing/PrintingState.h"
+#include "graphics/PdfPhotoPassThrough.h"
 #include "platform/text/PageResolution.h"
 
 #include <QPainter>
 #include <QPrinter>
+
+#include <optional>
 
 namespace {
 
@@ -39,15 +42,27 @@ PrintRun::Result PrintRun::print(QPrinter &printer)
     if (!m_pagination.isPrintable())
         return Result::NoRoomOnPaper;
     printer.setResolution(PrintDotsPerInch);
+    // Printed into a PDF file of colour pages, photos go in as their files.
+    const bool toPdfFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
+        && printer.colorMode() == QPrinter::Color;
+    PdfPhotoPassThrough photos;
     QPainter painter;
     if (!painter.begin(&printer))
         return Result::PrinterFailed;
-    const Result result = printSheets(printer, painter, FirstSheet::OnCurrentPage);
+    Result result = Result::Printed;
+    {
+        std::optional<PdfPhotoPassThrough::Current> passingThrough;
+        if (toPdfFile)
+            passingThrough.emplace(photos);
+        result = printSheets(printer, painter, FirstSheet::OnCurrentPage);
+    }
     if (!painter.end())
         return Result::PrinterFailed;
     if (result != Result::Printed)
         return result;
-    return printer.printerState() == QPrinter::Error ? Result::PrinterFailed : Result::Printed;
+    if (printer.printerState() == QPrinter::Error || (toPdfFile && !photos.substituteFile(printer.outputFileName())))
+        return Result::PrinterFailed;
+    return Result::Printed;
 }
 
 PrintRun::Result PrintRun::printSheets(QPagedPaintDevice &device, QPainter &painter, FirstSheet first)
@@ -55,7 +70,8 @@ PrintRun::Result PrintRun::printSheets(QPagedPaintDevice &device, QPainter &pain
     if (!m_pagination.isPrintable())
         return Result::NoRoomOnPaper;
     PrintingState printing(m_layout, OutputPurpose::Printing);
-    // Pictures keep every pixel, not a JPEG's approximation of them.
+    // Pictures keep every pixel, not a JPEG's approximation of them; photos,
+    // JPEGs already, stay JPEG (PdfPictureDrawing).
     painter.setRenderHints(QPainter::Antialiasing | QPainter::LosslessImageRendering);
     const double dotsPerPoint = double(device.logicalDpiX()) / PagePointsPerInch;
     const double scale = m_printInfo.scaling() / 100;

@@ -17,8 +17,6 @@
 #include "platform/settings/UserSettings.h"
 #include "platform/strings/StringFormat.h"
 
-#include <cmath>
-
 TemplateApplication::TemplateApplication(CalendarDocument &document, QWidget *window)
     : m_document(document)
     , m_window(window)
@@ -92,11 +90,17 @@ void TemplateApplication::takeEventAppearances(const QVariantMap &entry)
 void TemplateApplication::setupSizeOfCurrentLayoutWhenNewFromTemplate(CalendarLayout &layout)
 {
     const PrintInfo printInfo = m_document.printInfo();
-    const int handling = int(UserSettings::standard().integerForKey(OVDefaultLayoutSizeHandling));
-    const LayoutPaperMatch::Fit fit = LayoutPaperMatch::paperFit(printInfo, handling);
-    const QSize paper(int(std::floor(fit.size.width())), int(std::floor(fit.size.height())));
-    if (paper.isEmpty() || (int(layout.width()) == paper.width() && int(layout.height()) == paper.height()))
+    const LayoutPaperMatch::Fit fit = LayoutPaperMatch::paperFit(printInfo);
+    const QSize paper = fit.pageSize();
+    const QSize size(int(layout.width()), int(layout.height()));
+    if (paper.isEmpty() || size == paper)
         return;
+    // A page of the paper turned the other way up prints on it that way up.
+    if (size == paper.transposed()) {
+        const bool upright = printInfo.pageLayout().orientation() == QPageLayout::Portrait;
+        layout.setPrintInfo(printInfo.withOrientation(upright ? QPageLayout::Landscape : QPageLayout::Portrait));
+        return;
+    }
     AlertRequest alert;
     alert.messageText = ovString(MismatchedTemplateSizeTitle);
     alert.informativeText = stringWithFormat(ovString(MismatchedTemplateSizeMsg),

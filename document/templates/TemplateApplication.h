@@ -39,7 +39,9 @@ public:
     QString apply(const QVariantMap &entry, TemplateTarget target, const Dates &dates);
 
     // A layout not of the document's paper size may take it (asked; "Use
-    // Calendar Size" is the default), with the paper's margins.
+    // Calendar Size" is the default), with the paper's margins. One of the
+    // paper's size turned the other way up is not asked about: it prints on
+    // the paper turned.
     void setupSizeOfCurrentLayoutWhenNewFromTemplate(CalendarLayout &layout);
 
 private:

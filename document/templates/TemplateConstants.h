@@ -18,6 +18,9 @@ inline const QString TemplateTitleKey = QStringLiteral("title");
 inline const QString PreviewImageDataKey = QStringLiteral("previewImageData");
 inline const QString PreviewImageKey = QStringLiteral("previewImage");
 inline const QString TemplateIntervalKey = QStringLiteral("interval");
+// The layout's page, width and height in points, so a listing can tell the
+// templates of the user's paper without reading their layouts.
+inline const QString TemplatePageSizeKey = QStringLiteral("pageSize");
 inline const QString TemplateCustomKey = QStringLiteral("custom");
 inline const QString TemplateCustomValue = QStringLiteral("custom");
 inline const QString BlankTemplateKey = QStringLiteral("blankTemplate");

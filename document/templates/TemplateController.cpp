@@ -3,6 +3,7 @@
 #include "document/CalendarDocument.h"
 #include "document/CalendarLayout.h"
 #include "document/DocumentLogging.h"
+#include "document/printing/LayoutPaperMatch.h"
 #include "document/templates/SaveTemplateSheet.h"
 #include "document/templates/TemplateBrowserSheet.h"
 #include "document/templates/TemplateConstants.h"
@@ -90,6 +91,7 @@ void TemplateController::displayTemplatesWindow()
 void TemplateController::loadTemplatesAndCategories()
 {
     const int remembered = m_selectedCategory;
+    m_library.setPaperSize(LayoutPaperMatch::paperFit(m_document.printInfo()).pageSize());
     m_library.loadTemplatesAndCategories();
     m_categoriesArrayController.setContent(m_library.categories());
     selectCategory(remembered < m_library.categories().size() ? remembered : 0);

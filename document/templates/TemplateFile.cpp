@@ -55,7 +55,9 @@ TemplateFile::Contents TemplateFile::readListing(const QString &path)
     ArchiveError error;
     const std::optional<QVariantMap> listed = ArchiveEntries::decode(
         std::get<QByteArray>(bytes),
-        {TemplateTitleKey, TemplateCustomKey, TemplateIntervalKey, PreviewImageDataKey, CreatorVersionKey}, &error,
+        {TemplateTitleKey, TemplateCustomKey, TemplateIntervalKey, TemplatePageSizeKey, PreviewImageDataKey,
+         CreatorVersionKey},
+        &error,
         templateLimits());
     if (!listed)
         return {{}, QStringLiteral("it does not decode: %1").arg(error.message)};
@@ -122,7 +124,7 @@ QString TemplateFile::write(const QString &path, const QVariantMap &dictionary)
 QVariantMap TemplateFile::layoutDictionary(const QVariantMap &templateDictionary)
 {
     QVariantMap layout = templateDictionary;
-    for (const QString &key : {TemplateTitleKey, PreviewImageDataKey, PreviewImageKey, TemplateIntervalKey,
+    for (const QString &key : {TemplateTitleKey, PreviewImageDataKey, PreviewImageKey, TemplateIntervalKey, TemplatePageSizeKey,
                                TemplateCustomKey, BlankTemplateKey, TemplateCategoryTitleKey, TemplateCategoryTypeKey,
                                TemplateCategoryVirtualTypeKey, TemplateFilePathKey})
         layout.remove(key);

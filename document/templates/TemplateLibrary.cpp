@@ -132,16 +132,31 @@ void TemplateLibrary::loadTemplatesAndCategories()
     m_bytesListed = 0;
     for (const TemplateFolder &folder : m_folders)
         scanFolder(folder);
-    std::stable_sort(m_templates.begin(), m_templates.end(), [](const QVariantMap &a, const QVariantMap &b) {
+    std::stable_sort(m_templates.begin(), m_templates.end(), [this](const QVariantMap &a, const QVariantMap &b) {
         const int virtualA = a.value(TemplateCategoryVirtualTypeKey).toInt();
         const int virtualB = b.value(TemplateCategoryVirtualTypeKey).toInt();
-        return virtualA != virtualB ? virtualA > virtualB : titleLess(a, b, TemplateTitleKey);
+        if (virtualA != virtualB)
+            return virtualA > virtualB;
+        const bool fitsA = fitsPaper(a);
+        const bool fitsB = fitsPaper(b);
+        return fitsA != fitsB ? fitsA : titleLess(a, b, TemplateTitleKey);
     });
     std::stable_sort(m_categories.begin(), m_categories.end(), [](const QVariantMap &a, const QVariantMap &b) {
         const int indexA = a.value(TemplateCategoryIndexKey).toInt();
         const int indexB = b.value(TemplateCategoryIndexKey).toInt();
         return indexA != indexB ? indexA < indexB : titleLess(a, b, TemplateCategoryTitleKey);
     });
+}
+
+bool TemplateLibrary::fitsPaper(const QVariantMap &entry) const
+{
+    if (m_paperSize.isEmpty())
+        return false;
+    const QVariantList size = entry.value(TemplatePageSizeKey).toList();
+    if (size.size() != 2)
+        return false;
+    const QSize page(size.at(0).toInt(), size.at(1).toInt());
+    return page == m_paperSize || page == m_paperSize.transposed();
 }
 
 void TemplateLibrary::scanFolder(const TemplateFolder &folder)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QVariantMap>
 
@@ -15,7 +16,7 @@ struct TemplateFolder
 // as the browser lists them.
 //
 // Template entry: what the browser shows of a file (TemplateFile::readListing:
-// its custom mark, interval, preview and path, the rest of the file unread
+// its custom mark, interval, page size, preview and path, the rest of the file unread
 // until the template is used) plus "title" (the file name without its
 // extension), "categoryTitle" (the folder relative to its template folder,
 // when not the folder itself) and "categoryType". The blank template is
@@ -41,8 +42,13 @@ public:
 
     explicit TemplateLibrary(QList<TemplateFolder> folders = standardFolders());
 
+    // The page size the user's paper takes: templates of that size, either
+    // way up, are listed before those of other sizes. None by default.
+    void setPaperSize(const QSize &size) { m_paperSize = size; }
+
     void loadTemplatesAndCategories();
-    // By "virtual" (the blank template first), then by title, without regard to case.
+    // By "virtual" (the blank template first), then those of the paper's
+    // size, then by title, without regard to case.
     const QList<QVariantMap> &templates() const { return m_templates; }
     // By "index", then by title, without regard to case.
     const QList<QVariantMap> &categories() const { return m_categories; }
@@ -59,7 +65,11 @@ private:
     void addCategory(const QString &title, const QString &type);
     bool categoryExists(const QString &title, const QString &type) const;
 
+    // Whether the entry's page is of the paper's size, either way up.
+    bool fitsPaper(const QVariantMap &entry) const;
+
     QList<TemplateFolder> m_folders;
+    QSize m_paperSize;
     qint64 m_bytesListed = 0;
     QList<QVariantMap> m_templates;
     QList<QVariantMap> m_categories;

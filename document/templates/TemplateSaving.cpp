@@ -126,6 +126,7 @@ TemplateSaving::Outcome TemplateSaving::save(QVariantMap dictionary, const QStri
     dictionary.insert(InternalKey, internal);
     dictionary.insert(TemplateTitleKey, safeName);
     dictionary.insert(TemplateIntervalKey, internal.value(CalendarLayout::keys().layoutInterval.name()).toInt());
+    dictionary.insert(TemplatePageSizeKey, QVariantList{int(m_layout.width()), int(m_layout.height())});
     dictionary.insert(TemplateCustomKey, TemplateCustomValue);
 
     if (!QDir().mkpath(folder)) {

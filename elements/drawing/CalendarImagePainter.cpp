@@ -4,6 +4,7 @@
 #include "elements/items/LayoutDrawingState.h"
 #include "graphics/DeviceScale.h"
 #include "graphics/ImagePlacement.h"
+#include "graphics/PdfPictureDrawing.h"
 #include "graphics/ScopedPainterState.h"
 #include "model/Calendar.h"
 #include "model/CalendarImage.h"
@@ -142,7 +143,7 @@ void CalendarImagePainter::paintPlaced(QPainter &painter, const QRectF &rect, co
                            * QTransform::fromTranslate(rect.x(), rect.y()));
         painter.fillRect(rect, tiles);
     } else if (!placed.rect.isEmpty()) {
-        painter.drawImage(placed.rect, image);
+        drawPicture(painter, placed.rect, image, QRectF(image.rect()));
     }
     storeUsedScale(placed.usedScale);
 }

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -60,6 +61,8 @@ ImageMover::ImageMover(QWidget *parent)
     connect(m_files, &QAbstractItemModel::rowsRemoved, this, &ImageMover::updateButtons);
     connect(m_files, &QAbstractItemModel::modelReset, this, &ImageMover::updateButtons);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ImageMover::updateButtons);
+    // Escape leaves the window, as its Cancel and Not Now buttons do.
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &ImageMover::close);
     updateButtons();
     resize(NormalSize);
 }
@@ -114,10 +117,14 @@ QWidget *ImageMover::makeFirstRunPage()
     QFont titleFont = title->font();
     titleFont.setBold(true);
     title->setFont(titleFont);
+    // A new user mostly has nothing to copy: the window closes at once.
+    auto *notNowButton = button(QStringLiteral("ImageMoverNotNowButton"), QStringLiteral("notNowButton"), page);
+    connect(notNowButton, &QPushButton::clicked, this, &ImageMover::close);
     auto *continueButton = button(QStringLiteral("ImageMoverContinueButton"), QStringLiteral("continueButton"), page);
     connect(continueButton, &QPushButton::clicked, this, &ImageMover::continueFirstRun);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
+    buttons->addWidget(notNowButton);
     buttons->addWidget(continueButton);
 
     auto *layout = new QVBoxLayout(page);
@@ -157,6 +164,7 @@ void ImageMover::showFirstRun()
     centerOnScreen(*this, QGuiApplication::primaryScreen(), ScreenPlace::NearTop);
     QWidget::show();
     raise();
+    activateWindow();
 }
 
 void ImageMover::continueFirstRun()

@@ -51,15 +51,19 @@ QRectF CalendarEventTitleDisplay::calcTitleOfEvent(Event &event, const CalendarD
     const std::shared_ptr<const EventTitleLayout> layout =
         m_layouts.layoutFor(key, [&key] { return std::make_shared<const EventTitleLayout>(key); });
 
-    QRectF titleRect = layout->usedRect().translated(dayRect.topLeft());
+    // A title of which not one line finds room takes none: the event shows
+    // nothing of itself, not an empty frame.
+    const bool noRoom = !key.title.isEmpty() && layout->usedRect().isNull();
+    QRectF titleRect = noRoom ? QRectF() : layout->usedRect().translated(dayRect.topLeft());
+    const bool pictured = key.picture && !noRoom;
     QRectF pictureRect;
-    if (key.picture) {
+    if (pictured) {
         pictureRect = layout->pictureRect().translated(dayRect.topLeft());
         titleRect.setHeight(std::max(titleRect.height(), pictureRect.height() + PictureTitleExtra));
     }
     if (const qreal excess = titleRect.bottom() - dayRect.bottom(); excess > 0) {
         titleRect.setHeight(std::max(titleRect.height() - excess, 0.0));
-        if (key.picture)
+        if (pictured)
             pictureRect.setHeight(std::max(pictureRect.height() - excess, 0.0));
     }
 

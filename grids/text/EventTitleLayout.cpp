@@ -41,7 +41,7 @@ EventTitleLayout::EventTitleLayout(const Key &key)
     container.setLineFragmentPadding(0);
     container.setTextRect(text);
     container.setObstacles(key.obstacles);
-    m_layoutManager.layOut(container, OVTypesetter());
+    m_layoutManager.layOut(container, OVTypesetter(), TextLayoutManager::CutText::EndsInEllipsis);
     m_usedRect = m_layoutManager.usedRect();
 
     const bool emptyTitle = key.title.isEmpty();
@@ -79,7 +79,7 @@ void EventTitleLayout::placePicture(const Picture &picture, const QRectF &day, b
         m_usedRect.moveLeft(x - PictureSideInset);
         return;
     }
-    m_layoutManager.layOut(container, OVTypesetter());
+    m_layoutManager.layOut(container, OVTypesetter(), TextLayoutManager::CutText::EndsInEllipsis);
     const QRectF around = m_layoutManager.usedRect();
     // Text pushed below the picture keeps the title's top.
     m_usedRect = around.y() > m_usedRect.y()

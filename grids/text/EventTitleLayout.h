@@ -18,7 +18,8 @@ class QPainter;
 // - an empty title takes one line of the user font at 9 points;
 // - the event's picture 5 points in from the sides at `locX` of the room
 //   left beside it (0 left, 1 right), 2 points below the top of the text,
-//   shrunk to the room there is, and the text flows around it in turn.
+//   shrunk to the room there is, and the text flows around it in turn;
+// - a title cut short at the bottom ends its last line in an ellipsis.
 // A layout is made from its key alone, so it answers for every call with an
 // equal key.
 class EventTitleLayout

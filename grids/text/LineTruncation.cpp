@@ -58,6 +58,23 @@ AttributedString withEllipsis(const AttributedString &paragraph, const Cut &cut)
     return line;
 }
 
+// The most of `text`'s characters that fit in `width` with the ellipsis
+// where the mode cuts; the width grows with every character kept.
+int mostKept(const AttributedString &text, LineBreakMode mode, qreal width, const QFont &defaultFont)
+{
+    const QString &characters = text.string();
+    int fits = 0;
+    int tooMany = int(characters.size()) + 1;
+    while (tooMany - fits > 1) {
+        const int kept = (fits + tooMany) / 2;
+        if (naturalWidth(withEllipsis(text, cutKeeping(characters, mode, kept)), defaultFont) <= width)
+            fits = kept;
+        else
+            tooMany = kept;
+    }
+    return fits;
+}
+
 } // namespace
 
 bool isTruncatingLineBreakMode(LineBreakMode mode)
@@ -71,17 +88,14 @@ AttributedString truncatedLine(const AttributedString &paragraph, LineBreakMode 
 {
     if (!isTruncatingLineBreakMode(mode) || naturalWidth(paragraph, defaultFont) <= width)
         return paragraph;
-    const QString &text = paragraph.string();
-    // The most characters that fit with the ellipsis; the width grows with
-    // every character kept.
-    int fits = 0;
-    int tooMany = int(text.size());
-    while (tooMany - fits > 1) {
-        const int kept = (fits + tooMany) / 2;
-        if (naturalWidth(withEllipsis(paragraph, cutKeeping(text, mode, kept)), defaultFont) <= width)
-            fits = kept;
-        else
-            tooMany = kept;
-    }
-    return withEllipsis(paragraph, cutKeeping(text, mode, fits));
+    return withEllipsis(paragraph, cutKeeping(paragraph.string(), mode, mostKept(paragraph, mode, width, defaultFont)));
+}
+
+AttributedString lineEndingInEllipsis(const AttributedString &text, qreal width, const QFont &defaultFont)
+{
+    const QString &characters = text.string();
+    int kept = mostKept(text, LineBreakMode::TruncatingTail, width, defaultFont);
+    while (kept > 0 && characters.at(kept - 1).isSpace())
+        --kept;
+    return withEllipsis(text, cutKeeping(characters, LineBreakMode::TruncatingTail, kept));
 }

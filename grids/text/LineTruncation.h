@@ -17,3 +17,9 @@ bool isTruncatingLineBreakMode(LineBreakMode mode);
 // `defaultFont`, as the lines are laid out.
 AttributedString truncatedLine(const AttributedString &paragraph, LineBreakMode mode, qreal width,
                                const QFont &defaultFont);
+
+// What the last line of a text cut short shows in `width` points: as many of
+// `text`'s first characters as fit with an ellipsis after them, white space
+// before the ellipsis left out, so the reader sees that more was to come;
+// the ellipsis alone when not even one character fits.
+AttributedString lineEndingInEllipsis(const AttributedString &text, qreal width, const QFont &defaultFont);

@@ -47,7 +47,7 @@ TextLayoutManager::TextLayoutManager(const AttributedString &text, const QFont &
 {
 }
 
-void TextLayoutManager::layOut(const TextContainer &container, const Typesetter &typesetter)
+void TextLayoutManager::layOut(const TextContainer &container, const Typesetter &typesetter, CutText cut)
 {
     m_lineRects.clear();
     m_usedRect = QRectF();
@@ -89,27 +89,57 @@ void TextLayoutManager::layOut(const TextContainer &container, const Typesetter 
         }
         if (fragment.isNull())
             break;
-        const qreal room = fragment.rect.width() - 2 * padding;
-        std::shared_ptr<TextStorage> shortened = truncates ? shortenedParagraph(start, room) : nullptr;
-        QTextLine shown = line;
-        if (shortened) {
-            shortened->textLayout().beginLayout();
-            shown = shortened->textLayout().createLine();
-            shown.setLeadingIncluded(true);
-            shown.setLineWidth(room);
-        }
-        const qreal offset = alignmentShare(m_storage.alignmentAt(start)) * std::max(room - shown.naturalTextWidth(), 0.0);
-        shown.setPosition(QPointF(fragment.rect.x() + padding + offset, fragment.rect.y()));
-        if (shortened)
-            shortened->textLayout().endLayout();
-        const qreal used = std::min(fragment.rect.width(), 2 * padding + offset + shown.naturalTextWidth());
-        addLineRect(QRectF(fragment.rect.x(), fragment.rect.y(), used, lineHeight(line)));
-        m_lines.append({line.lineNumber(), std::move(shortened)});
+        const QRectF room = fragment.rect.adjusted(padding, 0, -padding, 0);
+        std::shared_ptr<TextStorage> shortened = truncates ? shortenedParagraph(start, room.width()) : nullptr;
+        addLineRect(shortened ? placeShortened(*shortened, lineHeight(line), room, start, padding)
+                              : placeLine(line, lineHeight(line), room, start, padding));
+        m_lines.append({line.lineNumber(), std::move(shortened), room});
         start = line.textStart() + line.textLength();
         proposal = nextLineProposal(fragment);
     }
     layout.endLayout();
     m_heldAllText = start >= length;
+    if (!m_heldAllText && cut == CutText::EndsInEllipsis)
+        markLastLineCut(padding);
+}
+
+QRectF TextLayoutManager::placeLine(QTextLine &shown, qreal height, const QRectF &room, int start,
+                                    qreal padding) const
+{
+    const qreal offset = alignmentShare(m_storage.alignmentAt(start)) * std::max(room.width() - shown.naturalTextWidth(), 0.0);
+    shown.setPosition(QPointF(room.x() + offset, room.y()));
+    const qreal used = std::min(room.width() + 2 * padding, 2 * padding + offset + shown.naturalTextWidth());
+    return QRectF(room.x() - padding, room.y(), used, height);
+}
+
+QRectF TextLayoutManager::placeShortened(TextStorage &shortened, qreal height, const QRectF &room, int start,
+                                         qreal padding) const
+{
+    QTextLayout &layout = shortened.textLayout();
+    layout.beginLayout();
+    QTextLine shown = layout.createLine();
+    shown.setLeadingIncluded(true);
+    shown.setLineWidth(room.width());
+    const QRectF used = placeLine(shown, height, room, start, padding);
+    layout.endLayout();
+    return used;
+}
+
+void TextLayoutManager::markLastLineCut(qreal padding)
+{
+    if (m_lines.isEmpty() || m_lines.last().shortened)
+        return;
+    Line &last = m_lines.last();
+    const int start = m_storage.textLayout().lineAt(last.index).textStart();
+    const TextRange paragraph = m_storage.paragraphRangeAt(start);
+    const AttributedString rest =
+        m_storage.text().substring({start, paragraph.location + paragraph.length - start});
+    last.shortened = std::make_shared<TextStorage>(lineEndingInEllipsis(rest, last.room.width(), m_storage.defaultFont()),
+                                                   m_storage.defaultFont());
+    m_lineRects.last() = placeShortened(*last.shortened, m_lineRects.last().height(), last.room, start, padding);
+    m_usedRect = QRectF();
+    for (const QRectF &rect : std::as_const(m_lineRects))
+        m_usedRect = m_usedRect.isNull() ? rect : m_usedRect.united(rect);
 }
 
 std::shared_ptr<TextStorage> TextLayoutManager::shortenedParagraph(int start, qreal room) const

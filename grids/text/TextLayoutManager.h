@@ -29,11 +29,20 @@ class Typesetter;
 class TextLayoutManager
 {
 public:
+    // What the last line shows when the container cannot take all the text.
+    enum class CutText {
+        // The line as laid out.
+        Unmarked,
+        // The line ends in an ellipsis, so that the reader sees text is
+        // missing (as much of the line's paragraph as fits before it).
+        EndsInEllipsis,
+    };
+
     TextLayoutManager(const AttributedString &text, const QFont &defaultFont);
     Q_DISABLE_COPY_MOVE(TextLayoutManager)
 
     // Lays the text out anew.
-    void layOut(const TextContainer &container, const Typesetter &typesetter);
+    void layOut(const TextContainer &container, const Typesetter &typesetter, CutText cut = CutText::Unmarked);
 
     // The part of each line's fragment the line uses, top to bottom: from the
     // fragment's left to the end of its text, paddings included.
@@ -56,12 +65,21 @@ private:
     {
         int index;
         std::shared_ptr<TextStorage> shortened;
+        // Where the line's text may go: its fragment less the paddings.
+        QRectF room;
     };
 
+    // Sets the line at its place in its room, by its paragraph's alignment,
+    // and answers the part of the fragment it uses.
+    QRectF placeLine(QTextLine &shown, qreal height, const QRectF &room, int start, qreal padding) const;
+    // The same for a line of a storage of its own, laid out here.
+    QRectF placeShortened(TextStorage &shortened, qreal height, const QRectF &room, int start, qreal padding) const;
     void addLineRect(const QRectF &rect);
     // The paragraph starting at `start`, shortened to `room` when its mode
     // truncates it and it does not fit; none otherwise.
     std::shared_ptr<TextStorage> shortenedParagraph(int start, qreal room) const;
+    // The last line, when not shortened already, ends in an ellipsis.
+    void markLastLineCut(qreal padding);
 
     TextStorage m_storage;
     QList<QRectF> m_lineRects;

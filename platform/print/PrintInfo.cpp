@@ -19,6 +19,13 @@ QSizeF PrintInfo::imageableSize() const
     return m_pageLayout.paintRect(QPageLayout::Point).size();
 }
 
+PrintInfo PrintInfo::withOrientation(QPageLayout::Orientation orientation) const
+{
+    PrintInfo turned = *this;
+    turned.m_pageLayout.setOrientation(orientation);
+    return turned;
+}
+
 QMarginsF PrintInfo::printerMargins() const
 {
     return m_pageLayout.margins(QPageLayout::Point);

@@ -30,6 +30,9 @@ public:
     QMarginsF printerMargins() const;
     // The paper's name as the user reads it ("Letter", "A4").
     QString paperName() const;
+    // The same set-up with the paper turned to `orientation`; each margin
+    // stays at its edge of the page.
+    PrintInfo withOrientation(QPageLayout::Orientation orientation) const;
 
     friend bool operator==(const PrintInfo &a, const PrintInfo &b)
     {

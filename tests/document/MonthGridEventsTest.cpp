@@ -273,14 +273,17 @@ TEST_F(MonthGridEventsTest, EveryDayNumberShowsOverTheEventsThatFlowAroundIt)
     }
 }
 
-TEST_F(MonthGridEventsTest, AnOverflowingDayDrawsOnlyWhatFitsAndLeavesTheBadgeItsRoom)
+// The title that does not fit whole is drawn as far as it goes, cut at the
+// cell's bottom, and ends the day; the badge comes after it, and the titles
+// keep clear of the badge, so it hides none of their text.
+TEST_F(MonthGridEventsTest, AnOverflowingDayShowsTheCutTitleAndItsBadgeHidesNoText)
 {
     const CalendarDate day20(2008, 3, 20);
     QList<EventLine> events;
     for (int i = 0; i < 14; ++i)
         events.append(allDay(day20, day20, i % 3 == 1 ? QStringLiteral("Flight training %1 and the long way home").arg(i)
                                                       : QStringLiteral("Flight %1").arg(i)));
-    bool overflowed = false;
+    int overflowed = 0;
     for (qsizetype count = 4; count <= events.size(); ++count) {
         SCOPED_TRACE(count);
         pagesWith(events.mid(0, count));
@@ -288,18 +291,49 @@ TEST_F(MonthGridEventsTest, AnOverflowingDayDrawsOnlyWhatFitsAndLeavesTheBadgeIt
         const GridDayShape &cell = day(20);
         if (!grid().displayRecord().didDrawingOverflowForDate(day20))
             continue;
-        overflowed = true;
-        const QRectF badge = overflowBadgeRect(cell.rect.adjusted(1, 1, -1, -1));
+        ++overflowed;
         ASSERT_FALSE(cell.eventShapes.isEmpty());
+        const QRectF room = cell.rect.adjusted(1, 1, -1, -1);
         for (const GridEventShape &shape : cell.eventShapes)
-            EXPECT_LE(shape.shape.bounds().bottom(), badge.top()) << "the badge covers no event";
-        // Below the last event shown, down to the badge, only the cell.
-        const int x = int(cell.rect.left()) + 8;
-        for (int y = int(std::ceil(cell.eventShapes.last().shape.bounds().bottom())) + 2; y < int(cell.rect.bottom()) - 1;
-             ++y)
-            EXPECT_FALSE(isEventBlue(picture.pixelColor(x, y))) << "at " << y << ": no part of an event that did not fit";
+            EXPECT_LE(shape.shape.bounds().bottom(), room.bottom()) << "cut at the cell's bottom";
+        // Around the badge only the badge and the events' fills: no text.
+        const QRectF badge = overflowBadgeRect(room);
+        const QRect around = badge.adjusted(-1, -1, 1, 1).toAlignedRect();
+        int ink = 0;
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x)
+                ink += isInk(picture.pixelColor(x, y)) && !isReddish(picture.pixelColor(x, y)) ? 1 : 0;
+        EXPECT_EQ(ink, 0) << "text by the badge";
     }
-    EXPECT_TRUE(overflowed);
+    EXPECT_GE(overflowed, 3);
+
+    // A long title where two lines are left, the lower beside the badge:
+    // shown as far as it goes, and listed with the day's events, with nothing
+    // left out after it.
+    QList<EventLine> oneLiners;
+    int fit = 0;
+    for (;; ++fit) {
+        oneLiners.append(allDay(day20, day20, QStringLiteral("Flight %1").arg(fit, 2, 10, QLatin1Char('0'))));
+        pagesWith(oneLiners);
+        render(QStringLiteral("OneLiners"));
+        if (grid().displayRecord().didDrawingOverflowForDate(day20))
+            break;
+    }
+    ASSERT_GE(fit, 3);
+    oneLiners[fit - 2].title = QStringLiteral("Zeppelin ride over the lake with the whole family");
+    pagesWith(oneLiners.mid(0, fit - 1));
+    const QImage cut = render(QStringLiteral("CutTitle"));
+    EXPECT_TRUE(grid().displayRecord().didDrawingOverflowForDate(day20));
+    QStringList titles;
+    for (int i = 0; i < fit - 1; ++i)
+        titles << oneLiners[i].title;
+    EXPECT_EQ(dumpLine(20).toStdString(), (QStringLiteral("20080320\t") + titles.join(u'\t')).toStdString());
+    const QRect frame = day(20).eventShapes.last().shape.bounds().toAlignedRect();
+    int ink = 0;
+    for (int y = frame.top(); y <= frame.bottom(); ++y)
+        for (int x = frame.left(); x <= frame.right(); ++x)
+            ink += isInk(cut.pixelColor(x, y)) ? 1 : 0;
+    EXPECT_GT(ink, 20) << "its text is drawn";
 }
 
 TEST_F(MonthGridEventsTest, AnEventWithoutATitleTakesAnEmptyLineAndTheDayGoesOn)

@@ -71,6 +71,21 @@ TEST_F(PageExportTest, TheTiffIsThePageAtActualSizeAndThreeHundredDotsPerInch)
     EXPECT_FALSE(undo()->canUndo());
 }
 
+// A page is paper: without a background of its own it is white where no
+// element covers it, and the picture has no transparency anywhere.
+TEST_F(PageExportTest, TheTiffIsOpaqueAndWhiteWhereThePageHasNoBackground)
+{
+    layout->setBackgroundColorMode(0);
+    settle();
+    const QImage picture = decodedTiff(PageExport::tiffRepresentation(*layout));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_FALSE(picture.hasAlphaChannel());
+    const double pixelsPerPoint = 300.0 / 72;
+    EXPECT_EQ(at(picture, pixelsPerPoint, {100, 100}), QColor(Qt::white));
+    EXPECT_EQ(at(picture, pixelsPerPoint, {600, 780}), QColor(Qt::white));
+    EXPECT_TRUE(near(at(picture, pixelsPerPoint, {350, 450}), Blue));
+}
+
 TEST_F(PageExportTest, ThePdfIsOnePageOfThePagesSizeInPoints)
 {
     const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::loadFromData(PageExport::pdfRepresentation(*layout));

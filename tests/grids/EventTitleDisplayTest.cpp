@@ -130,6 +130,16 @@ TEST_F(EventTitleDisplayTest, ATitleStartsAtTheTopLeftOfItsRoomAndTellsWhetherIt
     EXPECT_NEAR(cut.height(), 2 * lineHeight(EventTitleFont), 0.01);
     EXPECT_LE(cut.bottom(), shortCell.bottom());
     EXPECT_TRUE(titleIn(Cell).height() > cut.height() && display().heldAllText());
+
+    // Without room for one line the title takes none: the delegate is told
+    // of no rectangle and draws no frame.
+    RecordingDelegate delegate;
+    delegate.frame = QRectF();
+    const QRectF sliver(Cell.x(), Cell.y(), Cell.width(), lineHeight(EventTitleFont) / 2);
+    EXPECT_EQ(titleIn(sliver, {}, &delegate), QRectF());
+    EXPECT_FALSE(display().heldAllText());
+    ASSERT_EQ(delegate.calls.size(), 1);
+    EXPECT_EQ(delegate.calls.first().titleRect, QRectF());
 }
 
 TEST_F(EventTitleDisplayTest, AnEmptyTitleTakesOneLineOfTheUserFontAndAlwaysFits)

@@ -144,3 +144,52 @@ TEST(TextLayoutManagerTest, ATruncatingParagraphIsOneLineShortenedWithAnEllipsis
     EXPECT_TRUE(lines[0].endsWith(ellipsis));
     EXPECT_EQ(lines[1].trimmed() + u' ' + lines[2].trimmed(), QStringLiteral("tea with friends"));
 }
+
+// Text the container cannot take whole ends, when asked, in an ellipsis on
+// its last line: as much of that line's paragraph as fits before it, without
+// the space the cut falls on; unasked, or when all fits, the lines are as laid.
+TEST(TextLayoutManagerTest, TextCutShortEndsItsLastLineInAnEllipsisWhenAsked)
+{
+    const QChar ellipsis(0x2026);
+    const qreal line = fontLineHeight(SmallFont);
+    const struct
+    {
+        const char *name;
+        QString text;
+        qreal height;
+        TextLayoutManager::CutText cut;
+        QStringList lines;
+    } cases[] = {
+        {"two lines of three", QStringLiteral("Early May bank holiday picnic by the old river mill"), 2 * line + 1,
+         TextLayoutManager::CutText::EndsInEllipsis, {}},
+        {"a word wider than the line", QStringLiteral("Dinner Kaesekuchenbackwettbewerb"), line + 1,
+         TextLayoutManager::CutText::EndsInEllipsis, {}},
+        {"the next paragraph left out", QStringLiteral("Picnic\nby the mill"), line + 1,
+         TextLayoutManager::CutText::EndsInEllipsis, {QStringLiteral("Picnic") + ellipsis}},
+        {"unasked", QStringLiteral("Picnic\nby the mill"), line + 1, TextLayoutManager::CutText::Unmarked,
+         {QStringLiteral("Picnic")}},
+        {"all of it fits", QStringLiteral("Picnic\nby the mill"), 3 * line, TextLayoutManager::CutText::EndsInEllipsis,
+         {QStringLiteral("Picnic"), QStringLiteral("by the mill")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TextLayoutManager manager(inFont(c.text, SmallFont), SmallFont);
+        manager.layOut(layoutContainerWith({}, c.height), OVTypesetter(), c.cut);
+        const QStringList lines = manager.lineTexts();
+        ASSERT_FALSE(lines.isEmpty());
+        if (!c.lines.isEmpty())
+            EXPECT_EQ(lines, c.lines) << lines.join(u'|').toStdString();
+        const bool cut = c.cut == TextLayoutManager::CutText::EndsInEllipsis && !manager.heldAllText();
+        EXPECT_EQ(lines.last().endsWith(ellipsis), cut) << lines.last().toStdString();
+        if (!cut)
+            continue;
+        // The last line shows more of its paragraph than it was laid out
+        // with, or as much less as the ellipsis needs; never a space before it.
+        const QString shown = lines.last().chopped(1);
+        EXPECT_TRUE(c.text.contains(shown)) << shown.toStdString();
+        EXPECT_FALSE(shown.endsWith(u' '));
+        EXPECT_LE(manager.lineRects().last().right(), 100);
+        EXPECT_EQ(manager.usedRect(),
+                  std::accumulate(manager.lineRects().begin(), manager.lineRects().end(), QRectF(), std::bit_or<QRectF>()));
+    }
+}

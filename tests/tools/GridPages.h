@@ -76,8 +76,9 @@ public:
     // What the page shown holds as last drawn: "page YYYY-MM" for a month,
     // "page YYYY-MM-DD" (its first day shown) for a week or a day; a line
     // per row of its drawn dates (YYYYMMDD, by spaces); a line per day that
-    // shows events: its date, the titles drawn whole in drawing order and
-    // "+N" for the N of its events that did not fit, by tabs.
+    // shows events: its date, the titles drawn in drawing order (the last
+    // one cut short when the day overflowed) and "+N" for the N of its events
+    // left out, by tabs.
     QString dumpOfShownPage();
 
     CalendarDocument &document() { return m_document; }

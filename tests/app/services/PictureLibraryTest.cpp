@@ -18,6 +18,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -29,7 +30,8 @@
 
 namespace {
 
-const QString Library = QStringLiteral(":/ImageLibrary");
+// The library as the build drew it, as the program finds it beside itself.
+const QString Library = QStringLiteral(ORVANE_PICTURE_LIBRARY);
 
 QStringList filesBelow(const QString &folder)
 {
@@ -96,6 +98,24 @@ TEST(PictureLibraryInstall, CopiesTheShippedPicturesIntoAnEmptyFolderOnAWorkerTh
     const QFileInfo copied(QDir(destination.path()).filePath(shipped.first()));
     EXPECT_TRUE(copied.isWritable()) << "the user's own file now";
     EXPECT_EQ(PictureLibraryInstall::copy(Library, destination.path()).copied, 0) << "a second copy adds nothing";
+}
+
+// A library picture fills a page-wide frame (8 inches) at 300 dots per
+// inch, as a JPEG, and the eight of them stay small enough to ship.
+TEST(PictureLibraryInstall, TheShippedPicturesArePrintSizedJpegs)
+{
+    const QStringList shipped = filesBelow(Library);
+    ASSERT_EQ(shipped.size(), 8);
+    qint64 bytes = 0;
+    for (const QString &picture : shipped) {
+        SCOPED_TRACE(picture.toStdString());
+        QImageReader reader(QDir(Library).filePath(picture));
+        EXPECT_EQ(reader.format(), "jpeg");
+        const QSize size = reader.size();
+        EXPECT_GE(std::max(size.width(), size.height()), 2400);
+        bytes += QFileInfo(reader.fileName()).size();
+    }
+    EXPECT_LT(bytes, 4 * 1024 * 1024);
 }
 
 TEST(PictureLibraryInstall, KeepsTheUsersFilesAndNeverFollowsALink)

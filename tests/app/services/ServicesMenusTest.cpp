@@ -1,4 +1,4 @@
-#include "app/ShellFixture.h"
+#include "app/services/ServicesFixture.h"
 
 #include "app/ApplicationMenus.h"
 #include "app/ApplicationPanels.h"
@@ -69,20 +69,6 @@ protected:
             ++paints;
         return false;
     }
-};
-
-// The shell with the application's services, as the program launches it.
-class ServicesTest : public ShellTest
-{
-protected:
-    ServicesTest() { UserSettings::standard().setBool(true, QStringLiteral("OV500FirstRun")); }
-
-    const ScopedUserSetting keptFirstRun{QStringLiteral("OV500FirstRun")};
-    const ScopedUserSetting keptDebugMenu{QStringLiteral("ShowDebugMenu")};
-    const ScopedUserSetting keptRulers{OVShowRulers};
-    const ScopedUserSetting keptBoundaries{OVShowPrintBoundaries};
-    const TemporaryPictureLibrary pictures;
-    std::unique_ptr<ApplicationServices> services = std::make_unique<ApplicationServices>(*delegate);
 };
 
 } // namespace

@@ -4,45 +4,87 @@
 #include "document/DocumentLifecycle.h"
 #include "document/templates/TemplateApplication.h"
 #include "document/templates/TemplateConstants.h"
+#include "document/printing/LayoutPaperMatch.h"
 #include "document/printing/PageExport.h"
+#include "document/printing/StandardPaper.h"
 #include "document/templates/TemplateLibrary.h"
 #include "elements/items/DisplayItem.h"
 #include "grids/DisplayStyleDayNumber.h"
 #include "grids/MonthGrid.h"
 #include "model/DisplayStyle.h"
+#include "model/Event.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "support/CalendarDocumentFixture.h"
 #include "support/RenderOutput.h"
+#include "ToolDocuments.h"
 
 #include <QDir>
+#include <QPageLayout>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <poppler-qt6.h>
 
-// The templates the program ships, as the build made them.
-TEST(StarterTemplates, EachOpensAppliesAndPrintsWithoutAQuestion)
+namespace {
+
+// The templates the program ships, as the build made them, by title.
+QMap<QString, QVariantMap> shippedTemplates(const QSize &paper = {})
 {
     TemplateLibrary library({{QStringLiteral(ORVANE_STARTER_TEMPLATES), SystemCategory}});
+    library.setPaperSize(paper);
     library.loadTemplatesAndCategories();
     QMap<QString, QVariantMap> shipped;
     for (const QVariantMap &entry : library.templates())
         if (!entry.contains(BlankTemplateKey))
             shipped.insert(entry.value(TemplateTitleKey).toString(), entry);
+    return shipped;
+}
+
+// A document on the paper, as a new one of a locale that uses it starts.
+std::unique_ptr<CalendarDocument> documentOnPaper(QPageSize::PageSizeId paper, int months = 1)
+{
+    std::unique_ptr<CalendarDocument> document = calendarDocument(months);
+    document->setPrintInfo(StandardPaper::printInfo(paper));
+    return document;
+}
+
+void expectElementsOnThePage(const CalendarLayout &layout)
+{
+    for (const DisplayItem *item : layout.displayItemsOnPage(layout.currentPage()))
+        EXPECT_TRUE(QRectF(0, 0, layout.width(), layout.height())
+                        .contains(QRectF(item->x(), item->y(), item->width(), item->height())))
+            << "on the page";
+}
+
+} // namespace
+
+TEST(StarterTemplates, EachOpensAppliesAndPrintsWithoutAQuestion)
+{
+    const QMap<QString, QVariantMap> shipped = shippedTemplates();
+    // The printable part of each paper, a quarter inch in from its edges.
+    const QSizeF letter(576, 756);
+    const QSizeF a4(559, 806);
     const struct
     {
         const char *title;
         int interval;
         QSizeF page;
         int elements;
+        QPageSize::PageSizeId paper;
     } expected[] = {
-        {"Month Wall Calendar (Landscape)", 0, {792, 612}, 3},
-        {"Month Wall Calendar (Portrait)", 0, {612, 792}, 4},
-        {"Photo Month", 0, {612, 792}, 2},
-        {"Week Planner", 1, {792, 612}, 4},
-        {"Day Page", 2, {612, 792}, 2},
-        {"Year of Mini Calendars", 0, {792, 612}, 12},
+        {"Month Wall Calendar (Landscape, Letter)", 0, letter.transposed(), 3, QPageSize::Letter},
+        {"Month Wall Calendar (Landscape, A4)", 0, a4.transposed(), 3, QPageSize::A4},
+        {"Month Wall Calendar (Portrait, Letter)", 0, letter, 4, QPageSize::Letter},
+        {"Month Wall Calendar (Portrait, A4)", 0, a4, 4, QPageSize::A4},
+        {"Photo Month (Letter)", 0, letter, 2, QPageSize::Letter},
+        {"Photo Month (A4)", 0, a4, 2, QPageSize::A4},
+        {"Week Planner (Letter)", 1, letter.transposed(), 4, QPageSize::Letter},
+        {"Week Planner (A4)", 1, a4.transposed(), 4, QPageSize::A4},
+        {"Day Page (Letter)", 2, letter, 2, QPageSize::Letter},
+        {"Day Page (A4)", 2, a4, 2, QPageSize::A4},
+        {"Year of Mini Calendars (Letter)", 0, letter.transposed(), 12, QPageSize::Letter},
+        {"Year of Mini Calendars (A4)", 0, a4.transposed(), 12, QPageSize::A4},
     };
     ASSERT_EQ(shipped.size(), std::size(expected)) << shipped.keys().join(u", ").toStdString();
 
@@ -51,17 +93,6 @@ TEST(StarterTemplates, EachOpensAppliesAndPrintsWithoutAQuestion)
     QTemporaryDir folder;
     for (const auto &want : expected) {
         SCOPED_TRACE(want.title);
-        const auto checkLayout = [&want](CalendarDocument &document) {
-            const CalendarLayout &layout = *document.currentLayout();
-            EXPECT_EQ(layout.layoutInterval(), want.interval);
-            EXPECT_EQ(QSizeF(layout.width(), layout.height()), want.page);
-            const QList<DisplayItem *> items = layout.displayItemsOnPage(layout.currentPage());
-            EXPECT_EQ(items.size(), want.elements);
-            for (const DisplayItem *item : items)
-                EXPECT_TRUE(QRectF(0, 0, layout.width(), layout.height())
-                                .contains(QRectF(item->x(), item->y(), item->width(), item->height())))
-                    << "on the page";
-        };
         const QVariantMap entry = shipped.value(QLatin1String(want.title));
         ASSERT_FALSE(entry.isEmpty());
         EXPECT_FALSE(entry.contains(TemplateCustomKey)) << "the program's, not the user's";
@@ -76,7 +107,13 @@ TEST(StarterTemplates, EachOpensAppliesAndPrintsWithoutAQuestion)
         document->calendar()->setEndDate(start.dateByAddingDays(6));
         ASSERT_EQ(TemplateApplication(*document).apply(entry, TemplateTarget::NewLayout, {}), QString());
         EventLoopTurn::finish();
-        checkLayout(*document);
+        const CalendarLayout &layout = *document->currentLayout();
+        EXPECT_EQ(layout.layoutInterval(), want.interval);
+        EXPECT_EQ(QSizeF(layout.width(), layout.height()), want.page);
+        EXPECT_EQ(layout.displayItemsOnPage(layout.currentPage()).size(), want.elements);
+        expectElementsOnThePage(layout);
+        // It prints on its own paper, each page on one sheet.
+        EXPECT_EQ(layout.effectivePrintInfo().pageLayout().pageSize().id(), want.paper);
         const QString pdf = folder.filePath(QStringLiteral("%1.pdf").arg(want.title));
         PdfPrintJob job(pdf);
         EXPECT_TRUE(job.print(*document));
@@ -84,9 +121,62 @@ TEST(StarterTemplates, EachOpensAppliesAndPrintsWithoutAQuestion)
         const std::unique_ptr<Poppler::Document> printed(Poppler::Document::load(pdf));
         ASSERT_TRUE(printed);
         EXPECT_GT(printed->numPages(), 0);
-        EXPECT_LE(printed->numPages(), 14) << "seven days, a page over two sheets at most";
+        EXPECT_LE(printed->numPages(), want.interval == 2 ? 7 : 2) << "seven days, a sheet a page";
     }
     EXPECT_TRUE(prompter.alerts().empty());
+}
+
+// On either paper the browser lists that paper's templates first, and each
+// of them, upright or turned, takes the new calendar's page without a
+// question; a template of the other paper is asked about.
+TEST(StarterTemplates, ThoseOfTheUsersPaperComeFirstAndTakeThePageWithoutAQuestion)
+{
+    for (const auto &[paper, name, other] : {std::tuple(QPageSize::A4, "A4)", "Photo Month (Letter)"),
+                                             std::tuple(QPageSize::Letter, "Letter)", "Photo Month (A4)")}) {
+        SCOPED_TRACE(name);
+        const PrintInfo printInfo = StandardPaper::printInfo(paper);
+        TemplateLibrary library({{QStringLiteral(ORVANE_STARTER_TEMPLATES), SystemCategory}});
+        library.setPaperSize(LayoutPaperMatch::paperFit(printInfo).pageSize());
+        library.loadTemplatesAndCategories();
+        const QList<QVariantMap> listed = library.templates();
+        ASSERT_EQ(listed.size(), 1 + 12);
+        for (int i = 1; i <= 6; ++i)
+            EXPECT_TRUE(listed[i].value(TemplateTitleKey).toString().endsWith(QLatin1String(name)))
+                << listed[i].value(TemplateTitleKey).toString().toStdString();
+
+        for (int i = 1; i <= 6; ++i) {
+            SCOPED_TRACE(listed[i].value(TemplateTitleKey).toString().toStdString());
+            ScriptedPrompter nobody;
+            const ScopedPrompter noQuestions(nobody);
+            std::unique_ptr<CalendarDocument> document = documentOnPaper(paper);
+            const Calendar &calendar = *document->calendar();
+            ASSERT_EQ(TemplateApplication(*document).apply(listed[i], TemplateTarget::CurrentLayout,
+                                                           {calendar.startDate(), calendar.endDate()}),
+                      QString());
+            EventLoopTurn::finish();
+            EXPECT_TRUE(nobody.alerts().empty());
+            const CalendarLayout &layout = *document->currentLayout();
+            expectElementsOnThePage(layout);
+            // Printed on the user's paper, turned as the page is.
+            const PrintInfo printed = layout.effectivePrintInfo();
+            EXPECT_EQ(printed.paperName(), printInfo.paperName());
+            EXPECT_EQ(printed.pageLayout().orientation(),
+                      layout.width() > layout.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+            EXPECT_EQ(QSize(int(layout.width()), int(layout.height())), LayoutPaperMatch::paperFit(printed).pageSize());
+        }
+
+        ScriptedPrompter prompter;
+        prompter.answerAlertWithButton(ovString(UseTemplateSize));
+        const ScopedPrompter asked(prompter);
+        std::unique_ptr<CalendarDocument> document = documentOnPaper(paper);
+        const Calendar &calendar = *document->calendar();
+        const QVariantMap otherPaper = shippedTemplates().value(QLatin1String(other));
+        ASSERT_EQ(TemplateApplication(*document).apply(otherPaper, TemplateTarget::CurrentLayout,
+                                                       {calendar.startDate(), calendar.endDate()}),
+                  QString());
+        ASSERT_EQ(prompter.alerts().size(), 1u);
+        EXPECT_EQ(prompter.alerts().front().messageText, ovString(MismatchedTemplateSizeTitle));
+    }
 }
 
 // Every mini calendar of a shipped page shows each day of its month in its
@@ -94,15 +184,10 @@ TEST(StarterTemplates, EachOpensAppliesAndPrintsWithoutAQuestion)
 // are kept for a person to look at.
 TEST(StarterTemplates, MiniCalendarsShowTheirNumbersInTheirOwnFont)
 {
-    TemplateLibrary library({{QStringLiteral(ORVANE_STARTER_TEMPLATES), SystemCategory}});
-    library.loadTemplatesAndCategories();
     ScriptedPrompter prompter;
     const ScopedPrompter noQuestions(prompter);
     int miniCalendars = 0;
-    for (const QVariantMap &entry : library.templates()) {
-        if (entry.contains(BlankTemplateKey))
-            continue;
-        const QString title = entry.value(TemplateTitleKey).toString();
+    for (const auto &[title, entry] : shippedTemplates().asKeyValueRange()) {
         SCOPED_TRACE(title.toStdString());
         std::unique_ptr<CalendarDocument> document = calendarDocument(1);
         ASSERT_EQ(TemplateApplication(*document).apply(entry, TemplateTarget::NewLayout, {}), QString());
@@ -127,5 +212,83 @@ TEST(StarterTemplates, MiniCalendarsShowTheirNumbersInTheirOwnFont)
         keepRendering(exported.scaledToWidth(exported.width() / 2, Qt::SmoothTransformation),
                       QStringLiteral("Starter %1").arg(title));
     }
-    EXPECT_EQ(miniCalendars, 2 + 2 + 2 + 12);
+    EXPECT_EQ(miniCalendars, 2 * (2 + 2 + 2 + 12)) << "on Letter and on A4";
+}
+
+// A six-week month of the Photo Month template on A4 has short day cells:
+// a holiday whose title takes more lines than its cell has is printed as
+// far as it goes, ending in an ellipsis, before the day's badge; one whose
+// cell has room for one line shows that line.
+TEST(StarterTemplates, OnAnA4PhotoMonthEveryHolidayIsPrintedAsFarAsItGoes)
+{
+    ScriptedPrompter nobody;
+    const ScopedPrompter noQuestions(nobody);
+    std::unique_ptr<CalendarDocument> document = documentOnPaper(QPageSize::A4, 12);
+    ASSERT_EQ(TemplateApplication(*document).apply(shippedTemplates().value(QStringLiteral("Photo Month (A4)")),
+                                                   TemplateTarget::CurrentLayout,
+                                                   {CalendarDate(2027, 1, 1), CalendarDate(2027, 12, 31)}),
+              QString());
+    const auto allDay = [](const CalendarDate &day, const char *title) {
+        return EventLine{true, day, day, QString::fromUtf8(title), {}, 0};
+    };
+    ToolDocuments::addEventLines(*document, {allDay(CalendarDate(2027, 5, 3), "Early May Bank Holiday"),
+                                             allDay(CalendarDate(2027, 5, 30), "A long weekend away at the lake"),
+                                             allDay(CalendarDate(2027, 5, 30), "Pack the car"),
+                                             allDay(CalendarDate(2027, 5, 31), "Spring Bank Holiday"),
+                                             allDay(CalendarDate(2027, 11, 20), "Dinner at Ünal's – bring Käsekuchen")});
+    EventLoopTurn::finish();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("year.pdf"));
+    PdfPrintJob job(path);
+    ASSERT_TRUE(job.print(*document));
+    ASSERT_TRUE(job.finish());
+    const std::unique_ptr<Poppler::Document> pdf(Poppler::Document::load(path));
+    ASSERT_TRUE(pdf);
+    ASSERT_EQ(pdf->numPages(), 12);
+
+    CalendarLayout &layout = *document->currentLayout();
+    const QChar ellipsis(0x2026);
+    const struct
+    {
+        CalendarDate day;
+        const char *title;
+        bool overflows;
+        QStringList printed;
+    } cases[] = {
+        {CalendarDate(2027, 5, 3), "Early May Bank Holiday", false, {"Early", "May", "Bank", "Holiday"}},
+        {CalendarDate(2027, 5, 30), "A long weekend away at the lake", true, {"A long", "weekend", ellipsis}},
+        {CalendarDate(2027, 5, 31), "Spring Bank Holiday", false, {"Spring", "Bank", "Holiday"}},
+        {CalendarDate(2027, 11, 20), "Dinner at Ünal's – bring Käsekuchen", false, {"Dinner", "Ünal's", "Käsekuchen"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        const int page = layout.pageNumberOfIntervalWithDate(c.day);
+        layout.setCurrentPage(page);
+        EventLoopTurn::finish();
+        const QImage drawn = QImage::fromData(PageExport::tiffRepresentation(layout));
+        keepRendering(drawn.scaledToWidth(drawn.width() / 2, Qt::SmoothTransformation),
+                      QStringLiteral("PhotoMonthA4 %1").arg(c.day.descriptionDateOnly()));
+        keepRendering(pdf->page(page)->renderToImage(100, 100),
+                      QStringLiteral("PhotoMonthA4 printed %1").arg(c.day.descriptionDateOnly()));
+        MonthGrid *grid = nullptr;
+        for (DisplayItem *item : layout.displayItemsOnPage(page))
+            if (auto *month = dynamic_cast<MonthGrid *>(item))
+                grid = month;
+        ASSERT_TRUE(grid);
+        const GridDayShape *cell = grid->dayShapes().dayForDate(c.day);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(grid->displayRecord().didDrawingOverflowForDate(c.day), c.overflows);
+        // The layout's record places it in its cell (on the page, as the
+        // grid stands unturned).
+        const auto shown = std::find_if(cell->eventShapes.cbegin(), cell->eventShapes.cend(), [&](const GridEventShape &shape) {
+            return shape.event->title() == QString::fromUtf8(c.title);
+        });
+        ASSERT_NE(shown, cell->eventShapes.cend());
+        EXPECT_GT(shown->shape.bounds().intersected(cell->rect).height(), 8) << "a line's room at least";
+        // On paper, where the page prints: a quarter inch in.
+        const QRectF onPaper = cell->rect.translated(18, 18);
+        const QString text = pdf->page(page)->text(onPaper);
+        for (const QString &word : c.printed)
+            EXPECT_TRUE(text.contains(word)) << text.toStdString() << " lacks " << word.toStdString();
+    }
 }

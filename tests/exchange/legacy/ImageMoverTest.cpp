@@ -203,6 +203,14 @@ TEST_F(ImageMoverTest, TheFirstRunPageLeadsToTheFileList)
     m_mover.findChild<QPushButton *>("continueButton")->click();
     EXPECT_EQ(m_mover.currentTab(), ImageMover::NormalTab);
 
+    // With nothing to copy, Not Now sends the window away.
+    m_mover.showFirstRun();
+    QPushButton *notNow = m_mover.findChild<QPushButton *>("notNowButton");
+    ASSERT_TRUE(notNow && notNow->isVisible());
+    EXPECT_EQ(notNow->text(), QStringLiteral("Not Now"));
+    QTest::mouseClick(notNow, Qt::LeftButton);
+    EXPECT_FALSE(m_mover.isVisible());
+
     m_mover.showFirstRun();
     m_mover.show();
     EXPECT_EQ(m_mover.currentTab(), ImageMover::NormalTab);

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "graphics/JpegPictureSources.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+// Puts photos into a PDF file as their JPEG files' own bytes. Qt's PDF writer
+// takes pixels only, so while the file is drawn each such photo is drawn as
+// a small stand-in picture of its own (PdfPictureDrawing), and once the file
+// is written each stand-in's image object is replaced by one holding the
+// file's bytes. The page shows the photo where the stand-in was drawn: an
+// image object fills its placement whatever its size in pixels.
+//
+// A pass-through serves the PDF files of one run (a print job's, an
+// export's), while it is current.
+class PdfPhotoPassThrough
+{
+public:
+    // Makes the pass-through current for its scope, the one before it current
+    // again after.
+    class [[nodiscard]] Current
+    {
+    public:
+        explicit Current(PdfPhotoPassThrough &passThrough);
+        ~Current();
+        Q_DISABLE_COPY_MOVE(Current)
+
+    private:
+        PdfPhotoPassThrough *m_previous;
+    };
+
+    PdfPhotoPassThrough();
+    Q_DISABLE_COPY_MOVE(PdfPhotoPassThrough)
+
+    // The one of the scope, or null.
+    static PdfPhotoPassThrough *current();
+
+    // What to draw in place of `photo`, the same picture for the same photo;
+    // a null picture when its file cannot go into a PDF whole.
+    QImage standInFor(const QImage &photo);
+
+    // The PDF with the stand-ins replaced by their files; the PDF as it was
+    // when it holds none; empty when it cannot be read or a stand-in is not
+    // one of this pass-through's.
+    QByteArray substituted(const QByteArray &pdf) const;
+    // The same for a PDF file, rewritten in place; false when it cannot be
+    // read, substituted or written.
+    bool substituteFile(const QString &path) const;
+
+private:
+    struct Photo
+    {
+        QImage standIn;
+        JpegPictureSources::JpegFile file;
+    };
+
+    // The photo a stand-in's pixels name, or null.
+    const Photo *photoNamedBy(const QByteArray &pixels) const;
+
+    quint32 m_run;
+    QHash<qint64, qsizetype> m_byPhoto;
+    QList<Photo> m_photos;
+};
