@@ -150,8 +150,6 @@ public:
             .contains(window);
     }
     void focus(const QString &window) const { run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}); }
-    // The window that has the keyboard, as the window manager tells it.
-    QString activeWindow() const { return run({QStringLiteral("getactivewindow")}).trimmed(); }
     // Puts the window above the others, without giving it the keyboard.
     void raise(const QString &window) const { run({QStringLiteral("windowraise"), window}); }
     void key(const QString &keys) const { run({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50"), keys}); }
