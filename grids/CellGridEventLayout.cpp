@@ -53,6 +53,7 @@ public:
     QRectF willDrawTitleForEvent(Event &, const QRectF &titleRect, const QRectF &, const CalendarDate &,
                                  const CalendarDate &, const QRectF &dateRect, QPainter *) override
     {
+        m_title = titleRect;
         return frameRectForTitle(titleRect, dateRect);
     }
     QRectF frameRectForTitle(const QRectF &titleRect, const QRectF &dateRect) const override
@@ -60,8 +61,12 @@ public:
         return m_frames.frameRectForTitle(titleRect, dateRect);
     }
 
+    // Where the title measured last went, its text and picture.
+    const QRectF &title() const { return m_title; }
+
 private:
     const EventTitleDisplayDelegate &m_frames;
+    QRectF m_title;
 };
 
 } // namespace
@@ -72,19 +77,13 @@ private:
 class CellGridEventLayout::Day
 {
 public:
-    // Whether the overflow badge takes its room in the cell.
-    enum class Badge {
-        Absent,
-        // The titles flow around it, so that it hides none of their text.
-        KeptClear,
-    };
-
-    Day(CellGridEventLayout &layout, const CalendarDate &date, const GridDayShape &shape, Badge badge)
+    Day(CellGridEventLayout &layout, const CalendarDate &date, const GridDayShape &shape)
         : m_layout(layout)
         , m_date(date)
         , m_cell(shape.rect.adjusted(CellInset, CellInset, -CellInset, -CellInset))
+        , m_badgeTop(badgeRoom(m_cell).top())
         , m_nextY(m_cell.y())
-        , m_used(badge == Badge::KeptClear ? shape.obstacles.united(Region(badgeRoom(m_cell))) : shape.obstacles)
+        , m_used(shape.obstacles)
     {
     }
 
@@ -109,27 +108,34 @@ public:
         }
     }
 
-    void placeAllDayEvents(const QList<Event *> &events)
+    // Places the day's events from the first not placed yet, the all-day
+    // ones before the timed ones, until one overflows the cell.
+    void placeEvents(const DayEvents &events)
     {
-        for (Event *event : events) {
-            if (m_overflowed)
-                return;
-            if (m_placed.contains(event))
-                continue;
-            if (event->moreThanOneDay())
-                placeBar(*event);
+        const qsizetype allDayCount = events.allDayEvents.size();
+        for (; !m_overflowed && m_step < allDayCount + events.timedEvents.size(); ++m_step) {
+            const Resumption before{m_step, m_nextY, m_used, m_eventRects.size(), m_placements.size()};
+            if (m_step < allDayCount)
+                placeAllDayEvent(*events.allDayEvents.at(m_step));
             else
-                place(*event, m_cell, m_date, Flow::AroundWholeWidths);
+                place(*events.timedEvents.at(m_step - allDayCount), m_cell, m_date, Flow::AroundUsed);
+            if (!m_badgeReached && reachedBadge(before))
+                m_badgeReached = before;
         }
     }
 
-    void placeTimedEvents(const QList<Event *> &events)
+    // Takes the overflow badge as one more obstacle, so that it hides none of
+    // the titles, from the first event that reached its room: the badge
+    // changes nothing of the layout above, which stays as it is.
+    void keepBadgeClear()
     {
-        for (Event *event : events) {
-            if (m_overflowed)
-                return;
-            place(*event, m_cell, m_date, Flow::AroundUsed);
-        }
+        const Resumption &from = *m_badgeReached;
+        m_step = from.step;
+        m_nextY = from.nextY;
+        m_used = from.used.united(Region(badgeRoom(m_cell)));
+        m_eventRects.resize(from.eventRects);
+        m_placements.resize(from.placements);
+        m_overflowed = false;
     }
 
     // Records the events placed, as they were placed, and answers them for
@@ -161,14 +167,44 @@ private:
     // An event placed, and what it was laid out with.
     struct Placement
     {
-        Event *event;
+        Event *event = nullptr;
         QRectF room;
         QRectF text;
         CalendarDate through;
         Region obstacles;
-        bool unframed;
+        bool unframed = false;
         QRectF frame;
+        // The lowest its layout went, title or frame.
+        qreal bottom = 0;
     };
+
+    // The day as it was before one of its events was placed.
+    struct Resumption
+    {
+        qsizetype step;
+        qreal nextY;
+        Region used;
+        qsizetype eventRects;
+        qsizetype placements;
+    };
+
+    void placeAllDayEvent(Event &event)
+    {
+        if (m_placed.contains(&event))
+            return;
+        if (event.moreThanOneDay())
+            placeBar(event);
+        else
+            place(event, m_cell, m_date, Flow::AroundWholeWidths);
+    }
+
+    // Whether the event placed since `before` ended the day or went as low
+    // as the badge's room, where the badge could change its layout.
+    bool reachedBadge(const Resumption &before) const
+    {
+        return m_overflowed
+            || (m_placements.size() > before.placements && m_placements.last().bottom > m_badgeTop);
+    }
 
     // An all-day event of several days: one bar to its end or the row's last
     // shown day, whichever comes first.
@@ -218,12 +254,14 @@ private:
         const QRectF wholeDay(room.x(), eventRect.y(), room.width(), frame.height());
         m_used = m_used.united(Region(eventRect)).united(Region(wholeDay));
         m_eventRects.append(wholeDay);
-        m_placements.append({&event, room, text, through, std::move(obstacles), unframed, frame});
+        const qreal lowest = std::max(frame.bottom(), measure.title().bottom());
+        m_placements.append({&event, room, text, through, std::move(obstacles), unframed, frame, lowest});
     }
 
     CellGridEventLayout &m_layout;
     const CalendarDate m_date;
     const QRectF m_cell;
+    const qreal m_badgeTop;
     qreal m_nextY;
     Region m_used;
     QList<QRectF> m_eventRects;
@@ -231,6 +269,10 @@ private:
     QList<GridEventShape> m_shapes;
     QSet<const Event *> m_placed;
     bool m_overflowed = false;
+    // The next of the day's events to place, all-day ones first.
+    qsizetype m_step = 0;
+    // Where the first event that reached the badge's room was placed.
+    std::optional<Resumption> m_badgeReached;
 };
 
 CellGridEventLayout::CellGridEventLayout(CellGrid &grid, GridDayShapes &days, EventTitleDisplayDelegate &frames)
@@ -301,20 +343,17 @@ QList<GridEventShape> CellGridEventLayout::makeEventShapesForDate(const Calendar
     if (!shape || !calendar)
         return {};
     const DayEvents events = calendar->eventsForDate(date);
-    std::optional<Day> day;
-    const auto layOut = [&](Day::Badge badge) {
-        day.emplace(*this, date, *shape, badge);
-        day->holdOver(priorDay);
-        day->placeAllDayEvents(events.allDayEvents);
-        day->placeTimedEvents(events.timedEvents);
-    };
-    layOut(Day::Badge::Absent);
+    Day day(*this, date, *shape);
+    day.holdOver(priorDay);
+    day.placeEvents(events);
     // A day that overflows shows its badge: laid out again around it.
-    const bool overflowed = day->overflowed();
-    if (overflowed)
-        layOut(Day::Badge::KeptClear);
-    placed.append(day->show(overflowed));
-    return day->takeShapes();
+    const bool overflowed = day.overflowed();
+    if (overflowed) {
+        day.keepBadgeClear();
+        day.placeEvents(events);
+    }
+    placed.append(day.show(overflowed));
+    return day.takeShapes();
 }
 
 Region CellGridEventLayout::extendedUsedSpace(const Region &used, const QRectF &rect,

@@ -56,8 +56,10 @@ using CellGridPlacedEvents = QList<PlacedDay>;
 // title that finds no room at all is not placed either). The drawn day gets
 // the overflow badge at the bottom of its cell and is recorded as
 // overflowed; its events are laid out again with the badge as one more
-// obstacle, so that the badge hides none of their text. An event without a
-// title takes the line of an empty one. The days outside the
+// obstacle, so that the badge hides none of their text, from the first whose
+// title or frame reached the badge's room (those above keep their layout,
+// which the badge cannot change). An event without a title takes the line
+// of an empty one. The days outside the
 // interval show no events unless the grid shows theirs.
 class CellGridEventLayout
 {
