@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProgramSession.h"
+#include "WindowProperties.h"
 
 #include <QFile>
 #include <QImage>
@@ -47,18 +48,8 @@ inline QImage screenPicture(const QString &screenFile)
 // list, its items and commas); empty when the window has none.
 inline QString windowProperty(const QString &display, const QString &window, const QString &property)
 {
-    QProcess xprop;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    xprop.setProcessEnvironment(environment);
-    xprop.start(QStringLiteral(XPROP_PROGRAM), {QStringLiteral("-id"), window, QStringLiteral("-notype"), property});
-    if (!xprop.waitForFinished(5000)) {
-        xprop.kill();
-        xprop.waitForFinished(2000);
-        return {};
-    }
     // "NAME = value", or "NAME:  not found."
-    const QString shown = QString::fromLatin1(xprop.readAllStandardOutput());
+    const QString shown = xprop(display, {QStringLiteral("-id"), window, QStringLiteral("-notype"), property});
     return shown.contains(QLatin1Char('=')) ? shown.section(QLatin1Char('='), 1).trimmed() : QString();
 }
 

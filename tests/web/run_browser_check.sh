@@ -47,14 +47,15 @@ busy="$sites/busy.txt"
 for hour in 08 09 10 11 12 13 14 15 16 17; do
     printf '%s\t%s\t%s\n' "20270310${hour}00" "20270310${hour}30" "Meeting at $hour with a long title" >> "$busy"
 done
-for layout in Landscape Portrait; do
+for layout in "Landscape, Letter" "Portrait, A4"; do
+    site="$sites/wall-$(printf %s "$layout" | tr -d " ,")"
     for render in pictures html; do
         QT_QPA_PLATFORM=offscreen "$export_web" --events "$busy" --from 2027-01 --months 12 \
             --template "$templates/Month Wall Calendar ($layout).orvanetemplate" \
-            --out "$sites/wall-$layout-$render/index.html" --range all --render "$render" --force > /dev/null
+            --out "$site-$render/index.html" --range all --render "$render" --force > /dev/null
     done
     NODE_PATH="$work/node_modules" node "$here/check_pages.js" --chromium "$chromium" \
-        --site "$sites/wall-$layout-html" --boxes-like "$sites/wall-$layout-pictures"
+        --site "$site-html" --boxes-like "$site-pictures"
 done
 if command -v java >/dev/null; then
     java -jar "$work/node_modules/vnu-jar/build/dist/vnu.jar" --errors-only --skip-non-html \
