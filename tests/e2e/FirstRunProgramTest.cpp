@@ -1,35 +1,6 @@
 #include "ProgramSession.h"
 #include "ScreenPicture.h"
 
-#include <QProcess>
-
-namespace {
-
-// The program's windows bottom to top, as the window manager stacks them.
-QStringList stackingOrder(const QString &display)
-{
-    QProcess xprop;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    xprop.setProcessEnvironment(environment);
-    xprop.start(QStringLiteral(XPROP_PROGRAM),
-                {QStringLiteral("-root"), QStringLiteral("-notype"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-    if (!xprop.waitForFinished(5000)) {
-        xprop.kill();
-        xprop.waitForFinished(2000);
-        return {};
-    }
-    // "_NET_CLIENT_LIST_STACKING: window id # 0x400007, 0x600003", in
-    // hexadecimal; as xdotool names windows, in decimal.
-    QStringList windows;
-    const QString shown = QString::fromLatin1(xprop.readAllStandardOutput()).section(QLatin1Char('#'), 1);
-    for (const QString &id : shown.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        windows.append(QString::number(id.trimmed().toULongLong(nullptr, 16)));
-    return windows;
-}
-
-} // namespace
-
 // A new user's first run: the new calendar offers its templates, and the
 // window that offers to copy pictures from older files comes up in front of
 // them with the keyboard; a user with nothing to copy sends it away and the
@@ -53,7 +24,7 @@ TEST(Program, TheFirstRunsPictureCopyingWindowComesToTheFrontAndGoesAwayWhenNotW
     // What the program shows at launch has settled.
     QThread::msleep(1500);
     EXPECT_EQ(tool.activeWindow(), mover);
-    const QStringList stacked = stackingOrder(display.name());
+    const QStringList stacked = windowsBottomToTop(display.name());
     ASSERT_TRUE(stacked.contains(mover) && stacked.contains(templates)) << stacked.join(u' ').toStdString();
     EXPECT_GT(stacked.indexOf(mover), stacked.indexOf(templates)) << "in front of the templates";
 
