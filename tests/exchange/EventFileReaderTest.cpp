@@ -10,7 +10,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/strings/LocalizedString.h"
-#include "support/EndsWithin.h"
+#include "support/BoundedRun.h"
 #include "support/InputMutator.h"
 #include "support/QStringPrinting.h"
 #include "support/ScopedDefaultLocale.h"

@@ -55,3 +55,16 @@ private:
     size_t m_peak = 0;
     std::chrono::milliseconds m_elapsed{0};
 };
+
+// Whether `work` ends within `limit`, for a test that needs no more of it:
+// a hang fails the test instead of hanging the suite.
+template<class Work>
+bool endsWithin(std::chrono::milliseconds limit, Work work)
+{
+    return BoundedRun<bool>(limit, [work]() mutable {
+               work();
+               return true;
+           })
+        .result()
+        .has_value();
+}

@@ -3,7 +3,7 @@
 #include "exchange/calendars/BirthdayImportController.h"
 #include "model/Event.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "support/EndsWithin.h"
+#include "support/BoundedRun.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
 #include "support/OneUndoStep.h"

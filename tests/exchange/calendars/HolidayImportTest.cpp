@@ -6,7 +6,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/runloop/DetachedWork.h"
 #include "platform/strings/LocalizedString.h"
-#include "support/EndsWithin.h"
+#include "support/BoundedRun.h"
 #include "support/OneUndoStep.h"
 #include "support/ScriptedCalendarImportPanels.h"
 #include "support/TemporaryDataFolders.h"
