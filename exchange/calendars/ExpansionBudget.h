@@ -1,7 +1,5 @@
 #pragma once
 
-#include "exchange/import/ImportAllowance.h"
-
 #include <QtGlobal>
 
 #include <algorithm>
@@ -14,9 +12,10 @@
 class ExpansionBudget
 {
 public:
-    // Copies of all the series of one import together: no more than the
-    // import may add.
-    static constexpr int MostCopies = int(ImportAllowance::MostAdded);
+    // Copies of all the series of one import together. Each copy is a whole
+    // stored event, several times what an occurrence of a kept series costs,
+    // so copies have a bound of their own inside what the import may add.
+    static constexpr int MostCopies = 100000;
     // Steps of the rules' iterators together (a step is one instant of the
     // rule's frequency: a second of a rule every second), about four seconds
     // of libical's work.

@@ -12,11 +12,13 @@ class RecurrenceRule;
 // daily series, which a calendar of ten years turns into tens of millions of
 // occurrences, or a few million plain rows. The first event that does not
 // fit cuts the import short there: it and every event after it are left out
-// (and told), the import's events before it stay.
+// (and told), the import's events before it stay. The bound takes ten
+// thousand events of a busy working calendar with their repeats over two
+// years (some 290,000) and keeps the worst file within about a gigabyte.
 class ImportAllowance
 {
 public:
-    static constexpr qint64 MostAdded = 100000;
+    static constexpr qint64 MostAdded = 500000;
 
     explicit ImportAllowance(const Calendar &calendar);
 

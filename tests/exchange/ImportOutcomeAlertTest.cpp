@@ -70,7 +70,7 @@ TEST(ImportOutcomeAlert, SaysWhatCameInAndWhatDidNotInWordsForItsNumber)
                                                    60})})},
          {}},
         {"one event left out", oneLeftOut, text(ImportSkippedRowsTitle, {"a.ics"}),
-         {text(ImportLeftOutOneMsg, {ImportTexts::number(100000), 1, 4})},
+         {text(ImportLeftOutOneMsg, {ImportTexts::number(500000), 1, 4})},
          {}},
     };
     for (const auto &example : cases) {

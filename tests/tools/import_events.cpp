@@ -1,5 +1,6 @@
 // Imports events into a calendar document as the program's importers do; see
-// ImportEventsArguments::usage(). Exit status 0 when the import ran, 2 for bad
+// ImportEventsArguments::usage(). Exit status 0 when the import ran whole, 3
+// when it was cut short (what came in before is kept and saved), 2 for bad
 // arguments or a source refused whole (nothing changed then), 1 when the
 // document could not be saved.
 #include "EventDump.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int SaveFailed = 1;
 constexpr int BadInput = 2;
+constexpr int CutShort = 3;
 
 int fail(int status, const QString &message)
 {
@@ -78,7 +80,8 @@ int main(int argc, char **argv)
         print(EventDump::days(*document.calendar(), asked.firstDay, asked.lastDay));
     std::printf("created %d, updated %d, invalid %d, outside %d\n", report.created, report.updated,
                 int(report.invalidLines.size()), report.outside);
+    const int status = report.leftOut.isEmpty() ? 0 : CutShort;
     // Like the program, which keeps the document open after an import.
-    endProcessLeavingMemoryToTheSystem(0);
-    return 0;
+    endProcessLeavingMemoryToTheSystem(status);
+    return status;
 }

@@ -39,14 +39,14 @@ QList<int> range(int first, int last)
 // import is cut short at the first that does not fit, and says so.
 TEST_F(ImportBoundTest, ACalendarFileOfDailySeriesIsCutShortAtWhatOneImportAdds)
 {
-    const int series = 300;
+    // A daily series over 2008 is on each of its days.
+    const int fitting = int(ImportAllowance::MostAdded / QDate(2008, 1, 1).daysInYear());
+    const int series = fitting + 20;
     QByteArray components;
     for (int index = 1; index <= series; ++index)
         components += "BEGIN:VEVENT\r\nUID:d" + QByteArray::number(index) +
                       "\r\nSUMMARY:Walk\r\nDTSTART;VALUE=DATE:20080101\r\nRRULE:FREQ=DAILY\r\nEND:VEVENT\r\n";
     const ImportReport report = importIcs(components);
-    // A daily series over 2008 is on each of its days.
-    const int fitting = int(ImportAllowance::MostAdded / QDate(2008, 1, 1).daysInYear());
     EXPECT_EQ(report.created, fitting);
     // Each is named by the line it starts on: six lines an event, after the
     // calendar's three opening lines.
