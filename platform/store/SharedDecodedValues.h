@@ -12,7 +12,8 @@
 // Decodes the attribute values of one store file, once per distinct short
 // text: a calendar repeats its colours, days and times from event to event,
 // and equal values then share one copy instead of each holding its own.
-// Long texts (styled titles) are rarely repeated and are decoded each time.
+// Long texts (styled titles) are rarely repeated and are decoded each time,
+// numbers and flags always.
 class SharedDecodedValues
 {
 public:

@@ -4,7 +4,12 @@
 
 // Names of the document store's XML vocabulary, shared by its reader and writer.
 //
-// Format 3 (written now) leaves out every attribute that holds its model
+// Format 4 (written now) is format 3 with each data value that the store
+// holds more than once written once: its first element carries v="N" and the
+// value, every later one only v="N" (a colour every event has, a styled title
+// many events share).
+//
+// Format 3 leaves out every attribute that holds its model
 // default, and a reader gives every attribute the file leaves out its
 // default; an attribute without a value whose model has a default is written
 // as an empty element marked nil.
@@ -17,7 +22,7 @@
 // caused wrap by default: a display style it leaves dayNumberCausesWrap out
 // of keeps its numbers under the events.
 //
-// Format 2 and format 3 share their elements. Elements are short, as a calendar holds
+// Formats 2 to 4 share their elements. Elements are short, as a calendar holds
 // tens of thousands of objects: <o e="Entity" id="p1"> holds <a n="key">
 // values (a string that XML cannot carry is marked b64; data is always
 // base64) and <r n="key">p2 p3</r> relationships of either kind.
@@ -25,7 +30,7 @@
 // Format 1 (earlier builds, still read) wrote every value as <attribute
 // name= type=> with encoding="base64" where needed, and <to-one>/<to-many>.
 namespace XmlStoreFormat {
-inline constexpr int version = 3;
+inline constexpr int version = 4;
 inline constexpr int firstVersion = 1;
 inline constexpr QLatin1StringView rootElement("calendar-store");
 inline constexpr QLatin1StringView formatAttribute("format");
@@ -40,6 +45,7 @@ inline constexpr QLatin1StringView entityAttribute("e");
 inline constexpr QLatin1StringView nameAttribute("n");
 inline constexpr QLatin1StringView base64Attribute("b64");
 inline constexpr QLatin1StringView nilAttribute("nil");
+inline constexpr QLatin1StringView repeatedValueAttribute("v");
 inline constexpr QLatin1StringView yes("1");
 
 namespace First {

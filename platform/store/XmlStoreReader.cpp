@@ -16,6 +16,8 @@ namespace {
 // Far beyond any real calendar, small enough to refuse absurd input early.
 constexpr qint64 maximumFileSize = qint64(1) << 30;
 constexpr quint64 maximumObjectNumber = quint64(1) << 48;
+// No object is written in fewer bytes: <o e="X" id="p1"></o>.
+constexpr qint64 shortestObjectBytes = 24;
 
 bool isValue(QByteArrayView value, QLatin1StringView expected)
 {
@@ -74,7 +76,7 @@ bool XmlStoreReader::read(const QString &path, QString *error)
     }
     // Read as it is parsed: the whole file in memory, and the parser's
     // decoded copy of it at twice its size, would outweigh the objects.
-    const bool done = parse(&file, error) && resolveReferences(error) && checkInverses(error);
+    const bool done = parse(&file, error) && numbersAreDistinct(error) && resolveReferences(error) && checkInverses(error);
     if (!done) {
         *error = QStringLiteral("%1, %2").arg(path, *error);
         m_objects.clear();
@@ -117,6 +119,7 @@ const XmlStoreReader::Vocabulary &XmlStoreReader::vocabulary(int format)
 bool XmlStoreReader::parse(QIODevice *file, QString *error)
 {
     using Token = XmlStoreTokenizer::Token;
+    m_mostObjects = file->size() / shortestObjectBytes;
     XmlStoreTokenizer xml(file);
     for (Token token = xml.next(); token != Token::EndOfDocument; token = xml.next()) {
         std::optional<QString> problem;
@@ -168,6 +171,12 @@ std::optional<QString> XmlStoreReader::readRoot(const XmlStoreTokenizer &xml)
         return QStringLiteral("bad next object number");
     m_vocabulary = &vocabulary(format);
     m_format = format;
+    // The objects are numbered below the next number: room for them all at
+    // once, as far as the file can hold them.
+    const auto expected = qsizetype(std::min<quint64>(m_nextNumber, quint64(m_mostObjects)));
+    m_numbers.reserve(expected);
+    m_objects.reserve(size_t(expected));
+    m_objectLines.reserve(size_t(expected));
     return std::nullopt;
 }
 
@@ -181,8 +190,6 @@ std::optional<QString> XmlStoreReader::readObject(const XmlStoreTokenizer &xml)
     quint64 number = 0;
     if (!parseId(id, &number))
         return QStringLiteral("bad object identifier \"%1\"").arg(QString::fromUtf8(id));
-    if (m_byNumber.contains(number))
-        return QStringLiteral("repeated object identifier \"p%1\"").arg(number);
     std::shared_ptr<ManagedObject> created = ManagedObjectClassRegistry::create(*entity);
     created->setUp(entity, nullptr, number);
     // What the file leaves out holds the model's default as of the file's
@@ -192,7 +199,7 @@ std::optional<QString> XmlStoreReader::readObject(const XmlStoreTokenizer &xml)
         if (m_format < attribute->defaultChangedInFormat)
             created->storeValue(attribute, attribute->defaultInStoreFormat(m_format));
     m_current = created.get();
-    m_byNumber.insert(number, m_current);
+    m_numbers.add(number, qsizetype(m_objects.size()));
     m_highestNumber = std::max(m_highestNumber, number);
     m_objects.push_back(std::move(created));
     m_objectLines.push_back(xml.lineNumber());
@@ -212,13 +219,44 @@ std::optional<QString> XmlStoreReader::readAttribute(XmlStoreTokenizer &xml)
     const bool base64 = m_vocabulary->typed ? isValue(xml.attribute(First::encodingAttribute), First::base64Encoding)
                                             : isValue(xml.attribute(base64Attribute), yes);
     const bool nil = !m_vocabulary->typed && isValue(xml.attribute(nilAttribute), yes);
+    const QByteArrayView numberText = m_vocabulary->typed ? QByteArrayView() : xml.attribute(repeatedValueAttribute);
+    const bool repeated = !numberText.isNull();
+    bool numbered = false;
+    const quint64 number = repeated ? numberText.toULongLong(&numbered) : 0;
+    if (repeated && (!numbered || nil))
+        return QStringLiteral("bad value number of attribute \"%1\"").arg(attribute->name);
     if (std::optional<QString> problem = readElementText(xml))
         return problem;
+    if (repeated)
+        return readRepeatedValue(attribute, number, base64);
     if (!nil)
         decodeUtf8(m_textBytes, m_text);
     const QVariant value = nil ? QVariant() : m_values.decode(attribute->type, m_text, base64);
     if (nil ? !m_textBytes.isEmpty() : !value.isValid())
         return QStringLiteral("bad value of attribute \"%1\"").arg(attribute->name);
+    m_current->storeValue(attribute, value);
+    return std::nullopt;
+}
+
+std::optional<QString> XmlStoreReader::readRepeatedValue(const AttributeDescription *attribute, quint64 number,
+                                                         bool base64)
+{
+    // The value's first element carries it; the later ones only name it.
+    if (m_textBytes.isEmpty()) {
+        const auto given = m_repeatedValues.constFind(number);
+        if (given == m_repeatedValues.cend() || given->type != attribute->type)
+            return QStringLiteral("value %1 of attribute \"%2\" is not given before").arg(number).arg(attribute->name);
+        m_current->storeValue(attribute, given->value);
+        return std::nullopt;
+    }
+    if (m_repeatedValues.contains(number))
+        return QStringLiteral("value %1 is given twice").arg(number);
+    decodeUtf8(m_textBytes, m_text);
+    // Decoded on its own: a repeated value is read once.
+    const QVariant value = StoreValueCodec::decode(attribute->type, m_text, base64);
+    if (!value.isValid())
+        return QStringLiteral("bad value of attribute \"%1\"").arg(attribute->name);
+    m_repeatedValues.insert(number, {attribute->type, value});
     m_current->storeValue(attribute, value);
     return std::nullopt;
 }
@@ -306,12 +344,23 @@ const RelationshipDescription *XmlStoreReader::relationshipNamed(QByteArrayView 
     return findFromLast(m_current->m_entity->relationships(), name, m_lastRelationship);
 }
 
+bool XmlStoreReader::numbersAreDistinct(QString *error)
+{
+    const qsizetype repeated = m_numbers.finish();
+    if (repeated < 0)
+        return true;
+    *error = lineError(m_objectLines[size_t(repeated)], QStringLiteral("repeated object identifier \"p%1\"")
+                                                            .arg(m_objects[size_t(repeated)]->m_number));
+    return false;
+}
+
 bool XmlStoreReader::resolveReferences(QString *error)
 {
     for (const Reference &reference : m_references) {
         for (size_t i = 0; i < reference.targetCount; ++i) {
             const quint64 number = m_targets[reference.firstTarget + i];
-            ManagedObject *target = m_byNumber.value(number);
+            const qsizetype place = m_numbers.find(number);
+            ManagedObject *target = place < 0 ? nullptr : m_objects[size_t(place)].get();
             if (!target) {
                 *error = lineError(reference.line, QStringLiteral("relationship \"%1\" refers to a missing object p%2")
                                                        .arg(reference.relationship->name).arg(number));

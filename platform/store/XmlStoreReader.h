@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/store/ManagedObjectModel.h"
+#include "platform/store/ObjectNumbers.h"
 #include "platform/store/SharedDecodedValues.h"
 
 #include <QHash>
@@ -45,12 +46,17 @@ private:
     std::optional<QString> readObject(const XmlStoreTokenizer &xml);
     std::optional<QString> readAttribute(XmlStoreTokenizer &xml);
     std::optional<QString> readRelationship(XmlStoreTokenizer &xml);
+    // An attribute of a value the file holds more than once, by its
+    // `number`: its first element gives it, the later ones name it; the
+    // element's text is in m_textBytes.
+    std::optional<QString> readRepeatedValue(const AttributeDescription *attribute, quint64 number, bool base64);
     // The text of the element the stream is at, into m_textBytes; the stream
     // is left at the element's end.
     std::optional<QString> readElementText(XmlStoreTokenizer &xml);
     // Looked up from the one after the last found: files keep the model's order.
     const AttributeDescription *attributeNamed(QByteArrayView name);
     const RelationshipDescription *relationshipNamed(QByteArrayView name);
+    bool numbersAreDistinct(QString *error);
     bool resolveReferences(QString *error);
     bool checkInverses(QString *error) const;
 
@@ -67,7 +73,15 @@ private:
     QByteArray m_textBytes;
     QString m_text;
     SharedDecodedValues m_values;
-    QHash<quint64, ManagedObject *> m_byNumber;
+    struct RepeatedValue
+    {
+        AttributeType type;
+        QVariant value;
+    };
+    QHash<quint64, RepeatedValue> m_repeatedValues;
+    ObjectNumbers m_numbers;
+    // As many objects as the file's size can hold.
+    qint64 m_mostObjects = 0;
     quint64 m_highestNumber = 0;
     std::vector<std::shared_ptr<ManagedObject>> m_objects;
     std::vector<qint64> m_objectLines;

@@ -2,6 +2,7 @@
 
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "platform/store/RepeatedDataValues.h"
 #include "platform/store/StoreValueCodec.h"
 #include "platform/store/XmlStoreFormat.h"
 
@@ -18,10 +19,21 @@ void appendId(QString &ids, quint64 number)
     ids += QString::number(number);
 }
 
-void writeAttribute(QXmlStreamWriter &xml, const AttributeDescription &attribute, const QVariant &value)
+bool isWritten(const AttributeDescription &attribute, const QVariant &value)
+{
+    return !attribute.transient && value != attribute.defaultValue;
+}
+
+bool isRepeatable(const AttributeDescription &attribute, const QVariant &value)
+{
+    return attribute.type == AttributeType::Data && value.isValid();
+}
+
+void writeAttribute(QXmlStreamWriter &xml, const AttributeDescription &attribute, const QVariant &value,
+                    RepeatedDataValues &repeated)
 {
     using namespace XmlStoreFormat;
-    if (attribute.transient || value == attribute.defaultValue)
+    if (!isWritten(attribute, value))
         return;
     xml.writeStartElement(attributeElement);
     xml.writeAttribute(nameAttribute, attribute.name);
@@ -29,6 +41,15 @@ void writeAttribute(QXmlStreamWriter &xml, const AttributeDescription &attribute
         xml.writeAttribute(nilAttribute, yes);
         xml.writeEndElement();
         return;
+    }
+    if (isRepeatable(attribute, value)) {
+        if (const std::optional<RepeatedDataValues::Writing> writing = repeated.write(value.toByteArray())) {
+            xml.writeAttribute(repeatedValueAttribute, QString::number(writing->number));
+            if (!writing->first) {
+                xml.writeEndElement();
+                return;
+            }
+        }
     }
     bool base64 = false;
     const QString text = StoreValueCodec::encode(attribute.type, value, &base64);
@@ -52,6 +73,15 @@ bool XmlStoreWriter::write(const ManagedObjectContext &context, const QString &p
     const QList<ManagedObject *> objects = context.registeredObjects();
     // Numbers of deleted objects are never handed out again, even after reopening.
     const quint64 next = context.m_nextNumber;
+    RepeatedDataValues repeated;
+    for (const ManagedObject *object : objects) {
+        for (const AttributeDescription *attribute : object->entity()->attributes()) {
+            QVariant workedOut;
+            const QVariant &value = object->storedValue(attribute, workedOut);
+            if (isWritten(*attribute, value) && isRepeatable(*attribute, value))
+                repeated.count(value.toByteArray());
+        }
+    }
 
     QXmlStreamWriter xml(&file);
     xml.setAutoFormatting(true);
@@ -71,7 +101,7 @@ bool XmlStoreWriter::write(const ManagedObjectContext &context, const QString &p
         xml.writeAttribute(idAttribute, ids);
         for (const AttributeDescription *attribute : entity->attributes()) {
             QVariant workedOut;
-            writeAttribute(xml, *attribute, object->storedValue(attribute, workedOut));
+            writeAttribute(xml, *attribute, object->storedValue(attribute, workedOut), repeated);
         }
         for (const RelationshipDescription *relationship : entity->relationships()) {
             ids.clear();

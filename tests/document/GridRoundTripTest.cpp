@@ -9,6 +9,7 @@
 #include "grids/MonthGrid.h"
 #include "model/DisplayStyle.h"
 #include "platform/text/TextConstants.h"
+#include "support/StoreFormatText.h"
 
 #include <QFile>
 #include <QFont>
@@ -146,7 +147,7 @@ TEST_F(LayoutTest, DayNumbersOfGridsSavedBeforeTheyCausedWrapStayUnderTheEvents)
     } files[] = {
         {"this format", saved, true},
         // The earlier format left out the numbers that did not wrap.
-        {"the format before", QByteArray(saved).replace("format=\"3\"", "format=\"2\""), false},
+        {"the format before", QByteArray(saved).replace(currentFormat(), "format=\"2\""), false},
     };
     for (const auto &[what, content, inMonthWraps] : files) {
         SCOPED_TRACE(what);

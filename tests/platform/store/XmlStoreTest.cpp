@@ -5,6 +5,7 @@
 #include "platform/undo/UndoManager.h"
 #include "platform/values/CalendarDate.h"
 #include "tests/platform/store/StoreTestModel.h"
+#include "tests/support/StoreFormatText.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -198,6 +199,31 @@ TEST_F(XmlStoreTest, DamagedFilesOfTheCurrentFormatAreRefusedToo)
 }
 
 // Data is written as base64: every length of the last group, every byte.
+TEST_F(XmlStoreTest, RepeatedValuesNamedWrongAreRefused)
+{
+    const QByteArray colour = QByteArray("colour").toBase64();
+    const auto file = [](const QByteArray &first, const QByteArray &second) {
+        return "<?xml version=\"1.0\"?>\n<calendar-store " + currentFormat() +
+               " store=\"a6c1f1a0-5e5e-4b7e-9a57-0d1f4c1e9a01\" next=\"3\">\n"
+               " <o e=\"Owner\" id=\"p1\">\n  " + first + "\n </o>\n"
+               " <o e=\"Owner\" id=\"p2\">\n  " + second + "\n </o>\n</calendar-store>\n";
+    };
+    const QByteArray given = "<a n=\"blob\" v=\"1\">" + colour + "</a>";
+    writeFile(file(given, "<a n=\"blob\" v=\"1\"/>"));
+    ManagedObjectContext loaded(storeTestModel());
+    QString error;
+    ASSERT_TRUE(loaded.load(path(), &error)) << qPrintable(error);
+
+    expectEachRefused({
+        {"named before it is given", file("<a n=\"blob\" v=\"1\"/>", given), "not given before"},
+        {"given twice", file(given, given), "given twice"},
+        {"named by another attribute", file(given, "<a n=\"name\" v=\"1\"/>"), "not given before"},
+        {"a number that is none", file("<a n=\"blob\" v=\"one\">" + colour + "</a>", given), "bad value number"},
+        {"named and no value", file(given, "<a n=\"blob\" v=\"1\" nil=\"1\"/>"), "bad value number"},
+        {"a value that is none", file("<a n=\"blob\" v=\"1\">QU!D</a>", given), "bad value"},
+    });
+}
+
 TEST_F(XmlStoreTest, DataOfEveryLengthComesBackExactly)
 {
     QList<QByteArray> blobs{QByteArray("")};
@@ -231,19 +257,27 @@ TEST_F(XmlStoreTest, EqualValuesReadBackSharingOneCopyAndACommentSplitsNoValue)
         owner->setValueForKey(QByteArray("the same colour"), QStringLiteral("blob"));
         owner->setValueForKey(QStringLiteral("Lunch"), QStringLiteral("name"));
     }
+    source.insertNewObject(QStringLiteral("Owner"))->setValueForKey(QByteArray("its own"), QStringLiteral("blob"));
     QString error;
     ASSERT_TRUE(source.save(path(), &error)) << qPrintable(error);
     QFile file(path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QByteArray content = file.readAll();
     file.close();
+    EXPECT_EQ(content.count(QByteArray("the same colour").toBase64()), 1) << "data held again is named, not written";
+    EXPECT_EQ(content.count("<a n=\"blob\" v=\"1\"/>"), 2) << content.constData();
+    EXPECT_TRUE(content.contains("<a n=\"blob\">" + QByteArray("its own").toBase64() + "</a>")) << content.constData();
     const qsizetype firstName = content.indexOf(">Lunch<");
     ASSERT_GE(firstName, 0) << content.constData();
     writeFile(content.replace(firstName, 7, ">Lu<!-- an aside -->nch<"));
 
     ManagedObjectContext loaded(storeTestModel());
     ASSERT_TRUE(loaded.load(path(), &error)) << qPrintable(error);
-    const QList<ManagedObject *> owners = loaded.registeredObjects();
+    QList<ManagedObject *> owners = loaded.registeredObjects();
+    ASSERT_EQ(owners.size(), 4);
+    owners.removeIf([](const ManagedObject *owner) {
+        return owner->valueForKey(QStringLiteral("blob")) == QVariant(QByteArray("its own"));
+    });
     ASSERT_EQ(owners.size(), 3);
     for (const ManagedObject *owner : owners) {
         EXPECT_EQ(owner->valueForKey(QStringLiteral("name")), QVariant(QStringLiteral("Lunch")));
@@ -306,7 +340,7 @@ TEST_F(XmlStoreTest, WhatAFileLeftOutBeforeADefaultChangedReadsAsTheOldDefault)
         int leftOutRank;
     } files[] = {
         {written, 7},
-        {QByteArray(written).replace("format=\"3\"", "format=\"2\""), 0},
+        {QByteArray(written).replace(currentFormat(), "format=\"2\""), 0},
         {QByteArray(firstFormatStoreFile()).replace("  <attribute name=\"rank\" type=\"int32\">0</attribute>\n", ""), 0},
     };
     for (const auto &[content, leftOutRank] : files) {
