@@ -36,6 +36,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -173,6 +174,20 @@ struct ProcessRun
     bool succeeded = false;
 };
 
+// The virtual processors of this machine kind slow down while idle and need
+// about half a second of work to come back to speed: a process started after
+// a pause (the first of a pair, after the files were made) would be timed
+// partly at the slow speed, which a user's own computer does not have. Both
+// sides of a pair are started after this much work.
+void keepProcessorBusy(double seconds)
+{
+    QElapsedTimer busy;
+    busy.start();
+    volatile quint64 spins = 0;
+    while (double(busy.nsecsElapsed()) < seconds * 1e9)
+        spins = spins + 1;
+}
+
 // Runs `program` with `arguments` and `environment`, its output dropped.
 ProcessRun runProcess(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
 {
@@ -195,6 +210,7 @@ ProcessRun runProcess(const QString &program, const QStringList &arguments, cons
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     ProcessRun run;
+    keepProcessorBusy(0.3);
     QElapsedTimer timer;
     timer.start();
     pid_t child = 0;
@@ -305,6 +321,9 @@ public:
             std::fprintf(stderr, "the packages or the virtual display could not be made\n");
             return 1;
         }
+        // Files a user opens were written long before: the system writing
+        // these out while the first round reads them would be timed with it.
+        ::sync();
 
         QProcessEnvironment offscreen = m_folders.environment();
         offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

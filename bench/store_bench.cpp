@@ -238,7 +238,7 @@ int main(int argc, char **argv)
     const FastestTimes &times = FastestTimes::shared();
     times.print();
     times.printRatio("load", "bare parse", 2);
-    times.printRatio("save", "bare write", 4);
+    times.printRatio("save", "bare write", 2);
     std::printf("bytes per event: %.0f (goal: at most 1024)\n", times.figure(BytesPerEvent).first);
     return 0;
 }
