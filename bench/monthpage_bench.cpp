@@ -32,6 +32,7 @@
 #include "bench/support/FastestTimes.h"
 #include "bench/support/MixedEvents.h"
 #include "bench/support/ProgramFolders.h"
+#include "bench/support/YearMadeInTheWindow.h"
 #include "tests/tools/FactorySettings.h"
 #include "tests/tools/GridPages.h"
 
@@ -220,61 +221,11 @@ void BM_YearMadeAndPrinted(benchmark::State &state)
     }
 }
 
-// A4 upright with the margins a printer driver commonly leaves.
-PrintInfo a4Upright()
-{
-    return PrintInfo(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18),
-                                 QPageLayout::Point));
-}
-
-// The year of 2008 as a user makes it in the window: a new calendar on A4,
-// whose page holds one month grid made by the Add Element command.
-class YearMadeInTheWindow
-{
-public:
-    explicit YearMadeInTheWindow(int events)
-    {
-        const UndoRegistrationPause noUndo(m_document.managedObjectContext());
-        m_document.setPrintInfo(a4Upright());
-        ToolDocuments::makeCalendar(m_document, January, January.dateByAddingMonths(11).lastDayOfMonth());
-        CalendarLayout &layout = *m_document.currentLayout();
-        layout.setPrintInfo(a4Upright());
-        const QSizeF printable = a4Upright().imageableSize();
-        layout.setWidth(printable.width());
-        layout.setHeight(printable.height());
-        m_document.elementCreation().addDisplayItemOfType(ElementType::MonthGrid);
-        ToolDocuments::addEventLines(m_document, mixedEvents(events, January, 366, RepeatEvery));
-        EventLoopTurn::finish();
-    }
-
-    // Written as Save As writes it.
-    bool saveAs(const QString &package) { return !DocumentPackage::saveAs(m_document, package); }
-
-    // All pages to a PDF file, through the Print command's panels answered
-    // in advance.
-    bool print(const QString &path)
-    {
-        m_panels.answerPrintOptions(PrintOptions{PrintOptions::AllPages, 0, 0});
-        m_panels.answerPrintPanel([path](QPrinter &printer) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(path);
-        });
-        return m_document.printDocument() == DocumentPrinting::Outcome::Printed;
-    }
-
-private:
-    ScriptedPrintPanels m_panels;
-    const PrintPanels::Installed m_installedPanels{m_panels};
-    ScriptedPrompter m_prompter;
-    const ScopedPrompter m_installedPrompter{m_prompter};
-    CalendarDocument m_document;
-};
-
 // Answers the size of the PDF printed last.
 qint64 printEachIteration(benchmark::State &state, int events, const char *step)
 {
     useFactorySettings();
-    YearMadeInTheWindow year(events);
+    YearMadeInTheWindow year(January, events, RepeatEvery);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("year.pdf"));
     for (auto _ : state) {
@@ -333,7 +284,7 @@ void printSavedYearEachIteration(benchmark::State &state, int events, const char
     useFactorySettings();
     ProgramRun run;
     const QString package = run.path(QStringLiteral("Year.orvane"));
-    if (!YearMadeInTheWindow(events).saveAs(package)) {
+    if (!YearMadeInTheWindow(January, events, RepeatEvery).saveAs(package)) {
         state.SkipWithError("the year could not be saved");
         return;
     }

@@ -9,17 +9,25 @@
 // - a saved year of 100,000 events, and of 10,000, opened with its first page
 //   shown (`orvane --screenshot` on a virtual display of its own), against a
 //   bare pass of Qt's XML reader over its calendar.xml.
+// - a saved year of 5,000 events as a user makes it (a month grid a page on
+//   A4 upright, every 100th event repeating weekly ten times) printed to a
+//   PDF file (`orvane --print-pdf`), against a command-line month calendar
+//   generator (pcal) writing the same events over the same twelve months on
+//   A4 upright as PostScript and its conversion to PDF (ps2pdf); not
+//   measured where those are missing.
 // Each run's time, peak resident memory and page faults: the first round and
 // the best; goals are judged on the first.
 // Goals: the import within half of libical's time and 300 MB; the year of
 // 100,000 events within the XML pass's time and 600 MB; the year of 10,000
-// in a tenth of the 100,000-event year's XML pass.
+// in a tenth of the 100,000-event year's XML pass; the printed year in half
+// the generator's time.
 //
 // The files are made before anything is timed, the packages by a run of
 // this program of their own (`--make-package PATH COUNT`) through the
 // program's save path; `--libical-expand FILE` and `--xml-pass FILE` are the
 // reference runs.
 #include "bench/support/ProgramFolders.h"
+#include "bench/support/YearMadeInTheWindow.h"
 #include "bench/support/YearPackage.h"
 #include "tests/support/VirtualDisplay.h"
 
@@ -28,6 +36,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QXmlStreamReader>
 
 #include <libical/ical.h>
@@ -54,6 +63,9 @@ constexpr int Rounds = 5;
 constexpr int EventCount = 10000;
 const CalendarDate FirstDay(2024, 1, 1);
 constexpr int Months = 24;
+constexpr int PrintedEvents = 5000;
+constexpr int PrintedRepeatEvery = 100;
+const CalendarDate FirstDayPrinted(2008, 1, 1);
 
 // The repeating events' rules in turn; "+N" ends a rule N days after its
 // event's start.
@@ -110,6 +122,50 @@ QByteArray repeatingCalendar()
         text += "END:VEVENT\r\n";
     }
     return text + "END:VCALENDAR\r\n";
+}
+
+// The year's events as the month calendar generator reads them: a line for
+// each day an event is on, a timed one led by its start time. The mix's only
+// rule repeats an event weekly ten times.
+QByteArray generatorEvents(const QList<EventLine> &events)
+{
+    QByteArray text;
+    for (const EventLine &event : events) {
+        const QString title = event.allDay ? event.title
+                                           : QStringLiteral("%1:%2 %3")
+                                                 .arg(event.start.hourOfDay())
+                                                 .arg(event.start.minuteOfHour(), 2, 10, QChar(u'0'))
+                                                 .arg(event.title);
+        const int weeks = event.rule.isEmpty() ? 1 : 10;
+        for (int week = 0; week < weeks; ++week) {
+            for (int day = event.start.dayNumber(); day <= event.end.dayNumber(); ++day) {
+                const CalendarDate date = CalendarDate::fromDayNumber(day + 7 * week, 0);
+                text += QStringLiteral("%1/%2/%3 %4\n")
+                            .arg(date.monthOfYear(), 2, 10, QChar(u'0'))
+                            .arg(date.dayOfMonth(), 2, 10, QChar(u'0'))
+                            .arg(date.yearOfCommonEra())
+                            .arg(title)
+                            .toUtf8();
+            }
+        }
+    }
+    return text;
+}
+
+// For a run of this program asked to (`--make-printed-year PATH`), the year
+// printed saved as a package and the run's exit status; nothing for any
+// other run.
+std::optional<int> printedYearAsked(int argc, char **argv)
+{
+    if (argc != 3 || std::strcmp(argv[1], "--make-printed-year") != 0)
+        return std::nullopt;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const FactorySettings settings;
+    return YearMadeInTheWindow(FirstDayPrinted, PrintedEvents, PrintedRepeatEvery)
+                   .saveAs(QString::fromLocal8Bit(argv[2]))
+               ? 0
+               : 1;
 }
 
 // The reference of the import: libical reads the file and expands every
@@ -356,10 +412,53 @@ public:
         const Pair smallOpen = opening(small);
         printPair("open of a year of 10,000 events to its first page", "orvane --screenshot",
                   "Qt's XML reader over calendar.xml", smallOpen, 0.1, 600, &bigOpen.reference);
+        printing();
         return 0;
     }
 
 private:
+    void printing()
+    {
+        const QString generator = QStandardPaths::findExecutable(QStringLiteral("pcal"));
+        const QString conversion = QStandardPaths::findExecutable(QStringLiteral("ps2pdf"));
+        if (generator.isEmpty() || conversion.isEmpty()) {
+            std::printf("print of a year of 5,000 events: not measured, pcal or ps2pdf is not installed\n");
+            return;
+        }
+        const QString year = m_folders.path(QStringLiteral("Printed year.orvane"));
+        const bool made = ownRun({QStringLiteral("--make-printed-year"), year}).succeeded;
+        const QString events = m_folders.path(QStringLiteral("events.txt"));
+        QFile eventFile(events);
+        const QByteArray text =
+            generatorEvents(mixedEvents(PrintedEvents, FirstDayPrinted, 366, PrintedRepeatEvery));
+        if (!made || !eventFile.open(QIODevice::WriteOnly) || eventFile.write(text) != text.size()) {
+            std::fprintf(stderr, "the printed year could not be made\n");
+            return;
+        }
+        eventFile.close();
+        ::sync();
+        QProcessEnvironment noDisplay = m_folders.environment();
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            noDisplay.remove(QLatin1String(name));
+        const QString pdf = m_folders.path(QStringLiteral("year.pdf"));
+        const QString postScript = m_folders.path(QStringLiteral("generated.ps"));
+        // Arguments, not a command line of the shell's: the paths go in as
+        // they are.
+        const QString generateAndConvert =
+            QStringLiteral("\"$0\" -p -P a4 -f \"$2\" -o \"$3\" 1 \"$5\" 12 && \"$1\" -sPAPERSIZE=a4 \"$3\" \"$4\"");
+        const Pair print = alternately(
+            [&] { return runProcess(QStringLiteral(ORVANE_PROGRAM), {QStringLiteral("--print-pdf"), pdf, year}, noDisplay); },
+            [&] {
+                return runProcess(QStringLiteral("/bin/sh"),
+                                  {QStringLiteral("-c"), generateAndConvert, generator, conversion, events, postScript,
+                                   m_folders.path(QStringLiteral("generated.pdf")),
+                                   QString::number(FirstDayPrinted.yearOfCommonEra())},
+                                  m_folders.environment());
+            });
+        printPair("print of a year of 5,000 events to a PDF file", "orvane --print-pdf", "pcal and ps2pdf", print, 0.5,
+                  600);
+    }
+
     ProcessRun ownRun(const QStringList &arguments) const
     {
         return runProcess(QCoreApplication::applicationFilePath(), arguments, m_folders.environment());
@@ -379,6 +478,8 @@ private:
 int main(int argc, char **argv)
 {
     if (const std::optional<int> made = yearPackageAsked(argc, argv))
+        return *made;
+    if (const std::optional<int> made = printedYearAsked(argc, argv))
         return *made;
     if (argc == 3 && std::strcmp(argv[1], "--libical-expand") == 0)
         return libicalExpand(QString::fromLocal8Bit(argv[2]));
