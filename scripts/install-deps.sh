@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs, only those that are missing.
-# Usage: install-deps.sh [fuzz]
+# Usage: install-deps.sh [fuzz] [bench]
 # Quiet when everything is already there. Works as root or through sudo.
 set -euo pipefail
 
@@ -24,11 +24,13 @@ packages=(
 
 # Groups named on the command line add what an occasional build needs:
 # fuzz, the fuzzing harnesses (clang and its libFuzzer runtime, which clang
-# only recommends).
+# only recommends); bench, the references the benchmarks time the program
+# against (a month calendar generator and a PostScript-to-PDF conversion).
 for group in "$@"; do
     case "$group" in
         fuzz) packages+=(clang libclang-rt-dev) ;;
-        *) echo "Unknown group: $group (known: fuzz)" >&2; exit 2 ;;
+        bench) packages+=(pcal ghostscript) ;;
+        *) echo "Unknown group: $group (known: fuzz, bench)" >&2; exit 2 ;;
     esac
 done
 
