@@ -24,9 +24,11 @@ bool isWritten(const AttributeDescription &attribute, const QVariant &value)
     return !attribute.transient && value != attribute.defaultValue;
 }
 
+// Empty data stays as it is: an element that names a repeated value is the
+// one without text.
 bool isRepeatable(const AttributeDescription &attribute, const QVariant &value)
 {
-    return attribute.type == AttributeType::Data && value.isValid();
+    return attribute.type == AttributeType::Data && value.isValid() && !value.toByteArray().isEmpty();
 }
 
 void writeAttribute(QXmlStreamWriter &xml, const AttributeDescription &attribute, const QVariant &value,

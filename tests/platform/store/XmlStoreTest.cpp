@@ -258,6 +258,8 @@ TEST_F(XmlStoreTest, EqualValuesReadBackSharingOneCopyAndACommentSplitsNoValue)
         owner->setValueForKey(QStringLiteral("Lunch"), QStringLiteral("name"));
     }
     source.insertNewObject(QStringLiteral("Owner"))->setValueForKey(QByteArray("its own"), QStringLiteral("blob"));
+    for (int i = 0; i < 2; ++i)
+        source.insertNewObject(QStringLiteral("Owner"))->setValueForKey(QByteArray(""), QStringLiteral("blob"));
     QString error;
     ASSERT_TRUE(source.save(path(), &error)) << qPrintable(error);
     QFile file(path());
@@ -274,10 +276,12 @@ TEST_F(XmlStoreTest, EqualValuesReadBackSharingOneCopyAndACommentSplitsNoValue)
     ManagedObjectContext loaded(storeTestModel());
     ASSERT_TRUE(loaded.load(path(), &error)) << qPrintable(error);
     QList<ManagedObject *> owners = loaded.registeredObjects();
-    ASSERT_EQ(owners.size(), 4);
-    owners.removeIf([](const ManagedObject *owner) {
-        return owner->valueForKey(QStringLiteral("blob")) == QVariant(QByteArray("its own"));
+    ASSERT_EQ(owners.size(), 6);
+    const qsizetype empty = owners.removeIf([](const ManagedObject *owner) {
+        const QVariant blob = owner->valueForKey(QStringLiteral("blob"));
+        return blob == QVariant(QByteArray("its own")) || blob == QVariant(QByteArray(""));
     });
+    EXPECT_EQ(empty, 3) << "empty data comes back as empty data, each written as it is";
     ASSERT_EQ(owners.size(), 3);
     for (const ManagedObject *owner : owners) {
         EXPECT_EQ(owner->valueForKey(QStringLiteral("name")), QVariant(QStringLiteral("Lunch")));
