@@ -126,8 +126,10 @@ bool XmlStoreReader::parse(QIODevice *file, QString *error)
         if (token == Token::Invalid) {
             problem = xml.errorString();
         } else if (token == Token::EndElement) {
-            if (m_vocabulary && xml.isNamed(m_vocabulary->object))
+            if (m_vocabulary && xml.isNamed(m_vocabulary->object) && m_current) {
+                m_currentReading->valueCount = m_current->m_values.size();
                 m_current = nullptr;
+            }
         } else if (token != Token::StartElement) {
             continue;
         } else if (!m_vocabulary) {
@@ -182,16 +184,21 @@ std::optional<QString> XmlStoreReader::readRoot(const XmlStoreTokenizer &xml)
 
 std::optional<QString> XmlStoreReader::readObject(const XmlStoreTokenizer &xml)
 {
-    const QString entityName = QString::fromUtf8(xml.attribute(m_vocabulary->entity));
-    const EntityDescription *entity = m_model->entity(entityName);
+    const QByteArrayView entityName = xml.attribute(m_vocabulary->entity);
+    const EntityDescription *entity = entityNamed(entityName);
     if (!entity)
-        return QStringLiteral("unknown entity \"%1\"").arg(entityName);
+        return QStringLiteral("unknown entity \"%1\"").arg(QString::fromUtf8(entityName));
     const QByteArrayView id = xml.attribute(XmlStoreFormat::idAttribute);
     quint64 number = 0;
     if (!parseId(id, &number))
         return QStringLiteral("bad object identifier \"%1\"").arg(QString::fromUtf8(id));
-    std::shared_ptr<ManagedObject> created = ManagedObjectClassRegistry::create(*entity);
+    auto reading = m_entityReadings.find(entity);
+    if (reading == m_entityReadings.end())
+        reading = m_entityReadings.insert(entity, {ManagedObjectClassRegistry::factoryFor(*entity), 0});
+    std::shared_ptr<ManagedObject> created = reading->factory();
     created->setUp(entity, nullptr, number);
+    created->reserveAttributeValues(reading->valueCount);
+    m_currentReading = &*reading;
     // What the file leaves out holds the model's default as of the file's
     // format: files leave defaults out, and older files lack the attributes
     // added since. The object starts with today's defaults.
@@ -314,6 +321,17 @@ std::optional<QString> XmlStoreReader::readElementText(XmlStoreTokenizer &xml)
 
 namespace {
 
+const QString &nameOf(const EntityDescription *entity)
+{
+    return entity->name();
+}
+
+template<class Description>
+const QString &nameOf(const Description *description)
+{
+    return description->name;
+}
+
 // The description named `name` in `all`, searched from the one after `last`
 // round to it; `last` becomes the one found.
 template<class Description>
@@ -324,7 +342,7 @@ const Description *findFromLast(const QList<const Description *> &all, QByteArra
     const qsizetype count = all.size();
     for (qsizetype step = 1; step <= count; ++step) {
         const qsizetype at = (last + step) % count;
-        if (all[at]->name == latin1) {
+        if (nameOf(all[at]) == latin1) {
             last = at;
             return all[at];
         }
@@ -333,6 +351,11 @@ const Description *findFromLast(const QList<const Description *> &all, QByteArra
 }
 
 } // namespace
+
+const EntityDescription *XmlStoreReader::entityNamed(QByteArrayView name)
+{
+    return findFromLast(m_model->entities(), name, m_lastEntity);
+}
 
 const AttributeDescription *XmlStoreReader::attributeNamed(QByteArrayView name)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/store/ManagedObjectClassRegistry.h"
 #include "platform/store/ManagedObjectModel.h"
 #include "platform/store/ObjectNumbers.h"
 #include "platform/store/SharedDecodedValues.h"
@@ -53,7 +54,9 @@ private:
     // The text of the element the stream is at, into m_textBytes; the stream
     // is left at the element's end.
     std::optional<QString> readElementText(XmlStoreTokenizer &xml);
-    // Looked up from the one after the last found: files keep the model's order.
+    // Looked up from the one after the last found: files keep the model's
+    // order of an entity's properties, and a few entities' objects take turns.
+    const EntityDescription *entityNamed(QByteArrayView name);
     const AttributeDescription *attributeNamed(QByteArrayView name);
     const RelationshipDescription *relationshipNamed(QByteArrayView name);
     bool numbersAreDistinct(QString *error);
@@ -67,6 +70,7 @@ private:
     const Vocabulary *m_vocabulary = nullptr;
     int m_format = 0;
     ManagedObject *m_current = nullptr;
+    qsizetype m_lastEntity = 0;
     qsizetype m_lastAttribute = 0;
     qsizetype m_lastRelationship = 0;
     // One buffer for every element's text, as read and, for a value, decoded.
@@ -80,6 +84,15 @@ private:
     };
     QHash<quint64, RepeatedValue> m_repeatedValues;
     ObjectNumbers m_numbers;
+    // Each entity's class, looked up once for all its objects, and how many
+    // values the last of them held: the next is given room for as many.
+    struct EntityReading
+    {
+        ManagedObjectClassRegistry::Factory factory;
+        int valueCount;
+    };
+    QHash<const EntityDescription *, EntityReading> m_entityReadings;
+    EntityReading *m_currentReading = nullptr;
     // As many objects as the file's size can hold.
     qint64 m_mostObjects = 0;
     quint64 m_highestNumber = 0;
