@@ -14,7 +14,8 @@ class RecurrenceRule;
 // fit cuts the import short there: it and every event after it are left out
 // (and told), the import's events before it stay. The bound takes ten
 // thousand events of a busy working calendar with their repeats over two
-// years (some 290,000) and keeps the worst file within about a gigabyte.
+// years (some 290,000); the worst file for it, half a million plain rows,
+// takes about 1.4 GB while it is imported.
 class ImportAllowance
 {
 public:
