@@ -49,14 +49,23 @@ void decodeUtf8(QByteArrayView text, QString &into)
 
 } // namespace
 
+// Kept for every relationship element of a file until all its objects are
+// read: half a million for a year of 100,000 events, so kept small. A file
+// is at most a gigabyte: its lines and its targets number less than 2^32.
 struct XmlStoreReader::Reference
 {
     ManagedObject *object;
     const RelationshipDescription *relationship;
-    // Into m_targets.
-    size_t firstTarget;
-    size_t targetCount;
-    qint64 line;
+    // A to-one relationship's target number; a to-many one's first target
+    // in m_targets.
+    quint64 target;
+    quint32 targetCount;
+    quint32 line;
+
+    quint64 targetNumber(const std::vector<quint64> &targets, quint32 index) const
+    {
+        return relationship->toMany ? targets[size_t(target) + index] : target;
+    }
 };
 
 XmlStoreReader::XmlStoreReader(std::shared_ptr<const ManagedObjectModel> model) : m_model(std::move(model)) {}
@@ -209,7 +218,7 @@ std::optional<QString> XmlStoreReader::readObject(const XmlStoreTokenizer &xml)
     m_numbers.add(number, qsizetype(m_objects.size()));
     m_highestNumber = std::max(m_highestNumber, number);
     m_objects.push_back(std::move(created));
-    m_objectLines.push_back(xml.lineNumber());
+    m_objectLines.push_back(quint32(xml.lineNumber()));
     return std::nullopt;
 }
 
@@ -277,7 +286,7 @@ std::optional<QString> XmlStoreReader::readRelationship(XmlStoreTokenizer &xml)
     if (!kindMatches)
         return QStringLiteral("%1 has no %2 relationship \"%3\"")
             .arg(m_current->m_entity->name(), QString::fromUtf8(xml.name()), QString::fromUtf8(name));
-    Reference reference{m_current, relationship, m_targets.size(), 0, xml.lineNumber()};
+    Reference reference{m_current, relationship, m_targets.size(), 0, quint32(xml.lineNumber())};
     if (std::optional<QString> problem = readElementText(xml))
         return problem;
     const QByteArrayView ids(m_textBytes);
@@ -292,9 +301,13 @@ std::optional<QString> XmlStoreReader::readRelationship(XmlStoreTokenizer &xml)
             return QStringLiteral("bad object identifier \"%1\"").arg(QString::fromUtf8(id));
         m_targets.push_back(number);
     }
-    reference.targetCount = m_targets.size() - reference.firstTarget;
-    if (!relationship->toMany && reference.targetCount != 1)
-        return QStringLiteral("to-one relationship \"%1\" needs exactly one object").arg(relationship->name);
+    reference.targetCount = quint32(m_targets.size() - reference.target);
+    if (!relationship->toMany) {
+        if (reference.targetCount != 1)
+            return QStringLiteral("to-one relationship \"%1\" needs exactly one object").arg(relationship->name);
+        reference.target = m_targets.back();
+        m_targets.pop_back();
+    }
     m_references.push_back(reference);
     return std::nullopt;
 }
@@ -380,8 +393,8 @@ bool XmlStoreReader::numbersAreDistinct(QString *error)
 bool XmlStoreReader::resolveReferences(QString *error)
 {
     for (const Reference &reference : m_references) {
-        for (size_t i = 0; i < reference.targetCount; ++i) {
-            const quint64 number = m_targets[reference.firstTarget + i];
+        for (quint32 i = 0; i < reference.targetCount; ++i) {
+            const quint64 number = reference.targetNumber(m_targets, i);
             const qsizetype place = m_numbers.find(number);
             ManagedObject *target = place < 0 ? nullptr : m_objects[size_t(place)].get();
             if (!target) {

@@ -97,8 +97,8 @@ private:
     qint64 m_mostObjects = 0;
     quint64 m_highestNumber = 0;
     std::vector<std::shared_ptr<ManagedObject>> m_objects;
-    std::vector<qint64> m_objectLines;
+    std::vector<quint32> m_objectLines;
     std::vector<Reference> m_references;
-    // The objects the references name, each reference's in a row.
+    // The objects the to-many references name, each reference's in a row.
     std::vector<quint64> m_targets;
 };
