@@ -36,38 +36,24 @@
 #include "tests/tools/FactorySettings.h"
 #include "tests/tools/GridPages.h"
 
-#include "document/CalendarLayout.h"
-#include "document/commands/ElementCreation.h"
 #include "document/CalendarDocument.h"
-#include "document/DocumentPackage.h"
-#include "tests/tools/ToolDocuments.h"
-#include "platform/store/UndoRegistrationPause.h"
-#include "model/OVManagedObjectContext.h"
 #include "grids/CellGrid.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
-#include "platform/print/ScriptedPrintPanels.h"
 #include "platform/runloop/EventLoopTurn.h"
-#include "platform/settings/UserSettings.h"
-#include "platform/prompt/ScopedPrompter.h"
-#include "platform/prompt/ScriptedPrompter.h"
 #include "platform/text/PageResolution.h"
 
 #include <QApplication>
 #include <QBuffer>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QPageSize>
 #include <QPainter>
-#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -257,12 +243,6 @@ void BM_BigYearPrintedByTheProgram(benchmark::State &state)
 class ProgramRun
 {
 public:
-    ProgramRun()
-    {
-        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-            m_environment.remove(QLatin1String(name));
-    }
-
     QString path(const QString &name) const { return m_folders.path(name); }
 
     bool printPdf(const QString &package, const QString &pdf)
@@ -276,7 +256,7 @@ public:
 
 private:
     ProgramFolders m_folders;
-    QProcessEnvironment m_environment = m_folders.environment();
+    QProcessEnvironment m_environment = m_folders.headlessEnvironment();
 };
 
 void printSavedYearEachIteration(benchmark::State &state, int events, const char *step)

@@ -233,8 +233,8 @@ struct ProcessRun
 // The virtual processors of this machine kind slow down while idle and need
 // about half a second of work to come back to speed: a process started after
 // a pause (the first of a pair, after the files were made) would be timed
-// partly at the slow speed, which a user's own computer does not have. Both
-// sides of a pair are started after this much work.
+// partly at the slow speed, which a user's own computer does not have. Each
+// run of both sides of a pair is started after this much work.
 void keepProcessorBusy(double seconds)
 {
     QElapsedTimer busy;
@@ -266,7 +266,6 @@ ProcessRun runProcess(const QString &program, const QStringList &arguments, cons
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     ProcessRun run;
-    keepProcessorBusy(0.3);
     QElapsedTimer timer;
     timer.start();
     pid_t child = 0;
@@ -315,17 +314,22 @@ struct Pair
     Side reference;
 };
 
-// `Rounds` rounds of the two runs in turn, the order swapped each round.
+// `Rounds` rounds of the two runs in turn, the order swapped each round,
+// each run started on a busy processor.
 Pair alternately(const std::function<ProcessRun()> &measured, const std::function<ProcessRun()> &reference)
 {
+    const auto timed = [](const std::function<ProcessRun()> &run) {
+        keepProcessorBusy(0.3);
+        return run();
+    };
     Pair pair;
     for (int round = 0; round < Rounds; ++round) {
         if (round % 2 == 0) {
-            pair.measured.add(measured());
-            pair.reference.add(reference());
+            pair.measured.add(timed(measured));
+            pair.reference.add(timed(reference));
         } else {
-            pair.reference.add(reference());
-            pair.measured.add(measured());
+            pair.reference.add(timed(reference));
+            pair.measured.add(timed(measured));
         }
     }
     return pair;
@@ -437,9 +441,7 @@ private:
         }
         eventFile.close();
         ::sync();
-        QProcessEnvironment noDisplay = m_folders.environment();
-        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-            noDisplay.remove(QLatin1String(name));
+        const QProcessEnvironment noDisplay = m_folders.headlessEnvironment();
         const QString pdf = m_folders.path(QStringLiteral("year.pdf"));
         const QString postScript = m_folders.path(QStringLiteral("generated.ps"));
         // Arguments, not a command line of the shell's: the paths go in as

@@ -22,6 +22,15 @@ public:
 
     QString path(const QString &name) const { return m_root.filePath(name); }
     const QProcessEnvironment &environment() const { return m_environment; }
+    // For a run that shows nothing: no display named, so the program finds
+    // none, as on a machine without one.
+    QProcessEnvironment headlessEnvironment() const
+    {
+        QProcessEnvironment headless = m_environment;
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            headless.remove(QLatin1String(name));
+        return headless;
+    }
 
 private:
     QTemporaryDir m_root;
