@@ -78,6 +78,10 @@ bool XmlStoreWriter::write(const ManagedObjectContext &context, const QString &p
     RepeatedDataValues repeated;
     for (const ManagedObject *object : objects) {
         for (const AttributeDescription *attribute : object->entity()->attributes()) {
+            // Only data is written once for several: no other value is
+            // looked at (or worked out) twice.
+            if (attribute->type != AttributeType::Data)
+                continue;
             QVariant workedOut;
             const QVariant &value = object->storedValue(attribute, workedOut);
             if (isWritten(*attribute, value) && isRepeatable(*attribute, value))
