@@ -33,8 +33,9 @@ QString ImportEventsArguments::usage()
                "tabs. --days prints, for each day from FROM to TO (YYYYMMDD) that has events, the day and its\n"
                "titles in the order the day lists give them. Titles escape \\\\, tab, line feed and carriage\n"
                "return. The last line is \"created N, updated N, invalid N, outside N\". Exit status 0 when the\n"
-               "import ran (rows it could not read included), 2 for bad arguments or a source refused whole,\n"
-               "1 when the document could not be saved.")
+               "import ran whole (rows it could not read included), 3 when it was cut short (what came in\n"
+               "before is kept and saved), 2 for bad arguments or a source refused whole, 1 when the document\n"
+               "could not be saved.")
         .arg(sources);
 }
 
