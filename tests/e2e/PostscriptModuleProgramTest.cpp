@@ -40,8 +40,10 @@ TEST(Program, LoadsThePdfLibraryOnlyWhenAnElementIsCopiedAsPostScript)
     for (const QString &program : {QStringLiteral(ORVANE_PROGRAM), installedProgram(session)}) {
         SCOPED_TRACE(program.toStdString());
         session.start({year}, display.name(), program);
-        const QString window = tool.waitForWindow(QStringLiteral("^Year"));
-        ASSERT_FALSE(window.isEmpty());
+        // Six windowed tests at a time can keep a program from its first
+        // window for long; what it said tells a fault from a slow start.
+        const QString window = tool.waitForWindow(QStringLiteral("^Year"), 60000);
+        ASSERT_FALSE(window.isEmpty()) << session.state();
         tool.focus(window);
         const QSize size = tool.windowSize(window);
         tool.click(window, size.width() / 4, size.height() / 2);

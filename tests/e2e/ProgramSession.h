@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPoint>
 #include <QRect>
@@ -61,6 +62,11 @@ public:
     {
         m_program.setProcessEnvironment(environment(display));
         m_program.setWorkingDirectory(m_root.filePath(QStringLiteral("work")));
+        // Files, not pipes: nothing reads a pipe while a test waits for a
+        // window, and a program that fills one stops; a file can be read
+        // while it runs, to tell why a window never came.
+        m_program.setStandardOutputFile(m_root.filePath(QLatin1String(outputFile)));
+        m_program.setStandardErrorFile(m_root.filePath(QLatin1String(errorsFile)));
         m_program.start(program, arguments);
         ASSERT_TRUE(m_program.waitForStarted(10000));
     }
@@ -73,8 +79,6 @@ public:
             m_program.waitForFinished(5000);
             return -1;
         }
-        m_stdout = m_program.readAllStandardOutput();
-        m_stderr = m_program.readAllStandardError();
         return m_program.exitStatus() == QProcess::NormalExit ? m_program.exitCode() : -1;
     }
     int run(const QStringList &arguments, const QString &display = {})
@@ -84,14 +88,28 @@ public:
     }
     bool isRunning() const { return m_program.state() == QProcess::Running; }
     qint64 processId() const { return m_program.processId(); }
-    QString standardOutput() const { return QString::fromLocal8Bit(m_stdout); }
-    QString standardError() const { return QString::fromLocal8Bit(m_stderr); }
+    QString standardOutput() const { return written(outputFile); }
+    QString standardError() const { return written(errorsFile); }
+    // Whether the program still runs, and what it said: for a window that never came.
+    std::string state() const
+    {
+        const QString running = isRunning() ? QStringLiteral("the program runs")
+                                            : QStringLiteral("the program ended with %1").arg(m_program.exitCode());
+        return (running + QStringLiteral("; it said: ") + standardError()).toStdString();
+    }
 
 private:
+    static constexpr const char *outputFile = "program-output.txt";
+    static constexpr const char *errorsFile = "program-errors.txt";
+
+    QString written(const char *name) const
+    {
+        QFile file(m_root.filePath(QLatin1String(name)));
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+    }
+
     QTemporaryDir m_root;
     QProcess m_program;
-    QByteArray m_stdout;
-    QByteArray m_stderr;
 };
 
 // Whether `test` (of a window, a process) comes true within the time.
