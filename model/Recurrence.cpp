@@ -121,7 +121,7 @@ const RecurrenceRule &Recurrence::rule() const
     rule.setByweeknumber(RecurrenceValues::intListFromArchive(byweeknumberData()).value_or(QList<int>()));
     rule.setBysetpos(RecurrenceValues::intListFromArchive(bysetposData()).value_or(QList<int>()));
     rule.setExceptiondates(datesFromDateOnlyStrings(exceptiondatesString()) + m_gatheredExceptionDates);
-    m_rule = rule;
+    m_rule = std::make_unique<RecurrenceRule>(std::move(rule));
     return *m_rule;
 }
 

@@ -16,6 +16,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 
 // The stored recurrence rule of a calendar event (entity "Recurrence") and
@@ -212,8 +213,10 @@ private:
     // Stores the gathered exception dates with the stored ones.
     void storeGatheredExceptionDates();
 
-    // Both hold the stored values and the gathered exception dates.
-    mutable std::optional<RecurrenceRule> m_rule;
+    // Both hold the stored values and the gathered exception dates. The rule
+    // is made when first asked for: most events never repeat, and a rule
+    // would more than double the size of each of their recurrences.
+    mutable std::unique_ptr<RecurrenceRule> m_rule;
     mutable std::optional<QSet<CalendarDate>> m_runtimeExceptionDates;
     int m_exceptionDateBatches = 0;
     // Added while a batch is held, not stored yet.
