@@ -367,10 +367,15 @@ XmlStoreTokenizer::Step XmlStoreTokenizer::scanToken()
 XmlStoreTokenizer::Step XmlStoreTokenizer::scanMarkup(const char *start)
 {
     const QByteArrayView head(start, std::min(qsizetype(dataEnd() - start), longestMarkupStart));
-    if (head.startsWith("</"))
+    // A store is start and end tags by the million: the byte after '<' tells
+    // them apart without comparing strings.
+    const char second = head.size() > 1 ? head[1] : '\0';
+    if (second == '/')
         return scanEndTag(start);
-    if (head.startsWith("<?"))
+    if (second == '?')
         return scanProcessingInstruction(start);
+    if (second != '!')
+        return scanStartTag(start);
     if (head.startsWith("<!--"))
         return scanComment(start);
     if (head.startsWith("<![CDATA[")) {
@@ -380,9 +385,7 @@ XmlStoreTokenizer::Step XmlStoreTokenizer::scanMarkup(const char *start)
     }
     if (head.startsWith("<!DOCTYPE"))
         return fail(start, QStringLiteral("document type declarations are not allowed"));
-    if (head.startsWith("<!"))
-        return fail(start, QStringLiteral("malformed markup"));
-    return scanStartTag(start);
+    return fail(start, QStringLiteral("malformed markup"));
 }
 
 XmlStoreTokenizer::Step XmlStoreTokenizer::scanText(const char *start)
