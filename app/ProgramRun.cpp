@@ -19,6 +19,7 @@
 #include "model/OVDefaults.h"
 #include "platform/memory/ProcessHeap.h"
 #include "platform/prompt/ScopedPrompter.h"
+#include "platform/runloop/WorkerThreads.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,7 +57,7 @@ bool holdPictureFiles(const std::vector<DocumentLocation> &documents)
 // the main thread.)
 QFuture<void> loadImagePluginsMeanwhile()
 {
-    return QtConcurrent::run([] { QImageWriter::supportedImageFormats(); });
+    return QtConcurrent::run(WorkerThreads::pool(), [] { QImageWriter::supportedImageFormats(); });
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/info/ApplicationInfo.h"
 #include "platform/memory/ProcessHeap.h"
 #include "platform/runloop/DetachedWork.h"
+#include "platform/runloop/WorkerThreads.h"
 
 #include <QTextStream>
 
@@ -45,6 +46,7 @@ int main(int argc, char *argv[])
     // Every run reads or makes documents: opening a year of events, importing
     // a calendar, printing.
     growHeapInLargePages();
+    WorkerThreads::keepQtsPoolForPainting();
     // Read before the application exists: a bad argument or a question for
     // the version needs no window system.
     QStringList arguments;

@@ -4,6 +4,7 @@
 #include "panels/PanelConstants.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/files/UserPictureLibrary.h"
+#include "platform/runloop/WorkerThreads.h"
 #include "platform/strings/LocalizedString.h"
 
 #include <QFileInfo>
@@ -128,5 +129,5 @@ void PictureBrowser::reload()
     const QStringList pictures = PictureThumbnails::picturesIn(m_folders);
     for (const QString &path : pictures)
         m_list->addPicture(path);
-    m_watcher.setFuture(QtConcurrent::mapped(pictures, &PictureThumbnails::thumbnail));
+    m_watcher.setFuture(QtConcurrent::mapped(WorkerThreads::pool(), pictures, &PictureThumbnails::thumbnail));
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppLog.h"
 #include "platform/files/ProgramData.h"
+#include "platform/runloop/WorkerThreads.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,7 +88,7 @@ QString PictureLibraryInstall::defaultSource()
 
 QFuture<PictureLibraryInstall::Report> PictureLibraryInstall::start(const QString &source, const QString &destination)
 {
-    return QtConcurrent::run(&PictureLibraryInstall::copy, source, destination);
+    return QtConcurrent::run(WorkerThreads::pool(), &PictureLibraryInstall::copy, source, destination);
 }
 
 PictureLibraryInstall::Report PictureLibraryInstall::copy(const QString &source, const QString &destination)

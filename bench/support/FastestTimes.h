@@ -2,6 +2,7 @@
 
 #include "bench/support/BenchmarkProcesses.h"
 #include "platform/memory/ProcessHeap.h"
+#include "platform/runloop/WorkerThreads.h"
 
 #include <benchmark/benchmark.h>
 
@@ -157,13 +158,15 @@ private:
 
 // Runs the registered benchmarks inside a Qt application object, which the
 // model's notifications and end-of-turn work need; a GUI application, for
-// painting and fonts, draws offscreen. The process works in memory as the
-// program does (growHeapInLargePages), and each benchmark runs in a process
-// of its own (BenchmarkProcesses), whose figures come back to this one.
+// painting and fonts, draws offscreen. The process works in memory and
+// threads as the program does (growHeapInLargePages, WorkerThreads), and
+// each benchmark runs in a process of its own (BenchmarkProcesses), whose
+// figures come back to this one.
 template<class Application = QCoreApplication>
 void runBenchmarksWithApplication(int argc, char **argv)
 {
     growHeapInLargePages();
+    WorkerThreads::keepQtsPoolForPainting();
     if constexpr (!std::is_same_v<Application, QCoreApplication>)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Application application(argc, argv);
