@@ -9,11 +9,11 @@ class QThreadPool;
 // Qt's painting splits every fill taller than a few dozen lines across the
 // global pool and waits for it. On a page's many small fills, waking a pool
 // of threads for each costs more than the split saves (on a virtual machine
-// of 8 processors a month page is drawn from nothing in 30 ms instead of 45
-// on its first round, and again after a change in 13 instead of 15), and
-// any long work of ours queued on that pool would hold a fill, and the
-// frame, until it ended. So Qt's pool keeps a single thread and our work
-// goes here. Call it first thing in main(), before any thread starts.
+// of 8 processors a month page of 200 events is drawn again after a change
+// in 13 ms instead of 15), and any long work of ours queued on that pool
+// would hold a fill, and the frame, until it ended. So Qt's pool keeps a
+// single thread and our work goes here. Call it first thing in main(),
+// before any thread starts.
 namespace WorkerThreads {
 
 void keepQtsPoolForPainting();
