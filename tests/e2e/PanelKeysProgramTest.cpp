@@ -49,7 +49,7 @@ TEST(Program, TabLeavesTheDateAndTimeFieldsOfTheEventPaneAfterTheirLastSectionAn
 
     session.start({year}, display.name());
     const QString window = tool.waitForWindow(QStringLiteral("^Year"));
-    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(window.isEmpty()) << session.state();
     QThread::msleep(1500);
     tool.focus(window);
     // The list beside the page: its first two rows.

@@ -19,7 +19,7 @@ protected:
         session.start({monthGridPackage(session, QStringLiteral("Year"))}, display.name());
         document = tool.waitForWindow(QStringLiteral("^Year"));
         panel = tool.waitForWindow(QStringLiteral("^Calendar"));
-        ASSERT_FALSE(document.isEmpty());
+        ASSERT_FALSE(document.isEmpty()) << session.state();
         ASSERT_FALSE(panel.isEmpty());
         // The first run's welcome note comes up beside the window first.
         QThread::msleep(1500);
@@ -99,7 +99,7 @@ TEST(Program, ANewInspectorCascadesFromTheFrontPanel)
         session.start({monthGridPackage(session, QStringLiteral("Year"))}, display.name());
         const QString document = tool.waitForWindow(QStringLiteral("^Year"));
         const QString front = tool.waitForWindow(QStringLiteral("^Calendar"));
-        ASSERT_FALSE(document.isEmpty());
+        ASSERT_FALSE(document.isEmpty()) << session.state();
         ASSERT_FALSE(front.isEmpty());
         QThread::msleep(1500);
         tool.focus(document);

@@ -273,7 +273,7 @@ TEST(Program, ANewEventTypedInTheListIsSavedWithTheDocument)
 
     session.start({year}, display.name());
     const QString window = tool.waitForWindow(QStringLiteral("^Year"));
-    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(window.isEmpty()) << session.state();
     tool.focus(window);
     // The list shows beside the page; the new event's title is typed in it.
     tool.key(QStringLiteral("ctrl+alt+n"));
@@ -306,7 +306,7 @@ TEST(Program, ANoteInsertedThroughItsKeyIsSavedWithTheTitleBeingTyped)
 
     session.start({year}, display.name());
     const QString window = tool.waitForWindow(QStringLiteral("^Year"));
-    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(window.isEmpty()) << session.state();
     tool.focus(window);
     // Insert > Note: the note's title is edited at once, its text selected.
     tool.key(QStringLiteral("ctrl+alt+t"));
@@ -383,7 +383,7 @@ TEST(Program, UnderAWindowSystemTheBarsPopUpsFollowAPageChangedByUndoAndTheZoomK
 
     session.start({year}, display.name());
     const QString window = tool.waitForWindow(QStringLiteral("^Year"));
-    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(window.isEmpty()) << session.state();
     tool.focus(window);
     QThread::msleep(500);
     const QSize size = tool.windowSize(window);
@@ -430,7 +430,7 @@ TEST(Program, UnderAWindowSystemAnElementDraggedWithTheMouseMovesAndUndoesAsOneS
 
     session.start({year}, display.name());
     const QString window = tool.waitForWindow(QStringLiteral("^Year"));
-    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(window.isEmpty()) << session.state();
     tool.focus(window);
     QThread::msleep(500);
     const QSize size = tool.windowSize(window);
@@ -541,7 +541,7 @@ TEST(Program, UnderAWindowSystemAnElementIsCopiedPastedOntoTheNextPageNudgedAndD
 
     session.start({year}, display.name());
     const QString window = tool.waitForWindow(QStringLiteral("^Year"));
-    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(window.isEmpty()) << session.state();
     tool.focus(window);
     QThread::msleep(500);
     const QSize size = tool.windowSize(window);
@@ -601,7 +601,7 @@ TEST(Program, APreferenceChangedInItsWindowIsKeptForTheNextRun)
         SCOPED_TRACE(run);
         session.start({year}, display.name());
         const QString document = tool.waitForWindow(QStringLiteral("^Year"));
-        ASSERT_FALSE(document.isEmpty());
+        ASSERT_FALSE(document.isEmpty()) << session.state();
         tool.focus(document);
         tool.key(QStringLiteral("ctrl+comma"));
         const QString preferences = tool.waitForWindow(QStringLiteral("^General$"));

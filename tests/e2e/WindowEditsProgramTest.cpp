@@ -119,7 +119,7 @@ TEST(Program, ATitleTypedForAnEventMadeByADoubleClickReplacesItsNameAndReturnEnd
 
     session.start({year}, display.name());
     const QString window = tool.waitForWindow(QStringLiteral("^Year"));
-    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(window.isEmpty()) << session.state();
     makeEventByDoubleClick(tool, window, QStringLiteral("Dentist"));
     QThread::msleep(300);
     // Had Return not ended the edit, saving would write the title with a line break.

@@ -140,7 +140,7 @@ TEST(Program, EachZoomKeyPressZoomsThePageOneStep)
     const XDoTool tool(display.name());
     session.start({yearPackage(session, QStringLiteral("Year"), 50)}, display.name());
     const QString window = tool.waitForWindow(QStringLiteral("^Year"));
-    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(window.isEmpty()) << session.state();
     QThread::msleep(1500);
     tool.focus(window);
     const QRect shown = tool.windowGeometry(window);
@@ -174,7 +174,7 @@ TEST(Program, BackFromTheFirstRunNoteTheWindowsKeysGoToThePage)
     const XDoTool tool(display.name());
     session.start({yearPackage(session, QStringLiteral("Year"))}, display.name());
     const QString window = tool.waitForWindow(QStringLiteral("^Year"));
-    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(window.isEmpty()) << session.state();
     ASSERT_FALSE(tool.waitForWindow(QLatin1Char('^') + ovString(QStringLiteral("ImageMoverTitle"))).isEmpty());
     QThread::msleep(500);
     tool.click(window, 300, -windowOnScreen(display.name(), window).frameExtents.top() / 2);
@@ -208,7 +208,7 @@ TEST(Program, EndAndShiftEndShowThePagesBottomRightCornerInsideTheWindow)
     const XDoTool tool(display.name());
     session.start({year}, display.name());
     const QString window = tool.waitForWindow(QStringLiteral("^Year"));
-    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(window.isEmpty()) << session.state();
     // The first run's welcome note comes up beside the window first.
     QThread::msleep(1500);
     const struct
