@@ -40,7 +40,7 @@ TEST(Program, LoadsThePdfLibraryOnlyWhenAnElementIsCopiedAsPostScript)
     for (const QString &program : {QStringLiteral(ORVANE_PROGRAM), installedProgram(session)}) {
         SCOPED_TRACE(program.toStdString());
         session.start({year}, display.name(), program);
-        // Six windowed tests at a time can keep a program from its first
+        // Windowed tests run side by side can keep a program from its first
         // window for long; what it said tells a fault from a slow start.
         const QString window = tool.waitForWindow(QStringLiteral("^Year"), 60000);
         ASSERT_FALSE(window.isEmpty()) << session.state();

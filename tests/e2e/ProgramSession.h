@@ -94,7 +94,9 @@ public:
     std::string state() const
     {
         const QString running = isRunning() ? QStringLiteral("the program runs")
-                                            : QStringLiteral("the program ended with %1").arg(m_program.exitCode());
+                                : m_program.exitStatus() == QProcess::CrashExit
+                                    ? QStringLiteral("the program crashed")
+                                    : QStringLiteral("the program ended with %1").arg(m_program.exitCode());
         return (running + QStringLiteral("; it said: ") + standardError()).toStdString();
     }
 
