@@ -13,7 +13,7 @@
 // text: a calendar repeats its colours, days and times from event to event,
 // and equal values then share one copy instead of each holding its own.
 // Long texts (styled titles) are rarely repeated and are decoded each time,
-// numbers and flags always.
+// integers and flags always.
 class SharedDecodedValues
 {
 public:
