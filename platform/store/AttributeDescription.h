@@ -26,7 +26,8 @@ struct AttributeDescription
     QVariant defaultValue;
     // A default changed since files first stored the attribute: store files
     // of a format before `defaultChangedInFormat` leave out `formerDefault`,
-    // so what they leave out must read as that value.
+    // so what they leave out must read as that value (no value where the
+    // attribute had no default).
     QVariant formerDefault;
     int defaultChangedInFormat = 0;
     bool transient = false;

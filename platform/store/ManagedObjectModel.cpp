@@ -97,14 +97,21 @@ std::shared_ptr<const ManagedObjectModel> ManagedObjectModel::fromXml(const QByt
                 if (!attribute->defaultValue.isValid())
                     return fail(QStringLiteral("bad default value of attribute \"%1\"").arg(name));
             }
-            if (attributes.hasAttribute(QLatin1StringView("formerDefault"))) {
-                attribute->formerDefault =
-                    StoreValueCodec::decode(attribute->type, attributes.value(QLatin1StringView("formerDefault")));
+            if (attributes.hasAttribute(QLatin1StringView("formerDefaultBeforeFormat"))) {
+                // Without a former default the attribute had none: what
+                // older files left out has no value.
+                const bool hadDefault = attributes.hasAttribute(QLatin1StringView("formerDefault"));
+                if (hadDefault)
+                    attribute->formerDefault =
+                        StoreValueCodec::decode(attribute->type, attributes.value(QLatin1StringView("formerDefault")));
                 bool isFormat = false;
                 attribute->defaultChangedInFormat =
                     attributes.value(QLatin1StringView("formerDefaultBeforeFormat")).toInt(&isFormat);
-                if (!attribute->formerDefault.isValid() || !isFormat || attribute->defaultChangedInFormat < 2)
+                if ((hadDefault && !attribute->formerDefault.isValid()) || !isFormat
+                    || attribute->defaultChangedInFormat < 2)
                     return fail(QStringLiteral("bad former default of attribute \"%1\"").arg(name));
+            } else if (attributes.hasAttribute(QLatin1StringView("formerDefault"))) {
+                return fail(QStringLiteral("the former default of attribute \"%1\" names no format").arg(name));
             }
             entity->m_ownAttributes.push_back(std::move(attribute));
         } else if (reader.name() == u"relationship" && entity) {

@@ -16,6 +16,8 @@
 //       <attribute name="noteLook" type="variant" transient="yes" cacheOf="noteData"/>
 //       <attribute name="shown" type="bool" default="1"
 //                  formerDefault="0" formerDefaultBeforeFormat="3"/>
+//       <attribute name="skipped" type="string" default=""
+//                  formerDefaultBeforeFormat="5"/>  (before, no default)
 //       <relationship name="calendar" destination="Calendar" inverse="events"
 //                     toMany="no" deleteRule="nullify|cascade|deny"/>
 //     </entity>

@@ -1,10 +1,21 @@
 #pragma once
 
+#include "platform/store/RelationshipDescription.h"
+
 #include <QLatin1StringView>
 
 // Names of the document store's XML vocabulary, shared by its reader and writer.
 //
-// Format 4 (written now) is format 3 with each data value that the store
+// Format 5 (written now) is format 4 with two changes. A data value may be
+// written as edits of the one written before it for the same attribute:
+// x="script" names what it copies of that value, and the element's base64
+// gives the rest (DataValueEdits); styled titles that are not repeated take
+// a tenth of the room. And of a relationship and its inverse one side is
+// written (isWrittenSide): an event no longer names its calendar, its rule
+// and its look both ways. A reader of any format sets the side a file
+// leaves out from the other.
+//
+// Format 4 is format 3 with each data value that the store
 // holds more than once written once: its first element carries v="N" and the
 // value, every later one only v="N" (a colour every event has, a styled title
 // many events share).
@@ -22,7 +33,7 @@
 // caused wrap by default: a display style it leaves dayNumberCausesWrap out
 // of keeps its numbers under the events.
 //
-// Formats 2 to 4 share their elements. Elements are short, as a calendar holds
+// Formats 2 to 5 share their elements. Elements are short, as a calendar holds
 // tens of thousands of objects: <o e="Entity" id="p1"> holds <a n="key">
 // values (a string that XML cannot carry is marked b64; data is always
 // base64) and <r n="key">p2 p3</r> relationships of either kind.
@@ -30,7 +41,7 @@
 // Format 1 (earlier builds, still read) wrote every value as <attribute
 // name= type=> with encoding="base64" where needed, and <to-one>/<to-many>.
 namespace XmlStoreFormat {
-inline constexpr int version = 4;
+inline constexpr int version = 5;
 inline constexpr int firstVersion = 1;
 inline constexpr QLatin1StringView rootElement("calendar-store");
 inline constexpr QLatin1StringView formatAttribute("format");
@@ -46,7 +57,23 @@ inline constexpr QLatin1StringView nameAttribute("n");
 inline constexpr QLatin1StringView base64Attribute("b64");
 inline constexpr QLatin1StringView nilAttribute("nil");
 inline constexpr QLatin1StringView repeatedValueAttribute("v");
+inline constexpr QLatin1StringView editsAttribute("x");
 inline constexpr QLatin1StringView yes("1");
+
+// The side of a relationship and its inverse that files of format 5 on
+// write: the to-many side of a one-to-many pair, whose order is its own;
+// both sides of a many-to-many pair, each with its order; of a one-to-one
+// pair, the side whose name comes first (between equal names, the side
+// whose destination's name does).
+inline bool isWrittenSide(const RelationshipDescription &relationship)
+{
+    const RelationshipDescription &inverse = *relationship.inverse;
+    if (relationship.toMany || inverse.toMany)
+        return relationship.toMany;
+    if (relationship.name != inverse.name)
+        return relationship.name < inverse.name;
+    return &relationship == &inverse || relationship.destinationName < inverse.destinationName;
+}
 
 namespace First {
 inline constexpr QLatin1StringView objectElement("object");

@@ -241,40 +241,60 @@ std::optional<QString> XmlStoreReader::readAttribute(XmlStoreTokenizer &xml)
     const quint64 number = repeated ? numberText.toULongLong(&numbered) : 0;
     if (repeated && (!numbered || nil))
         return QStringLiteral("bad value number of attribute \"%1\"").arg(attribute->name);
+    const QByteArrayView script = m_vocabulary->typed ? QByteArrayView() : xml.attribute(editsAttribute);
+    const bool edited = !script.isNull();
+    if (edited && (nil || attribute->type != AttributeType::Data))
+        return QStringLiteral("attribute \"%1\" holds no data to edit").arg(attribute->name);
+    // Kept apart: reading the text moves on from the element that holds it.
+    m_script.resize(0);
+    m_script.append(script);
     if (std::optional<QString> problem = readElementText(xml))
         return problem;
-    if (repeated)
-        return readRepeatedValue(attribute, number, base64);
-    if (!nil)
+
+    QVariant value;
+    // A repeated value's first element carries it; the later ones only name it.
+    const bool names = repeated && !edited && m_textBytes.isEmpty();
+    if (names) {
+        const auto given = m_repeatedValues.constFind(number);
+        if (given == m_repeatedValues.cend() || given->type != attribute->type)
+            return QStringLiteral("value %1 of attribute \"%2\" is not given before").arg(number).arg(attribute->name);
+        value = given->value;
+    } else if (edited) {
+        value = editedValue(attribute);
+        if (!value.isValid())
+            return QStringLiteral("bad edits of attribute \"%1\"").arg(attribute->name);
+    } else if (!nil) {
         decodeUtf8(m_textBytes, m_text);
-    const QVariant value = nil ? QVariant() : m_values.decode(attribute->type, m_text, base64);
-    if (nil ? !m_textBytes.isEmpty() : !value.isValid())
+        // A repeated value is read once: decoded on its own.
+        value = repeated ? StoreValueCodec::decode(attribute->type, m_text, base64)
+                         : m_values.decode(attribute->type, m_text, base64);
+        if (!value.isValid())
+            return QStringLiteral("bad value of attribute \"%1\"").arg(attribute->name);
+    } else if (!m_textBytes.isEmpty()) {
         return QStringLiteral("bad value of attribute \"%1\"").arg(attribute->name);
+    }
+    if (repeated && !names) {
+        if (m_repeatedValues.contains(number))
+            return QStringLiteral("value %1 is given twice").arg(number);
+        m_repeatedValues.insert(number, {attribute->type, value});
+    }
+    if (attribute->type == AttributeType::Data && value.isValid())
+        m_lastData.remember(attribute, value.toByteArray());
     m_current->storeValue(attribute, value);
     return std::nullopt;
 }
 
-std::optional<QString> XmlStoreReader::readRepeatedValue(const AttributeDescription *attribute, quint64 number,
-                                                         bool base64)
+QVariant XmlStoreReader::editedValue(const AttributeDescription *attribute) const
 {
-    // The value's first element carries it; the later ones only name it.
-    if (m_textBytes.isEmpty()) {
-        const auto given = m_repeatedValues.constFind(number);
-        if (given == m_repeatedValues.cend() || given->type != attribute->type)
-            return QStringLiteral("value %1 of attribute \"%2\" is not given before").arg(number).arg(attribute->name);
-        m_current->storeValue(attribute, given->value);
-        return std::nullopt;
-    }
-    if (m_repeatedValues.contains(number))
-        return QStringLiteral("value %1 is given twice").arg(number);
-    decodeUtf8(m_textBytes, m_text);
-    // Decoded on its own: a repeated value is read once.
-    const QVariant value = StoreValueCodec::decode(attribute->type, m_text, base64);
-    if (!value.isValid())
-        return QStringLiteral("bad value of attribute \"%1\"").arg(attribute->name);
-    m_repeatedValues.insert(number, {attribute->type, value});
-    m_current->storeValue(attribute, value);
-    return std::nullopt;
+    const QByteArray *earlier = m_lastData.of(attribute);
+    if (!earlier)
+        return {};
+    const QByteArray::FromBase64Result given =
+        QByteArray::fromBase64Encoding(m_textBytes, QByteArray::AbortOnBase64DecodingErrors);
+    if (!given)
+        return {};
+    const std::optional<QByteArray> value = DataValueEdits::apply(*earlier, m_script, *given);
+    return value ? QVariant(*value) : QVariant();
 }
 
 std::optional<QString> XmlStoreReader::readRelationship(XmlStoreTokenizer &xml)
@@ -411,13 +431,34 @@ bool XmlStoreReader::resolveReferences(QString *error)
                 reference.object->toManySlot(reference.relationship).insert(target);
             else
                 reference.object->m_toOne[size_t(reference.relationship->slot)] = target;
+            if (!setUnwrittenSide(reference, target)) {
+                *error = lineError(reference.line, QStringLiteral("relationship \"%1\" of p%2 does not match its inverse")
+                                                       .arg(reference.relationship->name)
+                                                       .arg(reference.object->m_number));
+                return false;
+            }
         }
     }
     return true;
 }
 
-// Both sides of every relationship are stored; they must agree, or the graph
-// would change under the user at the first edit.
+bool XmlStoreReader::setUnwrittenSide(const Reference &reference, ManagedObject *target)
+{
+    const RelationshipDescription *inverse = reference.relationship->inverse;
+    // The side files write is set from its own element; a to-many side is
+    // always written.
+    if (XmlStoreFormat::isWrittenSide(*inverse))
+        return true;
+    ManagedObject *&back = target->m_toOne[size_t(inverse->slot)];
+    if (back && back != reference.object)
+        return false;
+    back = reference.object;
+    return true;
+}
+
+// Both sides of every relationship are set, whether the file gave both
+// (as files before format 5 do) or one; they must agree, or the graph would
+// change under the user at the first edit.
 bool XmlStoreReader::checkInverses(QString *error) const
 {
     for (size_t i = 0; i < m_objects.size(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/store/DataValueEdits.h"
 #include "platform/store/ManagedObjectClassRegistry.h"
 #include "platform/store/ManagedObjectModel.h"
 #include "platform/store/ObjectNumbers.h"
@@ -47,10 +48,9 @@ private:
     std::optional<QString> readObject(const XmlStoreTokenizer &xml);
     std::optional<QString> readAttribute(XmlStoreTokenizer &xml);
     std::optional<QString> readRelationship(XmlStoreTokenizer &xml);
-    // An attribute of a value the file holds more than once, by its
-    // `number`: its first element gives it, the later ones name it; the
-    // element's text is in m_textBytes.
-    std::optional<QString> readRepeatedValue(const AttributeDescription *attribute, quint64 number, bool base64);
+    // The data an element of edits stands for, from m_script and the given
+    // bytes in m_textBytes; invalid when they make none.
+    QVariant editedValue(const AttributeDescription *attribute) const;
     // The text of the element the stream is at, into m_textBytes; the stream
     // is left at the element's end.
     std::optional<QString> readElementText(XmlStoreTokenizer &xml);
@@ -61,6 +61,9 @@ private:
     const RelationshipDescription *relationshipNamed(QByteArrayView name);
     bool numbersAreDistinct(QString *error);
     bool resolveReferences(QString *error);
+    // Sets the inverse of the relationship `reference` names where files
+    // leave it out; false when it is set to another object already.
+    static bool setUnwrittenSide(const Reference &reference, ManagedObject *target);
     bool checkInverses(QString *error) const;
 
     std::shared_ptr<const ManagedObjectModel> m_model;
@@ -76,6 +79,7 @@ private:
     // One buffer for every element's text, as read and, for a value, decoded.
     QByteArray m_textBytes;
     QString m_text;
+    QByteArray m_script;
     SharedDecodedValues m_values;
     struct RepeatedValue
     {
@@ -83,6 +87,7 @@ private:
         QVariant value;
     };
     QHash<quint64, RepeatedValue> m_repeatedValues;
+    LastDataValues m_lastData;
     ObjectNumbers m_numbers;
     // Each entity's class, looked up once for all its objects, and how many
     // values the last of them held: the next is given room for as many.

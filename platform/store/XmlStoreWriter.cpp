@@ -1,5 +1,6 @@
 #include "platform/store/XmlStoreWriter.h"
 
+#include "platform/store/DataValueEdits.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/RepeatedDataValues.h"
@@ -31,8 +32,27 @@ bool isRepeatable(const AttributeDescription &attribute, const QVariant &value)
     return attribute.type == AttributeType::Data && value.isValid() && !value.toByteArray().isEmpty();
 }
 
+// What the data values written so far let the next be written as.
+struct DataWriting
+{
+    RepeatedDataValues repeated;
+    LastDataValues last;
+};
+
+void writeData(QXmlStreamWriter &xml, const AttributeDescription &attribute, const QByteArray &bytes,
+               LastDataValues &last)
+{
+    using namespace XmlStoreFormat;
+    const QByteArray *earlier = last.of(&attribute);
+    const std::optional<DataValueEdits::Edits> edits =
+        earlier ? DataValueEdits::between(*earlier, bytes) : std::nullopt;
+    if (edits)
+        xml.writeAttribute(editsAttribute, QString::fromLatin1(edits->script));
+    xml.writeCharacters(QString::fromLatin1((edits ? edits->given : bytes).toBase64()));
+}
+
 void writeAttribute(QXmlStreamWriter &xml, const AttributeDescription &attribute, const QVariant &value,
-                    RepeatedDataValues &repeated)
+                    DataWriting &data)
 {
     using namespace XmlStoreFormat;
     if (!isWritten(attribute, value))
@@ -45,13 +65,15 @@ void writeAttribute(QXmlStreamWriter &xml, const AttributeDescription &attribute
         return;
     }
     if (isRepeatable(attribute, value)) {
-        if (const std::optional<RepeatedDataValues::Writing> writing = repeated.write(value.toByteArray())) {
+        const QByteArray bytes = value.toByteArray();
+        const std::optional<RepeatedDataValues::Writing> writing = data.repeated.write(bytes);
+        if (writing)
             xml.writeAttribute(repeatedValueAttribute, QString::number(writing->number));
-            if (!writing->first) {
-                xml.writeEndElement();
-                return;
-            }
-        }
+        if (!writing || writing->first)
+            writeData(xml, attribute, bytes, data.last);
+        data.last.remember(&attribute, bytes);
+        xml.writeEndElement();
+        return;
     }
     bool base64 = false;
     const QString text = StoreValueCodec::encode(attribute.type, value, &base64);
@@ -75,7 +97,7 @@ bool XmlStoreWriter::write(const ManagedObjectContext &context, const QString &p
     const QList<ManagedObject *> objects = context.registeredObjects();
     // Numbers of deleted objects are never handed out again, even after reopening.
     const quint64 next = context.m_nextNumber;
-    RepeatedDataValues repeated;
+    DataWriting data;
     for (const ManagedObject *object : objects) {
         for (const AttributeDescription *attribute : object->entity()->attributes()) {
             // Only data is written once for several: no other value is
@@ -85,7 +107,7 @@ bool XmlStoreWriter::write(const ManagedObjectContext &context, const QString &p
             QVariant workedOut;
             const QVariant &value = object->storedValue(attribute, workedOut);
             if (isWritten(*attribute, value) && isRepeatable(*attribute, value))
-                repeated.count(value.toByteArray());
+                data.repeated.count(value.toByteArray());
         }
     }
 
@@ -107,9 +129,11 @@ bool XmlStoreWriter::write(const ManagedObjectContext &context, const QString &p
         xml.writeAttribute(idAttribute, ids);
         for (const AttributeDescription *attribute : entity->attributes()) {
             QVariant workedOut;
-            writeAttribute(xml, *attribute, object->storedValue(attribute, workedOut), repeated);
+            writeAttribute(xml, *attribute, object->storedValue(attribute, workedOut), data);
         }
         for (const RelationshipDescription *relationship : entity->relationships()) {
+            if (!isWrittenSide(*relationship))
+                continue;
             ids.clear();
             if (relationship->toMany) {
                 for (const ManagedObject *member : object->members(relationship))

@@ -92,7 +92,7 @@ TEST_F(ModelReaderMutationTest, DamagedSavedCalendarOpensOrIsRefusedWithItsLine)
 
     const QList<QByteArray> tokens{"<o e=\"Calendar\" id=\"p999\">", "<r n=\"calendar\">p1</r>",
                                    "<!DOCTYPE x>", "&amp;", "</o>", "<a n=\"count\">", " nil=\"1\"", " b64=\"1\"",
-                                   "99991231", "p281474976710655"};
+                                   "99991231", "p281474976710655", " x=\"0:4 2\""};
     InputMutator mutator(20080102);
     int opened = 0;
     for (int i = 0; i < 700; ++i) {

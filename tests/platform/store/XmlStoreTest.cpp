@@ -159,7 +159,8 @@ TEST_F(XmlStoreTest, DamagedFilesAreRefusedWithTheirLineAndLoadNothing)
         {"unknown attribute", replaced("name=\"name\"", "name=\"nonsense\""), "no stored attribute"},
         {"bad value", replaced(">-1<", ">minus one<"), "bad value"},
         {"wrong type", replaced("type=\"int32\"", "type=\"string\""), "not of type"},
-        {"one-sided relationship", replaced("<to-one name=\"owner\">p1</to-one>", ""), "does not match its inverse"},
+        // The side files leave out cannot stand for the side they write.
+        {"one-sided relationship", QByteArray(good).replace(itemsLine + "</to-many>", ""), "does not match its inverse"},
         {"newer format", replaced("format=\"1\"", "format=\"9\""), "newer version"},
         {"document type", replaced("<calendar-store", "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><calendar-store"),
          "document type"},
@@ -172,13 +173,18 @@ TEST_F(XmlStoreTest, DamagedFilesOfTheCurrentFormatAreRefusedToo)
     ManagedObject *owner = source.insertNewObject(QStringLiteral("Owner"));
     owner->setValueForKey(qint32(7), QStringLiteral("medium"));
     owner->addObjectForKey(source.insertNewObject(QStringLiteral("Item")), QStringLiteral("items"));
+    owner->setObjectForKey(source.insertNewObject(QStringLiteral("Badge")), QStringLiteral("badge"));
+    source.insertNewObject(QStringLiteral("Owner"));
     QString error;
     ASSERT_TRUE(source.save(path(), &error));
     QFile file(path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray good = file.readAll();
     ASSERT_TRUE(good.contains("<a n=\"medium\">7</a>")) << good.constData();
-    ASSERT_TRUE(good.contains("<r n=\"owner\">p1</r>")) << good.constData();
+    ASSERT_TRUE(good.contains("<r n=\"items\">p2</r>")) << good.constData();
+    ASSERT_TRUE(good.contains("<r n=\"badge\">p3</r>")) << good.constData();
+    ASSERT_TRUE(good.contains("<o e=\"Owner\" id=\"p4\"/>")) << good.constData();
+    EXPECT_FALSE(good.contains("<r n=\"owner\">")) << "one side of each relationship is written";
 
     auto replaced = [&](const char *from, const char *to) { return QByteArray(good).replace(from, to); };
     expectEachRefused({
@@ -188,13 +194,15 @@ TEST_F(XmlStoreTest, DamagedFilesOfTheCurrentFormatAreRefusedToo)
         {"no value with a value", replaced("<a n=\"medium\">", "<a n=\"medium\" nil=\"1\">"), "bad value"},
         {"base64 that is none", replaced("<a n=\"medium\">", "<a n=\"medium\" b64=\"1\">"), "bad value"},
         {"data that is no base64", replaced("<a n=\"medium\">7</a>", "<a n=\"blob\" b64=\"1\">QU!D</a>"), "bad value"},
-        {"attribute as relationship", replaced("<r n=\"owner\">", "<r n=\"rank\">"), "no r relationship"},
-        {"two objects in a to-one", replaced("<r n=\"owner\">p1</r>", "<r n=\"owner\">p1 p2</r>"), "exactly one object"},
-        {"one-sided relationship", replaced("<r n=\"owner\">p1</r>", ""), "does not match its inverse"},
-        {"element of the first format", replaced("<r n=\"owner\">p1</r>", "<to-one name=\"owner\">p1</to-one>"),
+        {"attribute as relationship", replaced("<r n=\"items\">", "<r n=\"medium\">"), "no r relationship"},
+        {"two objects in a to-one", replaced("<r n=\"badge\">p3</r>", "<r n=\"badge\">p3 p2</r>"), "exactly one object"},
+        {"an item two owners hold",
+         replaced("<o e=\"Owner\" id=\"p4\"/>", "<o e=\"Owner\" id=\"p4\"><r n=\"items\">p2</r></o>"),
+         "does not match its inverse"},
+        {"element of the first format", replaced("<r n=\"items\">p2</r>", "<to-many name=\"items\">p2</to-many>"),
          "unexpected element"},
         {"element inside a value", replaced(">7<", ">7<b/><"), "expected character data"},
-        {"element inside a reference", replaced(">p1<", ">p1<b/><"), "expected character data"},
+        {"element inside a reference", replaced(">p2<", ">p2<b/><"), "expected character data"},
     });
 }
 
@@ -221,6 +229,70 @@ TEST_F(XmlStoreTest, RepeatedValuesNamedWrongAreRefused)
         {"a number that is none", file("<a n=\"blob\" v=\"one\">" + colour + "</a>", given), "bad value number"},
         {"named and no value", file(given, "<a n=\"blob\" v=\"1\" nil=\"1\"/>"), "bad value number"},
         {"a value that is none", file("<a n=\"blob\" v=\"1\">QU!D</a>", given), "bad value"},
+    });
+}
+
+// Blobs that differ a little from one to the next, as styled titles do; a
+// repeated one and an empty one among them.
+TEST_F(XmlStoreTest, DataLikeTheValueBeforeIsWrittenAsItsEditsAndComesBackExactly)
+{
+    const QByteArray look(200, 'L');
+    const QList<QByteArray> blobs{look + "Lunch" + look,
+                                  look + "Dentist" + look,
+                                  look + "Lunch" + look,
+                                  QByteArray(),
+                                  look + "Chá 🍵" + look,
+                                  look + "a longer title, about thirty letters" + look,
+                                  "short"};
+    ManagedObjectContext saved(storeTestModel());
+    QStringList uris;
+    for (const QByteArray &blob : blobs) {
+        ManagedObject *owner = saved.insertNewObject(QStringLiteral("Owner"));
+        owner->setValueForKey(blob, QStringLiteral("blob"));
+        uris.append(owner->objectURI());
+    }
+    QString error;
+    ASSERT_TRUE(saved.save(path(), &error)) << qPrintable(error);
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    EXPECT_EQ(content.count(" x=\""), 3) << content.constData();
+    // Written whole, the three edited blobs would take 1,600 bytes more.
+    EXPECT_LT(content.size(), blobs[0].toBase64().size() + 800) << "each look is copied, not written again";
+
+    ManagedObjectContext loaded(storeTestModel());
+    ASSERT_TRUE(loaded.load(path(), &error)) << qPrintable(error);
+    for (qsizetype index = 0; index < blobs.size(); ++index)
+        EXPECT_EQ(loaded.objectWithURI(uris[index])->valueForKey(QStringLiteral("blob")).toByteArray(), blobs[index])
+            << index;
+}
+
+TEST_F(XmlStoreTest, EditsThatMakeNoValueAreRefused)
+{
+    const QByteArray earlier = "<a n=\"blob\">" + QByteArray("0123456789abcdef").toBase64() + "</a>";
+    const auto file = [](const QByteArray &first, const QByteArray &second) {
+        return "<?xml version=\"1.0\"?>\n<calendar-store " + currentFormat() +
+               " store=\"a6c1f1a0-5e5e-4b7e-9a57-0d1f4c1e9a01\" next=\"3\">\n"
+               " <o e=\"Owner\" id=\"p1\">\n  " + first + "\n </o>\n"
+               " <o e=\"Owner\" id=\"p2\">\n  " + second + "\n </o>\n</calendar-store>\n";
+    };
+    const QByteArray edits = "<a n=\"blob\" x=\"0:4 2 10:6\">" + QByteArray("xy").toBase64() + "</a>";
+    writeFile(file(earlier, edits));
+    ManagedObjectContext loaded(storeTestModel());
+    QString error;
+    ASSERT_TRUE(loaded.load(path(), &error)) << qPrintable(error);
+    QList<QByteArray> read;
+    for (const ManagedObject *owner : loaded.registeredObjects())
+        read.append(owner->valueForKey(QStringLiteral("blob")).toByteArray());
+    EXPECT_TRUE(read.contains(QByteArray("0123xyabcdef"))) << read.join(' ').constData();
+
+    expectEachRefused({
+        {"edits before any value", file(edits, earlier), "bad edits"},
+        {"edits of a value of another attribute", file(earlier, "<a n=\"name\" x=\"0:4\"></a>"), "no data to edit"},
+        {"edits of no value", file(earlier, "<a n=\"blob\" nil=\"1\" x=\"0:4\"/>"), "no data to edit"},
+        {"a copy beyond the value", file(earlier, "<a n=\"blob\" x=\"12:5\"/>"), "bad edits"},
+        {"given bytes that are no base64", file(earlier, "<a n=\"blob\" x=\"2\">QU!D</a>"), "bad edits"},
+        {"given bytes left over", file(earlier, "<a n=\"blob\" x=\"0:4\">QUJD</a>"), "bad edits"},
     });
 }
 
@@ -362,6 +434,40 @@ TEST_F(XmlStoreTest, WhatAFileLeftOutBeforeADefaultChangedReadsAsTheOldDefault)
     EXPECT_FALSE(ManagedObjectModel::fromXml(
         storeTestModelXml().replace("default=\"-1\"", "default=\"-1\" formerDefault=\"2\""), &modelError))
         << "a former default says which formats left it out";
+}
+
+TEST_F(XmlStoreTest, WhatAFileLeftOutBeforeAnAttributeHadADefaultReadsAsNoValue)
+{
+    // "title" had no default; files of the current format leave out "" instead.
+    QString modelError;
+    const auto changed = ManagedObjectModel::fromXml(
+        storeTestModelXml().replace("<attribute name=\"title\" type=\"string\"/>",
+                                    "<attribute name=\"title\" type=\"string\" default=\"\" formerDefaultBeforeFormat=\""
+                                        + QByteArray::number(XmlStoreFormat::version) + "\"/>"),
+        &modelError);
+    ASSERT_TRUE(changed) << qPrintable(modelError);
+    ManagedObjectContext saved(changed);
+    saved.insertNewObject(QStringLiteral("Item"))->setValueForKey(QStringLiteral(""), QStringLiteral("title"));
+    QString error;
+    ASSERT_TRUE(saved.save(path(), &error)) << qPrintable(error);
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    file.close();
+    ASSERT_FALSE(written.contains("\"title\"")) << written.constData();
+
+    const QByteArray olderFormat = "format=\"" + QByteArray::number(XmlStoreFormat::version - 1) + '"';
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older);
+        writeFile(older ? QByteArray(written).replace(currentFormat(), olderFormat) : written);
+        ManagedObjectContext loaded(changed);
+        ASSERT_TRUE(loaded.load(path(), &error)) << qPrintable(error);
+        const QVariant title = loaded.registeredObjects().value(0)->valueForKey(QStringLiteral("title"));
+        if (older)
+            EXPECT_FALSE(title.isValid());
+        else
+            EXPECT_EQ(title, QVariant(QStringLiteral("")));
+    }
 }
 
 TEST_F(XmlStoreTest, ValuesAtTheirDefaultAreLeftOutAndNoValueStaysNoValue)
