@@ -9,6 +9,8 @@ constexpr qsizetype ShortestCopy = 8;
 // How far a run may start past the last one, in either value: the length of
 // a text before it (one to nine bytes in an archive) may change.
 constexpr qsizetype FarthestSkip = 8;
+// Comparisons for each byte of a value before the rest is given as it is.
+constexpr qsizetype LookingPerByte = 32;
 // Pictures and other large data are written whole: looking for edits in
 // them would cost more than it saves.
 constexpr qsizetype LongestEdited = 64 * 1024;
@@ -20,6 +22,13 @@ qsizetype commonLength(const char *a, const char *b, qsizetype most)
         ++length;
     return length;
 }
+
+struct Run
+{
+    qsizetype valueAt;
+    qsizetype earlierAt;
+    qsizetype length;
+};
 
 qsizetype base64Length(qsizetype bytes)
 {
@@ -99,29 +108,30 @@ std::optional<DataValueEdits::Edits> DataValueEdits::between(const QByteArray &e
     ScriptWriter script(value);
     qsizetype earlierAt = 0;
     qsizetype valueAt = 0;
-    for (;;) {
-        qsizetype bestLength = 0;
-        qsizetype bestValueSkip = 0;
-        qsizetype bestEarlierSkip = 0;
-        for (qsizetype valueSkip = 0; valueSkip <= FarthestSkip; ++valueSkip) {
-            for (qsizetype earlierSkip = 0; earlierSkip <= FarthestSkip; ++earlierSkip) {
+    // Bytes compared while looking for runs: the look goes on at most a few
+    // times round each byte of the value, however alike its bytes are.
+    qsizetype budget = LookingPerByte * valueEnd;
+    // The first run long enough, nearest the last one.
+    auto nextRun = [&]() -> std::optional<Run> {
+        for (qsizetype skipped = 0; skipped <= 2 * FarthestSkip; ++skipped) {
+            for (qsizetype valueSkip = std::max<qsizetype>(0, skipped - FarthestSkip);
+                 valueSkip <= std::min(skipped, FarthestSkip); ++valueSkip) {
                 const qsizetype from = valueAt + valueSkip;
-                const qsizetype to = earlierAt + earlierSkip;
-                if (from >= valueEnd || to >= earlierEnd)
+                const qsizetype to = earlierAt + skipped - valueSkip;
+                if (from >= valueEnd || to >= earlierEnd || budget <= 0)
                     continue;
                 const qsizetype length = commonLength(v + from, e + to, std::min(valueEnd - from, earlierEnd - to));
-                if (length > bestLength) {
-                    bestLength = length;
-                    bestValueSkip = valueSkip;
-                    bestEarlierSkip = earlierSkip;
-                }
+                budget -= std::min(length, ShortestCopy) + 1;
+                if (length >= ShortestCopy)
+                    return Run{from, to, length};
             }
         }
-        if (bestLength < ShortestCopy)
-            break;
-        script.copy(valueAt + bestValueSkip, earlierAt + bestEarlierSkip, bestLength);
-        valueAt += bestValueSkip + bestLength;
-        earlierAt += bestEarlierSkip + bestLength;
+        return std::nullopt;
+    };
+    while (const std::optional<Run> run = nextRun()) {
+        script.copy(run->valueAt, run->earlierAt, run->length);
+        valueAt = run->valueAt + run->length;
+        earlierAt = run->earlierAt + run->length;
     }
     if (suffix > 0)
         script.copy(valueEnd, earlierEnd, suffix);

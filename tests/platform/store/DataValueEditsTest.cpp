@@ -45,6 +45,8 @@ TEST(DataValueEdits, EditsMakeTheValueAgainExactlyAndOnlyWhenShorter)
         {"a title with letters beyond Latin-1", styledTitle(QStringLiteral("Tee")), styledTitle(QStringLiteral("Chá 🍵")), true},
         {"bytes changed inside", noise, QByteArray(noise).replace(100, 3, "abcdefgh"), true},
         {"bytes cut from the end", noise, noise.first(250), true},
+        {"long values of one byte, one byte apart", QByteArray(60000, 'a'),
+         QByteArray(60000, 'a').replace(30000, 1, "b"), true},
         {"nothing alike", noise, randomBytes(300, 8), false},
         {"too short to share", QByteArray("abcdefg"), QByteArray("abcdefg"), false},
     };
