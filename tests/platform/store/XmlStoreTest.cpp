@@ -35,6 +35,27 @@ protected:
     };
     // Each is refused with its complaint and line, leaving the content alone.
     void expectEachRefused(std::initializer_list<DamagedFile> files) const;
+    // One owner for each blob, saved; `uris` are the owners'.
+    void saveOwnersHolding(const QList<QByteArray> &blobs, QStringList *uris) const
+    {
+        ManagedObjectContext saved(storeTestModel());
+        for (const QByteArray &blob : blobs) {
+            ManagedObject *owner = saved.insertNewObject(QStringLiteral("Owner"));
+            owner->setValueForKey(blob, QStringLiteral("blob"));
+            uris->append(owner->objectURI());
+        }
+        QString error;
+        ASSERT_TRUE(saved.save(path(), &error)) << qPrintable(error);
+    }
+    void expectOwnersReadBackHolding(const QStringList &uris, const QList<QByteArray> &blobs) const
+    {
+        ManagedObjectContext loaded(storeTestModel());
+        QString error;
+        ASSERT_TRUE(loaded.load(path(), &error)) << qPrintable(error);
+        for (qsizetype index = 0; index < blobs.size(); ++index)
+            EXPECT_EQ(loaded.objectWithURI(uris[index])->valueForKey(QStringLiteral("blob")).toByteArray(), blobs[index])
+                << index;
+    }
 
     QTemporaryDir dir;
 };
@@ -244,15 +265,8 @@ TEST_F(XmlStoreTest, DataLikeTheValueBeforeIsWrittenAsItsEditsAndComesBackExactl
                                   look + "Chá 🍵" + look,
                                   look + "a longer title, about thirty letters" + look,
                                   "short"};
-    ManagedObjectContext saved(storeTestModel());
     QStringList uris;
-    for (const QByteArray &blob : blobs) {
-        ManagedObject *owner = saved.insertNewObject(QStringLiteral("Owner"));
-        owner->setValueForKey(blob, QStringLiteral("blob"));
-        uris.append(owner->objectURI());
-    }
-    QString error;
-    ASSERT_TRUE(saved.save(path(), &error)) << qPrintable(error);
+    ASSERT_NO_FATAL_FAILURE(saveOwnersHolding(blobs, &uris));
     QFile file(path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray content = file.readAll();
@@ -260,11 +274,7 @@ TEST_F(XmlStoreTest, DataLikeTheValueBeforeIsWrittenAsItsEditsAndComesBackExactl
     // Written whole, the three edited blobs would take 1,600 bytes more.
     EXPECT_LT(content.size(), blobs[0].toBase64().size() + 800) << "each look is copied, not written again";
 
-    ManagedObjectContext loaded(storeTestModel());
-    ASSERT_TRUE(loaded.load(path(), &error)) << qPrintable(error);
-    for (qsizetype index = 0; index < blobs.size(); ++index)
-        EXPECT_EQ(loaded.objectWithURI(uris[index])->valueForKey(QStringLiteral("blob")).toByteArray(), blobs[index])
-            << index;
+    expectOwnersReadBackHolding(uris, blobs);
 }
 
 TEST_F(XmlStoreTest, EditsThatMakeNoValueAreRefused)
@@ -305,20 +315,9 @@ TEST_F(XmlStoreTest, DataOfEveryLengthComesBackExactly)
     for (int byte = 0; byte < 256; ++byte)
         everyByte.append(char(byte));
     blobs.append(everyByte);
-    ManagedObjectContext saved(storeTestModel());
     QStringList uris;
-    for (const QByteArray &blob : blobs) {
-        ManagedObject *owner = saved.insertNewObject(QStringLiteral("Owner"));
-        owner->setValueForKey(blob, QStringLiteral("blob"));
-        uris.append(owner->objectURI());
-    }
-    QString error;
-    ASSERT_TRUE(saved.save(path(), &error)) << qPrintable(error);
-    ManagedObjectContext loaded(storeTestModel());
-    ASSERT_TRUE(loaded.load(path(), &error)) << qPrintable(error);
-    for (qsizetype index = 0; index < blobs.size(); ++index)
-        EXPECT_EQ(loaded.objectWithURI(uris[index])->valueForKey(QStringLiteral("blob")).toByteArray(), blobs[index])
-            << index;
+    ASSERT_NO_FATAL_FAILURE(saveOwnersHolding(blobs, &uris));
+    expectOwnersReadBackHolding(uris, blobs);
 }
 
 TEST_F(XmlStoreTest, EqualValuesReadBackSharingOneCopyAndACommentSplitsNoValue)
