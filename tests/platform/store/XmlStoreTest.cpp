@@ -35,6 +35,15 @@ protected:
     };
     // Each is refused with its complaint and line, leaving the content alone.
     void expectEachRefused(std::initializer_list<DamagedFile> files) const;
+    // `context` saved, and the file's text.
+    void saveAndRead(ManagedObjectContext &context, QByteArray *written) const
+    {
+        QString error;
+        ASSERT_TRUE(context.save(path(), &error)) << qPrintable(error);
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        *written = file.readAll();
+    }
     // One owner for each blob, saved; `uris` are the owners'.
     void saveOwnersHolding(const QList<QByteArray> &blobs, QStringList *uris) const
     {
@@ -401,12 +410,9 @@ TEST_F(XmlStoreTest, WhatAFileLeftOutBeforeADefaultChangedReadsAsTheOldDefault)
     ManagedObject *atNewDefault = saved.insertNewObject(QStringLiteral("Item"));
     ManagedObject *atOldDefault = saved.insertNewObject(QStringLiteral("Item"));
     atOldDefault->setValueForKey(qint32(0), QStringLiteral("rank"));
+    QByteArray written;
+    ASSERT_NO_FATAL_FAILURE(saveAndRead(saved, &written));
     QString error;
-    ASSERT_TRUE(saved.save(path(), &error)) << qPrintable(error);
-    QFile file(path());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray written = file.readAll();
-    file.close();
     EXPECT_TRUE(written.contains("<a n=\"rank\">0</a>")) << "the old default is no default any more";
 
     const struct
@@ -447,12 +453,9 @@ TEST_F(XmlStoreTest, WhatAFileLeftOutBeforeAnAttributeHadADefaultReadsAsNoValue)
     ASSERT_TRUE(changed) << qPrintable(modelError);
     ManagedObjectContext saved(changed);
     saved.insertNewObject(QStringLiteral("Item"))->setValueForKey(QStringLiteral(""), QStringLiteral("title"));
+    QByteArray written;
+    ASSERT_NO_FATAL_FAILURE(saveAndRead(saved, &written));
     QString error;
-    ASSERT_TRUE(saved.save(path(), &error)) << qPrintable(error);
-    QFile file(path());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray written = file.readAll();
-    file.close();
     ASSERT_FALSE(written.contains("\"title\"")) << written.constData();
 
     const QByteArray olderFormat = "format=\"" + QByteArray::number(XmlStoreFormat::version - 1) + '"';
