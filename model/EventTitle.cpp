@@ -1,5 +1,6 @@
 #include "model/EventTitle.h"
 
+#include "model/DecodedTitles.h"
 #include "model/Event.h"
 #include "model/EventAppearance.h"
 #include "model/EventTitleLook.h"
@@ -64,10 +65,8 @@ const std::shared_ptr<const AttributedString> &EventTitle::decoded() const
     const QVariant &data = m_event.primitiveValueForKey(stored);
     if (!data.isValid())
         return m_cache;
-    const std::optional<QVariant> title = Archive::decode(data.toByteArray());
-    if (title && title->metaType() == QMetaType::fromType<AttributedString>()) {
-        m_cache = std::make_shared<const AttributedString>(title->value<AttributedString>());
-    } else {
+    m_cache = DecodedTitles::forThisThread().decode(data.toByteArray());
+    if (!m_cache) {
         qCWarning(modelLog, "Event::titleAttributedString: the stored title does not read back; it shows empty");
         m_cache = std::make_shared<const AttributedString>(QStringLiteral(""));
     }

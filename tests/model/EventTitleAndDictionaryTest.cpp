@@ -1,8 +1,11 @@
 #include "EventTestFixture.h"
 
+#include "model/DecodedTitles.h"
 #include "model/DetachedEvent.h"
 #include "platform/archive/Archive.h"
 #include "platform/notify/NotificationQueue.h"
+#include "platform/text/TextAttachment.h"
+#include "platform/text/TextAttachmentKinds.h"
 #include "platform/text/TextConstants.h"
 #include "platform/text/UserFont.h"
 
@@ -186,6 +189,55 @@ TEST_F(EventTest, TitleLookChangesAreOneUndoableTitleChange)
     event->changeFontTo(bold);
     EXPECT_EQ(event->title(), QStringLiteral("")) << "no character to carry the font";
     EXPECT_EQ(event->textAlignment(), ParagraphStyle::defaultParagraphStyle().alignment);
+}
+
+// Events read from one file share the bytes of a title they have alike, and
+// its decoded form.
+TEST_F(EventTest, EventsHoldingOneStoredTitleShowItAndAChangeToOneLeavesTheOther)
+{
+    const QByteArray lunch =
+        archived(QVariant::fromValue(AttributedString(QStringLiteral("Lunch"), {{ForegroundColorAttributeName, QColor(Qt::red)}})));
+    CalendarEvent *first = insertEvent();
+    CalendarEvent *second = insertEvent();
+    for (CalendarEvent *event : {first, second})
+        event->setValueForKey(lunch, QStringLiteral("titleAttributedStringData"));
+    for (CalendarEvent *event : {first, second}) {
+        EXPECT_EQ(event->title(), QStringLiteral("Lunch"));
+        EXPECT_EQ(event->color(), QColor(Qt::red));
+    }
+    first->changeColor(QColor(Qt::blue));
+    first->setTitle(QStringLiteral("Dentist"));
+    EXPECT_EQ(first->title(), QStringLiteral("Dentist"));
+    EXPECT_EQ(second->title(), QStringLiteral("Lunch"));
+    EXPECT_EQ(second->color(), QColor(Qt::red));
+}
+
+TEST(DecodedTitles, ATitleIsDecodedOnceForAllItsCopiesUnlessItHoldsAnAttachment)
+{
+    class Pin : public TextAttachment
+    {
+    public:
+        QString kindName() const override { return QStringLiteral("test.pin"); }
+        QVariantMap archivedProperties() const override { return {}; }
+        QSizeF cellSize(const QFont &) const override { return {10, 10}; }
+    };
+    TextAttachmentKinds::registerKind(QStringLiteral("test.pin"), [](const QVariantMap &, QString *) {
+        return TextAttachmentPointer(std::make_shared<Pin>());
+    });
+    DecodedTitles &titles = DecodedTitles::forThisThread();
+    const QByteArray lunch = archived(QVariant::fromValue(AttributedString(QStringLiteral("Lunch"))));
+    const QByteArray pinned = archived(QVariant::fromValue(
+        AttributedString::attributedStringWithAttachment(QVariant::fromValue(TextAttachmentPointer(std::make_shared<Pin>())))));
+    ASSERT_FALSE(pinned.isEmpty());
+
+    const std::shared_ptr<const AttributedString> once = titles.decode(lunch);
+    ASSERT_TRUE(once);
+    EXPECT_EQ(once->string(), QStringLiteral("Lunch"));
+    EXPECT_EQ(titles.decode(QByteArray(lunch.constData(), lunch.size())), once) << "alike bytes, one decoding";
+    const std::shared_ptr<const AttributedString> pin = titles.decode(pinned);
+    ASSERT_TRUE(pin);
+    EXPECT_NE(titles.decode(pinned), pin) << "an attachment is its event's own";
+    EXPECT_FALSE(titles.decode(QByteArray("no archive")));
 }
 
 TEST_F(EventTest, RedrawRequestsCoalescePerEventAndObeyTheCounters)

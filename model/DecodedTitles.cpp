@@ -1,0 +1,45 @@
+#include "model/DecodedTitles.h"
+
+#include "platform/archive/Archive.h"
+#include "platform/text/TextAttachment.h"
+
+#include <algorithm>
+
+namespace {
+
+// More titles than a calendar shows on a page, few enough to be looked
+// through in no time when they are all let go.
+constexpr qsizetype KeptTitles = 512;
+
+bool holdsAttachment(const AttributedString &title)
+{
+    return std::any_of(title.runs().cbegin(), title.runs().cend(), [](const AttributedString::Run &run) {
+        return std::any_of(run.attributes.cbegin(), run.attributes.cend(), [](const QVariant &value) {
+            return value.typeId() == qMetaTypeId<TextAttachmentPointer>();
+        });
+    });
+}
+
+} // namespace
+
+DecodedTitles &DecodedTitles::forThisThread()
+{
+    thread_local DecodedTitles titles;
+    return titles;
+}
+
+std::shared_ptr<const AttributedString> DecodedTitles::decode(const QByteArray &archive)
+{
+    if (const auto known = m_titles.constFind(archive); known != m_titles.cend())
+        return *known;
+    const std::optional<QVariant> decoded = Archive::decode(archive);
+    if (!decoded || decoded->metaType() != QMetaType::fromType<AttributedString>())
+        return nullptr;
+    auto title = std::make_shared<const AttributedString>(decoded->value<AttributedString>());
+    if (holdsAttachment(*title))
+        return title;
+    if (m_titles.size() >= KeptTitles)
+        m_titles.clear();
+    m_titles.insert(archive, title);
+    return title;
+}
