@@ -3,6 +3,8 @@
 #include "platform/archive/Archive.h"
 #include "platform/text/TextAttachment.h"
 
+#include <QThread>
+
 #include <algorithm>
 
 namespace {
@@ -40,6 +42,17 @@ std::shared_ptr<const AttributedString> DecodedTitles::decode(const QByteArray &
         return title;
     if (m_titles.size() >= KeptTitles)
         m_titles.clear();
+    clearWithTheApplication();
     m_titles.insert(archive, title);
     return title;
+}
+
+void DecodedTitles::clearWithTheApplication()
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    // Another thread's titles go with the thread.
+    if (!application || application == m_clearedWith || application->thread() != QThread::currentThread())
+        return;
+    m_clearedWith = application;
+    qAddPostRoutine([] { forThisThread().m_titles.clear(); });
 }

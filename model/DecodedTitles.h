@@ -3,7 +3,9 @@
 #include "platform/text/AttributedString.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QHash>
+#include <QPointer>
 
 #include <memory>
 
@@ -22,5 +24,10 @@ public:
     std::shared_ptr<const AttributedString> decode(const QByteArray &archive);
 
 private:
+    // The titles hold fonts: they go with the application, while its fonts
+    // still stand.
+    void clearWithTheApplication();
+
     QHash<QByteArray, std::shared_ptr<const AttributedString>> m_titles;
+    QPointer<QCoreApplication> m_clearedWith;
 };
