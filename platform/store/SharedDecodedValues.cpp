@@ -2,6 +2,8 @@
 
 #include "platform/store/StoreValueCodec.h"
 
+#include <QStringDecoder>
+
 namespace {
 
 // Longer than any day, time or colour, shorter than a styled title.
@@ -32,14 +34,24 @@ bool isReadFasterThanLookedUp(AttributeType type)
 
 } // namespace
 
-QVariant SharedDecodedValues::decode(AttributeType type, QStringView text, bool base64)
+QVariant SharedDecodedValues::decode(AttributeType type, QByteArrayView utf8, bool base64)
 {
-    if (text.size() > longestSharedText || isReadFasterThanLookedUp(type))
-        return StoreValueCodec::decode(type, text, base64);
+    if (utf8.size() > longestSharedText || isReadFasterThanLookedUp(type))
+        return decodeAlone(type, utf8, base64);
     ByText &table = m_tables[size_t(2 * int(type) + (base64 ? 1 : 0))];
-    if (const auto known = table.find(text); known != table.end())
+    if (const auto known = table.find(utf8); known != table.end())
         return known->second;
-    const QVariant value = StoreValueCodec::decode(type, text, base64);
-    table.emplace(text.toString(), value);
+    const QVariant value = decodeAlone(type, utf8, base64);
+    table.emplace(utf8.toByteArray(), value);
     return value;
+}
+
+QVariant SharedDecodedValues::decodeAlone(AttributeType type, QByteArrayView utf8, bool base64)
+{
+    // The tokenizer has checked the bytes are UTF-8. A leading U+FEFF is text
+    // like any other, no byte order mark.
+    m_text.resize(utf8.size());
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    m_text.truncate(decoder.appendToBuffer(m_text.data(), utf8) - m_text.constData());
+    return StoreValueCodec::decode(type, m_text, base64);
 }

@@ -2,8 +2,9 @@
 
 #include "platform/store/AttributeDescription.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
-#include <QStringView>
 #include <QVariant>
 
 #include <array>
@@ -17,21 +18,28 @@
 class SharedDecodedValues
 {
 public:
-    // As StoreValueCodec::decode.
-    QVariant decode(AttributeType type, QStringView text, bool base64);
+    // As StoreValueCodec::decode, of the UTF-8 text of a file: a text seen
+    // before is found by its bytes, without being decoded again.
+    QVariant decode(AttributeType type, QByteArrayView utf8, bool base64);
+    // The same for a value the file gives once (a repeated one, which later
+    // elements name by its number): nothing is kept.
+    QVariant decodeAlone(AttributeType type, QByteArrayView utf8, bool base64);
 
 private:
     struct TextHash
     {
         using is_transparent = void;
-        size_t operator()(QStringView text) const { return qHash(text); }
+        size_t operator()(QByteArrayView text) const { return qHash(text); }
     };
     struct TextEqual
     {
         using is_transparent = void;
-        bool operator()(QStringView a, QStringView b) const { return a == b; }
+        bool operator()(QByteArrayView a, QByteArrayView b) const { return a == b; }
     };
-    using ByText = std::unordered_map<QString, QVariant, TextHash, TextEqual>;
+    using ByText = std::unordered_map<QByteArray, QVariant, TextHash, TextEqual>;
+
+    // One text decoded at a time, into the same buffer.
+    QString m_text;
 
     // One table for each type, plain and base64.
     std::array<ByText, 2 * (int(AttributeType::Variant) + 1)> m_tables;

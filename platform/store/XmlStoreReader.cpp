@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <QHash>
-#include <QStringDecoder>
 #include <QUuid>
 
 namespace {
@@ -36,15 +35,6 @@ bool parseId(QByteArrayView text, quint64 *number)
     bool ok = false;
     *number = text.sliced(1).toULongLong(&ok);
     return ok && *number > 0 && *number < maximumObjectNumber;
-}
-
-// The tokenizer has checked the bytes are UTF-8. A leading U+FEFF is text
-// like any other, no byte order mark.
-void decodeUtf8(QByteArrayView text, QString &into)
-{
-    into.resize(text.size());
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    into.truncate(decoder.appendToBuffer(into.data(), text) - into.constData());
 }
 
 } // namespace
@@ -264,10 +254,8 @@ std::optional<QString> XmlStoreReader::readAttribute(XmlStoreTokenizer &xml)
         if (!value.isValid())
             return QStringLiteral("bad edits of attribute \"%1\"").arg(attribute->name);
     } else if (!nil) {
-        decodeUtf8(m_textBytes, m_text);
-        // A repeated value is read once: decoded on its own.
-        value = repeated ? StoreValueCodec::decode(attribute->type, m_text, base64)
-                         : m_values.decode(attribute->type, m_text, base64);
+        value = repeated ? m_values.decodeAlone(attribute->type, m_textBytes, base64)
+                         : m_values.decode(attribute->type, m_textBytes, base64);
         if (!value.isValid())
             return QStringLiteral("bad value of attribute \"%1\"").arg(attribute->name);
     } else if (!m_textBytes.isEmpty()) {

@@ -76,9 +76,8 @@ private:
     qsizetype m_lastEntity = 0;
     qsizetype m_lastAttribute = 0;
     qsizetype m_lastRelationship = 0;
-    // One buffer for every element's text, as read and, for a value, decoded.
+    // One buffer for every element's text as read.
     QByteArray m_textBytes;
-    QString m_text;
     QByteArray m_script;
     SharedDecodedValues m_values;
     struct RepeatedValue
