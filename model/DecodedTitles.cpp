@@ -3,6 +3,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/text/TextAttachment.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <algorithm>

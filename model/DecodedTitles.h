@@ -3,11 +3,12 @@
 #include "platform/text/AttributedString.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
 
 #include <memory>
+
+class QCoreApplication;
 
 // Styled titles decoded from their archived bytes, shared by every event
 // whose title has the same bytes: a calendar's events share a few dozen

@@ -12,7 +12,7 @@ struct AttributeDescription;
 // A data value written as edits of the one written before it for the same
 // attribute: what they share is copied, the rest given. Styled titles
 // differ from one another in their text and its length only; the look
-// between, some 220 bytes, is the same from title to title.
+// between, some 250 bytes, is the same from title to title.
 //
 // The edits are a script of tokens, one space apart: "O:N" copies N bytes
 // of the earlier value from offset O, "N" takes the next N given bytes.

@@ -9,8 +9,8 @@
 // Format 5 (written now) is format 4 with two changes. A data value may be
 // written as edits of the one written before it for the same attribute:
 // x="script" names what it copies of that value, and the element's base64
-// gives the rest (DataValueEdits); styled titles that are not repeated take
-// a tenth of the room. And of a relationship and its inverse one side is
+// gives the rest (DataValueEdits); a styled title that is not repeated takes
+// under a third of the room. And of a relationship and its inverse one side is
 // written (isWrittenSide): an event no longer names its calendar, its rule
 // and its look both ways. A reader of any format sets the side a file
 // leaves out from the other.

@@ -272,16 +272,16 @@ std::optional<QString> XmlStoreReader::readAttribute(XmlStoreTokenizer &xml)
     return std::nullopt;
 }
 
-QVariant XmlStoreReader::editedValue(const AttributeDescription *attribute) const
+QVariant XmlStoreReader::editedValue(const AttributeDescription *attribute)
 {
     const QByteArray *earlier = m_lastData.of(attribute);
     if (!earlier)
         return {};
-    const QByteArray::FromBase64Result given =
-        QByteArray::fromBase64Encoding(m_textBytes, QByteArray::AbortOnBase64DecodingErrors);
-    if (!given)
+    // The given bytes are base64 as any data the file holds.
+    const QVariant given = m_values.decodeAlone(AttributeType::Data, m_textBytes, true);
+    if (!given.isValid())
         return {};
-    const std::optional<QByteArray> value = DataValueEdits::apply(*earlier, m_script, *given);
+    const std::optional<QByteArray> value = DataValueEdits::apply(*earlier, m_script, given.toByteArray());
     return value ? QVariant(*value) : QVariant();
 }
 

@@ -50,7 +50,7 @@ private:
     std::optional<QString> readRelationship(XmlStoreTokenizer &xml);
     // The data an element of edits stands for, from m_script and the given
     // bytes in m_textBytes; invalid when they make none.
-    QVariant editedValue(const AttributeDescription *attribute) const;
+    QVariant editedValue(const AttributeDescription *attribute);
     // The text of the element the stream is at, into m_textBytes; the stream
     // is left at the element's end.
     std::optional<QString> readElementText(XmlStoreTokenizer &xml);
