@@ -3,7 +3,10 @@
 #include "editing/eventlist/TitleSortKey.h"
 #include "model/Event.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -20,6 +23,14 @@ int sign(auto order)
 bool isSameText(const QString &a, const QString &b)
 {
     return a.size() == b.size() && a.constData() == b.constData();
+}
+
+// A date as a number that orders as dates do, a missing one first.
+qint64 ordinalOf(const CalendarDate &date)
+{
+    if (date.isNull())
+        return std::numeric_limits<qint64>::min();
+    return qint64(date.dayNumber()) * CalendarDate::SecondsPerDay + date.secondOfDay();
 }
 
 } // namespace
@@ -60,6 +71,24 @@ EventListSortOrder::Keys EventListSortOrder::keysOf(const Event &event) const
     return {std::move(title), std::move(numericTitle), event.startDateAndTime(), event.endDateAndTime()};
 }
 
+qint64 EventListSortOrder::ordinalOf(const Event &event, Criterion::Key key)
+{
+    switch (key) {
+    case Criterion::StartDate:
+        return ::ordinalOf(event.startDateAndTime().beginningOfDay());
+    case Criterion::StartDateAndTime:
+        return ::ordinalOf(event.startDateAndTime());
+    case Criterion::EndDate:
+        return ::ordinalOf(event.endDateAndTime().beginningOfDay());
+    case Criterion::EndDateAndTime:
+        return ::ordinalOf(event.endDateAndTime());
+    case Criterion::Title:
+    case Criterion::Unknown:
+        break;
+    }
+    return 0;
+}
+
 int EventListSortOrder::compare(const Keys &a, const Keys &b) const
 {
     for (const Criterion &criterion : m_criteria) {
@@ -91,25 +120,94 @@ int EventListSortOrder::compare(const Keys &a, const Keys &b) const
     return 0;
 }
 
+std::vector<qint64> EventListSortOrder::titleRanks(const QList<Event *> &events, const Criterion &criterion) const
+{
+    // Titles repeat over a big list, and those of a document just read share
+    // one copy each: each copy is keyed and ranked once, and the events are
+    // then sorted by numbers. Equal titles held apart rank alike below.
+    QHash<std::pair<const QChar *, qsizetype>, qsizetype> copies;
+    std::vector<qsizetype> titleOf;
+    titleOf.reserve(size_t(events.size()));
+    std::vector<QString> titles;
+    for (const Event *event : events) {
+        QString title = event->searchableTitle();
+        const std::pair copy(title.constData(), title.size());
+        auto found = copies.constFind(copy);
+        if (found == copies.cend()) {
+            found = copies.insert(copy, qsizetype(titles.size()));
+            titles.push_back(std::move(title));
+        }
+        titleOf.push_back(*found);
+    }
+    std::vector<TitleSortKey> keys;
+    if (!criterion.plainComparison) {
+        keys.reserve(titles.size());
+        for (const QString &title : titles)
+            keys.emplace_back(title);
+    }
+    const auto order = [&](qsizetype a, qsizetype b) {
+        return criterion.plainComparison ? sign(titles[size_t(a)].compare(titles[size_t(b)]))
+                                         : keys[size_t(a)].compare(keys[size_t(b)]);
+    };
+    std::vector<qsizetype> byTitle(size_t(titles.size()));
+    std::iota(byTitle.begin(), byTitle.end(), 0);
+    std::sort(byTitle.begin(), byTitle.end(), [&](qsizetype a, qsizetype b) { return order(a, b) < 0; });
+    // Titles that compare equal ("Day 9", "day 09") share a rank, so that the
+    // next criterion orders their events.
+    std::vector<qint64> rankOfTitle(byTitle.size());
+    qint64 rank = 0;
+    for (size_t i = 0; i < byTitle.size(); ++i) {
+        if (i > 0 && order(byTitle[i - 1], byTitle[i]) != 0)
+            ++rank;
+        rankOfTitle[size_t(byTitle[i])] = rank;
+    }
+    std::vector<qint64> ranks;
+    ranks.reserve(titleOf.size());
+    for (qsizetype title : titleOf)
+        ranks.push_back(rankOfTitle[size_t(title)]);
+    return ranks;
+}
+
 void EventListSortOrder::sort(QList<Event *> &events) const
 {
-    std::vector<Keys> keys;
-    keys.reserve(events.size());
-    for (const Event *event : std::as_const(events))
-        keys.push_back(keysOf(*event));
+    // Each criterion becomes a number for each event that orders as the
+    // criterion does, so that the many comparisons of a long list compare
+    // numbers, not titles.
+    const size_t count = size_t(events.size());
+    const size_t width = size_t(m_criteria.size());
+    std::vector<qint64> ordinals(count * width);
+    for (size_t c = 0; c < width; ++c) {
+        const Criterion &criterion = m_criteria[qsizetype(c)];
+        if (criterion.key == Criterion::Title) {
+            const std::vector<qint64> ranks = titleRanks(events, criterion);
+            for (size_t i = 0; i < count; ++i)
+                ordinals[i * width + c] = ranks[i];
+            continue;
+        }
+        for (size_t i = 0; i < count; ++i)
+            ordinals[i * width + c] = ordinalOf(*events[qsizetype(i)], criterion.key);
+    }
+    const auto before = [&](size_t a, size_t b) {
+        for (size_t c = 0; c < width; ++c) {
+            const qint64 left = ordinals[a * width + c];
+            const qint64 right = ordinals[b * width + c];
+            if (left != right)
+                return m_criteria[qsizetype(c)].ascending ? left < right : left > right;
+        }
+        return false;
+    };
+    std::vector<size_t> order(count);
+    std::iota(order.begin(), order.end(), 0);
     // Events often come in order already (a file written from a sorted list,
     // numbered rows): one pass tells, where the sort would still take its
     // many comparisons.
-    const auto before = [&](const Keys &a, const Keys &b) { return compare(a, b) < 0; };
-    if (std::is_sorted(keys.cbegin(), keys.cend(), before))
+    if (std::is_sorted(order.cbegin(), order.cend(), before))
         return;
-    std::vector<qsizetype> order(events.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return before(keys[a], keys[b]); });
+    std::stable_sort(order.begin(), order.end(), before);
     QList<Event *> sorted;
     sorted.reserve(events.size());
-    for (qsizetype index : order)
-        sorted.append(events[index]);
+    for (size_t index : order)
+        sorted.append(events[qsizetype(index)]);
     events = std::move(sorted);
 }
 

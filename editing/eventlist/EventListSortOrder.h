@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <vector>
+
 class Event;
 
 // The order of the event list, by the table's sort descriptors (the
@@ -40,6 +42,12 @@ private:
         bool plainComparison;
     };
     Keys keysOf(const Event &event) const;
+    // For sorting: the rank of each event's title among the events' titles,
+    // titles that compare equal ranking alike.
+    std::vector<qint64> titleRanks(const QList<Event *> &events, const Criterion &criterion) const;
+    // For sorting: the event's date the key names, as a number that orders
+    // as the dates do.
+    static qint64 ordinalOf(const Event &event, Criterion::Key key);
     int compare(const Keys &a, const Keys &b) const;
 
     QList<SortDescriptor> m_descriptors;

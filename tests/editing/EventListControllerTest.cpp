@@ -157,6 +157,20 @@ TEST_F(EventListTest, RepeatedTitlesSortAsEachPairOfTitlesCompares)
     plain.sort(sorted);
     for (qsizetype i = 1; i < sorted.size(); ++i)
         EXPECT_GE(sorted[i - 1]->title().compare(sorted[i]->title()), 0) << "descending, case counts";
+
+    // Dates lead, descending, with titles breaking their ties; events the
+    // order cannot tell apart keep the list's order.
+    const EventListSortOrder byDay({SortDescriptor{QStringLiteral("startDate"), false, SortComparator::Compare},
+                                    SortDescriptor{QStringLiteral("title"), false, SortComparator::Compare}});
+    expected = events;
+    std::stable_sort(expected.begin(), expected.end(), [](const Event *a, const Event *b) {
+        if (a->startDate() != b->startDate())
+            return a->startDate() > b->startDate();
+        return a->title().compare(b->title()) > 0;
+    });
+    sorted = events;
+    byDay.sort(sorted);
+    EXPECT_EQ(sorted, expected);
 }
 
 TEST_F(EventListTest, AHeaderClickLeadsTheSortAndIsKeptInTheDocument)
