@@ -10,6 +10,10 @@
 #include <QHash>
 #include <QUuid>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace {
 
 // Far beyond any real calendar, small enough to refuse absurd input early.
@@ -401,6 +405,11 @@ bool XmlStoreReader::numbersAreDistinct(QString *error)
 bool XmlStoreReader::resolveReferences(QString *error)
 {
     for (const Reference &reference : m_references) {
+        // Only a file's written sides set their inverses; any other side it
+        // gives must be checked against the inverse the graph ends up with.
+        if (!XmlStoreFormat::isWrittenSide(*reference.relationship)
+            || XmlStoreFormat::isWrittenSide(*reference.relationship->inverse))
+            checkInversesOf(reference.relationship);
         for (quint32 i = 0; i < reference.targetCount; ++i) {
             const quint64 number = reference.targetNumber(m_targets, i);
             const qsizetype place = m_numbers.find(number);
@@ -417,8 +426,10 @@ bool XmlStoreReader::resolveReferences(QString *error)
             }
             if (reference.relationship->toMany)
                 reference.object->toManySlot(reference.relationship).insert(target);
-            else
-                reference.object->m_toOne[size_t(reference.relationship->slot)] = target;
+            else if (ManagedObject *&slot = reference.object->m_toOne[size_t(reference.relationship->slot)];
+                     std::exchange(slot, target) != nullptr)
+                // Given twice: the first target still points back.
+                checkInversesOf(reference.relationship);
             if (!setUnwrittenSide(reference, target)) {
                 *error = lineError(reference.line, QStringLiteral("relationship \"%1\" of p%2 does not match its inverse")
                                                        .arg(reference.relationship->name)
@@ -446,12 +457,35 @@ bool XmlStoreReader::setUnwrittenSide(const Reference &reference, ManagedObject 
 
 // Both sides of every relationship are set, whether the file gave both
 // (as files before format 5 do) or one; they must agree, or the graph would
-// change under the user at the first edit.
+// change under the user at the first edit. A side set only from the other
+// agrees with it by making (setUnwrittenSide refuses a second owner): the
+// sides a file gave both of, or a to-one side twice, are the ones to check.
+void XmlStoreReader::checkInversesOf(const RelationshipDescription *relationship)
+{
+    for (const RelationshipDescription *side : {relationship, relationship->inverse})
+        if (std::find(m_unsureSides.cbegin(), m_unsureSides.cend(), side) == m_unsureSides.cend())
+            m_unsureSides.push_back(side);
+}
+
 bool XmlStoreReader::checkInverses(QString *error) const
 {
+    if (m_unsureSides.empty())
+        return true;
+    // Objects come in runs of one entity.
+    const EntityDescription *entity = nullptr;
+    std::vector<const RelationshipDescription *> unsure;
     for (size_t i = 0; i < m_objects.size(); ++i) {
         ManagedObject *object = m_objects[i].get();
-        for (const RelationshipDescription *relationship : object->m_entity->relationships()) {
+        if (object->m_entity != entity) {
+            entity = object->m_entity;
+            unsure.clear();
+            std::copy_if(entity->relationships().cbegin(), entity->relationships().cend(), std::back_inserter(unsure),
+                         [this](const RelationshipDescription *relationship) {
+                             return std::find(m_unsureSides.cbegin(), m_unsureSides.cend(), relationship)
+                                 != m_unsureSides.cend();
+                         });
+        }
+        for (const RelationshipDescription *relationship : unsure) {
             const RelationshipDescription *inverse = relationship->inverse;
             auto pointsBack = [&](ManagedObject *target) {
                 return inverse->toMany ? target->members(inverse).contains(object)

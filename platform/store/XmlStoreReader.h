@@ -64,6 +64,9 @@ private:
     // Sets the inverse of the relationship `reference` names where files
     // leave it out; false when it is set to another object already.
     static bool setUnwrittenSide(const Reference &reference, ManagedObject *target);
+    // Marks the relationship, both its sides, as one whose inverses
+    // checkInverses compares.
+    void checkInversesOf(const RelationshipDescription *relationship);
     bool checkInverses(QString *error) const;
 
     std::shared_ptr<const ManagedObjectModel> m_model;
@@ -88,6 +91,9 @@ private:
     QHash<quint64, RepeatedValue> m_repeatedValues;
     LastDataValues m_lastData;
     ObjectNumbers m_numbers;
+    // The relationships a file gave in a way that may not match their
+    // inverses: a handful at most.
+    std::vector<const RelationshipDescription *> m_unsureSides;
     // Each entity's class, looked up once for all its objects, and how many
     // values the last of them held: the next is given room for as many.
     struct EntityReading

@@ -229,6 +229,14 @@ TEST_F(XmlStoreTest, DamagedFilesOfTheCurrentFormatAreRefusedToo)
         {"an item two owners hold",
          replaced("<o e=\"Owner\" id=\"p4\"/>", "<o e=\"Owner\" id=\"p4\"><r n=\"items\">p2</r></o>"),
          "does not match its inverse"},
+        // The sides a file writes set the others; what it gives besides must agree.
+        {"only the side left out",
+         replaced("<o e=\"Owner\" id=\"p4\"/>", "<o e=\"Owner\" id=\"p4\"/><o e=\"Item\" id=\"p5\"><r n=\"owner\">p4</r></o>"),
+         "does not match its inverse"},
+        {"a to-one given twice",
+         replaced("<o e=\"Owner\" id=\"p4\"/>", "<o e=\"Badge\" id=\"p4\"/>")
+             .replace("<r n=\"badge\">p3</r>", "<r n=\"badge\">p3</r><r n=\"badge\">p4</r>"),
+         "does not match its inverse"},
         {"element of the first format", replaced("<r n=\"items\">p2</r>", "<to-many name=\"items\">p2</to-many>"),
          "unexpected element"},
         {"element inside a value", replaced(">7<", ">7<b/><"), "expected character data"},
