@@ -404,12 +404,20 @@ bool XmlStoreReader::numbersAreDistinct(QString *error)
 
 bool XmlStoreReader::resolveReferences(QString *error)
 {
+    // References come in runs of one relationship (each event's rule, then
+    // each event's look): which of its sides files write is asked once a run.
+    const RelationshipDescription *relationship = nullptr;
+    bool inverseWritten = false;
     for (const Reference &reference : m_references) {
-        // Only a file's written sides set their inverses; any other side it
-        // gives must be checked against the inverse the graph ends up with.
-        if (!XmlStoreFormat::isWrittenSide(*reference.relationship)
-            || XmlStoreFormat::isWrittenSide(*reference.relationship->inverse))
-            checkInversesOf(reference.relationship);
+        if (reference.relationship != relationship) {
+            relationship = reference.relationship;
+            inverseWritten = XmlStoreFormat::isWrittenSide(*relationship->inverse);
+            // Only a file's written sides set their inverses; any other side
+            // it gives must be checked against the inverse the graph ends up
+            // with.
+            if (!XmlStoreFormat::isWrittenSide(*relationship) || inverseWritten)
+                checkInversesOf(relationship);
+        }
         for (quint32 i = 0; i < reference.targetCount; ++i) {
             const quint64 number = reference.targetNumber(m_targets, i);
             const qsizetype place = m_numbers.find(number);
@@ -430,7 +438,7 @@ bool XmlStoreReader::resolveReferences(QString *error)
                      std::exchange(slot, target) != nullptr)
                 // Given twice: the first target still points back.
                 checkInversesOf(reference.relationship);
-            if (!setUnwrittenSide(reference, target)) {
+            if (!inverseWritten && !setUnwrittenSide(reference, target)) {
                 *error = lineError(reference.line, QStringLiteral("relationship \"%1\" of p%2 does not match its inverse")
                                                        .arg(reference.relationship->name)
                                                        .arg(reference.object->m_number));
@@ -444,10 +452,6 @@ bool XmlStoreReader::resolveReferences(QString *error)
 bool XmlStoreReader::setUnwrittenSide(const Reference &reference, ManagedObject *target)
 {
     const RelationshipDescription *inverse = reference.relationship->inverse;
-    // The side files write is set from its own element; a to-many side is
-    // always written.
-    if (XmlStoreFormat::isWrittenSide(*inverse))
-        return true;
     ManagedObject *&back = target->m_toOne[size_t(inverse->slot)];
     if (back && back != reference.object)
         return false;

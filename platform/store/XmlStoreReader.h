@@ -61,8 +61,9 @@ private:
     const RelationshipDescription *relationshipNamed(QByteArrayView name);
     bool numbersAreDistinct(QString *error);
     bool resolveReferences(QString *error);
-    // Sets the inverse of the relationship `reference` names where files
-    // leave it out; false when it is set to another object already.
+    // Sets the inverse of the relationship `reference` names, a side files
+    // leave out (always a to-one: a to-many side is always written); false
+    // when it is set to another object already.
     static bool setUnwrittenSide(const Reference &reference, ManagedObject *target);
     // Marks the relationship, both its sides, as one whose inverses
     // checkInverses compares.
