@@ -379,7 +379,12 @@ const Description *findFromLast(const QList<const Description *> &all, QByteArra
 
 const EntityDescription *XmlStoreReader::entityNamed(QByteArrayView name)
 {
-    return findFromLast(m_model->entities(), name, m_lastEntity);
+    // Objects mostly come in runs of one entity (the events, then their
+    // rules, then their looks): the last one found is asked first.
+    const QList<const EntityDescription *> &entities = m_model->entities();
+    if (m_lastEntity < entities.size() && nameOf(entities[m_lastEntity]) == QLatin1StringView(name))
+        return entities[m_lastEntity];
+    return findFromLast(entities, name, m_lastEntity);
 }
 
 const AttributeDescription *XmlStoreReader::attributeNamed(QByteArrayView name)

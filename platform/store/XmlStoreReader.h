@@ -55,7 +55,8 @@ private:
     // is left at the element's end.
     std::optional<QString> readElementText(XmlStoreTokenizer &xml);
     // Looked up from the one after the last found: files keep the model's
-    // order of an entity's properties, and a few entities' objects take turns.
+    // order of an entity's properties, and a few entities' objects take turns
+    // (an entity's name is compared with the last found first).
     const EntityDescription *entityNamed(QByteArrayView name);
     const AttributeDescription *attributeNamed(QByteArrayView name);
     const RelationshipDescription *relationshipNamed(QByteArrayView name);
