@@ -3,6 +3,7 @@
 #include "model/Calendar.h"
 #include "model/CalendarDocumentServices.h"
 #include "model/Event.h"
+#include "model/EventCast.h"
 #include "model/ModelConstants.h"
 #include "model/ModelLimits.h"
 #include "model/ModelLog.h"
@@ -17,7 +18,6 @@
 #include <cstring>
 #include <limits>
 #include <numeric>
-#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -153,27 +153,6 @@ private:
 
     int m_firstYear;
     std::vector<int> m_slots;
-};
-
-// dynamic_cast<Event *> for objects that come in runs of one class, as a
-// fetch hands them out entity by entity: whether the last class seen is an
-// event is kept, and the cast is made again only when the class changes.
-class EventCast
-{
-public:
-    Event *operator()(ManagedObject *object)
-    {
-        const std::type_info *type = &typeid(*object);
-        if (type != m_type) {
-            m_type = type;
-            m_isEvent = dynamic_cast<Event *>(object) != nullptr;
-        }
-        return m_isEvent ? static_cast<Event *>(object) : nullptr;
-    }
-
-private:
-    const std::type_info *m_type = nullptr;
-    bool m_isEvent = false;
 };
 
 using PlacedOrder = bool (*)(const PlacedEvent &, const PlacedEvent &);

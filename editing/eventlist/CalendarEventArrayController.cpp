@@ -7,6 +7,7 @@
 #include "grids/GridConstants.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
+#include "model/EventCast.h"
 #include "model/ModelConstants.h"
 #include "model/OVManagedObjectContext.h"
 #include "model/RecurringEvent.h"
@@ -246,8 +247,9 @@ void CalendarEventArrayController::rearrangeObjects()
         // In the document's order, which the sort keeps among rows it ranks
         // equal: the watched table's own order follows memory addresses, and
         // would order them differently from one run to the next.
+        EventCast asEvent;
         for (ManagedObject *object : calendar->allEvents())
-            if (auto *event = dynamic_cast<Event *>(object); event && m_watched.contains(event) && m_filter.accepts(*event))
+            if (Event *event = asEvent(object); event && m_watched.contains(event) && m_filter.accepts(*event))
                 arranged.append(event);
         m_sortOrder.sort(arranged);
     }
@@ -339,8 +341,9 @@ void CalendarEventArrayController::observeContent()
             calendar->observeKey(EventsKey, [this](const KeyChange &change) { eventsChanged(change); });
         const QList<ManagedObject *> events = calendar->allEvents();
         m_watched.reserve(size_t(events.size()));
+        EventCast asEvent;
         for (ManagedObject *object : events)
-            if (auto *event = dynamic_cast<Event *>(object); event && !event->isDeleted())
+            if (Event *event = asEvent(object); event && !event->isDeleted())
                 watch(event);
     }
     updatePredicate();
@@ -368,8 +371,9 @@ void CalendarEventArrayController::eventsChanged(const KeyChange &change)
     const bool together = isTakingEventsTogether() || m_document.undoManager()->isUndoing() ||
                           m_document.undoManager()->isRedoing();
     const bool oneByOne = !together && change.objects.size() <= MostRowsPutInOneByOne;
+    EventCast asEvent;
     for (ManagedObject *object : change.objects) {
-        auto *event = dynamic_cast<Event *>(object);
+        Event *event = asEvent(object);
         if (!event)
             continue;
         if (change.kind == KeyChangeKind::Insertion) {
