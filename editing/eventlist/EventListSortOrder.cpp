@@ -26,7 +26,7 @@ bool isSameText(const QString &a, const QString &b)
 }
 
 // A date as a number that orders as dates do, a missing one first.
-qint64 ordinalOf(const CalendarDate &date)
+qint64 dateOrdinal(const CalendarDate &date)
 {
     if (date.isNull())
         return std::numeric_limits<qint64>::min();
@@ -75,13 +75,13 @@ qint64 EventListSortOrder::ordinalOf(const Event &event, Criterion::Key key)
 {
     switch (key) {
     case Criterion::StartDate:
-        return ::ordinalOf(event.startDateAndTime().beginningOfDay());
+        return dateOrdinal(event.startDateAndTime().beginningOfDay());
     case Criterion::StartDateAndTime:
-        return ::ordinalOf(event.startDateAndTime());
+        return dateOrdinal(event.startDateAndTime());
     case Criterion::EndDate:
-        return ::ordinalOf(event.endDateAndTime().beginningOfDay());
+        return dateOrdinal(event.endDateAndTime().beginningOfDay());
     case Criterion::EndDateAndTime:
-        return ::ordinalOf(event.endDateAndTime());
+        return dateOrdinal(event.endDateAndTime());
     case Criterion::Title:
     case Criterion::Unknown:
         break;

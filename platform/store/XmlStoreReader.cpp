@@ -421,7 +421,7 @@ bool XmlStoreReader::resolveReferences(QString *error)
             // it gives must be checked against the inverse the graph ends up
             // with.
             if (!XmlStoreFormat::isWrittenSide(*relationship) || inverseWritten)
-                checkInversesOf(relationship);
+                markForInverseCheck(relationship);
         }
         for (quint32 i = 0; i < reference.targetCount; ++i) {
             const quint64 number = reference.targetNumber(m_targets, i);
@@ -442,7 +442,7 @@ bool XmlStoreReader::resolveReferences(QString *error)
             else if (ManagedObject *&slot = reference.object->m_toOne[size_t(reference.relationship->slot)];
                      std::exchange(slot, target) != nullptr)
                 // Given twice: the first target still points back.
-                checkInversesOf(reference.relationship);
+                markForInverseCheck(reference.relationship);
             if (!inverseWritten && !setUnwrittenSide(reference, target)) {
                 *error = lineError(reference.line, QStringLiteral("relationship \"%1\" of p%2 does not match its inverse")
                                                        .arg(reference.relationship->name)
@@ -469,7 +469,7 @@ bool XmlStoreReader::setUnwrittenSide(const Reference &reference, ManagedObject 
 // change under the user at the first edit. A side set only from the other
 // agrees with it by making (setUnwrittenSide refuses a second owner): the
 // sides a file gave both of, or a to-one side twice, are the ones to check.
-void XmlStoreReader::checkInversesOf(const RelationshipDescription *relationship)
+void XmlStoreReader::markForInverseCheck(const RelationshipDescription *relationship)
 {
     for (const RelationshipDescription *side : {relationship, relationship->inverse})
         if (std::find(m_unsureSides.cbegin(), m_unsureSides.cend(), side) == m_unsureSides.cend())

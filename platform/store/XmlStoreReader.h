@@ -66,9 +66,8 @@ private:
     // leave out (always a to-one: a to-many side is always written); false
     // when it is set to another object already.
     static bool setUnwrittenSide(const Reference &reference, ManagedObject *target);
-    // Marks the relationship, both its sides, as one whose inverses
-    // checkInverses compares.
-    void checkInversesOf(const RelationshipDescription *relationship);
+    // Both sides of the relationship are among those checkInverses compares.
+    void markForInverseCheck(const RelationshipDescription *relationship);
     bool checkInverses(QString *error) const;
 
     std::shared_ptr<const ManagedObjectModel> m_model;
