@@ -120,7 +120,7 @@ int EventListSortOrder::compare(const Keys &a, const Keys &b) const
     return 0;
 }
 
-std::vector<qint64> EventListSortOrder::titleRanks(const QList<Event *> &events, const Criterion &criterion) const
+std::vector<qint64> EventListSortOrder::titleRanks(const QList<Event *> &events, const Criterion &criterion)
 {
     // Titles repeat over a big list, and those of a document just read share
     // one copy each: each copy is keyed and ranked once, and the events are

@@ -44,7 +44,7 @@ private:
     Keys keysOf(const Event &event) const;
     // For sorting: the rank of each event's title among the events' titles,
     // titles that compare equal ranking alike.
-    std::vector<qint64> titleRanks(const QList<Event *> &events, const Criterion &criterion) const;
+    static std::vector<qint64> titleRanks(const QList<Event *> &events, const Criterion &criterion);
     // For sorting: the event's date the key names, as a number that orders
     // as the dates do.
     static qint64 ordinalOf(const Event &event, Criterion::Key key);
