@@ -240,14 +240,13 @@ std::optional<QString> XmlStoreReader::readAttribute(XmlStoreTokenizer &xml)
     if (edited && (nil || attribute->type != AttributeType::Data))
         return QStringLiteral("attribute \"%1\" holds no data to edit").arg(attribute->name);
     // Kept apart: reading the text moves on from the element that holds it.
-    m_script.resize(0);
-    m_script.append(script);
+    m_script.assign(script.data(), size_t(script.size()));
     if (std::optional<QString> problem = readElementText(xml))
         return problem;
 
     QVariant value;
     // A repeated value's first element carries it; the later ones only name it.
-    const bool names = repeated && !edited && m_textBytes.isEmpty();
+    const bool names = repeated && !edited && m_textBytes.empty();
     if (names) {
         const auto given = m_repeatedValues.constFind(number);
         if (given == m_repeatedValues.cend() || given->type != attribute->type)
@@ -262,7 +261,7 @@ std::optional<QString> XmlStoreReader::readAttribute(XmlStoreTokenizer &xml)
                          : m_values.decode(attribute->type, m_textBytes, base64);
         if (!value.isValid())
             return QStringLiteral("bad value of attribute \"%1\"").arg(attribute->name);
-    } else if (!m_textBytes.isEmpty()) {
+    } else if (!m_textBytes.empty()) {
         return QStringLiteral("bad value of attribute \"%1\"").arg(attribute->name);
     }
     if (repeated && !names) {
@@ -327,11 +326,11 @@ std::optional<QString> XmlStoreReader::readRelationship(XmlStoreTokenizer &xml)
 std::optional<QString> XmlStoreReader::readElementText(XmlStoreTokenizer &xml)
 {
     using Token = XmlStoreTokenizer::Token;
-    m_textBytes.resize(0);
+    m_textBytes.clear();
     for (;;) {
         switch (xml.next()) {
         case Token::Text:
-            m_textBytes.append(xml.text());
+            m_textBytes.append(xml.text().data(), size_t(xml.text().size()));
             break;
         case Token::EndElement:
             return std::nullopt;

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class ManagedObject;
@@ -81,8 +82,8 @@ private:
     qsizetype m_lastAttribute = 0;
     qsizetype m_lastRelationship = 0;
     // One buffer for every element's text as read.
-    QByteArray m_textBytes;
-    QByteArray m_script;
+    std::string m_textBytes;
+    std::string m_script;
     SharedDecodedValues m_values;
     struct RepeatedValue
     {

@@ -129,19 +129,17 @@ int utf8SequenceLength(const char *at, const char *end, char32_t *code)
     return length;
 }
 
-void appendUtf8(QByteArray &into, char32_t code)
+void appendUtf8(std::string &into, char32_t code)
 {
     if (code < 0x80) {
-        into.append(char(code));
+        into += char(code);
     } else if (code < 0x800) {
-        into.append(char(0xC0 | code >> 6)).append(char(0x80 | (code & 0x3F)));
+        into += {char(0xC0 | code >> 6), char(0x80 | (code & 0x3F))};
     } else if (code < 0x10000) {
-        into.append(char(0xE0 | code >> 12)).append(char(0x80 | (code >> 6 & 0x3F))).append(char(0x80 | (code & 0x3F)));
+        into += {char(0xE0 | code >> 12), char(0x80 | (code >> 6 & 0x3F)), char(0x80 | (code & 0x3F))};
     } else {
-        into.append(char(0xF0 | code >> 18))
-            .append(char(0x80 | (code >> 12 & 0x3F)))
-            .append(char(0x80 | (code >> 6 & 0x3F)))
-            .append(char(0x80 | (code & 0x3F)));
+        into += {char(0xF0 | code >> 18), char(0x80 | (code >> 12 & 0x3F)), char(0x80 | (code >> 6 & 0x3F)),
+                 char(0x80 | (code & 0x3F))};
     }
 }
 
@@ -217,7 +215,8 @@ QByteArrayView XmlStoreTokenizer::attribute(QLatin1StringView name) const
 QByteArrayView XmlStoreTokenizer::attributeValue(qsizetype index) const
 {
     const Attribute &attribute = m_attributes[size_t(index)];
-    return QByteArrayView(m_values.constData() + attribute.valueStart, attribute.valueSize);
+    const char *value = attribute.verbatimValue ? attribute.verbatimValue : m_decodedValues.data() + attribute.valueStart;
+    return QByteArrayView(value, attribute.valueSize);
 }
 
 qint64 XmlStoreTokenizer::lineNumber() const
@@ -250,7 +249,7 @@ XmlStoreTokenizer::Token XmlStoreTokenizer::next()
     }
     for (;;) {
         m_attributes.clear();
-        m_values.resize(0);
+        m_decodedValues.clear();
         switch (scanToken()) {
         case Step::Done:
             return m_token;
@@ -403,7 +402,7 @@ XmlStoreTokenizer::Step XmlStoreTokenizer::scanText(const char *start)
                                                           : QStringLiteral("text before the root element"));
         return passed(end);
     }
-    m_decodedText.resize(0);
+    m_decodedText.clear();
     bool verbatim = false;
     if (!decode(start, end, Context::Text, m_decodedText, &verbatim))
         return Step::Failed;
@@ -417,7 +416,7 @@ XmlStoreTokenizer::Step XmlStoreTokenizer::scanCData(const char *start)
     const char *end = find(contentStart, "]]>");
     if (!end)
         return m_deviceAtEnd ? fail(dataEnd(), QStringLiteral("unclosed CDATA section")) : Step::NeedMore;
-    m_decodedText.resize(0);
+    m_decodedText.clear();
     bool verbatim = false;
     if (!decode(contentStart, end - 3, Context::Literal, m_decodedText, &verbatim))
         return Step::Failed;
@@ -515,8 +514,8 @@ XmlStoreTokenizer::Step XmlStoreTokenizer::scanStartTag(const char *start)
     if (!nameEnd || !readAttributes(nameEnd, end - (empty ? 1 : 0)))
         return Step::Failed;
     m_name = QByteArrayView(start + 1, nameEnd);
-    m_openNameStarts.push_back(m_openNames.size());
-    m_openNames.append(m_name);
+    m_openNameStarts.push_back(qsizetype(m_openNames.size()));
+    m_openNames.append(m_name.data(), size_t(m_name.size()));
     m_place = Place::InRoot;
     m_emptyElementOpen = empty;
     if (empty)
@@ -547,7 +546,7 @@ XmlStoreTokenizer::Step XmlStoreTokenizer::scanEndTag(const char *start)
 
 void XmlStoreTokenizer::closeElement()
 {
-    m_openNames.truncate(m_openNameStarts.back());
+    m_openNames.resize(size_t(m_openNameStarts.back()));
     m_openNameStarts.pop_back();
     if (m_openNameStarts.empty())
         m_place = Place::AfterRoot;
@@ -593,13 +592,15 @@ bool XmlStoreTokenizer::readAttributes(const char *from, const char *end)
         const char *close = static_cast<const char *>(std::memchr(open + 1, *open, size_t(end - open - 1)));
         if (!close)
             return refuse(open, QStringLiteral("unclosed attribute value"));
-        const qsizetype valueStart = m_values.size();
+        const auto valueStart = qsizetype(m_decodedValues.size());
         bool verbatim = false;
-        if (!decode(open + 1, close, Context::AttributeValue, m_values, &verbatim))
+        if (!decode(open + 1, close, Context::AttributeValue, m_decodedValues, &verbatim))
             return false;
         if (verbatim)
-            m_values.append(open + 1, close - open - 1);
-        m_attributes.push_back({QByteArrayView(nameStart, nameEnd), valueStart, m_values.size() - valueStart});
+            m_attributes.push_back({QByteArrayView(nameStart, nameEnd), open + 1, 0, close - open - 1});
+        else
+            m_attributes.push_back({QByteArrayView(nameStart, nameEnd), nullptr, valueStart,
+                                    qsizetype(m_decodedValues.size()) - valueStart});
         at = close + 1;
     }
     return checkRepeatedAttributes(from);
@@ -628,7 +629,7 @@ bool XmlStoreTokenizer::checkRepeatedAttributes(const char *tag)
     return refuse(tag, QStringLiteral("repeated attribute \"%1\"").arg(QString::fromUtf8(*repeated)));
 }
 
-bool XmlStoreTokenizer::decode(const char *from, const char *end, Context context, QByteArray &into, bool *verbatim)
+bool XmlStoreTokenizer::decode(const char *from, const char *end, Context context, std::string &into, bool *verbatim)
 {
     const PlainBytes &plain = context == Context::Text             ? plainTextBytes
                             : context == Context::AttributeValue ? plainAttributeBytes
@@ -638,7 +639,7 @@ bool XmlStoreTokenizer::decode(const char *from, const char *end, Context contex
     const char *copiedTo = from;
     bool copied = false;
     auto copyUpTo = [&](const char *to) {
-        into.append(copiedTo, to - copiedTo);
+        into.append(copiedTo, size_t(to - copiedTo));
         copied = true;
     };
     for (;;) {
@@ -667,14 +668,14 @@ bool XmlStoreTokenizer::decode(const char *from, const char *end, Context contex
             return refuse(at, QStringLiteral("\"<\" is not allowed in an attribute value"));
         case '\r':
             copyUpTo(at);
-            into.append(context == Context::AttributeValue ? ' ' : '\n');
+            into += context == Context::AttributeValue ? ' ' : '\n';
             at += at + 1 < end && at[1] == '\n' ? 2 : 1;
             copiedTo = at;
             continue;
         case '\t':
         case '\n':
             copyUpTo(at);
-            into.append(' ');
+            into += ' ';
             copiedTo = ++at;
             continue;
         case '&':
@@ -694,7 +695,7 @@ bool XmlStoreTokenizer::decode(const char *from, const char *end, Context contex
     return true;
 }
 
-const char *XmlStoreTokenizer::readReference(const char *from, const char *end, QByteArray &into)
+const char *XmlStoreTokenizer::readReference(const char *from, const char *end, std::string &into)
 {
     const char *semicolon = static_cast<const char *>(std::memchr(from, ';', size_t(end - from)));
     if (!semicolon) {
@@ -720,7 +721,7 @@ const char *XmlStoreTokenizer::readReference(const char *from, const char *end, 
     };
     for (const auto &[name, character] : predefined) {
         if (body == name) {
-            into.append(character);
+            into += character;
             return semicolon + 1;
         }
     }

@@ -5,6 +5,7 @@
 #include <QLatin1StringView>
 #include <QString>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -60,7 +61,9 @@ private:
     struct Attribute
     {
         QByteArrayView name;
-        // Into m_values.
+        // The value where it stands in the file; null when it had to be
+        // decoded, into m_decodedValues from valueStart.
+        const char *verbatimValue;
         qsizetype valueStart;
         qsizetype valueSize;
     };
@@ -81,9 +84,9 @@ private:
     // bytes stand as they are: references resolved, line ends normalised,
     // an attribute value's white space made spaces. Literal: a CDATA section.
     enum class Context { Text, AttributeValue, Literal };
-    bool decode(const char *from, const char *end, Context context, QByteArray &into, bool *verbatim);
+    bool decode(const char *from, const char *end, Context context, std::string &into, bool *verbatim);
     // After the reference at `from`, or null.
-    const char *readReference(const char *from, const char *end, QByteArray &into);
+    const char *readReference(const char *from, const char *end, std::string &into);
     // Checks [from, end) holds only characters XML allows.
     bool checkCharacters(const char *from, const char *end);
     // After the name at `from`, or null.
@@ -109,8 +112,11 @@ private:
 
     enum class Place { Start, BeforeDeclaration, BeforeRoot, InRoot, AfterRoot };
     Place m_place = Place::Start;
-    // The names of the open elements, one after another.
-    QByteArray m_openNames;
+    // The names of the open elements, one after another. The tokenizer's
+    // buffers are std::string: clearing and appending to one is inline, where
+    // QByteArray's are calls, made several times for each of a store's
+    // millions of tokens.
+    std::string m_openNames;
     std::vector<qsizetype> m_openNameStarts;
     // An empty element's start was given, its end is next.
     bool m_emptyElementOpen = false;
@@ -120,9 +126,9 @@ private:
     std::vector<Attribute> m_attributes;
     // For checking a tag of many attributes for repeats.
     std::vector<std::string_view> m_sortedNames;
-    QByteArray m_values;
+    std::string m_decodedValues;
     QByteArrayView m_text;
-    QByteArray m_decodedText;
+    std::string m_decodedText;
     QString m_error;
 
     // Lines are counted only when asked for, as far as m_lineAt, and what
