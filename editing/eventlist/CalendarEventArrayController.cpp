@@ -62,10 +62,6 @@ CalendarEventArrayController::CalendarEventArrayController(CalendarDocument &doc
     : QAbstractTableModel(parent)
     , m_document(document)
     , m_sortOrder(document.settings().eventTableSortDescriptors())
-    , m_eventShownChanged(std::make_shared<const KeyObserverList::Callback>([this](const KeyChange &change) {
-        if (!change.prior)
-            scheduleRearrangement();
-    }))
 {
     // Plain events are always listed in a window just opened.
     if (!(shownEventTypes() & EventListFilter::PlainEvents))
@@ -336,23 +332,24 @@ void CalendarEventArrayController::observeContent()
     m_arrivals.clear();
     m_departed.clear();
     m_eventsObservation.reset();
+    m_eventsShownObservation.reset();
     if (Calendar *calendar = m_document.calendar()) {
         m_eventsObservation =
             calendar->observeKey(EventsKey, [this](const KeyChange &change) { eventsChanged(change); });
+        m_eventsShownObservation = m_document.managedObjectContext()->observeKeyOfEveryObject(
+            Event::keys().eventListRefreshProperty.name(),
+            std::make_shared<const KeyObserverList::Callback>([this](const KeyChange &change) {
+                if (!change.prior && m_watched.contains(change.object))
+                    scheduleRearrangement();
+            }));
         const QList<ManagedObject *> events = calendar->allEvents();
-        m_watched.reserve(size_t(events.size()));
+        m_watched.reserve(events.size());
         EventCast asEvent;
         for (ManagedObject *object : events)
             if (Event *event = asEvent(object); event && !event->isDeleted())
-                watch(event);
+                m_watched.insert(event);
     }
     updatePredicate();
-}
-
-void CalendarEventArrayController::watch(Event *event)
-{
-    m_watched.insert_or_assign(event,
-                               event->observeKey(Event::keys().eventListRefreshProperty.name(), m_eventShownChanged));
 }
 
 void CalendarEventArrayController::eventsChanged(const KeyChange &change)
@@ -384,11 +381,11 @@ void CalendarEventArrayController::eventsChanged(const KeyChange &change)
                 m_arrivals.append(event);
                 continue;
             }
-            watch(event);
+            m_watched.insert(event);
             if (oneByOne)
                 insertRow(event);
         } else {
-            m_watched.erase(event);
+            m_watched.remove(event);
             if (!m_arrivals.isEmpty())
                 m_departed.insert(event);
             if (oneByOne)
@@ -411,11 +408,11 @@ QList<Event *> CalendarEventArrayController::watchArrivals()
     if (m_arrivals.isEmpty())
         return arrived;
     arrived.reserve(m_arrivals.size());
-    m_watched.reserve(m_watched.size() + size_t(m_arrivals.size()));
+    m_watched.reserve(m_watched.size() + m_arrivals.size());
     for (Event *event : std::as_const(m_arrivals)) {
         if (m_departed.contains(event) || m_watched.contains(event))
             continue;
-        watch(event);
+        m_watched.insert(event);
         arrived.append(event);
     }
     m_arrivals.clear();

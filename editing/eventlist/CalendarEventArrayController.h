@@ -12,7 +12,6 @@
 
 #include <memory>
 #include <optional>
-#include <unordered_map>
 
 class CalendarDocument;
 class CalendarEvent;
@@ -127,7 +126,6 @@ Q_SIGNALS:
 
 private:
     void observeContent();
-    void watch(Event *event);
     // The events that came together, now watched, in the order they came.
     QList<Event *> watchArrivals();
     void eventsChanged(const KeyChange &change);
@@ -145,10 +143,10 @@ private:
     EventListFilter m_filter;
     EventListSortOrder m_sortOrder;
     QList<Event *> m_arranged;
-    // Every event of the calendar, each watched for what the list shows of it
-    // through the one callback they share.
-    std::unordered_map<Event *, KeyObservation> m_watched;
-    KeyObserverList::SharedCallback m_eventShownChanged;
+    // Every event of the calendar, whose changes to what the list shows of
+    // them it follows through one observation of the whole context.
+    QSet<const ManagedObject *> m_watched;
+    KeyObservation m_eventsShownObservation;
     // Events that came together and are not watched yet, in the order they
     // came (an import's, which keep that order among equals in the list);
     // they are listed when the list arranges itself next, which their coming

@@ -505,7 +505,13 @@ void ManagedObject::dropFromRelationship(const RelationshipDescription *relation
 
 void ManagedObject::notifyObservers(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects, bool prior)
 {
-    if (!m_observers || !m_observers->observes(key))
+    const KeyObserverList *everyObject = m_context ? m_context->m_everyObjectObservers.get() : nullptr;
+    // The lists are kept alive even if an observer drops their last
+    // observation, or the object itself.
+    const std::shared_ptr<KeyObserverList> own = m_observers && m_observers->observes(key) ? m_observers : nullptr;
+    const std::shared_ptr<KeyObserverList> shared =
+        everyObject && everyObject->observes(key) ? m_context->m_everyObjectObservers : nullptr;
+    if (!own && !shared)
         return;
     KeyChange change;
     change.object = this;
@@ -513,9 +519,10 @@ void ManagedObject::notifyObservers(const QString &key, KeyChangeKind kind, cons
     change.kind = kind;
     change.objects = objects;
     change.prior = prior;
-    // Keep the list alive even if an observer drops the last observation.
-    const std::shared_ptr<KeyObserverList> observers = m_observers;
-    observers->notify(change);
+    if (own)
+        own->notify(change);
+    if (shared)
+        shared->notify(change);
 }
 
 // Deletion observers are kept under the empty key, which no attribute has.

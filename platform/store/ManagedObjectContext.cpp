@@ -618,6 +618,14 @@ QList<ManagedObject *> ManagedObjectContext::registeredObjects() const
     return objects;
 }
 
+KeyObservation ManagedObjectContext::observeKeyOfEveryObject(const QString &key, KeyObserverList::SharedCallback callback)
+{
+    if (!m_everyObjectObservers)
+        m_everyObjectObservers = std::make_shared<KeyObserverList>();
+    const int id = m_everyObjectObservers->add(key, std::move(callback));
+    return KeyObservation(m_everyObjectObservers, id);
+}
+
 ManagedObject *ManagedObjectContext::registeredObject(const void *address) const
 {
     const auto *candidate = static_cast<const ManagedObject *>(address);

@@ -2,6 +2,7 @@
 
 #include "platform/store/FetchRequest.h"
 #include "platform/store/KeyChange.h"
+#include "platform/store/KeyObservation.h"
 #include "platform/store/ManagedObjectModel.h"
 #include "platform/store/ObjectSet.h"
 #include "platform/undo/UndoManager.h"
@@ -72,6 +73,10 @@ public:
     ObjectURIIndex uriIndex() const;
 
     QList<ManagedObject *> registeredObjects() const;
+    // Observes `key` of every object of the context, those to come as well,
+    // each told after the object's own observers: one observation where one
+    // of each of thousands of objects would give each a list of observers.
+    KeyObservation observeKeyOfEveryObject(const QString &key, KeyObserverList::SharedCallback callback);
     // The registered object at `address` (a notification's sender), or null
     // when none of this context's objects lives there. The address is only
     // compared, never followed.
@@ -155,6 +160,8 @@ private:
     std::vector<std::shared_ptr<ManagedObject>> m_released;
     bool m_processScheduled = false;
     bool m_processing = false;
+    // Made on the first such observation.
+    std::shared_ptr<KeyObserverList> m_everyObjectObservers;
 };
 
 // Objects by URI, many at a time: made by ManagedObjectContext::uriIndex().

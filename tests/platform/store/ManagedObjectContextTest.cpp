@@ -146,6 +146,37 @@ TEST_F(ContextTest, ObserversSeeWillAndDidWithTheObjectsOfToManyChanges)
     EXPECT_TRUE(seen.isEmpty());
 }
 
+TEST_F(ContextTest, AKeyOfEveryObjectIsObservedAfterEachObjectsOwnObserversAndOnlyInItsContext)
+{
+    ManagedObject *before = insert("Owner");
+    QStringList seen;
+    const auto record = [&seen](const char *who) {
+        return [&seen, who](const KeyChange &change) {
+            seen << QStringLiteral("%1 %2 %3 %4")
+                        .arg(who, change.prior ? "will" : "did", change.key,
+                             change.object->valueForKey(QStringLiteral("name")).toString());
+        };
+    };
+    KeyObservation everyName = context.observeKeyOfEveryObject(
+        QStringLiteral("name"), std::make_shared<const KeyObserverList::Callback>(record("every")));
+    const KeyObservation ownName = before->observeKey(QStringLiteral("name"), record("own"));
+    ManagedObject *after = insert("Owner");
+    ManagedObjectContext elsewhere(storeTestModel());
+    ManagedObject *outside = elsewhere.insertNewObject(QStringLiteral("Owner"));
+
+    before->setValueForKey(QStringLiteral("first"), QStringLiteral("name"));
+    after->setValueForKey(QStringLiteral("second"), QStringLiteral("name"));
+    after->setValueForKey(qint16(3), QStringLiteral("small"));
+    outside->setValueForKey(QStringLiteral("outside"), QStringLiteral("name"));
+    EXPECT_EQ(seen, (QStringList{"own will name untitled", "every will name untitled", "own did name first",
+                                 "every did name first", "every will name untitled", "every did name second"}));
+
+    seen.clear();
+    everyName.reset();
+    after->setValueForKey(QStringLiteral("third"), QStringLiteral("name"));
+    EXPECT_TRUE(seen.isEmpty());
+}
+
 TEST_F(ContextTest, DeleteRulesCascadeNullifyAndDeny)
 {
     ManagedObject *a = insert("Owner");
