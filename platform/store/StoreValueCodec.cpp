@@ -43,15 +43,16 @@ bool needsBase64(const QString &text)
     return false;
 }
 
-QVariant decodeInteger(QStringView text, qint64 min, qint64 max, QMetaType type)
+// Made as its type at once: converting a value made as another costs as
+// much as reading the digits, for every integer of a file.
+template<class Integer>
+QVariant decodeInteger(QStringView text)
 {
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
-    if (!ok || value < min || value > max)
+    if (!ok || value < std::numeric_limits<Integer>::min() || value > std::numeric_limits<Integer>::max())
         return {};
-    QVariant result(value);
-    result.convert(type);
-    return result;
+    return QVariant::fromValue(Integer(value));
 }
 
 } // namespace
@@ -226,14 +227,11 @@ QVariant StoreValueCodec::decode(AttributeType type, QStringView text, bool base
             return false;
         return {};
     case AttributeType::Int16:
-        return decodeInteger(text, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max(),
-                             QMetaType::fromType<qint16>());
+        return decodeInteger<qint16>(text);
     case AttributeType::Int32:
-        return decodeInteger(text, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(),
-                             QMetaType::fromType<qint32>());
+        return decodeInteger<qint32>(text);
     case AttributeType::Int64:
-        return decodeInteger(text, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(),
-                             QMetaType::fromType<qint64>());
+        return decodeInteger<qint64>(text);
     case AttributeType::Float: {
         bool ok = false;
         const float value = text.toFloat(&ok);
