@@ -506,13 +506,14 @@ void ManagedObject::dropFromRelationship(const RelationshipDescription *relation
 void ManagedObject::notifyObservers(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects, bool prior)
 {
     const KeyObserverList *everyObject = m_context ? m_context->m_everyObjectObservers.get() : nullptr;
+    const bool ownObserved = m_observers && m_observers->observes(key);
+    const bool everyObjectObserved = everyObject && everyObject->observes(key);
+    if (!ownObserved && !everyObjectObserved)
+        return;
     // The lists are kept alive even if an observer drops their last
     // observation, or the object itself.
-    const std::shared_ptr<KeyObserverList> own = m_observers && m_observers->observes(key) ? m_observers : nullptr;
-    const std::shared_ptr<KeyObserverList> shared =
-        everyObject && everyObject->observes(key) ? m_context->m_everyObjectObservers : nullptr;
-    if (!own && !shared)
-        return;
+    const std::shared_ptr<KeyObserverList> own = ownObserved ? m_observers : nullptr;
+    const std::shared_ptr<KeyObserverList> shared = everyObjectObserved ? m_context->m_everyObjectObservers : nullptr;
     KeyChange change;
     change.object = this;
     change.key = key;
