@@ -356,15 +356,20 @@ const QString &nameOf(const Description *description)
     return description->name;
 }
 
-// The description named `name` in `all`, searched from the one after `last`
-// round to it; `last` becomes the one found.
+// What findFromLast asks first: the last one found again, or the one after.
+enum class FirstAsked { Last, Next };
+
+// The description named `name` in `all`, searched from `last` or the one
+// after it round the rest; `last` becomes the one found.
 template<class Description>
-const Description *findFromLast(const QList<const Description *> &all, QByteArrayView name, qsizetype &last)
+const Description *findFromLast(const QList<const Description *> &all, QByteArrayView name, qsizetype &last,
+                                FirstAsked first)
 {
     // Model names are ASCII: their bytes in UTF-8 and Latin-1 are the same.
     const QLatin1StringView latin1(name);
     const qsizetype count = all.size();
-    for (qsizetype step = 1; step <= count; ++step) {
+    const qsizetype firstStep = first == FirstAsked::Last ? 0 : 1;
+    for (qsizetype step = firstStep; step < firstStep + count; ++step) {
         const qsizetype at = (last + step) % count;
         if (nameOf(all[at]) == latin1) {
             last = at;
@@ -379,21 +384,18 @@ const Description *findFromLast(const QList<const Description *> &all, QByteArra
 const EntityDescription *XmlStoreReader::entityNamed(QByteArrayView name)
 {
     // Objects mostly come in runs of one entity (the events, then their
-    // rules, then their looks): the last one found is asked first.
-    const QList<const EntityDescription *> &entities = m_model->entities();
-    if (m_lastEntity < entities.size() && nameOf(entities[m_lastEntity]) == QLatin1StringView(name))
-        return entities[m_lastEntity];
-    return findFromLast(entities, name, m_lastEntity);
+    // rules, then their looks).
+    return findFromLast(m_model->entities(), name, m_lastEntity, FirstAsked::Last);
 }
 
 const AttributeDescription *XmlStoreReader::attributeNamed(QByteArrayView name)
 {
-    return findFromLast(m_current->m_entity->attributes(), name, m_lastAttribute);
+    return findFromLast(m_current->m_entity->attributes(), name, m_lastAttribute, FirstAsked::Next);
 }
 
 const RelationshipDescription *XmlStoreReader::relationshipNamed(QByteArrayView name)
 {
-    return findFromLast(m_current->m_entity->relationships(), name, m_lastRelationship);
+    return findFromLast(m_current->m_entity->relationships(), name, m_lastRelationship, FirstAsked::Next);
 }
 
 bool XmlStoreReader::numbersAreDistinct(QString *error)
