@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/OVApplication.h"
 #include "app/ProgramRun.h"
-#include "app/RepeatedDeflation.h"
+#include "app/WholeStreamDeflation.h"
 #include "platform/info/ApplicationInfo.h"
 #include "platform/memory/ProcessHeap.h"
 #include "platform/runloop/DetachedWork.h"
@@ -16,11 +16,12 @@
 #include <zlib.h>
 
 // Qt's PDF writer deflates every stream it writes, each page's drawing and
-// each picture, at zlib's default level, with no setting for it; at level 4
-// a year of month pages is written in two thirds of the time for some 2 %
-// more bytes. The program's own definition comes before zlib's for every
-// library it loads, so a stream asked for at the default level gets this one;
-// a level asked for by name (the PNG writer's) stays as asked.
+// each picture, at zlib's default level, with no setting for it; at level 4,
+// and deflated whole by libdeflate (WholeStreamDeflation), a year of month
+// pages is deflated in a third of the time zlib's default level takes, and
+// a little smaller. The program's own definitions come before zlib's for
+// every library it loads, so a stream asked for at the default level gets
+// this one; a level asked for by name (the PNG writer's) stays as asked.
 extern "C" int deflateInit_(z_streamp stream, int level, const char *version, int streamSize)
 {
     constexpr int defaultLevelStreams = 4;
@@ -30,15 +31,25 @@ extern "C" int deflateInit_(z_streamp stream, int level, const char *version, in
     const int result = deflateInit2_(stream, chosenLevel, Z_DEFLATED, MAX_WBITS, memoryLevel, Z_DEFAULT_STRATEGY,
                                      version, streamSize);
     if (result == Z_OK)
-        RepeatedDeflation::streamBegun(stream, chosenLevel);
+        WholeStreamDeflation::streamBegun(stream, chosenLevel);
     return result;
 }
 
-// Every stream deflated in the process passes by the ones kept before.
+// Every stream deflated in the process passes by, and those begun above are
+// deflated whole.
 extern "C" int deflate(z_streamp stream, int flush)
 {
-    static const auto zlibDeflate = reinterpret_cast<RepeatedDeflation::Deflate>(dlsym(RTLD_NEXT, "deflate"));
-    return RepeatedDeflation::deflate(stream, flush, zlibDeflate);
+    static const WholeStreamDeflation::Deflaters deflaters{
+        reinterpret_cast<WholeStreamDeflation::Deflate>(dlsym(RTLD_NEXT, "deflate")),
+        WholeStreamDeflation::deflateWithLibdeflate};
+    return WholeStreamDeflation::deflate(stream, flush, deflaters);
+}
+
+extern "C" int deflateEnd(z_streamp stream)
+{
+    static const auto zlibDeflateEnd = reinterpret_cast<int (*)(z_streamp)>(dlsym(RTLD_NEXT, "deflateEnd"));
+    WholeStreamDeflation::streamEnding(stream);
+    return zlibDeflateEnd(stream);
 }
 
 int main(int argc, char *argv[])

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <zlib.h>
+
+// Deflates each stream begun at a level told here in one go once it is
+// finished, rather than piece by piece as it is fed. Qt's PDF writer feeds
+// each page's drawing to zlib in small pieces and each picture whole, at a
+// level it has no setting for; deflated whole by libdeflate, the same zlib
+// format comes out in under half the time, and a little smaller.
+//
+// Until the stream is finished its input is kept and nothing comes out;
+// once finished, the stream deflated whole is handed out as the caller makes
+// room for it. A buffer of one short pattern repeated (a picture's plane of
+// one colour: the shadow layers of a year's pages are one colour) is
+// deflated once for each length and level and given again after. A stream
+// flushed any other way than by finishing goes to zlib, with all it was fed
+// before, and stays with zlib. Kept per thread.
+namespace WholeStreamDeflation {
+
+using Deflate = int (*)(z_streamp, int);
+// `input` deflated whole as one zlib stream at `level`; empty when it cannot
+// be.
+using DeflateWhole = QByteArray (*)(int level, const QByteArray &input);
+
+struct Deflaters
+{
+    // zlib's own deflate, for streams this does not hold.
+    Deflate pieces;
+    DeflateWhole whole;
+};
+
+// `stream` was just begun at `level` (and zlib's default settings otherwise).
+void streamBegun(z_streamp stream, int level);
+// As zlib's deflate.
+int deflate(z_streamp stream, int flush, const Deflaters &deflaters);
+// `stream` is about to be ended (and zlib's state for it freed).
+void streamEnding(z_streamp stream);
+
+// libdeflate's zlib stream, with a compressor kept per thread and level.
+QByteArray deflateWithLibdeflate(int level, const QByteArray &input);
+
+} // namespace WholeStreamDeflation
