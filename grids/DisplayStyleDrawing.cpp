@@ -36,6 +36,17 @@ bool hasOddWholeThickness(float thickness)
     return std::fmod(std::trunc(double(thickness)), 2.0) != 0;
 }
 
+// A bar's ends are rounded where its event starts and stops.
+RoundedCorners eventCorners(CellDrawingFlags barEnds)
+{
+    RoundedCorners corners;
+    if (barEnds.testFlag(CellDrawingFlag::EventStartsInBar))
+        corners |= RoundMinXSide;
+    if (barEnds.testFlag(CellDrawingFlag::EventEndsInBar))
+        corners |= RoundMaxXSide;
+    return corners;
+}
+
 QRectF floorOrigin(const QRectF &rect)
 {
     return {std::floor(rect.x()), std::floor(rect.y()), rect.width(), rect.height()};
@@ -87,9 +98,19 @@ void DisplayStyleDrawing::drawEventSilhouetteInRect(QPainter &painter, const QRe
         drawForEventInRect(painter, rect, barEnds);
         return;
     }
-    const QPainterPath path = eventPathInRect(rect, barEnds);
-    painter.fillPath(path, Qt::black);
-    strokeFrame(painter, path);
+    // A frame's outer half is the shape grown by half its thickness, mitred
+    // corners and rounded ones alike: filled under the shape, not stroked
+    // over it, it covers what the frame does for a fraction of a stroke's
+    // work.
+    const float thickness = m_style.frameThickness();
+    if (thickness > 0) {
+        const qreal half = thickness / 2.0;
+        const qreal radius = cornerRadiusInRect(rect);
+        painter.fillPath(roundRectPath(rect.marginsAdded(QMarginsF(half, half, half, half)),
+                                       radius > 0 ? radius + half : 0, eventCorners(barEnds)),
+                         m_style.frameColor());
+    }
+    painter.fillPath(eventPathInRect(rect, barEnds), Qt::black);
 }
 
 QRectF DisplayStyleDrawing::shapeRectInDateRect(const QRectF &dateRect) const
@@ -153,12 +174,7 @@ QPainterPath DisplayStyleDrawing::pathInRect(const QRectF &rect) const
 
 QPainterPath DisplayStyleDrawing::eventPathInRect(const QRectF &rect, CellDrawingFlags barEnds) const
 {
-    RoundedCorners corners;
-    if (barEnds.testFlag(CellDrawingFlag::EventStartsInBar))
-        corners |= RoundMinXSide;
-    if (barEnds.testFlag(CellDrawingFlag::EventEndsInBar))
-        corners |= RoundMaxXSide;
-    return roundRectPath(rect, cornerRadiusInRect(rect), corners);
+    return roundRectPath(rect, cornerRadiusInRect(rect), eventCorners(barEnds));
 }
 
 qreal DisplayStyleDrawing::cornerRadiusInRect(const QRectF &rect) const

@@ -1,8 +1,13 @@
 #include "StyleDrawingFixture.h"
 
+#include "graphics/FramePen.h"
 #include "graphics/PathProbe.h"
 
+#include <QPainter>
+
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -285,5 +290,68 @@ TEST_F(StyleDrawingTest, AnEventBarIsDrawnAsABarWithItsFrameWhateverTheShape)
         EXPECT_EQ(answered, bar);
         EXPECT_TRUE(near(at(picture, 14, 20), Green)) << "shape " << shape << ": filled end to end";
         EXPECT_TRUE(near(at(picture, 10, 20), Red, 60)) << "shape " << shape << ": a bar has no grid lines but its frame";
+    }
+}
+
+TEST_F(StyleDrawingTest, AnOpaqueEventsSilhouetteCoversItsShapeAndItsFramesOuterHalfAsAStrokeWould)
+{
+    // Against the frame's outline as Qt's stroker makes it, finely enough to
+    // follow curves to a fraction of a pixel, over the filled shape: in
+    // coverage, at four pixels a point.
+    style->setFillMode(DisplayStyle::SolidFill);
+    style->setFillColor(Green);
+    style->setShape(DisplayStyle::RoundedRectangleShape);
+    const QRectF bar(12, 12, 70, 22);
+    struct Case
+    {
+        const char *what;
+        float thickness;
+        QColor frame;
+        float cornerParameter;
+        CellDrawingFlags ends;
+    };
+    const QList<Case> cases{
+        {"both ends rounded", 6, Red, 0.08f, EventBarEndFlags},
+        {"square where it goes on", 6, Red, 0.08f, CellDrawingFlag::EventEndsInBar},
+        {"square corners", 4, Red, 0, EventBarEndFlags},
+        {"a half-clear frame", 6, QColor(220, 0, 0, 100), 0.08f, EventBarEndFlags},
+        {"no frame", 0, Red, 0.08f, EventBarEndFlags},
+    };
+    const auto coverage = [](const std::function<void(QPainter &)> &draw) {
+        QImage picture(QSize(100, 50) * 4, QImage::Format_Alpha8);
+        picture.fill(0);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(4, 4);
+        draw(painter);
+        return picture;
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.what);
+        style->setFrameThickness(each.thickness);
+        style->setFrameColor(each.frame);
+        style->setShapeParam1(each.cornerParameter);
+        const DisplayStyleDrawing drawing(*style);
+        const QImage silhouette =
+            coverage([&](QPainter &painter) { drawing.drawEventSilhouetteInRect(painter, bar, each.ends); });
+        const QImage stroked = coverage([&](QPainter &painter) {
+            const QPainterPath shape = drawing.eventPathInRect(bar, each.ends);
+            painter.fillPath(shape, Qt::black);
+            const QPen pen = framePen(each.frame, each.thickness);
+            QPainterPathStroker stroker(pen);
+            stroker.setCurveThreshold(0.01);
+            if (each.thickness > 0)
+                painter.fillPath(stroker.createStroke(shape), each.frame);
+        });
+        int largest = 0;
+        int covered = 0;
+        for (int y = 0; y < silhouette.height(); ++y)
+            for (int x = 0; x < silhouette.width(); ++x) {
+                const int level = silhouette.constScanLine(y)[x];
+                largest = std::max(largest, std::abs(level - int(stroked.constScanLine(y)[x])));
+                covered += level > 0;
+            }
+        EXPECT_LE(largest, 24) << "no pixel further than antialiasing takes it";
+        EXPECT_GT(covered, 70 * 22 * 16 * 95 / 100) << "the shape at least";
     }
 }
