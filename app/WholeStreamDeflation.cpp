@@ -20,6 +20,9 @@ constexpr qsizetype SmallestPatternedInput = 64 * 1024;
 constexpr qsizetype LongestPattern = 4;
 // More sizes of shadow layer than a year's pages have.
 constexpr std::size_t KeptStreams = 16;
+// Room for the streams of a PDF's pages and pictures, kept from one to the
+// next; a larger stream (a large photo's) has room of its own.
+constexpr qsizetype KeptDeflationRoom = 4 * 1024 * 1024;
 // The room zlib is given at a time for what it makes of a stream handed over.
 constexpr uInt ZlibPiece = 64 * 1024;
 
@@ -256,10 +259,16 @@ QByteArray WholeStreamDeflation::deflateWithLibdeflate(int level, const QByteArr
         compressor.reset(libdeflate_alloc_compressor(level));
     if (!compressor)
         return {};
-    QByteArray output(qsizetype(libdeflate_zlib_compress_bound(compressor.get(), size_t(input.size()))),
-                      Qt::Uninitialized);
+    // Deflated into room kept for the next stream (fresh memory takes longer
+    // to touch than to deflate into), unless it is very large; only what
+    // was made is copied out.
+    const auto bound = qsizetype(libdeflate_zlib_compress_bound(compressor.get(), size_t(input.size())));
+    thread_local QByteArray kept;
+    QByteArray once;
+    QByteArray &room = bound <= KeptDeflationRoom ? kept : once;
+    if (room.size() < bound)
+        room.resize(bound);
     const size_t made = libdeflate_zlib_compress(compressor.get(), input.constData(), size_t(input.size()),
-                                                 output.data(), size_t(output.size()));
-    output.truncate(qsizetype(made));
-    return output;
+                                                 room.data(), size_t(room.size()));
+    return room.first(qsizetype(made));
 }
