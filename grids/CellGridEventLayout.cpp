@@ -359,7 +359,8 @@ QList<GridEventShape> CellGridEventLayout::makeEventShapesForDate(const Calendar
 Region CellGridEventLayout::extendedUsedSpace(const Region &used, const QRectF &rect,
                                                const QList<QRectF> &eventRects, bool unframed)
 {
-    Region extended = used;
+    QList<QRectF> widened;
+    widened.reserve(eventRects.size());
     for (QRectF earlier : eventRects) {
         if (earlier.left() > rect.left())
             earlier.setLeft(rect.left());
@@ -367,7 +368,7 @@ Region CellGridEventLayout::extendedUsedSpace(const Region &used, const QRectF &
             earlier.setRight(rect.right());
         if (!unframed)
             earlier.setHeight(earlier.height() + FramedClearance);
-        extended = extended.united(Region(earlier));
+        widened.append(earlier);
     }
-    return extended;
+    return used.united(Region::fromRects(widened));
 }
