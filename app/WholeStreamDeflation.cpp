@@ -20,9 +20,6 @@ constexpr qsizetype SmallestPatternedInput = 64 * 1024;
 constexpr qsizetype LongestPattern = 4;
 // More sizes of shadow layer than a year's pages have.
 constexpr std::size_t KeptStreams = 16;
-// Room for the streams of a PDF's pages and pictures, kept from one to the
-// next; a larger stream (a large photo's) has room of its own.
-constexpr qsizetype KeptDeflationRoom = 4 * 1024 * 1024;
 // The room zlib is given at a time for what it makes of a stream handed over.
 constexpr uInt ZlibPiece = 64 * 1024;
 
@@ -160,6 +157,33 @@ int handToZlib(HeldStream &held, z_stream &stream, int flush, WholeStreamDeflati
     return result;
 }
 
+// More than deflating any input can make: deflate stores what it cannot
+// shrink, with a few bytes for every block of some thousands.
+qsizetype worstDeflated(qsizetype inputSize)
+{
+    return inputSize + inputSize / 8 + 64;
+}
+
+// The input deflated whole: straight into the caller's room when it has as
+// much as the input (Qt gives as much for a PDF's pages and pictures),
+// otherwise into room of its own, to be given as the caller makes room.
+// Empty when it cannot be.
+QByteArrayView deflateWhole(HeldStream &held, z_stream &stream, WholeStreamDeflation::DeflateWhole whole)
+{
+    if (stream.avail_out >= uInt(held.input.size()))
+        if (const std::size_t size = whole(held.level, held.input, stream.next_out, stream.avail_out)) {
+            const QByteArrayView made(stream.next_out, qsizetype(size));
+            stream.next_out += size;
+            stream.avail_out -= uInt(size);
+            stream.total_out += uLong(size);
+            return made;
+        }
+    held.output.resize(worstDeflated(held.input.size()));
+    held.output.truncate(qsizetype(whole(held.level, held.input, reinterpret_cast<Bytef *>(held.output.data()),
+                                         size_t(held.output.size()))));
+    return held.output;
+}
+
 int finishWhole(HeldStream &held, z_stream &stream, const WholeStreamDeflation::Deflaters &deflaters)
 {
     const std::optional<PatternKey> key = repeatedPattern(held.input, held.level);
@@ -173,8 +197,8 @@ int finishWhole(HeldStream &held, z_stream &stream, const WholeStreamDeflation::
                 held.ends = true;
                 return Z_STREAM_END;
             }
-    held.output = deflaters.whole(held.level, held.input);
-    if (held.output.isEmpty())
+    const QByteArrayView made = deflateWhole(held, stream, deflaters.whole);
+    if (made.isEmpty())
         return handToZlib(held, stream, Z_FINISH, deflaters.pieces);
     stream.adler = libdeflate_adler32(1, held.input.constData(), size_t(held.input.size()));
     held.input = QByteArray();
@@ -182,7 +206,7 @@ int finishWhole(HeldStream &held, z_stream &stream, const WholeStreamDeflation::
     if (key) {
         if (kept.size() == KeptStreams)
             kept.pop_front();
-        kept.push_back({*key, held.output, stream.adler});
+        kept.push_back({*key, made.toByteArray(), stream.adler});
     }
     return Z_STREAM_END;
 }
@@ -243,7 +267,8 @@ void WholeStreamDeflation::streamEnding(z_streamp stream)
     heldStreams().end(stream);
 }
 
-QByteArray WholeStreamDeflation::deflateWithLibdeflate(int level, const QByteArray &input)
+std::size_t WholeStreamDeflation::deflateWithLibdeflate(int level, const QByteArray &input, Bytef *output,
+                                                        std::size_t room)
 {
     struct FreeCompressor
     {
@@ -253,22 +278,11 @@ QByteArray WholeStreamDeflation::deflateWithLibdeflate(int level, const QByteArr
     thread_local std::array<std::unique_ptr<libdeflate_compressor, FreeCompressor>, Z_BEST_COMPRESSION + 1>
         compressors;
     if (level < 0 || size_t(level) >= compressors.size())
-        return {};
+        return 0;
     std::unique_ptr<libdeflate_compressor, FreeCompressor> &compressor = compressors[size_t(level)];
     if (!compressor)
         compressor.reset(libdeflate_alloc_compressor(level));
     if (!compressor)
-        return {};
-    // Deflated into room kept for the next stream (fresh memory takes longer
-    // to touch than to deflate into), unless it is very large; only what
-    // was made is copied out.
-    const auto bound = qsizetype(libdeflate_zlib_compress_bound(compressor.get(), size_t(input.size())));
-    thread_local QByteArray kept;
-    QByteArray once;
-    QByteArray &room = bound <= KeptDeflationRoom ? kept : once;
-    if (room.size() < bound)
-        room.resize(bound);
-    const size_t made = libdeflate_zlib_compress(compressor.get(), input.constData(), size_t(input.size()),
-                                                 room.data(), size_t(room.size()));
-    return room.first(qsizetype(made));
+        return 0;
+    return libdeflate_zlib_compress(compressor.get(), input.constData(), size_t(input.size()), output, room);
 }

@@ -4,6 +4,8 @@
 
 #include <zlib.h>
 
+#include <cstddef>
+
 // Deflates each stream begun at a level told here in one go once it is
 // finished, rather than piece by piece as it is fed. Qt's PDF writer feeds
 // each page's drawing to zlib in small pieces and each picture whole, at a
@@ -20,9 +22,9 @@
 namespace WholeStreamDeflation {
 
 using Deflate = int (*)(z_streamp, int);
-// `input` deflated whole as one zlib stream at `level`; empty when it cannot
-// be.
-using DeflateWhole = QByteArray (*)(int level, const QByteArray &input);
+// Deflates `input` whole as one zlib stream at `level` into `room` bytes at
+// `output`: the length made, zero when it does not fit.
+using DeflateWhole = std::size_t (*)(int level, const QByteArray &input, Bytef *output, std::size_t room);
 
 struct Deflaters
 {
@@ -39,6 +41,6 @@ int deflate(z_streamp stream, int flush, const Deflaters &deflaters);
 void streamEnding(z_streamp stream);
 
 // libdeflate's zlib stream, with a compressor kept per thread and level.
-QByteArray deflateWithLibdeflate(int level, const QByteArray &input);
+std::size_t deflateWithLibdeflate(int level, const QByteArray &input, Bytef *output, std::size_t room);
 
 } // namespace WholeStreamDeflation

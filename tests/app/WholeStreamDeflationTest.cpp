@@ -16,16 +16,16 @@ int countedZlibDeflate(z_streamp stream, int flush)
     return ::deflate(stream, flush);
 }
 
-QByteArray countedWholeDeflate(int level, const QByteArray &input)
+std::size_t countedWholeDeflate(int level, const QByteArray &input, Bytef *output, std::size_t room)
 {
     ++wholeCalls;
-    return WholeStreamDeflation::deflateWithLibdeflate(level, input);
+    return WholeStreamDeflation::deflateWithLibdeflate(level, input, output, room);
 }
 
-QByteArray refusedWholeDeflate(int, const QByteArray &)
+std::size_t refusedWholeDeflate(int, const QByteArray &, Bytef *, std::size_t)
 {
     ++wholeCalls;
-    return {};
+    return 0;
 }
 
 constexpr WholeStreamDeflation::Deflaters Counted{countedZlibDeflate, countedWholeDeflate};
