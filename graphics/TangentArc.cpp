@@ -8,6 +8,10 @@
 
 namespace {
 
+// How far a cubic Bézier's handles reach along the tangents, as a share of
+// the radius, to follow a quarter circle most closely.
+constexpr qreal QuarterCircleHandle = 0.5522847498;
+
 // Qt's arc angles run counter-clockwise with y up, whatever the page does.
 qreal arcAngle(const QPointF &center, const QPointF &point)
 {
@@ -31,6 +35,17 @@ void appendArcFromPoint(QPainterPath &path, const QPointF &corner, const QPointF
     }
     const QPointF back = (from - corner) / backLength;
     const QPointF ahead = (toward - corner) / aheadLength;
+    // A square corner (every rounded rectangle's, on the page's axes) is a
+    // quarter circle touching both legs the radius from it: drawn as Qt
+    // draws a quarter of a circle, without the trigonometry of any angle.
+    if (QPointF::dotProduct(back, ahead) == 0) {
+        const QPointF startPoint = corner + back * radius;
+        const QPointF endPoint = corner + ahead * radius;
+        const qreal handle = radius * QuarterCircleHandle;
+        path.lineTo(startPoint);
+        path.cubicTo(startPoint - back * handle, endPoint - ahead * handle, endPoint);
+        return;
+    }
     // The angle between the two legs at the corner; straight or folded-back
     // legs leave no arc to draw.
     const qreal legs = std::acos(std::clamp(QPointF::dotProduct(back, ahead), qreal(-1), qreal(1)));
