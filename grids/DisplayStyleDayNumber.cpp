@@ -124,7 +124,10 @@ void DisplayStyleDayNumber::drawNumberInRect(QPainter &painter, const QRectF &da
     if (!number)
         return;
     const ScopedPainterState state(painter);
-    painter.setClipRect(dateRect, Qt::IntersectClip);
+    // Digits whose ink lies in the cell, as fitted ones do, need no clip: on
+    // a page clipped to a rounded outline each would cost a clip of its own.
+    if (!dateRect.contains(number->ink))
+        painter.setClipRect(dateRect, Qt::IntersectClip);
     painter.setPen(DisplayStyleDrawing::convertColor(m_style.textColor(), flags));
     drawPageTextLine(painter, number->rect, dayNumberAlignment(), QString::number(date.dayOfMonth()), number->font);
 }
