@@ -87,6 +87,13 @@ public:
         return found == m_streams.end() ? nullptr : found->second.get();
     }
 
+    void reset(z_streamp stream)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (const auto found = m_streams.find(stream); found != m_streams.end())
+            found->second = std::make_unique<HeldStream>(found->second->level);
+    }
+
     void end(z_streamp stream)
     {
         const std::lock_guard lock(m_mutex);
@@ -260,6 +267,11 @@ int WholeStreamDeflation::deflate(z_streamp stream, int flush, const Deflaters &
         held->phase = Phase::Giving;
     }
     return give(*held, *stream);
+}
+
+void WholeStreamDeflation::streamResetting(z_streamp stream)
+{
+    heldStreams().reset(stream);
 }
 
 void WholeStreamDeflation::streamEnding(z_streamp stream)

@@ -45,6 +45,14 @@ extern "C" int deflate(z_streamp stream, int flush)
     return WholeStreamDeflation::deflate(stream, flush, deflaters);
 }
 
+// A stream reset is deflated whole again, and one ended is forgotten.
+extern "C" int deflateReset(z_streamp stream)
+{
+    static const auto zlibDeflateReset = reinterpret_cast<int (*)(z_streamp)>(dlsym(RTLD_NEXT, "deflateReset"));
+    WholeStreamDeflation::streamResetting(stream);
+    return zlibDeflateReset(stream);
+}
+
 extern "C" int deflateEnd(z_streamp stream)
 {
     static const auto zlibDeflateEnd = reinterpret_cast<int (*)(z_streamp)>(dlsym(RTLD_NEXT, "deflateEnd"));

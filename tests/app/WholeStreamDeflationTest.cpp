@@ -151,6 +151,25 @@ TEST(WholeStreamDeflation, AStreamFedInPiecesIsDeflatedOnceWholeAndHandedOutAsRo
     }
     resetCounts();
     EXPECT_EQ(inflated(deflatedThrough(QByteArray(), 4, Counted)), QByteArray()) << "an empty stream";
+
+    // Reset after its end, a stream deflates anew.
+    z_stream stream{};
+    ASSERT_EQ(deflateInit(&stream, 4), Z_OK);
+    WholeStreamDeflation::streamBegun(&stream, 4);
+    for (const QByteArray &bytes : {drawing, varied(1000)}) {
+        QByteArray out(qsizetype(deflateBound(&stream, uLong(bytes.size()))), '\0');
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+        stream.avail_in = uInt(bytes.size());
+        stream.next_out = reinterpret_cast<Bytef *>(out.data());
+        stream.avail_out = uInt(out.size());
+        ASSERT_EQ(WholeStreamDeflation::deflate(&stream, Z_FINISH, Counted), Z_STREAM_END);
+        out.truncate(qsizetype(stream.total_out));
+        EXPECT_EQ(inflated(out), bytes);
+        WholeStreamDeflation::streamResetting(&stream);
+        ASSERT_EQ(deflateReset(&stream), Z_OK);
+    }
+    WholeStreamDeflation::streamEnding(&stream);
+    deflateEnd(&stream);
 }
 
 TEST(WholeStreamDeflation, APlaneOfOneColourIsDeflatedOnceForEachSizeAndLevel)
