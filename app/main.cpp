@@ -21,7 +21,7 @@
 // pages is deflated in a third of the time zlib's default level takes, and
 // a little smaller. The program's own definitions come before zlib's for
 // every library it loads, so a stream asked for at the default level gets
-// this one; a level asked for by name (the PNG writer's) stays as asked.
+// this one; a level asked for by name stays as asked.
 extern "C" int deflateInit_(z_streamp stream, int level, const char *version, int streamSize)
 {
     constexpr int defaultLevelStreams = 4;
@@ -35,27 +35,33 @@ extern "C" int deflateInit_(z_streamp stream, int level, const char *version, in
     return result;
 }
 
+// zlib's own definition of `name`, which the program's stands before.
+template<class Function>
+Function *zlibs(const char *name)
+{
+    return reinterpret_cast<Function *>(dlsym(RTLD_NEXT, name));
+}
+
 // Every stream deflated in the process passes by, and those begun above are
 // deflated whole.
 extern "C" int deflate(z_streamp stream, int flush)
 {
-    static const WholeStreamDeflation::Deflaters deflaters{
-        reinterpret_cast<WholeStreamDeflation::Deflate>(dlsym(RTLD_NEXT, "deflate")),
-        WholeStreamDeflation::deflateWithLibdeflate};
+    static const WholeStreamDeflation::Deflaters deflaters{zlibs<int(z_streamp, int)>("deflate"),
+                                                           WholeStreamDeflation::deflateWithLibdeflate};
     return WholeStreamDeflation::deflate(stream, flush, deflaters);
 }
 
 // A stream reset is deflated whole again, and one ended is forgotten.
 extern "C" int deflateReset(z_streamp stream)
 {
-    static const auto zlibDeflateReset = reinterpret_cast<int (*)(z_streamp)>(dlsym(RTLD_NEXT, "deflateReset"));
+    static const auto zlibDeflateReset = zlibs<int(z_streamp)>("deflateReset");
     WholeStreamDeflation::streamResetting(stream);
     return zlibDeflateReset(stream);
 }
 
 extern "C" int deflateEnd(z_streamp stream)
 {
-    static const auto zlibDeflateEnd = reinterpret_cast<int (*)(z_streamp)>(dlsym(RTLD_NEXT, "deflateEnd"));
+    static const auto zlibDeflateEnd = zlibs<int(z_streamp)>("deflateEnd");
     WholeStreamDeflation::streamEnding(stream);
     return zlibDeflateEnd(stream);
 }

@@ -102,15 +102,16 @@ void DisplayStyleDrawing::drawEventSilhouetteInRect(QPainter &painter, const QRe
     // corners and rounded ones alike: filled under the shape, not stroked
     // over it, it covers what the frame does for a fraction of a stroke's
     // work.
+    const qreal radius = cornerRadiusInRect(rect);
+    const RoundedCorners corners = eventCorners(barEnds);
     const float thickness = m_style.frameThickness();
     if (thickness > 0) {
         const qreal half = thickness / 2.0;
-        const qreal radius = cornerRadiusInRect(rect);
         painter.fillPath(roundRectPath(rect.marginsAdded(QMarginsF(half, half, half, half)),
-                                       radius > 0 ? radius + half : 0, eventCorners(barEnds)),
+                                       radius > 0 ? radius + half : 0, corners),
                          m_style.frameColor());
     }
-    painter.fillPath(eventPathInRect(rect, barEnds), Qt::black);
+    painter.fillPath(roundRectPath(rect, radius, corners), Qt::black);
 }
 
 QRectF DisplayStyleDrawing::shapeRectInDateRect(const QRectF &dateRect) const
