@@ -232,9 +232,13 @@ public:
              QString::number(size.height())});
     }
     // A click at a point of a window, in its own coordinates; `clicks` 2 for a double click.
+    // The server moves the pointer before it presses the button, in the
+    // order they are asked for; xdotool's --sync would wait for ever for a
+    // pointer already there, as it is when a program's window comes back
+    // where its last one stood.
     void click(const QString &window, int x, int y, int clicks = 1) const
     {
-        run({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), window,
+        run({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
              QString::number(x), QString::number(y), QStringLiteral("click"), QStringLiteral("--repeat"),
              QString::number(clicks), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
     }

@@ -12,11 +12,14 @@ class VirtualDisplay
 public:
     VirtualDisplay()
     {
-        // The server picks a free display and writes its number to us.
+        // The server picks a free display and writes its number to us. It
+        // keeps running between clients, as a desktop session's server does:
+        // one that resets whenever its last client leaves (a test's xdotool
+        // polling for a window) drops a program connecting meanwhile.
         m_server.start(QStringLiteral(XVFB_PROGRAM),
                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                         QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                        QStringLiteral("-fbdir"), m_screenFolder.path()});
+                        QStringLiteral("-noreset"), QStringLiteral("-fbdir"), m_screenFolder.path()});
         if (m_server.waitForStarted(10000) && m_server.waitForReadyRead(10000))
             m_name = QStringLiteral(":") + QString::fromLatin1(m_server.readLine()).trimmed();
     }
