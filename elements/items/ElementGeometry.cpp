@@ -89,9 +89,11 @@ ElementGeometry::ElementGeometry(DisplayItem &item)
 float ElementGeometry::coordinate(const PointKeys &keys, int index) const
 {
     const PointKey &key = *keys[size_t(index)];
-    // Reading makes a middle point that was never made; no change anyone sees.
-    if (!isCorner(index) && !m_item.primitiveValueForKey(key).isValid())
-        const_cast<ElementGeometry *>(this)->makeMiddleBasePoints();
+    // A middle point never made stands where making it would put it.
+    if (!isCorner(index) && !m_item.primitiveValueForKey(key).isValid()) {
+        const QPointF middle = middleBasePoint(index);
+        return float(&keys == &xKeys() ? middle.x() : middle.y());
+    }
     return m_item.value(key);
 }
 
@@ -175,18 +177,29 @@ void ElementGeometry::makeMiddleBasePoints()
         return;
     const NestingCounter::Scope noPoints = suppressingPointGen();
     const NestingCounter::Scope noPath = suppressingPathGen();
+    for (const int index : {1, 3, 5, 7}) {
+        const QPointF middle = middleBasePoint(index);
+        m_item.setValue(*xKeys()[size_t(index)], float(middle.x()));
+        m_item.setValue(*yKeys()[size_t(index)], float(middle.y()));
+    }
+}
+
+QPointF ElementGeometry::middleBasePoint(int index) const
+{
+    // Each edge's middle on the lines through the centre, in half points;
+    // the corners alone decide it.
     const QPointF center = centerPoint();
-    const float mx = halfPoint(center.x());
-    const float my = halfPoint(center.y());
-    const auto corner = [this](int index) { return basePoint(index); };
-    m_item.setValue(*xKeys()[1], mx);
-    m_item.setValue(*yKeys()[1], float(corner(0).y()));
-    m_item.setValue(*xKeys()[3], float(corner(2).x()));
-    m_item.setValue(*yKeys()[3], my);
-    m_item.setValue(*xKeys()[5], mx);
-    m_item.setValue(*yKeys()[5], float(corner(6).y()));
-    m_item.setValue(*xKeys()[7], float(corner(0).x()));
-    m_item.setValue(*yKeys()[7], my);
+    const auto corner = [this](int cornerIndex) { return basePoint(cornerIndex); };
+    switch (index) {
+    case 1:
+        return {halfPoint(center.x()), float(corner(0).y())};
+    case 3:
+        return {float(corner(2).x()), halfPoint(center.y())};
+    case 5:
+        return {halfPoint(center.x()), float(corner(6).y())};
+    default:
+        return {float(corner(0).x()), halfPoint(center.y())};
+    }
 }
 
 QPointF ElementGeometry::centerPoint() const

@@ -127,6 +127,8 @@ private:
     };
 
     float coordinate(const PointKeys &keys, int index) const;
+    // Where middle point `index` (1, 3, 5 or 7) stands for the corners.
+    QPointF middleBasePoint(int index) const;
     void setCoordinate(const PointKeys &keys, int index, float value);
     void computeVisPoints(const std::optional<FixedHandle> &fixed, PathCreation creation);
     // Bound fields re-read position, size and turn.

@@ -4,6 +4,8 @@
 #include "graphics/PathProbe.h"
 #include "support/WidgetTitleEditorHost.h"
 
+#include <QTemporaryDir>
+
 #include <limits>
 
 TEST_F(DisplayItemTest, BaseAndTurnedPointsOfAWideElementForEachQuarterTurnAndAnEighth)
@@ -135,4 +137,30 @@ TEST_F(DisplayItemTest, WorkingOutThePointsTellsBoundFieldsOnceButLeavesTheEleme
     EXPECT_TRUE(item->titleEditing().isEditingTitle());
     EXPECT_FALSE(item->redraw().cacheIsStale());
     item->titleEditing().endFieldEditor();
+}
+
+// Some files keep only an element's corners. Its middle points read where the
+// corners put them, and reading them stores nothing: a document only looked
+// at has nothing to save.
+TEST_F(DisplayItemTest, MiddlePointsAFileLacksReadFromTheCornersAndLeaveTheDocumentUnchanged)
+{
+    setCorners(*item, QRectF(QPointF(10.5, 20.5), QPointF(130.5, 81)));
+    for (const ElementGeometry::PointKey *key : {&DisplayItem::keys().basePoint1X, &DisplayItem::keys().basePoint1Y,
+                                &DisplayItem::keys().basePoint3X, &DisplayItem::keys().basePoint3Y,
+                                &DisplayItem::keys().basePoint5X, &DisplayItem::keys().basePoint5Y,
+                                &DisplayItem::keys().basePoint7X, &DisplayItem::keys().basePoint7Y})
+        item->setPrimitiveValueForKey(QVariant(), *key);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("calendar.xml"));
+    QString error;
+    ASSERT_TRUE(context.save(path, &error)) << error.toStdString();
+
+    OVManagedObjectContext reopened;
+    ASSERT_TRUE(reopened.load(path, &error)) << error.toStdString();
+    auto *again = dynamic_cast<DisplayItem *>(reopened.objectWithURI(item->objectURI()));
+    ASSERT_NE(again, nullptr);
+    expectPoints(again->geometry().basePoints(), {{{10.5, 20.5}, {70.5, 20.5}, {130.5, 20.5}, {130.5, 50.5},
+                                                   {130.5, 81}, {70.5, 81}, {10.5, 81}, {10.5, 50.5}}});
+    EXPECT_FALSE(reopened.hasChanges());
+    EXPECT_FALSE(again->primitiveValueForKey(DisplayItem::keys().basePoint1X).isValid());
 }
