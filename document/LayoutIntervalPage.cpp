@@ -30,14 +30,9 @@ CalendarLayout *LayoutIntervalPage::calendarLayout() const
 
 CalendarDate LayoutIntervalPage::date() const
 {
-    if (m_runtimeDate.isNull()) {
-        // Filling the cache, or converting an old page's day once, is no
-        // change the caller can see.
-        auto *self = const_cast<LayoutIntervalPage *>(this);
-        self->updateRuntimeDateFromStringProperty();
-        if (m_runtimeDate.isNull())
-            self->fixDateBoundaries504();
-    }
+    // An old page's date became its string when the page was read.
+    if (m_runtimeDate.isNull())
+        updateRuntimeDateFromStringProperty();
     return m_runtimeDate;
 }
 
@@ -52,7 +47,7 @@ void LayoutIntervalPage::setDateString(const QString &string)
     setValue(keys().dateString, string);
 }
 
-void LayoutIntervalPage::updateRuntimeDateFromStringProperty()
+void LayoutIntervalPage::updateRuntimeDateFromStringProperty() const
 {
     m_runtimeDate = CalendarDate::dateWithDateOnlyString(dateString());
 }

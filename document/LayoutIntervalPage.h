@@ -70,7 +70,7 @@ private:
     QStringList storedGuids(bool *readable) const;
     void remeberArrangedDisplayItems(const QList<DisplayItem *> &items);
     void arrangementChangedElsewhere();
-    void updateRuntimeDateFromStringProperty();
+    void updateRuntimeDateFromStringProperty() const;
     void announceDate();
 
     // A cache of the stored order, made again on demand after the order or

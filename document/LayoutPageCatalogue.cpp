@@ -11,7 +11,7 @@ LayoutPageCatalogue::LayoutPageCatalogue(const CalendarLayout &layout)
 {
 }
 
-void LayoutPageCatalogue::catalogIntervalPages()
+void LayoutPageCatalogue::catalogIntervalPages() const
 {
     m_pagesByDate.clear();
     for (LayoutIntervalPage *page : m_layout.layoutPages()) {
@@ -26,7 +26,7 @@ void LayoutPageCatalogue::catalogIntervalPages()
 const QHash<CalendarDate, LayoutIntervalPage *> &LayoutPageCatalogue::pages() const
 {
     if (!m_built)
-        const_cast<LayoutPageCatalogue *>(this)->catalogIntervalPages();
+        catalogIntervalPages();
     return m_pagesByDate;
 }
 

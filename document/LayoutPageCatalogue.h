@@ -18,7 +18,7 @@ public:
     LayoutPageCatalogue(const LayoutPageCatalogue &) = delete;
     LayoutPageCatalogue &operator=(const LayoutPageCatalogue &) = delete;
 
-    void catalogIntervalPages();
+    void catalogIntervalPages() const;
     void invalidate() { m_built = false; }
     void add(LayoutIntervalPage *page);
 

@@ -37,6 +37,13 @@ bool DayLayout::validateValueForKey(QVariant &value, const QString &key)
     return OVManagedObject::validateValueForKey(value, key);
 }
 
+QVariant DayLayout::valueForKey(const QString &key) const
+{
+    if (const std::optional<QVariant> day = m_day.valueForKey(key))
+        return *day;
+    return OVManagedObject::valueForKey(key);
+}
+
 void DayLayout::awakeFromFetch()
 {
     OVManagedObject::awakeFromFetch();

@@ -49,6 +49,8 @@ public:
     // A date proposed by a binding: an instant becomes its calendar date;
     // nothing else but a calendar date or no date passes.
     bool validateValueForKey(QVariant &value, const QString &key) override;
+    // Also answers "date" (a CalendarDate value).
+    QVariant valueForKey(const QString &key) const override;
 
     DisplayStyle *displayStyle() const;
     void setDisplayStyle(DisplayStyle *style);

@@ -126,6 +126,13 @@ bool Grid::validateValueForKey(QVariant &value, const QString &key)
     return DisplayItem::validateValueForKey(value, key);
 }
 
+QVariant Grid::valueForKey(const QString &key) const
+{
+    if (const std::optional<QVariant> day = m_shownMonth.startDay().valueForKey(key))
+        return *day;
+    return DisplayItem::valueForKey(key);
+}
+
 // Week days ---------------------------------------------------------------------------
 
 const GridWeekDayCatalogue &Grid::weekDayCatalogue() const

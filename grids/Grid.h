@@ -189,6 +189,8 @@ public:
     // Where the cells go: the element's rectangle inset by 6 points on every side.
     virtual QRectF gridRect() const;
     bool validateValueForKey(QVariant &value, const QString &key) override;
+    // Also answers "startDate": the stored start day (none without one).
+    QVariant valueForKey(const QString &key) const override;
 
     // Week days ------------------------------------------------------------------------
     GridWeekDaySet &weekDays() { return m_weekDays; }

@@ -37,6 +37,7 @@ public:
     void fixStartDate();
     void storeStartDate(const CalendarDate &date) { m_startDay.store(date); }
     StoredDay &startDay() { return m_startDay; }
+    const StoredDay &startDay() const { return m_startDay; }
 
     // The first day of the month that start mode `mode` picks; null when it
     // picks none.

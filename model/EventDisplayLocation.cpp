@@ -48,18 +48,10 @@ void EventDisplayLocation::setDateString(const QString &string)
 
 CalendarDate EventDisplayLocation::date() const
 {
-    if (m_runtimeDate.isNull()) {
-        // Filling the cache, or converting an old record's day once, is not a
-        // change the caller can see.
-        auto *self = const_cast<EventDisplayLocation *>(this);
-        self->updateRuntimeDateFromStringProperty();
-        if (m_runtimeDate.isNull()) {
-            const CalendarDate legacy = legacyArchivedDate(value(keys().dateData));
-            if (!legacy.isNull())
-                self->setDateString(legacy.beginningOfDay().descriptionDateOnly());
-        }
-    }
-    return m_runtimeDate;
+    // An old record's instant became its string when the record was read.
+    if (!m_runtimeDate)
+        m_runtimeDate = CalendarDate::dateWithDateOnlyString(dateString());
+    return *m_runtimeDate;
 }
 
 void EventDisplayLocation::setDate(const CalendarDate &date)
@@ -68,10 +60,20 @@ void EventDisplayLocation::setDate(const CalendarDate &date)
     setDateString(date.isNull() ? QString() : date.beginningOfDay().descriptionDateOnly());
 }
 
-void EventDisplayLocation::updateRuntimeDateFromStringProperty()
+QVariant EventDisplayLocation::valueForKey(const QString &key) const
 {
-    m_runtimeDate = CalendarDate::dateWithDateOnlyString(dateString());
-    setPrimitiveValue(keys().date, m_runtimeDate);
+    if (key == keys().date.name()) {
+        const CalendarDate day = date();
+        return day.isNull() ? QVariant() : QVariant::fromValue(day);
+    }
+    return OVManagedObject::valueForKey(key);
+}
+
+void EventDisplayLocation::announceDate()
+{
+    willChangeValueForKey(keys().date.name());
+    m_runtimeDate.reset();
+    OVManagedObject::didChangeValueForKey(keys().date.name());
 }
 
 void EventDisplayLocation::didChangeValueForKey(const QString &key)
@@ -79,9 +81,7 @@ void EventDisplayLocation::didChangeValueForKey(const QString &key)
     OVManagedObject::didChangeValueForKey(key);
     if (key != keys().dateString.name() || m_inFixDateBoundaries504)
         return;
-    willChangeValueForKey(keys().date.name());
-    updateRuntimeDateFromStringProperty();
-    OVManagedObject::didChangeValueForKey(keys().date.name());
+    announceDate();
 }
 
 void EventDisplayLocation::awakeFromFetch()
@@ -100,9 +100,7 @@ bool EventDisplayLocation::fixDateBoundaries504()
         // A time after noon stands for the next day, as for event starts.
         const CalendarDate target = legacy.legacyStartDay();
         setValue(keys().dateString, target.descriptionDateOnly());
-        willChangeValueForKey(keys().date.name());
-        updateRuntimeDateFromStringProperty();
-        OVManagedObject::didChangeValueForKey(keys().date.name());
+        announceDate();
     }
     return true;
 }

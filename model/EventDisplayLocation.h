@@ -2,6 +2,7 @@
 
 #include "model/Attribute.h"
 #include "model/AttributeTable.h"
+#include "model/ComputedAttribute.h"
 #include "model/OVManagedObject.h"
 #include "platform/values/CalendarDate.h"
 
@@ -21,7 +22,8 @@ public:
         // The day as old documents kept it: an archived instant.
         Attribute<EventDisplayLocation, QByteArray> dateData{this, "dateData"};
         // The day read from the string, for bindings.
-        Attribute<EventDisplayLocation, CalendarDate> date{this, "date"};
+        ComputedAttribute<EventDisplayLocation, CalendarDate> date{this, "date", &EventDisplayLocation::setDate,
+                                                                   nullptr};
     };
     static const Attributes &keys();
 
@@ -40,8 +42,9 @@ public:
     CalendarDate date() const;
     // Keeps only the day of `date`.
     void setDate(const CalendarDate &date);
-    void updateRuntimeDateFromStringProperty();
 
+    // Also answers "date" (a CalendarDate value).
+    QVariant valueForKey(const QString &key) const override;
     using OVManagedObject::didChangeValueForKey;
     void didChangeValueForKey(const QString &key) override;
     void awakeFromFetch() override;
@@ -50,6 +53,9 @@ public:
     bool fixDateBoundaries504();
 
 private:
-    mutable CalendarDate m_runtimeDate;
+    void announceDate();
+
+    // The day of the string, read when first asked for after it changed.
+    mutable std::optional<CalendarDate> m_runtimeDate;
     bool m_inFixDateBoundaries504 = false;
 };

@@ -18,8 +18,16 @@ StoredDay::StoredDay(OVManagedObject &owner, const TypedAttributeKey<QString> &s
 CalendarDate StoredDay::date() const
 {
     if (!m_cache)
-        updateCache();
+        m_cache = CalendarDate::dateWithDateOnlyString(m_owner.value(m_string));
     return *m_cache;
+}
+
+std::optional<QVariant> StoredDay::valueForKey(const QString &key) const
+{
+    if (key != m_date.name())
+        return std::nullopt;
+    const CalendarDate day = date();
+    return day.isNull() ? QVariant() : QVariant::fromValue(day);
 }
 
 bool StoredDay::isDamaged() const
@@ -32,19 +40,12 @@ void StoredDay::store(const CalendarDate &date)
     m_owner.setValue(m_string, date.isNull() ? QString() : date.descriptionDateOnly());
 }
 
-void StoredDay::updateCache() const
-{
-    m_cache = CalendarDate::dateWithDateOnlyString(m_owner.value(m_string));
-    // Filling a cache is no change anyone sees.
-    m_owner.setPrimitiveValueForKey(m_cache->isNull() ? QVariant() : QVariant::fromValue(*m_cache), m_date);
-}
-
 void StoredDay::stringChanged()
 {
     if (m_inFixDateBoundaries504)
         return;
     m_owner.willChangeValueForKey(m_date.name());
-    updateCache();
+    m_cache.reset();
     m_owner.didChangeValueForKey(m_date.name());
 }
 

@@ -5,13 +5,15 @@
 
 #include <QVariant>
 
+#include <optional>
+
 class OVManagedObject;
 
 // A day an entity keeps as "%Y%m%d" in a string attribute, read once into a
-// cached date that a transient attribute of the model also holds (for
-// bindings). Documents from before the string form kept an archived instant
-// in a data attribute; it is converted once, a time more than twelve hours
-// into its day standing for the next day.
+// cached date, which bindings read as a transient attribute of the model.
+// Documents from before the string form kept an archived instant in a data
+// attribute; it is converted once, a time more than twelve hours into its
+// day standing for the next day.
 //
 // The owner's change notice of the string calls stringChanged(), whatever
 // changed it (a setter, undo, a dictionary), so the cache always follows.
@@ -30,9 +32,13 @@ public:
     bool isDamaged() const;
     // Keeps only the day of `date` (a null date clears the string).
     void store(const CalendarDate &date);
-    // The string changed: the cache is read again and the transient date's
-    // change announced; nothing more while the conversion runs.
+    // The string changed: the cache is read again when next asked for and
+    // the transient date's change announced; nothing more while the
+    // conversion runs.
     void stringChanged();
+    // The transient date as bindings read it (none without a readable day),
+    // when `key` names it.
+    std::optional<QVariant> valueForKey(const QString &key) const;
     void clearCache() { m_cache.reset(); }
 
     // Converts an old document's instant to its day string; answers whether
@@ -47,8 +53,6 @@ public:
     static bool validateDate(QVariant &value);
 
 private:
-    void updateCache() const;
-
     OVManagedObject &m_owner;
     const TypedAttributeKey<QString> &m_string;
     const TypedAttributeKey<QByteArray> &m_legacyData;
