@@ -8,17 +8,21 @@
 namespace {
 
 // The event starts on 1 January of the given year; the calendar shows 2010
-// to 2019.
+// to the end of 2019, ending a day earlier every other round: the expansion
+// answers a question asked again from the last answer, which would leave
+// nothing to time.
 void expandOverTenYears(benchmark::State &state, const char *ruleText, int eventYear)
 {
     const std::optional<RecurrenceRule> rule =
         RecurrenceRuleText::ruleFromICalRepresentation(QString::fromLatin1(ruleText), ICalendarDateFormatter());
     const CalendarDate event(eventYear, 1, 1);
     const CalendarDate start(2010, 1, 1);
-    const CalendarDate end(2019, 12, 31);
+    const CalendarDate ends[] = {CalendarDate(2019, 12, 31), CalendarDate(2019, 12, 30)};
     qint64 occurrences = 0;
+    qint64 round = 0;
     for (auto _ : state) {
-        const RecurrenceExpansion::Result result = RecurrenceExpansion::recurrenceDates(*rule, event, start, end);
+        const RecurrenceExpansion::Result result =
+            RecurrenceExpansion::recurrenceDates(*rule, event, start, ends[round++ % 2]);
         occurrences += result.dates->size();
         benchmark::DoNotOptimize(result);
     }

@@ -95,12 +95,46 @@ private:
     bool m_full = false;
 };
 
+// The last expansion made on this thread, by all that decides it (the days
+// alone, as the times of day change nothing): an import counts a series'
+// occurrences before the series makes them from the same rule and days.
+struct LastExpansion
+{
+    RecurrenceRule rule;
+    CalendarDate eventDay;
+    CalendarDate firstDay;
+    CalendarDate lastDay;
+    RecurrenceExpansion::Result result;
+
+    bool answers(const RecurrenceRule &asked, const CalendarDate &askedEventDay, const CalendarDate &askedFirstDay,
+                 const CalendarDate &askedLastDay) const
+    {
+        return eventDay == askedEventDay && firstDay == askedFirstDay && lastDay == askedLastDay && rule == asked;
+    }
+};
+
+thread_local std::optional<LastExpansion> lastExpansion;
+
 } // namespace
 
 RecurrenceExpansion::Result RecurrenceExpansion::recurrenceDates(const RecurrenceRule &rule,
                                                                  const CalendarDate &eventStart,
                                                                  const CalendarDate &calendarStart,
                                                                  const CalendarDate &calendarEnd)
+{
+    const CalendarDate eventDay = eventStart.beginningOfDay();
+    const CalendarDate firstDay = calendarStart.beginningOfDay();
+    const CalendarDate lastDay = calendarEnd.beginningOfDay();
+    if (lastExpansion && lastExpansion->answers(rule, eventDay, firstDay, lastDay))
+        return lastExpansion->result;
+    Result result = expand(rule, eventStart, calendarStart, calendarEnd);
+    lastExpansion = LastExpansion{rule, eventDay, firstDay, lastDay, result};
+    return result;
+}
+
+RecurrenceExpansion::Result RecurrenceExpansion::expand(const RecurrenceRule &rule, const CalendarDate &eventStart,
+                                                        const CalendarDate &calendarStart,
+                                                        const CalendarDate &calendarEnd)
 {
     Result result;
     if (!rule.recurs())

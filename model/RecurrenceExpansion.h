@@ -78,4 +78,8 @@ public:
     // ... or before the calendar's start?
     static bool hasDatesBeforeDatesGenerated(const RecurrenceRule &rule, const CalendarDate &eventStart,
                                              const CalendarDate &calendarStart, bool prunedEarlierEventDates);
+
+private:
+    static Result expand(const RecurrenceRule &rule, const CalendarDate &eventStart, const CalendarDate &calendarStart,
+                         const CalendarDate &calendarEnd);
 };

@@ -140,6 +140,43 @@ TEST(RecurrenceExpansion, ExpandsRulesDayByDay)
         EXPECT_EQ(expandRuleLine(lineOf(c)).toStdString(), expectedDays(c.expected).toStdString()) << c.what;
 }
 
+// Each question differs from the one before in one thing alone, the base
+// and its variants taking turns: every answer is the new question's.
+TEST(RecurrenceExpansion, AskedAgainWithOneThingChangedAnswersForTheChange)
+{
+    const ExpansionCase base{"the base", "20070101", "20070115", "20070110", "RRULE:FREQ=DAILY", "",
+                             "20070111..20070115"};
+    const ExpansionCase variants[] = {
+        {"the same again", "20070101", "20070115", "20070110", "RRULE:FREQ=DAILY", "", "20070111..20070115"},
+        {"an exception", "20070101", "20070115", "20070110", "RRULE:FREQ=DAILY", "EXDATE:20070112",
+         "20070111 20070113..20070115"},
+        {"a count", "20070101", "20070115", "20070110", "RRULE:FREQ=DAILY;COUNT=3", "", "20070111 20070112"},
+        {"the calendar's end", "20070101", "20070112", "20070110", "RRULE:FREQ=DAILY", "", "20070111 20070112"},
+        {"the calendar's start", "20070113", "20070115", "20070110", "RRULE:FREQ=DAILY", "", "20070113..20070115"},
+        {"the event's day", "20070101", "20070115", "20070112", "RRULE:FREQ=DAILY", "", "20070113..20070115"},
+        {"the frequency", "20070101", "20070115", "20070110", "RRULE:FREQ=WEEKLY;BYDAY=MO,FR", "",
+         "20070112 20070115"},
+    };
+    for (const ExpansionCase &variant : variants) {
+        for (const ExpansionCase &c : {variant, base})
+            EXPECT_EQ(expandRuleLine(lineOf(c)).toStdString(), expectedDays(c.expected).toStdString())
+                << c.what << " after " << variant.what;
+    }
+
+    RecurrenceRule rule;
+    rule.setFrequency("daily");
+    const auto expanded = [&rule](int eventHour, int endHour) {
+        return RecurrenceExpansion::recurrenceDates(rule, CalendarDate(2007, 1, 10, eventHour), CalendarDate(2007, 1, 12),
+                                                    CalendarDate(2007, 1, 20, endHour));
+    };
+    const RecurrenceExpansion::Result first = expanded(9, 0);
+    const RecurrenceExpansion::Result again = expanded(17, 23);
+    EXPECT_EQ(again.dates, first.dates) << "times of day change nothing";
+    EXPECT_EQ(again.eventsGeneratedToDate, first.eventsGeneratedToDate);
+    EXPECT_EQ(again.prunedEarlierEventDates, first.prunedEarlierEventDates);
+    EXPECT_TRUE(again.prunedEarlierEventDates);
+}
+
 TEST(RecurrenceExpansion, ReportsTheRangeItCovered)
 {
     RecurrenceRule rule;
