@@ -3,6 +3,7 @@
 
 #include "platform/archive/Archive.h"
 
+#include <QHash>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -49,9 +50,19 @@ std::optional<QVariant> decodedList(const QByteArray &data)
 {
     if (data.isEmpty())
         return QVariant();
+    // Rules share a handful of lists (a weekly rule's weekdays), and decoding
+    // an archive costs far more than finding it: each thread keeps the last
+    // few dozen it decoded.
+    constexpr qsizetype KeptLists = 64;
+    thread_local QHash<QByteArray, std::optional<QVariant>> decodedLists;
+    if (const auto found = decodedLists.constFind(data); found != decodedLists.cend())
+        return *found;
     std::optional<QVariant> decoded = Archive::decode(data);
     if (!decoded || (decoded->isValid() && decoded->typeId() != QMetaType::QVariantList))
-        return std::nullopt;
+        decoded = std::nullopt;
+    if (decodedLists.size() >= KeptLists)
+        decodedLists.clear();
+    decodedLists.insert(data, decoded);
     return decoded;
 }
 

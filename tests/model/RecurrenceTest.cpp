@@ -165,6 +165,29 @@ TEST_F(RecurrenceTest, NumberListsAreStoredSortedAndFollowEveryChangeOfTheirData
     EXPECT_TRUE(rule->bymonth().isEmpty()) << "data that does not decode reads as no list";
 }
 
+// Rules read many different lists one after another, and the same data
+// again on other rules: each reads as stored, damaged data as no list.
+TEST_F(RecurrenceTest, EachRuleReadsItsOwnListAmongManyOthers)
+{
+    QList<QByteArray> stored;
+    for (int day = 1; day <= 100; ++day) {
+        Recurrence *rule = newRule();
+        rule->setBymonthday({day, -day});
+        stored.append(rule->bymonthdayData());
+        EXPECT_EQ(rule->bymonthday(), (QList<int>{-day, day}));
+    }
+    stored.append(QByteArrayLiteral("not an archive"));
+    for (int pass = 0; pass < 2; ++pass) {
+        for (qsizetype index = stored.size() - 1; index >= 0; --index) {
+            Recurrence *rule = newRule();
+            rule->setBymonthdayData(stored.at(index));
+            const int day = int(index) + 1;
+            const QList<int> expected = index + 1 < stored.size() ? QList<int>{-day, day} : QList<int>();
+            EXPECT_EQ(rule->bymonthday(), expected) << day;
+        }
+    }
+}
+
 TEST_F(RecurrenceTest, SimpleRecurrenceNeedsIntervalOneAndNothingElse)
 {
     const struct
