@@ -1,10 +1,7 @@
 #include "model/EventDisplayLocation.h"
 
 #include "model/CalendarEvent.h"
-#include "model/LegacyDates.h"
 #include "model/RecurringEvent.h"
-
-#include <QScopedValueRollback>
 
 namespace {
 
@@ -48,40 +45,26 @@ void EventDisplayLocation::setDateString(const QString &string)
 
 CalendarDate EventDisplayLocation::date() const
 {
-    // An old record's instant became its string when the record was read.
-    if (!m_runtimeDate)
-        m_runtimeDate = CalendarDate::dateWithDateOnlyString(dateString());
-    return *m_runtimeDate;
+    return m_day.date();
 }
 
 void EventDisplayLocation::setDate(const CalendarDate &date)
 {
-    // Only the day is kept; the change of "date" is announced with the string's.
-    setDateString(date.isNull() ? QString() : date.beginningOfDay().descriptionDateOnly());
+    m_day.store(date);
 }
 
 QVariant EventDisplayLocation::valueForKey(const QString &key) const
 {
-    if (key == keys().date.name()) {
-        const CalendarDate day = date();
-        return day.isNull() ? QVariant() : QVariant::fromValue(day);
-    }
+    if (const std::optional<QVariant> day = m_day.valueForKey(key))
+        return *day;
     return OVManagedObject::valueForKey(key);
-}
-
-void EventDisplayLocation::announceDate()
-{
-    willChangeValueForKey(keys().date.name());
-    m_runtimeDate.reset();
-    OVManagedObject::didChangeValueForKey(keys().date.name());
 }
 
 void EventDisplayLocation::didChangeValueForKey(const QString &key)
 {
     OVManagedObject::didChangeValueForKey(key);
-    if (key != keys().dateString.name() || m_inFixDateBoundaries504)
-        return;
-    announceDate();
+    if (key == keys().dateString.name())
+        m_day.stringChanged();
 }
 
 void EventDisplayLocation::awakeFromFetch()
@@ -92,15 +75,6 @@ void EventDisplayLocation::awakeFromFetch()
 
 bool EventDisplayLocation::fixDateBoundaries504()
 {
-    if (m_inFixDateBoundaries504 || !dateString().isEmpty())
-        return false;
-    const QScopedValueRollback inFix(m_inFixDateBoundaries504, true);
-    const CalendarDate legacy = legacyArchivedDate(value(keys().dateData));
-    if (!legacy.isNull()) {
-        // A time after noon stands for the next day, as for event starts.
-        const CalendarDate target = legacy.legacyStartDay();
-        setValue(keys().dateString, target.descriptionDateOnly());
-        announceDate();
-    }
-    return true;
+    // A time after noon stands for the next day, as for event starts.
+    return m_day.fixDateBoundaries504("EventDisplayLocation::fixDateBoundaries504");
 }

@@ -4,6 +4,7 @@
 #include "model/AttributeTable.h"
 #include "model/ComputedAttribute.h"
 #include "model/OVManagedObject.h"
+#include "model/StoredDay.h"
 #include "platform/values/CalendarDate.h"
 
 class CalendarEvent;
@@ -53,9 +54,5 @@ public:
     bool fixDateBoundaries504();
 
 private:
-    void announceDate();
-
-    // The day of the string, read when first asked for after it changed.
-    mutable std::optional<CalendarDate> m_runtimeDate;
-    bool m_inFixDateBoundaries504 = false;
+    StoredDay m_day{*this, keys().dateString, keys().dateData, keys().date};
 };
