@@ -8,6 +8,7 @@
 #include "document/DocumentLifecycle.h"
 #include "editing/window/CalendarWindow.h"
 #include "model/ModelConstants.h"
+#include "platform/memory/HeapPrefaulting.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/strings/LocalizedString.h"
@@ -160,6 +161,8 @@ CalendarWindow *CalendarDocumentController::windowOfPackage(const QString &packa
 
 CalendarWindow *CalendarDocumentController::showDocument(std::unique_ptr<CalendarDocument> document)
 {
+    // A big document's window makes its lists and caches for every event.
+    const HeapPrefaulting prefaulting;
     const CalendarWindow *reference = frontmostWindow();
     auto *window = new CalendarWindow(std::move(document), *this);
     window->placeWindow(reference);

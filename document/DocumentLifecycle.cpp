@@ -11,6 +11,7 @@
 #include "model/Calendar.h"
 #include "model/ModelConstants.h"
 #include "model/OVManagedObjectContext.h"
+#include "platform/memory/HeapPrefaulting.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/store/UndoRegistrationPause.h"
@@ -65,6 +66,7 @@ DocumentOpenResult DocumentLifecycle::open(const QString &path)
     if (!DocumentVersionCheck::confirmDocumentVersion(*settings, packagePath))
         return {};
 
+    const HeapPrefaulting prefaulting;
     auto document = std::make_unique<CalendarDocument>();
     // The settings come first: the calendar reads its saved event map from them.
     document->settings().setValues(*settings);
