@@ -339,7 +339,7 @@ void CalendarEventArrayController::observeContent()
         m_eventsShownObservation = m_document.managedObjectContext()->observeKeyOfEveryObject(
             Event::keys().eventListRefreshProperty.name(),
             std::make_shared<const KeyObserverList::Callback>([this](const KeyChange &change) {
-                if (!change.prior && m_watched.contains(change.object))
+                if (m_watched.contains(change.object))
                     scheduleRearrangement();
             }));
         const QList<ManagedObject *> events = calendar->allEvents();

@@ -1,5 +1,7 @@
 #include "platform/store/KeyObservation.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 int KeyObserverList::add(const QString &key, Callback callback)
@@ -47,10 +49,10 @@ void KeyObserverList::notify(const KeyChange &change) const
 {
     // Observers may stop observing (or start) from their callback: call a
     // snapshot, keeping each callback alive while it runs.
-    std::vector<SharedCallback> callbacks;
+    QVarLengthArray<SharedCallback, 4> callbacks;
     for (const Entry &entry : m_entries) {
         if (entry.matches(change.key))
-            callbacks.push_back(entry.callback);
+            callbacks.append(entry.callback);
     }
     for (const auto &callback : callbacks)
         (*callback)(change);

@@ -507,7 +507,9 @@ void ManagedObject::notifyObservers(const QString &key, KeyChangeKind kind, cons
 {
     const KeyObserverList *everyObject = m_context ? m_context->m_everyObjectObservers.get() : nullptr;
     const bool ownObserved = m_observers && m_observers->observes(key);
-    const bool everyObjectObserved = everyObject && everyObject->observes(key);
+    // Observers of every object follow thousands of them: they are told once
+    // a change is made, not before.
+    const bool everyObjectObserved = !prior && everyObject && everyObject->observes(key);
     if (!ownObserved && !everyObjectObserved)
         return;
     // The lists are kept alive even if an observer drops their last

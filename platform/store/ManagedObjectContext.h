@@ -74,8 +74,9 @@ public:
 
     QList<ManagedObject *> registeredObjects() const;
     // Observes `key` of every object of the context, those to come as well,
-    // each told after the object's own observers: one observation where one
-    // of each of thousands of objects would give each a list of observers.
+    // told after each change (not before it) and after the object's own
+    // observers: one observation where one of each of thousands of objects
+    // would give each a list of observers.
     KeyObservation observeKeyOfEveryObject(const QString &key, KeyObserverList::SharedCallback callback);
     // The registered object at `address` (a notification's sender), or null
     // when none of this context's objects lives there. The address is only

@@ -146,7 +146,7 @@ TEST_F(ContextTest, ObserversSeeWillAndDidWithTheObjectsOfToManyChanges)
     EXPECT_TRUE(seen.isEmpty());
 }
 
-TEST_F(ContextTest, AKeyOfEveryObjectIsObservedAfterEachObjectsOwnObserversAndOnlyInItsContext)
+TEST_F(ContextTest, AKeyOfEveryObjectIsObservedAfterEachChangeAndObjectsOwnObserversAndOnlyInItsContext)
 {
     ManagedObject *before = insert("Owner");
     QStringList seen;
@@ -168,8 +168,8 @@ TEST_F(ContextTest, AKeyOfEveryObjectIsObservedAfterEachObjectsOwnObserversAndOn
     after->setValueForKey(QStringLiteral("second"), QStringLiteral("name"));
     after->setValueForKey(qint16(3), QStringLiteral("small"));
     outside->setValueForKey(QStringLiteral("outside"), QStringLiteral("name"));
-    EXPECT_EQ(seen, (QStringList{"own will name untitled", "every will name untitled", "own did name first",
-                                 "every did name first", "every will name untitled", "every did name second"}));
+    EXPECT_EQ(seen, (QStringList{"own will name untitled", "own did name first", "every did name first",
+                                 "every did name second"}));
 
     seen.clear();
     everyName.reset();
