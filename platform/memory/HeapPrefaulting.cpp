@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <system_error>
 
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 #include <malloc.h>
@@ -85,6 +86,10 @@ HeapPrefaulting::HeapPrefaulting()
 {
 #if defined(ORVANE_HEAP_PREFAULTING)
     const std::uintptr_t base = heapBase();
-    m_thread = std::jthread(faultInAhead, base, heapExtent(base).usedEnd);
+    try {
+        m_thread = std::jthread(faultInAhead, base, heapExtent(base).usedEnd);
+    } catch (const std::system_error &) {
+        // No thread to spare: the work faults its memory in itself.
+    }
 #endif
 }

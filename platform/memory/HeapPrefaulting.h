@@ -9,11 +9,12 @@
 //
 // On a virtual machine a page the process touches for the first time can
 // cost the host's fault as well as the system's (about 2 ms a megabyte here,
-// a third of opening 100,000 events); the faults are taken on another
+// a quarter of opening 100,000 events); the faults are taken on another
 // processor meanwhile. Only the heap's free top is faulted in, without
 // writing to it, and never more than the stretch beyond what the heap uses.
-// Nothing is done where the system cannot fault memory in ahead, nor in a
-// build that checks memory, whose allocator keeps its own heap.
+// Nothing is done where the system cannot fault memory in ahead or start
+// another thread, nor in a build that checks memory, whose allocator keeps
+// its own heap: the work goes on as it would without.
 class HeapPrefaulting
 {
 public:
