@@ -56,6 +56,18 @@ long residentMegabytes()
 }
 
 using HeldBlock = std::unique_ptr<unsigned char, decltype(&std::free)>;
+
+// Whether the system faults memory in when asked (Linux 5.14 on).
+bool faultsInWhenAsked()
+{
+    const std::size_t length = std::size_t(sysconf(_SC_PAGESIZE));
+    void *page = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page == MAP_FAILED)
+        return false;
+    const bool faulted = madvise(page, length, MADV_POPULATE_WRITE) == 0;
+    munmap(page, length);
+    return faulted;
+}
 #endif
 
 } // namespace
@@ -68,6 +80,8 @@ TEST(HeapPrefaulting, FaultsInTheHeapAheadOfItsUseKeepingWhatItHoldsAndNoFurther
 #if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
     GTEST_SKIP() << "the allocator is not the system library's";
 #else
+    if (!faultsInWhenAsked())
+        GTEST_SKIP() << "the system cannot fault memory in ahead";
     growHeapInLargePages();
     const long residentBefore = residentMegabytes();
     std::vector<HeldBlock> held;
