@@ -26,11 +26,21 @@ std::pair<const Event *, CalendarDate> eventAndDate(const QModelIndex &index)
 
 QSize EventDateDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const QSize base = QStyledItemDelegate::sizeHint(option, index);
     const auto [event, date] = eventAndDate(index);
     if (!event)
-        return base;
-    return {2 * Inset + EventDateText::fullWidth(date, event->allDay(), option.fontMetrics, QLocale()), base.height()};
+        return QStyledItemDelegate::sizeHint(option, index);
+    const QLocale locale;
+    const auto measure = [&option](const QString &text) { return option.fontMetrics.horizontalAdvance(text); };
+    const int day = m_dayWidths.width(date.dayNumber(), option.font, [&] {
+        return measure(EventDateText::dayText(date, EventDateText::Full, locale));
+    });
+    std::optional<int> time;
+    if (!event->allDay())
+        time = m_timeWidths.width(date.secondOfDay() / 60, option.font,
+                                  [&] { return measure(EventDateText::timeText(date, locale)); });
+    const int height = m_dayWidths.lineHeight(option.font,
+                                              [&] { return QStyledItemDelegate::sizeHint(option, index).height(); });
+    return {2 * Inset + EventDateText::fullWidth(day, time), height};
 }
 
 void EventDateDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/eventlist/EventDateText.h"
+#include "editing/eventlist/MeasuredInFont.h"
 
 #include <QHash>
 #include <QRect>
@@ -12,7 +13,9 @@ class Event;
 // 3 points in from either side, with the time at the right. What was
 // measured is kept per event until the next arrangement of the list, or until
 // the column's width, the date or the all-day state changes; a change of
-// colour (the row selected) draws the same strings again.
+// colour (the row selected) draws the same strings again. The full forms'
+// widths, which fit the column, are kept by day and by time of day until
+// the next arrangement.
 class EventDateDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -25,7 +28,12 @@ public:
     // As wide as the full form with the time.
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
-    void resetDateStrings() { m_strings.clear(); }
+    void resetDateStrings()
+    {
+        m_strings.clear();
+        m_dayWidths.clear();
+        m_timeWidths.clear();
+    }
     // How many dates were measured since this delegate was made.
     int measurements() const { return m_measurements; }
 
@@ -39,5 +47,9 @@ private:
     };
 
     mutable QHash<const Event *, Entry> m_strings;
+    // By day number; also the height of a line.
+    mutable MeasuredInFont<int> m_dayWidths;
+    // By minute of the day.
+    mutable MeasuredInFont<int> m_timeWidths;
     mutable int m_measurements = 0;
 };

@@ -5,20 +5,16 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-namespace {
-
-QString dayText(const CalendarDate &date, EventDateText::Style style, const QLocale &locale)
+QString EventDateText::dayText(const CalendarDate &date, Style style, const QLocale &locale)
 {
     const QDate day(date.yearOfCommonEra(), date.monthOfYear(), date.dayOfMonth());
-    return locale.toString(day, EventDateText::dateFormat(style, locale));
+    return locale.toString(day, dateFormat(style, locale));
 }
 
-QString timeText(const CalendarDate &date, const QLocale &locale)
+QString EventDateText::timeText(const CalendarDate &date, const QLocale &locale)
 {
     return locale.toString(QTime(date.hourOfDay(), date.minuteOfHour()), locale.timeFormat(QLocale::ShortFormat));
 }
-
-} // namespace
 
 QString EventDateText::dateFormat(Style style, const QLocale &locale)
 {
@@ -42,25 +38,22 @@ EventDateText EventDateText::fit(const CalendarDate &date, bool allDay, int widt
                                  const QLocale &locale)
 {
     EventDateText text;
-    int available = width;
-    int timeWidth = 0;
+    std::optional<int> timeWidth;
     if (!allDay) {
         text.time = timeText(date, locale);
         timeWidth = metrics.horizontalAdvance(text.time);
-        available -= TimeGap;
     }
     for (Style style : {Full, Long, Medium, Short}) {
         text.style = style;
         text.date = dayText(date, style, locale);
-        if (available >= timeWidth + metrics.horizontalAdvance(text.date))
+        if (width >= fullWidth(metrics.horizontalAdvance(text.date), timeWidth))
             return text;
     }
     text.time.clear();
     return text;
 }
 
-int EventDateText::fullWidth(const CalendarDate &date, bool allDay, const QFontMetrics &metrics, const QLocale &locale)
+int EventDateText::fullWidth(int dayWidth, std::optional<int> timeWidth)
 {
-    const int dateWidth = metrics.horizontalAdvance(dayText(date, Full, locale));
-    return allDay ? dateWidth : dateWidth + TimeGap + metrics.horizontalAdvance(timeText(date, locale));
+    return timeWidth ? dayWidth + TimeGap + *timeWidth : dayWidth;
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QFontMetrics;
 class QLocale;
 
@@ -29,7 +31,10 @@ struct EventDateText
 
     static EventDateText fit(const CalendarDate &date, bool allDay, int width, const QFontMetrics &metrics,
                              const QLocale &locale);
-    // The width where the full form shows with the time.
-    static int fullWidth(const CalendarDate &date, bool allDay, const QFontMetrics &metrics, const QLocale &locale);
+    // The width where a date shows whole, given the width of its full form
+    // and that of its time; an all-day date has no time.
+    static int fullWidth(int dayWidth, std::optional<int> timeWidth);
+    static QString dayText(const CalendarDate &date, Style style, const QLocale &locale);
+    static QString timeText(const CalendarDate &date, const QLocale &locale);
     static QString dateFormat(Style style, const QLocale &locale);
 };

@@ -61,9 +61,19 @@ void EventTitleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 
 QSize EventTitleDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    const QString line = firstLine(index.data(Qt::DisplayRole).toString());
     // The text's inset on either side of it.
-    const int text = option.fontMetrics.horizontalAdvance(firstLine(index.data(Qt::DisplayRole).toString())) + 4;
-    return {(eventOf(index) ? TextInset : 0) + text, QStyledItemDelegate::sizeHint(option, index).height()};
+    const int text =
+        m_textWidths.width(line, option.font, [&] { return option.fontMetrics.horizontalAdvance(line); }) + 4;
+    const int height = m_textWidths.lineHeight(option.font,
+                                               [&] { return QStyledItemDelegate::sizeHint(option, index).height(); });
+    return {(eventOf(index) ? TextInset : 0) + text, height};
+}
+
+void EventTitleDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = firstLine(option->text);
 }
 
 QWidget *EventTitleDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,

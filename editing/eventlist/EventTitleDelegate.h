@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editing/eventlist/MeasuredInFont.h"
+
 #include <QColor>
 #include <QHash>
 #include <QImage>
@@ -13,7 +15,8 @@ class Event;
 // the left and centred, then the title. The icons are kept by what they are
 // made from (kind, all-day state and tint) until the next arrangement of the
 // list: kept by event, a row gone and a new event at its address would show
-// the old icon. A title of several lines shows its first line. The
+// the old icon. The titles' widths, which fit the column, are kept by text
+// until then too. A title of several lines shows its first line. The
 // title is edited in place in a line editor, in the desktop's own colours;
 // Escape abandons the edit.
 class EventTitleDelegate : public QStyledItemDelegate
@@ -33,7 +36,14 @@ public:
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
 
-    void resetEventImages() { m_icons.clear(); }
+    void resetEventImages()
+    {
+        m_icons.clear();
+        m_textWidths.clear();
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
     QImage iconFor(const Event &event) const;
@@ -41,4 +51,6 @@ private:
     // The tint, then the kind and all-day state.
     using IconKey = std::pair<quint64, int>;
     mutable QHash<IconKey, QImage> m_icons;
+    // By the title's first line; also the height of a line.
+    mutable MeasuredInFont<QString> m_textWidths;
 };

@@ -46,6 +46,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 // A window on a 2008 document with four events (the third on 4 March), its
@@ -430,6 +432,48 @@ TEST_F(EventListWindowTest, ARoomierListWidensTheTitleFirstThenTheDatesUntilThey
         EXPECT_EQ(shown.style, EventDateText::Full);
         EXPECT_FALSE(shown.time.isEmpty());
     }
+}
+
+// The widths the columns are fitted to are remembered between resizes, and
+// follow a title or a date changed and the list's font changed.
+TEST_F(EventListWindowTest, TheColumnsWantedWidthsFollowTitlesDatesAndTheFont)
+{
+    const auto wanted = [this] {
+        EventLoopTurn::finish();
+        QApplication::processEvents();
+        const QAbstractItemView &view = table();
+        return std::array{view.sizeHintForColumn(CalendarEventArrayController::TitleColumn),
+                          view.sizeHintForColumn(CalendarEventArrayController::StartDateColumn)};
+    };
+    const auto measured = [this](const QString &title, const CalendarDate &start) {
+        const QFontMetrics metrics = table().fontMetrics();
+        const int day = metrics.horizontalAdvance(EventDateText::dayText(start, EventDateText::Full, QLocale()));
+        const int time = metrics.horizontalAdvance(EventDateText::timeText(start, QLocale()));
+        return std::array{EventTitleDelegate::TextInset + 4 + metrics.horizontalAdvance(title),
+                          2 * EventDateDelegate::Inset + EventDateText::fullWidth(day, time)};
+    };
+    for (int row = 0; row < list().rowCount(); ++row)
+        event(row)->setAllDay(false);
+    // Wednesday in September: the longest day and month names in English.
+    const CalendarDate longest(2008, 9, 24, 23, 55);
+    event(0)->setStartDate(longest);
+    event(0)->setTitle(QStringLiteral("A title longer than any other here"));
+    wanted();
+
+    const QString longer = QStringLiteral("A title longer still than the one before it was");
+    event(0)->setTitle(longer);
+    EXPECT_EQ(wanted(), measured(longer, longest)) << "a title changed";
+
+    const CalendarDate moved(2008, 9, 17, 22, 55);
+    event(0)->setStartDate(moved);
+    EXPECT_EQ(wanted(), measured(longer, moved)) << "a date changed";
+
+    QFont larger = table().font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    table().setFont(larger);
+    const std::array afterFont = wanted();
+    EXPECT_EQ(afterFont, measured(longer, moved)) << "the font changed";
+    EXPECT_GT(afterFont[0], measured(longer, moved)[0] / 2 + 20);
 }
 
 TEST(EventListSetUp, NothingIsRecordedWhileTheWindowIsSetUp)
