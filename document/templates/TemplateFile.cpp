@@ -4,6 +4,7 @@
 #include "document/templates/TemplateConstants.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveEntries.h"
+#include "platform/files/BoundedFile.h"
 #include "platform/info/VersionString.h"
 
 #include <QFile>
@@ -21,7 +22,7 @@ std::variant<QByteArray, QString> fileBytes(const QString &path)
         return QStringLiteral("it cannot be opened: %1").arg(file.errorString());
     if (file.size() > TemplateFile::MaxFileBytes)
         return QStringLiteral("it is larger than %1 bytes").arg(TemplateFile::MaxFileBytes);
-    return file.read(TemplateFile::MaxFileBytes + 1);
+    return BoundedFile::readAtMost(file, TemplateFile::MaxFileBytes);
 }
 
 ArchiveLimits templateLimits()

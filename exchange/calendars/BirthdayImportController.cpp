@@ -3,7 +3,7 @@
 #include "document/CalendarDocument.h"
 #include "document/DocumentError.h"
 #include "exchange/calendars/BirthdayRecords.h"
-#include "exchange/calendars/BoundedFile.h"
+#include "platform/files/BoundedFile.h"
 #include "exchange/calendars/DavAccountChooser.h"
 #include "exchange/import/ImportControllers.h"
 #include "exchange/import/ImportOutcomeAlert.h"

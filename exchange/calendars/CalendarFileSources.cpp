@@ -1,6 +1,6 @@
 #include "exchange/calendars/CalendarFileSources.h"
 
-#include "exchange/calendars/BoundedFile.h"
+#include "platform/files/BoundedFile.h"
 #include "exchange/calendars/ExpansionBudget.h"
 #include "exchange/calendars/ICalendarReader.h"
 

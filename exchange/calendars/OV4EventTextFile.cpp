@@ -1,6 +1,6 @@
 #include "exchange/calendars/OV4EventTextFile.h"
 
-#include "exchange/calendars/BoundedFile.h"
+#include "platform/files/BoundedFile.h"
 #include "exchange/eventfile/EventFileText.h"
 
 #include <QRegularExpression>

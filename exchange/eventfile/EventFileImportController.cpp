@@ -16,6 +16,7 @@
 #include "model/CalendarEvent.h"
 #include "model/DisplayStyle.h"
 #include "model/Recurrence.h"
+#include "platform/files/BoundedFile.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/values/Clock.h"
@@ -47,8 +48,7 @@ std::variant<QByteArray, DocumentError> EventFileImportController::readFile(cons
         return DocumentError::make(DocumentErrorCode::EventFileUnreadable, path, file.errorString());
     if (file.size() > EventFileImportController::LargestFile)
         return DocumentError::make(DocumentErrorCode::EventFileTooLarge, path);
-    // Read no further than the limit, whatever the file claimed.
-    QByteArray bytes = file.read(EventFileImportController::LargestFile + 1);
+    QByteArray bytes = BoundedFile::readAtMost(file, EventFileImportController::LargestFile);
     if (bytes.size() > EventFileImportController::LargestFile)
         return DocumentError::make(DocumentErrorCode::EventFileTooLarge, path);
     if (file.error() != QFileDevice::NoError)

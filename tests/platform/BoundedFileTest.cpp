@@ -1,4 +1,4 @@
-#include "exchange/calendars/BoundedFile.h"
+#include "platform/files/BoundedFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -58,6 +58,30 @@ TEST(BoundedFile, ReadsAFileThatClaimsNoSizeToItsEnd)
     ASSERT_TRUE(std::holds_alternative<QByteArray>(read));
     EXPECT_TRUE(std::get<QByteArray>(read).startsWith("Name:"));
     EXPECT_TRUE(std::get<QByteArray>(read).endsWith('\n'));
+}
+
+// The limit is a refusal, not a buffer: a small file read under a large
+// limit holds memory for what it has, not for the limit.
+TEST(BoundedFile, ASmallFileHoldsMemoryForWhatItHas)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("small"));
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write(QByteArray(1000, 'x'));
+    written.close();
+    constexpr qint64 Limit = 64 * 1024 * 1024;
+
+    const std::variant<QByteArray, QString> read = BoundedFile::read(path, Limit);
+    ASSERT_TRUE(std::holds_alternative<QByteArray>(read));
+    EXPECT_LT(std::get<QByteArray>(read).capacity(), 4096);
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_EQ(file.read(10).size(), 10);
+    const QByteArray rest = BoundedFile::readAtMost(file, Limit);
+    EXPECT_EQ(rest.size(), 990);
+    EXPECT_LT(rest.capacity(), 4096);
 }
 
 } // namespace
