@@ -1,9 +1,11 @@
 // The event list beside the page over a document of 10,000 events (a year of
 // 2008, about 27 a day): arranging them (filter and sort), repainting the
 // table for one scroll step, one character typed into the search field, and
-// one title edit with the re-sort it costs at the end of the turn.
+// one title edit with the re-sort it costs at the end of the turn, and one
+// step of the divider dragged: the table a little wider or narrower, its
+// columns fitted to the width, and repainted.
 // Goals: arranging, a search character and an edit under 50 ms; a scroll
-// step's repaint under a frame, 16 ms.
+// step's repaint and a divider step under a frame, 16 ms.
 #include "bench/support/FastestTimes.h"
 #include "tests/tools/FactorySettings.h"
 #include "tests/tools/GridPages.h"
@@ -85,6 +87,23 @@ void BM_ScrollStep(benchmark::State &state)
     }
 }
 
+void BM_DividerStep(benchmark::State &state)
+{
+    CalendarEventArrayController list(year().pages.document());
+    EventTableView table(list);
+    table.resize(320, 700);
+    table.show();
+    QApplication::processEvents();
+    int round = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        table.resize(++round % 2 ? 328 : 320, 700);
+        table.viewport()->repaint();
+        FastestTimes::shared().record(state, "divider step", timer.nsecsElapsed() / 1e9);
+    }
+}
+
 void BM_SearchCharacter(benchmark::State &state)
 {
     CalendarEventArrayController list(year().pages.document());
@@ -113,6 +132,7 @@ void BM_TitleEdit(benchmark::State &state)
 
 BENCHMARK(BM_Arrange)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ScrollStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_DividerStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_SearchCharacter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_TitleEdit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -125,6 +145,7 @@ int main(int argc, char **argv)
     times.print();
     times.printAgainstGoal("arranging", 0.050, "for 10,000 events");
     times.printAgainstGoal("scroll step", 0.016, "repainting the table");
+    times.printAgainstGoal("divider step", 0.016, "the columns fitted and the table repainted");
     times.printAgainstGoal("search character", 0.050, "one typed character");
     times.printAgainstGoal("title edit", 0.050, "with its re-sort");
     return 0;
