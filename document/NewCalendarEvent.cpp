@@ -60,6 +60,8 @@ CalendarEvent *NewCalendarEvent::makeOver(Calendar &calendar, const EventSpan &s
     if (!event)
         return nullptr;
     {
+        // Ends last: what the other deferrals store at their end is in its notice.
+        const Event::ListRefreshDeferral listToldOnce = event->deferringListRefresh();
         const NestingCounter::Scope noOwnUndo = event->suppressingCustomUndoReg();
         const NestingCounter::Scope noDateNotices = event->suppressingEventDateChangedNotifications();
         const EventTitle::ArchiveDeferral titleArchivedOnce = event->deferringTitleArchive();

@@ -224,10 +224,36 @@ void Event::setEventListRefreshProperty(const QVariant &)
     didChangeValueForKey(keys().eventListRefreshProperty.name());
 }
 
+thread_local Event::ListRefreshDeferral *Event::ListRefreshDeferral::t_innermost = nullptr;
+
+Event::ListRefreshDeferral::ListRefreshDeferral(Event &event)
+    : m_event(event), m_outer(t_innermost)
+{
+    t_innermost = this;
+}
+
+Event::ListRefreshDeferral::~ListRefreshDeferral()
+{
+    t_innermost = m_outer;
+    if (m_pending && !deferNotice(m_event))
+        m_event.setEventListRefreshProperty({});
+}
+
+bool Event::ListRefreshDeferral::deferNotice(const Event &event)
+{
+    for (ListRefreshDeferral *deferral = t_innermost; deferral; deferral = deferral->m_outer) {
+        if (&deferral->m_event == &event) {
+            deferral->m_pending = true;
+            return true;
+        }
+    }
+    return false;
+}
+
 void Event::willChangeValueForKey(const QString &key)
 {
     OVManagedObject::willChangeValueForKey(key);
-    if (affectsEventListRefresh(key))
+    if (affectsEventListRefresh(key) && !ListRefreshDeferral::deferNotice(*this))
         OVManagedObject::willChangeValueForKey(keys().eventListRefreshProperty.name());
 }
 
@@ -237,7 +263,7 @@ void Event::didChangeValueForKey(const QString &key)
     if (!m_dates.isFixingDateBoundaries504())
         followChange(key);
     // Told last, so that the list reads the caches already refreshed.
-    if (affectsEventListRefresh(key))
+    if (affectsEventListRefresh(key) && !ListRefreshDeferral::deferNotice(*this))
         OVManagedObject::didChangeValueForKey(keys().eventListRefreshProperty.name());
 }
 

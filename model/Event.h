@@ -259,6 +259,30 @@ public:
     void didChangeValueForKey(const QString &key) override;
     // Only tells the observers of "eventListRefreshProperty"; it holds nothing.
     void setEventListRefreshProperty(const QVariant &);
+    // For making a new event only: while one lives, the event's changes of
+    // what the event list shows tell the list's observers nothing, and its
+    // end tells them once. Setting a new event up changes those keys some
+    // twenty-five times, and the list follows every event in the store.
+    class [[nodiscard]] ListRefreshDeferral
+    {
+    public:
+        explicit ListRefreshDeferral(Event &event);
+        ~ListRefreshDeferral();
+        ListRefreshDeferral(const ListRefreshDeferral &) = delete;
+        ListRefreshDeferral &operator=(const ListRefreshDeferral &) = delete;
+
+        // Defers the notice of a change of `event` to the end of the
+        // deferral that holds it; false where none does.
+        static bool deferNotice(const Event &event);
+
+    private:
+        Event &m_event;
+        ListRefreshDeferral *m_outer;
+        bool m_pending = false;
+        // Events are made on one thread at a time, one inside another at most.
+        static thread_local ListRefreshDeferral *t_innermost;
+    };
+    ListRefreshDeferral deferringListRefresh() { return ListRefreshDeferral(*this); }
 
     // Queues one coalesced "EventNeedsDisplayNotification" for this turn.
     virtual void needsDisplay();

@@ -1,5 +1,6 @@
 #include "EventListFixture.h"
 
+#include "document/NewCalendarEvent.h"
 #include "editing/eventlist/EventListSortOrder.h"
 #include "editing/eventlist/EventTableView.h"
 #include "editing/eventlist/TitleSortKey.h"
@@ -265,6 +266,23 @@ TEST_F(EventListTest, ANewEventIsListedSelectedAndOneStep)
     EXPECT_EQ(made->title(), QStringLiteral("New Event"));
     expectOneUndoStep(*undo(), [this] { return rows().join(QLatin1Char(',')).toStdString(); }, before,
                       "CreateCalendarEventActionName");
+}
+
+// The list follows every event's title and dates; an event being made
+// tells it once, made, and takes its row by its final title and date.
+TEST_F(EventListTest, ANewEventTellsTheListOnceMadeAndTakesItsPlace)
+{
+    int notices = 0;
+    const KeyObservation counted = context()->observeKeyOfEveryObject(
+        Event::keys().eventListRefreshProperty.name(),
+        std::make_shared<const KeyObserverList::Callback>([&notices](const KeyChange &) { ++notices; }));
+    const CalendarEvent *made = NewCalendarEvent::makeSpanning(
+        *calendar, {CalendarDate(2008, 2, 1, 9, 0), CalendarDate(2008, 2, 1, 10, 0), false},
+        QStringLiteral("Aardvark"), {});
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(notices, 1);
+    EventLoopTurn::finish();
+    EXPECT_EQ(rows().first(), QStringLiteral("Aardvark/1"));
 }
 
 TEST_F(EventListTest, RemovingASeriesAsksFirstAndOccurrencesAloneAskNothing)
