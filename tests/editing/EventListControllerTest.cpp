@@ -278,11 +278,11 @@ TEST_F(EventListTest, ANewEventTellsTheListOnceMadeAndTakesItsPlace)
         std::make_shared<const KeyObserverList::Callback>([&notices](const KeyChange &) { ++notices; }));
     const CalendarEvent *made = NewCalendarEvent::makeSpanning(
         *calendar, {CalendarDate(2008, 2, 1, 9, 0), CalendarDate(2008, 2, 1, 10, 0), false},
-        QStringLiteral("Aardvark"), {});
+        QStringLiteral("Zebra"), {});
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(notices, 1);
     EventLoopTurn::finish();
-    EXPECT_EQ(rows().first(), QStringLiteral("Aardvark/1"));
+    EXPECT_EQ(rows().last(), QStringLiteral("Zebra/1"));
 }
 
 TEST_F(EventListTest, RemovingASeriesAsksFirstAndOccurrencesAloneAskNothing)
