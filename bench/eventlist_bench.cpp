@@ -70,13 +70,25 @@ void BM_Arrange(benchmark::State &state)
     state.counters["rows"] = list.rowCount();
 }
 
+// The list's table shown as beside the page, 320 points wide.
+struct ShownTable
+{
+    ShownTable()
+    {
+        table.resize(Width, 700);
+        table.show();
+        QApplication::processEvents();
+    }
+
+    static constexpr int Width = 320;
+    CalendarEventArrayController list{year().pages.document()};
+    EventTableView table{list};
+};
+
 void BM_ScrollStep(benchmark::State &state)
 {
-    CalendarEventArrayController list(year().pages.document());
-    EventTableView table(list);
-    table.resize(320, 700);
-    table.show();
-    QApplication::processEvents();
+    ShownTable shown;
+    EventTableView &table = shown.table;
     QScrollBar *bar = table.verticalScrollBar();
     for (auto _ : state) {
         bar->setValue(bar->value() + 3 * bar->singleStep());
@@ -89,16 +101,13 @@ void BM_ScrollStep(benchmark::State &state)
 
 void BM_DividerStep(benchmark::State &state)
 {
-    CalendarEventArrayController list(year().pages.document());
-    EventTableView table(list);
-    table.resize(320, 700);
-    table.show();
-    QApplication::processEvents();
+    ShownTable shown;
+    EventTableView &table = shown.table;
     int round = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        table.resize(++round % 2 ? 328 : 320, 700);
+        table.resize(ShownTable::Width + (++round % 2 ? 8 : 0), table.height());
         table.viewport()->repaint();
         FastestTimes::shared().record(state, "divider step", timer.nsecsElapsed() / 1e9);
     }
