@@ -261,8 +261,8 @@ public:
     void setEventListRefreshProperty(const QVariant &);
     // For making a new event only: while one lives, the event's changes of
     // what the event list shows tell the list's observers nothing, and its
-    // end tells them once. Setting a new event up changes those keys some
-    // twenty-five times, and the list follows every event in the store.
+    // end tells them once. Setting a new event up changes those keys
+    // twenty-odd times, and the list follows every event in the store.
     class [[nodiscard]] ListRefreshDeferral
     {
     public:
