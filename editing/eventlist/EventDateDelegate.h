@@ -14,8 +14,8 @@ class Event;
 // measured is kept per event until the next arrangement of the list, or until
 // the column's width, the date or the all-day state changes; a change of
 // colour (the row selected) draws the same strings again. The full forms'
-// widths, which fit the column, are kept by day and by time of day until
-// the next arrangement.
+// widths, which fit the column, are kept by day and by time of day while the
+// list's font stays (MeasuredInFont).
 class EventDateDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -28,12 +28,7 @@ public:
     // As wide as the full form with the time.
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
-    void resetDateStrings()
-    {
-        m_strings.clear();
-        m_dayWidths.clear();
-        m_timeWidths.clear();
-    }
+    void resetDateStrings() { m_strings.clear(); }
     // How many dates were measured since this delegate was made.
     int measurements() const { return m_measurements; }
 

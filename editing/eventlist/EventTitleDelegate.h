@@ -16,7 +16,7 @@ class Event;
 // made from (kind, all-day state and tint) until the next arrangement of the
 // list: kept by event, a row gone and a new event at its address would show
 // the old icon. The titles' widths, which fit the column, are kept by text
-// until then too. A title of several lines shows its first line. The
+// while the list's font stays (MeasuredInFont). A title of several lines shows its first line. The
 // title is edited in place in a line editor, in the desktop's own colours;
 // Escape abandons the edit.
 class EventTitleDelegate : public QStyledItemDelegate
@@ -36,11 +36,7 @@ public:
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
 
-    void resetEventImages()
-    {
-        m_icons.clear();
-        m_textWidths.clear();
-    }
+    void resetEventImages() { m_icons.clear(); }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
