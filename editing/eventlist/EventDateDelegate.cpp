@@ -24,6 +24,11 @@ std::pair<const Event *, CalendarDate> eventAndDate(const QModelIndex &index)
 
 } // namespace
 
+EventDateDelegate::EventDateDelegate(std::shared_ptr<EventDateWidths> widths, QObject *parent)
+    : QStyledItemDelegate(parent), m_widths(std::move(widths))
+{
+}
+
 QSize EventDateDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const auto [event, date] = eventAndDate(index);
@@ -31,15 +36,15 @@ QSize EventDateDelegate::sizeHint(const QStyleOptionViewItem &option, const QMod
         return QStyledItemDelegate::sizeHint(option, index);
     const QLocale locale;
     const auto measure = [&option](const QString &text) { return option.fontMetrics.horizontalAdvance(text); };
-    const int day = m_dayWidths.width(date.dayNumber(), option.font, [&] {
+    const int day = m_widths->days.width(date.dayNumber(), option.font, [&] {
         return measure(EventDateText::dayText(date, EventDateText::Full, locale));
     });
     std::optional<int> time;
     if (!event->allDay())
-        time = m_timeWidths.width(date.secondOfDay() / 60, option.font,
-                                  [&] { return measure(EventDateText::timeText(date, locale)); });
-    const int height = m_dayWidths.lineHeight(option.font,
-                                              [&] { return QStyledItemDelegate::sizeHint(option, index).height(); });
+        time = m_widths->times.width(date.secondOfDay() / 60, option.font,
+                                     [&] { return measure(EventDateText::timeText(date, locale)); });
+    const int height = m_widths->days.lineHeight(option.font,
+                                                 [&] { return QStyledItemDelegate::sizeHint(option, index).height(); });
     return {2 * Inset + EventDateText::fullWidth(day, time), height};
 }
 

@@ -68,8 +68,8 @@ EventTableView::EventTableView(CalendarEventArrayController &controller, QWidget
     : QTableView(parent)
     , m_controller(controller)
     , m_titleDelegate(new EventTitleDelegate(this))
-    , m_startDelegate(new EventDateDelegate(this))
-    , m_endDelegate(new EventDateDelegate(this))
+    , m_startDelegate(new EventDateDelegate(std::make_shared<EventDateWidths>(), this))
+    , m_endDelegate(new EventDateDelegate(m_startDelegate->widths(), this))
     , m_pictureChange(controller.document())
 {
     setModel(&controller);
