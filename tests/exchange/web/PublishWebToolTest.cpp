@@ -101,10 +101,11 @@ TEST_F(PublishWebToolTest, ExitStatusTellsFailuresRefusalsAndCredentials)
     EXPECT_EQ(plain.exitCode, 2);
     EXPECT_TRUE(plain.errors.contains(QStringLiteral("https"))) << plain.errors.toStdString();
 
-    write(QStringLiteral("password"), "wrong\n");
+    // A password no other message holds: Qt's own warnings say "wrong" too.
+    write(QStringLiteral("password"), "Sesame-7f3e\n");
     const ToolRun wrong = publish(trusted({QStringLiteral("--check")}));
     EXPECT_EQ(wrong.exitCode, 2);
-    EXPECT_FALSE(wrong.errors.contains(QStringLiteral("wrong")));
+    EXPECT_FALSE(wrong.errors.contains(QStringLiteral("Sesame-7f3e"))) << wrong.errors.toStdString();
     EXPECT_EQ(publish(trusted({QStringLiteral("--dest"), QStringLiteral("other")})).exitCode, 2);
     EXPECT_FALSE(QDir(server.root()).exists(QStringLiteral("other")));
 }
