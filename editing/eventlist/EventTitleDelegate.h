@@ -16,9 +16,9 @@ class Event;
 // made from (kind, all-day state and tint) until the next arrangement of the
 // list: kept by event, a row gone and a new event at its address would show
 // the old icon. The titles' widths, which fit the column, are kept by text
-// while the list's font stays (MeasuredInFont). A title of several lines shows its first line. The
-// title is edited in place in a line editor, in the desktop's own colours;
-// Escape abandons the edit.
+// while the list's font stays (MeasuredInFont). A title of several lines
+// shows its first line. The title is edited in place in a line editor, in
+// the desktop's own colours; Escape abandons the edit.
 class EventTitleDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -3,12 +3,12 @@
 #include "document/CalendarDocument.h"
 #include "document/DocumentError.h"
 #include "exchange/calendars/BirthdayRecords.h"
-#include "platform/files/BoundedFile.h"
 #include "exchange/calendars/DavAccountChooser.h"
 #include "exchange/import/ImportControllers.h"
 #include "exchange/import/ImportOutcomeAlert.h"
 #include "exchange/import/ImportTexts.h"
 #include "model/Calendar.h"
+#include "platform/files/BoundedFile.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/strings/LocalizedString.h"
 

@@ -1,8 +1,8 @@
 #include "exchange/calendars/CalendarFileSources.h"
 
-#include "platform/files/BoundedFile.h"
 #include "exchange/calendars/ExpansionBudget.h"
 #include "exchange/calendars/ICalendarReader.h"
+#include "platform/files/BoundedFile.h"
 
 #include <QDir>
 #include <QFileInfo>

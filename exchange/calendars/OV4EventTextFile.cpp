@@ -1,7 +1,7 @@
 #include "exchange/calendars/OV4EventTextFile.h"
 
-#include "platform/files/BoundedFile.h"
 #include "exchange/eventfile/EventFileText.h"
+#include "platform/files/BoundedFile.h"
 
 #include <QRegularExpression>
 
