@@ -24,7 +24,9 @@
 // redo under 1 s each.
 //
 // Every benchmark runs in a process of its own, and its goals are judged on
-// its first round, the fastest printed beside it.
+// its first round, the fastest printed beside it; a ratio goal on the first
+// rounds of five pairs of its two benchmarks run in turn (AlternatedRatio).
+#include "bench/support/AlternatedRatio.h"
 #include "bench/support/FastestTimes.h"
 #include "bench/support/HeapInUse.h"
 #include "tests/tools/FactorySettings.h"
@@ -80,6 +82,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -655,25 +658,38 @@ int main(int argc, char **argv)
         QApplication application(argc, argv);
         return exportRows(QString::fromLocal8Bit(argv[2]));
     }
-    runBenchmarksWithApplication<QApplication>(argc, argv);
+    // Each ratio goal is judged on pairs of the two benchmarks run in turn.
+    std::vector<AlternatedRatio> goals{
+        {{"BM_Import", "import"}, {"BM_DirectCreation", "direct"}, 1.5},
+        {{"BM_CalendarFileImport", "ics import"}, {"BM_DirectCreation", "direct"}, 1.5},
+        {{"BM_Export", "export"}, {"BM_Import", "import"}, 0.1},
+        {{"BM_WindowImport", "window import"}, {"BM_Import", "import"}, 1.5},
+        {{"BM_WindowCalendarFileImport", "window ics import"}, {"BM_CalendarFileImport", "ics import"}, 1.5},
+    };
+    runBenchmarksWithApplication<QApplication>(argc, argv, [&goals](const BenchmarkProcesses &processes) {
+        for (AlternatedRatio &goal : goals)
+            goal.run(processes);
+    });
     const FastestTimes &times = FastestTimes::shared();
     times.print();
-    times.printRatio("import", "direct", 1.5);
-    times.printRatio("export", "import", 0.1);
+    times.printRatio("import", "direct");
+    times.printRatio("export", "import");
     times.printRatio("read rows", "import");
-    times.printRatio("ics import", "direct", 1.5);
+    times.printRatio("ics import", "direct");
     times.printRatio("ics parse", "ics import");
     times.printAgainstGoal("repeating ics import", 1.0, "for 10,000 events, 58 % repeating");
-    const FastestTimes::Rounds held = times.figure(RepeatingImportHeld);
-    std::printf("%s: first %.0f MB, least %.0f MB (goal: under 300 MB)%s\n", RepeatingImportHeld, held.first,
-                held.best, held.first < 300 ? "" : "  MISSED");
+    if (const FastestTimes::Rounds held = times.figure(RepeatingImportHeld); held.first > 0)
+        std::printf("%s: first %.0f MB, least %.0f MB (goal: under 300 MB)%s\n", RepeatingImportHeld, held.first,
+                    held.best, held.first < 300 ? "" : "  MISSED");
     if (const double window = times.seconds("window import"); window > 0)
         std::printf("window import of 10,000 rows: %.0f ms\n", window * 1000);
     if (const double window = times.seconds("window ics import"); window > 0)
         std::printf("window import of 10,000 calendar events: %.0f ms\n", window * 1000);
-    times.printRatio("window import", "import", 1.5);
-    times.printRatio("window ics import", "ics import", 1.5);
+    times.printRatio("window import", "import");
+    times.printRatio("window ics import", "ics import");
     times.printAgainstGoal("undo", 1.0, "of the window's import");
     times.printAgainstGoal("redo", 1.0, "of the window's import");
+    for (const AlternatedRatio &goal : goals)
+        goal.print();
     return 0;
 }

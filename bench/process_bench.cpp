@@ -26,6 +26,7 @@
 // this program of their own (`--make-package PATH COUNT`) through the
 // program's save path; `--libical-expand FILE` and `--xml-pass FILE` are the
 // reference runs.
+#include "bench/support/BusyProcessor.h"
 #include "bench/support/ProgramFolders.h"
 #include "bench/support/YearMadeInTheWindow.h"
 #include "bench/support/YearPackage.h"
@@ -229,20 +230,6 @@ struct ProcessRun
     long faults = 0;
     bool succeeded = false;
 };
-
-// The virtual processors of this machine kind slow down while idle and need
-// about half a second of work to come back to speed: a process started after
-// a pause (the first of a pair, after the files were made) would be timed
-// partly at the slow speed, which a user's own computer does not have. Each
-// run of both sides of a pair is started after this much work.
-void keepProcessorBusy(double seconds)
-{
-    QElapsedTimer busy;
-    busy.start();
-    volatile quint64 spins = 0;
-    while (double(busy.nsecsElapsed()) < seconds * 1e9)
-        spins = spins + 1;
-}
 
 // Runs `program` with `arguments` and `environment`, its output dropped.
 ProcessRun runProcess(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)

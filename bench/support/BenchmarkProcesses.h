@@ -41,31 +41,54 @@ public:
     {
         const QTemporaryDir folder;
         const QString figures = folder.filePath(QStringLiteral("figures"));
-        for (const QString &name : selected(figures)) {
-            QFile::remove(figures);
-            QProcess process;
-            process.setProcessChannelMode(QProcess::ForwardedChannels);
-            const QStringList alone{QStringLiteral("--benchmark_filter=^%1$").arg(escaped(name))};
-            const int status = run(process, figures, ownArguments(Filter::Dropped) + alone);
-            if (status != 0)
-                std::fprintf(stderr, "%s ended with status %d\n", qPrintable(name), status);
+        for (const QString &name : listed(figures, Filter::Kept)) {
+            runAlone(name, figures, Output::Shown);
             merge(figures);
         }
+    }
+
+    // The full name of every benchmark of this program that `prefix` begins.
+    QStringList named(const QString &prefix) const
+    {
+        const QTemporaryDir folder;
+        QStringList names = listed(folder.filePath(QStringLiteral("figures")), Filter::Dropped);
+        names.removeIf([&prefix](const QString &name) { return !name.startsWith(prefix); });
+        return names;
+    }
+
+    // Runs the benchmark `name` alone in a process of its own, its figures
+    // written afresh to the file `figures`.
+    enum class Output { Shown, Dropped };
+    void runAlone(const QString &name, const QString &figures, Output output) const
+    {
+        QFile::remove(figures);
+        QProcess process;
+        if (output == Output::Shown)
+            process.setProcessChannelMode(QProcess::ForwardedChannels);
+        else {
+            process.setStandardOutputFile(QProcess::nullDevice());
+            process.setStandardErrorFile(QProcess::nullDevice());
+        }
+        const QStringList alone{QStringLiteral("--benchmark_filter=^%1$").arg(escaped(name))};
+        const int status = run(process, figures, ownArguments(Filter::Dropped) + alone);
+        if (status != 0)
+            std::fprintf(stderr, "%s ended with status %d\n", qPrintable(name), status);
     }
 
 private:
     static constexpr const char *FiguresVariable = "ORVANE_BENCHMARK_FIGURES";
     static constexpr const char *ListingArgument = "--benchmark_list_tests=true";
 
-    // The names of the benchmarks the command line selects.
-    QStringList selected(const QString &figures) const
+    // The names of the benchmarks the command line selects, with its filter
+    // kept, or of all of them.
+    enum class Filter { Kept, Dropped };
+    QStringList listed(const QString &figures, Filter filter) const
     {
         QProcess listing;
-        run(listing, figures, ownArguments(Filter::Kept) + QStringList{QLatin1String(ListingArgument)});
+        run(listing, figures, ownArguments(filter) + QStringList{QLatin1String(ListingArgument)});
         return QString::fromUtf8(listing.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     }
 
-    enum class Filter { Kept, Dropped };
     QStringList ownArguments(Filter filter) const
     {
         QStringList arguments = m_arguments;

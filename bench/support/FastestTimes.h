@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -161,9 +162,11 @@ private:
 // painting and fonts, draws offscreen. The process works in memory and
 // threads as the program does (growHeapInLargePages, WorkerThreads), and
 // each benchmark runs in a process of its own (BenchmarkProcesses), whose
-// figures come back to this one.
+// figures come back to this one; `thenInTheStartingOne` runs in this one
+// afterwards, to start more of them.
 template<class Application = QCoreApplication>
-void runBenchmarksWithApplication(int argc, char **argv)
+void runBenchmarksWithApplication(int argc, char **argv,
+                                  const std::function<void(const BenchmarkProcesses &)> &thenInTheStartingOne = {})
 {
     growHeapInLargePages();
     WorkerThreads::keepQtsPoolForPainting();
@@ -183,6 +186,8 @@ void runBenchmarksWithApplication(int argc, char **argv)
         FastestTimes::shared().save(processes.figuresPath());
     } else {
         processes.runEach([](const QString &figures) { FastestTimes::shared().merge(figures); });
+        if (thenInTheStartingOne)
+            thenInTheStartingOne(processes);
     }
     benchmark::Shutdown();
 }

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "bench/support/BusyProcessor.h"
+#include "bench/support/FastestTimes.h"
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+// A ratio goal between two benchmarks' first rounds, each in a program just
+// started, the two run in turn a few times in the same minutes, the order
+// swapped each time, each after the processor was kept busy. This machine
+// kind runs at two speeds about half as much again apart, from run to run:
+// two benchmarks timed minutes apart, once each, can give a ratio off by
+// half either way, and so can a pair run in turn. The goal is judged on the
+// fastest first round of each side, both then timed at the machine's full
+// speed; the pairs' ratios are printed beside it.
+class AlternatedRatio
+{
+public:
+    struct Step
+    {
+        const char *benchmark; // the benchmark's name before its first '/'
+        const char *step;
+    };
+
+    AlternatedRatio(Step measured, Step reference, double goal)
+        : m_measured(measured)
+        , m_reference(reference)
+        , m_goal(goal)
+    {
+    }
+
+    // Runs the pairs when both steps ran among the benchmarks selected.
+    void run(const BenchmarkProcesses &processes)
+    {
+        const FastestTimes &selected = FastestTimes::shared();
+        if (selected.seconds(m_measured.step) == 0 || selected.seconds(m_reference.step) == 0)
+            return;
+        const QStringList measured = processes.named(QString::fromLatin1(m_measured.benchmark) + u'/');
+        const QStringList reference = processes.named(QString::fromLatin1(m_reference.benchmark) + u'/');
+        if (measured.size() != 1 || reference.size() != 1)
+            return;
+        const QTemporaryDir folder;
+        const QString figures = folder.filePath(QStringLiteral("figures"));
+        const auto firstRound = [&](const QString &benchmark, const Step &step) {
+            keepProcessorBusy(0.3);
+            processes.runAlone(benchmark, figures, BenchmarkProcesses::Output::Dropped);
+            FastestTimes times;
+            times.merge(figures);
+            return times.seconds(step.step);
+        };
+        for (int pair = 0; pair < Pairs; ++pair) {
+            double measuredSeconds = 0;
+            double referenceSeconds = 0;
+            if (pair % 2 == 0) {
+                measuredSeconds = firstRound(measured.first(), m_measured);
+                referenceSeconds = firstRound(reference.first(), m_reference);
+            } else {
+                referenceSeconds = firstRound(reference.first(), m_reference);
+                measuredSeconds = firstRound(measured.first(), m_measured);
+            }
+            if (measuredSeconds > 0 && referenceSeconds > 0)
+                m_pairs.push_back({measuredSeconds, referenceSeconds});
+        }
+    }
+
+    // "step / reference, first rounds of N pairs in turn: fastest A ms
+    // against B ms, Rx (goal: within Gx); pairs from Lx to Hx", marked when
+    // the fastest rounds miss the goal.
+    void print() const
+    {
+        if (m_pairs.empty())
+            return;
+        std::vector<double> ratios;
+        double measured = m_pairs.front().measured;
+        double reference = m_pairs.front().reference;
+        for (const Pair &pair : m_pairs) {
+            ratios.push_back(pair.measured / pair.reference);
+            measured = std::min(measured, pair.measured);
+            reference = std::min(reference, pair.reference);
+        }
+        const auto [lowest, highest] = std::minmax_element(ratios.cbegin(), ratios.cend());
+        const double ratio = measured / reference;
+        std::printf("%s / %s, first rounds of %zu pairs in turn: fastest %.0f ms against %.0f ms, %.2fx (goal: within "
+                    "%gx); pairs from %.2fx to %.2fx%s\n",
+                    m_measured.step, m_reference.step, m_pairs.size(), measured * 1000, reference * 1000, ratio, m_goal,
+                    *lowest, *highest, ratio <= m_goal ? "" : "  MISSED");
+    }
+
+private:
+    static constexpr int Pairs = 5;
+
+    Step m_measured;
+    Step m_reference;
+    double m_goal;
+    struct Pair
+    {
+        double measured;
+        double reference;
+    };
+    std::vector<Pair> m_pairs;
+};
