@@ -361,12 +361,13 @@ void BM_RepeatingCalendarFileImport(benchmark::State &state)
 
 void BM_CalendarFileParse(benchmark::State &state)
 {
+    // Made before the first round, which would time the file's making too.
+    const QByteArray &text = calendarText();
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         ExpansionBudget budget;
-        const ImportedCalendar read =
-            ICalendarReader::read(calendarText(), FirstDay, FirstDay.dateByAddingMonths(Months), budget);
+        const ImportedCalendar read = ICalendarReader::read(text, FirstDay, FirstDay.dateByAddingMonths(Months), budget);
         record(state, "ics parse", timer);
         if (read.events.size() != RowCount)
             state.SkipWithError("not every event was read");
@@ -666,10 +667,8 @@ int main(int argc, char **argv)
         {{"BM_WindowImport", "window import"}, {"BM_Import", "import"}, 1.5},
         {{"BM_WindowCalendarFileImport", "window ics import"}, {"BM_CalendarFileImport", "ics import"}, 1.5},
     };
-    runBenchmarksWithApplication<QApplication>(argc, argv, [&goals](const BenchmarkProcesses &processes) {
-        for (AlternatedRatio &goal : goals)
-            goal.run(processes);
-    });
+    runBenchmarksWithApplication<QApplication>(
+        argc, argv, [&goals](const BenchmarkProcesses &processes) { AlternatedRatio::runAll(goals, processes); });
     const FastestTimes &times = FastestTimes::shared();
     times.print();
     times.printRatio("import", "direct");

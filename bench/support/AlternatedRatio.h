@@ -33,38 +33,21 @@ public:
     {
     }
 
-    // Runs the pairs when both steps ran among the benchmarks selected.
-    void run(const BenchmarkProcesses &processes)
+    // Runs the pairs of each goal whose two steps ran among the benchmarks
+    // selected, a pair of each in turn: each goal's pairs are spread over
+    // the minutes they all take, as the machine's speed holds for some
+    // seconds at a time.
+    static void runAll(std::vector<AlternatedRatio> &goals, const BenchmarkProcesses &processes)
     {
-        const FastestTimes &selected = FastestTimes::shared();
-        if (selected.seconds(m_measured.step) == 0 || selected.seconds(m_reference.step) == 0)
-            return;
-        const QStringList measured = processes.named(QString::fromLatin1(m_measured.benchmark) + u'/');
-        const QStringList reference = processes.named(QString::fromLatin1(m_reference.benchmark) + u'/');
-        if (measured.size() != 1 || reference.size() != 1)
-            return;
+        std::vector<AlternatedRatio *> running;
+        for (AlternatedRatio &goal : goals)
+            if (goal.findBenchmarks(processes))
+                running.push_back(&goal);
         const QTemporaryDir folder;
         const QString figures = folder.filePath(QStringLiteral("figures"));
-        const auto firstRound = [&](const QString &benchmark, const Step &step) {
-            keepProcessorBusy(0.3);
-            processes.runAlone(benchmark, figures, BenchmarkProcesses::Output::Dropped);
-            FastestTimes times;
-            times.merge(figures);
-            return times.seconds(step.step);
-        };
-        for (int pair = 0; pair < Pairs; ++pair) {
-            double measuredSeconds = 0;
-            double referenceSeconds = 0;
-            if (pair % 2 == 0) {
-                measuredSeconds = firstRound(measured.first(), m_measured);
-                referenceSeconds = firstRound(reference.first(), m_reference);
-            } else {
-                referenceSeconds = firstRound(reference.first(), m_reference);
-                measuredSeconds = firstRound(measured.first(), m_measured);
-            }
-            if (measuredSeconds > 0 && referenceSeconds > 0)
-                m_pairs.push_back({measuredSeconds, referenceSeconds});
-        }
+        for (int pair = 0; pair < Pairs; ++pair)
+            for (AlternatedRatio *goal : running)
+                goal->runPair(processes, figures, pair % 2 == 0 ? Order::MeasuredFirst : Order::ReferenceFirst);
     }
 
     // "step / reference, first rounds of N pairs in turn: fastest A ms
@@ -92,14 +75,52 @@ public:
 
 private:
     static constexpr int Pairs = 5;
+    enum class Order { MeasuredFirst, ReferenceFirst };
+
+    bool findBenchmarks(const BenchmarkProcesses &processes)
+    {
+        const FastestTimes &selected = FastestTimes::shared();
+        if (selected.seconds(m_measured.step) == 0 || selected.seconds(m_reference.step) == 0)
+            return false;
+        const QStringList measured = processes.named(QString::fromLatin1(m_measured.benchmark) + u'/');
+        const QStringList reference = processes.named(QString::fromLatin1(m_reference.benchmark) + u'/');
+        if (measured.size() != 1 || reference.size() != 1)
+            return false;
+        m_measuredBenchmark = measured.first();
+        m_referenceBenchmark = reference.first();
+        return true;
+    }
+
+    void runPair(const BenchmarkProcesses &processes, const QString &figures, Order order)
+    {
+        const auto firstRound = [&](const QString &benchmark, const Step &step) {
+            keepProcessorBusy(0.3);
+            processes.runAlone(benchmark, figures, BenchmarkProcesses::Output::Dropped);
+            FastestTimes times;
+            times.merge(figures);
+            return times.seconds(step.step);
+        };
+        Pair pair;
+        if (order == Order::MeasuredFirst) {
+            pair.measured = firstRound(m_measuredBenchmark, m_measured);
+            pair.reference = firstRound(m_referenceBenchmark, m_reference);
+        } else {
+            pair.reference = firstRound(m_referenceBenchmark, m_reference);
+            pair.measured = firstRound(m_measuredBenchmark, m_measured);
+        }
+        if (pair.measured > 0 && pair.reference > 0)
+            m_pairs.push_back(pair);
+    }
 
     Step m_measured;
     Step m_reference;
     double m_goal;
+    QString m_measuredBenchmark;
+    QString m_referenceBenchmark;
     struct Pair
     {
-        double measured;
-        double reference;
+        double measured = 0;
+        double reference = 0;
     };
     std::vector<Pair> m_pairs;
 };
