@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 // A ratio goal between two benchmarks' first rounds, each in a program just
@@ -16,7 +18,8 @@
 // two benchmarks timed minutes apart, once each, can give a ratio off by
 // half either way, and so can a pair run in turn. The goal is judged on the
 // fastest first round of each side, both then timed at the machine's full
-// speed; the pairs' ratios are printed beside it.
+// speed, a benchmark that is a side of several goals the fastest of all its
+// runs; the pairs' ratios are printed beside it.
 class AlternatedRatio
 {
 public:
@@ -48,28 +51,35 @@ public:
         for (int pair = 0; pair < Pairs; ++pair)
             for (AlternatedRatio *goal : running)
                 goal->runPair(processes, figures, pair % 2 == 0 ? Order::MeasuredFirst : Order::ReferenceFirst);
+        std::map<std::string, Fastest> fastest;
+        for (const AlternatedRatio *goal : running) {
+            for (const Pair &pair : goal->m_pairs) {
+                fastest[goal->m_measured.step].add(pair.measured);
+                fastest[goal->m_reference.step].add(pair.reference);
+            }
+        }
+        for (AlternatedRatio *goal : running) {
+            goal->m_fastestMeasured = fastest[goal->m_measured.step];
+            goal->m_fastestReference = fastest[goal->m_reference.step];
+        }
     }
 
-    // "step / reference, first rounds of N pairs in turn: fastest A ms
-    // against B ms, Rx (goal: within Gx); pairs from Lx to Hx", marked when
-    // the fastest rounds miss the goal.
+    // "step / reference, first rounds, N pairs in turn: fastest A ms (of
+    // its n runs) against B ms (of m), Rx (goal: within Gx); pairs from Lx
+    // to Hx", marked when the fastest rounds miss the goal.
     void print() const
     {
         if (m_pairs.empty())
             return;
         std::vector<double> ratios;
-        double measured = m_pairs.front().measured;
-        double reference = m_pairs.front().reference;
-        for (const Pair &pair : m_pairs) {
+        for (const Pair &pair : m_pairs)
             ratios.push_back(pair.measured / pair.reference);
-            measured = std::min(measured, pair.measured);
-            reference = std::min(reference, pair.reference);
-        }
         const auto [lowest, highest] = std::minmax_element(ratios.cbegin(), ratios.cend());
-        const double ratio = measured / reference;
-        std::printf("%s / %s, first rounds of %zu pairs in turn: fastest %.0f ms against %.0f ms, %.2fx (goal: within "
-                    "%gx); pairs from %.2fx to %.2fx%s\n",
-                    m_measured.step, m_reference.step, m_pairs.size(), measured * 1000, reference * 1000, ratio, m_goal,
+        const double ratio = m_fastestMeasured.seconds / m_fastestReference.seconds;
+        std::printf("%s / %s, first rounds, %zu pairs in turn: fastest %.0f ms (of %d runs) against %.0f ms (of %d), "
+                    "%.2fx (goal: within %gx); pairs from %.2fx to %.2fx%s\n",
+                    m_measured.step, m_reference.step, m_pairs.size(), m_fastestMeasured.seconds * 1000,
+                    m_fastestMeasured.runs, m_fastestReference.seconds * 1000, m_fastestReference.runs, ratio, m_goal,
                     *lowest, *highest, ratio <= m_goal ? "" : "  MISSED");
     }
 
@@ -123,4 +133,16 @@ private:
         double reference = 0;
     };
     std::vector<Pair> m_pairs;
+    struct Fastest
+    {
+        double seconds = 0;
+        int runs = 0;
+        void add(double value)
+        {
+            seconds = runs == 0 ? value : std::min(seconds, value);
+            ++runs;
+        }
+    };
+    Fastest m_fastestMeasured;
+    Fastest m_fastestReference;
 };
