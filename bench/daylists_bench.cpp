@@ -5,6 +5,7 @@
 // one linear pass over all events that reads what placing an event on its
 // days needs. Last, the memory the lists hold for 100,000 all-day events that
 // each span the year.
+#include "bench/support/AlternatedRatio.h"
 #include "bench/support/FastestTimes.h"
 #include "bench/support/HeapInUse.h"
 #include "document/CalendarDocument.h"
@@ -19,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <vector>
 
 
 namespace {
@@ -208,12 +210,17 @@ BENCHMARK(BM_YearLongEvents)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char **argv)
 {
-    runBenchmarksWithApplication(argc, argv);
+    std::vector<AlternatedRatio> goals{
+        {{"BM_Cold", "cold"}, {"BM_LinearPass", "linear pass"}, 3},
+    };
+    runBenchmarksWithRatioGoals(argc, argv, goals);
     const FastestTimes &times = FastestTimes::shared();
     times.print();
-    times.printRatio("cold", "linear pass", 3);
+    times.printRatio("cold", "linear pass");
     times.printRatio("saved map", "cold");
     std::printf("day lists held for %d year-long events, every day asked: %.0f MB\n", yearLongEventCount,
                 times.figure(HeldMegabytes).first);
+    for (const AlternatedRatio &goal : goals)
+        goal.print();
     return 0;
 }

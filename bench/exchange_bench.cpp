@@ -667,8 +667,7 @@ int main(int argc, char **argv)
         {{"BM_WindowImport", "window import"}, {"BM_Import", "import"}, 1.5},
         {{"BM_WindowCalendarFileImport", "window ics import"}, {"BM_CalendarFileImport", "ics import"}, 1.5},
     };
-    runBenchmarksWithApplication<QApplication>(
-        argc, argv, [&goals](const BenchmarkProcesses &processes) { AlternatedRatio::runAll(goals, processes); });
+    runBenchmarksWithRatioGoals<QApplication>(argc, argv, goals);
     const FastestTimes &times = FastestTimes::shared();
     times.print();
     times.printRatio("import", "direct");

@@ -2,6 +2,7 @@
 // undo on: the time of one addition, which should not grow with the number of
 // events already there, and the memory each addition's undo step keeps.
 // Goal: 20,000 within 2x of 1,000; memory per step independent of the size.
+#include "bench/support/AlternatedRatio.h"
 #include "bench/support/FastestTimes.h"
 #include "bench/support/HeapInUse.h"
 #include "model/Calendar.h"
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -67,11 +69,16 @@ BENCHMARK(BM_AddOneEventPerTurn)->Arg(1000)->Arg(20000)->UseManualTime()->Unit(b
 
 int main(int argc, char **argv)
 {
-    runBenchmarksWithApplication(argc, argv);
+    std::vector<AlternatedRatio> goals{
+        {{"BM_AddOneEventPerTurn/20000", "add to 20000"}, {"BM_AddOneEventPerTurn/1000", "add to 1000"}, 2},
+    };
+    runBenchmarksWithRatioGoals(argc, argv, goals);
     const FastestTimes &times = FastestTimes::shared();
     times.print();
-    times.printRatio("add to 20000", "add to 1000", 2);
+    times.printRatio("add to 20000", "add to 1000");
     for (const auto &[size, bytes] : heapBytesPerStep)
         std::printf("heap kept per addition with %d events: %.0f bytes\n", size, bytes);
+    for (const AlternatedRatio &goal : goals)
+        goal.print();
     return 0;
 }

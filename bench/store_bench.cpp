@@ -4,6 +4,7 @@
 // against (the load reads through a tokenizer of its own and may take less),
 // saving with a bare QXmlStreamWriter write of the same elements; the saved
 // file's size is printed per event.
+#include "bench/support/AlternatedRatio.h"
 #include "bench/support/FastestTimes.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/runloop/EventLoopTurn.h"
@@ -22,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -234,11 +236,17 @@ int main(int argc, char **argv)
         QCoreApplication application(argc, argv);
         return saveCalendar(QString::fromLocal8Bit(argv[2]));
     }
-    runBenchmarksWithApplication(argc, argv);
+    std::vector<AlternatedRatio> goals{
+        {{"BM_Load", "load"}, {"BM_BareParse", "bare parse"}, 2},
+        {{"BM_Save", "save"}, {"BM_BareWrite", "bare write"}, 2},
+    };
+    runBenchmarksWithRatioGoals(argc, argv, goals);
     const FastestTimes &times = FastestTimes::shared();
     times.print();
-    times.printRatio("load", "bare parse", 2);
-    times.printRatio("save", "bare write", 2);
+    times.printRatio("load", "bare parse");
+    times.printRatio("save", "bare write");
     std::printf("bytes per event: %.0f (goal: at most 1024)\n", times.figure(BytesPerEvent).first);
+    for (const AlternatedRatio &goal : goals)
+        goal.print();
     return 0;
 }

@@ -25,7 +25,7 @@ class AlternatedRatio
 public:
     struct Step
     {
-        const char *benchmark; // the benchmark's name before its first '/'
+        const char *benchmark; // the benchmark's name, with its argument if it takes one
         const char *step;
     };
 
@@ -64,9 +64,9 @@ public:
         }
     }
 
-    // "step / reference, first rounds, N pairs in turn: fastest A ms (of
-    // its n runs) against B ms (of m), Rx (goal: within Gx); pairs from Lx
-    // to Hx", marked when the fastest rounds miss the goal.
+    // "step / reference, first rounds, N pairs in turn: fastest A ms (of n
+    // runs) against B ms (of m), Rx (goal: within Gx); pairs from Lx to Hx",
+    // marked when the fastest rounds miss the goal.
     void print() const
     {
         if (m_pairs.empty())
@@ -76,11 +76,12 @@ public:
             ratios.push_back(pair.measured / pair.reference);
         const auto [lowest, highest] = std::minmax_element(ratios.cbegin(), ratios.cend());
         const double ratio = m_fastestMeasured.seconds / m_fastestReference.seconds;
-        std::printf("%s / %s, first rounds, %zu pairs in turn: fastest %.0f ms (of %d runs) against %.0f ms (of %d), "
-                    "%.2fx (goal: within %gx); pairs from %.2fx to %.2fx%s\n",
-                    m_measured.step, m_reference.step, m_pairs.size(), m_fastestMeasured.seconds * 1000,
-                    m_fastestMeasured.runs, m_fastestReference.seconds * 1000, m_fastestReference.runs, ratio, m_goal,
-                    *lowest, *highest, ratio <= m_goal ? "" : "  MISSED");
+        const auto shown = [](double seconds) { return QString::fromStdString(FastestTimes::duration(seconds)).trimmed(); };
+        std::printf("%s / %s, first rounds, %zu pairs in turn: fastest %s (of %d runs) against %s (of %d), %.2fx "
+                    "(goal: within %gx); pairs from %.2fx to %.2fx%s\n",
+                    m_measured.step, m_reference.step, m_pairs.size(), qPrintable(shown(m_fastestMeasured.seconds)),
+                    m_fastestMeasured.runs, qPrintable(shown(m_fastestReference.seconds)), m_fastestReference.runs,
+                    ratio, m_goal, *lowest, *highest, ratio <= m_goal ? "" : "  MISSED");
     }
 
 private:
@@ -146,3 +147,12 @@ private:
     Fastest m_fastestMeasured;
     Fastest m_fastestReference;
 };
+
+// Runs the benchmarks as runBenchmarksWithApplication() does, then the pairs
+// of `goals` from the process that started them.
+template<class Application = QCoreApplication>
+void runBenchmarksWithRatioGoals(int argc, char **argv, std::vector<AlternatedRatio> &goals)
+{
+    runBenchmarksWithApplication<Application>(
+        argc, argv, [&goals](const BenchmarkProcesses &processes) { AlternatedRatio::runAll(goals, processes); });
+}

@@ -129,6 +129,18 @@ public:
         }
     }
 
+    // A time in microseconds below a millisecond, else in milliseconds,
+    // right-aligned for the summary's columns.
+    static std::string duration(double seconds)
+    {
+        char text[32];
+        if (seconds < 1e-3)
+            std::snprintf(text, sizeof text, "%8.2f us", seconds * 1e6);
+        else
+            std::snprintf(text, sizeof text, "%8.2f ms", seconds * 1000);
+        return text;
+    }
+
 private:
     static void add(Rounds &rounds, double value)
     {
@@ -141,16 +153,6 @@ private:
     {
         const auto found = map.find(name);
         return found != map.end() ? found->second : Rounds();
-    }
-
-    static std::string duration(double seconds)
-    {
-        char text[32];
-        if (seconds < 1e-3)
-            std::snprintf(text, sizeof text, "%8.2f us", seconds * 1e6);
-        else
-            std::snprintf(text, sizeof text, "%8.2f ms", seconds * 1000);
-        return text;
     }
 
     std::map<std::string, Rounds> m_rounds;
