@@ -42,9 +42,10 @@ public:
     // seconds at a time.
     static void runAll(std::vector<AlternatedRatio> &goals, const BenchmarkProcesses &processes)
     {
+        const QStringList names = processes.allNames();
         std::vector<AlternatedRatio *> running;
         for (AlternatedRatio &goal : goals)
-            if (goal.findBenchmarks(processes))
+            if (goal.findBenchmarks(names))
                 running.push_back(&goal);
         const QTemporaryDir folder;
         const QString figures = folder.filePath(QStringLiteral("figures"));
@@ -88,13 +89,20 @@ private:
     static constexpr int Pairs = 5;
     enum class Order { MeasuredFirst, ReferenceFirst };
 
-    bool findBenchmarks(const BenchmarkProcesses &processes)
+    // Finds the two benchmarks' full names among `names`.
+    bool findBenchmarks(const QStringList &names)
     {
         const FastestTimes &selected = FastestTimes::shared();
         if (selected.seconds(m_measured.step) == 0 || selected.seconds(m_reference.step) == 0)
             return false;
-        const QStringList measured = processes.named(QString::fromLatin1(m_measured.benchmark) + u'/');
-        const QStringList reference = processes.named(QString::fromLatin1(m_reference.benchmark) + u'/');
+        const auto named = [&names](const Step &step) {
+            const QString prefix = QString::fromLatin1(step.benchmark) + u'/';
+            QStringList found = names;
+            found.removeIf([&prefix](const QString &name) { return !name.startsWith(prefix); });
+            return found;
+        };
+        const QStringList measured = named(m_measured);
+        const QStringList reference = named(m_reference);
         if (measured.size() != 1 || reference.size() != 1)
             return false;
         m_measuredBenchmark = measured.first();

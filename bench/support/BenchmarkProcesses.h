@@ -47,13 +47,12 @@ public:
         }
     }
 
-    // The full name of every benchmark of this program that `prefix` begins.
-    QStringList named(const QString &prefix) const
+    // The full name of every benchmark of this program, whatever the
+    // command line selects.
+    QStringList allNames() const
     {
         const QTemporaryDir folder;
-        QStringList names = listed(folder.filePath(QStringLiteral("figures")), Filter::Dropped);
-        names.removeIf([&prefix](const QString &name) { return !name.startsWith(prefix); });
-        return names;
+        return listed(folder.filePath(QStringLiteral("figures")), Filter::Dropped);
     }
 
     // Runs the benchmark `name` alone in a process of its own, its figures
