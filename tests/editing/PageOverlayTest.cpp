@@ -257,8 +257,9 @@ TEST_F(PageOverlayTest, HandlesHideWhileTheSelectionIsMovedResizedOrTurnedOrABan
         dragBy(gesture.by / 2, gesture.modifiers);
         ShownPageView::settle();
         EXPECT_TRUE(view().selectionPoints().isEmpty());
-        if (lower->rotation() == 0)
+        if (lower->rotation() == 0) {
             EXPECT_FALSE(handleShowsAround(shown->onScreen(), corner));
+        }
         release(gesture.modifiers);
         ShownPageView::settle();
         EXPECT_EQ(view().selectionPoints().size(), 1);
