@@ -23,15 +23,32 @@ int narrowTowards(Column &column, int room, int limit)
     return room - given;
 }
 
-// The two date columns alike: half the room each, and what one cannot take
-// to the other.
-template <typename Step>
-int evenly(Column &first, Column &second, int room, int Column::*limit, Step step)
+// Its content is asked for no more than the step can use: all the room
+// once it reaches the widened width, none once it reaches the present one.
+int widenTowardsWanted(Column &column, int room)
 {
+    return widenTowards(column, room, column.wanted(column.width + room));
+}
+
+int narrowTowardsWanted(Column &column, int room)
+{
+    return narrowTowards(column, room, column.wanted(column.width));
+}
+
+int narrowTowardsMinimum(Column &column, int room)
+{
+    return narrowTowards(column, room, column.minimum);
+}
+
+// The two date columns alike: half the room each, and what one cannot take
+// to the other. A column given no room is not asked for its content.
+int evenly(Column &first, Column &second, int room, int (*step)(Column &, int))
+{
+    const auto stepWithin = [step](Column &column, int within) { return within == 0 ? 0 : step(column, within); };
     const int half = room / 2;
-    const int unusedByFirst = step(first, room - half, first.*limit);
-    const int left = step(second, half + unusedByFirst, second.*limit);
-    return step(first, left, first.*limit);
+    const int unusedByFirst = stepWithin(first, room - half);
+    const int left = stepWithin(second, half + unusedByFirst);
+    return stepWithin(first, left);
 }
 
 } // namespace
@@ -39,13 +56,13 @@ int evenly(Column &first, Column &second, int room, int Column::*limit, Step ste
 void EventColumnWidths::share(int extra)
 {
     if (extra > 0) {
-        int room = widenTowards(title, extra, title.wanted);
-        room = evenly(start, end, room, &Column::wanted, widenTowards);
+        int room = widenTowardsWanted(title, extra);
+        room = evenly(start, end, room, widenTowardsWanted);
         title.width += room;
         return;
     }
-    int room = narrowTowards(title, -extra, title.wanted);
-    room = evenly(start, end, room, &Column::wanted, narrowTowards);
-    room = evenly(start, end, room, &Column::minimum, narrowTowards);
+    int room = narrowTowardsWanted(title, -extra);
+    room = evenly(start, end, room, narrowTowardsWanted);
+    room = evenly(start, end, room, narrowTowardsMinimum);
     narrowTowards(title, room, title.minimum);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // How the event list's three columns share a change of the list's width.
 // More room goes first to the title until its longest text fits, then to
 // the two date columns, evenly, until each shows its longest form (the full
@@ -11,8 +13,11 @@ struct EventColumnWidths
     struct Column
     {
         int width = 0;
-        // Where its longest content fits.
-        int wanted = 0;
+        // Where its longest content fits, or the bound asked with when that
+        // is less: a column narrower than its content gives up no room and
+        // takes all it is offered, which the first cell wider than the bound
+        // tells without measuring the others.
+        std::function<int(int bound)> wanted;
         int minimum = 0;
     };
 

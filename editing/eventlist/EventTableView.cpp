@@ -8,6 +8,7 @@
 #include "editing/eventlist/EventDateDelegate.h"
 #include "editing/eventlist/EventListFilter.h"
 #include "editing/eventlist/EventTitleDelegate.h"
+#include "editing/eventlist/WidestCell.h"
 #include "elements/tokens/PanelServices.h"
 #include "model/Event.h"
 #include "platform/commands/CommandRouter.h"
@@ -122,17 +123,54 @@ void EventTableView::fitColumnsToWidth()
     const int extra = viewport()->width() - header->length();
     if (extra == 0 || !model())
         return;
-    const auto column = [&](int section) {
-        return EventColumnWidths::Column{header->sectionSize(section), sizeHintForColumn(section),
+    ensurePolished();
+    const QList<int> rows = rowsToMeasure();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const auto cells = [&](int column) {
+        return WidestCell(rows, [this, &option, column](int row) {
+            const QModelIndex index = model()->index(row, column);
+            return itemDelegateForIndex(index)->sizeHint(option, index).width();
+        });
+    };
+    WidestCell titles = cells(CalendarEventArrayController::TitleColumn);
+    WidestCell starts = cells(CalendarEventArrayController::StartDateColumn);
+    WidestCell ends = cells(CalendarEventArrayController::EndDateColumn);
+    const auto column = [header](int section, WidestCell &content) {
+        return EventColumnWidths::Column{header->sectionSize(section), [&content](int bound) { return content.upTo(bound); },
                                          std::max(header->minimumSectionSize(), header->sectionSizeHint(section))};
     };
-    EventColumnWidths widths{column(CalendarEventArrayController::TitleColumn),
-                             column(CalendarEventArrayController::StartDateColumn),
-                             column(CalendarEventArrayController::EndDateColumn)};
+    EventColumnWidths widths{column(CalendarEventArrayController::TitleColumn, titles),
+                             column(CalendarEventArrayController::StartDateColumn, starts),
+                             column(CalendarEventArrayController::EndDateColumn, ends)};
     widths.share(extra);
     header->resizeSection(CalendarEventArrayController::TitleColumn, widths.title.width);
     header->resizeSection(CalendarEventArrayController::StartDateColumn, widths.start.width);
     header->resizeSection(CalendarEventArrayController::EndDateColumn, widths.end.width);
+}
+
+QList<int> EventTableView::rowsToMeasure() const
+{
+    const int count = model()->rowCount();
+    const int precision = horizontalHeader()->resizeContentsPrecision();
+    const int top = std::max(0, rowAt(0));
+    const int lastInSight = rowAt(viewport()->height());
+    const int bottom = !isVisible() || lastInSight < 0 ? count - 1 : lastInSight;
+    QList<int> rows;
+    for (int row = top; row <= bottom; ++row) {
+        rows.append(row);
+        if (rows.size() == precision)
+            return rows;
+    }
+    if (precision == 0)
+        return rows;
+    for (int above = top - 1, below = bottom + 1; (above >= 0 || below < count) && rows.size() != precision;) {
+        if (above >= 0)
+            rows.append(above--);
+        if (below < count && rows.size() != precision)
+            rows.append(below++);
+    }
+    return rows;
 }
 
 void EventTableView::showSortedColumn()

@@ -102,6 +102,10 @@ private:
     void addDefaultLookEntry(QMenu &menu);
     // The columns take up the width the list has.
     void fitColumnsToWidth();
+    // The rows whose cells a fit measures, as Qt's own fitting takes them:
+    // those in sight, then in turn those above and below, up to the header's
+    // precision (a thousand unless set otherwise).
+    QList<int> rowsToMeasure() const;
 
     CalendarEventArrayController &m_controller;
     EventTitleDelegate *m_titleDelegate;

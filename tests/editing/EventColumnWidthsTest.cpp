@@ -1,4 +1,5 @@
 #include "editing/eventlist/EventColumnWidths.h"
+#include "editing/eventlist/WidestCell.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,13 @@
 namespace {
 
 using Column = EventColumnWidths::Column;
+
+// A column whose longest content is `wanted` wide, answered as the fitting
+// asks for it: up to the bound.
+Column column(int width, int wanted, int minimum)
+{
+    return {width, [wanted](int bound) { return std::min(wanted, bound); }, minimum};
+}
 
 std::array<int, 3> widthsAfter(EventColumnWidths columns, int extra)
 {
@@ -19,8 +27,8 @@ std::array<int, 3> widthsAfter(EventColumnWidths columns, int extra)
 TEST(EventColumnWidths, MoreRoomGoesToTheTitleThenTheDatesAndLessIsTakenBackTheOtherWay)
 {
     // Each column with its width, where its longest content fits, and its least.
-    const EventColumnWidths narrow{{100, 200, 50}, {100, 180, 60}, {100, 160, 60}};
-    const EventColumnWidths roomy{{250, 200, 50}, {200, 180, 60}, {170, 160, 60}};
+    const EventColumnWidths narrow{column(100, 200, 50), column(100, 180, 60), column(100, 160, 60)};
+    const EventColumnWidths roomy{column(250, 200, 50), column(200, 180, 60), column(170, 160, 60)};
     const struct
     {
         const char *name;
@@ -34,9 +42,27 @@ TEST(EventColumnWidths, MoreRoomGoesToTheTitleThenTheDatesAndLessIsTakenBackTheO
         {"the title's extra goes first", roomy, -40, {210, 200, 170}},
         {"then the dates' extra", roomy, -80, {200, 180, 160}},
         {"never below the least", roomy, -500, {50, 60, 60}},
+        {"a narrow list gives up the dates' room, the title keeping its", narrow, -30, {100, 85, 85}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(widthsAfter(c.from, c.extra), c.widths);
     }
+}
+
+TEST(EventColumnWidths, TheWidestCellIsMeasuredOnlyAsFarAsAQuestionNeeds)
+{
+    const QList<int> widths{40, 90, 120, 60, 150, 30};
+    QList<int> measured;
+    WidestCell cells({0, 1, 2, 3, 4, 5}, [&](int row) {
+        measured.append(row);
+        return widths[row];
+    });
+    EXPECT_EQ(cells.upTo(80), 80);
+    EXPECT_EQ(measured, (QList<int>{0, 1}));
+    EXPECT_EQ(cells.upTo(100), 100);
+    EXPECT_EQ(measured, (QList<int>{0, 1, 2}));
+    EXPECT_EQ(cells.upTo(1000), 150);
+    EXPECT_EQ(cells.upTo(1000), 150);
+    EXPECT_EQ(measured, (QList<int>{0, 1, 2, 3, 4, 5}));
 }
