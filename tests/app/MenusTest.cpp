@@ -324,7 +324,8 @@ TEST_F(ShellTest, TheMenusShowWhatEachCommandCanDoForTheSelection)
         QAction *item = opened(bar, QLatin1String(c.command));
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->isEnabled(), c.enabled);
-        if (!c.title.isEmpty())
+        if (!c.title.isEmpty()) {
             EXPECT_EQ(QString(item->text()).remove(QLatin1Char('&')), QString(c.title).remove(QLatin1Char('&')));
+        }
     }
 }
