@@ -25,7 +25,7 @@ struct ApplicationMenus::Item
     QKeySequence shortcut;
     // Left out of the menu when no responder answers it (a link without an address).
     bool optional = false;
-    std::vector<Item> submenu;
+    std::vector<Item> submenu{};
 };
 
 namespace {

@@ -86,7 +86,7 @@ public:
     // out keeps the editor's own (any number, -1 included, is a real one).
     struct FieldEditorFrame
     {
-        std::optional<int> x, y, width, height;
+        std::optional<int> x{}, y{}, width{}, height{};
     };
     void updateFieldEditorFrame(const FieldEditorFrame &frame);
     void updateFieldEditorFrame(const QRect &viewRect)

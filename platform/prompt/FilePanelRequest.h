@@ -12,25 +12,25 @@
 // dot ("png", "orvane"); none means any file.
 struct FilePanelRequest
 {
-    QString title;
+    QString title{};
     // Where the panel starts; when empty, see FilePanelFolders.
-    QString directory;
-    QStringList allowedFileTypes;
+    QString directory{};
+    QStringList allowedFileTypes{};
     bool allowsOtherFileTypes = false;
     // Open panels only: choose a folder (a document package) instead of a file.
     bool choosesDirectories = false;
     // Save panels only: the proposed file name.
-    QString fileName;
+    QString fileName{};
     // A pop-up of formats beside the file names, by title; empty for none.
     // Asked with the panels that answer the format the user left it on.
-    QStringList formats;
+    QStringList formats{};
     // The format the pop-up shows first.
     int format = 0;
     // Open panels only: files it answers false for are not offered (folders
     // always are), for a filter by content or by what is chosen already.
-    std::function<bool(const QString &path)> showsFile;
+    std::function<bool(const QString &path)> showsFile{};
     // The window the panel belongs to, or null for an application-modal panel.
-    QPointer<QWidget> window;
+    QPointer<QWidget> window{};
 };
 
 // What a panel with a pop-up of formats answers: the chosen path and the

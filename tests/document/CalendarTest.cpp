@@ -522,7 +522,7 @@ TEST_F(CalendarTest, ANewEventAskedToSkipATitleTheDayHasIsNotMade)
 // day (a timed hour past midnight) and on a day before today.
 TEST_F(CalendarTest, NewEventsForADayHaveTheDatesOfAnEventMovedThere)
 {
-    Calendar *calendar = newCalendar();
+    ASSERT_NE(newCalendar(), nullptr);
     const CalendarDate now(2007, 6, 10, 23, 30, 45);
     const ScopedClock clock(now);
     const QString startKey = Event::keys().startDateAndTimeString.name();

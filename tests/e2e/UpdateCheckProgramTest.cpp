@@ -24,7 +24,8 @@ QString settingsFile(const ProgramSession &session)
 int runServing(ProgramSession &session, const QStringList &arguments)
 {
     session.start(arguments);
-    QTest::qWaitFor([&] { return !session.isRunning(); }, 60000);
+    // A program still running then is the exit's failure.
+    (void)QTest::qWaitFor([&] { return !session.isRunning(); }, 60000);
     return session.waitForExit(1000);
 }
 

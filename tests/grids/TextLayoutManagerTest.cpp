@@ -177,8 +177,9 @@ TEST(TextLayoutManagerTest, TextCutShortEndsItsLastLineInAnEllipsisWhenAsked)
         manager.layOut(layoutContainerWith({}, c.height), OVTypesetter(), c.cut);
         const QStringList lines = manager.lineTexts();
         ASSERT_FALSE(lines.isEmpty());
-        if (!c.lines.isEmpty())
+        if (!c.lines.isEmpty()) {
             EXPECT_EQ(lines, c.lines) << lines.join(u'|').toStdString();
+        }
         const bool cut = c.cut == TextLayoutManager::CutText::EndsInEllipsis && !manager.heldAllText();
         EXPECT_EQ(lines.last().endsWith(ellipsis), cut) << lines.last().toStdString();
         if (!cut)

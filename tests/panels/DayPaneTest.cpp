@@ -140,8 +140,9 @@ TEST_F(DayPaneTest, EachControlWritesEveryTargetStyleAsOneNamedStep)
         EventLoopTurn::finish();
         EXPECT_NE(read(*styles[0]), before);
         EXPECT_EQ(read(*styles[1]), read(*styles[0]));
-        if (undoKey)
+        if (undoKey) {
             EXPECT_EQ(undo()->undoActionName(), localizedUndoActionName(undoKey));
+        }
         undo()->undo();
         EventLoopTurn::finish();
         EXPECT_EQ(read(*styles[0]), before);

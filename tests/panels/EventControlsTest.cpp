@@ -418,8 +418,9 @@ TEST_F(EventTitleFieldTest, KeysCommitAndMoveAsTheyShould)
             EXPECT_EQ(first->title(), c.typed);
             EXPECT_EQ(undo()->undoActionName(), localizedUndoActionName("EventEditTitleActionName"));
         }
-        if (c.key == Qt::Key_Return)
+        if (c.key == Qt::Key_Return) {
             EXPECT_EQ(field->toPlainText(), QStringLiteral("Dentist\n"));
+        }
         settle();
     }
 }

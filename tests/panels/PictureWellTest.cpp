@@ -121,8 +121,9 @@ TEST_F(PictureWellTest, WhatIsNoSinglePictureFileIsRefusedWithTheReason)
         drop(c.files);
         EXPECT_TRUE(nameOf(first).isEmpty());
         EXPECT_FALSE(undo()->canUndo());
-        if (!c.reason.isEmpty())
+        if (!c.reason.isEmpty()) {
             EXPECT_EQ(well->toolTip(), c.reason);
+        }
     }
 }
 

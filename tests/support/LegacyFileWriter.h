@@ -197,7 +197,7 @@ struct GeneratorRecord
     bool noRange = false;
     int occurs = 0;
     int repeats = 0;
-    std::optional<Constraints> constraints;
+    std::optional<Constraints> constraints{};
 };
 
 struct EventRecord
@@ -208,11 +208,11 @@ struct EventRecord
     quint32 pictureID = 0;
     QList<InstanceRecord> instances;
     QList<GeneratorRecord> generators;
-    RawDuration date;
+    RawDuration date{};
     // Counts and a text length that differ from what the lists hold.
-    std::optional<qint64> instanceCount;
-    std::optional<qint64> generatorCount;
-    std::optional<qint64> textLength;
+    std::optional<qint64> instanceCount{};
+    std::optional<qint64> generatorCount{};
+    std::optional<qint64> textLength{};
 };
 
 inline QByteArray generatorRecord(const GeneratorRecord &generator)

@@ -17,8 +17,8 @@ public:
     struct Answer
     {
         int status = 200;
-        QByteArray body;
-        QList<std::pair<QByteArray, QByteArray>> headers;
+        QByteArray body{};
+        QList<std::pair<QByteArray, QByteArray>> headers{};
         // Announce the body's length (otherwise the connection's end marks it).
         bool announceLength = true;
         // Take the request and never answer.

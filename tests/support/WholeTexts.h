@@ -153,7 +153,8 @@ inline QStringList cutTexts(const QWidget &window)
 inline void expectTextsWhole(const QWidget &window, const std::string &where)
 {
     QApplication::processEvents();
-    QTest::qWaitFor([&window] { return cutTexts(window).isEmpty(); }, 500);
+    // Whatever is still cut then is named below.
+    (void)QTest::qWaitFor([&window] { return cutTexts(window).isEmpty(); }, 500);
     for (const QString &cut : cutTexts(window))
         ADD_FAILURE() << where << ": " << cut.toStdString();
 }

@@ -47,7 +47,7 @@ public:
         QSizeF pageSize{792, 612};
         // 0 = Sunday ... 6; the grid's own for a month or day grid when not
         // given, the first day's for a week grid (so that it shows first).
-        std::optional<int> weekStart;
+        std::optional<int> weekStart{};
         Kind kind = Kind::Month;
     };
 

@@ -93,8 +93,9 @@ TEST_F(KWToolbarTest, TheWindowsOwnDescriptionsReadWithoutComplaint)
         EXPECT_EQ(toolbar->identifier(), name);
         EXPECT_FALSE(toolbar->items().isEmpty());
         for (const KWToolbarItem *item : toolbar->items()) {
-            if (!item->view())
+            if (!item->view()) {
                 EXPECT_NE(item->label(), LabelItemProperty) << item->itemIdentifier().toStdString();
+            }
         }
         EXPECT_EQ(log.lines(), QStringList()) << name.toStdString();
     }

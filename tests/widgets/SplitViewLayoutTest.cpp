@@ -187,8 +187,9 @@ TEST(SplitViewLayout, AWidgetAddedFillsItsPaneFromTheStartAndAfterEveryChange)
     const auto expectFilled = [&](const char *when) {
         SCOPED_TRACE(when);
         EXPECT_EQ(page->geometry(), pagePane->rect());
-        if (!listPane->isCollapsed())
+        if (!listPane->isCollapsed()) {
             EXPECT_EQ(list->geometry(), listPane->rect());
+        }
     };
     expectFilled("set up");
     view.show();

@@ -325,7 +325,8 @@ TEST(UpdateAlert, ItsButtonsOpenOnlyTheProgramsOwnAddresses)
         alert.present({c.result, QStringLiteral("<a href='https://evil.invalid/'>release notes</a>")});
         EXPECT_EQ(prompter.alerts().size(), c.answer ? 1u : 0u) << "failures and nothing new show no alert";
         EXPECT_EQ(browser.opened, c.opened);
-        if (c.result == ReleaseCheck::FreeUpdate)
+        if (c.result == ReleaseCheck::FreeUpdate) {
             EXPECT_TRUE(prompter.alerts().front().informativeText.contains(QStringLiteral("release notes")));
+        }
     }
 }

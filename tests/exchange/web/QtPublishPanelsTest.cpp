@@ -83,8 +83,9 @@ TEST(QtPublishPanels, TheAccountStateIsShownWholeAsItChanges)
             const QLabel *state = sheet->findChild<QLabel *>(QStringLiteral("state"));
             EXPECT_GE(state->height(), state->heightForWidth(state->width())) << state->text().toStdString();
             for (const QWidget *row : sheet->findChildren<QWidget *>())
-                if (row->isVisible() && !row->inherits("QLabel") && row->sizeHint().isValid())
+                if (row->isVisible() && !row->inherits("QLabel") && row->sizeHint().isValid()) {
                     EXPECT_GE(row->height(), row->minimumSizeHint().height()) << row->metaObject()->className();
+                }
         };
         expectWhole("no valid account, as the sheet opens");
         sheet->findChild<QPushButton *>(QStringLiteral("check"))->click();

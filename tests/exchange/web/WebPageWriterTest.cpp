@@ -397,9 +397,10 @@ TEST_F(WebPageWriterTest, TheMonthTableShowsTheEventsPictures)
     const QString html = page(createdSorted().filter(QRegularExpression(QStringLiteral("^index_\\d+\\.html$"))).first());
     EXPECT_EQ(html.count(QStringLiteral("<img src=\"%1\"").arg(eventPictures.first())), 3) << html.toStdString();
     for (const HtmlScan::Tag &tag : scanHtml(html).tags)
-        if (tag.name == QStringLiteral("img"))
+        if (tag.name == QStringLiteral("img")) {
             EXPECT_TRUE(tag.attributes.contains(QStringLiteral("alt")))
                 << "HTML5 requires it: " << tag.attributes.value(QStringLiteral("src")).toStdString();
+        }
     EXPECT_TRUE(html.contains(QStringLiteral("Dentist</span><br>")));
     const QImage written(site(eventPictures.first()));
     ASSERT_EQ(written.size(), shown.size());

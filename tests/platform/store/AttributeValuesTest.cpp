@@ -38,8 +38,9 @@ TEST(AttributeValuesTest, EachSlotKeepsItsValueWhileOthersComeAndGo)
             EXPECT_EQ(held, nullptr);
         else
             ASSERT_NE(held, nullptr);
-        if (held)
+        if (held) {
             EXPECT_EQ(*held, slot == 1 ? QVariant(QStringLiteral("replaced")) : textOf(slot));
+        }
     }
     EXPECT_EQ(values.find(30), nullptr);
 }

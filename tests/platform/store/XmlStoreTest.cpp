@@ -415,7 +415,7 @@ TEST_F(XmlStoreTest, WhatAFileLeftOutBeforeADefaultChangedReadsAsTheOldDefault)
         &modelError);
     ASSERT_TRUE(changed) << qPrintable(modelError);
     ManagedObjectContext saved(changed);
-    ManagedObject *atNewDefault = saved.insertNewObject(QStringLiteral("Item"));
+    ASSERT_NE(saved.insertNewObject(QStringLiteral("Item")), nullptr) << "one left at the new default";
     ManagedObject *atOldDefault = saved.insertNewObject(QStringLiteral("Item"));
     atOldDefault->setValueForKey(qint32(0), QStringLiteral("rank"));
     QByteArray written;
