@@ -34,7 +34,7 @@ struct Environment
     ToolPrompter nobody;
     ScopedPrompter noDialogs{nobody};
     ScopedClock today{CalendarDate(2024, 1, 1)};
-    GridPages pages{GridPages::Setup{CalendarDate(2024, 1, 1), 12, QSizeF(792, 612), std::nullopt}};
+    GridPages pages{GridPages::Setup{CalendarDate(2024, 1, 1), 12}};
     CalendarDocument *document = &pages.document();
     ToolExportView view{*document};
     ExportControllers hub{&view};
