@@ -11,6 +11,7 @@
 #include "graphics/PictureBudget.h"
 #include "graphics/PictureRecording.h"
 #include "graphics/ScopedPainterState.h"
+#include "platform/runloop/WorkerThreads.h"
 #include "platform/text/PageResolution.h"
 
 #include <QPainter>
@@ -308,11 +309,11 @@ QImage ElementDrawingCache::recordedSilhouette(const QSize &pixels, qreal detail
         return {};
     setPageResolution(silhouette);
     silhouette.fill(Qt::transparent);
-    {
+    WorkerThreads::paintOnQtsPool([&] {
         QPainter painter(&silhouette);
         painter.scale(detail, detail);
         drawRecording(painter, QPointF(0, 0), m_vectorLayer);
-    }
+    });
     return silhouette;
 }
 
@@ -350,9 +351,11 @@ QImage ElementDrawingCache::layerImage(qreal scale, const QPointF &phase) const
         return {};
     setPageResolution(image);
     image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.translate(phase);
-    painter.scale(scale, scale);
-    drawVectorLayerAt(painter, QPointF(0, 0));
+    WorkerThreads::paintOnQtsPool([&] {
+        QPainter painter(&image);
+        painter.translate(phase);
+        painter.scale(scale, scale);
+        drawVectorLayerAt(painter, QPointF(0, 0));
+    });
     return image;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QThreadPool;
 
 // The threads the program's own work in the background runs on (thumbnails,
@@ -17,6 +19,12 @@ class QThreadPool;
 namespace WorkerThreads {
 
 void keepQtsPoolForPainting();
+// Runs `paint`, which paints on images only, on the thread of Qt's pool and
+// returns when it is done. There Qt fills in place what it hands over from
+// any other thread, waiting each time for the pool's thread to wake: a
+// replay of a month's hundreds of fills waits once instead. Runs in place
+// when called on that thread.
+void paintOnQtsPool(const std::function<void()> &paint);
 // As many threads as the machine runs at once.
 QThreadPool *pool();
 
