@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QPainterPath>
+#include <QRectF>
 
 class Event;
 class Grid;
@@ -28,6 +30,8 @@ public:
 
 private:
     bool isRinged(const Event *event) const;
+    // In the grid's coordinates: where the rings of these events may paint.
+    QRectF ringsReach(const QList<const Event *> &ringed) const;
 
     const Grid &m_grid;
 };

@@ -1,0 +1,67 @@
+#include "graphics/PaintingPoolLayer.h"
+
+#include "graphics/DeviceScale.h"
+#include "graphics/PictureRecording.h"
+#include "platform/runloop/WorkerThreads.h"
+
+#include <QImage>
+#include <QPixmap>
+
+namespace {
+
+// The device's extent in the painter's unturned coordinates: a window's
+// size counts in those units, a picture's in pixels.
+QRectF deviceRect(const QPaintDevice &device)
+{
+    switch (device.devType()) {
+    case QInternal::Image:
+        return QRectF(QPointF(0, 0), static_cast<const QImage &>(device).deviceIndependentSize());
+    case QInternal::Pixmap:
+        return QRectF(QPointF(0, 0), static_cast<const QPixmap &>(device).deviceIndependentSize());
+    default:
+        return QRectF(0, 0, device.width(), device.height());
+    }
+}
+
+} // namespace
+
+PaintingPoolLayer::PaintingPoolLayer(QPainter &target, const QRectF &area)
+    : m_target(target)
+{
+    if (!paintsPixels(target))
+        return;
+    QRectF kept = target.worldTransform().mapRect(area) & deviceRect(*target.device());
+    if (target.hasClipping())
+        kept &= target.worldTransform().mapRect(target.clipBoundingRect());
+    m_area = kept.toAlignedRect();
+    if (m_area.isEmpty())
+        return;
+    m_recording.setBoundingRect(QRect(QPoint(0, 0), m_area.size()));
+    m_painter.begin(&m_recording);
+    m_painter.setRenderHints(target.renderHints());
+    m_painter.setPen(target.pen());
+    m_painter.setBrush(target.brush());
+    m_painter.setFont(target.font());
+    m_painter.setWorldTransform(target.worldTransform() * QTransform::fromTranslate(-m_area.x(), -m_area.y()));
+}
+
+PaintingPoolLayer::~PaintingPoolLayer()
+{
+    if (!m_painter.isActive())
+        return;
+    m_painter.end();
+    const qreal ratio = m_target.device()->devicePixelRatioF();
+    QImage pixels(m_area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    if (pixels.isNull())
+        return;
+    pixels.setDevicePixelRatio(ratio);
+    pixels.fill(Qt::transparent);
+    WorkerThreads::paintOnQtsPool([&] {
+        QPainter painter(&pixels);
+        drawRecording(painter, QPointF(0, 0), m_recording);
+    });
+    m_target.save();
+    m_target.resetTransform();
+    m_target.drawImage(m_area.topLeft(), pixels);
+    m_target.restore();
+}
