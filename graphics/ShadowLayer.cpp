@@ -3,6 +3,8 @@
 #include "graphics/DeviceScale.h"
 #include "graphics/PageRecording.h"
 #include "graphics/PictureBudget.h"
+#include "graphics/PictureRecording.h"
+#include "platform/runloop/WorkerThreads.h"
 #include "platform/text/PageResolution.h"
 
 #include <QPaintDevice>
@@ -76,7 +78,10 @@ ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow 
     }
     setPageResolution(m_layer);
     m_layer.fill(Qt::transparent);
-    m_painter.begin(&m_layer);
+    // Replayed into the layer at the end: an event's silhouette is as tall
+    // as the fills Qt's painting hands a thread at a time.
+    m_strokes.setBoundingRect(QRect(QPoint(0, 0), m_extent));
+    m_painter.begin(&m_strokes);
     m_painter.setRenderHints(target.renderHints());
     m_painter.setPen(target.pen());
     m_painter.setBrush(target.brush());
@@ -87,6 +92,10 @@ ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow 
 ShadowLayer::~ShadowLayer()
 {
     m_painter.end();
+    WorkerThreads::paintOnQtsPool([this] {
+        QPainter painter(&m_layer);
+        drawRecording(painter, QPointF(0, 0), m_strokes);
+    });
     m_target.save();
     m_target.setWorldTransform(QTransform());
     if (m_coarse) {
