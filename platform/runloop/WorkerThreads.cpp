@@ -8,6 +8,7 @@
 void WorkerThreads::keepQtsPoolForPainting()
 {
     QThreadPool::globalInstance()->setMaxThreadCount(1);
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
 }
 
 void WorkerThreads::paintOnQtsPool(const std::function<void()> &paint)

@@ -14,8 +14,9 @@ class QThreadPool;
 // of 8 processors a month page of 200 events is drawn again after a change
 // in 13 ms instead of 15), and any long work of ours queued on that pool
 // would hold a fill, and the frame, until it ended. So Qt's pool keeps a
-// single thread and our work goes here. Call it first thing in main(),
-// before any thread starts.
+// single thread, for good (a new one after a pause would start with empty
+// caches of fonts and gradients), and our work goes here. Call it first
+// thing in main(), before any thread starts.
 namespace WorkerThreads {
 
 void keepQtsPoolForPainting();
