@@ -19,14 +19,15 @@ struct Average
     unsigned factor;
 };
 
-// One box pass along each row, through a scratch copy of the row.
-void horizontalPass(QImage &mask, int halfWidth, QList<int> &scratch)
+// One box pass along each row, through a scratch copy of the row, kept in
+// bytes: a copy widened to ints cost as much as the sums.
+void horizontalPass(QImage &mask, int halfWidth, QList<uchar> &scratch)
 {
     const int count = mask.width();
     const Average average(2 * halfWidth + 1);
     scratch.resize(count);
     // Plain pointers: the list's checked access costs more than the sums.
-    int *const copy = scratch.data();
+    uchar *const copy = scratch.data();
     for (int y = 0; y < mask.height(); ++y) {
         uchar *row = mask.scanLine(y);
         std::copy(row, row + count, copy);
@@ -109,11 +110,12 @@ void BoxBlur::blurAlphaMask(QImage &mask) const
     Q_ASSERT(mask.format() == QImage::Format_Alpha8);
     if (reach() == 0)
         return;
-    QList<int> scratch;
+    QList<uchar> row;
+    QList<int> columnSums;
     for (const int halfWidth : m_halfWidths) {
         if (halfWidth == 0)
             continue;
-        horizontalPass(mask, halfWidth, scratch);
-        verticalPass(mask, halfWidth, scratch);
+        horizontalPass(mask, halfWidth, row);
+        verticalPass(mask, halfWidth, columnSums);
     }
 }
