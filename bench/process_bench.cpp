@@ -24,8 +24,9 @@
 // ratio is printed beside.
 // Goals: the import within half of libical's time and 300 MB; the year of
 // 100,000 events within the XML pass's time and 600 MB; the year of 10,000
-// in a tenth of the 100,000-event year's XML pass; the printed year in half
-// the generator's time.
+// in a tenth of the 100,000-event year's XML pass (the program's start to the
+// first page of a ten-event year, measured beside, takes more than that
+// tenth alone); the printed year in half the generator's time.
 //
 // The files are made before anything is timed, the packages by a run of
 // this program of their own (`--make-package PATH COUNT`) through the
@@ -353,6 +354,18 @@ void printPair(const char *title, const char *measuredName, const char *referenc
                 against ? " of the 100,000-event year's XML pass" : "", megabytesGoal, first, met ? "" : "  MISSED");
 }
 
+// What a year's events add to the program's start, fastest run against
+// fastest run, beside `budget`.
+void printEventsShare(const Pair &start, double budget)
+{
+    if (start.measured.best.seconds == 0 || start.reference.best.seconds == 0)
+        return;
+    const double share = start.measured.best.seconds - start.reference.best.seconds;
+    std::printf("  the 10,000 events' share: %.0f ms (%.0f ms against %.0f ms for 10 events, fastest runs in turn), "
+                "a tenth of the 100,000-event year's XML pass: %.0f ms\n",
+                share * 1000, start.measured.best.seconds * 1000, start.reference.best.seconds * 1000, budget * 1000);
+}
+
 class Bench
 {
 public:
@@ -368,8 +381,9 @@ public:
         calendar.close();
         const QString big = package(100000);
         const QString small = package(10000);
+        const QString tiny = package(10);
         const VirtualDisplay display;
-        if (big.isEmpty() || small.isEmpty() || !display.isRunning()) {
+        if (big.isEmpty() || small.isEmpty() || tiny.isEmpty() || !display.isRunning()) {
             std::fprintf(stderr, "the packages or the virtual display could not be made\n");
             return 1;
         }
@@ -394,12 +408,13 @@ public:
         onDisplay.insert(QStringLiteral("DISPLAY"), display.name());
         onDisplay.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         const QString picture = m_folders.path(QStringLiteral("page.png"));
+        const auto shown = [&](const QString &path) {
+            return runProcess(QStringLiteral(ORVANE_PROGRAM), {QStringLiteral("--screenshot"), picture, path},
+                              onDisplay);
+        };
         const auto opening = [&](const QString &path) {
             return alternately(
-                [&] {
-                    return runProcess(QStringLiteral(ORVANE_PROGRAM), {QStringLiteral("--screenshot"), picture, path},
-                                      onDisplay);
-                },
+                [&] { return shown(path); },
                 [&] { return ownRun({QStringLiteral("--xml-pass"), QDir(path).filePath(QStringLiteral("calendar.xml"))}); });
         };
         const Pair bigOpen = opening(big);
@@ -408,6 +423,11 @@ public:
         const Pair smallOpen = opening(small);
         printPair("open of a year of 10,000 events to its first page", "orvane --screenshot",
                   "Qt's XML reader over calendar.xml", smallOpen, 0.1, 600, &bigOpen.reference);
+        // The program's start to a first page alone is more than that tenth;
+        // what the 10,000 events add to it is shown beside.
+        const Pair start = alternately([&] { return shown(small); }, [&] { return shown(tiny); });
+        printSide("orvane --screenshot of 10 events", start.reference);
+        printEventsShare(start, 0.1 * bigOpen.reference.best.seconds);
         printing();
         return 0;
     }
