@@ -368,9 +368,8 @@ void CalendarEventArrayController::eventsChanged(const KeyChange &change)
     const bool together = isTakingEventsTogether() || m_document.undoManager()->isUndoing() ||
                           m_document.undoManager()->isRedoing();
     const bool oneByOne = !together && change.objects.size() <= MostRowsPutInOneByOne;
-    EventCast asEvent;
     for (ManagedObject *object : change.objects) {
-        Event *event = asEvent(object);
+        Event *event = m_asEvent(object);
         if (!event)
             continue;
         if (change.kind == KeyChangeKind::Insertion) {

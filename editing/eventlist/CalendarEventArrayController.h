@@ -3,6 +3,7 @@
 #include "document/EventListServices.h"
 #include "editing/eventlist/EventListFilter.h"
 #include "editing/eventlist/EventListSortOrder.h"
+#include "model/EventCast.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/store/KeyObservation.h"
 
@@ -155,6 +156,9 @@ private:
     QList<Event *> m_arrivals;
     QSet<const Event *> m_departed;
     KeyObservation m_eventsObservation;
+    // Kept from one change of the calendar's events to the next: an import's
+    // thousands of events come a change each, all of one class.
+    EventCast m_asEvent;
     NotificationObserver m_gridsLetGo;
     bool m_eventChangedRearrangePending = false;
     bool m_rowsChangePending = false;
