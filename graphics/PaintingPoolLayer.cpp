@@ -2,35 +2,15 @@
 
 #include "graphics/DeviceScale.h"
 #include "graphics/PictureRecording.h"
-#include "platform/runloop/WorkerThreads.h"
 
 #include <QImage>
-#include <QPixmap>
-
-namespace {
-
-// The device's extent in the painter's unturned coordinates: a window's
-// size counts in those units, a picture's in pixels.
-QRectF deviceRect(const QPaintDevice &device)
-{
-    switch (device.devType()) {
-    case QInternal::Image:
-        return QRectF(QPointF(0, 0), static_cast<const QImage &>(device).deviceIndependentSize());
-    case QInternal::Pixmap:
-        return QRectF(QPointF(0, 0), static_cast<const QPixmap &>(device).deviceIndependentSize());
-    default:
-        return QRectF(0, 0, device.width(), device.height());
-    }
-}
-
-} // namespace
 
 PaintingPoolLayer::PaintingPoolLayer(QPainter &target, const QRectF &area)
     : m_target(target)
 {
     if (!paintsPixels(target))
         return;
-    QRectF kept = target.worldTransform().mapRect(area) & deviceRect(*target.device());
+    QRectF kept = target.worldTransform().mapRect(area) & deviceExtent(*target.device());
     if (target.hasClipping())
         kept &= target.worldTransform().mapRect(target.clipBoundingRect());
     m_area = kept.toAlignedRect();
@@ -56,10 +36,7 @@ PaintingPoolLayer::~PaintingPoolLayer()
         return;
     pixels.setDevicePixelRatio(ratio);
     pixels.fill(Qt::transparent);
-    WorkerThreads::paintOnQtsPool([&] {
-        QPainter painter(&pixels);
-        drawRecording(painter, QPointF(0, 0), m_recording);
-    });
+    drawRecordingOnQtsPool(pixels, m_recording);
     m_target.save();
     m_target.resetTransform();
     m_target.drawImage(m_area.topLeft(), pixels);

@@ -4,7 +4,6 @@
 #include "graphics/PageRecording.h"
 #include "graphics/PictureBudget.h"
 #include "graphics/PictureRecording.h"
-#include "platform/runloop/WorkerThreads.h"
 #include "platform/text/PageResolution.h"
 
 #include <QPaintDevice>
@@ -42,8 +41,7 @@ ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow 
     if (hasFixedSize(device)) {
         // Drawing off the device can still cast a shadow onto it, from as far
         // as the shadow reaches.
-        const QRectF reachable = QRectF(0, 0, device->width() / ratio, device->height() / ratio)
-                                     .marginsAdded(m_shadow.padding());
+        const QRectF reachable = deviceExtent(*device).marginsAdded(m_shadow.padding());
         covered = covered.intersected(reachable);
     }
     const QRect layerRect = covered.toAlignedRect();
@@ -92,10 +90,7 @@ ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow 
 ShadowLayer::~ShadowLayer()
 {
     m_painter.end();
-    WorkerThreads::paintOnQtsPool([this] {
-        QPainter painter(&m_layer);
-        drawRecording(painter, QPointF(0, 0), m_strokes);
-    });
+    drawRecordingOnQtsPool(m_layer, m_strokes);
     m_target.save();
     m_target.setWorldTransform(QTransform());
     if (m_coarse) {

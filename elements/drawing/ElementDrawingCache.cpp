@@ -309,11 +309,7 @@ QImage ElementDrawingCache::recordedSilhouette(const QSize &pixels, qreal detail
         return {};
     setPageResolution(silhouette);
     silhouette.fill(Qt::transparent);
-    WorkerThreads::paintOnQtsPool([&] {
-        QPainter painter(&silhouette);
-        painter.scale(detail, detail);
-        drawRecording(painter, QPointF(0, 0), m_vectorLayer);
-    });
+    drawRecordingOnQtsPool(silhouette, m_vectorLayer, QTransform::fromScale(detail, detail));
     return silhouette;
 }
 
