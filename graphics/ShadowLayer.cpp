@@ -51,7 +51,8 @@ ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow 
     const QImage::Format format =
         casting == Casting::ShadowOnly ? QImage::Format_Alpha8 : QImage::Format_ARGB32_Premultiplied;
     QTransform toLayer = toDevice * QTransform::fromTranslate(-m_origin.x(), -m_origin.y());
-    if (casting == Casting::ShadowOnly && scalesPicturesItself(target))
+    const bool castForVectorOutput = casting == Casting::ShadowOnly && scalesPicturesItself(target);
+    if (castForVectorOutput)
         m_detail = m_shadow.blurLimitedDetail();
     // A recording has no size to keep to: the area alone, from stored
     // numbers, can ask for more pixels than any memory holds.
@@ -76,10 +77,19 @@ ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow 
     }
     setPageResolution(m_layer);
     m_layer.fill(Qt::transparent);
-    // Replayed into the layer at the end: an event's silhouette is as tall
-    // as the fills Qt's painting hands a thread at a time.
-    m_strokes.setBoundingRect(QRect(QPoint(0, 0), m_extent));
-    m_painter.begin(&m_strokes);
+    // At a screen's detail an event's silhouette is as tall as the fills
+    // Qt's painting hands a thread at a time: the strokes are replayed into
+    // the layer at the end, on that thread. Cast for a PDF, at the detail
+    // the blur shows, the fills are short: recording them and handing them
+    // over cost more than they saved (a year of twelve printed pages 7 to
+    // 22 ms more), so they are painted straight into it.
+    if (castForVectorOutput) {
+        m_painter.begin(&m_layer);
+    } else {
+        m_strokes.emplace();
+        m_strokes->setBoundingRect(QRect(QPoint(0, 0), m_extent));
+        m_painter.begin(&*m_strokes);
+    }
     m_painter.setRenderHints(target.renderHints());
     m_painter.setPen(target.pen());
     m_painter.setBrush(target.brush());
@@ -90,7 +100,8 @@ ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow 
 ShadowLayer::~ShadowLayer()
 {
     m_painter.end();
-    drawRecordingOnQtsPool(m_layer, m_strokes);
+    if (m_strokes)
+        drawRecordingOnQtsPool(m_layer, *m_strokes);
     m_target.save();
     m_target.setWorldTransform(QTransform());
     if (m_coarse) {
