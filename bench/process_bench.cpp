@@ -26,7 +26,9 @@
 // 100,000 events within the XML pass's time and 600 MB; the year of 10,000
 // in a tenth of the 100,000-event year's XML pass (the program's start to the
 // first page of a ten-event year, measured beside, takes more than that
-// tenth alone); the printed year in half the generator's time.
+// tenth alone, and a plain Qt window shown and saved as a picture, measured
+// beside that start with `--bare-window PNG`, about as much); the printed
+// year in half the generator's time.
 //
 // The files are made before anything is timed, the packages by a run of
 // this program of their own (`--make-package PATH COUNT`) through the
@@ -38,12 +40,14 @@
 #include "bench/support/YearPackage.h"
 #include "tests/support/VirtualDisplay.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QWidget>
 #include <QXmlStreamReader>
 
 #include <libical/ical.h>
@@ -228,6 +232,42 @@ int xmlPass(const QString &path)
     return xml.hasError() ? 1 : 0;
 }
 
+// The floor under any start of the program: Qt's own plain window shown on
+// the display and written out as a picture once it is painted, as
+// `orvane --screenshot` writes its window, in a process of its own.
+class BareWindow : public QWidget
+{
+public:
+    explicit BareWindow(QString picture)
+        : m_picture(std::move(picture))
+    {
+        // The size of the program's first window.
+        resize(900, 700);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QWidget::paintEvent(event);
+        if (m_written)
+            return;
+        m_written = true;
+        QTimer::singleShot(0, this, [this] { QCoreApplication::exit(grab().save(m_picture, "PNG") ? 0 : 1); });
+    }
+
+private:
+    QString m_picture;
+    bool m_written = false;
+};
+
+int bareWindow(int argc, char **argv, const QString &picture)
+{
+    QApplication application(argc, argv);
+    BareWindow window(picture);
+    window.show();
+    return QApplication::exec();
+}
+
 // A finished process as measured from here.
 struct ProcessRun
 {
@@ -366,6 +406,19 @@ void printEventsShare(const Pair &start, double budget)
                 share * 1000, start.measured.best.seconds * 1000, start.reference.best.seconds * 1000, budget * 1000);
 }
 
+// What the program's start adds to a plain Qt window's, beside the budget
+// of the 10,000-event year.
+void printStartFloor(const Pair &floor, double budget)
+{
+    if (floor.measured.best.seconds == 0 || floor.reference.best.seconds == 0)
+        return;
+    std::printf("  the program's own start: %.0f ms (%.0f ms for 10 events against %.0f ms for a plain Qt window, "
+                "fastest runs in turn); the plain window alone is %.1fx the tenth of the XML pass (%.0f ms)\n",
+                (floor.measured.best.seconds - floor.reference.best.seconds) * 1000,
+                floor.measured.best.seconds * 1000, floor.reference.best.seconds * 1000,
+                floor.reference.best.seconds / budget, budget * 1000);
+}
+
 class Bench
 {
 public:
@@ -428,6 +481,15 @@ public:
         const Pair start = alternately([&] { return shown(small); }, [&] { return shown(tiny); });
         printSide("orvane --screenshot of 10 events", start.reference);
         printEventsShare(start, 0.1 * bigOpen.reference.best.seconds);
+        // And under that start, any program of Qt's widgets.
+        const Pair floor = alternately(
+            [&] { return shown(tiny); },
+            [&] {
+                return runProcess(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare-window"), picture},
+                                  onDisplay);
+            });
+        printSide("a plain Qt window, shown and saved", floor.reference);
+        printStartFloor(floor, 0.1 * bigOpen.reference.best.seconds);
         printing();
         return 0;
     }
@@ -499,6 +561,8 @@ int main(int argc, char **argv)
         return libicalExpand(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "--xml-pass") == 0)
         return xmlPass(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "--bare-window") == 0)
+        return bareWindow(argc, argv, QString::fromLocal8Bit(argv[2]));
     QCoreApplication application(argc, argv);
     return Bench().run();
 }
