@@ -1,6 +1,7 @@
 #include "graphics/PaintingPoolLayer.h"
 
 #include "graphics/DeviceScale.h"
+#include "graphics/PainterLikeTarget.h"
 #include "graphics/PictureRecording.h"
 
 #include <QImage>
@@ -17,12 +18,8 @@ PaintingPoolLayer::PaintingPoolLayer(QPainter &target, const QRectF &area)
     if (m_area.isEmpty())
         return;
     m_recording.setBoundingRect(QRect(QPoint(0, 0), m_area.size()));
-    m_painter.begin(&m_recording);
-    m_painter.setRenderHints(target.renderHints());
-    m_painter.setPen(target.pen());
-    m_painter.setBrush(target.brush());
-    m_painter.setFont(target.font());
-    m_painter.setWorldTransform(target.worldTransform() * QTransform::fromTranslate(-m_area.x(), -m_area.y()));
+    beginLikeTarget(m_painter, &m_recording, target,
+                    target.worldTransform() * QTransform::fromTranslate(-m_area.x(), -m_area.y()));
 }
 
 PaintingPoolLayer::~PaintingPoolLayer()

@@ -2,6 +2,7 @@
 
 #include "graphics/DeviceScale.h"
 #include "graphics/PageRecording.h"
+#include "graphics/PainterLikeTarget.h"
 #include "graphics/PictureBudget.h"
 #include "graphics/PictureRecording.h"
 #include "platform/text/PageResolution.h"
@@ -84,17 +85,12 @@ ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow 
     // over cost more than they saved (a year of twelve printed pages 7 to
     // 22 ms more), so they are painted straight into it.
     if (castForVectorOutput) {
-        m_painter.begin(&m_layer);
+        beginLikeTarget(m_painter, &m_layer, target, toLayer);
     } else {
         m_strokes.emplace();
         m_strokes->setBoundingRect(QRect(QPoint(0, 0), m_extent));
-        m_painter.begin(&*m_strokes);
+        beginLikeTarget(m_painter, &*m_strokes, target, toLayer);
     }
-    m_painter.setRenderHints(target.renderHints());
-    m_painter.setPen(target.pen());
-    m_painter.setBrush(target.brush());
-    m_painter.setFont(target.font());
-    m_painter.setWorldTransform(toLayer);
 }
 
 ShadowLayer::~ShadowLayer()
