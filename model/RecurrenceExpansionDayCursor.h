@@ -45,6 +45,25 @@ struct RecurrenceExpansionDayCursor
         day = daysInMonth;
     }
 
+    void skipDays(int skipped)
+    {
+        dayNumber += skipped;
+        weekday = (weekday + skipped) % 7;
+        dayOfYear += skipped;
+        day += skipped;
+        while (day > daysInMonth) {
+            day -= daysInMonth;
+            // In January the day counts from the year's first, as the day of the year does.
+            if (++month > 12) {
+                month = 1;
+                ++year;
+                dayOfYear = day;
+                daysInYear = CalendarDate::daysInYear(year);
+            }
+            daysInMonth = CalendarDate::daysInMonth(month, year);
+        }
+    }
+
     int reversedDayOfMonth() const { return day - daysInMonth - 1; }
     int reversedDayOfYear() const { return dayOfYear - daysInYear - 1; }
     int weekDayOfMonth() const { return (day + 6) / 7; }

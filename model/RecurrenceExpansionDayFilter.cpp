@@ -40,10 +40,13 @@ void RecurrenceExpansionDayFilter::appendMatchingDays(int first, int last, std::
     if (first > last)
         return;
     for (RecurrenceExpansionDayCursor c(CalendarDate::fromDayNumber(first)); c.dayNumber <= last; c.advance()) {
-        // Every day of a month that fails BYMONTH fails, so the walk can leave it.
+        // Every day of a month that fails BYMONTH fails, and of a week that
+        // fails BYWEEKNO, so the walk can leave them.
         if (!m_monthMatches[c.month])
             c.moveToLastDayOfMonth();
-        else if (matches(c))
+        else if (const int skipped = daysToNumberedWeek(c); skipped > 0)
+            c.skipDays(skipped - 1);
+        else if (matchesDayParts(c))
             days.push_back(c.dayNumber);
     }
 }
@@ -72,13 +75,13 @@ void RecurrenceExpansionDayFilter::addDefaults(RecurrenceFrequency frequency, co
     }
 }
 
-bool RecurrenceExpansionDayFilter::matches(const RecurrenceExpansionDayCursor &c)
+int RecurrenceExpansionDayFilter::daysToNumberedWeek(const RecurrenceExpansionDayCursor &c)
 {
-    if (!m_byweeknumber.isEmpty()) {
-        const RecurrenceExpansionWeekNumbers::Week week = m_weekNumbers.weekOf(c.dayNumber, c.year);
-        if (!matchesValue(m_byweeknumber, week.number, week.reversed))
-            return false;
-    }
+    return m_byweeknumber.isEmpty() ? 0 : m_weekNumbers.daysToWeekNumbered(m_byweeknumber, c.dayNumber, c.year);
+}
+
+bool RecurrenceExpansionDayFilter::matchesDayParts(const RecurrenceExpansionDayCursor &c) const
+{
     if (!m_byyearday.isEmpty() && !matchesValue(m_byyearday, c.dayOfYear, c.reversedDayOfYear()))
         return false;
     if (!m_bymonthday.isEmpty() && !matchesValue(m_bymonthday, c.day, c.reversedDayOfMonth()))

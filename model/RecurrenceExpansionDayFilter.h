@@ -36,7 +36,10 @@ private:
     enum class OrdinalScope { None, Month, Year };
 
     void addDefaults(RecurrenceFrequency frequency, const CalendarDate &eventDay);
-    bool matches(const RecurrenceExpansionDayCursor &c);
+    // 0 when the day's week passes BYWEEKNO, else the days to the next that may.
+    int daysToNumberedWeek(const RecurrenceExpansionDayCursor &c);
+    // BYYEARDAY, BYMONTHDAY and BYDAY.
+    bool matchesDayParts(const RecurrenceExpansionDayCursor &c) const;
     bool matchesByday(const RecurrenceExpansionDayCursor &c) const;
     bool matchesOrdinal(int ordinal, const RecurrenceExpansionDayCursor &c) const;
 

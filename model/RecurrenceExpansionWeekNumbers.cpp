@@ -2,27 +2,31 @@
 
 #include "platform/values/CalendarDate.h"
 
-namespace {
+#include <algorithm>
 
-// The week start on or before a day, from its weekday.
-int weekStartOnOrBefore(int dayNumber, int weekday, int weekStartDay)
-{
-    return dayNumber - (weekday - weekStartDay + 7) % 7;
-}
-
-} // namespace
-
-RecurrenceExpansionWeekNumbers::Week RecurrenceExpansionWeekNumbers::weekOf(int dayNumber, int year)
+int RecurrenceExpansionWeekNumbers::numberingOf(int dayNumber, int year)
 {
     if (year != m_year)
         computeWeekStarts(year);
+    return dayNumber < m_firstWeekStarts[1] ? 0 : dayNumber < m_firstWeekStarts[2] ? 1 : 2;
+}
+
+int RecurrenceExpansionWeekNumbers::daysToWeekNumbered(const QList<int> &numbers, int dayNumber, int year)
+{
+    const int numbering = numberingOf(dayNumber, year);
     const int *starts = m_firstWeekStarts;
-    // Which year's numbering the day's week belongs to: 0 the year before,
-    // 1 its own, 2 the next.
-    const int numbering = dayNumber < starts[1] ? 0 : dayNumber < starts[2] ? 1 : 2;
     const int number = (dayNumber - starts[numbering]) / 7 + 1;
     const int weeksInYear = (starts[numbering + 1] - starts[numbering]) / 7;
-    return {number, number - weeksInYear - 1};
+    int next = weeksInYear + 1;
+    for (const int value : numbers) {
+        // A number from the end as the week's number from the start; 0 is none.
+        const int forward = value > 0 ? value : value < 0 ? weeksInYear + 1 + value : 0;
+        if (forward == number)
+            return 0;
+        if (forward > number && forward <= weeksInYear)
+            next = std::min(next, forward);
+    }
+    return starts[numbering] + 7 * (next - 1) - dayNumber;
 }
 
 void RecurrenceExpansionWeekNumbers::computeWeekStarts(int year)
@@ -39,6 +43,6 @@ void RecurrenceExpansionWeekNumbers::computeWeekStarts(int year)
     for (int i = 0; i < 4; ++i) {
         const int shift = fourths[i] - fourth;
         const int weekdayThere = ((weekday + shift) % 7 + 7) % 7;
-        m_firstWeekStarts[i] = weekStartOnOrBefore(fourths[i], weekdayThere, m_weekStartDay);
+        m_firstWeekStarts[i] = fourths[i] - (weekdayThere - m_weekStartDay + 7) % 7;
     }
 }
