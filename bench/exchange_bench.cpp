@@ -13,7 +13,9 @@
 // that once asked for unbounded work, with the time each takes now and the
 // heap the import keeps. Among them a series with an occurrence detached on
 // every day, in documents of 1, 2, 4 and 10 years: the time goes with the
-// years.
+// years. Then what an event adds to the saved file, made directly, from the
+// text file, the calendar file and a vCard file of birthdays: goal at most
+// 1 KB an event.
 //
 // The first text and calendar files are also imported as a user imports
 // them, through the File menu's commands into an open document window of the
@@ -39,6 +41,7 @@
 #include "app/CalendarDocumentController.h"
 #include "app/WindowOrder.h"
 #include "document/CalendarDocument.h"
+#include "document/DocumentConstants.h"
 #include "document/DocumentPackage.h"
 #include "document/commands/ElementCreation.h"
 #include "editing/window/CalendarWindow.h"
@@ -73,8 +76,11 @@
 #include "tests/support/LegacyFileWriter.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -627,6 +633,95 @@ void BM_HostileImports(benchmark::State &state)
     }
 }
 
+const std::string WithOccurrences = ", with its occurrences";
+
+qint64 savedStoreBytes(CalendarDocument &document)
+{
+    const QString package = environment().folder.filePath(QStringLiteral("Sized.orvane"));
+    QDir(package).removeRecursively();
+    if (DocumentPackage::saveAs(document, package))
+        return -1;
+    return QFileInfo(QDir(package).filePath(DocumentStoreFileName)).size();
+}
+
+QByteArray birthdayCards(int people)
+{
+    QByteArray cards;
+    for (int i = 0; i < people; ++i) {
+        const QByteArray number = QByteArray::number(i);
+        cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:person-" + number + "\r\nFN:Person " + number + "\r\nN:" +
+                 number + ";Person;;;\r\nBDAY:" + QDate(1950, 1, 1).addDays(i * 37).toString(Qt::ISODate).toLatin1() +
+                 "\r\nEND:VCARD\r\n";
+    }
+    return cards;
+}
+
+// The files the sources below import.
+struct ImportedFiles
+{
+    QString calendar;
+    QString cards;
+};
+
+struct StoredEventSource
+{
+    const char *label;
+    ImportReport (*import)(CalendarDocument &, ImportControllers &, const ImportedFiles &);
+};
+
+const StoredEventSource StoredEventSources[] = {
+    {"made directly",
+     [](CalendarDocument &document, ImportControllers &, const ImportedFiles &) {
+         makeEventsDirectly(document);
+         return ImportReport{.created = RowCount};
+     }},
+    {"from an event text file",
+     [](CalendarDocument &, ImportControllers &hub, const ImportedFiles &) {
+         return hub.eventFileImportController().importFromTextFile(eventTextFile(), EventFileFormat::TabSeparated);
+     }},
+    {"from a calendar file",
+     [](CalendarDocument &, ImportControllers &hub, const ImportedFiles &files) {
+         return hub.systemCalendarImportController().importFromFiles({files.calendar},
+                                                                     ImportedEventWriter::Existing::Copied);
+     }},
+    {"from vCard birthdays",
+     [](CalendarDocument &, ImportControllers &hub, const ImportedFiles &files) {
+         return hub.birthdayImportController().importFromFiles({files.cards});
+     }},
+};
+
+// What an event adds to the saved calendar file, by where it came from: the
+// file of a new document with the events less that of one without, shared
+// among the events it holds, each occurrence of a repeating one being an
+// event of its own (the series' rule shared among them); and shared among
+// the events imported, each with its occurrences.
+void BM_StoredSize(benchmark::State &state)
+{
+    const ImportedFiles files{writtenFile(QStringLiteral("events.ics"), calendarText()),
+                              writtenFile(QStringLiteral("people.vcf"), birthdayCards(1000))};
+    if (files.calendar.isEmpty() || files.cards.isEmpty() || eventTextFile().isEmpty()) {
+        state.SkipWithError("the files to import were not written");
+        return;
+    }
+    for (auto _ : state) {
+        const qint64 empty = savedStoreBytes(*newDocument());
+        for (const StoredEventSource &source : StoredEventSources) {
+            const std::unique_ptr<CalendarDocument> document = newDocument();
+            ImportControllers hub(document.get());
+            const ImportReport report = source.import(*document, hub, files);
+            EventLoopTurn::finish();
+            const qint64 bytes = savedStoreBytes(*document);
+            if (empty < 0 || bytes < 0 || report.created <= 0) {
+                state.SkipWithError("a document was not imported into or saved");
+                return;
+            }
+            const std::string name = source.label;
+            FastestTimes::shared().keep(name, double(bytes - empty) / double(document->calendar()->allEvents().size()));
+            FastestTimes::shared().keep(name + WithOccurrences, double(bytes - empty) / report.created);
+        }
+    }
+}
+
 void BM_HostileDetachedSeries(benchmark::State &state)
 {
     environment();
@@ -644,6 +739,7 @@ BENCHMARK(BM_CalendarFileImport)->UseManualTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_CalendarFileParse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RepeatingCalendarFileImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HostileImports)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StoredSize)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HostileDetachedSeries)->Unit(benchmark::kMillisecond)->Iterations(1);
 // As many rounds as the imports without a window they are set against: the
 // first round grows the heap in both, and each keeps its fastest round.
@@ -685,6 +781,12 @@ int main(int argc, char **argv)
         std::printf("window import of 10,000 calendar events: %.0f ms\n", window * 1000);
     times.printRatio("window import", "import");
     times.printRatio("window ics import", "ics import");
+    for (const StoredEventSource &source : StoredEventSources)
+        if (const double bytes = times.figure(source.label).first; bytes > 0)
+            std::printf("an event %s, in the saved file: %.0f bytes (goal: at most 1024)%s; %.0f bytes with its "
+                        "occurrences\n",
+                        source.label, bytes, bytes <= 1024 ? "" : "  MISSED",
+                        times.figure(source.label + WithOccurrences).first);
     times.printAgainstGoal("undo", 1.0, "of the window's import");
     times.printAgainstGoal("redo", 1.0, "of the window's import");
     for (const AlternatedRatio &goal : goals)
