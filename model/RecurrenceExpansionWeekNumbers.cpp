@@ -4,6 +4,16 @@
 
 #include <algorithm>
 
+namespace {
+
+// The week start on or before a day, from its weekday.
+int weekStartOnOrBefore(int dayNumber, int weekday, int weekStartDay)
+{
+    return dayNumber - (weekday - weekStartDay + 7) % 7;
+}
+
+} // namespace
+
 int RecurrenceExpansionWeekNumbers::numberingOf(int dayNumber, int year)
 {
     if (year != m_year)
@@ -26,7 +36,9 @@ int RecurrenceExpansionWeekNumbers::daysToWeekNumbered(const QList<int> &numbers
         if (forward > number && forward <= weeksInYear)
             next = std::min(next, forward);
     }
-    return starts[numbering] + 7 * (next - 1) - dayNumber;
+    // At least the next day: in a year dates cannot name the week starts are
+    // not real, and the walk goes on a day at a time.
+    return std::max(1, starts[numbering] + 7 * (next - 1) - dayNumber);
 }
 
 void RecurrenceExpansionWeekNumbers::computeWeekStarts(int year)
@@ -43,6 +55,6 @@ void RecurrenceExpansionWeekNumbers::computeWeekStarts(int year)
     for (int i = 0; i < 4; ++i) {
         const int shift = fourths[i] - fourth;
         const int weekdayThere = ((weekday + shift) % 7 + 7) % 7;
-        m_firstWeekStarts[i] = fourths[i] - (weekdayThere - m_weekStartDay + 7) % 7;
+        m_firstWeekStarts[i] = weekStartOnOrBefore(fourths[i], weekdayThere, m_weekStartDay);
     }
 }
