@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
 // A ratio goal between two benchmarks' first rounds, each in a program just
@@ -17,9 +15,11 @@
 // kind runs at two speeds about half as much again apart, from run to run:
 // two benchmarks timed minutes apart, once each, can give a ratio off by
 // half either way, and so can a pair run in turn. The goal is judged on the
-// fastest first round of each side, both then timed at the machine's full
-// speed, a benchmark that is a side of several goals the fastest of all its
-// runs; the pairs' ratios are printed beside it.
+// fastest first round of each side among its own pairs, both then timed at
+// the machine's full speed; the pairs' ratios are printed beside it. A
+// benchmark that is a side of several goals is not judged on the fastest of
+// all its runs: the fastest of more runs is lower, which would weigh each
+// goal against the side that ran fewer times.
 class AlternatedRatio
 {
 public:
@@ -52,37 +52,30 @@ public:
         for (int pair = 0; pair < Pairs; ++pair)
             for (AlternatedRatio *goal : running)
                 goal->runPair(processes, figures, pair % 2 == 0 ? Order::MeasuredFirst : Order::ReferenceFirst);
-        std::map<std::string, Fastest> fastest;
-        for (const AlternatedRatio *goal : running) {
-            for (const Pair &pair : goal->m_pairs) {
-                fastest[goal->m_measured.step].add(pair.measured);
-                fastest[goal->m_reference.step].add(pair.reference);
-            }
-        }
-        for (AlternatedRatio *goal : running) {
-            goal->m_fastestMeasured = fastest[goal->m_measured.step];
-            goal->m_fastestReference = fastest[goal->m_reference.step];
-        }
     }
 
-    // "step / reference, first rounds, N pairs in turn: fastest A ms (of n
-    // runs) against B ms (of m), Rx (goal: within Gx); pairs from Lx to Hx",
-    // marked when the fastest rounds miss the goal.
+    // "step / reference, first rounds, N pairs in turn: fastest A ms against
+    // B ms, Rx (goal: within Gx); pairs from Lx to Hx", marked when the
+    // fastest rounds miss the goal.
     void print() const
     {
         if (m_pairs.empty())
             return;
         std::vector<double> ratios;
-        for (const Pair &pair : m_pairs)
+        double measured = m_pairs.front().measured;
+        double reference = m_pairs.front().reference;
+        for (const Pair &pair : m_pairs) {
             ratios.push_back(pair.measured / pair.reference);
+            measured = std::min(measured, pair.measured);
+            reference = std::min(reference, pair.reference);
+        }
         const auto [lowest, highest] = std::minmax_element(ratios.cbegin(), ratios.cend());
-        const double ratio = m_fastestMeasured.seconds / m_fastestReference.seconds;
+        const double ratio = measured / reference;
         const auto shown = [](double seconds) { return QString::fromStdString(FastestTimes::duration(seconds)).trimmed(); };
-        std::printf("%s / %s, first rounds, %zu pairs in turn: fastest %s (of %d runs) against %s (of %d), %.2fx "
-                    "(goal: within %gx); pairs from %.2fx to %.2fx%s\n",
-                    m_measured.step, m_reference.step, m_pairs.size(), qPrintable(shown(m_fastestMeasured.seconds)),
-                    m_fastestMeasured.runs, qPrintable(shown(m_fastestReference.seconds)), m_fastestReference.runs,
-                    ratio, m_goal, *lowest, *highest, ratio <= m_goal ? "" : "  MISSED");
+        std::printf("%s / %s, first rounds, %zu pairs in turn: fastest %s against %s, %.2fx (goal: within %gx); "
+                    "pairs from %.2fx to %.2fx%s\n",
+                    m_measured.step, m_reference.step, m_pairs.size(), qPrintable(shown(measured)),
+                    qPrintable(shown(reference)), ratio, m_goal, *lowest, *highest, ratio <= m_goal ? "" : "  MISSED");
     }
 
 private:
@@ -142,18 +135,6 @@ private:
         double reference = 0;
     };
     std::vector<Pair> m_pairs;
-    struct Fastest
-    {
-        double seconds = 0;
-        int runs = 0;
-        void add(double value)
-        {
-            seconds = runs == 0 ? value : std::min(seconds, value);
-            ++runs;
-        }
-    };
-    Fastest m_fastestMeasured;
-    Fastest m_fastestReference;
 };
 
 // Runs the benchmarks as runBenchmarksWithApplication() does, then the pairs
