@@ -3,7 +3,7 @@
 // and range, as an importer that used libical would ask it: from the range's
 // start where libical can begin there (no COUNT), else walked from the
 // event's start. Each shape's goal: the expansion at least 20 times as fast.
-// Both must give as many days, or the shape's benchmark fails. libical's
+// Both must give the same days, or the shape's benchmark fails. libical's
 // first round in a process also sets up the calendars it works with (about
 // 2 ms here), so the fastest rounds' ratios are printed too.
 #include "bench/support/AlternatedRatio.h"
@@ -81,39 +81,46 @@ icaltimetype icalDate(const CalendarDate &date)
     return icaltime_from_string(text);
 }
 
-qsizetype expandedByModel(const RecurrenceRule &rule, const Shape &shape, int round)
+QList<CalendarDate> expandedByModel(const RecurrenceRule &rule, const Shape &shape, int round)
 {
-    const RecurrenceExpansion::Result result = RecurrenceExpansion::recurrenceDates(
-        rule, CalendarDate(shape.eventYear, 1, 1), CalendarDate(RangeStartYear, 1, 1), rangeEnd(round));
-    return result.dates ? result.dates->size() : -1;
+    return RecurrenceExpansion::recurrenceDates(rule, CalendarDate(shape.eventYear, 1, 1),
+                                                CalendarDate(RangeStartYear, 1, 1), rangeEnd(round))
+        .dates.value_or(QList<CalendarDate>());
 }
 
-qsizetype expandedByLibical(const icalrecurrencetype &rule, const Shape &shape, int round)
+std::vector<icaltimetype> expandedByLibical(const icalrecurrencetype &rule, const Shape &shape, int round)
 {
     const icaltimetype eventStart = icalDate(CalendarDate(shape.eventYear, 1, 1));
     const icaltimetype first = icalDate(CalendarDate(RangeStartYear, 1, 1));
     const icaltimetype last = icalDate(rangeEnd(round));
-    icalrecur_iterator *days = icalrecur_iterator_new(rule, eventStart);
-    if (!days)
-        return -1;
+    std::vector<icaltimetype> days;
+    icalrecur_iterator *iterator = icalrecur_iterator_new(rule, eventStart);
+    if (!iterator)
+        return days;
     if (icaltime_compare(first, eventStart) > 0)
-        icalrecur_iterator_set_start(days, first); // refused for a rule with a count, which is walked
-    // The event's own day is the event, not one of the days it repeats on.
-    qsizetype count = 0;
-    for (icaltimetype day = icalrecur_iterator_next(days); !icaltime_is_null_time(day) && icaltime_compare(day, last) <= 0;
-         day = icalrecur_iterator_next(days))
-        count += icaltime_compare(day, first) >= 0 && icaltime_compare(day, eventStart) > 0;
-    icalrecur_iterator_free(days);
-    return count;
+        icalrecur_iterator_set_start(iterator, first); // refused for a rule with a count, which is walked
+    for (icaltimetype day = icalrecur_iterator_next(iterator);
+         !icaltime_is_null_time(day) && icaltime_compare(day, last) <= 0; day = icalrecur_iterator_next(iterator)) {
+        // The event's own day is the event, not one of the days it repeats on.
+        if (icaltime_compare(day, first) >= 0 && icaltime_compare(day, eventStart) > 0)
+            days.push_back(day);
+    }
+    icalrecur_iterator_free(iterator);
+    return days;
 }
 
 void checkAgreement(benchmark::State &state, const RecurrenceRule &rule, const icalrecurrencetype &icalRule,
                     const Shape &shape)
 {
-    const qsizetype model = expandedByModel(rule, shape, 0);
-    const qsizetype libical = expandedByLibical(icalRule, shape, 0);
-    if (model != libical || model <= 0)
-        state.SkipWithError(("the model gives " + std::to_string(model) + " days, libical " + std::to_string(libical))
+    std::vector<int> model;
+    for (const CalendarDate &date : expandedByModel(rule, shape, 0))
+        model.push_back(date.dateOnlyInt());
+    std::vector<int> libical;
+    for (const icaltimetype &day : expandedByLibical(icalRule, shape, 0))
+        libical.push_back(day.year * 10000 + day.month * 100 + day.day);
+    if (model != libical || model.empty())
+        state.SkipWithError(("the model gives " + std::to_string(model.size()) + " days, libical " +
+                             std::to_string(libical.size()) + ", not all the same")
                                 .c_str());
 }
 
