@@ -1,6 +1,7 @@
 #include "app/DocumentLocation.h"
 
 #include "document/DocumentConstants.h"
+#include "platform/files/BoundedFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,11 +90,10 @@ bool DocumentLocation::isInTrash(const QString &path)
 
 bool DocumentLocation::hasPreviousGenerationLayout(const QString &path)
 {
-    QFile file(path);
-    if (file.size() < HeaderSize + NodeHeaderSize || file.size() > LargestPreviousGenerationFile
-        || !file.open(QIODevice::ReadOnly))
+    const std::variant<QByteArray, QString> read = BoundedFile::read(path, LargestPreviousGenerationFile);
+    if (!std::holds_alternative<QByteArray>(read) || std::get<QByteArray>(read).size() < HeaderSize + NodeHeaderSize)
         return false;
-    const QByteArray data = file.readAll();
+    const QByteArray &data = std::get<QByteArray>(read);
     const bool leaf = readUInt16(data, HeaderSize) != 0;
     const int entries = readUInt16(data, HeaderSize + 10);
     const qint64 entrySize = leaf ? LeafEntrySize : IndexEntrySize;

@@ -8,6 +8,7 @@
 #include "editing/EditingLogging.h"
 #include "elements/items/DisplayItem.h"
 #include "elements/items/UndoableEdit.h"
+#include "platform/files/PictureFile.h"
 
 #include <QDropEvent>
 #include <QFileInfo>
@@ -46,11 +47,9 @@ QString PageDrops::dragObject(const QMimeData &data)
         return {};
     // Only the first file counts; it must read as a picture by its content.
     const QString path = urls.first().toLocalFile();
-    if (!QFileInfo(path).isFile())
-        return {};
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    return reader.canRead() ? path : QString();
+    PictureFile picture(path);
+    picture.reader().setDecideFormatFromContent(true);
+    return picture.isOpen() && picture.reader().canRead() ? path : QString();
 }
 
 PageDrops::Destination PageDrops::destinationAt(const PagePoint &point, Qt::KeyboardModifiers modifiers) const

@@ -1,5 +1,7 @@
 #include "graphics/JpegPictureSources.h"
 
+#include "platform/files/BoundedFile.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -87,10 +89,10 @@ std::optional<JpegPictureSources::JpegFile> JpegPictureSources::fileOf(const QIm
     const std::optional<Source> source = picture.isNull() ? std::nullopt : sourceOf(picture);
     if (!source || !unchanged(*source))
         return std::nullopt;
-    QFile file(source->path);
-    if (!file.open(QIODevice::ReadOnly))
+    std::variant<QByteArray, QString> bytes = BoundedFile::read(source->path, source->size);
+    if (!std::holds_alternative<QByteArray>(bytes))
         return std::nullopt;
-    std::optional<JpegFile> jpeg = frameOf(file.readAll());
+    std::optional<JpegFile> jpeg = frameOf(std::get<QByteArray>(std::move(bytes)));
     if (!jpeg || jpeg->size != picture.size())
         return std::nullopt;
     return jpeg;

@@ -11,6 +11,7 @@
 #include "platform/bindings/BindingMarker.h"
 #include "platform/bindings/BoundValue.h"
 #include "platform/bindings/KeyPathLink.h"
+#include "platform/files/PictureFile.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/prompt/PicturePanelRequest.h"
 #include "platform/prompt/Prompter.h"
@@ -196,13 +197,13 @@ bool PictureWell::takePictureFile(const QString &path)
 {
     if (!hasTargets())
         return false;
-    const QFileInfo file(path);
-    if (!file.isFile() || !QImageReader(path).canRead()) {
-        refuse(refusalText("PictureWellNotAPicture", path));
+    PictureFile picture(path, PictureIndex::MaximumPictureFileSize);
+    if (picture.refusal() == BoundedFile::tooLarge(PictureIndex::MaximumPictureFileSize)) {
+        refuse(refusalText("PictureWellPictureTooLarge", path));
         return false;
     }
-    if (file.size() > PictureIndex::MaximumPictureFileSize) {
-        refuse(refusalText("PictureWellPictureTooLarge", path));
+    if (!picture.isOpen() || !picture.reader().canRead()) {
+        refuse(refusalText("PictureWellNotAPicture", path));
         return false;
     }
     Calendar *calendar = this->calendar();

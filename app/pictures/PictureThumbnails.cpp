@@ -1,5 +1,7 @@
 #include "app/pictures/PictureThumbnails.h"
 
+#include "platform/files/PictureFile.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -52,9 +54,8 @@ QStringList PictureThumbnails::picturesIn(const QStringList &folders)
 
 QImage PictureThumbnails::thumbnail(const QString &path)
 {
-    if (QFileInfo(path).size() > MaxFileBytes)
-        return {};
-    QImageReader reader(path);
+    PictureFile picture(path, MaxFileBytes);
+    QImageReader &reader = picture.reader();
     const QSize size = reader.size();
     if (size.isValid())
         reader.setScaledSize(size.scaled(QSize(Extent, Extent), Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));

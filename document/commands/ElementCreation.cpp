@@ -15,6 +15,7 @@
 #include "model/OVManagedObjectContext.h"
 #include "elements/tokens/PanelServices.h"
 #include "model/ModelConstants.h"
+#include "platform/files/PictureFile.h"
 #include "platform/keyboard/KeyModifiers.h"
 #include "platform/keyboard/KeyboardState.h"
 #include "platform/prompt/Prompter.h"
@@ -202,7 +203,7 @@ DisplayItem *ElementCreation::addBareElement(ElementType type, QPointF centre)
 
 DisplayItem *ElementCreation::addPictureDisplayItemWithPath(const QString &path, QPointF centre)
 {
-    if (QImageReader(path).size().isEmpty())
+    if (PictureFile(path).reader().size().isEmpty())
         return nullptr;
     return addFilledElement(ElementType::Picture, centre, [&path](DisplayItem &item) { item.changePicture(path); });
 }

@@ -17,12 +17,10 @@ namespace {
 // The bytes of a template file, or why there are none.
 std::variant<QByteArray, QString> fileBytes(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("it cannot be opened: %1").arg(file.errorString());
-    if (file.size() > TemplateFile::MaxFileBytes)
-        return QStringLiteral("it is larger than %1 bytes").arg(TemplateFile::MaxFileBytes);
-    return BoundedFile::readAtMost(file, TemplateFile::MaxFileBytes);
+    std::variant<QByteArray, QString> bytes = BoundedFile::read(path, TemplateFile::MaxFileBytes);
+    if (const QString *refusal = std::get_if<QString>(&bytes))
+        return QStringLiteral("it cannot be read: %1").arg(*refusal);
+    return bytes;
 }
 
 ArchiveLimits templateLimits()

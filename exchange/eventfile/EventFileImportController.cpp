@@ -39,21 +39,13 @@ constexpr int RowsBetweenProgress = 5;
 
 std::variant<QByteArray, DocumentError> EventFileImportController::readFile(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir())
-        return DocumentError::make(DocumentErrorCode::EventFileUnreadable, path,
-                                   info.isDir() ? QStringLiteral("a folder, not a file") : QStringLiteral("no such file"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return DocumentError::make(DocumentErrorCode::EventFileUnreadable, path, file.errorString());
-    if (file.size() > EventFileImportController::LargestFile)
-        return DocumentError::make(DocumentErrorCode::EventFileTooLarge, path);
-    QByteArray bytes = BoundedFile::readAtMost(file, EventFileImportController::LargestFile);
-    if (bytes.size() > EventFileImportController::LargestFile)
-        return DocumentError::make(DocumentErrorCode::EventFileTooLarge, path);
-    if (file.error() != QFileDevice::NoError)
-        return DocumentError::make(DocumentErrorCode::EventFileUnreadable, path, file.errorString());
-    return bytes;
+    std::variant<QByteArray, QString> bytes = BoundedFile::read(path, EventFileImportController::LargestFile);
+    if (const QString *refusal = std::get_if<QString>(&bytes)) {
+        if (*refusal == BoundedFile::tooLarge(EventFileImportController::LargestFile))
+            return DocumentError::make(DocumentErrorCode::EventFileTooLarge, path);
+        return DocumentError::make(DocumentErrorCode::EventFileUnreadable, path, *refusal);
+    }
+    return std::get<QByteArray>(std::move(bytes));
 }
 
 EventFileImportController::EventFileImportController(ImportControllers &hub)

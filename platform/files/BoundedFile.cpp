@@ -3,18 +3,83 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
-std::variant<QByteArray, QString> BoundedFile::read(const QString &path, qint64 largest)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString notRegular(mode_t mode)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
-    const QString tooLarge = QStringLiteral("larger than %1 MiB").arg(largest / (1024 * 1024));
-    if (file.size() > largest)
-        return tooLarge;
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder, not a file");
+    if (S_ISLNK(mode))
+        return QStringLiteral("a link, which is not followed");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a pipe, not a regular file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket, not a regular file");
+    return QStringLiteral("a device, not a regular file");
+}
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+QString BoundedFile::tooLarge(qint64 largest)
+{
+    return QStringLiteral("larger than %1 MiB").arg(largest / (1024 * 1024));
+}
+
+std::variant<std::unique_ptr<QFile>, QString> BoundedFile::open(const QString &path, qint64 largest, Links links)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at first so that a device is never opened (opening some does
+    // something); looked at again once open, as the name may have changed
+    // hands in between.
+    struct stat status {};
+    const int looked = links == Links::Refused ? ::lstat(name.constData(), &status) : ::stat(name.constData(), &status);
+    if (looked != 0)
+        return systemReason(errno);
+    if (!S_ISREG(status.st_mode))
+        return notRegular(status.st_mode);
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (links == Links::Refused ? O_NOFOLLOW : 0);
+    const int fd = ::open(name.constData(), flags);
+    if (fd < 0)
+        return errno == ELOOP ? notRegular(S_IFLNK) : systemReason(errno);
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const QString refusal = notRegular(status.st_mode);
+        ::close(fd);
+        return refusal;
+    }
+    if (status.st_size > largest) {
+        ::close(fd);
+        return tooLarge(largest);
+    }
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return file->errorString();
+    }
+    return file;
+}
+
+std::variant<QByteArray, QString> BoundedFile::read(const QString &path, qint64 largest, Links links)
+{
+    std::variant<std::unique_ptr<QFile>, QString> opened = open(path, largest, links);
+    if (QString *refusal = std::get_if<QString>(&opened))
+        return *refusal;
+    QFile &file = *std::get<std::unique_ptr<QFile>>(opened);
     QByteArray bytes = readAtMost(file, largest);
+    // A file that grew while it was read.
     if (bytes.size() > largest)
-        return tooLarge;
+        return tooLarge(largest);
     if (file.error() != QFileDevice::NoError)
         return file.errorString();
     return bytes;
@@ -23,9 +88,10 @@ std::variant<QByteArray, QString> BoundedFile::read(const QString &path, qint64 
 QByteArray BoundedFile::readAtMost(QFile &file, qint64 largest)
 {
     // Asked for at the size the file claims, one byte more telling that it
-    // grew (or claims none, as a device may): a buffer of the largest size
-    // would be fresh memory each time, of which every page read costs, and
-    // once freed would leave a hole in the heap that later work fills.
+    // grew (or claims none, as a kernel's own files do): a buffer of the
+    // largest size would be fresh memory each time, of which every page read
+    // costs, and once freed would leave a hole in the heap that later work
+    // fills.
     const qint64 claimed = std::clamp(file.size() - file.pos(), qint64(0), largest);
     QByteArray bytes = file.read(claimed + 1);
     if (bytes.size() > claimed)

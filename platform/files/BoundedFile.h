@@ -3,17 +3,34 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <variant>
 
 class QFile;
 
-// A whole file that may be at most `largest` bytes, read no further than
-// that whatever its size claimed; or why it could not be.
+// The one way a file from someone else is read: a document package's
+// entries, and the files a user picks or drops. Only a regular file is
+// taken, opened without waiting (a pipe or a device would hold the program,
+// or never end), at most `largest` bytes long, and read no further than
+// that whatever its size claimed. A refusal is a short text that follows
+// the file's name and a colon in a message ("a link, which is not
+// followed", "a pipe, not a regular file", "larger than 64 MiB"...).
 class BoundedFile
 {
 public:
-    static std::variant<QByteArray, QString> read(const QString &path, qint64 largest);
+    enum class Links {
+        // A file the user chose by a link: what it leads to is read.
+        Followed,
+        // An entry of a package: a link may lead anywhere, so it is refused.
+        Refused,
+    };
+
+    static std::variant<std::unique_ptr<QFile>, QString> open(const QString &path, qint64 largest,
+                                                              Links links = Links::Followed);
+    static std::variant<QByteArray, QString> read(const QString &path, qint64 largest, Links links = Links::Followed);
     // The rest of an open file, at most `largest` + 1 bytes: more than
     // `largest` tells that it is larger.
     static QByteArray readAtMost(QFile &file, qint64 largest);
+    // The refusal of a file larger than `largest`.
+    static QString tooLarge(qint64 largest);
 };

@@ -1,5 +1,6 @@
 #include "platform/store/XmlStoreReader.h"
 
+#include "platform/files/BoundedFile.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectClassRegistry.h"
 #include "platform/store/StoreValueCodec.h"
@@ -68,15 +69,14 @@ XmlStoreReader::~XmlStoreReader() = default;
 
 bool XmlStoreReader::read(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+    // A store is an entry of a package: a link there may lead anywhere.
+    std::variant<std::unique_ptr<QFile>, QString> opened =
+        BoundedFile::open(path, maximumFileSize, BoundedFile::Links::Refused);
+    if (const QString *refusal = std::get_if<QString>(&opened)) {
+        *error = QStringLiteral("cannot read %1: %2").arg(path, *refusal);
         return false;
     }
-    if (file.size() > maximumFileSize) {
-        *error = QStringLiteral("%1 is too large to be a calendar").arg(path);
-        return false;
-    }
+    QFile &file = *std::get<std::unique_ptr<QFile>>(opened);
     // Read as it is parsed: the whole file in memory, and the parser's
     // decoded copy of it at twice its size, would outweigh the objects.
     const bool done = parse(&file, error) && numbersAreDistinct(error) && resolveReferences(error) && checkInverses(error);

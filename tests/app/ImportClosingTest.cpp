@@ -6,6 +6,7 @@
 #include "model/Calendar.h"
 #include "support/ScriptedCalendarImportPanels.h"
 #include "support/StallingFile.h"
+#include "support/HostileHttpServer.h"
 #include "support/StallingServer.h"
 
 #include <QElapsedTimer>
@@ -37,7 +38,8 @@ void PrintTo(const QuitDuringImport &example, std::ostream *out)
 // imports; the user quits while the import runs. The window that imports
 // closes once its import has ended, which the Quit cancelled; the other
 // document asks to be saved; the run ends within a second, without waiting
-// for a reading that does not stop.
+// for an answer that does not come. (A pipe in place of a file no longer
+// holds an import: it is refused at once, below.)
 class ImportClosingTest : public ShellTest, public ::testing::WithParamInterface<QuitDuringImport>
 {
 public:
@@ -61,8 +63,8 @@ public:
         controller().applicationCommands().perform(QStringLiteral("terminate:"));
     }
 
-    // A file whose reading waits until it is let go, chosen in the open panel.
-    void chooseStallingFile(const QString &name)
+    // A pipe nobody writes to, chosen in the open panel as a file to import.
+    void choosePipe(const QString &name)
     {
         stalled.emplace(QDir(folder.path()).filePath(name));
         ASSERT_TRUE(stalled->isMade());
@@ -72,6 +74,16 @@ public:
         QTimer::singleShot(5000, &timers, [this] { stalled->letGo(); });
     }
 
+    // The account of a server that answers a byte at a time, in the sheets.
+    void useDrippingServer()
+    {
+        dripping.emplace(QHostAddress(QStringLiteral("127.0.0.1")));
+        dripping->answer(QStringLiteral("/.well-known/caldav"), {207, {}, {}, HostileHttpServer::Body::Drip});
+        sheets.address = dripping->url().toString();
+        sheets.user = QStringLiteral("alice");
+        sheets.password = QStringLiteral("secret");
+    }
+
     CalendarWindow *year = nullptr;
     CalendarWindow *importing = nullptr;
     ImportControllers *hub = nullptr;
@@ -79,15 +91,14 @@ public:
     MemoryCredentialStore keyring;
     std::optional<StallingFile> stalled;
     std::optional<StallingServer> server;
+    std::optional<HostileHttpServer> dripping;
     QObject timers;
     QElapsedTimer quitAsked;
 };
 
 const QuitDuringImport QuitsDuringImports[] = {
-    {"a calendar file whose reading does not end", "importFromiCal:",
-     [](ImportClosingTest &test) { test.chooseStallingFile(QStringLiteral("Stalled.ics")); }, 300},
-    {"a vCard file whose reading does not end", "importBDaysFromAddrBook:",
-     [](ImportClosingTest &test) { test.chooseStallingFile(QStringLiteral("Stalled.vcf")); }, 300},
+    {"a calendar server that answers a byte at a time", "importFromCalendarServer:",
+     [](ImportClosingTest &test) { test.useDrippingServer(); }, 300},
     {"a calendar server that does not answer", "importFromCalendarServer:",
      [](ImportClosingTest &test) {
          test.server.emplace();
@@ -141,3 +152,26 @@ INSTANTIATE_TEST_SUITE_P(Imports, ImportClosingTest, ::testing::ValuesIn(QuitsDu
                              name.replace(u' ', u'_');
                              return name.toStdString();
                          });
+
+// A pipe chosen in place of a calendar or vCard file is refused at once
+// with a message, instead of holding the import until someone writes to it;
+// nothing is imported.
+TEST_F(ImportClosingTest, APipeInPlaceOfAFileIsRefusedAtOnce)
+{
+    for (const auto &[command, name] : {std::pair{"importFromiCal:", "Pipe.ics"}, std::pair{"importBDaysFromAddrBook:", "Pipe.vcf"}}) {
+        SCOPED_TRACE(name);
+        choosePipe(QLatin1String(name));
+        prompter.answerAlertWithButton(QStringLiteral("OK"));
+        const qsizetype events = importing->document().calendar()->allEvents().size();
+        QElapsedTimer took;
+        took.start();
+        ASSERT_TRUE(importing->router().perform(QLatin1String(command)));
+        EXPECT_LT(took.elapsed(), 1000);
+        EXPECT_EQ(importing->document().calendar()->allEvents().size(), events);
+        ASSERT_FALSE(prompter.alerts().empty());
+        EXPECT_TRUE(prompter.alerts().back().informativeText.contains(QStringLiteral("pipe")))
+            << prompter.alerts().back().informativeText.toStdString();
+        stalled.reset();
+    }
+    EXPECT_EQ(prompter.unansweredCount(), 0);
+}

@@ -2,12 +2,12 @@
 #include "ProgramSession.h"
 #include "ScreenPicture.h"
 
-#include "support/StallingFile.h"
+#include "support/StallingServer.h"
 
 namespace {
 
 enum class Ending {
-    // Cancel in the status panel, then Ctrl+W in the importing window, then Quit.
+    // Cancel in the calendars sheet, then Ctrl+W in the importing window, then Quit.
     CancelCloseQuit,
     // Quit from the other window while the import runs.
     QuitWhileImporting,
@@ -15,11 +15,11 @@ enum class Ending {
 
 } // namespace
 
-// Two documents, Year with an unsaved change and a new one, which imports a
-// calendar file whose reading does not end (a file on a server that stopped
-// answering). Cancel, closing the window and quitting, or quitting at once,
-// neither crash nor lose Year's change without asking, and the program ends
-// within a second of its last window, leaving the reading behind.
+// Two documents, Year with an unsaved change and a new one, which imports
+// from a calendar server that stopped answering (it takes the connection and
+// never says a word). Cancel, closing the window and quitting, or quitting at
+// once, neither crash nor lose Year's change without asking, and the program
+// ends within a second of its last window.
 TEST(Program, ClosingAndQuittingDuringAnImportAskForTheOtherDocumentAndEndAtOnce)
 {
     for (const Ending ending : {Ending::CancelCloseQuit, Ending::QuitWhileImporting}) {
@@ -28,8 +28,7 @@ TEST(Program, ClosingAndQuittingDuringAnImportAskForTheOtherDocumentAndEndAtOnce
         ASSERT_TRUE(display.isRunning());
         ProgramSession session;
         const QString yearPackage = monthGridPackage(session, QStringLiteral("Year"));
-        StallingFile stalled(session.work(QStringLiteral("Stalled.ics")));
-        ASSERT_TRUE(stalled.isMade());
+        StallingServer stalled;
         const XDoTool tool(display.name());
         session.start({yearPackage}, display.name());
         const QString year = tool.waitForWindow(QStringLiteral("^Year"));
@@ -42,19 +41,25 @@ TEST(Program, ClosingAndQuittingDuringAnImportAskForTheOtherDocumentAndEndAtOnce
         ASSERT_FALSE(untitled.isEmpty());
         tool.focus(untitled);
         QThread::msleep(500);
-        // File ▸ Import ▸ Calendar Files…
+        // File ▸ Import ▸ Calendar Server…
         tool.key(QStringLiteral("alt+f"));
         tool.key(QStringLiteral("i"));
-        tool.key(QStringLiteral("Down"));
+        for (int item = 0; item < 3; ++item)
+            tool.key(QStringLiteral("Down"));
         tool.key(QStringLiteral("Return"));
-        const QString chooser = tool.waitForWindow(QStringLiteral("^Import Calendars"));
+        const QString chooser = tool.waitForWindow(QStringLiteral("^Import from a Calendar Server"));
         ASSERT_FALSE(chooser.isEmpty());
         tool.focus(chooser);
-        tool.type(stalled.path());
+        // https: the server never answers the secure connection's greeting.
+        tool.type(QString(stalled.address()).replace(QStringLiteral("http:"), QStringLiteral("https:")));
+        tool.key(QStringLiteral("Tab"));
+        tool.type(QStringLiteral("alice"));
+        tool.key(QStringLiteral("Tab"));
+        tool.type(QStringLiteral("secret"));
         tool.key(QStringLiteral("Return"));
         ASSERT_TRUE(comesTrueWithin(5000, [&] { return !tool.isShown(chooser); }));
-        // The status panel, "Reading calendars…", on the new document's
-        // window, takes the keyboard.
+        // The calendars sheet, listing them, on the new document's window,
+        // takes the keyboard.
         QString panel;
         ASSERT_TRUE(comesTrueWithin(5000, [&] {
             panel = tool.activeWindow();

@@ -1,9 +1,19 @@
 #include "platform/files/BoundedFile.h"
 
+#include "support/BoundedRun.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <optional>
+
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -34,7 +44,6 @@ TEST(BoundedFile, ReadsWholeFilesUpToTheLargestWhateverTheirSizeClaims)
         {"a file of the largest", written("largest", Largest), Largest},
         {"a file over the largest", written("over", Largest + 1), std::nullopt},
         {"an empty file", written("empty", 0), 0},
-        {"a device that claims no size and never ends", QStringLiteral("/dev/zero"), std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -47,6 +56,64 @@ TEST(BoundedFile, ReadsWholeFilesUpToTheLargestWhateverTheirSizeClaims)
             EXPECT_TRUE(std::get<QString>(read).startsWith(QStringLiteral("larger than")));
         }
     }
+}
+
+// What is not a regular file is refused before it is read, at once: a pipe
+// nobody writes to would hold the reader for ever, a device may never end.
+// A link is followed for a file the user chose, refused inside a package.
+TEST(BoundedFile, TakesOnlyRegularFilesAndRefusesTheRestAtOnce)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("file"));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write("text");
+    written.close();
+    const QString pipe = folder.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString link = folder.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(file, link));
+    const QString socketPath = folder.filePath(QStringLiteral("socket"));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, QFile::encodeName(socketPath).constData(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    struct Case
+    {
+        const char *name;
+        QString path;
+        BoundedFile::Links links;
+        const char *refusal; // none: read
+    };
+    const Case cases[] = {
+        {"a pipe", pipe, BoundedFile::Links::Followed, "a pipe"},
+        {"a device that never ends", QStringLiteral("/dev/zero"), BoundedFile::Links::Followed, "a device"},
+        {"a socket", socketPath, BoundedFile::Links::Followed, "a socket"},
+        {"a folder", folder.path(), BoundedFile::Links::Followed, "a folder"},
+        {"a missing file", folder.filePath(QStringLiteral("missing")), BoundedFile::Links::Followed, "No such file"},
+        {"a link refused", link, BoundedFile::Links::Refused, "a link"},
+        {"a link followed", link, BoundedFile::Links::Followed, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool ended = endsWithin(std::chrono::seconds(5), [path = c.path, links = c.links, refusal = c.refusal] {
+            const std::variant<QByteArray, QString> read = BoundedFile::read(path, Largest, links);
+            if (refusal) {
+                ASSERT_TRUE(std::holds_alternative<QString>(read));
+                EXPECT_TRUE(std::get<QString>(read).startsWith(QLatin1String(refusal))) << std::get<QString>(read).toStdString();
+            } else {
+                ASSERT_TRUE(std::holds_alternative<QByteArray>(read)) << std::get<QString>(read).toStdString();
+                EXPECT_EQ(std::get<QByteArray>(read), "text");
+            }
+        });
+        EXPECT_TRUE(ended) << "the reading waited";
+    }
+    // Let a reader left waiting in the pipe go.
+    const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0)
+        ::close(writer);
+    ::close(socket);
 }
 
 TEST(BoundedFile, ReadsAFileThatClaimsNoSizeToItsEnd)

@@ -2,6 +2,7 @@
 
 #include "exchange/legacy/readers/BigEndianCursor.h"
 #include "exchange/legacy/readers/LegacyReadLimits.h"
+#include "platform/files/BoundedFile.h"
 #include "exchange/legacy/readers/MacRomanText.h"
 
 #include <QDir>
@@ -24,13 +25,10 @@ bool spanFits(qint64 offset, qint64 length, qint64 size)
 
 std::optional<QByteArray> readFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaximumLegacyFileSize)
+    std::variant<QByteArray, QString> contents = BoundedFile::read(path, MaximumLegacyFileSize);
+    if (!std::holds_alternative<QByteArray>(contents))
         return std::nullopt;
-    QByteArray contents = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return contents;
+    return std::get<QByteArray>(std::move(contents));
 }
 
 } // namespace

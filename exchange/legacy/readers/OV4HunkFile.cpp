@@ -2,6 +2,7 @@
 
 #include "exchange/legacy/readers/BigEndianCursor.h"
 #include "exchange/legacy/readers/LegacyReadLimits.h"
+#include "platform/files/BoundedFile.h"
 
 #include <QFile>
 #include <QSet>
@@ -140,13 +141,10 @@ std::optional<OV4HunkFile> OV4HunkFile::fromContents(const QByteArray &contents,
 
 std::optional<OV4HunkFile> OV4HunkFile::openFileWithPath(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaximumLegacyFileSize)
+    const std::variant<QByteArray, QString> contents = BoundedFile::read(path, MaximumLegacyFileSize);
+    if (!std::holds_alternative<QByteArray>(contents))
         return std::nullopt;
-    const QByteArray contents = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return fromContents(contents, path);
+    return fromContents(std::get<QByteArray>(contents), path);
 }
 
 bool OV4HunkFile::looksLikeOV4Contents(QByteArrayView contents)
@@ -160,8 +158,11 @@ bool OV4HunkFile::looksLikeOV4Contents(QByteArrayView contents)
 
 bool OV4HunkFile::isOV4File(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= RootNodeOffset || file.size() > MaximumLegacyFileSize)
+    std::variant<std::unique_ptr<QFile>, QString> opened = BoundedFile::open(path, MaximumLegacyFileSize);
+    if (!std::holds_alternative<std::unique_ptr<QFile>>(opened))
+        return false;
+    QFile &file = *std::get<std::unique_ptr<QFile>>(opened);
+    if (file.size() <= RootNodeOffset)
         return false;
     // Mapped, so only the pages the tree touches are read.
     uchar *mapped = file.map(0, file.size());

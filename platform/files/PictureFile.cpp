@@ -1,0 +1,20 @@
+#include "platform/files/PictureFile.h"
+
+#include <QFile>
+
+PictureFile::PictureFile(const QString &path, qint64 largest, BoundedFile::Links links)
+{
+    std::variant<std::unique_ptr<QFile>, QString> opened = BoundedFile::open(path, largest, links);
+    if (QString *refusal = std::get_if<QString>(&opened)) {
+        m_refusal = std::move(*refusal);
+        return;
+    }
+    m_file = std::move(std::get<std::unique_ptr<QFile>>(opened));
+    m_reader.setDevice(m_file.get());
+}
+
+PictureFile::~PictureFile()
+{
+    // The reader lets go of the file before the file goes.
+    m_reader.setDevice(nullptr);
+}
