@@ -6,6 +6,7 @@
 #include "document/DocumentDataUpgrade.h"
 #include "document/DocumentPackage.h"
 #include "document/DocumentVersionCheck.h"
+#include "document/PackageEntries.h"
 #include "document/UnusedPictures.h"
 #include "elements/items/ItemConstants.h"
 #include "model/Calendar.h"
@@ -54,11 +55,17 @@ std::unique_ptr<CalendarDocument> DocumentLifecycle::makeUntitledDocument()
 
 DocumentOpenResult DocumentLifecycle::open(const QString &path)
 {
-    const QString packagePath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    QString reason;
+    // A package named by a link opens as the package it leads to, under
+    // that package's own name and path: what is saved is what the window names.
+    const QString named = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString resolved = QFileInfo(named).canonicalFilePath();
+    const QString packagePath = resolved.isEmpty() ? named : resolved;
     if (!QFileInfo(packagePath).isDir())
         return {nullptr, DocumentError::make(DocumentErrorCode::DocumentRead, packagePath,
                                              QStringLiteral("not a document package"))};
+    if (const std::optional<QString> damage = PackageEntries::damage(packagePath))
+        return {nullptr, DocumentError::make(DocumentErrorCode::DocumentRead, packagePath, *damage)};
+    QString reason;
     const std::optional<QVariantMap> settings = DocumentSettings::readFile(packagePath, &reason);
     if (!settings)
         return {nullptr, DocumentError::make(DocumentErrorCode::DocumentRead, packagePath,

@@ -3,6 +3,7 @@
 #include "document/CalendarDocument.h"
 #include "document/DocumentConstants.h"
 #include "document/DocumentLogging.h"
+#include "document/PackageEntries.h"
 #include "document/PackageStaging.h"
 #include "model/Calendar.h"
 #include "model/ModelConstants.h"
@@ -12,6 +13,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 #include <utime.h>
 
 namespace {
@@ -23,7 +28,9 @@ std::optional<DocumentError> writeStore(CalendarDocument &document, const QStrin
     QString error;
     // Writing reads values only; nothing of it belongs in the undo history.
     const UndoManager::RegistrationOff off(document.undoManager());
-    if (context->save(QDir(packagePath).filePath(DocumentStoreFileName), &error))
+    const QString storePath = QDir(packagePath).filePath(DocumentStoreFileName);
+    PackageEntries::clearForWriting(storePath);
+    if (context->save(storePath, &error))
         return std::nullopt;
     qCWarning(documentLog, "writeToURL: Caught %s: %s", "DocumentWrite", qPrintable(error));
     return DocumentError::make(DocumentErrorCode::DocumentWrite, packagePath, error);
@@ -34,6 +41,7 @@ void saveSettings(CalendarDocument &document, const QString &packagePath, QStrin
     DocumentSettings &settings = document.settings();
     if (Calendar *calendar = document.calendar())
         settings.setEventDateMap(calendar->eventDateMapForSave());
+    PackageEntries::clearForWriting(QDir(packagePath).filePath(DocumentSettingsFileName));
     settings.save(packagePath, error);
 }
 
@@ -90,8 +98,11 @@ std::optional<DocumentError> DocumentPackage::saveAs(CalendarDocument &document,
 
     PackageStaging::clearLeftovers(QFileInfo(packagePath).path());
     PackageStaging staging(packagePath);
-    if (!staging.isValid() || !QDir(staging.path()).mkdir(DocumentPicturesFolderName))
+    if (!staging.isValid())
         return DocumentError::make(DocumentErrorCode::DocumentPackageCreation, packagePath, staging.errorString());
+    if (::mkdir(QFile::encodeName(QDir(staging.path()).filePath(DocumentPicturesFolderName)).constData(), 0777) != 0)
+        return DocumentError::make(DocumentErrorCode::DocumentPackageCreation, packagePath,
+                                   QString::fromLocal8Bit(std::strerror(errno)));
 
     if (std::optional<DocumentError> error = writeStore(document, staging.path())) {
         error->filePath = packagePath;
@@ -100,11 +111,15 @@ std::optional<DocumentError> DocumentPackage::saveAs(CalendarDocument &document,
     // The pictures' entries follow the copies; kept aside until the package stands.
     PictureIndex &pictures = document.pictures();
     const QHash<QString, PictureIndex::Entry> formerPictures = pictures.entries();
-    const QStringList copied = pictures.copyImagesToPackage(staging.path());
+    QString pictureFailure;
+    const QStringList copied = pictures.copyImagesToPackage(staging.path(), &pictureFailure);
     const auto failed = [&](DocumentErrorCode code, const QString &detail) {
         pictures.setEntries(formerPictures);
         return DocumentError::make(code, packagePath, detail);
     };
+    // A picture left behind would be lost with the package it stayed in.
+    if (!pictureFailure.isEmpty())
+        return failed(DocumentErrorCode::DocumentWrite, pictureFailure);
     QString settingsError;
     saveSettings(document, staging.path(), &settingsError);
     // Unlike a save in place, there is no settings file to fall back on, and
@@ -116,9 +131,9 @@ std::optional<DocumentError> DocumentPackage::saveAs(CalendarDocument &document,
     case PackageStaging::Placing::Placed:
         break;
     case PackageStaging::Placing::CannotReplace:
-        return failed(DocumentErrorCode::ReplacingExistingFile, QString());
+        return failed(DocumentErrorCode::ReplacingExistingFile, staging.errorString());
     case PackageStaging::Placing::CannotPlace:
-        return failed(DocumentErrorCode::DocumentPackageCreation, QString());
+        return failed(DocumentErrorCode::DocumentPackageCreation, staging.errorString());
     }
     pictures.rebaseFolder(staging.path(), packagePath);
     document.setPackagePath(packagePath);
@@ -129,12 +144,8 @@ std::optional<DocumentError> DocumentPackage::saveAs(CalendarDocument &document,
 
 std::optional<DocumentError> DocumentPackage::readStore(CalendarDocument &document, const QString &packagePath)
 {
-    const QFileInfo store(QDir(packagePath).filePath(DocumentStoreFileName));
-    if (!store.isFile() || store.isSymLink())
-        return DocumentError::make(DocumentErrorCode::DocumentRead, packagePath,
-                                   QStringLiteral("%1 is missing").arg(DocumentStoreFileName));
     QString error;
-    if (!document.managedObjectContext()->load(store.filePath(), &error))
+    if (!document.managedObjectContext()->load(QDir(packagePath).filePath(DocumentStoreFileName), &error))
         return DocumentError::make(DocumentErrorCode::DocumentRead, packagePath, error);
     document.calendarWasReplaced();
     return std::nullopt;

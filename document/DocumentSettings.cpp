@@ -3,6 +3,7 @@
 #include "document/DocumentConstants.h"
 #include "document/DocumentLogging.h"
 #include "platform/archive/Archive.h"
+#include "platform/files/BoundedFile.h"
 #include "platform/info/ApplicationInfo.h"
 #include "platform/plist/PropertyList.h"
 #include "platform/settings/UserSettings.h"
@@ -17,6 +18,9 @@
 namespace {
 
 constexpr double DefaultEventTableWidth = 300;
+// Far above what the settings of a document of many years hold (the event
+// map grows by a line per event).
+constexpr qint64 LargestSettingsFile = qint64(64) * 1024 * 1024;
 
 bool isInteger(const QVariant &value)
 {
@@ -109,9 +113,15 @@ DocumentSettings::DocumentSettings()
 
 std::optional<QVariantMap> DocumentSettings::readFile(const QString &packagePath, QString *error)
 {
+    const std::variant<QByteArray, QString> bytes = BoundedFile::read(
+        QDir(packagePath).filePath(DocumentSettingsFileName), LargestSettingsFile, BoundedFile::Links::Refused);
+    if (const QString *refusal = std::get_if<QString>(&bytes)) {
+        if (error)
+            *error = *refusal;
+        return std::nullopt;
+    }
     PropertyListError plistError;
-    const std::optional<QVariant> read =
-        PropertyList::readFile(QDir(packagePath).filePath(DocumentSettingsFileName), &plistError);
+    const std::optional<QVariant> read = PropertyList::fromXml(std::get<QByteArray>(bytes), &plistError);
     if (!read) {
         if (error)
             *error = plistError.toString();

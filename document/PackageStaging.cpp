@@ -27,6 +27,13 @@ QByteArray encoded(const QString &path)
     return QFile::encodeName(path);
 }
 
+// The reason of the system call that failed last: read at once, before
+// another call changes it.
+QString systemReason()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
 // An open descriptor of the folder, locked for this process alone; -1 when
 // it cannot be opened or another process holds the lock.
 int lockedFolder(const QString &path)
@@ -93,12 +100,14 @@ PackageStaging::PackageStaging(const QString &packagePath)
     , m_folder(QFileInfo(packagePath).dir().filePath(StagingPrefix + QStringLiteral("XXXXXX")))
 {
     if (!m_folder.isValid()) {
-        m_errorString = m_folder.errorString();
+        // Taken at once: the folder's own text reads errno when asked, by
+        // when other calls may have changed it.
+        m_errorString = systemReason();
         return;
     }
     m_lock = lockedFolder(m_folder.path());
     if (m_lock < 0) {
-        m_errorString = QString::fromLocal8Bit(std::strerror(errno));
+        m_errorString = systemReason();
         return;
     }
     takeNewFolderMode(m_folder.path());
@@ -115,7 +124,7 @@ PackageStaging::Placing PackageStaging::putInPlace()
     const QString staged = m_folder.path();
     Placing placing = Placing::CannotPlace;
     if (!exists(QFileInfo(m_packagePath))) {
-        if (QDir().rename(staged, m_packagePath))
+        if (::rename(encoded(staged).constData(), encoded(m_packagePath).constData()) == 0)
             placing = Placing::Placed;
     } else if (::renameat2(AT_FDCWD, encoded(staged).constData(), AT_FDCWD, encoded(m_packagePath).constData(),
                            RENAME_EXCHANGE)
@@ -130,16 +139,20 @@ PackageStaging::Placing PackageStaging::putInPlace()
     }
     if (placing == Placing::Placed)
         m_folder.setAutoRemove(false);
+    else
+        m_errorString = systemReason();
     return placing;
 }
 
 PackageStaging::Placing PackageStaging::replaceInTwoSteps(const QString &staged, const QString &target)
 {
     const QString aside = asideName(target);
-    if (!QDir().rename(target, aside))
+    if (::rename(encoded(target).constData(), encoded(aside).constData()) != 0)
         return Placing::CannotReplace;
-    if (!QDir().rename(staged, target)) {
-        QDir().rename(aside, target);
+    if (::rename(encoded(staged).constData(), encoded(target).constData()) != 0) {
+        const int reason = errno;
+        ::rename(encoded(aside).constData(), encoded(target).constData());
+        errno = reason;
         return Placing::CannotPlace;
     }
     removeReplaced(aside);

@@ -33,6 +33,8 @@ public:
     PackageStaging &operator=(const PackageStaging &) = delete;
 
     bool isValid() const { return m_lock >= 0; }
+    // The system's reason for the last step that failed: the making of the
+    // folder or its putting in place.
     QString errorString() const { return m_errorString; }
     QString path() const { return m_folder.path(); }
 

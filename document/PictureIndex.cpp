@@ -2,8 +2,12 @@
 
 #include "document/DocumentConstants.h"
 #include "document/DocumentLogging.h"
+#include "document/PackageEntries.h"
 #include "graphics/JpegPictureSources.h"
+#include "platform/files/BoundedFile.h"
+#include "platform/files/PictureFile.h"
 #include "platform/files/RunTemporaryFolder.h"
+#include "platform/files/WholeWrite.h"
 #include "platform/files/SafeFileName.h"
 #include "platform/strings/StringFormat.h"
 #include "platform/text/PageResolution.h"
@@ -42,29 +46,64 @@ QString fileNameFor(const QString &name, const QString &sourcePath)
     return suffix.isEmpty() ? name : name + QLatin1Char('.') + suffix;
 }
 
+// A folder of the package's own: a link in its place (which may lead to
+// the user's photos) is replaced, never written or deleted through.
 QString madeFolder(const QString &path)
 {
-    if (QFileInfo(path).isDir() || QDir().mkpath(path))
+    if (PackageEntries::isOwnFolder(path))
+        return path;
+    PackageEntries::clearForWriting(path);
+    if (QDir().mkpath(path) && PackageEntries::isOwnFolder(path))
         return path;
     qCWarning(documentLog, "PictureIndex: could not make the folder %s", qPrintable(path));
     return {};
 }
 
-// Copies through a temporary file, so a failed copy never leaves half a picture.
-bool copyFile(const QString &source, const QString &destination)
+// How a copy went: the source could not be read (it is skipped), or the
+// copy could not be written (the system's reason).
+struct Copying
 {
-    QFile in(source);
+    bool copied = false;
+    QString writeFailure;
+};
+
+// Copies through a temporary file, so a failed copy never leaves half a picture.
+Copying copyFile(const QString &source, const QString &destination)
+{
+    std::variant<std::unique_ptr<QFile>, QString> opened =
+        BoundedFile::open(source, PictureIndex::MaximumPictureFileSize, BoundedFile::Links::Refused);
+    if (!std::holds_alternative<std::unique_ptr<QFile>>(opened))
+        return {};
+    QFile &in = *std::get<std::unique_ptr<QFile>>(opened);
+    PackageEntries::clearForWriting(destination);
     QSaveFile out(destination);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-        return false;
+    if (!out.open(QIODevice::WriteOnly))
+        return {false, out.errorString()};
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
+        // A file that grows while it is copied is no picture to keep.
+        if (chunk.isEmpty() || out.pos() + chunk.size() > PictureIndex::MaximumPictureFileSize) {
             out.cancelWriting();
-            return false;
+            return {};
+        }
+        if (!WholeWrite::write(out, chunk)) {
+            const QString reason = out.errorString();
+            out.cancelWriting();
+            return {false, reason};
         }
     }
-    return out.commit();
+    QString reason;
+    if (!WholeWrite::commit(out, &reason))
+        return {false, reason};
+    return {true, {}};
+}
+
+// A picture of the package lies in the package's own picture folder: a
+// link put in that folder's place since the document was opened leads to
+// files that are not the document's, which are neither read nor deleted.
+bool isOwnFile(const PictureIndex::Entry &entry)
+{
+    return entry.notInPackage || PackageEntries::isOwnFolder(QFileInfo(entry.path).path());
 }
 
 } // namespace
@@ -93,7 +132,7 @@ void PictureIndex::loadFromPackage()
     m_entries.clear();
     const QString folder = m_packagePath.isEmpty() ? QString()
                                                    : QDir(m_packagePath).filePath(DocumentPicturesFolderName);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    if (folder.isEmpty() || !PackageEntries::isOwnFolder(folder))
         return;
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
     m_entries.reserve(qMax<qsizetype>(50, files.size() * 2));
@@ -110,10 +149,17 @@ void PictureIndex::loadFromPackage()
 std::optional<PictureIndex::Entry> PictureIndex::imageDictAtPath(const QString &path, bool inPackage,
                                                                    const QString &name)
 {
-    const QFileInfo file(path);
-    if (!file.isFile() || file.isSymLink() || file.size() > MaximumPictureFileSize)
+    if (inPackage && !PackageEntries::isOwnFolder(QFileInfo(path).path()))
         return std::nullopt;
-    QImageReader reader(path);
+    // Paths here are a package's entries or files the user chose with their
+    // links resolved: a link is refused.
+    PictureFile picture(path, MaximumPictureFileSize, BoundedFile::Links::Refused);
+    if (!picture.isOpen()) {
+        qCInfo(documentLog, "PictureIndex::imageDictAtPath: %s: %s", qPrintable(path), qPrintable(picture.refusal()));
+        return std::nullopt;
+    }
+    const QFileInfo file(path);
+    QImageReader &reader = picture.reader();
     reader.setAutoTransform(true);
     // Asked before reading, as after it the reader has nothing left to tell
     // the format by; it names it by the file's suffix when that matches
@@ -194,7 +240,7 @@ QString PictureIndex::addImageFile(const QString &path)
     const QString folder = picturesPathInPackage();
     if (!folder.isEmpty()) {
         const QString copy = QDir(folder).filePath(fileNameFor(name, resolved));
-        if (copyFile(resolved, copy))
+        if (copyFile(resolved, copy).copied)
             added = imageDictAtPath(copy, true, name);
         if (!added)
             QFile::remove(copy);
@@ -220,6 +266,7 @@ QString PictureIndex::addImage(const QImage &image, const QString &wishedName)
     if (folder.isEmpty())
         return {};
     const QString path = QDir(folder).filePath(name + QLatin1Char('.') + PastedPictureExtension);
+    PackageEntries::clearForWriting(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
         qCWarning(documentLog, "PictureIndex::addImage: could not write %s", qPrintable(path));
@@ -238,12 +285,12 @@ void PictureIndex::removeImageNamed(const QString &name)
     const auto found = m_entries.constFind(name);
     if (name.isEmpty() || found == m_entries.cend())
         return;
-    if (!found->notInPackage)
+    if (!found->notInPackage && isOwnFile(*found))
         QFile::remove(found->path);
     m_entries.erase(found);
 }
 
-QStringList PictureIndex::copyImagesToPackage(const QString &packagePath)
+QStringList PictureIndex::copyImagesToPackage(const QString &packagePath, QString *writeFailure)
 {
     const QString folder = picturesPathInPackage(packagePath);
     if (folder.isEmpty())
@@ -253,7 +300,12 @@ QStringList PictureIndex::copyImagesToPackage(const QString &packagePath)
         if (packagePath.isEmpty() && !entry.notInPackage)
             continue;
         const QString destination = QDir(folder).filePath(fileNameFor(entry.name, entry.path));
-        if (destination == entry.path || !copyFile(entry.path, destination))
+        if (destination == entry.path || !isOwnFile(entry))
+            continue;
+        const Copying copying = copyFile(entry.path, destination);
+        if (!copying.writeFailure.isEmpty() && writeFailure && writeFailure->isEmpty())
+            *writeFailure = QStringLiteral("%1: %2").arg(QFileInfo(destination).fileName(), copying.writeFailure);
+        if (!copying.copied)
             continue;
         if (std::optional<Entry> copy = imageDictAtPath(destination, true, entry.name)) {
             entry = *copy;

@@ -85,8 +85,10 @@ public:
     void removeImageNamed(const QString &name);
     // After a save: copies into `packagePath`'s picture folder the pictures
     // that are not in the package (or, for another package, all of them) and
-    // indexes the copies. Answers the names of the pictures copied.
-    QStringList copyImagesToPackage(const QString &packagePath = {});
+    // indexes the copies. Answers the names of the pictures copied; the
+    // first copy that could not be written tells why in `writeFailure` (a
+    // picture whose own file is gone is passed over).
+    QStringList copyImagesToPackage(const QString &packagePath = {}, QString *writeFailure = nullptr);
     // Entries under `from` (a package saved under a temporary name and then
     // moved into place) now lie under `to`.
     void rebaseFolder(const QString &from, const QString &to);

@@ -1,5 +1,6 @@
 #include "platform/plist/PropertyList.h"
 
+#include "platform/files/WholeWrite.h"
 #include "platform/plist/PropertyListReader.h"
 #include "platform/plist/PropertyListWriter.h"
 
@@ -33,9 +34,10 @@ bool PropertyList::writeFile(const QVariant &value, const QString &path, Propert
     if (xml.isEmpty())
         return false;
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(xml) == xml.size() && file.commit())
+    QString reason;
+    if (file.open(QIODevice::WriteOnly) && WholeWrite::write(file, xml) && WholeWrite::commit(file, &reason))
         return true;
     if (error)
-        *error = {0, QStringLiteral("cannot write %1: %2").arg(path, file.errorString())};
+        *error = {0, QStringLiteral("cannot write %1: %2").arg(path, reason.isEmpty() ? file.errorString() : reason)};
     return false;
 }

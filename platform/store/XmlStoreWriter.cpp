@@ -1,5 +1,6 @@
 #include "platform/store/XmlStoreWriter.h"
 
+#include "platform/files/WholeWrite.h"
 #include "platform/store/DataValueEdits.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -111,7 +112,8 @@ bool XmlStoreWriter::write(const ManagedObjectContext &context, const QString &p
         }
     }
 
-    QXmlStreamWriter xml(&file);
+    WholeWrite::Device whole(file);
+    QXmlStreamWriter xml(&whole);
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(1);
     xml.writeStartDocument();
@@ -152,8 +154,9 @@ bool XmlStoreWriter::write(const ManagedObjectContext &context, const QString &p
     }
     xml.writeEndElement();
     xml.writeEndDocument();
-    if (xml.hasError() || !file.commit()) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    QString reason;
+    if (xml.hasError() || !WholeWrite::commit(file, &reason)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, reason.isEmpty() ? file.errorString() : reason);
         return false;
     }
     return true;

@@ -5,8 +5,11 @@
 #include "document/PackageStaging.h"
 #include "model/ArchivedAppearance.h"
 #include "platform/plist/PropertyList.h"
+#include "support/FileSizeLimit.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <thread>
 
@@ -26,29 +29,6 @@ QImage filledPicture(const QColor &color)
     image.fill(color);
     return image;
 }
-
-// Writes fail past `bytes` for the life of the guard, as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = nullptr;
-};
 
 } // namespace
 
@@ -170,6 +150,11 @@ TEST_F(DocumentFileTest, FailedSaveLeavesTheSavedCopyAndTheDocument)
     }
     ASSERT_EQ(prompter.alerts().size(), 2u);
     EXPECT_NE(prompter.alerts().front().informativeText.indexOf(QStringLiteral("unchanged")), -1);
+    // The system's reason, as for a full disk, from Save and Save As alike;
+    // a write cut short is no unknown error.
+    for (const AlertRequest &alert : prompter.alerts())
+        EXPECT_TRUE(alert.informativeText.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+            << alert.informativeText.toStdString();
     EXPECT_EQ(filesIn(path), saved);
     EXPECT_FALSE(QFileInfo::exists(packagePath(QStringLiteral("Other"))));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot),

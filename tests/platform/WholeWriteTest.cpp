@@ -1,0 +1,68 @@
+#include "platform/files/WholeWrite.h"
+#include "platform/plist/PropertyList.h"
+#include "support/FileSizeLimit.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString FileTooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+// A disk that fills while a file is saved: whether the write crossing the
+// limit is one large write, or the last small part still held in the file's
+// buffer at the commit, nothing is put in place and the system's reason is
+// told; the file saved before stays whole.
+TEST(WholeWrite, AFileCutShortIsNeverPutInPlaceAndTellsTheSystemsReason)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("saved"));
+    {
+        QFile before(path);
+        ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+        before.write("the copy saved before");
+    }
+    constexpr qint64 Limit = 20000;
+    const struct
+    {
+        const char *name;
+        qint64 total;
+        qint64 piece;
+    } cases[] = {
+        {"one write over the limit", 3 * Limit, 3 * Limit},
+        {"small writes whose last part is held at the commit", Limit + 1000, 100},
+    };
+    for (const auto &example : cases) {
+        SCOPED_TRACE(example.name);
+        const FileSizeLimit full(Limit);
+        QSaveFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        bool written = true;
+        for (qint64 at = 0; written && at < example.total; at += example.piece)
+            written = WholeWrite::write(file, QByteArray(example.piece, 'x'));
+        QString reason;
+        const bool committed = written && WholeWrite::commit(file, &reason);
+        EXPECT_FALSE(committed);
+        EXPECT_EQ(written ? reason : file.errorString(), FileTooLarge);
+        EXPECT_EQ(contentsOf(path), "the copy saved before");
+    }
+    const FileSizeLimit full(100);
+    PropertyListError error;
+    EXPECT_FALSE(PropertyList::writeFile(QVariantMap{{QStringLiteral("text"), QString(Limit, u'x')}}, path, &error));
+    EXPECT_TRUE(error.toString().contains(FileTooLarge)) << error.toString().toStdString();
+    EXPECT_EQ(contentsOf(path), "the copy saved before");
+}
+
+} // namespace
