@@ -1,15 +1,14 @@
 #include "exchange/calendars/DavClient.h"
 
+#include "exchange/calendars/BoundedReply.h"
 #include "exchange/calendars/DavMultistatus.h"
 #include "exchange/calendars/DavStop.h"
 #include "exchange/calendars/DavTransport.h"
 
 #include <QBuffer>
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 
 struct DavResponse
 {
@@ -83,16 +82,13 @@ DavError DavClient::stopped(const QString &step) const
     return stopped;
 }
 
-bool DavClient::allowed(const QUrl &url) const
-{
-    return DavTransport::allowed(m_account, url);
-}
-
 std::variant<DavResponse, DavError> DavClient::sendOnce(const QString &step, const QByteArray &verb, const QUrl &url,
                                                         const QByteArray &body, int depth)
 {
     if (m_stop && m_stop->isStopped())
         return stopped(step);
+    if (const std::optional<QString> refused = DavTransport::refusal(m_account, url))
+        return error(step, *refused);
     QNetworkRequest request(url);
     request.setTransferTimeout(m_account.timeoutMilliseconds);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/xml; charset=utf-8"));
@@ -103,26 +99,19 @@ std::variant<DavResponse, DavError> DavClient::sendOnce(const QString &step, con
     upload->setData(body);
     QNetworkReply *reply = m_network->sendCustomRequest(request, verb, upload);
     upload->setParent(reply);
-    bool tooLarge = false;
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, &tooLarge](qint64 received, qint64) {
-        if (received > LargestResponse) {
-            tooLarge = true;
-            reply->abort();
-        }
-    });
-    // The transfer limit resets on every byte; this one does not.
-    QTimer::singleShot(m_account.timeoutMilliseconds + 1000, reply, [reply] { reply->abort(); });
-    if (m_stop)
-        QObject::connect(m_stop, &DavStop::stopped, reply, &QNetworkReply::abort);
-    loop.exec();
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owned(reply, [](QNetworkReply *r) { r->deleteLater(); });
-
-    if (m_stop && m_stop->isStopped())
+    // The transfer limit of the request resets on every byte; the
+    // exchange's own limit does not.
+    BoundedReply exchange(reply, {LargestResponse, m_account.timeoutMilliseconds}, BoundedReply::Body::Kept, m_stop);
+    switch (exchange.wait()) {
+    case BoundedReply::Ending::Stopped:
         return stopped(step);
-    if (tooLarge)
-        return error(step, QStringLiteral("the answer is larger than 64 MiB"));
+    case BoundedReply::Ending::TooLarge:
+    case BoundedReply::Ending::TimedOut:
+        return error(step, exchange.endingText());
+    case BoundedReply::Ending::Running:
+    case BoundedReply::Ending::Answered:
+        break;
+    }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 401)
         return error(step, QStringLiteral("the server refused the user name or password"));
@@ -135,7 +124,7 @@ std::variant<DavResponse, DavError> DavClient::sendOnce(const QString &step, con
     response.url = url;
     if (status >= 300 && status < 400)
         response.url = url.resolved(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
-    response.body = reply->readAll();
+    response.body = exchange.body();
     return response;
 }
 
@@ -143,8 +132,6 @@ std::variant<DavResponse, DavError> DavClient::send(const QString &step, const Q
                                                     const QByteArray &body, int depth)
 {
     for (int redirects = 0;; ++redirects) {
-        if (!allowed(url))
-            return error(step, QStringLiteral("%1 is not a secure (https) address").arg(url.toString()));
         std::variant<DavResponse, DavError> sent = sendOnce(step, verb, url, body, depth);
         DavResponse *response = std::get_if<DavResponse>(&sent);
         if (!response || response->status < 300 || response->status >= 400 || response->url == url)
@@ -222,6 +209,9 @@ std::variant<QList<DavCollection>, DavError> DavClient::collections()
             continue;
         DavCollection collection;
         collection.url = answer.url.resolved(QUrl(resource.href));
+        // One on another server could not be fetched with this account.
+        if (!DavTransport::sameOrigin(collection.url, m_account.address))
+            continue;
         const DavProperty *name = resource.property(qualifiedName(DavNamespace, "displayname"));
         collection.name = name ? name->text.trimmed() : QString();
         if (collection.name.isEmpty())

@@ -20,8 +20,10 @@ struct DavResponse;
 // addressbook-query, nothing expanded by the server). Requests run on the
 // event loop and are bounded: https only (plain http only to a loopback
 // address when the account allows it), the system's certificate checks never
-// skipped, at most 5 redirects and never from https to http, a time limit
-// per request, at most 64 MiB per response, XML without a DTD.
+// skipped, at most 5 redirects and never from https to http, no request (a
+// redirect's or an href's) to another server than the account's, each
+// answer held to a time limit as a whole and to 64 MiB counted as it
+// arrives (BoundedReply), XML without a DTD.
 class DavClient
 {
 public:
@@ -49,7 +51,6 @@ private:
                                                   const QByteArray &body, int depth);
     std::variant<QUrl, DavError> propertyHref(const QString &step, const QUrl &url, const QByteArray &property,
                                               const QByteArray &namespaceUri);
-    bool allowed(const QUrl &url) const;
     DavError error(const QString &step, const QString &detail) const;
     DavError stopped(const QString &step) const;
 

@@ -26,15 +26,38 @@ bool allowed(const DavAccount &account, const QUrl &url)
     return url.scheme() == QStringLiteral("http") && account.plainHttpOnLoopback && isLoopback(url);
 }
 
+QUrl accountAddress(const DavAccount &account)
+{
+    if (!account.address.scheme().isEmpty())
+        return account.address;
+    return QUrl(QStringLiteral("https://") + account.address.toString());
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    const auto defaultPort = [](const QUrl &url) { return url.scheme() == QStringLiteral("https") ? 443 : 80; };
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(defaultPort(a)) == b.port(defaultPort(b));
+}
+
 std::optional<QString> refusal(const DavAccount &account, const QUrl &url)
 {
-    if (allowed(account, url))
-        return std::nullopt;
-    return QStringLiteral("%1 is not a secure (https) address").arg(url.toString(QUrl::RemoveUserInfo));
+    if (!allowed(account, url))
+        return QStringLiteral("%1 is not a secure (https) address").arg(url.toString(QUrl::RemoveUserInfo));
+    const QUrl own = accountAddress(account);
+    if (!sameOrigin(url, own))
+        return QStringLiteral("the server led to %1, another server than the account's (%2); the user name and "
+                              "password go only to the account's server, so it was not asked")
+            .arg(url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment),
+                 own.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment));
+    return std::nullopt;
 }
 
 std::optional<QString> prepare(QNetworkRequest &request, const DavAccount &account, const QString &password)
 {
+    // The one place credentials are put on a request: never for another server.
+    if (const std::optional<QString> refused = refusal(account, request.url()))
+        return refused;
     request.setRawHeader("Authorization", "Basic " + (account.user + u':' + password).toUtf8().toBase64());
     if (request.url().scheme() != QStringLiteral("https"))
         return std::nullopt;
