@@ -117,8 +117,8 @@ void PublishController::keepOptions(const PublishOptions &options)
 bool PublishController::runPublishOptions(WebExportSettings &settings, const QStringList &pageNames, QWidget *window)
 {
     PublishOptions options = storedOptions();
-    const PublishPanels::AccountCheck check = [this](const PublishOptions &asked) {
-        return PublishTask::checkAccount(account(asked), asked.password);
+    const PublishPanels::AccountCheck check = [this](const PublishOptions &asked, const DavStop &stop) {
+        return PublishTask::checkAccount(account(asked), asked.password, &stop);
     };
     if (!panels().runOptionsSheet(options, settings, pageNames, check,
                                   [this] { m_hub.webExportController().openAdvancedOptions(); }, window))

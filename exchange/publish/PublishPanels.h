@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/calendars/DavStop.h"
 #include "exchange/publish/PublishTask.h"
 
 #include <QString>
@@ -28,12 +29,15 @@ struct PublishOptions
 class PublishPanels
 {
 public:
-    using AccountCheck = std::function<PublishTask::AccountCheck(const PublishOptions &)>;
+    // Checks the account the fields name; the sheet stops it through the
+    // DavStop when the user asks to.
+    using AccountCheck = std::function<PublishTask::AccountCheck(const PublishOptions &, const DavStop &)>;
 
     virtual ~PublishPanels() = default;
-    // Edits `options` and `settings` in place; true for OK. `checkAccount`
-    // checks the account the fields name; `openAdvanced` opens the export's
-    // advanced options over the sheet.
+    // Edits `options` and `settings` in place; true for OK. While
+    // `checkAccount` runs, the sheet tells so and offers to stop it (its
+    // Cancel stops it too); `openAdvanced` opens the export's advanced
+    // options over the sheet.
     virtual bool runOptionsSheet(PublishOptions &options, WebExportSettings &settings, const QStringList &pageNames,
                                  const AccountCheck &checkAccount, const std::function<void()> &openAdvanced,
                                  QWidget *window) = 0;

@@ -1,5 +1,8 @@
 #include "exchange/publish/PublishTask.h"
 
+#include "exchange/calendars/BoundedReply.h"
+#include "exchange/calendars/DavClient.h"
+#include "exchange/calendars/DavMultistatus.h"
 #include "exchange/calendars/DavTransport.h"
 #include "exchange/publish/PublishDestination.h"
 
@@ -11,8 +14,11 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QXmlStreamReader>
+#include <QTimer>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -54,6 +60,16 @@ std::optional<QString> networkFault(QNetworkReply *reply, int timeoutMillisecond
     return reply->errorString();
 }
 
+// A WebDAV Multi-Status answer: its root is DAV:multistatus, and it reads whole.
+bool isMultistatus(const QByteArray &body)
+{
+    QXmlStreamReader xml(body);
+    while (!xml.atEnd() && !xml.isStartElement())
+        xml.readNext();
+    return xml.isStartElement() && xml.namespaceUri() == QLatin1String("DAV:") && xml.name() == QLatin1String("multistatus")
+        && DavMultistatus::read(body).has_value();
+}
+
 // The parent folders the files need, each after its own parent.
 QList<QStringList> fileFolders(const QList<QStringList> &files)
 {
@@ -83,12 +99,13 @@ PublishTask::~PublishTask()
     onProgress = nullptr;
     onFinished = nullptr;
     m_cancelled = true;
-    m_monitor.abortTransactions();
-    if (m_folderReply)
-        m_folderReply->abort();
+    // Each aborts its request as it goes.
+    m_folderExchange.reset();
+    m_uploads.clear();
 }
 
-PublishTask::AccountCheck PublishTask::checkAccount(const DavAccount &account, const QString &password)
+PublishTask::AccountCheck PublishTask::checkAccount(const DavAccount &account, const QString &password,
+                                                   const DavStop *stop)
 {
     const std::variant<QUrl, QString> address = PublishDestination::serverAddress(account.address.toString());
     if (const QString *refused = std::get_if<QString>(&address))
@@ -105,13 +122,25 @@ PublishTask::AccountCheck PublishTask::checkAccount(const DavAccount &account, c
     QNetworkAccessManager network;
     network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply *reply = network.sendCustomRequest(request, "PROPFIND", AccountProbe);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const std::unique_ptr<QNetworkReply> owned(reply);
+    BoundedReply exchange(reply,
+                          {DavClient::LargestResponse, account.timeoutMilliseconds}, BoundedReply::Body::Kept, stop);
+    switch (exchange.wait()) {
+    case BoundedReply::Ending::Stopped:
+        return {AccountState::Stopped, {}};
+    case BoundedReply::Ending::TooLarge:
+    case BoundedReply::Ending::TimedOut:
+        return {AccountState::Failed, QStringLiteral("The server's answer failed: %1.").arg(exchange.endingText())};
+    case BoundedReply::Ending::Running:
+    case BoundedReply::Ending::Answered:
+        break;
+    }
     const int status = statusOf(reply);
-    if (status == 207)
-        return {AccountState::Valid, {}};
+    // Only a WebDAV answer about the address tells of a folder to publish to.
+    if (status == 207) {
+        if (isMultistatus(exchange.body()))
+            return {AccountState::Valid, {}};
+        return {AccountState::Failed, QStringLiteral("The server's answer is no WebDAV answer; it may not offer WebDAV here.")};
+    }
     if (status == 401 || status == 403)
         return {AccountState::NoAccount, QStringLiteral("the server refused the user name or password")};
     if (const std::optional<QString> fault = networkFault(reply, account.timeoutMilliseconds))
@@ -183,9 +212,23 @@ void PublishTask::cancel()
         return;
     m_cancelled = true;
     m_stopping = Stop::Cancelled;
-    if (m_folderReply)
-        m_folderReply->abort();
+    if (m_folderExchange)
+        m_folderExchange->stop();
     m_monitor.abortTransactions();
+}
+
+BoundedReply *PublishTask::bounded(QNetworkReply *reply, int milliseconds, std::function<void(QNetworkReply *)> answered)
+{
+    auto *exchange = new BoundedReply(reply, {LargestAnswer, milliseconds}, BoundedReply::Body::Dropped, nullptr,
+                                      [this, reply, answered = std::move(answered)] { answered(reply); });
+    return exchange;
+}
+
+void PublishTask::retire(std::unique_ptr<BoundedReply> exchange)
+{
+    // Not deleted while it tells of its end.
+    m_retired.push_back(std::move(exchange));
+    QTimer::singleShot(0, m_network.get(), [this] { m_retired.clear(); });
 }
 
 std::optional<QString> PublishTask::prepare(QNetworkRequest &request)
@@ -230,21 +273,21 @@ void PublishTask::makeNextFolder()
     }
     if (onRequest)
         onRequest("MKCOL", url);
-    m_folderReply = m_network->sendCustomRequest(request, "MKCOL");
-    QObject::connect(m_folderReply, &QNetworkReply::finished, m_network.get(),
-                     [this, reply = m_folderReply] { folderAnswered(reply); });
+    m_folderExchange.reset(bounded(m_network->sendCustomRequest(request, "MKCOL"), m_job.account.timeoutMilliseconds,
+                                   [this](QNetworkReply *reply) { folderAnswered(reply); }));
 }
 
 void PublishTask::folderAnswered(QNetworkReply *reply)
 {
-    m_folderReply = nullptr;
-    reply->deleteLater();
+    std::unique_ptr<BoundedReply> exchange = std::move(m_folderExchange);
+    const QString ending = exchange->endingText();
+    retire(std::move(exchange));
     if (m_cancelled) {
         finish(Stop::Cancelled);
         return;
     }
     // 405: the folder is there already.
-    if (const std::optional<QString> fault = answerFault(reply, {200, 201, 204, 405})) {
+    if (const std::optional<QString> fault = ending.isEmpty() ? answerFault(reply, {200, 201, 204, 405}) : ending) {
         const QString folder = QUrl::fromPercentEncoding(reply->url().path(QUrl::FullyEncoded).toUtf8());
         m_result.failures << QStringLiteral("making the folder “%1”: %2").arg(folder, *fault);
         finish(m_stopping.value_or(Stop::Failed));
@@ -300,21 +343,27 @@ void PublishTask::startUpload(int index)
     QNetworkReply *reply = m_network->put(request, file);
     file->setParent(reply);
     m_monitor.monitorTransaction(reply, bytes);
-    QObject::connect(reply, &QNetworkReply::finished, m_network.get(),
-                     [this, reply, index, bytes] { uploadAnswered(reply, index, bytes); });
+    // A file takes the time it needs to go at the slowest rate allowed.
+    const int limit = m_job.account.timeoutMilliseconds + int(std::min<qint64>(bytes * 1000 / SlowestUpload, INT_MAX / 2));
+    m_uploads[reply].reset(bounded(reply, limit, [this, index, bytes](QNetworkReply *answered) {
+        uploadAnswered(answered, index, bytes);
+    }));
 }
 
 void PublishTask::uploadAnswered(QNetworkReply *reply, int index, qint64 bytes)
 {
     m_monitor.remove(reply);
-    reply->deleteLater();
+    std::unique_ptr<BoundedReply> exchange = std::move(m_uploads[reply]);
+    m_uploads.erase(reply);
+    const QString ending = exchange->endingText();
+    retire(std::move(exchange));
     if (m_cancelled && statusOf(reply) == 0) {
         // Aborted by the cancel: neither uploaded nor a failure.
         ++m_filesDone;
         pump();
         return;
     }
-    const std::optional<QString> fault = answerFault(reply, {200, 201, 204});
+    const std::optional<QString> fault = ending.isEmpty() ? answerFault(reply, {200, 201, 204}) : ending;
     if (fault) {
         m_result.failures << QStringLiteral("uploading “%1”: %2").arg(m_job.files.at(index), *fault);
         if (m_stopping == Stop::Authentication && !m_cancelled) {

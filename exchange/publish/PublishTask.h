@@ -7,9 +7,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
+class BoundedReply;
+class DavStop;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
@@ -41,6 +45,11 @@ class PublishTask
 public:
     static constexpr int MostInFlight = 4;
     static constexpr int StallMilliseconds = 60000;
+    // An answer to a folder or a file tells only by its status.
+    static constexpr qint64 LargestAnswer = 1024 * 1024;
+    // Bytes per second: a file's upload may take the time limit and the
+    // time the file takes at this rate, no more.
+    static constexpr qint64 SlowestUpload = 16 * 1024;
 
     enum class AccountState {
         Valid,
@@ -48,10 +57,12 @@ public:
         NoAccount,
         // Refused before asking, or the server or the network failed.
         Failed,
+        // The user stopped the check.
+        Stopped,
     };
     struct AccountCheck
     {
-        AccountState state;
+        AccountState state = AccountState::Failed;
         QString detail;
     };
 
@@ -92,8 +103,11 @@ public:
     PublishTask(const PublishTask &) = delete;
     PublishTask &operator=(const PublishTask &) = delete;
 
-    // A PROPFIND of depth 0 on the address, the event loop turning meanwhile.
-    static AccountCheck checkAccount(const DavAccount &account, const QString &password);
+    // A PROPFIND of depth 0 on the address, the event loop turning
+    // meanwhile, held to the bounds of every exchange (the account's time
+    // limit for the whole of it); `stop` (none: nothing stops it) ends it
+    // at once. Valid only for a WebDAV answer about the address.
+    static AccountCheck checkAccount(const DavAccount &account, const QString &password, const DavStop *stop = nullptr);
 
     std::function<void(const Progress &)> onProgress;
     std::function<void(const Result &)> onFinished;
@@ -109,6 +123,9 @@ public:
 
 private:
     std::optional<QString> refusal();
+    // `reply` held to its bounds; `answered` is told of its end.
+    BoundedReply *bounded(QNetworkReply *reply, int milliseconds, std::function<void(QNetworkReply *)> answered);
+    void retire(std::unique_ptr<BoundedReply> exchange);
     void makeNextFolder();
     void folderAnswered(QNetworkReply *reply);
     void pump();
@@ -127,8 +144,10 @@ private:
     QList<QStringList> m_fileComponents;
     QList<QUrl> m_folders;
     int m_nextFolder = 0;
-    QNetworkReply *m_folderReply = nullptr;
     std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<BoundedReply> m_folderExchange;
+    std::map<QNetworkReply *, std::unique_ptr<BoundedReply>> m_uploads;
+    std::vector<std::unique_ptr<BoundedReply>> m_retired;
     UploadProgressMonitor m_monitor;
     int m_nextFile = 0;
     int m_filesDone = 0;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -86,6 +87,11 @@ bool QtPublishPanels::runOptionsSheet(PublishOptions &options, WebExportSettings
         if (validAccount)
             showState(refused ? *refused : publishText("PublishAccountValid"));
     };
+    // While the check runs the sheet answers: the account's fields hold
+    // what is checked, the check's button stops it, and so does Cancel.
+    DavStop checking;
+    bool checkRunning = false;
+    bool rejected = false;
     const auto runCheck = [&] {
         validAccount = false;
         ok->setEnabled(false);
@@ -94,14 +100,25 @@ bool QtPublishPanels::runOptionsSheet(PublishOptions &options, WebExportSettings
             return;
         }
         showState(publishText("PublishCheckingAccount"));
-        dialog.setEnabled(false);
-        const PublishTask::AccountCheck answer = checkAccount(current());
-        dialog.setEnabled(true);
+        PublishTask::AccountCheck answer;
+        {
+            const QScopedValueRollback running(checkRunning, true);
+            for (QLineEdit *accountField : {address, user, password})
+                accountField->setReadOnly(true);
+            check->setText(publishText("PublishStopCheckButton"));
+            checking.reset();
+            answer = checkAccount(current(), checking);
+            check->setText(publishText("PublishCheckAccountButton"));
+            for (QLineEdit *accountField : {address, user, password})
+                accountField->setReadOnly(false);
+        }
         validAccount = answer.state == PublishTask::AccountState::Valid;
         if (answer.state == PublishTask::AccountState::NoAccount)
             showState(publishText("PublishNoAccountMsg"));
         else if (answer.state == PublishTask::AccountState::Failed)
             showState(answer.detail);
+        else if (answer.state == PublishTask::AccountState::Stopped)
+            showState(publishText("PublishAccountCheckStopped"));
         offerOk();
     };
     // A changed account must be checked again.
@@ -112,7 +129,16 @@ bool QtPublishPanels::runOptionsSheet(PublishOptions &options, WebExportSettings
             showState(publishText("PublishCheckAgain"));
         });
     QObject::connect(destination, &QLineEdit::textChanged, &dialog, [&] { offerOk(); });
-    QObject::connect(check, &QPushButton::clicked, &dialog, [&] { runCheck(); });
+    QObject::connect(check, &QPushButton::clicked, &dialog, [&] {
+        if (checkRunning)
+            checking.stop();
+        else
+            runCheck();
+    });
+    QObject::connect(&dialog, &QDialog::rejected, &dialog, [&] {
+        rejected = true;
+        checking.stop();
+    });
 
     layout->addLayout(account);
     layout->addLayout(exportOptions);
@@ -120,7 +146,7 @@ bool QtPublishPanels::runOptionsSheet(PublishOptions &options, WebExportSettings
     ok->setEnabled(false);
     dialog.show();
     runCheck();
-    if (dialog.exec() != QDialog::Accepted)
+    if (rejected || dialog.exec() != QDialog::Accepted)
         return false;
     options = current();
     return true;

@@ -24,7 +24,7 @@ public:
     {
         shown.push_back(options);
         options = typed;
-        checked = checkAccount(options);
+        checked = checkAccount(options, DavStop());
         settings.setExportRangeStyle(WebExportSettings::PageRange);
         settings.setExportRangeEnd(2);
         settings.setExportRangeStart(0);

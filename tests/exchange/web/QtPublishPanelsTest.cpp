@@ -1,3 +1,4 @@
+#include "exchange/calendars/DavStop.h"
 #include "exchange/publish/QtPublishPanels.h"
 #include "exchange/web/WebExportSettings.h"
 #include "support/QStringPrinting.h"
@@ -5,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,7 +20,7 @@ TEST(QtPublishPanels, OkIsOfferedOnlyForACheckedAccountAndAFolderThatStaysBelowT
                            QStringLiteral("Calendar/2008")};
     WebExportSettings settings({12, 0});
     std::vector<PublishOptions> checked;
-    const PublishPanels::AccountCheck check = [&checked](const PublishOptions &asked) {
+    const PublishPanels::AccountCheck check = [&checked](const PublishOptions &asked, const DavStop &) {
         checked.push_back(asked);
         return asked.password == QLatin1String("new-Pw") ? PublishTask::AccountCheck{PublishTask::AccountState::Valid, {}}
                                                          : PublishTask::AccountCheck{PublishTask::AccountState::NoAccount, {}};
@@ -70,7 +72,7 @@ TEST(QtPublishPanels, TheAccountStateIsShownWholeAsItChanges)
                            QStringLiteral("Calendar")};
     WebExportSettings settings({12, 0});
     int checks = 0;
-    const PublishPanels::AccountCheck check = [&](const PublishOptions &) {
+    const PublishPanels::AccountCheck check = [&](const PublishOptions &, const DavStop &) {
         return ++checks == 1 ? PublishTask::AccountCheck{PublishTask::AccountState::NoAccount, {}}
                              : PublishTask::AccountCheck{PublishTask::AccountState::Failed, longFailure};
     };
@@ -94,4 +96,50 @@ TEST(QtPublishPanels, TheAccountStateIsShownWholeAsItChanges)
     });
     EXPECT_FALSE(QtPublishPanels().runOptionsSheet(options, settings, {}, check, [] {}, nullptr));
     EXPECT_EQ(checks, 2);
+}
+
+// While the account is checked the sheet says so and answers: its button
+// stops the check, and so does Cancel, which also closes the sheet.
+TEST(QtPublishPanels, ARunningCheckIsShownAndStopsAtTheUsersWord)
+{
+    PublishOptions options{QStringLiteral("https://dav.example.org/files/"), QStringLiteral("alice"), QStringLiteral("pw"),
+                           QStringLiteral("Calendar")};
+    WebExportSettings settings({12, 0});
+    const PublishPanels::AccountCheck check = [](const PublishOptions &, const DavStop &stop) {
+        QEventLoop waiting;
+        QObject::connect(&stop, &DavStop::stopped, &waiting, &QEventLoop::quit);
+        if (!stop.isStopped())
+            waiting.exec();
+        return PublishTask::AccountCheck{PublishTask::AccountState::Stopped, {}};
+    };
+    for (const bool byCancel : {false, true}) {
+        SCOPED_TRACE(byCancel ? "Cancel" : "the check's button");
+        bool looked = false;
+        QTimer::singleShot(0, [&] {
+            auto *sheet = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(sheet, nullptr);
+            auto *button = sheet->findChild<QPushButton *>(QStringLiteral("check"));
+            const QLabel *state = sheet->findChild<QLabel *>(QStringLiteral("state"));
+            EXPECT_EQ(state->text(), QStringLiteral("Checking the account…"));
+            EXPECT_EQ(button->text(), QStringLiteral("Stop Checking"));
+            EXPECT_TRUE(button->isEnabled() && sheet->isEnabled());
+            EXPECT_TRUE(sheet->findChild<QLineEdit *>(QStringLiteral("password"))->isReadOnly());
+            looked = true;
+            if (byCancel) {
+                sheet->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+                return;
+            }
+            button->click();
+            // Looked at once the check has returned.
+            QTimer::singleShot(0, sheet, [sheet, button, state] {
+                EXPECT_TRUE(state->text().startsWith(QStringLiteral("The check was stopped"))) << state->text().toStdString();
+                EXPECT_EQ(button->text(), QStringLiteral("Check Account"));
+                EXPECT_FALSE(sheet->findChild<QLineEdit *>(QStringLiteral("password"))->isReadOnly());
+                EXPECT_FALSE(sheet->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->isEnabled());
+                sheet->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+            });
+        });
+        EXPECT_FALSE(QtPublishPanels().runOptionsSheet(options, settings, {}, check, [] {}, nullptr));
+        EXPECT_TRUE(looked);
+    }
 }

@@ -1,0 +1,128 @@
+#include "exchange/calendars/DavStop.h"
+#include "exchange/publish/PublishTask.h"
+#include "support/HeapPeak.h"
+#include "support/HostileHttpServer.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+
+const QByteArray ValidAnswer = HostileHttpServer::hrefAnswer("resourcetype", "DAV:", "/");
+
+DavAccount publishAccountAt(const HostileHttpServer &server, int timeoutMilliseconds)
+{
+    DavAccount account;
+    account.address = server.url(QStringLiteral("/dav/"));
+    account.user = QStringLiteral("alice");
+    account.plainHttpOnLoopback = true;
+    account.timeoutMilliseconds = timeoutMilliseconds;
+    return account;
+}
+
+// The account check is an exchange like any other: bounded in size as the
+// answer arrives and in time as a whole, and only a WebDAV answer makes a
+// valid account. None is ever called valid.
+TEST(HostilePublishServer, TheAccountCheckEndsWithinItsBoundsAndWantsAWebDavAnswer)
+{
+    HostileHttpServer other(QHostAddress(QStringLiteral("127.0.0.2")));
+    const struct
+    {
+        const char *name;
+        HostileHttpServer::Answer answer;
+        PublishTask::AccountState state;
+        const char *told;
+        int limitMilliseconds = 20000;
+    } cases[] = {
+        {"a WebDAV answer", {207, ValidAnswer}, PublishTask::AccountState::Valid, ""},
+        {"a 207 that is no WebDAV answer", {207, "<html>hello</html>"}, PublishTask::AccountState::Failed, "no WebDAV answer"},
+        {"a 207 without a body", {207, ""}, PublishTask::AccountState::Failed, "no WebDAV answer"},
+        {"an endless chunked answer", {207, {}, {}, HostileHttpServer::Body::EndlessChunked}, PublishTask::AccountState::Failed,
+         "larger than 64 MiB|no answer within 20 s"},
+        {"an answer declaring 1 GiB", {207, {}, {}, HostileHttpServer::Body::DeclaredGiB}, PublishTask::AccountState::Failed,
+         "larger than 64 MiB"},
+        {"an answer dripping a byte at a time", {207, {}, {}, HostileHttpServer::Body::Drip}, PublishTask::AccountState::Failed,
+         "no answer within 1.5 s", 1500},
+        {"a redirect to another host", {302, {}, {{"Location", other.url(QStringLiteral("/dav/")).toEncoded()}}},
+         PublishTask::AccountState::Failed, "127.0.0.2"},
+    };
+    for (const auto &example : cases) {
+        SCOPED_TRACE(example.name);
+        HostileHttpServer server(QHostAddress(QStringLiteral("127.0.0.1")));
+        ASSERT_TRUE(server.isListening());
+        server.answer(QStringLiteral("/dav/"), example.answer);
+        HeapPeak heap;
+        QElapsedTimer took;
+        took.start();
+        const PublishTask::AccountCheck check =
+            PublishTask::checkAccount(publishAccountAt(server, example.limitMilliseconds), QStringLiteral("pw"));
+        EXPECT_EQ(check.state, example.state) << check.detail.toStdString();
+        const QStringList told = QString::fromLatin1(example.told).split(u'|');
+        EXPECT_TRUE(std::any_of(told.cbegin(), told.cend(), [&](const QString &one) { return check.detail.contains(one); }))
+            << check.detail.toStdString();
+        EXPECT_LT(took.elapsed(), 25000);
+        EXPECT_LT(heap.growth(), size_t(512) << 20);
+    }
+    EXPECT_TRUE(other.requests().isEmpty());
+}
+
+TEST(HostilePublishServer, CancelEndsTheAccountCheckWithinASecond)
+{
+    HostileHttpServer server(QHostAddress(QStringLiteral("127.0.0.1")));
+    ASSERT_TRUE(server.isListening());
+    server.answer(QStringLiteral("/dav/"), {207, {}, {}, HostileHttpServer::Body::Drip});
+    DavStop stop;
+    QElapsedTimer took;
+    QTimer::singleShot(300, &stop, [&] {
+        took.start();
+        stop.stop();
+    });
+    const PublishTask::AccountCheck check = PublishTask::checkAccount(publishAccountAt(server, 60000), QStringLiteral("pw"), &stop);
+    EXPECT_EQ(check.state, PublishTask::AccountState::Stopped);
+    ASSERT_TRUE(took.isValid());
+    EXPECT_LT(took.elapsed(), 1000);
+}
+
+// An endless answer to making a folder or to a file's upload is a failure
+// named for its folder or file, not memory.
+TEST(HostilePublishServer, EndlessAnswersToFoldersAndFilesAreBounded)
+{
+    QTemporaryDir folder;
+    QFile index(folder.filePath(QStringLiteral("index.html")));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("<html></html>");
+    index.close();
+    for (const char *endless : {"/dav/site/", "/dav/site/index.html"}) {
+        SCOPED_TRACE(endless);
+        HostileHttpServer server(QHostAddress(QStringLiteral("127.0.0.1")));
+        ASSERT_TRUE(server.isListening());
+        server.answer(QStringLiteral("/dav/site/"), {201});
+        server.answer(QStringLiteral("/dav/site/index.html"), {201});
+        server.answer(QLatin1String(endless), {201, {}, {}, HostileHttpServer::Body::EndlessChunked});
+        PublishJob job;
+        job.account = publishAccountAt(server, 10000);
+        job.destination = QStringLiteral("site");
+        job.indexPath = index.fileName();
+        job.files = {QStringLiteral("index.html")};
+        HeapPeak heap;
+        const PublishTask::Result result = PublishTask(job).run();
+        EXPECT_FALSE(result.succeeded());
+        ASSERT_EQ(result.failures.size(), 1);
+        // Counted to its bound, or stopped by the time limit when the
+        // connection hands it over more slowly than it is sent.
+        const QString failure = result.failures.first();
+        EXPECT_TRUE(failure.contains(QStringLiteral("larger than 1 MiB")) || failure.contains(QStringLiteral("no answer within 10 s")))
+            << failure.toStdString();
+        EXPECT_TRUE(failure.contains(QLatin1String(endless).endsWith(u'/') ? QStringLiteral("folder") : QStringLiteral("index.html")));
+        EXPECT_LT(heap.growth(), size_t(512) << 20);
+    }
+}
+
+} // namespace
