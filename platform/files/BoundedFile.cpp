@@ -39,6 +39,15 @@ QString BoundedFile::tooLarge(qint64 largest)
 
 std::variant<std::unique_ptr<QFile>, QString> BoundedFile::open(const QString &path, qint64 largest, Links links)
 {
+    // The program's own compiled-in data (":/holidays/..."), read as ever.
+    if (path.startsWith(u':')) {
+        auto file = std::make_unique<QFile>(path);
+        if (!file->open(QIODevice::ReadOnly))
+            return file->errorString();
+        if (file->size() > largest)
+            return tooLarge(largest);
+        return file;
+    }
     const QByteArray name = QFile::encodeName(path);
     // Looked at first so that a device is never opened (opening some does
     // something); looked at again once open, as the name may have changed
