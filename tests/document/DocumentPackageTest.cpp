@@ -13,6 +13,7 @@
 #include <csignal>
 #include <thread>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -164,6 +165,38 @@ TEST_F(DocumentFileTest, FailedSaveLeavesTheSavedCopyAndTheDocument)
     EXPECT_EQ(document->packagePath(), path);
     ASSERT_TRUE(DocumentSaving::saveDocument(*document)) << "with room again it saves";
     EXPECT_EQ(reopen(path).document->calendar()->allEvents().size(), 41);
+}
+
+// Save As onto a disk that is full tells the system's reason and leaves
+// nothing behind; where the test may not make a small disk of its own (a
+// tmpfs needs the right to mount), the file size limit above stands in.
+TEST_F(DocumentFileTest, SaveAsOntoAFullDiskSaysSo)
+{
+    const QString small = folder.filePath(QStringLiteral("Small"));
+    ASSERT_TRUE(QDir().mkpath(small));
+    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "no small disk can be made here: " << std::strerror(errno);
+    const struct Unmount
+    {
+        QByteArray path;
+        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+    } unmount{QFile::encodeName(small)};
+    {
+        QFile filler(QDir(small).filePath(QStringLiteral("filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        while (filler.write(QByteArray(4096, 'x')) > 0) {
+        }
+    }
+    for (int i = 0; i < 40; ++i)
+        newEvent(QStringLiteral("Event %1").arg(i), CalendarDate(2008, 4, 1));
+    prompter.answerSavePanel(QDir(small).filePath(QStringLiteral("Year")));
+    prompter.answerAlertWithButton(QStringLiteral("OK"));
+    EXPECT_FALSE(DocumentSaving::saveDocumentAs(*document));
+    ASSERT_EQ(prompter.alerts().size(), 1u);
+    EXPECT_TRUE(prompter.alerts().back().informativeText.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        << prompter.alerts().back().informativeText.toStdString();
+    EXPECT_EQ(QDir(small).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("filler")});
 }
 
 TEST_F(DocumentFileTest, ASettingsFileThatCannotBeWrittenIsToldAndKeepsTheDocumentUnsaved)

@@ -2,6 +2,7 @@
 #include "app/pictures/PictureLibraryInstall.h"
 #include "app/pictures/PictureThumbnails.h"
 #include "support/CalendarDocumentFixture.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 #include "support/QuietWindowHost.h"
 
@@ -25,9 +26,6 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace {
 
 // The library as the build drew it, as the program finds it beside itself.
@@ -50,30 +48,6 @@ void writeFile(const QString &path, const QByteArray &contents)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(contents);
 }
-
-// Files this process writes stop growing at `bytes` while it lives, as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes) : m_previousHandler(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int);
-};
 
 QByteArray contentsOf(const QString &path)
 {
