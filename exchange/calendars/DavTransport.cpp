@@ -28,9 +28,9 @@ bool allowed(const DavAccount &account, const QUrl &url)
 
 QUrl accountAddress(const DavAccount &account)
 {
-    if (!account.address.scheme().isEmpty())
-        return account.address;
-    return QUrl(QStringLiteral("https://") + account.address.toString());
+    // As the sheets read a typed address: "host:8443/dav" names no scheme.
+    const QString typed = account.address.toString();
+    return typed.contains(QStringLiteral("://")) ? account.address : QUrl(QStringLiteral("https://") + typed);
 }
 
 bool sameOrigin(const QUrl &a, const QUrl &b)
