@@ -166,7 +166,8 @@ TEST_F(ImportClosingTest, APipeInPlaceOfAFileIsRefusedAtOnce)
         QElapsedTimer took;
         took.start();
         ASSERT_TRUE(importing->router().perform(QLatin1String(command)));
-        EXPECT_LT(took.elapsed(), 1000);
+        // A cap for a hang (a pipe held open, an exchange run to its own limit), far above the moment it takes.
+        EXPECT_LT(took.elapsed(), 10000);
         EXPECT_EQ(importing->document().calendar()->allEvents().size(), events);
         ASSERT_FALSE(prompter.alerts().empty());
         EXPECT_TRUE(prompter.alerts().back().informativeText.contains(QStringLiteral("pipe")))

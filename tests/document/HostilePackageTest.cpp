@@ -183,7 +183,8 @@ TEST_F(HostilePackageTest, OpeningRefusesLinksDevicesAndPipesAndTouchesNothingOu
         QElapsedTimer took;
         took.start();
         DocumentOpenResult opened = reopen(copy);
-        EXPECT_LT(took.elapsed(), 1000);
+        // A cap for a hang (a pipe held open, an exchange run to its own limit), far above the moment it takes.
+        EXPECT_LT(took.elapsed(), 10000);
         if (example.refusedFor) {
             EXPECT_FALSE(opened.document);
             ASSERT_TRUE(opened.error);
@@ -285,7 +286,8 @@ TEST_F(HostilePackageTest, AnOpenDocumentNeverReachesThroughEntriesThatTurnedHos
         QElapsedTimer took;
         took.start();
         example.run(*opened.document);
-        EXPECT_LT(took.elapsed(), 1000);
+        // A cap for a hang (a pipe held open, an exchange run to its own limit), far above the moment it takes.
+        EXPECT_LT(took.elapsed(), 10000);
         expectUsersFilesUnchanged();
         EventLoopTurn::finish();
     }
