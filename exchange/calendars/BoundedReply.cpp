@@ -23,6 +23,12 @@ BoundedReply::BoundedReply(QNetworkReply *reply, Limits limits, Body body, const
     , m_ended(std::move(ended))
 {
     m_reply->setReadBufferSize(ReadBuffer);
+    // A request with a body is started on the event loop's next turn, and
+    // the connection's thread hears of the limit only once it is: said
+    // again right after, before the answer's first byte can be read, or
+    // the thread reads what a fast server sends for as long as this thread
+    // takes to come round to it.
+    QMetaObject::invokeMethod(&m_context, [this] { limitReading(); }, Qt::QueuedConnection);
     QObject::connect(m_reply, &QNetworkReply::readyRead, &m_context, [this] { readArrived(); });
     QObject::connect(m_reply, &QNetworkReply::metaDataChanged, &m_context, [this] {
         limitReading();
