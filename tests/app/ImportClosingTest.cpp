@@ -18,6 +18,11 @@ namespace {
 
 class ImportClosingTest;
 
+// How long a server that does not answer is given before the import stops
+// waiting for it, so that a run that waits for it fails rather than hangs; a
+// run that ends in half that is taken not to have waited.
+constexpr int StallMilliseconds = 60000;
+
 // An import the user quits in the middle of: its command, what the user
 // chooses in its panels and sheets, and when Quit is chosen (none: the
 // import's own sheet chooses it).
@@ -37,8 +42,8 @@ void PrintTo(const QuitDuringImport &example, std::ostream *out)
 // Two documents, "Year" with unsaved changes and a new one in front, which
 // imports; the user quits while the import runs. The window that imports
 // closes once its import has ended, which the Quit cancelled; the other
-// document asks to be saved; the run ends within a second, without waiting
-// for an answer that does not come. (A pipe in place of a file no longer
+// document asks to be saved; the run ends at once, without waiting for an
+// answer that does not come. (A pipe in place of a file no longer
 // holds an import: it is refused at once, below.)
 class ImportClosingTest : public ShellTest, public ::testing::WithParamInterface<QuitDuringImport>
 {
@@ -82,6 +87,7 @@ public:
         sheets.address = dripping->url().toString();
         sheets.user = QStringLiteral("alice");
         sheets.password = QStringLiteral("secret");
+        sheets.timeoutMilliseconds = StallMilliseconds;
     }
 
     CalendarWindow *year = nullptr;
@@ -105,6 +111,7 @@ const QuitDuringImport QuitsDuringImports[] = {
          test.sheets.address = test.server->address();
          test.sheets.user = QStringLiteral("alice");
          test.sheets.password = QStringLiteral("secret");
+         test.sheets.timeoutMilliseconds = StallMilliseconds;
      },
      300},
     {"holidays being made", "importHolidays:",
@@ -136,8 +143,8 @@ TEST_P(ImportClosingTest, QuitWaitsForTheImportItCancels)
     ASSERT_TRUE(importing->router().perform(QLatin1String(example.command)));
     importReturned = true;
     ASSERT_TRUE(quitAsked.isValid()) << "Quit came after the import";
-    EXPECT_TRUE(QTest::qWaitFor([&terminated] { return terminated.count() == 1; }, 5000));
-    EXPECT_LT(quitAsked.elapsed(), 1500);
+    EXPECT_TRUE(QTest::qWaitFor([&terminated] { return terminated.count() == 1; }, 2 * StallMilliseconds));
+    EXPECT_LT(quitAsked.elapsed(), StallMilliseconds / 2) << "the run waited for the answer";
     EXPECT_FALSE(closedWhileImporting) << "the window went from under its import";
     EXPECT_TRUE(windows().isEmpty());
     ASSERT_FALSE(prompter.alerts().empty());

@@ -2,7 +2,6 @@
 
 #include "document/UnusedPictures.h"
 
-#include <QThread>
 
 namespace {
 
@@ -65,7 +64,6 @@ TEST_F(DocumentFileTest, ChangedPictureFileIsReadAgain)
     bool updated = true;
     EXPECT_EQ(document->imageNamed(name, &updated).pixelColor(0, 0), QColor(Qt::blue));
     EXPECT_FALSE(updated);
-    QThread::msleep(20);
     savePicture(path, Qt::red);
     QFile(path).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
     EXPECT_EQ(document->imageNamed(name, &updated).pixelColor(0, 0), QColor(Qt::red));

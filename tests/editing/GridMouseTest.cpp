@@ -113,8 +113,7 @@ TEST(PageViewGridDrags, TheOutlineOfSelectedDaysMovesOnlyInTheActiveWindow)
     overlay.update();
     ShownPageView::settle();
     ASSERT_TRUE(overlay.isAnimating());
-    QTest::qWait(5 * PageOverlay::DashStepMilliseconds);
-    EXPECT_NE(overlay.dashPhase(), 0) << "the timer moves the dashes";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return overlay.dashPhase() != 0; }, 20000)) << "the timer moves the dashes";
     // The steps themselves, counted: 10 after 0, then down to 1 and round.
     overlay.update();
     const double first = overlay.dashPhase();

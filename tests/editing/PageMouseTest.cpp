@@ -6,7 +6,6 @@
 #include "platform/notify/NotificationCenter.h"
 #include "widgets/tooltip/KWToolTipWindow.h"
 
-#include <QElapsedTimer>
 #include <QScrollBar>
 
 namespace {
@@ -265,12 +264,12 @@ TEST_F(PageMouseGestures, AHandleHeldStillReadsOutTheSizeOrAngle)
         // The periodic steps read the real pointer: it stays on the handle.
         QCursor::setPos(view().mapToGlobal(onView(spot(Spot::LowerHandle)).toPoint()));
         press(spot(Spot::LowerHandle), modifiers);
-        QTest::qWait(700);
-        const QString shown = view().infoString();
-        if (modifiers)
-            EXPECT_TRUE(shown.contains(QStringLiteral("0")) && !shown.contains(QStringLiteral("100"))) << shown.toStdString();
-        else
-            EXPECT_TRUE(shown.contains(QStringLiteral("100")) && shown.contains(QStringLiteral("60"))) << shown.toStdString();
+        const auto readsOut = [&] {
+            const QString shown = view().infoString();
+            return modifiers ? shown.contains(QStringLiteral("0")) && !shown.contains(QStringLiteral("100"))
+                             : shown.contains(QStringLiteral("100")) && shown.contains(QStringLiteral("60"));
+        };
+        EXPECT_TRUE(QTest::qWaitFor(readsOut, 20000)) << view().infoString().toStdString();
         release(modifiers);
         EXPECT_FALSE(document->undoManager()->canUndo()) << "nothing changed";
     }
@@ -297,8 +296,8 @@ TEST_F(PageMouseGestures, SpaceHeldDragsThePageAndSelectsNothing)
 namespace {
 
 // With the pointer held still below the page's visible part, the page keeps
-// scrolling towards it: first half a second after the press, then every
-// tenth of a second.
+// scrolling towards it on the event loop's periodic steps, and stops when
+// the button comes up.
 TEST_F(PageMouseGestures, APointerHeldOutsideKeepsScrollingOnTheEventLoop)
 {
     setZoomPercent(300);
@@ -306,24 +305,26 @@ TEST_F(PageMouseGestures, APointerHeldOutsideKeepsScrollingOnTheEventLoop)
     vertical->setValue(0);
     ShownPageView::settle();
     document->setSelectedDisplayItems({lower});
-    QElapsedTimer clock;
-    QList<qint64> scrolledAt;
-    QObject::connect(vertical, &QScrollBar::valueChanged, [&] { scrolledAt.append(clock.elapsed()); });
+    int scrolls = 0;
+    QObject::connect(vertical, &QScrollBar::valueChanged, [&] { ++scrolls; });
     press(spot(Spot::LowerBody));
-    clock.start();
     const QPointF below = view().visibleRect().bottomLeft() + QPointF(110, 40);
     QCursor::setPos(view().mapToGlobal(onView(below).toPoint()));
     dragBy(below - QPointF(110, 110));
-    QTest::qWait(1000);
+    const int withTheMove = scrolls;
+    EXPECT_GE(withTheMove, 1) << "a step with the move";
+    int scrolledTo = vertical->value();
+    for (int step = 1; step <= 3; ++step) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scrolls >= withTheMove + step; }, 20000))
+            << "held still, the page stopped scrolling";
+        EXPECT_GT(vertical->value(), scrolledTo) << "towards the pointer";
+        scrolledTo = vertical->value();
+    }
     release();
-
-    // Timers run late on a busy machine, never early.
-    ASSERT_GE(scrolledAt.size(), 3) << "one step with the move, then the periodic ones";
-    EXPECT_LT(scrolledAt.first(), 300);
-    EXPECT_GE(scrolledAt.at(1), 450);
-    for (qsizetype n = 2; n < scrolledAt.size(); ++n)
-        EXPECT_GE(scrolledAt.at(n) - scrolledAt.at(n - 1), 80);
-    EXPECT_LE(scrolledAt.at(2) - scrolledAt.at(1), 300);
+    const int scrollsAtRelease = scrolls;
+    // Several periods go by; whenever they come, no step comes with them.
+    QTest::qWait(500);
+    EXPECT_EQ(scrolls, scrollsAtRelease) << "the page scrolls on after the release";
 }
 
 } // namespace

@@ -394,8 +394,8 @@ TEST_F(PageOverlayTest, WhilePrintingOrAskingOnlyTheBubbleShows)
         const QRect viewport = shown->scroll().viewport()->geometry();
         EXPECT_GT(inkIn(screen, QRectF(viewport.center() - QPoint(60, 12), QSize(120, 24))), 10) << "the bubble's text";
         const int spokeBefore = shown->scroll().overlay().spinnerStep();
-        QTest::qWait(3 * PageOverlay::SpinnerStepMilliseconds);
-        EXPECT_NE(shown->scroll().overlay().spinnerStep(), spokeBefore) << "the spinner turns on the event loop";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown->scroll().overlay().spinnerStep() != spokeBefore; }, 20000))
+            << "the spinner turns on the event loop";
     }
     QTest::qWait(2 * PageOverlay::SpinnerStepMilliseconds);
     const int stoppedAt = shown->scroll().overlay().spinnerStep();

@@ -264,8 +264,7 @@ TEST_F(GridTitleEditTest, TheEditWaitsForTheRealEventLoopAndIsDroppedWhenTheGrid
     drawEvent();
     grid->eventEditing().editTitleOfEvent(event, jan(8), view, TitleSelection::Caret);
     document.context.deleteObject(grid);
-    QTest::qWait(20);
-    EXPECT_FALSE(editor()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !editor()->isVisible(); }, 20000));
 }
 
 TEST_F(GridClicksTest, ADateSelectsItsDayAloneOrAddedAndADateOutsideTheIntervalNone)

@@ -132,7 +132,7 @@ TEST_F(PreferencesWindowTest, ThePaneSwitchChangesOnlyForAnotherKnownPane)
     EXPECT_FALSE(update->isVisible()) << "the running fade finished at once";
     EXPECT_EQ(update->graphicsEffect(), nullptr);
     EXPECT_TRUE(window->isFading()) << "and the next one runs";
-    QTRY_VERIFY_WITH_TIMEOUT(!window->isFading(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isFading(), 20000);
     EXPECT_FALSE(names->isVisible());
     EXPECT_TRUE(events->isVisible());
     EXPECT_EQ(events->graphicsEffect(), nullptr);

@@ -157,23 +157,24 @@ TEST_F(SheetFadingTest, TheColourDialogOverTheSheetFadesLikeAPanel)
 TEST_F(SheetFadingTest, TheTimerFadesInsideTheEventLoop)
 {
     sheet.show();
-    QTRY_COMPARE_WITH_TIMEOUT(opacity(covered), 0.15, 2000);
-    QTRY_VERIFY_WITH_TIMEOUT(!fading().isFading(), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(opacity(covered), 0.15, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fading().isFading(), 20000);
     registry->setActiveDocument(nullptr);
-    QTRY_COMPARE_WITH_TIMEOUT(opacity(covered), 1.0, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(opacity(covered), 1.0, 20000);
 }
 
 // Moves come many times a step while the user drags the sheet's window:
-// each one checks again, and the fade goes on at its pace.
+// each one checks again, and the fade goes on at its pace to its end.
 TEST_F(SheetFadingTest, ChecksInQuickSuccessionDoNotHoldTheFadeBack)
 {
     sheet.show();
     QElapsedTimer dragging;
     dragging.start();
-    for (int step = 0; dragging.elapsed() < 400; ++step) {
+    for (int step = 0; fading().isFading() && dragging.elapsed() < 20000; ++step) {
         sheet.move(80 + step % 2, 60);
         QTest::qWait(5);
     }
+    EXPECT_FALSE(fading().isFading()) << "the moves held the fade back";
     EXPECT_EQ(opacity(covered), 0.15);
 }
 
@@ -189,12 +190,12 @@ TEST_F(SheetFadingTest, AQuestionAskedInTheWindowFadesThePanelWhileItWaits)
     question.window = &page;
     bool fadedWhileAsking = false;
     QTimer::singleShot(0, [&] {
-        fadedWhileAsking = QTest::qWaitFor([&] { return opacity(covered) == 0.15; }, 2000);
+        fadedWhileAsking = QTest::qWaitFor([&] { return opacity(covered) == 0.15; }, 20000);
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
             box->reject();
     });
     QtPrompter().runAlert(question);
     EXPECT_TRUE(fadedWhileAsking);
     EXPECT_EQ(opacity(apart), 1.0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return opacity(covered) == 1.0; }, 2000)) << "answered, it comes back";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opacity(covered) == 1.0; }, 20000)) << "answered, it comes back";
 }

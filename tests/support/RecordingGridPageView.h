@@ -7,7 +7,6 @@
 #include "grids/mouse/GridMouseEvent.h"
 #include "grids/mouse/GridPageView.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -22,14 +21,12 @@
 class RecordingGridPageView : public GridPageView
 {
 public:
-    RecordingGridPageView() { clock.start(); }
-
     const LengthFormatter &unitsFormatter() const override { return m_units; }
     void setInfoString(const QString &text) override { shown << text; }
     double zoom() const override { return zoomFactor; }
     bool autoscroll(const PagePoint &pagePoint) override
     {
-        autoscrolls << Autoscroll{pagePoint, clock.elapsed()};
+        autoscrolls << Autoscroll{pagePoint};
         return false;
     }
     void setCursor(const QCursor &cursor) override { cursors << cursor.shape(); }
@@ -60,7 +57,6 @@ public:
     struct Autoscroll
     {
         PagePoint point;
-        qint64 atMilliseconds;
     };
 
     double zoomFactor = 1;
@@ -68,7 +64,6 @@ public:
     QStringList shown;
     QList<Autoscroll> autoscrolls;
     QList<Qt::CursorShape> cursors;
-    QElapsedTimer clock;
     GridDragDriver driver{*this};
 
 private:

@@ -71,7 +71,7 @@ TEST(KWToolTipTest, FollowsThePointerOnTheEventLoop)
     QCursor::setPos(origin + QPoint(100, 100));
     KWToolTip tip(QStringLiteral("30%"));
     QCursor::setPos(origin + QPoint(200, 150));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tip.window().pos() == origin + QPoint(212, 162); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tip.window().pos() == origin + QPoint(212, 162); }, 20000));
     // Hidden, it stays put.
     tip.setString(QString());
     QCursor::setPos(origin + QPoint(50, 50));

@@ -188,7 +188,7 @@ TEST_F(ServicesTest, TheDebugMenuIsThereOnlyWithItsSettingAndItsCachedDrawingRep
     toggle->trigger();
     EXPECT_NE(DisplayItem::isCachedDrawing(), cached);
     for (const auto &counter : counters)
-        EXPECT_TRUE(QTest::qWaitFor([&] { return counter->paints > 0; }, 2000)) << "every page view redraws";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return counter->paints > 0; }, 20000)) << "every page view redraws";
     toggle->trigger();
     EXPECT_EQ(DisplayItem::isCachedDrawing(), cached);
 

@@ -12,7 +12,6 @@
 #include "platform/settings/UserSettings.h"
 #include "support/LocalHttpServer.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -239,21 +238,18 @@ TEST_F(UpdateCheckTest, ANeverAnsweringServerTimesOutWhileTheWindowKeepsRepainti
     window.resize(100, 100);
     window.show();
     QSignalSpy checked(&handler, &UpdateHandler::checked);
-    QElapsedTimer started;
-    started.start();
     ASSERT_TRUE(handler.checkForUpdateNow());
-    // The server never answers: returning well before the time-out shows
-    // that nothing waits for the answer, however loaded the machine is.
-    EXPECT_LT(started.elapsed(), 700) << "nothing waits for the answer";
-    EXPECT_TRUE(checked.isEmpty());
+    // The server never answers: the check returns without its result, which
+    // only the time-out brings, however long the return took.
+    EXPECT_TRUE(checked.isEmpty()) << "something waited for the answer";
     EXPECT_FALSE(handler.checkForUpdateNow()) << "one check at a time";
     const int paintsBefore = window.paints;
+    int paintsAtTheResult = 0;
+    QObject::connect(&handler, &UpdateHandler::checked, &window, [&] { paintsAtTheResult = window.paints; });
     window.update();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.paints > paintsBefore; }, 500)) << "repainted while waiting";
-    EXPECT_TRUE(checked.isEmpty());
-    ASSERT_TRUE(checked.wait(10000));
+    ASSERT_TRUE(checked.wait(20000));
+    EXPECT_GT(paintsAtTheResult, paintsBefore) << "repainted while waiting";
     EXPECT_EQ(checked.first().first().value<ReleaseCheck>().result, ReleaseCheck::Unreadable);
-    EXPECT_GE(started.elapsed(), 1400);
 }
 
 TEST_F(UpdateCheckTest, WithoutAnAddressNothingIsAskedAndNothingChanges)

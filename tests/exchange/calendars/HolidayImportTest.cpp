@@ -8,6 +8,7 @@
 #include "platform/strings/LocalizedString.h"
 #include "support/BoundedRun.h"
 #include "support/OneUndoStep.h"
+#include "support/ProcessorTime.h"
 #include "support/ScriptedCalendarImportPanels.h"
 #include "support/TemporaryDataFolders.h"
 
@@ -266,8 +267,10 @@ TEST_F(HolidayImportTest, ListsAreReadUnderTheStatusPanelWhoseCancelStopsTheRead
     const ScopedPrompter scripted(prompter);
     importHub->importHolidays();
     EXPECT_EQ(sheets.holidaySheets, 0);
-    // Reading that went on, unstopped, would still be busy seconds later.
-    EXPECT_TRUE(QTest::qWaitFor([] { return DetachedWork::running() == 0; }, 1000))
+    // Reading that went on, unstopped, would spend seconds of work on it.
+    const std::chrono::milliseconds workBefore = processorTimeSpent();
+    ASSERT_TRUE(QTest::qWaitFor([] { return DetachedWork::running() == 0; }, 60000));
+    EXPECT_LT(processorTimeSpent() - workBefore, std::chrono::milliseconds(500))
         << "the reading went on after the import ended";
     ASSERT_EQ(prompter.progressPanels().size(), 1u);
     EXPECT_EQ(prompter.progressPanels().at(0).request.message, ovString(QStringLiteral("ImportReadingHolidays")));

@@ -14,6 +14,7 @@
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
 #include "support/OneUndoStep.h"
+#include "support/ProcessorTime.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -583,8 +584,10 @@ TEST_F(ICalendarImportTest, CancelWhileReadingStopsTheReader)
     const ScopedPrompter scripted(prompter);
     const ImportReport report = importIcs(endless);
     EXPECT_TRUE(report.cancelled);
-    // A reader that went on, unstopped, would be reading seconds later.
-    EXPECT_TRUE(QTest::qWaitFor([] { return DetachedWork::running() == 0; }, 1000))
+    // A reader that went on, unstopped, would spend seconds of work on it.
+    const std::chrono::milliseconds workBefore = processorTimeSpent();
+    ASSERT_TRUE(QTest::qWaitFor([] { return DetachedWork::running() == 0; }, 60000));
+    EXPECT_LT(processorTimeSpent() - workBefore, std::chrono::milliseconds(500))
         << "the reader went on after the import ended";
     EXPECT_TRUE(events().isEmpty());
     EXPECT_TRUE(prompter.alerts().empty());

@@ -6,10 +6,10 @@
 #include "platform/runloop/DetachedWork.h"
 #include "platform/strings/LocalizedString.h"
 
-#include <QElapsedTimer>
 #include <QSemaphore>
 #include <QTest>
 
+#include <atomic>
 #include <new>
 
 namespace {
@@ -50,13 +50,17 @@ TEST_F(ImportedEventsRunTest, CancelLeavesBehindAReadingThatDoesNotStop)
     prompter.cancelNextProgressAfter(2);
     const ScopedPrompter scripted(prompter);
     const int runningBefore = DetachedWork::running();
-    QElapsedTimer clock;
-    clock.start();
-    // It gives up by itself after some seconds, so that a run that waits for
-    // it fails rather than hangs.
-    const std::optional<int> read = run.readOffMainThread<int>(
-        QStringLiteral("Reading"), [gate](const std::atomic_bool &) { return gate->tryAcquire(1, 8000) ? 1 : 2; });
-    EXPECT_LT(clock.elapsed(), 1000) << "the run waited for the reading";
+    // It gives up by itself after a minute, so that a run that waits for it
+    // fails rather than hangs.
+    const auto gaveUp = std::make_shared<std::atomic_bool>(false);
+    const std::optional<int> read =
+        run.readOffMainThread<int>(QStringLiteral("Reading"), [gate, gaveUp](const std::atomic_bool &) {
+            if (gate->tryAcquire(1, 60000))
+                return 1;
+            *gaveUp = true;
+            return 2;
+        });
+    EXPECT_FALSE(*gaveUp) << "the run waited for the reading";
     EXPECT_FALSE(read.has_value());
     EXPECT_TRUE(run.unread().cancelled);
     ASSERT_EQ(prompter.progressPanels().size(), 1u);
@@ -65,7 +69,7 @@ TEST_F(ImportedEventsRunTest, CancelLeavesBehindAReadingThatDoesNotStop)
     EXPECT_EQ(DetachedWork::running(), runningBefore + 1) << "the reading goes on";
 
     gate->release();
-    EXPECT_TRUE(QTest::qWaitFor([runningBefore] { return DetachedWork::running() == runningBefore; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([runningBefore] { return DetachedWork::running() == runningBefore; }, 60000));
 }
 
 // Memory that runs out, reading or making the events, ends the import with

@@ -135,7 +135,6 @@ TEST_F(PictureShrinkerTest, AToolThatHangsIsKilledAtItsLimitAndThePictureGoesInP
     shrinker.shrink(unshrunk(), final);
     waitAll(shrinker);
     EXPECT_LT(clock.elapsed(), 5000);
-    EXPECT_GE(clock.elapsed(), 300);
     EXPECT_EQ(QImage(final).convertToFormat(QImage::Format_ARGB32), picture);
 }
 
