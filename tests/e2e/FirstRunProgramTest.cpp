@@ -21,17 +21,22 @@ TEST(Program, TheFirstRunsPictureCopyingWindowComesToTheFrontAndGoesAwayWhenNotW
     const QString templates = tool.waitForWindow(QStringLiteral("^New Layout from Template"));
     ASSERT_FALSE(mover.isEmpty());
     ASSERT_FALSE(templates.isEmpty());
-    // What the program shows at launch has settled.
-    QThread::msleep(1500);
-    EXPECT_EQ(tool.activeWindow(), mover);
-    const QStringList stacked = windowsBottomToTop(display.name());
-    ASSERT_TRUE(stacked.contains(mover) && stacked.contains(templates)) << stacked.join(u' ').toStdString();
-    EXPECT_GT(stacked.indexOf(mover), stacked.indexOf(templates)) << "in front of the templates";
+    // Once the program has done what its launch set going, and the window
+    // manager has followed, the mover has the keyboard, in front of the
+    // templates.
+    ASSERT_TRUE(tool.caughtUp(mover));
+    QStringList stacked;
+    EXPECT_TRUE(comesTrueWithin(20000, [&] {
+        stacked = windowsBottomToTop(display.name());
+        return tool.activeWindow() == mover && stacked.contains(templates)
+               && stacked.indexOf(mover) > stacked.indexOf(templates);
+    })) << "active: " << tool.activeWindow().toStdString() << ", from the bottom: " << stacked.join(u' ').toStdString()
+        << " (the mover " << mover.toStdString() << ", the templates " << templates.toStdString() << ")";
 
     tool.key(QStringLiteral("Escape"));
     QElapsedTimer waited;
     waited.start();
-    while (tool.hasWindow(QStringLiteral("^Copy Pictures from Older Files$")) && waited.elapsed() < 5000)
+    while (tool.hasWindow(QStringLiteral("^Copy Pictures from Older Files$")) && waited.elapsed() < 20000)
         QThread::msleep(100);
     EXPECT_FALSE(tool.hasWindow(QStringLiteral("^Copy Pictures from Older Files$")));
     EXPECT_TRUE(tool.hasWindow(QStringLiteral("^New Layout from Template")));

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <signal.h>
+
 namespace {
 
 // An old document of `count` events over 2025, each on every day by one
@@ -38,6 +40,41 @@ int barFill(const QImage &screen, const QRect &panel)
     return filled;
 }
 
+// The program held stopped and let run a slice at a time: the import goes at
+// the test's pace, seen at many points of its way on a fast machine as on a
+// slow one. It runs on freely again at the end.
+class ProgramPace
+{
+public:
+    explicit ProgramPace(qint64 program) : m_program(pid_t(program)) { hold(); }
+    ~ProgramPace() { ::kill(m_program, SIGCONT); }
+    ProgramPace(const ProgramPace &) = delete;
+    ProgramPace &operator=(const ProgramPace &) = delete;
+
+    void step(int milliseconds = 100)
+    {
+        ::kill(m_program, SIGCONT);
+        QThread::msleep(milliseconds);
+        hold();
+    }
+
+private:
+    // Stopped once every thread of it is.
+    void hold()
+    {
+        ::kill(m_program, SIGSTOP);
+        comesTrueWithin(10000, [this] {
+            QFile status(QStringLiteral("/proc/%1/stat").arg(m_program));
+            // "pid (name) state ...": the state follows the name's closing parenthesis.
+            const QByteArray line = status.open(QIODevice::ReadOnly) ? status.readAll() : QByteArray();
+            const qsizetype nameEnd = line.lastIndexOf(')');
+            return nameEnd < 0 || line.mid(nameEnd + 2, 1) == "T";
+        });
+    }
+
+    pid_t m_program;
+};
+
 } // namespace
 
 // The previous version's import makes its events on the main thread: its
@@ -59,7 +96,7 @@ TEST(Program, ThePreviousVersionsImportShowsItsPanelOverTheWindowAndMovesItsBar)
     const QString year = tool.waitForWindow(QStringLiteral("^Year"));
     ASSERT_FALSE(year.isEmpty());
     // The first run's welcome note comes up beside the window first.
-    QThread::msleep(1500);
+    ASSERT_TRUE(firstRunWindowShown(tool));
     const QStringList before = tool.windows(QStringLiteral("^Orvane$"));
     tool.focus(year);
     // File ▸ Import ▸ Calendar of the Previous Version…, past the separator.
@@ -74,35 +111,38 @@ TEST(Program, ThePreviousVersionsImportShowsItsPanelOverTheWindowAndMovesItsBar)
     tool.type(oldDocument);
     tool.key(QStringLiteral("Return"));
     // Whether its pictures go to the library: there are none.
-    const QString question = tool.waitForWindowBesides(QStringLiteral("^Orvane$"), before, 5000);
+    const QString question = tool.waitForWindowBesides(QStringLiteral("^Orvane$"), before, 30000);
     ASSERT_FALSE(question.isEmpty());
-    tool.focus(question);
-    tool.key(QStringLiteral("Return"));
-
-    // The panel takes the keyboard, whatever its title.
-    QString panel;
-    ASSERT_TRUE(comesTrueWithin(5000, [&] {
-        panel = tool.activeWindow();
-        return !panel.isEmpty() && panel != year && panel != question;
-    }));
-    QThread::msleep(300);
-    const QRect shown = tool.windowGeometry(panel);
-    const QRect window = tool.windowGeometry(year);
-    EXPECT_TRUE(window.contains(shown.center())) << "the panel is over the document's window";
-    EXPECT_GT(shown.top(), 0) << "the panel is placed, not left in the screen's corner";
-    EXPECT_FALSE(windowProperty(display.name(), panel, QStringLiteral("_NET_FRAME_EXTENTS")).isEmpty())
-        << "the panel is framed";
-
+    ASSERT_TRUE(tool.focus(question));
     std::vector<int> filled;
-    QElapsedTimer watched;
-    watched.start();
-    while (tool.isShown(panel) && watched.elapsed() < 120000) {
-        const QImage screen = screenPicture(display.screenFile());
-        if (!screen.isNull())
-            filled.push_back(barFill(screen, shown & screen.rect()));
-        QThread::msleep(200);
+    {
+        ProgramPace pace(session.processId());
+        tool.key(QStringLiteral("Return"));
+
+        // The panel takes the keyboard, whatever its title, once the window
+        // manager has framed and placed it.
+        QString panel;
+        ASSERT_TRUE(comesTrueWithin(120000, [&] {
+            pace.step();
+            panel = tool.activeWindow();
+            return !panel.isEmpty() && panel != year && panel != question
+                   && !windowProperty(display.name(), panel, QStringLiteral("_NET_FRAME_EXTENTS")).isEmpty();
+        })) << "the panel comes, framed";
+        const QRect shown = tool.windowGeometry(panel);
+        const QRect window = tool.windowGeometry(year);
+        EXPECT_TRUE(window.contains(shown.center())) << "the panel is over the document's window";
+        EXPECT_GT(shown.top(), 0) << "the panel is placed, not left in the screen's corner";
+
+        QElapsedTimer watched;
+        watched.start();
+        while (tool.isShown(panel) && watched.elapsed() < 600000) {
+            const QImage screen = screenPicture(display.screenFile());
+            if (!screen.isNull())
+                filled.push_back(barFill(screen, shown & screen.rect()));
+            pace.step();
+        }
+        EXPECT_FALSE(tool.isShown(panel)) << "the import ends";
     }
-    EXPECT_FALSE(tool.isShown(panel)) << "the import ends";
     ASSERT_GE(filled.size(), 3u) << "the import was over before the bar could be seen";
     // A bar that moves fills a quarter of its groove, 40 pixels by 15, long
     // before the end.
@@ -111,11 +151,11 @@ TEST(Program, ThePreviousVersionsImportShowsItsPanelOverTheWindowAndMovesItsBar)
 
     tool.focus(year);
     tool.key(QStringLiteral("ctrl+q"));
-    const QString save = tool.waitForWindowBesides(QStringLiteral("^Orvane$"), before, 10000);
+    const QString save = tool.waitForWindowBesides(QStringLiteral("^Orvane$"), before, 30000);
     ASSERT_FALSE(save.isEmpty());
     tool.focus(save);
     // Don't Save: the button after the default one.
     tool.key(QStringLiteral("Tab"));
     tool.key(QStringLiteral("space"));
-    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
 }

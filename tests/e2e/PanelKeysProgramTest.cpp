@@ -50,15 +50,14 @@ TEST(Program, TabLeavesTheDateAndTimeFieldsOfTheEventPaneAfterTheirLastSectionAn
     session.start({year}, display.name());
     const QString window = tool.waitForWindow(QStringLiteral("^Year"));
     ASSERT_FALSE(window.isEmpty()) << session.state();
-    QThread::msleep(1500);
-    tool.focus(window);
+    ASSERT_TRUE(firstRunWindowShown(tool));
+    ASSERT_TRUE(tool.focus(window));
     // The list beside the page: its first two rows.
     tool.click(window, 640, 112);
     tool.holding(QStringLiteral("shift"), [&] { tool.click(window, 640, 132); });
-    const QString panel = tool.waitForWindow(QStringLiteral("^Event"), 5000);
+    const QString panel = tool.waitForWindow(QStringLiteral("^Event"), 20000);
     ASSERT_FALSE(panel.isEmpty()) << "selecting events shows the event pane";
-    QThread::msleep(300);
-    tool.focus(panel);
+    ASSERT_TRUE(tool.focus(panel));
     for (int step = 0; step < 10; ++step)
         tool.key(QStringLiteral("Tab"));
     tool.key(QStringLiteral("space"));
@@ -66,7 +65,7 @@ TEST(Program, TabLeavesTheDateAndTimeFieldsOfTheEventPaneAfterTheirLastSectionAn
         tool.key(QStringLiteral("shift+Tab"));
     tool.key(QStringLiteral("Down"));
     tool.key(QStringLiteral("Return"));
-    QThread::msleep(300);
+    ASSERT_TRUE(tool.caughtUp(panel));
     saveAndQuit(tool, window, session, store, started);
 
     const auto events = savedEvents(year);

@@ -35,9 +35,9 @@ TEST(Program, AWeeklyIntervalChosenInThePanelIsSavedWithTheLayout)
     ASSERT_FALSE(harness.isEmpty());
     const QString panel = tool.waitForWindow(QStringLiteral("^Calendar$"));
     ASSERT_FALSE(panel.isEmpty());
-    tool.focus(panel);
+    ASSERT_TRUE(tool.focus(panel));
     tool.key(QStringLiteral("Down"));
-    QThread::msleep(300);
+    ASSERT_TRUE(tool.caughtUp(panel));
     saveAndQuit(tool, harness, session, store, started);
 
     ScriptedPrompter prompter;

@@ -22,10 +22,10 @@ protected:
         ASSERT_FALSE(document.isEmpty()) << session.state();
         ASSERT_FALSE(panel.isEmpty());
         // The first run's welcome note comes up beside the window first.
-        QThread::msleep(1500);
+        ASSERT_TRUE(firstRunWindowShown(tool));
         const QRect shown = tool.windowGeometry(document);
         tool.moveWindow(panel, shown.center() - QPoint(150, 80));
-        tool.focus(document);
+        ASSERT_TRUE(tool.focus(document));
         ASSERT_EQ(windowOpacity(display.name(), panel), 1.0);
     }
 
@@ -49,7 +49,7 @@ TEST_F(PanelOverSheets, ThePrintSheetFadesThePanelAndClosingItBringsThePanelBack
     EXPECT_EQ(panelOpacityReaching(1.0), 1.0);
     tool.focus(document);
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(10000), 0);
+    EXPECT_EQ(session.waitForExit(60000), 0);
 }
 
 // Shift and Control held down as a hand holds them, while the go-to-date
@@ -74,7 +74,7 @@ TEST_F(PanelOverSheets, TheQuitQuestionAboutUnsavedChangesFadesThePanel)
     // The first run's note bears the program's name too.
     const QStringList notes = tool.windows(QStringLiteral("^Orvane$"));
     tool.key(QStringLiteral("ctrl+q"));
-    const QString question = tool.waitForWindowBesides(QStringLiteral("^Orvane$"), notes, 10000);
+    const QString question = tool.waitForWindowBesides(QStringLiteral("^Orvane$"), notes, 30000);
     ASSERT_FALSE(question.isEmpty());
     EXPECT_NEAR(panelOpacityReaching(FadedOpacity), FadedOpacity, 0.01);
     // Cancel: the quit is off, the calendar stays open and the panel comes back.
@@ -101,25 +101,29 @@ TEST(Program, ANewInspectorCascadesFromTheFrontPanel)
         const QString front = tool.waitForWindow(QStringLiteral("^Calendar"));
         ASSERT_FALSE(document.isEmpty()) << session.state();
         ASSERT_FALSE(front.isEmpty());
-        QThread::msleep(1500);
-        tool.focus(document);
+        ASSERT_TRUE(firstRunWindowShown(tool));
+        ASSERT_TRUE(tool.focus(document));
         tool.key(QStringLiteral("alt+w"));
         tool.key(QStringLiteral("n"));
         QElapsedTimer waited;
         waited.start();
-        while (tool.windows(QStringLiteral("^Calendar")).size() < 2 && waited.elapsed() < 5000)
+        while (tool.windows(QStringLiteral("^Calendar")).size() < 2 && waited.elapsed() < 20000)
             QThread::msleep(100);
         QStringList panels = tool.windows(QStringLiteral("^Calendar"));
         ASSERT_EQ(panels.size(), 2);
         panels.removeOne(front);
-        QThread::msleep(500);
-        const QRect frontShown = tool.windowGeometry(front);
-        const QRect newShown = tool.windowGeometry(panels.constFirst());
-        EXPECT_EQ(newShown.top() - frontShown.top(), 20);
+        // Placed once the program and the window manager are done with it.
+        QRect frontShown;
+        QRect newShown;
+        EXPECT_TRUE(comesTrueWithin(20000, [&] {
+            frontShown = tool.windowGeometry(front);
+            newShown = tool.windowGeometry(panels.constFirst());
+            return newShown.top() - frontShown.top() == 20;
+        })) << newShown.top() - frontShown.top();
         EXPECT_GT(newShown.left(), frontShown.left());
         EXPECT_LE(newShown.right(), screen.right() - 8);
         tool.focus(document);
         tool.key(QStringLiteral("ctrl+q"));
-        EXPECT_EQ(session.waitForExit(10000), 0);
+        EXPECT_EQ(session.waitForExit(60000), 0);
     }
 }

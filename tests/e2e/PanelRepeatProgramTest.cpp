@@ -42,13 +42,11 @@ TEST(Program, ACustomWeeklyRepeatWithSundayChosenInThePanelIsSavedWithTheEvent)
     ASSERT_FALSE(harness.isEmpty());
     const QString panel = tool.waitForWindow(QStringLiteral("^Event$"));
     ASSERT_FALSE(panel.isEmpty());
-    tool.focus(panel);
+    ASSERT_TRUE(tool.focus(panel));
     tool.key(QStringLiteral("End"));
-    const QString editor = tool.waitForWindow(QStringLiteral("^Custom Repeat$"), 5000);
+    const QString editor = tool.waitForWindow(QStringLiteral("^Custom Repeat$"), 20000);
     ASSERT_FALSE(editor.isEmpty()) << "Custom opens the editor";
-    tool.focus(editor);
-    // From the frequency past the interval and Monday to Sunday.
-    QThread::msleep(300);
+    ASSERT_TRUE(tool.focus(editor));
     // Every two weeks, typed and saved without confirming the number first;
     // then past Monday (the start's day) to Sunday.
     tool.key(QStringLiteral("Tab"));
@@ -58,8 +56,8 @@ TEST(Program, ACustomWeeklyRepeatWithSundayChosenInThePanelIsSavedWithTheEvent)
         tool.key(QStringLiteral("Tab"));
     tool.key(QStringLiteral("space"));
     tool.key(QStringLiteral("Return"));
-    QThread::msleep(500);
-    EXPECT_FALSE(tool.hasWindow(QStringLiteral("^Custom Repeat$"))) << "Save closes the editor";
+    EXPECT_TRUE(comesTrueWithin(20000, [&] { return !tool.hasWindow(QStringLiteral("^Custom Repeat$")); }))
+        << "Save closes the editor";
     saveAndQuit(tool, harness, session, store, started);
     qunsetenv("LC_ALL");
 
@@ -102,9 +100,9 @@ TEST(Program, AFillChosenOnTheDayPanesBackgroundTabIsSavedWithTheGrid)
     ASSERT_FALSE(harness.isEmpty());
     const QString panel = tool.waitForWindow(QStringLiteral("^Day$"));
     ASSERT_FALSE(panel.isEmpty());
-    tool.focus(panel);
+    ASSERT_TRUE(tool.focus(panel));
     tool.key(QStringLiteral("End"));
-    QThread::msleep(300);
+    ASSERT_TRUE(tool.caughtUp(panel));
     saveAndQuit(tool, harness, session, store, started);
 
     ScriptedPrompter prompter;

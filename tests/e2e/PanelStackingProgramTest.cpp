@@ -46,7 +46,7 @@ protected:
         ASSERT_FALSE(other.isEmpty());
         ASSERT_FALSE(panel.isEmpty());
         // The first run's welcome note comes up beside the windows first.
-        QThread::msleep(1500);
+        ASSERT_TRUE(firstRunWindowShown(tool));
     }
 
     // Whether the window stands above both document windows.
@@ -60,7 +60,7 @@ protected:
             QThread::msleep(100);
             stack = windowsBottomToTop(display.name());
         } while (!(stack.indexOf(window) > stack.indexOf(year) && stack.indexOf(window) > stack.indexOf(other))
-                 && waited.elapsed() < 3000);
+                 && waited.elapsed() < 20000);
         if (stack.indexOf(window) > stack.indexOf(year) && stack.indexOf(window) > stack.indexOf(other))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << what << ": " << window.toStdString() << " under the documents "
@@ -74,6 +74,7 @@ protected:
         tool.raise(document);
         const QSize size = tool.windowSize(document);
         tool.click(document, size.width() / 4, size.height() / 2);
+        EXPECT_TRUE(tool.caughtUp(document));
     }
 
     // View > Show (or Hide) Picture Browser, the menu's last item.
@@ -122,7 +123,7 @@ TEST_F(FloatingWindows, ThePanelStaysAboveEveryDocumentWindowAndBelowOtherProgra
     QString question;
     QElapsedTimer waited;
     waited.start();
-    while (question.isEmpty() && waited.elapsed() < 10000) {
+    while (question.isEmpty() && waited.elapsed() < 30000) {
         for (const QString &window : tool.windows(QStringLiteral("^Orvane$")))
             if (!notes.contains(window))
                 question = window;
@@ -137,9 +138,11 @@ TEST_F(FloatingWindows, ThePanelStaysAboveEveryDocumentWindowAndBelowOtherProgra
     const QString message = tool.waitForWindow(QStringLiteral("^Other$"));
     ASSERT_FALSE(message.isEmpty());
     tool.raise(message);
-    QThread::msleep(300);
-    const QStringList stack = windowsBottomToTop(display.name());
-    EXPECT_GT(stack.indexOf(message), stack.indexOf(panel)) << "another program's window comes over the panel";
+    QStringList stack;
+    EXPECT_TRUE(comesTrueWithin(20000, [&] {
+        stack = windowsBottomToTop(display.name());
+        return stack.indexOf(message) > stack.indexOf(panel);
+    })) << "another program's window comes over the panel: " << stack.join(u' ').toStdString();
 }
 
 // The picture browser stands on the active document window like the panel,
@@ -147,13 +150,14 @@ TEST_F(FloatingWindows, ThePanelStaysAboveEveryDocumentWindowAndBelowOtherProgra
 TEST_F(FloatingWindows, ThePictureBrowserStaysAboveTheDocumentsAndKeepsItsPlace)
 {
     togglePictureBrowser(year);
-    const QString browser = tool.waitForWindow(QStringLiteral("^Pictures"), 5000);
+    const QString browser = tool.waitForWindow(QStringLiteral("^Pictures"), 20000);
     ASSERT_FALSE(browser.isEmpty());
     EXPECT_TRUE(aboveTheDocuments(browser, "shown"));
     EXPECT_EQ(transientParentOf(display.name(), browser).toStdString(), year.toStdString());
     for (int page = 0; page < 2; ++page) {
         tool.focus(year);
         tool.key(QStringLiteral("ctrl+Next"));
+        EXPECT_TRUE(tool.caughtUp(year));
         EXPECT_TRUE(aboveTheDocuments(browser, "after a page change"));
         EXPECT_TRUE(aboveTheDocuments(panel, "after a page change"));
     }
@@ -162,19 +166,23 @@ TEST_F(FloatingWindows, ThePictureBrowserStaysAboveTheDocumentsAndKeepsItsPlace)
 
     tool.moveWindow(browser, QPoint(420, 300));
     tool.resizeWindow(browser, QSize(380, 460));
-    QThread::msleep(500);
+    ASSERT_TRUE(tool.caughtUp(browser)) << "the browser has seen where it was put";
     const QRect placed = tool.windowGeometry(browser);
     togglePictureBrowser(other);
     QElapsedTimer waited;
     waited.start();
-    while (tool.hasWindow(QStringLiteral("^Pictures")) && waited.elapsed() < 5000)
+    while (tool.hasWindow(QStringLiteral("^Pictures")) && waited.elapsed() < 20000)
         QThread::msleep(100);
     ASSERT_FALSE(tool.hasWindow(QStringLiteral("^Pictures"))) << "hidden";
     togglePictureBrowser(other);
-    const QString shownAgain = tool.waitForWindow(QStringLiteral("^Pictures"), 5000);
+    const QString shownAgain = tool.waitForWindow(QStringLiteral("^Pictures"), 20000);
     ASSERT_FALSE(shownAgain.isEmpty());
-    QThread::msleep(300);
-    const QRect again = tool.windowGeometry(shownAgain);
+    // Placed once the program and the window manager are done with it.
+    QRect again;
+    comesTrueWithin(20000, [&] {
+        again = tool.windowGeometry(shownAgain);
+        return again == placed;
+    });
     EXPECT_EQ(again.topLeft(), placed.topLeft()) << again.x() << "," << again.y();
     EXPECT_EQ(again.size(), placed.size()) << again.width() << "x" << again.height();
     EXPECT_TRUE(aboveTheDocuments(shownAgain, "shown again"));

@@ -52,12 +52,12 @@ TEST(Program, LoadsThePdfLibraryOnlyWhenAnElementIsCopiedAsPostScript)
         // Edit ▸ Copy by its keys, Alt held down all along.
         tool.holding(QStringLiteral("alt"), [&] {
             tool.key(QStringLiteral("e"));
-            QThread::msleep(500);
+            EXPECT_TRUE(tool.caughtUp(window)) << "the menu is open";
             tool.key(QStringLiteral("c"));
         });
         // Made when asked for, once the copy has landed; a loaded machine is slow.
         QByteArray postScript;
-        for (int wait = 0; wait < 50 && postScript.isEmpty(); ++wait) {
+        for (int wait = 0; wait < 150 && postScript.isEmpty(); ++wait) {
             QThread::msleep(200);
             postScript = clipboardData(display.name(), QStringLiteral("application/postscript"));
         }
@@ -65,6 +65,6 @@ TEST(Program, LoadsThePdfLibraryOnlyWhenAnElementIsCopiedAsPostScript)
         EXPECT_TRUE(mapsPdfLibrary(session.processId()));
 
         tool.key(QStringLiteral("ctrl+q"));
-        EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+        EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgramIdle.h"
+
 #include "support/VirtualDisplay.h"
 
 #include <QDateTime>
@@ -86,12 +88,14 @@ public:
         start(arguments, display);
         return waitForExit();
     }
-    bool isRunning() const { return m_program.state() == QProcess::Running; }
+    // As the system tells now: without an event loop in the test, the
+    // process's own record learns of the end only when asked.
+    bool isRunning() { return m_program.state() == QProcess::Running && !m_program.waitForFinished(0); }
     qint64 processId() const { return m_program.processId(); }
     QString standardOutput() const { return written(outputFile); }
     QString standardError() const { return written(errorsFile); }
     // Whether the program still runs, and what it said: for a window that never came.
-    std::string state() const
+    std::string state()
     {
         const QString running = isRunning() ? QStringLiteral("the program runs")
                                 : m_program.exitStatus() == QProcess::CrashExit
@@ -135,13 +139,13 @@ public:
     explicit XDoTool(QString display) : m_display(std::move(display)) {}
 
     // The id of the first visible window whose title matches, waiting for it.
-    QString waitForWindow(const QString &titlePattern, int milliseconds = 20000) const
+    QString waitForWindow(const QString &titlePattern, int milliseconds = 60000) const
     {
         return waitForWindowBesides(titlePattern, {}, milliseconds);
     }
     // The same, passing over the windows `known` (others of the same title,
     // as the program's questions and notes all bear its name).
-    QString waitForWindowBesides(const QString &titlePattern, const QStringList &known, int milliseconds = 20000) const
+    QString waitForWindowBesides(const QString &titlePattern, const QStringList &known, int milliseconds = 60000) const
     {
         QElapsedTimer timer;
         timer.start();
@@ -160,8 +164,23 @@ public:
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     bool hasWindow(const QString &titlePattern) const { return !waitForWindow(titlePattern, 1).isEmpty(); }
-    // The window with the keyboard, titled or not.
+    // The window with the keyboard, titled or not, as the window manager
+    // tells; without one, empty.
     QString activeWindow() const { return run({QStringLiteral("getactivewindow")}).trimmed(); }
+    // The window with the keyboard, as the X server tells.
+    QString focusedWindow() const { return run({QStringLiteral("getwindowfocus")}).trimmed(); }
+    QString windowName(const QString &window) const
+    {
+        return run({QStringLiteral("getwindowname"), window}).trimmed();
+    }
+    // Whether the program of `window` has handled the keys and clicks sent so
+    // far, and what they set going on its event loop (see ProgramIdle.h).
+    bool caughtUp(const QString &window) const
+    {
+        bool known = false;
+        const qint64 program = run({QStringLiteral("getwindowpid"), window}).trimmed().toLongLong(&known);
+        return known && programIdle(program);
+    }
     // Whether the window is on the screen, titled or not.
     bool isShown(const QString &window) const
     {
@@ -169,7 +188,13 @@ public:
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
             .contains(window);
     }
-    void focus(const QString &window) const { run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}); }
+    // Gives the window the keyboard and waits until its program has seen it
+    // come, so that the keys sent next go to it; false when it did not come.
+    bool focus(const QString &window) const
+    {
+        run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        return comesTrueWithin(20000, [&] { return focusedWindow() == window; }) && caughtUp(window);
+    }
     // Puts the window above the others, without giving it the keyboard.
     void raise(const QString &window) const { run({QStringLiteral("windowraise"), window}); }
     void key(const QString &keys) const { run({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50"), keys}); }
@@ -280,15 +305,28 @@ inline QString waitPastYearQuestion(const XDoTool &tool, const QString &titlePat
     return {};
 }
 
+// A first run shows, after the documents it opens, the window that offers
+// to copy pictures from older files, which takes the keyboard. Waits until
+// it has, so that it takes nothing from what a test does next.
+inline bool firstRunWindowShown(const XDoTool &tool)
+{
+    const QString mover = tool.waitForWindow(QStringLiteral("^Copy Pictures from Older Files$"), 30000);
+    return !mover.isEmpty() && tool.caughtUp(mover)
+           && comesTrueWithin(20000, [&] { return tool.focusedWindow() == mover; });
+}
+
 // A new event made by a double click on the page, which stands at the
-// window's left, titled by what is typed then; Return ends the edit.
+// window's left, titled by what is typed once its title is being edited;
+// Return ends the edit.
 inline void makeEventByDoubleClick(const XDoTool &tool, const QString &window, const QString &title)
 {
-    tool.focus(window);
-    QThread::msleep(500);
+    ASSERT_TRUE(tool.focus(window));
     const QSize size = tool.windowSize(window);
     tool.click(window, size.width() / 4, size.height() / 2, 2);
-    QThread::msleep(800);
+    // The title marks the change ("Year* — Orvane").
+    ASSERT_TRUE(comesTrueWithin(20000, [&] { return tool.windowName(window).contains(QLatin1Char('*')); }))
+        << "the double click made an event";
+    ASSERT_TRUE(tool.caughtUp(window));
     tool.type(title);
     tool.key(QStringLiteral("Return"));
 }
@@ -321,8 +359,8 @@ inline void saveAndQuit(const XDoTool &tool, const QString &window, ProgramSessi
     tool.key(QStringLiteral("ctrl+s"));
     QElapsedTimer waited;
     waited.start();
-    while (QFileInfo(store).lastModified() < started && waited.elapsed() < 10000)
+    while (QFileInfo(store).lastModified() < started && waited.elapsed() < 30000)
         QThread::msleep(100);
     tool.key(QStringLiteral("ctrl+q"));
-    session.waitForExit(10000);
+    session.waitForExit(60000);
 }

@@ -230,14 +230,10 @@ TEST(Program, UnderAWindowSystemItsKeysMakeDocumentsAndQuittingAsksAboutChanges)
     session.start({year}, display.name());
     const QString yearWindow = tool.waitForWindow(QStringLiteral("^Year"));
     ASSERT_FALSE(yearWindow.isEmpty());
-    tool.focus(yearWindow);
+    ASSERT_TRUE(firstRunWindowShown(tool));
+    ASSERT_TRUE(tool.focus(yearWindow));
     tool.key(QStringLiteral("ctrl+n"));
-    // Late in the year a new calendar asks whether to start next year.
-    if (const QString year = tool.waitForWindow(QStringLiteral("^Orvane$"), 2000); !year.isEmpty()) {
-        tool.focus(year);
-        tool.key(QStringLiteral("Return"));
-    }
-    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Untitled")).isEmpty()) << "New makes a blank document";
+    ASSERT_FALSE(waitPastYearQuestion(tool, QStringLiteral("^Untitled")).isEmpty()) << "New makes a blank document";
 
     // The next month: an edit of the document.
     tool.focus(yearWindow);
@@ -250,7 +246,8 @@ TEST(Program, UnderAWindowSystemItsKeysMakeDocumentsAndQuittingAsksAboutChanges)
     ASSERT_FALSE(question.isEmpty());
     tool.focus(question);
     tool.key(QStringLiteral("Escape"));
-    QThread::msleep(500);
+    EXPECT_TRUE(comesTrueWithin(20000, [&] { return !tool.isShown(question); }));
+    EXPECT_TRUE(tool.caughtUp(yearWindow));
     EXPECT_TRUE(session.isRunning());
     EXPECT_TRUE(tool.hasWindow(QStringLiteral("^Year")));
 
@@ -261,7 +258,7 @@ TEST(Program, UnderAWindowSystemItsKeysMakeDocumentsAndQuittingAsksAboutChanges)
     ASSERT_FALSE(again.isEmpty());
     tool.focus(again);
     tool.key(QStringLiteral("Return"));
-    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
 
     ScriptedPrompter prompter;
     const ScopedPrompter scripted(prompter);
@@ -281,17 +278,18 @@ TEST(Program, ANewEventTypedInTheListIsSavedWithTheDocument)
     session.start({year}, display.name());
     const QString window = tool.waitForWindow(QStringLiteral("^Year"));
     ASSERT_FALSE(window.isEmpty()) << session.state();
+    ASSERT_TRUE(firstRunWindowShown(tool));
     tool.focus(window);
     // The list shows beside the page; the new event's title is typed in it.
     tool.key(QStringLiteral("ctrl+alt+n"));
-    QThread::msleep(500);
+    ASSERT_TRUE(tool.caughtUp(window));
     tool.type(QStringLiteral("Picnic"));
     tool.key(QStringLiteral("Return"));
     ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*")).isEmpty()) << "the new event is an edit";
     tool.key(QStringLiteral("ctrl+s"));
     ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year$")).isEmpty()) << "saved";
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
 
     ScriptedPrompter prompter;
     const ScopedPrompter scripted(prompter);
@@ -314,16 +312,17 @@ TEST(Program, ANoteInsertedThroughItsKeyIsSavedWithTheTitleBeingTyped)
     session.start({year}, display.name());
     const QString window = tool.waitForWindow(QStringLiteral("^Year"));
     ASSERT_FALSE(window.isEmpty()) << session.state();
+    ASSERT_TRUE(firstRunWindowShown(tool));
     tool.focus(window);
     // Insert > Note: the note's title is edited at once, its text selected.
     tool.key(QStringLiteral("ctrl+alt+t"));
-    QThread::msleep(500);
+    ASSERT_TRUE(tool.caughtUp(window));
     tool.type(QStringLiteral("Groceries"));
     // Saving writes the title being typed back first.
     tool.key(QStringLiteral("ctrl+s"));
     ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year$")).isEmpty()) << "saved";
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
 
     ScriptedPrompter prompter;
     const ScopedPrompter scripted(prompter);
@@ -391,18 +390,18 @@ TEST(Program, UnderAWindowSystemTheBarsPopUpsFollowAPageChangedByUndoAndTheZoomK
     session.start({year}, display.name());
     const QString window = tool.waitForWindow(QStringLiteral("^Year"));
     ASSERT_FALSE(window.isEmpty()) << session.state();
-    tool.focus(window);
-    QThread::msleep(500);
+    ASSERT_TRUE(firstRunWindowShown(tool));
+    ASSERT_TRUE(tool.focus(window));
     const QSize size = tool.windowSize(window);
     ASSERT_TRUE(size.isValid());
     // Each pop-up opens on the item it shows; Down and Return choose the
     // one after it, so what is saved tells what the pop-up showed.
     const auto chooseNextItem = [&](int x) {
         tool.click(window, x, size.height() - 13);
-        QThread::msleep(600);
+        EXPECT_TRUE(tool.caughtUp(window)) << "the pop-up is open";
         tool.key(QStringLiteral("Down"));
         tool.key(QStringLiteral("Return"));
-        QThread::msleep(300);
+        EXPECT_TRUE(tool.caughtUp(window));
     };
 
     // Pages 1, 2, 3, then Undo back to page 2.
@@ -410,12 +409,12 @@ TEST(Program, UnderAWindowSystemTheBarsPopUpsFollowAPageChangedByUndoAndTheZoomK
     ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*"), 5000).isEmpty()) << "the page changed";
     tool.key(QStringLiteral("ctrl+Next"));
     tool.key(QStringLiteral("ctrl+z"));
-    QThread::msleep(300);
+    ASSERT_TRUE(tool.caughtUp(window));
     // The page pop-up stands in the middle of the bar under the page.
     chooseNextItem(size.width() / 2 + 15);
     // 100 % zoomed in to 125 %; the zoom pop-up stands at the bar's left.
     tool.key(QStringLiteral("ctrl+plus"));
-    QThread::msleep(300);
+    ASSERT_TRUE(tool.caughtUp(window));
     chooseNextItem(35);
 
     tool.key(QStringLiteral("ctrl+s"));
@@ -423,7 +422,7 @@ TEST(Program, UnderAWindowSystemTheBarsPopUpsFollowAPageChangedByUndoAndTheZoomK
     EXPECT_EQ(savedPageAndZoom(year), std::make_pair(2, 150.0)) << "page 3 and 150 %: each pop-up showed what the keys made";
 
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
 }
 
 TEST(Program, UnderAWindowSystemAnElementDraggedWithTheMouseMovesAndUndoesAsOneStep)
@@ -438,8 +437,8 @@ TEST(Program, UnderAWindowSystemAnElementDraggedWithTheMouseMovesAndUndoesAsOneS
     session.start({year}, display.name());
     const QString window = tool.waitForWindow(QStringLiteral("^Year"));
     ASSERT_FALSE(window.isEmpty()) << session.state();
-    tool.focus(window);
-    QThread::msleep(500);
+    ASSERT_TRUE(firstRunWindowShown(tool));
+    ASSERT_TRUE(tool.focus(window));
     const QSize size = tool.windowSize(window);
     ASSERT_TRUE(size.isValid());
     // The page, which the grid fills, stands at the window's left; the event
@@ -462,7 +461,7 @@ TEST(Program, UnderAWindowSystemAnElementDraggedWithTheMouseMovesAndUndoesAsOneS
     EXPECT_NEAR(undone.y(), before.y(), 0.01);
 
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
 }
 
 TEST(Program, ThePanelBesideADocumentTypesAWidthIntoTheSelectedElementThatIsSavedWithIt)
@@ -496,7 +495,7 @@ TEST(Program, ThePanelBesideADocumentTypesAWidthIntoTheSelectedElementThatIsSave
     // Saved when the package's store is newer than the run's start.
     QElapsedTimer waited;
     waited.start();
-    while (QFileInfo(QDir(year).filePath(QStringLiteral("calendar.xml"))).lastModified() < started && waited.elapsed() < 10000)
+    while (QFileInfo(QDir(year).filePath(QStringLiteral("calendar.xml"))).lastModified() < started && waited.elapsed() < 30000)
         QThread::msleep(100);
 
     ScriptedPrompter prompter;
@@ -549,14 +548,14 @@ TEST(Program, UnderAWindowSystemAnElementIsCopiedPastedOntoTheNextPageNudgedAndD
     session.start({year}, display.name());
     const QString window = tool.waitForWindow(QStringLiteral("^Year"));
     ASSERT_FALSE(window.isEmpty()) << session.state();
-    tool.focus(window);
-    QThread::msleep(500);
+    ASSERT_TRUE(firstRunWindowShown(tool));
+    ASSERT_TRUE(tool.focus(window));
     const QSize size = tool.windowSize(window);
     tool.click(window, size.width() / 4, size.height() / 2);
     tool.key(QStringLiteral("ctrl+c"));
     // The copy lands when the program gets to it; a loaded machine is slow.
     QStringList targets;
-    for (int wait = 0; wait < 50 && !targets.contains(QStringLiteral("image/png")); ++wait) {
+    for (int wait = 0; wait < 150 && !targets.contains(QStringLiteral("image/png")); ++wait) {
         QThread::msleep(200);
         targets = clipboardTargets(display.name());
     }
@@ -565,14 +564,17 @@ TEST(Program, UnderAWindowSystemAnElementIsCopiedPastedOntoTheNextPageNudgedAndD
 
     // Onto the next month only (the question's default answer), then a
     // point to the right.
+    const QStringList before = tool.windows(QStringLiteral("^Orvane$"));
     tool.key(QStringLiteral("ctrl+Next"));
     tool.key(QStringLiteral("ctrl+v"));
-    // The question is a window of its own; it takes the keyboard once shown.
-    QThread::msleep(2000);
+    // The question is a window of its own.
+    const QString question = tool.waitForWindowBesides(QStringLiteral("^Orvane$"), before, 30000);
+    ASSERT_FALSE(question.isEmpty()) << "the paste asks where to go";
+    ASSERT_TRUE(tool.focus(question));
     tool.key(QStringLiteral("Return"));
-    QThread::msleep(1000);
+    EXPECT_TRUE(comesTrueWithin(20000, [&] { return !tool.isShown(question); }));
     // Closed, the question may leave the keyboard with another of the program's windows.
-    tool.focus(window);
+    ASSERT_TRUE(tool.focus(window));
     tool.key(QStringLiteral("Right"));
     ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*"), 5000).isEmpty());
     tool.key(QStringLiteral("ctrl+s"));
@@ -589,7 +591,7 @@ TEST(Program, UnderAWindowSystemAnElementIsCopiedPastedOntoTheNextPageNudgedAndD
     EXPECT_EQ(elementPlaces(year, 1), second);
 
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
 }
 
 TEST(Program, APreferenceChangedInItsWindowIsKeptForTheNextRun)
@@ -609,7 +611,10 @@ TEST(Program, APreferenceChangedInItsWindowIsKeptForTheNextRun)
         session.start({year}, display.name());
         const QString document = tool.waitForWindow(QStringLiteral("^Year"));
         ASSERT_FALSE(document.isEmpty()) << session.state();
-        tool.focus(document);
+        if (run == 1) {
+            ASSERT_TRUE(firstRunWindowShown(tool));
+        }
+        ASSERT_TRUE(tool.focus(document));
         tool.key(QStringLiteral("ctrl+comma"));
         const QString preferences = tool.waitForWindow(QStringLiteral("^General$"));
         ASSERT_FALSE(preferences.isEmpty()) << "the preferences open on their general pane";

@@ -65,8 +65,12 @@ public:
         m_manager.setProcessEnvironment(environment);
         m_manager.start(QStringLiteral(OPENBOX_PROGRAM), {QStringLiteral("--sm-disable")});
         m_manager.waitForStarted(10000);
-        // It takes the screen over before the program's windows come.
-        QThread::msleep(500);
+        // It takes the screen over before the program's windows come: then
+        // it names itself on the root window.
+        comesTrueWithin(30000, [&] {
+            return xprop(display, {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                .contains(QLatin1String("window id"));
+        });
     }
     ~WindowManager()
     {

@@ -76,30 +76,30 @@ TEST(Program, AnEditLeftInAPanelLandsInTheDocumentItWasTypedForWhenAnotherWindow
     const QString otherWindow = tool.waitForWindow(QStringLiteral("^Other"));
     ASSERT_FALSE(yearWindow.isEmpty());
     ASSERT_FALSE(otherWindow.isEmpty());
-    tool.focus(yearWindow);
+    ASSERT_TRUE(firstRunWindowShown(tool));
+    ASSERT_TRUE(tool.focus(yearWindow));
     const QString panel = tool.waitForWindow(QStringLiteral("^Calendar$"));
     ASSERT_FALSE(panel.isEmpty()) << "the panel shows at launch on its calendar pane";
-    QThread::msleep(300);
-    tool.focus(panel);
+    ASSERT_TRUE(tool.focus(panel));
     // Past the tab bar to the start date, whose year goes a year back.
     tool.key(QStringLiteral("Tab"));
     tool.key(QStringLiteral("Tab"));
     tool.key(QStringLiteral("End"));
     tool.key(QStringLiteral("Down"));
-    QThread::msleep(300);
+    ASSERT_TRUE(tool.caughtUp(panel));
     EXPECT_FALSE(tool.hasWindow(QStringLiteral("^Year\\*"))) << "nothing committed yet";
 
     tool.raise(otherWindow);
     const QSize size = tool.windowSize(otherWindow);
     tool.click(otherWindow, size.width() / 4, size.height() / 2);
-    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*"), 5000).isEmpty()) << "committed into its document";
+    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*"), 20000).isEmpty()) << "committed into its document";
     EXPECT_FALSE(tool.hasWindow(QStringLiteral("^Other\\*"))) << "the other document is unchanged";
 
     tool.focus(yearWindow);
     tool.key(QStringLiteral("ctrl+s"));
     ASSERT_TRUE(storeWrittenWithin(year, started, 10000));
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
 
     const SavedCalendar yearAfter = savedCalendar(year);
     EXPECT_NE(yearAfter.start, yearBefore.start) << "the stepped date is saved with its document";
@@ -120,13 +120,14 @@ TEST(Program, ATitleTypedForAnEventMadeByADoubleClickReplacesItsNameAndReturnEnd
     session.start({year}, display.name());
     const QString window = tool.waitForWindow(QStringLiteral("^Year"));
     ASSERT_FALSE(window.isEmpty()) << session.state();
-    makeEventByDoubleClick(tool, window, QStringLiteral("Dentist"));
-    QThread::msleep(300);
+    ASSERT_TRUE(firstRunWindowShown(tool));
+    ASSERT_NO_FATAL_FAILURE(makeEventByDoubleClick(tool, window, QStringLiteral("Dentist")));
+    ASSERT_TRUE(tool.caughtUp(window));
     // Had Return not ended the edit, saving would write the title with a line break.
     tool.key(QStringLiteral("ctrl+s"));
     ASSERT_TRUE(storeWrittenWithin(year, started, 10000));
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
 
     EXPECT_EQ(savedCalendar(year).titles, QStringList{QStringLiteral("Dentist")});
 }
@@ -151,13 +152,13 @@ TEST(Program, TurningDownTheTemplatesOfTheFirstUntitledDocumentKeepsItAndTheRunG
     ASSERT_FALSE(browser.isEmpty()) << "the templates are offered";
     tool.focus(browser);
     tool.key(QStringLiteral("Escape"));
-    QThread::msleep(1000);
+    EXPECT_TRUE(comesTrueWithin(20000, [&] { return !tool.isShown(browser); })) << "the templates go";
+    const QString untitled = tool.waitForWindow(QStringLiteral("^Untitled"), 20000);
+    ASSERT_TRUE(untitled.isEmpty() || tool.caughtUp(untitled));
     EXPECT_TRUE(session.isRunning());
-    EXPECT_FALSE(tool.hasWindow(QStringLiteral("^New Layout from Template")));
-    const QString untitled = tool.waitForWindow(QStringLiteral("^Untitled"), 2000);
     ASSERT_FALSE(untitled.isEmpty()) << "the untitled document stays";
 
     tool.focus(untitled);
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
 }

@@ -69,7 +69,7 @@ int waitForMarkerWidth(const QString &screenFile, const QRect &area, int side)
         if (std::abs(shown - side) <= MarkerTolerance)
             break;
         QThread::msleep(100);
-    } while (timer.elapsed() < 3000);
+    } while (timer.elapsed() < 20000);
     return shown;
 }
 
@@ -141,8 +141,8 @@ TEST(Program, EachZoomKeyPressZoomsThePageOneStep)
     session.start({yearPackage(session, QStringLiteral("Year"), 50)}, display.name());
     const QString window = tool.waitForWindow(QStringLiteral("^Year"));
     ASSERT_FALSE(window.isEmpty()) << session.state();
-    QThread::msleep(1500);
-    tool.focus(window);
+    ASSERT_TRUE(firstRunWindowShown(tool));
+    ASSERT_TRUE(tool.focus(window));
     const QRect shown = tool.windowGeometry(window);
     ASSERT_NEAR(waitForMarkerWidth(display.screenFile(), shown, MarkerSide / 2), MarkerSide / 2, MarkerTolerance);
     // Every other press goes back, so a press taken twice lands elsewhere.
@@ -159,7 +159,7 @@ TEST(Program, EachZoomKeyPressZoomsThePageOneStep)
         EXPECT_NEAR(waitForMarkerWidth(display.screenFile(), shown, side), side, MarkerTolerance);
     }
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(20000), 0);
+    EXPECT_EQ(session.waitForExit(60000), 0);
     EXPECT_FALSE(session.standardError().contains(QLatin1String("Ambiguous"))) << session.standardError().toStdString();
 }
 
@@ -176,9 +176,10 @@ TEST(Program, BackFromTheFirstRunNoteTheWindowsKeysGoToThePage)
     const QString window = tool.waitForWindow(QStringLiteral("^Year"));
     ASSERT_FALSE(window.isEmpty()) << session.state();
     ASSERT_FALSE(tool.waitForWindow(QLatin1Char('^') + ovString(QStringLiteral("ImageMoverTitle"))).isEmpty());
-    QThread::msleep(500);
+    ASSERT_TRUE(firstRunWindowShown(tool));
     tool.click(window, 300, -windowOnScreen(display.name(), window).frameExtents.top() / 2);
-    QThread::msleep(500);
+    ASSERT_TRUE(comesTrueWithin(20000, [&] { return tool.focusedWindow() == window; })) << "the click brings it back";
+    ASSERT_TRUE(tool.caughtUp(window));
     const QRect shown = windowOnScreen(display.name(), window).contents;
     ASSERT_TRUE(markerIn(screenPicture(display.screenFile()), shown).isEmpty()) << "the page's end is out of sight";
     tool.key(QStringLiteral("End"));
@@ -190,11 +191,11 @@ TEST(Program, BackFromTheFirstRunNoteTheWindowsKeysGoToThePage)
     do {
         QThread::msleep(100);
         marker = markerIn(screenPicture(display.screenFile()), shown);
-    } while (std::abs(marker.height() - MarkerSide) > MarkerTolerance && waited.elapsed() < 3000);
+    } while (std::abs(marker.height() - MarkerSide) > MarkerTolerance && waited.elapsed() < 20000);
     EXPECT_NEAR(marker.height(), MarkerSide, MarkerTolerance);
     EXPECT_LE(marker.width(), MarkerSide + MarkerTolerance);
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
 }
 
 // End and Shift+End bring the page's last points into sight, in the window
@@ -210,7 +211,7 @@ TEST(Program, EndAndShiftEndShowThePagesBottomRightCornerInsideTheWindow)
     const QString window = tool.waitForWindow(QStringLiteral("^Year"));
     ASSERT_FALSE(window.isEmpty()) << session.state();
     // The first run's welcome note comes up beside the window first.
-    QThread::msleep(1500);
+    ASSERT_TRUE(firstRunWindowShown(tool));
     const struct
     {
         QSize size;
@@ -226,19 +227,23 @@ TEST(Program, EndAndShiftEndShowThePagesBottomRightCornerInsideTheWindow)
             tool.key(QStringLiteral("ctrl+plus"));
         tool.key(QStringLiteral("End"));
         tool.key(QStringLiteral("shift+End"));
-        QThread::msleep(500);
+        ASSERT_TRUE(tool.caughtUp(window));
         const QRect shown = tool.windowGeometry(window);
-        const QRect marker = markerIn(screenPicture(display.screenFile()), shown);
+        // Seen once drawn.
+        QRect marker;
+        comesTrueWithin(20000, [&] {
+            marker = markerIn(screenPicture(display.screenFile()), shown);
+            return marker.width() >= 30 && marker.height() >= 30;
+        });
         ASSERT_FALSE(marker.isEmpty()) << "the page's corner is out of sight";
         EXPECT_GE(marker.width(), 30);
         EXPECT_GE(marker.height(), 30);
         // Home brings the page's top back: the corner leaves the view.
         tool.key(QStringLiteral("Home"));
-        QThread::msleep(300);
-        EXPECT_TRUE(markerIn(screenPicture(display.screenFile()), shown).isEmpty());
+        EXPECT_TRUE(comesTrueWithin(20000, [&] { return markerIn(screenPicture(display.screenFile()), shown).isEmpty(); }));
     }
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
 }
 
 namespace {
@@ -248,7 +253,10 @@ namespace {
 class ThreeDocumentWindows
 {
 public:
-    ThreeDocumentWindows(WindowFraming framing, const QSize &size) : display(framing), tool(display.name())
+    ThreeDocumentWindows(WindowFraming framing, const QSize &size)
+        : framing(framing)
+        , display(framing)
+        , tool(display.name())
     {
         UserSettings settings(QDir(session.environment().value(QStringLiteral("XDG_CONFIG_HOME")))
                                   .filePath(QStringLiteral("Orvane/Orvane.conf")),
@@ -259,12 +267,18 @@ public:
     ~ThreeDocumentWindows()
     {
         tool.key(QStringLiteral("ctrl+q"));
-        if (const QString question = tool.waitForWindow(QStringLiteral("^Orvane$"), 3000); !question.isEmpty()) {
+        // It ends, or asks first.
+        QString question;
+        comesTrueWithin(30000, [&] {
+            question = tool.waitForWindow(QStringLiteral("^Orvane$"), 1);
+            return !session.isRunning() || !question.isEmpty();
+        });
+        if (!question.isEmpty()) {
             tool.focus(question);
             // Don't Save.
             tool.key(QStringLiteral("alt+d"));
         }
-        session.waitForExit(10000);
+        session.waitForExit(60000);
     }
     ThreeDocumentWindows(const ThreeDocumentWindows &) = delete;
     ThreeDocumentWindows &operator=(const ThreeDocumentWindows &) = delete;
@@ -279,20 +293,22 @@ public:
         const QString second = tool.waitForWindow(QStringLiteral("^Second"));
         ASSERT_FALSE(first.isEmpty());
         ASSERT_FALSE(second.isEmpty());
-        QThread::msleep(1500);
-        tool.focus(second);
+        ASSERT_TRUE(firstRunWindowShown(tool));
+        ASSERT_TRUE(tool.focus(second));
         tool.key(QStringLiteral("ctrl+n"));
-        // Late in the year a new calendar asks whether to start next year.
-        if (const QString question = tool.waitForWindow(QStringLiteral("^Orvane$"), 2000); !question.isEmpty()) {
-            tool.focus(question);
-            tool.key(QStringLiteral("Return"));
-        }
-        const QString untitled = tool.waitForWindow(QStringLiteral("^Untitled"));
+        const QString untitled = waitPastYearQuestion(tool, QStringLiteral("^Untitled"));
         ASSERT_FALSE(untitled.isEmpty());
-        QThread::msleep(500);
+        ASSERT_TRUE(tool.caughtUp(untitled));
+        // A window manager announces its frame once it has framed the window.
+        if (framing == WindowFraming::ByWindowManager) {
+            ASSERT_TRUE(comesTrueWithin(20000, [&] {
+                return !windowProperty(display.name(), untitled, QStringLiteral("_NET_FRAME_EXTENTS")).isEmpty();
+            }));
+        }
         windows = {first, second, untitled};
     }
 
+    const WindowFraming framing;
     const FramedDisplay display;
     ProgramSession session;
     const XDoTool tool;

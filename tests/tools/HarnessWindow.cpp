@@ -9,6 +9,7 @@
 #include "model/Event.h"
 #include "platform/store/EntityDescription.h"
 
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
@@ -49,6 +50,7 @@ HarnessWindow::HarnessWindow(CalendarDocument &document)
             [this] { m_document.undoManager()->undo(); });
     connect(new QShortcut(QKeySequence::Redo, this), &QShortcut::activated, this,
             [this] { m_document.undoManager()->redo(); });
+    connect(new QShortcut(QKeySequence::Quit, this), &QShortcut::activated, qApp, &QCoreApplication::quit);
     resize(420, 520);
 }
 

@@ -3,8 +3,8 @@
 //                 [--focus NAME] [PACKAGE]
 // opens PACKAGE (or a new document) in a plain window listing the current
 // page's elements and the calendar's events; selecting rows selects them in
-// the document, which the panels show and edit. Ctrl+S saves, Ctrl+Z and
-// Ctrl+Shift+Z undo and redo. --settings keeps the user settings (the
+// the document, which the panels show and edit. Ctrl+S saves, Ctrl+Q quits,
+// Ctrl+Z and Ctrl+Shift+Z undo and redo. --settings keeps the user settings (the
 // panels' saved states among them) in DIR; --select-elements starts with
 // every element of the current page selected, --select-events with every
 // event; --focus gives the front panel's control named NAME the keyboard.
