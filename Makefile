@@ -12,7 +12,9 @@ PREFIX ?= /usr/local
 run: compile
 	$(BUILD_DIR)/app/orvane
 
+# The browser check's npm packages come with the tests' set-up.
 test: compile
+	@scripts/install-deps.sh web
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The end-to-end tests alone: the real program under a virtual X server.

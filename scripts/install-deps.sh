@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs, only those that are missing.
-# Usage: install-deps.sh [fuzz] [bench]
+# Usage: install-deps.sh [fuzz] [bench] [web]
 # Quiet when everything is already there. Works as root or through sudo.
 set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
     build-essential cmake ninja-build pkg-config
@@ -25,14 +27,39 @@ packages=(
 # Groups named on the command line add what an occasional build needs:
 # fuzz, the fuzzing harnesses (clang and its libFuzzer runtime, which clang
 # only recommends); bench, the references the benchmarks time the program
-# against (a month calendar generator and a PostScript-to-PDF conversion).
+# against (a month calendar generator and a PostScript-to-PDF conversion);
+# web, the npm packages of the tests' browser check (tests/web), after the
+# Debian packages.
+web_check=false
 for group in "$@"; do
     case "$group" in
         fuzz) packages+=(clang libclang-rt-dev) ;;
         bench) packages+=(pcal ghostscript) ;;
-        *) echo "Unknown group: $group (known: fuzz, bench)" >&2; exit 2 ;;
+        web) web_check=true ;;
+        *) echo "Unknown group: $group (known: fuzz, bench, web)" >&2; exit 2 ;;
     esac
 done
+
+# The browser check's packages as its lock file names them, into
+# tests/web/node_modules, once for each version of the lock file. They come
+# from the npm registry: without it the check is skipped, and the set-up
+# goes on.
+install_web_check() {
+    local web=$root/tests/web
+    local installed=$web/node_modules/.installed-package-lock.json
+    cmp -s "$web/package-lock.json" "$installed" 2>/dev/null && return 0
+    if ! command -v npm >/dev/null 2>&1; then
+        echo "npm is missing: the browser check (WebExportInBrowser) will be skipped." >&2
+        return 0
+    fi
+    echo "Installing the browser check's npm packages into $web/node_modules"
+    if (cd "$web" && npm ci --no-audit --no-fund --silent); then
+        cp "$web/package-lock.json" "$installed"
+    else
+        echo "The browser check's npm packages could not be installed (is the npm registry out of reach?):" \
+             "the browser check (WebExportInBrowser) will be skipped." >&2
+    fi
+}
 
 # Node.js installed from outside Debian bundles its own npm, which Debian's npm
 # package conflicts with: the command is enough.
@@ -46,7 +73,10 @@ for package in "${packages[@]}"; do
         missing+=("$package")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+    if $web_check; then install_web_check; fi
+    exit 0
+fi
 
 if [ "$(id -u)" -eq 0 ]; then
     as_root=()
@@ -61,3 +91,4 @@ echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if $web_check; then install_web_check; fi

@@ -19,7 +19,9 @@ the system knows keeps its times as written. An all-day event is listed on
 each of its days, a timed one on the day it starts; a title is the summary,
 then " : " and the description where there is one.
 
-usage: check_calendar_files.py IMPORT_EVENTS FOLDER...
+usage: check_calendar_files.py [--share K/N] IMPORT_EVENTS FOLDER...
+With --share, only the K-th of N shares of the files (in name order, every
+N-th from the K-th), so that N runs side by side check them all.
 Exits 77 (skipped) when python3-icalendar or python3-dateutil is missing.
 """
 
@@ -399,16 +401,22 @@ def imported_days(tool, path, window):
 
 
 def main():
-    if len(sys.argv) < 3:
+    arguments = sys.argv[1:]
+    share, shares = 1, 1
+    if arguments[:1] == ["--share"] and len(arguments) > 1:
+        share, shares = (int(number) for number in arguments[1].split("/"))
+        arguments = arguments[2:]
+    if len(arguments) < 2 or not 1 <= share <= shares:
         print(__doc__)
         return 2
-    tool = sys.argv[1]
+    tool = arguments[0]
     files = []
-    for folder in sys.argv[2:]:
+    for folder in arguments[1:]:
         for root, _, names in os.walk(folder):
             files.extend(os.path.join(root, name) for name in names if name.lower().endswith(".ics"))
+    files = sorted(files)[share - 1::shares]
     failures = 0
-    for path in sorted(files):
+    for path in files:
         window, expected = expected_days(path)
         status, imported, told = imported_days(tool, path, window)
         wrong = sorted(day for day in set(expected) | set(imported) if expected.get(day) != imported.get(day))
