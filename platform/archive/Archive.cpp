@@ -10,6 +10,53 @@
 
 #include <QCborStreamReader>
 
+namespace {
+
+// The containers of an archive nest a few levels for each level of values
+// (a tagged value holds a map): deeper than this many per level, no value
+// could be within the limits.
+constexpr int ContainersPerValueLevel = 4;
+
+// QCborValue sets room aside for as many items as a container says it holds,
+// before reading any: a few hundred bytes of nested containers each saying
+// it holds thousands cost seconds and hundreds of megabytes. A walk through
+// the bytes first refuses a container that says it holds more items than
+// the bytes after it could, or than the limits allow.
+void checkContainerSizes(QCborStreamReader &reader, qsizetype size, const ArchiveLimits &limits, int depth)
+{
+    if (reader.isTag()) {
+        // The tagged item follows its tag.
+        reader.next();
+        if (reader.lastError() == QCborError::NoError)
+            checkContainerSizes(reader, size, limits, depth);
+        return;
+    }
+    if (!reader.isContainer()) {
+        reader.next();
+        return;
+    }
+    if (depth > ContainersPerValueLevel * limits.maxDepth)
+        failArchive(QStringLiteral("values nest deeper than %1 levels").arg(limits.maxDepth));
+    if (reader.isLengthKnown()) {
+        const quint64 claimed = reader.length();
+        const quint64 items = reader.isMap() && claimed <= quint64(size) ? 2 * claimed : claimed;
+        if (items > quint64(size - reader.currentOffset()))
+            failArchive(QStringLiteral("not a well-formed archive (a container at byte %1 claims %2 items)")
+                            .arg(reader.currentOffset())
+                            .arg(claimed));
+        if (items > quint64(limits.maxElements))
+            failArchive(QStringLiteral("more than %1 values").arg(limits.maxElements));
+    }
+    if (!reader.enterContainer())
+        return;
+    while (reader.lastError() == QCborError::NoError && reader.hasNext())
+        checkContainerSizes(reader, size, limits, depth + 1);
+    if (reader.lastError() == QCborError::NoError)
+        reader.leaveContainer();
+}
+
+} // namespace
+
 std::optional<QByteArray> Archive::encode(const QVariant &value, ArchiveError *error)
 {
     RecentColorArchives &recentColors = RecentColorArchives::forThisThread();
@@ -47,6 +94,8 @@ std::optional<QVariant> Archive::decode(const QByteArray &data, ArchiveError *er
     try {
         if (data.size() > limits.maxBytes)
             failArchive(QStringLiteral("%1 bytes is more than the %2 an archive may have").arg(data.size()).arg(limits.maxBytes));
+        QCborStreamReader walk(data);
+        checkContainerSizes(walk, data.size(), limits, 0);
         QCborStreamReader reader(data);
         const QCborValue cbor = QCborValue::fromCbor(reader);
         if (reader.lastError() != QCborError::NoError)

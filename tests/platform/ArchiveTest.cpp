@@ -6,6 +6,7 @@
 #include "platform/text/TextConstants.h"
 #include "platform/values/CalendarDate.h"
 #include "platform/values/SortDescriptor.h"
+#include "support/BoundedRun.h"
 
 #include <QCborArray>
 #include <QCborMap>
@@ -319,6 +320,25 @@ TEST(Archive, InputBeyondTheSizeLimitsIsRejected)
     ArchiveLimits limits;
     limits.maxElements = 50;
     EXPECT_TRUE(decodeError(*Archive::encode(many), limits).contains(QStringLiteral("values")));
+}
+
+// A container says how many items it holds before it holds them: nested
+// ones each saying thousands, in a few hundred bytes, are refused before any
+// room is set aside for their items.
+TEST(Archive, ContainersClaimingMoreItemsThanTheBytesHoldAreRefusedBeforeAnyRoomIsMade)
+{
+    for (const char claim : {'\xb9', '\x99'}) {
+        SCOPED_TRACE(claim == '\xb9' ? "maps" : "arrays");
+        // Each level: a container saying it holds 0xffff items (pairs).
+        QByteArray nested;
+        for (int level = 0; level < 40; ++level)
+            nested += QByteArray(1, claim) + "\xff\xff" + (claim == '\xb9' ? "\x61k" : "");
+        const QByteArray data = envelope(QCborValue()).chopped(1) + nested;
+        const BoundedRun<QString> run(std::chrono::seconds(60), [data] { return decodeError(data); });
+        ASSERT_TRUE(run.result());
+        EXPECT_TRUE(run.result()->contains(QStringLiteral("claims"))) << run.result()->toStdString();
+        EXPECT_LT(run.peakHeapGrowth(), size_t(1) << 20);
+    }
 }
 
 // Colours archived over and over come from a short memory of recent ones:
