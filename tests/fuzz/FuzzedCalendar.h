@@ -5,13 +5,8 @@
 #include "exchange/calendars/ImportedEvent.h"
 #include "model/RecurrenceExpansion.h"
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
-#include <mutex>
-#include <thread>
 
 namespace fuzzed {
 
@@ -26,42 +21,6 @@ inline void useZoneWithSummerTime()
     setenv("TZ", "Europe/Berlin", 1);
     tzset();
 }
-
-// The user's Cancel, a second into the reading of an input. The readers'
-// bounds on expanding series are meant to cost seconds, and Cancel to end
-// them at once: inputs that spend the bounds then cost a second, not the
-// fuzzer's whole time, and work that heeds neither runs into the fuzzer's
-// bound on the time of one input.
-class CancelAfterASecond
-{
-public:
-    CancelAfterASecond()
-        : m_watch([this] {
-            std::unique_lock lock(m_mutex);
-            if (!m_ended.wait_for(lock, std::chrono::seconds(1), [this] { return m_done; }))
-                m_stop = true;
-        })
-    {
-    }
-    ~CancelAfterASecond()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_done = true;
-        }
-        m_ended.notify_one();
-        m_watch.join();
-    }
-
-    const std::atomic_bool &stop() const { return m_stop; }
-
-private:
-    std::atomic_bool m_stop = false;
-    std::mutex m_mutex;
-    std::condition_variable m_ended;
-    bool m_done = false;
-    std::thread m_watch;
-};
 
 // The days of each series, as the model makes them once the events are in
 // the calendar.

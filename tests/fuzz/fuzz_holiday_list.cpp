@@ -57,8 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     file.write(reinterpret_cast<const char *>(data), qint64(size));
     file.close();
 
-    const fuzzed::CancelAfterASecond cancel;
-    ExpansionBudget budget(cancel.stop());
+    ExpansionBudget budget;
     HolidayCategory category(world->path);
     QList<ImportedEvent> holidays = HolidayCategory::readHolidays(world->path, fuzzed::First, fuzzed::Last, budget);
     fuzzed::expandSeries(holidays);

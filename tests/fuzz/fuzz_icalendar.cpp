@@ -17,8 +17,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const fuzzed::CancelAfterASecond cancel;
-    ExpansionBudget budget(cancel.stop());
+    ExpansionBudget budget;
     const ImportedCalendar calendar = ICalendarReader::read(
         QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), fuzzed::First, fuzzed::Last, budget);
     fuzzed::expandSeries(calendar.events);

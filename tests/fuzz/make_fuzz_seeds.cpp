@@ -1,0 +1,299 @@
+// Writes seed inputs for the fuzzing harnesses into FOLDER, a folder for
+// each kind of input: old files built by the tests' writer (ov4, rsrc,
+// pict) with the hostile ones of the tests and the picture fixtures; a
+// calendar document saved by the program (store, plist); the values of a
+// store (values); archived values as documents, templates and the clipboard
+// carry them (archive); JPEG photos (jpeg); calendar servers' answers (dav);
+// cards (vcf) and event text files (txt, csv), which the files the tests
+// read add to where they are built.
+#include "support/FuzzSeeds.h"
+#include "support/HostileLegacyInputs.h"
+#include "support/LegacyFileWriter.h"
+
+#include "document/CalendarDocument.h"
+#include "document/DocumentConstants.h"
+#include "document/DocumentLifecycle.h"
+#include "document/DocumentPackage.h"
+#include "document/NewCalendarEvent.h"
+#include "elements/tokens/DateTokenKinds.h"
+#include "elements/tokens/OVDateToken.h"
+#include "elements/tokens/TokenString.h"
+#include "model/ArchivedAppearance.h"
+#include "model/Calendar.h"
+#include "model/CalendarEvent.h"
+#include "model/CalendarImage.h"
+#include "model/EventAppearance.h"
+#include "model/ModelConstants.h"
+#include "model/OVManagedObjectContext.h"
+#include "model/Recurrence.h"
+#include "model/RecurrenceValues.h"
+#include "platform/archive/Archive.h"
+#include "platform/runloop/EventLoopTurn.h"
+#include "platform/store/DataValueEdits.h"
+#include "platform/store/StoreValueCodec.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+void writeSeed(const QString &folder, const QString &name, const QByteArray &contents)
+{
+    QDir().mkpath(folder);
+    QFile file(QDir(folder).filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size()) {
+        std::fprintf(stderr, "make_fuzz_seeds: cannot write %s\n", qPrintable(file.fileName()));
+        std::exit(1);
+    }
+}
+
+QByteArray readWhole(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeLegacySeeds(const QDir &root)
+{
+    using namespace legacy;
+    const QString ov4 = root.filePath("ov4");
+    const QString rsrc = root.filePath("rsrc");
+    const QString pict = root.filePath("pict");
+
+    const QRect frame(0, 0, 8, 2);
+    const QList<QByteArray> pictures = {
+        Picture(1, frame).bitmap(frame, {QByteArray(1, '\x5A'), QByteArray(1, '\xA5')}, false).data(),
+        Picture(2, frame).indexed8(frame, {0xFF0000, 0x00FF00}, {QByteArray(8, '\0'), QByteArray(8, '\1')}, true).data(),
+        Picture(2, frame).direct(frame, {QList<quint32>(8, 0x123456), QList<quint32>(8, 0xABCDEF)}, 32, 4).data(),
+        Picture(2, frame).direct(frame, {QList<quint32>(8, 0x123456), QList<quint32>(8, 0xABCDEF)}, 16, 3).data(),
+    };
+    for (int i = 0; i < pictures.size(); ++i)
+        writeSeed(pict, QStringLiteral("written-%1").arg(i), pictures.at(i));
+    for (const QString &name : QDir(LEGACY_FIXTURES).entryList({"*.pict"}))
+        writeSeed(pict, name, readWhole(QDir(LEGACY_FIXTURES).filePath(name)).mid(512));
+
+    const GeneratorRecord weekly{.base = {2001, 3, 3}, .interval = {.days = 7}, .start = {2001, 3, 3}, .end = {2001, 6, 1}};
+    GeneratorRecord constrained = weekly;
+    constrained.constraints = Constraints{.months = 0x1FFE, .weekDays = 0x10, .dates = 0xFFFFFFFE, .weeks = 0x3E};
+    const GeneratorRecord monthly{.base = {2001, 1, 31}, .interval = {.months = 1}, .start = {2001, 1, 31}, .end = {2001, 12, 31}};
+    writeSeed(ov4, "events", document({
+        {"Evnt", 1, eventRecord({.text = "Dentist", .pictureID = 7, .instances = {{{2001, 3, 3}}}, .generators = {weekly}})},
+        {"Evnt", 2, eventRecord({.kind = 1, .text = "Note", .instances = {{{2001, 3, 4}, 2}}, .generators = {constrained}})},
+        {"Evnt", 3, eventRecord({.text = "Rent", .instances = {{{2001, 1, 31}}}, .generators = {monthly}})},
+        {"PICT", 7, pictures.at(1)},
+    }));
+    writeSeed(ov4, "tree", containerWithNodes({{512, indexNode({600, 700})},
+                                               {600, leafNode({{"Evnt", 1, 800, 4}})},
+                                               {700, leafNode({{"PICT", 2, 800, 4}})}}, 900));
+
+    const QList<Resource> resources = {
+        {"icl8", 128, "Sun", QByteArray(1024, '\x23')},
+        {"ICN#", 128, std::nullopt, QByteArray(256, '\xF0')},
+        {"ICON", 129, "Moon", QByteArray(128, '\x0F')},
+        {"PICT", 130, std::nullopt, pictures.at(0)},
+    };
+    writeSeed(rsrc, "raw", resourceFork(resources));
+    writeSeed(rsrc, "companion", companionFile(resourceFork(resources)));
+
+    int number = 0;
+    for (const HostileLegacyInput &input : hostileLegacyInputs()) {
+        if (input.contents.size() > FuzzSeeds::LargestSeed)
+            continue;
+        writeSeed(input.reader == HostileLegacyInput::Document ? ov4 : rsrc,
+                  QStringLiteral("hostile-%1").arg(++number), input.contents);
+    }
+}
+
+// A calendar of 2008 with a timed event, a weekly and a monthly series, and
+// a picture.
+struct SeedDocument
+{
+    SeedDocument()
+    {
+        Calendar &calendar = *document->calendar();
+        calendar.setStartDate(CalendarDate(2008, 1, 1));
+        calendar.setEndDate(CalendarDate(2008, 12, 31));
+        timed = NewCalendarEvent::make(calendar, CalendarDate(2008, 3, 12, 10, 30), QStringLiteral("Dentist"),
+                                       NewEventOption::Timed, {});
+        repeat(NewCalendarEvent::make(calendar, CalendarDate(2008, 1, 7), QStringLiteral("Walk"),
+                                      NewEventOption::AllDay, {}),
+               "WEEKLY", {{1, 0}, {3, 0}}, {});
+        repeat(NewCalendarEvent::make(calendar, CalendarDate(2008, 1, 31), QStringLiteral("Rent & <b>bills</b>"),
+                                      NewEventOption::AllDay, {}),
+               "MONTHLY", {}, {-1});
+        QImage sun(24, 16, QImage::Format_RGB32);
+        sun.fill(QColor(240, 200, 40));
+        picture = document->managedObjectContext()->insertNewObject<CalendarImage>(CalendarImageEntity);
+        picture->setName(calendar.addPastedImage(sun, QStringLiteral("Sun")));
+        EventLoopTurn::finish();
+    }
+
+    static void repeat(CalendarEvent *event, const QString &frequency, const QList<RecurrenceByday> &days,
+                       const QList<int> &monthDays)
+    {
+        RecurrenceRule rule;
+        rule.setFrequency(frequency);
+        rule.setByday(days);
+        rule.setBymonthday(monthDays);
+        rule.setUntil(CalendarDate(2008, 3, 31));
+        if (Recurrence *recurrence = event ? event->recurrence() : nullptr) {
+            recurrence->setRule(rule);
+            event->generateRecurringEventsAndCatalog();
+        }
+    }
+
+    std::unique_ptr<CalendarDocument> document = DocumentLifecycle::makeUntitledDocument();
+    CalendarEvent *timed = nullptr;
+    CalendarImage *picture = nullptr;
+};
+
+void writeDocumentSeeds(const QDir &root, const SeedDocument &seed)
+{
+    const QTemporaryDir folder;
+    const QString package = folder.filePath(QStringLiteral("Seed.orvane"));
+    if (DocumentPackage::saveAs(*seed.document, package)) {
+        std::fprintf(stderr, "make_fuzz_seeds: the document could not be saved\n");
+        std::exit(1);
+    }
+    writeSeed(root.filePath("store"), "saved", readWhole(QDir(package).filePath(DocumentStoreFileName)));
+    writeSeed(root.filePath("plist"), "saved", readWhole(QDir(package).filePath(DocumentSettingsFileName)));
+}
+
+// The first byte names the type (and base64), as fuzz_store_values reads it.
+void writeValueSeeds(const QDir &root)
+{
+    const QString folder = root.filePath("values");
+    const QList<std::pair<AttributeType, QVariant>> values = {
+        {AttributeType::Bool, true},
+        {AttributeType::Int16, -12},
+        {AttributeType::Int32, 123456},
+        {AttributeType::Int64, qint64(1) << 40},
+        {AttributeType::Float, 1.5f},
+        {AttributeType::Double, 0.1},
+        {AttributeType::String, QStringLiteral("Lunch & <b>talk</b>")},
+        {AttributeType::String, QStringLiteral("bell \x07 and tab\t")},
+        {AttributeType::Date, QVariant::fromValue(CalendarDate(2008, 3, 12, 10, 30))},
+        {AttributeType::Data, QByteArray("\x00\x01\xfe\xff", 4)},
+    };
+    int number = 0;
+    for (const auto &[type, value] : values) {
+        bool base64 = false;
+        const QString text = StoreValueCodec::encode(type, value, &base64);
+        writeSeed(folder, QStringLiteral("value-%1").arg(++number),
+                  char(int(type) | (base64 ? 0x40 : 0)) + text.toUtf8());
+    }
+    const QByteArray earlier = "{\"font\":\"Helvetica\",\"size\":12,\"text\":\"Lunch with the team\"}";
+    const QByteArray value = "{\"font\":\"Helvetica\",\"size\":12,\"text\":\"Dinner\"}";
+    if (const std::optional<DataValueEdits::Edits> edits = DataValueEdits::between(earlier, value))
+        writeSeed(folder, QStringLiteral("edits"), '\x80' + earlier + '\0' + edits->script + '\0' + edits->given);
+}
+
+void writeArchiveSeeds(const QDir &root, const SeedDocument &seed)
+{
+    const QString folder = root.filePath("archive");
+    writeSeed(folder, "month-days", RecurrenceValues::archivedList(RecurrenceValues::intListValue({1, 15, -1})));
+    writeSeed(folder, "week-days", RecurrenceValues::archivedList(RecurrenceValues::bydayListValue({{2, 0}, {6, -1}})));
+    writeSeed(folder, "dates", RecurrenceValues::archivedList(RecurrenceValues::dateListValue(
+                                   {CalendarDate(2008, 3, 12), CalendarDate(2008, 12, 24, 12, 0)})));
+    writeSeed(folder, "appearance", archivedAppearance(EventAppearance::dictionary(*seed.timed)));
+    writeSeed(folder, "title",
+              seed.timed->primitiveValueForKey(Event::keys().titleAttributedString.stored()).toByteArray());
+    const KWTokenPointer year = std::make_shared<OVDateToken>(DateTokenYearType, DateTokenYearFourDigitSubtype);
+    if (const std::optional<AttributedString> text = tokenStringWithToken(year))
+        writeSeed(folder, "token", tokenStringArchive(*text).value_or(QByteArray()));
+    writeSeed(folder, "picture", Archive::encode(seed.picture->dictionaryRepresentation()).value_or(QByteArray()));
+    writeSeed(folder, "colour", Archive::encode(QColor(12, 34, 56, 78)).value_or(QByteArray()));
+}
+
+void writeJpegSeeds(const QDir &root)
+{
+    QImage photo(40, 24, QImage::Format_RGB32);
+    QPainter painter(&photo);
+    painter.fillRect(photo.rect(), QLinearGradient(0, 0, 40, 24));
+    painter.end();
+    const struct
+    {
+        const char *name;
+        QImage picture;
+        bool progressive;
+    } photos[] = {
+        {"colour", photo, false},
+        {"grey", photo.convertToFormat(QImage::Format_Grayscale8), false},
+        {"progressive", photo, true},
+    };
+    for (const auto &each : photos) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(each.progressive);
+        if (writer.write(each.picture))
+            writeSeed(root.filePath("jpeg"), each.name, bytes);
+    }
+}
+
+void writeDavSeeds(const QDir &root)
+{
+    const QString folder = root.filePath("dav");
+    writeSeed(folder, "principal", R"(<?xml version="1.0" encoding="utf-8"?>
+<d:multistatus xmlns:d="DAV:"><d:response><d:href>/dav/</d:href><d:propstat><d:prop>
+<d:current-user-principal><d:href>/dav/principals/alice/</d:href></d:current-user-principal>
+</d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response></d:multistatus>)");
+    writeSeed(folder, "calendars", R"(<multistatus xmlns="DAV:" xmlns:C="urn:ietf:params:xml:ns:caldav">
+<response><href>/dav/calendars/alice/home/</href><propstat><prop><resourcetype><collection/><C:calendar/></resourcetype>
+<displayname>Home &amp; Work</displayname></prop><status>HTTP/1.1 200 OK</status></propstat>
+<propstat><prop><getctag/></prop><status>HTTP/1.1 404 Not Found</status></propstat></response>
+<response><href>/dav/calendars/alice/inbox/</href><propstat><prop><resourcetype><collection/></resourcetype></prop>
+<status>HTTP/1.1 200 OK</status></propstat></response></multistatus>)");
+    writeSeed(folder, "events", R"(<?xml version="1.0"?>
+<d:multistatus xmlns:d="DAV:" xmlns:cal="urn:ietf:params:xml:ns:caldav"><d:response>
+<d:href>/dav/calendars/alice/home/a.ics</d:href><d:propstat><d:prop><cal:calendar-data><![CDATA[BEGIN:VCALENDAR
+BEGIN:VEVENT
+UID:a
+DTSTART:20080312T103000Z
+SUMMARY:Dentist
+END:VEVENT
+END:VCALENDAR
+]]></cal:calendar-data></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response></d:multistatus>)");
+}
+
+void writeTextSeeds(const QDir &root)
+{
+    writeSeed(root.filePath("vcf"), "cards", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Doe;Jane;;;\r\nFN:Jane Doe\r\n"
+                                            "BDAY:1970-03-12\r\nEND:VCARD\r\nBEGIN:VCARD\r\nVERSION:4.0\r\n"
+                                            "FN:John\r\nBDAY:--0415\r\nANNIVERSARY:19990601\r\nEND:VCARD\r\n");
+    writeSeed(root.filePath("txt"), "events", "Start Date\tEnd Date\tTitle\n3/12/2008\t3/12/2008\tDentist\n"
+                                             "3/14/2008 10:30 AM\t3/14/2008 11:30 AM\tLunch & talk\n");
+    writeSeed(root.filePath("csv"), "events", "\"Start Date\",\"End Date\",\"Title\"\r\n"
+                                             "\"2008-03-12\",\"2008-03-13\",\"Trip, \"\"long\"\"\"\r\n");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    if (application.arguments().size() != 2) {
+        std::fprintf(stderr, "usage: make_fuzz_seeds FOLDER\n");
+        return 2;
+    }
+    const QDir root(application.arguments().at(1));
+    writeLegacySeeds(root);
+    const SeedDocument seed;
+    writeDocumentSeeds(root, seed);
+    writeValueSeeds(root);
+    writeArchiveSeeds(root, seed);
+    writeJpegSeeds(root);
+    writeDavSeeds(root);
+    writeTextSeeds(root);
+    return 0;
+}
