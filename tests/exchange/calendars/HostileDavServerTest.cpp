@@ -148,7 +148,8 @@ TEST(HostileDavServer, EveryAnswerEndsWithinItsSizeAndTime)
         const QStringList told = QString::fromLatin1(example.told).split(u'|');
         EXPECT_TRUE(std::any_of(told.cbegin(), told.cend(), [&](const QString &one) { return failure.contains(one); }))
             << failure.toStdString();
-        EXPECT_LT(took.elapsed(), 25000);
+        // A cap for a hang: the time limit, or the bound it tells of, ends it.
+        EXPECT_LT(took.elapsed(), 10 * example.limitMilliseconds);
         // The bound and what is in transfer, far from the gigabytes of an answer held whole.
         EXPECT_LT(heap.growth(), size_t(512) << 20) << "the answer was held beyond its bound";
         EXPECT_EQ(server.requests().size(), 2);

@@ -67,7 +67,8 @@ TEST(HostilePublishServer, TheAccountCheckEndsWithinItsBoundsAndWantsAWebDavAnsw
         const QStringList told = QString::fromLatin1(example.told).split(u'|');
         EXPECT_TRUE(std::any_of(told.cbegin(), told.cend(), [&](const QString &one) { return check.detail.contains(one); }))
             << check.detail.toStdString();
-        EXPECT_LT(took.elapsed(), 25000);
+        // A cap for a hang: the time limit, or the bound it tells of, ends it.
+        EXPECT_LT(took.elapsed(), 10 * example.limitMilliseconds);
         EXPECT_LT(heap.growth(), size_t(512) << 20);
     }
     EXPECT_TRUE(other.requests().isEmpty());
