@@ -11,6 +11,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -27,12 +29,28 @@ constexpr qreal FramedEventGap = 1;
 constexpr qreal UnframedEventRise = 3;
 // What a later framed event keeps clear below an earlier one.
 constexpr qreal FramedClearance = 5;
-// The room text keeps around the overflow badge.
+// The room the overflow badge keeps from titles, frames and the day number.
 constexpr qreal BadgeClearance = 1;
 
 QRectF badgeRoom(const QRectF &cell)
 {
     return overflowBadgeRect(cell).adjusted(-BadgeClearance, -BadgeClearance, BadgeClearance, BadgeClearance);
+}
+
+// Where in `free` a badge's room of `standard`'s size goes on the band from
+// `top`: as near `standard`'s left edge as a stretch free over the whole
+// band allows; a null rectangle when none is wide enough.
+QRectF roomOnBand(const Region &free, const QRectF &standard, qreal top)
+{
+    QRectF nearest;
+    for (const QRectF &stretch : free.rectsSpanning(top, top + standard.height())) {
+        if (stretch.width() < standard.width())
+            continue;
+        const qreal left = std::clamp(standard.left(), stretch.left(), stretch.right() - standard.width());
+        if (nearest.isNull() || std::abs(left - standard.left()) < std::abs(nearest.left() - standard.left()))
+            nearest = QRectF(QPointF(left, top), standard.size());
+    }
+    return nearest;
 }
 
 // Lays a title out as the grid's frames do (its text, its frame), with
@@ -82,12 +100,11 @@ public:
         , m_date(date)
         , m_cell(shape.rect.adjusted(CellInset, CellInset, -CellInset, -CellInset))
         , m_badgeTop(badgeRoom(m_cell).top())
-        , m_nextY(m_cell.y())
-        , m_used(shape.obstacles)
+        , m_progress{m_cell.y(), shape.obstacles}
     {
     }
 
-    bool overflowed() const { return m_overflowed; }
+    bool overflowed() const { return m_progress.overflowed; }
 
     // The bars of the day before that reach this day stay where they are;
     // later events flow around them without moving down.
@@ -97,10 +114,9 @@ public:
             if (!prior.event->allDay() || !prior.event->fallsOnDateIgnoringTime(m_date))
                 continue;
             const QRectF bar = prior.wholeDayShape.bounds();
-            m_used = m_used.united(prior.unframed
-                                       ? prior.wholeDayShape
-                                       : Region(bar.adjusted(0, -FramedClearance, 0, FramedClearance)));
-            m_eventRects.append(bar);
+            m_progress.used = m_progress.used.united(
+                prior.unframed ? prior.wholeDayShape : Region(bar.adjusted(0, -FramedClearance, 0, FramedClearance)));
+            m_progress.eventRects.append(bar);
             GridEventShape heldOver = prior;
             heldOver.heldOver = true;
             m_shapes.append(heldOver);
@@ -112,38 +128,62 @@ public:
     // ones before the timed ones, until one overflows the cell.
     void placeEvents(const DayEvents &events)
     {
+        Progress &now = m_progress;
         const qsizetype allDayCount = events.allDayEvents.size();
-        for (; !m_overflowed && m_step < allDayCount + events.timedEvents.size(); ++m_step) {
-            const Resumption before{m_step, m_nextY, m_used, m_eventRects.size(), m_placements.size()};
-            if (m_step < allDayCount)
-                placeAllDayEvent(*events.allDayEvents.at(m_step));
+        for (; !now.overflowed && now.step < allDayCount + events.timedEvents.size(); ++now.step) {
+            const Resumption before{now.step, now.nextY, now.used, now.eventRects.size(), now.placements.size()};
+            if (now.step < allDayCount)
+                placeAllDayEvent(*events.allDayEvents.at(now.step));
             else
-                place(*events.timedEvents.at(m_step - allDayCount), m_cell, m_date, Flow::AroundUsed);
-            if (!m_badgeReached && reachedBadge(before))
-                m_badgeReached = before;
+                place(*events.timedEvents.at(now.step - allDayCount), m_cell, m_date, Flow::AroundUsed);
+            if (!now.badgeReached && reachedBadge(before))
+                now.badgeReached = before;
         }
     }
 
-    // Takes the overflow badge as one more obstacle, so that it hides none of
-    // the titles, from the first event that reached its room: the badge
-    // changes nothing of the layout above, which stays as it is.
-    void keepBadgeClear()
+    // An overflowing day shows the badge where it covers no title, frame or
+    // day number, and never in the room of the day's only titles:
+    // 1. on a band of its own at the bottom of the cell, its standard place:
+    //    the events from the first that reached that band are laid out again
+    //    to end above it (those above keep their layout, which the badge
+    //    cannot change), so that the badge splits no line and sits on no
+    //    frame;
+    // 2. where that leaves none of the day's own titles that the whole cell
+    //    shows, the titles keep the whole cell and the badge goes where they
+    //    leave room (at the bottom, else at the top beside the day number);
+    // 3. with no such room, it goes in the bottom right corner, the events
+    //    from the first that reached the band laid out again to end left of
+    //    it, their last line ending beside it;
+    // 4. else the titles keep the whole cell and there is no badge: the last
+    //    title ends in an ellipsis.
+    void makeRoomForBadge(const DayEvents &events)
     {
-        const Resumption &from = *m_badgeReached;
-        m_step = from.step;
-        m_nextY = from.nextY;
-        m_used = from.used.united(Region(badgeRoom(m_cell)));
-        m_eventRects.resize(from.eventRects);
-        m_placements.resize(from.placements);
-        m_overflowed = false;
+        const Progress whole = m_progress;
+        const auto showsText = [](const Progress &laidOut) {
+            return std::any_of(laidOut.placements.cbegin(), laidOut.placements.cend(),
+                               [](const Placement &placed) { return placed.showsText; });
+        };
+        const auto keepsTitles = [&](const Progress &laidOut) { return showsText(laidOut) || !showsText(whole); };
+        layOutAgainFromBadge(events, {.bottom = m_badgeTop});
+        m_badge = keepsTitles(m_progress) ? badgePlace(BadgeSide::Middle) : QRectF();
+        if (!m_badge.isNull())
+            return;
+        m_progress = whole;
+        m_badge = badgePlace(BadgeSide::Middle);
+        if (!m_badge.isNull())
+            return;
+        layOutAgainFromBadge(events, {.right = m_cell.right() - badgeRoom(m_cell).width()});
+        m_badge = keepsTitles(m_progress) ? badgePlace(BadgeSide::Right) : QRectF();
+        if (m_badge.isNull())
+            m_progress = whole;
     }
 
     // Records the events placed, as they were placed, and answers them for
     // drawing; with the badge when the day overflowed.
-    PlacedDay show(bool overflowed)
+    PlacedDay show()
     {
-        PlacedDay shown{m_date, m_cell, overflowed, {}};
-        for (const Placement &placed : std::as_const(m_placements)) {
+        PlacedDay shown{m_date, m_cell, m_progress.overflowed, m_badge, {}};
+        for (const Placement &placed : std::as_const(m_progress.placements)) {
             const PlacedEventTitle title{placed.event, placed.through, placed.text, placed.obstacles};
             QRectF picture;
             const QRectF frame = m_layout.showTitle(title, m_date, &picture, nullptr);
@@ -176,6 +216,8 @@ private:
         QRectF frame;
         // The lowest its layout went, title or frame.
         qreal bottom = 0;
+        // Whether its title shows any of its text, not an ellipsis alone.
+        bool showsText = false;
     };
 
     // The day as it was before one of its events was placed.
@@ -186,6 +228,34 @@ private:
         Region used;
         qsizetype eventRects;
         qsizetype placements;
+    };
+
+    // Where the events' rooms end, to keep the badge's place clear.
+    struct RoomLimit
+    {
+        qreal bottom = std::numeric_limits<qreal>::infinity();
+        qreal right = std::numeric_limits<qreal>::infinity();
+    };
+
+    enum class BadgeSide {
+        Middle,
+        Right,
+    };
+
+    // How far the layout of the day's events has come.
+    struct Progress
+    {
+        qreal nextY;
+        // The day number and every event placed, with the room each keeps.
+        Region used;
+        QList<QRectF> eventRects{};
+        QList<Placement> placements{};
+        bool overflowed = false;
+        // The next of the day's events to place, all-day ones first.
+        qsizetype step = 0;
+        // Where the first event that reached the badge's band was placed.
+        std::optional<Resumption> badgeReached{};
+        RoomLimit roomLimit{};
     };
 
     void placeAllDayEvent(Event &event)
@@ -199,11 +269,43 @@ private:
     }
 
     // Whether the event placed since `before` ended the day or went as low
-    // as the badge's room, where the badge could change its layout.
+    // as the badge's band, where the badge could change its layout.
     bool reachedBadge(const Resumption &before) const
     {
-        return m_overflowed
-            || (m_placements.size() > before.placements && m_placements.last().bottom > m_badgeTop);
+        const Progress &now = m_progress;
+        return now.overflowed || (now.placements.size() > before.placements && now.placements.last().bottom > m_badgeTop);
+    }
+
+    // The events from the first that reached the badge's band laid out
+    // again, in rooms that end where `limit` says (those before it stay).
+    void layOutAgainFromBadge(const DayEvents &events, const RoomLimit &limit)
+    {
+        Progress &now = m_progress;
+        const Resumption from = *now.badgeReached;
+        now.step = from.step;
+        now.nextY = from.nextY;
+        now.used = from.used;
+        now.eventRects.resize(from.eventRects);
+        now.placements.resize(from.placements);
+        now.overflowed = false;
+        now.roomLimit = limit;
+        placeEvents(events);
+    }
+
+    // Where the badge goes: on the bottom band of the cell, as near `side`
+    // as the day's number and events leave room, else on its top band
+    // (beside the day number); null where neither has room.
+    QRectF badgePlace(BadgeSide side) const
+    {
+        QRectF standard = badgeRoom(m_cell);
+        if (side == BadgeSide::Right)
+            standard.moveRight(m_cell.right());
+        const Region free = Region(m_cell).subtracted(m_progress.used);
+        QRectF room = roomOnBand(free, standard, standard.top());
+        if (room.isNull())
+            room = roomOnBand(free, standard, m_cell.top());
+        return room.isNull() ? QRectF()
+                             : room.adjusted(BadgeClearance, BadgeClearance, -BadgeClearance, -BadgeClearance);
     }
 
     // An all-day event of several days: one bar to its end or the row's last
@@ -222,21 +324,25 @@ private:
             while (!grid.dateInInterval(through) && m_date.isLessThanOrEqualToIgnoringTime(through))
                 through = through.dateBySubtractingOneDay();
         const QRectF room = m_layout.m_days.shapeFromDate(m_date, through).bounds();
-        m_used = m_used.united(m_layout.m_days.obstaclesFromDate(m_date, through));
+        m_progress.used = m_progress.used.united(m_layout.m_days.obstaclesFromDate(m_date, through));
         place(event, room, through, Flow::AroundWholeWidths);
     }
 
     void place(Event &event, QRectF room, const CalendarDate &through, Flow flow)
     {
+        Progress &now = m_progress;
         const bool unframed = !event.isFramed();
-        const qreal bottom = room.bottom();
-        room.setTop(m_nextY);
-        room.setBottom(std::max(bottom, m_nextY));
+        const qreal bottom = std::min(room.bottom(), now.roomLimit.bottom);
+        room.setTop(now.nextY);
+        room.setBottom(std::max(bottom, now.nextY));
+        // A bar that goes on into the next days is not cut short.
+        if (room.right() <= m_cell.right() + CellInset)
+            room.setRight(std::max(std::min(room.right(), now.roomLimit.right), room.left()));
         const QRectF text = unframed ? room
                                      : room.adjusted(FramedTextSideInset, FramedTextTopInset, -FramedTextSideInset,
                                                      -FramedTextTopInset);
-        Region obstacles = flow == Flow::AroundWholeWidths ? extendedUsedSpace(m_used, room, m_eventRects, unframed)
-                                                           : m_used;
+        Region obstacles = flow == Flow::AroundWholeWidths ? extendedUsedSpace(now.used, room, now.eventRects, unframed)
+                                                           : now.used;
         CalendarEventTitleDisplay &display = CalendarEventTitleDisplay::sharedCalendarEventTitleDisplay();
         FrameMeasure measure(m_layout.m_frames);
         const QRectF frame = display.calcTitleOfEvent(event, m_date, through, text, obstacles, &measure, nullptr,
@@ -245,34 +351,31 @@ private:
         // shown as far as it goes (its frame cut at the room's bottom), and
         // ends the day after it.
         if (frame == QRectF()) {
-            m_overflowed = true;
+            now.overflowed = true;
             return;
         }
-        m_overflowed = !display.heldAllText();
+        now.overflowed = !display.heldAllText();
         const QRectF eventRect = unframed ? frame.translated(0, -UnframedEventRise) : frame;
-        m_nextY = unframed ? frame.bottom() - UnframedEventRise : frame.bottom() + FramedEventGap;
+        now.nextY = unframed ? frame.bottom() - UnframedEventRise : frame.bottom() + FramedEventGap;
         const QRectF wholeDay(room.x(), eventRect.y(), room.width(), frame.height());
-        m_used = m_used.united(Region(eventRect)).united(Region(wholeDay));
-        m_eventRects.append(wholeDay);
+        now.used = now.used.united(Region(eventRect)).united(Region(wholeDay));
+        now.eventRects.append(wholeDay);
         const qreal lowest = std::max(frame.bottom(), measure.title().bottom());
-        m_placements.append({&event, room, text, through, std::move(obstacles), unframed, frame, lowest});
+        now.placements.append(
+            {&event, room, text, through, std::move(obstacles), unframed, frame, lowest, display.showedText()});
     }
 
     CellGridEventLayout &m_layout;
     const CalendarDate m_date;
     const QRectF m_cell;
+    // The top of the badge's band, and of the room it keeps clear above it.
     const qreal m_badgeTop;
-    qreal m_nextY;
-    Region m_used;
-    QList<QRectF> m_eventRects;
-    QList<Placement> m_placements;
+    Progress m_progress;
+    // The bars held over from the day before.
     QList<GridEventShape> m_shapes;
     QSet<const Event *> m_placed;
-    bool m_overflowed = false;
-    // The next of the day's events to place, all-day ones first.
-    qsizetype m_step = 0;
-    // Where the first event that reached the badge's room was placed.
-    std::optional<Resumption> m_badgeReached;
+    // Where the badge of an overflowing day goes; null for none.
+    QRectF m_badge;
 };
 
 CellGridEventLayout::CellGridEventLayout(CellGrid &grid, GridDayShapes &days, EventTitleDisplayDelegate &frames)
@@ -319,7 +422,8 @@ void CellGridEventLayout::showPlacedEvents(const CellGridPlacedEvents &placed, Q
             showTitle(title, day.date, &picture, painter);
         }
         if (day.overflowed && painter) {
-            drawOverflowInRect(*painter, day.cell);
+            if (!day.badge.isNull())
+                drawOverflowBadge(*painter, day.badge);
             m_grid.displayRecord().addDrawingOverflowedDate(day.date);
         }
     }
@@ -346,13 +450,9 @@ QList<GridEventShape> CellGridEventLayout::makeEventShapesForDate(const Calendar
     Day day(*this, date, *shape);
     day.holdOver(priorDay);
     day.placeEvents(events);
-    // A day that overflows shows its badge: laid out again around it.
-    const bool overflowed = day.overflowed();
-    if (overflowed) {
-        day.keepBadgeClear();
-        day.placeEvents(events);
-    }
-    placed.append(day.show(overflowed));
+    if (day.overflowed())
+        day.makeRoomForBadge(events);
+    placed.append(day.show());
     return day.takeShapes();
 }
 

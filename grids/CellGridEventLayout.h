@@ -14,8 +14,9 @@ class QPainter;
 
 // What a layout of a grid's events placed in one shown day, in drawing
 // order: each title with the room it was laid out in (its text's rectangle,
-// what it flows around, the last day of its bar), and whether the day
-// overflowed. Drawing it again lays nothing out.
+// what it flows around, the last day of its bar), whether the day
+// overflowed and where its badge goes (null where it has no room). Drawing
+// it again lays nothing out.
 struct PlacedEventTitle
 {
     Event *event;
@@ -28,6 +29,7 @@ struct PlacedDay
     CalendarDate date;
     QRectF cell;
     bool overflowed = false;
+    QRectF badge;
     QList<PlacedEventTitle> titles;
 };
 using CellGridPlacedEvents = QList<PlacedDay>;
@@ -53,14 +55,22 @@ using CellGridPlacedEvents = QList<PlacedDay>;
 // The first title that does not fit whole ends the day's list: it is still
 // placed, its frame cut at the bottom of its room, showing the lines that fit
 // with the last one ending in an ellipsis, and nothing after it is placed (a
-// title that finds no room at all is not placed either). The drawn day gets
-// the overflow badge at the bottom of its cell and is recorded as
-// overflowed; its events are laid out again with the badge as one more
-// obstacle, so that the badge hides none of their text, from the first whose
-// title or frame reached the badge's room (those above keep their layout,
-// which the badge cannot change). An event without a title takes the line
-// of an empty one. The days outside the
-// interval show no events unless the grid shows theirs.
+// title that finds no room at all is not placed either). The drawn day is
+// recorded as overflowed and gets the overflow badge, which says that more
+// follow and never covers a title, a frame or the day number:
+// - it takes a band of its own at the bottom of the cell, its standard
+//   place: the events from the first whose title or frame reached the band
+//   are laid out again to end above it (those above keep their layout), so
+//   no line is split around the badge and no frame runs under it;
+// - unless that band would leave none of the day's own titles showing text
+//   where the whole cell shows one: a title the cell has room for is printed
+//   as far as it fits, and the badge goes where the titles leave room, on
+//   the bottom band or else the top one (beside the day number), as near
+//   the middle as it can; with no such room, in the bottom right corner,
+//   the titles from the band up ending left of it; a cell too small for
+//   that as well shows no badge, its last title ending in an ellipsis.
+// An event without a title takes the line of an empty one. The days outside
+// the interval show no events unless the grid shows theirs.
 class CellGridEventLayout
 {
 public:

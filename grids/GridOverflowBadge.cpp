@@ -21,9 +21,8 @@ QRectF overflowBadgeRect(const QRectF &cell)
     return {cell.x() + cell.width() / 2 - BallSide / 2, cell.bottom() - BallSide - BallBottomGap, BallSide, BallSide};
 }
 
-void drawOverflowInRect(QPainter &painter, const QRectF &cell)
+void drawOverflowBadge(QPainter &painter, const QRectF &ball)
 {
-    const QRectF ball = overflowBadgeRect(cell);
     const ScopedPainterState state(painter);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath oval;

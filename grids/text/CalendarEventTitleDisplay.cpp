@@ -41,6 +41,7 @@ QRectF CalendarEventTitleDisplay::calcTitleOfEvent(Event &event, const CalendarD
                                                    QRectF *imageRect, QPainter *painter)
 {
     m_heldAllText = false;
+    m_showedText = false;
     // An event whose title was never stored (or imported without one) shows
     // as an empty title, not as no room for it.
     AttributedString title = delegate ? delegate->titleOfEvent(event, fromDate) : event.titleAttributedString();
@@ -76,6 +77,7 @@ QRectF CalendarEventTitleDisplay::calcTitleOfEvent(Event &event, const CalendarD
         layout->drawGlyphs(*painter, dayRect.topLeft());
 
     m_heldAllText = key.title.isEmpty() || layout->heldAllText();
+    m_showedText = !noRoom && layout->showsText();
     if (imageRect)
         *imageRect = pictureRect;
     return titleRect;

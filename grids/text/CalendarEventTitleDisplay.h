@@ -36,10 +36,14 @@ public:
                             QRectF *imageRect, QPainter *painter);
     // Whether all of the last title fitted; an empty title always does.
     bool heldAllText() const { return m_heldAllText; }
+    // Whether the last title shows any of its text, more than an ellipsis
+    // where its first letter would be; an empty title does.
+    bool showedText() const { return m_showedText; }
 
 private:
     CalendarEventTitleDisplay();
 
     LayoutCache<EventTitleLayout::Key, EventTitleLayout> m_layouts;
     bool m_heldAllText = false;
+    bool m_showedText = false;
 };

@@ -32,6 +32,17 @@ qreal emptyTitleLineHeight()
 
 } // namespace
 
+void EventTitleLayout::layOutTitle(const OVTextContainer &container, bool emptyTitle)
+{
+    m_layoutManager.layOut(container, OVTypesetter(), TextLayoutManager::CutText::EndsInEllipsis);
+    // A title whose first word finds no fragment as wide as itself is still
+    // printed as far as it goes: in the first fragment that holds a line,
+    // the word broken and ended in an ellipsis, rather than not at all.
+    if (!emptyTitle && m_layoutManager.usedRect().isNull())
+        m_layoutManager.layOut(container, Typesetter(), TextLayoutManager::CutText::EndsInEllipsis);
+    m_showsText = emptyTitle || m_layoutManager.showsText();
+}
+
 EventTitleLayout::EventTitleLayout(const Key &key)
     : m_layoutManager(key.title, emptyTitleFont())
 {
@@ -41,10 +52,10 @@ EventTitleLayout::EventTitleLayout(const Key &key)
     container.setLineFragmentPadding(0);
     container.setTextRect(text);
     container.setObstacles(key.obstacles);
-    m_layoutManager.layOut(container, OVTypesetter(), TextLayoutManager::CutText::EndsInEllipsis);
+    const bool emptyTitle = key.title.isEmpty();
+    layOutTitle(container, emptyTitle);
     m_usedRect = m_layoutManager.usedRect();
 
-    const bool emptyTitle = key.title.isEmpty();
     if (emptyTitle && m_usedRect.width() == 0)
         m_usedRect.setSize(QSizeF(text.width(), emptyTitleLineHeight()));
     if (key.picture)
@@ -79,13 +90,14 @@ void EventTitleLayout::placePicture(const Picture &picture, const QRectF &day, b
         m_usedRect.moveLeft(x - PictureSideInset);
         return;
     }
-    m_layoutManager.layOut(container, OVTypesetter(), TextLayoutManager::CutText::EndsInEllipsis);
+    layOutTitle(container, emptyTitle);
     const QRectF around = m_layoutManager.usedRect();
     // Text pushed below the picture keeps the title's top.
     m_usedRect = around.y() > m_usedRect.y()
         ? QRectF(QPointF(around.x(), m_usedRect.y()), QPointF(around.right(), around.bottom()))
         : around;
 }
+
 
 void EventTitleLayout::drawGlyphs(QPainter &painter, const QPointF &dayOrigin) const
 {

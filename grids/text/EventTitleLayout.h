@@ -14,7 +14,9 @@ class QPainter;
 // Where an event's title goes in its day rectangle (a cell, or the bar of
 // several cells), in the day's own coordinates, (0, 0) its top left corner:
 // - the text 4 points in from the sides, flowing around the obstacles, each
-//   line starting only where its first word fits (OVTypesetter);
+//   line starting only where its first word fits (OVTypesetter); a title
+//   whose first word fits nowhere takes the first fragment that holds a
+//   line, the word broken, rather than no line at all;
 // - an empty title takes one line of the user font at 9 points;
 // - the event's picture 5 points in from the sides at `locX` of the room
 //   left beside it (0 left, 1 right), 2 points below the top of the text,
@@ -51,15 +53,20 @@ public:
     QRectF pictureRect() const { return m_pictureRect; }
     // Whether all the text found room; an empty title holds none.
     bool heldAllText() const { return m_layoutManager.heldAllText(); }
+    // Whether a line shows any of the text, more than an ellipsis alone; an
+    // empty title's line does.
+    bool showsText() const { return m_showsText; }
 
     void drawGlyphs(QPainter &painter, const QPointF &dayOrigin) const;
 
 private:
+    void layOutTitle(const OVTextContainer &container, bool emptyTitle);
     void placePicture(const Picture &picture, const QRectF &day, bool emptyTitle, OVTextContainer &container);
 
     TextLayoutManager m_layoutManager;
     QRectF m_usedRect;
     QRectF m_pictureRect;
+    bool m_showsText = false;
 };
 
 size_t qHash(const EventTitleLayout::Key &key, size_t seed = 0);

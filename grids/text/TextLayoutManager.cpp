@@ -7,6 +7,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 // A line whose height changes again each time it is given a taller fragment
@@ -173,6 +175,21 @@ QStringList TextLayoutManager::lineTexts() const
         texts.append(text);
     }
     return texts;
+}
+
+bool TextLayoutManager::showsText() const
+{
+    const QChar ellipsis(0x2026);
+    for (const Line &line : m_lines) {
+        // A line as laid out holds some of the text.
+        if (!line.shortened)
+            return true;
+        const QString shown = line.shortened->textLayout().text();
+        if (std::any_of(shown.cbegin(), shown.cend(),
+                        [&ellipsis](QChar character) { return character != ellipsis && !character.isSpace(); }))
+            return true;
+    }
+    return false;
 }
 
 void TextLayoutManager::drawGlyphs(QPainter &painter, const QPointF &origin) const

@@ -53,6 +53,8 @@ public:
     bool heldAllText() const { return m_heldAllText; }
     // What each line shows, top to bottom: a truncated line with its ellipsis.
     QStringList lineTexts() const;
+    // Whether a line shows any of the text: more than an ellipsis alone.
+    bool showsText() const;
 
     // Draws the lines laid out, in the container's coordinates from `origin`;
     // text without a colour of its own is black.

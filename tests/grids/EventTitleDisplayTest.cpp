@@ -142,6 +142,36 @@ TEST_F(EventTitleDisplayTest, ATitleStartsAtTheTopLeftOfItsRoomAndTellsWhetherIt
     EXPECT_EQ(delegate.calls.first().titleRect, QRectF());
 }
 
+// A cell with room for one line only beside its day number: a title whose
+// first word is wider than that room still prints there as far as it goes,
+// the word broken and ended in an ellipsis, rather than not at all; where
+// not even a letter fits beside the ellipsis, the title shows no text.
+TEST_F(EventTitleDisplayTest, AFirstWordWithNoRoomWholeIsPrintedAsFarAsItGoes)
+{
+    const QRectF oneLine(Cell.x(), Cell.y(), Cell.width(), lineHeight(EventTitleFont) + 1);
+    const struct
+    {
+        const char *title;
+        qreal numberWidth;
+        bool showsText;
+    } cases[] = {
+        {"Lunch", 40, true},
+        {"Supercalifragilistic day", 40, true},
+        {"Supercalifragilistic day", oneLine.width() - 18, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        SCOPED_TRACE(c.numberWidth);
+        setTitle(QString::fromUtf8(c.title));
+        const Region number(QRectF(oneLine.topLeft(), QSizeF(c.numberWidth, oneLine.height())));
+        const QRectF title = titleIn(oneLine, number);
+        ASSERT_FALSE(title.isNull()) << "a line beside the number";
+        EXPECT_GE(title.left(), oneLine.left() + c.numberWidth);
+        EXPECT_LE(title.right(), oneLine.right());
+        EXPECT_EQ(display().showedText(), c.showsText);
+    }
+}
+
 TEST_F(EventTitleDisplayTest, AnEmptyTitleTakesOneLineOfTheUserFontAndAlwaysFits)
 {
     setTitle(QString(""));

@@ -1,0 +1,253 @@
+#include "GridPages.h"
+
+#include "exchange/calendars/ExpansionBudget.h"
+#include "exchange/calendars/HolidayCategory.h"
+#include "grids/CellGrid.h"
+#include "grids/CellGridEventFrames.h"
+#include "grids/CellGridEventLayout.h"
+#include "grids/text/CalendarEventTitleDisplay.h"
+#include "model/Calendar.h"
+#include "model/DisplayStyle.h"
+#include "model/Event.h"
+#include "platform/runloop/EventLoopTurn.h"
+#include "platform/text/PageResolution.h"
+#include "support/RenderOutput.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// A month grid from the size of a note's neighbour to a page's.
+const QSizeF GridSizes[] = {{300, 200}, {340, 230}, {380, 260}, {420, 290},
+                            {480, 330}, {560, 400}, {640, 480}, {800, 600}};
+
+CalendarDate dayOf(const CalendarDate &date)
+{
+    return CalendarDate(date.yearOfCommonEra(), date.monthOfYear(), date.dayOfMonth());
+}
+
+// The 2027 holidays of the lists the program ships: two countries' and the
+// Christian feasts, as the holiday import reads them.
+QList<EventLine> holidays2027()
+{
+    QList<EventLine> lines;
+    for (const char *list : {"US Federal Holidays", "UK Bank Holidays", "Western Christian Feasts"}) {
+        ExpansionBudget budget;
+        const QList<ImportedEvent> read =
+            HolidayCategory::readHolidays(QStringLiteral(":/holidays/en/%1.ics").arg(QLatin1String(list)),
+                                          CalendarDate(2027, 1, 1), CalendarDate(2027, 12, 31, 23, 59), budget);
+        EXPECT_FALSE(read.isEmpty()) << list;
+        for (const ImportedEvent &holiday : read)
+            lines.append({true, dayOf(holiday.start), dayOf(holiday.end), holiday.title, {}, 0});
+    }
+    return lines;
+}
+
+// A family's busy week in March 2027: timed and all-day events, short and
+// long titles, a trip over three days.
+QList<EventLine> heavyWeek()
+{
+    const auto at = [](int day, int hour, int minute, const char *title) {
+        const CalendarDate start(2027, 3, day, hour, minute);
+        return EventLine{false, start, start.dateByAddingSeconds(3600), QString::fromUtf8(title), {}, 0};
+    };
+    const auto allDay = [](int first, int last, const char *title) {
+        return EventLine{true, CalendarDate(2027, 3, first), CalendarDate(2027, 3, last), QString::fromUtf8(title), {}, 0};
+    };
+    return {allDay(8, 8, "Bin day"), at(8, 8, 30, "Call the plumber about the boiler"),
+            at(8, 9, 0, "Mia at the dentist"), at(8, 16, 0, "Football practice"), at(8, 18, 0, "Parents' evening"),
+            allDay(9, 11, "School trip to the Lake District"), at(9, 17, 0, "Piano lesson"),
+            at(9, 19, 30, "Book club: The Remains of the Day"), at(10, 7, 0, "Swimming"),
+            at(10, 10, 0, "Dentist follow-up"), at(10, 11, 0, "Team meeting"), at(10, 12, 30, "Lunch with Sam"),
+            at(10, 18, 0, "Yoga"), at(10, 19, 0, "Dinner at Ünal's – bring Käsekuchen"), allDay(11, 11, "Anniversary"),
+            at(11, 6, 15, "Flight to Lisbon"), at(11, 14, 0, "Hotel check-in"),
+            allDay(12, 12, "Mia's birthday party at the climbing centre"), at(12, 9, 0, "Pick up the cake"),
+            at(12, 15, 0, "Grandma visits"), allDay(13, 13, "Car service"), at(13, 8, 0, "Parkrun"),
+            at(13, 10, 0, "Haircut"), at(13, 12, 0, "Farmers' market"), at(13, 14, 0, "Birthday present for Leo"),
+            at(13, 17, 0, "Leo's party"), at(13, 20, 0, "Film night"), allDay(14, 14, "Mothering Sunday"),
+            at(14, 12, 0, "Lunch at the Old Bell"), at(14, 16, 0, "Call Aunt Ros")};
+}
+
+bool isTextInk(const QColor &color)
+{
+    return color.lightness() < 100;
+}
+
+bool isBadgeRed(const QColor &color)
+{
+    return color.red() > 180 && color.green() < 150 && color.blue() < 150;
+}
+
+int darkPixelsIn(const QImage &picture, const QRectF &box)
+{
+    const QRect pixels = box.toAlignedRect().intersected(picture.rect());
+    int ink = 0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            ink += isTextInk(picture.pixelColor(x, y)) && !isBadgeRed(picture.pixelColor(x, y)) ? 1 : 0;
+    return ink;
+}
+
+// Whether the cell has room for one line of the event's title, worked out
+// from the cell alone: a stretch free of the day number, as tall as a line
+// of the title's font (with a framed event's insets) and as wide as its
+// first letter and an ellipsis with the text's insets, a point to spare
+// each way.
+bool cellHasRoomForALine(const GridDayShape &day, const Event &event)
+{
+    const DisplayStyle *style = event.displayStyle();
+    const QFontMetricsF metrics(style ? style->textFont() : QFont(), pageMeasuringDevice());
+    const bool framed = event.isFramed();
+    const qreal height = metrics.height() + (framed ? 8 : 0) + 2;
+    const qreal width = metrics.horizontalAdvance(event.title().left(1) + QChar(0x2026)) + 8 + (framed ? 4 : 0) + 2;
+    const QRectF cell = day.rect.adjusted(1, 1, -1, -1);
+    const Region free = Region(cell).subtracted(day.obstacles);
+    for (qreal top = cell.top(); top + height <= cell.bottom(); top += 1)
+        for (const QRectF &stretch : free.rectsSpanning(top, top + height))
+            if (stretch.width() >= width)
+                return true;
+    return false;
+}
+
+struct Fault
+{
+    QString where;
+    QString what;
+};
+
+// What the pages looked at held, so that the test is seen to try its cases.
+struct Tally
+{
+    int firstTitlesWithRoom = 0;
+    int badges = 0;
+    int overflowingDays = 0;
+};
+
+// What a drawn page of the grid shows against what its cells have room for.
+void lookAtPage(GridPages &pages, const QImage &page, QList<Fault> &faults, Tally &tally)
+{
+    CellGrid &grid = pages.grid();
+    CellGridEventFrames frames(grid);
+    const CellGridPlacedEvents placed = CellGridEventLayout(grid, grid.dayShapeCache(), frames).layOutDays();
+    std::map<CalendarDate, const PlacedDay *> byDate;
+    for (const PlacedDay &day : placed)
+        byDate[day.date] = &day;
+    for (const GridDayShape &day : grid.dayShapes().days()) {
+        if (!grid.dateInInterval(day.date))
+            continue;
+        const QString where = day.date.descriptionDateOnly();
+        const DayEvents events = pages.document().calendar()->eventsForDate(day.date);
+        QList<const GridEventShape *> own;
+        bool heldOver = false;
+        for (const GridEventShape &shape : day.eventShapes) {
+            heldOver = heldOver || shape.heldOver;
+            if (!shape.heldOver)
+                own.append(&shape);
+        }
+        // Every title placed in its cell is printed: some of its text, not
+        // an ellipsis alone, as the layout's record has it and in pixels.
+        for (const GridEventShape *shape : own)
+            if (darkPixelsIn(page, shape->shape.bounds()) < 3)
+                faults.append({where, QStringLiteral("\"%1\" placed but not printed").arg(shape->event->title())});
+        const auto found = byDate.find(day.date);
+        if (found != byDate.end()) {
+            CalendarEventTitleDisplay &display = CalendarEventTitleDisplay::sharedCalendarEventTitleDisplay();
+            for (const PlacedEventTitle &title : found->second->titles) {
+                display.calcTitleOfEvent(*title.event, day.date, title.through, title.text, title.obstacles, &frames,
+                                         nullptr, nullptr);
+                if (!display.showedText())
+                    faults.append({where, QStringLiteral("\"%1\" shows no text").arg(title.event->title())});
+            }
+        }
+        // The day's first title is printed wherever its cell has room for a
+        // line of it: no badge stands alone where a line would have fitted.
+        Event *first = !events.allDayEvents.isEmpty() ? events.allDayEvents.first()
+                     : !events.timedEvents.isEmpty() ? events.timedEvents.first()
+                                                     : nullptr;
+        if (first && !heldOver && cellHasRoomForALine(day, *first)) {
+            ++tally.firstTitlesWithRoom;
+            if (own.isEmpty() || own.first()->event != first)
+                faults.append({where, QStringLiteral("\"%1\" has room for a line but is not shown").arg(first->title())});
+        }
+        // The badge covers no title, no frame and not the day number, and
+        // nothing is drawn around it.
+        if (found == byDate.end() || !found->second->overflowed)
+            continue;
+        ++tally.overflowingDays;
+        const QRectF badge = found->second->badge;
+        if (badge.isNull())
+            continue;
+        ++tally.badges;
+        const QRectF room = badge.adjusted(-1, -1, 1, 1);
+        if (!day.rect.contains(room))
+            faults.append({where, QStringLiteral("badge outside its cell")});
+        for (const GridEventShape &shape : day.eventShapes)
+            if (shape.shape.bounds().intersects(room) || shape.wholeDayShape.bounds().intersects(room))
+                faults.append({where, QStringLiteral("badge on \"%1\"").arg(shape.event->title())});
+        if (!day.obstacles.intersected(Region(room)).isEmpty())
+            faults.append({where, QStringLiteral("badge on the day number")});
+        if (!isBadgeRed(page.pixelColor(badge.center().toPoint() + QPoint(2, 2))))
+            faults.append({where, QStringLiteral("badge not drawn")});
+        if (darkPixelsIn(page, room) > 0)
+            faults.append({where, QStringLiteral("text by the badge")});
+    }
+}
+
+// The page shown, three pixels a point, for a person to look at.
+QImage largePicture(GridPages &pages)
+{
+    constexpr int Scale = 3;
+    QImage picture((pages.pageSize() * Scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.scale(Scale, Scale);
+    pages.drawPage(painter, ElementDrawingCache::Output::Vector);
+    return picture;
+}
+
+} // namespace
+
+// Month grids of every size from a note's neighbour to a page, with the
+// 2027 holidays and with a busy week: every title the cell has room for is
+// printed as far as it fits (in the layout's record and in pixels), and the
+// badge of a day that holds more covers no title, frame or day number.
+TEST(EventsAtEveryCellSize, EveryTitleACellHasRoomForIsPrintedAndNoBadgeCoversOne)
+{
+    const struct
+    {
+        const char *name;
+        QList<EventLine> events;
+        CalendarDate first;
+        int months;
+    } sets[] = {
+        {"holidays", holidays2027(), CalendarDate(2027, 1, 1), 12},
+        {"busy week", heavyWeek(), CalendarDate(2027, 3, 1), 1},
+    };
+    Tally tally;
+    for (const auto &set : sets) {
+        for (const QSizeF &size : GridSizes) {
+            const QString name = QStringLiteral("%1 %2x%3").arg(QLatin1String(set.name)).arg(size.width()).arg(size.height());
+            SCOPED_TRACE(name.toStdString());
+            GridPages pages({set.first, set.months, size, std::nullopt});
+            pages.addEvents(set.events);
+            EventLoopTurn::finish();
+            QList<Fault> faults;
+            for (int page = 0; page < pages.pageCount(); ++page) {
+                const QImage picture = pages.pagePicture(page);
+                const qsizetype before = faults.size();
+                lookAtPage(pages, picture, faults, tally);
+                if (faults.size() > before || pages.pageCount() == 1 || page == 4 || page == 0)
+                    keepRendering(largePicture(pages), QStringLiteral("EventsAtEveryCellSize %1 page %2").arg(name).arg(page + 1));
+            }
+            for (const Fault &fault : std::as_const(faults))
+                ADD_FAILURE() << fault.where.toStdString() << ": " << fault.what.toStdString();
+        }
+    }
+    EXPECT_GT(tally.firstTitlesWithRoom, 100);
+    EXPECT_GT(tally.overflowingDays, 20);
+    EXPECT_GT(tally.badges, 10);
+}
