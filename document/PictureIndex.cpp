@@ -322,6 +322,9 @@ void PictureIndex::rebaseFolder(const QString &from, const QString &to)
         if (entry.path.startsWith(prefix)) {
             entry.path = QDir(to).absolutePath() + QLatin1Char('/') + entry.path.mid(prefix.size());
             entry.modificationDate = QFileInfo(entry.path).lastModified();
+            // A photo read from the package under its temporary name still
+            // goes into PDFs as its file, now here.
+            JpegPictureSources::moved(entry.image, entry.path);
         }
     }
 }

@@ -90,7 +90,8 @@ public:
     // picture whose own file is gone is passed over).
     QStringList copyImagesToPackage(const QString &packagePath = {}, QString *writeFailure = nullptr);
     // Entries under `from` (a package saved under a temporary name and then
-    // moved into place) now lie under `to`.
+    // moved into place) now lie under `to`, and so do the JPEG files their
+    // photos go into PDFs as (JpegPictureSources).
     void rebaseFolder(const QString &from, const QString &to);
 
 private:

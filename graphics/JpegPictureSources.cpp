@@ -79,6 +79,18 @@ void JpegPictureSources::remember(const QImage &picture, const QString &path)
     all.byPicture.insert(picture.cacheKey(), {file.filePath(), file.lastModified(), file.size()});
 }
 
+void JpegPictureSources::moved(const QImage &picture, const QString &path)
+{
+    if (picture.isNull())
+        return;
+    Sources &all = sources();
+    const QMutexLocker lock(&all.mutex);
+    // A move keeps the file's date and size, by which the file is still
+    // known to be the one read.
+    if (const auto found = all.byPicture.find(picture.cacheKey()); found != all.byPicture.end())
+        found->path = QFileInfo(path).filePath();
+}
+
 bool JpegPictureSources::isFromJpegFile(const QImage &picture)
 {
     return !picture.isNull() && sourceOf(picture).has_value();

@@ -29,6 +29,11 @@ struct JpegFile
 // (not turned by the orientation it names).
 void remember(const QImage &picture, const QString &path);
 
+// The file `picture` was read from now lies at `path`, moved there whole (a
+// package saved under a temporary name and then renamed): the picture still
+// goes into a PDF as that file. Nothing for a picture not read from a JPEG.
+void moved(const QImage &picture, const QString &path);
+
 // The file `picture` was read from, when it is still as it was read, is a
 // JPEG a PDF takes whole and has the picture's size; nothing otherwise.
 std::optional<JpegFile> fileOf(const QImage &picture);

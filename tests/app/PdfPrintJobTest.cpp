@@ -1,4 +1,7 @@
 #include "app/PdfPrintJob.h"
+#include "document/DocumentPackage.h"
+#include "document/printing/PageExport.h"
+#include "document/printing/PrintRun.h"
 #include "document/CalendarLayout.h"
 #include "document/printing/StandardPaper.h"
 #include "document/templates/TemplateApplication.h"
@@ -16,11 +19,14 @@
 #include "GridPages.h"
 
 #include <QFileInfo>
+#include <QPrinter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <poppler-qt6.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 
 TEST(PdfPrintJob, PrintsEachDocumentsWholeLayoutOnItsOwnPaperIntoOnePdf)
@@ -82,10 +88,10 @@ QString writtenPhoto(const QString &path, int month)
     return path;
 }
 
-// A year of the Photo Month template on A4, each month's page with a
-// photo of its own in the template's picture frame (without them, when
-// `photos` is empty); printed with PdfPrintJob into `pdf`.
-void printPhotoYear(const QStringList &photos, const QString &pdf)
+// A year of the Photo Month template on A4, the first months' pages each
+// with a photo of its own in the template's picture frame (none when
+// `photos` is empty).
+void makePhotoYear(const QStringList &photos, std::unique_ptr<CalendarDocument> &document)
 {
     TemplateLibrary library({{QStringLiteral(ORVANE_STARTER_TEMPLATES), SystemCategory}});
     library.loadTemplatesAndCategories();
@@ -94,9 +100,7 @@ void printPhotoYear(const QStringList &photos, const QString &pdf)
         if (entry.value(TemplateTitleKey) == QLatin1String("Photo Month (A4)"))
             photoMonth = entry;
     ASSERT_FALSE(photoMonth.isEmpty());
-    ScriptedPrompter nobody;
-    const ScopedPrompter noQuestions(nobody);
-    std::unique_ptr<CalendarDocument> document = calendarDocument(12);
+    document = calendarDocument(12);
     document->setPrintInfo(StandardPaper::printInfo(QPageSize::A4));
     ASSERT_EQ(TemplateApplication(*document).apply(photoMonth, TemplateTarget::CurrentLayout,
                                                    {CalendarDate(2027, 1, 1), CalendarDate(2027, 12, 31)}),
@@ -112,7 +116,7 @@ void printPhotoYear(const QStringList &photos, const QString &pdf)
     const QRectF place(frame->x(), frame->y(), frame->width(), frame->height());
     if (!photos.isEmpty()) {
         layout.removeDisplayItemsObject(frame, CalendarLayout::PageScope::AllPages);
-        for (int month = 0; month < 12; ++month) {
+        for (int month = 0; month < photos.size(); ++month) {
             layout.setCurrentPage(month);
             DisplayItem *photo = document->elementCreation().addPictureDisplayItemWithPath(photos.at(month));
             ASSERT_TRUE(photo);
@@ -124,55 +128,138 @@ void printPhotoYear(const QStringList &photos, const QString &pdf)
         layout.setCurrentPage(0);
     }
     EventLoopTurn::finish();
-    PdfPrintJob job(pdf);
-    ASSERT_TRUE(job.print(*document));
-    ASSERT_TRUE(job.finish());
+}
+
+// The ways a document's pages go into a PDF file.
+enum class PdfOutput {
+    // File > Print into a PDF file: every page.
+    PrintCommand,
+    // File > Export As a PDF: the current page.
+    ExportAs,
+    // orvane --print-pdf: every page.
+    CommandLine,
+};
+
+const char *nameOf(PdfOutput output)
+{
+    switch (output) {
+    case PdfOutput::PrintCommand:
+        return "Print";
+    case PdfOutput::ExportAs:
+        return "Export As";
+    case PdfOutput::CommandLine:
+        return "--print-pdf";
+    }
+    return "";
+}
+
+// False when the output reports a failure.
+bool writePdf(CalendarDocument &document, PdfOutput output, const QString &path)
+{
+    CalendarLayout &layout = *document.currentLayout();
+    switch (output) {
+    case PdfOutput::PrintCommand: {
+        const PrintInfo info = layout.effectivePrintInfo();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setColorMode(QPrinter::Color);
+        printer.setPageLayout(info.pageLayout());
+        QList<int> pages;
+        for (int page = 0; page < layout.layoutPageCount(); ++page)
+            pages.append(page);
+        return PrintRun(layout, info, pages).print(printer) == PrintRun::Result::Printed;
+    }
+    case PdfOutput::ExportAs:
+        return !PageExport::exportCurrentPage(document, path, PageExportFormat::Pdf).has_value();
+    case PdfOutput::CommandLine: {
+        PdfPrintJob job(path);
+        return job.print(document) && job.finish();
+    }
+    }
+    return false;
+}
+
+QByteArray bytesOfFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The hue a month's photo (writtenPhoto) shows on a page of the PDF.
+void expectPhotoOnPage(const QString &pdfPath, int page, int month, const QString &name)
+{
+    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(pdfPath);
+    ASSERT_TRUE(pdf);
+    ASSERT_GT(pdf->numPages(), page);
+    const QImage shown = pdf->page(page)->renderToImage(36, 36);
+    keepRendering(shown, name);
+    // The photo fills the frame at the top of the page.
+    const QColor colour = shown.pixelColor(shown.width() / 2, shown.height() / 5);
+    const int apart = std::abs(colour.hsvHue() - (month - 1) * 30) % 360;
+    EXPECT_LE(std::min(apart, 360 - apart), 20) << qPrintable(colour.name());
 }
 
 } // namespace
 
 // A year of photos prints into a PDF not much larger than the photos and
-// the pages without them: each photo goes in as its own JPEG file, once.
-TEST(PdfPrintJob, AYearOfPhotosTakesLittleMoreThanThePhotosThemselves)
+// the pages without them: each photo goes in as its own JPEG file, once;
+// Print, Export As and the command line alike, and the same after the
+// document was saved (its photos then read from the package, which is
+// written under a temporary name and renamed).
+TEST(PdfPrintJob, AYearOfPhotosTakesLittleMoreThanThePhotosThemselvesAlsoOnceSaved)
 {
+    ScriptedPrompter nobody;
+    const ScopedPrompter noQuestions(nobody);
     QTemporaryDir folder;
     QStringList photos;
+    QList<QByteArray> photoFiles;
     qint64 photoBytes = 0;
     for (int month = 1; month <= 12; ++month) {
         photos.append(writtenPhoto(folder.filePath(QStringLiteral("Month %1.jpg").arg(month)), month));
-        photoBytes += QFileInfo(photos.last()).size();
+        photoFiles.append(bytesOfFile(photos.last()));
+        photoBytes += photoFiles.last().size();
     }
+    std::unique_ptr<CalendarDocument> bareYear;
+    makePhotoYear({}, bareYear);
+    ASSERT_TRUE(bareYear);
     const QString bare = folder.filePath(QStringLiteral("bare.pdf"));
-    const QString year = folder.filePath(QStringLiteral("year.pdf"));
-    printPhotoYear({}, bare);
-    printPhotoYear(photos, year);
+    ASSERT_TRUE(writePdf(*bareYear, PdfOutput::CommandLine, bare));
     const qint64 bareBytes = QFileInfo(bare).size();
-    const qint64 yearBytes = QFileInfo(year).size();
-    EXPECT_LE(double(yearBytes), 1.5 * double(photoBytes + bareBytes))
-        << yearBytes << " bytes for " << photoBytes << " of photos and " << bareBytes << " of pages";
+    std::unique_ptr<CalendarDocument> year;
+    makePhotoYear(photos, year);
+    ASSERT_TRUE(year);
 
-    std::set<int> photoObjects;
-    for (const PdfImageRow &row : pdfImageList(year)) {
-        if (row.width != 1800 || row.height != 1200)
-            continue;
-        EXPECT_EQ(row.encoding, QStringLiteral("jpeg")) << "page " << row.page;
-        photoObjects.insert(row.object);
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "saved" : "never saved");
+        if (saved) {
+            ASSERT_FALSE(DocumentPackage::saveAs(*year, folder.filePath(QStringLiteral("Year.orvane"))).has_value());
+        }
+        for (const PdfOutput output : {PdfOutput::CommandLine, PdfOutput::PrintCommand, PdfOutput::ExportAs}) {
+            SCOPED_TRACE(nameOf(output));
+            const QString path = folder.filePath(QStringLiteral("year %1 %2.pdf").arg(saved).arg(int(output)));
+            ASSERT_TRUE(writePdf(*year, output, path));
+            const bool wholeYear = output != PdfOutput::ExportAs;
+            if (wholeYear) {
+                const qint64 yearBytes = QFileInfo(path).size();
+                EXPECT_LE(double(yearBytes), 1.5 * double(photoBytes))
+                    << yearBytes << " bytes for " << photoBytes << " of photos and " << bareBytes << " of pages";
+            }
+            std::set<int> photoObjects;
+            for (const PdfImageRow &row : pdfImageList(path)) {
+                if (row.width != 1800 || row.height != 1200)
+                    continue;
+                EXPECT_EQ(row.encoding, QStringLiteral("jpeg")) << "page " << row.page;
+                photoObjects.insert(row.object);
+            }
+            EXPECT_EQ(photoObjects.size(), wholeYear ? 12u : 1u) << "each photo once";
+            const QByteArray printed = bytesOfFile(path);
+            for (int month = 0; month < (wholeYear ? 12 : 1); ++month) {
+                EXPECT_TRUE(printed.contains(photoFiles.at(month))) << "month " << month + 1 << "'s own bytes";
+            }
+            // The photo fills the frame at the top of the page: June's hue.
+            expectPhotoOnPage(path, wholeYear ? 5 : 0, wholeYear ? 6 : 1,
+                              QStringLiteral("PdfPrintJob_photo %1 %2").arg(saved).arg(int(output)));
+        }
     }
-    EXPECT_EQ(photoObjects.size(), 12u) << "each photo once";
-    QFile printed(year);
-    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
-    const QByteArray bytes = printed.readAll();
-    for (const QString &photo : photos) {
-        QFile file(photo);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(bytes.contains(file.readAll())) << photo.toStdString();
-    }
-    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(year);
-    ASSERT_TRUE(pdf);
-    ASSERT_EQ(pdf->numPages(), 12);
-    const QImage june = pdf->page(5)->renderToImage(36, 36);
-    keepRendering(june, QStringLiteral("PdfPrintJob_photoJune"));
-    // The photo fills the frame at the top of the page: June's hue.
-    const QColor shown = june.pixelColor(june.width() / 2, june.height() / 5);
-    EXPECT_NEAR(shown.hsvHue(), 150, 20) << qPrintable(shown.name());
 }
