@@ -1,9 +1,12 @@
 #include "app/PdfPrintJob.h"
 
+#include "app/AppLog.h"
 #include "document/CalendarDocument.h"
 #include "document/CalendarLayout.h"
 #include "document/printing/PrintPagination.h"
 #include "document/printing/PrintRun.h"
+
+#include <optional>
 
 namespace {
 
@@ -12,47 +15,80 @@ constexpr int PdfDotsPerInch = 300;
 
 } // namespace
 
-PdfPrintJob::PdfPrintJob(const QString &path)
-    : m_path(path)
-    , m_writer(path)
+PdfPrintJob::Output::Output(const QString &path)
+    : writer(path)
 {
-    m_writer.setResolution(PdfDotsPerInch);
-    m_writer.setCreator(QStringLiteral("Orvane"));
+    writer.setResolution(PdfDotsPerInch);
+    writer.setCreator(QStringLiteral("Orvane"));
 }
 
-PdfPrintJob::~PdfPrintJob()
+PdfPrintJob::Output::~Output()
 {
-    if (m_painter.isActive())
-        m_painter.end();
+    if (painter.isActive())
+        painter.end();
 }
 
-bool PdfPrintJob::print(CalendarDocument &document)
+bool PdfPrintJob::Output::print(CalendarDocument &document, PdfPhotoPassThrough *photos)
 {
     CalendarLayout *layout = document.currentLayout();
-    if (!layout || m_failed)
+    if (!layout || failed)
         return false;
     const PrintInfo info = layout->effectivePrintInfo();
-    m_writer.setPageLayout(info.pageLayout());
-    if (!m_painter.isActive() && !m_painter.begin(&m_writer)) {
-        m_failed = true;
+    writer.setPageLayout(info.pageLayout());
+    if (!painter.isActive() && !painter.begin(&writer)) {
+        failed = true;
         return false;
     }
     const QList<int> pages = PrintPagination::printableIntervals(0, layout->layoutPageCount() - 1,
                                                                  layout->printStride(), layout->layoutPageCount());
-    const PrintRun::FirstSheet first = m_printedAny ? PrintRun::FirstSheet::OnNewPage
-                                                    : PrintRun::FirstSheet::OnCurrentPage;
-    const PdfPhotoPassThrough::Current passingThrough(m_photos);
-    const PrintRun::Result result = PrintRun(*layout, info, pages).printSheets(m_writer, m_painter, first);
+    const PrintRun::FirstSheet first = printedAny ? PrintRun::FirstSheet::OnNewPage
+                                                  : PrintRun::FirstSheet::OnCurrentPage;
+    std::optional<PdfPhotoPassThrough::Current> passingThrough;
+    if (photos)
+        passingThrough.emplace(*photos);
+    const PrintRun::Result result = PrintRun(*layout, info, pages).printSheets(writer, painter, first);
     if (result == PrintRun::Result::PrinterFailed)
-        m_failed = true;
-    m_printedAny = m_printedAny || result == PrintRun::Result::Printed;
+        failed = true;
+    printedAny = printedAny || result == PrintRun::Result::Printed;
     return result == PrintRun::Result::Printed;
+}
+
+bool PdfPrintJob::Output::end()
+{
+    return painter.isActive() && painter.end() && !failed && printedAny;
+}
+
+PdfPrintJob::PdfPrintJob(const QString &path)
+    : m_path(path)
+    , m_output(path)
+{
+}
+
+PdfPrintJob::~PdfPrintJob() = default;
+
+bool PdfPrintJob::print(CalendarDocument &document)
+{
+    if (!m_output.print(document, &m_photos))
+        return false;
+    m_printed.append(&document);
+    return true;
 }
 
 bool PdfPrintJob::finish()
 {
-    if (!m_painter.isActive())
+    if (!m_output.end())
         return false;
-    const bool ended = m_painter.end();
-    return ended && !m_failed && m_printedAny && m_photos.substituteFile(m_path);
+    if (m_photos.substituteFile(m_path))
+        return true;
+    qCWarning(appLog, "PdfPrintJob::finish: the photos are printed as pixels");
+    return printAgainWithPhotosAsPixels();
+}
+
+bool PdfPrintJob::printAgainWithPhotosAsPixels() const
+{
+    Output again(m_path);
+    for (CalendarDocument *document : m_printed)
+        if (!again.print(*document, nullptr))
+            return false;
+    return again.end();
 }

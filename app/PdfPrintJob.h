@@ -2,6 +2,7 @@
 
 #include "graphics/PdfPhotoPassThrough.h"
 
+#include <QList>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -12,7 +13,9 @@ class CalendarDocument;
 // stride), each on its own paper, through the same print run as the Print
 // command, without asking anything. The file is written as a printer set to
 // PDF writes it, without the printing system a printer loads first; photos
-// go in as their JPEG files (PdfPhotoPassThrough).
+// go in as their JPEG files (PdfPhotoPassThrough), or, where the file cannot
+// take them so, the documents are printed into it again with the photos as
+// pixels: the documents printed stay open until the job is finished.
 class PdfPrintJob
 {
 public:
@@ -27,10 +30,29 @@ public:
     bool finish();
 
 private:
+    // The file the job writes into, one page after another.
+    struct Output
+    {
+        explicit Output(const QString &path);
+        ~Output();
+        Q_DISABLE_COPY_MOVE(Output)
+
+        // False when the document's pages cannot be printed; `failed` once
+        // the file refused them.
+        bool print(CalendarDocument &document, PdfPhotoPassThrough *photos);
+        bool end();
+
+        QPdfWriter writer;
+        QPainter painter;
+        bool printedAny = false;
+        bool failed = false;
+    };
+
+    // The documents printed so far, into a new file, every photo as pixels.
+    bool printAgainWithPhotosAsPixels() const;
+
     QString m_path;
     PdfPhotoPassThrough m_photos;
-    QPdfWriter m_writer;
-    QPainter m_painter;
-    bool m_printedAny = false;
-    bool m_failed = false;
+    Output m_output;
+    QList<CalendarDocument *> m_printed;
 };

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QSet>
 #include <QtEndian>
 
 #include <cstring>
@@ -24,6 +25,7 @@ static_assert(StandInMark.size() + 2 * sizeof(quint32) == StandInBytes);
 constexpr qsizetype NotWhole = -1;
 
 PdfPhotoPassThrough *s_current = nullptr;
+int s_unreadableForTests = 0;
 
 QByteArray standInBytes(quint32 run, quint32 number)
 {
@@ -86,6 +88,16 @@ PdfPhotoPassThrough::Current::~Current()
     s_current = m_previous;
 }
 
+PdfPhotoPassThrough::UnreadableFormForTests::UnreadableFormForTests()
+{
+    ++s_unreadableForTests;
+}
+
+PdfPhotoPassThrough::UnreadableFormForTests::~UnreadableFormForTests()
+{
+    --s_unreadableForTests;
+}
+
 PdfPhotoPassThrough::PdfPhotoPassThrough()
     : m_run(QRandomGenerator::global()->generate())
 {
@@ -127,11 +139,12 @@ QByteArray PdfPhotoPassThrough::substituted(const QByteArray &pdf) const
 {
     if (m_photos.isEmpty())
         return pdf;
-    std::optional<PdfObjects> objects = PdfObjects::read(pdf);
+    std::optional<PdfObjects> objects = s_unreadableForTests > 0 ? std::nullopt : PdfObjects::read(pdf);
     if (!objects) {
-        qCWarning(graphicsLog, "PdfPhotoPassThrough::substituted: the PDF is not one Qt's writer wrote");
+        qCWarning(graphicsLog, "PdfPhotoPassThrough::substituted: the PDF is not of the form Qt's writer is known to write");
         return {};
     }
+    QSet<const Photo *> found;
     for (const int number : objects->numbers()) {
         const QByteArray pixels = standInPixels(objects->object(number));
         if (pixels.isEmpty() || !pixels.startsWith(StandInMark))
@@ -143,6 +156,12 @@ QByteArray PdfPhotoPassThrough::substituted(const QByteArray &pdf) const
             return {};
         }
         objects->replace(number, imageObject(number, photo->file));
+        found.insert(photo);
+    }
+    if (found.size() != m_photos.size()) {
+        qCWarning(graphicsLog, "PdfPhotoPassThrough::substituted: %lld of %lld stand-ins found", qlonglong(found.size()),
+                  qlonglong(m_photos.size()));
+        return {};
     }
     return objects->written();
 }

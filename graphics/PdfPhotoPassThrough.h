@@ -16,10 +16,23 @@
 // image object fills its placement whatever its size in pixels.
 //
 // A pass-through serves the PDF files of one run (a print job's, an
-// export's), while it is current.
+// export's), while it is current. Where its PDF cannot be substituted (Qt's
+// writer wrote another form than the one read here, as another Qt version
+// may), the run draws its PDF again without a pass-through, every photo as
+// pixels, so that a whole PDF is written and no stand-in is left in it.
 class PdfPhotoPassThrough
 {
 public:
+    // For tests: while one lives, every PDF counts as written in a form the
+    // substitution does not read, as another Qt version's may be.
+    class [[nodiscard]] UnreadableFormForTests
+    {
+    public:
+        UnreadableFormForTests();
+        ~UnreadableFormForTests();
+        Q_DISABLE_COPY_MOVE(UnreadableFormForTests)
+    };
+
     // Makes the pass-through current for its scope, the one before it current
     // again after.
     class [[nodiscard]] Current
@@ -44,8 +57,9 @@ public:
     QImage standInFor(const QImage &photo);
 
     // The PDF with the stand-ins replaced by their files; the PDF as it was
-    // when it holds none; empty when it cannot be read or a stand-in is not
-    // one of this pass-through's.
+    // when none was handed out; empty when it cannot be read, a stand-in is
+    // not one of this pass-through's or one handed out is not found (the
+    // PDF would show it).
     QByteArray substituted(const QByteArray &pdf) const;
     // The same for a PDF file, rewritten in place; false when it cannot be
     // read, substituted or written.

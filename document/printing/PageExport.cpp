@@ -17,6 +17,7 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -36,6 +37,37 @@ void drawPage(CalendarLayout &layout, QPainter &painter)
     // Pictures keep every pixel, not a JPEG's approximation of them.
     painter.setRenderHints(QPainter::Antialiasing | QPainter::LosslessImageRendering);
     drawLayoutPage(layout, painter, pageRect(layout), ElementDrawingCache::Output::Vector);
+}
+
+// The page as a PDF, photos passed through `photos` when given; empty when
+// the PDF cannot be written (logged).
+QByteArray pdfOfPage(CalendarLayout &layout, PdfPhotoPassThrough *photos)
+{
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    // One unit of the PDF's drawing is one point.
+    writer.setResolution(PagePointsPerInch);
+    writer.setPageSize(QPageSize(pageRect(layout).size(), QPageSize::Point, QString(), QPageSize::ExactMatch));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        qCWarning(documentLog, "PageExport::pdfRepresentation: the PDF could not be started");
+        return {};
+    }
+    {
+        std::optional<PdfPhotoPassThrough::Current> passingThrough;
+        if (photos)
+            passingThrough.emplace(*photos);
+        drawPage(layout, painter);
+    }
+    if (!painter.end()) {
+        qCWarning(documentLog, "PageExport::pdfRepresentation: the PDF could not be finished");
+        return {};
+    }
+    buffer.close();
+    return pdf;
 }
 
 } // namespace
@@ -82,31 +114,15 @@ QByteArray PageExport::tiffRepresentation(CalendarLayout &layout)
 
 QByteArray PageExport::pdfRepresentation(CalendarLayout &layout)
 {
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    // One unit of the PDF's drawing is one point.
-    writer.setResolution(PagePointsPerInch);
-    writer.setPageSize(QPageSize(pageRect(layout).size(), QPageSize::Point, QString(), QPageSize::ExactMatch));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     const PrintingState exporting(layout, OutputPurpose::PageExport);
     PdfPhotoPassThrough photos;
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        qCWarning(documentLog, "PageExport::pdfRepresentation: the PDF could not be started");
+    const QByteArray drawn = pdfOfPage(layout, &photos);
+    if (drawn.isEmpty())
         return {};
-    }
-    {
-        const PdfPhotoPassThrough::Current passingThrough(photos);
-        drawPage(layout, painter);
-    }
-    if (!painter.end()) {
-        qCWarning(documentLog, "PageExport::pdfRepresentation: the PDF could not be finished");
-        return {};
-    }
-    buffer.close();
-    return photos.substituted(pdf);
+    if (QByteArray pdf = photos.substituted(drawn); !pdf.isEmpty())
+        return pdf;
+    qCWarning(documentLog, "PageExport::pdfRepresentation: the photos are drawn as pixels");
+    return pdfOfPage(layout, nullptr);
 }
 
 std::optional<DocumentError> PageExport::exportCurrentPage(CalendarDocument &document, const QString &path,

@@ -1,6 +1,7 @@
 #include "document/printing/PrintRun.h"
 
 #include "document/CalendarLayout.h"
+#include "document/DocumentLogging.h"
 #include "document/printing/LayoutPageDrawing.h"
 #include "document/printing/PrintingState.h"
 #include "graphics/PdfPhotoPassThrough.h"
@@ -45,24 +46,33 @@ PrintRun::Result PrintRun::print(QPrinter &printer)
     // Printed into a PDF file of colour pages, photos go in as their files.
     const bool toPdfFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
         && printer.colorMode() == QPrinter::Color;
+    if (!toPdfFile)
+        return printOnce(printer, nullptr);
     PdfPhotoPassThrough photos;
+    const Result result = printOnce(printer, &photos);
+    if (result != Result::Printed || photos.substituteFile(printer.outputFileName()))
+        return result;
+    qCWarning(documentLog, "PrintRun::print: the photos are printed as pixels");
+    return printOnce(printer, nullptr);
+}
+
+PrintRun::Result PrintRun::printOnce(QPrinter &printer, PdfPhotoPassThrough *photos)
+{
     QPainter painter;
     if (!painter.begin(&printer))
         return Result::PrinterFailed;
     Result result = Result::Printed;
     {
         std::optional<PdfPhotoPassThrough::Current> passingThrough;
-        if (toPdfFile)
-            passingThrough.emplace(photos);
+        if (photos)
+            passingThrough.emplace(*photos);
         result = printSheets(printer, painter, FirstSheet::OnCurrentPage);
     }
     if (!painter.end())
         return Result::PrinterFailed;
     if (result != Result::Printed)
         return result;
-    if (printer.printerState() == QPrinter::Error || (toPdfFile && !photos.substituteFile(printer.outputFileName())))
-        return Result::PrinterFailed;
-    return Result::Printed;
+    return printer.printerState() == QPrinter::Error ? Result::PrinterFailed : Result::Printed;
 }
 
 PrintRun::Result PrintRun::printSheets(QPagedPaintDevice &device, QPainter &painter, FirstSheet first)

@@ -4,6 +4,7 @@
 #include "platform/print/PrintInfo.h"
 
 class CalendarLayout;
+class PdfPhotoPassThrough;
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
@@ -34,6 +35,8 @@ public:
     };
 
     const PrintPagination &pagination() const { return m_pagination; }
+    // Into a colour PDF file, photos go in as their JPEG files where the
+    // file can take them, else as pixels (PdfPhotoPassThrough).
     Result print(QPrinter &printer);
     // The sheets on a painter already printing on `device` (a printer, or a
     // PDF file taking several runs), at the device's resolution; the
@@ -41,6 +44,9 @@ public:
     Result printSheets(QPagedPaintDevice &device, QPainter &painter, FirstSheet first);
 
 private:
+    // All the sheets, the photos passed through `photos` when given.
+    Result printOnce(QPrinter &printer, PdfPhotoPassThrough *photos);
+
     CalendarLayout &m_layout;
     PrintInfo m_printInfo;
     PrintPagination m_pagination;

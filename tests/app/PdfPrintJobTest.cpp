@@ -263,3 +263,35 @@ TEST(PdfPrintJob, AYearOfPhotosTakesLittleMoreThanThePhotosThemselvesAlsoOnceSav
         }
     }
 }
+
+// Where Qt's PDF writer writes a form the photos cannot be put into whole
+// (another Qt version's), the photos are drawn as pixels: every output
+// still writes a whole PDF that shows them, with no stand-in left in it.
+TEST(PdfPrintJob, WhereThePdfCannotTakeThePhotosWholeTheyAreDrawnAsPixels)
+{
+    ScriptedPrompter nobody;
+    const ScopedPrompter noQuestions(nobody);
+    QTemporaryDir folder;
+    const QStringList photos{writtenPhoto(folder.filePath(QStringLiteral("January.jpg")), 1),
+                             writtenPhoto(folder.filePath(QStringLiteral("February.jpg")), 2)};
+    std::unique_ptr<CalendarDocument> year;
+    makePhotoYear(photos, year);
+    ASSERT_TRUE(year);
+    const PdfPhotoPassThrough::UnreadableFormForTests unreadable;
+    for (const PdfOutput output : {PdfOutput::CommandLine, PdfOutput::PrintCommand, PdfOutput::ExportAs}) {
+        SCOPED_TRACE(nameOf(output));
+        const QString path = folder.filePath(QStringLiteral("pixels %1.pdf").arg(int(output)));
+        ASSERT_TRUE(writePdf(*year, output, path));
+        const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
+        ASSERT_TRUE(pdf);
+        EXPECT_EQ(pdf->numPages(), output == PdfOutput::ExportAs ? 1 : 12);
+        int photoRows = 0;
+        for (const PdfImageRow &row : pdfImageList(path)) {
+            EXPECT_FALSE(row.width == 8 && row.height == 1) << "a stand-in on page " << row.page;
+            photoRows += row.width == 1800 && row.height == 1200 ? 1 : 0;
+        }
+        EXPECT_EQ(photoRows, output == PdfOutput::ExportAs ? 1 : 2);
+        EXPECT_FALSE(bytesOfFile(path).contains(bytesOfFile(photos.first()))) << "drawn anew";
+        expectPhotoOnPage(path, 0, 1, QStringLiteral("PdfPrintJob_pixels %1").arg(int(output)));
+    }
+}
