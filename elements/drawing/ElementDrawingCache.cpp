@@ -143,8 +143,7 @@ void ElementDrawingCache::fastDrawRect(QPainter &painter, const QRectF &, Elemen
             drawVectorLayer(painter, layerOrigin(), selection);
         break;
     }
-    const LayoutDrawingState &state = drawingStateOf(m_item.calendarLayout());
-    if (!state.drawingToWeb() && !state.drawingToTemplate() && !state.calendarPrinting())
+    if (drawingStateOf(m_item.calendarLayout()).drawingForScreen())
         m_item.noncachedFinalDraw(painter);
 }
 

@@ -41,8 +41,9 @@ class QPainter;
 // are made again at the next drawing. The element's opacity applies to each
 // layer as a whole. A painter of pixels with a clip of its own gets the
 // bitmap layer made at its scale; other painters keep their clip around the
-// replayed vector layer. The drop-target tint is drawn over the layers,
-// except for the web, templates and printing.
+// replayed vector layer. What marks the screen alone (the drop-target tint,
+// selection rings) is drawn over the layers for the page view only: an
+// exported page is the printed page.
 //
 // Pictures inside the vector layer are kept at twice their size at least, or
 // at the finest scale the layer was since shown at, so that zooming in shows

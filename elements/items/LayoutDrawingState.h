@@ -22,6 +22,15 @@ public:
     // or a web page, else the page view's zoom (`scale` percent).
     float finalScalingAmount(double scale) const;
 
+    // Drawn for the page view, not for paper, a picture file, a template or
+    // the web: only then does what marks the screen alone (selection rings,
+    // drag tints, the placeholder of an empty picture frame) go over the
+    // elements.
+    bool drawingForScreen() const
+    {
+        return !m_calendarPrinting && !m_exportingCalendarToImage && !m_drawingToTemplate && !m_drawingToWeb;
+    }
+
     bool drawShadows() const { return m_drawShadows; }
     // A debugging switch.
     void toggleShadowDrawing();

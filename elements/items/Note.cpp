@@ -6,6 +6,7 @@
 #include "elements/items/ItemConstants.h"
 #include "elements/tokenviews/AttributedTextDrawing.h"
 #include "graphics/ColorAdditions.h"
+#include "graphics/ScopedPainterState.h"
 #include "model/Calendar.h"
 #include "model/CalendarImage.h"
 #include "model/ModelConstants.h"
@@ -161,13 +162,21 @@ void Note::drawContent(QPainter &painter, ElementSelection)
         return;
     const QRectF rect = titleRect();
     const AttributedString text = titleForDisplay();
-    if (!text.isEmpty()) {
+    if (!text.isEmpty())
         drawAttributedStringInRect(painter, text, rect);
-        return;
-    }
+}
+
+void Note::noncachedFinalDraw(QPainter &painter)
+{
+    DisplayItem::noncachedFinalDraw(painter);
     const CalendarImage *picture = backgroundImage();
-    if (noteType() != PictureNote || (picture && !picture->image().isNull()))
+    if (noteType() != PictureNote || (picture && !picture->image().isNull()) || !titleForDisplay().isEmpty()
+        || titleEditing().targetTitleEditableObject() == this)
         return;
+    const ScopedPainterState state(painter);
+    painter.setClipPath(geometry().visPath(), Qt::IntersectClip);
+    painter.setWorldTransform(geometry().displayTransform(), true);
+    const QRectF rect = titleRect();
     const AttributedString message(localizedString(QStringLiteral("NoPictureMsg"), OVStringsTable));
     const QSizeF size = message.size();
     const QPointF origin(rect.x() + rect.width() * 0.5 - size.width() * 0.5,

@@ -56,10 +56,13 @@ public:
     // points further in; page coordinates of the unturned element.
     QRectF titleRect() const override;
 
-    // The text, or for a picture element without a picture or caption the
-    // no-picture message centred; nothing while the note's own text is
-    // edited in place.
+    // The text; nothing while the note's own text is edited in place.
     void drawContent(QPainter &painter, ElementSelection selection) override;
+    // Over the cached look, on the screen only: a picture element without a
+    // picture or caption shows the no-picture message centred, so the empty
+    // frame can be found; on paper, in a picture file or on the web it is
+    // empty.
+    void noncachedFinalDraw(QPainter &painter) override;
     // A double click on a selected note edits its text.
     bool handleMouseDown(int clickCount, ElementSelection wasSelected, TitleEditorHost &view) override;
     // Edits the text in place over the text area, widened by 6 on each side.

@@ -4,8 +4,21 @@
 #include "document/printing/PageExport.h"
 #include "support/RenderOutput.h"
 
+#include "GridPages.h"
+#include "document/commands/ElementCreation.h"
+#include "elements/drawing/ElementOutput.h"
+#include "document/printing/PrintRun.h"
+#include "grids/CellGrid.h"
+#include "model/CalendarEvent.h"
+#include "model/ModelConstants.h"
+#include "platform/settings/UserSettings.h"
+#include "support/ScopedUserSetting.h"
+#include "platform/runloop/EventLoopTurn.h"
+
 #include <QBuffer>
 #include <QImageReader>
+#include <QPainter>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <poppler-qt6.h>
@@ -135,4 +148,118 @@ TEST_F(PageExportTest, ExportAsWritesTheFileWholeOrSaysWhyNot)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("Page.pdf"), QStringLiteral("Page.tif"), QStringLiteral("Taken.tif")}))
         << "nothing half-written is left";
+}
+
+namespace {
+
+// A box of points in a picture of `pixelsPerPoint`.
+QRectF inPixels(const QRectF &box, double pixelsPerPoint)
+{
+    return QRectF(box.topLeft() * pixelsPerPoint, box.size() * pixelsPerPoint);
+}
+
+// Text's faint edges count too.
+constexpr int FaintInk = 160;
+
+QImage renderedPdf(const QByteArray &pdf)
+{
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
+    return document ? document->page(0)->renderToImage(144, 144) : QImage();
+}
+
+QString pdfText(const QByteArray &pdf)
+{
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
+    return document ? document->page(0)->text(QRectF()) : QString();
+}
+
+} // namespace
+
+// An exported page is the printed page: what marks the screen alone, the
+// ring of a selected event and the placeholder of an empty picture frame,
+// is left out of the TIFF, the PDF and the printed page, while the screen
+// keeps both.
+TEST(PageExportOfMarks, AnExportedOrPrintedPageShowsNeitherASelectionRingNorAnEmptyFramesPlaceholder)
+{
+    GridPages pages({CalendarDate(2008, 3, 1), 1, QSizeF(792, 612), std::nullopt});
+    const CalendarDate day13(2008, 3, 13);
+    const QList<CalendarEvent *> made = pages.addEvents({{true, day13, day13, QStringLiteral("Review"), {}, 0}});
+    ASSERT_EQ(made.size(), 1);
+    pages.showPage(0);
+    CalendarLayout &layout = pages.layout();
+    // An empty picture frame over the middle of a day without events, as a
+    // template has one (made without asking for its picture).
+    const QRectF cell = pages.grid().dayShapes().dayForDate(CalendarDate(2008, 3, 26))->rect;
+    const ScopedUserSetting keptAsking(OVPictureShowOpenPanel);
+    UserSettings::standard().setBool(false, OVPictureShowOpenPanel);
+    DisplayItem *frame = pages.document().elementCreation().addDisplayItemOfType(ElementType::Picture, cell.center());
+    ASSERT_TRUE(frame);
+    frame->setWidth(float(cell.width() - 10));
+    frame->setHeight(40);
+    frame->setX(float(cell.center().x() - frame->width() / 2));
+    frame->setY(float(cell.center().y() - 20));
+    pages.document().setSelectedDisplayItems({});
+    EventLoopTurn::finish();
+    const QRectF message(cell.center() - QPointF(25, 6), QSizeF(50, 12));
+    constexpr double TiffPixels = PageExport::TiffDotsPerInch / 72.0;
+
+    // The page view's drawing at a zoom of 200 %.
+    constexpr double ScreenPixels = 2;
+    const auto onScreen = [&pages] {
+        QImage screen(QSize(792, 612) * ScreenPixels, QImage::Format_ARGB32_Premultiplied);
+        screen.fill(Qt::white);
+        QPainter painter(&screen);
+        painter.scale(ScreenPixels, ScreenPixels);
+        pages.drawPage(painter, ElementDrawingCache::Output::Display);
+        painter.end();
+        return screen;
+    };
+    const QImage unselectedScreen = onScreen();
+    const QImage unselectedTiff = decodedTiff(PageExport::tiffRepresentation(layout));
+    const QByteArray unselectedPdf = PageExport::pdfRepresentation(layout);
+    pages.document().selectEvent(made.first(), SelectionChange::Replace);
+    EventLoopTurn::finish();
+
+    // The screen rings the event and says the frame is empty.
+    const QImage screen = onScreen();
+    keepRendering(screen, QStringLiteral("PageExport_screenMarks"));
+    EXPECT_GT(inkIn(screen, inPixels(message, ScreenPixels), FaintInk), 20) << "the placeholder";
+    const QRectF outline = pages.grid().displayRecord().displayedEventPaths(made.first()).at(0).boundingRect();
+    const QPoint inRing = ((outline.adjusted(-8, -8, 8, 8).topLeft() + QPointF(outline.width() / 2, 0)) * ScreenPixels).toPoint();
+    EXPECT_NE(screen.pixelColor(inRing), unselectedScreen.pixelColor(inRing)) << "the ring";
+
+    // The exports: the same pages as with nothing selected, the frame empty.
+    const QImage tiff = decodedTiff(PageExport::tiffRepresentation(layout));
+    keepRendering(tiff.scaledToWidth(tiff.width() / 2), QStringLiteral("PageExport_marksLeftOut"));
+    ASSERT_EQ(tiff.size(), unselectedTiff.size());
+    EXPECT_TRUE(tiff == unselectedTiff) << "no ring in the TIFF";
+    EXPECT_EQ(inkIn(tiff, inPixels(message, TiffPixels), FaintInk), 0) << "no placeholder in the TIFF";
+    const QByteArray pdf = PageExport::pdfRepresentation(layout);
+    EXPECT_TRUE(renderedPdf(pdf) == renderedPdf(unselectedPdf)) << "no ring in the PDF";
+    EXPECT_FALSE(pdfText(pdf).contains(QStringLiteral("No Picture")));
+
+    // The web takes the frame's look as a picture of its own: empty too.
+    const QImage web = frame->output().imageRepresentation();
+    ASSERT_FALSE(web.isNull());
+    {
+        QImage onWhite(web.size(), QImage::Format_RGB32);
+        onWhite.fill(Qt::white);
+        QPainter(&onWhite).drawImage(0, 0, web);
+        const QRectF middle(QPointF(web.width(), web.height()) / 2 - QPointF(25, 6), QSizeF(50, 12));
+        EXPECT_EQ(inkIn(onWhite, middle, FaintInk), 0) << "no placeholder on the web";
+    }
+
+    // Printed (into a PDF of the page's size) alike.
+    QTemporaryDir folder;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath(QStringLiteral("printed.pdf")));
+    const PrintInfo info = layout.effectivePrintInfo();
+    printer.setPageLayout(info.pageLayout());
+    ASSERT_EQ(PrintRun(layout, info, {0}).print(printer), PrintRun::Result::Printed);
+    QFile printed(printer.outputFileName());
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    const QString printedText = pdfText(printed.readAll());
+    EXPECT_TRUE(printedText.contains(QStringLiteral("Review")));
+    EXPECT_FALSE(printedText.contains(QStringLiteral("No Picture")));
 }

@@ -26,13 +26,22 @@ protected:
         return note;
     }
 
+    enum class Drawn {
+        // Its look, as paper, picture files and the web take it.
+        Look,
+        // The look with what the screen draws over it.
+        OnScreen,
+    };
+
     // The note drawn on white, at the page's scale.
-    static QImage render(Note &note, const QString &name)
+    static QImage render(Note &note, const QString &name, Drawn drawn = Drawn::Look)
     {
         QImage image(260, 240, QImage::Format_ARGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
         note.draw(painter, ElementSelection::Unselected);
+        if (drawn == Drawn::OnScreen)
+            note.noncachedFinalDraw(painter);
         painter.end();
         keepRendering(image, name);
         return image;
@@ -92,10 +101,12 @@ TEST_F(NoteTest, TheTextIsDrawnInsideTheTextArea)
     EXPECT_EQ(image.pixelColor(230, 60), QColor(Qt::white));
 }
 
-TEST_F(NoteTest, APictureElementWithoutAPictureShowsTheMessageCentred)
+// The message marks the empty frame on the screen only: on paper it is empty.
+TEST_F(NoteTest, APictureElementWithoutAPictureShowsTheMessageCentredOnTheScreen)
 {
     Note *picture = newNote(Note::PictureNote);
-    const QImage image = render(*picture, QStringLiteral("note-no-picture"));
+    EXPECT_TRUE(inkBounds(render(*picture, QStringLiteral("note-no-picture-look"))).isNull());
+    const QImage image = render(*picture, QStringLiteral("note-no-picture"), Drawn::OnScreen);
     const QRect ink = inkBounds(image);
     ASSERT_FALSE(ink.isNull());
     const QPointF centre = picture->titleRect().center();
@@ -103,7 +114,7 @@ TEST_F(NoteTest, APictureElementWithoutAPictureShowsTheMessageCentred)
     EXPECT_NEAR(QRectF(ink).center().y(), centre.y(), 6);
 
     picture->setTitle(QStringLiteral("Caption"));
-    const QRect caption = inkBounds(render(*picture, QStringLiteral("note-caption")));
+    const QRect caption = inkBounds(render(*picture, QStringLiteral("note-caption"), Drawn::OnScreen));
     EXPECT_LT(caption.top(), ink.top()) << "a caption shows instead, from the top";
 }
 
