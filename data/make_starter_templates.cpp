@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -70,16 +71,18 @@ public:
         place(*item, frame);
         return item;
     }
-    // A pair of mini calendars, the first showing the page's month moved by `firstOffset`.
-    void addMiniCalendars(const QRectF &first, const QRectF &second, int firstOffset)
+    // A pair of mini calendars as Insert makes it (the month before the
+    // page's and the month after), or, given `firstOffset`, showing the
+    // page's month moved by it and the month after that.
+    void addMiniCalendars(const QRectF &first, const QRectF &second, std::optional<int> firstOffset = std::nullopt)
     {
         if (!m_creation.addDisplayItemOfType(ElementType::MiniCalendars, first.center()))
             return;
         const QList<DisplayItem *> pair = m_document.selectedDisplayItems();
         for (int i = 0; i < pair.size(); ++i) {
             place(*pair[i], i == 0 ? first : second);
-            if (auto *grid = dynamic_cast<Grid *>(pair[i]))
-                grid->setStartOffset(firstOffset + i);
+            if (auto *grid = dynamic_cast<Grid *>(pair[i]); grid && firstOffset)
+                grid->setStartOffset(*firstOffset + i);
         }
     }
 
@@ -118,7 +121,7 @@ const QList<Starter> &starters()
         {"Month Wall Calendar (Landscape%1)", Monthly, QPageLayout::Landscape,
          [](PageBuilder &page, const QRectF &area) {
              page.addMiniCalendars({area.topLeft(), MiniCalendar},
-                                   {{area.right() - MiniCalendar.width(), area.top()}, MiniCalendar}, -1);
+                                   {{area.right() - MiniCalendar.width(), area.top()}, MiniCalendar});
              page.add(ElementType::MonthGrid, below(area, MiniCalendar.height() + Gap));
          }},
         {"Month Wall Calendar (Portrait%1)", Monthly, QPageLayout::Portrait,
@@ -127,7 +130,7 @@ const QList<Starter> &starters()
              const double minisTop = area.top() + NoteHeight + Gap;
              page.add(ElementType::Note, {area.topLeft(), QSizeF(area.width(), NoteHeight)});
              page.addMiniCalendars({{area.left(), minisTop}, MiniCalendar},
-                                   {{area.right() - MiniCalendar.width(), minisTop}, MiniCalendar}, -1);
+                                   {{area.right() - MiniCalendar.width(), minisTop}, MiniCalendar});
              page.add(ElementType::MonthGrid, below(area, NoteHeight + Gap + MiniCalendar.height() + GridGap));
          }},
         {"Photo Month%1", Monthly, QPageLayout::Portrait,

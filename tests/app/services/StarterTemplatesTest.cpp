@@ -26,6 +26,8 @@
 #include <gtest/gtest.h>
 #include <poppler-qt6.h>
 
+#include <algorithm>
+
 namespace {
 
 // The templates the program ships, as the build made them, by title.
@@ -213,6 +215,33 @@ TEST(StarterTemplates, MiniCalendarsShowTheirNumbersInTheirOwnFont)
                       QStringLiteral("Starter %1").arg(title));
     }
     EXPECT_EQ(miniCalendars, 2 * (2 + 2 + 2 + 12)) << "on Letter and on A4";
+}
+
+// The wall calendars' mini calendars show what Insert's pair shows and the
+// help promises: the month before the page's and the month after.
+TEST(StarterTemplates, TheWallCalendarsMiniCalendarsShowTheMonthsBeforeAndAfterThePage)
+{
+    ScriptedPrompter prompter;
+    const ScopedPrompter noQuestions(prompter);
+    int wallCalendars = 0;
+    for (const auto &[title, entry] : shippedTemplates().asKeyValueRange()) {
+        if (!title.startsWith(QLatin1String("Month Wall Calendar")))
+            continue;
+        SCOPED_TRACE(title.toStdString());
+        ++wallCalendars;
+        std::unique_ptr<CalendarDocument> document = calendarDocument(12);
+        ASSERT_EQ(TemplateApplication(*document).apply(entry, TemplateTarget::NewLayout, {}), QString());
+        CalendarLayout &layout = *document->currentLayout();
+        layout.setCurrentPage(layout.pageNumberOfIntervalWithDate(CalendarDate(2008, 3, 1)));
+        EventLoopTurn::finish();
+        QList<int> months;
+        for (DisplayItem *item : layout.displayItemsOnPage(layout.currentPage()))
+            if (auto *mini = dynamic_cast<MonthGrid *>(item); mini && mini->gridType() == Grid::MiniCalendarType)
+                months.append(mini->gridDate().monthOfYear());
+        std::sort(months.begin(), months.end());
+        EXPECT_EQ(months, QList<int>({2, 4})) << "on the March page";
+    }
+    EXPECT_EQ(wallCalendars, 4);
 }
 
 // A six-week month of the Photo Month template on A4 has short day cells:
