@@ -3,19 +3,20 @@
 #include <QObject>
 
 class CalendarDocumentController;
-class QWidget;
 
-// Makes a floating window of the program pass the document keys (Save,
-// Undo, Close and every other key of the document menus) to the front
-// document window, as if they were pressed there: a key the floating
-// window does not use itself runs the front window's menu item with that
-// key, which sends its command through that window's router. With no
-// document window the key goes on as before.
+// Makes the program's floating windows (the panels, the picture browser)
+// pass the document keys (Save, Print, Undo, Close, Help and every other key
+// of the document window's menus) to the front document window, as if they
+// were pressed there: a key the floating window does not use itself runs the
+// front window's menu item with that key, which sends its command through
+// that window's router. With no document window the key goes on as before.
+// One for the run, watching the keys of the whole application.
 class FrontDocumentKeys : public QObject
 {
     Q_OBJECT
 public:
-    FrontDocumentKeys(QWidget &floating, CalendarDocumentController &documents);
+    explicit FrontDocumentKeys(CalendarDocumentController &documents, QObject *parent = nullptr);
+    ~FrontDocumentKeys() override;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -1,7 +1,6 @@
 #include "app/services/ApplicationServices.h"
 
 #include "app/AppDelegate.h"
-#include "app/FrontDocumentKeys.h"
 #include "app/pictures/PictureBrowser.h"
 #include "app/services/AboutBox.h"
 #include "app/services/DebugCommands.h"
@@ -18,7 +17,9 @@
 #include "platform/strings/LocalizedString.h"
 
 ApplicationServices::ApplicationServices(AppDelegate &delegate)
-    : m_update(UserSettings::standard()), m_help(ProgramData::path(QStringLiteral("help")))
+    : m_frontDocumentKeys(delegate.documentController())
+    , m_update(UserSettings::standard())
+    , m_help(ProgramData::path(QStringLiteral("help")))
 {
     UpdateHandler::registerDefaults(UserSettings::standard());
     QObject::connect(&m_update, &UpdateHandler::checked, &m_update,
@@ -26,11 +27,7 @@ ApplicationServices::ApplicationServices(AppDelegate &delegate)
     addCommands(delegate);
 
     LaunchHooks &hooks = delegate.hooks();
-    hooks.preparePictureBrowser = [this, &documents = delegate.documentController()] {
-        m_browser = std::make_unique<PictureBrowser>();
-        // Owned by the browser.
-        new FrontDocumentKeys(*m_browser, documents);
-    };
+    hooks.preparePictureBrowser = [this] { m_browser = std::make_unique<PictureBrowser>(); };
     hooks.installDefaultPictureLibrary = [this] { installPictureLibrary(); };
     hooks.startUpdateCheck = [this] { m_update.performUpdateCheck(); };
     m_showBrowserObserver = NotificationCenter::defaultCenter().addObserver(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FrontDocumentKeys.h"
 #include "app/pictures/PictureLibraryInstall.h"
 #include "app/services/HelpDocuments.h"
 #include "app/update/UpdateAlert.h"
@@ -17,7 +18,9 @@ class PictureBrowser;
 // launches: the View menu's switches, the Help menu (help pages, links,
 // update check, about window), the Debug menu's commands, the picture
 // browser (made at the first step of launching), the default picture
-// library on the first run and the update check at launch.
+// library on the first run, the update check at launch, and the document
+// keys pressed in the floating windows (the panels, the browser), which go
+// to the front document (FrontDocumentKeys).
 class ApplicationServices
 {
 public:
@@ -37,6 +40,7 @@ private:
     void addCommands(AppDelegate &delegate);
     void installPictureLibrary();
 
+    FrontDocumentKeys m_frontDocumentKeys;
     UpdateHandler m_update;
     UpdateAlert m_updateAlert;
     HelpDocuments m_help;

@@ -6,6 +6,7 @@
 #include "panels/Panel.h"
 #include "panels/PanelRegistry.h"
 #include "panels/PanelTabView.h"
+#include "panels/PanelWindow.h"
 #include "panels/PictureWell.h"
 #include "elements/tokens/PanelServices.h"
 #include "app/pictures/PictureBrowser.h"
@@ -24,6 +25,7 @@
 #include "support/TemporaryPictureLibrary.h"
 
 #include <QDirIterator>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -270,9 +272,15 @@ TEST_F(ServicesTest, APictureDoubleClickedInTheBrowserGoesToThePanelsWell)
     browser.hide();
 }
 
-// Keys the browser does not use itself are the front document's, as in its window.
-TEST_F(ServicesTest, ThePictureBrowserPassesTheDocumentsKeysToTheFrontDocument)
+// Keys the floating windows (the picture browser, a panel) do not use
+// themselves are the front document's, as in its window: from the browser's
+// list, from a panel clicked where nothing takes the focus, and from a
+// panel's field, which keeps only the keys it edits with.
+TEST_F(ServicesTest, TheFloatingWindowsPassTheDocumentsKeysToTheFrontDocument)
 {
+    const ScopedUserSetting keptShown{OVShowInspector};
+    UserSettings::standard().setBool(true, OVShowInspector);
+    ApplicationPanels panels(*delegate);
     launch({packagePath(QStringLiteral("Year")), packagePath(QStringLiteral("Other"))});
     CalendarWindow &behind = *windows().first();
     CalendarWindow &front = *windows().last();
@@ -283,26 +291,45 @@ TEST_F(ServicesTest, ThePictureBrowserPassesTheDocumentsKeysToTheFrontDocument)
     }
     ASSERT_EQ(controller().frontmostWindow(), &front);
     PictureBrowser &browser = *services->pictureBrowser();
+    ASSERT_TRUE(panels.registry() && panels.registry()->frontPanel());
+    PanelWindow &panel = *panels.registry()->frontPanel()->window();
+    QLineEdit *field = nullptr;
+    for (QLineEdit *shown : panel.findChildren<QLineEdit *>())
+        if (!field && shown->isVisibleTo(&panel) && shown->isEnabled())
+            field = shown;
+    ASSERT_TRUE(field);
     const auto edit = [](CalendarWindow &window) {
         window.document().newCalendarEventForDate(CalendarDate(2008, 5, 6), QStringLiteral("Harvest"), MoreToCome::Yes, {});
         EventLoopTurn::finish();
     };
     const struct
     {
+        const char *where;
+        QWidget *window;
+        QWidget *focus;
         QKeySequence::StandardKey key;
         bool undone;
-    } keys[] = {{QKeySequence::Undo, true}, {QKeySequence::Save, false}};
-    for (const auto &key : keys) {
-        SCOPED_TRACE(QKeySequence(key.key).toString().toStdString());
+    } presses[] = {
+        {"browser", &browser, &browser.list(), QKeySequence::Undo, true},
+        {"browser", &browser, &browser.list(), QKeySequence::Save, false},
+        {"panel", &panel, &panel, QKeySequence::Undo, true},
+        {"panel", &panel, &panel, QKeySequence::Save, false},
+        {"panel's field", &panel, field, QKeySequence::Save, false},
+    };
+    for (const auto &press : presses) {
+        SCOPED_TRACE(press.where);
+        SCOPED_TRACE(QKeySequence(press.key).toString().toStdString());
+        for (CalendarWindow *window : {&front, &behind})
+            window->document().undoManager()->removeAllActions();
         edit(front);
         edit(behind);
-        browser.showBrowser();
-        browser.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&browser));
-        browser.list().setFocus();
-        QTest::keySequence(&browser.list(), key.key);
+        press.window->show();
+        press.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(press.window));
+        press.focus->setFocus();
+        QTest::keySequence(press.focus, press.key);
         EXPECT_FALSE(front.document().isDocumentEdited());
-        EXPECT_EQ(front.document().undoManager()->canUndo(), !key.undone);
+        EXPECT_EQ(front.document().undoManager()->canUndo(), !press.undone);
         EXPECT_TRUE(behind.document().isDocumentEdited()) << "only the front document";
         behind.document().undoManager()->undo();
         EventLoopTurn::finish();
