@@ -1,5 +1,8 @@
 #include "app/services/ServicesFixture.h"
 
+#include "app/ApplicationMenus.h"
+#include "platform/strings/LocalizedString.h"
+
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -42,6 +45,10 @@ MenuTree treeOf(QMenu &menu)
         for (const auto &[shown, hidden] : {std::pair(u"Show ", u"Hide "), std::pair(u"Hide ", u"Show ")})
             if (title.startsWith(QStringView(shown)))
                 tree.items[QString::fromUtf16(hidden) + title.mid(5)] = MenuTree();
+        // Change Picture reads by what it changes; the help names it as a
+        // selected picture element shows it.
+        if (ApplicationMenus::commandOf(*action) == QLatin1String("changePicture:"))
+            tree.items[readTitle(ovString(QStringLiteral("ChangePictureBackgroundPicture")))] = MenuTree();
     }
     Q_EMIT menu.aboutToHide();
     return tree;
