@@ -93,7 +93,10 @@ CalendarEvent *GridEventEditing::newCalendarEventOnDate(const CalendarDate &date
         editTitleOfEvent(event, date, *view, TitleSelection::All);
     else if (PanelServices *inspectors = PanelServices::current())
         inspectors->goToPaneTab(EventInspectorPane, EventTitleTab, InspectorShow::IfVisible);
+    // Selected where it is drawn, as after a click: Delete and the
+    // contextual menu then act on it, not on the grid.
     m_grid.clearAllSelections();
+    m_grid.selectEvent(event, SelectionChange::Replace);
     m_grid.needsDisplay();
     return event;
 }

@@ -48,8 +48,9 @@ public:
     // when the calendar makes none). Its title is then edited in `view`,
     // selected;
     // without a view, or when the day's events did not all fit in the last
-    // pass, the inspector's event pane shows it instead. The grid's
-    // selections are cleared. Null when no event was made.
+    // pass, the inspector's event pane shows it instead. The grid's days are
+    // let go and the event is the grid's one selected event. Null when no
+    // event was made.
     CalendarEvent *newCalendarEventOnDate(const CalendarDate &date, GridPageView *view);
 
 private:

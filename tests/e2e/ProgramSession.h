@@ -182,12 +182,7 @@ public:
         return known && programIdle(program);
     }
     // Whether the window is on the screen, titled or not.
-    bool isShown(const QString &window) const
-    {
-        return run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral(".")})
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-            .contains(window);
-    }
+    bool isShown(const QString &window) const { return shownWindows().contains(window); }
     // Gives the window the keyboard and waits until its program has seen it
     // come, so that the keys sent next go to it; false when it did not come.
     bool focus(const QString &window) const
@@ -266,6 +261,19 @@ public:
         run({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
              QString::number(x), QString::number(y), QStringLiteral("click"), QStringLiteral("--repeat"),
              QString::number(clicks), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+    }
+
+    // A click of the right button, which asks for a contextual menu.
+    void contextClick(const QString &window, int x, int y) const
+    {
+        run({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x), QString::number(y),
+             QStringLiteral("click"), QStringLiteral("3")});
+    }
+    // The ids of all windows on the screen now, titled or not (menus too).
+    QStringList shownWindows() const
+    {
+        return run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral(".")})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
 private:

@@ -1,4 +1,6 @@
 #include "MonthGridPackage.h"
+#include "ReturningUser.h"
+#include "ScreenPicture.h"
 
 #include "document/CalendarLayout.h"
 #include "document/DocumentLifecycle.h"
@@ -13,6 +15,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,6 +40,7 @@ struct SavedCalendar
     CalendarDate start;
     CalendarDate end;
     QStringList titles;
+    qsizetype elements = 0;
 };
 
 SavedCalendar savedCalendar(const QString &package)
@@ -50,6 +55,8 @@ SavedCalendar savedCalendar(const QString &package)
     saved.end = opened.document->calendar()->endDate();
     for (ManagedObject *object : opened.document->calendar()->allEvents())
         saved.titles << dynamic_cast<Event *>(object)->title();
+    if (const auto *layout = dynamic_cast<const CalendarLayout *>(opened.document->calendar()->currentLayout()))
+        saved.elements = layout->displayItems().size();
     return saved;
 }
 
@@ -130,6 +137,47 @@ TEST(Program, ATitleTypedForAnEventMadeByADoubleClickReplacesItsNameAndReturnEnd
     EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
 
     EXPECT_EQ(savedCalendar(year).titles, QStringList{QStringLiteral("Dentist")});
+}
+
+// Under a window manager: a right-click on an empty part of a day, New
+// Event from the menu, a title typed and Return; the new event is selected
+// where it is drawn, so Delete removes it at once, asking nothing about the
+// month grid, which stays.
+TEST(Program, AnEventMadeFromThePagesMenuIsSelectedInItsGridAndDeleteRemovesIt)
+{
+    const FramedDisplay display(WindowFraming::ByWindowManager);
+    ASSERT_TRUE(display.isRunning());
+    ProgramSession session;
+    const QString year = monthGridPackage(session, QStringLiteral("Year"));
+    const SavedCalendar before = savedCalendar(year);
+    ASSERT_GT(before.elements, 0);
+    const XDoTool tool(display.name());
+    const QString window = openForReturningUser(session, tool, year, display.name(), QStringLiteral("^Year"));
+    ASSERT_FALSE(window.isEmpty()) << session.state();
+    const QStringList shown = tool.shownWindows();
+    const QSize size = tool.windowSize(window);
+    tool.contextClick(window, size.width() / 4, size.height() / 2);
+    ASSERT_TRUE(comesTrueWithin(5000, [&] {
+        const QStringList now = tool.shownWindows();
+        return std::any_of(now.cbegin(), now.cend(), [&shown](const QString &each) { return !shown.contains(each); });
+    })) << "the menu shows";
+    // New Event, above the two zoom entries at the menu's foot.
+    for (int step = 0; step < 3; ++step)
+        tool.key(QStringLiteral("Up"));
+    tool.key(QStringLiteral("Return"));
+    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*"), 5000).isEmpty()) << "an event is made";
+    tool.type(QStringLiteral("Dentist"));
+    tool.key(QStringLiteral("Return"));
+    tool.key(QStringLiteral("Delete"));
+    const QDateTime typed = QFileInfo(storeOf(year)).lastModified();
+    tool.key(QStringLiteral("ctrl+s"));
+    ASSERT_TRUE(storeWrittenWithin(year, typed.addMSecs(1), 10000)) << "no question stands in the way";
+    tool.key(QStringLiteral("ctrl+q"));
+    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+
+    const SavedCalendar after = savedCalendar(year);
+    EXPECT_TRUE(after.titles.isEmpty()) << after.titles.join(u',').toStdString();
+    EXPECT_EQ(after.elements, before.elements) << "the grid stays";
 }
 
 // The untitled document of a launch whose setting offers the templates:

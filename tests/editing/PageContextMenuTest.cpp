@@ -6,8 +6,12 @@
 #include "document/DisplayItemPasteboard.h"
 #include "editing/PageContextMenu.h"
 #include "grids/CellGrid.h"
+#include "grids/GridContextMenu.h"
 #include "grids/GridDayShapes.h"
+#include "model/Calendar.h"
 #include "model/CalendarEvent.h"
+#include "platform/prompt/ScopedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "platform/strings/LocalizedString.h"
 
 #include <QImage>
@@ -165,4 +169,53 @@ TEST(PageContextMenuOnAGrid, ChangePictureIsNamedAfterTheEventUnderThePointer)
             title = action->text();
     EXPECT_EQ(title, eventPicture);
     EXPECT_EQ(pages.document().selectedEvents(), QList<ManagedObject *>{lunch.first()});
+}
+
+// New Event from the menu on an empty part of a day: the event it makes is
+// the grid's one selected event, as after a click, so the menu asked again
+// on that day offers the event's picture, and Delete removes the event, not
+// the grid.
+TEST(PageContextMenuOnAGrid, ANewEventIsSelectedInItsGridForTheMenuAndForDelete)
+{
+    ScriptedPrompter prompter;
+    const ScopedPrompter scripted(prompter);
+    const CalendarDate february18(2009, 2, 18);
+    GridPages pages({CalendarDate(2009, 2, 1), 1, QSizeF(792, 612), 1});
+    ShownPageView shown(pages.document(), QSize(900, 700));
+    CellGrid &grid = pages.grid();
+    ShownPageView::settle();
+    const QRectF day = grid.dayShapes().dayForDate(february18)->rect;
+    // Below where the new event is drawn, at the day's top.
+    const PagePoint emptyPart = grid.convertPointToLayout(GridPoint(QPointF(day.center().x(), day.bottom() - 3)));
+    const auto menuAt = [&shown](const PagePoint &point) {
+        return shown.view().contextMenu().menuForPoint(point, &shown.view());
+    };
+    const auto action = [](const QMenu &menu, const QVariant &data) -> QAction * {
+        for (QAction *each : menu.actions())
+            if (each->data() == data)
+                return each;
+        return nullptr;
+    };
+
+    const std::unique_ptr<QMenu> menu = menuAt(emptyPart);
+    QAction *newEvent = action(*menu, int(GridContextMenu::NewEvent));
+    ASSERT_NE(newEvent, nullptr);
+    newEvent->trigger();
+    ShownPageView::settle();
+    pages.document().endTextEditing();
+    ShownPageView::settle();
+    const QList<ManagedObject *> events = pages.document().calendar()->allEvents();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(grid.gridSelectedEvents(), events);
+
+    const std::unique_ptr<QMenu> again = menuAt(emptyPart);
+    QAction *changePicture = action(*again, QStringLiteral("cxmChangePicture:"));
+    ASSERT_NE(changePicture, nullptr);
+    EXPECT_EQ(changePicture->text(), localizedString(QStringLiteral("ChangeEventPicture"), OVStringsTable));
+
+    QTest::keyClick(&shown.view(), Qt::Key_Delete);
+    ShownPageView::settle();
+    EXPECT_TRUE(pages.document().calendar()->allEvents().isEmpty()) << "the event is deleted";
+    EXPECT_FALSE(grid.isDeleted()) << "the grid stays";
+    EXPECT_TRUE(prompter.alerts().empty()) << "nothing to ask about the grid";
 }
