@@ -67,9 +67,15 @@ BoundDatePicker::BoundDatePicker(std::unique_ptr<BoundValue> value, Form form, Q
         setDisplayFormat(hoursAndMinutes(QLocale().timeFormat(QLocale::ShortFormat)));
     }
     lineEdit()->installEventFilter(this);
+    // The user's own change of the value, however made, ends a placeholder.
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
+        if (!m_showing && showsPlaceholder())
+            setSpecialValueText(QString());
+    });
     m_watch = m_value->observe([this] {
-        // What the user is editing stays until the edit ends.
-        if (!hasFocus())
+        // What the user is editing stays until the edit ends; a field the
+        // user has not changed follows the model at once.
+        if (!hasFocus() || text() == m_shownText)
             showBoundValue();
     });
     showBoundValue();
@@ -94,38 +100,57 @@ void BoundDatePicker::showBoundValue()
     const QVariant value = m_value->value();
     const CalendarDate date = value.canConvert<CalendarDate>() && !isBindingMarker(value) ? value.value<CalendarDate>()
                                                                                           : CalendarDate();
-    m_showsMarker = date.isNull();
     const QDateTime modelDateTime =
-        m_showsMarker ? QDateTime()
+        date.isNull() ? QDateTime()
                       : QDateTime(QDate(date.yearOfCommonEra(), date.monthOfYear(), date.dayOfMonth()),
                                   QTime(date.hourOfDay(), date.minuteOfHour(), date.secondOfMinute()), Qt::UTC);
-    if (m_showsMarker || modelDateTime < minimumDateTime()) {
-        // The edit shows its special text while it stands on its first day.
-        const QString placeholder = m_showsMarker ? placeholderForBoundValue(value)
+    // Against the edit's fixed first day: a time edit's own range follows
+    // the day it shows, so any earlier day would pass for one it cannot show.
+    if (date.isNull() || (m_form == DateForm && modelDateTime < firstDateTime())) {
+        const QString placeholder = date.isNull() ? placeholderForBoundValue(value)
                                                   : QLocale().toString(modelDateTime, displayFormat());
-        // Empty special text would turn it off: a blank stands for nothing.
+        // The edit shows its special text while it stands on its first day;
+        // empty special text would turn it off: a blank stands for nothing.
         setSpecialValueText(placeholder.isEmpty() ? QStringLiteral(" ") : placeholder);
-        m_shown = minimumDateTime();
+        setDateTime(minimumDateTime());
     } else {
         setSpecialValueText(QString());
-        m_shown = modelDateTime;
+        setDateTime(modelDateTime);
     }
-    setDateTime(m_shown);
+    m_shownText = text();
     setEnabled(m_value->isEditable());
+}
+
+bool BoundDatePicker::showsMarker() const
+{
+    return showsPlaceholder() && isBindingMarker(m_value->value());
+}
+
+void BoundDatePicker::leavePlaceholder(const QDateTime &start)
+{
+    setSpecialValueText(QString());
+    setDateTime(start);
+    setCurrentSectionIndex(0);
+    setSelectedSection(currentSection());
+}
+
+QDateTime BoundDatePicker::startOverPlaceholder() const
+{
+    if (m_form == TimeForm)
+        return QDateTime(minimumDate(), QTime(0, 0), Qt::UTC);
+    const CalendarDate today = Clock::today();
+    return QDateTime(QDate(today.yearOfCommonEra(), today.monthOfYear(), today.dayOfMonth()), QTime(0, 0), Qt::UTC);
 }
 
 void BoundDatePicker::commit()
 {
-    const QDateTime edited = dateTime();
-    // Seconds are not shown, so they cannot have been changed.
-    const bool sameMinute = m_form == TimeForm && edited.date() == m_shown.date()
-                            && edited.time().hour() == m_shown.time().hour()
-                            && edited.time().minute() == m_shown.time().minute();
-    if (edited == m_shown || sameMinute || m_showing)
+    // What the field shows as the model gave it, a placeholder included,
+    // is no change: seconds are not shown, so they cannot have been changed.
+    if (m_showing || text() == m_shownText)
         return;
-    // A time typed over a marker has no day of its own; the time's setter
-    // takes the time alone.
-    const QDate day = m_form == TimeForm && m_showsMarker ? QDate(2001, 1, 1) : edited.date();
+    // A time's setter takes the time alone, keeping each event's own day.
+    const QDateTime edited = dateTime();
+    const QDate day = edited.date();
     const QTime time = edited.time();
     const CalendarDate date(day.year(), day.month(), day.day(), time.hour(), time.minute(), time.second());
     if (!date.isNull()) {
@@ -153,7 +178,7 @@ bool BoundDatePicker::canTakeTypedText() const
 
 bool BoundDatePicker::takeTypedText()
 {
-    if (canTakeTypedText()) {
+    if (showsPlaceholder() || canTakeTypedText()) {
         interpretText();
         return true;
     }
@@ -177,16 +202,11 @@ void BoundDatePicker::refuseInput()
     Q_EMIT inputRefused();
 }
 
-bool BoundDatePicker::showsSpecialText() const
-{
-    return !specialValueText().isEmpty() && dateTime() == minimumDateTime();
-}
-
 // Digits typed next replace the section, as after a Tab into it; a drag that
 // selected text keeps its selection.
 void BoundDatePicker::selectSectionAtCursor()
 {
-    if (hasFocus() && !lineEdit()->hasSelectedText() && !showsSpecialText() && currentSection() != NoSection)
+    if (hasFocus() && !lineEdit()->hasSelectedText() && !showsPlaceholder() && currentSection() != NoSection)
         setSelectedSection(currentSection());
 }
 
@@ -203,8 +223,8 @@ bool BoundDatePicker::eventFilter(QObject *watched, QEvent *event)
     // The edit puts the cursor where the click was once the release is handled.
     if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease)
         QMetaObject::invokeMethod(this, &BoundDatePicker::selectSectionAtCursor, Qt::QueuedConnection);
-    // The edit has put its own day, the marker's, in the pop-up by now.
-    if (m_showsMarker && event->type() == QEvent::Show && watched == calendarWidget()) {
+    // The edit has put its own day, the placeholder's, in the pop-up by now.
+    if (showsPlaceholder() && event->type() == QEvent::Show && watched == calendarWidget()) {
         const CalendarDate today = Clock::today();
         calendarWidget()->setCurrentPage(today.yearOfCommonEra(), today.monthOfYear());
     }
@@ -221,12 +241,21 @@ void BoundDatePicker::keyPressEvent(QKeyEvent *event)
 {
     watchMonthPopUp();
     const QCalendarWidget *popUp = calendarPopup() ? calendarWidget() : nullptr;
-    const bool enter =
-        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !(popUp && popUp->isVisible());
+    if (popUp && popUp->isVisible()) {
+        QDateTimeEdit::keyPressEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        showBoundValue();
+        clearFocus();
+        return;
+    }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter) {
-        // A time left half typed stays to be finished; a refused date keeps
-        // the focus, so its reason stays in view.
-        if (m_form == TimeForm && !canTakeTypedText()) {
+        // Over a placeholder nothing was typed. A time left half typed
+        // stays to be finished; a refused date keeps the focus, so its
+        // reason stays in view.
+        if (!showsPlaceholder() && m_form == TimeForm && !canTakeTypedText()) {
             refuseInput();
             return;
         }
@@ -236,6 +265,15 @@ void BoundDatePicker::keyPressEvent(QKeyEvent *event)
         // The edit's own focusNextChild() steps through its sections.
         QWidget::focusNextPrevChild(true);
         return;
+    }
+    if (showsPlaceholder()) {
+        // The placeholder's text is no value to edit: typing starts one.
+        const bool typed =
+            !event->text().isEmpty() && event->text().at(0).isPrint() && !event->text().at(0).isSpace();
+        if (!typed && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete))
+            return;
+        if (typed)
+            leavePlaceholder(startOverPlaceholder());
     }
     const EditState before(*lineEdit());
     QDateTimeEdit::keyPressEvent(event);
@@ -247,13 +285,14 @@ void BoundDatePicker::keyPressEvent(QKeyEvent *event)
 // Tab and Shift+Tab.
 bool BoundDatePicker::focusNextPrevChild(bool next)
 {
+    // A placeholder has no sections to step through and nothing typed: the
+    // key goes on at once.
+    if (showsPlaceholder())
+        return QWidget::focusNextPrevChild(next);
     if (m_form == TimeForm && hasFocus() && !canTakeTypedText()) {
         refuseInput();
         return true;
     }
-    // A placeholder has no sections to step through: the key goes on at once.
-    if (showsSpecialText())
-        return QWidget::focusNextPrevChild(next);
     return QDateTimeEdit::focusNextPrevChild(next);
 }
 
@@ -270,12 +309,12 @@ void BoundDatePicker::focusOutEvent(QFocusEvent *event)
 
 void BoundDatePicker::stepBy(int steps)
 {
-    // A marker stands on the edit's first day: the first step shows today.
-    if (m_form == DateForm && m_showsMarker && dateTime() == m_shown) {
-        const CalendarDate today = Clock::today();
-        setDateTime(QDateTime(QDate(today.yearOfCommonEra(), today.monthOfYear(), today.dayOfMonth()), QTime(0, 0),
-                              Qt::UTC));
-        return;
+    // A placeholder stands on the edit's first day: a date's first step
+    // shows today, a time's steps from midnight.
+    if (showsPlaceholder()) {
+        leavePlaceholder(startOverPlaceholder());
+        if (m_form == DateForm)
+            return;
     }
     QDateTimeEdit::stepBy(steps);
 }

@@ -1,4 +1,6 @@
 #include "EventPackage.h"
+#include "ReturningUser.h"
+#include "ScreenPicture.h"
 
 #include "document/DocumentLifecycle.h"
 #include "model/Event.h"
@@ -26,7 +28,66 @@ std::map<QString, std::pair<bool, CalendarDate>> savedEvents(const QString &pack
     return events;
 }
 
+// The calendar with two events of Monday 6 January at different times:
+// "Swim" from 7 to 8 and "Run" from 18 to 19.
+QString swimAndRun(const ProgramSession &session)
+{
+    return packageWithEvents(
+        session, {{QStringLiteral("Swim"), CalendarDate(2025, 1, 6, 7, 0), CalendarDate(2025, 1, 6, 8, 0)},
+                  {QStringLiteral("Run"), CalendarDate(2025, 1, 6, 18, 0), CalendarDate(2025, 1, 6, 19, 0)}});
+}
+
+// Ctrl+S in `window`, waiting until the store is written again; false when
+// it is not within the time.
+bool saved(const XDoTool &tool, const QString &window, const QString &store)
+{
+    const QDateTime before = QFileInfo(store).lastModified();
+    tool.focus(window);
+    tool.key(QStringLiteral("ctrl+s"));
+    return comesTrueWithin(10000, [&] { return QFileInfo(store).lastModified() > before; });
+}
+
 } // namespace
+
+// Two events of one day at different times, both selected in the list under
+// a window manager: Tab reaches the start time, which reads "Multiple
+// Values". 0930 typed over it and Tab set that time on both events, and one
+// Undo puts both back.
+TEST(Program, ATimeTypedOverMultipleValuesGoesToEveryEventAsOneStepAndTabLeaves)
+{
+    const FramedDisplay display(WindowFraming::ByWindowManager);
+    ASSERT_TRUE(display.isRunning());
+    ProgramSession session;
+    const QString year = swimAndRun(session);
+    const QString store = QDir(year).filePath(QStringLiteral("calendar.xml"));
+    const XDoTool tool(display.name());
+    const QString window = openForReturningUser(session, tool, year, display.name(), QStringLiteral("^Year"));
+    ASSERT_FALSE(window.isEmpty()) << session.state();
+    // The list beside the page: its first row, then all of it.
+    tool.click(window, tool.windowSize(window).width() - 100, 112);
+    const QString panel = tool.waitForWindow(QStringLiteral("^Event"), 5000);
+    ASSERT_FALSE(panel.isEmpty()) << "selecting an event shows the event pane";
+    tool.key(QStringLiteral("ctrl+a"));
+    tool.focus(panel);
+    ASSERT_TRUE(comesTrueWithin(5000, [&] { return tool.activeWindow() == panel; }));
+    // The title, the start date's three sections, the start time.
+    for (int step = 0; step < 5; ++step)
+        tool.key(QStringLiteral("Tab"));
+    tool.type(QStringLiteral("0930"));
+    tool.key(QStringLiteral("Tab"));
+    ASSERT_TRUE(saved(tool, window, store));
+    const auto typed = savedEvents(year);
+    EXPECT_EQ(typed.at(QStringLiteral("Swim")).second, CalendarDate(2025, 1, 6, 9, 30));
+    EXPECT_EQ(typed.at(QStringLiteral("Run")).second, CalendarDate(2025, 1, 6, 9, 30));
+
+    tool.key(QStringLiteral("ctrl+z"));
+    ASSERT_TRUE(saved(tool, window, store));
+    tool.key(QStringLiteral("ctrl+q"));
+    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+    const auto undone = savedEvents(year);
+    EXPECT_EQ(undone.at(QStringLiteral("Swim")).second, CalendarDate(2025, 1, 6, 7, 0)) << "one step";
+    EXPECT_EQ(undone.at(QStringLiteral("Run")).second, CalendarDate(2025, 1, 6, 18, 0));
+}
 
 // Two events of one day at different times, both selected from the list:
 // the panel's time fields show "Multiple Values". From the panel's first
@@ -40,9 +101,7 @@ TEST(Program, TabLeavesTheDateAndTimeFieldsOfTheEventPaneAfterTheirLastSectionAn
     const VirtualDisplay display;
     ASSERT_TRUE(display.isRunning());
     ProgramSession session;
-    const QString year = packageWithEvents(
-        session, {{QStringLiteral("Swim"), CalendarDate(2025, 1, 6, 7, 0), CalendarDate(2025, 1, 6, 8, 0)},
-                  {QStringLiteral("Run"), CalendarDate(2025, 1, 6, 18, 0), CalendarDate(2025, 1, 6, 19, 0)}});
+    const QString year = swimAndRun(session);
     const QString store = QDir(year).filePath(QStringLiteral("calendar.xml"));
     const QDateTime started = QFileInfo(store).lastModified().addMSecs(1);
     const XDoTool tool(display.name());

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <ctime>
+#include <functional>
 
 namespace {
 
@@ -192,6 +193,112 @@ TEST_F(DatePickerTest, TimesShowHoursAndMinutesTakeDigitsAfterAClickAndRefuseWha
     clickAt(0);
     QTest::keyClicks(picker, QStringLiteral("25"));
     EXPECT_EQ(refused.count(), 4) << "no hour 25";
+}
+
+// Two events at different times: digits typed over "Multiple Values" start
+// a time from the first section, and Tab leaves with that time set on both
+// events as one step. Escape gets out of a time left half typed, writing
+// nothing.
+TEST_F(DatePickerTest, ATimeTypedOverMultipleValuesGoesToEveryEventAndTheKeysGetOut)
+{
+    first->setStartDateAndTime(CalendarDate(2008, 3, 10, 7, 0));
+    second->setStartDateAndTime(CalendarDate(2008, 3, 12, 18, 30));
+    settle();
+    const ScopedDefaultLocale locale(QLocale(QLocale::German, QLocale::Germany));
+    select({first, second});
+    show(makePicker("startTime", BoundDatePicker::TimeForm));
+    picker->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(picker->showsMarker());
+    QTest::keyClicks(picker, QStringLiteral("0930"));
+    EXPECT_EQ(picker->text(), QStringLiteral("09:30"));
+    QTest::keyClick(picker, Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus()) << "Tab leaves";
+    for (const CalendarEvent *event : {first, second}) {
+        SCOPED_TRACE(event->title().toStdString());
+        EXPECT_EQ(event->startDateAndTime().hourOfDay(), 9);
+        EXPECT_EQ(event->startDateAndTime().minuteOfHour(), 30);
+    }
+    EXPECT_EQ(first->startDate(), CalendarDate(2008, 3, 10)) << "each keeps its day";
+    EXPECT_EQ(second->startDate(), CalendarDate(2008, 3, 12));
+    undo()->undo();
+    EventLoopTurn::finish();
+    EXPECT_EQ(first->startDateAndTime(), CalendarDate(2008, 3, 10, 7, 0)) << "one step";
+    EXPECT_EQ(second->startDateAndTime(), CalendarDate(2008, 3, 12, 18, 30));
+    settle();
+
+    select({first});
+    picker->setFocus(Qt::TabFocusReason);
+    picker->setCurrentSection(QDateTimeEdit::MinuteSection);
+    QTest::keyClick(picker, Qt::Key_Backspace);
+    QTest::keyClick(picker, Qt::Key_Escape);
+    EXPECT_FALSE(picker->hasFocus()) << "Escape leaves a half-typed time";
+    EXPECT_EQ(picker->text(), QStringLiteral("07:00")) << "the model's time again";
+    EXPECT_FALSE(undo()->canUndo());
+}
+
+// However the model the field shows changes (another event, an earlier day,
+// several events, another document), the field shows its value as a value,
+// with sections to step through and type over, or its marker as a
+// placeholder; switching writes nothing, and a time typed then lands on the
+// event shown, on its own day.
+TEST_F(DatePickerTest, TheTimeFieldShowsAValueOrItsPlaceholderAsTheModelChanges)
+{
+    first->setStartDateAndTime(CalendarDate(2008, 3, 10, 4, 5));
+    second->setStartDateAndTime(CalendarDate(2008, 3, 12, 18, 30));
+    settle();
+    CalendarDocument other;
+    {
+        const ScopedClock clock(CalendarDate(2007, 1, 10));
+        other.makeNewCalendar();
+    }
+    auto *early = other.managedObjectContext()->insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
+    early->setupAfterInsert();
+    other.calendar()->addEventsObject(early);
+    early->setStartDateAndTime(CalendarDate(2007, 5, 1, 2, 15));
+    other.setSelectedEvents({early});
+    EventLoopTurn::finish();
+    other.undoManager()->removeAllActions();
+
+    const ScopedDefaultLocale locale(QLocale(QLocale::German, QLocale::Germany));
+    select({second});
+    show(makePicker("startTime", BoundDatePicker::TimeForm));
+    const struct
+    {
+        const char *name;
+        std::function<void()> change;
+        bool focused;
+        QString shown; // empty: the marker
+    } steps[] = {
+        {"an event of a later day", [&] { select({second}); }, false, QStringLiteral("18:30")},
+        {"an event of an earlier day", [&] { select({first}); }, false, QStringLiteral("04:05")},
+        {"both, the field focused", [&] { select({first, second}); }, true, QString()},
+        {"one again, the field focused", [&] { select({first}); }, true, QStringLiteral("04:05")},
+        {"another document's event, years earlier", [&] { controller.setDocument(&other); EventLoopTurn::finish(); },
+         false, QStringLiteral("02:15")},
+        {"back", [&] { controller.setDocument(&document); EventLoopTurn::finish(); }, false, QStringLiteral("04:05")},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.focused)
+            picker->setFocus(Qt::TabFocusReason);
+        else
+            before->setFocus();
+        step.change();
+        EXPECT_EQ(picker->text(), step.shown.isEmpty() ? ovString(QStringLiteral("MultipleValuesPlaceholder")) : step.shown);
+        picker->setFocus(Qt::TabFocusReason);
+        picker->setCurrentSectionIndex(0);
+        QTest::keyClick(picker, Qt::Key_Tab);
+        EXPECT_EQ(picker->hasFocus(), !step.shown.isEmpty()) << "a value's minutes follow its hours";
+        before->setFocus();
+    }
+    EXPECT_FALSE(undo()->canUndo());
+    EXPECT_FALSE(other.undoManager()->canUndo());
+
+    picker->setFocus(Qt::TabFocusReason);
+    picker->setSelectedSection(QDateTimeEdit::MinuteSection);
+    QTest::keyClicks(picker, QStringLiteral("45"));
+    QTest::keyClick(picker, Qt::Key_Enter);
+    EXPECT_EQ(first->startDateAndTime(), CalendarDate(2008, 3, 10, 4, 45));
 }
 
 TEST_F(DatePickerTest, ArrowKeysWriteOnceWhenTheFocusLeaves)
