@@ -3,17 +3,14 @@
 #include "document/CalendarDocument.h"
 #include "elements/tokens/PanelServices.h"
 #include "model/ModelConstants.h"
-#include "panels/BoundColorWell.h"
 #include "panels/Panel.h"
 #include "panels/PanelConstants.h"
 #include "panels/PanelWindow.h"
-#include "panels/SharedFontDialog.h"
 #include "platform/settings/UserSettings.h"
+#include "widgets/fontcolor/FontAndColorPanels.h"
 #include "widgets/placement/FloatingWindowStacking.h"
 #include "widgets/placement/ScreenLookup.h"
 
-#include <QColorDialog>
-#include <QFontDialog>
 #include <QGuiApplication>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -34,8 +31,8 @@ PanelRegistry::~PanelRegistry()
     EditedGridPart::setSource(m_previousGridPartSource);
 }
 
-// The open panels, the other floating windows, then the dialogs the panels'
-// controls share.
+// The open panels, the other floating windows, then the colour and font
+// panels and the dialogs the panels' controls share, those made so far.
 QList<QWidget *> PanelRegistry::fadingCandidates() const
 {
     QList<QWidget *> windows;
@@ -43,8 +40,7 @@ QList<QWidget *> PanelRegistry::fadingCandidates() const
         windows.append(panel->window());
     for (const QPointer<QWidget> &floating : m_floatingWindows)
         windows.append(floating);
-    windows.append(BoundColorWell::sharedColorDialog());
-    windows.append(sharedFontDialog());
+    windows.append(FontAndColorPanels::shared().sharedDialogs());
     return windows;
 }
 
@@ -226,6 +222,7 @@ void PanelRegistry::setActiveDocument(CalendarDocument *document, QWidget *windo
     for (const QPointer<QWidget> &floating : std::as_const(m_floatingWindows))
         if (floating)
             standOnWindow(*floating, window);
+    FontAndColorPanels::shared().setDocumentWindow(window);
     m_sheetFading.setDocumentWindow(window);
 }
 

@@ -1,5 +1,7 @@
 #include "panels/SharedFontDialog.h"
 
+#include "widgets/fontcolor/FontAndColorPanels.h"
+
 #include <QFontDialog>
 #include <QPointer>
 
@@ -11,6 +13,7 @@ QFontDialog *sharedFontDialog()
         dialog->setObjectName(QStringLiteral("sharedFontDialog"));
         dialog->setOption(QFontDialog::NoButtons);
         dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+        FontAndColorPanels::shared().addSharedDialog(dialog);
     }
     return dialog;
 }

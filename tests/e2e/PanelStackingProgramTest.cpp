@@ -187,3 +187,27 @@ TEST_F(FloatingWindows, ThePictureBrowserStaysAboveTheDocumentsAndKeepsItsPlace)
     EXPECT_EQ(again.size(), placed.size()) << again.width() << "x" << again.height();
     EXPECT_TRUE(aboveTheDocuments(shownAgain, "shown again"));
 }
+
+// The colour and font panels of the Format menu are floating panels of the
+// document window the user works in, like the inspector panels: they stand
+// on it, above every document window, after clicks on either page.
+TEST_F(FloatingWindows, TheColourAndFontPanelsStayAboveTheDocumentsLikeThePanels)
+{
+    tool.focus(year);
+    tool.key(QStringLiteral("ctrl+shift+c"));
+    const QString colours = tool.waitForWindow(QStringLiteral("^Select Colou?r$"), 5000);
+    ASSERT_FALSE(colours.isEmpty());
+    tool.focus(year);
+    tool.key(QStringLiteral("ctrl+shift+f"));
+    const QString fonts = tool.waitForWindow(QStringLiteral("^Select Font$"), 5000);
+    ASSERT_FALSE(fonts.isEmpty());
+    for (const QString &document : {other, year, other}) {
+        clickThePage(document);
+        for (const auto &[window, name] : {std::pair{colours, "the colour panel"}, std::pair{fonts, "the font panel"}}) {
+            EXPECT_TRUE(aboveTheDocuments(window, name));
+            EXPECT_TRUE(comesTrueWithin(3000, [&, window = window] {
+                return transientParentOf(display.name(), window) == document;
+            })) << name << " stands on the document clicked";
+        }
+    }
+}

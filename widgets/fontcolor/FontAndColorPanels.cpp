@@ -1,5 +1,7 @@
 #include "widgets/fontcolor/FontAndColorPanels.h"
 
+#include "widgets/placement/FloatingWindowStacking.h"
+
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QFontDialog>
@@ -44,6 +46,7 @@ QFontDialog *FontAndColorPanels::fontPanel()
             if (m_showing == 0)
                 Q_EMIT fontChosen();
         });
+        addSharedDialog(m_fontPanel);
     }
     return m_fontPanel;
 }
@@ -59,6 +62,7 @@ QColorDialog *FontAndColorPanels::colorPanel()
             if (m_showing == 0 && !isColorPanelClaimed())
                 Q_EMIT colorChosen();
         });
+        addSharedDialog(m_colorPanel);
     }
     return m_colorPanel;
 }
@@ -116,4 +120,30 @@ void FontAndColorPanels::releaseColorPanel(QObject *claimant)
 {
     if (m_colorClaimant == claimant)
         m_colorClaimant = nullptr;
+}
+
+void FontAndColorPanels::setDocumentWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    m_documentWindow = window;
+    for (const QPointer<QWidget> &dialog : std::as_const(m_dialogs))
+        if (dialog)
+            standOnWindow(*dialog, window);
+}
+
+void FontAndColorPanels::addSharedDialog(QWidget *dialog)
+{
+    m_dialogs.append(dialog);
+    if (m_documentWindow)
+        standOnWindow(*dialog, m_documentWindow);
+}
+
+QList<QWidget *> FontAndColorPanels::sharedDialogs() const
+{
+    QList<QWidget *> made;
+    for (const QPointer<QWidget> &dialog : m_dialogs)
+        if (dialog)
+            made.append(dialog);
+    return made;
 }

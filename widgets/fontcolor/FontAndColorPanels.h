@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QFont>
 #include <QObject>
 #include <QPointer>
@@ -19,6 +20,11 @@ class QFontDialog;
 //
 // A colour well of the inspector may claim the colour panel for a pick;
 // while it holds the claim the colours are the well's, not the selection's.
+//
+// The panels, and the other dialogs the program shares among its controls,
+// are floating windows of the document window the user works in: they stand
+// on it as the inspector panels do (standOnWindow), above every document
+// window and below other programs' windows.
 class FontAndColorPanels : public QObject
 {
     Q_OBJECT
@@ -42,6 +48,14 @@ public:
     void releaseColorPanel(QObject *claimant);
     bool isColorPanelClaimed() const { return !m_colorClaimant.isNull(); }
 
+    // The window the dialogs stand on; one made later stands on it from the
+    // start. A null window leaves them where they stand.
+    void setDocumentWindow(QWidget *window);
+    // Another dialog shared by the program's controls, to stand with the panels.
+    void addSharedDialog(QWidget *dialog);
+    // The panels and dialogs made so far.
+    QList<QWidget *> sharedDialogs() const;
+
 Q_SIGNALS:
     void fontChosen();
     void colorChosen();
@@ -52,6 +66,8 @@ private:
     QPointer<QFontDialog> m_fontPanel;
     QPointer<QColorDialog> m_colorPanel;
     QPointer<QObject> m_colorClaimant;
+    QList<QPointer<QWidget>> m_dialogs;
+    QPointer<QWidget> m_documentWindow;
     // Set while a value is shown, so showing it is no choice.
     int m_showing = 0;
 };
