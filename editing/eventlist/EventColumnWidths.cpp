@@ -35,6 +35,17 @@ int narrowTowardsWanted(Column &column, int room)
     return narrowTowards(column, room, column.wanted(column.width));
 }
 
+// A column without a shorter form reads at its minimum.
+int widenTowardsReadable(Column &column, int room)
+{
+    return column.readable ? widenTowards(column, room, column.readable(column.width + room)) : room;
+}
+
+int narrowTowardsReadable(Column &column, int room)
+{
+    return narrowTowards(column, room, column.readable ? column.readable(column.width) : column.minimum);
+}
+
 int narrowTowardsMinimum(Column &column, int room)
 {
     return narrowTowards(column, room, column.minimum);
@@ -56,13 +67,17 @@ int evenly(Column &first, Column &second, int room, int (*step)(Column &, int))
 void EventColumnWidths::share(int extra)
 {
     if (extra > 0) {
-        int room = widenTowardsWanted(title, extra);
+        int room = evenly(start, end, extra, widenTowardsReadable);
+        room = room == 0 ? 0 : widenTowardsWanted(title, room);
         room = evenly(start, end, room, widenTowardsWanted);
         title.width += room;
         return;
     }
+    if (extra == 0)
+        return;
     int room = narrowTowardsWanted(title, -extra);
     room = evenly(start, end, room, narrowTowardsWanted);
-    room = evenly(start, end, room, narrowTowardsMinimum);
-    narrowTowards(title, room, title.minimum);
+    room = evenly(start, end, room, narrowTowardsReadable);
+    room = room == 0 ? 0 : narrowTowardsMinimum(title, room);
+    evenly(start, end, room, narrowTowardsMinimum);
 }

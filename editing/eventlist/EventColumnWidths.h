@@ -3,11 +3,12 @@
 #include <functional>
 
 // How the event list's three columns share a change of the list's width.
-// More room goes first to the title until its longest text fits, then to
-// the two date columns, evenly, until each shows its longest form (the full
-// date with the time), then to the title again. Less room is taken back in
-// the opposite order, never below a column's minimum; what still does not
-// fit scrolls.
+// More room goes first to the two date columns, evenly, until each shows its
+// short form with the time, then to the title until its longest text fits,
+// then to the dates again until each shows its longest form (the full date
+// with the time), then to the title. Less room is taken back in the opposite
+// order, never below a column's minimum; what still does not fit scrolls. So
+// the dates stay readable before the title grows past what it needs.
 struct EventColumnWidths
 {
     struct Column
@@ -19,6 +20,9 @@ struct EventColumnWidths
         // tells without measuring the others.
         std::function<int(int bound)> wanted;
         int minimum = 0;
+        // The same for its content's shortest readable form (a date's short
+        // form with its time); none for a column that has no shorter form.
+        std::function<int(int bound)> readable = {};
     };
 
     Column title;

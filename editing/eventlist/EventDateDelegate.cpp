@@ -34,18 +34,30 @@ QSize EventDateDelegate::sizeHint(const QStyleOptionViewItem &option, const QMod
     const auto [event, date] = eventAndDate(index);
     if (!event)
         return QStyledItemDelegate::sizeHint(option, index);
-    const QLocale locale;
-    const auto measure = [&option](const QString &text) { return option.fontMetrics.horizontalAdvance(text); };
-    const int day = m_widths->days.width(date.dayNumber(), option.font, [&] {
-        return measure(EventDateText::dayText(date, EventDateText::Full, locale));
-    });
-    std::optional<int> time;
-    if (!event->allDay())
-        time = m_widths->times.width(date.secondOfDay() / 60, option.font,
-                                     [&] { return measure(EventDateText::timeText(date, locale)); });
     const int height = m_widths->days.lineHeight(option.font,
                                                  [&] { return QStyledItemDelegate::sizeHint(option, index).height(); });
-    return {2 * Inset + EventDateText::fullWidth(day, time), height};
+    return {formWidth(EventDateText::Full, option, *event, date), height};
+}
+
+int EventDateDelegate::shortFormWidth(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto [event, date] = eventAndDate(index);
+    return event ? formWidth(EventDateText::Short, option, *event, date) : 0;
+}
+
+int EventDateDelegate::formWidth(EventDateText::Style style, const QStyleOptionViewItem &option, const Event &event,
+                                 const CalendarDate &date) const
+{
+    const QLocale locale;
+    const auto measure = [&option](const QString &text) { return option.fontMetrics.horizontalAdvance(text); };
+    MeasuredInFont<int> &days = style == EventDateText::Short ? m_widths->shortDays : m_widths->days;
+    const int day = days.width(date.dayNumber(), option.font,
+                               [&] { return measure(EventDateText::dayText(date, style, locale)); });
+    std::optional<int> time;
+    if (!event.allDay())
+        time = m_widths->times.width(date.secondOfDay() / 60, option.font,
+                                     [&] { return measure(EventDateText::timeText(date, locale)); });
+    return 2 * Inset + EventDateText::fullWidth(day, time);
 }
 
 void EventDateDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

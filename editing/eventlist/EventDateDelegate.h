@@ -17,6 +17,8 @@ struct EventDateWidths
 {
     // By day number; also the height of a line.
     MeasuredInFont<int> days;
+    // The short forms, by day number.
+    MeasuredInFont<int> shortDays;
     // By minute of the day.
     MeasuredInFont<int> times;
 };
@@ -39,6 +41,8 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     // As wide as the full form with the time.
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // As wide as the short form with the time; 0 for a row without a date.
+    int shortFormWidth(const QStyleOptionViewItem &option, const QModelIndex &index) const;
 
     void resetDateStrings() { m_strings.clear(); }
     // For the other date column's delegate.
@@ -47,6 +51,10 @@ public:
     int measurements() const { return m_measurements; }
 
 private:
+    // The width of the date in `style` with its time, if any.
+    int formWidth(EventDateText::Style style, const QStyleOptionViewItem &option, const Event &event,
+                  const CalendarDate &date) const;
+
     struct Entry
     {
         QRect frame;

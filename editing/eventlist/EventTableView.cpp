@@ -95,6 +95,13 @@ EventTableView::EventTableView(CalendarEventArrayController &controller, QWidget
     setPalette(palette);
     connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, &m_controller,
             [this](int column, Qt::SortOrder order) { m_controller.sort(column, order); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (m_fitting)
+            return;
+        m_setColumns = columnsAsSet();
+        m_fittedListWidth = m_setColumns->listWidth;
+        Q_EMIT columnWidthsSet();
+    });
 
     connect(&m_controller, &CalendarEventArrayController::arranged, this, [this] {
         m_titleDelegate->resetEventImages();
@@ -117,36 +124,61 @@ void EventTableView::resizeEvent(QResizeEvent *event)
     fitColumnsToWidth();
 }
 
+EventTableView::SetColumns EventTableView::columnsAsSet() const
+{
+    using Columns = CalendarEventArrayController;
+    const QHeaderView *header = horizontalHeader();
+    const std::array<int, 3> widths{header->sectionSize(Columns::TitleColumn),
+                                    header->sectionSize(Columns::StartDateColumn),
+                                    header->sectionSize(Columns::EndDateColumn)};
+    return {widths, isVisible() ? viewport()->width() : widths[0] + widths[1] + widths[2]};
+}
+
 void EventTableView::fitColumnsToWidth()
 {
     QHeaderView *header = horizontalHeader();
-    const int extra = viewport()->width() - header->length();
-    if (extra == 0 || !model())
+    const int listWidth = viewport()->width();
+    if (!model() || (m_setColumns && listWidth == m_fittedListWidth))
         return;
+    using Columns = CalendarEventArrayController;
+    if (!m_setColumns)
+        m_setColumns = columnsAsSet();
+    const std::array<int, 3> &set = m_setColumns->widths;
     ensurePolished();
     const QList<int> rows = rowsToMeasure();
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    const auto cells = [&](int column) {
-        return WidestCell(rows, [this, &option, column](int row) {
-            const QModelIndex index = model()->index(row, column);
+    const auto cells = [&](int column, const std::function<int(const QModelIndex &)> &width) {
+        return WidestCell(rows, [this, column, width](int row) { return width(model()->index(row, column)); });
+    };
+    const auto sizeHint = [&](int column) {
+        return cells(column, [this, &option](const QModelIndex &index) {
             return itemDelegateForIndex(index)->sizeHint(option, index).width();
         });
     };
-    WidestCell titles = cells(CalendarEventArrayController::TitleColumn);
-    WidestCell starts = cells(CalendarEventArrayController::StartDateColumn);
-    WidestCell ends = cells(CalendarEventArrayController::EndDateColumn);
-    const auto column = [header](int section, WidestCell &content) {
-        return EventColumnWidths::Column{header->sectionSize(section), [&content](int bound) { return content.upTo(bound); },
-                                         std::max(header->minimumSectionSize(), header->sectionSizeHint(section))};
+    const auto shortForm = [&](int column, const EventDateDelegate *dates) {
+        return cells(column, [dates, &option](const QModelIndex &index) { return dates->shortFormWidth(option, index); });
     };
-    EventColumnWidths widths{column(CalendarEventArrayController::TitleColumn, titles),
-                             column(CalendarEventArrayController::StartDateColumn, starts),
-                             column(CalendarEventArrayController::EndDateColumn, ends)};
-    widths.share(extra);
-    header->resizeSection(CalendarEventArrayController::TitleColumn, widths.title.width);
-    header->resizeSection(CalendarEventArrayController::StartDateColumn, widths.start.width);
-    header->resizeSection(CalendarEventArrayController::EndDateColumn, widths.end.width);
+    WidestCell titles = sizeHint(Columns::TitleColumn);
+    WidestCell starts = sizeHint(Columns::StartDateColumn);
+    WidestCell ends = sizeHint(Columns::EndDateColumn);
+    WidestCell shortStarts = shortForm(Columns::StartDateColumn, m_startDelegate);
+    WidestCell shortEnds = shortForm(Columns::EndDateColumn, m_endDelegate);
+    const auto upTo = [](WidestCell &content) { return [&content](int bound) { return content.upTo(bound); }; };
+    const auto minimum = [header](int section) {
+        return std::max(header->minimumSectionSize(), header->sectionSizeHint(section));
+    };
+    EventColumnWidths widths{
+        {set[0], upTo(titles), minimum(Columns::TitleColumn)},
+        {set[1], upTo(starts), minimum(Columns::StartDateColumn), upTo(shortStarts)},
+        {set[2], upTo(ends), minimum(Columns::EndDateColumn), upTo(shortEnds)},
+    };
+    widths.share(listWidth - m_setColumns->listWidth);
+    const QScopedValueRollback fitting(m_fitting, true);
+    header->resizeSection(Columns::TitleColumn, widths.title.width);
+    header->resizeSection(Columns::StartDateColumn, widths.start.width);
+    header->resizeSection(Columns::EndDateColumn, widths.end.width);
+    m_fittedListWidth = listWidth;
 }
 
 QList<int> EventTableView::rowsToMeasure() const

@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QTableView>
 
+#include <array>
+#include <optional>
+
 class CalendarEventArrayController;
 class CommandRouter;
 class EventDateDelegate;
@@ -24,8 +27,11 @@ class QProgressBar;
 // grey unless the table has the keyboard in the active window.
 //
 // A change of the list's width is shared among the columns as
-// EventColumnWidths says: the title first, then the dates until they show
-// their full forms with the times.
+// EventColumnWidths says: the dates' short forms first, then the title, then
+// the dates' full forms with the times. Every fit starts from the widths the
+// columns were last given by hand (or by the document), so the list's width
+// alone decides them: a list collapsed and opened again, or a divider
+// dragged back, shows the columns as they were.
 class EventTableView : public QTableView, public CommandResponder
 {
     Q_OBJECT
@@ -76,6 +82,8 @@ Q_SIGNALS:
     // A double click below the rows, a moment after it (the click's own
     // handling ends first); the window makes the event.
     void newEventRequested();
+    // A column was given a width by hand or restored: the widths to keep.
+    void columnWidthsSet();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -107,6 +115,20 @@ private:
     // precision (a thousand unless set otherwise).
     QList<int> rowsToMeasure() const;
 
+    // The widths the columns were last given other than by a fit, in column
+    // order, and the list's width they were given for: the list's own
+    // width for widths set by hand, their sum for widths the list did not
+    // show (restored with the document, or Qt's first), which a fit spreads
+    // over the list.
+    struct SetColumns
+    {
+        std::array<int, 3> widths;
+        int listWidth;
+    };
+    SetColumns columnsAsSet() const;
+    std::optional<SetColumns> m_setColumns;
+    int m_fittedListWidth = -1;
+    bool m_fitting = false;
     CalendarEventArrayController &m_controller;
     EventTitleDelegate *m_titleDelegate;
     EventDateDelegate *m_startDelegate;

@@ -28,7 +28,9 @@ EventListWindowPart::EventListWindowPart(CalendarDocument &document, OVScrollVie
         m_document.settings().setValue(OVDocumentEventTableColumns, EventTableColumns::archivedColumnStates(*m_table));
     };
     connect(m_table->horizontalHeader(), &QHeaderView::sectionMoved, this, keepColumns);
-    connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this, keepColumns);
+    // The widths as given, not as a fit to the list's width made them: the
+    // next fit, here or after the document is opened again, starts from them.
+    connect(m_table, &EventTableView::columnWidthsSet, this, keepColumns);
     connect(m_table, &EventTableView::newEventRequested, this, &EventListWindowPart::newCalendarEventInList);
 
     m_commands.addValidated(QStringLiteral("toggleEventsList:"), [this] { m_split->toggleEventsList(); }, [this] {

@@ -385,10 +385,11 @@ TEST_F(EventListWindowTest, TheSplitRecordsShowingAndWidthAndKeepsTheWidthOnResi
     EXPECT_NEAR(document().settings().eventTableWidth(), 250, 1);
 }
 
-// The divider dragged to give the list more room: it goes to the title until
-// the longest one shows whole, then to the dates until they show their full
-// form with the time, not all of it to the last column.
-TEST_F(EventListWindowTest, ARoomierListWidensTheTitleFirstThenTheDatesUntilTheyShowTheirTimes)
+// The divider dragged to give the list more room: it goes to the dates until
+// they show their short forms with the times, then to the title until the
+// longest one shows whole, then to the dates until they show their full
+// forms, not all of it to the last column.
+TEST_F(EventListWindowTest, ARoomierListWidensTheDatesToTheirShortFormsThenTheTitleThenTheDatesToTheirFullForms)
 {
     const QString longTitle = QStringLiteral("Holiday trip to the mountains with the family");
     for (int row = 0; row < list().rowCount(); ++row) {
@@ -409,16 +410,33 @@ TEST_F(EventListWindowTest, ARoomierListWidensTheTitleFirstThenTheDatesUntilThey
     const QFontMetrics metrics = table().fontMetrics();
     const int titleFits = EventTitleDelegate::TextInset + 4 + metrics.horizontalAdvance(longTitle);
 
+    // Where a column's dates all show their short forms with their times.
+    const auto shortFits = [this, &metrics](CalendarDate (Event::*date)() const) {
+        int widest = 0;
+        for (int row = 0; row < list().rowCount(); ++row) {
+            const CalendarDate shown = (event(row)->*date)();
+            widest = std::max(widest, EventDateText::fullWidth(
+                                          metrics.horizontalAdvance(EventDateText::dayText(shown, EventDateText::Short, QLocale())),
+                                          metrics.horizontalAdvance(EventDateText::timeText(shown, QLocale()))));
+        }
+        return 2 * EventDateDelegate::Inset + widest;
+    };
+    const int startFits = shortFits(&Event::startDateAndTime);
+    const int endFits = shortFits(&Event::endDateAndTime);
+
     const int narrow = listWidth(250);
     const int title = width(CalendarEventArrayController::TitleColumn);
     const int start = width(CalendarEventArrayController::StartDateColumn);
     const int end = width(CalendarEventArrayController::EndDateColumn);
-    ASSERT_LT(title, titleFits - 20);
-    const int grown = listWidth(250 + (titleFits - title) / 2) - narrow;
-    ASSERT_GT(grown, 0);
-    EXPECT_EQ(width(CalendarEventArrayController::TitleColumn), title + grown);
-    EXPECT_EQ(width(CalendarEventArrayController::StartDateColumn), start);
-    EXPECT_EQ(width(CalendarEventArrayController::EndDateColumn), end);
+    ASSERT_LT(title, titleFits - 40);
+    ASSERT_LT(start, startFits);
+    ASSERT_LT(end, endFits);
+    const int toShortForms = startFits - start + endFits - end;
+    const int grown = listWidth(250 + toShortForms + 20) - narrow;
+    ASSERT_GT(grown, toShortForms);
+    EXPECT_EQ(width(CalendarEventArrayController::StartDateColumn), startFits);
+    EXPECT_EQ(width(CalendarEventArrayController::EndDateColumn), endFits);
+    EXPECT_EQ(width(CalendarEventArrayController::TitleColumn), title + grown - toShortForms);
 
     listWidth(1000);
     EXPECT_GE(width(CalendarEventArrayController::TitleColumn), titleFits);
@@ -432,6 +450,60 @@ TEST_F(EventListWindowTest, ARoomierListWidensTheTitleFirstThenTheDatesUntilThey
         EXPECT_EQ(shown.style, EventDateText::Full);
         EXPECT_FALSE(shown.time.isEmpty());
     }
+}
+
+// A 400-point list with a title longer than it: the dates keep their short
+// forms with their times, the title takes the rest. The columns, one of them
+// widened by hand, come back as they were after the list is collapsed and
+// opened again, and the document keeps them as they were set.
+TEST_F(EventListWindowTest, TheDatesKeepTheirShortFormsAndTheColumnsComeBackAfterACollapse)
+{
+    for (int row = 0; row < list().rowCount(); ++row) {
+        Event *shown = event(row);
+        shown->setAllDay(false);
+        shown->setStartDate(CalendarDate(2008, 4, 27 + row, 10, 30));
+    }
+    event(0)->setTitle(QStringLiteral("Holiday trip to the mountains with the whole family and the neighbours"));
+    EventLoopTurn::finish();
+    QApplication::processEvents();
+    QHeaderView &header = *table().horizontalHeader();
+    const auto widths = [&header] {
+        return std::array{header.sectionSize(CalendarEventArrayController::TitleColumn),
+                          header.sectionSize(CalendarEventArrayController::StartDateColumn),
+                          header.sectionSize(CalendarEventArrayController::EndDateColumn)};
+    };
+    split().listPane()->setDimension(400);
+    QApplication::processEvents();
+    const QFontMetrics metrics = table().fontMetrics();
+    for (int row = 0; row < list().rowCount(); ++row) {
+        for (const auto &[column, date] : {std::pair{CalendarEventArrayController::StartDateColumn, event(row)->startDateAndTime()},
+                                           std::pair{CalendarEventArrayController::EndDateColumn, event(row)->endDateAndTime()}}) {
+            SCOPED_TRACE(testing::Message() << "row " << row << ", column " << column);
+            const EventDateText shown = EventDateText::fit(date, false, header.sectionSize(column) - 2 * EventDateDelegate::Inset,
+                                                           metrics, QLocale());
+            EXPECT_FALSE(shown.time.isEmpty()) << "the short form with the time, at least";
+            EXPECT_GE(header.sectionSize(column) - 2 * EventDateDelegate::Inset,
+                      EventDateText::fullWidth(metrics.horizontalAdvance(shown.date),
+                                               metrics.horizontalAdvance(shown.time)))
+                << "whole";
+        }
+    }
+    EXPECT_GT(widths()[0], 100) << "the title takes the rest";
+
+    header.resizeSection(CalendarEventArrayController::StartDateColumn,
+                         header.sectionSize(CalendarEventArrayController::StartDateColumn) + 30);
+    QApplication::processEvents();
+    const std::array set = widths();
+    window->router().perform(QStringLiteral("toggleEventsList:"));
+    QTRY_VERIFY(split().listPane()->isCollapsed());
+    window->router().perform(QStringLiteral("toggleEventsList:"));
+    QTRY_VERIFY(!split().listPane()->isCollapsed() && split().listPane()->status() == 0);
+    QApplication::processEvents();
+    EXPECT_EQ(widths(), set);
+
+    ASSERT_TRUE(EventTableColumns::restoreColumnStatesFromArchive(
+        table(), document().settings().value(OVDocumentEventTableColumns).toByteArray()));
+    EXPECT_EQ(widths(), set) << "as kept in the document";
 }
 
 // The widths the columns are fitted to are remembered between resizes, and
