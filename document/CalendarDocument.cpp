@@ -315,6 +315,16 @@ QString CalendarDocument::addPastedImage(const QImage &image, const QString &nam
     return m_pictures.addImage(image, name);
 }
 
+QString CalendarDocument::addPastedImageFile(const QByteArray &data, const QByteArray &format, const QString &name)
+{
+    return m_pictures.addImageData(data, format, name);
+}
+
+QByteArray CalendarDocument::imageFileData(const QString &name) const
+{
+    return m_pictures.fileDataNamed(name);
+}
+
 QByteArray CalendarDocument::defaultAppearanceData(const QString &key) const
 {
     return DefaultAppearanceSlots::read(m_settings, UserSettings::standard(), key);

@@ -168,6 +168,8 @@ public:
     QSizeF nativeSizeForImageNamed(const QString &name) const override;
     QString addImageFile(const QString &path) override;
     QString addPastedImage(const QImage &image, const QString &name) override;
+    QString addPastedImageFile(const QByteArray &data, const QByteArray &format, const QString &name) override;
+    QByteArray imageFileData(const QString &name) const override;
 
     QByteArray defaultAppearanceData(const QString &key) const override;
     void setDefaultAppearanceData(const QByteArray &data, const QString &key, AppearanceDefaultScope scope) override;

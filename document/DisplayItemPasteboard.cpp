@@ -4,6 +4,7 @@
 #include "document/DocumentLogging.h"
 #include "document/LayoutDictionaryCheck.h"
 #include "model/DisplayStyle.h"
+#include "model/ImagePasteboard.h"
 #include "model/ModelConstants.h"
 #include "platform/archive/PasteboardArchive.h"
 #include "platform/files/SafeFileName.h"
@@ -17,17 +18,16 @@ namespace {
 const QString CopiedItemsKey = QStringLiteral("copiedItems");
 const QString CopiedImagesKey = QStringLiteral("copiedImages");
 const QString PictureNameKey = QStringLiteral("name");
-const QString PicturePngKey = QStringLiteral("image/png");
 
 // Read by its header first, so that a picture claiming a huge size is
 // refused before any memory goes to it.
-bool isReadablePicture(const QByteArray &data)
+bool isReadablePicture(const PictureFileData &picture)
 {
     QBuffer buffer;
-    buffer.setData(data);
+    buffer.setData(picture.data);
     if (!buffer.open(QIODevice::ReadOnly))
         return false;
-    QImageReader reader(&buffer, "PNG");
+    QImageReader reader(&buffer, picture.format);
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > DisplayItemPasteboard::MaxPictureSize.width()
         || size.height() > DisplayItemPasteboard::MaxPictureSize.height())
@@ -127,8 +127,8 @@ QString DisplayItemPasteboard::imagesProblem(const QVariant &images, QList<QVari
         const QString name = it.key();
         if (name.isEmpty() || safeFileNameComponent(name, QString()) != name || picture.value(PictureNameKey) != QVariant(name))
             return QStringLiteral("a picture has an unsafe name \"%1\"").arg(name);
-        if (picture.value(PicturePngKey).typeId() != QMetaType::QByteArray
-            || !isReadablePicture(picture.value(PicturePngKey).toByteArray()))
+        const std::optional<PictureFileData> file = pictureFileWithPasteboardDictionary(picture);
+        if (!file || !isReadablePicture(*file))
             return QStringLiteral("the picture \"%1\" does not read").arg(name);
         taken.append(picture);
     }

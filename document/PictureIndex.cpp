@@ -4,6 +4,7 @@
 #include "document/DocumentLogging.h"
 #include "document/PackageEntries.h"
 #include "graphics/JpegPictureSources.h"
+#include "model/ImagePasteboard.h"
 #include "platform/files/BoundedFile.h"
 #include "platform/files/PictureFile.h"
 #include "platform/files/RunTemporaryFolder.h"
@@ -12,6 +13,7 @@
 #include "platform/strings/StringFormat.h"
 #include "platform/text/PageResolution.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -20,7 +22,8 @@
 
 namespace {
 
-const QString PastedPictureExtension = QStringLiteral("png");
+// Pasted pixels, not a file, are kept losslessly.
+const QByteArray PastedPictureFormat = QByteArrayLiteral("png");
 
 // Dots per metre to points (72 per inch). Pictures without a resolution
 // count as 72 dpi; Qt reads a file that records none with the resolution it
@@ -258,26 +261,54 @@ QString PictureIndex::addImage(const QImage &image, const QString &wishedName)
 {
     if (!wishedName.isEmpty() && wishedName == m_transientName)
         return wishedName;
-    if (image.isNull())
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return {};
+    return addImageData(png, PastedPictureFormat, wishedName);
+}
+
+QString PictureIndex::addImageData(const QByteArray &data, const QByteArray &format, const QString &wishedName)
+{
+    if (!wishedName.isEmpty() && wishedName == m_transientName)
+        return wishedName;
+    // The bytes come from outside: only what holds a picture of its format,
+    // by its contents, is written.
+    const QString extension = extensionForPictureFormat(format);
+    if (data.size() > MaximumPictureFileSize || extension.isEmpty() || pictureFormatOfData(data) != format)
         return {};
     const QString name = uniqueName(safeFileNameComponent(wishedName, PastedImageDefaultName), QStringLiteral("%@ %i"), 2);
     const QString packageFolder = picturesPathInPackage();
     const QString folder = packageFolder.isEmpty() ? tempPicturePath() : packageFolder;
     if (folder.isEmpty())
         return {};
-    const QString path = QDir(folder).filePath(name + QLatin1Char('.') + PastedPictureExtension);
+    const QString path = QDir(folder).filePath(name + QLatin1Char('.') + extension);
     PackageEntries::clearForWriting(path);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
-        qCWarning(documentLog, "PictureIndex::addImage: could not write %s", qPrintable(path));
+    QString reason;
+    if (!file.open(QIODevice::WriteOnly) || !WholeWrite::write(file, data) || !WholeWrite::commit(file, &reason)) {
+        qCWarning(documentLog, "PictureIndex::addImageData: could not write %s: %s", qPrintable(path),
+                  qPrintable(reason.isEmpty() ? file.errorString() : reason));
         return {};
     }
     std::optional<Entry> added = imageDictAtPath(path, !packageFolder.isEmpty(), name);
-    if (!added)
+    if (!added) {
+        QFile::remove(path);
         return {};
+    }
     m_entries.insert(name, *added);
     setTransientNewImageReference(QString(), name);
     return name;
+}
+
+QByteArray PictureIndex::fileDataNamed(const QString &name) const
+{
+    const Entry *found = entry(name);
+    if (!found || !isOwnFile(*found))
+        return {};
+    std::variant<QByteArray, QString> read =
+        BoundedFile::read(found->path, MaximumPictureFileSize, BoundedFile::Links::Refused);
+    return std::holds_alternative<QByteArray>(read) ? std::get<QByteArray>(std::move(read)) : QByteArray();
 }
 
 void PictureIndex::removeImageNamed(const QString &name)

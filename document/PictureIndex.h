@@ -80,7 +80,13 @@ public:
 
     // Answers the name the picture got, or null when it could not be stored.
     QString addImageFile(const QString &path);
+    // Pasted pixels are stored as PNG; pasted file bytes as they are, in a
+    // file of their format, when they read as a picture of it.
     QString addImage(const QImage &image, const QString &wishedName);
+    QString addImageData(const QByteArray &data, const QByteArray &format, const QString &wishedName);
+    // The bytes of the picture's file; empty for an unknown name or a file
+    // that is no longer a regular file within the size bound.
+    QByteArray fileDataNamed(const QString &name) const;
     // Deletes the file when it lies in the package.
     void removeImageNamed(const QString &name);
     // After a save: copies into `packagePath`'s picture folder the pictures

@@ -115,6 +115,13 @@ public:
     // made unique; answers the name given, or a null string when it could not
     // be stored.
     virtual QString addPastedImage(const QImage &image, const QString &name) = 0;
+    // The same for a pasted picture file's bytes, stored as they are in a
+    // file of their format ("jpeg", "png"); a null string when they are no
+    // picture of that format.
+    virtual QString addPastedImageFile(const QByteArray &data, const QByteArray &format, const QString &name) = 0;
+    // The bytes of the file the picture stored under `name` was read from;
+    // empty for an unknown name or a file that no longer reads whole.
+    virtual QByteArray imageFileData(const QString &name) const = 0;
 
     // The default look of a kind of element or event: the document's own, else
     // the user's setting of the same key, else empty.

@@ -31,7 +31,10 @@ void CalendarImageTransfer::addForCopy(const QString &name, const QImage &image)
 {
     if (!m_copyTable || m_copyTable->contains(name) || image.isNull())
         return;
-    QVariantMap description = pasteboardDictionary(image);
+    const CalendarDocumentServices *document = m_calendar.document();
+    QVariantMap description = pasteboardDictionaryForFile(document ? document->imageFileData(name) : QByteArray());
+    if (description.isEmpty())
+        description = pasteboardDictionary(image);
     description.insert(ImageNameKey, name);
     description.insert(ImageDocumentGuidKey, documentGuid());
     m_copyTable->insert(name, description);
@@ -67,10 +70,11 @@ void CalendarImageTransfer::paste(const QList<QVariantMap> &descriptions)
             m_pasteTable->insert(name, name);
             continue;
         }
-        const QImage image = imageWithPasteboardDictionary(description);
-        if (image.isNull())
+        const std::optional<PictureFileData> file = pictureFileWithPasteboardDictionary(description);
+        CalendarDocumentServices *document = m_calendar.document();
+        if (!file || !document)
             continue;
-        const QString newName = m_calendar.addPastedImage(image, name);
+        const QString newName = document->addPastedImageFile(file->data, file->format, name);
         if (!newName.isEmpty())
             m_pasteTable->insert(name, newName);
     }

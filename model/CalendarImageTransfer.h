@@ -13,7 +13,8 @@ class Calendar;
 // The pictures that travel with page elements copied from one document and
 // pasted into another. A copy gathers a description of every picture the
 // copied elements show, by picture name; a picture of another document
-// travels with its data. A paste adds the pictures of another document and
+// travels with its data, its own file's bytes where it has one, so that it
+// is stored in the other document in its own format (ImagePasteboard). A paste adds the pictures of another document and
 // records the name each got, so that the pasted elements can be pointed at
 // them. Each table lasts from its prepare call to its completed call.
 class CalendarImageTransfer

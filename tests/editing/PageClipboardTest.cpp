@@ -1,6 +1,7 @@
 #include "PageEditingFixture.h"
 
 #include "document/DisplayItemPasteboard.h"
+#include "document/PictureIndex.h"
 #include "editing/PageClipboard.h"
 #include "grids/Grid.h"
 #include "model/CalendarImage.h"
@@ -12,6 +13,8 @@
 #include "platform/strings/LocalizedString.h"
 #include "support/LogCapture.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QTemporaryDir>
 
@@ -256,6 +259,50 @@ TEST_F(PageClipboardTest, PasteIntoAnotherDocumentBringsThePicturesUnderFreshNam
     EXPECT_EQ(target.document().pictures().imageNamed(pastedName).pixelColor(5, 5), QColor(Qt::yellow));
     EXPECT_EQ(pasted.first()->x(), 40);
     EXPECT_EQ(target.document().undoManager()->undoActionName(), localizedUndoActionName("PasteUndoActionName"));
+}
+
+// A picture pasted into another document is stored there as the file it was
+// in its own: a photo stays the very JPEG, a drawing the PNG.
+TEST_F(PageClipboardTest, PicturesPastedIntoAnotherDocumentKeepTheirFilesFormat)
+{
+    QImage photo(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixelColor(x, y, QColor((x * 37) % 256, (y * 53) % 256, (x * y) % 256));
+    const QString photoPath = pictureFile(QStringLiteral("Photo.png"), Qt::black).replace(QStringLiteral(".png"), QStringLiteral(".jpg"));
+    ASSERT_TRUE(photo.save(photoPath, "JPEG", 80));
+    const struct
+    {
+        QString path;
+        QString suffix;
+    } cases[]{
+        {photoPath, QStringLiteral("jpg")},
+        {pictureFile(QStringLiteral("Sun.png"), Qt::yellow), QStringLiteral("png")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        CalendarWindow &source = openWindow();
+        Note *picture = addNote(source, QRectF(40, 50, 120, 90));
+        picture->changePicture(c.path);
+        settle(source);
+        select(source, {picture});
+        perform(source, "copy:");
+
+        CalendarWindow &target = openWindow();
+        settle(target);
+        prompter.answerAlert(AlertAnswer::First);
+        perform(target, "paste:");
+        const QList<DisplayItem *> pasted = target.displayItemController().visibleSelectedDisplayItems();
+        ASSERT_EQ(pasted.size(), 1);
+        const PictureIndex::Entry *stored = target.document().pictures().entry(pasted.first()->backgroundImage()->name());
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(QFileInfo(stored->path).suffix(), c.suffix);
+        QFile original(c.path);
+        QFile copy(stored->path);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), original.readAll()) << "the file's own bytes";
+    }
 }
 
 TEST_F(PageClipboardTest, PicturesAndTextOfOtherProgramsPasteAsNewElements)
