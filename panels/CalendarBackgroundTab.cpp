@@ -7,6 +7,7 @@
 #include "panels/BoundTextField.h"
 #include "panels/CalendarBindings.h"
 #include "panels/PanelActiveDocumentController.h"
+#include "panels/PanelLayouts.h"
 #include "panels/PictureModeChoices.h"
 #include "panels/PictureWell.h"
 #include "platform/bindings/BoundValue.h"
@@ -51,6 +52,7 @@ CalendarBackgroundTab::CalendarBackgroundTab(PanelActiveDocumentController &acti
     form->addRow(ovString(QStringLiteral("InspectorLayoutColor")), m_color);
     form->addRow(ovString(QStringLiteral("InspectorLayoutEndColor")), m_endColor);
     form->addRow(ovString(QStringLiteral("InspectorLayoutGradientAngle")), m_angle);
+    showRowWhileFillIsGradient(*form, m_angle, *m_fill, LayoutBackground::GradientColor);
     form->addRow(ovString(QStringLiteral("InspectorLayoutPicture")), m_picture);
     form->addRow(QString(), m_picture->makeSourceButtons(this));
     form->addRow(ovString(QStringLiteral("InspectorLayoutPictureMode")), m_pictureMode);

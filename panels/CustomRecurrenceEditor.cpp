@@ -132,7 +132,7 @@ CustomRecurrenceEditor::CustomRecurrenceEditor(const CustomRecurrenceChoices &ch
                    {localizedText("CustomRepeatEndAfter"), CustomRecurrenceChoices::AfterCount},
                    {localizedText("CustomRepeatEndOnDate"), CustomRecurrenceChoices::OnDate}});
     m_count = numberField(CustomRecurrenceChoices::MaximumCount);
-    m_count->setSuffix(QLatin1Char(' ') + localizedText("CustomRepeatTimes"));
+    m_countUnit = new QLabel(localizedText("CustomRepeatTimes"));
     m_until = new QDateEdit;
     m_until->setCalendarPopup(true);
     m_until->setMinimumDate(qDate(start));
@@ -157,7 +157,7 @@ CustomRecurrenceEditor::CustomRecurrenceEditor(const CustomRecurrenceChoices &ch
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(form);
     layout->addWidget(m_pages);
-    layout->addWidget(row({new QLabel(localizedText("CustomRepeatEnd")), m_end, m_count, m_until}));
+    layout->addWidget(row({new QLabel(localizedText("CustomRepeatEnd")), m_end, m_count, m_countUnit, m_until}));
     layout->addWidget(m_notice);
     layout->addLayout(buttons);
 
@@ -333,6 +333,7 @@ void CustomRecurrenceEditor::showEndFields()
 {
     const int end = m_end->currentData().toInt();
     m_count->setVisible(end == CustomRecurrenceChoices::AfterCount);
+    m_countUnit->setVisible(end == CustomRecurrenceChoices::AfterCount);
     m_until->setVisible(end == CustomRecurrenceChoices::OnDate);
 }
 

@@ -39,6 +39,9 @@ public:
     QSpinBox *intervalField() const { return m_interval; }
     QComboBox *endPopUp() const { return m_end; }
     QSpinBox *countField() const { return m_count; }
+    // "time(s)" after the count: beside the field, not inside it, where
+    // typing over the number would run into it.
+    QLabel *countUnit() const { return m_countUnit; }
     QDateEdit *untilField() const { return m_until; }
     RecurrenceButtonMatrix *weekDayMatrix() const { return m_weekDays; }
     RecurrenceButtonMatrix *monthDayMatrix() const { return m_monthDays; }
@@ -90,6 +93,7 @@ private:
     QComboBox *m_yearStyle = nullptr;
     QComboBox *m_end;
     QSpinBox *m_count;
+    QLabel *m_countUnit;
     QDateEdit *m_until;
     QLabel *m_notice;
     QPushButton *m_save;

@@ -53,6 +53,8 @@ DayBackgroundTab::DayBackgroundTab(PanelActiveDocumentController &activeDocument
                               }},
                              activeDocument, this);
     m_well->setObjectName(QStringLiteral("picture"));
+    // Made in the order they are drawn, which Tab follows.
+    QWidget *sourceButtons = m_well->makeSourceButtons(this);
     m_inShape = new BoundCheckBox(ovString(QStringLiteral("DayPictureInShape")),
                                   bind(QStringLiteral("selection.imageDrawsInShape")), this);
     m_inShape->setObjectName(QStringLiteral("imageDrawsInShape"));
@@ -67,9 +69,10 @@ DayBackgroundTab::DayBackgroundTab(PanelActiveDocumentController &activeDocument
     form->addRow(ovString(QStringLiteral("InspectorElementFill")), m_fillMode);
     form->addRow(ovString(QStringLiteral("InspectorElementFillColors")), colors);
     form->addRow(ovString(QStringLiteral("InspectorElementFillAngle")), m_fillAngle);
+    showRowWhileFillIsGradient(*form, m_fillAngle, *m_fillMode, DisplayStyle::GradientFill);
     form->addRow(ovString(QStringLiteral("InspectorElementFillPreview")), m_preview);
     form->addRow(ovString(QStringLiteral("InspectorElementPicture")), m_well);
-    form->addRow(QString(), m_well->makeSourceButtons(this));
+    form->addRow(QString(), sourceButtons);
     form->addRow(QString(), m_inShape);
     // Without a fill to show, the preview would pass for an empty field.
     const auto showPreview = [this, form] { form->setRowVisible(m_preview, m_preview->showsVisibleFill()); };

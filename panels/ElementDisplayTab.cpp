@@ -1,5 +1,6 @@
 #include "panels/ElementDisplayTab.h"
 
+#include "elements/items/DisplayItem.h"
 #include "panels/BoundCheckBox.h"
 #include "panels/BoundColorWell.h"
 #include "panels/BoundFormats.h"
@@ -8,6 +9,7 @@
 #include "panels/BoundTextField.h"
 #include "panels/ElementBindings.h"
 #include "panels/PanelActiveDocumentController.h"
+#include "panels/PanelLayouts.h"
 #include "panels/PanelSliders.h"
 #include "platform/bindings/BoundValue.h"
 #include "platform/bindings/KeyPathLink.h"
@@ -92,6 +94,7 @@ ElementDisplayTab::ElementDisplayTab(PanelActiveDocumentController &activeDocume
     form->addRow(ovString(QStringLiteral("InspectorElementFill")), m_fillMode);
     form->addRow(ovString(QStringLiteral("InspectorElementFillColors")), row(m_fillColor, m_fillEndColor));
     form->addRow(ovString(QStringLiteral("InspectorElementFillAngle")), m_fillAngle);
+    showRowWhileFillIsGradient(*form, m_fillAngle, *m_fillMode, DisplayItem::GradientFill);
     form->addRow(ovString(QStringLiteral("InspectorElementFrame")), m_frameMode);
     form->addRow(ovString(QStringLiteral("InspectorElementFrameColor")), m_frameColor);
     form->addRow(ovString(QStringLiteral("InspectorElementFrameThickness")), m_frameThickness);

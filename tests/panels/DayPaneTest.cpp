@@ -195,6 +195,35 @@ TEST_F(DayPaneTest, ThePreviewIsLabelledAndShownOnlyWithAFill)
     }
 }
 
+// Tab goes down the tab as it is drawn: the picture's two buttons before
+// the box under them. The gradient's angle shows only where a gradient may be.
+TEST_F(DayPaneTest, TabFollowsTheDrawnOrderAndTheAngleShowsOnlyForAGradient)
+{
+    DayBackgroundTab background(controller, *target);
+    background.show();
+    QStringList order;
+    for (QWidget *each = background.pictureWell()->nextInFocusChain(); each != background.pictureWell();
+         each = each->nextInFocusChain()) {
+        if ((each->focusPolicy() & Qt::TabFocus) && !each->objectName().isEmpty() && background.isAncestorOf(each))
+            order << each->objectName();
+    }
+    const qsizetype box = order.indexOf(QStringLiteral("imageDrawsInShape"));
+    ASSERT_GE(box, 0) << order.join(u' ').toStdString();
+    for (const QString &button : {QStringLiteral("showPictureBrowser"), QStringLiteral("choosePicture")})
+        EXPECT_LT(order.indexOf(button), box) << order.join(u' ').toStdString();
+
+    for (const auto &[modes, shown] : {std::pair{std::pair{DisplayStyle::SolidFill, DisplayStyle::SolidFill}, false},
+                                       std::pair{std::pair{DisplayStyle::GradientFill, DisplayStyle::GradientFill}, true},
+                                       std::pair{std::pair{DisplayStyle::NoFill, DisplayStyle::NoFill}, false},
+                                       std::pair{std::pair{DisplayStyle::SolidFill, DisplayStyle::GradientFill}, true}}) {
+        SCOPED_TRACE(testing::Message() << modes.first << " and " << modes.second);
+        masters()[0]->setFillMode(modes.first);
+        masters()[1]->setFillMode(modes.second);
+        EventLoopTurn::finish();
+        EXPECT_EQ(background.fillAngleField()->isVisibleTo(&background), shown);
+    }
+}
+
 TEST_F(DayPaneTest, ThePreviewShowsTheSharedFillAndNothingWhereFillsDiffer)
 {
     DayBackgroundTab background(controller, *target);

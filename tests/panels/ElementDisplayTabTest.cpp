@@ -193,6 +193,30 @@ TEST_F(ElementDisplayTabTest, PopUpsShowMixedModesAndWriteTheChosenOne)
     EXPECT_EQ(fill->currentIndex(), -1);
 }
 
+// The gradient's angle shows with a gradient, and with mixed fills one of
+// which may be a gradient; not with no fill or a plain colour.
+TEST_F(ElementDisplayTabTest, TheGradientAngleShowsOnlyWhereAGradientMayBe)
+{
+    const struct
+    {
+        DisplayItem::FillMode first;
+        DisplayItem::FillMode second;
+        bool shown;
+    } cases[]{
+        {DisplayItem::SolidFill, DisplayItem::SolidFill, false},
+        {DisplayItem::GradientFill, DisplayItem::GradientFill, true},
+        {DisplayItem::NoFill, DisplayItem::NoFill, false},
+        {DisplayItem::SolidFill, DisplayItem::GradientFill, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " and " << c.second);
+        first->setFillMode(c.first);
+        second->setFillMode(c.second);
+        settle();
+        EXPECT_EQ(tab->fillAngleField()->isVisibleTo(tab), c.shown);
+    }
+}
+
 TEST_F(ElementDisplayTabTest, LengthFieldsWriteEverySelectedElementAndRefuseBadLengths)
 {
     const struct

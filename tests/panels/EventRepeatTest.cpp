@@ -18,6 +18,7 @@
 #include "platform/bindings/BindingMarker.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "platform/strings/LocalizedString.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -452,6 +454,29 @@ TEST_F(EventRepeatTest, EditorRefusesOutOfRangeNumbersAndEarlyEndsAndCommitsType
     click(editor->saveButton());
     EventLoopTurn::finish();
     EXPECT_EQ(event->recurrence()->rule().count(), 7);
+}
+
+// The count reads as a number followed by "time(s)" while it is typed, and
+// the word goes with the field when the end changes.
+TEST_F(EventRepeatTest, TheCountReadsAsANumberAndItsUnitWhileTyped)
+{
+    CustomRecurrenceEditor *editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    const QString times = ovString(QStringLiteral("CustomRepeatTimes"));
+    const auto unitShown = [editor, &times] {
+        const QList<QLabel *> labels = editor->findChildren<QLabel *>();
+        return std::any_of(labels.cbegin(), labels.cend(),
+                           [editor, &times](const QLabel *label) { return label->text() == times && label->isVisibleTo(editor); });
+    };
+    choose(editor->endPopUp(), CustomRecurrenceChoices::AfterCount);
+    for (const int count : {6, 12}) {
+        typeNumber(editor->countField(), count);
+        EXPECT_EQ(editor->countField()->text(), QString::number(count));
+        EXPECT_TRUE(unitShown());
+    }
+    choose(editor->endPopUp(), CustomRecurrenceChoices::Never);
+    EXPECT_FALSE(unitShown());
+    click(editor->cancelButton());
 }
 
 TEST_F(EventRepeatTest, EditorSitsUnderThePopUpOnItsScreenAndFollowsThePageHeight)
