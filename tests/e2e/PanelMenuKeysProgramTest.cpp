@@ -1,4 +1,5 @@
 #include "MonthGridPackage.h"
+#include "ReturningUser.h"
 #include "ScreenPicture.h"
 
 // A click into the panel beside a calendar, where nothing takes the focus,
@@ -16,13 +17,12 @@ TEST(Program, TheDocumentsKeysPressedInAnActivePanelReachTheFrontDocument)
     const QDateTime written = QFileInfo(store).lastModified();
     const XDoTool tool(display.name());
 
+    pastTheFirstRun(session);
     session.start({year}, display.name());
     const QString document = tool.waitForWindow(QStringLiteral("^Year"));
     const QString panel = tool.waitForWindow(QStringLiteral("^Calendar"));
     ASSERT_FALSE(document.isEmpty()) << session.state();
     ASSERT_FALSE(panel.isEmpty());
-    // The first run's welcome note comes up beside the window first.
-    QThread::msleep(1500);
     const auto activatePanel = [&] {
         const QSize size = tool.windowSize(panel);
         // The panel's bottom right corner, below its last control.
@@ -31,7 +31,7 @@ TEST(Program, TheDocumentsKeysPressedInAnActivePanelReachTheFrontDocument)
     };
 
     // The next month: an edit of the document, to be saved.
-    tool.focus(document);
+    ASSERT_TRUE(tool.focus(document));
     tool.key(QStringLiteral("ctrl+Next"));
     ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*")).isEmpty()) << "the title marks the change";
     ASSERT_TRUE(activatePanel()) << "a click makes the panel active";
