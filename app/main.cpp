@@ -1,7 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/OVApplication.h"
 #include "app/ProgramRun.h"
-#include "app/WholeStreamDeflation.h"
 #include "platform/info/ApplicationInfo.h"
 #include "platform/memory/ProcessHeap.h"
 #include "platform/runloop/DetachedWork.h"
@@ -11,60 +10,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-
-#include <dlfcn.h>
-#include <zlib.h>
-
-// Qt's PDF writer deflates every stream it writes, each page's drawing and
-// each picture, at zlib's default level, with no setting for it; at level 4,
-// and deflated whole by libdeflate (WholeStreamDeflation), a year of month
-// pages is deflated in a third of the time zlib's default level takes, and
-// a little smaller. The program's own definitions come before zlib's for
-// every library it loads, so a stream asked for at the default level gets
-// this one; a level asked for by name stays as asked.
-extern "C" int deflateInit_(z_streamp stream, int level, const char *version, int streamSize)
-{
-    constexpr int defaultLevelStreams = 4;
-    // zlib's own window and memory for deflateInit.
-    constexpr int memoryLevel = 8;
-    const int chosenLevel = level == Z_DEFAULT_COMPRESSION ? defaultLevelStreams : level;
-    const int result = deflateInit2_(stream, chosenLevel, Z_DEFLATED, MAX_WBITS, memoryLevel, Z_DEFAULT_STRATEGY,
-                                     version, streamSize);
-    if (result == Z_OK)
-        WholeStreamDeflation::streamBegun(stream, chosenLevel);
-    return result;
-}
-
-// zlib's own definition of `name`, which the program's stands before.
-template<class Function>
-Function *zlibs(const char *name)
-{
-    return reinterpret_cast<Function *>(dlsym(RTLD_NEXT, name));
-}
-
-// Every stream deflated in the process passes by, and those begun above are
-// deflated whole.
-extern "C" int deflate(z_streamp stream, int flush)
-{
-    static const WholeStreamDeflation::Deflaters deflaters{zlibs<int(z_streamp, int)>("deflate"),
-                                                           WholeStreamDeflation::deflateWithLibdeflate};
-    return WholeStreamDeflation::deflate(stream, flush, deflaters);
-}
-
-// A stream reset is deflated whole again, and one ended is forgotten.
-extern "C" int deflateReset(z_streamp stream)
-{
-    static const auto zlibDeflateReset = zlibs<int(z_streamp)>("deflateReset");
-    WholeStreamDeflation::streamResetting(stream);
-    return zlibDeflateReset(stream);
-}
-
-extern "C" int deflateEnd(z_streamp stream)
-{
-    static const auto zlibDeflateEnd = zlibs<int(z_streamp)>("deflateEnd");
-    WholeStreamDeflation::streamEnding(stream);
-    return zlibDeflateEnd(stream);
-}
 
 int main(int argc, char *argv[])
 {

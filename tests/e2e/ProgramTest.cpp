@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QStandardPaths>
-#include <libdeflate.h>
 #include <poppler-qt6.h>
 
 #include <csignal>
@@ -79,34 +78,6 @@ ToolRun runTool(const QString &name, const QStringList &arguments,
     return run;
 }
 
-// How many of the PDF's deflated streams are not what libdeflate makes of
-// their bytes at `level`; -1 when it holds none.
-int streamsNotDeflatedWholeAtLevel(const QString &path, int level)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray pdf = file.readAll();
-    const QByteArray start("/Filter /FlateDecode\n>>\nstream\n");
-    const std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor *)> compressor(
-        libdeflate_alloc_compressor(level), libdeflate_free_compressor);
-    int streams = 0;
-    int others = 0;
-    for (qsizetype at = pdf.indexOf(start); at >= 0; at = pdf.indexOf(start, at)) {
-        at += start.size();
-        const QByteArray deflated = pdf.mid(at, pdf.indexOf("\nendstream", at) - at);
-        // qUncompress wants zlib's stream after its size; a guess will do.
-        const QByteArray bytes = qUncompress(QByteArray::fromHex("00100000") + deflated);
-        QByteArray made(qsizetype(libdeflate_zlib_compress_bound(compressor.get(), size_t(bytes.size()))), '\0');
-        made.truncate(qsizetype(libdeflate_zlib_compress(compressor.get(), bytes.constData(), size_t(bytes.size()),
-                                                         made.data(), size_t(made.size()))));
-        ++streams;
-        if (bytes.isEmpty() || made != deflated)
-            ++others;
-    }
-    return streams ? others : -1;
-}
-
 } // namespace
 
 TEST(Program, AnswersItsVersionAndRefusesBadArgumentsAndDocumentsWithTheirExitStatus)
@@ -163,9 +134,6 @@ TEST(Program, PrintsTheTwelveMonthsOfADocumentIntoAPdfWithoutAScreen)
         EXPECT_TRUE(page->text(QRectF()).contains(months.at(sheet) + QStringLiteral(" 2025")));
     }
     EXPECT_EQ(filesIn(year), before) << "printing writes nothing into the document";
-    // Its pages and pictures are deflated whole, at the faster level the
-    // program gives streams asked for at zlib's default.
-    EXPECT_EQ(streamsNotDeflatedWholeAtLevel(pdfPath, 4), 0);
 }
 
 TEST(Program, PrintsAPictureFileItsDocumentHoldsInAFormatReadThroughAPlugin)
