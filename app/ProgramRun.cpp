@@ -17,7 +17,7 @@
 #include "editing/window/CalendarWindow.h"
 #include "exchange/legacy/ImageMover.h"
 #include "model/OVDefaults.h"
-#include "platform/memory/ProcessHeap.h"
+#include "platform/memory/ProcessEnd.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/runloop/WorkerThreads.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // For the pages of a run that prints documents to a PDF, once its documents
-// are read (the heap grown in large pages, growHeapInLargePages): the PDF writer
+// are read: the PDF writer
 // takes two 16 MB buffers for each page it writes and gives them back when
 // the page is out. They come off the top of the heap and touch it here and
 // there (a byte 10 MB in, the next top's start at their end); what the pages

@@ -2,7 +2,6 @@
 #include "app/OVApplication.h"
 #include "app/ProgramRun.h"
 #include "platform/info/ApplicationInfo.h"
-#include "platform/memory/ProcessHeap.h"
 #include "platform/runloop/DetachedWork.h"
 #include "platform/runloop/WorkerThreads.h"
 
@@ -13,9 +12,6 @@
 
 int main(int argc, char *argv[])
 {
-    // Every run reads or makes documents: opening a year of events, importing
-    // a calendar, printing.
-    growHeapInLargePages();
     WorkerThreads::keepQtsPoolForPainting();
     // Read before the application exists: a bad argument or a question for
     // the version needs no window system.

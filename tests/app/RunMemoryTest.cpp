@@ -1,5 +1,4 @@
 #include "app/RunMemory.h"
-#include "platform/memory/ProcessHeap.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +23,6 @@ TEST(RunMemory, ThePdfWritersPageBuffersComeBackToTheirPlaceWhateverThePagesKeep
             buffer.get()[0] = 0;
         return buffer;
     };
-    growHeapInLargePages();
     keepPageBuffersInPlace();
     const std::uintptr_t place = reinterpret_cast<std::uintptr_t>(pageBuffer().get());
     std::vector<Block> kept;

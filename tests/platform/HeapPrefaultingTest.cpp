@@ -1,5 +1,4 @@
 #include "platform/memory/HeapPrefaulting.h"
-#include "platform/memory/ProcessHeap.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +81,6 @@ TEST(HeapPrefaulting, FaultsInTheHeapAheadOfItsUseKeepingWhatItHoldsAndNoFurther
 #else
     if (!faultsInWhenAsked())
         GTEST_SKIP() << "the system cannot fault memory in ahead";
-    growHeapInLargePages();
     const long residentBefore = residentMegabytes();
     std::vector<HeldBlock> held;
     {

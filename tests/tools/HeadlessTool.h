@@ -3,7 +3,6 @@
 #include "FactorySettings.h"
 #include "ToolPrompter.h"
 
-#include "platform/memory/ProcessHeap.h"
 #include "platform/prompt/ScopedPrompter.h"
 
 #include <QApplication>
@@ -12,8 +11,7 @@
 
 // What a tool runs in when nobody is at the screen: an offscreen
 // application, the settings of a new user, and a prompter that answers
-// every question with its default and keeps the alerts' texts. Its memory
-// is the program's (growHeapInLargePages).
+// every question with its default and keeps the alerts' texts.
 class HeadlessTool
 {
 public:
@@ -34,7 +32,6 @@ public:
 private:
     static int &setUpProcess(int &argc)
     {
-        growHeapInLargePages();
         qputenv("QT_QPA_PLATFORM", "offscreen");
         return argc;
     }

@@ -13,6 +13,7 @@
 #include "document/DocumentPackage.h"
 #include "exchange/import/ImportControllers.h"
 #include "exchange/import/ImportReport.h"
+#include "platform/memory/ProcessEnd.h"
 #include "platform/runloop/EventLoopTurn.h"
 
 #include <cstdio>

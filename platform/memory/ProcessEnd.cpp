@@ -1,0 +1,17 @@
+#include "platform/memory/ProcessEnd.h"
+
+#include "platform/settings/UserSettings.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+void endProcessLeavingMemoryToTheSystem(int status)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    UserSettings::standard().synchronize();
+    std::fflush(nullptr);
+    std::_Exit(status);
+#else
+    (void)status;
+#endif
+}
