@@ -6,7 +6,6 @@
 #include "app/HeadlessPrompter.h"
 #include "app/PdfPrintJob.h"
 #include "app/PluginFoldersOutOfSight.h"
-#include "app/RunMemory.h"
 #include "app/pictures/PictureBrowser.h"
 #include "app/services/ApplicationServices.h"
 #include "app/update/UpdateCheckRun.h"
@@ -180,7 +179,6 @@ int ProgramRun::printPdf(const CommandLine &line)
         documents.push_back(DocumentLifecycle::makeUntitledDocument());
 
     imagePlugins.waitForFinished();
-    keepPageBuffersInPlace();
     PdfPrintJob job(line.printPdfPath);
     for (const std::unique_ptr<CalendarDocument> &document : documents)
         if (!job.print(*document))
