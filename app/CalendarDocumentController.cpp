@@ -8,7 +8,6 @@
 #include "document/DocumentLifecycle.h"
 #include "editing/window/CalendarWindow.h"
 #include "model/ModelConstants.h"
-#include "platform/memory/HeapPrefaulting.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/strings/LocalizedString.h"
@@ -161,8 +160,6 @@ CalendarWindow *CalendarDocumentController::windowOfPackage(const QString &packa
 
 CalendarWindow *CalendarDocumentController::showDocument(std::unique_ptr<CalendarDocument> document)
 {
-    // A big document's window makes its lists and caches for every event.
-    const HeapPrefaulting prefaulting;
     const CalendarWindow *reference = frontmostWindow();
     auto *window = new CalendarWindow(std::move(document), *this);
     window->placeWindow(reference);

@@ -12,7 +12,6 @@
 #include "model/Calendar.h"
 #include "model/ModelConstants.h"
 #include "model/OVManagedObjectContext.h"
-#include "platform/memory/HeapPrefaulting.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/store/UndoRegistrationPause.h"
@@ -73,7 +72,6 @@ DocumentOpenResult DocumentLifecycle::open(const QString &path)
     if (!DocumentVersionCheck::confirmDocumentVersion(*settings, packagePath))
         return {};
 
-    const HeapPrefaulting prefaulting;
     auto document = std::make_unique<CalendarDocument>();
     // The settings come first: the calendar reads its saved event map from them.
     document->settings().setValues(*settings);

@@ -5,7 +5,6 @@
 #include "exchange/import/ImportControllers.h"
 #include "exchange/import/ImportOutcomeAlert.h"
 #include "model/Calendar.h"
-#include "platform/memory/HeapPrefaulting.h"
 #include "platform/runloop/DetachedWork.h"
 
 #include <QCoreApplication>
@@ -49,7 +48,6 @@ bool ImportedEventsRun::runOffMainThread(const QString &message,
     m_cancelled = false;
     m_outOfMemory = false;
     const QScopedValueRollback running(m_running, true);
-    const HeapPrefaulting prefaulting;
     const auto shared = std::make_shared<SharedReading>();
     // A thread nobody joins: the program must be able to end while it still
     // waits (the global pool waits for its threads as the program ends).

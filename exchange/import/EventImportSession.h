@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/EventSpan.h"
-#include "platform/memory/HeapPrefaulting.h"
 #include "platform/values/CalendarDate.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/values/Clock.h"
@@ -49,7 +48,6 @@ public:
 
 private:
     CalendarDocument &m_document;
-    const HeapPrefaulting m_prefaulting;
     std::unique_ptr<UndoableEdit> m_step;
     std::unique_ptr<NestingCounter::Scope> m_noRedraws;
     std::unique_ptr<NestingCounter::Scope> m_listTakesEventsTogether;
