@@ -3,7 +3,6 @@
 #include "app/ProgramRun.h"
 #include "platform/info/ApplicationInfo.h"
 #include "platform/runloop/DetachedWork.h"
-#include "platform/runloop/WorkerThreads.h"
 
 #include <QTextStream>
 
@@ -12,7 +11,6 @@
 
 int main(int argc, char *argv[])
 {
-    WorkerThreads::keepQtsPoolForPainting();
     // Read before the application exists: a bad argument or a question for
     // the version needs no window system.
     QStringList arguments;

@@ -4,7 +4,6 @@
 #include "graphics/PageRecording.h"
 #include "graphics/PainterLikeTarget.h"
 #include "graphics/PictureBudget.h"
-#include "graphics/PictureRecording.h"
 #include "platform/text/PageResolution.h"
 
 #include <QPaintDevice>
@@ -78,26 +77,12 @@ ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow 
     }
     setPageResolution(m_layer);
     m_layer.fill(Qt::transparent);
-    // At a screen's detail an event's silhouette is as tall as the fills
-    // Qt's painting hands a thread at a time: the strokes are replayed into
-    // the layer at the end, on that thread. Cast for a PDF, at the detail
-    // the blur shows, the fills are short: recording them and handing them
-    // over cost more than they saved (a year of twelve printed pages 7 to
-    // 22 ms more), so they are painted straight into it.
-    if (castForVectorOutput) {
-        beginLikeTarget(m_painter, &m_layer, target, toLayer);
-    } else {
-        m_strokes.emplace();
-        m_strokes->setBoundingRect(QRect(QPoint(0, 0), m_extent));
-        beginLikeTarget(m_painter, &*m_strokes, target, toLayer);
-    }
+    beginLikeTarget(m_painter, &m_layer, target, toLayer);
 }
 
 ShadowLayer::~ShadowLayer()
 {
     m_painter.end();
-    if (m_strokes)
-        drawRecordingOnQtsPool(m_layer, *m_strokes);
     m_target.save();
     m_target.setWorldTransform(QTransform());
     if (m_coarse) {

@@ -1,20 +1,14 @@
 #pragma once
 
 #include "graphics/DropShadow.h"
-#include "graphics/PageRecording.h"
 
 #include <QImage>
 #include <QPainter>
 
-#include <optional>
-
 // Everything painted through the layer while it is open lands on the target
 // at its end with one drop shadow under the whole of it, as one picture
 // casts it, not a shadow per stroke. Opened and closed by scope, so an early
-// return cannot leave the target half drawn. What is painted is recorded and
-// made pixels at the end, on the thread where Qt's painting fills in place
-// (WorkerThreads::paintOnQtsPool); a shadow cast for a PDF, at the detail
-// its blur shows, is painted straight into its pixels.
+// return cannot leave the target half drawn.
 //
 // The layer works in the target's device space: the shadow's offset stays on
 // the page's axes however the painter is turned, and offset and blur grow
@@ -60,8 +54,5 @@ private:
     qreal m_detail = 1;
     bool m_coarse = false;
     QImage m_layer;
-    // What is painted through the layer, for the layer's pixels, when they
-    // are made on Qt's painting thread.
-    std::optional<PageRecording> m_strokes;
     QPainter m_painter;
 };

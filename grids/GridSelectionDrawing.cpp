@@ -1,7 +1,6 @@
 #include "grids/GridSelectionDrawing.h"
 
 #include "graphics/GradientFill.h"
-#include "graphics/PaintingPoolLayer.h"
 #include "graphics/ScopedPainterState.h"
 #include "graphics/ShapePaths.h"
 #include "grids/DayLayout.h"
@@ -67,17 +66,6 @@ bool GridSelectionDrawing::isRinged(const Event *event) const
     return m_grid.isEventSelected(event) && !m_grid.isDraggingEvent(*event) && !m_grid.isEventBeingEdited(*event);
 }
 
-QRectF GridSelectionDrawing::ringsReach(const QList<const Event *> &ringed) const
-{
-    // The outer edge, and half a line past it.
-    constexpr qreal reach = OuterGrowth + RingLineWidth / 2;
-    QRectF bounds;
-    for (const Event *event : ringed)
-        for (const QPainterPath &outline : m_grid.displayRecord().displayedEventPaths(event))
-            bounds |= outline.boundingRect().adjusted(-reach, -reach, reach, reach);
-    return bounds;
-}
-
 void GridSelectionDrawing::drawSelectedEventPaths(QPainter &painter) const
 {
     const GridDisplayRecord &drawn = m_grid.displayRecord();
@@ -98,15 +86,11 @@ void GridSelectionDrawing::drawSelectedEventPaths(QPainter &painter) const
     const bool focused = m_grid.isCalendarViewFocused();
     const RingColors focus = focusColors();
     const RingColors plain = plainColors();
-    const QTransform toPage = m_grid.geometry().displayTransform();
-    // Every ring's many tall fills, painted where Qt fills them in place.
-    PaintingPoolLayer layer(painter, toPage.mapRect(ringsReach(ringed)));
-    QPainter &rings = layer.painter();
-    const ScopedPainterState state(rings);
-    rings.setRenderHint(QPainter::Antialiasing);
-    rings.setWorldTransform(toPage, true);
-    rings.setClipPath(outsideEvents, Qt::IntersectClip);
-    rings.setBrush(Qt::NoBrush);
+    const ScopedPainterState state(painter);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setWorldTransform(m_grid.geometry().displayTransform(), true);
+    painter.setClipPath(outsideEvents, Qt::IntersectClip);
+    painter.setBrush(Qt::NoBrush);
     for (const Event *event : ringed) {
         const RingColors &colors = focused && selectedHere.isSelected(event) ? focus : plain;
         const bool repeating = GridEventSelection::eventRecurs(event);
@@ -116,13 +100,13 @@ void GridSelectionDrawing::drawSelectedEventPaths(QPainter &painter) const
             const QPainterPath inner = roundRectPath(grown(InnerGrowth), InnerRadius, PathDirection::Counterclockwise);
             QPainterPath ring = roundRectPath(grown(OuterGrowth), OuterRadius, PathDirection::Clockwise);
             ring.addPath(inner);
-            fillGradientInPath(rings, ring, m_grid.rotation(), colors.start, colors.end, 0);
+            fillGradientInPath(painter, ring, m_grid.rotation(), colors.start, colors.end, 0);
             if (repeating) {
-                rings.setPen(QPen(colors.line, RingLineWidth));
-                rings.drawPath(roundRectPath(grown(MiddleGrowth), MiddleRadius, PathDirection::Clockwise));
+                painter.setPen(QPen(colors.line, RingLineWidth));
+                painter.drawPath(roundRectPath(grown(MiddleGrowth), MiddleRadius, PathDirection::Clockwise));
             } else {
-                rings.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.6f), RingLineWidth));
-                rings.drawPath(inner);
+                painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.6f), RingLineWidth));
+                painter.drawPath(inner);
             }
         }
     }

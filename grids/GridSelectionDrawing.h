@@ -30,8 +30,6 @@ public:
 
 private:
     bool isRinged(const Event *event) const;
-    // In the grid's coordinates: where the rings of these events may paint.
-    QRectF ringsReach(const QList<const Event *> &ringed) const;
 
     const Grid &m_grid;
 };

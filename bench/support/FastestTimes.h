@@ -1,7 +1,6 @@
 #pragma once
 
 #include "bench/support/BenchmarkProcesses.h"
-#include "platform/runloop/WorkerThreads.h"
 
 #include <benchmark/benchmark.h>
 
@@ -161,7 +160,7 @@ private:
 // Runs the registered benchmarks inside a Qt application object, which the
 // model's notifications and end-of-turn work need; a GUI application, for
 // painting and fonts, draws offscreen. The process works in memory and
-// threads as the program does (WorkerThreads), and
+// threads as the program does, and
 // each benchmark runs in a process of its own (BenchmarkProcesses), whose
 // figures come back to this one; `thenInTheStartingOne` runs in this one
 // afterwards, to start more of them.
@@ -169,7 +168,6 @@ template<class Application = QCoreApplication>
 void runBenchmarksWithApplication(int argc, char **argv,
                                   const std::function<void(const BenchmarkProcesses &)> &thenInTheStartingOne = {})
 {
-    WorkerThreads::keepQtsPoolForPainting();
     if constexpr (!std::is_same_v<Application, QCoreApplication>)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Application application(argc, argv);

@@ -11,7 +11,6 @@
 #include "graphics/PictureBudget.h"
 #include "graphics/PictureRecording.h"
 #include "graphics/ScopedPainterState.h"
-#include "platform/runloop/WorkerThreads.h"
 #include "platform/text/PageResolution.h"
 
 #include <QPainter>
@@ -308,7 +307,10 @@ QImage ElementDrawingCache::recordedSilhouette(const QSize &pixels, qreal detail
         return {};
     setPageResolution(silhouette);
     silhouette.fill(Qt::transparent);
-    drawRecordingOnQtsPool(silhouette, m_vectorLayer, QTransform::fromScale(detail, detail));
+    QPainter painter(&silhouette);
+    painter.scale(detail, detail);
+    drawRecording(painter, QPointF(0, 0), m_vectorLayer);
+    painter.end();
     return silhouette;
 }
 
@@ -346,11 +348,10 @@ QImage ElementDrawingCache::layerImage(qreal scale, const QPointF &phase) const
         return {};
     setPageResolution(image);
     image.fill(Qt::transparent);
-    WorkerThreads::paintOnQtsPool([&] {
-        QPainter painter(&image);
-        painter.translate(phase);
-        painter.scale(scale, scale);
-        drawVectorLayerAt(painter, QPointF(0, 0));
-    });
+    QPainter painter(&image);
+    painter.translate(phase);
+    painter.scale(scale, scale);
+    drawVectorLayerAt(painter, QPointF(0, 0));
+    painter.end();
     return image;
 }

@@ -1,31 +1,7 @@
 #include "platform/runloop/WorkerThreads.h"
 
 #include <QCoreApplication>
-#include <QSemaphore>
-#include <QThread>
 #include <QThreadPool>
-
-void WorkerThreads::keepQtsPoolForPainting()
-{
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
-    QThreadPool::globalInstance()->setExpiryTimeout(-1);
-}
-
-void WorkerThreads::paintOnQtsPool(const std::function<void()> &paint)
-{
-    QThreadPool *qts = QThreadPool::globalInstance();
-    // Gone only as the program ends.
-    if (!qts || qts->contains(QThread::currentThread())) {
-        paint();
-        return;
-    }
-    QSemaphore done;
-    qts->start([&paint, &done] {
-        paint();
-        done.release();
-    });
-    done.acquire();
-}
 
 QThreadPool *WorkerThreads::pool()
 {

@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QSemaphore>
-#include <QThread>
 #include <QThreadPool>
 #include <gtest/gtest.h>
 
@@ -15,7 +14,6 @@
 // Qt's painting hands a tall fill to its pool of threads and waits for it.
 TEST(WorkerThreads, APageIsPaintedWhileEveryWorkerIsBusy)
 {
-    WorkerThreads::keepQtsPoolForPainting();
     QThreadPool *workers = WorkerThreads::pool();
     const int count = workers->maxThreadCount();
     QSemaphore started;
@@ -40,31 +38,6 @@ TEST(WorkerThreads, APageIsPaintedWhileEveryWorkerIsBusy)
     released.release(count);
     workers->waitForDone();
     ASSERT_TRUE(painted) << "the fill waited for our work";
-    EXPECT_EQ(page.pixelColor(400, 900).blue(), 255);
-    EXPECT_LT(page.pixelColor(400, 900).red(), 200);
-}
-
-// Painting handed to Qt's pool runs on its one thread and fills there in
-// place: a fill handed over again, or painting asked for again from there,
-// would wait for that same thread forever.
-TEST(WorkerThreads, PaintingOnQtsPoolFillsInPlace)
-{
-    WorkerThreads::keepQtsPoolForPainting();
-    QImage page(800, 1000, QImage::Format_ARGB32_Premultiplied);
-    page.fill(Qt::white);
-    bool onQtsPool = false;
-    std::future<void> painting = std::async(std::launch::async, [&] {
-        WorkerThreads::paintOnQtsPool([&] {
-            onQtsPool = QThreadPool::globalInstance()->contains(QThread::currentThread());
-            WorkerThreads::paintOnQtsPool([&page] {
-                QPainter painter(&page);
-                painter.setRenderHint(QPainter::Antialiasing);
-                painter.fillRect(QRectF(0.5, 0.5, 799, 999), QColor(0, 0, 255, 128));
-            });
-        });
-    });
-    ASSERT_EQ(painting.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the painting waited for itself";
-    EXPECT_TRUE(onQtsPool);
     EXPECT_EQ(page.pixelColor(400, 900).blue(), 255);
     EXPECT_LT(page.pixelColor(400, 900).red(), 200);
 }
