@@ -34,7 +34,6 @@
 // this program of their own (`--make-package PATH COUNT`) through the
 // program's save path; `--libical-expand FILE` and `--xml-pass FILE` are the
 // reference runs.
-#include "bench/support/BusyProcessor.h"
 #include "bench/support/ProgramFolders.h"
 #include "bench/support/YearMadeInTheWindow.h"
 #include "bench/support/YearPackage.h"
@@ -347,22 +346,17 @@ struct Pair
     Side reference;
 };
 
-// `Rounds` rounds of the two runs in turn, the order swapped each round,
-// each run started on a busy processor.
+// `Rounds` rounds of the two runs in turn, the order swapped each round.
 Pair alternately(const std::function<ProcessRun()> &measured, const std::function<ProcessRun()> &reference)
 {
-    const auto timed = [](const std::function<ProcessRun()> &run) {
-        keepProcessorBusy(0.3);
-        return run();
-    };
     Pair pair;
     for (int round = 0; round < Rounds; ++round) {
         if (round % 2 == 0) {
-            pair.measured.add(timed(measured));
-            pair.reference.add(timed(reference));
+            pair.measured.add(measured());
+            pair.reference.add(reference());
         } else {
-            pair.reference.add(timed(reference));
-            pair.measured.add(timed(measured));
+            pair.reference.add(reference());
+            pair.measured.add(measured());
         }
     }
     return pair;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "bench/support/BusyProcessor.h"
 #include "bench/support/FastestTimes.h"
 
 #include <QTemporaryDir>
@@ -11,7 +10,7 @@
 
 // A ratio goal between two benchmarks' first rounds, each in a program just
 // started, the two run in turn a few times in the same minutes, the order
-// swapped each time, each after the processor was kept busy. This machine
+// swapped each time. This machine
 // kind runs at two speeds about half as much again apart, from run to run:
 // two benchmarks timed minutes apart, once each, can give a ratio off by
 // half either way, and so can a pair run in turn. The goal is judged on the
@@ -106,7 +105,6 @@ private:
     void runPair(const BenchmarkProcesses &processes, const QString &figures, Order order)
     {
         const auto firstRound = [&](const QString &benchmark, const Step &step) {
-            keepProcessorBusy(0.3);
             processes.runAlone(benchmark, figures, BenchmarkProcesses::Output::Dropped);
             FastestTimes times;
             times.merge(figures);
