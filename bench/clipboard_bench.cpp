@@ -14,7 +14,7 @@
 //
 // Goals: a copy under 250 ms; a paste of 50 elements under 100 ms.
 #include "bench/support/FastestTimes.h"
-#include "bench/support/MixedEvents.h"
+#include "bench/support/RealisticEvents.h"
 #include "tests/tools/FactorySettings.h"
 #include "tests/tools/GridPages.h"
 
@@ -60,7 +60,7 @@ public:
         : m_pages({March, 1, QSizeF(792, 612), std::nullopt})
     {
         static const FactorySettings settings;
-        m_pages.addEvents(mixedEvents(PageEvents, March, 31));
+        m_pages.addEvents(RealisticEvents::lines(RealisticEvents::make(PageEvents, March, 31)));
         m_scroll = new OVScrollView(m_pages.document(), &m_window);
         m_scroll->setGeometry(QRect(QPoint(0, 0), ViewSize));
         m_window.resize(ViewSize);

@@ -1,4 +1,5 @@
-// The per-day event lists of a calendar of 10,000 events over two years:
+// The per-day event lists of a calendar of 10,000 events over two years, the
+// benchmarks' mix (RealisticEvents):
 // answering every day of the range cold, again warm, and after one event's
 // date changed, and read back from the map a reopened document saved them
 // in, each day checked against the events. The cold answer is compared with
@@ -8,6 +9,8 @@
 #include "bench/support/AlternatedRatio.h"
 #include "bench/support/FastestTimes.h"
 #include "bench/support/HeapInUse.h"
+#include "bench/support/RealisticEvents.h"
+#include "tests/tools/ToolDocuments.h"
 #include "document/CalendarDocument.h"
 #include "document/DocumentConstants.h"
 #include "model/Calendar.h"
@@ -15,7 +18,8 @@
 #include "model/OVManagedObjectContext.h"
 #include "platform/runloop/EventLoopTurn.h"
 
-#include <QElapsedTimer>
+
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -29,37 +33,21 @@ constexpr int eventCount = 10000;
 const CalendarDate firstDay(2024, 1, 1);
 const CalendarDate lastDay(2025, 12, 31);
 
-void record(benchmark::State &state, const char *step, double seconds)
+void record(benchmark::State &state, const char *step, const StepUsage::Figures &figures)
 {
-    FastestTimes::shared().record(state, step, seconds);
+    FastestTimes::shared().recordUsage(state, step, figures);
 }
 
-// One calendar for all runs: a third of the events all-day, lasting one to
-// four days; the others timed, at one of eight hours of their day.
+// One calendar for all runs: the benchmarks' mix of events over two years.
 struct Fixture
 {
     Fixture()
     {
-        calendar = context.insertNewObject<Calendar>(QStringLiteral("Calendar"));
-        calendar->setStartDate(firstDay);
-        calendar->setEndDate(lastDay);
+        calendar = ToolDocuments::makeCalendar(document, firstDay, lastDay);
         const int days = lastDay.daysSinceDate(firstDay) + 1;
-        const auto noRedraws = Event::suppressingAllEventsNeedsDisplay();
-        for (int i = 0; i < eventCount; ++i) {
-            auto *event = context.insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
-            event->minimalSetupAfterInsert();
-            const CalendarDate day = firstDay.dateByAddingDays(i * 7919 % days);
-            const bool allDay = i % 3 == 0;
-            event->setAllDay(allDay);
-            const CalendarDate start = CalendarDate::fromDayNumber(day.dayNumber(), allDay ? 0 : (8 + i % 8) * 3600);
-            event->setStartDateAndTime(start);
-            event->setEndDateAndTime(allDay ? start.dateByAddingDays(i % 4).endOfDay()
-                                            : CalendarDate::fromDayNumber(day.dayNumber(), (9 + i % 8) * 3600));
-            event->setSearchableTitle(QStringLiteral("Event number %1").arg(i * 31 % eventCount));
-            if (i == eventCount / 2)
-                moved = event;
-        }
-        EventLoopTurn::finish();
+        const QList<CalendarEvent *> made =
+            ToolDocuments::addEventLines(document, RealisticEvents::lines(RealisticEvents::make(eventCount, firstDay, days)));
+        moved = made.at(eventCount / 2);
     }
 
     void answerEveryDay()
@@ -72,7 +60,8 @@ struct Fixture
         benchmark::DoNotOptimize(listed);
     }
 
-    OVManagedObjectContext context;
+    CalendarDocument document;
+    OVManagedObjectContext &context = *document.managedObjectContext();
     Calendar *calendar = nullptr;
     CalendarEvent *moved = nullptr;
 };
@@ -87,8 +76,7 @@ void BM_LinearPass(benchmark::State &state)
 {
     Fixture &f = fixture();
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        const StepUsage usage;
         FetchRequest request;
         request.entityName = QStringLiteral("Event");
         qint64 sum = 0;
@@ -97,7 +85,7 @@ void BM_LinearPass(benchmark::State &state)
             sum += event->allDay() + event->allDayStartDateInt().toInt() + event->allDayEndDateInt().toInt();
         }
         benchmark::DoNotOptimize(sum);
-        record(state, "linear pass", timer.nsecsElapsed() / 1e9);
+        record(state, "linear pass", usage.finish());
     }
 }
 
@@ -106,10 +94,9 @@ void BM_Cold(benchmark::State &state)
     Fixture &f = fixture();
     for (auto _ : state) {
         f.calendar->invalidateEventsForDates();
-        QElapsedTimer timer;
-        timer.start();
+        const StepUsage usage;
         f.answerEveryDay();
-        record(state, "cold", timer.nsecsElapsed() / 1e9);
+        record(state, "cold", usage.finish());
     }
 }
 
@@ -118,10 +105,9 @@ void BM_Warm(benchmark::State &state)
     Fixture &f = fixture();
     f.answerEveryDay();
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        const StepUsage usage;
         f.answerEveryDay();
-        record(state, "warm", timer.nsecsElapsed() / 1e9);
+        record(state, "warm", usage.finish());
     }
 }
 
@@ -134,10 +120,9 @@ void BM_AfterOneDateChange(benchmark::State &state)
         f.moved->setStartDate(f.moved->startDate().dateByAddingDays(step));
         step = -step;
         const qsizetype held = f.calendar->dayEventCache().heldDayCount();
-        QElapsedTimer timer;
-        timer.start();
+        const StepUsage usage;
         f.answerEveryDay();
-        record(state, "after change", timer.nsecsElapsed() / 1e9);
+        record(state, "after change", usage.finish());
         state.counters["days fetched again"] = double(f.calendar->dayEventCache().heldDayCount() - held);
         EventLoopTurn::finish();
     }
@@ -153,10 +138,9 @@ void BM_SavedMap(benchmark::State &state)
     f.calendar->setDocument(&reopened);
     for (auto _ : state) {
         CalendarDayEventCache lists(*f.calendar);
-        QElapsedTimer timer;
-        timer.start();
+        const StepUsage usage;
         lists.loadEventDateMap();
-        record(state, "saved map", timer.nsecsElapsed() / 1e9);
+        record(state, "saved map", usage.finish());
         state.counters["days read back"] = double(lists.heldDayCount());
     }
     f.calendar->setDocument(nullptr);
@@ -188,13 +172,12 @@ void BM_YearLongEvents(benchmark::State &state)
     for (auto _ : state) {
         calendar->invalidateEventsForDates();
         const size_t heapBefore = heapInUse();
-        QElapsedTimer timer;
-        timer.start();
+        const StepUsage usage;
         qint64 listed = 0;
         for (CalendarDate date = first; date <= last; date = date.dateByAddingOneDay())
             listed += calendar->eventsForDate(date).allDayEvents.size();
         benchmark::DoNotOptimize(listed);
-        record(state, "year-long days", timer.nsecsElapsed() / 1e9);
+        record(state, "year-long days", usage.finish());
         FastestTimes::shared().keep(HeldMegabytes, double(heapInUse() - heapBefore) / (1 << 20));
     }
 }
@@ -213,7 +196,7 @@ int main(int argc, char **argv)
     std::vector<AlternatedRatio> goals{
         {{"BM_Cold", "cold"}, {"BM_LinearPass", "linear pass"}, 3},
     };
-    runBenchmarksWithRatioGoals(argc, argv, goals);
+    runBenchmarksWithRatioGoals<QApplication>(argc, argv, goals);
     const FastestTimes &times = FastestTimes::shared();
     times.print();
     times.printRatio("cold", "linear pass");

@@ -1,5 +1,5 @@
-// The event list beside the page over a document of 10,000 events (a year of
-// 2008, about 27 a day): arranging them (filter and sort), repainting the
+// The event list beside the page over a document of 10,000 events of the
+// benchmarks' mix (RealisticEvents; a year of 2008, about 27 a day): arranging them (filter and sort), repainting the
 // table for one scroll step, one character typed into the search field, and
 // one title edit with the re-sort it costs at the end of the turn, and one
 // step of the divider dragged: the table a little wider or narrower, its
@@ -7,6 +7,7 @@
 // Goals: arranging, a search character and an edit under 50 ms; a scroll
 // step's repaint and a divider step under a frame, 16 ms.
 #include "bench/support/FastestTimes.h"
+#include "bench/support/RealisticEvents.h"
 #include "tests/tools/FactorySettings.h"
 #include "tests/tools/GridPages.h"
 
@@ -33,16 +34,7 @@ struct Year
 {
     Year()
     {
-        QList<EventLine> lines;
-        for (int i = 0; i < EventCount; ++i) {
-            EventLine line;
-            const CalendarDate day = January.dateByAddingDays(i * 7919 % 366);
-            line.title = QStringLiteral("Event %1").arg(i * 7 % EventCount);
-            line.allDay = i % 5 == 0;
-            line.start = line.allDay ? day : CalendarDate::fromDayNumber(day.dayNumber(), (8 + i % 9) * 3600);
-            line.end = line.allDay ? day : line.start.dateByAddingSeconds(3600);
-            lines.append(line);
-        }
+        const QList<EventLine> lines = RealisticEvents::lines(RealisticEvents::make(EventCount, January, 366));
         events = pages.addEvents(lines);
         EventLoopTurn::finish();
     }

@@ -1,21 +1,21 @@
-// An event text file of 10,000 rows imported into a new two-year document,
-// against making the same events through the model (the document's new
-// events, set up as the import sets them, in one undo step), and the same
-// calendar exported again. A third of the events are all-day and last one
-// to four days, a hundredth repeat weekly four times; the rest are timed.
+// An event text file of 10,000 rows, the benchmarks' mix of events a user
+// types (RealisticEvents) over two years, imported into a new two-year
+// document, against making the same events through the model (the
+// document's new events, set up as the import sets them, in one undo step),
+// and the same calendar exported again.
 // Goals: the import within 1.5 times the direct making, the export under a
 // tenth of the import. The same events as an iCalendar file go through the
 // calendar file import, goal again 1.5 times the direct making, its parse
 // (libical and the records, off the main thread in the program) printed apart.
-// Then a calendar file of as many events of which 58 in 100 repeat (about
-// 364,000 event-days over the two years): goal under 1 s and 300 MB held.
+// Then a calendar file of as many events of the exported mix, 58 in 100
+// repeating: goal under 1 s and 300 MB held.
 // Last, hostile inputs, each imported once into a new document: small files
 // that once asked for unbounded work, with the time each takes now and the
 // heap the import keeps. Among them a series with an occurrence detached on
 // every day, in documents of 1, 2, 4 and 10 years: the time goes with the
-// years. Then what an event adds to the saved file, made directly, from the
-// text file, the calendar file and a vCard file of birthdays: goal at most
-// 1 KB an event.
+// years. Then what an event the user made or imported adds to the saved file,
+// with its occurrences, made directly, from the text file, the calendar file
+// and a vCard file of birthdays: goal at most 1 KB an event.
 //
 // The first text and calendar files are also imported as a user imports
 // them, through the File menu's commands into an open document window of the
@@ -26,11 +26,12 @@
 // redo under 1 s each.
 //
 // Every benchmark runs in a process of its own, and its goals are judged on
-// its first round, the fastest printed beside it; a ratio goal on the first
-// rounds of five pairs of its two benchmarks run in turn (AlternatedRatio).
+// its first round; a ratio goal on the median of five pairs of its two
+// benchmarks' first rounds, run back to back (AlternatedRatio).
 #include "bench/support/AlternatedRatio.h"
 #include "bench/support/FastestTimes.h"
 #include "bench/support/HeapInUse.h"
+#include "bench/support/RealisticEvents.h"
 #include "tests/tools/FactorySettings.h"
 #include "tests/tools/ToolDocuments.h"
 #include "tests/tools/ToolExportView.h"
@@ -65,6 +66,7 @@
 #include "exchange/legacy/OV4DocumentImport.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
+#include "model/ICalendarDateFormatter.h"
 #include "model/ModelConstants.h"
 #include "model/Recurrence.h"
 #include "platform/prompt/QtProgressPanel.h"
@@ -78,7 +80,6 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -96,29 +97,12 @@ constexpr int RowCount = 10000;
 const CalendarDate FirstDay(2024, 1, 1);
 constexpr int Months = 24;
 
-struct Row
+// The benchmarks' mix of events a user types (RealisticEvents) over the
+// two years.
+const QList<RealisticEvent> &rows()
 {
-    bool allDay;
-    CalendarDate start;
-    CalendarDate end;
-    QString title;
-    bool repeats;
-};
-
-const QList<Row> &rows()
-{
-    static const QList<Row> made = [] {
-        QList<Row> list;
-        const int days = FirstDay.dateByAddingMonths(Months).daysSinceDate(FirstDay);
-        for (int i = 0; i < RowCount; ++i) {
-            const CalendarDate day = FirstDay.dateByAddingDays(i * 7919 % days);
-            const bool allDay = i % 3 == 0;
-            const CalendarDate start = allDay ? day : CalendarDate::fromDayNumber(day.dayNumber(), (8 + i % 8) * 3600);
-            const CalendarDate end = allDay ? day.dateByAddingDays(i % 4).endOfDay() : start.dateByAddingSeconds(3600);
-            list.append({allDay, start, end, QStringLiteral("Event number %1").arg(i), i % 100 == 0});
-        }
-        return list;
-    }();
+    static const QList<RealisticEvent> made =
+        RealisticEvents::make(RowCount, FirstDay, FirstDay.dateByAddingMonths(Months).daysSinceDate(FirstDay));
     return made;
 }
 
@@ -149,24 +133,23 @@ std::unique_ptr<CalendarDocument> newDocument(int months = Months)
 void makeEventsDirectly(CalendarDocument &document)
 {
     EventImportSession session(document);
-    for (const Row &row : rows()) {
-        CalendarEvent *event = session.newEvent({row.start, row.end, row.allDay}, row.title);
+    const ICalendarDateFormatter formatter;
+    for (const RealisticEvent &row : rows()) {
+        const EventSpan span{row.allDay ? row.start.beginningOfDay() : row.start,
+                             row.allDay ? row.end.endOfDay() : row.end, row.allDay};
+        CalendarEvent *event = session.newEvent(span, RealisticEvents::storedTitle(row));
         event->setUserVerifyBeforeChanges(false);
-        if (row.repeats) {
-            RecurrenceRule rule;
-            rule.setFrequency(WeeklyFreq);
-            rule.setCount(4);
-            event->recurrence()->setRule(rule);
+        if (!row.rule.isEmpty()
+            && event->recurrence()->setFromICalRepresentation(QStringLiteral("RRULE:") + row.rule, formatter))
             event->generateRecurringEventsAndCatalog();
-        }
         event->setUserVerifyBeforeChanges(true);
     }
     session.end();
 }
 
-void record(benchmark::State &state, const char *step, const QElapsedTimer &timer)
+void record(benchmark::State &state, const char *step, const StepUsage &usage)
 {
-    FastestTimes::shared().record(state, step, double(timer.nsecsElapsed()) / 1e9);
+    FastestTimes::shared().recordUsage(state, step, usage.finish());
 }
 
 void BM_DirectCreation(benchmark::State &state)
@@ -174,11 +157,10 @@ void BM_DirectCreation(benchmark::State &state)
     environment();
     for (auto _ : state) {
         const std::unique_ptr<CalendarDocument> document = newDocument();
-        QElapsedTimer timer;
-        timer.start();
+        const StepUsage usage;
         makeEventsDirectly(*document);
         EventLoopTurn::finish();
-        record(state, "direct", timer);
+        record(state, "direct", usage);
     }
 }
 
@@ -221,10 +203,9 @@ void BM_Export(benchmark::State &state)
     ToolExportView view(*document);
     ExportControllers hub(&view);
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        const StepUsage usage;
         const auto outcome = hub.eventFileExportController().exportToTextFile(file, EventFileFormat::TabSeparated);
-        record(state, "export", timer);
+        record(state, "export", usage);
         if (outcome != EventFileExportController::Outcome::Written)
             state.SkipWithError("the file was not written");
     }
@@ -241,12 +222,11 @@ void BM_Import(benchmark::State &state)
     for (auto _ : state) {
         const std::unique_ptr<CalendarDocument> document = newDocument();
         ImportControllers hub(document.get());
-        QElapsedTimer timer;
-        timer.start();
+        const StepUsage usage;
         const ImportReport report =
             hub.eventFileImportController().importFromTextFile(file, EventFileFormat::TabSeparated);
         EventLoopTurn::finish();
-        record(state, "import", timer);
+        record(state, "import", usage);
         if (report.created != RowCount)
             state.SkipWithError("not every row was imported");
     }
@@ -259,8 +239,7 @@ void BM_ReadRows(benchmark::State &state)
     environment();
     const QString &path = eventTextFile();
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        const StepUsage usage;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             state.SkipWithError("the event text file could not be made");
@@ -274,41 +253,10 @@ void BM_ReadRows(benchmark::State &state)
         int valid = 0;
         while (const std::optional<EventFileRecord> record = scanner.next())
             valid += parser.parse(*record).has_value();
-        record(state, "read rows", timer);
+        record(state, "read rows", usage);
         if (valid != RowCount)
             state.SkipWithError("not every row was read");
     }
-}
-
-QByteArray basicTime(const CalendarDate &date, bool allDay)
-{
-    const QByteArray day = date.descriptionDateOnly().toLatin1();
-    return allDay ? ";VALUE=DATE:" + day
-                  : ":" + day + QStringLiteral("T%1%2%3").arg(date.hourOfDay(), 2, 10, QChar(u'0'))
-                                    .arg(date.minuteOfHour(), 2, 10, QChar(u'0'))
-                                    .arg(date.secondOfMinute(), 2, 10, QChar(u'0'))
-                                    .toLatin1();
-}
-
-// The rules of the repeating events, in turn: about 62 occurrences each on
-// average over the calendar's two years.
-const QByteArray repeatingRules[] = {"FREQ=WEEKLY", "FREQ=DAILY;COUNT=80", "FREQ=WEEKLY;BYDAY=MO,TH", "FREQ=MONTHLY"};
-
-// The rows as one iCalendar file, floating times as the rows have them;
-// `rule` answers each row's repeating rule, empty for none.
-template<class Rule>
-QByteArray calendarTextWithRules(Rule rule)
-{
-    QByteArray made = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//bench//EN\r\n";
-    for (int i = 0; i < rows().size(); ++i) {
-        const Row &row = rows().at(i);
-        const CalendarDate end = row.allDay ? row.end.beginningOfDay().dateByAddingDays(1) : row.end;
-        const QByteArray repeating = rule(i);
-        made += "BEGIN:VEVENT\r\nUID:event-" + QByteArray::number(i) + "\r\nSUMMARY:" + row.title.toUtf8() +
-                "\r\nDTSTART" + basicTime(row.start, row.allDay) + "\r\nDTEND" + basicTime(end, row.allDay) +
-                "\r\n" + (repeating.isEmpty() ? QByteArray() : "RRULE:" + repeating + "\r\n") + "END:VEVENT\r\n";
-    }
-    return made + "END:VCALENDAR\r\n";
 }
 
 // Imports `text` through the calendar file import into a new document, each
@@ -327,12 +275,11 @@ void importCalendarText(benchmark::State &state, const QByteArray &text, const c
         const std::unique_ptr<CalendarDocument> document = newDocument();
         ImportControllers hub(document.get());
         const size_t heapBefore = heapInUse();
-        QElapsedTimer timer;
-        timer.start();
+        const StepUsage usage;
         const ImportReport report = hub.systemCalendarImportController().importFromFiles(
             {env.calendarFile}, ImportedEventWriter::Existing::Copied);
         EventLoopTurn::finish();
-        record(state, step, timer);
+        record(state, step, usage);
         if (held)
             FastestTimes::shared().keep(held, double(heapInUse() - heapBefore) / (1 << 20));
         if (report.created != RowCount)
@@ -340,12 +287,10 @@ void importCalendarText(benchmark::State &state, const QByteArray &text, const c
     }
 }
 
-// The rows as one iCalendar file, a hundredth repeating weekly four times.
+// The rows as one iCalendar file.
 const QByteArray &calendarText()
 {
-    static const QByteArray text = calendarTextWithRules([](int i) {
-        return rows().at(i).repeats ? QByteArray("FREQ=WEEKLY;COUNT=4") : QByteArray();
-    });
+    static const QByteArray text = RealisticEvents::calendarFile(rows());
     return text;
 }
 
@@ -359,9 +304,9 @@ const char *const RepeatingImportHeld = "repeating ics import held";
 
 void BM_RepeatingCalendarFileImport(benchmark::State &state)
 {
-    const QByteArray text = calendarTextWithRules([](int i) {
-        return i % 100 < 58 ? repeatingRules[i % 4] : QByteArray();
-    });
+    const QByteArray text = RealisticEvents::calendarFile(
+        RealisticEvents::make(RowCount, FirstDay, FirstDay.dateByAddingMonths(Months).daysSinceDate(FirstDay),
+                              RealisticEvents::Repeating::AsExported));
     importCalendarText(state, text, "repeating ics import", RepeatingImportHeld);
 }
 
@@ -370,11 +315,10 @@ void BM_CalendarFileParse(benchmark::State &state)
     // Made before the first round, which would time the file's making too.
     const QByteArray &text = calendarText();
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        const StepUsage usage;
         ExpansionBudget budget;
         const ImportedCalendar read = ICalendarReader::read(text, FirstDay, FirstDay.dateByAddingMonths(Months), budget);
-        record(state, "ics parse", timer);
+        record(state, "ics parse", usage);
         if (read.events.size() != RowCount)
             state.SkipWithError("not every event was read");
     }
@@ -459,22 +403,22 @@ void windowImportRounds(benchmark::State &state, const char *importStep, const s
     for (auto _ : state) {
         open.window()->document().undoManager()->removeAllActions();
         answer(open.prompter());
-        QElapsedTimer timer;
-        timer.start();
+        const StepUsage usage;
         open.perform(command);
-        record(state, importStep, timer);
+        record(state, importStep, usage);
         if (open.window()->document().calendar()->allEvents().size() < before + RowCount) {
             state.SkipWithError("not every row was imported");
             return;
         }
-        timer.restart();
+        const StepUsage undo;
         open.perform(QStringLiteral("undo:"));
-        FastestTimes::shared().record(state, "undo", double(timer.nsecsElapsed()) / 1e9);
-        timer.restart();
+        FastestTimes::shared().record(state, "undo", undo.finish().seconds);
+        const StepUsage redo;
         open.perform(QStringLiteral("redo:"));
-        FastestTimes::shared().record(state, "redo", double(timer.nsecsElapsed()) / 1e9);
+        FastestTimes::shared().record(state, "redo", redo.finish().seconds);
         open.perform(QStringLiteral("undo:"));
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        // The round's figure is its import's.
+        state.SetIterationTime(usage.finish().seconds);
     }
 }
 
@@ -524,11 +468,10 @@ void measureHostile(const QString &name, const std::function<void(ImportControll
     const std::unique_ptr<CalendarDocument> document = newDocument(months);
     ImportControllers hub(document.get());
     const size_t heapBefore = heapInUse();
-    QElapsedTimer timer;
-    timer.start();
+    const StepUsage usage;
     import(hub, *document->calendar());
     EventLoopTurn::finish();
-    const qint64 milliseconds = timer.elapsed();
+    const auto milliseconds = qint64(usage.finish().seconds * 1000);
     const double megabytes = double(heapInUse() - std::min(heapInUse(), heapBefore)) / (1 << 20);
     std::printf("hostile import: %s: %lld ms, %.0f MB (%lld events)\n", qPrintable(name), milliseconds, megabytes,
                 qlonglong(document->calendar()->allEvents().size()));
@@ -692,9 +635,9 @@ const StoredEventSource StoredEventSources[] = {
 
 // What an event adds to the saved calendar file, by where it came from: the
 // file of a new document with the events less that of one without, shared
-// among the events it holds, each occurrence of a repeating one being an
-// event of its own (the series' rule shared among them); and shared among
-// the events imported, each with its occurrences.
+// among the events the user made or imported, each with its occurrences (a
+// birthday with its every year is one); and, beside, shared among the events
+// it holds, each occurrence of a repeating one being an event of its own.
 void BM_StoredSize(benchmark::State &state)
 {
     const ImportedFiles files{writtenFile(QStringLiteral("events.ics"), calendarText()),
@@ -782,11 +725,10 @@ int main(int argc, char **argv)
     times.printRatio("window import", "import");
     times.printRatio("window ics import", "ics import");
     for (const StoredEventSource &source : StoredEventSources)
-        if (const double bytes = times.figure(source.label).first; bytes > 0)
-            std::printf("an event %s, in the saved file: %.0f bytes (goal: at most 1024)%s; %.0f bytes with its "
-                        "occurrences\n",
-                        source.label, bytes, bytes <= 1024 ? "" : "  MISSED",
-                        times.figure(source.label + WithOccurrences).first);
+        if (const double bytes = times.figure(source.label + WithOccurrences).first; bytes > 0)
+            std::printf("an event %s, with its occurrences, in the saved file: %.0f bytes (goal: at most 1024)%s; "
+                        "%.0f bytes an event or occurrence stored\n",
+                        source.label, bytes, bytes <= 1024 ? "" : "  MISSED", times.figure(source.label).first);
     times.printAgainstGoal("undo", 1.0, "of the window's import");
     times.printAgainstGoal("redo", 1.0, "of the window's import");
     for (const AlternatedRatio &goal : goals)

@@ -2,9 +2,8 @@
 // renderer's document: a monthly layout of 792 x 612 points whose page holds
 // one month grid in its built-in look filling it).
 //
-// One page with 200 events in March 2008 (a fifth all-day, a tenth of them
-// lasting two to four days, the rest timed at one of nine hours; titles of
-// one to four words), drawn into a picture at 100 % as the page view does:
+// One page with 200 events in March 2008 of the benchmarks' mix
+// (RealisticEvents), drawn into a picture at 100 % as the page view does:
 // - cold: nothing kept from before: the grid a hair wider each run, so its
 //   cells, every title's layout and its drawing layers are made anew, and
 //   the calendar's day lists dropped;
@@ -12,8 +11,8 @@
 //   layers made anew) while the titles' layouts and the day lists are kept,
 //   as after a change of one event or of the selection;
 // - from the cache: the page drawn again with nothing changed.
-// Then 12 pages of 2008 with 5,000 events (the same mix, and every 100th
-// repeating weekly ten times) written to one PDF, as printing to a file does.
+// Then 12 pages of 2008 with 5,000 events of the same mix written to one
+// PDF, as printing to a file does.
 //
 // Last, the whole of printing the year from an events file: the document made,
 // its events made and the PDF written; and the year as a user makes it in the
@@ -23,15 +22,17 @@
 // panels are answered; and each of the two saved and printed by the program
 // in a process of its own, `orvane --print-pdf`, from its start to its end.
 //
-// Goals: redrawn under 16 ms (a frame), cold under 50 ms, the whole year
+// Goals: redrawn under 16 ms (a frame), cold under 50 ms, both on the first
+// round of a fresh process (the median of several such processes), the whole year
 // printed from its events in 0.45 s, the 12-page PDF under 1.1 s (ten times
 // faster than a command-line month calendar generator and a PostScript-to-PDF
 // conversion of the same months), the year printed by the program under
 // 0.36 s (twice as fast as that generator), also as a whole process, and the
 // year of 100,000 events under 8 s.
 #include "bench/support/FastestTimes.h"
-#include "bench/support/MixedEvents.h"
+#include "bench/support/AlternatedRatio.h"
 #include "bench/support/ProgramFolders.h"
+#include "bench/support/RealisticEvents.h"
 #include "bench/support/YearMadeInTheWindow.h"
 #include "tests/tools/FactorySettings.h"
 #include "tests/tools/GridPages.h"
@@ -60,7 +61,6 @@ namespace {
 constexpr int PageEvents = 200;
 constexpr int YearEvents = 5000;
 constexpr int BigYearEvents = 100000;
-constexpr int RepeatEvery = 100;
 const CalendarDate March(2008, 3, 1);
 const CalendarDate January(2008, 1, 1);
 
@@ -77,7 +77,7 @@ public:
         : m_pages({March, 1, QSizeF(792, 612), std::nullopt})
         , m_picture(QSize(792, 612), QImage::Format_ARGB32_Premultiplied)
     {
-        m_pages.addEvents(mixedEvents(PageEvents, March, 31));
+        m_pages.addEvents(RealisticEvents::lines(RealisticEvents::make(PageEvents, March, 31)));
         m_pages.showPage(0);
         setPageResolution(m_picture);
     }
@@ -127,10 +127,9 @@ void BM_PageCold(benchmark::State &state)
 {
     for (auto _ : state) {
         march().widen();
-        QElapsedTimer timer;
-        timer.start();
+        const StepUsage usage;
         march().draw();
-        FastestTimes::shared().record(state, "page cold", timer.nsecsElapsed() / 1e9);
+        FastestTimes::shared().recordUsage(state, "page cold", usage.finish());
         benchmark::DoNotOptimize(march().picture().constBits());
     }
 }
@@ -140,10 +139,9 @@ void BM_PageRedrawn(benchmark::State &state)
     march().draw();
     for (auto _ : state) {
         march().change();
-        QElapsedTimer timer;
-        timer.start();
+        const StepUsage usage;
         march().draw();
-        FastestTimes::shared().record(state, "page redrawn", timer.nsecsElapsed() / 1e9);
+        FastestTimes::shared().recordUsage(state, "page redrawn", usage.finish());
         benchmark::DoNotOptimize(march().picture().constBits());
     }
 }
@@ -169,7 +167,7 @@ void BM_YearToPdf(benchmark::State &state)
 {
     useFactorySettings();
     GridPages year({January, 12, QSizeF(792, 612), std::nullopt});
-    const QList<CalendarEvent *> made = year.addEvents(mixedEvents(YearEvents, January, 366, RepeatEvery));
+    const QList<CalendarEvent *> made = year.addEvents(RealisticEvents::lines(RealisticEvents::make(YearEvents, January, 366)));
     int yearEventCount = 0;
     for (const CalendarEvent *event : made)
         yearEventCount += 1 + int(event->ovRecurringEvents().size());
@@ -191,7 +189,7 @@ void BM_YearToPdf(benchmark::State &state)
 void BM_YearMadeAndPrinted(benchmark::State &state)
 {
     useFactorySettings();
-    const QList<EventLine> lines = mixedEvents(YearEvents, January, 366, RepeatEvery);
+    const QList<EventLine> lines = RealisticEvents::lines(RealisticEvents::make(YearEvents, January, 366));
     for (auto _ : state) {
         QByteArray pdf;
         QBuffer buffer(&pdf);
@@ -211,7 +209,7 @@ void BM_YearMadeAndPrinted(benchmark::State &state)
 qint64 printEachIteration(benchmark::State &state, int events, const char *step)
 {
     useFactorySettings();
-    YearMadeInTheWindow year(January, events, RepeatEvery);
+    YearMadeInTheWindow year(January, events);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("year.pdf"));
     for (auto _ : state) {
@@ -264,7 +262,7 @@ void printSavedYearEachIteration(benchmark::State &state, int events, const char
     useFactorySettings();
     ProgramRun run;
     const QString package = run.path(QStringLiteral("Year.orvane"));
-    if (!YearMadeInTheWindow(January, events, RepeatEvery).saveAs(package)) {
+    if (!YearMadeInTheWindow(January, events).saveAs(package)) {
         state.SkipWithError("the year could not be saved");
         return;
     }
@@ -304,11 +302,17 @@ BENCHMARK(BM_SavedBigYearPrintedByTheProgram)->UseManualTime()->Unit(benchmark::
 
 int main(int argc, char **argv)
 {
-    runBenchmarksWithApplication<QApplication>(argc, argv);
+    std::vector<FirstRoundGoal> goals{
+        {{"BM_PageCold", "page cold"}, 0.050, "the March page, 200 events, nothing cached"},
+        {{"BM_PageRedrawn", "page redrawn"}, 0.016, "the March page drawn again after a change, layouts kept"},
+    };
+    runBenchmarksWithApplication<QApplication>(argc, argv, [&goals](const BenchmarkProcesses &processes) {
+        FirstRoundGoal::runAll(goals, processes);
+    });
     const FastestTimes &times = FastestTimes::shared();
     times.print();
-    times.printAgainstGoal("page cold", 0.050, "the March page, 200 events, nothing cached");
-    times.printAgainstGoal("page redrawn", 0.016, "the March page drawn again after a change, layouts kept");
+    for (const FirstRoundGoal &goal : goals)
+        goal.print();
     times.printAgainstGoal("page from cache", 0.016, "the March page again, nothing changed");
     times.printAgainstGoal("12 pages PDF", 1.1, "2008 to one PDF");
     times.printAgainstGoal("year made and printed", 0.45, "2008's 5,000 events made and printed to one PDF");

@@ -14,7 +14,7 @@
 // Goals: a move step under 16 ms (a frame) on one core; an overlay step
 // under 2 ms.
 #include "bench/support/FastestTimes.h"
-#include "bench/support/MixedEvents.h"
+#include "bench/support/RealisticEvents.h"
 #include "tests/tools/FactorySettings.h"
 #include "tests/tools/GridPages.h"
 
@@ -56,7 +56,7 @@ public:
         : m_pages({March, 1, QSizeF(792, 612), std::nullopt})
     {
         static const FactorySettings settings;
-        m_pages.addEvents(mixedEvents(PageEvents, March, 31));
+        m_pages.addEvents(RealisticEvents::lines(RealisticEvents::make(PageEvents, March, 31)));
         m_note = ElementCreation(m_pages.document()).addDisplayItemOfType(ElementType::Note, NoteCentre);
         m_note->setWidth(150);
         m_note->setHeight(80);

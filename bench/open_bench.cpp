@@ -2,15 +2,18 @@
 // year (2008, a month grid a page) holding 10,000 or 100,000 events in the
 // benchmarks' mix, and the time runs until the new window, with its event
 // list showing, has drawn its page. The memory is the growth of the
-// process's peak resident size over what it held before the open. Each
-// count opens in a process of its own: its first round is the program's
-// first open, judged against the goals.
-// Goals: 10,000 events under 700 ms; 100,000 under 4 s within 600 MB.
+// process's peak resident size over what it held before the open; and what
+// the heap still holds once the window is closed. Each count opens in a
+// process of its own: its first round is the program's first open, judged
+// against the goals.
+// Goals: 10,000 events under 700 ms; 100,000 under 4 s within 400 MB; each
+// closed giving back all but 10 MB.
 //
 // The packages are made at start by a child run of this program
 // (`--make-package PATH COUNT`) through the program's own save path, so that
 // what making them kept and freed does not count against the open.
 #include "bench/support/FastestTimes.h"
+#include "bench/support/HeapInUse.h"
 #include "bench/support/YearPackage.h"
 #include "tests/support/TemporaryDataFolders.h"
 #include "tests/tools/FactorySettings.h"
@@ -25,14 +28,11 @@
 #include "platform/runloop/EventLoopTurn.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <malloc.h>
 
 #include <cstdio>
 #include <map>
@@ -63,36 +63,17 @@ const QString &packageOf(int count)
     return path;
 }
 
-// In kB, one line of /proc/self/status.
-qint64 statusKilobytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
-
-// Starts a new peak at the resident size of now.
-void resetPeakResidentSize()
-{
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    if (clearRefs.open(QIODevice::WriteOnly))
-        clearRefs.write("5");
-}
-
 // The names of the figures of an open of `count` events.
 std::string openStep(int count)
 {
     return QStringLiteral("open %1 events").arg(QLocale(QLocale::English).toString(count)).toStdString();
 }
 
-std::string memoryFigure(int count)
+// What the heap holds once the window is closed, beyond what it held
+// before the open, in MB.
+std::string keptFigure(int count)
 {
-    return openStep(count) + " MB";
+    return openStep(count) + " kept after closing";
 }
 
 // The application as it launches, up to its first window, answering the
@@ -150,21 +131,18 @@ void BM_OpenToDrawnPage(benchmark::State &state)
     Application application;
     const std::string step = openStep(count);
     for (auto _ : state) {
-        malloc_trim(0);
-        const qint64 residentBefore = statusKilobytes("VmRSS");
-        resetPeakResidentSize();
-        QElapsedTimer timer;
-        timer.start();
+        const size_t heapBefore = heapInUse();
+        const StepUsage usage;
         CalendarWindow *window = application.openAndDraw(package);
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        const double megabytes = (statusKilobytes("VmHWM") - residentBefore) / 1024.0;
+        const StepUsage::Figures figures = usage.finish();
         if (!window || !window->eventList().split().isListShowing()) {
             state.SkipWithError("the window did not open with its event list");
             return;
         }
-        FastestTimes::shared().record(state, step.c_str(), seconds);
-        FastestTimes::shared().keep(memoryFigure(count), megabytes);
+        FastestTimes::shared().recordUsage(state, step.c_str(), figures);
         application.close(window);
+        FastestTimes::shared().keep(keptFigure(count),
+                                    (double(heapInUse()) - double(heapBefore)) / (1 << 20));
     }
 }
 
@@ -173,15 +151,20 @@ BENCHMARK(BM_OpenToDrawnPage)->Arg(BigCount)->UseManualTime()->Unit(benchmark::k
 
 void printAgainstGoal(int count, double goalSeconds, std::optional<double> goalMegabytes = std::nullopt)
 {
-    const FastestTimes::Rounds time = FastestTimes::shared().rounds(openStep(count));
-    const FastestTimes::Rounds memory = FastestTimes::shared().figure(memoryFigure(count));
-    if (time.first == 0)
+    const StepUsage::Figures first = FastestTimes::shared().usage(openStep(count));
+    if (first.seconds == 0)
         return;
-    const bool met = time.first < goalSeconds && (!goalMegabytes || memory.first < *goalMegabytes);
+    const double kept = FastestTimes::shared().figure(keptFigure(count)).first;
+    // Closing the window gives back what the open took, but for the
+    // program's caches of fonts and pictures.
+    constexpr double keptGoal = 10;
+    const bool met = first.seconds < goalSeconds && (!goalMegabytes || first.peakMegabytes < *goalMegabytes)
+        && kept < keptGoal;
     const QString memoryGoal = goalMegabytes ? QStringLiteral(" within %1 MB").arg(*goalMegabytes) : QString();
-    std::printf("%s: first %.0f ms, %.0f MB; best %.0f ms, %.0f MB (goal: under %.0f ms%s)%s\n",
-                openStep(count).c_str(), time.first * 1000, memory.first, time.best * 1000, memory.best,
-                goalSeconds * 1000, qPrintable(memoryGoal), met ? "" : "  MISSED");
+    std::printf("%s, first round: %.0f ms wall, %.0f ms processor, %.0f MB peak; %.1f MB kept after closing (goal: "
+                "under %.0f ms%s, under %.0f MB kept)%s\n",
+                openStep(count).c_str(), first.seconds * 1000, first.processorSeconds * 1000, first.peakMegabytes,
+                kept, goalSeconds * 1000, qPrintable(memoryGoal), keptGoal, met ? "" : "  MISSED");
 }
 
 } // namespace
@@ -192,6 +175,6 @@ int main(int argc, char **argv)
         return *made;
     runBenchmarksWithApplication<QApplication>(argc, argv);
     printAgainstGoal(SmallCount, 0.7);
-    printAgainstGoal(BigCount, 4, 600);
+    printAgainstGoal(BigCount, 4, 400);
     return 0;
 }

@@ -15,7 +15,7 @@
 // Goals: each repaint under 16 ms (a frame) on one core; the document opened
 // to a drawn page under 1 s.
 #include "bench/support/FastestTimes.h"
-#include "bench/support/MixedEvents.h"
+#include "bench/support/RealisticEvents.h"
 #include "tests/tools/FactorySettings.h"
 #include "tests/tools/GridPages.h"
 
@@ -89,7 +89,7 @@ public:
     MarchOnScreen()
         : m_pages({March, 1, QSizeF(792, 612), std::nullopt})
     {
-        m_pages.addEvents(mixedEvents(PageEvents, March, 31));
+        m_pages.addEvents(RealisticEvents::lines(RealisticEvents::make(PageEvents, March, 31)));
         m_view = std::make_unique<ShownView>(m_pages.document());
     }
 
@@ -172,7 +172,7 @@ void BM_ScrollStep(benchmark::State &state)
 QString savedYearPackage(const QTemporaryDir &folder)
 {
     GridPages year({January, 12, QSizeF(792, 612), std::nullopt});
-    year.addEvents(mixedEvents(YearEvents, January, 366));
+    year.addEvents(RealisticEvents::lines(RealisticEvents::make(YearEvents, January, 366)));
     const QString path = folder.filePath(QStringLiteral("Year.orvane"));
     if (DocumentPackage::saveAs(year.document(), path))
         return {};

@@ -12,7 +12,6 @@
 #include "model/RecurrenceExpansion.h"
 #include "model/RecurrenceRuleText.h"
 
-#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 #include <libical/ical.h>
@@ -134,10 +133,9 @@ void BM_Model(benchmark::State &state, const Shape &shape)
     }
     int round = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        const StepUsage usage;
         benchmark::DoNotOptimize(expandedByModel(*rule, shape, round++));
-        FastestTimes::shared().record(state, shape.name.c_str(), double(timer.nsecsElapsed()) / 1e9);
+        FastestTimes::shared().recordUsage(state, shape.name.c_str(), usage.finish());
     }
     checkAgreement(state, *rule, icalrecurrencetype_from_string(shape.rule.c_str()), shape);
 }
@@ -147,10 +145,9 @@ void BM_Libical(benchmark::State &state, const Shape &shape)
     const icalrecurrencetype rule = icalrecurrencetype_from_string(shape.rule.c_str());
     int round = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        const StepUsage usage;
         benchmark::DoNotOptimize(expandedByLibical(rule, shape, round++));
-        FastestTimes::shared().record(state, shape.libicalStep.c_str(), double(timer.nsecsElapsed()) / 1e9);
+        FastestTimes::shared().recordUsage(state, shape.libicalStep.c_str(), usage.finish());
     }
 }
 

@@ -10,7 +10,6 @@
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/undo/UndoManager.h"
 
-#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -54,11 +53,10 @@ void BM_AddOneEventPerTurn(benchmark::State &state)
     for (auto _ : state) {
         CalendarWithEvents document(size);
         const size_t heapBefore = heapInUse();
-        QElapsedTimer timer;
-        timer.start();
+        const StepUsage usage;
         for (int i = 0; i < additionsPerRun; ++i)
             document.addOneEvent();
-        FastestTimes::shared().record(state, step.c_str(), timer.nsecsElapsed() / 1e9 / additionsPerRun);
+        FastestTimes::shared().recordUsageEach(state, step.c_str(), usage.finish(), additionsPerRun);
         heapBytesPerStep[size] = double(heapInUse() - heapBefore) / additionsPerRun;
     }
 }

@@ -1,7 +1,8 @@
 // 500 repeating series (daily, weekly, monthly and yearly in turn) in a
 // two-year calendar, all brought up to date by a change of the calendar's end
 // date: occurrences of the changed calendar per second, the store insertions
-// and deletions included. Goal: at least 1,000,000 occurrences per second.
+// and deletions included. Goal: at least 1,000,000 occurrences per second,
+// on the median of the first rounds of fresh processes.
 // Beside it, the rate of making every series afresh (a change of each rule),
 // and what one generated occurrence costs to make and keeps held once its
 // turn has ended, the series' occurrences made where none were before (the
@@ -10,7 +11,7 @@
 //
 // Each benchmark runs in a process of its own; the goals are judged on its
 // first round, in which the occurrences are the first the process makes.
-#include "bench/support/FastestTimes.h"
+#include "bench/support/AlternatedRatio.h"
 #include "bench/support/HeapInUse.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
@@ -81,11 +82,10 @@ template<class Change>
 void measureOccurrences(benchmark::State &state, SeriesDocument &document, const char *step, Change change)
 {
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const StepUsage usage;
         change();
         EventLoopTurn::finish();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        FastestTimes::shared().recordEach(state, step, seconds, int(document.occurrenceCount()));
+        FastestTimes::shared().recordUsageEach(state, step, usage.finish(), int(document.occurrenceCount()));
         document.undoManager.removeAllActions();
     }
 }
@@ -154,8 +154,14 @@ void printRate(const char *step, const char *what, std::optional<double> goal = 
 int main(int argc, char **argv)
 {
     QStandardPaths::setTestModeEnabled(true);
-    runBenchmarksWithApplication(argc, argv);
-    printRate("range change", "occurrences of a range change", 1000000);
+    // At least 1,000,000 occurrences a second: at most a microsecond each.
+    std::vector<FirstRoundGoal> goals{
+        {{"BM_RegenerateAfterRangeChange", "range change"}, 1e-6, "an occurrence of a range change"},
+    };
+    runBenchmarksWithApplication(argc, argv, [&goals](const BenchmarkProcesses &processes) {
+        FirstRoundGoal::runAll(goals, processes);
+    });
+    printRate("range change", "occurrences of a range change");
     printRate("made afresh", "occurrences generated afresh");
     const FastestTimes::Rounds time = FastestTimes::shared().rounds("generated occurrence");
     const FastestTimes::Rounds bytes = FastestTimes::shared().figure("generated occurrence bytes");
@@ -164,5 +170,7 @@ int main(int argc, char **argv)
                     "(goal: at most 500 bytes and 1000 ns)%s\n",
                     bytes.first, time.first * 1e9, bytes.best, time.best * 1e9,
                     bytes.first <= 500 && time.first <= 1e-6 ? "" : "  MISSED");
+    for (const FirstRoundGoal &goal : goals)
+        goal.print();
     return 0;
 }

@@ -1,17 +1,21 @@
-// Inserting, saving and loading a calendar of 10,000 events, each with its
-// recurrence and display style. Loading is compared with a bare
+// Making, saving and loading a calendar of a year of 10,000 events of the
+// benchmarks' mix (RealisticEvents), made as a user makes them. Loading is compared with a bare
 // QXmlStreamReader pass over the same file, the pass its goal was set
 // against (the load reads through a tokenizer of its own and may take less),
 // saving with a bare QXmlStreamWriter write of the same elements; the saved
 // file's size is printed per event.
 #include "bench/support/AlternatedRatio.h"
 #include "bench/support/FastestTimes.h"
+#include "bench/support/RealisticEvents.h"
+#include "tests/tools/FactorySettings.h"
+#include "tests/tools/ToolDocuments.h"
+
+#include "document/CalendarDocument.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/StoreValueCodec.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -19,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -29,9 +35,9 @@ namespace {
 
 constexpr int eventCount = 10000;
 
-void record(benchmark::State &state, const char *step, double seconds)
+void record(benchmark::State &state, const char *step, const StepUsage::Figures &figures)
 {
-    FastestTimes::shared().record(state, step, seconds);
+    FastestTimes::shared().recordUsage(state, step, figures);
 }
 
 QTemporaryDir &folder()
@@ -40,40 +46,31 @@ QTemporaryDir &folder()
     return shared;
 }
 
-void fillCalendar(OVManagedObjectContext &context)
+// A year of the benchmarks' mix of events (RealisticEvents), made as a user
+// makes them.
+class YearOfEvents
 {
-    ManagedObject *calendar = context.insertNewObject(QStringLiteral("Calendar"));
-    calendar->setValueForKey(QStringLiteral("20240101"), QStringLiteral("startDateString"));
-    calendar->setValueForKey(QStringLiteral("20241231"), QStringLiteral("endDateString"));
-    for (int i = 0; i < eventCount; ++i) {
-        ManagedObject *event = context.insertNewObject(QStringLiteral("CalendarEvent"));
-        const int day = 20240101 + i % 28;
-        event->setValueForKey(QStringLiteral("%1%2").arg(day).arg(900 + i % 8 * 100, 4, 10, QLatin1Char('0')),
-                              QStringLiteral("startDateAndTimeString"));
-        event->setValueForKey(QStringLiteral("%1%2").arg(day).arg(1000 + i % 8 * 100, 4, 10, QLatin1Char('0')),
-                              QStringLiteral("endDateAndTimeString"));
-        event->setValueForKey(day, QStringLiteral("allDayStartDateInt"));
-        event->setValueForKey(day, QStringLiteral("allDayEndDateInt"));
-        event->setValueForKey(QStringLiteral("Event number %1").arg(i), QStringLiteral("searchableTitle"));
-        event->setValueForKey(QByteArray(120, char('a' + i % 26)), QStringLiteral("titleAttributedStringData"));
-        event->setValueForKey(i % 3 == 0, QStringLiteral("allDay"));
-        calendar->addObjectForKey(event, QStringLiteral("events"));
-        ManagedObject *recurrence = context.insertNewObject(QStringLiteral("Recurrence"));
-        event->setObjectForKey(recurrence, QStringLiteral("recurrence"));
-        ManagedObject *style = context.insertNewObject(QStringLiteral("DisplayStyle"));
-        style->setValueForKey(QByteArray(60, 'c'), QStringLiteral("fillColorData"));
-        event->setObjectForKey(style, QStringLiteral("displayStyle"));
+public:
+    YearOfEvents()
+    {
+        const CalendarDate first(2024, 1, 1);
+        ToolDocuments::makeCalendar(m_document, first, first.lastDayOfYear());
+        ToolDocuments::addEventLines(m_document, RealisticEvents::lines(RealisticEvents::make(eventCount, first, 366)));
     }
-    EventLoopTurn::finish();
-}
+
+    OVManagedObjectContext &context() { return *m_document.managedObjectContext(); }
+
+private:
+    const FactorySettings m_settings;
+    CalendarDocument m_document;
+};
 
 // The calendar saved to `path`; answers the exit status of a process that does it.
 int saveCalendar(const QString &path)
 {
-    OVManagedObjectContext context;
-    fillCalendar(context);
+    YearOfEvents year;
     QString error;
-    return context.save(path, &error) ? 0 : 1;
+    return year.context().save(path, &error) ? 0 : 1;
 }
 
 // The calendar's store file, saved by a run of this program of its own
@@ -93,11 +90,9 @@ const QString &storePath()
 void BM_Insert(benchmark::State &state)
 {
     for (auto _ : state) {
-        OVManagedObjectContext context;
-        QElapsedTimer timer;
-        timer.start();
-        fillCalendar(context);
-        record(state, "insert", timer.nsecsElapsed() / 1e9);
+        const StepUsage usage;
+        const YearOfEvents year;
+        record(state, "insert", usage.finish());
     }
 }
 
@@ -105,16 +100,15 @@ const char *const BytesPerEvent = "bytes per event";
 
 void BM_Save(benchmark::State &state)
 {
-    OVManagedObjectContext context;
-    fillCalendar(context);
+    YearOfEvents year;
+    OVManagedObjectContext &context = year.context();
     const QString path = folder().filePath(QStringLiteral("saved.xml"));
     for (auto _ : state) {
         QString error;
-        QElapsedTimer timer;
-        timer.start();
+        const StepUsage usage;
         if (!context.save(path, &error))
             state.SkipWithError(qPrintable(error));
-        record(state, "save", timer.nsecsElapsed() / 1e9);
+        record(state, "save", usage.finish());
         FastestTimes::shared().keep(BytesPerEvent, double(QFileInfo(path).size()) / eventCount);
     }
 }
@@ -124,19 +118,17 @@ void BM_Load(benchmark::State &state)
     for (auto _ : state) {
         OVManagedObjectContext context;
         QString error;
-        QElapsedTimer timer;
-        timer.start();
+        const StepUsage usage;
         if (!context.load(storePath(), &error))
             state.SkipWithError(qPrintable(error));
-        record(state, "load", timer.nsecsElapsed() / 1e9);
+        record(state, "load", usage.finish());
     }
 }
 
 void BM_BareParse(benchmark::State &state)
 {
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        const StepUsage usage;
         QFile file(storePath());
         file.open(QIODevice::ReadOnly);
         QXmlStreamReader xml(file.readAll());
@@ -146,7 +138,7 @@ void BM_BareParse(benchmark::State &state)
             ++tokens;
         }
         benchmark::DoNotOptimize(tokens);
-        record(state, "bare parse", timer.nsecsElapsed() / 1e9);
+        record(state, "bare parse", usage.finish());
     }
 }
 
@@ -161,9 +153,8 @@ struct PlainElement
 std::vector<PlainElement> plainElements()
 {
     std::vector<PlainElement> plain;
-    OVManagedObjectContext context;
-    fillCalendar(context);
-    for (const ManagedObject *object : context.registeredObjects()) {
+    YearOfEvents year;
+    for (const ManagedObject *object : year.context().registeredObjects()) {
         plain.push_back({QLatin1StringView("o"), object->entity()->name(), object->objectURI().section(u'/', -1)});
         for (const AttributeDescription *attribute : object->entity()->attributes()) {
             const QVariant value = object->primitiveValueForKey(attribute->name);
@@ -191,8 +182,7 @@ void BM_BareWrite(benchmark::State &state)
 {
     const std::vector<PlainElement> plain = plainElements();
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        const StepUsage usage;
         QSaveFile file(folder().filePath(QStringLiteral("bare.xml")));
         file.open(QIODevice::WriteOnly);
         QXmlStreamWriter xml(&file);
@@ -218,7 +208,7 @@ void BM_BareWrite(benchmark::State &state)
         }
         xml.writeEndDocument();
         file.commit();
-        record(state, "bare write", timer.nsecsElapsed() / 1e9);
+        record(state, "bare write", usage.finish());
     }
 }
 
@@ -233,14 +223,15 @@ BENCHMARK(BM_BareWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 int main(int argc, char **argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--save") == 0) {
-        QCoreApplication application(argc, argv);
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication application(argc, argv);
         return saveCalendar(QString::fromLocal8Bit(argv[2]));
     }
     std::vector<AlternatedRatio> goals{
         {{"BM_Load", "load"}, {"BM_BareParse", "bare parse"}, 2},
         {{"BM_Save", "save"}, {"BM_BareWrite", "bare write"}, 2},
     };
-    runBenchmarksWithRatioGoals(argc, argv, goals);
+    runBenchmarksWithRatioGoals<QApplication>(argc, argv, goals);
     const FastestTimes &times = FastestTimes::shared();
     times.print();
     times.printRatio("load", "bare parse");

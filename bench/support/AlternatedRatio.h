@@ -1,24 +1,21 @@
 #pragma once
 
 #include "bench/support/FastestTimes.h"
+#include "bench/support/PairedRuns.h"
 
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+
+#include <optional>
 #include <vector>
 
 // A ratio goal between two benchmarks' first rounds, each in a program just
-// started, the two run in turn a few times in the same minutes, the order
-// swapped each time. This machine
-// kind runs at two speeds about half as much again apart, from run to run:
-// two benchmarks timed minutes apart, once each, can give a ratio off by
-// half either way, and so can a pair run in turn. The goal is judged on the
-// fastest first round of each side among its own pairs, both then timed at
-// the machine's full speed; the pairs' ratios are printed beside it. A
-// benchmark that is a side of several goals is not judged on the fastest of
-// all its runs: the fastest of more runs is lower, which would weigh each
-// goal against the side that ran fewer times.
+// started, the two run back to back a few times in the same minutes, the
+// order swapped each time, and judged on the median of the pairs' ratios
+// (PairedRuns). The goals' pairs take turns, so that each goal's are spread
+// over the minutes they all take.
 class AlternatedRatio
 {
 public:
@@ -28,7 +25,7 @@ public:
         const char *step;
     };
 
-    AlternatedRatio(Step measured, Step reference, double goal)
+    AlternatedRatio(Step measured, Step reference, PairedRuns::Goal goal)
         : m_measured(measured)
         , m_reference(reference)
         , m_goal(goal)
@@ -36,9 +33,7 @@ public:
     }
 
     // Runs the pairs of each goal whose two steps ran among the benchmarks
-    // selected, a pair of each in turn: each goal's pairs are spread over
-    // the minutes they all take, as the machine's speed holds for some
-    // seconds at a time.
+    // selected.
     static void runAll(std::vector<AlternatedRatio> &goals, const BenchmarkProcesses &processes)
     {
         const QStringList names = processes.allNames();
@@ -50,89 +45,130 @@ public:
         const QString figures = folder.filePath(QStringLiteral("figures"));
         for (int pair = 0; pair < Pairs; ++pair)
             for (AlternatedRatio *goal : running)
-                goal->runPair(processes, figures, pair % 2 == 0 ? Order::MeasuredFirst : Order::ReferenceFirst);
+                goal->m_runs.runPair(
+                    pair, [&] { return firstRound(processes, figures, goal->m_measuredBenchmark, goal->m_measured); },
+                    [&] { return firstRound(processes, figures, goal->m_referenceBenchmark, goal->m_reference); });
     }
 
-    // "step / reference, first rounds, N pairs in turn: fastest A ms against
-    // B ms, Rx (goal: within Gx); pairs from Lx to Hx", marked when the
-    // fastest rounds miss the goal.
     void print() const
     {
-        if (m_pairs.empty())
-            return;
-        std::vector<double> ratios;
-        double measured = m_pairs.front().measured;
-        double reference = m_pairs.front().reference;
-        for (const Pair &pair : m_pairs) {
-            ratios.push_back(pair.measured / pair.reference);
-            measured = std::min(measured, pair.measured);
-            reference = std::min(reference, pair.reference);
-        }
-        const auto [lowest, highest] = std::minmax_element(ratios.cbegin(), ratios.cend());
-        const double ratio = measured / reference;
-        const auto shown = [](double seconds) { return QString::fromStdString(FastestTimes::duration(seconds)).trimmed(); };
-        std::printf("%s / %s, first rounds, %zu pairs in turn: fastest %s against %s, %.2fx (goal: within %gx); "
-                    "pairs from %.2fx to %.2fx%s\n",
-                    m_measured.step, m_reference.step, m_pairs.size(), qPrintable(shown(measured)),
-                    qPrintable(shown(reference)), ratio, m_goal, *lowest, *highest, ratio <= m_goal ? "" : "  MISSED");
+        if (!m_runs.empty())
+            m_runs.print(std::string(m_measured.step) + ", first rounds", m_reference.step, m_goal);
     }
 
 private:
     static constexpr int Pairs = 5;
-    enum class Order { MeasuredFirst, ReferenceFirst };
 
     // Finds the two benchmarks' full names among `names`.
     bool findBenchmarks(const QStringList &names)
     {
-        const FastestTimes &selected = FastestTimes::shared();
-        if (selected.seconds(m_measured.step) == 0 || selected.seconds(m_reference.step) == 0)
+        const std::optional<QString> measured = benchmarkNamed(names, m_measured);
+        const std::optional<QString> reference = benchmarkNamed(names, m_reference);
+        if (!measured || !reference)
             return false;
-        const auto named = [&names](const Step &step) {
-            const QString prefix = QString::fromLatin1(step.benchmark) + u'/';
-            QStringList found = names;
-            found.removeIf([&prefix](const QString &name) { return !name.startsWith(prefix); });
-            return found;
-        };
-        const QStringList measured = named(m_measured);
-        const QStringList reference = named(m_reference);
-        if (measured.size() != 1 || reference.size() != 1)
-            return false;
-        m_measuredBenchmark = measured.first();
-        m_referenceBenchmark = reference.first();
+        m_measuredBenchmark = *measured;
+        m_referenceBenchmark = *reference;
         return true;
     }
 
-    void runPair(const BenchmarkProcesses &processes, const QString &figures, Order order)
+    friend class FirstRoundGoal;
+
+    // The full name of the one benchmark among `names` that takes `step`,
+    // when the step ran among those selected.
+    static std::optional<QString> benchmarkNamed(const QStringList &names, const Step &step)
     {
-        const auto firstRound = [&](const QString &benchmark, const Step &step) {
-            processes.runAlone(benchmark, figures, BenchmarkProcesses::Output::Dropped);
-            FastestTimes times;
-            times.merge(figures);
-            return times.seconds(step.step);
-        };
-        Pair pair;
-        if (order == Order::MeasuredFirst) {
-            pair.measured = firstRound(m_measuredBenchmark, m_measured);
-            pair.reference = firstRound(m_referenceBenchmark, m_reference);
-        } else {
-            pair.reference = firstRound(m_referenceBenchmark, m_reference);
-            pair.measured = firstRound(m_measuredBenchmark, m_measured);
-        }
-        if (pair.measured > 0 && pair.reference > 0)
-            m_pairs.push_back(pair);
+        if (FastestTimes::shared().seconds(step.step) == 0)
+            return std::nullopt;
+        const QString prefix = QString::fromLatin1(step.benchmark) + u'/';
+        QStringList found = names;
+        found.removeIf([&prefix](const QString &name) { return !name.startsWith(prefix); });
+        if (found.size() != 1)
+            return std::nullopt;
+        return found.first();
+    }
+
+    static std::optional<PairedRuns::Run> firstRound(const BenchmarkProcesses &processes, const QString &figures,
+                                                     const QString &benchmark, const Step &step)
+    {
+        processes.runAlone(benchmark, figures, BenchmarkProcesses::Output::Dropped);
+        FastestTimes times;
+        times.merge(figures);
+        const StepUsage::Figures usage = times.usage(step.step);
+        if (usage.seconds == 0)
+            return std::nullopt;
+        return PairedRuns::Run{usage.seconds, usage.processorSeconds, usage.peakMegabytes};
     }
 
     Step m_measured;
     Step m_reference;
-    double m_goal;
+    PairedRuns::Goal m_goal;
     QString m_measuredBenchmark;
     QString m_referenceBenchmark;
-    struct Pair
+    PairedRuns m_runs;
+};
+
+// A goal on a step's time in a program just started: the step's benchmark
+// run alone in a fresh process a few times, in turn with the other goals',
+// and judged on the median of those first rounds, printed with their spread,
+// processor time and peak memory.
+class FirstRoundGoal
+{
+public:
+    FirstRoundGoal(AlternatedRatio::Step step, double goalSeconds, const char *what)
+        : m_step(step)
+        , m_goalSeconds(goalSeconds)
+        , m_what(what)
     {
-        double measured = 0;
-        double reference = 0;
-    };
-    std::vector<Pair> m_pairs;
+    }
+
+    static void runAll(std::vector<FirstRoundGoal> &goals, const BenchmarkProcesses &processes)
+    {
+        const QStringList names = processes.allNames();
+        const QTemporaryDir folder;
+        const QString figures = folder.filePath(QStringLiteral("figures"));
+        for (int run = 0; run < Runs; ++run)
+            for (FirstRoundGoal &goal : goals) {
+                const std::optional<QString> benchmark = AlternatedRatio::benchmarkNamed(names, goal.m_step);
+                if (!benchmark)
+                    continue;
+                if (const std::optional<PairedRuns::Run> round =
+                        AlternatedRatio::firstRound(processes, figures, *benchmark, goal.m_step))
+                    goal.m_rounds.push_back(*round);
+            }
+    }
+
+    // "step, first rounds of N fresh processes: median A ms (B ms to C ms),
+    // P ms processor, M MB peak, what (goal: under G ms)", marked when missed.
+    void print() const
+    {
+        if (m_rounds.empty())
+            return;
+        std::vector<double> seconds;
+        std::vector<double> processor;
+        std::vector<double> peak;
+        for (const PairedRuns::Run &round : m_rounds) {
+            seconds.push_back(round.seconds);
+            processor.push_back(round.processorSeconds);
+            peak.push_back(round.peakMegabytes);
+        }
+        const double median = PairedRuns::median(seconds);
+        const auto shown = [](double value) { return QString::fromStdString(FastestTimes::duration(value)).trimmed(); };
+        std::printf("%s, first rounds of %zu fresh processes: median %s (%s to %s), %s processor, %.1f MB peak, %s "
+                    "(goal: under %s)%s\n",
+                    m_step.step, m_rounds.size(), qPrintable(shown(median)),
+                    qPrintable(shown(*std::min_element(seconds.cbegin(), seconds.cend()))),
+                    qPrintable(shown(*std::max_element(seconds.cbegin(), seconds.cend()))),
+                    qPrintable(shown(PairedRuns::median(processor))), PairedRuns::median(peak), m_what,
+                    qPrintable(shown(m_goalSeconds)), median < m_goalSeconds ? "" : "  MISSED");
+    }
+
+private:
+    static constexpr int Runs = 5;
+
+    AlternatedRatio::Step m_step;
+    double m_goalSeconds;
+    const char *m_what;
+    std::vector<PairedRuns::Run> m_rounds;
 };
 
 // Runs the benchmarks as runBenchmarksWithApplication() does, then the pairs

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bench/support/BenchmarkProcesses.h"
+#include "bench/support/StepUsage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +47,30 @@ public:
     {
         state.SetIterationTime(seconds);
         add(m_rounds[step], seconds);
+    }
+
+    // The same with the processor time and peak memory the step took, kept
+    // as figures beside its time (usage()).
+    void recordUsage(benchmark::State &state, const char *step, const StepUsage::Figures &figures)
+    {
+        record(state, step, figures.seconds);
+        keep(processorFigure(step), figures.processorSeconds);
+        keep(peakFigure(step), figures.peakMegabytes);
+    }
+    // The same for an iteration of `count` like steps, keeping the time of
+    // one; the peak is the iteration's.
+    void recordUsageEach(benchmark::State &state, const char *step, const StepUsage::Figures &figures, int count)
+    {
+        state.SetIterationTime(figures.seconds);
+        add(m_rounds[step], figures.seconds / count);
+        keep(processorFigure(step), figures.processorSeconds / count);
+        keep(peakFigure(step), figures.peakMegabytes);
+    }
+    // A step's first round, as recordUsage() kept it; the processor time and
+    // peak are 0 for a step recorded without them.
+    StepUsage::Figures usage(const std::string &step) const
+    {
+        return {rounds(step).first, figure(processorFigure(step)).first, figure(peakFigure(step)).first};
     }
 
     // The same for an iteration of `count` like steps, keeping the time of one.
@@ -140,6 +165,9 @@ public:
     }
 
 private:
+    static std::string processorFigure(const std::string &step) { return step + " processor seconds"; }
+    static std::string peakFigure(const std::string &step) { return step + " peak megabytes"; }
+
     static void add(Rounds &rounds, double value)
     {
         if (rounds.first == 0)

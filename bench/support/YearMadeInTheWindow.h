@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bench/support/MixedEvents.h"
+#include "bench/support/RealisticEvents.h"
 #include "tests/tools/ToolDocuments.h"
 
 #include "document/CalendarDocument.h"
@@ -29,9 +29,9 @@ inline PrintInfo a4Upright()
 class YearMadeInTheWindow
 {
 public:
-    // `events` of the benchmarks' mix over the year from `january`, every
-    // `repeatEvery`th repeating weekly ten times.
-    YearMadeInTheWindow(const CalendarDate &january, int events, int repeatEvery)
+    // `events` of the benchmarks' mix (RealisticEvents) over the year from
+    // `january`.
+    YearMadeInTheWindow(const CalendarDate &january, int events)
     {
         const UndoRegistrationPause noUndo(m_document.managedObjectContext());
         m_document.setPrintInfo(a4Upright());
@@ -42,7 +42,7 @@ public:
         layout.setWidth(printable.width());
         layout.setHeight(printable.height());
         m_document.elementCreation().addDisplayItemOfType(ElementType::MonthGrid);
-        ToolDocuments::addEventLines(m_document, mixedEvents(events, january, 366, repeatEvery));
+        ToolDocuments::addEventLines(m_document, RealisticEvents::lines(RealisticEvents::make(events, january, 366)));
         EventLoopTurn::finish();
     }
 

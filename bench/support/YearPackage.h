@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bench/support/MixedEvents.h"
+#include "bench/support/RealisticEvents.h"
 #include "tests/tools/FactorySettings.h"
 #include "tests/tools/GridPages.h"
 
@@ -16,7 +16,7 @@
 #include <optional>
 
 // A package of the year 2008, a month grid a page (792 x 612 points),
-// holding `count` events of the benchmarks' mix, saved through the
+// holding `count` events of the benchmarks' mix (RealisticEvents), saved through the
 // program's own save path; answers the exit status of a process that makes
 // it. Made by a process of its own, so that what making it kept and freed
 // does not count against what is timed.
@@ -25,7 +25,7 @@ inline int saveYearPackage(const QString &path, int count)
     const CalendarDate january(2008, 1, 1);
     const FactorySettings settings;
     GridPages year({january, 12, QSizeF(792, 612), std::nullopt});
-    year.addEvents(mixedEvents(count, january, 366));
+    year.addEvents(RealisticEvents::lines(RealisticEvents::make(count, january, 366)));
     if (DocumentPackage::saveAs(year.document(), path)) {
         std::fprintf(stderr, "the document could not be saved\n");
         return 1;
