@@ -1,5 +1,7 @@
 #include "platform/store/DataValueEdits.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace {
@@ -145,7 +147,10 @@ std::optional<DataValueEdits::Edits> DataValueEdits::between(const QByteArray &e
 
 std::optional<QByteArray> DataValueEdits::apply(const QByteArray &earlier, QByteArrayView script, QByteArrayView given)
 {
-    QByteArray value;
+    // The pieces are found first and the value made at its length once: a
+    // calendar's every styled title is read so.
+    QVarLengthArray<QByteArrayView, 16> pieces;
+    qsizetype length = 0;
     qsizetype earlierAt = 0;
     qsizetype givenAt = 0;
     for (qsizetype start = 0; start <= script.size();) {
@@ -159,19 +164,24 @@ std::optional<QByteArray> DataValueEdits::apply(const QByteArray &earlier, QByte
         if (colon < 0) {
             if (!parseCount(token, &count) || count == 0 || count > given.size() - givenAt)
                 return std::nullopt;
-            value.append(given.sliced(givenAt, count));
+            pieces.append(given.sliced(givenAt, count));
             givenAt += count;
-            continue;
+        } else {
+            qsizetype offset = 0;
+            if (!parseCount(token.first(colon), &offset) || !parseCount(token.sliced(colon + 1), &count) || count == 0
+                || offset < earlierAt || offset > earlier.size() || count > earlier.size() - offset)
+                return std::nullopt;
+            pieces.append(QByteArrayView(earlier).sliced(offset, count));
+            earlierAt = offset + count;
         }
-        qsizetype offset = 0;
-        if (!parseCount(token.first(colon), &offset) || !parseCount(token.sliced(colon + 1), &count) || count == 0
-            || offset < earlierAt || offset > earlier.size() || count > earlier.size() - offset)
-            return std::nullopt;
-        value.append(earlier.constData() + offset, count);
-        earlierAt = offset + count;
+        length += count;
     }
     if (givenAt != given.size() || script.isEmpty())
         return std::nullopt;
+    QByteArray value(length, Qt::Uninitialized);
+    char *out = value.data();
+    for (const QByteArrayView piece : pieces)
+        out = std::copy(piece.begin(), piece.end(), out);
     return value;
 }
 

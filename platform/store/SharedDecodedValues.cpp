@@ -8,6 +8,13 @@ namespace {
 
 // Longer than any day, time or colour, shorter than a styled title.
 constexpr qsizetype longestSharedText = 256;
+// The most texts kept of one attribute: far more than the values a
+// calendar repeats (its colours, a day's times). Once as many are kept, the
+// attribute is judged: found for fewer than one text looked up in
+// `RepeatedShare`, its values are decoded alone from then on and those kept
+// are let go; else the texts kept are still looked up, and no more are kept.
+constexpr size_t MostKept = 4096;
+constexpr qint64 RepeatedShare = 4;
 
 // An integer or a flag is read faster than it is looked up, and is held
 // inside the value: sharing it saves nothing. Reading a floating-point
@@ -34,15 +41,24 @@ bool isReadFasterThanLookedUp(AttributeType type)
 
 } // namespace
 
-QVariant SharedDecodedValues::decode(AttributeType type, QByteArrayView utf8, bool base64)
+QVariant SharedDecodedValues::decode(const AttributeDescription &attribute, QByteArrayView utf8, bool base64)
 {
-    if (utf8.size() > longestSharedText || isReadFasterThanLookedUp(type))
-        return decodeAlone(type, utf8, base64);
-    ByText &table = m_tables[size_t(2 * int(type) + (base64 ? 1 : 0))];
-    if (const auto known = table.find(utf8); known != table.end())
+    if (utf8.size() > longestSharedText || isReadFasterThanLookedUp(attribute.type))
+        return decodeAlone(attribute.type, utf8, base64);
+    Seen &seen = m_seen[&attribute];
+    if (!seen.sharing)
+        return decodeAlone(attribute.type, utf8, base64);
+    ByText &texts = seen.texts[base64 ? 1 : 0];
+    ++seen.lookups;
+    if (const auto known = texts.find(utf8); known != texts.end()) {
+        ++seen.found;
         return known->second;
-    const QVariant value = decodeAlone(type, utf8, base64);
-    table.emplace(utf8.toByteArray(), value);
+    }
+    const QVariant value = decodeAlone(attribute.type, utf8, base64);
+    if (seen.texts[0].size() + seen.texts[1].size() < MostKept)
+        texts.emplace(utf8.toByteArray(), value);
+    else if (seen.found * RepeatedShare < seen.lookups)
+        seen = Seen{.sharing = false};
     return value;
 }
 

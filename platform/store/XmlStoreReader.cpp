@@ -258,7 +258,7 @@ std::optional<QString> XmlStoreReader::readAttribute(XmlStoreTokenizer &xml)
             return QStringLiteral("bad edits of attribute \"%1\"").arg(attribute->name);
     } else if (!nil) {
         value = repeated ? m_values.decodeAlone(attribute->type, m_textBytes, base64)
-                         : m_values.decode(attribute->type, m_textBytes, base64);
+                         : m_values.decode(*attribute, m_textBytes, base64);
         if (!value.isValid())
             return QStringLiteral("bad value of attribute \"%1\"").arg(attribute->name);
     } else if (!m_textBytes.empty()) {
