@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -10,11 +11,13 @@
 // Values moved between blocks by copying their bytes.
 static_assert(QTypeInfo<QVariant>::isRelocatable);
 
-// A count and a capacity, then `capacity` values, then their slots.
+// A count, a capacity and how many hold the block, then `capacity` values,
+// then their slots.
 struct alignas(QVariant) AttributeValues::Block
 {
     quint16 count = 0;
     quint16 capacity = 0;
+    std::atomic<quint32> holders{1};
 
     QVariant *values() { return reinterpret_cast<QVariant *>(this + 1); }
     quint16 *slots() { return reinterpret_cast<quint16 *>(values() + capacity); }
@@ -42,12 +45,59 @@ int grownCapacity(int capacity)
 
 AttributeValues::~AttributeValues()
 {
-    if (!m_block)
+    release();
+}
+
+void AttributeValues::release()
+{
+    Block *block = std::exchange(m_block, nullptr);
+    if (!block || block->holders.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
-    QVariant *values = m_block->values();
-    for (int i = 0; i < m_block->count; ++i)
+    QVariant *values = block->values();
+    for (int i = 0; i < block->count; ++i)
         values[i].~QVariant();
-    ::operator delete(m_block);
+    block->~Block();
+    ::operator delete(block);
+}
+
+void AttributeValues::detach()
+{
+    if (!m_block || m_block->holders.load(std::memory_order_acquire) == 1)
+        return;
+    Block *copy = Block::make(m_block->capacity);
+    for (int i = 0; i < m_block->count; ++i) {
+        new (copy->values() + i) QVariant(m_block->values()[i]);
+        copy->slots()[i] = m_block->slots()[i];
+    }
+    copy->count = m_block->count;
+    release();
+    m_block = copy;
+}
+
+bool AttributeValues::operator==(const AttributeValues &other) const
+{
+    if (m_block == other.m_block)
+        return true;
+    if (size() != other.size())
+        return false;
+    for (int i = 0; i < size(); ++i) {
+        const QVariant &value = m_block->values()[i];
+        const QVariant &otherValue = other.m_block->values()[i];
+        if (m_block->slots()[i] != other.m_block->slots()[i] || value.metaType() != otherValue.metaType()
+            || value != otherValue)
+            return false;
+    }
+    return true;
+}
+
+void AttributeValues::share(const AttributeValues &other)
+{
+    if (m_block == other.m_block)
+        return;
+    if (other.m_block)
+        other.m_block->holders.fetch_add(1, std::memory_order_relaxed);
+    release();
+    m_block = other.m_block;
 }
 
 int AttributeValues::indexOf(int slot) const
@@ -74,6 +124,7 @@ int AttributeValues::size() const
 void AttributeValues::assign(int slot, QVariant value, const QVariant &unheldValue)
 {
     Q_ASSERT(slot >= 0 && slot <= 0xffff);
+    detach();
     const bool isUnheld = value.metaType() == unheldValue.metaType() && value == unheldValue;
     const int index = indexOf(slot);
     if (index >= 0) {
@@ -88,6 +139,7 @@ void AttributeValues::assign(int slot, QVariant value, const QVariant &unheldVal
 
 void AttributeValues::reserve(int count)
 {
+    detach();
     if (count > (m_block ? m_block->capacity : 0))
         ::operator delete(moveTo(Block::make(count)));
 }

@@ -7,6 +7,9 @@
 // most of its entity's dozens of attributes, or a borrowed value). They
 // share one small block, grown a few values at a time: objects are made by
 // the hundred thousand (a series' occurrences) and each sets a handful.
+// Objects holding the very same values (the looks of a calendar's events,
+// copies of one look) may share one block, copied when one of them is
+// given a value of its own.
 class AttributeValues
 {
 public:
@@ -26,10 +29,19 @@ public:
     // Room for `count` values in all, for an object about to be given a
     // known few one by one.
     void reserve(int count);
+    // Whether the two hold values of the same types, equal, for the same
+    // slots, in the same order.
+    bool operator==(const AttributeValues &other) const;
+    // Holds the block of values `other` holds, shared until either is
+    // given a value.
+    void share(const AttributeValues &other);
 
 private:
     struct Block;
     int indexOf(int slot) const;
+    // The block to itself, copied first if it is shared.
+    void detach();
+    void release();
     void append(int slot, QVariant &&value);
     // Takes `target` as the block, the values moved into it; answers the old
     // block, empty now, for the caller to free.

@@ -130,7 +130,7 @@ bool XmlStoreReader::parse(QIODevice *file, QString *error)
             problem = xml.errorString();
         } else if (token == Token::EndElement) {
             if (m_vocabulary && xml.isNamed(m_vocabulary->object) && m_current) {
-                m_currentReading->valueCount = m_current->m_values.size();
+                shareRecentValues();
                 m_current = nullptr;
             }
         } else if (token != Token::StartElement) {
@@ -195,13 +195,13 @@ std::optional<QString> XmlStoreReader::readObject(const XmlStoreTokenizer &xml)
     quint64 number = 0;
     if (!parseId(id, &number))
         return QStringLiteral("bad object identifier \"%1\"").arg(QString::fromUtf8(id));
-    auto reading = m_entityReadings.find(entity);
-    if (reading == m_entityReadings.end())
-        reading = m_entityReadings.insert(entity, {ManagedObjectClassRegistry::factoryFor(*entity), 0});
-    std::shared_ptr<ManagedObject> created = reading->factory();
+    EntityReading &reading = m_entityReadings[entity];
+    if (!reading.factory)
+        reading.factory = ManagedObjectClassRegistry::factoryFor(*entity);
+    std::shared_ptr<ManagedObject> created = reading.factory();
     created->setUp(entity, nullptr, number);
-    created->reserveAttributeValues(reading->valueCount);
-    m_currentReading = &*reading;
+    created->reserveAttributeValues(reading.valueCount);
+    m_currentReading = &reading;
     // What the file leaves out holds the model's default as of the file's
     // format: files leave defaults out, and older files lack the attributes
     // added since. The object starts with today's defaults.
@@ -273,6 +273,23 @@ std::optional<QString> XmlStoreReader::readAttribute(XmlStoreTokenizer &xml)
         m_lastData.remember(attribute, value.toByteArray());
     m_current->storeValue(attribute, value);
     return std::nullopt;
+}
+
+void XmlStoreReader::shareRecentValues()
+{
+    EntityReading &reading = *m_currentReading;
+    AttributeValues &values = m_current->m_values;
+    reading.valueCount = values.size();
+    if (values.size() == 0)
+        return;
+    for (const AttributeValues &recent : reading.recentValues) {
+        if (recent == values) {
+            values.share(recent);
+            return;
+        }
+    }
+    reading.recentValues[reading.nextRecent].share(values);
+    reading.nextRecent = (reading.nextRecent + 1) % reading.recentValues.size();
 }
 
 QVariant XmlStoreReader::editedValue(const AttributeDescription *attribute)

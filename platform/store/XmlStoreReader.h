@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/store/AttributeValues.h"
 #include "platform/store/DataValueEdits.h"
 #include "platform/store/ManagedObjectClassRegistry.h"
 #include "platform/store/ManagedObjectModel.h"
@@ -9,10 +10,12 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class ManagedObject;
@@ -49,6 +52,9 @@ private:
     std::optional<QString> readObject(const XmlStoreTokenizer &xml);
     std::optional<QString> readAttribute(XmlStoreTokenizer &xml);
     std::optional<QString> readRelationship(XmlStoreTokenizer &xml);
+    // At the end of an object: its values shared with an object of its
+    // entity read shortly before that holds the same.
+    void shareRecentValues();
     // The data an element of edits stands for, from m_script and the given
     // bytes in m_textBytes; invalid when they make none.
     QVariant editedValue(const AttributeDescription *attribute);
@@ -98,12 +104,17 @@ private:
     std::vector<const RelationshipDescription *> m_unsureSides;
     // Each entity's class, looked up once for all its objects, and how many
     // values the last of them held: the next is given room for as many.
+    // And the values of its last few objects of different values: an object
+    // holding the same values as one of them shares their block (the looks
+    // of a calendar's events are mostly copies of one).
     struct EntityReading
     {
-        ManagedObjectClassRegistry::Factory factory;
-        int valueCount;
+        ManagedObjectClassRegistry::Factory factory = nullptr;
+        int valueCount = 0;
+        std::array<AttributeValues, 4> recentValues;
+        size_t nextRecent = 0;
     };
-    QHash<const EntityDescription *, EntityReading> m_entityReadings;
+    std::unordered_map<const EntityDescription *, EntityReading> m_entityReadings;
     EntityReading *m_currentReading = nullptr;
     // As many objects as the file's size can hold.
     qint64 m_mostObjects = 0;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 QVariant textOf(int slot)
@@ -75,4 +77,48 @@ TEST(AttributeValuesTest, OnlyTheSlotsOwnDefaultIsLetGo)
             EXPECT_EQ(*held, each.value);
         }
     }
+}
+
+// Objects holding the same values share one block; a value given to one of
+// them is its own, the others keep theirs, and each block outlives only its
+// last holder.
+TEST(AttributeValuesTest, EqualValuesShareOneBlockUntilOneOfThemChanges)
+{
+    const QVariant noDefault;
+    const auto look = [&noDefault](AttributeValues &values, int corner) {
+        values.assign(1, QVariant::fromValue(qint16(2)), noDefault);
+        values.assign(5, QVariant(float(corner) / 100), noDefault);
+        values.assign(7, QVariant(QByteArray("fill colour")), noDefault);
+    };
+    auto first = std::make_unique<AttributeValues>();
+    AttributeValues second;
+    AttributeValues other;
+    look(*first, 6);
+    look(second, 6);
+    look(other, 8);
+    EXPECT_TRUE(*first == second);
+    EXPECT_FALSE(*first == other);
+    AttributeValues asInt;
+    asInt.assign(1, QVariant(qint32(2)), noDefault);
+    asInt.assign(5, QVariant(float(0.06)), noDefault);
+    asInt.assign(7, QVariant(QByteArray("fill colour")), noDefault);
+    EXPECT_FALSE(*first == asInt) << "a value of another type is no equal value";
+
+    second.share(*first);
+    EXPECT_EQ(second.find(7), first->find(7)) << "one block";
+    AttributeValues third;
+    third.share(second);
+    third.assign(7, QVariant(QByteArray("frame colour")), noDefault);
+    EXPECT_EQ(*third.find(7), QVariant(QByteArray("frame colour")));
+    EXPECT_EQ(*first->find(7), QVariant(QByteArray("fill colour")));
+    EXPECT_EQ(*second.find(7), QVariant(QByteArray("fill colour")));
+    third.reserve(10);
+    EXPECT_EQ(*third.find(5), QVariant(float(0.06)));
+
+    first.reset();
+    EXPECT_EQ(second.size(), 3);
+    EXPECT_EQ(*second.find(1), QVariant::fromValue(qint16(2)));
+    second.assign(1, noDefault, noDefault);
+    EXPECT_EQ(second.find(1), nullptr);
+    EXPECT_EQ(second.size(), 2);
 }
