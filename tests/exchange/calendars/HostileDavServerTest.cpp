@@ -1,6 +1,7 @@
 #include "exchange/calendars/DavClient.h"
 #include "exchange/calendars/DavStop.h"
 #include "support/HeapPeak.h"
+#include "support/HostileDavAccount.h"
 #include "support/HostileHttpServer.h"
 
 #include <QElapsedTimer>
@@ -26,16 +27,6 @@ QByteArray collectionsAnswer()
            "<d:response><d:href>/home/work/</d:href><d:propstat><d:prop><d:resourcetype><d:collection/><c:calendar/>"
            "</d:resourcetype><d:displayname>Work</d:displayname></d:prop><d:status>HTTP/1.1 200 OK</d:status>"
            "</d:propstat></d:response></d:multistatus>";
-}
-
-DavAccount accountAt(const HostileHttpServer &server, int timeoutMilliseconds = 10000)
-{
-    DavAccount account;
-    account.address = server.url(QStringLiteral("/dav/"));
-    account.user = QStringLiteral("alice");
-    account.plainHttpOnLoopback = true;
-    account.timeoutMilliseconds = timeoutMilliseconds;
-    return account;
 }
 
 // The account's server answers the principal at "/p/" and the home set at
@@ -77,7 +68,7 @@ TEST(HostileDavServer, CredentialsGoOnlyToTheAccountsServer)
         HostileHttpServer other(OtherHost, tls ? certificate : QString(), tls ? key : QString());
         HostileHttpServer otherPort(OneHost, tls ? certificate : QString(), tls ? key : QString());
         ASSERT_TRUE(own.isListening() && other.isListening() && otherPort.isListening());
-        DavAccount account = accountAt(own);
+        DavAccount account = hostileDavAccount(own);
         account.caFile = certificate;
         for (HostileHttpServer *elsewhere : {&other, &otherPort})
             answerTheWayToTheCalendars(*elsewhere);
@@ -142,7 +133,7 @@ TEST(HostileDavServer, EveryAnswerEndsWithinItsSizeAndTime)
         HeapPeak heap;
         QElapsedTimer took;
         took.start();
-        const QString failure = failureOf(collectionsOf(accountAt(server, example.limitMilliseconds)));
+        const QString failure = failureOf(collectionsOf(hostileDavAccount(server, example.limitMilliseconds)));
         // Counted to its bound, or stopped by the time limit when the
         // connection hands it over more slowly than it is sent.
         const QStringList told = QString::fromLatin1(example.told).split(u'|');
@@ -168,7 +159,7 @@ TEST(HostileDavServer, CancelEndsTheExchangeWithinASecond)
         took.start();
         stop.stop();
     });
-    const std::variant<QList<DavCollection>, DavError> answer = collectionsOf(accountAt(server, 60000), &stop);
+    const std::variant<QList<DavCollection>, DavError> answer = collectionsOf(hostileDavAccount(server, 60000), &stop);
     ASSERT_TRUE(std::holds_alternative<DavError>(answer));
     EXPECT_TRUE(std::get<DavError>(answer).stopped);
     ASSERT_TRUE(took.isValid());

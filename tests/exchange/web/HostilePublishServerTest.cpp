@@ -1,6 +1,7 @@
 #include "exchange/calendars/DavStop.h"
 #include "exchange/publish/PublishTask.h"
 #include "support/HeapPeak.h"
+#include "support/HostileDavAccount.h"
 #include "support/HostileHttpServer.h"
 
 #include <QElapsedTimer>
@@ -16,16 +17,6 @@ namespace {
 
 
 const QByteArray ValidAnswer = HostileHttpServer::hrefAnswer("resourcetype", "DAV:", "/");
-
-DavAccount publishAccountAt(const HostileHttpServer &server, int timeoutMilliseconds)
-{
-    DavAccount account;
-    account.address = server.url(QStringLiteral("/dav/"));
-    account.user = QStringLiteral("alice");
-    account.plainHttpOnLoopback = true;
-    account.timeoutMilliseconds = timeoutMilliseconds;
-    return account;
-}
 
 // The account check is an exchange like any other: bounded in size as the
 // answer arrives and in time as a whole, and only a WebDAV answer makes a
@@ -62,7 +53,7 @@ TEST(HostilePublishServer, TheAccountCheckEndsWithinItsBoundsAndWantsAWebDavAnsw
         QElapsedTimer took;
         took.start();
         const PublishTask::AccountCheck check =
-            PublishTask::checkAccount(publishAccountAt(server, example.limitMilliseconds), QStringLiteral("pw"));
+            PublishTask::checkAccount(hostileDavAccount(server, example.limitMilliseconds), QStringLiteral("pw"));
         EXPECT_EQ(check.state, example.state) << check.detail.toStdString();
         const QStringList told = QString::fromLatin1(example.told).split(u'|');
         EXPECT_TRUE(std::any_of(told.cbegin(), told.cend(), [&](const QString &one) { return check.detail.contains(one); }))
@@ -85,7 +76,7 @@ TEST(HostilePublishServer, CancelEndsTheAccountCheckWithinASecond)
         took.start();
         stop.stop();
     });
-    const PublishTask::AccountCheck check = PublishTask::checkAccount(publishAccountAt(server, 60000), QStringLiteral("pw"), &stop);
+    const PublishTask::AccountCheck check = PublishTask::checkAccount(hostileDavAccount(server, 60000), QStringLiteral("pw"), &stop);
     EXPECT_EQ(check.state, PublishTask::AccountState::Stopped);
     ASSERT_TRUE(took.isValid());
     // A cap for a hang (a pipe held open, an exchange run to its own limit), far above the moment it takes.
@@ -109,7 +100,7 @@ TEST(HostilePublishServer, EndlessAnswersToFoldersAndFilesAreBounded)
         server.answer(QStringLiteral("/dav/site/index.html"), {201});
         server.answer(QLatin1String(endless), {201, {}, {}, HostileHttpServer::Body::EndlessChunked});
         PublishJob job;
-        job.account = publishAccountAt(server, 10000);
+        job.account = hostileDavAccount(server, 10000);
         job.destination = QStringLiteral("site");
         job.indexPath = index.fileName();
         job.files = {QStringLiteral("index.html")};
