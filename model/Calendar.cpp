@@ -328,13 +328,16 @@ void Calendar::postCalendarEventsChangedNotificationOnMainThread()
                                               eventsChangedCoalescing);
 }
 
-void Calendar::eventsChanged()
+void Calendar::eventsChanged(KeyChangeKind kind)
 {
     invalidateEventsForDates();
     const UndoManager *undoManager = managedObjectContext() ? managedObjectContext()->undoManager() : nullptr;
-    if (!undoManager || !(undoManager->isUndoing() || undoManager->isRedoing()))
+    const bool replayed = undoManager && (undoManager->isUndoing() || undoManager->isRedoing());
+    // An event added tells the grids through its dates; one that goes is
+    // told of here, or the grids would draw it until the page changed.
+    if (kind == KeyChangeKind::Insertion && !replayed)
         return;
-    if (m_document)
+    if (m_document && replayed)
         m_document->clearEventListSelection();
     postCalendarEventsChangedNotification();
 }
@@ -948,7 +951,7 @@ void Calendar::didChangeValueForKey(const QString &key)
         rebuildRuntimeDates();
         rangeChanged();
     } else if (key == EventsKey) {
-        eventsChanged();
+        eventsChanged(KeyChangeKind::Setting);
     }
 }
 
@@ -956,5 +959,5 @@ void Calendar::didChangeValueForKey(const QString &key, KeyChangeKind kind, cons
 {
     OVManagedObject::didChangeValueForKey(key, kind, objects);
     if (key == EventsKey)
-        eventsChanged();
+        eventsChanged(kind);
 }

@@ -227,7 +227,7 @@ private:
     void rebuildRuntimeDates();
     void rangeChanged();
     void calendarDurationChanged();
-    void eventsChanged();
+    void eventsChanged(KeyChangeKind kind);
     void askToSkipToNextYear(CalendarDate &start, CalendarDate &end);
     void insertFirstLayout();
     void replaceIntervalNames(const QString &relationship, const QString &entity, const QString &settingKey);
