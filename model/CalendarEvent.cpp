@@ -411,7 +411,7 @@ void CalendarEvent::calendarDurationChanged(Calendar *)
     const Calendar *calendar = this->calendar();
     if (!rule || !calendar)
         return;
-    if (!rule->hasDatesBeyondDatesGenerated(startDate())
+    if (!rule->hasDatesBeyondDatesGenerated()
         && !rule->hasDatesBeforeDatesGenerated(startDate(), calendar->startDate()))
         return;
     // Neither the rule nor this event changed: the occurrences on days the

@@ -503,14 +503,18 @@ std::optional<QList<CalendarDate>> Recurrence::recurrenceDates(const CalendarDat
     const RecurrenceExpansion::Result result =
         RecurrenceExpansion::recurrenceDates(rule(), eventStart, calendarStart, calendarEnd);
     m_prunedEarlierEventDates = result.prunedEarlierEventDates;
+    m_runtimeExhausted = result.exhausted;
     if (!result.eventsGeneratedToDate.isNull())
         m_runtimeEventsGeneratedToDate = result.eventsGeneratedToDate;
     return result.dates;
 }
 
-bool Recurrence::hasDatesBeyondDatesGenerated(const CalendarDate &eventStart) const
+bool Recurrence::hasDatesBeyondDatesGenerated() const
 {
-    return RecurrenceExpansion::hasDatesBeyondDatesGenerated(rule(), eventStart, m_runtimeEventsGeneratedToDate);
+    RecurrenceExpansion::Result last;
+    last.eventsGeneratedToDate = m_runtimeEventsGeneratedToDate;
+    last.exhausted = m_runtimeExhausted;
+    return RecurrenceExpansion::hasDatesBeyondDatesGenerated(rule(), last);
 }
 
 bool Recurrence::hasDatesBeforeDatesGenerated(const CalendarDate &eventStart, const CalendarDate &calendarStart) const

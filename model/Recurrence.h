@@ -172,7 +172,8 @@ public:
     // fields below.
     std::optional<QList<CalendarDate>> recurrenceDates(const CalendarDate &eventStart, const CalendarDate &calendarStart,
                                                        const CalendarDate &calendarEnd);
-    bool hasDatesBeyondDatesGenerated(const CalendarDate &eventStart) const;
+    // Until the rule is first expanded, yes.
+    bool hasDatesBeyondDatesGenerated() const;
     bool hasDatesBeforeDatesGenerated(const CalendarDate &eventStart, const CalendarDate &calendarStart) const;
     bool prunedEarlierEventDates() const { return m_prunedEarlierEventDates; }
     void setPrunedEarlierEventDates(bool pruned) { m_prunedEarlierEventDates = pruned; }
@@ -223,5 +224,6 @@ private:
     QList<CalendarDate> m_gatheredExceptionDates;
     bool m_prunedEarlierEventDates = false;
     CalendarDate m_runtimeEventsGeneratedToDate;
+    bool m_runtimeExhausted = false;
     bool m_inFixDateBoundaries504 = false;
 };

@@ -9,12 +9,6 @@
 
 namespace {
 
-// Huge intervals or counts only have to land beyond the supported years.
-int clampToInt(qint64 value)
-{
-    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 bool refusesCombination(const RecurrenceRule &rule, RecurrenceFrequency frequency)
 {
     const bool byyearday = !rule.byyearday().isEmpty();
@@ -76,6 +70,7 @@ public:
 
     bool prunedEarlier() const { return m_prunedEarlier; }
     bool full() const { return m_full; }
+    bool countUsedUp() const { return m_wanted && m_taken >= *m_wanted; }
 
 private:
     bool isException(int dayNumber)
@@ -144,6 +139,7 @@ RecurrenceExpansion::Result RecurrenceExpansion::expand(const RecurrenceRule &ru
     const std::optional<qint64> count = rule.count();
     if (count && *count < 2) {
         result.dates.emplace();
+        result.exhausted = true;
         return result;
     }
     const RecurrenceFrequency frequency = rule.frequencyKind();
@@ -176,7 +172,11 @@ RecurrenceExpansion::Result RecurrenceExpansion::expand(const RecurrenceRule &ru
     bool more = true;
     for (qint64 index = firstIndex; more; ++index) {
         const std::optional<RecurrenceExpansionPeriods::Days> period = periods.period(index);
-        if (!period || period->first > lastDay)
+        if (!period) {
+            result.exhausted = true;
+            break;
+        }
+        if (period->first > lastDay)
             break;
         days.clear();
         if (bysetpos.isEmpty()) {
@@ -192,42 +192,19 @@ RecurrenceExpansion::Result RecurrenceExpansion::expand(const RecurrenceRule &ru
         }
     }
     result.prunedEarlierEventDates = collector.prunedEarlier() || firstIndex > 0;
+    result.exhausted = result.exhausted || collector.countUsedUp();
     if (collector.full())
         result.eventsGeneratedToDate = result.dates->back();
     return result;
 }
 
-bool RecurrenceExpansion::hasDatesBeyondDatesGenerated(const RecurrenceRule &rule, const CalendarDate &eventStart,
-                                                       const CalendarDate &eventsGeneratedToDate)
+bool RecurrenceExpansion::hasDatesBeyondDatesGenerated(const RecurrenceRule &rule, const Result &last)
 {
-    if (!rule.recurs())
+    // A frequency without periods gives no day at any end.
+    if (!rule.recurs() || last.exhausted || rule.frequencyKind() == RecurrenceFrequency::Unknown)
         return false;
-    if (rule.isSimpleRecurrence())
-        return true;
-    if (!rule.until().isNull() && rule.until().isGreaterThanIgnoringTime(eventsGeneratedToDate))
-        return true;
-    if (!rule.count() || !rule.interval() || *rule.count() <= 0)
-        return true;
-    const qint64 steps = qint64(*rule.count()) * std::max(1, *rule.interval());
-    CalendarDate estimatedLastDay;
-    switch (rule.frequencyKind()) {
-    case RecurrenceFrequency::Daily:
-        estimatedLastDay = eventStart.dateByAddingDays(clampToInt(steps));
-        break;
-    case RecurrenceFrequency::Weekly:
-        estimatedLastDay = eventStart.dateByAddingDays(clampToInt(7 * steps));
-        break;
-    case RecurrenceFrequency::Monthly:
-        estimatedLastDay = eventStart.dateByAddingMonths(clampToInt(steps)).firstDayOfMonth().dateByAddingMonths(1);
-        break;
-    case RecurrenceFrequency::Yearly:
-        estimatedLastDay = eventStart.dateByAddingYears(clampToInt(steps)).firstDayOfYear().dateByAddingYears(1);
-        break;
-    case RecurrenceFrequency::Unknown:
-        return false;
-    }
-    // A last day past the supported years is certainly beyond.
-    return estimatedLastDay.isNull() || estimatedLastDay.isGreaterThanIgnoringTime(eventsGeneratedToDate);
+    return last.eventsGeneratedToDate.isNull() || rule.until().isNull()
+        || rule.until().isGreaterThanIgnoringTime(last.eventsGeneratedToDate);
 }
 
 bool RecurrenceExpansion::hasDatesBeforeDatesGenerated(const RecurrenceRule &rule, const CalendarDate &eventStart,

@@ -61,6 +61,9 @@ public:
         // when the list reached its limit. Null when the expansion stopped
         // before choosing it.
         CalendarDate eventsGeneratedToDate;
+        // The rule gave its last day before that day (its count was used up,
+        // or its periods left the supported years): no later end finds more.
+        bool exhausted = false;
     };
 
     // A century of daily occurrences: past that a range is damaged, and the
@@ -71,10 +74,11 @@ public:
                                   const CalendarDate &calendarStart, const CalendarDate &calendarEnd);
 
     // After the calendar's range changed: may occurrences exist after the day
-    // up to which the last expansion generated them? An estimate from count
-    // and interval; yes whenever it cannot tell.
-    static bool hasDatesBeyondDatesGenerated(const RecurrenceRule &rule, const CalendarDate &eventStart,
-                                             const CalendarDate &eventsGeneratedToDate);
+    // up to which the last expansion (`last`) generated them? No only when
+    // that expansion ran the rule out or reached its end day: an estimate
+    // from the count would fall short where periods give no day (the 31st
+    // of a month, 29 February, a fifth weekday).
+    static bool hasDatesBeyondDatesGenerated(const RecurrenceRule &rule, const Result &last);
     // ... or before the calendar's start?
     static bool hasDatesBeforeDatesGenerated(const RecurrenceRule &rule, const CalendarDate &eventStart,
                                              const CalendarDate &calendarStart, bool prunedEarlierEventDates);

@@ -3,11 +3,13 @@
 #include "model/DetachedEvent.h"
 #include "model/DisplayStyle.h"
 #include "model/EventDisplayLocation.h"
+#include "model/ICalendarDateFormatter.h"
 #include "model/Recurrence.h"
 #include "model/RecurringEvent.h"
 #include "model/UndoActionNames.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "support/RuleDaysElsewhere.h"
 
 #include <QTemporaryDir>
 
@@ -239,6 +241,61 @@ TEST_F(SeriesTest, CalendarRangeChangeMakesAndDeletesOnlyTheOccurrencesOfDaysItA
     EventLoopTurn::finish();
     EXPECT_EQ(occurrenceDays(), everyNthDay(CalendarDate(2008, 1, 9), CalendarDate(2008, 12, 31), 7));
     EXPECT_EQ(master->occurencesStartingOnDate(CalendarDate(2008, 3, 5)).size(), 1);
+}
+
+// A calendar grown at its end shows the rest of a counted series whose
+// periods may give no day, as python3-dateutil reads the rule: the months
+// without a 31st, the years without a 29 February, the months without a
+// fifth Friday, the months BYMONTH leaves out. The first ends reach past
+// what the count would give were no period empty.
+TEST(SeriesRangeTest, AGrownCalendarShowsTheLastOccurrencesOfCountedSeriesWithEmptyPeriods)
+{
+    struct Case
+    {
+        const char *rule;
+        CalendarDate event;
+        CalendarDate firstEnd;
+        CalendarDate grownEnd;
+    };
+    const Case cases[] = {
+        {"FREQ=MONTHLY;COUNT=9", CalendarDate(2027, 1, 31), CalendarDate(2027, 12, 31), CalendarDate(2028, 12, 31)},
+        {"FREQ=YEARLY;COUNT=3", CalendarDate(2024, 2, 29), CalendarDate(2029, 12, 31), CalendarDate(2032, 12, 31)},
+        {"FREQ=MONTHLY;COUNT=6;BYDAY=5FR", CalendarDate(2027, 1, 29), CalendarDate(2027, 12, 31),
+         CalendarDate(2028, 12, 31)},
+        {"FREQ=MONTHLY;COUNT=4;BYMONTH=3,9;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", CalendarDate(2027, 3, 31),
+         CalendarDate(2027, 12, 31), CalendarDate(2028, 12, 31)},
+    };
+    QList<RuleQuery> queries;
+    for (const Case &c : cases)
+        queries.append({c.event, QLatin1String(c.rule), c.grownEnd, {}});
+    const std::optional<QList<QList<CalendarDate>>> expected = ruleDaysElsewhere(queries);
+    if (!expected)
+        GTEST_SKIP() << "python3-dateutil is missing";
+    for (qsizetype index = 0; index < std::ssize(cases); ++index) {
+        const Case &c = cases[index];
+        SCOPED_TRACE(c.rule);
+        UndoManager undoManager;
+        OVManagedObjectContext context;
+        context.setUndoManager(&undoManager);
+        auto *calendar = context.insertNewObject<Calendar>(QStringLiteral("Calendar"));
+        calendar->setEndDate(c.firstEnd);
+        calendar->setStartDate(c.event.firstDayOfYear());
+        auto *master = context.insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
+        master->setupAfterInsertAt(c.event);
+        master->recurrence()->setFromICalRepresentation(QStringLiteral("RRULE:") + QLatin1String(c.rule),
+                                                        ICalendarDateFormatter());
+        master->generateRecurringEventsAndCatalog();
+        EventLoopTurn::finish();
+
+        calendar->setEndDate(c.grownEnd);
+
+        QList<CalendarDate> shown{master->startDate()};
+        for (const RecurringEvent *occurrence : master->ovRecurringEvents())
+            shown.append(occurrence->startDate());
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, expected->at(index));
+        EventLoopTurn::finish();
+    }
 }
 
 // The occurrences are made again from their series, never undone one by one:

@@ -1,5 +1,8 @@
 #include "model/RecurrenceExpansion.h"
 
+#include "model/ICalendarDateFormatter.h"
+#include "model/RecurrenceRuleText.h"
+
 #include "ExpandRuleLine.h"
 #include "support/CalendarDatePrinting.h"
 #include "support/ExpectedDays.h"
@@ -224,7 +227,7 @@ TEST(RecurrenceExpansion, StopsAfterACenturyOfDailyOccurrencesWhateverTheRange)
     ASSERT_TRUE(result.dates);
     EXPECT_EQ(result.dates->size(), RecurrenceExpansion::MaximumGeneratedOccurrences);
     EXPECT_EQ(result.dates->back(), last);
-    EXPECT_TRUE(RecurrenceExpansion::hasDatesBeyondDatesGenerated(rule, CalendarDate(1, 1, 1), result.eventsGeneratedToDate));
+    EXPECT_TRUE(RecurrenceExpansion::hasDatesBeyondDatesGenerated(rule, result));
 
     // A hundred-year calendar is expanded to its end.
     const CalendarDate end(2107, 12, 31);
@@ -275,50 +278,69 @@ TEST(RecurrenceExpansion, WithoutACountPassesOverPeriodsBeforeTheCalendar)
     EXPECT_TRUE(walked.prunedEarlierEventDates);
 }
 
-TEST(RecurrenceExpansion, EstimatesWhetherOccurrencesLieBeyondTheGeneratedDays)
+// Whether a calendar grown past the end a series was made to shows more of
+// it: exactly when the longer range gives more days. Counted rules whose
+// periods may give no day (the 31st, 29 February, a fifth weekday, months
+// a rule leaves out) run past any estimate from their count.
+TEST(RecurrenceExpansion, TellsWhetherAGrownCalendarShowsMoreOfASeries)
 {
-    const CalendarDate event(2007, 1, 31);
-    const auto rule = [](const char *frequency, std::optional<int> count, std::optional<int> interval) {
-        RecurrenceRule r;
-        r.setFrequency(frequency);
-        r.setCount(count);
-        r.setInterval(interval);
-        return r;
-    };
     struct Case
     {
-        RecurrenceRule rule;
-        CalendarDate generatedTo;
+        const char *rule;
+        CalendarDate event;
+        CalendarDate end;
         bool beyond;
     };
     const Case cases[] = {
-        {RecurrenceRule(), CalendarDate(2000, 1, 1), false},
-        {rule("daily", 1, 1), CalendarDate(2099, 1, 1), true}, // simple rules may always go on
-        {rule("daily", std::nullopt, 2), CalendarDate(2099, 1, 1), true},
-        {rule("daily", 5, std::nullopt), CalendarDate(2099, 1, 1), true},
-        {rule("daily", 5, 2), CalendarDate(2007, 2, 9), true},    // 31 January + 10 days
-        {rule("daily", 5, 2), CalendarDate(2007, 2, 10), false},
-        {rule("weekly", 2, 2), CalendarDate(2007, 2, 27), true},  // + 28 days
-        {rule("weekly", 2, 2), CalendarDate(2007, 2, 28), false},
-        // 31 January + 3 months carries into 1 May, so the estimate is 1 June.
-        {rule("monthly", 3, 1), CalendarDate(2007, 5, 31), true},
-        {rule("monthly", 3, 1), CalendarDate(2007, 6, 1), false},
-        {rule("monthly", 2, 1), CalendarDate(2007, 4, 1), false},
-        {rule("yearly", 2, 1), CalendarDate(2009, 12, 31), true},
-        {rule("yearly", 2, 1), CalendarDate(2010, 1, 1), false},
-        {rule("hourly", 2, 1), CalendarDate(2000, 1, 1), false},
+        {"", CalendarDate(2007, 1, 31), CalendarDate(2007, 12, 31), false},
+        {"FREQ=DAILY;COUNT=1", CalendarDate(2007, 1, 31), CalendarDate(2007, 12, 31), false},
+        {"FREQ=DAILY;INTERVAL=2", CalendarDate(2007, 1, 31), CalendarDate(2099, 1, 1), true},
+        {"FREQ=DAILY;COUNT=5;INTERVAL=2", CalendarDate(2007, 1, 31), CalendarDate(2007, 2, 7), true},
+        {"FREQ=DAILY;COUNT=5;INTERVAL=2", CalendarDate(2007, 1, 31), CalendarDate(2007, 2, 8), false},
+        {"FREQ=WEEKLY;COUNT=2;INTERVAL=2", CalendarDate(2007, 1, 31), CalendarDate(2007, 2, 13), true},
+        {"FREQ=WEEKLY;COUNT=2;INTERVAL=2", CalendarDate(2007, 1, 31), CalendarDate(2007, 2, 14), false},
+        {"FREQ=MONTHLY;COUNT=3", CalendarDate(2007, 1, 31), CalendarDate(2007, 5, 30), true},
+        {"FREQ=MONTHLY;COUNT=3", CalendarDate(2007, 1, 31), CalendarDate(2007, 5, 31), false},
+        {"FREQ=MONTHLY;COUNT=9", CalendarDate(2027, 1, 31), CalendarDate(2027, 12, 31), true},
+        {"FREQ=YEARLY;COUNT=3", CalendarDate(2024, 2, 29), CalendarDate(2029, 12, 31), true},
+        {"FREQ=MONTHLY;COUNT=6;BYDAY=5FR", CalendarDate(2027, 1, 29), CalendarDate(2027, 12, 31), true},
+        {"FREQ=MONTHLY;COUNT=4;BYMONTH=3,9;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", CalendarDate(2027, 3, 31),
+         CalendarDate(2027, 12, 31), true},
+        {"FREQ=YEARLY;COUNT=2", CalendarDate(2007, 1, 31), CalendarDate(2008, 1, 31), false},
+        {"FREQ=DAILY;UNTIL=20080101", CalendarDate(2007, 1, 31), CalendarDate(2007, 12, 31), true},
+        {"FREQ=DAILY;UNTIL=20080101", CalendarDate(2007, 1, 31), CalendarDate(2008, 6, 30), false},
+        // No periods: no day at any end.
+        {"FREQ=HOURLY;COUNT=2", CalendarDate(2007, 1, 31), CalendarDate(2007, 12, 31), false},
         // Counts below 1 are taken alike, and extreme values do not overflow.
-        {rule("daily", -2147483647 - 1, 2), CalendarDate(2099, 1, 1), true},
-        {rule("daily", 2147483647, 2147483647), CalendarDate(9999, 12, 31), true},
-        {rule("yearly", 2147483647, 2), CalendarDate(9999, 12, 31), true},
+        {"FREQ=DAILY;COUNT=-2147483648;INTERVAL=2", CalendarDate(2007, 1, 31), CalendarDate(2099, 1, 1), false},
+        {"FREQ=DAILY;COUNT=2147483647;INTERVAL=2147483647", CalendarDate(2007, 1, 31), CalendarDate(9999, 12, 31),
+         false},
+        {"FREQ=YEARLY;COUNT=2147483647;INTERVAL=2", CalendarDate(2007, 1, 31), CalendarDate(2100, 12, 31), true},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(RecurrenceExpansion::hasDatesBeyondDatesGenerated(c.rule, event, c.generatedTo), c.beyond)
-            << c.rule.frequency().toStdString() << " to " << c.generatedTo.descriptionDateOnly().toStdString();
+    const CalendarDate calendarStart(2007, 1, 1);
+    const CalendarDate farEnd(9999, 12, 31);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.rule) + " to " + c.end.descriptionDateOnly().toStdString());
+        RecurrenceRule rule;
+        if (*c.rule) {
+            const std::optional<RecurrenceRule> read = RecurrenceRuleText::ruleFromICalRepresentation(
+                QStringLiteral("RRULE:") + QLatin1String(c.rule), ICalendarDateFormatter());
+            ASSERT_TRUE(read);
+            rule = *read;
+        }
+        const auto made = RecurrenceExpansion::recurrenceDates(rule, c.event, calendarStart, c.end);
+        const auto grown = RecurrenceExpansion::recurrenceDates(rule, c.event, calendarStart, farEnd);
+        const qsizetype madeDays = made.dates ? made.dates->size() : 0;
+        const qsizetype grownDays = grown.dates ? grown.dates->size() : 0;
+        EXPECT_EQ(grownDays > madeDays, c.beyond) << "the case itself";
+        EXPECT_EQ(RecurrenceExpansion::hasDatesBeyondDatesGenerated(rule, made), c.beyond);
+    }
 
-    RecurrenceRule until = rule("daily", 5, 2);
-    until.setUntil(CalendarDate(2008, 1, 1));
-    EXPECT_TRUE(RecurrenceExpansion::hasDatesBeyondDatesGenerated(until, event, CalendarDate(2007, 12, 31)));
+    // Nothing known of a rule not yet expanded: it may go on.
+    RecurrenceRule counted;
+    counted.setFrequency("daily");
+    counted.setCount(2);
+    EXPECT_TRUE(RecurrenceExpansion::hasDatesBeyondDatesGenerated(counted, {}));
 }
 
 TEST(RecurrenceExpansion, LeavesTheRuleUnchanged)
