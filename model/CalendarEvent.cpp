@@ -579,6 +579,15 @@ void CalendarEvent::willChangeValueForKey(const QString &key, KeyChangeKind kind
 void CalendarEvent::didChangeValueForKey(const QString &key, KeyChangeKind kind, const QList<ManagedObject *> &objects)
 {
     Event::didChangeValueForKey(key, kind, objects);
+    // A location undo or redo brings or takes away is found (or no longer
+    // found) by its day once the series is made again, which catalogues the
+    // locations against the occurrences the step leaves; the catalogue's own
+    // deletions need nothing more.
+    if (key == LocationsKey.name()) {
+        if (!m_inCatalogRecurringEventDisplayLocations)
+            seriesChanged();
+        return;
+    }
     if (m_generatingRecurringEvents || inFixDateBoundaries504() || (key != RecurringEventsKey.name() && key != DetachedEventsKey.name()))
         return;
     invalidateCalendarDays();

@@ -162,7 +162,7 @@ int Event::allDayDisplayIndex() const
 
 void Event::setAllDayDisplayIndex(int index)
 {
-    setValue(keys().allDayDisplayIndex, index);
+    setUndoably(keys().allDayDisplayIndex, index);
 }
 
 bool Event::validateValueForKey(QVariant &value, const QString &key)

@@ -58,8 +58,8 @@ public:
     {
         using enum AttributeUse;
         Attribute<Event, bool> allDay{this, "allDay", &Event::setAllDay, "EventAllDayActionName", Copied};
-        Attribute<Event, int> allDayDisplayIndex{this, "allDayDisplayIndex", &Event::setAllDayDisplayIndex, nullptr,
-                                                 Copied | DefaultWhenNull};
+        Attribute<Event, int> allDayDisplayIndex{this, "allDayDisplayIndex", &Event::setAllDayDisplayIndex,
+                                                 "EventAllDayDisplayIndexActionName", Copied | DefaultWhenNull};
         ComputedAttribute<Event, CalendarDate> endDateAndTime{this, "endDateAndTime", &Event::setEndDateAndTime,
                                                               "EventEndDateAndTimeActionName", Copied};
         Attribute<Event, int> endDateAndTimeGMTSecondsOffset{this, "endDateAndTimeGMTSecondsOffset", Copied};

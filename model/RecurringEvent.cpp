@@ -5,6 +5,7 @@
 #include "model/EventDisplayLocation.h"
 #include "model/Recurrence.h"
 #include "model/SeriesChangeQuestion.h"
+#include "model/UndoableChange.h"
 #include "platform/bindings/KeyPathLink.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/values/SharedDateTexts.h"
@@ -200,14 +201,19 @@ int RecurringEvent::allDayDisplayIndex() const
 void RecurringEvent::setAllDayDisplayIndex(int index)
 {
     CalendarEvent *parent = parentEvent();
-    EventDisplayLocation *location =
-        parent ? parent->recurringEventDisplayLocationForDate(startDate(), CalendarEvent::LocationLookup::FindOrCreate)
-               : nullptr;
-    if (!location)
+    if (!parent)
         return;
-    willChangeValueForKey(keys().allDayDisplayIndex.name());
-    location->setAllDayDisplayIndex(index);
-    didChangeValueForKey(keys().allDayDisplayIndex.name());
+    // The location is the master's: the store records its change, which the
+    // step takes along with the location's making.
+    UndoableChange::trackedAsOneStep(*parent, keys().allDayDisplayIndex.undoActionName(), [&] {
+        EventDisplayLocation *location =
+            parent->recurringEventDisplayLocationForDate(startDate(), CalendarEvent::LocationLookup::FindOrCreate);
+        if (!location)
+            return;
+        willChangeValueForKey(keys().allDayDisplayIndex.name());
+        location->setAllDayDisplayIndex(index);
+        didChangeValueForKey(keys().allDayDisplayIndex.name());
+    });
 }
 
 // Series edits ------------------------------------------------------------------------

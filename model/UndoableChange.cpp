@@ -52,3 +52,21 @@ void UndoableChange::whenStepsClose(std::function<void()> work)
     else
         work();
 }
+
+void UndoableChange::trackedAsOneStep(OVManagedObject &object, const char *actionNameKey,
+                                      const std::function<void()> &change)
+{
+    ManagedObjectContext *context = object.managedObjectContext();
+    UndoManager *manager = context ? context->undoManager() : nullptr;
+    if (!manager || !manager->isUndoRegistrationEnabled() || object.isUndoingOrRedoing()) {
+        change();
+        return;
+    }
+    // Opening and closing the group fold the store's pending changes in.
+    manager->beginUndoGrouping();
+    change();
+    if (actionNameKey && !object.customUndoNameRegSuppressed())
+        manager->endUndoGroupingWithName(localizedUndoActionName(actionNameKey));
+    else
+        manager->endUndoGrouping();
+}

@@ -41,6 +41,14 @@ public:
     // store is.
     static void whenStepsClose(std::function<void()> work);
 
+    // What `change` makes of several objects, or of objects whose setters
+    // register nothing of their own (the store's tracking records it), as
+    // one undo step named by `actionNameKey` unless `object`'s names are
+    // suppressed; what was pending before goes ahead of it. Nothing is
+    // grouped or named while registration is off or a step is replayed.
+    static void trackedAsOneStep(OVManagedObject &object, const char *actionNameKey,
+                                 const std::function<void()> &change);
+
     // An undo action that runs `call` on `self` if it still lives: undo
     // steps may outlive the objects they change.
     template<class Self, class Call>
