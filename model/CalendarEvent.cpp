@@ -441,7 +441,7 @@ void CalendarEvent::setRecurrenceValues(const QVariant &values)
         context->processPendingChanges();
     }
     if (undoManager)
-        undoManager->setActionName(localizedUndoActionName("CalendarEventEditRecurrenceActionName"));
+        undoManager->setActionName(localizedUndoActionName(EditRecurrenceActionName));
 }
 
 // Overrides -------------------------------------------------------------------------
@@ -527,7 +527,6 @@ void CalendarEvent::awakeFromFetch()
 {
     Event::awakeFromFetch();
     catalogEvents();
-    setUserVerifyBeforeChanges(true);
 }
 
 bool CalendarEvent::fixDateBoundaries504()

@@ -103,7 +103,8 @@ public:
     void calendarDurationChanged(Calendar *calendar) override;
 
     // The rule as one values dictionary; setting it regenerates the series as
-    // one named undo step.
+    // one undo step of this name.
+    static constexpr const char *EditRecurrenceActionName = "CalendarEventEditRecurrenceActionName";
     QVariant recurrenceValues() const override;
     void setRecurrenceValues(const QVariant &values) override;
 

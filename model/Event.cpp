@@ -373,6 +373,9 @@ void Event::awakeFromFetch()
 {
     OVManagedObject::awakeFromFetch();
     fixDateBoundaries504();
+    // An event read from a file is the user's, of whatever kind: its changes
+    // ask and name their steps as those of one made in this session do.
+    setUserVerifyBeforeChanges(true);
 }
 
 bool Event::fixDateBoundaries504()

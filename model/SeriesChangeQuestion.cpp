@@ -1,9 +1,11 @@
 #include "model/SeriesChangeQuestion.h"
 
+#include "model/AttributeRow.h"
 #include "model/CalendarEvent.h"
 #include "model/ModelConstants.h"
 #include "model/RecurringEvent.h"
 #include "model/SeriesEditor.h"
+#include "model/UndoableChange.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/strings/LocalizedString.h"
@@ -180,6 +182,17 @@ Answer ask(const FieldRow &row, const char *kind, const QString &allButtonKey, c
     return Answer::Cancel;
 }
 
+// What an answer changes (a detached copy, an exception, a split, the
+// series) is one step, named as the event's own setter of the field names
+// its steps.
+const char *stepName(SeriesField field)
+{
+    const Event::Attributes &keys = Event::keys();
+    const AttributeRow *row =
+        keys.row(field == SeriesField::Title ? keys.titleAttributedString.name() : rowFor(field).key);
+    return row ? row->undoActionName() : nullptr;
+}
+
 // Bound views read the unchanged value again.
 void repostUnchanged(Event &event, const QString &key)
 {
@@ -286,12 +299,16 @@ void SeriesChangeQuestion::changeMaster(CalendarEvent &master, SeriesField field
     const CalendarDate priorStart = master.startDateAndTime();
     switch (ask(row, "CalendarEvent", QStringLiteral("All"), value)) {
     case Answer::OnlyThisEvent:
-        SeriesEditor::makeNewDetachedEventFromEvent(master, master, value, row.key,
-                                                    DetachedEventSelection::SelectDetachedEvent);
+        UndoableChange::trackedAsOneStep(master, stepName(field), [&] {
+            SeriesEditor::makeNewDetachedEventFromEvent(master, master, value, row.key,
+                                                        DetachedEventSelection::SelectDetachedEvent);
+        });
         break;
     case Answer::AllEvents:
-        applyBaseSetter(master, field, value);
-        carryMasterChangeToSeries(master, field, priorStart);
+        UndoableChange::trackedAsOneStep(master, stepName(field), [&] {
+            applyBaseSetter(master, field, value);
+            carryMasterChangeToSeries(master, field, priorStart);
+        });
         break;
     case Answer::Cancel:
         repostUnchanged(master, row.key);
@@ -327,24 +344,27 @@ void SeriesChangeQuestion::changeOccurrence(RecurringEvent &occurrence, SeriesFi
     }
     switch (ask(row, "RecurringEvent", QStringLiteral("AllFutureEvents"), value)) {
     case Answer::OnlyThisEvent:
-        if (field == SeriesField::StartDate) {
-            // The detached occurrence keeps the series' time on its new day.
-            const CalendarDate moved =
-                CalendarDate::fromDayNumber(dateOf(value).dayNumber(), master->startDateAndTime().secondOfDay());
-            SeriesEditor::makeNewDetachedEventFromEvent(*master, occurrence, QVariant::fromValue(moved),
-                                                        keyForField(SeriesField::StartDateAndTime),
-                                                        DetachedEventSelection::SelectDetachedEvent);
-        } else {
-            SeriesEditor::makeNewDetachedEventFromEvent(*master, occurrence, value, row.key,
-                                                        DetachedEventSelection::SelectDetachedEvent);
-        }
+        UndoableChange::trackedAsOneStep(*master, stepName(field), [&] {
+            if (field == SeriesField::StartDate) {
+                // The detached occurrence keeps the series' time on its new day.
+                const CalendarDate moved =
+                    CalendarDate::fromDayNumber(dateOf(value).dayNumber(), master->startDateAndTime().secondOfDay());
+                SeriesEditor::makeNewDetachedEventFromEvent(*master, occurrence, QVariant::fromValue(moved),
+                                                            keyForField(SeriesField::StartDateAndTime),
+                                                            DetachedEventSelection::SelectDetachedEvent);
+            } else {
+                SeriesEditor::makeNewDetachedEventFromEvent(*master, occurrence, value, row.key,
+                                                            DetachedEventSelection::SelectDetachedEvent);
+            }
+        });
         break;
-    case Answer::AllEvents: {
-        const CalendarDate splitDay = occurrence.startDate();
-        applyBaseSetter(occurrence, field, value);
-        SeriesEditor::makeNewCalendarEventFromRecurringEvent(*master, occurrence, std::nullopt, splitDay);
+    case Answer::AllEvents:
+        UndoableChange::trackedAsOneStep(*master, stepName(field), [&] {
+            const CalendarDate splitDay = occurrence.startDate();
+            applyBaseSetter(occurrence, field, value);
+            SeriesEditor::makeNewCalendarEventFromRecurringEvent(*master, occurrence, std::nullopt, splitDay);
+        });
         break;
-    }
     case Answer::Cancel:
         repostUnchanged(occurrence, row.key);
         break;
@@ -361,6 +381,10 @@ void SeriesChangeQuestion::changeOccurrenceRule(RecurringEvent &occurrence, cons
     alert.informativeText = localizedString(QStringLiteral("ChangingRecurrenceMsg"), OVStringsTable);
     alert.buttons = {localizedString(QStringLiteral("Change"), OVStringsTable),
                      localizedString(QStringLiteral("Cancel"), OVStringsTable)};
-    if (Prompter::current().runAlert(alert) == AlertAnswer::First)
+    if (Prompter::current().runAlert(alert) != AlertAnswer::First)
+        return;
+    // Named as a new rule of the whole series is.
+    UndoableChange::trackedAsOneStep(*master, CalendarEvent::EditRecurrenceActionName, [&] {
         SeriesEditor::makeNewCalendarEventFromRecurringEvent(*master, occurrence, values, {});
+    });
 }

@@ -1,0 +1,401 @@
+#include "ShownPageView.h"
+
+#include "support/CalendarDocumentFixture.h"
+
+#include "document/DocumentPackage.h"
+#include "document/commands/ElementCreation.h"
+#include "editing/PictureChange.h"
+#include "grids/CellGrid.h"
+#include "grids/GridDayShapes.h"
+#include "model/CalendarEvent.h"
+#include "model/CalendarImage.h"
+#include "model/ModelConstants.h"
+#include "model/RecurringEvent.h"
+#include "platform/prompt/ScopedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "support/OneUndoStep.h"
+#include "support/RuleDaysElsewhere.h"
+
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace {
+
+const CalendarDate FirstDay(2008, 1, 1);
+const CalendarDate LastDay(2008, 6, 30);
+// "Choir" on ten Wednesdays from 2 January 2008, 19:00 to 20:30. The
+// occurrence the edits are made on is its third.
+const CalendarDate SeriesStart(2008, 1, 2, 19, 0);
+const QString SeriesRule = QStringLiteral("FREQ=WEEKLY;COUNT=10");
+const CalendarDate Edited(2008, 1, 16);
+
+// Where the calendar the edits are made in comes from.
+enum class Origin {
+    MadeInTheSession,
+    SavedAndOpenedAgain,
+};
+
+// A document of the first half of 2008 whose month grid is on every page,
+// holding the series, shown in a window, with no history.
+class SeriesDocument
+{
+public:
+    explicit SeriesDocument(Origin origin)
+    {
+        m_document = calendarDocument(6);
+        m_document->elementCreation().addDisplayItemOfType(ElementType::MonthGrid);
+        auto *master = m_document->managedObjectContext()->insertNewObject<CalendarEvent>(CalendarEventEntity);
+        master->setupAfterInsert();
+        master->setupAppearanceAfterInsert();
+        m_document->calendar()->addEventsObject(master);
+        master->setStartDateAndTime(SeriesStart);
+        master->setEndDateAndTime(SeriesStart.dateByAddingSeconds(90 * 60));
+        master->setTitle(QStringLiteral("Choir"));
+        master->setRecurrenceValues(QVariantMap{{QStringLiteral("frequency"), WeeklyFreq},
+                                                {QStringLiteral("interval"), 1},
+                                                {QStringLiteral("count"), 10}});
+        EventLoopTurn::finish();
+        if (origin == Origin::SavedAndOpenedAgain)
+            m_document = saveAndOpen(*m_document);
+        if (!m_document)
+            return;
+        m_shown = std::make_unique<ShownPageView>(*m_document, QSize(900, 750));
+        m_document->undoManager()->removeAllActions();
+        m_document->changeCount().updateChangeCount(DocumentChangeCount::Change::Cleared);
+    }
+    ~SeriesDocument()
+    {
+        m_shown.reset();
+        EventLoopTurn::finish();
+    }
+
+    bool isOpen() const { return m_document != nullptr; }
+    CalendarDocument &document() const { return *m_document; }
+    CalendarView &view() const { return m_shown->view(); }
+    CellGrid *grid() const
+    {
+        for (DisplayItem *item : view().displayItems())
+            if (auto *cells = dynamic_cast<CellGrid *>(item))
+                return cells;
+        return nullptr;
+    }
+    CalendarEvent *master() const
+    {
+        const QList<ManagedObject *> masters = m_document->calendar()->internal_calendarEvents();
+        return masters.isEmpty() ? nullptr : static_cast<CalendarEvent *>(masters.first());
+    }
+    // The generated occurrence the edits are made on.
+    RecurringEvent *edited() const
+    {
+        for (RecurringEvent *occurrence : master()->ovRecurringEvents())
+            if (occurrence->startDate() == Edited)
+                return occurrence;
+        return nullptr;
+    }
+    // The event list's selection, as a click on the occurrence's row makes it.
+    void selectEdited() const { m_document->setSelectedEvents({edited()}); }
+
+    // Saved to a package of its own and read back, as the user's next session opens it.
+    std::unique_ptr<CalendarDocument> savedAndOpened() const { return saveAndOpen(*m_document); }
+
+private:
+    std::unique_ptr<CalendarDocument> saveAndOpen(CalendarDocument &document) const
+    {
+        const QString path = m_folder.filePath(QStringLiteral("Choir%1.orvane").arg(++m_saves));
+        EXPECT_FALSE(DocumentPackage::saveAs(document, path).has_value());
+        DocumentOpenResult opened = DocumentLifecycle::open(path);
+        EventLoopTurn::finish();
+        EXPECT_TRUE(opened.document);
+        return std::move(opened.document);
+    }
+
+    QTemporaryDir m_folder;
+    mutable int m_saves = 0;
+    std::unique_ptr<CalendarDocument> m_document;
+    std::unique_ptr<ShownPageView> m_shown;
+};
+
+QString timeText(const CalendarDate &date)
+{
+    return QStringLiteral("%1:%2").arg(date.hourOfDay(), 2, 10, QLatin1Char('0')).arg(date.minuteOfHour(), 2, 10, QLatin1Char('0'));
+}
+
+// An event as the calendar's days show it: "20080116 19:00-20080116 20:30
+// Choir", or "20080116 all day Choir".
+QString eventLine(const CalendarDate &start, const CalendarDate &end, bool allDay, const QString &title)
+{
+    if (allDay)
+        return QStringLiteral("%1 all day %2").arg(start.descriptionDateOnly(), title);
+    return QStringLiteral("%1 %2-%3 %4 %5")
+        .arg(start.descriptionDateOnly(), timeText(start), end.descriptionDateOnly(), timeText(end), title);
+}
+
+// Every event the calendar's days show, once each, in order.
+QStringList shownEvents(Calendar &calendar, const std::function<QString(const Event &)> &more = {})
+{
+    QList<const Event *> events;
+    for (CalendarDate day = FirstDay; day <= LastDay; day = day.dateByAddingOneDay()) {
+        const DayEvents shown = calendar.eventsForDate(day);
+        for (const Event *event : shown.allDayEvents + shown.timedEvents)
+            if (!events.contains(event))
+                events.append(event);
+    }
+    QStringList lines;
+    for (const Event *event : events)
+        lines << eventLine(event->startDateAndTime(), event->endDateAndTime(), event->allDay(), event->title())
+                     + (more ? more(*event) : QString());
+    lines.sort();
+    return lines;
+}
+
+// What undo, redo and saving must each bring back: the days, and the look
+// each event is drawn with.
+std::string snapshot(Calendar &calendar)
+{
+    return shownEvents(calendar, [](const Event &event) {
+               const auto *picture = dynamic_cast<const CalendarImage *>(event.image());
+               return QStringLiteral(" shadow %1, picture %2, all-day order %3")
+                   .arg(event.shadowEnabled())
+                   .arg(picture ? picture->name() : QStringLiteral("none"))
+                   .arg(event.allDayDisplayIndex());
+           })
+        .join(QLatin1Char('\n'))
+        .toStdString();
+}
+
+// A series or a lone event the calendar should show after an edit: the
+// days python3-dateutil gives the rule from the first day (a lone event
+// has no rule), at the time and for the length given.
+struct Shown
+{
+    CalendarDate start;
+    QString rule;
+    QList<CalendarDate> exceptions = {};
+    QString title = QStringLiteral("Choir");
+    int minutes = 90;
+    bool allDay = false;
+    // A lone event may end on another day.
+    CalendarDate end{};
+};
+
+// The series of each list of shown things, to ask of python3-dateutil.
+QList<RuleQuery> seriesQueries(const QList<QList<Shown>> &each)
+{
+    QList<RuleQuery> queries;
+    for (const QList<Shown> &shown : each)
+        for (const Shown &one : shown)
+            if (!one.rule.isEmpty())
+                queries.append({one.start.beginningOfDay(), one.rule, LastDay, one.exceptions});
+    return queries;
+}
+
+// The events each list shows, with the days of its series taken in order
+// from `seriesDays` (dateutil's answers to seriesQueries()).
+QList<QStringList> expectedEvents(const QList<QList<Shown>> &each, const QList<QList<CalendarDate>> &seriesDays)
+{
+    QList<QStringList> expected;
+    qsizetype series = 0;
+    for (const QList<Shown> &shown : each) {
+        QStringList lines;
+        for (const Shown &one : shown) {
+            const QList<CalendarDate> days =
+                one.rule.isEmpty() ? QList<CalendarDate>{one.start.beginningOfDay()} : seriesDays.at(series++);
+            for (const CalendarDate &day : days) {
+                const CalendarDate start = CalendarDate::fromDayNumber(day.dayNumber(), one.start.secondOfDay());
+                const CalendarDate end = one.end.isNull() ? start.dateByAddingSeconds(one.minutes * 60) : one.end;
+                lines << eventLine(start, end, one.allDay, one.title);
+            }
+        }
+        lines.sort();
+        expected.append(lines);
+    }
+    return expected;
+}
+
+// A press at `from` dragged to `to` in eight moves and let go, on the page
+// view as the window system sends it.
+void dragOnPage(CalendarView &view, const PagePoint &from, const PagePoint &to)
+{
+    const auto send = [&](QEvent::Type type, const QPointF &at, Qt::MouseButtons buttons) {
+        const QPointF onView = view.viewPoint(PagePoint(at)).value;
+        QMouseEvent event(type, onView, view.mapToGlobal(onView), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&view, &event);
+        EventLoopTurn::finish();
+    };
+    send(QEvent::MouseButtonPress, from.toPointF(), Qt::LeftButton);
+    for (int step = 1; step <= 8; ++step)
+        send(QEvent::MouseMove, from.toPointF() + (to - from) * step / 8, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to.toPointF(), Qt::NoButton);
+}
+
+// Writes `value` through the event pane's binding of `key`, to the events
+// the list has selected.
+void typeInEventPane(const SeriesDocument &series, const char *key, const QVariant &value)
+{
+    series.selectEdited();
+    series.document().eventArrayController().setValueForKeyPath(value, QLatin1String(key));
+}
+
+// What an edit is made with: the calendar, the script of the questions and
+// a picture file.
+struct EditTools
+{
+    SeriesDocument &series;
+    ScriptedPrompter &prompter;
+    QString pictureFile;
+};
+
+struct SeriesEdit
+{
+    const char *name;
+    std::function<void(const EditTools &)> edit;
+    // The button the question is answered with; none when there is no question.
+    QString answer;
+    const char *stepName;
+    QList<Shown> after;
+};
+
+const Shown WholeSeries{SeriesStart, SeriesRule};
+const Shown SeriesLessEdited{SeriesStart, SeriesRule, {Edited}};
+
+const QString OnlyThisEvent = QStringLiteral("Only This Event");
+
+} // namespace
+
+// Each edit the user makes of one occurrence of a series, in the calendar
+// the series was made in and in the same calendar saved and opened again:
+// the question is asked (where the change is the occurrence's alone to
+// make), the calendar shows what python3-dateutil makes of the rules with
+// the change, the edit is one named undo step that undo takes back exactly
+// and redo brings again, the document is marked edited, and saving and
+// opening it again shows the same.
+TEST(SeriesEditsAfterReopening, EachEditOfAnOccurrenceAsksIsOneStepAndIsSaved)
+{
+    QTemporaryDir pictures;
+    QImage sky(20, 10, QImage::Format_RGB32);
+    sky.fill(Qt::cyan);
+    const QString skyFile = pictures.filePath(QStringLiteral("sky.png"));
+    ASSERT_TRUE(sky.save(skyFile));
+    const CalendarDate seventeenth(2008, 1, 17);
+
+    const SeriesEdit edits[] = {
+        {"title", [](const EditTools &t) { typeInEventPane(t.series, "title", QStringLiteral("Concert")); },
+         OnlyThisEvent, "EventEditTitleActionName",
+         {SeriesLessEdited, {CalendarDate(2008, 1, 16, 19, 0), {}, {}, QStringLiteral("Concert")}}},
+        {"start time",
+         [](const EditTools &t) {
+             typeInEventPane(t.series, "startTime", QVariant::fromValue(CalendarDate(2008, 1, 16, 18, 0)));
+         },
+         OnlyThisEvent, "EventStartTimeActionName", {SeriesLessEdited, {CalendarDate(2008, 1, 16, 18, 0), {}}}},
+        {"end time",
+         [](const EditTools &t) {
+             typeInEventPane(t.series, "endTime", QVariant::fromValue(CalendarDate(2008, 1, 16, 21, 0)));
+         },
+         OnlyThisEvent, "EventEndTimeActionName", {SeriesLessEdited, {CalendarDate(2008, 1, 16, 19, 0), {}, {}, QStringLiteral("Choir"), 120}}},
+        {"start day",
+         [&](const EditTools &t) { typeInEventPane(t.series, "startDate", QVariant::fromValue(seventeenth)); },
+         OnlyThisEvent, "EventStartDateActionName", {SeriesLessEdited, {CalendarDate(2008, 1, 17, 19, 0), {}}}},
+        {"end day",
+         [&](const EditTools &t) { typeInEventPane(t.series, "endDate", QVariant::fromValue(seventeenth)); },
+         OnlyThisEvent, "EventEndDateActionName",
+         {SeriesLessEdited,
+          {CalendarDate(2008, 1, 16, 19, 0), {}, {}, QStringLiteral("Choir"), 0, false, CalendarDate(2008, 1, 17, 20, 30)}}},
+        {"all day", [](const EditTools &t) { typeInEventPane(t.series, "allDay", true); }, {},
+         "EventAllDayActionName", {{SeriesStart.beginningOfDay(), SeriesRule, {}, QStringLiteral("Choir"), 0, true}}},
+        {"moved to another day in the grid",
+         [](const EditTools &t) {
+             CellGrid *grid = t.series.grid();
+             ASSERT_NE(grid, nullptr);
+             t.series.document().setSelectedDisplayItems({grid});
+             ShownPageView::settle();
+             QRectF drawn;
+             for (const GridEventShape &shape : grid->dayShapes().dayForDate(Edited)->eventShapes)
+                 if (shape.event == t.series.edited())
+                     drawn = shape.shape.bounds();
+             ASSERT_FALSE(drawn.isEmpty()) << "the grid shows the occurrence";
+             const CalendarDate friday(2008, 1, 18);
+             dragOnPage(t.series.view(), grid->convertPointToLayout(GridPoint(drawn.center())),
+                        grid->convertPointToLayout(GridPoint(grid->dayShapes().dayForDate(friday)->rect.center())));
+         },
+         OnlyThisEvent, "EventStartDateActionName", {SeriesLessEdited, {CalendarDate(2008, 1, 18, 19, 0), {}}}},
+        {"deleted from the list",
+         [](const EditTools &t) {
+             t.series.selectEdited();
+             t.series.document().deleteEvents(t.series.document().selectedEvents());
+         },
+         {}, "DeleteUndoActionName", {SeriesLessEdited}},
+        {"a new rule",
+         [](const EditTools &t) {
+             const UndoManager::Grouping oneStep(t.series.document().undoManager());
+             t.series.edited()->setRecurrenceValues(QVariantMap{{QStringLiteral("frequency"), WeeklyFreq},
+                                                         {QStringLiteral("interval"), 2}});
+         },
+         QStringLiteral("Change"), "CalendarEventEditRecurrenceActionName",
+         {{SeriesStart, QStringLiteral("FREQ=WEEKLY;UNTIL=20080115")},
+          {CalendarDate(2008, 1, 16, 19, 0), QStringLiteral("FREQ=WEEKLY;INTERVAL=2")}}},
+        {"this and all future ones",
+         [](const EditTools &t) { typeInEventPane(t.series, "title", QStringLiteral("Concert")); },
+         QStringLiteral("All Future Events"), "EventEditTitleActionName",
+         {{SeriesStart, QStringLiteral("FREQ=WEEKLY;COUNT=2")},
+          {CalendarDate(2008, 1, 16, 19, 0), QStringLiteral("FREQ=WEEKLY;COUNT=8"), {}, QStringLiteral("Concert")}}},
+        {"look", [](const EditTools &t) { typeInEventPane(t.series, "shadowEnabled", false); }, {},
+         "EventShowShadowActionName", {WholeSeries}},
+        {"picture",
+         [](const EditTools &t) {
+             CellGrid *grid = t.series.grid();
+             ASSERT_NE(grid, nullptr);
+             t.series.document().setSelectedDisplayItems({grid});
+             grid->selectEvent(t.series.edited(), SelectionChange::Replace);
+             t.prompter.answerOpenPanel(t.pictureFile);
+             PictureChange(t.series.view()).changePicture();
+         },
+         {}, "ChangePictureActionName", {WholeSeries}},
+        {"all-day order", [](const EditTools &t) { typeInEventPane(t.series, "allDayDisplayIndex", 2); }, {},
+         "EventAllDayDisplayIndexActionName", {WholeSeries}},
+    };
+
+    QList<QList<Shown>> after;
+    for (const SeriesEdit &edit : edits)
+        after.append(edit.after);
+    const std::optional<QList<QList<CalendarDate>>> seriesDays = ruleDaysElsewhere(seriesQueries(after));
+    if (!seriesDays)
+        GTEST_SKIP() << "python3-dateutil is missing";
+    const QList<QStringList> expected = expectedEvents(after, *seriesDays);
+
+    for (const Origin origin : {Origin::MadeInTheSession, Origin::SavedAndOpenedAgain}) {
+        for (qsizetype index = 0; index < std::ssize(edits); ++index) {
+            const SeriesEdit &edit = edits[index];
+            SCOPED_TRACE(std::string(edit.name) + (origin == Origin::MadeInTheSession ? ", made" : ", reopened"));
+            ScriptedPrompter prompter;
+            const ScopedPrompter scripted(prompter);
+            SeriesDocument series(origin);
+            ASSERT_TRUE(series.isOpen());
+            ASSERT_NE(series.edited(), nullptr);
+            Calendar &calendar = *series.document().calendar();
+            const std::string before = snapshot(calendar);
+            if (!edit.answer.isEmpty())
+                prompter.answerAlertWithButton(edit.answer);
+
+            edit.edit({series, prompter, skyFile});
+            EventLoopTurn::finish();
+
+            EXPECT_EQ(prompter.alerts().size(), edit.answer.isEmpty() ? 0u : 1u);
+            if (!edit.answer.isEmpty() && !prompter.alerts().empty()) {
+                EXPECT_TRUE(prompter.alerts().front().buttons.contains(edit.answer));
+            }
+            EXPECT_EQ(shownEvents(calendar), expected.at(index));
+            EXPECT_TRUE(series.document().isDocumentEdited());
+            expectOneUndoStep(*series.document().undoManager(), [&] { return snapshot(calendar); }, before,
+                              edit.stepName);
+            EXPECT_TRUE(series.document().isDocumentEdited()) << "redone";
+            const std::string after = snapshot(calendar);
+
+            const std::unique_ptr<CalendarDocument> reopened = series.savedAndOpened();
+            ASSERT_TRUE(reopened);
+            EXPECT_EQ(snapshot(*reopened->calendar()), after);
+            EXPECT_EQ(prompter.alerts().size(), edit.answer.isEmpty() ? 0u : 1u) << "nothing more was asked";
+        }
+    }
+}
