@@ -47,11 +47,17 @@ int compareBuilds(const QString &left, const QString &right)
 
 } // namespace
 
-bool DocumentVersionCheck::confirmDocumentVersion(const QVariantMap &settings, const QString &packagePath)
+DocumentVersionCheck::Release DocumentVersionCheck::Release::running()
+{
+    return {ApplicationInfo::infoValue(CFBundleShortVersionString), ApplicationInfo::infoValue(CFBundleVersion)};
+}
+
+bool DocumentVersionCheck::confirmDocumentVersion(const QVariantMap &settings, const QString &packagePath,
+                                                  const Release &program)
 {
     const DocumentSettings::VersionStamps stamps = DocumentSettings::versionStamps(settings);
-    const QString app = ApplicationInfo::infoValue(CFBundleShortVersionString);
-    const QString appBuild = ApplicationInfo::infoValue(CFBundleVersion);
+    const QString &app = program.version;
+    const QString &appBuild = program.buildNumber;
     const QString documentName = QFileInfo(packagePath).completeBaseName();
     const QString description = QStringLiteral("%@ (%@)");
     const QString appDesc = stringWithFormat(description, {app, appBuild});

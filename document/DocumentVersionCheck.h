@@ -20,8 +20,19 @@
 class DocumentVersionCheck
 {
 public:
-    // `settings`: what the package's settings file holds.
-    static bool confirmDocumentVersion(const QVariantMap &settings, const QString &packagePath);
+    // A release of the program, as documents are stamped with it.
+    struct Release
+    {
+        QString version;
+        QString buildNumber;
+        // This program.
+        static Release running();
+    };
+
+    // `settings`: what the package's settings file holds; `program`: the
+    // release that opens it (this one but in tests of what others say).
+    static bool confirmDocumentVersion(const QVariantMap &settings, const QString &packagePath,
+                                       const Release &program = Release::running());
     // Whether a document saved by `editorVersion` (null: unknown) needs the
     // one-time repair of its dates.
     static bool isDataUpdateNeededForDocumentEditorVersion(const QString &editorVersion);

@@ -41,6 +41,8 @@
 // Format 1 (earlier builds, still read) wrote every value as <attribute
 // name= type=> with encoding="base64" where needed, and <to-one>/<to-many>.
 namespace XmlStoreFormat {
+// A new format raises the program's version and the minimum editor version
+// its documents are stamped with (platform/CMakeLists.txt).
 inline constexpr int version = 5;
 inline constexpr int firstVersion = 1;
 inline constexpr QLatin1StringView rootElement("calendar-store");

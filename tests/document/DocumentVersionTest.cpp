@@ -1,6 +1,7 @@
 #include "DocumentFileFixture.h"
 
 #include "document/DocumentSettings.h"
+#include "document/DocumentVersionCheck.h"
 #include "platform/info/ApplicationInfo.h"
 #include "platform/plist/PropertyList.h"
 #include "platform/settings/UserSettings.h"
@@ -28,12 +29,12 @@ const QString appBuild = ApplicationInfo::infoValue(CFBundleVersion);
 
 TEST_F(DocumentFileTest, VersionStampsDecideWhetherAndHowToAsk)
 {
-    ASSERT_EQ(app, QStringLiteral("5.0.4"));
+    ASSERT_EQ(app, QStringLiteral("5.0.5"));
     ASSERT_TRUE(saveAs(*document, packagePath()));
     const QVariantMap stamped = PropertyList::readFile(QDir(packagePath()).filePath(DocumentSettingsFileName))->toMap();
     EXPECT_EQ(stamped.value(OVDocumentEditorVersion), app);
     EXPECT_EQ(stamped.value(OVDocumentEditorBuildNumber), appBuild);
-    EXPECT_EQ(stamped.value(OVDocumentMinimumEditorVersion), QStringLiteral("5.0.4"));
+    EXPECT_EQ(stamped.value(OVDocumentMinimumEditorVersion), QStringLiteral("5.0.5"));
 
     const struct
     {
@@ -53,6 +54,11 @@ TEST_F(DocumentFileTest, VersionStampsDecideWhetherAndHowToAsk)
         {"older build after the repair", {{OVDocumentEditorBuildNumber, QString::number(appBuild.toInt() - 1)}},
          QStringLiteral("OK"),
          QStringLiteral("“Year” was saved by an older"), AlertStyle::Warning, 0, true},
+        {"the release before this store format",
+         {{OVDocumentEditorVersion, QStringLiteral("5.0.4")},
+          {OVDocumentEditorBuildNumber, QStringLiteral("504")},
+          {OVDocumentMinimumEditorVersion, QStringLiteral("5.0.4")}},
+         QStringLiteral("OK"), QStringLiteral("“Year” was saved by an older"), AlertStyle::Warning, 0, true},
         {"older version before the repair", {{OVDocumentEditorVersion, QStringLiteral("5.0.3")}}, QStringLiteral("OK"),
          QStringLiteral("“Year” will be brought up to date"), AlertStyle::Critical, 1, true},
         {"stamps missing", {{OVDocumentEditorBuildNumber, QVariant()}}, QStringLiteral("OK"),
@@ -87,6 +93,24 @@ TEST_F(DocumentFileTest, VersionStampsDecideWhetherAndHowToAsk)
         EXPECT_EQ(alert.defaultButton, testCase.defaultButton);
         EXPECT_EQ(alert.buttons.size(), testCase.opens || *testCase.answer == QStringLiteral("Cancel") ? 2 : 1);
     }
+}
+
+// The releases before this store format (5.0.4, of every build) read no file
+// of it: they must turn a document of this release down as needing a newer
+// version, not open its store and call it damaged.
+TEST_F(DocumentFileTest, TheReleaseBeforeThisStoreFormatSaysADocumentOfItNeedsANewerVersion)
+{
+    ASSERT_TRUE(saveAs(*document, packagePath()));
+    const QVariantMap stamped = PropertyList::readFile(QDir(packagePath()).filePath(DocumentSettingsFileName))->toMap();
+    prompter.answerAlertWithButton(QStringLiteral("OK"));
+
+    EXPECT_FALSE(DocumentVersionCheck::confirmDocumentVersion(stamped, packagePath(), {QStringLiteral("5.0.4"),
+                                                                                       QStringLiteral("504")}));
+
+    ASSERT_EQ(prompter.alerts().size(), 1u);
+    EXPECT_TRUE(prompter.alerts().back().messageText.startsWith(QStringLiteral("“Year” needs a newer version")))
+        << prompter.alerts().back().messageText.toStdString();
+    EXPECT_EQ(prompter.alerts().back().buttons.size(), 1);
 }
 
 TEST_F(DocumentFileTest, DocumentBeforeTheRepairVersionIsRepairedOnceAndMarkedEdited)
