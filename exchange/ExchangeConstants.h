@@ -18,7 +18,10 @@ inline const QString ImportedEventsWereBeforeCalendarStartMsg = QStringLiteral("
 inline const QString ImportSkippedRowsTitle = QStringLiteral("ImportSkippedRowsTitle");
 // Each takes the list of line numbers.
 inline const QString ImportInvalidRowsMsg = QStringLiteral("ImportInvalidRowsMsg");
+inline const QString ImportInvalidEventsMsg = QStringLiteral("ImportInvalidEventsMsg");
+inline const QString ImportDroppedLinesMsg = QStringLiteral("ImportDroppedLinesMsg");
 inline const QString ImportDroppedRulesMsg = QStringLiteral("ImportDroppedRulesMsg");
+inline const QString ImportReplacedEventsMsg = QStringLiteral("ImportReplacedEventsMsg");
 // Take the number of series cut short and the list of ImportCutSeriesItem;
 // the texts for one, "...One...", beside those for several.
 inline const QString ImportCutSeriesMsg = QStringLiteral("ImportCutSeriesMsg");

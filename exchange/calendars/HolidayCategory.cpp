@@ -21,13 +21,15 @@ QList<Holiday> &HolidayCategory::holidays(const Calendar &calendar)
 {
     if (!m_holidays) {
         ExpansionBudget budget;
-        setHolidays(readHolidays(m_path, calendar.startDate(), calendar.endDate(), budget), calendar);
+        const ImportedCalendar read = readList(m_path, calendar.startDate(), calendar.endDate(), budget);
+        setHolidays(read.events, calendar, {read.skipped, read.droppedLines});
     }
     return *m_holidays;
 }
 
-void HolidayCategory::setHolidays(QList<ImportedEvent> events, const Calendar &calendar)
+void HolidayCategory::setHolidays(QList<ImportedEvent> events, const Calendar &calendar, Unread unread)
 {
+    m_unread = std::move(unread);
     std::stable_sort(events.begin(), events.end(),
                      [](const ImportedEvent &a, const ImportedEvent &b) { return a.start < b.start; });
     m_holidays.emplace();
@@ -37,14 +39,19 @@ void HolidayCategory::setHolidays(QList<ImportedEvent> events, const Calendar &c
     selectHolidays(*m_holidays, HolidayTicks::FromCalendarStart, calendar);
 }
 
+ImportedCalendar HolidayCategory::readList(const QString &path, const CalendarDate &first, const CalendarDate &last,
+                                           ExpansionBudget &budget)
+{
+    const QList<ImportedCalendar> read = CalendarFileSources::read({path}, first, last, budget);
+    if (read.isEmpty() || !read.first().refusal.isEmpty())
+        return {};
+    return read.first();
+}
+
 QList<ImportedEvent> HolidayCategory::readHolidays(const QString &path, const CalendarDate &first,
                                                    const CalendarDate &last, ExpansionBudget &budget)
 {
-    QList<ImportedEvent> events;
-    for (const ImportedCalendar &read : CalendarFileSources::read({path}, first, last, budget))
-        if (read.refusal.isEmpty())
-            events.append(read.events);
-    return events;
+    return readList(path, first, last, budget).events;
 }
 
 void HolidayCategory::selectHolidays(QList<Holiday> &holidays, HolidayTicks ticks, const Calendar &calendar)

@@ -31,6 +31,13 @@ enum class HolidayTicks {
 class HolidayCategory
 {
 public:
+    // What of a list could not be read, by the line each starts on.
+    struct Unread
+    {
+        QList<int> events;
+        QList<int> lines;
+    };
+
     explicit HolidayCategory(const QString &path);
 
     const QString &path() const { return m_path; }
@@ -38,9 +45,12 @@ public:
     // None readable: no holidays.
     QList<Holiday> &holidays(const Calendar &calendar);
     // The holidays as read, in date order, ticked from the calendar's start.
-    void setHolidays(QList<ImportedEvent> events, const Calendar &calendar);
+    void setHolidays(QList<ImportedEvent> events, const Calendar &calendar, Unread unread = {});
+    const Unread &unread() const { return m_unread; }
 
-    // On any thread.
+    // On any thread: the holidays of a list, and what of it could not be read.
+    static ImportedCalendar readList(const QString &path, const CalendarDate &first, const CalendarDate &last,
+                                     ExpansionBudget &budget);
     static QList<ImportedEvent> readHolidays(const QString &path, const CalendarDate &first, const CalendarDate &last,
                                              ExpansionBudget &budget);
 
@@ -53,4 +63,5 @@ private:
     QString m_path;
     QString m_name;
     std::optional<QList<Holiday>> m_holidays;
+    Unread m_unread;
 };

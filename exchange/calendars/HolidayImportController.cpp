@@ -62,18 +62,20 @@ bool HolidayImportController::readLists(QList<HolidayCategory> &categories)
         paths.append(category.path());
     const CalendarDate first = calendar->startDate();
     const CalendarDate last = calendar->endDate();
-    const std::optional<QList<QList<ImportedEvent>>> lists = m_run.readOffMainThread<QList<QList<ImportedEvent>>>(
+    const std::optional<QList<ImportedCalendar>> lists = m_run.readOffMainThread<QList<ImportedCalendar>>(
         ovString(QStringLiteral("ImportReadingHolidays")), [paths, first, last](const std::atomic_bool &stop) {
             ExpansionBudget budget(stop);
-            QList<QList<ImportedEvent>> read;
+            QList<ImportedCalendar> read;
             for (const QString &path : paths)
-                read.append(HolidayCategory::readHolidays(path, first, last, budget));
+                read.append(HolidayCategory::readList(path, first, last, budget));
             return read;
         });
     if (!lists)
         return false;
-    for (qsizetype index = 0; index < categories.size(); ++index)
-        categories[index].setHolidays(lists->at(index), *calendar);
+    for (qsizetype index = 0; index < categories.size(); ++index) {
+        const ImportedCalendar &list = lists->at(index);
+        categories[index].setHolidays(list.events, *calendar, {list.skipped, list.droppedLines});
+    }
     return true;
 }
 
@@ -88,7 +90,10 @@ ImportReport HolidayImportController::importHolidays(HolidayCategory &category)
     for (const Holiday &holiday : category.holidays(*calendar))
         if (holiday.import)
             candidates.append(holiday.event);
-    const ImportReport report = makeEvents(candidates);
+    ImportReport report = makeEvents(candidates);
+    report.invalidLines = category.unread().events + report.invalidLines;
+    report.invalidPlaces = ImportReport::Places::Events;
+    report.droppedLines = category.unread().lines;
     if (report.created > 0 || report.cancelled || !report.leftOut.isEmpty()) {
         // Holidays before the calendar's start, ticked by hand or by Tick
         // All, are left out with a word, as every import leaves them.

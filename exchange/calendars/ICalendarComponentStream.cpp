@@ -116,6 +116,8 @@ void ICalendarComponentStream::parse(QByteArrayView text, const Receiver &receiv
         }
         component.clear();
     }
+    if (receiver.droppedLines && !reader.droppedLines().isEmpty())
+        receiver.droppedLines(reader.droppedLines());
     if (!component.empty())
         receiver.unfinished(innerOne.kind, innerOne.line);
     if (level == 0)

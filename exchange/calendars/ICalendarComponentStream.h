@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QList>
 
 #include <libical/ical.h>
 
@@ -21,7 +22,8 @@
 // ends is ended there, with the components it finished, and any other
 // component begun and never ended is told as unfinished. Components nested
 // deeper than any calendar nests them are left out: libical frees and
-// walks its components by recursion.
+// walks its components by recursion. Lines libical cannot be given
+// (ICalendarLineReader) are left out and told.
 class ICalendarComponentStream
 {
 public:
@@ -34,6 +36,7 @@ public:
         std::function<void(icalcomponent *, int line)> inner;
         std::function<void(icalcomponent *, int line)> topLevel;
         std::function<void(icalcomponent_kind, int line)> unfinished;
+        std::function<void(const QList<int> &lines)> droppedLines;
     };
 
     static void parse(QByteArrayView text, const Receiver &receiver);

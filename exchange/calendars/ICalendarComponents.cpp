@@ -1,8 +1,8 @@
 #include "exchange/calendars/ICalendarComponents.h"
 
 #include "exchange/calendars/ICalendarComponentStream.h"
-#include "exchange/calendars/ZoneDefinitionCheck.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -14,13 +14,26 @@ bool belongsInCalendar(icalcomponent_kind kind)
            kind == ICAL_VFREEBUSY_COMPONENT || kind == ICAL_VTIMEZONE_COMPONENT;
 }
 
-// A zone that arrives, unless its rules cannot be read through.
-bool usableOrFreed(OwnedComponent &component)
+bool isZone(const OwnedComponent &component)
 {
-    if (icalcomponent_isa(component.get()) != ICAL_VTIMEZONE_COMPONENT || ZoneDefinitionCheck::usable(component.get()))
-        return true;
-    component.reset();
-    return false;
+    return icalcomponent_isa(component.get()) == ICAL_VTIMEZONE_COMPONENT;
+}
+
+// The earliest year the times of `events` that name a zone are in, or
+// `year` when that is earlier.
+int earliestZonedYear(const QList<ReadEvent> &events, int year)
+{
+    for (const ReadEvent &event : events) {
+        if (const EventTimes *times = event.fields.namingZones.get())
+            for (const WrittenTime *time : {&times->start, &times->end})
+                if (time->zone && !icaltime_is_null_time(time->time))
+                    year = std::min(year, time->time.year);
+        if (event.component && event.fields.changesOccurrence)
+            if (const icaltimetype original = icalcomponent_get_recurrenceid(event.component);
+                !icaltime_is_null_time(original))
+                year = std::min(year, original.year);
+    }
+    return year;
 }
 
 } // namespace
@@ -44,21 +57,35 @@ QMap<CalendarDate, const ReadEvent *> ComponentGroup::changesFromThen(const Time
     return changes;
 }
 
-ParsedCalendars::ParsedCalendars(QByteArrayView text, qsizetype components)
+ParsedCalendars::ParsedCalendars(QByteArrayView text, qsizetype components, const CalendarDate &first)
+    : m_firstYear(first.isNull() ? ZoneDefinitionCheck::EarliestYearKept : first.yearOfCommonEra())
 {
     // Grown once: each growth would copy every event read so far.
     m_pendingEvents.reserve(components);
     ICalendarComponentStream::parse(
         text, {[this](icalcomponent *inner, int line) { takeInner(OwnedComponent(inner), line); },
                [this](icalcomponent *top, int line) { takeTopLevel(OwnedComponent(top), line); },
-               [this](icalcomponent_kind kind, int line) { takeUnfinished(kind, line); }});
+               [this](icalcomponent_kind kind, int line) { takeUnfinished(kind, line); },
+               [this](const QList<int> &lines) { m_droppedLines = lines; }});
     // Those of a top-level component the text never ends.
     m_pendingEvents.clear();
     m_pendingKept.clear();
     if (m_bare) {
+        addZones(m_bare.get(), m_bareZones, m_bareEvents);
         m_calendars.append({m_bare.get(), std::exchange(m_bareEvents, {})});
         m_topLevel.push_back(std::move(m_bare));
     }
+}
+
+void ParsedCalendars::addZones(icalcomponent *calendar, std::vector<OwnedComponent> &kept,
+                               const QList<ReadEvent> &events)
+{
+    const int firstYear = earliestZonedYear(events, m_firstYear);
+    for (OwnedComponent &zone : kept)
+        if (isZone(zone) && m_zones.admit(zone.get(), firstYear))
+            icalcomponent_add_component(calendar, zone.release());
+    kept.erase(std::remove_if(kept.begin(), kept.end(), [](const OwnedComponent &zone) { return !zone || isZone(zone); }),
+               kept.end());
 }
 
 ReadEvent ParsedCalendars::readEvent(OwnedComponent &component, int line)
@@ -73,8 +100,6 @@ ReadEvent ParsedCalendars::readEvent(OwnedComponent &component, int line)
 
 void ParsedCalendars::takeInner(OwnedComponent component, int line)
 {
-    if (!usableOrFreed(component))
-        return;
     if (icalcomponent_isa(component.get()) != ICAL_VEVENT_COMPONENT) {
         m_pendingKept.push_back(std::move(component));
         return;
@@ -103,6 +128,7 @@ void ParsedCalendars::takeTopLevel(OwnedComponent top, int line)
         return;
     }
     m_holdsCalendarData = true;
+    addZones(top.get(), m_pendingKept, m_pendingEvents);
     for (OwnedComponent &kept : m_pendingKept)
         icalcomponent_add_component(top.get(), kept.release());
     m_pendingKept.clear();
@@ -114,12 +140,14 @@ void ParsedCalendars::takeBare(OwnedComponent component, int line)
 {
     m_holdsCalendarData = true;
     icalcomponent *calendar = bareCalendar();
-    if (!usableOrFreed(component))
-        return;
     const icalcomponent_kind kind = icalcomponent_isa(component.get());
+    if (kind == ICAL_VTIMEZONE_COMPONENT) {
+        m_bareZones.push_back(std::move(component));
+        return;
+    }
     if (kind == ICAL_VEVENT_COMPONENT)
         m_bareEvents.append(readEvent(component, line));
-    if (component && (kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTIMEZONE_COMPONENT))
+    if (component && kind == ICAL_VEVENT_COMPONENT)
         icalcomponent_add_component(calendar, component.release());
 }
 

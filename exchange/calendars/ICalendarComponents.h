@@ -2,6 +2,7 @@
 
 #include "exchange/calendars/ICalendarEventFields.h"
 #include "exchange/calendars/LibicalOwned.h"
+#include "exchange/calendars/ZoneDefinitionCheck.h"
 
 #include <QByteArrayView>
 #include <QList>
@@ -50,13 +51,15 @@ struct ComponentGroup
 // events of a large file never all live at once as libical's components.
 // Events, zones and the like written without a calendar around them (a
 // single event sent by mail) are read as one calendar of their own; events
-// inside other top-level components are not read. A zone whose rules cannot
-// be read through in bounded time is left out as it arrives.
+// inside other top-level components are not read. A calendar takes its
+// zones once its events are read: those whose rules cannot be read through
+// in bounded time are left out, the others read from the earliest year its
+// events or `first` name (ZoneDefinitionCheck).
 class ParsedCalendars
 {
 public:
     // `components` bounds how many events the text holds.
-    ParsedCalendars(QByteArrayView text, qsizetype components);
+    ParsedCalendars(QByteArrayView text, qsizetype components, const CalendarDate &first);
     ParsedCalendars(const ParsedCalendars &) = delete;
     ParsedCalendars &operator=(const ParsedCalendars &) = delete;
 
@@ -65,6 +68,8 @@ public:
     const QList<ReadCalendar> &calendars() const { return m_calendars; }
     // Events begun that the text never ends, by line.
     const QList<int> &unfinishedEvents() const { return m_unfinishedEvents; }
+    // Lines that could not be given to libical, left out (ICalendarLineReader).
+    const QList<int> &droppedLines() const { return m_droppedLines; }
 
 private:
     void takeInner(OwnedComponent component, int line);
@@ -75,15 +80,23 @@ private:
     // is needed later, and freed otherwise.
     static ReadEvent readEvent(OwnedComponent &component, int line);
     icalcomponent *bareCalendar();
+    // The zones among `kept` that may be read through for `events` go into
+    // `calendar`; the others are freed.
+    void addZones(icalcomponent *calendar, std::vector<OwnedComponent> &kept, const QList<ReadEvent> &events);
 
     std::vector<OwnedComponent> m_topLevel;
     QList<ReadCalendar> m_calendars;
     // Of the top-level component being parsed.
     QList<ReadEvent> m_pendingEvents;
     std::vector<OwnedComponent> m_pendingKept;
-    // The calendar of the components written without one, made at the first.
+    // The calendar of the components written without one, made at the
+    // first, and its zones until its events are all read.
     OwnedComponent m_bare;
     QList<ReadEvent> m_bareEvents;
+    std::vector<OwnedComponent> m_bareZones;
     QList<int> m_unfinishedEvents;
+    QList<int> m_droppedLines;
+    int m_firstYear;
+    ZoneDefinitionCheck m_zones;
     bool m_holdsCalendarData = false;
 };

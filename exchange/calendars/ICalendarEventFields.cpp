@@ -30,6 +30,30 @@ Unreadable unreadable(icalproperty_kind kind)
     }
 }
 
+// Whether a repeat's dates can be read: its end, the dates it adds or
+// leaves out.
+bool repeatReadable(icalproperty *property)
+{
+    switch (icalproperty_isa(property)) {
+    case ICAL_RRULE_PROPERTY: {
+        const icaltimetype until = icalproperty_get_rrule(property).until;
+        return icaltime_is_null_time(until) || isReadableTime(until);
+    }
+    case ICAL_EXDATE_PROPERTY:
+        return isReadableTime(icalproperty_get_exdate(property));
+    case ICAL_RDATE_PROPERTY: {
+        const icaldatetimeperiodtype date = icalproperty_get_rdate(property);
+        if (!icaltime_is_null_time(date.time))
+            return isReadableTime(date.time);
+        return isReadableTime(date.period.start) &&
+               (icaltime_is_null_time(date.period.end) ? durationSeconds(date.period.duration).has_value()
+                                                       : isReadableTime(date.period.end));
+    }
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
 Span EventFields::span(const TimeReader &times) const
@@ -61,6 +85,7 @@ EventFields EventFields::of(icalcomponent *event)
     const char *summary = nullptr;
     const char *description = nullptr;
     const char *uid = nullptr;
+    icalproperty *recurrenceID = nullptr;
     bool written = false;
     for (icalproperty *property = icalcomponent_get_first_property(event, ICAL_ANY_PROPERTY); property;
          property = icalcomponent_get_next_property(event, ICAL_ANY_PROPERTY)) {
@@ -72,8 +97,10 @@ EventFields EventFields::of(icalcomponent *event)
             endProperty = endProperty ? endProperty : property;
             break;
         case ICAL_DURATION_PROPERTY:
-            if (!times.durationSeconds)
-                times.durationSeconds = icaldurationtype_as_int(icalproperty_get_duration(property));
+            if (!times.durationSeconds) {
+                times.durationSeconds = durationSeconds(icalproperty_get_duration(property));
+                fields.damaged = fields.damaged || !times.durationSeconds;
+            }
             break;
         case ICAL_SUMMARY_PROPERTY:
             summary = summary ? summary : icalproperty_get_summary(property);
@@ -87,9 +114,21 @@ EventFields EventFields::of(icalcomponent *event)
         case ICAL_RRULE_PROPERTY:
         case ICAL_RDATE_PROPERTY:
             written = true;
+            fields.repeatUnreadable = fields.repeatUnreadable || !repeatReadable(property);
+            break;
+        case ICAL_EXDATE_PROPERTY:
+            fields.repeatUnreadable = fields.repeatUnreadable || !repeatReadable(property);
             break;
         case ICAL_RECURRENCEID_PROPERTY:
             fields.changesOccurrence = true;
+            recurrenceID = recurrenceID ? recurrenceID : property;
+            break;
+        case ICAL_SEQUENCE_PROPERTY:
+            fields.version.sequence = icalproperty_get_sequence(property);
+            break;
+        case ICAL_DTSTAMP_PROPERTY:
+            if (const icaltimetype stamp = icalproperty_get_dtstamp(property); isReadableTime(stamp))
+                fields.version.stamp = wallClockDate(stamp);
             break;
         case ICAL_XLICERROR_PROPERTY:
             switch (unreadable(UnreadableValueMark::kindOf(icalproperty_get_xlicerror(property)))) {
@@ -115,7 +154,13 @@ EventFields EventFields::of(icalcomponent *event)
     fields.title = descriptionText.isEmpty() ? titleText : titleText + QStringLiteral(" : ") + descriptionText;
     fields.allDay = times.allDay();
     fields.repeats = written && !fields.repeatUnreadable;
-    fields.damaged = fields.damaged || !isCalendarDay(times.start.time);
+    const auto unreadableTime = [](icalproperty *property, const icaltimetype &time) {
+        return property && icalproperty_get_value(property) && !isReadableTime(time);
+    };
+    fields.damaged = fields.damaged || !isReadableTime(times.start.time) ||
+                     unreadableTime(endProperty, times.end.time) ||
+                     unreadableTime(recurrenceID, recurrenceID ? icalproperty_get_recurrenceid(recurrenceID)
+                                                               : icaltime_null_time());
     if (fields.damaged)
         return fields;
     const auto readAlone = [](const WrittenTime &time) { return dateNamingNoZone(time.time, time.zone.has_value()); };

@@ -22,7 +22,7 @@ struct EventTimes
 {
     WrittenTime start;
     WrittenTime end;
-    std::optional<int> durationSeconds;
+    std::optional<qint64> durationSeconds;
 
     bool allDay() const { return start.time.is_date; }
 
@@ -58,9 +58,20 @@ struct EventTimes
 // What an event component says of itself, read in one walk over its
 // properties (the first of each kind counts). What the import does not use
 // may be damaged: only an event whose start, end or duration, or the
-// occurrence it changes, cannot be read is.
+// occurrence it changes, cannot be read is; a time of a day the calendar
+// has not, or of an hour a clock has not, or a duration of more than a
+// century, cannot be.
 struct EventFields
 {
+    // Which of two copies of one event (one UID, one occurrence) stands:
+    // the later version, by its sequence and then by when it was written.
+    struct Version
+    {
+        int sequence = 0;
+        // When the copy was written, where it says so.
+        std::optional<CalendarDate> stamp;
+    };
+
     QString uid;
     QString title;
     bool allDay = false;
@@ -71,6 +82,7 @@ struct EventFields
     bool repeatUnreadable = false;
     bool changesOccurrence = false;
     bool damaged = false;
+    Version version;
     // Read at once where the times name no zone; otherwise when the
     // calendar's zones are known (they may come after its events), and
     // kept apart till then, as few events' are.

@@ -29,8 +29,8 @@ bool namedOneOf(const std::string &line, std::initializer_list<const char *> nam
 }
 
 // Where a line's value begins: after the first ':' outside a quoted
-// parameter value.
-size_t valueStartOf(const std::string &line)
+// parameter value; `parameters` counts the ';' before it.
+size_t valueStartOf(const std::string &line, int *parameters = nullptr)
 {
     bool quoted = false;
     for (size_t index = 0; index < line.size(); ++index) {
@@ -38,18 +38,25 @@ size_t valueStartOf(const std::string &line)
             quoted = !quoted;
         else if (line[index] == ':' && !quoted)
             return index + 1;
+        else if (line[index] == ';' && !quoted && parameters)
+            ++*parameters;
     }
     return std::string::npos;
+}
+
+bool canBeGivenToLibical(const std::string &line)
+{
+    int parameters = 0;
+    valueStartOf(line, &parameters);
+    return parameters <= ICalendarLineReader::MostParameters && line.find('\0') == std::string::npos;
 }
 
 } // namespace
 
 ICalendarLineReader::ICalendarLineReader(QByteArrayView text)
     : m_text(text)
+    , m_lastLineFeed(text.lastIndexOf('\n'))
 {
-    if (const qsizetype nul = text.indexOf('\0'); nul >= 0)
-        m_text = text.first(nul);
-    m_lastLineFeed = m_text.lastIndexOf('\n');
 }
 
 bool ICalendarLineReader::next(std::string &line)
@@ -59,8 +66,20 @@ bool ICalendarLineReader::next(std::string &line)
         m_pieces.pop_front();
         return true;
     }
-    if (m_position >= m_text.size())
-        return false;
+    for (;;) {
+        if (m_position >= m_text.size())
+            return false;
+        takeLine(line);
+        if (canBeGivenToLibical(line))
+            break;
+        m_droppedLines.append(m_lineNumber);
+    }
+    splitLongDateList(line);
+    return true;
+}
+
+void ICalendarLineReader::takeLine(std::string &line)
+{
     line.clear();
     m_lineNumber = m_physicalLines + 1;
     takePhysicalLine(line, 0);
@@ -77,8 +96,6 @@ bool ICalendarLineReader::next(std::string &line)
     }
     while (line.size() > 1 && endsAsBlank(line.back()))
         line.pop_back();
-    splitLongDateList(line);
-    return true;
 }
 
 void ICalendarLineReader::splitLongDateList(std::string &line)

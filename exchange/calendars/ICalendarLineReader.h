@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QList>
 
 #include <deque>
 #include <string>
@@ -12,13 +13,17 @@
 // blank continues the one before, unless that one is empty), the line end is
 // dropped and so are the blanks that end the line; lines end with a line
 // feed, or with a carriage return where no line feed follows in the rest of
-// the text; the text ends at its first NUL. libical keeps only the first
-// 500 values of a line: a list of dates (EXDATE, RDATE) of more is given
-// as several lines of the same name and parameters.
+// the text. libical keeps only the first 500 values of a line: a list of
+// dates (EXDATE, RDATE) of more is given as several lines of the same name
+// and parameters. Lines libical cannot be given are left out and told: one
+// holding a NUL (no text does; libical's parser would end the text there),
+// and one of more parameters than any program writes (libical reads each
+// parameter against all those before it).
 class ICalendarLineReader
 {
 public:
     static constexpr int MostValuesALine = 250;
+    static constexpr int MostParameters = 100;
 
     explicit ICalendarLineReader(QByteArrayView text);
 
@@ -26,6 +31,8 @@ public:
     bool next(std::string &line);
     // Where the last line given began in the text, counted from 1.
     int lineNumber() const { return m_lineNumber; }
+    // The lines left out so far, by where they begin.
+    const QList<int> &droppedLines() const { return m_droppedLines; }
 
 private:
     // Moves all but the first MostValuesALine values of a long list of
@@ -35,6 +42,9 @@ private:
     // as a line feed), appended to `into`; `skip` leading bytes left out.
     void takePhysicalLine(std::string &into, qsizetype skip);
     bool continuationFollows() const;
+    // The next line as libical's reader gives it, unfolded, without its end
+    // and the blanks before it.
+    void takeLine(std::string &line);
 
     QByteArrayView m_text;
     qsizetype m_position = 0;
@@ -43,4 +53,5 @@ private:
     int m_physicalLines = 0;
     int m_lineNumber = 0;
     std::deque<std::string> m_pieces;
+    QList<int> m_droppedLines;
 };

@@ -96,6 +96,20 @@ bool isCancelled(icalcomponent *component)
     return icalcomponent_get_status(component) == ICAL_STATUS_CANCELLED;
 }
 
+enum class Later { First, Second, Untold };
+
+// Which of two copies of one event stands, as RFC 5546 has it: the one of
+// the higher sequence, then the one written later; untold where they are
+// the same in both or a copy does not say when it was written.
+Later laterOf(const EventFields::Version &first, const EventFields::Version &second)
+{
+    if (first.sequence != second.sequence)
+        return first.sequence > second.sequence ? Later::First : Later::Second;
+    if (!first.stamp || !second.stamp || *first.stamp == *second.stamp)
+        return Later::Untold;
+    return *first.stamp > *second.stamp ? Later::First : Later::Second;
+}
+
 // The events of the calendars of one text, grouped by UID and brought into
 // the model's terms; components are named by the line they start on.
 class CalendarReading
@@ -125,6 +139,17 @@ public:
         order.reserve(read.events.size());
         QHash<QString, ComponentGroup> groups;
         groups.reserve(read.events.size());
+        // Where each changed occurrence is among its group's, by its group
+        // and the occurrence it changes.
+        QHash<QString, qsizetype> changes;
+        // Copies of the first event of a UID that their versions do not
+        // tell apart, by UID.
+        QHash<QString, int> untoldCopies;
+        const auto untoldBeside = [&groups](const QString &uid, const ReadEvent &event) {
+            const auto found = groups.constFind(uid);
+            return found != groups.cend() && found->master &&
+                   laterOf(found->master->fields.version, event.fields.version) == Later::Untold;
+        };
         for (const ReadEvent &event : read.events) {
             if (event.fields.damaged) {
                 m_result.skipped.append(event.line);
@@ -132,20 +157,22 @@ public:
             }
             if (event.fields.repeatUnreadable)
                 m_result.droppedRules.append(event.line);
-            QString uid = event.fields.uid;
-            if (uid.isEmpty())
-                uid = QStringLiteral("#%1").arg(event.line);
-            ComponentGroup &group = groups[uid];
+            const QString uid = event.fields.uid.isEmpty() ? QStringLiteral("#%1").arg(event.line) : event.fields.uid;
+            // Copies of one event that their versions do not tell apart all
+            // come in, each found again by its place among them: a feed may
+            // give several events one UID.
+            const QString key = !event.fields.changesOccurrence && untoldBeside(uid, event)
+                                    ? uid + u'#' + QString::number(++untoldCopies[uid] + 1)
+                                    : uid;
+            ComponentGroup &group = groups[key];
             if (!group.line) {
                 group.line = event.line;
-                order.append(uid);
+                order.append(key);
             }
             if (event.fields.changesOccurrence)
-                group.overrides.append(&event);
-            else if (!group.master)
-                group.master = &event;
+                takeChange(group, event, changes, key + u'\n' + recurrenceKey(event.component));
             else
-                m_result.skipped.append(event.line);
+                takeMaster(group, event);
         }
         // At least one event a group: grown once, not event by event.
         m_result.events.reserve(m_result.events.size() + order.size());
@@ -164,6 +191,37 @@ public:
     }
 
 private:
+    // Of two copies of a series or single event, the later version stands.
+    void takeMaster(ComponentGroup &group, const ReadEvent &event)
+    {
+        if (!group.master) {
+            group.master = &event;
+            return;
+        }
+        const bool later = laterOf(group.master->fields.version, event.fields.version) == Later::Second;
+        m_result.replaced.append(later ? group.master->line : event.line);
+        if (later)
+            group.master = &event;
+    }
+
+    // Two copies of one changed occurrence cannot both stand: the later
+    // version does, or else the one later in the text.
+    void takeChange(ComponentGroup &group, const ReadEvent &event, QHash<QString, qsizetype> &changes,
+                    const QString &change)
+    {
+        const auto known = changes.constFind(change);
+        if (known == changes.cend()) {
+            changes.insert(change, group.overrides.size());
+            group.overrides.append(&event);
+            return;
+        }
+        const ReadEvent *&kept = group.overrides[*known];
+        const bool earlier = laterOf(kept->fields.version, event.fields.version) == Later::First;
+        m_result.replaced.append(earlier ? event.line : kept->line);
+        if (!earlier)
+            kept = &event;
+    }
+
     void readGroup(const QString &uid, const ComponentGroup &group, const TimeReader &times)
     {
         if (!group.master) {
@@ -240,7 +298,7 @@ ImportedCalendar ICalendarReader::read(const QByteArray &bytes, const CalendarDa
         result.refusal = QStringLiteral("more than %1 components").arg(MostComponents);
         return result;
     }
-    const ParsedCalendars parsed(bytes, components);
+    const ParsedCalendars parsed(bytes, components, first);
     if (!parsed.holdsCalendarData()) {
         result.refusal = QStringLiteral("no calendar data");
         result.refusalCode = DocumentErrorCode::NoCalendarData;
@@ -250,6 +308,7 @@ ImportedCalendar ICalendarReader::read(const QByteArray &bytes, const CalendarDa
     for (const ReadCalendar &calendar : parsed.calendars())
         reading.readCalendar(calendar);
     reading.finish(parsed.unfinishedEvents());
+    result.droppedLines = parsed.droppedLines();
     if (result.events.isEmpty() && !parsed.unfinishedEvents().isEmpty()) {
         // Every event the text begins is left open: it is damaged, not empty.
         result.refusal = QStringLiteral("events left open");

@@ -13,9 +13,13 @@ class ExpansionBudget;
 // whose rule the model cannot hold (more often than daily, hours, minutes or
 // seconds, added dates) is expanded over `first` to `last` into copies, as
 // many as the import's `budget` still allows; a series cut short by a limit
-// is reported with the copies it gave. Damaged components are skipped and
-// counted; text that is too large or holds too many components is refused
-// whole. A stopped budget ends the reading early, with part of the events.
+// is reported with the copies it gave. Of two copies of one event (one UID,
+// one occurrence) the later version stands (RFC 5546: the higher sequence,
+// then the later stamp) and the other is told as replaced; copies their
+// versions do not tell apart all come in. Damaged components are skipped
+// and counted, lines that cannot be read left out and told; text that is
+// too large or holds too many components is refused whole. A stopped budget
+// ends the reading early, with part of the events.
 class ICalendarReader
 {
 public:

@@ -1,5 +1,7 @@
 #include "exchange/calendars/ICalendarTimes.h"
 
+#include "model/ModelLimits.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 
@@ -33,6 +35,22 @@ bool isCalendarDay(const icaltimetype &time)
 {
     return time.year >= CalendarDate::MinimumYear && time.year <= CalendarDate::MaximumYear &&
            QDate::isValid(time.year, time.month, time.day);
+}
+
+bool isReadableTime(const icaltimetype &time)
+{
+    return isCalendarDay(time) && (time.is_date || QTime::isValid(time.hour, time.minute, time.second));
+}
+
+std::optional<qint64> durationSeconds(const icaldurationtype &duration)
+{
+    constexpr qint64 SecondsOfDay = 24 * 60 * 60;
+    const qint64 days = qint64(duration.weeks) * 7 + duration.days;
+    const qint64 seconds =
+        days * SecondsOfDay + qint64(duration.hours) * 3600 + qint64(duration.minutes) * 60 + duration.seconds;
+    if (seconds > qint64(CenturyOfDays) * SecondsOfDay)
+        return std::nullopt;
+    return duration.is_neg ? -seconds : seconds;
 }
 
 const char *zoneNameOf(icalproperty *property)

@@ -16,6 +16,12 @@ CalendarDate wallClockDate(const icaltimetype &time);
 
 // A day the calendar has: libical reads any numbers, 19900229 included.
 bool isCalendarDay(const icaltimetype &time);
+// A day the calendar has, and of a date-time a time a clock shows: libical
+// reads 25:99 too.
+bool isReadableTime(const icaltimetype &time);
+// The seconds of a duration, counted without overflow; none for one longer
+// than a century of days either way, which no calendar spans.
+std::optional<qint64> durationSeconds(const icaldurationtype &duration);
 
 // The zone a time property names, null for none.
 const char *zoneNameOf(icalproperty *property);

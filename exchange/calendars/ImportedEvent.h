@@ -48,6 +48,11 @@ struct ImportedCalendar
     QList<ImportedEvent> events;
     // Components or cards that were damaged, by position.
     QList<int> skipped;
+    // Lines that could not be read, left out of what they belong to.
+    QList<int> droppedLines;
+    // Events given again in a later version, which stands in their place,
+    // by position.
+    QList<int> replaced;
     // Events whose repeat was written but could not be read, brought in
     // alone on their start, by position.
     QList<int> droppedRules;

@@ -42,7 +42,8 @@ OV4EventText OV4EventTextFile::parse(const QString &text, const CalendarDate &to
         const int month = match.captured(1).toInt();
         const int day = match.captured(2).toInt();
         const int year = fullYear(match.captured(3).toInt(), int(match.captured(3).size()), today);
-        if (!match.hasMatch() || !QDate(year, month, day).isValid()) {
+        // No text holds a NUL: the line is damaged, the reading goes on.
+        if (!match.hasMatch() || !QDate(year, month, day).isValid() || line.contains(QChar(u'\0'))) {
             read.malformedLines.append(number);
             continue;
         }

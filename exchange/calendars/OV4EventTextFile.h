@@ -18,8 +18,8 @@ struct OV4EventTextRecord
 struct OV4EventText
 {
     QList<OV4EventTextRecord> events;
-    // Lines that are not a date, a tab and a title, counted from 1; reading
-    // goes on after them.
+    // Lines that are not a date, a tab and a title (or hold a NUL), counted
+    // from 1; reading goes on after them.
     QList<int> malformedLines;
 };
 

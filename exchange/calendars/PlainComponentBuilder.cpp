@@ -148,17 +148,17 @@ icalproperty *PlainComponentBuilder::property(const char *line)
     const char *end = nameEnd(line);
     if (end == line || (*end != ':' && *end != ';') || isNamed(line, end, "BEGIN") || isNamed(line, end, "END"))
         return nullptr;
-    const NamedKind &named = namedKind(line, size_t(end - line));
-    const PlainKind *plain = plainKind(named.kind);
+    const auto &[name, kind] = namedKind(std::string_view(line, size_t(end - line)));
+    const PlainKind *plain = plainKind(kind);
     if (!plain)
         return nullptr;
-    OwnedProperty made(icalproperty_new(named.kind));
+    OwnedProperty made(icalproperty_new(kind));
     if (!made)
         return nullptr;
-    if (named.kind == ICAL_X_PROPERTY)
-        icalproperty_set_x_name(made.get(), named.name.c_str());
+    if (kind == ICAL_X_PROPERTY)
+        icalproperty_set_x_name(made.get(), name.c_str());
 
-    icalvalue_kind valueKind = icalproperty_kind_to_value_kind(named.kind);
+    icalvalue_kind valueKind = icalproperty_kind_to_value_kind(kind);
     const char *at = end;
     for (int count = 0; *at == ';'; ++count) {
         ++at;
@@ -167,7 +167,7 @@ icalproperty *PlainComponentBuilder::property(const char *line)
     }
     const char *value = at + 1;
     if (!*value)
-        return markOfNoValue(named.kind);
+        return markOfNoValue(kind);
     // A list the parser would split, a value for each.
     if (!isReadWhole(value) || (plain->listsValues && std::strchr(value, ',')))
         return nullptr;
@@ -215,16 +215,13 @@ bool PlainComponentBuilder::takeParameter(icalproperty *property, bool takesDate
     return true;
 }
 
-const PlainComponentBuilder::NamedKind &PlainComponentBuilder::namedKind(const char *name, size_t length)
+const PlainComponentBuilder::NamedKinds::value_type &PlainComponentBuilder::namedKind(std::string_view name)
 {
-    const auto known = std::find_if(m_kinds.cbegin(), m_kinds.cend(), [name, length](const NamedKind &named) {
-        return named.name.size() == length && std::memcmp(named.name.data(), name, length) == 0;
-    });
-    if (known != m_kinds.cend())
+    if (const auto known = m_kinds.find(name); known != m_kinds.end())
         return *known;
     // As the parser reads the name: case-blind for the properties it knows,
     // an X- property only so written.
-    NamedKind named{std::string(name, length), ICAL_NO_PROPERTY};
-    named.kind = icalproperty_string_to_kind(named.name.c_str());
-    return m_kinds.emplace_back(std::move(named));
+    std::string written(name);
+    const icalproperty_kind kind = icalproperty_string_to_kind(written.c_str());
+    return *m_kinds.emplace(std::move(written), kind).first;
 }

@@ -4,7 +4,8 @@
 
 #include <span>
 #include <string>
-#include <vector>
+#include <string_view>
+#include <unordered_map>
 
 // An event component made straight from its lines, as libical's parser makes
 // it, where each line is plain: one of the properties events mostly have,
@@ -14,8 +15,9 @@
 // parser looks each line's name up in its table of properties one entry at
 // a time, case-blind (a quarter of a large calendar's parse), and copies each
 // name, parameter and value before reading it; here the names met are looked
-// up once and the values read in place, by libical's own readers. Any other
-// component, or one with any other line, is left to the parser.
+// up once, and found again by their hash (a file may hold a hundred thousand
+// X- names), and the values read in place, by libical's own readers. Any
+// other component, or one with any other line, is left to the parser.
 //
 // The names met are kept from one component to the next: one builder serves
 // one text at a time.
@@ -28,18 +30,19 @@ public:
     icalcomponent *build(std::span<const char *const> lines);
 
 private:
-    // A name as written, and the property libical reads it as.
-    struct NamedKind
+    // Names as written, and the properties libical reads them as.
+    struct NameHash
     {
-        std::string name;
-        icalproperty_kind kind;
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
     };
+    using NamedKinds = std::unordered_map<std::string, icalproperty_kind, NameHash, std::equal_to<>>;
 
     icalproperty *property(const char *line);
     // Takes the parameter at `at` (after its ';') onto `property`, `at` left
     // on the ';' or ':' after it; false where it is not plain.
     static bool takeParameter(icalproperty *property, bool takesDate, const char *&at, icalvalue_kind &valueKind);
-    const NamedKind &namedKind(const char *name, size_t length);
+    const NamedKinds::value_type &namedKind(std::string_view name);
 
-    std::vector<NamedKind> m_kinds;
+    NamedKinds m_kinds;
 };

@@ -178,7 +178,7 @@ void SeriesExpansion::expand(const QString &uid, const ComponentGroup &group, co
         } else if (!icaltime_is_null_time(date.period.start)) {
             const CalendarDate at = times.date(added, date.period.start);
             const CalendarDate end = icaltime_is_null_time(date.period.end)
-                                         ? at.dateByAddingSeconds(icaldurationtype_as_int(date.period.duration))
+                                         ? at.dateByAddingSeconds(durationSeconds(date.period.duration).value_or(0))
                                          : times.date(added, date.period.end);
             room = occurrences.take({at, end, writtenTime(date.period.start)});
         }

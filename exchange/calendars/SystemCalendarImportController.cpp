@@ -119,6 +119,8 @@ ImportReport SystemCalendarImportController::importCalendars(const QList<Importe
         else
             records.append(calendar.events);
         read.invalidLines.append(calendar.skipped);
+        read.droppedLines.append(calendar.droppedLines);
+        read.replacedLines.append(calendar.replaced);
         read.droppedRuleLines.append(calendar.droppedRules);
         read.expandedSeries += calendar.expandedSeries;
         read.cutSeries.append(calendar.cutSeries);
@@ -127,6 +129,9 @@ ImportReport SystemCalendarImportController::importCalendars(const QList<Importe
     }
     ImportReport report = m_run.apply(records, existing, ovString(QStringLiteral("ImportAddingEventsToDoc")));
     report.invalidLines = read.invalidLines + report.invalidLines;
+    report.invalidPlaces = ImportReport::Places::Events;
+    report.droppedLines = read.droppedLines;
+    report.replacedLines = read.replacedLines;
     report.droppedRuleLines = read.droppedRuleLines;
     report.expandedSeries = read.expandedSeries;
     report.cutSeries = read.cutSeries;

@@ -60,13 +60,16 @@ void ImportOutcomeAlert::present(const ImportReport &report, const QString &sour
 {
     if (report.cancelled || report.refusal)
         return;
-    QStringList details{linesText(ImportInvalidRowsMsg, report.invalidLines),
-                        linesText(ImportDroppedRulesMsg, report.droppedRuleLines)};
+    QStringList details{
+        linesText(report.invalidPlaces == ImportReport::Places::Events ? ImportInvalidEventsMsg : ImportInvalidRowsMsg,
+                  report.invalidLines),
+        linesText(ImportDroppedLinesMsg, report.droppedLines), linesText(ImportDroppedRulesMsg, report.droppedRuleLines)};
     details.append(cutSeriesTexts(report.cutSeries));
     details.append(leftOutText(report.leftOut));
     details.removeAll(QString());
     // Events that came in, but not as they were written.
-    QStringList changes;
+    QStringList changes{linesText(ImportReplacedEventsMsg, report.replacedLines)};
+    changes.removeAll(QString());
     if (report.expandedSeries > 0)
         changes.append(ImportTexts::counted(ImportExpandedOneSeriesMsg, ImportExpandedSeriesMsg, report.expandedSeries,
                                             {ImportTexts::number(report.expandedSeries)}));

@@ -12,11 +12,23 @@
 // drive imports. Line numbers count from 1.
 struct ImportReport
 {
+    // What the places of a source that could not be read are.
+    enum class Places {
+        // Rows of a text file.
+        Rows,
+        // Events of a calendar file.
+        Events,
+    };
+
     int created = 0;
     // Events that were there before and took the source's values.
     int updated = 0;
-    // Rows that were read but made nothing, by the first line of each.
+    // Rows (or events) that were read but made nothing, by the first line of
+    // each.
     QList<int> invalidLines;
+    Places invalidPlaces = Places::Rows;
+    // Lines that could not be read, left out of what they belong to.
+    QList<int> droppedLines;
     // Valid rows (and changed occurrences) whose dates lie outside the
     // calendar: counted, not made.
     int outside = 0;
@@ -26,6 +38,8 @@ struct ImportReport
     QList<int> leftOut;
     // Rows made without their repeat rule, which could not be used.
     QList<int> droppedRuleLines;
+    // Events given again in a later version: the earlier copies, left out.
+    QList<int> replacedLines;
     // Series brought in as copies, their rules being more than events hold.
     int expandedSeries = 0;
     // Of those, the ones a limit cut short.

@@ -6,6 +6,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/runloop/DetachedWork.h"
 #include "platform/strings/LocalizedString.h"
+#include "platform/strings/StringFormat.h"
 #include "support/BoundedRun.h"
 #include "support/OneUndoStep.h"
 #include "support/ProcessorTime.h"
@@ -46,6 +47,9 @@ const QList<TextCase> TextCases{
     {"an empty title is passed over", "1/1/07\t\n1/2/07\tSecond\n", {"2 20070102 Second"}, {}},
     {"two-digit years fall from 80 years before to 19 after this year", "1/1/43\tNear\n1/1/44\tFar\n1/1/2050\tFour\n",
      {"1 20430101 Near", "2 19440101 Far", "3 20500101 Four"}, {}},
+    {"a NUL makes its line malformed, and reading goes on",
+     QStringLiteral("1/1/07\tNew") + QChar(u'\0') + QStringLiteral("Year\n7/4/07\tIndependence Day\n"),
+     {"2 20070704 Independence Day"}, {1}},
 };
 
 class HolidayImportTest : public CalendarImportFixture
@@ -103,6 +107,27 @@ TEST(OV4EventTextFile, ReadsLineBreaksWithoutKeepingEachLine)
                            [text, read] { *read = OV4EventTextFile::parse(text, CalendarDate(2024, 6, 15)); }));
     EXPECT_EQ(recordLines(*read), QStringList{QStringLiteral("16777217 20070101 New Year")});
     EXPECT_TRUE(read->malformedLines.isEmpty());
+}
+
+// A holiday list is calendar text: a line with a NUL is left out, and the
+// list is read on past it; making its holidays names the line.
+TEST_F(HolidayImportTest, ALineWithANulIsLeftOutAndTheListReadOn)
+{
+    const QString path = writeFile(
+        QStringLiteral("Nul.ics"),
+        calendarText(icsEvent("UID:a\r\nSUMMARY:May Day\r\nDTSTART;VALUE=DATE:20080501\r\n") +
+                     icsEvent("UID:b\r\nSUMMARY:Midsummer\r\n" + QByteArray("X-NOTE:\0", 8) +
+                              "\r\nDTSTART;VALUE=DATE:20080621\r\n") +
+                     icsEvent("UID:c\r\nSUMMARY:Christmas\r\nDTSTART;VALUE=DATE:20081225\r\n")));
+    HolidayCategory list(path);
+    EXPECT_EQ(ticks(list), (QStringList{"May Day+", "Midsummer+", "Christmas+"}));
+    const ImportReport report = importHub->holidayImportController().importHolidays(list);
+    EXPECT_EQ(report.created, 3);
+    EXPECT_EQ(report.droppedLines, QList<int>{12});
+    ASSERT_FALSE(answers.alerts().isEmpty());
+    EXPECT_TRUE(answers.alerts().last().contains(
+        stringWithFormat(ovString(QStringLiteral("ImportDroppedLinesMsg")), {QStringLiteral("12")})))
+        << answers.alerts().last().toStdString();
 }
 
 TEST_F(HolidayImportTest, TickModes)

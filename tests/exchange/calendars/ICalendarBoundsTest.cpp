@@ -6,6 +6,7 @@
 #include "exchange/import/ImportReport.h"
 #include "exchange/import/ImportTexts.h"
 #include "support/BoundedRun.h"
+#include "support/CalendarDatePrinting.h"
 
 #include <QDate>
 #include <QRandomGenerator>
@@ -85,6 +86,104 @@ TEST_F(ICalendarBoundsTest, AZoneWhoseRulesCannotBeReadThroughIsUnknown)
         icsEvent("UID:m\r\nSUMMARY:Meeting\r\nDTSTART;TZID=M:20080101T090000\r\n")));
     ASSERT_TRUE(ancient.result()) << "a zone of forty monthly parts still read after 15 s";
     EXPECT_EQ(ancient.result()->unknownZones, QStringList{"M"});
+}
+
+namespace {
+
+// `zones` zones "Z0"... whose one part repeats from the year 1 by four
+// yearly rules (2,040 years of them each), four hours ahead, each with an
+// event at 9:00.
+QByteArray ancientZones(int zones)
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//test//EN\r\n";
+    for (int zone = 0; zone < zones; ++zone) {
+        const QByteArray name = "Z" + QByteArray::number(zone);
+        text += "BEGIN:VTIMEZONE\r\nTZID:" + name + "\r\nBEGIN:STANDARD\r\nDTSTART:00010101T000000\r\n";
+        for (int month = 1; month <= 4; ++month)
+            text += "RRULE:FREQ=YEARLY;BYMONTH=" + QByteArray::number(month) + ";BYDAY=-1SU\r\n";
+        text += "TZOFFSETFROM:+0400\r\nTZOFFSETTO:+0400\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n" +
+                icsEvent("UID:" + name + "\r\nDTSTART;TZID=" + name + ":20080301T090000\r\n");
+    }
+    return text + "END:VCALENDAR\r\n";
+}
+
+} // namespace
+
+// Zones whose parts repeat from the first years of the era are read from
+// shortly before the years the file names, each yearly rule's changes
+// counted, not walked; the changes of all the zones of a file are bounded
+// together, and the zones past the bound are not used.
+TEST_F(ICalendarBoundsTest, ZonesAreBoundedTogetherAndReadFromShortlyBeforeTheirYears)
+{
+    const BoundedRun<ImportedCalendar> hundred = boundedRead(ancientZones(100));
+    ASSERT_TRUE(hundred.result()) << "a hundred zones still read after 15 s";
+    ASSERT_EQ(hundred.result()->events.size(), 100);
+    EXPECT_TRUE(hundred.result()->unknownZones.isEmpty());
+    for (const ImportedEvent &event : hundred.result()->events)
+        EXPECT_EQ(event.start, CalendarDate(2008, 3, 1, 6, 0)) << event.syncIdentifier.toStdString();
+
+    const BoundedRun<ImportedCalendar> thousand = boundedRead(ancientZones(1000));
+    ASSERT_TRUE(thousand.result()) << "a thousand zones still read after 15 s";
+    EXPECT_LT(thousand.peakHeapGrowth(), size_t(100) << 20);
+    const QStringList unknown = thousand.result()->unknownZones;
+    EXPECT_FALSE(unknown.isEmpty()) << "the zones of a file are not bounded together";
+    EXPECT_LT(unknown.size(), 1000);
+    for (const ImportedEvent &event : thousand.result()->events)
+        EXPECT_EQ(event.start, unknown.contains(event.syncIdentifier) ? CalendarDate(2008, 3, 1, 9, 0)
+                                                                      : CalendarDate(2008, 3, 1, 6, 0))
+            << event.syncIdentifier.toStdString();
+}
+
+// A zone whose summer rules are written from 1601, as one mail program
+// writes them, reads summer and winter times right in the years its events
+// name, those before the calendar's included.
+TEST_F(ICalendarBoundsTest, AZoneWrittenFrom1601ReadsTheYearsItsEventsName)
+{
+    const ScopedTimeZone utc("UTC");
+    const QByteArray zone =
+        "BEGIN:VTIMEZONE\r\nTZID:W. Europe Standard Time\r\nBEGIN:STANDARD\r\nDTSTART:16010101T030000\r\n"
+        "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nRRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10\r\nEND:STANDARD\r\n"
+        "BEGIN:DAYLIGHT\r\nDTSTART:16010101T020000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
+        "RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+    const auto at = [](const QByteArray &uid, const QByteArray &start) {
+        return icsEvent("UID:" + uid + "\r\nDTSTART;TZID=W. Europe Standard Time:" + start + "\r\n");
+    };
+    const BoundedRun<ImportedCalendar> run = boundedRead(calendarText(
+        zone + at("summer90", "19900704T120000") + at("winter08", "20080110T120000") + at("summer08", "20080704T120000")));
+    ASSERT_TRUE(run.result());
+    const QList<ImportedEvent> &events = run.result()->events;
+    ASSERT_EQ(events.size(), 3);
+    EXPECT_EQ(events.at(0).start, CalendarDate(1990, 7, 4, 10, 0));
+    EXPECT_EQ(events.at(1).start, CalendarDate(2008, 1, 10, 11, 0));
+    EXPECT_EQ(events.at(2).start, CalendarDate(2008, 7, 4, 10, 0));
+}
+
+// Each line's name is looked up in the names met, by its hash: a file of
+// a hundred thousand distinct X- names took minutes, their search one by
+// one.
+TEST_F(ICalendarBoundsTest, DistinctPropertyNamesAreReadInLinearTime)
+{
+    QByteArray names;
+    for (int name = 0; name < 200000; ++name)
+        names += "X-N" + QByteArray::number(name) + ":v\r\n";
+    const BoundedRun<ImportedCalendar> run =
+        boundedRead(calendarText(icsEvent("UID:x\r\nSUMMARY:Names\r\nDTSTART;VALUE=DATE:20080101\r\n" + names)));
+    ASSERT_TRUE(run.result()) << "200,000 names still read after 15 s";
+    ASSERT_EQ(run.result()->events.size(), 1);
+    EXPECT_EQ(run.result()->events.first().title, QStringLiteral("Names"));
+}
+
+// libical reads each parameter of a line against those before it: a line
+// of half a million took minutes. It is left out, named, and the rest read.
+TEST_F(ICalendarBoundsTest, ALineOfMoreParametersThanAnyProgramWritesIsLeftOut)
+{
+    const BoundedRun<ImportedCalendar> run = boundedRead(
+        calendarText(icsEvent("UID:p\r\nSUMMARY:Many\r\nDTSTART;VALUE=DATE:20080101\r\nX-P" +
+                              QByteArray(";A=b").repeated(500000) + ":v\r\n") +
+                     icsEvent("UID:q\r\nSUMMARY:After\r\nDTSTART;VALUE=DATE:20080102\r\n")));
+    ASSERT_TRUE(run.result()) << "half a million parameters still read after 15 s";
+    EXPECT_EQ(run.result()->droppedLines, QList<int>{8});
+    EXPECT_EQ(run.result()->events.size(), 2);
 }
 
 // Holiday lists are calendar files read the same way.

@@ -2,6 +2,7 @@
 
 #include "exchange/ExchangeConstants.h"
 #include "exchange/import/ImportReport.h"
+#include "exchange/import/ImportTexts.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
 
@@ -109,6 +110,16 @@ TEST_F(ICalendarReadingTest, OnlyAnUnreadableStartOrEndMakesAnEventInvalid)
         {"an unreadable end", Dentist + "DTEND;VALUE=DATE:2026030\r\n", false, {4}},
         {"an unreadable duration", Dentist + "DURATION:P1X\r\n", false, {4}},
         {"an unreadable start", "UID:d\r\nSUMMARY:Dentist\r\nDTSTART:2026030\r\n", false, {4}},
+        {"a start at hour 25", "UID:d\r\nSUMMARY:Dentist\r\nDTSTART:20260302T250000\r\n", false, {4}},
+        {"a series starting at minute 99",
+         "UID:d\r\nSUMMARY:Dentist\r\nDTSTART:20260302T109900\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\n", false, {4}},
+        {"an end at hour 25", "UID:d\r\nSUMMARY:Dentist\r\nDTSTART:20260302T100000\r\nDTEND:20260302T250000\r\n",
+         false, {4}},
+        {"a duration of a billion weeks back", Dentist + "DURATION:-P999999999W\r\n", false, {4}},
+        {"a duration of a billion weeks", Dentist + "DURATION:P999999999W\r\n", false, {4}},
+        {"a repeat ending in the year 0", Dentist + "RRULE:FREQ=DAILY;UNTIL=00000101\r\n", true, {}, {4}},
+        {"a date left out at hour 25", Dentist + "RRULE:FREQ=DAILY;COUNT=2\r\nEXDATE:20260303T250000\r\n", true, {},
+         {4}},
     };
     for (const DamageCase &example : cases) {
         SCOPED_TRACE(example.name);
@@ -150,7 +161,8 @@ TEST_F(ICalendarReadingTest, EventsWithoutACalendarAroundThemComeIn)
     }
 }
 
-// The third component of this file starts on its 14th line.
+// The third component of this file starts on its 14th line. A calendar file
+// has events, not rows.
 TEST_F(ICalendarReadingTest, SkippedComponentsAreNamedByTheLineTheyStartOn)
 {
     const QByteArray components =
@@ -159,6 +171,112 @@ TEST_F(ICalendarReadingTest, SkippedComponentsAreNamedByTheLineTheyStartOn)
         icsEvent("DTSTART;VALUE=DATE:20260303\r\n") + icsEvent("UID:c\r\nSUMMARY:Broken\r\nDTSTART:notadate\r\n");
     const ImportReport report = importIcs(components);
     EXPECT_EQ(report.invalidLines, QList<int>{14});
-    EXPECT_TRUE(lastAlert().contains(stringWithFormat(ovString(ImportInvalidRowsMsg), {QStringLiteral("14")})))
+    EXPECT_TRUE(lastAlert().contains(stringWithFormat(ovString(ImportInvalidEventsMsg), {QStringLiteral("14")})))
         << lastAlert().toStdString();
+    EXPECT_FALSE(lastAlert().contains(stringWithFormat(ovString(ImportInvalidRowsMsg), {QStringLiteral("14")})));
+}
+
+namespace {
+
+struct DroppedLineCase
+{
+    const char *name;
+    QByteArray line;
+};
+
+} // namespace
+
+// A line libical cannot be given, a NUL in it or more parameters than any
+// program writes, is left out and named; the rest of the text, and of its
+// event, comes in.
+TEST_F(ICalendarReadingTest, LinesThatCannotBeReadAreLeftOutNamedAndTheRestIsRead)
+{
+    QByteArray parameters = "X-MANY";
+    for (int parameter = 0; parameter < 500; ++parameter)
+        parameters += ";P" + QByteArray::number(parameter) + "=v";
+    const DroppedLineCase cases[] = {
+        {"a NUL in a title", QByteArray("SUMMARY:Dent\0ist", 16)},
+        {"a NUL on a line of its own", QByteArray("\0", 1)},
+        {"five hundred parameters", parameters + ":value"},
+    };
+    for (const DroppedLineCase &example : cases) {
+        SCOPED_TRACE(example.name);
+        useDocument(newDocument(CalendarDate(2026, 1, 1), 12));
+        const ImportReport report =
+            importIcs(icsEvent("UID:a\r\nSUMMARY:Before\r\nDTSTART;VALUE=DATE:20260302\r\n") +
+                      icsEvent("UID:b\r\nDTSTART;VALUE=DATE:20260303\r\n" + example.line + "\r\n") +
+                      icsEvent("UID:c\r\nSUMMARY:After\r\nDTSTART;VALUE=DATE:20260304\r\n"));
+        EXPECT_EQ(events(), (QStringList{"single\t1\t20260302\t20260302\tBefore\t\t\ta",
+                                         "single\t1\t20260303\t20260303\t\t\t\tb",
+                                         "single\t1\t20260304\t20260304\tAfter\t\t\tc"}));
+        EXPECT_EQ(report.droppedLines, QList<int>{12});
+        EXPECT_TRUE(lastAlert().contains(stringWithFormat(ovString(ImportDroppedLinesMsg), {QStringLiteral("12")})))
+            << lastAlert().toStdString();
+    }
+}
+
+namespace {
+
+struct VersionCase
+{
+    const char *name;
+    QByteArray components;
+    QStringList events;
+    // The copies left out for a later version, by their BEGIN line.
+    QList<int> replaced;
+};
+
+QByteArray lunch(const QByteArray &version, const QByteArray &day)
+{
+    return icsEvent("UID:lunch\r\n" + version + "SUMMARY:Lunch " + day + "\r\nDTSTART;VALUE=DATE:202603" + day + "\r\n");
+}
+
+} // namespace
+
+// Copies of one event (one UID, one occurrence) stand as RFC 5546 has it:
+// the higher sequence, then the later stamp; copies those do not tell apart
+// all come in, and a copy left out is told as replaced, never as unreadable.
+TEST_F(ICalendarReadingTest, AnEventGivenAgainStandsInItsLaterVersion)
+{
+    const QByteArray weekly = icsEvent("UID:team\r\nSEQUENCE:0\r\nSUMMARY:Team\r\nDTSTART;VALUE=DATE:20260302\r\n"
+                                       "RRULE:FREQ=WEEKLY;COUNT=3\r\n");
+    const QByteArray moved = icsEvent("UID:team\r\nSEQUENCE:4\r\nRECURRENCE-ID;VALUE=DATE:20260309\r\n"
+                                      "SUMMARY:Team moved\r\nDTSTART;VALUE=DATE:20260310\r\n");
+    const QList<VersionCase> cases{
+        {"an invitation, then its update", lunch("SEQUENCE:0\r\n", "10") + lunch("SEQUENCE:1\r\n", "11"),
+         {"single\t1\t20260311\t20260311\tLunch 11\t\t\tlunch"}, {4}},
+        {"the update first", lunch("SEQUENCE:1\r\n", "11") + lunch("SEQUENCE:0\r\n", "10"),
+         {"single\t1\t20260311\t20260311\tLunch 11\t\t\tlunch"}, {10}},
+        {"one sequence, the later stamp",
+         lunch("DTSTAMP:20260101T100000Z\r\n", "10") + lunch("DTSTAMP:20260105T100000Z\r\n", "11"),
+         {"single\t1\t20260311\t20260311\tLunch 11\t\t\tlunch"}, {4}},
+        {"episodes a feed gives one UID",
+         lunch("DTSTAMP:20260101T100000Z\r\n", "10") + lunch("DTSTAMP:20260101T100000Z\r\n", "11") + lunch("", "12"),
+         {"single\t1\t20260310\t20260310\tLunch 10\t\t\tlunch", "single\t1\t20260311\t20260311\tLunch 11\t\t\tlunch#2",
+          "single\t1\t20260312\t20260312\tLunch 12\t\t\tlunch#3"},
+         {}},
+        {"a changed occurrence of a higher sequence than its series", weekly + moved,
+         {"series\t1\t20260302\t20260302\tTeam\tRRULE:FREQ=WEEKLY;COUNT=3;WKST=MO\tEXDATE:20260309\tteam",
+          "detached\t1\t20260310\t20260310\tTeam moved\t\t\t"},
+         {}},
+        {"a changed occurrence given again", weekly + moved +
+             icsEvent("UID:team\r\nSEQUENCE:5\r\nRECURRENCE-ID;VALUE=DATE:20260309\r\nSUMMARY:Team moved again\r\n"
+                      "DTSTART;VALUE=DATE:20260311\r\n"),
+         {"series\t1\t20260302\t20260302\tTeam\tRRULE:FREQ=WEEKLY;COUNT=3;WKST=MO\tEXDATE:20260309\tteam",
+          "detached\t1\t20260311\t20260311\tTeam moved again\t\t\t"},
+         {11}},
+    };
+    for (const VersionCase &example : cases) {
+        SCOPED_TRACE(example.name);
+        useDocument(newDocument(CalendarDate(2026, 1, 1), 12));
+        const ImportReport report = importIcs(example.components);
+        EXPECT_EQ(events(), example.events);
+        EXPECT_EQ(report.replacedLines, example.replaced);
+        EXPECT_TRUE(report.invalidLines.isEmpty());
+        if (!example.replaced.isEmpty()) {
+            EXPECT_TRUE(lastAlert().contains(
+                stringWithFormat(ovString(ImportReplacedEventsMsg), {ImportTexts::namedNumbers(example.replaced)})))
+                << lastAlert().toStdString();
+        }
+    }
 }
