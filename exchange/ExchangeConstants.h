@@ -22,6 +22,8 @@ inline const QString ImportInvalidEventsMsg = QStringLiteral("ImportInvalidEvent
 inline const QString ImportDroppedLinesMsg = QStringLiteral("ImportDroppedLinesMsg");
 inline const QString ImportDroppedRulesMsg = QStringLiteral("ImportDroppedRulesMsg");
 inline const QString ImportReplacedEventsMsg = QStringLiteral("ImportReplacedEventsMsg");
+// Takes the longest title kept and the list of line numbers.
+inline const QString ImportCutTitlesMsg = QStringLiteral("ImportCutTitlesMsg");
 // Take the number of series cut short and the list of ImportCutSeriesItem;
 // the texts for one, "...One...", beside those for several.
 inline const QString ImportCutSeriesMsg = QStringLiteral("ImportCutSeriesMsg");

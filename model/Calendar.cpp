@@ -433,11 +433,17 @@ bool Calendar::eventExitsWithTitle(const QString &title, const CalendarDate &dat
 bool Calendar::usableStartDate(const CalendarDate &start, const CalendarDate &end, FutureStarts futureStarts,
                                const Calendar &calendar)
 {
-    if (UserSettings::standard().boolForKey(OVImportEventsOutsideOfCalendar))
+    return usableStartDate(start, end, futureStarts, calendar.startDate(), calendar.endDate(),
+                           UserSettings::standard().boolForKey(OVImportEventsOutsideOfCalendar));
+}
+
+bool Calendar::usableStartDate(const CalendarDate &start, const CalendarDate &end, FutureStarts futureStarts,
+                               const CalendarDate &calendarStart, const CalendarDate &calendarEnd, bool outsideTaken)
+{
+    if (outsideTaken)
         return true;
-    if (futureStarts == FutureStarts::Refused && start.isGreaterThanIgnoringTime(calendar.endDate()))
+    if (futureStarts == FutureStarts::Refused && start.isGreaterThanIgnoringTime(calendarEnd))
         return false;
-    const CalendarDate calendarStart = calendar.startDate();
     return start.isGreaterThanOrEqualToIgnoringTime(calendarStart)
         || (!end.isNull() && end.isGreaterThanOrEqualToIgnoringTime(calendarStart));
 }

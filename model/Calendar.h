@@ -115,6 +115,11 @@ public:
     };
     static bool usableStartDate(const CalendarDate &start, const CalendarDate &end, FutureStarts futureStarts,
                                 const Calendar &calendar);
+    // The same for a calendar from `calendarStart` to `calendarEnd`, on any
+    // thread: `outsideTaken` is the user's setting to import events outside
+    // the calendar's dates.
+    static bool usableStartDate(const CalendarDate &start, const CalendarDate &end, FutureStarts futureStarts,
+                                const CalendarDate &calendarStart, const CalendarDate &calendarEnd, bool outsideTaken);
 
     // Per-day event lists ------------------------------------------------------
 

@@ -115,17 +115,23 @@ ImportReport BirthdayImportController::importPeople(const QList<VCardPerson> &pe
     const QList<ImportedEvent> birthdays =
         BirthdayRecords::events(people, document->calendar()->startDate().yearOfCommonEra());
     QList<int> undated;
-    for (const VCardPerson &person : people)
+    QList<int> nameless;
+    for (const VCardPerson &person : people) {
         if (person.birthdayGiven && !person.birthday.isValid())
             undated.append(person.position);
+        else if (person.birthday.isValid() && VCardReader::displayName(person).isEmpty())
+            nameless.append(person.position);
+    }
     AlertRequest question;
     question.window = m_hub.sheetWindow();
     question.style = AlertStyle::Informational;
-    question.informativeText = skippedCardsText(skipped, undated);
+    question.informativeText = skippedCardsText(skipped, undated, nameless);
     if (birthdays.isEmpty()) {
-        question.messageText = ovString(QStringLiteral("ImportAddrBookEmptyImportMsg"));
+        // Cards that give a birthday and make none were found all the same.
+        question.messageText = ovString(undated.isEmpty() && nameless.isEmpty() ? QStringLiteral("ImportAddrBookEmptyImportMsg")
+                                                                                : QStringLiteral("ImportAddrBookNoneAddedMsg"));
         Prompter::current().runAlert(question);
-        report.invalidLines = skipped + undated;
+        report.invalidLines = skipped + undated + nameless;
         return report;
     }
     const int count = int(birthdays.size());
@@ -141,11 +147,12 @@ ImportReport BirthdayImportController::importPeople(const QList<VCardPerson> &pe
                                               QStringLiteral("ImportAddrBookAddingBDays"), count, {count}));
     // The cards skipped were told with the question.
     ImportOutcomeAlert::present(report, source, m_hub.sheetWindow());
-    report.invalidLines = skipped + undated + report.invalidLines;
+    report.invalidLines = skipped + undated + nameless + report.invalidLines;
     return report;
 }
 
-QString BirthdayImportController::skippedCardsText(const QList<int> &damaged, const QList<int> &undated)
+QString BirthdayImportController::skippedCardsText(const QList<int> &damaged, const QList<int> &undated,
+                                                   const QList<int> &nameless)
 {
     QStringList texts;
     if (!damaged.isEmpty())
@@ -156,5 +163,9 @@ QString BirthdayImportController::skippedCardsText(const QList<int> &damaged, co
         texts.append(ImportTexts::counted(QStringLiteral("ImportUndatedOneCardMsg"), QStringLiteral("ImportUndatedCardsMsg"),
                                           undated.size(),
                                           {ImportTexts::number(undated.size()), ImportTexts::namedNumbers(undated)}));
+    if (!nameless.isEmpty())
+        texts.append(ImportTexts::counted(QStringLiteral("ImportNamelessOneCardMsg"), QStringLiteral("ImportNamelessCardsMsg"),
+                                          nameless.size(),
+                                          {ImportTexts::number(nameless.size()), ImportTexts::namedNumbers(nameless)}));
     return texts.join(QStringLiteral("\n\n"));
 }

@@ -15,7 +15,8 @@ struct DavAccount;
 // Imports the birthdays of people, read from vCard files or fetched from an
 // address server, as yearly all-day events of the hub's target document.
 // The user confirms the number found first, told which cards were skipped
-// and why; none found says so and changes nothing. Each person's event carries the card's identifier, so importing
+// and why (damaged, a birthday that is no date, no name to title it with);
+// none found, or none that could be added, says so and changes nothing. Each person's event carries the card's identifier, so importing
 // again moves the same event to the birthday and keeps its title.
 class BirthdayImportController : public ImportSequence
 {
@@ -37,7 +38,7 @@ public:
 
 private:
     // Why cards made no birthday, for the question before the import.
-    static QString skippedCardsText(const QList<int> &damaged, const QList<int> &undated);
+    static QString skippedCardsText(const QList<int> &damaged, const QList<int> &undated, const QList<int> &nameless);
 
     ImportControllers &m_hub;
     ImportedEventsRun m_run;

@@ -5,11 +5,13 @@
 #include "model/RecurrenceRule.h"
 #include "platform/values/CalendarDate.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 // A changed occurrence of an imported series: it becomes a detached event of
 // the series in place of the occurrence that was due on `original`.
@@ -36,6 +38,8 @@ struct ImportedEvent
     // rest of a record, of which a file can give hundreds of thousands.
     std::shared_ptr<const RecurrenceRule> rule;
     QList<ImportedOccurrence> detached;
+    // The fill of its look, where the source gives one.
+    std::optional<QColor> fill;
     // Where the source has it (the line its component starts on, or the
     // number of its card), for reports.
     int position = 0;

@@ -1,14 +1,13 @@
 #include "exchange/calendars/ImportedEventWriter.h"
 
-#include "exchange/calendars/SeriesReach.h"
 #include "exchange/import/EventImportSession.h"
 #include "exchange/import/ImportReport.h"
+#include "exchange/import/ImportedTitle.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "model/DetachingBatch.h"
-#include "model/ModelConstants.h"
+#include "model/DisplayStyle.h"
 #include "model/Recurrence.h"
-#include "platform/settings/UserSettings.h"
 #include "platform/store/ManagedObjectContext.h"
 
 #include <QVariantMap>
@@ -20,35 +19,29 @@ constexpr qsizetype OccurrencesBetweenCancelChecks = 64;
 } // namespace
 
 ImportedEventWriter::ImportedEventWriter(EventImportSession &session, Calendar &calendar, Existing existing,
-                                         std::function<bool()> keepGoing)
+                                         std::function<bool()> keepGoing, qint64 mostAdded)
     : m_session(session)
     , m_calendar(calendar)
     , m_existing(existing)
     , m_keepGoing(std::move(keepGoing))
-    , m_allowance(calendar)
+    , m_range(ImportRange::of(calendar))
+    , m_allowance(m_range.first, m_range.last, mostAdded)
 {
 }
 
 bool ImportedEventWriter::fitsCalendar(const ImportedEvent &record, const QList<ImportedOccurrence> &changed) const
 {
-    if (Calendar::usableStartDate(record.start, record.end, Calendar::FutureStarts::Allowed, m_calendar))
-        return true;
-    if (record.rule && SeriesReach::reachesCalendar(record.start, *record.rule, m_calendar))
-        return true;
-    return !changed.isEmpty();
+    return m_range.takes(record.start, record.end, record.rule.get()) || !changed.isEmpty();
 }
 
 QList<ImportedOccurrence> ImportedEventWriter::changedInCalendar(const ImportedEvent &record,
                                                                  ImportReport &report) const
 {
-    if (record.detached.isEmpty() || UserSettings::standard().boolForKey(OVImportEventsOutsideOfCalendar))
+    if (record.detached.isEmpty() || m_range.outsideTaken)
         return record.detached;
-    const CalendarDate first = m_calendar.startDate().beginningOfDay();
-    const CalendarDate last = m_calendar.endDate().endOfDay();
-    const auto shown = [&first, &last](const CalendarDate &day) { return day >= first && day <= last; };
     QList<ImportedOccurrence> changed;
     for (const ImportedOccurrence &occurrence : record.detached) {
-        if (shown(occurrence.start) || shown(occurrence.original))
+        if (m_range.shows(occurrence.start) || m_range.shows(occurrence.original))
             changed.append(occurrence);
         else
             ++report.outside;
@@ -69,12 +62,15 @@ void ImportedEventWriter::write(const ImportedEvent &record, ImportReport &repor
     if (!m_allowance.take(record.start, record.rule.get(), changed.size())) {
         if (report.leftOut.isEmpty() || report.leftOut.constLast() != record.position)
             report.leftOut.append(record.position);
+        report.mostEvents = m_allowance.mostEvents();
         return;
     }
+    QString title = record.title;
+    bool titleCut = ImportedTitle::cut(title);
     CalendarEvent *event = existing;
     if (!event) {
         // Made over the record's dates with its title.
-        event = m_session.newEvent({record.start, record.end, record.allDay}, record.title);
+        event = m_session.newEvent({record.start, record.end, record.allDay}, title);
         if (!event) {
             report.invalidLines.append(record.position);
             return;
@@ -86,12 +82,17 @@ void ImportedEventWriter::write(const ImportedEvent &record, ImportReport &repor
         && !m_eventsBySyncIdentifier->contains(record.syncIdentifier))
         m_eventsBySyncIdentifier->insert(record.syncIdentifier, event);
     if (existing)
-        takeDates(*existing, record, m_existing == Existing::Updated);
+        takeDates(*existing, record, m_existing == Existing::Updated ? std::optional<QString>(title) : std::nullopt);
+    if (record.fill)
+        if (DisplayStyle *style = event->displayStyle())
+            style->setFillColor(*record.fill);
     // A new event's rule repeats nothing until one is given.
     if (existing || record.rule || !changed.isEmpty())
-        takeSeries(*event, record, changed);
+        titleCut = takeSeries(*event, record, changed) || titleCut;
     event->setUserVerifyBeforeChanges(true);
     ++(existing ? report.updated : report.created);
+    if (titleCut)
+        report.cutTitleLines.append(record.position);
 }
 
 CalendarEvent *ImportedEventWriter::eventWithSyncIdentifier(const QString &identifier)
@@ -102,45 +103,52 @@ CalendarEvent *ImportedEventWriter::eventWithSyncIdentifier(const QString &ident
     return dynamic_cast<CalendarEvent *>(m_eventsBySyncIdentifier->value(identifier));
 }
 
-void ImportedEventWriter::takeDates(CalendarEvent &event, const ImportedEvent &record, bool title)
+void ImportedEventWriter::takeDates(CalendarEvent &event, const ImportedEvent &record,
+                                    const std::optional<QString> &title)
 {
-    if (title && event.title() != record.title)
-        event.setTitle(record.title);
+    if (title && event.title() != *title)
+        event.setTitle(*title);
     event.setAllDay(record.allDay);
     event.setStartDateAndTime(record.start);
     event.setEndDateAndTime(record.end);
 }
 
-void ImportedEventWriter::takeSeries(CalendarEvent &event, const ImportedEvent &record,
+bool ImportedEventWriter::takeSeries(CalendarEvent &event, const ImportedEvent &record,
                                      const QList<ImportedOccurrence> &changed) const
 {
-    if (Recurrence *recurrence = event.recurrence()) {
-        replaceDetached(event);
-        recurrence->setRule(record.rule ? *record.rule : RecurrenceRule());
-        // The series is made once its changed days are exceptions: made
-        // before, it would keep an occurrence on each of them.
-        takeDetached(event, changed);
-        event.generateRecurringEventsAndCatalog();
-    }
+    Recurrence *recurrence = event.recurrence();
+    if (!recurrence)
+        return false;
+    replaceDetached(event);
+    recurrence->setRule(record.rule ? *record.rule : RecurrenceRule());
+    // The series is made once its changed days are exceptions: made
+    // before, it would keep an occurrence on each of them.
+    const bool titleCut = takeDetached(event, changed);
+    event.generateRecurringEventsAndCatalog();
+    return titleCut;
 }
 
-void ImportedEventWriter::takeDetached(CalendarEvent &event, const QList<ImportedOccurrence> &changed) const
+bool ImportedEventWriter::takeDetached(CalendarEvent &event, const QList<ImportedOccurrence> &changed) const
 {
     // Catalogued and recorded once for all: each changed occurrence would
     // otherwise go over every one made before it.
     const DetachingBatch occurrences(event);
+    bool titleCut = false;
     for (qsizetype index = 0; index < changed.size(); ++index) {
         if (index % OccurrencesBetweenCancelChecks == OccurrencesBetweenCancelChecks - 1 && m_keepGoing
             && !m_keepGoing())
-            return;
+            break;
         const ImportedOccurrence &occurrence = changed.at(index);
+        QString title = occurrence.title;
+        titleCut = ImportedTitle::cut(title) || titleCut;
         QVariantMap changed;
-        changed.insert(QStringLiteral("summary"), occurrence.title);
+        changed.insert(QStringLiteral("summary"), title);
         changed.insert(QStringLiteral("start date"), QVariant::fromValue(occurrence.start));
         changed.insert(QStringLiteral("end date"), QVariant::fromValue(occurrence.end));
         changed.insert(QStringLiteral("original date"), QVariant::fromValue(occurrence.original));
         event.makeNewDetachedEventWithDict(changed);
     }
+    return titleCut;
 }
 
 void ImportedEventWriter::replaceDetached(CalendarEvent &event)

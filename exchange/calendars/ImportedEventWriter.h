@@ -2,6 +2,7 @@
 
 #include "exchange/calendars/ImportedEvent.h"
 #include "exchange/import/ImportAllowance.h"
+#include "exchange/import/ImportRange.h"
 
 #include <QHash>
 #include <QString>
@@ -24,7 +25,8 @@ struct ImportReport;
 // months are left out and counted as outside too, as single events are. The
 // records one writer takes are one import: what they add is bounded by an
 // ImportAllowance, and the records from the first that does not fit on are
-// left out, by position.
+// left out, by position. A title longer than any page shows is cut
+// (ImportedTitle), and told.
 class ImportedEventWriter
 {
 public:
@@ -37,8 +39,9 @@ public:
 
     // `keepGoing` is asked now and then among the changed occurrences of one
     // record, which can be one a day: false (Cancel) stops making them.
+    // `mostAdded` bounds what the records add (ImportAllowance).
     ImportedEventWriter(EventImportSession &session, Calendar &calendar, Existing existing,
-                        std::function<bool()> keepGoing = {});
+                        std::function<bool()> keepGoing = {}, qint64 mostAdded = ImportAllowance::MostAdded);
 
     void write(const ImportedEvent &record, ImportReport &report);
 
@@ -50,14 +53,16 @@ private:
     // The record's changed occurrences that the calendar's months show,
     // before or after the change; the others are counted as outside.
     QList<ImportedOccurrence> changedInCalendar(const ImportedEvent &record, ImportReport &report) const;
-    // An event updated from its record: its title (where `title`), kind and dates.
-    static void takeDates(CalendarEvent &event, const ImportedEvent &record, bool title);
+    // An event updated from its record: its `title` (where given), kind and
+    // dates.
+    static void takeDates(CalendarEvent &event, const ImportedEvent &record, const std::optional<QString> &title);
     // The record's rule and the changed occurrences, in place of the event's.
-    void takeSeries(CalendarEvent &event, const ImportedEvent &record,
+    // Whether a title of a changed occurrence was cut.
+    bool takeSeries(CalendarEvent &event, const ImportedEvent &record,
                     const QList<ImportedOccurrence> &changed) const;
     static void replaceDetached(CalendarEvent &event);
-    // The changed occurrences, until Cancel.
-    void takeDetached(CalendarEvent &event, const QList<ImportedOccurrence> &changed) const;
+    // The changed occurrences, until Cancel; whether a title was cut.
+    bool takeDetached(CalendarEvent &event, const QList<ImportedOccurrence> &changed) const;
     // The event an earlier import made for the identifier, found in the
     // calendar's events read once, at the first record that asks, and kept
     // in step with the events this writer makes.
@@ -67,6 +72,7 @@ private:
     Calendar &m_calendar;
     Existing m_existing;
     std::function<bool()> m_keepGoing;
+    ImportRange m_range;
     ImportAllowance m_allowance;
     std::optional<QHash<QString, ManagedObject *>> m_eventsBySyncIdentifier;
 };

@@ -114,7 +114,7 @@ ImportReport ImportedEventsRun::apply(const QList<ImportedEvent> &records, Impor
         };
         EventImportSession session(*document);
         try {
-            ImportedEventWriter writer(session, *calendar, existing, keepGoing);
+            ImportedEventWriter writer(session, *calendar, existing, keepGoing, m_hub.mostAdded());
             for (qsizetype index = 0; index < records.size(); ++index) {
                 if (index % ChunkSize == 0) {
                     panel.setValue(double(index));

@@ -1,11 +1,12 @@
 #include "exchange/calendars/SeriesReach.h"
 
-#include "model/Calendar.h"
 #include "model/RecurrenceRule.h"
+#include "platform/values/CalendarDate.h"
 
-bool SeriesReach::reachesCalendar(const CalendarDate &start, const RecurrenceRule &rule, const Calendar &calendar)
+bool SeriesReach::reachesCalendar(const CalendarDate &start, const RecurrenceRule &rule, const CalendarDate &first,
+                                  const CalendarDate &last)
 {
-    if (start.beginningOfDay() > calendar.endDate() || !rule.recurs())
+    if (start.beginningOfDay() > last || !rule.recurs())
         return false;
-    return rule.until().isNull() || rule.until() >= calendar.startDate().beginningOfDay();
+    return rule.until().isNull() || rule.until() >= first.beginningOfDay();
 }

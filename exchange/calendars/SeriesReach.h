@@ -1,6 +1,5 @@
 #pragma once
 
-class Calendar;
 class CalendarDate;
 class RecurrenceRule;
 
@@ -11,6 +10,8 @@ class SeriesReach
 {
 public:
     // The rule repeats and does not end before the calendar's first day; a
-    // series that begins after the calendar's last day never reaches it.
-    static bool reachesCalendar(const CalendarDate &start, const RecurrenceRule &rule, const Calendar &calendar);
+    // series that begins after the calendar's last day never reaches it. The
+    // calendar runs from `first` to `last`.
+    static bool reachesCalendar(const CalendarDate &start, const RecurrenceRule &rule, const CalendarDate &first,
+                                const CalendarDate &last);
 };

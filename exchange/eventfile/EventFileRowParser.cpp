@@ -2,9 +2,12 @@
 
 #include "exchange/dates/PatternDateFormatter.h"
 #include "exchange/eventfile/EventFileScanner.h"
+#include "model/ICalendarDateFormatter.h"
 #include "model/RecurrenceRuleText.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
+#include <QTimeZone>
 
 namespace {
 
@@ -29,6 +32,48 @@ std::optional<QColor> fillColour(const QString &field)
         return std::nullopt;
     return QColor(match.captured(1).toInt(nullptr, 16), match.captured(2).toInt(nullptr, 16),
                   match.captured(3).toInt(nullptr, 16));
+}
+
+// The field at `index`, which `index` is left past. Old files wrote rules
+// and their exception dates without quotes, so in the comma form they come
+// split at their commas: a field that begins with `prefix`, unquoted, takes
+// the unquoted fields after it back, up to one that begins with `until`.
+QString fieldJoinedBack(const EventFileRecord &record, qsizetype &index, const QString &prefix, const QString &until)
+{
+    const QList<EventFileRecord::Field> &fields = record.fields;
+    const EventFileRecord::Field &first = fields.at(index++);
+    QString joined = first.text;
+    if (record.delimiter != u',' || first.quoted || !joined.startsWith(prefix))
+        return joined;
+    for (; index < fields.size() && !fields.at(index).quoted && (until.isEmpty() || !fields.at(index).text.startsWith(until));
+         ++index)
+        joined += u',' + fields.at(index).text;
+    return joined;
+}
+
+// The last day of a series whose end is written `value`: in the file's
+// all-day pattern, that day; written as the standard writes it
+// (20270405T015959Z), an instant, the last day whose occurrence is not after
+// it, an end in UTC taken to this computer's clock as the iCalendar import
+// takes it. None where it names no day.
+std::optional<CalendarDate> lastDayOfSeries(const QString &value, const EventFileRow &row,
+                                            const PatternDateFormatter &dates)
+{
+    if (const CalendarDate day = dates.dateFromString(value); !day.isNull())
+        return day;
+    CalendarDate end = ICalendarDateFormatter().dateFromString(value);
+    if (end.isNull())
+        return std::nullopt;
+    if (value.endsWith(u'Z')) {
+        const QDateTime instant(QDate(end.yearOfCommonEra(), end.monthOfYear(), end.dayOfMonth()),
+                                QTime(end.hourOfDay(), end.minuteOfHour(), end.secondOfMinute()), QTimeZone::utc());
+        end = CalendarDate::dateWithDate(instant);
+    }
+    const CalendarDate lastDay = end.beginningOfDay();
+    if (row.allDay)
+        return lastDay;
+    const CalendarDate occurrence = lastDay.dateByAddingSeconds(row.start.secondsSinceDate(row.start.beginningOfDay()));
+    return occurrence > end ? lastDay.dateBySubtractingOneDay() : lastDay;
 }
 
 } // namespace
@@ -82,19 +127,38 @@ void EventFileRowParser::readRule(const EventFileRecord &record, qsizetype ruleF
     const QList<EventFileRecord::Field> &fields = record.fields;
     if (ruleField >= fields.size() || fields.at(ruleField).text.isEmpty())
         return;
-    QString rule = fields.at(ruleField).text;
-    qsizetype next = ruleField + 1;
-    if (!fields.at(ruleField).quoted && rule.startsWith(RulePrefix)) {
-        while (next < fields.size() && !fields.at(next).quoted && !fields.at(next).text.startsWith(ExceptionsPrefix))
-            rule += u',' + fields.at(next++).text;
+    qsizetype next = ruleField;
+    const QString rule = fieldJoinedBack(record, next, RulePrefix, ExceptionsPrefix).trimmed();
+    if (!rule.startsWith(RulePrefix)) {
+        row.ruleRefused = true;
+        return;
     }
     const PatternDateFormatter dates(m_patterns.allDay, m_names, m_today);
-    std::optional<RecurrenceRule> read = RecurrenceRuleText::ruleFromICalRepresentation(rule.trimmed(), dates);
+    // The end is read here, where the row's start is known; an end that
+    // names no day refuses the rule rather than let it repeat for ever.
+    QStringList parts = rule.mid(RulePrefix.size()).split(u';');
+    std::optional<CalendarDate> lastDay;
+    for (auto part = parts.begin(); part != parts.end();) {
+        if (!part->startsWith(QLatin1String("UNTIL="), Qt::CaseInsensitive)) {
+            ++part;
+            continue;
+        }
+        lastDay = lastDayOfSeries(part->mid(6).trimmed().toUpper(), row, dates);
+        if (!lastDay) {
+            row.ruleRefused = true;
+            return;
+        }
+        part = parts.erase(part);
+    }
+    std::optional<RecurrenceRule> read = RecurrenceRuleText::ruleFromICalRepresentation(RulePrefix + parts.join(u';'), dates);
     if (!read || read->frequencyKind() == RecurrenceFrequency::Unknown) {
         row.ruleRefused = true;
         return;
     }
+    if (lastDay)
+        read->setUntil(*lastDay);
     if (next < fields.size())
-        RecurrenceRuleText::setFromICalRepOfExceptionDates(*read, fields.at(next).text.trimmed(), dates);
+        RecurrenceRuleText::setFromICalRepOfExceptionDates(*read, fieldJoinedBack(record, next, ExceptionsPrefix, {}).trimmed(),
+                                                          dates);
     row.rule = *read;
 }

@@ -1,5 +1,7 @@
 #include "exchange/eventfile/EventFileScanner.h"
 
+#include <utility>
+
 namespace {
 
 // The line without the carriage return that may end it.
@@ -36,6 +38,7 @@ std::optional<EventFileRecord> EventFileScanner::next()
         }
         EventFileRecord record;
         record.line = int(m_linesRead + 1);
+        record.delimiter = m_delimiter;
         qsizetype start = m_nextLine;
         qsizetype linesOfRow = 1;
         qsizetype characters = 0;
@@ -105,8 +108,9 @@ QList<EventFileRecord::Field> EventFileScanner::splitFields(QStringView rest) co
             inQuotes = !inQuotes;
             field.quoted = true;
         } else if (c == m_delimiter && !inQuotes) {
-            fields.append(field);
-            field = {};
+            fields.append(std::exchange(field, {}));
+            if (fields.size() == MostFields)
+                return fields;
         } else {
             field.text.append(c);
         }

@@ -27,6 +27,9 @@ struct EventFileRecord
 
     // Of the row's first line, counted from 1.
     int line = 0;
+    // What split the row's fields: a comma also splits rules and lists of
+    // dates an old file wrote without quotes.
+    QChar delimiter;
     QString title;
     bool titleQuoted = false;
     // The fields after the title.
@@ -42,13 +45,18 @@ struct EventFileRecord
 // outside double quotes; a quote opens or closes, a backslash takes the next
 // character as it is, and a title whose quote is still open at the end of
 // its line goes on over the next lines, with their line breaks. The fields
-// after the title are split at every delimiter outside quotes.
+// after the title are split at every delimiter outside quotes, up to the
+// most fields a row may have: a row of more (a line of millions of tabs)
+// keeps its first fields and passes over the rest in the same walk.
 class EventFileScanner
 {
 public:
     // The most lines and characters one row may run over.
     static constexpr int MostLinesOfRow = 100;
     static constexpr qsizetype MostCharactersOfRow = 64 * 1024;
+    // Far more than the format has, even where an old file's rules and dates
+    // come split at their commas.
+    static constexpr qsizetype MostFields = 1024;
 
     EventFileScanner(QStringView text, QChar delimiter);
 

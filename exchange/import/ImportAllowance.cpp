@@ -4,8 +4,16 @@
 #include "model/RecurrenceExpansion.h"
 #include "model/RecurrenceRule.h"
 
-ImportAllowance::ImportAllowance(const Calendar &calendar)
-    : m_calendar(calendar)
+ImportAllowance::ImportAllowance(const Calendar &calendar, qint64 mostAdded)
+    : ImportAllowance(calendar.startDate(), calendar.endDate(), mostAdded)
+{
+}
+
+ImportAllowance::ImportAllowance(const CalendarDate &first, const CalendarDate &last, qint64 mostAdded)
+    : m_first(first)
+    , m_last(last)
+    , m_mostAdded(mostAdded)
+    , m_left(mostAdded)
 {
 }
 
@@ -13,11 +21,11 @@ bool ImportAllowance::take(const CalendarDate &start, const RecurrenceRule *rule
 {
     if (m_cutShort)
         return false;
-    qint64 adds = 1 + changed;
+    qint64 adds = EventWeight * (1 + changed);
     // The occurrences as the model will make them; the expansion stops at a
     // century of days, so one series never outweighs the whole allowance.
     if (rule && rule->recurs())
-        adds += RecurrenceExpansion::recurrenceDates(*rule, start, m_calendar.startDate(), m_calendar.endDate())
+        adds += RecurrenceExpansion::recurrenceDates(*rule, start, m_first, m_last)
                     .dates.value_or(QList<CalendarDate>())
                     .size();
     if (adds > m_left) {

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QtGlobal>
+#include "platform/values/CalendarDate.h"
 
 class Calendar;
-class CalendarDate;
 class RecurrenceRule;
 
 // What one import may add to a document: its events, the changed
@@ -12,16 +11,26 @@ class RecurrenceRule;
 // daily series, which a calendar of ten years turns into tens of millions of
 // occurrences, or a few million plain rows. The first event that does not
 // fit cuts the import short there: it and every event after it are left out
-// (and told), the import's events before it stay. The bound takes ten
-// thousand events of a busy working calendar with their repeats over two
-// years (some 290,000); the worst file for it, half a million plain rows,
-// takes about 1.4 GB while it is imported.
+// (and told), the import's events before it stay.
+//
+// A whole event (a single event, a series' own, a changed occurrence) holds
+// its own dates, title and look, and costs EventWeight times what an
+// occurrence of a series costs (some 2.7 KB and 20 us against 0.4 KB and a
+// microsecond here). The bound takes ten thousand events of a busy working
+// calendar with their repeats over two years (some 290,000 occurrences),
+// and at the most a hundred thousand whole events, some 300 MB and 3 s of
+// the import's own work: the worst file for it takes well under 1 GB and 10
+// s while it is imported.
 class ImportAllowance
 {
 public:
-    static constexpr qint64 MostAdded = 500000;
+    static constexpr qint64 EventWeight = 5;
+    // In occurrences.
+    static constexpr qint64 MostAdded = 100000 * EventWeight;
 
-    explicit ImportAllowance(const Calendar &calendar);
+    // The calendar's range is read now: an allowance is kept on any thread.
+    explicit ImportAllowance(const Calendar &calendar, qint64 mostAdded = MostAdded);
+    ImportAllowance(const CalendarDate &first, const CalendarDate &last, qint64 mostAdded = MostAdded);
 
     // Counts an event from `start`, repeating by `rule` (none for a single
     // event), with `changed` detached occurrences against what is left;
@@ -29,9 +38,13 @@ public:
     // short before.
     bool take(const CalendarDate &start, const RecurrenceRule *rule, qsizetype changed = 0);
     bool cutShort() const { return m_cutShort; }
+    // How many single events the allowance takes: what the user is told.
+    qint64 mostEvents() const { return m_mostAdded / EventWeight; }
 
 private:
-    const Calendar &m_calendar;
-    qint64 m_left = MostAdded;
+    CalendarDate m_first;
+    CalendarDate m_last;
+    qint64 m_mostAdded;
+    qint64 m_left;
     bool m_cutShort = false;
 };

@@ -6,6 +6,7 @@
 #include "exchange/calendars/HolidayImportController.h"
 #include "exchange/calendars/SystemCalendarImportController.h"
 #include "exchange/eventfile/EventFileImportController.h"
+#include "exchange/import/ImportAllowance.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -79,6 +80,12 @@ public:
     void setCalendarImportPanels(CalendarImportPanels *panels) { m_calendarImportPanels = panels; }
     void setCredentialStore(CredentialStore *store) { m_credentialStore = store; }
 
+    // What each import may add, in occurrences (ImportAllowance): a smaller
+    // bound shows an import cut short without making hundreds of thousands
+    // of events.
+    qint64 mostAdded() const { return m_mostAdded; }
+    void setMostAdded(qint64 mostAdded) { m_mostAdded = mostAdded; }
+
     // The status panel's Cancel: to the first importer in sequence, if any.
     void importCancel();
     StatusPanel &statusPanel() { return m_statusPanel; }
@@ -109,6 +116,7 @@ private:
     QPointer<QWidget> m_sheetWindow;
     std::array<ImportSequence *, 5> m_importers{};
     StatusPanel m_statusPanel{[this] { importCancel(); }};
+    qint64 m_mostAdded = ImportAllowance::MostAdded;
     bool m_importing = false;
     std::vector<std::function<void()>> m_whenImportEnds;
     CalendarImportPanels *m_calendarImportPanels = nullptr;

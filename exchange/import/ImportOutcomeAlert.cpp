@@ -1,9 +1,9 @@
 #include "exchange/import/ImportOutcomeAlert.h"
 
 #include "exchange/ExchangeConstants.h"
-#include "exchange/import/ImportAllowance.h"
 #include "exchange/import/ImportReport.h"
 #include "exchange/import/ImportTexts.h"
+#include "exchange/import/ImportedTitle.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
@@ -45,13 +45,13 @@ QStringList cutSeriesTexts(const QList<CutSeries> &cut)
     return texts;
 }
 
-QString leftOutText(const QList<int> &leftOut)
+QString leftOutText(const ImportReport &report)
 {
-    if (leftOut.isEmpty())
+    if (report.leftOut.isEmpty())
         return {};
-    return ImportTexts::counted(ImportLeftOutOneMsg, ImportLeftOutMsg, leftOut.size(),
-                                {ImportTexts::number(ImportAllowance::MostAdded), ImportTexts::number(leftOut.size()),
-                                 ImportTexts::namedNumbers(leftOut)});
+    return ImportTexts::counted(ImportLeftOutOneMsg, ImportLeftOutMsg, report.leftOut.size(),
+                                {ImportTexts::number(report.mostEvents), ImportTexts::number(report.leftOut.size()),
+                                 ImportTexts::namedNumbers(report.leftOut)});
 }
 
 } // namespace
@@ -65,10 +65,13 @@ void ImportOutcomeAlert::present(const ImportReport &report, const QString &sour
                   report.invalidLines),
         linesText(ImportDroppedLinesMsg, report.droppedLines), linesText(ImportDroppedRulesMsg, report.droppedRuleLines)};
     details.append(cutSeriesTexts(report.cutSeries));
-    details.append(leftOutText(report.leftOut));
+    details.append(leftOutText(report));
     details.removeAll(QString());
     // Events that came in, but not as they were written.
     QStringList changes{linesText(ImportReplacedEventsMsg, report.replacedLines)};
+    if (!report.cutTitleLines.isEmpty())
+        changes.append(stringWithFormat(ovString(ImportCutTitlesMsg), {ImportTexts::number(ImportedTitle::Longest),
+                                                                       ImportTexts::namedNumbers(report.cutTitleLines)}));
     changes.removeAll(QString());
     if (report.expandedSeries > 0)
         changes.append(ImportTexts::counted(ImportExpandedOneSeriesMsg, ImportExpandedSeriesMsg, report.expandedSeries,

@@ -36,10 +36,14 @@ struct ImportReport
     // that were left out as the import was cut short at what one import may
     // add (ImportAllowance); an event that stands for several records once.
     QList<int> leftOut;
+    // How many single events that is.
+    qint64 mostEvents = 0;
     // Rows made without their repeat rule, which could not be used.
     QList<int> droppedRuleLines;
     // Events given again in a later version: the earlier copies, left out.
     QList<int> replacedLines;
+    // Events whose titles were longer than any page shows, cut.
+    QList<int> cutTitleLines;
     // Series brought in as copies, their rules being more than events hold.
     int expandedSeries = 0;
     // Of those, the ones a limit cut short.

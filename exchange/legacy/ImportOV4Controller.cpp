@@ -3,8 +3,8 @@
 #include "document/CalendarDocument.h"
 #include "document/DocumentConstants.h"
 #include "exchange/calendars/OV4EventTextFile.h"
+#include "exchange/eventfile/EventFileReading.h"
 #include "exchange/eventfile/EventFileText.h"
-#include "exchange/eventfile/EventFileImportController.h"
 #include "exchange/import/ImportControllers.h"
 #include "exchange/import/ImportOutcomeAlert.h"
 #include "exchange/import/RecordedStepWatch.h"
@@ -159,7 +159,7 @@ OV4ImportReport ImportOV4Controller::importOV4FileIntoFolder(const QString &path
     {
         const QScopedValueRollback importing(m_importing, true);
         OV4DocumentImport importer(*document, pictureBase, progress(QStringLiteral("ImportingImagesMsg")),
-                                   progress(QStringLiteral("ImportAddingEventsToDoc")));
+                                   progress(QStringLiteral("ImportAddingEventsToDoc")), m_hub.mostAdded());
         if (!madeOrTakenBack(*document, [&] { report = importer.importOV4FileAtPath(path); }))
             return report;
     }
@@ -178,7 +178,7 @@ OV4ImportReport ImportOV4Controller::importOV4EventTextFileAtPath(const QString 
     CalendarDocument *document = m_hub.importTargetDocument();
     if (!document)
         return report;
-    std::variant<QByteArray, DocumentError> bytes = EventFileImportController::readFile(path);
+    std::variant<QByteArray, DocumentError> bytes = EventFileReading::readFile(path);
     if (const DocumentError *error = std::get_if<DocumentError>(&bytes)) {
         error->present();
         return report;
@@ -188,7 +188,8 @@ OV4ImportReport ImportOV4Controller::importOV4EventTextFileAtPath(const QString 
     showStatusPanel();
     {
         const QScopedValueRollback importing(m_importing, true);
-        OV4DocumentImport importer(*document, QString(), {}, progress(QStringLiteral("ImportAddingEventsToDoc")));
+        OV4DocumentImport importer(*document, QString(), {}, progress(QStringLiteral("ImportAddingEventsToDoc")),
+                                   m_hub.mostAdded());
         if (!madeOrTakenBack(*document, [&] { report = importer.importEventTextRecords(text.events); }))
             return report;
     }
@@ -220,11 +221,13 @@ void ImportOV4Controller::reportImport(const OV4ImportReport &report, const QStr
 {
     if (report.outside > 0)
         alertOutsideOfCalendar(m_hub.sheetWindow());
-    if (!report.leftOutEventNumbers.isEmpty()) {
-        ImportReport cutShort;
-        cutShort.created = int(report.events.size());
-        cutShort.leftOut = report.leftOutEventNumbers;
-        ImportOutcomeAlert::present(cutShort, QFileInfo(path).fileName(), m_hub.sheetWindow());
+    if (!report.leftOutEventNumbers.isEmpty() || !report.cutTitleNumbers.isEmpty()) {
+        ImportReport told;
+        told.created = int(report.events.size());
+        told.leftOut = report.leftOutEventNumbers;
+        told.mostEvents = report.mostEvents;
+        told.cutTitleLines = report.cutTitleNumbers;
+        ImportOutcomeAlert::present(told, QFileInfo(path).fileName(), m_hub.sheetWindow());
     }
     LegacyImportAlerts::reportFailedEvents(report.failedTitles, path, m_hub.sheetWindow());
 }

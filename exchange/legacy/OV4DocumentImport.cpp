@@ -5,10 +5,10 @@
 #include "document/EventListServices.h"
 #include "document/commands/ElementCreation.h"
 #include "exchange/calendars/OV4EventTextFile.h"
+#include "exchange/import/ImportedTitle.h"
 #include "elements/items/DisplayItem.h"
 #include "elements/items/UndoableEdit.h"
 #include "exchange/legacy/OV4Repetition.h"
-#include "exchange/legacy/readers/OV4File.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "model/DetachingBatch.h"
@@ -44,24 +44,29 @@ std::unique_ptr<NestingCounter::Scope> listTakingEventsTogether(CalendarDocument
 } // namespace
 
 OV4DocumentImport::OV4DocumentImport(CalendarDocument &document, const QString &pictureBase,
-                                     Progress pictureProgress, Progress eventProgress)
+                                     Progress pictureProgress, Progress eventProgress, qint64 mostAdded)
     : m_document(document)
     , m_pictureBase(pictureBase)
     , m_pictureProgress(std::move(pictureProgress))
     , m_eventProgress(std::move(eventProgress))
+    , m_mostAdded(mostAdded)
 {
 }
 
 OV4ImportReport OV4DocumentImport::importOV4FileAtPath(const QString &path)
 {
+    return importOV4File(OV4File::openFileWithPath(path));
+}
+
+OV4ImportReport OV4DocumentImport::importOV4File(const std::optional<OV4File> &file)
+{
     m_report = OV4ImportReport();
     m_pictures.clear();
-    const std::optional<OV4File> file = OV4File::openFileWithPath(path);
     Calendar *calendar = m_document.calendar();
     if (!file || !calendar)
         return m_report;
     m_report.opened = true;
-    savePictures(*file, path);
+    savePictures(*file);
     if (!m_report.cancelled)
         importEvents(*file);
     selectWhatWasMade();
@@ -76,7 +81,7 @@ OV4ImportReport OV4DocumentImport::importEventTextRecords(const QList<OV4EventTe
     if (!calendar)
         return m_report;
     m_report.opened = true;
-    m_allowance.emplace(*calendar);
+    m_allowance.emplace(*calendar, m_mostAdded);
     {
         const NestingCounter::Scope noRedraws = Event::suppressingAllEventsNeedsDisplay();
         const std::unique_ptr<NestingCounter::Scope> together = listTakingEventsTogether(m_document);
@@ -95,7 +100,8 @@ OV4ImportReport OV4DocumentImport::importEventTextRecords(const QList<OV4EventTe
                 ++m_report.outside;
             } else if (!m_allowance->take(day, nullptr)) {
                 m_report.leftOutEventNumbers.append(record.line);
-            } else if (CalendarEvent *event = makeAllDayEvent(day, record.title)) {
+                m_report.mostEvents = m_allowance->mostEvents();
+            } else if (CalendarEvent *event = makeAllDayEvent(day, importedTitle(record.title, record.line))) {
                 event->setUserVerifyBeforeChanges(true);
                 m_report.events.append(event);
             }
@@ -113,8 +119,9 @@ void OV4DocumentImport::selectWhatWasMade()
         m_document.setSelectedDisplayItems(m_report.notes);
 }
 
-void OV4DocumentImport::savePictures(const OV4File &file, const QString &path)
+void OV4DocumentImport::savePictures(const OV4File &file)
 {
+    const QString path = file.hunkFile().path();
     const QList<LegacyPicture> &pictures = file.images();
     if (pictures.isEmpty())
         return;
@@ -134,7 +141,7 @@ void OV4DocumentImport::savePictures(const OV4File &file, const QString &path)
 void OV4DocumentImport::importEvents(const OV4File &file)
 {
     Calendar &calendar = *m_document.calendar();
-    m_allowance.emplace(calendar);
+    m_allowance.emplace(calendar, m_mostAdded);
     const NestingCounter::Scope noRedraws = Event::suppressingAllEventsNeedsDisplay();
     const std::unique_ptr<NestingCounter::Scope> together = listTakingEventsTogether(m_document);
     const UndoableEdit step(calendar, OV4ImportActionName);
@@ -156,7 +163,7 @@ void OV4DocumentImport::importEvents(const OV4File &file)
             return;
         }
         if (old.eKind == OV4Event::FloatingText)
-            importFloatingText(old, saved);
+            importFloatingText(old, i + 1, saved);
     }
 }
 
@@ -179,9 +186,10 @@ bool OV4DocumentImport::importDatedEvent(const OV4Event &old, int number, const 
     const OV4Repetition repetition = OV4Repetition::forEvent(old, day, calendar.startDate(), calendar.endDate());
     if (!m_allowance->take(day, repetition.rule ? &*repetition.rule : nullptr, repetition.detachedDates.size())) {
         m_report.leftOutEventNumbers.append(number);
+        m_report.mostEvents = m_allowance->mostEvents();
         return true;
     }
-    CalendarEvent *event = makeAllDayEvent(day, old.eventText);
+    CalendarEvent *event = makeAllDayEvent(day, importedTitle(old.eventText, number));
     if (!event)
         return true;
     if (picture && event->displayStyle())
@@ -225,12 +233,20 @@ CalendarEvent *OV4DocumentImport::makeAllDayEvent(const CalendarDate &day, const
     return event;
 }
 
-void OV4DocumentImport::importFloatingText(const OV4Event &old, const SavedLegacyPicture *picture)
+QString OV4DocumentImport::importedTitle(const QString &title, int number)
+{
+    QString cut = title;
+    if (ImportedTitle::cut(cut))
+        m_report.cutTitleNumbers.append(number);
+    return cut;
+}
+
+void OV4DocumentImport::importFloatingText(const OV4Event &old, int number, const SavedLegacyPicture *picture)
 {
     DisplayItem *note = m_document.elementCreation().addDisplayItemOfType(ElementType::Note);
     if (!note)
         return;
-    note->setTitle(old.eventText);
+    note->setTitle(importedTitle(old.eventText, number));
     if (picture)
         note->changePicture(picture->path);
     m_report.notes.append(note);

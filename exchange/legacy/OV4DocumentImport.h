@@ -3,6 +3,7 @@
 #include "exchange/import/ImportAllowance.h"
 #include "exchange/legacy/LegacyPictureSaving.h"
 #include "exchange/legacy/OV4ImportReport.h"
+#include "exchange/legacy/readers/OV4File.h"
 
 #include <QHash>
 #include <QList>
@@ -14,7 +15,6 @@
 class CalendarDocument;
 class CalendarDate;
 class CalendarEvent;
-class OV4File;
 struct OV4Event;
 struct OV4EventTextRecord;
 
@@ -33,17 +33,21 @@ public:
     // `pictureBase` is the folder the new picture folder goes into (the
     // picture library, or the run's temporary folder when the pictures are
     // only for the document).
+    // `mostAdded` bounds what the import adds (ImportAllowance).
     OV4DocumentImport(CalendarDocument &document, const QString &pictureBase, Progress pictureProgress = {},
-                      Progress eventProgress = {});
+                      Progress eventProgress = {}, qint64 mostAdded = ImportAllowance::MostAdded);
 
     OV4ImportReport importOV4FileAtPath(const QString &path);
+    // An old document read already (off the main thread); none when it could
+    // not be read.
+    OV4ImportReport importOV4File(const std::optional<OV4File> &file);
     // The lines of an old event text file: an all-day event on each line's
     // day, titled with its text; lines without a date are reported by their
     // titles and line numbers.
     OV4ImportReport importEventTextRecords(const QList<OV4EventTextRecord> &records);
 
 private:
-    void savePictures(const OV4File &file, const QString &path);
+    void savePictures(const OV4File &file);
     void importEvents(const OV4File &file);
     // `number` is the event's place among the file's events, from 1.
     // `keepGoing` is asked among its copies, with the share of them made.
@@ -52,7 +56,10 @@ private:
                           const std::function<bool(double madeOfEvent)> &keepGoing);
     // A new all-day event of the import on `day`, its change questions off.
     CalendarEvent *makeAllDayEvent(const CalendarDate &day, const QString &title);
-    void importFloatingText(const OV4Event &old, const SavedLegacyPicture *picture);
+    void importFloatingText(const OV4Event &old, int number, const SavedLegacyPicture *picture);
+    // `title` cut where it is longer than any page shows (ImportedTitle),
+    // which is told by the `number` of its record.
+    QString importedTitle(const QString &title, int number);
     // The events made become the event selection, the notes the selection
     // on the page.
     void selectWhatWasMade();
@@ -61,6 +68,7 @@ private:
     QString m_pictureBase;
     Progress m_pictureProgress;
     Progress m_eventProgress;
+    qint64 m_mostAdded;
     // Saved pictures by their old ID.
     QHash<quint32, SavedLegacyPicture> m_pictures;
     OV4ImportReport m_report;

@@ -26,8 +26,13 @@ struct OV4ImportReport
     // Events that lay outside the calendar: not made.
     int outside = 0;
     // Where the events stand among the file's records (from 1) that were
-    // left out as the import was cut short at what one import may add.
+    // left out as the import was cut short at what one import may add, and
+    // how many single events that is.
     QList<int> leftOutEventNumbers;
+    qint64 mostEvents = 0;
+    // Where the events and notes stand whose titles were cut, being longer
+    // than any page shows.
+    QList<int> cutTitleNumbers;
     int picturesSaved = 0;
     // Pictures that could not be decoded, saved in the old picture format.
     QStringList picturesKeptInOldFormat;

@@ -80,6 +80,11 @@ void ScriptedPrompter::cancelNextProgressAfter(int checks)
     m_progressCancels.push_back(qMax(0, checks));
 }
 
+void ScriptedPrompter::runNextProgressThrough()
+{
+    m_progressCancels.push_back(-1);
+}
+
 qsizetype ScriptedPrompter::unansweredCount() const
 {
     return qsizetype(m_script.size() + m_progressCancels.size());

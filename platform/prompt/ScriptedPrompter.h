@@ -40,6 +40,9 @@ public:
     // The next progress panel reports a cancel once it has been asked `checks`
     // times without one. Progress panels without such a script never cancel.
     void cancelNextProgressAfter(int checks);
+    // The next progress panel never cancels: work shown in several panels
+    // (reading, then making) has its later ones cancelled.
+    void runNextProgressThrough();
 
     qsizetype unansweredCount() const;
 

@@ -1,6 +1,8 @@
 #include "ExchangeFixture.h"
+#include "exchange/calendars/CalendarImportFixture.h"
 
 #include "exchange/eventfile/EventFileHeader.h"
+#include "exchange/eventfile/EventFileReading.h"
 #include "exchange/eventfile/EventFileRowParser.h"
 #include "exchange/eventfile/EventFileScanner.h"
 #include "model/CalendarEvent.h"
@@ -109,6 +111,17 @@ TEST_F(EventFileReaderTest, ReadsLenientlyRowByRow)
          {"single\t0\t200803050930\t200803051000\tNote #TIMED_DATEFORMAT=yyyy\t\t"}, {}},
         {"two-digit years from 80 years back to 20 ahead of today",
          "#ALLDAY_DATEFORMAT=M/d/yy\nLate\t1\t6/14/44\t6/14/44\n", Tab, {"single\t1\t20440614\t20440614\tLate\t\t"}, {}},
+        {"fields past the rule of a tab row are passed over",
+         "Week\t1\t3/5/08\t3/5/08\t\tRRULE:FREQ=DAILY;UNTIL=3/7/08\textra\tmore\nNext\t1\t3/6/08\t3/6/08\n", Tab,
+         {"series\t1\t20080305\t20080305\tWeek\tRRULE:FREQ=DAILY;UNTIL=20080307;WKST=SU\t",
+          "single\t1\t20080306\t20080306\tNext\t\t"},
+         {}},
+        {"exception dates an old comma file wrote without quotes",
+         "Daily,1,3/3/08,3/3/08,,RRULE:FREQ=DAILY;COUNT=5,EXDATE:3/4/08,3/5/08\n", Comma,
+         {"series\t1\t20080303\t20080303\tDaily\tRRULE:FREQ=DAILY;COUNT=5;WKST=SU\tEXDATE:20080304,20080305"}, {}},
+        {"an end of the repeat in the year 0 drops the repeat",
+         "#ALLDAY_DATEFORMAT=yyyyMMdd\nDay\t1\t20080305\t20080305\tRRULE:FREQ=DAILY;UNTIL=00000101\n", Tab,
+         {"single\t1\t20080305\t20080305\tDay\t\t"}, {}, {2}},
     };
     for (const auto &test : cases) {
         SCOPED_TRACE(test.name);
@@ -119,6 +132,71 @@ TEST_F(EventFileReaderTest, ReadsLenientlyRowByRow)
         EXPECT_EQ(report.droppedRuleLines, test.droppedRules);
         EXPECT_EQ(report.created, test.events.size());
     }
+}
+
+namespace {
+
+struct UtcEndCase
+{
+    const char *zone;
+    QByteArray start;
+    QByteArray lastDay;
+};
+
+} // namespace
+
+// An end written in UTC, as the standard writes it, is an instant: the
+// series ends on the last day here whose occurrence is not after it, as the
+// import of the same rule from a calendar file ends it.
+TEST_F(EventFileReaderTest, AnEndWrittenInUtcEndsTheSeriesWhereTheCalendarFileImportDoes)
+{
+    const UtcEndCase cases[] = {
+        {"Europe/Berlin", "20080401T230000", "20080404"},
+        {"America/New_York", "20080401T230000", "20080403"},
+        {"America/New_York", "20080401T010000", "20080404"},
+    };
+    for (const UtcEndCase &example : cases) {
+        SCOPED_TRACE(std::string(example.zone) + " " + example.start.toStdString());
+        const ScopedTimeZone zone(example.zone);
+        const QByteArray rule = "RRULE:FREQ=DAILY;UNTIL=20080405T015959Z";
+        useDocument(newDocument());
+        importText("#ALLDAY_DATEFORMAT=yyyyMMdd\r\n#TIMED_DATEFORMAT=yyyyMMdd'T'HHmmss\r\nNight\t0\t" + example.start +
+                   "\t" + example.start + "\t" + rule + "\r\n");
+        const QString fromText = events().value(0).section(u'\t', 5, 5);
+        EXPECT_EQ(fromText, "RRULE:FREQ=DAILY;UNTIL=" + example.lastDay + ";WKST=SU");
+
+        useDocument(newDocument());
+        importHub->systemCalendarImportController().importFromFiles(
+            {writeFile(QStringLiteral("night.ics"),
+                       "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//test//EN\r\nBEGIN:VEVENT\r\nUID:n\r\n"
+                       "SUMMARY:Night\r\nDTSTART:" + example.start + "\r\n" + rule + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")},
+            ImportedEventWriter::Existing::Copied);
+        EventLoopTurn::finish();
+        EXPECT_TRUE(events().value(0).section(u'\t', 5, 5).contains(QStringLiteral("UNTIL=") + example.lastDay))
+            << events().value(0).toStdString();
+    }
+}
+
+// A row of millions of fields keeps the first the format could use and
+// passes over the rest in one walk: thirty million tabs took a minute and
+// 1.4 GB, a field apiece.
+TEST_F(EventFileReaderTest, ARowOfMillionsOfFieldsIsReadInOneWalkAndBoundedMemory)
+{
+    const QString text = QStringLiteral("Tabs\t1\t3/5/08\t3/5/08") + QString(30000000, u'\t') +
+                         QStringLiteral("\nNext\t1\t3/6/08\t3/6/08\n");
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const BoundedRun<QStringList> run(std::chrono::seconds(15), [text, english] {
+        const EventFileRowParser parser(LocaleDatePatterns::forReading(english), english, CalendarDate(2024, 6, 15));
+        EventFileScanner scanner(text, u'\t');
+        QStringList titles;
+        while (const std::optional<EventFileRecord> record = scanner.next())
+            if (const std::optional<EventFileRow> row = parser.parse(*record))
+                titles.append(row->title);
+        return titles;
+    });
+    ASSERT_TRUE(run.result()) << "still reading after 15 s";
+    EXPECT_EQ(*run.result(), (QStringList{QStringLiteral("Tabs"), QStringLiteral("Next")}));
+    EXPECT_LT(run.peakHeapGrowth(), size_t(64) << 20);
 }
 
 TEST_F(EventFileReaderTest, ReadsEachEncodingAFileMayCome)
@@ -247,7 +325,7 @@ TEST_F(EventFileReaderTest, AFileThatCannotBeReadOrIsTooLargeIsRefusedWithNothin
     QFile large(path(QStringLiteral("large.txt")));
     ASSERT_TRUE(large.open(QIODevice::WriteOnly));
     large.write("Row\t1\t3/5/08\t3/5/08\n");
-    ASSERT_TRUE(large.resize(EventFileImportController::LargestFile + 1));
+    ASSERT_TRUE(large.resize(EventFileReading::LargestFile + 1));
     large.close();
     const struct
     {

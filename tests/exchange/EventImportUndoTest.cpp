@@ -1,5 +1,6 @@
 #include "ExchangeFixture.h"
 
+#include "exchange/calendars/ImportedEventsRun.h"
 #include "model/Event.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "support/OneUndoStep.h"
@@ -52,17 +53,25 @@ TEST_F(EventImportUndoTest, CancelKeepsWhatWasMadeAsOneStep)
     EventLoopTurn::finish();
     document->undoManager()->removeAllActions();
     const std::string before = snapshot();
+    QByteArray rows = "#ALLDAY_DATEFORMAT=yyyy-MM-dd\n";
+    QStringList titles;
+    for (int row = 0; row < 3 * ImportedEventsRun::ChunkSize; ++row) {
+        titles.append(QStringLiteral("Row %1").arg(row));
+        rows += titles.last().toUtf8() + "\t1\t2008-03-01\t2008-03-01\n";
+    }
     ScriptedPrompter prompter;
-    // The panel is looked at before the first row and every third after.
+    // The file is read under the panel, then the events are made under it,
+    // which is looked at before each chunk of them.
+    prompter.runNextProgressThrough();
     prompter.cancelNextProgressAfter(1);
     const ScopedPrompter scripted(prompter);
-    const ImportReport report = importText(SixRows);
+    const ImportReport report = importText(rows);
     EXPECT_TRUE(report.cancelled);
-    EXPECT_EQ(report.created, 3);
-    ASSERT_EQ(prompter.progressPanels().size(), 1u);
-    EXPECT_TRUE(prompter.progressPanels().at(0).closed);
+    EXPECT_EQ(report.created, ImportedEventsRun::ChunkSize);
+    ASSERT_EQ(prompter.progressPanels().size(), 2u);
+    EXPECT_TRUE(prompter.progressPanels().at(1).closed);
     EXPECT_TRUE(prompter.alerts().empty()) << "the user knows what was cancelled";
-    EXPECT_EQ(selectedTitles(), (QStringList{"One", "Two", "Three"}));
-    EXPECT_EQ(eventList.added.value(0).size(), 3);
+    EXPECT_EQ(selectedTitles(), titles.mid(0, ImportedEventsRun::ChunkSize));
+    EXPECT_EQ(eventList.added.value(0).size(), ImportedEventsRun::ChunkSize);
     expectOneUndoStep(*document->undoManager(), [this] { return snapshot(); }, before, "ImportEventsActionName");
 }

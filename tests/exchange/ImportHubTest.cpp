@@ -155,8 +155,9 @@ TEST_F(ExchangeHubTest, TheImportCommandAsksForTheFileAndItsFormAndEndsTheImport
     EXPECT_FALSE(panel.allowsOtherFileTypes);
     EXPECT_EQ(panel.formats.size(), 2) << "the comma and the tab form";
     EXPECT_EQ(dump().section(u'\t', 0, 4), QStringLiteral("single\t1\t20080305\t20080305\tDay"));
-    ASSERT_EQ(prompter.progressPanels().size(), 1u);
-    EXPECT_EQ(prompter.progressPanels().at(0).request.message, ovString(QStringLiteral("ImportAddingEventsToDoc")));
+    ASSERT_EQ(prompter.progressPanels().size(), 2u);
+    EXPECT_EQ(prompter.progressPanels().at(0).request.message, ovString(QStringLiteral("ImportReadingEvents")));
+    EXPECT_EQ(prompter.progressPanels().at(1).request.message, ovString(QStringLiteral("ImportAddingEventsToDoc")));
 }
 
 TEST_F(ExchangeHubTest, ASecondImportIsRefusedWhileOneRunsAndTheNextStartsFromAResetPanel)

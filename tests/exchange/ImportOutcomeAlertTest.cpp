@@ -45,6 +45,7 @@ TEST(ImportOutcomeAlert, SaysWhatCameInAndWhatDidNotInWordsForItsNumber)
     ImportReport oneLeftOut;
     oneLeftOut.created = 3;
     oneLeftOut.leftOut = {4};
+    oneLeftOut.mostEvents = 3;
 
     const struct
     {
@@ -70,7 +71,7 @@ TEST(ImportOutcomeAlert, SaysWhatCameInAndWhatDidNotInWordsForItsNumber)
                                                    60})})},
          {}},
         {"one event left out", oneLeftOut, text(ImportSkippedRowsTitle, {"a.ics"}),
-         {text(ImportLeftOutOneMsg, {ImportTexts::number(500000), 1, 4})},
+         {text(ImportLeftOutOneMsg, {ImportTexts::number(3), 1, 4})},
          {}},
     };
     for (const auto &example : cases) {

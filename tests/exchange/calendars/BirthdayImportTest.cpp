@@ -204,6 +204,21 @@ TEST_F(BirthdayImportTest, NoBirthdaysSayOnlySoAndDecliningChangesNothing)
     EXPECT_TRUE(events().isEmpty());
 }
 
+// Cards that give a birthday but no name to title it with were found: the
+// user is told why none was added, not that none was found.
+TEST_F(BirthdayImportTest, BirthdaysWithoutANameAreToldAsSuch)
+{
+    const QByteArray nameless = CardCases.at(7).card;
+    importVcf(nameless + nameless);
+    ASSERT_EQ(answers.alerts().size(), 1);
+    const QString told = answers.alerts().first();
+    EXPECT_FALSE(told.contains(ovString(QStringLiteral("ImportAddrBookEmptyImportMsg")))) << told.toStdString();
+    EXPECT_TRUE(told.contains(ovString(QStringLiteral("ImportAddrBookNoneAddedMsg")))) << told.toStdString();
+    EXPECT_TRUE(told.contains(stringWithFormat(ovString(QStringLiteral("ImportNamelessCardsMsg")), {2, "1, 2"})))
+        << told.toStdString();
+    EXPECT_TRUE(events().isEmpty());
+}
+
 TEST_F(BirthdayImportTest, AnImportIsOneNamedUndoStep)
 {
     EventLoopTurn::finish();

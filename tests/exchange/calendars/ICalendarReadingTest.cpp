@@ -3,6 +3,7 @@
 #include "exchange/ExchangeConstants.h"
 #include "exchange/import/ImportReport.h"
 #include "exchange/import/ImportTexts.h"
+#include "exchange/import/ImportedTitle.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
 
@@ -279,4 +280,18 @@ TEST_F(ICalendarReadingTest, AnEventGivenAgainStandsInItsLaterVersion)
                 << lastAlert().toStdString();
         }
     }
+}
+
+// A title longer than any page shows (a description of megabytes) is cut at
+// the import, and told.
+TEST_F(ICalendarReadingTest, ATitleLongerThanAnyPageShowsIsCutAndTold)
+{
+    const ImportReport report = importIcs(
+        icsEvent("UID:t\r\nDTSTART;VALUE=DATE:20260302\r\nSUMMARY:" + QByteArray(1024 * 1024, 'x') + "\r\n"));
+    ASSERT_EQ(events().size(), 1);
+    EXPECT_EQ(events().constFirst().section(u'\t', 4, 4), QString(ImportedTitle::Longest, u'x'));
+    EXPECT_EQ(report.cutTitleLines, QList<int>{4});
+    EXPECT_TRUE(lastAlert().contains(stringWithFormat(
+        ovString(ImportCutTitlesMsg), {ImportTexts::number(ImportedTitle::Longest), QStringLiteral("4")})))
+        << lastAlert().left(400).toStdString();
 }

@@ -5,21 +5,33 @@
 #include "exchange/import/ImportTexts.h"
 #include "support/ScopedDefaultLocale.h"
 
-#include <QDate>
+#include <malloc.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
-// A document over 2008, as a user of en_US has it.
+// A document over 2008, as a user of en_US has it, whose imports add a
+// hundred events' worth: enough to show where an import is cut and how its
+// events and occurrences weigh.
 class ImportBoundTest : public CalendarImportFixture
 {
 protected:
+    static constexpr int Events = 100;
+    static constexpr qint64 MostAdded = Events * ImportAllowance::EventWeight;
+
+    ImportBoundTest() { importHub->setMostAdded(MostAdded); }
+
     // The alert's text for the events left out at these places.
-    static QString toldLeftOut(const QList<int> &places)
+    static QString toldLeftOut(const QList<int> &places, qint64 events = Events)
     {
         return ImportTexts::counted(ImportLeftOutOneMsg, ImportLeftOutMsg, places.size(),
-                                    {ImportTexts::number(ImportAllowance::MostAdded), ImportTexts::number(places.size()),
+                                    {ImportTexts::number(events), ImportTexts::number(places.size()),
                                      ImportTexts::namedNumbers(places)});
     }
+
+    QString lastAlert() const { return answers.alerts().isEmpty() ? QString() : answers.alerts().last(); }
 
     const ScopedDefaultLocale users{QLocale(QStringLiteral("en_US"))};
 };
@@ -32,20 +44,58 @@ QList<int> range(int first, int last)
     return numbers;
 }
 
+// The most heap the process holds above what it held before, sampled while
+// the main thread works.
+class HeapPeak
+{
+public:
+    HeapPeak()
+        : m_before(heldNow())
+        , m_sampler([this] {
+            while (!m_stop) {
+                const size_t held = heldNow();
+                m_peak = std::max<size_t>(m_peak, held > m_before ? held - m_before : 0);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        })
+    {
+    }
+    ~HeapPeak() { stop(); }
+
+    size_t stop()
+    {
+        m_stop = true;
+        if (m_sampler.joinable())
+            m_sampler.join();
+        return m_peak;
+    }
+
+private:
+    static size_t heldNow()
+    {
+        const struct mallinfo2 figures = mallinfo2();
+        return figures.uordblks + figures.hblkhd;
+    }
+
+    size_t m_before;
+    std::atomic_bool m_stop = false;
+    std::atomic<size_t> m_peak = 0;
+    std::thread m_sampler;
+};
+
 } // namespace
 
-// Daily series the model keeps as series, whose occurrences it makes for
-// every day of the calendar: each counts its event and its days, and the
-// import is cut short at the first that does not fit, and says so.
-TEST_F(ImportBoundTest, ACalendarFileOfDailySeriesIsCutShortAtWhatOneImportAdds)
+// Weekly series the model keeps as series, whose occurrences it makes for
+// every week of the calendar: each weighs its event and its other 52 days,
+// and the import is cut short at the first that does not fit, and says so.
+TEST_F(ImportBoundTest, ACalendarFileOfSeriesIsCutShortAtWhatOneImportAdds)
 {
-    // A daily series over 2008 is on each of its days.
-    const int fitting = int(ImportAllowance::MostAdded / QDate(2008, 1, 1).daysInYear());
-    const int series = fitting + 20;
+    const int fitting = int(MostAdded / (ImportAllowance::EventWeight + 52));
+    const int series = fitting + 3;
     QByteArray components;
     for (int index = 1; index <= series; ++index)
-        components += "BEGIN:VEVENT\r\nUID:d" + QByteArray::number(index) +
-                      "\r\nSUMMARY:Walk\r\nDTSTART;VALUE=DATE:20080101\r\nRRULE:FREQ=DAILY\r\nEND:VEVENT\r\n";
+        components += "BEGIN:VEVENT\r\nUID:w" + QByteArray::number(index) +
+                      "\r\nSUMMARY:Choir\r\nDTSTART;VALUE=DATE:20080101\r\nRRULE:FREQ=WEEKLY\r\nEND:VEVENT\r\n";
     const ImportReport report = importIcs(components);
     EXPECT_EQ(report.created, fitting);
     // Each is named by the line it starts on: six lines an event, after the
@@ -55,21 +105,47 @@ TEST_F(ImportBoundTest, ACalendarFileOfDailySeriesIsCutShortAtWhatOneImportAdds)
         lines.append(4 + 6 * (index - 1));
     EXPECT_EQ(report.leftOut, lines);
     EXPECT_EQ(events().size(), fitting);
-    ASSERT_FALSE(answers.alerts().isEmpty());
-    EXPECT_TRUE(answers.alerts().last().contains(toldLeftOut(report.leftOut))) << answers.alerts().last().toStdString();
+    EXPECT_TRUE(lastAlert().contains(toldLeftOut(lines))) << lastAlert().toStdString();
 }
 
 // Plain rows of an event text file: the file's limit bounds its bytes, the
-// import's what it makes of them.
+// import's what it makes of them. Rows past the cut are left out unread.
 TEST_F(ImportBoundTest, AnEventTextFileOfPlainRowsIsCutShortAtWhatOneImportAdds)
 {
-    const int rows = int(ImportAllowance::MostAdded) + 2;
-    QByteArray text;
-    for (int row = 0; row < rows; ++row)
-        text += "a\t1\t1/1/08\t1/1/08\n";
+    QByteArray text = QByteArray("a\t1\t1/1/08\t1/1/08\n").repeated(Events + 1);
+    text += "unread\tmaybe\t1/1/08\t1/1/08\n";
     const ImportReport report = importText(text);
-    EXPECT_EQ(report.created, ImportAllowance::MostAdded);
-    EXPECT_EQ(report.leftOut, range(rows - 1, rows));
-    ASSERT_FALSE(answers.alerts().isEmpty());
-    EXPECT_TRUE(answers.alerts().last().contains(toldLeftOut(report.leftOut))) << answers.alerts().last().toStdString();
+    EXPECT_EQ(report.created, Events);
+    EXPECT_EQ(report.leftOut, range(Events + 1, Events + 2));
+    EXPECT_TRUE(report.invalidLines.isEmpty());
+    EXPECT_TRUE(lastAlert().contains(toldLeftOut(report.leftOut))) << lastAlert().toStdString();
+}
+
+// A whole event costs several times what an occurrence of a series does,
+// and weighs so: beside a daily series over the year, a few plain events
+// still fit where occurrences alone would have filled the import.
+TEST_F(ImportBoundTest, AWholeEventWeighsMoreThanAnOccurrence)
+{
+    const qint64 daily = ImportAllowance::EventWeight + 365;
+    const int plainFitting = int((MostAdded - daily) / ImportAllowance::EventWeight);
+    QByteArray text = "Walk\t1\t1/1/08\t1/1/08\tRRULE:FREQ=DAILY\n" +
+                      QByteArray("a\t1\t1/1/08\t1/1/08\n").repeated(plainFitting + 1);
+    const ImportReport report = importText(text);
+    EXPECT_EQ(report.created, 1 + plainFitting);
+    EXPECT_EQ(report.leftOut, QList<int>{plainFitting + 2});
+}
+
+// The largest import a file can cause, the most rows of the largest event
+// text file, makes at most what the standard bound takes (a hundred thousand
+// events) and holds well under a gigabyte while it runs.
+TEST_F(ImportBoundTest, TheLargestImportOfAFileStaysWithinAGigabyte)
+{
+    importHub->setMostAdded(ImportAllowance::MostAdded);
+    const QByteArray row = "a\t1\t1/1/08\t1/1/08\n";
+    const QString file = writeFile(QStringLiteral("largest.txt"), row.repeated(64 * 1024 * 1024 / row.size()));
+    HeapPeak heap;
+    const ImportReport report = importHub->eventFileImportController().importFromTextFile(file, EventFileFormat::TabSeparated);
+    EventLoopTurn::finish();
+    EXPECT_EQ(report.created, ImportAllowance::MostAdded / ImportAllowance::EventWeight);
+    EXPECT_LT(heap.stop(), size_t(1) << 30);
 }

@@ -223,18 +223,22 @@ TEST_F(OV4ImportTest, UnreadableFilesChangeNothingAndCancelKeepsWhatWasMade)
 }
 
 // What one import adds is bounded, the events, the occurrences of their
-// rules and the copies of those no rule gives all counted together: the
-// import is cut short at the first event that does not fit, and the events
-// from there on are left out, by number. Daily events over the calendar's
-// year, then two events with a copy on each other day, then one more.
+// rules and the copies of those no rule gives all counted together, each
+// copy a whole event: the import is cut short at the first event that does
+// not fit, and the events from there on are left out, by number. Daily
+// events over the calendar's year, then two events with a copy on each
+// other day, then one more.
 TEST_F(OV4ImportTest, WhatOneImportAddsIsBoundedCopiesIncluded)
 {
     const RawDate first{2004, 1, 1};
     const RawDate last{2004, 12, 31};
     const GeneratorRecord daily{.base = first, .interval = {.days = 1}, .start = first, .end = last};
     const GeneratorRecord everyOtherDay{.base = first, .interval = {.days = 2}, .start = first, .end = last};
-    // Each event with its 365 other days: 366 of what an import adds.
-    const int repeating = int(ImportAllowance::MostAdded / 366) - 1;
+    const int repeating = 3;
+    // An event with its 365 other days as occurrences, and one with them as
+    // copies.
+    const qint64 dailyEvent = ImportAllowance::EventWeight + 365;
+    const qint64 copiedEvent = ImportAllowance::EventWeight * 366;
     QList<Hunk> hunks;
     const auto add = [&hunks, &first](const QList<GeneratorRecord> &generators) {
         const auto number = quint32(hunks.size() + 1);
@@ -246,7 +250,9 @@ TEST_F(OV4ImportTest, WhatOneImportAddsIsBoundedCopiesIncluded)
     add({daily, everyOtherDay});
     add({daily, everyOtherDay});
     add({});
-    const OV4ImportReport report = import(hunks);
+    OV4DocumentImport importer(document, pictures.path(), {}, {}, repeating * dailyEvent + copiedEvent);
+    const OV4ImportReport report = importer.importOV4FileAtPath(write(QStringLiteral("Family.ov4"), legacy::document(hunks)));
+    EventLoopTurn::finish();
     EXPECT_EQ(report.events.size(), repeating + 1);
     EXPECT_EQ(report.detachedCopies, 365);
     EXPECT_EQ(report.leftOutEventNumbers, (QList<int>{repeating + 2, repeating + 3}));
