@@ -2,12 +2,8 @@
 #include "app/OVApplication.h"
 #include "app/ProgramRun.h"
 #include "platform/info/ApplicationInfo.h"
-#include "platform/runloop/DetachedWork.h"
 
 #include <QTextStream>
-
-#include <cstdio>
-#include <cstdlib>
 
 int main(int argc, char *argv[])
 {
@@ -34,16 +30,6 @@ int main(int argc, char *argv[])
     if (line.runsWithoutDialogs() && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    int status = CommandLine::Success;
-    {
-        OVApplication application(argc, argv);
-        status = ProgramRun::exec(line, &application.windowOrder());
-    }
-    // A reading the user gave up on may still wait in a call it cannot
-    // leave: the run ends now, not when it returns.
-    if (DetachedWork::running() > 0) {
-        std::fflush(nullptr);
-        std::_Exit(status);
-    }
-    return status;
+    OVApplication application(argc, argv);
+    return ProgramRun::exec(line, &application.windowOrder());
 }

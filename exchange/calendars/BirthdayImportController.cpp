@@ -24,19 +24,25 @@ struct ReadCards
     QString refusedPath;
 };
 
-ReadCards readFiles(const QStringList &paths)
+void takeCards(VCardFile &into, const QByteArray &text, const std::atomic_bool &stop)
+{
+    const VCardFile cards = VCardReader::read(text, &stop);
+    into.people.append(cards.people);
+    into.skipped.append(cards.skipped);
+}
+
+ReadCards readFiles(const QStringList &paths, const std::atomic_bool &stop)
 {
     ReadCards read;
     for (const QString &path : paths) {
-        const std::variant<QByteArray, QString> bytes = BoundedFile::read(path, VCardReader::LargestText);
+        const std::variant<QByteArray, QString> bytes =
+            BoundedFile::read(path, VCardReader::LargestText, BoundedFile::Links::Followed, &stop);
         if (const QString *refusal = std::get_if<QString>(&bytes)) {
             read.refusal = *refusal;
             read.refusedPath = path;
             return read;
         }
-        const VCardFile cards = VCardReader::read(std::get<QByteArray>(bytes));
-        read.cards.people.append(cards.people);
-        read.cards.skipped.append(cards.skipped);
+        takeCards(read.cards, std::get<QByteArray>(bytes), stop);
     }
     return read;
 }
@@ -60,7 +66,8 @@ ImportReport BirthdayImportController::importFromFiles(const QStringList &paths)
 {
     const QScopedValueRollback inSequence(m_inImportSequence, true);
     const std::optional<ReadCards> read = m_run.readOffMainThread<ReadCards>(
-        ovString(QStringLiteral("GenericStatusMsg")), [paths](const std::atomic_bool &) { return readFiles(paths); });
+        ovString(QStringLiteral("GenericStatusMsg")),
+        [paths](const std::atomic_bool &stop) { return readFiles(paths, stop); });
     if (!read)
         return m_run.unread();
     ImportReport report;
@@ -80,18 +87,21 @@ ImportReport BirthdayImportController::importFromServer(const DavAccount &accoun
 {
     const QScopedValueRollback inSequence(m_inImportSequence, true);
     ImportReport report;
-    const std::optional<DavFetch> fetched = m_server.fetch(account, passwords, books, report);
+    std::optional<DavFetch> fetched = m_server.fetch(account, passwords, books, report);
     if (!fetched)
         return report;
-    VCardFile cards;
-    for (const QList<QByteArray> &objects : fetched->objects) {
-        for (const QByteArray &object : objects) {
-            const VCardFile read = VCardReader::read(object);
-            cards.people.append(read.people);
-            cards.skipped.append(read.skipped);
-        }
-    }
-    return importPeople(cards.people, cards.skipped, account.name());
+    const std::optional<VCardFile> cards = m_run.readOffMainThread<VCardFile>(
+        ovString(QStringLiteral("GenericStatusMsg")),
+        [objects = std::move(fetched->objects)](const std::atomic_bool &stop) {
+            VCardFile read;
+            for (qsizetype book = 0; book < objects.size() && !stop.load(std::memory_order_relaxed); ++book)
+                for (const QByteArray &object : objects.at(book))
+                    takeCards(read, object, stop);
+            return read;
+        });
+    if (!cards)
+        return m_run.unread();
+    return importPeople(cards->people, cards->skipped, account.name());
 }
 
 ImportReport BirthdayImportController::importFromServerSheets(CalendarImportPanels &panels, CredentialStore &keyring)

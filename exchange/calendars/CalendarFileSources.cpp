@@ -30,7 +30,8 @@ QList<ImportedCalendar> CalendarFileSources::read(const QStringList &files, cons
     for (const QString &path : files) {
         if (budget.stopped())
             break;
-        const std::variant<QByteArray, QString> bytes = BoundedFile::read(path, ICalendarReader::LargestText);
+        const std::variant<QByteArray, QString> bytes =
+            BoundedFile::read(path, ICalendarReader::LargestText, BoundedFile::Links::Followed, budget.stopRequest());
         ImportedCalendar calendar;
         if (const QString *refusal = std::get_if<QString>(&bytes))
             calendar.refusal = *refusal;

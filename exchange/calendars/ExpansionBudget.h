@@ -29,6 +29,16 @@ public:
     }
 
     bool stopped() const { return m_stop && m_stop->load(std::memory_order_relaxed); }
+    // The flag Cancel sets, for the reading of files; null for none.
+    const std::atomic_bool *stopRequest() const { return m_stop; }
+    // A whole budget of its own, which the same Cancel stops: for a walk
+    // that spends nothing of this one's.
+    ExpansionBudget fresh() const
+    {
+        ExpansionBudget budget;
+        budget.m_stop = m_stop;
+        return budget;
+    }
 
     int copiesLeft() const { return stopped() ? 0 : m_copiesLeft; }
     void spendCopies(int copies) { m_copiesLeft -= std::min(copies, m_copiesLeft); }

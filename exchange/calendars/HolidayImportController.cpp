@@ -114,7 +114,13 @@ ImportReport HolidayImportController::importOV4EventText(const QString &path)
 {
     const QScopedValueRollback inSequence(m_inImportSequence, true);
     ImportReport report;
-    const std::optional<OV4EventText> text = OV4EventTextFile::read(path, Clock::today());
+    const std::optional<std::optional<OV4EventText>> read = m_run.readOffMainThread<std::optional<OV4EventText>>(
+        ovString(QStringLiteral("ImportReadingEvents")), [path, today = Clock::today()](const std::atomic_bool &stop) {
+            return OV4EventTextFile::read(path, today, &stop);
+        });
+    if (!read)
+        return m_run.unread();
+    const std::optional<OV4EventText> &text = *read;
     if (!text) {
         const DocumentError refusal = DocumentError::make(DocumentErrorCode::EventFileUnreadable, path);
         refusal.present();

@@ -83,7 +83,9 @@ void ICalendarComponentStream::parse(QByteArrayView text, const Receiver &receiv
     // below the top.
     int level = 0;
     std::string line;
-    while (reader.next(line)) {
+    for (int read = 1; reader.next(line); ++read) {
+        if (read % LinesBetweenStopChecks == 0 && receiver.stopped && receiver.stopped())
+            return;
         const bool begins = valueNamed(line.c_str(), "BEGIN");
         const int depth = begins ? level + 1 : level;
         if (begins)

@@ -29,14 +29,19 @@ class ICalendarComponentStream
 public:
     static constexpr int MostNesting = 16;
 
+    // Lines read between two questions whether to stop.
+    static constexpr int LinesBetweenStopChecks = 1024;
+
     // Each is given the component to own and the line of the text its
-    // BEGIN line starts on, counted from 1.
+    // BEGIN line starts on, counted from 1. `stopped`, where given, is asked
+    // now and then: true ends the parse there, with nothing more told.
     struct Receiver
     {
         std::function<void(icalcomponent *, int line)> inner;
         std::function<void(icalcomponent *, int line)> topLevel;
         std::function<void(icalcomponent_kind, int line)> unfinished;
         std::function<void(const QList<int> &lines)> droppedLines;
+        std::function<bool()> stopped;
     };
 
     static void parse(QByteArrayView text, const Receiver &receiver);

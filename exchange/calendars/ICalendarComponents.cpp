@@ -1,5 +1,6 @@
 #include "exchange/calendars/ICalendarComponents.h"
 
+#include "exchange/calendars/ExpansionBudget.h"
 #include "exchange/calendars/ICalendarComponentStream.h"
 
 #include <algorithm>
@@ -57,7 +58,8 @@ QMap<CalendarDate, const ReadEvent *> ComponentGroup::changesFromThen(const Time
     return changes;
 }
 
-ParsedCalendars::ParsedCalendars(QByteArrayView text, qsizetype components, const CalendarDate &first)
+ParsedCalendars::ParsedCalendars(QByteArrayView text, qsizetype components, const CalendarDate &first,
+                                 const ExpansionBudget &budget)
     : m_firstYear(first.isNull() ? ZoneDefinitionCheck::EarliestYearKept : first.yearOfCommonEra())
 {
     // Grown once: each growth would copy every event read so far.
@@ -66,7 +68,8 @@ ParsedCalendars::ParsedCalendars(QByteArrayView text, qsizetype components, cons
         text, {[this](icalcomponent *inner, int line) { takeInner(OwnedComponent(inner), line); },
                [this](icalcomponent *top, int line) { takeTopLevel(OwnedComponent(top), line); },
                [this](icalcomponent_kind kind, int line) { takeUnfinished(kind, line); },
-               [this](const QList<int> &lines) { m_droppedLines = lines; }});
+               [this](const QList<int> &lines) { m_droppedLines = lines; },
+               [&budget] { return budget.stopped(); }});
     // Those of a top-level component the text never ends.
     m_pendingEvents.clear();
     m_pendingKept.clear();

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+class ExpansionBudget;
+
 // An event component of a calendar as read: its fields, the line it starts
 // on, and the component itself where a series or a changed occurrence needs
 // more of it (its rule, dates, status); the others are freed as soon as
@@ -54,12 +56,14 @@ struct ComponentGroup
 // inside other top-level components are not read. A calendar takes its
 // zones once its events are read: those whose rules cannot be read through
 // in bounded time are left out, the others read from the earliest year its
-// events or `first` name (ZoneDefinitionCheck).
+// events or `first` name (ZoneDefinitionCheck). A stopped `budget` ends the
+// parse early, with part of the calendars.
 class ParsedCalendars
 {
 public:
     // `components` bounds how many events the text holds.
-    ParsedCalendars(QByteArrayView text, qsizetype components, const CalendarDate &first);
+    ParsedCalendars(QByteArrayView text, qsizetype components, const CalendarDate &first,
+                    const ExpansionBudget &budget);
     ParsedCalendars(const ParsedCalendars &) = delete;
     ParsedCalendars &operator=(const ParsedCalendars &) = delete;
 

@@ -298,7 +298,7 @@ ImportedCalendar ICalendarReader::read(const QByteArray &bytes, const CalendarDa
         result.refusal = QStringLiteral("more than %1 components").arg(MostComponents);
         return result;
     }
-    const ParsedCalendars parsed(bytes, components, first);
+    const ParsedCalendars parsed(bytes, components, first, budget);
     if (!parsed.holdsCalendarData()) {
         result.refusal = QStringLiteral("no calendar data");
         result.refusalCode = DocumentErrorCode::NoCalendarData;

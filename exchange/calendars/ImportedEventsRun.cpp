@@ -5,14 +5,13 @@
 #include "exchange/import/ImportControllers.h"
 #include "exchange/import/ImportOutcomeAlert.h"
 #include "model/Calendar.h"
-#include "platform/runloop/DetachedWork.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QScopedValueRollback>
 #include <QSemaphore>
 
 #include <new>
+#include <thread>
 
 namespace {
 
@@ -20,13 +19,41 @@ namespace {
 // Cancel and the panel's own drawing to answer at once.
 constexpr int PanelLookMilliseconds = 10;
 
-// What the worker and the run share; the worker holds it to its end, which
-// may come after the run has left it behind.
-struct SharedReading
+// The worker of one reading, stopped and joined however the run leaves:
+// the reading looks at the stop request between its steps, so no thread
+// outlives its run.
+class ReadingThread
 {
-    std::atomic_bool stop = false;
-    std::atomic_bool outOfMemory = false;
-    QSemaphore ended;
+public:
+    explicit ReadingThread(std::function<void(const std::atomic_bool &stop)> work)
+        : m_thread([this, work = std::move(work)] {
+            try {
+                work(m_stop);
+            } catch (const std::bad_alloc &) {
+                m_outOfMemory = true;
+            }
+            m_ended.release();
+        })
+    {
+    }
+    ~ReadingThread()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    ReadingThread(const ReadingThread &) = delete;
+    ReadingThread &operator=(const ReadingThread &) = delete;
+
+    void stop() { m_stop = true; }
+    // Waits up to `milliseconds` for the work to end.
+    bool endedWithin(int milliseconds) { return m_ended.tryAcquire(1, milliseconds); }
+    bool outOfMemory() const { return m_outOfMemory; }
+
+private:
+    std::atomic_bool m_stop = false;
+    std::atomic_bool m_outOfMemory = false;
+    QSemaphore m_ended;
+    std::thread m_thread;
 };
 
 } // namespace
@@ -48,39 +75,25 @@ bool ImportedEventsRun::runOffMainThread(const QString &message,
     m_cancelled = false;
     m_outOfMemory = false;
     const QScopedValueRollback running(m_running, true);
-    const auto shared = std::make_shared<SharedReading>();
-    // A thread nobody joins: the program must be able to end while it still
-    // waits (the global pool waits for its threads as the program ends).
-    DetachedWork::start([shared, work = std::move(work)] {
-        try {
-            work(shared->stop);
-        } catch (const std::bad_alloc &) {
-            shared->outOfMemory = true;
-        }
-        shared->ended.release();
-    });
     StatusPanel &panel = m_hub.statusPanel();
     m_hub.resetStatusPanel();
     panel.setMessage(message);
-    panel.show(m_hub.sheetWindow());
-    // Waited for until it ends, not for a fixed time after each look at the
-    // panel: the processor would idle till the time was up, and the worker
-    // be interrupted more often than the panel needs.
-    QElapsedTimer sinceCancel;
-    bool ended = false;
-    while (!(ended = shared->ended.tryAcquire(1, PanelLookMilliseconds))) {
-        if (m_cancelled && !sinceCancel.isValid()) {
-            shared->stop = true;
-            sinceCancel.start();
+    {
+        ReadingThread reading(std::move(work));
+        panel.show(m_hub.sheetWindow());
+        // Waited for until it ends, not for a fixed time after each look at
+        // the panel: the processor would idle till the time was up, and the
+        // worker be interrupted more often than the panel needs.
+        while (!reading.endedWithin(PanelLookMilliseconds)) {
+            if (m_cancelled)
+                reading.stop();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            panel.poll();
         }
-        if (sinceCancel.isValid() && sinceCancel.elapsed() >= MillisecondsToStop)
-            break;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        panel.poll();
+        m_outOfMemory = reading.outOfMemory();
     }
     panel.orderOut();
-    m_outOfMemory = ended && shared->outOfMemory;
-    return ended && !m_cancelled && !m_outOfMemory;
+    return !m_cancelled && !m_outOfMemory;
 }
 
 ImportReport ImportedEventsRun::unread() const

@@ -23,9 +23,6 @@ class ImportedEventsRun
 {
 public:
     static constexpr int ChunkSize = 250;
-    // After a Cancel, how long a reading is waited for to stop before it is
-    // left to end on its own.
-    static constexpr int MillisecondsToStop = 500;
 
     explicit ImportedEventsRun(ImportControllers &hub);
 
@@ -37,11 +34,9 @@ public:
 
     // Shows the panel with `message` while `work` runs on a worker thread,
     // until it is done; none when the user cancelled first or it ran out of
-    // memory (unread() tells which). Cancel sets the flag the work is given
-    // and waits a moment for the work to see it; work that does not stop by
-    // then (it waits in a call it cannot leave) is left behind with what it
-    // owns, its result dropped. So `work` holds copies, never references to
-    // what the caller has.
+    // memory (unread() tells which). Cancel sets the flag the work is given,
+    // which it looks at between its steps (and while it waits for a file),
+    // and the run waits for the work to end: no thread outlives its run.
     template<typename Result>
     std::optional<Result> readOffMainThread(const QString &message,
                                             std::function<Result(const std::atomic_bool &stop)> work)

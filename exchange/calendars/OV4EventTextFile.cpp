@@ -20,7 +20,7 @@ int fullYear(int written, int digits, const CalendarDate &today)
 
 } // namespace
 
-OV4EventText OV4EventTextFile::parse(const QString &text, const CalendarDate &today)
+OV4EventText OV4EventTextFile::parse(const QString &text, const CalendarDate &today, const std::atomic_bool *stop)
 {
     static const QRegularExpression linePattern(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})\\t(.*)$"));
     OV4EventText read;
@@ -35,7 +35,8 @@ OV4EventText OV4EventTextFile::parse(const QString &text, const CalendarDate &to
         const QStringView line = whole.sliced(start, end - start);
         const bool crLf = end + 1 < whole.size() && whole.at(end) == u'\r' && whole.at(end + 1) == u'\n';
         start = end + (crLf ? 2 : 1);
-        ++number;
+        if (++number % LinesBetweenStopChecks == 0 && stop && stop->load(std::memory_order_relaxed))
+            break;
         if (line.isEmpty())
             continue;
         const QRegularExpressionMatch match = linePattern.match(line);
@@ -54,10 +55,12 @@ OV4EventText OV4EventTextFile::parse(const QString &text, const CalendarDate &to
     return read;
 }
 
-std::optional<OV4EventText> OV4EventTextFile::read(const QString &path, const CalendarDate &today)
+std::optional<OV4EventText> OV4EventTextFile::read(const QString &path, const CalendarDate &today,
+                                                   const std::atomic_bool *stop)
 {
-    const std::variant<QByteArray, QString> bytes = BoundedFile::read(path, LargestFile);
+    const std::variant<QByteArray, QString> bytes =
+        BoundedFile::read(path, LargestFile, BoundedFile::Links::Followed, stop);
     if (!std::holds_alternative<QByteArray>(bytes))
         return std::nullopt;
-    return parse(EventFileText::decodePreviousVersionFile(std::get<QByteArray>(bytes)), today);
+    return parse(EventFileText::decodePreviousVersionFile(std::get<QByteArray>(bytes)), today, stop);
 }

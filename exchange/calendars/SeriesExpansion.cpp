@@ -121,7 +121,7 @@ bool SeriesExpansion::fallsOnItsOwnDays(icalcomponent *series, const TimeReader 
     if (moved != 0 && !byWholeDays)
         return false;
     // A walk of its own: checking a series spends nothing of the import's.
-    ExpansionBudget walk;
+    ExpansionBudget walk = m_budget.fresh();
     BoundedRecurrence instants = instantsOf(rule, startProperty, start, 0, times, walk);
     for (icaltimetype next = instants.next(); !icaltime_is_null_time(next); next = instants.next())
         if (daysMoved(next) != moved)

@@ -311,7 +311,7 @@ QString VCardReader::displayName(const VCardPerson &person)
     return person.organisation;
 }
 
-VCardFile VCardReader::read(const QByteArray &text)
+VCardFile VCardReader::read(const QByteArray &text, const std::atomic_bool *stop)
 {
     VCardFile file;
     if (text.size() > LargestText)
@@ -321,7 +321,9 @@ VCardFile VCardReader::read(const QByteArray &text)
     qsizetype cardSize = 0;
     int position = 0;
     UnfoldedLines lines(text);
-    while (const std::optional<UnfoldedLine> unfolded = lines.next()) {
+    for (int read = 1; const std::optional<UnfoldedLine> unfolded = lines.next(); ++read) {
+        if (read % LinesBetweenStopChecks == 0 && stop && stop->load(std::memory_order_relaxed))
+            return file;
         const QByteArray line = unfolded->text.trimmed();
         const QByteArray upper = line.left(12).toUpper();
         if (upper.startsWith("BEGIN:VCARD")) {

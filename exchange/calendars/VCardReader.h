@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
+
 // One card's person as the birthday import needs it.
 struct VCardPerson
 {
@@ -33,15 +35,18 @@ struct VCardFile
 // Reads vCard 2.1, 3.0 and 4.0 text: folded lines, parameters, escapes,
 // QUOTED-PRINTABLE and CHARSET. Only names, organisation, UID and birthday
 // are kept; pictures and the rest are passed over undecoded. A line over
-// 64 KiB or a card over 1 MiB skips its card.
+// 64 KiB or a card over 1 MiB skips its card. A set `stop` ends the reading,
+// with the cards read so far.
 class VCardReader
 {
 public:
     static constexpr qsizetype LongestLine = 64 * 1024;
     static constexpr qsizetype LargestCard = 1024 * 1024;
     static constexpr qint64 LargestText = 64 * 1024 * 1024;
+    // Lines read between two looks at `stop`.
+    static constexpr int LinesBetweenStopChecks = 1024;
 
-    static VCardFile read(const QByteArray &text);
+    static VCardFile read(const QByteArray &text, const std::atomic_bool *stop = nullptr);
     // "1970-04-12", "19700412", "--0412", "--04-12" or a date-time: the
     // date, and whether the year was given; a null date otherwise.
     static QDate birthday(const QString &value, bool *hasYear);

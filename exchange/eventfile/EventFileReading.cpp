@@ -40,11 +40,11 @@ std::optional<DocumentError> EventFileReading::refusalOf(const QString &path)
     return std::nullopt;
 }
 
-std::variant<QByteArray, DocumentError> EventFileReading::readFile(const QString &path)
+std::variant<QByteArray, DocumentError> EventFileReading::readFile(const QString &path, const std::atomic_bool *stop)
 {
     if (std::optional<DocumentError> refusal = refusalOf(path))
         return *refusal;
-    std::variant<QByteArray, QString> bytes = BoundedFile::read(path, LargestFile);
+    std::variant<QByteArray, QString> bytes = BoundedFile::read(path, LargestFile, BoundedFile::Links::Followed, stop);
     if (const QString *refusal = std::get_if<QString>(&bytes)) {
         if (*refusal == BoundedFile::tooLarge(LargestFile))
             return DocumentError::make(DocumentErrorCode::EventFileTooLarge, path);
@@ -56,7 +56,7 @@ std::variant<QByteArray, DocumentError> EventFileReading::readFile(const QString
 std::variant<EventFileRecords, DocumentError> EventFileReading::read(const QString &path, EventFileFormat format,
                                                                     const Reader &reader, const std::atomic_bool &stop)
 {
-    std::variant<QByteArray, DocumentError> bytes = readFile(path);
+    std::variant<QByteArray, DocumentError> bytes = readFile(path, &stop);
     if (DocumentError *error = std::get_if<DocumentError>(&bytes))
         return *error;
     const QString text = EventFileText::decode(std::get<QByteArray>(bytes));

@@ -22,8 +22,8 @@ struct EventFileRecords
     ImportReport report;
 };
 
-// Reads an event text file for an import, on any thread: the file, its
-// text, the patterns its header names, its rows. Rows
+// Reads an event text file for an import, on any thread: the file (without
+// waiting on it), its text, the patterns its header names, its rows. Rows
 // past the cut of what one import adds are left out unread. Cancel (`stop`)
 // is looked at between rows.
 class EventFileReading
@@ -46,7 +46,7 @@ public:
     // (no file, a folder, larger than LargestFile).
     static std::optional<DocumentError> refusalOf(const QString &path);
     // The bytes of an event text file, or why it cannot be read.
-    static std::variant<QByteArray, DocumentError> readFile(const QString &path);
+    static std::variant<QByteArray, DocumentError> readFile(const QString &path, const std::atomic_bool *stop = nullptr);
     // Stopped, what was read so far.
     static std::variant<EventFileRecords, DocumentError> read(const QString &path, EventFileFormat format,
                                                               const Reader &reader, const std::atomic_bool &stop);

@@ -12,6 +12,7 @@
 #include "exchange/legacy/LegacyImportAlerts.h"
 #include "exchange/legacy/OV4DocumentImport.h"
 #include "exchange/legacy/readers/ClassicIcons.h"
+#include "exchange/legacy/readers/OV4File.h"
 #include "exchange/legacy/readers/OV4HunkFile.h"
 #include "platform/files/RunTemporaryFolder.h"
 #include "platform/files/UserPictureLibrary.h"
@@ -47,6 +48,7 @@ void alertOutsideOfCalendar(QWidget *window)
 
 ImportOV4Controller::ImportOV4Controller(ImportControllers &hub)
     : m_hub(hub)
+    , m_run(hub)
 {
     m_hub.setImporter(ImportControllers::Importer::PreviousVersion, this);
 }
@@ -58,6 +60,8 @@ ImportOV4Controller::~ImportOV4Controller()
 
 void ImportOV4Controller::importCancel()
 {
+    if (m_run.running())
+        m_run.cancel();
     if (m_importing)
         m_cancelImport = true;
     m_hub.statusPanel().showStopping();
@@ -155,12 +159,19 @@ OV4ImportReport ImportOV4Controller::importOV4FileIntoFolder(const QString &path
     // Also when asked for without the panel: the status panel's Cancel finds
     // the importer by its sequence.
     const QScopedValueRollback inSequence(m_inImportSequence, true);
+    const std::optional<std::optional<OV4File>> file = m_run.readOffMainThread<std::optional<OV4File>>(
+        ovString(QStringLiteral("ImportReadingPreviousVersion")),
+        [path](const std::atomic_bool &stop) { return OV4File::openFileWithPath(path, &stop); });
+    if (!file) {
+        report.cancelled = m_run.unread().cancelled;
+        return report;
+    }
     showStatusPanel();
     {
         const QScopedValueRollback importing(m_importing, true);
         OV4DocumentImport importer(*document, pictureBase, progress(QStringLiteral("ImportingImagesMsg")),
                                    progress(QStringLiteral("ImportAddingEventsToDoc")), m_hub.mostAdded());
-        if (!madeOrTakenBack(*document, [&] { report = importer.importOV4FileAtPath(path); }))
+        if (!madeOrTakenBack(*document, [&] { report = importer.importOV4File(*file); }))
             return report;
     }
     m_hub.statusPanel().orderOut();
@@ -178,13 +189,25 @@ OV4ImportReport ImportOV4Controller::importOV4EventTextFileAtPath(const QString 
     CalendarDocument *document = m_hub.importTargetDocument();
     if (!document)
         return report;
-    std::variant<QByteArray, DocumentError> bytes = EventFileReading::readFile(path);
-    if (const DocumentError *error = std::get_if<DocumentError>(&bytes)) {
+    const QScopedValueRollback inSequence(m_inImportSequence, true);
+    using Reading = std::variant<OV4EventText, DocumentError>;
+    const std::optional<Reading> read = m_run.readOffMainThread<Reading>(
+        ovString(QStringLiteral("ImportReadingEvents")), [path, today = Clock::today()](const std::atomic_bool &stop) -> Reading {
+            std::variant<QByteArray, DocumentError> bytes = EventFileReading::readFile(path, &stop);
+            if (const DocumentError *error = std::get_if<DocumentError>(&bytes))
+                return *error;
+            return OV4EventTextFile::parse(EventFileText::decodePreviousVersionFile(std::get<QByteArray>(bytes)), today,
+                                           &stop);
+        });
+    if (!read) {
+        report.cancelled = m_run.unread().cancelled;
+        return report;
+    }
+    if (const DocumentError *error = std::get_if<DocumentError>(&*read)) {
         error->present();
         return report;
     }
-    const OV4EventText text = OV4EventTextFile::parse(EventFileText::decodePreviousVersionFile(std::get<QByteArray>(bytes)), Clock::today());
-    const QScopedValueRollback inSequence(m_inImportSequence, true);
+    const OV4EventText &text = std::get<OV4EventText>(*read);
     showStatusPanel();
     {
         const QScopedValueRollback importing(m_importing, true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/ExchangeSequence.h"
+#include "exchange/calendars/ImportedEventsRun.h"
 #include "exchange/legacy/LegacyPictureSaving.h"
 #include "exchange/legacy/OV4ImportReport.h"
 
@@ -18,8 +19,9 @@ class ImportControllers;
 // resource files, which go into the picture library. It fills the hub's
 // previous-version place for its life: its commands begin and end one of
 // the hub's imports (nothing happens while another runs), files are chosen
-// in open panels on the hub's window, and the hub's status panel shows the
-// work, its Cancel stopping it between two items.
+// in open panels on the hub's window, old files are read off the main
+// thread, and the hub's status panel shows the work, its Cancel stopping the
+// reading within moments and the making between two items.
 class ImportOV4Controller : public ImportSequence
 {
 public:
@@ -65,6 +67,7 @@ private:
     void reportImport(const OV4ImportReport &report, const QString &path);
 
     ImportControllers &m_hub;
+    ImportedEventsRun m_run;
     bool m_inImportSequence = false;
     bool m_importing = false;
     bool m_cancelImport = false;

@@ -25,6 +25,14 @@ QString notRegular(mode_t mode)
     return QStringLiteral("a device, not a regular file");
 }
 
+// Read between two looks at the stop request: a moment of a slow disk.
+constexpr qint64 PieceSize = qint64(4) << 20;
+
+bool stopped(const std::atomic_bool *stop)
+{
+    return stop && stop->load(std::memory_order_relaxed);
+}
+
 QString systemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -79,13 +87,16 @@ std::variant<std::unique_ptr<QFile>, QString> BoundedFile::open(const QString &p
     return file;
 }
 
-std::variant<QByteArray, QString> BoundedFile::read(const QString &path, qint64 largest, Links links)
+std::variant<QByteArray, QString> BoundedFile::read(const QString &path, qint64 largest, Links links,
+                                                    const std::atomic_bool *stop)
 {
     std::variant<std::unique_ptr<QFile>, QString> opened = open(path, largest, links);
     if (QString *refusal = std::get_if<QString>(&opened))
         return *refusal;
     QFile &file = *std::get<std::unique_ptr<QFile>>(opened);
-    QByteArray bytes = readAtMost(file, largest);
+    QByteArray bytes = readAtMost(file, largest, stop);
+    if (stopped(stop))
+        return QStringLiteral("stopped");
     // A file that grew while it was read.
     if (bytes.size() > largest)
         return tooLarge(largest);
@@ -94,7 +105,7 @@ std::variant<QByteArray, QString> BoundedFile::read(const QString &path, qint64 
     return bytes;
 }
 
-QByteArray BoundedFile::readAtMost(QFile &file, qint64 largest)
+QByteArray BoundedFile::readAtMost(QFile &file, qint64 largest, const std::atomic_bool *stop)
 {
     // Asked for at the size the file claims, one byte more telling that it
     // grew (or claims none, as a kernel's own files do): a buffer of the
@@ -102,8 +113,17 @@ QByteArray BoundedFile::readAtMost(QFile &file, qint64 largest)
     // costs, and once freed would leave a hole in the heap that later work
     // fills.
     const qint64 claimed = std::clamp(file.size() - file.pos(), qint64(0), largest);
-    QByteArray bytes = file.read(claimed + 1);
-    if (bytes.size() > claimed)
+    QByteArray bytes(qsizetype(claimed + 1), Qt::Uninitialized);
+    // In pieces, so that a slow disk does not hold a Cancel.
+    qint64 held = 0;
+    while (held < bytes.size() && !stopped(stop)) {
+        const qint64 got = file.read(bytes.data() + held, std::min(bytes.size() - held, PieceSize));
+        if (got <= 0)
+            break;
+        held += got;
+    }
+    bytes.truncate(qsizetype(held));
+    if (held > claimed && !stopped(stop))
         bytes += file.read(largest + 1 - bytes.size());
     return bytes;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <variant>
 
@@ -27,10 +28,13 @@ public:
 
     static std::variant<std::unique_ptr<QFile>, QString> open(const QString &path, qint64 largest,
                                                               Links links = Links::Followed);
-    static std::variant<QByteArray, QString> read(const QString &path, qint64 largest, Links links = Links::Followed);
+    // Given `stop`, the reading looks at it between pieces and gives up
+    // ("stopped") once it is set.
+    static std::variant<QByteArray, QString> read(const QString &path, qint64 largest, Links links = Links::Followed,
+                                                  const std::atomic_bool *stop = nullptr);
     // The rest of an open file, at most `largest` + 1 bytes: more than
-    // `largest` tells that it is larger.
-    static QByteArray readAtMost(QFile &file, qint64 largest);
+    // `largest` tells that it is larger. Stopped, part of it.
+    static QByteArray readAtMost(QFile &file, qint64 largest, const std::atomic_bool *stop = nullptr);
     // The refusal of a file larger than `largest`.
     static QString tooLarge(qint64 largest);
 };

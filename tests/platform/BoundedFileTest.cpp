@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <optional>
 
 #include <cstring>
@@ -149,6 +150,46 @@ TEST(BoundedFile, ASmallFileHoldsMemoryForWhatItHas)
     const QByteArray rest = BoundedFile::readAtMost(file, Limit);
     EXPECT_EQ(rest.size(), 990);
     EXPECT_LT(rest.capacity(), 4096);
+}
+
+// The bytes this process has read so far, whatever read them.
+qint64 bytesReadByProcess()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// Cancel reaches the reading of a large file: once it is asked to stop,
+// the rest of the file is not read, and the reading is refused, not taken
+// for the file.
+TEST(BoundedFile, AStopRequestEndsTheReadingBeforeTheRestIsRead)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("large"));
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    constexpr qint64 Size = qint64(32) << 20;
+    ASSERT_TRUE(written.resize(Size));
+    written.close();
+
+    const std::atomic_bool stop = true;
+    const qint64 before = bytesReadByProcess();
+    const std::variant<QByteArray, QString> read = BoundedFile::read(path, Size, BoundedFile::Links::Followed, &stop);
+    const qint64 spent = bytesReadByProcess() - before;
+    ASSERT_TRUE(std::holds_alternative<QString>(read));
+    EXPECT_EQ(std::get<QString>(read), QStringLiteral("stopped"));
+    ASSERT_GE(before, 0);
+    EXPECT_LT(spent, Size / 4) << "the file was read after the stop request";
+
+    const std::atomic_bool go = false;
+    const std::variant<QByteArray, QString> whole = BoundedFile::read(path, Size, BoundedFile::Links::Followed, &go);
+    ASSERT_TRUE(std::holds_alternative<QByteArray>(whole));
+    EXPECT_EQ(std::get<QByteArray>(whole).size(), Size);
 }
 
 } // namespace

@@ -10,15 +10,20 @@ const QString PictureHunkType = QStringLiteral("PICT");
 
 } // namespace
 
-std::optional<OV4File> OV4File::openFileWithPath(const QString &path)
+std::optional<OV4File> OV4File::openFileWithPath(const QString &path, const std::atomic_bool *stop)
 {
-    const std::optional<OV4HunkFile> file = OV4HunkFile::openFileWithPath(path);
+    const std::optional<OV4HunkFile> file = OV4HunkFile::openFileWithPath(path, stop);
     if (!file)
         return std::nullopt;
-    return fromHunkFile(*file);
+    return fromHunkFile(*file, stop);
 }
 
 OV4File OV4File::fromHunkFile(const OV4HunkFile &file)
+{
+    return *fromHunkFile(file, nullptr);
+}
+
+std::optional<OV4File> OV4File::fromHunkFile(const OV4HunkFile &file, const std::atomic_bool *stop)
 {
     OV4File document(file);
     document.m_skipped = file.skippedCount();
@@ -28,6 +33,8 @@ OV4File OV4File::fromHunkFile(const OV4HunkFile &file)
     // many over one large span would otherwise multiply the work.
     qint64 bytesRead = 0;
     for (const OV4Hunk &hunk : file.hunks()) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            return std::nullopt;
         const QString type = hunk.hunkType();
         if (type != EventHunkType && type != PictureHunkType)
             continue;

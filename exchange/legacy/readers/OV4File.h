@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <atomic>
 #include <optional>
 
 // The document view of an old document: its event records and its pictures,
@@ -15,8 +16,10 @@
 class OV4File
 {
 public:
-    // None when the container cannot be read.
-    static std::optional<OV4File> openFileWithPath(const QString &path);
+    // None when the container cannot be read, or `stop` was set before it
+    // was read through (it is looked at between hunks).
+    static std::optional<OV4File> openFileWithPath(const QString &path, const std::atomic_bool *stop = nullptr);
+    static std::optional<OV4File> fromHunkFile(const OV4HunkFile &file, const std::atomic_bool *stop);
     static OV4File fromHunkFile(const OV4HunkFile &file);
 
     const OV4HunkFile &hunkFile() const { return m_file; }

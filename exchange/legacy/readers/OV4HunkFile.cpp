@@ -139,9 +139,10 @@ std::optional<OV4HunkFile> OV4HunkFile::fromContents(const QByteArray &contents,
     return file;
 }
 
-std::optional<OV4HunkFile> OV4HunkFile::openFileWithPath(const QString &path)
+std::optional<OV4HunkFile> OV4HunkFile::openFileWithPath(const QString &path, const std::atomic_bool *stop)
 {
-    const std::variant<QByteArray, QString> contents = BoundedFile::read(path, MaximumLegacyFileSize);
+    const std::variant<QByteArray, QString> contents =
+        BoundedFile::read(path, MaximumLegacyFileSize, BoundedFile::Links::Followed, stop);
     if (!std::holds_alternative<QByteArray>(contents))
         return std::nullopt;
     return fromContents(std::get<QByteArray>(contents), path);

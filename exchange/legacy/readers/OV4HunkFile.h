@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <optional>
 
 // The container of an old document: a header, an index tree from offset 512
@@ -24,8 +25,9 @@ public:
 
     // None when the bytes are too few for the header.
     static std::optional<OV4HunkFile> fromContents(const QByteArray &contents, const QString &path = {});
-    // None when the file cannot be read, is too large, or is too short.
-    static std::optional<OV4HunkFile> openFileWithPath(const QString &path);
+    // None when the file cannot be read, is too large, or is too short, or
+    // `stop` was set while it was read (BoundedFile).
+    static std::optional<OV4HunkFile> openFileWithPath(const QString &path, const std::atomic_bool *stop = nullptr);
 
     // Recognition by content, since nothing else tells an old document on
     // this system: the root node lies inside the file, its entries fit, and

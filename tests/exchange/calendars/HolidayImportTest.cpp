@@ -4,12 +4,11 @@
 #include "exchange/calendars/OV4EventTextFile.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "platform/runloop/DetachedWork.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
 #include "support/BoundedRun.h"
+#include "support/ProcessThreads.h"
 #include "support/OneUndoStep.h"
-#include "support/ProcessorTime.h"
 #include "support/ScriptedCalendarImportPanels.h"
 #include "support/TemporaryDataFolders.h"
 
@@ -290,13 +289,10 @@ TEST_F(HolidayImportTest, ListsAreReadUnderTheStatusPanelWhoseCancelStopsTheRead
     ScriptedPrompter prompter;
     prompter.cancelNextProgressAfter(1);
     const ScopedPrompter scripted(prompter);
+    const qsizetype threadsBefore = processThreads();
     importHub->importHolidays();
     EXPECT_EQ(sheets.holidaySheets, 0);
-    // Reading that went on, unstopped, would spend seconds of work on it.
-    const std::chrono::milliseconds workBefore = processorTimeSpent();
-    ASSERT_TRUE(QTest::qWaitFor([] { return DetachedWork::running() == 0; }, 60000));
-    EXPECT_LT(processorTimeSpent() - workBefore, std::chrono::milliseconds(500))
-        << "the reading went on after the import ended";
+    EXPECT_EQ(processThreads(), threadsBefore) << "the reading went on after the import ended";
     ASSERT_EQ(prompter.progressPanels().size(), 1u);
     EXPECT_EQ(prompter.progressPanels().at(0).request.message, ovString(QStringLiteral("ImportReadingHolidays")));
     EXPECT_FALSE(importHub->importing());

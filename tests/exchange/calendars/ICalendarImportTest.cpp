@@ -10,11 +10,10 @@
 #include "model/CalendarEvent.h"
 #include "model/Recurrence.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "platform/runloop/DetachedWork.h"
 #include "platform/strings/LocalizedString.h"
+#include "support/ProcessThreads.h"
 #include "platform/strings/StringFormat.h"
 #include "support/OneUndoStep.h"
-#include "support/ProcessorTime.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -582,13 +581,10 @@ TEST_F(ICalendarImportTest, CancelWhileReadingStopsTheReader)
     ScriptedPrompter prompter;
     prompter.cancelNextProgressAfter(1);
     const ScopedPrompter scripted(prompter);
+    const qsizetype threadsBefore = processThreads();
     const ImportReport report = importIcs(endless);
     EXPECT_TRUE(report.cancelled);
-    // A reader that went on, unstopped, would spend seconds of work on it.
-    const std::chrono::milliseconds workBefore = processorTimeSpent();
-    ASSERT_TRUE(QTest::qWaitFor([] { return DetachedWork::running() == 0; }, 60000));
-    EXPECT_LT(processorTimeSpent() - workBefore, std::chrono::milliseconds(500))
-        << "the reader went on after the import ended";
+    EXPECT_EQ(processThreads(), threadsBefore) << "the reading went on after the import ended";
     EXPECT_TRUE(events().isEmpty());
     EXPECT_TRUE(prompter.alerts().empty());
 }

@@ -3,10 +3,11 @@
 #include "exchange/ExchangeConstants.h"
 #include "exchange/calendars/ImportedEventsRun.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "platform/runloop/DetachedWork.h"
 #include "platform/strings/LocalizedString.h"
+#include "support/ProcessThreads.h"
 
-#include <QSemaphore>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTest>
 
 #include <atomic>
@@ -39,37 +40,34 @@ ImportedEvent allDayOn(const CalendarDate &day, const QString &title)
 
 } // namespace
 
-// A reading that cannot be stopped (it waits in a call it cannot leave, as a
-// file on a server that stopped answering) does not hold the import: Cancel
-// ends the run within a second, the panel saying it stops meanwhile, and the
-// reading goes on alone with what it owns until it returns.
-TEST_F(ImportedEventsRunTest, CancelLeavesBehindAReadingThatDoesNotStop)
+// Cancel stops the reading itself: the work is told, ends at its next look
+// at the request, and the run ends with it, the panel saying it stops
+// meanwhile; no thread is left behind.
+TEST_F(ImportedEventsRunTest, CancelStopsTheReadingAndLeavesNoThreadBehind)
 {
-    const auto gate = std::make_shared<QSemaphore>();
     ScriptedPrompter prompter;
     prompter.cancelNextProgressAfter(2);
     const ScopedPrompter scripted(prompter);
-    const int runningBefore = DetachedWork::running();
-    // It gives up by itself after a minute, so that a run that waits for it
-    // fails rather than hangs.
-    const auto gaveUp = std::make_shared<std::atomic_bool>(false);
+    const qsizetype threadsBefore = processThreads();
+    const auto sawStop = std::make_shared<std::atomic_bool>(false);
+    // It gives up by itself after a minute, so that a run that does not
+    // stop it fails rather than hangs.
     const std::optional<int> read =
-        run.readOffMainThread<int>(QStringLiteral("Reading"), [gate, gaveUp](const std::atomic_bool &) {
-            if (gate->tryAcquire(1, 60000))
-                return 1;
-            *gaveUp = true;
-            return 2;
+        run.readOffMainThread<int>(QStringLiteral("Reading"), [sawStop](const std::atomic_bool &stop) {
+            QElapsedTimer waited;
+            waited.start();
+            while (!stop && waited.elapsed() < 60000)
+                QThread::msleep(1);
+            *sawStop = bool(stop);
+            return 1;
         });
-    EXPECT_FALSE(*gaveUp) << "the run waited for the reading";
+    EXPECT_TRUE(*sawStop) << "the reading was not told to stop";
     EXPECT_FALSE(read.has_value());
     EXPECT_TRUE(run.unread().cancelled);
     ASSERT_EQ(prompter.progressPanels().size(), 1u);
     EXPECT_TRUE(prompter.progressPanels().at(0).messages.contains(ovString(ImportAborting)));
     EXPECT_TRUE(prompter.progressPanels().at(0).closed);
-    EXPECT_EQ(DetachedWork::running(), runningBefore + 1) << "the reading goes on";
-
-    gate->release();
-    EXPECT_TRUE(QTest::qWaitFor([runningBefore] { return DetachedWork::running() == runningBefore; }, 60000));
+    EXPECT_EQ(processThreads(), threadsBefore);
 }
 
 // Memory that runs out, reading or making the events, ends the import with

@@ -92,14 +92,16 @@ TEST_F(ImportOV4ControllerTest, PicturesOnlyForTheDocumentStayOutOfTheLibrary)
 
 TEST_F(ImportOV4ControllerTest, CancelStopsBetweenItemsAndNothingIsAskedForAnUnreadableFile)
 {
+    // The file is read under the panel, then its events made under it.
+    prompter.runNextProgressThrough();
     prompter.cancelNextProgressAfter(1);
     const QString path = write("Two.ov4", legacy::document({{"Evnt", 1, eventRecord({.text = "First", .instances = {{{2004, 3, 3}}}})},
                                                     {"Evnt", 2, eventRecord({.text = "Second", .instances = {{{2004, 3, 4}}}})}}));
     EXPECT_TRUE(controller.importOV4FileAtPath(path, false));
     EventLoopTurn::finish();
     EXPECT_EQ(calendar->allEvents().size(), 1);
-    ASSERT_EQ(prompter.progressPanels().size(), 1u);
-    EXPECT_TRUE(prompter.progressPanels().front().closed);
+    ASSERT_EQ(prompter.progressPanels().size(), 2u);
+    EXPECT_TRUE(prompter.progressPanels().back().closed);
 
     EXPECT_FALSE(controller.importOV4FileAtPath(write("Broken.ov4", "broken"), true));
     EXPECT_TRUE(prompter.alerts().empty());
@@ -123,10 +125,12 @@ TEST_F(ImportOV4ControllerTest, TheStatusPanelMovesWithTheCopiesOfAnEvent)
         write("Daily.ov4", legacy::document({{"Evnt", 1, eventRecord({.text = "Walk", .instances = {{first}},
                                                                       .generators = {daily, everyOtherDay}})}})),
         false));
+    // The reading's panel, then the making's.
     const std::vector<ScriptedPrompter::ProgressRecord> panels = prompter.progressPanels();
-    ASSERT_EQ(panels.size(), 1u);
+    ASSERT_EQ(panels.size(), 2u);
     EXPECT_EQ(panels.front().request.window, &window);
-    const std::vector<double> &values = panels.front().values;
+    EXPECT_EQ(panels.back().request.window, &window);
+    const std::vector<double> &values = panels.back().values;
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end())) << testing::PrintToString(values);
     const auto within = std::count_if(values.begin(), values.end(), [](double value) { return value > 0 && value < 100; });
     EXPECT_GE(within, 3) << "the bar stood still while the copies were made";
@@ -171,7 +175,7 @@ TEST_F(ImportOV4ControllerTest, AnOldEventTextFileGivesAllDayEventsAndNamesTheLi
     ASSERT_EQ(prompter.alerts().size(), 2u);
     EXPECT_EQ(prompter.alerts().at(0).messageText, ovString("ImportedEventsWereBeforeCalendarStartTitle"));
     EXPECT_TRUE(prompter.alerts().at(1).informativeText.contains("line 2")) << prompter.alerts().at(1).informativeText.toStdString();
-    EXPECT_EQ(prompter.progressPanels().size(), 1u) << "the hub's status panel shows the work";
+    EXPECT_EQ(prompter.progressPanels().size(), 2u) << "the hub's status panel shows the reading and the making";
     EXPECT_FALSE(hub.importing()) << "the command ended the hub's import";
 
     // One undo step takes the whole file back.
@@ -189,6 +193,7 @@ TEST_F(ImportOV4ControllerTest, ItsCommandsWaitForTheHubsOtherImportAndCancelRea
     hub.setImporting(false);
 
     // The status panel's Cancel goes from the hub to the importer in sequence.
+    prompter.runNextProgressThrough();
     prompter.cancelNextProgressAfter(1);
     const QString path = write("Two.txt", "3/3/04\tFirst\n3/4/04\tSecond\n");
     const OV4ImportReport report = controller.importOV4EventTextFileAtPath(path);
