@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -59,9 +60,12 @@ std::variant<EventFileRecords, DocumentError> EventFileReading::read(const QStri
     std::variant<QByteArray, DocumentError> bytes = readFile(path, &stop);
     if (DocumentError *error = std::get_if<DocumentError>(&bytes))
         return *error;
-    const QString text = EventFileText::decode(std::get<QByteArray>(bytes));
-    std::get<QByteArray>(bytes).clear();
+    return readText(EventFileText::decode(std::exchange(std::get<QByteArray>(bytes), {})), format, reader, stop);
+}
 
+EventFileRecords EventFileReading::readText(const QString &text, EventFileFormat format, const Reader &reader,
+                                            const std::atomic_bool &stop)
+{
     const EventDatePatterns patterns = EventFileHeader::patterns(text, LocaleDatePatterns::forReading(reader.locale));
     EventFileScanner scanner(text, fieldDelimiter(format));
     const EventFileRowParser parser(patterns, reader.locale, reader.today);

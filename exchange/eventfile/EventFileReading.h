@@ -50,4 +50,7 @@ public:
     // Stopped, what was read so far.
     static std::variant<EventFileRecords, DocumentError> read(const QString &path, EventFileFormat format,
                                                               const Reader &reader, const std::atomic_bool &stop);
+    // The same for the text of a file.
+    static EventFileRecords readText(const QString &text, EventFileFormat format, const Reader &reader,
+                                     const std::atomic_bool &stop);
 };
