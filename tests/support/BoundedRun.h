@@ -3,8 +3,11 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <ctime>
 #include <functional>
 #include <future>
 #include <memory>
@@ -25,7 +28,15 @@ public:
     {
         const size_t before = heldNow();
         const auto started = std::chrono::steady_clock::now();
-        auto task = std::make_shared<std::packaged_task<Result()>>(std::move(work));
+        // Counted on the worker, so that a loaded machine, which stretches
+        // the wall time, leaves it as it is.
+        auto spent = std::make_shared<std::atomic<std::int64_t>>(0);
+        auto task = std::make_shared<std::packaged_task<Result()>>([work = std::move(work), spent] {
+            const std::int64_t start = threadNanoseconds();
+            Result result = work();
+            spent->store(threadNanoseconds() - start);
+            return result;
+        });
         std::future<Result> finished = task->get_future();
         std::thread([task] { (*task)(); }).detach();
         const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -37,14 +48,23 @@ public:
         m_peak = std::max(m_peak, heldNow() > before ? heldNow() - before : 0);
         m_elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
         m_result = finished.get();
+        m_processorTime = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::nanoseconds(spent->load()));
     }
 
     // Null when the work did not end within the limit.
     const std::optional<Result> &result() const { return m_result; }
     size_t peakHeapGrowth() const { return m_peak; }
     std::chrono::milliseconds elapsed() const { return m_elapsed; }
+    // The processor time the work took on its worker, once it ended.
+    std::chrono::milliseconds processorTime() const { return m_processorTime; }
 
 private:
+    static std::int64_t threadNanoseconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+    }
     static size_t heldNow()
     {
         const struct mallinfo2 figures = mallinfo2();
@@ -54,6 +74,7 @@ private:
     std::optional<Result> m_result;
     size_t m_peak = 0;
     std::chrono::milliseconds m_elapsed{0};
+    std::chrono::milliseconds m_processorTime{0};
 };
 
 // Whether `work` ends within `limit`, for a test that needs no more of it:

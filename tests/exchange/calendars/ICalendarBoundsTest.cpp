@@ -18,6 +18,7 @@ using namespace std::chrono_literals;
 // Each read runs on a worker of its own with a time limit: one that would
 // take minutes fails its test instead of hanging the suite.
 constexpr auto ReadLimit = 15s;
+constexpr auto LongLineHangCap = 600s;
 
 class ICalendarBoundsTest : public CalendarImportFixture
 {
@@ -203,9 +204,14 @@ TEST_F(ICalendarBoundsTest, AHolidayListWithSuchAZoneIsReadToo)
 TEST_F(ICalendarBoundsTest, LongLinesAreReadInLinearTime)
 {
     const qsizetype titleSize = 16 * 1024 * 1024;
-    const BoundedRun<ImportedCalendar> summary = boundedRead(calendarText(
-        icsEvent("UID:s\r\nDTSTART;VALUE=DATE:20080101\r\nSUMMARY:" + QByteArray(titleSize, 'x') + "\r\n")));
-    ASSERT_TRUE(summary.result()) << "a 16 MB summary still read after 15 s";
+    // Judged on the reading's processor time, which a loaded machine leaves
+    // as it is; the wall time has only a cap for a hang.
+    const BoundedRun<ImportedCalendar> summary = boundedRead(
+        calendarText(
+            icsEvent("UID:s\r\nDTSTART;VALUE=DATE:20080101\r\nSUMMARY:" + QByteArray(titleSize, 'x') + "\r\n")),
+        LongLineHangCap);
+    ASSERT_TRUE(summary.result()) << "a 16 MB summary still read after ten minutes";
+    EXPECT_LT(summary.processorTime(), 15s);
     ASSERT_EQ(summary.result()->events.size(), 1);
     EXPECT_EQ(summary.result()->events.first().title.size(), titleSize);
 
@@ -219,8 +225,9 @@ TEST_F(ICalendarBoundsTest, LongLinesAreReadInLinearTime)
     const BoundedRun<ImportedCalendar> exceptions = boundedRead(
         calendarText(icsEvent("UID:x\r\nDTSTART;VALUE=DATE:20080101\r\nRRULE:FREQ=DAILY\r\nEXDATE;VALUE=DATE:" +
                               dates + "\r\n")),
-        45s);
-    ASSERT_TRUE(exceptions.result()) << "a line of a million dates still read after 45 s";
+        LongLineHangCap);
+    ASSERT_TRUE(exceptions.result()) << "a line of a million dates still read after ten minutes";
+    EXPECT_LT(exceptions.processorTime(), 45s);
     ASSERT_EQ(exceptions.result()->events.size(), 1);
     ASSERT_TRUE(exceptions.result()->events.first().rule);
     // libical itself would keep the first 500.
