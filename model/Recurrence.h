@@ -177,8 +177,6 @@ public:
     bool hasDatesBeforeDatesGenerated(const CalendarDate &eventStart, const CalendarDate &calendarStart) const;
     bool prunedEarlierEventDates() const { return m_prunedEarlierEventDates; }
     void setPrunedEarlierEventDates(bool pruned) { m_prunedEarlierEventDates = pruned; }
-    CalendarDate runtimeEventsGeneratedToDate() const { return m_runtimeEventsGeneratedToDate; }
-    void setRuntimeEventsGeneratedToDate(const CalendarDate &date) { m_runtimeEventsGeneratedToDate = date; }
 
     // The iCalendar lines; reading them changes the rule through its setters.
     QString iCalRepresentationWithFormatter(const RecurrenceDateFormatter &formatter) const;

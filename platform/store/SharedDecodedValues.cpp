@@ -57,8 +57,10 @@ QVariant SharedDecodedValues::decode(const AttributeDescription &attribute, QByt
     const QVariant value = decodeAlone(attribute.type, utf8, base64);
     if (seen.texts[0].size() + seen.texts[1].size() < MostKept)
         texts.emplace(utf8.toByteArray(), value);
-    else if (seen.found * RepeatedShare < seen.lookups)
-        seen = Seen{.sharing = false};
+    else if (seen.found * RepeatedShare < seen.lookups) {
+        seen = Seen{};
+        seen.sharing = false;
+    }
     return value;
 }
 

@@ -27,6 +27,7 @@ int checkAccount(const PublishJob &job)
     case PublishTask::AccountState::NoAccount:
         return fail(Refused, QStringLiteral("no valid account: ") + check.detail);
     case PublishTask::AccountState::Failed:
+    case PublishTask::AccountState::Stopped:
         break;
     }
     return fail(SomeFailed, QStringLiteral("checking the account: ") + check.detail);
