@@ -3,15 +3,27 @@
 #include "platform/store/EntityDescription.h"
 #include "platform/store/ManagedObject.h"
 
-QHash<QString, ManagedObjectClassRegistry::Factory> &ManagedObjectClassRegistry::factories()
+#include <algorithm>
+
+QHash<QString, ManagedObjectClassRegistry::Registration> &ManagedObjectClassRegistry::registrations()
 {
-    static QHash<QString, Factory> registered;
+    static QHash<QString, Registration> registered;
     return registered;
 }
 
-void ManagedObjectClassRegistry::registerClass(const QString &entityName, Factory factory)
+void ManagedObjectClassRegistry::registerClass(const QString &entityName, Factory factory, BatchFactory batchFactory)
 {
-    factories().insert(entityName, factory);
+    registrations().insert(entityName, Registration{factory, batchFactory});
+}
+
+const ManagedObjectClassRegistry::Registration *ManagedObjectClassRegistry::registrationFor(const EntityDescription &entity)
+{
+    const QHash<QString, Registration> &registered = registrations();
+    for (const EntityDescription *candidate = &entity; candidate; candidate = candidate->parent()) {
+        if (const auto found = registered.constFind(candidate->name()); found != registered.cend())
+            return &found.value();
+    }
+    return nullptr;
 }
 
 std::shared_ptr<ManagedObject> ManagedObjectClassRegistry::create(const EntityDescription &entity)
@@ -21,24 +33,36 @@ std::shared_ptr<ManagedObject> ManagedObjectClassRegistry::create(const EntityDe
 
 ManagedObjectClassRegistry::Factory ManagedObjectClassRegistry::factoryFor(const EntityDescription &entity)
 {
-    for (const EntityDescription *candidate = &entity; candidate; candidate = candidate->parent()) {
-        if (const Factory factory = factories().value(candidate->name()))
-            return factory;
-    }
-    return factoryOf<ManagedObject>();
+    const Registration *registration = registrationFor(entity);
+    return registration ? registration->single : factoryOf<ManagedObject>();
+}
+
+std::vector<std::shared_ptr<ManagedObject>> ManagedObjectClassRegistry::createMany(const EntityDescription &entity,
+                                                                                  qsizetype count)
+{
+    const Registration *registration = registrationFor(entity);
+    if (registration && registration->batch)
+        return registration->batch(count);
+    const Factory factory = registration ? registration->single : factoryOf<ManagedObject>();
+    std::vector<std::shared_ptr<ManagedObject>> made;
+    made.reserve(size_t(std::max<qsizetype>(count, 0)));
+    for (qsizetype index = 0; index < count; ++index)
+        made.push_back(factory());
+    return made;
 }
 
 ManagedObjectClassRegistry::ScopedRegistration::ScopedRegistration(const QString &entityName, Factory factory)
     : m_entityName(entityName)
-    , m_previous(factories().value(entityName))
 {
+    if (const auto found = registrations().constFind(entityName); found != registrations().cend())
+        m_previous = found.value();
     registerClass(entityName, factory);
 }
 
 ManagedObjectClassRegistry::ScopedRegistration::~ScopedRegistration()
 {
     if (m_previous)
-        factories().insert(m_entityName, m_previous);
+        registrations().insert(m_entityName, *m_previous);
     else
-        factories().remove(m_entityName);
+        registrations().remove(m_entityName);
 }

@@ -147,11 +147,10 @@ QList<ManagedObject *> ManagedObjectContext::insertNewObjects(const QString &ent
                       qPrintable(entityName));
         return made;
     }
-    const ManagedObjectClassRegistry::Factory factory = ManagedObjectClassRegistry::factoryFor(*entity);
     m_objectsByEntity[entity].reserveMore(count);
     made.reserve(count);
-    for (qsizetype index = 0; index < count; ++index)
-        made.append(insertMadeObject(factory(), entity));
+    for (std::shared_ptr<ManagedObject> &object : ManagedObjectClassRegistry::createMany(*entity, count))
+        made.append(insertMadeObject(std::move(object), entity));
     return made;
 }
 
