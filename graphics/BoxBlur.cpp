@@ -45,28 +45,36 @@ void horizontalPass(QImage &mask, int halfWidth, QList<uchar> &scratch)
 }
 
 // One box pass down the columns, a row at a time so memory is read in order:
-// a running sum per column over a copy of the mask.
-void verticalPass(QImage &mask, int halfWidth, QList<int> &sums)
+// a running sum per column. Each row is overwritten once the sums no longer
+// need what it held below the window, so only the rows the window has left
+// behind are kept aside, in a ring: a copy of the whole mask would be as much
+// fresh memory again as the mask, for every shadow cast.
+void verticalPass(QImage &mask, int halfWidth, QList<int> &sums, QList<uchar> &ring)
 {
-    const QImage source = mask.copy();
     const int count = mask.height();
     const int columns = mask.width();
     const Average average(2 * halfWidth + 1);
     sums.fill(0, columns);
     int *const columnSums = sums.data();
-    const auto addRow = [&](int y, int sign) {
-        const uchar *row = source.constScanLine(y);
+    const int kept = halfWidth + 1;
+    ring.resize(qsizetype(kept) * columns);
+    uchar *const rows = ring.data();
+    const auto add = [&](const uchar *row, int sign) {
         for (int x = 0; x < columns; ++x)
             columnSums[x] += sign * row[x];
     };
     for (int y = 0; y < std::min(halfWidth, count); ++y)
-        addRow(y, 1);
+        add(mask.constScanLine(y), 1);
     for (int y = 0; y < count; ++y) {
+        // Rows below this one are as they were.
         if (y + halfWidth < count)
-            addRow(y + halfWidth, 1);
+            add(mask.constScanLine(y + halfWidth), 1);
+        // The row leaving the window was kept in the slot this one takes.
+        uchar *slot = rows + qsizetype(y % kept) * columns;
         if (y > halfWidth)
-            addRow(y - halfWidth - 1, -1);
+            add(slot, -1);
         uchar *row = mask.scanLine(y);
+        std::copy(row, row + columns, slot);
         for (int x = 0; x < columns; ++x)
             row[x] = average(columnSums[x]);
     }
@@ -112,10 +120,11 @@ void BoxBlur::blurAlphaMask(QImage &mask) const
         return;
     QList<uchar> row;
     QList<int> columnSums;
+    QList<uchar> ring;
     for (const int halfWidth : m_halfWidths) {
         if (halfWidth == 0)
             continue;
         horizontalPass(mask, halfWidth, row);
-        verticalPass(mask, halfWidth, columnSums);
+        verticalPass(mask, halfWidth, columnSums, ring);
     }
 }

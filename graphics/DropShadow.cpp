@@ -61,16 +61,14 @@ QList<QRgb> tintOf(const QColor &color)
 }
 
 // One colour per coverage level: a byte a pixel, a quarter of what a full
-// colour picture takes to keep or draw.
-QImage tintedShadowOf(const QImage &mask, const QColor &color)
+// colour picture takes to keep or draw. The levels stay where the mask has
+// them, read through the colour table: no fresh copy of them.
+QImage tintedShadowOf(QImage mask, const QColor &color)
 {
-    QImage shadow(mask.size(), QImage::Format_Indexed8);
-    if (shadow.isNull())
+    if (!mask.reinterpretAsFormat(QImage::Format_Indexed8))
         return {};
-    shadow.setColorTable(tintOf(color));
-    for (int y = 0; y < mask.height(); ++y)
-        std::memcpy(shadow.scanLine(y), mask.constScanLine(y), size_t(mask.width()));
-    return shadow;
+    mask.setColorTable(tintOf(color));
+    return mask;
 }
 
 // The mask's pixels inside `part` in their colours, unpremultiplied: the
@@ -156,7 +154,7 @@ QImage DropShadow::castBy(const QImage &picture) const
     for (int y = 0; y < alpha.height(); ++y)
         std::memcpy(mask.scanLine(at.y() + y) + at.x(), alpha.constScanLine(y), size_t(alpha.width()));
     BoxBlur(m_blurRadius * ratio).blurAlphaMask(mask);
-    QImage shadow = tintedShadowOf(mask, m_color);
+    QImage shadow = tintedShadowOf(std::move(mask), m_color);
     shadow.setDevicePixelRatio(ratio);
     recent.kept[recent.next] = {picture, *this, shadow};
     recent.next = (recent.next + 1) % recent.kept.size();

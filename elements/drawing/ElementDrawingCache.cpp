@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -234,7 +235,8 @@ void ElementDrawingCache::clearLayers()
     m_layerShadow = QImage();
     m_layerShadowPlace.reset();
     m_hasVectorLayer = false;
-    m_bitmapLayer = QImage();
+    if (!m_bitmapLayer.isNull())
+        m_staleBitmapLayer = std::exchange(m_bitmapLayer, QImage());
     m_bitmapCacheScale = 0;
 }
 
@@ -332,26 +334,36 @@ QSize ElementDrawingCache::generateBitmapCacheLayer(ElementSelection selection, 
                   "DisplayItem::generateBitmapCacheLayer: Error : null epsCacheLayer, returning doing nothing");
         return {};
     }
-    m_bitmapLayer = layerImage(scale, phase);
+    m_bitmapLayer = std::exchange(m_staleBitmapLayer, QImage());
+    renderLayerInto(m_bitmapLayer, scale, phase);
     m_bitmapCacheScale = scale;
     return m_bitmapLayer.size();
 }
 
 QImage ElementDrawingCache::layerImage(qreal scale, const QPointF &phase) const
 {
-    if (!m_hasVectorLayer || !(scale > 0) || !layerImageFits(scale))
-        return {};
+    QImage image;
+    renderLayerInto(image, scale, phase);
+    return image;
+}
+
+void ElementDrawingCache::renderLayerInto(QImage &image, qreal scale, const QPointF &phase) const
+{
+    if (!m_hasVectorLayer || !(scale > 0) || !layerImageFits(scale)) {
+        image = QImage();
+        return;
+    }
     const QSizeF pixels = QSizeF(m_layerSize) * scale + QSizeF(phase.x(), phase.y());
-    QImage image(QSize(int(std::ceil(pixels.width())), int(std::ceil(pixels.height()))),
-                 QImage::Format_ARGB32_Premultiplied);
+    const QSize size(int(std::ceil(pixels.width())), int(std::ceil(pixels.height())));
+    constexpr QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+    if (image.size() != size || image.format() != format || !image.isDetached())
+        image = QImage(size, format);
     if (image.isNull())
-        return {};
+        return;
     setPageResolution(image);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.translate(phase);
     painter.scale(scale, scale);
     drawVectorLayerAt(painter, QPointF(0, 0));
-    painter.end();
-    return image;
 }

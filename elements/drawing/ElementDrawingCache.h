@@ -133,6 +133,9 @@ private:
     void drawBitmapLayer(QPainter &painter, const QPoint &origin, ElementSelection selection);
     // Whether an image of the layer at `scale` keeps within the picture budget.
     bool layerImageFits(qreal scale) const;
+    // Renders the layer into `image`, which is made anew unless it already
+    // has the size and format wanted and is not shared.
+    void renderLayerInto(QImage &image, qreal scale, const QPointF &phase) const;
     void clearLayers();
 
     DisplayItem &m_item;
@@ -150,6 +153,10 @@ private:
     qreal m_recordedDetail = 0;
     qreal m_wantedDetail;
     QImage m_bitmapLayer;
+    // The pixels of a bitmap layer gone stale, taken again by the next one of
+    // the same size: an element changed and drawn again needs no fresh memory
+    // for its layer (fresh pages are what its first drawing mostly waits on).
+    QImage m_staleBitmapLayer;
     qreal m_bitmapCacheScale = 0;
     int m_vectorLayerGenerations = 0;
     bool m_drawingToCache = false;

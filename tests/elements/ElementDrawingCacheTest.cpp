@@ -144,6 +144,14 @@ TEST_F(ElementDrawingCacheTest, AChangeRemakesTheLayersAndAMoveKeepsThem)
     EXPECT_EQ(moved.pixelColor(125, 115), QColor(200, 30, 30)) << "drawn where the element now is";
     EXPECT_EQ(moved.pixelColor(15, 15), QColor(Qt::white));
     EXPECT_LE(largestDifference(moved, direct(QStringLiteral("moved_direct"))), 3);
+
+    // The stale layer's pixels are taken again for the new one, cleared
+    // first: a fill made clear leaves nothing of the old colour.
+    item->setFillColor(QColor(200, 30, 30, 0));
+    const QImage cleared = cached(QStringLiteral("cleared"));
+    EXPECT_EQ(generations(), 3);
+    EXPECT_EQ(cleared.pixelColor(125, 115), QColor(Qt::white));
+    EXPECT_LE(largestDifference(cleared, direct(QStringLiteral("cleared_direct"))), 3);
 }
 
 TEST_F(ElementDrawingCacheTest, TheShadowIsCastOnceIntoTheLayersAndNotWhileResizing)
