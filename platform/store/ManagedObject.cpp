@@ -46,6 +46,23 @@ const QVariant &ManagedObject::borrowedValue(const AttributeDescription *attribu
     return from ? from->storedValue(borrowing->lent, workedOut) : attribute->defaultValue;
 }
 
+const QVariant *ManagedObject::savedValue(const AttributeDescription *attribute, QVariant &workedOut) const
+{
+    if (attribute->transient)
+        return nullptr;
+    const QVariant *own = m_values.find(attribute->slot);
+    const bool worksOut = m_entity->worksOut(attribute);
+    if (worksOut || m_entity->borrowing(attribute)) {
+        if (own)
+            return own;
+        if (!worksOut || !m_entity->savesWorkedOut(attribute))
+            return nullptr;
+        own = &(workedOut = workedOutValue(*attribute));
+    }
+    const QVariant &value = own ? *own : attribute->defaultValue;
+    return value != attribute->defaultValue ? &value : nullptr;
+}
+
 QVariant ManagedObject::workedOutValue(const AttributeDescription &attribute) const
 {
     return attribute.defaultValue;

@@ -192,12 +192,19 @@ private:
         return m_entity->borrowsValues() ? borrowedValue(attribute, workedOut) : attribute->defaultValue;
     }
     const QVariant &borrowedValue(const AttributeDescription *attribute, QVariant &workedOut) const;
+    // What a store file keeps of `attribute`, null for nothing: the value,
+    // unless it is the model's default (which a reader gives what a file
+    // leaves out). Of an attribute the entity borrows or works out, only a
+    // value the object holds, whatever it is, as a reader borrows or works
+    // out the rest again; and the worked-out values files keep
+    // (EntityDescription::savesWorkedOut).
+    const QVariant *savedValue(const AttributeDescription *attribute, QVariant &workedOut) const;
     const ManagedObject *lender(const EntityDescription::Borrowing &borrowing) const
     {
         return m_toOne[size_t(borrowing.from->slot)];
     }
     // Lets go of the borrowed and worked-out values it holds that equal what
-    // it reads without them: a file keeps every object's values whole.
+    // it reads without them: older files keep every object's values whole.
     void releaseUnheldValues();
     // Without notices or tracking: the store reading a file.
     void storeValue(const AttributeDescription *attribute, QVariant value);

@@ -13,7 +13,13 @@
 // under a third of the room. And of a relationship and its inverse one side is
 // written (isWrittenSide): an event no longer names its calendar, its rule
 // and its look both ways. A reader of any format sets the side a file
-// leaves out from the other.
+// leaves out from the other. Of the values an object borrows or works out
+// (EntityDescription), files keep only those the object holds of its own,
+// whatever they are, and the worked-out ones the model says files keep: a
+// series' occurrence is its start, the day the rest is worked out from,
+// instead of its dates and its master's title. (The first files of format 5
+// kept them all; every reader of it borrows or works out what a file leaves
+// out.)
 //
 // Format 4 is format 3 with each data value that the store
 // holds more than once written once: its first element carries v="N" and the

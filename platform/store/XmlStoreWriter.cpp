@@ -21,11 +21,6 @@ void appendId(QString &ids, quint64 number)
     ids += QString::number(number);
 }
 
-bool isWritten(const AttributeDescription &attribute, const QVariant &value)
-{
-    return !attribute.transient && value != attribute.defaultValue;
-}
-
 // Empty data stays as it is: an element that names a repeated value is the
 // one without text.
 bool isRepeatable(const AttributeDescription &attribute, const QVariant &value)
@@ -56,8 +51,6 @@ void writeAttribute(QXmlStreamWriter &xml, const AttributeDescription &attribute
                     DataWriting &data)
 {
     using namespace XmlStoreFormat;
-    if (!isWritten(attribute, value))
-        return;
     xml.writeStartElement(attributeElement);
     xml.writeAttribute(nameAttribute, attribute.name);
     if (!value.isValid()) {
@@ -106,9 +99,9 @@ bool XmlStoreWriter::write(const ManagedObjectContext &context, const QString &p
             if (attribute->type != AttributeType::Data)
                 continue;
             QVariant workedOut;
-            const QVariant &value = object->storedValue(attribute, workedOut);
-            if (isWritten(*attribute, value) && isRepeatable(*attribute, value))
-                data.repeated.count(value.toByteArray());
+            const QVariant *value = object->savedValue(attribute, workedOut);
+            if (value && isRepeatable(*attribute, *value))
+                data.repeated.count(value->toByteArray());
         }
     }
 
@@ -131,7 +124,8 @@ bool XmlStoreWriter::write(const ManagedObjectContext &context, const QString &p
         xml.writeAttribute(idAttribute, ids);
         for (const AttributeDescription *attribute : entity->attributes()) {
             QVariant workedOut;
-            writeAttribute(xml, *attribute, object->storedValue(attribute, workedOut), data);
+            if (const QVariant *value = object->savedValue(attribute, workedOut))
+                writeAttribute(xml, *attribute, *value, data);
         }
         for (const RelationshipDescription *relationship : entity->relationships()) {
             if (!isWrittenSide(*relationship))

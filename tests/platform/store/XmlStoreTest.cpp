@@ -570,7 +570,9 @@ TEST_F(XmlStoreTest, ObjectsMadeWhileWakingUpAreFullyRegisteredWithoutAnUndoStep
     EXPECT_EQ(reopened.executeFetchRequest(items).size(), 1);
 }
 
-TEST_F(XmlStoreTest, AWorkedOutValueIsSavedWholeAndWorkedOutAgainOnceRead)
+// A worked-out or borrowed value is in the file only where the object holds
+// one of its own: the reader works out or borrows the rest again.
+TEST_F(XmlStoreTest, AWorkedOutValueIsLeftOutUnlessHeldAndWorkedOutAgainOnceRead)
 {
     const ManagedObjectClassRegistry::ScopedRegistration named(QStringLiteral("Copy"),
                                                                 ManagedObjectClassRegistry::factoryOf<NamedCopy>());
@@ -588,7 +590,9 @@ TEST_F(XmlStoreTest, AWorkedOutValueIsSavedWholeAndWorkedOutAgainOnceRead)
     ASSERT_TRUE(saved.save(path(), &error)) << qPrintable(error);
     QFile file(path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().count(">Ann's copy<"), 1) << "the worked-out value is in the file as the object's own";
+    const QByteArray written = file.readAll();
+    EXPECT_FALSE(written.contains(">Ann's copy<")) << "worked out again once read";
+    EXPECT_TRUE(written.contains(">own<"));
 
     ManagedObjectContext loaded(storeTestModel());
     ASSERT_TRUE(loaded.load(path(), &error)) << qPrintable(error);
@@ -596,12 +600,16 @@ TEST_F(XmlStoreTest, AWorkedOutValueIsSavedWholeAndWorkedOutAgainOnceRead)
     ManagedObject *follower2 = loaded.objectWithURI(follower->objectURI());
     ManagedObject *keeper2 = loaded.objectWithURI(keeper->objectURI());
     ASSERT_TRUE(owner2 && follower2 && keeper2);
+    EXPECT_EQ(follower2->valueForKey(word), QStringLiteral("Ann's copy"));
     owner2->setValueForKey(QStringLiteral("Bob"), name);
     EXPECT_EQ(follower2->valueForKey(word), QStringLiteral("Bob's copy"));
     EXPECT_EQ(keeper2->valueForKey(word), QStringLiteral("own"));
 }
 
-TEST_F(XmlStoreTest, ABorrowedValueIsSavedWholeAndBorrowedAgainOnceRead)
+// An object's own value is kept even where it is the model's default, which
+// a reader would otherwise give what the file leaves out: the borrower's
+// "untitled" stays its own while its lender is renamed.
+TEST_F(XmlStoreTest, ABorrowedValueIsLeftOutUnlessHeldAndBorrowedAgainOnceRead)
 {
     const QString name = QStringLiteral("name");
     const QString original = QStringLiteral("original");
@@ -610,24 +618,31 @@ TEST_F(XmlStoreTest, ABorrowedValueIsSavedWholeAndBorrowedAgainOnceRead)
     owner->setValueForKey(QStringLiteral("lent"), name);
     ManagedObject *borrower = saved.insertNewObject(QStringLiteral("Copy"));
     ManagedObject *keeper = saved.insertNewObject(QStringLiteral("Copy"));
+    ManagedObject *plain = saved.insertNewObject(QStringLiteral("Copy"));
     borrower->setObjectForKey(owner, original);
     keeper->setObjectForKey(owner, original);
+    plain->setObjectForKey(owner, original);
     keeper->setValueForKey(QStringLiteral("own"), name);
+    plain->setValueForKey(QStringLiteral("untitled"), name);
     QString error;
     ASSERT_TRUE(saved.save(path(), &error)) << qPrintable(error);
     QFile file(path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().count(">lent<"), 2) << "the borrower's value is in the file as its own";
+    const QByteArray written = file.readAll();
+    EXPECT_EQ(written.count(">lent<"), 1) << "the lender's alone";
+    EXPECT_EQ(written.count(">untitled<"), 1) << "a value of its own at the default";
 
     ManagedObjectContext loaded(storeTestModel());
     ASSERT_TRUE(loaded.load(path(), &error)) << qPrintable(error);
     ManagedObject *owner2 = loaded.objectWithURI(owner->objectURI());
     ManagedObject *borrower2 = loaded.objectWithURI(borrower->objectURI());
     ManagedObject *keeper2 = loaded.objectWithURI(keeper->objectURI());
-    ASSERT_TRUE(owner2 && borrower2 && keeper2);
+    ManagedObject *plain2 = loaded.objectWithURI(plain->objectURI());
+    ASSERT_TRUE(owner2 && borrower2 && keeper2 && plain2);
     EXPECT_EQ(borrower2->lenderOf(AttributeKey(name)), owner2);
     EXPECT_EQ(keeper2->lenderOf(AttributeKey(name)), nullptr);
     owner2->setValueForKey(QStringLiteral("renamed"), name);
     EXPECT_EQ(borrower2->valueForKey(name), QStringLiteral("renamed"));
     EXPECT_EQ(keeper2->valueForKey(name), QStringLiteral("own"));
+    EXPECT_EQ(plain2->valueForKey(name), QStringLiteral("untitled"));
 }
