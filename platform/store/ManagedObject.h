@@ -62,6 +62,10 @@ public:
     QVariant primitiveValueForKey(const AttributeKey &key) const;
     void setPrimitiveValueForKey(QVariant value, const AttributeKey &key);
     void setValueForKey(QVariant value, const AttributeKey &key);
+    // Whether a store file keeps values of the object, the very ones it
+    // keeps of `other` (of the same entity, which neither borrows nor works
+    // out values): the file gives it as holding those of the other.
+    bool savesTheValuesOf(const ManagedObject &other) const;
     // The object this one reads `key` from: set while the attribute is
     // borrowed (EntityDescription::Borrowing) and this object holds no value
     // of its own.

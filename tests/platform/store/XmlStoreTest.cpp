@@ -344,6 +344,8 @@ TEST_F(XmlStoreTest, EqualValuesReadBackSharingOneCopyAndACommentSplitsNoValue)
         ManagedObject *owner = source.insertNewObject(QStringLiteral("Owner"));
         owner->setValueForKey(QByteArray("the same colour"), QStringLiteral("blob"));
         owner->setValueForKey(QStringLiteral("Lunch"), QStringLiteral("name"));
+        // Not all the same values, which the file would give as the first's.
+        owner->setValueForKey(qint32(i), QStringLiteral("medium"));
     }
     source.insertNewObject(QStringLiteral("Owner"))->setValueForKey(QByteArray("its own"), QStringLiteral("blob"));
     for (int i = 0; i < 2; ++i)
@@ -645,4 +647,75 @@ TEST_F(XmlStoreTest, ABorrowedValueIsLeftOutUnlessHeldAndBorrowedAgainOnceRead)
     EXPECT_EQ(borrower2->valueForKey(name), QStringLiteral("renamed"));
     EXPECT_EQ(keeper2->valueForKey(name), QStringLiteral("own"));
     EXPECT_EQ(plain2->valueForKey(name), QStringLiteral("untitled"));
+}
+
+// Owners of two looks taking turns, and one holding nothing: each after the
+// first two is written as holding the values of the one two places back,
+// reads back with them, and keeps a change of its own to itself. A file
+// names no object beyond the few before of the same entity.
+TEST_F(XmlStoreTest, AnObjectHoldingTheValuesOfOneJustBeforeIsWrittenAsHoldingThem)
+{
+    const QString medium = QStringLiteral("medium");
+    const QString blob = QStringLiteral("blob");
+    ManagedObjectContext saved(storeTestModel());
+    QStringList uris;
+    for (int i = 0; i < 6; ++i) {
+        ManagedObject *owner = saved.insertNewObject(QStringLiteral("Owner"));
+        owner->setValueForKey(qint32(i % 2), medium);
+        owner->setValueForKey(QByteArray(i % 2 ? "odd" : "even"), blob);
+        uris << owner->objectURI();
+    }
+    // The same values given in another order, and one the file leaves out.
+    ManagedObject *reordered = saved.insertNewObject(QStringLiteral("Owner"));
+    reordered->setValueForKey(QByteArray("odd"), blob);
+    reordered->setValueForKey(qint32(1), medium);
+    reordered->setValueForKey(QStringLiteral("not saved"), QStringLiteral("label"));
+    uris << saved.insertNewObject(QStringLiteral("Owner"))->objectURI();
+    QByteArray written;
+    saveAndRead(saved, &written);
+    EXPECT_EQ(written.count("s=\"2\""), 4) << written.constData();
+    EXPECT_EQ(written.count("s=\"1\""), 1) << written.constData();
+    EXPECT_EQ(written.count("n=\"medium\""), 2) << written.constData();
+    EXPECT_EQ(written.count("n=\"blob\""), 2) << written.constData();
+    EXPECT_FALSE(written.contains(" v=\"")) << "each blob is written once: no number to name it by";
+
+    ManagedObjectContext loaded(storeTestModel());
+    QString error;
+    ASSERT_TRUE(loaded.load(path(), &error)) << qPrintable(error);
+    for (int i = 0; i < 6; ++i) {
+        ManagedObject *owner = loaded.objectWithURI(uris[i]);
+        ASSERT_NE(owner, nullptr);
+        EXPECT_EQ(owner->valueForKey(medium).toInt(), i % 2) << i;
+        EXPECT_EQ(owner->valueForKey(blob).toByteArray(), QByteArray(i % 2 ? "odd" : "even")) << i;
+    }
+    EXPECT_EQ(loaded.objectWithURI(reordered->objectURI())->valueForKey(medium).toInt(), 1);
+    EXPECT_EQ(loaded.objectWithURI(uris[6])->valueForKey(medium).toInt(), -1) << "nothing held, the default";
+    loaded.objectWithURI(uris[4])->setValueForKey(qint32(9), medium);
+    EXPECT_EQ(loaded.objectWithURI(uris[2])->valueForKey(medium).toInt(), 0);
+    EXPECT_EQ(loaded.objectWithURI(uris[0])->valueForKey(medium).toInt(), 0);
+
+    const auto file = [](const QByteArray &second) {
+        return "<?xml version=\"1.0\"?>\n<calendar-store " + currentFormat() +
+               " store=\"a6c1f1a0-5e5e-4b7e-9a57-0d1f4c1e9a01\" next=\"12\">\n"
+               " <o e=\"Owner\" id=\"p1\"><a n=\"medium\">7</a></o>\n" + second + "\n</calendar-store>\n";
+    };
+    writeFile(file("<o e=\"Owner\" id=\"p2\" s=\"1\"><a n=\"name\">own</a></o>"));
+    ManagedObjectContext given(storeTestModel());
+    ASSERT_TRUE(given.load(path(), &error)) << qPrintable(error);
+    ManagedObject *second = given.objectWithURI(QStringLiteral("x-orvane://a6c1f1a0-5e5e-4b7e-9a57-0d1f4c1e9a01/Owner/p2"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->valueForKey(medium).toInt(), 7);
+    EXPECT_EQ(second->valueForKey(QStringLiteral("name")).toString(), QStringLiteral("own")) << "its own besides";
+
+    QByteArray eightOwners;
+    for (int i = 2; i <= 9; ++i)
+        eightOwners += "<o e=\"Owner\" id=\"p" + QByteArray::number(i) + "\"/>";
+    expectEachRefused({
+        {"no object before", file("<o e=\"Owner\" id=\"p2\" s=\"2\"/>"), "holds the values of no object"},
+        {"none of its entity", file("<o e=\"Item\" id=\"p2\" s=\"1\"/>"), "holds the values of no object"},
+        {"no place", file("<o e=\"Owner\" id=\"p2\" s=\"0\"/>"), "holds the values of no object"},
+        {"no number", file("<o e=\"Owner\" id=\"p2\" s=\"one\"/>"), "holds the values of no object"},
+        {"beyond the reach", file(eightOwners + "<o e=\"Owner\" id=\"p10\" s=\"9\"/>"),
+         "holds the values of no object"},
+    });
 }
