@@ -74,6 +74,16 @@ void AttributeValues::detach()
     m_block = copy;
 }
 
+int AttributeValues::slotAt(int index) const
+{
+    return m_block->slots()[index];
+}
+
+const QVariant &AttributeValues::valueAt(int index) const
+{
+    return m_block->values()[index];
+}
+
 bool AttributeValues::operator==(const AttributeValues &other) const
 {
     if (m_block == other.m_block)

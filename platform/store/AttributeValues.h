@@ -26,6 +26,9 @@ public:
     // file leaves out) or a borrowed value.
     void assign(int slot, QVariant value, const QVariant &unheldValue);
     int size() const;
+    // The slot and the value of the held value at `index` (below size()).
+    int slotAt(int index) const;
+    const QVariant &valueAt(int index) const;
     // Room for `count` values in all, for an object about to be given a
     // known few one by one.
     void reserve(int count);

@@ -76,6 +76,15 @@ public:
     {
         return size_t(attribute->slot) < m_worksOutSlot.size() && m_worksOutSlot[size_t(attribute->slot)];
     }
+    // A worked-out attribute that store files keep even when the object
+    // holds no value of its own: what the object works the others out from
+    // once read (an occurrence's start, which names its day). Files leave
+    // the other worked-out and the borrowed values out unless the object
+    // holds its own.
+    bool savesWorkedOut(const AttributeDescription *attribute) const
+    {
+        return size_t(attribute->slot) < m_savesWorkedOutSlot.size() && m_savesWorkedOutSlot[size_t(attribute->slot)];
+    }
 
 private:
     friend class ManagedObjectModel;
@@ -113,8 +122,10 @@ private:
     // As the model names them, until the model resolves them.
     QList<std::pair<QString, QString>> m_borrowedNames;
     std::vector<Borrowing> m_borrowings;
-    QStringList m_workedOutNames;
+    // With whether files keep the value.
+    QList<std::pair<QString, bool>> m_workedOutNames;
     std::vector<const AttributeDescription *> m_workedOutAttributes;
     // By slot.
     std::vector<bool> m_worksOutSlot;
+    std::vector<bool> m_savesWorkedOutSlot;
 };

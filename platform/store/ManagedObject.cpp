@@ -46,6 +46,59 @@ const QVariant &ManagedObject::borrowedValue(const AttributeDescription *attribu
     return from ? from->storedValue(borrowing->lent, workedOut) : attribute->defaultValue;
 }
 
+namespace {
+
+// The values a file keeps of what `values` holds for `entity`'s attributes
+// (one that neither borrows nor works out any); `each` is given each in turn
+// and answers whether to go on.
+template<class Each>
+int eachSavedValue(const EntityDescription &entity, const AttributeValues &values, Each each)
+{
+    int saved = 0;
+    for (int index = 0; index < values.size(); ++index) {
+        const AttributeDescription &attribute = *entity.attributes()[values.slotAt(index)];
+        const QVariant &value = values.valueAt(index);
+        if (attribute.transient || value == attribute.defaultValue)
+            continue;
+        ++saved;
+        if (!each(attribute, value))
+            return -1;
+    }
+    return saved;
+}
+
+} // namespace
+
+bool ManagedObject::savesTheValuesOf(const ManagedObject &other) const
+{
+    // Mostly the very same values, in the same order.
+    const auto keep = [](const AttributeDescription &, const QVariant &) { return true; };
+    if (m_values == other.m_values)
+        return eachSavedValue(*m_entity, m_values, keep) > 0;
+    const int saved = eachSavedValue(*m_entity, m_values, [&](const AttributeDescription &attribute, const QVariant &value) {
+        const QVariant *theirs = other.m_values.find(attribute.slot);
+        return theirs && theirs->metaType() == value.metaType() && *theirs == value;
+    });
+    return saved > 0 && eachSavedValue(*m_entity, other.m_values, keep) == saved;
+}
+
+const QVariant *ManagedObject::savedValue(const AttributeDescription *attribute, QVariant &workedOut) const
+{
+    if (attribute->transient)
+        return nullptr;
+    const QVariant *own = m_values.find(attribute->slot);
+    const bool worksOut = m_entity->worksOut(attribute);
+    if (worksOut || m_entity->borrowing(attribute)) {
+        if (own)
+            return own;
+        if (!worksOut || !m_entity->savesWorkedOut(attribute))
+            return nullptr;
+        own = &(workedOut = workedOutValue(*attribute));
+    }
+    const QVariant &value = own ? *own : attribute->defaultValue;
+    return value != attribute->defaultValue ? &value : nullptr;
+}
+
 QVariant ManagedObject::workedOutValue(const AttributeDescription &attribute) const
 {
     return attribute.defaultValue;

@@ -62,6 +62,10 @@ public:
     QVariant primitiveValueForKey(const AttributeKey &key) const;
     void setPrimitiveValueForKey(QVariant value, const AttributeKey &key);
     void setValueForKey(QVariant value, const AttributeKey &key);
+    // Whether a store file keeps values of the object, the very ones it
+    // keeps of `other` (of the same entity, which neither borrows nor works
+    // out values): the file gives it as holding those of the other.
+    bool savesTheValuesOf(const ManagedObject &other) const;
     // The object this one reads `key` from: set while the attribute is
     // borrowed (EntityDescription::Borrowing) and this object holds no value
     // of its own.
@@ -192,12 +196,19 @@ private:
         return m_entity->borrowsValues() ? borrowedValue(attribute, workedOut) : attribute->defaultValue;
     }
     const QVariant &borrowedValue(const AttributeDescription *attribute, QVariant &workedOut) const;
+    // What a store file keeps of `attribute`, null for nothing: the value,
+    // unless it is the model's default (which a reader gives what a file
+    // leaves out). Of an attribute the entity borrows or works out, only a
+    // value the object holds, whatever it is, as a reader borrows or works
+    // out the rest again; and the worked-out values files keep
+    // (EntityDescription::savesWorkedOut).
+    const QVariant *savedValue(const AttributeDescription *attribute, QVariant &workedOut) const;
     const ManagedObject *lender(const EntityDescription::Borrowing &borrowing) const
     {
         return m_toOne[size_t(borrowing.from->slot)];
     }
     // Lets go of the borrowed and worked-out values it holds that equal what
-    // it reads without them: a file keeps every object's values whole.
+    // it reads without them: older files keep every object's values whole.
     void releaseUnheldValues();
     // Without notices or tracking: the store reading a file.
     void storeValue(const AttributeDescription *attribute, QVariant value);

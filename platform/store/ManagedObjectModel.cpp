@@ -127,7 +127,8 @@ std::shared_ptr<const ManagedObjectModel> ManagedObjectModel::fromXml(const QByt
             entity->m_borrowedNames.append({attributes.value(QLatin1StringView("attribute")).toString(),
                                             attributes.value(QLatin1StringView("from")).toString()});
         } else if (reader.name() == u"workedOut" && entity) {
-            entity->m_workedOutNames.append(attributes.value(QLatin1StringView("attribute")).toString());
+            entity->m_workedOutNames.append({attributes.value(QLatin1StringView("attribute")).toString(),
+                                             isYes(attributes.value(QLatin1StringView("saved")))});
         } else {
             return fail(QStringLiteral("unexpected element <%1>").arg(reader.name()));
         }
@@ -183,7 +184,7 @@ bool ManagedObjectModel::resolveBorrowings(EntityDescription &entity, QString *e
 // works out already.
 bool ManagedObjectModel::resolveWorkedOutAttributes(EntityDescription &entity, QString *error)
 {
-    for (const QString &name : std::as_const(entity.m_workedOutNames)) {
+    for (const auto &[name, saved] : std::as_const(entity.m_workedOutNames)) {
         const AttributeDescription *attribute = entity.attribute(name);
         if (!attribute || attribute->transient || entity.borrowing(attribute) || entity.worksOut(attribute)) {
             *error = QStringLiteral("entity \"%1\" cannot work out \"%2\"").arg(entity.m_name, name);
@@ -192,6 +193,8 @@ bool ManagedObjectModel::resolveWorkedOutAttributes(EntityDescription &entity, Q
         entity.m_workedOutAttributes.push_back(attribute);
         entity.m_worksOutSlot.resize(size_t(entity.m_attributes.size()), false);
         entity.m_worksOutSlot[size_t(attribute->slot)] = true;
+        entity.m_savesWorkedOutSlot.resize(size_t(entity.m_attributes.size()), false);
+        entity.m_savesWorkedOutSlot[size_t(attribute->slot)] = saved;
     }
     return true;
 }
@@ -274,6 +277,7 @@ bool ManagedObjectModel::resolve(QString *error)
         if (entity->m_parent) {
             entity->m_workedOutAttributes = entity->m_parent->m_workedOutAttributes;
             entity->m_worksOutSlot = entity->m_parent->m_worksOutSlot;
+            entity->m_savesWorkedOutSlot = entity->m_parent->m_savesWorkedOutSlot;
         }
         if (!resolveWorkedOutAttributes(*entity, error))
             return false;

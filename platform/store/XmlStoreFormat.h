@@ -6,14 +6,29 @@
 
 // Names of the document store's XML vocabulary, shared by its reader and writer.
 //
-// Format 5 (written now) is format 4 with two changes. A data value may be
+// Format 6 (written now) is format 5 with an object that holds the very
+// values of one of the last eight objects of its entity in the file written
+// as holding that one's: s="N" on its element names the one N places back
+// (1 the one just before), and its elements give only its relationships (the
+// look of an event, which most events share, takes a quarter of the room). A
+// reader of format 5 would read such an object with its model defaults:
+// documents of format 6 are stamped as needing the release that first wrote
+// it.
+//
+// Format 5 is format 4 with two changes. A data value may be
 // written as edits of the one written before it for the same attribute:
 // x="script" names what it copies of that value, and the element's base64
 // gives the rest (DataValueEdits); a styled title that is not repeated takes
 // under a third of the room. And of a relationship and its inverse one side is
 // written (isWrittenSide): an event no longer names its calendar, its rule
 // and its look both ways. A reader of any format sets the side a file
-// leaves out from the other.
+// leaves out from the other. Of the values an object borrows or works out
+// (EntityDescription), files keep only those the object holds of its own,
+// whatever they are, and the worked-out ones the model says files keep: a
+// series' occurrence is its start, the day the rest is worked out from,
+// instead of its dates and its master's title. (The first files of format 5
+// kept them all; every reader of it borrows or works out what a file leaves
+// out.)
 //
 // Format 4 is format 3 with each data value that the store
 // holds more than once written once: its first element carries v="N" and the
@@ -33,7 +48,7 @@
 // caused wrap by default: a display style it leaves dayNumberCausesWrap out
 // of keeps its numbers under the events.
 //
-// Formats 2 to 5 share their elements. Elements are short, as a calendar holds
+// Formats 2 to 6 share their elements. Elements are short, as a calendar holds
 // tens of thousands of objects: <o e="Entity" id="p1"> holds <a n="key">
 // values (a string that XML cannot carry is marked b64; data is always
 // base64) and <r n="key">p2 p3</r> relationships of either kind.
@@ -43,7 +58,9 @@
 namespace XmlStoreFormat {
 // A new format raises the program's version and the minimum editor version
 // its documents are stamped with (platform/CMakeLists.txt).
-inline constexpr int version = 5;
+inline constexpr int version = 6;
+// The first format that names an object whose values another holds.
+inline constexpr int sameValuesFormat = 6;
 inline constexpr int firstVersion = 1;
 inline constexpr QLatin1StringView rootElement("calendar-store");
 inline constexpr QLatin1StringView formatAttribute("format");
@@ -60,6 +77,9 @@ inline constexpr QLatin1StringView base64Attribute("b64");
 inline constexpr QLatin1StringView nilAttribute("nil");
 inline constexpr QLatin1StringView repeatedValueAttribute("v");
 inline constexpr QLatin1StringView editsAttribute("x");
+inline constexpr QLatin1StringView sameValuesAttribute("s");
+// How many objects of its entity back s="N" reaches.
+inline constexpr int sameValuesReach = 8;
 inline constexpr QLatin1StringView yes("1");
 
 // The side of a relationship and its inverse that files of format 5 on

@@ -198,9 +198,24 @@ std::optional<QString> XmlStoreReader::readObject(const XmlStoreTokenizer &xml)
     EntityReading &reading = m_entityReadings[entity];
     if (!reading.factory)
         reading.factory = ManagedObjectClassRegistry::factoryFor(*entity);
+    const ManagedObject *sameValues = nullptr;
+    if (m_format >= XmlStoreFormat::sameValuesFormat) {
+        const QByteArrayView placesBack = xml.attribute(XmlStoreFormat::sameValuesAttribute);
+        if (!placesBack.isNull()) {
+            bool isNumber = false;
+            const int places = placesBack.toInt(&isNumber);
+            sameValues = isNumber ? reading.recentObjects.back(places) : nullptr;
+            if (!sameValues)
+                return QStringLiteral("object \"%1\" holds the values of no object before it").arg(QString::fromUtf8(id));
+        }
+    }
     std::shared_ptr<ManagedObject> created = reading.factory();
     created->setUp(entity, nullptr, number);
-    created->reserveAttributeValues(reading.valueCount);
+    if (sameValues)
+        created->m_values.share(sameValues->m_values);
+    else
+        created->reserveAttributeValues(reading.valueCount);
+    reading.recentObjects.add(created.get());
     m_currentReading = &reading;
     // What the file leaves out holds the model's default as of the file's
     // format: files leave defaults out, and older files lack the attributes

@@ -5,6 +5,7 @@
 #include "platform/store/ManagedObjectClassRegistry.h"
 #include "platform/store/ManagedObjectModel.h"
 #include "platform/store/ObjectNumbers.h"
+#include "platform/store/RecentObjects.h"
 #include "platform/store/SharedDecodedValues.h"
 
 #include <QHash>
@@ -113,6 +114,8 @@ private:
         int valueCount = 0;
         std::array<AttributeValues, 4> recentValues;
         size_t nextRecent = 0;
+        // Those an object of the file may hold the values of.
+        RecentObjects recentObjects;
     };
     std::unordered_map<const EntityDescription *, EntityReading> m_entityReadings;
     EntityReading *m_currentReading = nullptr;

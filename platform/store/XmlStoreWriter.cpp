@@ -4,12 +4,15 @@
 #include "platform/store/DataValueEdits.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "platform/store/RecentObjects.h"
 #include "platform/store/RepeatedDataValues.h"
 #include "platform/store/StoreValueCodec.h"
 #include "platform/store/XmlStoreFormat.h"
 
 #include <QSaveFile>
 #include <QXmlStreamWriter>
+
+#include <unordered_map>
 
 namespace {
 
@@ -19,11 +22,6 @@ void appendId(QString &ids, quint64 number)
         ids += QLatin1Char(' ');
     ids += QLatin1Char('p');
     ids += QString::number(number);
-}
-
-bool isWritten(const AttributeDescription &attribute, const QVariant &value)
-{
-    return !attribute.transient && value != attribute.defaultValue;
 }
 
 // Empty data stays as it is: an element that names a repeated value is the
@@ -56,8 +54,6 @@ void writeAttribute(QXmlStreamWriter &xml, const AttributeDescription &attribute
                     DataWriting &data)
 {
     using namespace XmlStoreFormat;
-    if (!isWritten(attribute, value))
-        return;
     xml.writeStartElement(attributeElement);
     xml.writeAttribute(nameAttribute, attribute.name);
     if (!value.isValid()) {
@@ -85,6 +81,34 @@ void writeAttribute(QXmlStreamWriter &xml, const AttributeDescription &attribute
     xml.writeEndElement();
 }
 
+// The last few objects of each entity written, for an object that holds the
+// very values of one of them to be written as holding that one's.
+class SameValuesBefore
+{
+public:
+    // How many places back among the objects of its entity written so far
+    // the one holding the object's values is, 0 when none; the object is
+    // written after it. Only an object whose file values are those it holds
+    // is written as another's: not one that borrows or works out values.
+    int placesBack(const ManagedObject &object)
+    {
+        const EntityDescription *entity = object.entity();
+        RecentObjects &recent = m_recent[entity];
+        int found = 0;
+        if (!entity->borrowsValues() && !entity->worksOutValues()) {
+            for (int places = 1; !found && recent.back(places); ++places) {
+                if (object.savesTheValuesOf(*recent.back(places)))
+                    found = places;
+            }
+        }
+        recent.add(&object);
+        return found;
+    }
+
+private:
+    std::unordered_map<const EntityDescription *, RecentObjects> m_recent;
+};
+
 } // namespace
 
 bool XmlStoreWriter::write(const ManagedObjectContext &context, const QString &path, QString *error)
@@ -99,16 +123,19 @@ bool XmlStoreWriter::write(const ManagedObjectContext &context, const QString &p
     // Numbers of deleted objects are never handed out again, even after reopening.
     const quint64 next = context.m_nextNumber;
     DataWriting data;
+    SameValuesBefore counted;
     for (const ManagedObject *object : objects) {
+        if (counted.placesBack(*object))
+            continue;
         for (const AttributeDescription *attribute : object->entity()->attributes()) {
             // Only data is written once for several: no other value is
             // looked at (or worked out) twice.
             if (attribute->type != AttributeType::Data)
                 continue;
             QVariant workedOut;
-            const QVariant &value = object->storedValue(attribute, workedOut);
-            if (isWritten(*attribute, value) && isRepeatable(*attribute, value))
-                data.repeated.count(value.toByteArray());
+            const QVariant *value = object->savedValue(attribute, workedOut);
+            if (value && isRepeatable(*attribute, *value))
+                data.repeated.count(value->toByteArray());
         }
     }
 
@@ -122,6 +149,7 @@ bool XmlStoreWriter::write(const ManagedObjectContext &context, const QString &p
     xml.writeAttribute(storeAttribute, context.storeIdentifier());
     xml.writeAttribute(nextAttribute, QString::number(next));
     QString ids;
+    SameValuesBefore written;
     for (const ManagedObject *object : objects) {
         const EntityDescription *entity = object->entity();
         xml.writeStartElement(objectElement);
@@ -129,9 +157,14 @@ bool XmlStoreWriter::write(const ManagedObjectContext &context, const QString &p
         ids.clear();
         appendId(ids, object->m_number);
         xml.writeAttribute(idAttribute, ids);
-        for (const AttributeDescription *attribute : entity->attributes()) {
-            QVariant workedOut;
-            writeAttribute(xml, *attribute, object->storedValue(attribute, workedOut), data);
+        if (const int placesBack = written.placesBack(*object)) {
+            xml.writeAttribute(sameValuesAttribute, QString::number(placesBack));
+        } else {
+            for (const AttributeDescription *attribute : entity->attributes()) {
+                QVariant workedOut;
+                if (const QVariant *value = object->savedValue(attribute, workedOut))
+                    writeAttribute(xml, *attribute, *value, data);
+            }
         }
         for (const RelationshipDescription *relationship : entity->relationships()) {
             if (!isWrittenSide(*relationship))

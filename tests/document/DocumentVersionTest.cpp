@@ -29,12 +29,12 @@ const QString appBuild = ApplicationInfo::infoValue(CFBundleVersion);
 
 TEST_F(DocumentFileTest, VersionStampsDecideWhetherAndHowToAsk)
 {
-    ASSERT_EQ(app, QStringLiteral("5.0.5"));
+    ASSERT_EQ(app, QStringLiteral("5.0.6"));
     ASSERT_TRUE(saveAs(*document, packagePath()));
     const QVariantMap stamped = PropertyList::readFile(QDir(packagePath()).filePath(DocumentSettingsFileName))->toMap();
     EXPECT_EQ(stamped.value(OVDocumentEditorVersion), app);
     EXPECT_EQ(stamped.value(OVDocumentEditorBuildNumber), appBuild);
-    EXPECT_EQ(stamped.value(OVDocumentMinimumEditorVersion), QStringLiteral("5.0.5"));
+    EXPECT_EQ(stamped.value(OVDocumentMinimumEditorVersion), QStringLiteral("5.0.6"));
 
     const struct
     {
@@ -55,9 +55,9 @@ TEST_F(DocumentFileTest, VersionStampsDecideWhetherAndHowToAsk)
          QStringLiteral("OK"),
          QStringLiteral("“Year” was saved by an older"), AlertStyle::Warning, 0, true},
         {"the release before this store format",
-         {{OVDocumentEditorVersion, QStringLiteral("5.0.4")},
-          {OVDocumentEditorBuildNumber, QStringLiteral("504")},
-          {OVDocumentMinimumEditorVersion, QStringLiteral("5.0.4")}},
+         {{OVDocumentEditorVersion, QStringLiteral("5.0.5")},
+          {OVDocumentEditorBuildNumber, QStringLiteral("505")},
+          {OVDocumentMinimumEditorVersion, QStringLiteral("5.0.5")}},
          QStringLiteral("OK"), QStringLiteral("“Year” was saved by an older"), AlertStyle::Warning, 0, true},
         {"older version before the repair", {{OVDocumentEditorVersion, QStringLiteral("5.0.3")}}, QStringLiteral("OK"),
          QStringLiteral("“Year” will be brought up to date"), AlertStyle::Critical, 1, true},
@@ -95,17 +95,18 @@ TEST_F(DocumentFileTest, VersionStampsDecideWhetherAndHowToAsk)
     }
 }
 
-// The releases before this store format (5.0.4, of every build) read no file
-// of it: they must turn a document of this release down as needing a newer
-// version, not open its store and call it damaged.
+// The releases before this store format (5.0.5, of every build) read no file
+// of it right: they must turn a document of this release down as needing a
+// newer version, not open its store and call it damaged or read an event's
+// look as the model's defaults.
 TEST_F(DocumentFileTest, TheReleaseBeforeThisStoreFormatSaysADocumentOfItNeedsANewerVersion)
 {
     ASSERT_TRUE(saveAs(*document, packagePath()));
     const QVariantMap stamped = PropertyList::readFile(QDir(packagePath()).filePath(DocumentSettingsFileName))->toMap();
     prompter.answerAlertWithButton(QStringLiteral("OK"));
 
-    EXPECT_FALSE(DocumentVersionCheck::confirmDocumentVersion(stamped, packagePath(), {QStringLiteral("5.0.4"),
-                                                                                       QStringLiteral("504")}));
+    EXPECT_FALSE(DocumentVersionCheck::confirmDocumentVersion(stamped, packagePath(), {QStringLiteral("5.0.5"),
+                                                                                       QStringLiteral("505")}));
 
     ASSERT_EQ(prompter.alerts().size(), 1u);
     EXPECT_TRUE(prompter.alerts().back().messageText.startsWith(QStringLiteral("“Year” needs a newer version")))

@@ -51,7 +51,7 @@ TEST_F(LayoutDictionaryTest, ALayoutWrittenOutAndReadIntoAFreshDocumentIsTheSame
     designLayout();
     const QVariantMap dictionary = layout->dictionaryRepresentationForTemplate(LayoutDictionaryPurpose::General);
     EXPECT_EQ(dictionary.value(EntityNameKey), CalendarLayoutEntity);
-    EXPECT_EQ(dictionary.value(CreatorVersionKey), QStringLiteral("5.0.5"));
+    EXPECT_EQ(dictionary.value(CreatorVersionKey), QStringLiteral("5.0.6"));
 
     // A document over the same months, as a new one has them.
     CalendarDocument freshDocument;

@@ -84,7 +84,7 @@ TEST(Program, AnswersItsVersionAndRefusesBadArgumentsAndDocumentsWithTheirExitSt
 {
     ProgramSession session;
     EXPECT_EQ(session.run({QStringLiteral("--version")}), 0);
-    EXPECT_EQ(session.standardOutput().trimmed(), QStringLiteral("Orvane 5.0.5"));
+    EXPECT_EQ(session.standardOutput().trimmed(), QStringLiteral("Orvane 5.0.6"));
 
     EXPECT_EQ(session.run({QStringLiteral("--frobnicate")}), 2);
     EXPECT_TRUE(session.standardError().contains(QStringLiteral("frobnicate"))) << session.standardError().toStdString();

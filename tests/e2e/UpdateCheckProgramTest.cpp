@@ -10,7 +10,7 @@ namespace {
 
 const QByteArray FreeUpdate = R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict><key>CurrentVersion</key><dict>
-<key>VersionString</key><string>5.0.6</string><key>MinimumVersion</key><string>5.0</string>
+<key>VersionString</key><string>5.0.7</string><key>MinimumVersion</key><string>5.0</string>
 <key>MinimumSystemVersion</key><string>1.0</string><key>VersionInfo</key><string>Fixes</string>
 </dict></dict></plist>)";
 

@@ -13,7 +13,7 @@ TEST(AboutBox, ShowsTheVersionWithItsBuildNumberWhenThereIsOne)
 {
     EXPECT_EQ(AboutBox::versionText(QStringLiteral("5.0.4"), QStringLiteral("504")), QStringLiteral("5.0.4 (504)"));
     EXPECT_EQ(AboutBox::versionText(QStringLiteral("5.0.4"), QString()), QStringLiteral("5.0.4"));
-    EXPECT_EQ(AboutBox::aboutBox().shownVersion(), QStringLiteral("5.0.5 (505)"));
+    EXPECT_EQ(AboutBox::aboutBox().shownVersion(), QStringLiteral("5.0.6 (506)"));
     EXPECT_EQ(&AboutBox::aboutBox(), &AboutBox::aboutBox()) << "one window";
     EXPECT_EQ(AboutBox::aboutBox().companyButton(), nullptr) << "no project page yet";
 }

@@ -48,7 +48,7 @@ QString oldLine(const QString &current, const QString &minimum, const QString &m
         .arg(current, minimum, minimumSystem);
 }
 
-// The running program is 5.0.5; the system is the Qt it runs on.
+// The running program is 5.0.6; the system is the Qt it runs on.
 const QString FutureSystem = QStringLiteral("99.0");
 
 class UpdateCheckTest : public ::testing::Test
@@ -131,23 +131,23 @@ TEST_F(UpdateCheckTest, ReportsWhatTheReleaseFileOffersAndRecordsTheCheck)
     } cases[] = {
         {"damaged", "<plist><dict><key>", true, ReleaseCheck::Unreadable, {}},
         {"not a dictionary", "<plist><array/></plist>", true, ReleaseCheck::Unreadable, {}},
-        {"free update", releaseFile("5.0.6", "5.0", system), false, ReleaseCheck::FreeUpdate, "What is new"},
-        {"this version", releaseFile("5.0.5", "5.0", system), true, ReleaseCheck::NothingNew, "What is new"},
+        {"free update", releaseFile("5.0.7", "5.0", system), false, ReleaseCheck::FreeUpdate, "What is new"},
+        {"this version", releaseFile("5.0.6", "5.0", system), true, ReleaseCheck::NothingNew, "What is new"},
         {"paid upgrade", releaseFile("6.0", "6.0", system), true, ReleaseCheck::PaidUpgrade, "What is new"},
         {"paid upgrade, not asked for", releaseFile("6.0", "6.0", system), false, ReleaseCheck::NothingNew,
          "What is new"},
-        {"paid upgrade and the line's update", releaseFile("6.0", "6.0", system, oldLine("5.0.6", "5.0", system)),
+        {"paid upgrade and the line's update", releaseFile("6.0", "6.0", system, oldLine("5.0.7", "5.0", system)),
          true, ReleaseCheck::PaidUpgradeAndFreeUpdate, "The old line"},
-        {"the line's update alone", releaseFile("6.0", "6.0", system, oldLine("5.0.6", "5.0", system)), false,
+        {"the line's update alone", releaseFile("6.0", "6.0", system, oldLine("5.0.7", "5.0", system)), false,
          ReleaseCheck::FreeUpdate, "The old line"},
         {"an older line's release that is not newer", releaseFile("6.0", "6.0", system, oldLine("5.0.4", "5.0", system)),
          true, ReleaseCheck::PaidUpgrade, "What is new"},
         {"newer needs a newer system; the line's update fits", releaseFile("5.1", "5.0", FutureSystem,
-                                                                           oldLine("5.0.6", "5.0", system)),
+                                                                           oldLine("5.0.7", "5.0", system)),
          true, ReleaseCheck::FreeUpdate, "The old line"},
-        {"a Qt below MinimumSystemVersion", releaseFile("5.0.6", "5.0", FutureSystem), true, ReleaseCheck::NothingNew,
+        {"a Qt below MinimumSystemVersion", releaseFile("5.0.7", "5.0", FutureSystem), true, ReleaseCheck::NothingNew,
          "What is new"},
-        {"neither fits the system", releaseFile("6.0", "6.0", FutureSystem, oldLine("5.0.6", "5.0", FutureSystem)),
+        {"neither fits the system", releaseFile("6.0", "6.0", FutureSystem, oldLine("5.0.7", "5.0", FutureSystem)),
          true, ReleaseCheck::NothingNew, "The old line"},
     };
     for (const auto &c : cases) {
@@ -180,9 +180,9 @@ TEST_F(UpdateCheckTest, EndsHostileAnswersAsFailuresOrInertText)
     server.redirect(QStringLiteral("/hop1"), QStringLiteral("/hop2"));
     server.redirect(QStringLiteral("/hop2"), server.url(QStringLiteral("/hop3")).toString());
     server.redirect(QStringLiteral("/hop3"), QStringLiteral("/release"));
-    server.answer(QStringLiteral("/release"), {200, releaseFile("5.0.6", "5.0", QStringLiteral("1.0"))});
+    server.answer(QStringLiteral("/release"), {200, releaseFile("5.0.7", "5.0", QStringLiteral("1.0"))});
     server.redirect(QStringLiteral("/elsewhere"), QStringLiteral("ftp://127.0.0.1/release"));
-    server.answer(QStringLiteral("/missing"), {404, releaseFile("5.0.6", "5.0", QStringLiteral("1.0"))});
+    server.answer(QStringLiteral("/missing"), {404, releaseFile("5.0.7", "5.0", QStringLiteral("1.0"))});
     const struct
     {
         const char *name;
@@ -207,7 +207,7 @@ TEST_F(UpdateCheckTest, EndsHostileAnswersAsFailuresOrInertText)
     // Wrong types count as absent: no version is no newer release.
     const QByteArray wrongTypes = R"(<plist version="1.0"><dict><key>CurrentVersion</key><dict>
         <key>VersionString</key><integer>6</integer><key>VersionInfo</key><array/></dict>
-        <key>OldVersions</key><string>5.0.6</string></dict></plist>)";
+        <key>OldVersions</key><string>5.0.7</string></dict></plist>)";
     const ReleaseCheck typed = checkAgainst(wrongTypes);
     EXPECT_EQ(typed.result, ReleaseCheck::NothingNew);
     EXPECT_TRUE(typed.info.isEmpty());
@@ -215,7 +215,7 @@ TEST_F(UpdateCheckTest, EndsHostileAnswersAsFailuresOrInertText)
     // Markup stays text, cut to its limit.
     const QString markup = QStringLiteral("&lt;b&gt;Bold&lt;/b&gt; &lt;a href='https://example.invalid/'&gt;x&lt;/a&gt;")
                            + QString(3000, QLatin1Char('y'));
-    const ReleaseCheck marked = checkAgainst(releaseFile("5.0.6", "5.0", QStringLiteral("1.0"), {}, markup));
+    const ReleaseCheck marked = checkAgainst(releaseFile("5.0.7", "5.0", QStringLiteral("1.0"), {}, markup));
     EXPECT_EQ(marked.result, ReleaseCheck::FreeUpdate);
     EXPECT_EQ(marked.info.size(), ReleaseCheck::MaxInfoLength);
     EXPECT_TRUE(marked.info.startsWith(QStringLiteral("<b>Bold</b> <a href="))) << "as written, not rendered";

@@ -344,6 +344,8 @@ TEST_F(XmlStoreTest, EqualValuesReadBackSharingOneCopyAndACommentSplitsNoValue)
         ManagedObject *owner = source.insertNewObject(QStringLiteral("Owner"));
         owner->setValueForKey(QByteArray("the same colour"), QStringLiteral("blob"));
         owner->setValueForKey(QStringLiteral("Lunch"), QStringLiteral("name"));
+        // Not all the same values, which the file would give as the first's.
+        owner->setValueForKey(qint32(i), QStringLiteral("medium"));
     }
     source.insertNewObject(QStringLiteral("Owner"))->setValueForKey(QByteArray("its own"), QStringLiteral("blob"));
     for (int i = 0; i < 2; ++i)
@@ -570,7 +572,9 @@ TEST_F(XmlStoreTest, ObjectsMadeWhileWakingUpAreFullyRegisteredWithoutAnUndoStep
     EXPECT_EQ(reopened.executeFetchRequest(items).size(), 1);
 }
 
-TEST_F(XmlStoreTest, AWorkedOutValueIsSavedWholeAndWorkedOutAgainOnceRead)
+// A worked-out or borrowed value is in the file only where the object holds
+// one of its own: the reader works out or borrows the rest again.
+TEST_F(XmlStoreTest, AWorkedOutValueIsLeftOutUnlessHeldAndWorkedOutAgainOnceRead)
 {
     const ManagedObjectClassRegistry::ScopedRegistration named(QStringLiteral("Copy"),
                                                                 ManagedObjectClassRegistry::factoryOf<NamedCopy>());
@@ -588,7 +592,9 @@ TEST_F(XmlStoreTest, AWorkedOutValueIsSavedWholeAndWorkedOutAgainOnceRead)
     ASSERT_TRUE(saved.save(path(), &error)) << qPrintable(error);
     QFile file(path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().count(">Ann's copy<"), 1) << "the worked-out value is in the file as the object's own";
+    const QByteArray written = file.readAll();
+    EXPECT_FALSE(written.contains(">Ann's copy<")) << "worked out again once read";
+    EXPECT_TRUE(written.contains(">own<"));
 
     ManagedObjectContext loaded(storeTestModel());
     ASSERT_TRUE(loaded.load(path(), &error)) << qPrintable(error);
@@ -596,12 +602,16 @@ TEST_F(XmlStoreTest, AWorkedOutValueIsSavedWholeAndWorkedOutAgainOnceRead)
     ManagedObject *follower2 = loaded.objectWithURI(follower->objectURI());
     ManagedObject *keeper2 = loaded.objectWithURI(keeper->objectURI());
     ASSERT_TRUE(owner2 && follower2 && keeper2);
+    EXPECT_EQ(follower2->valueForKey(word), QStringLiteral("Ann's copy"));
     owner2->setValueForKey(QStringLiteral("Bob"), name);
     EXPECT_EQ(follower2->valueForKey(word), QStringLiteral("Bob's copy"));
     EXPECT_EQ(keeper2->valueForKey(word), QStringLiteral("own"));
 }
 
-TEST_F(XmlStoreTest, ABorrowedValueIsSavedWholeAndBorrowedAgainOnceRead)
+// An object's own value is kept even where it is the model's default, which
+// a reader would otherwise give what the file leaves out: the borrower's
+// "untitled" stays its own while its lender is renamed.
+TEST_F(XmlStoreTest, ABorrowedValueIsLeftOutUnlessHeldAndBorrowedAgainOnceRead)
 {
     const QString name = QStringLiteral("name");
     const QString original = QStringLiteral("original");
@@ -610,24 +620,102 @@ TEST_F(XmlStoreTest, ABorrowedValueIsSavedWholeAndBorrowedAgainOnceRead)
     owner->setValueForKey(QStringLiteral("lent"), name);
     ManagedObject *borrower = saved.insertNewObject(QStringLiteral("Copy"));
     ManagedObject *keeper = saved.insertNewObject(QStringLiteral("Copy"));
+    ManagedObject *plain = saved.insertNewObject(QStringLiteral("Copy"));
     borrower->setObjectForKey(owner, original);
     keeper->setObjectForKey(owner, original);
+    plain->setObjectForKey(owner, original);
     keeper->setValueForKey(QStringLiteral("own"), name);
+    plain->setValueForKey(QStringLiteral("untitled"), name);
     QString error;
     ASSERT_TRUE(saved.save(path(), &error)) << qPrintable(error);
     QFile file(path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().count(">lent<"), 2) << "the borrower's value is in the file as its own";
+    const QByteArray written = file.readAll();
+    EXPECT_EQ(written.count(">lent<"), 1) << "the lender's alone";
+    EXPECT_EQ(written.count(">untitled<"), 1) << "a value of its own at the default";
 
     ManagedObjectContext loaded(storeTestModel());
     ASSERT_TRUE(loaded.load(path(), &error)) << qPrintable(error);
     ManagedObject *owner2 = loaded.objectWithURI(owner->objectURI());
     ManagedObject *borrower2 = loaded.objectWithURI(borrower->objectURI());
     ManagedObject *keeper2 = loaded.objectWithURI(keeper->objectURI());
-    ASSERT_TRUE(owner2 && borrower2 && keeper2);
+    ManagedObject *plain2 = loaded.objectWithURI(plain->objectURI());
+    ASSERT_TRUE(owner2 && borrower2 && keeper2 && plain2);
     EXPECT_EQ(borrower2->lenderOf(AttributeKey(name)), owner2);
     EXPECT_EQ(keeper2->lenderOf(AttributeKey(name)), nullptr);
     owner2->setValueForKey(QStringLiteral("renamed"), name);
     EXPECT_EQ(borrower2->valueForKey(name), QStringLiteral("renamed"));
     EXPECT_EQ(keeper2->valueForKey(name), QStringLiteral("own"));
+    EXPECT_EQ(plain2->valueForKey(name), QStringLiteral("untitled"));
+}
+
+// Owners of two looks taking turns, and one holding nothing: each after the
+// first two is written as holding the values of the one two places back,
+// reads back with them, and keeps a change of its own to itself. A file
+// names no object beyond the few before of the same entity.
+TEST_F(XmlStoreTest, AnObjectHoldingTheValuesOfOneJustBeforeIsWrittenAsHoldingThem)
+{
+    const QString medium = QStringLiteral("medium");
+    const QString blob = QStringLiteral("blob");
+    ManagedObjectContext saved(storeTestModel());
+    QStringList uris;
+    for (int i = 0; i < 6; ++i) {
+        ManagedObject *owner = saved.insertNewObject(QStringLiteral("Owner"));
+        owner->setValueForKey(qint32(i % 2), medium);
+        owner->setValueForKey(QByteArray(i % 2 ? "odd" : "even"), blob);
+        uris << owner->objectURI();
+    }
+    // The same values given in another order, and one the file leaves out.
+    ManagedObject *reordered = saved.insertNewObject(QStringLiteral("Owner"));
+    reordered->setValueForKey(QByteArray("odd"), blob);
+    reordered->setValueForKey(qint32(1), medium);
+    reordered->setValueForKey(QStringLiteral("not saved"), QStringLiteral("label"));
+    uris << saved.insertNewObject(QStringLiteral("Owner"))->objectURI();
+    QByteArray written;
+    saveAndRead(saved, &written);
+    EXPECT_EQ(written.count("s=\"2\""), 4) << written.constData();
+    EXPECT_EQ(written.count("s=\"1\""), 1) << written.constData();
+    EXPECT_EQ(written.count("n=\"medium\""), 2) << written.constData();
+    EXPECT_EQ(written.count("n=\"blob\""), 2) << written.constData();
+    EXPECT_FALSE(written.contains(" v=\"")) << "each blob is written once: no number to name it by";
+
+    ManagedObjectContext loaded(storeTestModel());
+    QString error;
+    ASSERT_TRUE(loaded.load(path(), &error)) << qPrintable(error);
+    for (int i = 0; i < 6; ++i) {
+        ManagedObject *owner = loaded.objectWithURI(uris[i]);
+        ASSERT_NE(owner, nullptr);
+        EXPECT_EQ(owner->valueForKey(medium).toInt(), i % 2) << i;
+        EXPECT_EQ(owner->valueForKey(blob).toByteArray(), QByteArray(i % 2 ? "odd" : "even")) << i;
+    }
+    EXPECT_EQ(loaded.objectWithURI(reordered->objectURI())->valueForKey(medium).toInt(), 1);
+    EXPECT_EQ(loaded.objectWithURI(uris[6])->valueForKey(medium).toInt(), -1) << "nothing held, the default";
+    loaded.objectWithURI(uris[4])->setValueForKey(qint32(9), medium);
+    EXPECT_EQ(loaded.objectWithURI(uris[2])->valueForKey(medium).toInt(), 0);
+    EXPECT_EQ(loaded.objectWithURI(uris[0])->valueForKey(medium).toInt(), 0);
+
+    const auto file = [](const QByteArray &second) {
+        return "<?xml version=\"1.0\"?>\n<calendar-store " + currentFormat() +
+               " store=\"a6c1f1a0-5e5e-4b7e-9a57-0d1f4c1e9a01\" next=\"12\">\n"
+               " <o e=\"Owner\" id=\"p1\"><a n=\"medium\">7</a></o>\n" + second + "\n</calendar-store>\n";
+    };
+    writeFile(file("<o e=\"Owner\" id=\"p2\" s=\"1\"><a n=\"name\">own</a></o>"));
+    ManagedObjectContext given(storeTestModel());
+    ASSERT_TRUE(given.load(path(), &error)) << qPrintable(error);
+    ManagedObject *second = given.objectWithURI(QStringLiteral("x-orvane://a6c1f1a0-5e5e-4b7e-9a57-0d1f4c1e9a01/Owner/p2"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->valueForKey(medium).toInt(), 7);
+    EXPECT_EQ(second->valueForKey(QStringLiteral("name")).toString(), QStringLiteral("own")) << "its own besides";
+
+    QByteArray eightOwners;
+    for (int i = 2; i <= 9; ++i)
+        eightOwners += "<o e=\"Owner\" id=\"p" + QByteArray::number(i) + "\"/>";
+    expectEachRefused({
+        {"no object before", file("<o e=\"Owner\" id=\"p2\" s=\"2\"/>"), "holds the values of no object"},
+        {"none of its entity", file("<o e=\"Item\" id=\"p2\" s=\"1\"/>"), "holds the values of no object"},
+        {"no place", file("<o e=\"Owner\" id=\"p2\" s=\"0\"/>"), "holds the values of no object"},
+        {"no number", file("<o e=\"Owner\" id=\"p2\" s=\"one\"/>"), "holds the values of no object"},
+        {"beyond the reach", file(eightOwners + "<o e=\"Owner\" id=\"p10\" s=\"9\"/>"),
+         "holds the values of no object"},
+    });
 }
