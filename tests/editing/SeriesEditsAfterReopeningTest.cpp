@@ -35,6 +35,9 @@ const CalendarDate Edited(2008, 1, 16);
 enum class Origin {
     MadeInTheSession,
     SavedAndOpenedAgain,
+    // The same calendar as the release before this store format saved it
+    // (fixtures/Choir.orvane), with each occurrence written out whole.
+    SavedByTheReleaseBefore,
 };
 
 // A document of the first half of 2008 whose month grid is on every page,
@@ -44,21 +47,10 @@ class SeriesDocument
 public:
     explicit SeriesDocument(Origin origin)
     {
-        m_document = calendarDocument(6);
-        m_document->elementCreation().addDisplayItemOfType(ElementType::MonthGrid);
-        auto *master = m_document->managedObjectContext()->insertNewObject<CalendarEvent>(CalendarEventEntity);
-        master->setupAfterInsert();
-        master->setupAppearanceAfterInsert();
-        m_document->calendar()->addEventsObject(master);
-        master->setStartDateAndTime(SeriesStart);
-        master->setEndDateAndTime(SeriesStart.dateByAddingSeconds(90 * 60));
-        master->setTitle(QStringLiteral("Choir"));
-        master->setRecurrenceValues(QVariantMap{{QStringLiteral("frequency"), WeeklyFreq},
-                                                {QStringLiteral("interval"), 1},
-                                                {QStringLiteral("count"), 10}});
-        EventLoopTurn::finish();
-        if (origin == Origin::SavedAndOpenedAgain)
-            m_document = saveAndOpen(*m_document);
+        if (origin == Origin::SavedByTheReleaseBefore)
+            m_document = openedFromTheReleaseBefore();
+        else
+            m_document = madeInTheSession(origin);
         if (!m_document)
             return;
         m_shown = std::make_unique<ShownPageView>(*m_document, QSize(900, 750));
@@ -101,6 +93,41 @@ public:
     std::unique_ptr<CalendarDocument> savedAndOpened() const { return saveAndOpen(*m_document); }
 
 private:
+    std::unique_ptr<CalendarDocument> madeInTheSession(Origin origin) const
+    {
+        std::unique_ptr<CalendarDocument> document = calendarDocument(6);
+        document->elementCreation().addDisplayItemOfType(ElementType::MonthGrid);
+        auto *master = document->managedObjectContext()->insertNewObject<CalendarEvent>(CalendarEventEntity);
+        master->setupAfterInsert();
+        master->setupAppearanceAfterInsert();
+        document->calendar()->addEventsObject(master);
+        master->setStartDateAndTime(SeriesStart);
+        master->setEndDateAndTime(SeriesStart.dateByAddingSeconds(90 * 60));
+        master->setTitle(QStringLiteral("Choir"));
+        master->setRecurrenceValues(QVariantMap{{QStringLiteral("frequency"), WeeklyFreq},
+                                                {QStringLiteral("interval"), 1},
+                                                {QStringLiteral("count"), 10}});
+        EventLoopTurn::finish();
+        return origin == Origin::SavedAndOpenedAgain ? saveAndOpen(*document) : std::move(document);
+    }
+    // Opened from a copy, as the file is the user's to keep; the release
+    // before says so once, before anything is edited.
+    std::unique_ptr<CalendarDocument> openedFromTheReleaseBefore() const
+    {
+        const QDir fixture(QStringLiteral(EDITING_FIXTURES "/Choir.orvane"));
+        const QDir copy(m_folder.filePath(QStringLiteral("Choir.orvane")));
+        EXPECT_TRUE(copy.mkpath(QStringLiteral(".")));
+        for (const QString &name : fixture.entryList(QDir::Files))
+            EXPECT_TRUE(QFile::copy(fixture.filePath(name), copy.filePath(name))) << qPrintable(name);
+        ScriptedPrompter olderRelease;
+        const ScopedPrompter scripted(olderRelease);
+        olderRelease.answerAlertWithButton(QStringLiteral("OK"));
+        DocumentOpenResult opened = DocumentLifecycle::open(copy.path());
+        EventLoopTurn::finish();
+        EXPECT_TRUE(opened.document);
+        EXPECT_EQ(olderRelease.alerts().size(), 1u) << "opening an older document says so";
+        return std::move(opened.document);
+    }
     std::unique_ptr<CalendarDocument> saveAndOpen(CalendarDocument &document) const
     {
         const QString path = m_folder.filePath(QStringLiteral("Choir%1.orvane").arg(++m_saves));
@@ -364,10 +391,13 @@ TEST(SeriesEditsAfterReopening, EachEditOfAnOccurrenceAsksIsOneStepAndIsSaved)
         GTEST_SKIP() << "python3-dateutil is missing";
     const QList<QStringList> expected = expectedEvents(after, *seriesDays);
 
-    for (const Origin origin : {Origin::MadeInTheSession, Origin::SavedAndOpenedAgain}) {
+    const std::pair<Origin, const char *> origins[] = {{Origin::MadeInTheSession, ", made"},
+                                                       {Origin::SavedAndOpenedAgain, ", reopened"},
+                                                       {Origin::SavedByTheReleaseBefore, ", of the release before"}};
+    for (const auto &[origin, originName] : origins) {
         for (qsizetype index = 0; index < std::ssize(edits); ++index) {
             const SeriesEdit &edit = edits[index];
-            SCOPED_TRACE(std::string(edit.name) + (origin == Origin::MadeInTheSession ? ", made" : ", reopened"));
+            SCOPED_TRACE(std::string(edit.name) + originName);
             ScriptedPrompter prompter;
             const ScopedPrompter scripted(prompter);
             SeriesDocument series(origin);
