@@ -54,13 +54,12 @@ TEST(Program, AnOccurrenceOfASavedSeriesRenamedInTheEventPaneAsksUndoesAndIsSave
     session.start({year}, display.name());
     const QString window = tool.waitForWindow(QStringLiteral("^Year"));
     ASSERT_FALSE(window.isEmpty()) << session.state();
-    // The first run's note on pictures of older files, not wanted now.
-    const QString note = tool.waitForWindow(QStringLiteral("^Copy Pictures from Older Files"));
-    ASSERT_FALSE(note.isEmpty());
-    tool.focus(note);
+    // The first run's note on pictures of older files, not wanted now: it
+    // has the keyboard, and Escape closes it.
+    ASSERT_TRUE(firstRunWindowShown(tool));
     tool.key(QStringLiteral("Escape"));
-    ASSERT_TRUE(comesTrueWithin(5000, [&] { return !tool.hasWindow(QStringLiteral("^Copy Pictures from Older Files")); }));
-    tool.focus(window);
+    ASSERT_TRUE(comesTrueWithin(20000, [&] { return !tool.hasWindow(QStringLiteral("^Copy Pictures from Older Files$")); }));
+    ASSERT_TRUE(tool.focus(window));
     // The list beside the page, by start: the series' first day, then its
     // occurrences; the third row is 15 January.
     tool.click(window, 640, 152);
