@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -129,6 +130,7 @@ std::vector<qint64> EventListSortOrder::titleRanks(const QList<Event *> &events,
     std::vector<qsizetype> titleOf;
     titleOf.reserve(size_t(events.size()));
     std::vector<QString> titles;
+    titles.reserve(size_t(events.size()));
     for (const Event *event : events) {
         QString title = event->searchableTitle();
         const std::pair copy(title.constData(), title.size());
@@ -139,15 +141,10 @@ std::vector<qint64> EventListSortOrder::titleRanks(const QList<Event *> &events,
         }
         titleOf.push_back(*found);
     }
-    std::vector<TitleSortKey> keys;
-    if (!criterion.plainComparison) {
-        keys.reserve(titles.size());
-        for (const QString &title : titles)
-            keys.emplace_back(title);
-    }
+    const std::optional<TitleSortKeys> keys =
+        criterion.plainComparison ? std::nullopt : std::make_optional<TitleSortKeys>(titles);
     const auto order = [&](qsizetype a, qsizetype b) {
-        return criterion.plainComparison ? sign(titles[size_t(a)].compare(titles[size_t(b)]))
-                                         : keys[size_t(a)].compare(keys[size_t(b)]);
+        return keys ? keys->compare(size_t(a), size_t(b)) : sign(titles[size_t(a)].compare(titles[size_t(b)]));
     };
     std::vector<qsizetype> byTitle(size_t(titles.size()));
     std::iota(byTitle.begin(), byTitle.end(), 0);

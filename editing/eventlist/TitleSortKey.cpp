@@ -39,15 +39,15 @@ char16_t folded(char16_t c)
 constexpr char16_t RunRoom = 256;
 constexpr qsizetype LongestRun = RunRoom + 9;
 
-// Writes the key of `title` into `key`; false when the title has what the
-// code units cannot stand for.
-bool makeKey(const QString &title, QVarLengthArray<char16_t, 24> &key)
+// Writes the key of `title` into `out`, which has room for twice the
+// title's length (a run of digits takes one unit more than its number);
+// answers how many units it wrote, or -1 when the title has what the code
+// units cannot stand for.
+qsizetype makeKey(QStringView title, char16_t *out)
 {
-    const char16_t *text = QStringView(title).utf16();
+    const char16_t *text = title.utf16();
     const qsizetype size = title.size();
-    // A run of digits takes one unit more than its number: at most twice the title.
-    QVarLengthArray<char16_t, 256> units(2 * size);
-    char16_t *out = units.data();
+    char16_t *const begin = out;
     for (qsizetype i = 0; i < size;) {
         if (isAsciiDigit(text[i])) {
             qsizetype end = i;
@@ -57,22 +57,21 @@ bool makeKey(const QString &title, QVarLengthArray<char16_t, 24> &key)
             while (end - first > 1 && text[first] == u'0')
                 ++first;
             if (end - first > LongestRun)
-                return false;
+                return -1;
             *out++ = char16_t(u'0' + (end - first));
             out = std::copy(text + first, text + end, out);
             i = end;
             continue;
         }
         if (isDigit(text[i]))
-            return false;
+            return -1;
         const char16_t unit = folded(text[i]);
         if (isAsciiDigit(unit) || unit > 0xffff - RunRoom)
-            return false;
+            return -1;
         *out++ = unit > u'9' ? char16_t(unit + RunRoom) : unit;
         ++i;
     }
-    key.append(units.data(), out - units.data());
-    return true;
+    return out - begin;
 }
 
 // Where two runs of `length` code units first differ, or `length`. Four
@@ -96,23 +95,73 @@ qsizetype firstDifference(const char16_t *a, const char16_t *b, qsizetype length
     return at;
 }
 
+// Negative, 0 or positive, as the keys of `a` and `b` units long order.
+int compareKeys(const char16_t *a, qsizetype aLength, const char16_t *b, qsizetype bLength)
+{
+    const qsizetype length = std::min(aLength, bLength);
+    const qsizetype at = firstDifference(a, b, length);
+    if (at < length)
+        return a[at] < b[at] ? -1 : 1;
+    return signOfOrder(aLength - bLength);
+}
+
 } // namespace
 
 TitleSortKey::TitleSortKey(const QString &title)
     : m_title(title)
 {
-    m_keyed = makeKey(title, m_key);
+    m_key.resize(2 * title.size());
+    const qsizetype length = makeKey(title, m_key.data());
+    m_keyed = length >= 0;
+    m_key.resize(std::max(length, qsizetype(0)));
 }
 
 int TitleSortKey::compare(const TitleSortKey &other) const
 {
     if (!m_keyed || !other.m_keyed)
         return compareTitles(m_title, other.m_title);
-    const qsizetype length = std::min(m_key.size(), other.m_key.size());
-    const qsizetype at = firstDifference(m_key.data(), other.m_key.data(), length);
-    if (at < length)
-        return m_key[at] < other.m_key[at] ? -1 : 1;
-    return signOfOrder(m_key.size() - other.m_key.size());
+    return compareKeys(m_key.data(), m_key.size(), other.m_key.data(), other.m_key.size());
+}
+
+TitleSortKeys::TitleSortKeys(const std::vector<QString> &titles)
+    : m_titles(titles)
+{
+    m_keys.reserve(titles.size());
+    size_t characters = 0;
+    for (const QString &title : titles)
+        characters += size_t(title.size());
+    // Room for the longest the keys can be, so the buffer is never copied
+    // to a bigger one; the room they leave unwritten is never touched.
+    m_units.reserve(2 * characters);
+    QVarLengthArray<char16_t, 256> units;
+    for (const QString &title : titles) {
+        units.resize(2 * title.size());
+        const qsizetype length = makeKey(title, units.data());
+        Key key;
+        if (length < 0 || m_units.size() + size_t(length) > Unkeyed) {
+            key.length = Unkeyed;
+        } else {
+            key.start = quint32(m_units.size());
+            key.length = quint32(length);
+            for (qsizetype i = 0; i < 4; ++i)
+                key.prefix = key.prefix << 16 | (i < length ? units[i] : 0);
+            m_units.insert(m_units.end(), units.data(), units.data() + length);
+        }
+        m_keys.push_back(key);
+    }
+}
+
+int TitleSortKeys::compare(size_t a, size_t b) const
+{
+    const Key &left = m_keys[a];
+    const Key &right = m_keys[b];
+    if (left.length == Unkeyed || right.length == Unkeyed)
+        return TitleSortKey::compareTitles(m_titles[a], m_titles[b]);
+    // A shorter key's missing units count as 0, below or equal to any unit:
+    // prefixes that differ order as the keys do.
+    if (left.prefix != right.prefix)
+        return left.prefix < right.prefix ? -1 : 1;
+    return compareKeys(m_units.data() + left.start, left.length, m_units.data() + right.start, right.length);
 }
 
 int TitleSortKey::compareTitles(const QString &a, const QString &b)

@@ -4,6 +4,9 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // Longer than any day, time or colour, shorter than a styled title.
@@ -48,15 +51,16 @@ QVariant SharedDecodedValues::decode(const AttributeDescription &attribute, QByt
     Seen &seen = m_seen[&attribute];
     if (!seen.sharing)
         return decodeAlone(attribute.type, utf8, base64);
-    ByText &texts = seen.texts[base64 ? 1 : 0];
+    KeptTexts &texts = seen.texts[base64 ? 1 : 0];
     ++seen.lookups;
-    if (const auto known = texts.find(utf8); known != texts.end()) {
+    const size_t hash = qHash(utf8);
+    if (const QVariant *known = texts.find(utf8, hash)) {
         ++seen.found;
-        return known->second;
+        return *known;
     }
     const QVariant value = decodeAlone(attribute.type, utf8, base64);
     if (seen.texts[0].size() + seen.texts[1].size() < MostKept)
-        texts.emplace(utf8.toByteArray(), value);
+        texts.add(utf8, hash, value);
     else if (seen.found * RepeatedShare < seen.lookups) {
         seen = Seen{};
         seen.sharing = false;
@@ -72,4 +76,48 @@ QVariant SharedDecodedValues::decodeAlone(AttributeType type, QByteArrayView utf
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     m_text.truncate(decoder.appendToBuffer(m_text.data(), utf8) - m_text.constData());
     return StoreValueCodec::decode(type, m_text, base64);
+}
+
+size_t SharedDecodedValues::KeptTexts::entryFor(QByteArrayView text, size_t hash) const
+{
+    const size_t mask = m_table.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Entry &entry = m_table[at];
+        if (entry.value == 0
+            || (entry.hash == hash && QByteArrayView(m_bytes.data() + entry.start, entry.length) == text))
+            return at;
+    }
+}
+
+const QVariant *SharedDecodedValues::KeptTexts::find(QByteArrayView text, size_t hash) const
+{
+    if (m_table.empty())
+        return nullptr;
+    const Entry &entry = m_table[entryFor(text, hash)];
+    return entry.value == 0 ? nullptr : &m_values[entry.value - 1];
+}
+
+void SharedDecodedValues::KeptTexts::add(QByteArrayView text, size_t hash, const QVariant &value)
+{
+    // At most half full, so that a search soon meets a free entry.
+    if (2 * (m_values.size() + 1) > m_table.size())
+        grow();
+    Entry &entry = m_table[entryFor(text, hash)];
+    entry = {hash, quint32(m_bytes.size()), quint32(text.size()), quint32(m_values.size() + 1)};
+    m_bytes.insert(m_bytes.end(), text.begin(), text.end());
+    m_values.push_back(value);
+}
+
+void SharedDecodedValues::KeptTexts::grow()
+{
+    std::vector<Entry> old = std::exchange(m_table, std::vector<Entry>(std::max<size_t>(16, 2 * m_table.size())));
+    const size_t mask = m_table.size() - 1;
+    for (const Entry &entry : old) {
+        if (entry.value == 0)
+            continue;
+        size_t at = entry.hash & mask;
+        while (m_table[at].value != 0)
+            at = (at + 1) & mask;
+        m_table[at] = entry;
+    }
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <unordered_map>
+#include <vector>
 
 // Decodes the attribute values of one store file, sharing the values that
 // repeat: a calendar repeats its colours, times and rule parts from event to
@@ -30,23 +31,41 @@ public:
     QVariant decodeAlone(AttributeType type, QByteArrayView utf8, bool base64);
 
 private:
-    struct TextHash
+    // The texts kept of one attribute and their values, found by their
+    // bytes: a flat table of hashes and places, the texts in one buffer.
+    // Finding one of a year's hundreds of thousands of times reads the
+    // table entry and the text, not a chain of nodes and keys each in a
+    // piece of memory of its own.
+    class KeptTexts
     {
-        using is_transparent = void;
-        size_t operator()(QByteArrayView text) const { return qHash(text); }
+    public:
+        const QVariant *find(QByteArrayView text, size_t hash) const;
+        void add(QByteArrayView text, size_t hash, const QVariant &value);
+        size_t size() const { return m_values.size(); }
+
+    private:
+        struct Entry
+        {
+            size_t hash = 0;
+            quint32 start = 0;
+            quint32 length = 0;
+            // The value's index plus one; 0 for a free entry.
+            quint32 value = 0;
+        };
+        // Where `hash` goes: its entry, or the free one to take.
+        size_t entryFor(QByteArrayView text, size_t hash) const;
+        void grow();
+
+        std::vector<Entry> m_table;
+        std::vector<char> m_bytes;
+        std::vector<QVariant> m_values;
     };
-    struct TextEqual
-    {
-        using is_transparent = void;
-        bool operator()(QByteArrayView a, QByteArrayView b) const { return a == b; }
-    };
-    using ByText = std::unordered_map<QByteArray, QVariant, TextHash, TextEqual>;
 
     // One attribute's values seen, plain and base64, and how often a text
     // was found among them.
     struct Seen
     {
-        std::array<ByText, 2> texts;
+        std::array<KeptTexts, 2> texts;
         qint64 lookups = 0;
         qint64 found = 0;
         bool sharing = true;

@@ -57,7 +57,7 @@ struct XmlStoreReader::Reference
     quint32 targetCount;
     quint32 line;
 
-    quint64 targetNumber(const std::vector<quint64> &targets, quint32 index) const
+    quint64 targetNumber(const std::deque<quint64> &targets, quint32 index) const
     {
         return relationship->toMany ? targets[size_t(target) + index] : target;
     }
@@ -456,6 +456,10 @@ bool XmlStoreReader::resolveReferences(QString *error)
             if (!XmlStoreFormat::isWrittenSide(*relationship) || inverseWritten)
                 markForInverseCheck(relationship);
         }
+        // A calendar's events come as one reference of a hundred thousand:
+        // its set is sized once.
+        if (reference.relationship->toMany && reference.targetCount > 0)
+            reference.object->toManySlot(reference.relationship).reserveMore(reference.targetCount);
         for (quint32 i = 0; i < reference.targetCount; ++i) {
             const quint64 number = reference.targetNumber(m_targets, i);
             const qsizetype place = m_numbers.find(number);

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <deque>
 #include <optional>
 
 #include <memory>
@@ -124,7 +125,10 @@ private:
     quint64 m_highestNumber = 0;
     std::vector<std::shared_ptr<ManagedObject>> m_objects;
     std::vector<quint32> m_objectLines;
-    std::vector<Reference> m_references;
+    // Grown a piece at a time rather than copied to twice their size: a
+    // year of events gives hundreds of thousands, and each doubling would
+    // be fresh memory for the system to hand over.
+    std::deque<Reference> m_references;
     // The objects the to-many references name, each reference's in a row.
-    std::vector<quint64> m_targets;
+    std::deque<quint64> m_targets;
 };

@@ -105,10 +105,12 @@ TEST_F(EventListTest, TitlesSortWithoutCaseAndWithNumbersAsNumbers)
     }
 }
 
-// The keys a sort makes once per title order every pair as the titles
-// themselves compare: digits next to the characters either side of them,
-// numbers of any length and leading zeros, case, titles the keys cannot
-// stand for (other digits, the plane's last characters) among the rest.
+// The keys a sort makes once per title, alone or a list's in one table,
+// order every pair as the titles themselves compare: digits next to the
+// characters either side of them, numbers of any length and leading zeros,
+// case, keys shorter than the table's leading units and ending in the
+// lowest unit, titles the keys cannot stand for (other digits, the plane's
+// last characters) among the rest.
 TEST(TitleSortKeyTest, KeysOrderEveryPairOfTitlesAsTheTitlesCompare)
 {
     QStringList titles{QString(), QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("a/"), QStringLiteral("a:"),
@@ -124,10 +126,19 @@ TEST(TitleSortKeyTest, KeysOrderEveryPairOfTitlesAsTheTitlesCompare)
                        QStringLiteral("k"), QStringLiteral("Swim lesson"), QStringLiteral("Swim lessoN"),
                        QStringLiteral("Swim lessen"), QStringLiteral("Swim less"), QStringLiteral("Swam lesson"),
                        QString(300, QLatin1Char('7')), QString(299, QLatin1Char('8')),
-                       QStringLiteral("a") + QString(280, QLatin1Char('1')) + QStringLiteral("b")};
-    for (const QString &a : titles)
-        for (const QString &b : titles)
-            EXPECT_EQ(TitleSortKey(a).compare(TitleSortKey(b)), TitleSortKey::compareTitles(a, b)) << a.toStdString() << " / " << b.toStdString();
+                       QStringLiteral("a") + QString(280, QLatin1Char('1')) + QStringLiteral("b"),
+                       QStringLiteral("ab"), QStringLiteral("abc"), QStringLiteral("abcd"), QStringLiteral("abcde"),
+                       QStringLiteral("ab") + QChar(0), QStringLiteral("abcd") + QChar(0)};
+    const std::vector<QString> listed(titles.cbegin(), titles.cend());
+    const TitleSortKeys table(listed);
+    for (size_t a = 0; a < listed.size(); ++a) {
+        for (size_t b = 0; b < listed.size(); ++b) {
+            const int order = TitleSortKey::compareTitles(listed[a], listed[b]);
+            EXPECT_EQ(TitleSortKey(listed[a]).compare(TitleSortKey(listed[b])), order)
+                << listed[a].toStdString() << " / " << listed[b].toStdString();
+            EXPECT_EQ(table.compare(a, b), order) << "in a table: " << listed[a].toStdString() << " / " << listed[b].toStdString();
+        }
+    }
 }
 
 // Many events share a few titles, as in any big calendar: the list's sort
