@@ -11,7 +11,8 @@ QImage KeptOutlineSilhouette::silhouetteOf(const Outline &outline)
     QImage silhouette(outline.pixels, QImage::Format_Alpha8);
     if (!silhouette.isNull()) {
         setPageResolution(silhouette);
-        silhouette.fill(Qt::transparent);
+        // Clear as a value, not painted clear as a colour.
+        silhouette.fill(0);
         QPainter painter(&silhouette);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(outline.detail, outline.detail);

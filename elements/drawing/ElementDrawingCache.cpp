@@ -308,7 +308,8 @@ QImage ElementDrawingCache::recordedSilhouette(const QSize &pixels, qreal detail
     if (silhouette.isNull())
         return {};
     setPageResolution(silhouette);
-    silhouette.fill(Qt::transparent);
+    // Clear as a value, not painted clear as a colour.
+    silhouette.fill(0);
     QPainter painter(&silhouette);
     painter.scale(detail, detail);
     drawRecording(painter, QPointF(0, 0), m_vectorLayer);
