@@ -292,19 +292,25 @@ void ElementDrawingCache::castLayerShadow(const QPoint &origin)
     const QSizeF size = QSizeF(m_layerSize) * detail;
     const QSize pixels(int(std::ceil(size.width())), int(std::ceil(size.height())));
     // Nothing inside an opaque fill changes the element's outline.
-    const QImage silhouette =
-        hasOpaqueFill() ? m_keptSilhouette.silhouetteOf(
-                              {m_item.geometry().visPath(), m_item.drawing().framePenOnOutline(), origin, pixels, detail})
-                        : recordedSilhouette(pixels, detail);
-    if (silhouette.isNull())
-        return;
-    if (detail < 1) {
-        const DropShadow::Placed placed = m_keptShadow.castAtDetail(*shadow, silhouette, detail);
-        m_layerShadow = placed.image;
-        m_layerShadowPlace = placed.rect;
-        return;
+    const std::optional<KeptOutlineSilhouette::Outline> outline =
+        hasOpaqueFill() ? std::optional(KeptOutlineSilhouette::Outline{
+                              m_item.geometry().visPath(), m_item.drawing().framePenOnOutline(), origin, pixels, detail})
+                        : std::nullopt;
+    if (outline && detail == 1) {
+        m_layerShadow = m_keptSilhouette.shadowOf(*outline, *shadow);
+    } else {
+        const QImage silhouette =
+            outline ? m_keptSilhouette.silhouetteOf(*outline) : recordedSilhouette(pixels, detail);
+        if (silhouette.isNull())
+            return;
+        if (detail < 1) {
+            const DropShadow::Placed placed = m_keptShadow.castAtDetail(*shadow, silhouette, detail);
+            m_layerShadow = placed.image;
+            m_layerShadowPlace = placed.rect;
+            return;
+        }
+        m_layerShadow = m_keptShadow.castBy(*shadow, silhouette);
     }
-    m_layerShadow = m_keptShadow.castBy(*shadow, silhouette);
     const QMargins room = shadow->padding();
     m_layerShadowOrigin = QPoint(-room.left(), -room.top());
     m_layerShadowPlace.reset();
