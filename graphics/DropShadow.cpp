@@ -141,23 +141,50 @@ QImage DropShadow::castBy(const QImage &picture) const
         if (cast.cast == *this && castFromSamePixels(cast.picture, picture))
             return cast.shadow;
     const qreal ratio = picture.devicePixelRatio();
-    const QMargins room = padding(ratio);
-    const auto pixels = [ratio](int units) { return int(std::lround(units * ratio)); };
-    const QPoint at = QPoint(pixels(room.left()), pixels(room.top())) + offsetInPixels(ratio);
-
-    const QImage alpha = picture.convertToFormat(QImage::Format_Alpha8);
-    QImage mask(picture.width() + pixels(room.left()) + pixels(room.right()),
-                picture.height() + pixels(room.top()) + pixels(room.bottom()), QImage::Format_Alpha8);
+    auto [mask, at] = clearMaskFor(picture.size(), ratio);
     if (mask.isNull())
         return {};
-    mask.fill(0);
+    const QImage alpha = picture.convertToFormat(QImage::Format_Alpha8);
     for (int y = 0; y < alpha.height(); ++y)
         std::memcpy(mask.scanLine(at.y() + y) + at.x(), alpha.constScanLine(y), size_t(alpha.width()));
-    BoxBlur(m_blurRadius * ratio).blurAlphaMask(mask);
-    QImage shadow = tintedShadowOf(std::move(mask), m_color);
-    shadow.setDevicePixelRatio(ratio);
+    const QImage shadow = shadowOfMask(std::move(mask), ratio);
     recent.kept[recent.next] = {picture, *this, shadow};
     recent.next = (recent.next + 1) % recent.kept.size();
+    return shadow;
+}
+
+QImage DropShadow::castPainted(const QSize &pixels, qreal devicePixelRatio,
+                               const std::function<void(QPainter &)> &paintCoverage) const
+{
+    auto [mask, at] = clearMaskFor(pixels, devicePixelRatio);
+    if (mask.isNull())
+        return {};
+    {
+        QPainter painter(&mask);
+        painter.setClipRect(QRect(at, pixels));
+        painter.translate(at);
+        paintCoverage(painter);
+    }
+    return shadowOfMask(std::move(mask), devicePixelRatio);
+}
+
+std::pair<QImage, QPoint> DropShadow::clearMaskFor(const QSize &pixels, qreal devicePixelRatio) const
+{
+    const QMargins room = padding(devicePixelRatio);
+    const auto inPixels = [devicePixelRatio](int units) { return int(std::lround(units * devicePixelRatio)); };
+    const QPoint at = QPoint(inPixels(room.left()), inPixels(room.top())) + offsetInPixels(devicePixelRatio);
+    QImage mask(pixels.width() + inPixels(room.left()) + inPixels(room.right()),
+                pixels.height() + inPixels(room.top()) + inPixels(room.bottom()), QImage::Format_Alpha8);
+    if (!mask.isNull())
+        mask.fill(0);
+    return {mask, at};
+}
+
+QImage DropShadow::shadowOfMask(QImage mask, qreal devicePixelRatio) const
+{
+    BoxBlur(m_blurRadius * devicePixelRatio).blurAlphaMask(mask);
+    QImage shadow = tintedShadowOf(std::move(mask), m_color);
+    shadow.setDevicePixelRatio(devicePixelRatio);
     return shadow;
 }
 

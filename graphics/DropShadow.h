@@ -7,7 +7,9 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 // The soft shadow a picture casts: its alpha mask blurred (at the same cost
 // for any blur), tinted with the shadow colour and moved by the offset.
@@ -39,6 +41,12 @@ public:
     // The shadow alone, on a picture grown by `padding()` on each side: its
     // top-left lies (-padding.left, -padding.top) from the picture's.
     QImage castBy(const QImage &picture) const;
+    // The same for a picture of `pixels` at `devicePixelRatio` that
+    // `paintCoverage` paints (in the picture's own pixels, cut to them)
+    // straight into the shadow's mask: no picture of its own to paint,
+    // copy and free.
+    QImage castPainted(const QSize &pixels, qreal devicePixelRatio,
+                       const std::function<void(QPainter &)> &paintCoverage) const;
 
     // For output that scales pictures itself, smoothly (a PDF): the fewest
     // pixels per logical unit at which the shadow's soft edge looks as it
@@ -65,6 +73,11 @@ public:
 
 private:
     QPoint offsetInPixels(qreal devicePixelRatio) const;
+    // A clear mask a picture of `pixels` casts its shadow in, and where the
+    // picture's top-left goes in it.
+    std::pair<QImage, QPoint> clearMaskFor(const QSize &pixels, qreal devicePixelRatio) const;
+    // The shadow of the coverage in `mask`, blurred and tinted in place.
+    QImage shadowOfMask(QImage mask, qreal devicePixelRatio) const;
 
     QPointF m_offset;
     qreal m_blurRadius = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphics/DropShadow.h"
+
 #include <QImage>
 #include <QPainterPath>
 #include <QPen>
@@ -31,8 +33,17 @@ public:
 
     // Null where no mask of that size can be made.
     QImage silhouetteOf(const Outline &outline);
+    // The shadow the mask of `outline` at one pixel a unit casts, as
+    // DropShadow::castBy casts it, with the outline painted straight into
+    // the shadow's own mask: no mask of the outline alone. Given again while
+    // the outline and the shadow stay the same.
+    QImage shadowOf(const Outline &outline, const DropShadow &shadow);
 
 private:
+    static void paint(QPainter &painter, const Outline &outline);
+
     std::optional<Outline> m_outline;
     QImage m_silhouette;
+    std::optional<std::pair<Outline, DropShadow>> m_shadowCastFrom;
+    QImage m_shadow;
 };

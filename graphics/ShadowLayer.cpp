@@ -76,7 +76,9 @@ ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow 
         m_layer.setDevicePixelRatio(ratio);
     }
     setPageResolution(m_layer);
-    m_layer.fill(Qt::transparent);
+    // Clear as a value: a mask cleared as a colour is painted clear, a
+    // page-sized one at the cost of a fill with the painter.
+    m_layer.fill(0);
     beginLikeTarget(m_painter, &m_layer, target, toLayer);
 }
 

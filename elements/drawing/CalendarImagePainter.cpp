@@ -13,6 +13,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -49,7 +50,7 @@ bool CalendarImagePainter::drawsAtFullResolution() const
 
 qreal CalendarImagePainter::cacheResolution(const QPainter &painter)
 {
-    const qreal resolution = paintsPixels(painter) ? deviceScale(painter)
+    const qreal resolution = paintsPixels(painter) ? std::max(deviceScale(painter), s_recordingResolution)
                                                    : s_recordingResolution * lengthScale(painter.combinedTransform());
     return resolution > 0 ? resolution : 1;
 }

@@ -39,7 +39,8 @@ public:
 
     // Recordings (the vector layers of page elements) have no pixels of their
     // own: for the length of the scope, pictures are cached in them at this
-    // many pixels per point.
+    // many pixels per point, and in a bitmap layer drawn straight at no fewer,
+    // so that it shows them as a replay of the recording would.
     [[nodiscard]] static QScopedValueRollback<qreal> recordingAt(qreal resolution);
 
 private:

@@ -131,7 +131,9 @@ void ElementDrawingCache::fastDrawRect(QPainter &painter, const QRectF &, Elemen
     case Route::LayerImage:
         if (chosen != Route::LayerImage && output == Output::Display)
             m_wantedDetail = std::max(MinimumRecordedDetail, deviceScale(painter));
-        if (needsNewVectorLayer(chosen, output))
+        if (chosen == Route::BitmapLayer && needsNewLayers() && drawsStraightIntoBitmapLayer(painter))
+            drawBitmapLayerStraight(selection);
+        else if (needsNewVectorLayer(chosen, output))
             generateCacheLayer(selection, output == Output::Vector && !paintsPixels(painter)
                                               ? LayerUse::VectorOutputOnly
                                               : LayerUse::AnyOutput);
@@ -149,9 +151,15 @@ void ElementDrawingCache::fastDrawRect(QPainter &painter, const QRectF &, Elemen
 
 bool ElementDrawingCache::needsNewVectorLayer(Route route, Output output) const
 {
-    if (!hasVectorLayer() || m_item.redraw().cacheIsStale() || output == Output::Vector)
+    if (m_item.redraw().cacheIsStale() || output == Output::Vector)
         return true;
     if (drawingStateOf(m_item.calendarLayout()).drawingToTemplate())
+        return true;
+    // A bitmap layer drawn straight has no vector layer until another
+    // drawing (another scale, a picture, vector output) needs one.
+    if (route == Route::BitmapLayer && !m_bitmapLayer.isNull())
+        return false;
+    if (!hasVectorLayer())
         return true;
     // Shown finer than its pictures were kept.
     return route == Route::VectorLayer && m_wantedDetail > m_recordedDetail;
@@ -258,7 +266,7 @@ void ElementDrawingCache::generateCacheLayer(ElementSelection selection, LayerUs
     castLayerShadow(origin);
     m_hasVectorLayer = true;
     m_recordedDetail = m_wantedDetail;
-    ++m_vectorLayerGenerations;
+    ++m_layerGenerations;
     m_item.redraw().markCacheCurrent();
 }
 
@@ -284,19 +292,25 @@ void ElementDrawingCache::castLayerShadow(const QPoint &origin)
     const QSizeF size = QSizeF(m_layerSize) * detail;
     const QSize pixels(int(std::ceil(size.width())), int(std::ceil(size.height())));
     // Nothing inside an opaque fill changes the element's outline.
-    const QImage silhouette =
-        hasOpaqueFill() ? m_keptSilhouette.silhouetteOf(
-                              {m_item.geometry().visPath(), m_item.drawing().framePenOnOutline(), origin, pixels, detail})
-                        : recordedSilhouette(pixels, detail);
-    if (silhouette.isNull())
-        return;
-    if (detail < 1) {
-        const DropShadow::Placed placed = m_keptShadow.castAtDetail(*shadow, silhouette, detail);
-        m_layerShadow = placed.image;
-        m_layerShadowPlace = placed.rect;
-        return;
+    const std::optional<KeptOutlineSilhouette::Outline> outline =
+        hasOpaqueFill() ? std::optional(KeptOutlineSilhouette::Outline{
+                              m_item.geometry().visPath(), m_item.drawing().framePenOnOutline(), origin, pixels, detail})
+                        : std::nullopt;
+    if (outline && detail == 1) {
+        m_layerShadow = m_keptSilhouette.shadowOf(*outline, *shadow);
+    } else {
+        const QImage silhouette =
+            outline ? m_keptSilhouette.silhouetteOf(*outline) : recordedSilhouette(pixels, detail);
+        if (silhouette.isNull())
+            return;
+        if (detail < 1) {
+            const DropShadow::Placed placed = m_keptShadow.castAtDetail(*shadow, silhouette, detail);
+            m_layerShadow = placed.image;
+            m_layerShadowPlace = placed.rect;
+            return;
+        }
+        m_layerShadow = m_keptShadow.castBy(*shadow, silhouette);
     }
-    m_layerShadow = m_keptShadow.castBy(*shadow, silhouette);
     const QMargins room = shadow->padding();
     m_layerShadowOrigin = QPoint(-room.left(), -room.top());
     m_layerShadowPlace.reset();
@@ -308,7 +322,8 @@ QImage ElementDrawingCache::recordedSilhouette(const QSize &pixels, qreal detail
     if (silhouette.isNull())
         return {};
     setPageResolution(silhouette);
-    silhouette.fill(Qt::transparent);
+    // Clear as a value, not painted clear as a colour.
+    silhouette.fill(0);
     QPainter painter(&silhouette);
     painter.scale(detail, detail);
     drawRecording(painter, QPointF(0, 0), m_vectorLayer);
@@ -316,13 +331,62 @@ QImage ElementDrawingCache::recordedSilhouette(const QSize &pixels, qreal detail
     return silhouette;
 }
 
-void ElementDrawingCache::drawVectorLayerAt(QPainter &painter, const QPointF &topLeft) const
+void ElementDrawingCache::drawLayerShadowAt(QPainter &painter, const QPointF &topLeft) const
 {
     if (m_layerShadowPlace)
         painter.drawImage(m_layerShadowPlace->translated(topLeft), m_layerShadow);
     else if (!m_layerShadow.isNull())
         painter.drawImage(topLeft + m_layerShadowOrigin, m_layerShadow);
+}
+
+void ElementDrawingCache::drawVectorLayerAt(QPainter &painter, const QPointF &topLeft) const
+{
+    drawLayerShadowAt(painter, topLeft);
     drawRecording(painter, topLeft, m_vectorLayer);
+}
+
+bool ElementDrawingCache::drawsStraightIntoBitmapLayer(const QPainter &painter) const
+{
+    // The shadow of an element that lets the page through is cast from its
+    // recording.
+    if (dropShadow() && !hasOpaqueFill())
+        return false;
+    // Only where the layer's pixels are the recording's units one for one:
+    // a recording replayed there draws what the element draws there itself.
+    if (deviceScale(painter) != 1)
+        return false;
+    const CacheLayerBox box(m_item.geometry().visBounds(), dropShadow(), m_item.frameThickness());
+    const PixelGrid grid = pixelGridAt(painter, box.origin());
+    // As layerImageFits() asks of a layer made at this scale.
+    return grid.aligned && grid.phase.isNull() && grid.ratio == 1
+           && PictureBudget::fits(QSizeF(box.size()) + QSizeF(1, 1));
+}
+
+bool ElementDrawingCache::needsNewLayers() const
+{
+    return m_item.redraw().cacheIsStale() || (!m_hasVectorLayer && m_bitmapLayer.isNull());
+}
+
+void ElementDrawingCache::drawBitmapLayerStraight(ElementSelection selection)
+{
+    clearLayers();
+    const CacheLayerBox box(m_item.geometry().visBounds(), dropShadow(), m_item.frameThickness());
+    m_layerSize = box.size();
+    const QPoint origin = box.origin();
+    castLayerShadow(origin);
+    m_bitmapLayer = std::exchange(m_staleBitmapLayer, QImage());
+    if (!prepareLayerImage(m_bitmapLayer, 1, QPointF()))
+        return;
+    QPainter painter(&m_bitmapLayer);
+    drawLayerShadowAt(painter, QPointF(0, 0));
+    painter.translate(-origin);
+    const auto detail = CalendarImagePainter::recordingAt(m_wantedDetail);
+    const QScopedValueRollback<bool> toCache(m_drawingToCache, true);
+    m_item.draw(painter, selection);
+    painter.end();
+    m_bitmapCacheScale = 1;
+    ++m_layerGenerations;
+    m_item.redraw().markCacheCurrent();
 }
 
 QSize ElementDrawingCache::generateBitmapCacheLayer(ElementSelection selection, qreal scale, const QPointF &phase)
@@ -349,9 +413,19 @@ QImage ElementDrawingCache::layerImage(qreal scale, const QPointF &phase) const
 
 void ElementDrawingCache::renderLayerInto(QImage &image, qreal scale, const QPointF &phase) const
 {
-    if (!m_hasVectorLayer || !(scale > 0) || !layerImageFits(scale)) {
-        image = QImage();
+    if (!m_hasVectorLayer || !prepareLayerImage(image, scale, phase))
         return;
+    QPainter painter(&image);
+    painter.translate(phase);
+    painter.scale(scale, scale);
+    drawVectorLayerAt(painter, QPointF(0, 0));
+}
+
+bool ElementDrawingCache::prepareLayerImage(QImage &image, qreal scale, const QPointF &phase) const
+{
+    if (!(scale > 0) || !layerImageFits(scale)) {
+        image = QImage();
+        return false;
     }
     const QSizeF pixels = QSizeF(m_layerSize) * scale + QSizeF(phase.x(), phase.y());
     const QSize size(int(std::ceil(pixels.width())), int(std::ceil(pixels.height())));
@@ -359,11 +433,8 @@ void ElementDrawingCache::renderLayerInto(QImage &image, qreal scale, const QPoi
     if (image.size() != size || image.format() != format || !image.isDetached())
         image = QImage(size, format);
     if (image.isNull())
-        return;
+        return false;
     setPageResolution(image);
     image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.translate(phase);
-    painter.scale(scale, scale);
-    drawVectorLayerAt(painter, QPointF(0, 0));
+    return true;
 }

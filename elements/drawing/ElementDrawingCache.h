@@ -36,7 +36,11 @@ class QPainter;
 //  - otherwise the bitmap layer, made again when the scale it was made at
 //    changes. It covers the target's pixels one for one where it was made;
 //    after a move at a zoom that puts it between pixels it is off by less
-//    than a pixel until it is made again.
+//    than a pixel until it is made again. Where its pixels are the page's
+//    points one for one (actual size, on whole pixels), the element draws
+//    itself straight into it, as a replay of its recording would: the
+//    vector layer is made only when another drawing asks for it, and the
+//    first drawing of a changed element pays for no recording.
 // Any change of the element other than a move marks the layers stale; they
 // are made again at the next drawing. The element's opacity applies to each
 // layer as a whole. A painter of pixels with a clip of its own gets the
@@ -105,8 +109,9 @@ public:
     QSize layerSize() const { return m_layerSize; }
     const QImage &bitmapLayer() const { return m_bitmapLayer; }
     qreal bitmapCacheScale() const { return m_bitmapCacheScale; }
-    // How often the vector layer was made.
-    int vectorLayerGenerations() const { return m_vectorLayerGenerations; }
+    // How often the layers were made: a vector layer, or a bitmap layer the
+    // element drew straight into.
+    int layerGenerations() const { return m_layerGenerations; }
     // The vector layer rendered on a transparent image at `scale` pixels per
     // point, moved by `phase` pixels; null without a vector layer.
     QImage layerImage(qreal scale, const QPointF &phase = QPointF()) const;
@@ -136,6 +141,16 @@ private:
     // Renders the layer into `image`, which is made anew unless it already
     // has the size and format wanted and is not shared.
     void renderLayerInto(QImage &image, qreal scale, const QPointF &phase) const;
+    // Makes `image` a clear picture of the layer's size at `scale` and
+    // `phase`, anew only where it must; false when the layer is too large.
+    bool prepareLayerImage(QImage &image, qreal scale, const QPointF &phase) const;
+    void drawLayerShadowAt(QPainter &painter, const QPointF &topLeft) const;
+    // Whether the bitmap layer for `painter` may be drawn by the element
+    // itself rather than replayed from a vector layer.
+    bool drawsStraightIntoBitmapLayer(const QPainter &painter) const;
+    void drawBitmapLayerStraight(ElementSelection selection);
+    // Whether the element changed since its layers were made, or has none.
+    bool needsNewLayers() const;
     void clearLayers();
 
     DisplayItem &m_item;
@@ -158,7 +173,7 @@ private:
     // for its layer (fresh pages are what its first drawing mostly waits on).
     QImage m_staleBitmapLayer;
     qreal m_bitmapCacheScale = 0;
-    int m_vectorLayerGenerations = 0;
+    int m_layerGenerations = 0;
     bool m_drawingToCache = false;
     bool m_drawingLive = false;
 };

@@ -45,7 +45,7 @@ protected:
         return item->drawingCache().route(output);
     }
 
-    int generations() const { return item->drawingCache().vectorLayerGenerations(); }
+    int generations() const { return item->drawingCache().layerGenerations(); }
 
     DisplayItem *item = nullptr;
 };
@@ -76,10 +76,11 @@ TEST_F(ElementDrawingRoutesTest, ZoomingKeepsTheVectorLayerAndRemakesTheBitmapOn
 {
     drawAtZoom(100);
     EXPECT_EQ(generations(), 1);
+    EXPECT_FALSE(item->drawingCache().hasVectorLayer()) << "drawn straight into its bitmap at actual size";
     EXPECT_EQ(item->drawingCache().bitmapCacheScale(), 1);
 
     drawAtZoom(125);
-    EXPECT_EQ(generations(), 1);
+    EXPECT_EQ(generations(), 2) << "the vector layer made for the first zoom";
     EXPECT_EQ(item->drawingCache().bitmapCacheScale(), 1.25);
     const qint64 bitmap = item->drawingCache().bitmapLayer().cacheKey();
     const QImage again = drawAtZoom(125);
@@ -89,10 +90,10 @@ TEST_F(ElementDrawingRoutesTest, ZoomingKeepsTheVectorLayerAndRemakesTheBitmapOn
     // The vector layer keeps its pictures at twice their size: zooming past
     // that makes it again, once.
     EXPECT_EQ(drawAtZoom(200).pixelColor(120, 120), QColor(40, 120, 200));
-    EXPECT_EQ(generations(), 1);
+    EXPECT_EQ(generations(), 2);
     keepRendering(drawAtZoom(400), QStringLiteral("ElementDrawingRoutes_400"));
     drawAtZoom(400);
-    EXPECT_EQ(generations(), 2);
+    EXPECT_EQ(generations(), 3);
 }
 
 TEST_F(ElementDrawingRoutesTest, TemplatesAndVectorOutputRemakeTheLayerEveryTime)

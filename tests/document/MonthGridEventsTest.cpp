@@ -407,3 +407,50 @@ TEST_F(MonthGridEventsTest, APrintedMonthKeepsItsTextAndShadowsAndTheScreenDraws
     }
     EXPECT_GT(shaded, bar.width() / 2) << "the shadow shows under the bar";
 }
+
+// At actual size the grid draws itself straight into its bitmap layer, which
+// must hold what its recording replays there (pictures, event shadows and
+// all), and be drawn again after any change.
+TEST_F(MonthGridEventsTest, AGridDrawnStraightIntoItsLayerIsItsRecordingReplayed)
+{
+    const CalendarDate day5(2008, 3, 5);
+    pagesWith({allDay(day5, CalendarDate(2008, 3, 7), QStringLiteral("Garden week")),
+               timed(CalendarDate(2008, 3, 5, 9), QStringLiteral("Dentist")),
+               timed(CalendarDate(2008, 3, 18, 14), QStringLiteral("Call the plumber about the kitchen sink"))});
+    made[0]->setImageWidth(30);
+    made[0]->setImageHeight(20);
+    // Fine stripes, which come out otherwise at another detail.
+    QImage striped(QSize(77, 53), QImage::Format_ARGB32);
+    for (int x = 0; x < striped.width(); ++x)
+        for (int y = 0; y < striped.height(); ++y)
+            striped.setPixelColor(x, y, x % 3 == 0 ? QColor(200, 0, 0) : QColor(0, 200, 0));
+    auto *picture = pages->document().managedObjectContext()->insertNewObject<CalendarImage>(
+        QStringLiteral("CalendarImage"));
+    picture->setDayDisplayStyle(made[0]->displayStyle());
+    picture->setName(pages->document().addPastedImage(striped, QStringLiteral("garden")));
+    EventLoopTurn::finish();
+    const auto onScreen = [this](const QString &name) {
+        QImage page(792, 612, QImage::Format_ARGB32_Premultiplied);
+        page.fill(Qt::white);
+        setPageResolution(page);
+        QPainter painter(&page);
+        painter.setRenderHint(QPainter::Antialiasing);
+        pages->drawPage(painter, ElementDrawingCache::Output::Display);
+        painter.end();
+        keepRendering(page, QStringLiteral("MonthGridEvents_") + name);
+        return page;
+    };
+    ElementDrawingCache &cache = grid().drawingCache();
+    const QImage first = onScreen(QStringLiteral("Straight"));
+    ASSERT_FALSE(cache.hasVectorLayer()) << "drawn straight";
+    const QImage straight = cache.bitmapLayer().copy();
+    cache.generateCacheLayer(ElementSelection::Unselected);
+    EXPECT_EQ(cache.layerImage(1), straight);
+    EXPECT_EQ(render(QStringLiteral("StraightExported")), first) << "as a picture export replays the recording";
+
+    made[1]->setTitle(QStringLiteral("Dentist at nine"));
+    EventLoopTurn::finish();
+    const QImage changed = onScreen(QStringLiteral("StraightChanged"));
+    EXPECT_NE(changed, first);
+    EXPECT_EQ(render(QStringLiteral("StraightChangedExported")), changed);
+}

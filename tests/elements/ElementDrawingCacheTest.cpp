@@ -63,7 +63,7 @@ protected:
         return page([this](QPainter &painter) { item->draw(painter, ElementSelection::Unselected); }, name, zoom);
     }
 
-    int generations() const { return item->drawingCache().vectorLayerGenerations(); }
+    int generations() const { return item->drawingCache().layerGenerations(); }
 
     void moveBy(qreal dx, qreal dy)
     {

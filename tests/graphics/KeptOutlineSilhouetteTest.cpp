@@ -51,3 +51,28 @@ TEST(KeptOutlineSilhouetteTest, GivesTheSameMaskAgainUntilWhatItIsPaintedFromCha
     EXPECT_GT(kept.silhouetteOf(framed).pixelColor(2, 15).alpha(), 0) << "the frame's outer half";
     EXPECT_EQ(kept.silhouetteOf(outline), first);
 }
+
+// The shadow of an outline is cast with the outline painted straight into the
+// shadow's mask: as the shadow of the outline's own mask, given again until
+// the outline or the shadow changes.
+TEST(KeptOutlineSilhouetteTest, CastsTheShadowItsMaskWouldCastAndKeepsIt)
+{
+    KeptOutlineSilhouette::Outline outline{roundedBox(QRectF(10.25, 10.5, 80, 50)), QPen(Qt::black, 3), QPoint(4, 4),
+                                           QSize(100, 70), 1};
+    const DropShadow shadow({3, 4}, 5, QColor(0, 0, 0, 100));
+    KeptOutlineSilhouette kept;
+    const QImage cast = kept.shadowOf(outline, shadow);
+    EXPECT_EQ(cast, shadow.castBy(KeptOutlineSilhouette().silhouetteOf(outline)));
+    EXPECT_EQ(kept.shadowOf(outline, shadow).cacheKey(), cast.cacheKey());
+
+    // Painted in the outline's own pixels only: a frame reaching past them
+    // casts nothing from there.
+    auto cut = outline;
+    cut.frame = QPen(Qt::black, 40);
+    EXPECT_EQ(kept.shadowOf(cut, shadow), shadow.castBy(KeptOutlineSilhouette().silhouetteOf(cut)));
+
+    const DropShadow darker({3, 4}, 5, QColor(0, 0, 0, 200));
+    const QImage again = kept.shadowOf(outline, darker);
+    EXPECT_NE(again.cacheKey(), cast.cacheKey());
+    EXPECT_EQ(again, darker.castBy(KeptOutlineSilhouette().silhouetteOf(outline)));
+}
