@@ -14,6 +14,16 @@ QString savePicture(const QString &path, const QColor &color)
     return path;
 }
 
+// A file changed twice within the file system's clock tick keeps its time:
+// the change is dated apart, as an edit seconds later would be. The file
+// must be open for its time to be set.
+void dateChange(const QString &path, int secondsLater)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(secondsLater), QFileDevice::FileModificationTime));
+}
+
 } // namespace
 
 TEST_F(DocumentFileTest, PictureNamesFollowTheirFilesAndPastes)
@@ -65,12 +75,12 @@ TEST_F(DocumentFileTest, ChangedPictureFileIsReadAgain)
     EXPECT_EQ(document->imageNamed(name, &updated).pixelColor(0, 0), QColor(Qt::blue));
     EXPECT_FALSE(updated);
     savePicture(path, Qt::red);
-    QFile(path).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    dateChange(path, 5);
     EXPECT_EQ(document->imageNamed(name, &updated).pixelColor(0, 0), QColor(Qt::red));
     EXPECT_TRUE(updated);
     QFile::remove(path);
     writeFile(path, "no longer a picture");
-    QFile(path).setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime);
+    dateChange(path, 10);
     EXPECT_TRUE(document->imageNamed(name, &updated).isNull());
 }
 
