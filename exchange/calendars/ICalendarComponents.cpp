@@ -97,7 +97,7 @@ ReadEvent ParsedCalendars::readEvent(OwnedComponent &component, int line)
     ReadEvent event{EventFields::of(component.get()), line};
     if (!event.fields.damaged && (event.fields.repeats || event.fields.changesOccurrence)) {
         event.component = component.get();
-        ParkedRules::park(event.component);
+        event.rulesParked = ParkedRules::park(event.component);
     } else {
         component.reset();
     }

@@ -21,6 +21,7 @@ struct ReadEvent
     EventFields fields;
     int line = 0;
     icalcomponent *component = nullptr;
+    bool rulesParked = false;
 };
 
 // One calendar of the text: its component, holding its zones and the event

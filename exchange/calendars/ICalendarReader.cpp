@@ -238,7 +238,7 @@ private:
             return;
         }
         icalcomponent *master = group.master->component;
-        const ParkedRules::Unparked rules(master);
+        const ParkedRules::Unparked rules(master, group.master->rulesParked);
         std::optional<RecurrenceRule> rule;
         if (!needsExpansion(master) && group.changesFromThen(times).isEmpty() &&
             m_expansion.fallsOnItsOwnDays(master, times))

@@ -21,33 +21,27 @@ void holdAsText(icalproperty *rule, const char *text)
 
 } // namespace
 
-void ParkedRules::park(icalcomponent *component)
+bool ParkedRules::park(icalcomponent *component)
 {
     std::vector<std::pair<icalproperty *, OwnedBuffer>> texts;
     for (icalproperty *rule = icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY); rule;
          rule = icalcomponent_get_next_property(component, ICAL_RRULE_PROPERTY)) {
         const icalvalue *value = icalproperty_get_value(rule);
         if (!value || icalvalue_isa(value) != ICAL_RECUR_VALUE)
-            return;
+            return false;
         OwnedBuffer text(icalvalue_as_ical_string_r(value));
         if (!text || !sameRule(icalvalue_get_recur(value), icalrecurrencetype_from_string(text.get())))
-            return;
+            return false;
         texts.emplace_back(rule, std::move(text));
     }
     for (const auto &[rule, text] : texts)
         holdAsText(rule, text.get());
+    return !texts.empty();
 }
 
-bool ParkedRules::isParked(icalcomponent *component)
-{
-    icalproperty *rule = icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY);
-    const icalvalue *value = rule ? icalproperty_get_value(rule) : nullptr;
-    return value && icalvalue_isa(value) == ICAL_X_VALUE;
-}
-
-ParkedRules::Unparked::Unparked(icalcomponent *component)
+ParkedRules::Unparked::Unparked(icalcomponent *component, bool parked)
     : m_component(component)
-    , m_parked(component && isParked(component))
+    , m_parked(parked)
 {
     if (!m_parked)
         return;

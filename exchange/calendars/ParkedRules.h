@@ -6,19 +6,20 @@
 // read, held as their text: libical's own form of one rule takes some
 // 2.8 KB, fresh memory for each of the thousands of series a file keeps at
 // once, where its text takes a few dozen bytes. A rule is parked only where
-// its text reads back to the very same rule; a component's rules are parked
-// all or none, so a parked component is known by any rule held as text.
+// its text reads back to the very same rule, and a component's rules are
+// parked all or none; the component's keeper keeps whether they were.
 class ParkedRules
 {
 public:
-    static void park(icalcomponent *component);
+    // Whether the component's rules were parked.
+    static bool park(icalcomponent *component);
 
-    // The component's rules in their own form for the life of the guard,
-    // parked again after.
+    // The rules of a component `parked` in their own form for the life of
+    // the guard, parked again after.
     class Unparked
     {
     public:
-        explicit Unparked(icalcomponent *component);
+        Unparked(icalcomponent *component, bool parked);
         ~Unparked();
         Unparked(const Unparked &) = delete;
         Unparked &operator=(const Unparked &) = delete;
@@ -27,7 +28,4 @@ public:
         icalcomponent *m_component;
         bool m_parked;
     };
-
-private:
-    static bool isParked(icalcomponent *component);
 };

@@ -73,11 +73,12 @@ TEST(ParkedRules, ASeriesReadsTheRulesItWasWrittenWith)
             written.push_back(writtenRule(icalproperty_get_rrule(rule)));
         ASSERT_EQ(written.size(), each.rules.size());
 
-        ParkedRules::park(series.get());
+        const bool parked = ParkedRules::park(series.get());
+        EXPECT_EQ(parked, each.parked);
         for (icalproperty *rule : rulesOf(series.get()))
             EXPECT_EQ(heldAsText(rule), each.parked);
         for (int reading = 0; reading < 2; ++reading) {
-            const ParkedRules::Unparked unparked(series.get());
+            const ParkedRules::Unparked unparked(series.get(), parked);
             std::vector<std::string> read;
             for (icalproperty *rule : rulesOf(series.get())) {
                 EXPECT_FALSE(heldAsText(rule));
