@@ -22,11 +22,10 @@ ObjectSet::ObjectSet(const QList<ManagedObject *> &objects)
 
 qsizetype ObjectSet::positionOf(const ManagedObject *object) const
 {
-    if (scanned()) {
+    if (m_table.empty()) {
         const auto found = std::find(m_items.begin(), m_items.end(), object);
         return found == m_items.end() ? -1 : qsizetype(found - m_items.begin());
     }
-    ensureTable();
     const qsizetype entry = entryOf(object);
     return entry < 0 ? -1 : qsizetype(m_table[size_t(entry)]) - 1;
 }
@@ -53,7 +52,7 @@ size_t ObjectSet::homeOf(const ManagedObject *object) const
     return size_t((run + ((address >> 8) & 15)) & (m_table.size() - 1));
 }
 
-void ObjectSet::enterPosition(size_t position) const
+void ObjectSet::enterPosition(size_t position)
 {
     const size_t mask = m_table.size() - 1;
     size_t entry = homeOf(m_items[position]);
@@ -79,27 +78,19 @@ void ObjectSet::eraseEntry(size_t entry)
     m_table[hole] = 0;
 }
 
-bool ObjectSet::scanned() const
+void ObjectSet::rebuildTable(size_t members)
 {
-    return m_items.size() <= scannedMembers;
-}
-
-void ObjectSet::ensureTable() const
-{
-    if (!m_table.empty())
+    if (members <= scannedMembers) {
+        std::vector<std::uint32_t>().swap(m_table);
         return;
-    const size_t entries = std::bit_ceil(2 * std::max(size_t(m_count), scannedMembers + 1));
+    }
+    const size_t entries = std::bit_ceil(std::max<size_t>(2 * members, 2 * scannedMembers));
     m_table.assign(entries, 0);
     m_tableShift = 64 - std::countr_zero(entries);
     for (size_t position = 0; position < m_items.size(); ++position) {
         if (m_items[position])
             enterPosition(position);
     }
-}
-
-void ObjectSet::dropTable()
-{
-    std::vector<std::uint32_t>().swap(m_table);
 }
 
 bool ObjectSet::insert(ManagedObject *object)
@@ -115,10 +106,8 @@ void ObjectSet::insertNew(ManagedObject *object)
     Q_ASSERT(object && !contains(object));
     m_items.push_back(object);
     ++m_count;
-    if (m_table.empty())
-        return;
     if (2 * size_t(m_count) > m_table.size())
-        dropTable();
+        rebuildTable(size_t(m_count));
     else
         enterPosition(m_items.size() - 1);
 }
@@ -130,15 +119,16 @@ void ObjectSet::reserveMore(qsizetype count)
     // each exact size would copy the set once per batch.
     if (wanted > m_items.capacity())
         m_items.reserve(std::max(wanted, 2 * m_items.capacity()));
-    if (2 * size_t(m_count + count) > m_table.size())
-        dropTable();
+    const size_t members = size_t(m_count + count);
+    if (2 * members > m_table.size())
+        rebuildTable(members);
 }
 
 bool ObjectSet::remove(const ManagedObject *object)
 {
     if (!object)
         return false;
-    if (scanned()) {
+    if (m_table.empty()) {
         const auto found = std::find(m_items.begin(), m_items.end(), object);
         if (found == m_items.end())
             return false;
@@ -146,7 +136,6 @@ bool ObjectSet::remove(const ManagedObject *object)
         --m_count;
         return true;
     }
-    ensureTable();
     const qsizetype entry = entryOf(object);
     if (entry < 0)
         return false;
@@ -162,7 +151,7 @@ bool ObjectSet::remove(const ManagedObject *object)
 void ObjectSet::clear()
 {
     m_items.clear();
-    dropTable();
+    std::vector<std::uint32_t>().swap(m_table);
     m_count = 0;
 }
 
@@ -170,7 +159,7 @@ void ObjectSet::reserve(qsizetype count)
 {
     m_items.reserve(size_t(count));
     if (2 * size_t(count) > m_table.size())
-        dropTable();
+        rebuildTable(std::max(size_t(count), size_t(m_count)));
 }
 
 QList<ManagedObject *> ObjectSet::toList() const
@@ -198,10 +187,10 @@ bool ObjectSet::operator==(const ObjectSet &other) const
     return true;
 }
 
-// Holes stand only where a set too big to scan had its table; the
-// positions change, so the table goes with them.
+// Holes only ever stand in a set with a table; once squeezed out, a set
+// small enough to scan drops its table.
 void ObjectSet::squeeze()
 {
     std::erase(m_items, nullptr);
-    dropTable();
+    rebuildTable(m_items.size());
 }

@@ -15,12 +15,7 @@ class ManagedObject;
 // A set of a few members is scanned; a bigger one keeps an open-addressed
 // table of positions. An entry is the member's position, four bytes, as the
 // member itself is in the ordered list: a document's sets hold hundreds of
-// thousands of members between them, made a series at a time. The table is
-// made at the first look-up that needs it, and dropped rather than grown:
-// most of the members a set is given in a batch (a series' occurrences,
-// those of an import) are never looked up, and a table made for each step
-// of their growth would be fresh memory filled only to be thrown away.
-// A set, like its model, lives on one thread.
+// thousands of members between them, made a series at a time.
 class ObjectSet
 {
 public:
@@ -82,21 +77,17 @@ private:
     // The table entry naming `object`; -1 when there is none.
     qsizetype entryOf(const ManagedObject *object) const;
     size_t homeOf(const ManagedObject *object) const;
-    void enterPosition(size_t position) const;
+    void enterPosition(size_t position);
     void eraseEntry(size_t entry);
-    // Few enough entries in the ordered list to scan it.
-    bool scanned() const;
-    // The table of a set too big to scan, filled from the ordered list when
-    // there is none.
-    void ensureTable() const;
-    void dropTable();
+    // A table for `members` members (none while they are few enough to
+    // scan), filled from the ordered list.
+    void rebuildTable(size_t members);
     void squeeze();
 
     std::vector<ManagedObject *> m_items;
     // Each entry is a member's position plus one; zero is a free entry. Its
-    // size is a power of two at least twice the members'; empty until a
-    // look-up needs it.
-    mutable std::vector<std::uint32_t> m_table;
-    mutable int m_tableShift = 64;
+    // size is a power of two at least twice the members'.
+    std::vector<std::uint32_t> m_table;
+    int m_tableShift = 64;
     qsizetype m_count = 0;
 };

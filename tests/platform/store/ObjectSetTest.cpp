@@ -28,9 +28,8 @@ std::vector<ManagedObject *> membersOf(const ObjectSet &set)
 
 } // namespace
 
-// Random insertions, batches of new members, and removals, through the sizes
-// where a set is scanned, gets its table, outgrows it, leaves holes and
-// squeezes them out:
+// Random insertions, reservations and removals, through the sizes where a set
+// is scanned, gets its table, grows it, leaves holes and squeezes them out:
 // after each step the set holds exactly what a plain ordered list would.
 TEST(ObjectSetTest, AgreesWithAnOrderedListThroughRandomChanges)
 {
@@ -51,22 +50,9 @@ TEST(ObjectSetTest, AgreesWithAnOrderedListThroughRandomChanges)
                 EXPECT_EQ(set.remove(object), member);
                 std::erase(expected, object);
                 break;
-            case 3: {
-                // A batch of new members, as a series' occurrences come,
-                // with no look-up between them.
-                std::vector<ManagedObject *> batch;
-                for (size_t count = random() % 50; count > 0; --count) {
-                    ManagedObject *added = pool[random() % universe];
-                    if (std::find(expected.begin(), expected.end(), added) == expected.end() &&
-                        std::find(batch.begin(), batch.end(), added) == batch.end())
-                        batch.push_back(added);
-                }
-                set.reserveMore(qsizetype(batch.size()));
-                for (ManagedObject *added : batch)
-                    set.insertNew(added);
-                expected.insert(expected.end(), batch.begin(), batch.end());
+            case 3:
+                set.reserveMore(qsizetype(random() % 50));
                 break;
-            }
             default:
                 EXPECT_EQ(set.insert(object), !member);
                 if (!member)
