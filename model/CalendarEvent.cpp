@@ -172,12 +172,18 @@ void CalendarEvent::generateRecurringEventsAndCatalog()
     catalogEvents();
 }
 
+void CalendarEvent::generateRecurringEventsAndCatalog(const RecurrenceExpansion::Expanded &expanded)
+{
+    generateRecurringEvents(SeriesGeneration::Afresh, &expanded);
+    catalogEvents();
+}
+
 void CalendarEvent::generateRecurringEvents()
 {
     generateRecurringEvents(SeriesGeneration::Afresh);
 }
 
-void CalendarEvent::generateRecurringEvents(SeriesGeneration generation)
+void CalendarEvent::generateRecurringEvents(SeriesGeneration generation, const RecurrenceExpansion::Expanded *expanded)
 {
     const QScopedValueRollback generating(m_generatingRecurringEvents, true);
     // The grids learn of the whole series at once, through the calendar's
@@ -187,8 +193,12 @@ void CalendarEvent::generateRecurringEvents(SeriesGeneration generation)
     Recurrence *rule = recurrence();
     const Calendar *calendar = this->calendar();
     std::optional<QList<CalendarDate>> days;
-    if (rule && rule->recurs() && calendar)
-        days = rule->recurrenceDates(startDate(), calendar->startDate(), calendar->endDate());
+    if (rule && rule->recurs() && calendar) {
+        if (expanded && expanded->isOf(rule->rule(), startDate(), calendar->startDate(), calendar->endDate()))
+            days = rule->takeRecurrenceDates(expanded->result);
+        else
+            days = rule->recurrenceDates(startDate(), calendar->startDate(), calendar->endDate());
+    }
     const QList<CalendarDate> wanted = days.value_or(QList<CalendarDate>());
     if (generation == SeriesGeneration::Afresh) {
         removeAllRecurringEvents();

@@ -3,6 +3,7 @@
 #include "model/Event.h"
 #include "model/EventsByStartDay.h"
 #include "model/OccurrenceShape.h"
+#include "model/RecurrenceExpansion.h"
 #include "model/SeriesEditor.h"
 #include "model/SeriesSetterGuards.h"
 
@@ -54,6 +55,9 @@ public:
     void generateRecurringEvents();
     // What every caller uses: generation, then the catalogues.
     void generateRecurringEventsAndCatalog();
+    // The same over days worked out before, where they are this series'
+    // days in the calendar's range: same rule, start and range.
+    void generateRecurringEventsAndCatalog(const RecurrenceExpansion::Expanded &expanded);
     void removeAllRecurringEvents();
     bool isGeneratingRecurringEvents() const { return m_generatingRecurringEvents; }
 
@@ -185,7 +189,8 @@ private:
         // Keeps the occurrences on days the series still has.
         KeepingUnchangedDays,
     };
-    void generateRecurringEvents(SeriesGeneration generation);
+    void generateRecurringEvents(SeriesGeneration generation,
+                                 const RecurrenceExpansion::Expanded *expanded = nullptr);
     void addRecurringEventsOnDays(const QList<CalendarDate> &days);
     // Removes the occurrences on days not among `days` (and repeats of a
     // day); answers the days that have none.

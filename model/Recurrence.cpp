@@ -500,8 +500,11 @@ std::optional<QList<CalendarDate>> Recurrence::recurrenceDates(const CalendarDat
                                                                const CalendarDate &calendarStart,
                                                                const CalendarDate &calendarEnd)
 {
-    const RecurrenceExpansion::Result result =
-        RecurrenceExpansion::recurrenceDates(rule(), eventStart, calendarStart, calendarEnd);
+    return takeRecurrenceDates(RecurrenceExpansion::recurrenceDates(rule(), eventStart, calendarStart, calendarEnd));
+}
+
+std::optional<QList<CalendarDate>> Recurrence::takeRecurrenceDates(const RecurrenceExpansion::Result &result)
+{
     m_prunedEarlierEventDates = result.prunedEarlierEventDates;
     m_runtimeExhausted = result.exhausted;
     if (!result.eventsGeneratedToDate.isNull())

@@ -5,6 +5,7 @@
 #include "model/AttributeTable.h"
 #include "model/OVManagedObject.h"
 #include "model/RecurrenceDateFormatter.h"
+#include "model/RecurrenceExpansion.h"
 #include "model/RecurrenceRule.h"
 #include "platform/values/CalendarDate.h"
 
@@ -172,6 +173,8 @@ public:
     // fields below.
     std::optional<QList<CalendarDate>> recurrenceDates(const CalendarDate &eventStart, const CalendarDate &calendarStart,
                                                        const CalendarDate &calendarEnd);
+    // The same of an expansion of the rule worked out before.
+    std::optional<QList<CalendarDate>> takeRecurrenceDates(const RecurrenceExpansion::Result &result);
     // Until the rule is first expanded, yes.
     bool hasDatesBeyondDatesGenerated() const;
     bool hasDatesBeforeDatesGenerated(const CalendarDate &eventStart, const CalendarDate &calendarStart) const;

@@ -66,6 +66,25 @@ public:
         bool exhausted = false;
     };
 
+    // A series' expansion with what it was worked out from, for a caller
+    // that needs the days before the series is made (an import counts them
+    // against its bound) and hands them on rather than expanding twice.
+    struct Expanded
+    {
+        RecurrenceRule rule;
+        CalendarDate eventStart;
+        CalendarDate calendarStart;
+        CalendarDate calendarEnd;
+        Result result;
+
+        bool isOf(const RecurrenceRule &ruleNow, const CalendarDate &eventStartNow, const CalendarDate &calendarStartNow,
+                  const CalendarDate &calendarEndNow) const
+        {
+            return eventStart == eventStartNow && calendarStart == calendarStartNow && calendarEnd == calendarEndNow &&
+                   rule == ruleNow;
+        }
+    };
+
     // A century of daily occurrences: past that a range is damaged, and the
     // occurrences would only use up memory.
     static constexpr int MaximumGeneratedOccurrences = CenturyOfDays;

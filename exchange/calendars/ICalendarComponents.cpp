@@ -2,6 +2,7 @@
 
 #include "exchange/calendars/ExpansionBudget.h"
 #include "exchange/calendars/ICalendarComponentStream.h"
+#include "exchange/calendars/ParkedRules.h"
 
 #include <algorithm>
 #include <utility>
@@ -94,10 +95,12 @@ void ParsedCalendars::addZones(icalcomponent *calendar, std::vector<OwnedCompone
 ReadEvent ParsedCalendars::readEvent(OwnedComponent &component, int line)
 {
     ReadEvent event{EventFields::of(component.get()), line};
-    if (!event.fields.damaged && (event.fields.repeats || event.fields.changesOccurrence))
+    if (!event.fields.damaged && (event.fields.repeats || event.fields.changesOccurrence)) {
         event.component = component.get();
-    else
+        event.rulesParked = ParkedRules::park(event.component);
+    } else {
         component.reset();
+    }
     return event;
 }
 

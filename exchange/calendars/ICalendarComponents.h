@@ -14,13 +14,14 @@ class ExpansionBudget;
 
 // An event component of a calendar as read: its fields, the line it starts
 // on, and the component itself where a series or a changed occurrence needs
-// more of it (its rule, dates, status); the others are freed as soon as
-// they are read.
+// more of it (its rule, dates, status), its rules parked as text till then
+// (ParkedRules); the others are freed as soon as they are read.
 struct ReadEvent
 {
     EventFields fields;
     int line = 0;
     icalcomponent *component = nullptr;
+    bool rulesParked = false;
 };
 
 // One calendar of the text: its component, holding its zones and the event

@@ -3,6 +3,7 @@
 #include "exchange/calendars/BoundedRecurrence.h"
 #include "exchange/calendars/ExpansionBudget.h"
 #include "exchange/calendars/ICalendarComponents.h"
+#include "exchange/calendars/ParkedRules.h"
 #include "exchange/calendars/SeriesExpansion.h"
 #include "model/ICalendarDateFormatter.h"
 #include "model/RecurrenceRuleText.h"
@@ -237,6 +238,7 @@ private:
             return;
         }
         icalcomponent *master = group.master->component;
+        const ParkedRules::Unparked rules(master, group.master->rulesParked);
         std::optional<RecurrenceRule> rule;
         if (!needsExpansion(master) && group.changesFromThen(times).isEmpty() &&
             m_expansion.fallsOnItsOwnDays(master, times))

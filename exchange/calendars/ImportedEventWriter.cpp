@@ -59,7 +59,8 @@ void ImportedEventWriter::write(const ImportedEvent &record, ImportReport &repor
         ++report.outside;
         return;
     }
-    if (!m_allowance.take(record.start, record.rule.get(), changed.size())) {
+    RecurrenceExpansion::Expanded expanded;
+    if (!m_allowance.take(record.start, record.rule.get(), changed.size(), &expanded)) {
         if (report.leftOut.isEmpty() || report.leftOut.constLast() != record.position)
             report.leftOut.append(record.position);
         report.mostEvents = m_allowance.mostEvents();
@@ -88,7 +89,7 @@ void ImportedEventWriter::write(const ImportedEvent &record, ImportReport &repor
             style->setFillColor(*record.fill);
     // A new event's rule repeats nothing until one is given.
     if (existing || record.rule || !changed.isEmpty())
-        titleCut = takeSeries(*event, record, changed) || titleCut;
+        titleCut = takeSeries(*event, record, changed, expanded) || titleCut;
     event->setUserVerifyBeforeChanges(true);
     ++(existing ? report.updated : report.created);
     if (titleCut)
@@ -114,7 +115,8 @@ void ImportedEventWriter::takeDates(CalendarEvent &event, const ImportedEvent &r
 }
 
 bool ImportedEventWriter::takeSeries(CalendarEvent &event, const ImportedEvent &record,
-                                     const QList<ImportedOccurrence> &changed) const
+                                     const QList<ImportedOccurrence> &changed,
+                                     const RecurrenceExpansion::Expanded &expanded) const
 {
     Recurrence *recurrence = event.recurrence();
     if (!recurrence)
@@ -124,7 +126,9 @@ bool ImportedEventWriter::takeSeries(CalendarEvent &event, const ImportedEvent &
     // The series is made once its changed days are exceptions: made
     // before, it would keep an occurrence on each of them.
     const bool titleCut = takeDetached(event, changed);
-    event.generateRecurringEventsAndCatalog();
+    // The days counted against the import's bound, unless the changed
+    // occurrences (or the event's own dates) made the series another.
+    event.generateRecurringEventsAndCatalog(expanded);
     return titleCut;
 }
 

@@ -56,10 +56,11 @@ private:
     // An event updated from its record: its `title` (where given), kind and
     // dates.
     static void takeDates(CalendarEvent &event, const ImportedEvent &record, const std::optional<QString> &title);
-    // The record's rule and the changed occurrences, in place of the event's.
-    // Whether a title of a changed occurrence was cut.
-    bool takeSeries(CalendarEvent &event, const ImportedEvent &record,
-                    const QList<ImportedOccurrence> &changed) const;
+    // The record's rule and the changed occurrences, in place of the event's,
+    // made on the days `expanded` where they are still the series'. Whether
+    // a title of a changed occurrence was cut.
+    bool takeSeries(CalendarEvent &event, const ImportedEvent &record, const QList<ImportedOccurrence> &changed,
+                    const RecurrenceExpansion::Expanded &expanded) const;
     static void replaceDetached(CalendarEvent &event);
     // The changed occurrences, until Cancel; whether a title was cut.
     bool takeDetached(CalendarEvent &event, const QList<ImportedOccurrence> &changed) const;

@@ -1,8 +1,6 @@
 #include "exchange/import/ImportAllowance.h"
 
 #include "model/Calendar.h"
-#include "model/RecurrenceExpansion.h"
-#include "model/RecurrenceRule.h"
 
 ImportAllowance::ImportAllowance(const Calendar &calendar, qint64 mostAdded)
     : ImportAllowance(calendar.startDate(), calendar.endDate(), mostAdded)
@@ -17,21 +15,25 @@ ImportAllowance::ImportAllowance(const CalendarDate &first, const CalendarDate &
 {
 }
 
-bool ImportAllowance::take(const CalendarDate &start, const RecurrenceRule *rule, qsizetype changed)
+bool ImportAllowance::take(const CalendarDate &start, const RecurrenceRule *rule, qsizetype changed,
+                          RecurrenceExpansion::Expanded *expanded)
 {
     if (m_cutShort)
         return false;
     qint64 adds = EventWeight * (1 + changed);
     // The occurrences as the model will make them; the expansion stops at a
     // century of days, so one series never outweighs the whole allowance.
-    if (rule && rule->recurs())
-        adds += RecurrenceExpansion::recurrenceDates(*rule, start, m_first, m_last)
-                    .dates.value_or(QList<CalendarDate>())
-                    .size();
+    RecurrenceExpansion::Result days;
+    if (rule && rule->recurs()) {
+        days = RecurrenceExpansion::recurrenceDates(*rule, start, m_first, m_last);
+        adds += days.dates ? days.dates->size() : 0;
+    }
     if (adds > m_left) {
         m_cutShort = true;
         return false;
     }
     m_left -= adds;
+    if (expanded && rule)
+        *expanded = {*rule, start, m_first, m_last, std::move(days)};
     return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "model/RecurrenceExpansion.h"
 #include "platform/values/CalendarDate.h"
 
 class Calendar;
-class RecurrenceRule;
 
 // What one import may add to a document: its events, the changed
 // occurrences they bring and the occurrences their series make in the
@@ -35,8 +35,10 @@ public:
     // Counts an event from `start`, repeating by `rule` (none for a single
     // event), with `changed` detached occurrences against what is left;
     // false, and nothing counted, when it does not fit or the import was cut
-    // short before.
-    bool take(const CalendarDate &start, const RecurrenceRule *rule, qsizetype changed = 0);
+    // short before. `expanded`, where given, takes the days of the series
+    // counted, for its making.
+    bool take(const CalendarDate &start, const RecurrenceRule *rule, qsizetype changed = 0,
+              RecurrenceExpansion::Expanded *expanded = nullptr);
     bool cutShort() const { return m_cutShort; }
     // How many single events the allowance takes: what the user is told.
     qint64 mostEvents() const { return m_mostAdded / EventWeight; }
