@@ -236,7 +236,10 @@ int main(int argc, char **argv)
     times.print();
     times.printRatio("load", "bare parse");
     times.printRatio("save", "bare write");
-    std::printf("bytes per event: %.0f (goal: at most 1024)\n", times.figure(BytesPerEvent).first);
+    // Only the process that saved has the size; the others would print a 0
+    // that reads as a goal met.
+    if (const double bytes = times.figure(BytesPerEvent).first; bytes > 0)
+        std::printf("bytes per event: %.0f (goal: at most 1024)\n", bytes);
     for (const AlternatedRatio &goal : goals)
         goal.print();
     return 0;
