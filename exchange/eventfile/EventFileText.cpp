@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -62,5 +63,9 @@ QString EventFileText::decode(QByteArrayView bytes)
 
 QString EventFileText::decodePreviousVersionFile(QByteArrayView bytes)
 {
-    return unicodeText(bytes).value_or(macRomanText(bytes));
+    // Not value_or: its argument, a second copy of the whole file's text,
+    // would be decoded even for a file in Unicode.
+    if (std::optional<QString> text = unicodeText(bytes))
+        return *std::move(text);
+    return macRomanText(bytes);
 }
