@@ -1,6 +1,7 @@
 #include "editing/eventlist/TitleSortKey.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -23,10 +24,15 @@ bool isDigit(char16_t c)
     return c < 0x80 ? isAsciiDigit(c) : QChar(c).isDigit();
 }
 
+constexpr char16_t asciiFolded(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
 char16_t folded(char16_t c)
 {
     if (c < 0x80)
-        return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+        return asciiFolded(c);
     return QChar(c).toCaseFolded().unicode();
 }
 
@@ -38,6 +44,18 @@ char16_t folded(char16_t c)
 // compares as its first digit does, between '/' and ':'.
 constexpr char16_t RunRoom = 256;
 constexpr qsizetype LongestRun = RunRoom + 9;
+
+// The key unit of each ASCII character other than a digit, as makeKey()
+// makes any character's: most titles are plain ASCII, and the table spares
+// each of their characters the questions asked of the others.
+constexpr std::array<char16_t, 0x80> AsciiKeyUnits = [] {
+    std::array<char16_t, 0x80> units{};
+    for (char16_t c = 0; c < 0x80; ++c) {
+        const char16_t unit = asciiFolded(c);
+        units[c] = unit > u'9' ? char16_t(unit + RunRoom) : unit;
+    }
+    return units;
+}();
 
 // Writes the key of `title` into `out`, which has room for twice the
 // title's length (a run of digits takes one unit more than its number);
@@ -61,6 +79,11 @@ qsizetype makeKey(QStringView title, char16_t *out)
             *out++ = char16_t(u'0' + (end - first));
             out = std::copy(text + first, text + end, out);
             i = end;
+            continue;
+        }
+        if (text[i] < 0x80) {
+            *out++ = AsciiKeyUnits[text[i]];
+            ++i;
             continue;
         }
         if (isDigit(text[i]))
