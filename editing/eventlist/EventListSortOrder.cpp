@@ -144,12 +144,17 @@ std::vector<qint64> EventListSortOrder::titleRanks(const QList<Event *> &events,
     }
     const std::optional<TitleSortKeys> keys =
         criterion.plainComparison ? std::nullopt : std::make_optional<TitleSortKeys>(titles);
-    const auto order = [&](qsizetype a, qsizetype b) {
-        return keys ? keys->compare(size_t(a), size_t(b)) : sign(titles[size_t(a)].compare(titles[size_t(b)]));
+    const auto order = [&](size_t a, size_t b) {
+        return keys ? keys->compare(a, b) : sign(titles[a].compare(titles[b]));
     };
-    std::vector<qsizetype> byTitle(size_t(titles.size()));
-    std::iota(byTitle.begin(), byTitle.end(), 0);
-    std::sort(byTitle.begin(), byTitle.end(), [&](qsizetype a, qsizetype b) { return order(a, b) < 0; });
+    std::vector<size_t> byTitle;
+    if (keys) {
+        byTitle = keys->sorted();
+    } else {
+        byTitle.resize(titles.size());
+        std::iota(byTitle.begin(), byTitle.end(), 0);
+        std::sort(byTitle.begin(), byTitle.end(), [&](size_t a, size_t b) { return order(a, b) < 0; });
+    }
     // Titles that compare equal ("Day 9", "day 09") share a rank, so that the
     // next criterion orders their events.
     std::vector<qint64> rankOfTitle(byTitle.size());
@@ -157,7 +162,7 @@ std::vector<qint64> EventListSortOrder::titleRanks(const QList<Event *> &events,
     for (size_t i = 0; i < byTitle.size(); ++i) {
         if (i > 0 && order(byTitle[i - 1], byTitle[i]) != 0)
             ++rank;
-        rankOfTitle[size_t(byTitle[i])] = rank;
+        rankOfTitle[byTitle[i]] = rank;
     }
     std::vector<qint64> ranks;
     ranks.reserve(titleOf.size());
