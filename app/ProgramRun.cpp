@@ -33,6 +33,11 @@
 
 namespace {
 
+// A PNG is lossless at any level of compression. The fastest (quality 85
+// and over asks for it) writes a window's picture, mostly flat colour, in
+// about two thirds of the default level's time, the file hardly bigger.
+constexpr int ScreenshotQuality = 85;
+
 void reportFailure(const QString &path, const QString &what)
 {
     QTextStream(stderr) << "orvane: " << path << ": " << what << Qt::endl;
@@ -118,7 +123,9 @@ int ProgramRun::screenshot(const CommandLine &line, const WindowOrder *order)
         QObject::connect(front, &CalendarWindow::pageDrawn, &delegate, [&, front] {
             // Nothing is saved: the run ends without closing (and so
             // without asking about) any document.
-            if (!front->grab().save(line.screenshotPath, "PNG")) {
+            QImageWriter picture(line.screenshotPath, "PNG");
+            picture.setQuality(ScreenshotQuality);
+            if (!picture.write(front->grab().toImage())) {
                 reportFailure(line.screenshotPath, QStringLiteral("the picture cannot be written"));
                 QCoreApplication::exit(CommandLine::WriteFailed);
                 return;

@@ -31,10 +31,36 @@ struct PlacedEvent
 {
     Event *event;
     QStringView title;
+    // The title's first four characters folded as one number, the first
+    // most significant, missing ones 0; UnknownStart unless they are plain
+    // ASCII.
+    quint64 foldedStart;
     CalendarDate start;
     int firstDay;
     int lastDay;
 };
+
+char16_t asciiFolded(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+constexpr quint64 UnknownStart = ~quint64(0);
+
+// Titles whose first four characters are all plain ASCII and differ once
+// folded order as these numbers do: ASCII folds here as a comparison
+// ignoring case folds it.
+quint64 foldedStart(QStringView title)
+{
+    quint64 start = 0;
+    for (qsizetype i = 0; i < 4; ++i) {
+        const char16_t c = i < title.size() ? title.utf16()[i] : u'\0';
+        if (c >= 0x80)
+            return UnknownStart;
+        start = start << 16 | asciiFolded(c);
+    }
+    return start;
+}
 
 // Titles are compared as they are, without a folded copy of each: a day's
 // few events need only a few comparisons, fewer than one copy per event.
@@ -43,6 +69,9 @@ struct PlacedEvent
 // surrogates is never split, as folding takes whole characters.
 bool titleOrder(const PlacedEvent &a, const PlacedEvent &b)
 {
+    // Most titles of a day differ within their first characters, folded.
+    if (a.foldedStart != b.foldedStart && a.foldedStart != UnknownStart && b.foldedStart != UnknownStart)
+        return a.foldedStart < b.foldedStart;
     const char16_t *left = a.title.utf16();
     const char16_t *right = b.title.utf16();
     const qsizetype common = std::min(a.title.size(), b.title.size());
@@ -55,13 +84,14 @@ bool titleOrder(const PlacedEvent &a, const PlacedEvent &b)
     }
     while (same < common && left[same] == right[same])
         ++same;
+    // Letters of plain ASCII fold to ASCII, and nothing else folds onto them
+    // from ASCII: such characters are compared folded here, and two that
+    // still differ decide at once.
+    for (; same < common && left[same] < 0x80 && right[same] < 0x80; ++same)
+        if (asciiFolded(left[same]) != asciiFolded(right[same]))
+            return asciiFolded(left[same]) < asciiFolded(right[same]);
     if (same == common)
         return a.title.size() < b.title.size();
-    // Letters of plain ASCII fold to ASCII, and nothing else folds onto them
-    // from ASCII: two such characters that still differ decide at once.
-    const auto asciiFolded = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
-    if (left[same] < 0x80 && right[same] < 0x80 && asciiFolded(left[same]) != asciiFolded(right[same]))
-        return asciiFolded(left[same]) < asciiFolded(right[same]);
     if (same > 0 && QChar::isHighSurrogate(left[same - 1]))
         --same;
     return a.title.sliced(same).compare(b.title.sliced(same), Qt::CaseInsensitive) < 0;
@@ -334,7 +364,8 @@ void CalendarDayEventCache::fillMissingDays(Window window, int askedDay)
         if (!startDay || !endDay)
             continue;
         // All-day lists ignore the time of day.
-        PlacedEvent placed{event, storedString(event->primitiveValueForKey(keys.searchableTitle)),
+        const QStringView title = storedString(event->primitiveValueForKey(keys.searchableTitle));
+        PlacedEvent placed{event, title, foldedStart(title),
                            days->allDay ? CalendarDate() : event->startDateAndTime(), std::max(*startDay, firstMissing),
                            std::min(*endDay, lastMissing)};
         (days->allDay ? allDayEvents : timedEvents).push_back(std::move(placed));

@@ -121,18 +121,19 @@ int EventListSortOrder::compare(const Keys &a, const Keys &b) const
     return 0;
 }
 
-std::vector<qint64> EventListSortOrder::titleRanks(const QList<Event *> &events, const Criterion &criterion)
+std::vector<qint64> EventListSortOrder::titleRanks(const QList<Event *> &events, std::span<const size_t> run,
+                                                  const Criterion &criterion)
 {
     // Titles repeat over a big list, and those of a document just read share
     // one copy each: each copy is keyed and ranked once, and the events are
     // then sorted by numbers. Equal titles held apart rank alike below.
     QHash<std::pair<const QChar *, qsizetype>, qsizetype> copies;
     std::vector<qsizetype> titleOf;
-    titleOf.reserve(size_t(events.size()));
+    titleOf.reserve(run.size());
     std::vector<QString> titles;
-    titles.reserve(size_t(events.size()));
-    for (const Event *event : events) {
-        QString title = event->searchableTitle();
+    titles.reserve(run.size());
+    for (const size_t index : run) {
+        QString title = events[qsizetype(index)]->searchableTitle();
         const std::pair copy(title.constData(), title.size());
         auto found = copies.constFind(copy);
         if (found == copies.cend()) {
@@ -143,12 +144,17 @@ std::vector<qint64> EventListSortOrder::titleRanks(const QList<Event *> &events,
     }
     const std::optional<TitleSortKeys> keys =
         criterion.plainComparison ? std::nullopt : std::make_optional<TitleSortKeys>(titles);
-    const auto order = [&](qsizetype a, qsizetype b) {
-        return keys ? keys->compare(size_t(a), size_t(b)) : sign(titles[size_t(a)].compare(titles[size_t(b)]));
+    const auto order = [&](size_t a, size_t b) {
+        return keys ? keys->compare(a, b) : sign(titles[a].compare(titles[b]));
     };
-    std::vector<qsizetype> byTitle(size_t(titles.size()));
-    std::iota(byTitle.begin(), byTitle.end(), 0);
-    std::sort(byTitle.begin(), byTitle.end(), [&](qsizetype a, qsizetype b) { return order(a, b) < 0; });
+    std::vector<size_t> byTitle;
+    if (keys) {
+        byTitle = keys->sorted();
+    } else {
+        byTitle.resize(titles.size());
+        std::iota(byTitle.begin(), byTitle.end(), 0);
+        std::sort(byTitle.begin(), byTitle.end(), [&](size_t a, size_t b) { return order(a, b) < 0; });
+    }
     // Titles that compare equal ("Day 9", "day 09") share a rank, so that the
     // next criterion orders their events.
     std::vector<qint64> rankOfTitle(byTitle.size());
@@ -156,7 +162,7 @@ std::vector<qint64> EventListSortOrder::titleRanks(const QList<Event *> &events,
     for (size_t i = 0; i < byTitle.size(); ++i) {
         if (i > 0 && order(byTitle[i - 1], byTitle[i]) != 0)
             ++rank;
-        rankOfTitle[size_t(byTitle[i])] = rank;
+        rankOfTitle[byTitle[i]] = rank;
     }
     std::vector<qint64> ranks;
     ranks.reserve(titleOf.size());
@@ -165,42 +171,59 @@ std::vector<qint64> EventListSortOrder::titleRanks(const QList<Event *> &events,
     return ranks;
 }
 
-void EventListSortOrder::sort(QList<Event *> &events) const
+void EventListSortOrder::sortRun(const QList<Event *> &events, std::span<size_t> run, qsizetype criterionAt) const
 {
-    // Each criterion becomes a number for each event that orders as the
-    // criterion does, so that the many comparisons of a long list compare
-    // numbers, not titles.
-    const size_t count = size_t(events.size());
-    const size_t width = size_t(m_criteria.size());
-    std::vector<qint64> ordinals(count * width);
-    for (size_t c = 0; c < width; ++c) {
-        const Criterion &criterion = m_criteria[qsizetype(c)];
-        if (criterion.key == Criterion::Title) {
-            const std::vector<qint64> ranks = titleRanks(events, criterion);
-            for (size_t i = 0; i < count; ++i)
-                ordinals[i * width + c] = ranks[i];
-            continue;
-        }
-        for (size_t i = 0; i < count; ++i)
-            ordinals[i * width + c] = ordinalOf(*events[qsizetype(i)], criterion.key);
+    if (run.size() < 2 || criterionAt >= m_criteria.size())
+        return;
+    // The criterion becomes a number for each event of the run that orders
+    // as the criterion does, so that the many comparisons of a long list
+    // compare numbers, not titles.
+    const Criterion &criterion = m_criteria[criterionAt];
+    std::vector<qint64> ordinals;
+    if (criterion.key == Criterion::Title) {
+        ordinals = titleRanks(events, run, criterion);
+    } else {
+        ordinals.reserve(run.size());
+        for (const size_t index : run)
+            ordinals.push_back(ordinalOf(*events[qsizetype(index)], criterion.key));
     }
-    const auto before = [&](size_t a, size_t b) {
-        for (size_t c = 0; c < width; ++c) {
-            const qint64 left = ordinals[a * width + c];
-            const qint64 right = ordinals[b * width + c];
-            if (left != right)
-                return m_criteria[qsizetype(c)].ascending ? left < right : left > right;
-        }
-        return false;
+    // Each event with its place in the run, which breaks ties: the run keeps
+    // its order among events the criterion ranks alike.
+    std::vector<std::pair<qint64, size_t>> placed(run.size());
+    for (size_t i = 0; i < run.size(); ++i)
+        placed[i] = {ordinals[i], i};
+    const auto before = [ascending = criterion.ascending](const auto &a, const auto &b) {
+        if (a.first != b.first)
+            return ascending ? a.first < b.first : a.first > b.first;
+        return a.second < b.second;
     };
-    std::vector<size_t> order(count);
-    std::iota(order.begin(), order.end(), 0);
     // Events often come in order already (a file written from a sorted list,
     // numbered rows): one pass tells, where the sort would still take its
     // many comparisons.
-    if (std::is_sorted(order.cbegin(), order.cend(), before))
+    if (!std::is_sorted(placed.cbegin(), placed.cend(), before)) {
+        std::sort(placed.begin(), placed.end(), before);
+        const std::vector<size_t> unsorted(run.begin(), run.end());
+        for (size_t i = 0; i < run.size(); ++i)
+            run[i] = unsorted[placed[i].second];
+    }
+    // Only the events this criterion ranks alike are ordered by the next:
+    // over a long list of distinct titles, few dates are ever read.
+    for (size_t first = 0; first < placed.size();) {
+        size_t end = first + 1;
+        while (end < placed.size() && placed[end].first == placed[first].first)
+            ++end;
+        sortRun(events, run.subspan(first, end - first), criterionAt + 1);
+        first = end;
+    }
+}
+
+void EventListSortOrder::sort(QList<Event *> &events) const
+{
+    std::vector<size_t> order(size_t(events.size()));
+    std::iota(order.begin(), order.end(), 0);
+    sortRun(events, order, 0);
+    if (std::is_sorted(order.cbegin(), order.cend()))
         return;
-    std::stable_sort(order.begin(), order.end(), before);
     QList<Event *> sorted;
     sorted.reserve(events.size());
     for (size_t index : order)

@@ -4,6 +4,7 @@
 
 #include <QList>
 
+#include <span>
 #include <vector>
 
 class Event;
@@ -42,9 +43,12 @@ private:
         bool plainComparison;
     };
     Keys keysOf(const Event &event) const;
-    // For sorting: the rank of each event's title among the events' titles,
-    // titles that compare equal ranking alike.
-    static std::vector<qint64> titleRanks(const QList<Event *> &events, const Criterion &criterion);
+    // For sorting: the rank of the title of each event of `run` (positions
+    // in `events`) among their titles, titles that compare equal ranking alike.
+    static std::vector<qint64> titleRanks(const QList<Event *> &events, std::span<const size_t> run,
+                                          const Criterion &criterion);
+    // Sorts the positions in `run` stably by the criteria from `criterionAt` on.
+    void sortRun(const QList<Event *> &events, std::span<size_t> run, qsizetype criterionAt) const;
     // For sorting: the event's date the key names, as a number that orders
     // as the dates do.
     static qint64 ordinalOf(const Event &event, Criterion::Key key);

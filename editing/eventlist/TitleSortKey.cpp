@@ -1,8 +1,10 @@
 #include "editing/eventlist/TitleSortKey.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#include <numeric>
 
 namespace {
 
@@ -23,10 +25,15 @@ bool isDigit(char16_t c)
     return c < 0x80 ? isAsciiDigit(c) : QChar(c).isDigit();
 }
 
+constexpr char16_t asciiFolded(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
 char16_t folded(char16_t c)
 {
     if (c < 0x80)
-        return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+        return asciiFolded(c);
     return QChar(c).toCaseFolded().unicode();
 }
 
@@ -38,6 +45,18 @@ char16_t folded(char16_t c)
 // compares as its first digit does, between '/' and ':'.
 constexpr char16_t RunRoom = 256;
 constexpr qsizetype LongestRun = RunRoom + 9;
+
+// The key unit of each ASCII character other than a digit, as makeKey()
+// makes any character's: most titles are plain ASCII, and the table spares
+// each of their characters the questions asked of the others.
+constexpr std::array<char16_t, 0x80> AsciiKeyUnits = [] {
+    std::array<char16_t, 0x80> units{};
+    for (char16_t c = 0; c < 0x80; ++c) {
+        const char16_t unit = asciiFolded(c);
+        units[c] = unit > u'9' ? char16_t(unit + RunRoom) : unit;
+    }
+    return units;
+}();
 
 // Writes the key of `title` into `out`, which has room for twice the
 // title's length (a run of digits takes one unit more than its number);
@@ -61,6 +80,11 @@ qsizetype makeKey(QStringView title, char16_t *out)
             *out++ = char16_t(u'0' + (end - first));
             out = std::copy(text + first, text + end, out);
             i = end;
+            continue;
+        }
+        if (text[i] < 0x80) {
+            *out++ = AsciiKeyUnits[text[i]];
+            ++i;
             continue;
         }
         if (isDigit(text[i]))
@@ -143,9 +167,8 @@ TitleSortKeys::TitleSortKeys(const std::vector<QString> &titles)
         } else {
             key.start = quint32(m_units.size());
             key.length = quint32(length);
-            for (qsizetype i = 0; i < 4; ++i)
-                key.prefix = key.prefix << 16 | (i < length ? units[i] : 0);
             m_units.insert(m_units.end(), units.data(), units.data() + length);
+            key.prefix = fourUnits(key, 0);
         }
         m_keys.push_back(key);
     }
@@ -162,6 +185,70 @@ int TitleSortKeys::compare(size_t a, size_t b) const
     if (left.prefix != right.prefix)
         return left.prefix < right.prefix ? -1 : 1;
     return compareKeys(m_units.data() + left.start, left.length, m_units.data() + right.start, right.length);
+}
+
+quint64 TitleSortKeys::fourUnits(const Key &key, quint32 at) const
+{
+    quint64 units = 0;
+    for (quint32 i = at; i < at + 4; ++i)
+        units = units << 16 | (i < key.length ? m_units[key.start + i] : 0);
+    return units;
+}
+
+std::vector<size_t> TitleSortKeys::sorted() const
+{
+    std::vector<size_t> order(m_keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (std::any_of(m_keys.cbegin(), m_keys.cend(), [](const Key &key) { return key.length == Unkeyed; })) {
+        std::sort(order.begin(), order.end(), [this](size_t a, size_t b) { return compare(a, b) < 0; });
+        return order;
+    }
+    sortFromUnit(order, 0);
+    return order;
+}
+
+// Four units at a time, as one number: the titles that share them go on to
+// the next four. A long list's titles often share their first words, which a
+// sort comparing whole keys read again on each of its comparisons.
+void TitleSortKeys::sortFromUnit(std::span<size_t> titles, quint32 at) const
+{
+    // A handful of titles take fewer comparisons than a pass of their units.
+    constexpr size_t SortedWhole = 16;
+    if (titles.size() <= SortedWhole) {
+        std::sort(titles.begin(), titles.end(), [this](size_t a, size_t b) { return compare(a, b) < 0; });
+        return;
+    }
+    struct Step
+    {
+        quint64 units;
+        // How many of the four units the key has, 5 when more follow: a
+        // key that ends within them orders before those that go on.
+        quint32 present;
+        size_t title;
+    };
+    std::vector<Step> steps;
+    steps.reserve(titles.size());
+    for (const size_t title : titles) {
+        const Key &key = m_keys[title];
+        steps.push_back({fourUnits(key, at), std::min(key.length - at, quint32(5)), title});
+    }
+    const auto byUnits = [](const Step &a, const Step &b) {
+        return a.units != b.units ? a.units < b.units : a.present < b.present;
+    };
+    // Titles that share all four units, as many do in their first words,
+    // pass on in one read.
+    if (!std::is_sorted(steps.cbegin(), steps.cend(), byUnits))
+        std::sort(steps.begin(), steps.end(), byUnits);
+    for (size_t i = 0; i < steps.size(); ++i)
+        titles[i] = steps[i].title;
+    for (size_t first = 0; first < steps.size();) {
+        size_t end = first + 1;
+        while (end < steps.size() && !byUnits(steps[first], steps[end]))
+            ++end;
+        if (steps[first].present > 4 && end - first > 1)
+            sortFromUnit(titles.subspan(first, end - first), at + 4);
+        first = end;
+    }
 }
 
 int TitleSortKey::compareTitles(const QString &a, const QString &b)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVarLengthArray>
 
+#include <span>
 #include <vector>
 
 // A title as the event list orders titles by default: without regard to case
@@ -47,6 +48,9 @@ public:
 
     // Negative, 0 or positive, as compareTitles() orders titles `a` and `b`.
     int compare(size_t a, size_t b) const;
+    // The titles' indices in the order compare() gives them, equal titles
+    // in any order.
+    std::vector<size_t> sorted() const;
 
 private:
     struct Key
@@ -58,6 +62,13 @@ private:
         quint32 length = 0;
     };
     static constexpr quint32 Unkeyed = ~quint32(0);
+
+    // Units `at` to `at` + 3 of the key as one number, the first most
+    // significant, missing ones 0.
+    quint64 fourUnits(const Key &key, quint32 at) const;
+    // Sorts `titles`, keyed titles whose keys share their first `at` units
+    // and go on after them, by their keys from unit `at` on.
+    void sortFromUnit(std::span<size_t> titles, quint32 at) const;
 
     const std::vector<QString> &m_titles;
     std::vector<Key> m_keys;

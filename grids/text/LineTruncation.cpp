@@ -2,6 +2,9 @@
 
 #include "grids/text/LineFragment.h"
 #include "grids/text/TextStorage.h"
+#include "platform/text/PageResolution.h"
+
+#include <QFontMetricsF>
 
 #include <algorithm>
 
@@ -59,15 +62,47 @@ AttributedString withEllipsis(const AttributedString &paragraph, const Cut &cut)
 }
 
 // The most of `text`'s characters that fit in `width` with the ellipsis
-// where the mode cuts; the width grows with every character kept.
+// where the mode cuts; the width grows with every character kept. Each
+// measure lays the shortened text out anew, at a cost that grows with its
+// length: the search starts where characters of the font's average width
+// would stop and widens from there by doubling steps, rather than halving
+// the whole text, whose long first halves took most of a cut title's time.
 int mostKept(const AttributedString &text, LineBreakMode mode, qreal width, const QFont &defaultFont)
 {
     const QString &characters = text.string();
+    const int length = int(characters.size());
+    const auto fitsKeeping = [&](int kept) {
+        return naturalWidth(withEllipsis(text, cutKeeping(characters, mode, kept)), defaultFont) <= width;
+    };
+    // Kept counts from `fits` fit, from `tooMany` on none do.
     int fits = 0;
-    int tooMany = int(characters.size()) + 1;
+    int tooMany = length + 1;
+    if (length == 0)
+        return fits;
+    const qreal average = QFontMetricsF(defaultFont, pageMeasuringDevice()).averageCharWidth();
+    const int guess = std::clamp(average > 0 ? int(width / average) : 1, 1, length);
+    if (fitsKeeping(guess)) {
+        fits = guess;
+        for (int step = 1; fits + step <= length; step *= 2) {
+            if (!fitsKeeping(fits + step)) {
+                tooMany = fits + step;
+                break;
+            }
+            fits += step;
+        }
+    } else {
+        tooMany = guess;
+        for (int step = 1; tooMany - step >= 1; step *= 2) {
+            if (fitsKeeping(tooMany - step)) {
+                fits = tooMany - step;
+                break;
+            }
+            tooMany -= step;
+        }
+    }
     while (tooMany - fits > 1) {
         const int kept = (fits + tooMany) / 2;
-        if (naturalWidth(withEllipsis(text, cutKeeping(characters, mode, kept)), defaultFont) <= width)
+        if (fitsKeeping(kept))
             fits = kept;
         else
             tooMany = kept;

@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <numeric>
+
 TEST_F(EventListTest, TheKindsTheSearchAndTheGridSelectionDecideTheRows)
 {
     auto *grid = addTurnedNoteAndMonthGrid();
@@ -138,6 +140,37 @@ TEST(TitleSortKeyTest, KeysOrderEveryPairOfTitlesAsTheTitlesCompare)
                 << listed[a].toStdString() << " / " << listed[b].toStdString();
             EXPECT_EQ(table.compare(a, b), order) << "in a table: " << listed[a].toStdString() << " / " << listed[b].toStdString();
         }
+    }
+}
+
+// A table sorts its titles as it compares them, four units at a time when
+// every title has a key: titles sharing long starts, keys ending inside four
+// units or in the lowest unit, repeats; by pairs when one title has none.
+TEST(TitleSortKeyTest, ATableSortsItsTitlesAsItComparesThem)
+{
+    const QStringList starts{QStringLiteral("Meeting about budget with "), QStringLiteral("meeting about budget with"),
+                             QStringLiteral("Meet"), QStringLiteral("MEETING"), QStringLiteral("a"), QString()};
+    std::vector<QString> titles;
+    for (int i = 0; i < 400; ++i) {
+        const QString &start = starts[i % starts.size()];
+        const QString end = i % 5 == 0 ? QString(QChar(0)) : QStringLiteral(" x");
+        titles.push_back(i / starts.size() % 3 == 0 ? start : start + QString::number(i * 7919 % 503) + end);
+    }
+    for (const int zeros : {1, 4, 5})
+        titles.push_back(QStringLiteral("Meet") + QString(zeros, QChar(0)) + (zeros == 5 ? QStringLiteral("x") : QString()));
+    std::vector<QString> withUnkeyed = titles;
+    withUnkeyed.push_back(QString::fromUtf8("Meet\u0662"));
+    for (const std::vector<QString> *listed : {&titles, &withUnkeyed}) {
+        const TitleSortKeys table(*listed);
+        const std::vector<size_t> order = table.sorted();
+        std::vector<size_t> each = order;
+        std::sort(each.begin(), each.end());
+        std::vector<size_t> expected(listed->size());
+        std::iota(expected.begin(), expected.end(), 0);
+        ASSERT_EQ(each, expected) << "every title once";
+        for (size_t i = 1; i < order.size(); ++i)
+            EXPECT_LE(table.compare(order[i - 1], order[i]), 0)
+                << (*listed)[order[i - 1]].toStdString() << " / " << (*listed)[order[i]].toStdString();
     }
 }
 

@@ -88,7 +88,8 @@ TEST_F(DayEventListsTest, AllDayListsSortByTitleAndTimedListsByStartThenTitleIgn
 }
 
 // Titles that agree for a while and then differ in case, in letters beyond
-// ASCII, in characters outside the basic plane, or end early.
+// ASCII, in characters outside the basic plane, or end early; short ones
+// that differ within their first characters, some folding onto others.
 TEST_F(DayEventListsTest, DayListsOrderTitlesAsAComparisonIgnoringCaseDoes)
 {
     const QStringList made{
@@ -97,7 +98,9 @@ TEST_F(DayEventListsTest, DayListsOrderTitlesAsAComparisonIgnoringCaseDoes)
         QStringLiteral("Meeting with Ölaf"), QStringLiteral("Meeting with ölaf"), QStringLiteral("Meeting with Zoe"),
         QStringLiteral("Meeting with \U0001D400"), QStringLiteral("Meeting with \U0001D401"),
         QStringLiteral("Meeting with \U00010428"), QStringLiteral("Meeting with \U00010400"), QStringLiteral("Meeting with_"),
-        QStringLiteral("Meeting with ["), QStringLiteral("meeting"), QString()};
+        QStringLiteral("Meeting with ["), QStringLiteral("meeting"), QString(), QStringLiteral("MEET"), QStringLiteral("mee"),
+        QStringLiteral("Me"), QStringLiteral("zoo"), QStringLiteral("Zoo"), QStringLiteral("_x"), QStringLiteral("[x"),
+        QStringLiteral("\u212Aarl"), QStringLiteral("kurt"), QStringLiteral("Karl"), QStringLiteral("\u00d6l")};
     for (const QString &title : made) {
         event(title, day2008(9, 9), day2008(9, 9), true);
         event(title, day2008(9, 9, 10), day2008(9, 9, 11), false);
