@@ -543,8 +543,7 @@ void CalendarView::dropEvent(QDropEvent *event)
 void CalendarView::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
-    // Selected events are ringed in the focus colour.
-    redrawPage();
+    redrawSelectedEventRings();
 }
 
 void CalendarView::focusOutEvent(QFocusEvent *event)
@@ -553,7 +552,16 @@ void CalendarView::focusOutEvent(QFocusEvent *event)
     // A pop-up taking the keyboard does not call off the gesture under it.
     if (event->reason() != Qt::PopupFocusReason)
         m_mouse->cancel();
-    redrawPage();
+    redrawSelectedEventRings();
+}
+
+// Selected events are ringed in the focus colour while the page has the
+// keyboard, in grey otherwise; nothing else on the page follows the focus,
+// so with no event selected a window switch leaves the page as it is.
+void CalendarView::redrawSelectedEventRings()
+{
+    if (!m_document.selectedEvents().isEmpty())
+        redrawPage();
 }
 
 void CalendarView::changeEvent(QEvent *event)

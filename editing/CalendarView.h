@@ -172,6 +172,7 @@ private:
     // point in the middle of the visible area.
     void adjustSizeToScale();
     void sizeToLayout();
+    void redrawSelectedEventRings();
     void pageChanged();
     void displayItemsChanged();
     void catchUpWithLayout();

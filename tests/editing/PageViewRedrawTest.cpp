@@ -7,9 +7,12 @@
 #include "elements/items/DisplayItem.h"
 #include "elements/items/ItemConstants.h"
 #include "model/Calendar.h"
+#include "model/CalendarEvent.h"
+#include "model/ModelConstants.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/values/Clock.h"
 
+#include <QLineEdit>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -96,6 +99,34 @@ TEST(PageViewRedraw, AnElementsChangeRepaintsWhereItWasAndIsInItsViewAlone)
     changed.layout.needsDisplay();
     EXPECT_FALSE(changed.drawnParts().isEmpty());
     EXPECT_TRUE(other.drawnParts().isEmpty());
+}
+
+// The page follows the keyboard focus only in its selected events' rings:
+// leaving the window and coming back redraws nothing else.
+TEST(PageViewRedraw, AFocusChangeRedrawsThePageOnlyForSelectedEvents)
+{
+    ShownDocument shown;
+    QLineEdit elsewhere(&shown.shown->window());
+    elsewhere.show();
+    shown.drawnParts();
+    const auto focusLeavesAndComesBack = [&] {
+        elsewhere.setFocus(Qt::TabFocusReason);
+        ShownPageView::settle();
+        EXPECT_FALSE(shown.view().hasFocus());
+        shown.view().setFocus(Qt::TabFocusReason);
+        ShownPageView::settle();
+        EXPECT_TRUE(shown.view().hasFocus());
+    };
+    focusLeavesAndComesBack();
+    EXPECT_TRUE(shown.drawnParts().isEmpty()) << "nothing on the page follows the focus";
+
+    auto *event = shown.document().managedObjectContext()->insertNewObject<CalendarEvent>(CalendarEventEntity);
+    shown.document().calendar()->addEventsObject(event);
+    shown.document().setSelectedEvents({event});
+    EventLoopTurn::finish();
+    shown.drawnParts();
+    focusLeavesAndComesBack();
+    EXPECT_FALSE(shown.drawnParts().isEmpty()) << "the selected event's ring changes colour";
 }
 
 TEST(PageViewRedraw, NothingIsDrawnWhileUndoOrRedoRuns)
