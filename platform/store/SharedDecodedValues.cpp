@@ -70,6 +70,8 @@ QVariant SharedDecodedValues::decode(const AttributeDescription &attribute, QByt
 
 QVariant SharedDecodedValues::decodeAlone(AttributeType type, QByteArrayView utf8, bool base64)
 {
+    if (std::optional<QVariant> plain = StoreValueCodec::decodePlain(type, utf8, base64))
+        return *std::move(plain);
     // The tokenizer has checked the bytes are UTF-8. A leading U+FEFF is text
     // like any other, no byte order mark.
     m_text.resize(utf8.size());

@@ -3,6 +3,7 @@
 #include "platform/files/BoundedFile.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectClassRegistry.h"
+#include "platform/store/PlainDecimal.h"
 #include "platform/store/StoreValueCodec.h"
 #include "platform/store/XmlStoreFormat.h"
 #include "platform/store/XmlStoreTokenizer.h"
@@ -33,12 +34,22 @@ QString lineError(qint64 line, const QString &message)
     return QStringLiteral("line %1: %2").arg(line).arg(message);
 }
 
+// An unsigned number of the file: its plain digits, else as Qt reads it.
+quint64 readNumber(QByteArrayView text, bool *ok)
+{
+    if (const std::optional<quint64> plain = plainDecimal<quint64>(text)) {
+        *ok = true;
+        return *plain;
+    }
+    return text.toULongLong(ok);
+}
+
 bool parseId(QByteArrayView text, quint64 *number)
 {
     if (text.size() < 2 || text.front() != 'p')
         return false;
     bool ok = false;
-    *number = text.sliced(1).toULongLong(&ok);
+    *number = readNumber(text.sliced(1), &ok);
     return ok && *number > 0 && *number < maximumObjectNumber;
 }
 
@@ -202,8 +213,9 @@ std::optional<QString> XmlStoreReader::readObject(const XmlStoreTokenizer &xml)
     if (m_format >= XmlStoreFormat::sameValuesFormat) {
         const QByteArrayView placesBack = xml.attribute(XmlStoreFormat::sameValuesAttribute);
         if (!placesBack.isNull()) {
-            bool isNumber = false;
-            const int places = placesBack.toInt(&isNumber);
+            const std::optional<int> plain = plainDecimal<int>(placesBack);
+            bool isNumber = plain.has_value();
+            const int places = plain ? *plain : placesBack.toInt(&isNumber);
             sameValues = isNumber ? reading.recentObjects.back(places) : nullptr;
             if (!sameValues)
                 return QStringLiteral("object \"%1\" holds the values of no object before it").arg(QString::fromUtf8(id));
@@ -247,7 +259,7 @@ std::optional<QString> XmlStoreReader::readAttribute(XmlStoreTokenizer &xml)
     const QByteArrayView numberText = m_vocabulary->typed ? QByteArrayView() : xml.attribute(repeatedValueAttribute);
     const bool repeated = !numberText.isNull();
     bool numbered = false;
-    const quint64 number = repeated ? numberText.toULongLong(&numbered) : 0;
+    const quint64 number = repeated ? readNumber(numberText, &numbered) : 0;
     if (repeated && (!numbered || nil))
         return QStringLiteral("bad value number of attribute \"%1\"").arg(attribute->name);
     const QByteArrayView script = m_vocabulary->typed ? QByteArrayView() : xml.attribute(editsAttribute);
