@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -23,11 +24,6 @@ constexpr qint64 maximumFileSize = qint64(1) << 30;
 constexpr quint64 maximumObjectNumber = quint64(1) << 48;
 // No object is written in fewer bytes: <o e="X" id="p1"></o>.
 constexpr qint64 shortestObjectBytes = 24;
-
-bool isValue(QByteArrayView value, QLatin1StringView expected)
-{
-    return value == QByteArrayView(expected.data(), expected.size());
-}
 
 QString lineError(qint64 line, const QString &message)
 {
@@ -207,8 +203,12 @@ std::optional<QString> XmlStoreReader::readObject(const XmlStoreTokenizer &xml)
     if (!parseId(id, &number))
         return QStringLiteral("bad object identifier \"%1\"").arg(QString::fromUtf8(id));
     EntityReading &reading = m_entityReadings[entity];
-    if (!reading.factory)
+    if (!reading.factory) {
         reading.factory = ManagedObjectClassRegistry::factoryFor(*entity);
+        // Until the file tells, the model's order.
+        reading.attributeAfter.resize(size_t(entity->attributes().size()) + 1);
+        std::iota(reading.attributeAfter.begin(), reading.attributeAfter.end(), 0);
+    }
     const ManagedObject *sameValues = nullptr;
     if (m_format >= XmlStoreFormat::sameValuesFormat) {
         const QByteArrayView placesBack = xml.attribute(XmlStoreFormat::sameValuesAttribute);
@@ -229,6 +229,7 @@ std::optional<QString> XmlStoreReader::readObject(const XmlStoreTokenizer &xml)
         created->reserveAttributeValues(reading.valueCount);
     reading.recentObjects.add(created.get());
     m_currentReading = &reading;
+    m_previousAttribute = 0;
     // What the file leaves out holds the model's default as of the file's
     // format: files leave defaults out, and older files lack the attributes
     // added since. The object starts with today's defaults.
@@ -253,9 +254,12 @@ std::optional<QString> XmlStoreReader::readAttribute(XmlStoreTokenizer &xml)
     if (m_vocabulary->typed
         && QLatin1StringView(xml.attribute(First::typeAttribute)) != StoreValueCodec::typeName(attribute->type))
         return QStringLiteral("attribute \"%1\" is not of type %2").arg(attribute->name, StoreValueCodec::typeName(attribute->type));
-    const bool base64 = m_vocabulary->typed ? isValue(xml.attribute(First::encodingAttribute), First::base64Encoding)
-                                            : isValue(xml.attribute(base64Attribute), yes);
-    const bool nil = !m_vocabulary->typed && isValue(xml.attribute(nilAttribute), yes);
+    const auto says = [&xml](QLatin1StringView attribute, QLatin1StringView value) {
+        return XmlStoreTokenizer::spells(xml.attribute(attribute), value);
+    };
+    const bool base64 = m_vocabulary->typed ? says(First::encodingAttribute, First::base64Encoding)
+                                            : says(base64Attribute, yes);
+    const bool nil = !m_vocabulary->typed && says(nilAttribute, yes);
     const QByteArrayView numberText = m_vocabulary->typed ? QByteArrayView() : xml.attribute(repeatedValueAttribute);
     const bool repeated = !numberText.isNull();
     bool numbered = false;
@@ -412,13 +416,16 @@ const Description *findFromLast(const QList<const Description *> &all, QByteArra
     // Model names are ASCII: their bytes in UTF-8 and Latin-1 are the same.
     const QLatin1StringView latin1(name);
     const qsizetype count = all.size();
-    const qsizetype firstStep = first == FirstAsked::Last ? 0 : 1;
-    for (qsizetype step = firstStep; step < firstStep + count; ++step) {
-        const qsizetype at = (last + step) % count;
+    if (count == 0)
+        return nullptr;
+    qsizetype at = (last + (first == FirstAsked::Last ? 0 : 1)) % count;
+    for (qsizetype step = 0; step < count; ++step) {
         if (nameOf(all[at]) == latin1) {
             last = at;
             return all[at];
         }
+        if (++at == count)
+            at = 0;
     }
     return nullptr;
 }
@@ -434,7 +441,11 @@ const EntityDescription *XmlStoreReader::entityNamed(QByteArrayView name)
 
 const AttributeDescription *XmlStoreReader::attributeNamed(QByteArrayView name)
 {
-    return findFromLast(m_current->m_entity->attributes(), name, m_lastAttribute, FirstAsked::Next);
+    qsizetype &next = m_currentReading->attributeAfter[size_t(m_previousAttribute)];
+    const AttributeDescription *attribute = findFromLast(m_current->m_entity->attributes(), name, next, FirstAsked::Last);
+    if (attribute)
+        m_previousAttribute = attribute->slot + 1;
+    return attribute;
 }
 
 const RelationshipDescription *XmlStoreReader::relationshipNamed(QByteArrayView name)

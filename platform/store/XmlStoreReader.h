@@ -65,7 +65,10 @@ private:
     std::optional<QString> readElementText(XmlStoreTokenizer &xml);
     // Looked up from the one after the last found: files keep the model's
     // order of an entity's properties, and a few entities' objects take turns
-    // (an entity's name is compared with the last found first).
+    // (an entity's name is compared with the last found first). An
+    // attribute is looked up from the one that followed the object's last
+    // attribute in the file before: objects of one entity mostly give the
+    // same few of its dozens of attributes, so that is nearly always it.
     const EntityDescription *entityNamed(QByteArrayView name);
     const AttributeDescription *attributeNamed(QByteArrayView name);
     const RelationshipDescription *relationshipNamed(QByteArrayView name);
@@ -87,7 +90,8 @@ private:
     int m_format = 0;
     ManagedObject *m_current = nullptr;
     qsizetype m_lastEntity = 0;
-    qsizetype m_lastAttribute = 0;
+    // The current object's last attribute's slot plus one; 0 before its first.
+    qsizetype m_previousAttribute = 0;
     qsizetype m_lastRelationship = 0;
     // One buffer for every element's text as read.
     std::string m_textBytes;
@@ -112,6 +116,9 @@ private:
     struct EntityReading
     {
         ManagedObjectClassRegistry::Factory factory = nullptr;
+        // For each slot plus one (0: an object's start), the slot of the
+        // attribute the file gave after it last.
+        std::vector<qsizetype> attributeAfter;
         int valueCount = 0;
         std::array<AttributeValues, 4> recentValues;
         size_t nextRecent = 0;
