@@ -40,6 +40,21 @@ quint64 readNumber(QByteArrayView text, bool *ok)
     return text.toULongLong(ok);
 }
 
+// The line of the element that starts at `position` of the file: read
+// again up to it, for a fault found after the reading, which would
+// otherwise count the lines of each element of the file as it goes.
+qint64 lineOfPosition(QIODevice &file, qint64 position)
+{
+    using Token = XmlStoreTokenizer::Token;
+    if (!file.seek(0))
+        return 0;
+    XmlStoreTokenizer xml(&file);
+    for (Token token = xml.next(); token != Token::EndOfDocument && token != Token::Invalid && xml.position() < position;
+         token = xml.next()) {
+    }
+    return xml.lineNumber();
+}
+
 bool parseId(QByteArrayView text, quint64 *number)
 {
     if (text.size() < 2 || text.front() != 'p')
@@ -62,7 +77,8 @@ struct XmlStoreReader::Reference
     // in m_targets.
     quint64 target;
     quint32 targetCount;
-    quint32 line;
+    // Where its element starts in the file.
+    quint32 position;
 
     quint64 targetNumber(const std::deque<quint64> &targets, quint32 index) const
     {
@@ -86,7 +102,12 @@ bool XmlStoreReader::read(const QString &path, QString *error)
     QFile &file = *std::get<std::unique_ptr<QFile>>(opened);
     // Read as it is parsed: the whole file in memory, and the parser's
     // decoded copy of it at twice its size, would outweigh the objects.
-    const bool done = parse(&file, error) && numbersAreDistinct(error) && resolveReferences(error) && checkInverses(error);
+    bool done = parse(&file, error);
+    Fault fault;
+    if (done && !(numbersAreDistinct(&fault) && resolveReferences(&fault) && checkInverses(&fault))) {
+        *error = lineError(lineOfPosition(file, fault.position), fault.message);
+        done = false;
+    }
     if (!done) {
         *error = QStringLiteral("%1, %2").arg(path, *error);
         m_objects.clear();
@@ -188,7 +209,7 @@ std::optional<QString> XmlStoreReader::readRoot(const XmlStoreTokenizer &xml)
     const auto expected = qsizetype(std::min<quint64>(m_nextNumber, quint64(m_mostObjects)));
     m_numbers.reserve(expected);
     m_objects.reserve(size_t(expected));
-    m_objectLines.reserve(size_t(expected));
+    m_objectPositions.reserve(size_t(expected));
     return std::nullopt;
 }
 
@@ -240,7 +261,7 @@ std::optional<QString> XmlStoreReader::readObject(const XmlStoreTokenizer &xml)
     m_numbers.add(number, qsizetype(m_objects.size()));
     m_highestNumber = std::max(m_highestNumber, number);
     m_objects.push_back(std::move(created));
-    m_objectLines.push_back(quint32(xml.lineNumber()));
+    m_objectPositions.push_back(quint32(xml.position()));
     return std::nullopt;
 }
 
@@ -345,7 +366,7 @@ std::optional<QString> XmlStoreReader::readRelationship(XmlStoreTokenizer &xml)
     if (!kindMatches)
         return QStringLiteral("%1 has no %2 relationship \"%3\"")
             .arg(m_current->m_entity->name(), QString::fromUtf8(xml.name()), QString::fromUtf8(name));
-    Reference reference{m_current, relationship, m_targets.size(), 0, quint32(xml.lineNumber())};
+    Reference reference{m_current, relationship, m_targets.size(), 0, quint32(xml.position())};
     if (std::optional<QString> problem = readElementText(xml))
         return problem;
     const QByteArrayView ids(m_textBytes);
@@ -453,17 +474,17 @@ const RelationshipDescription *XmlStoreReader::relationshipNamed(QByteArrayView 
     return findFromLast(m_current->m_entity->relationships(), name, m_lastRelationship, FirstAsked::Next);
 }
 
-bool XmlStoreReader::numbersAreDistinct(QString *error)
+bool XmlStoreReader::numbersAreDistinct(Fault *fault)
 {
     const qsizetype repeated = m_numbers.finish();
     if (repeated < 0)
         return true;
-    *error = lineError(m_objectLines[size_t(repeated)], QStringLiteral("repeated object identifier \"p%1\"")
-                                                            .arg(m_objects[size_t(repeated)]->m_number));
+    *fault = {m_objectPositions[size_t(repeated)],
+              QStringLiteral("repeated object identifier \"p%1\"").arg(m_objects[size_t(repeated)]->m_number)};
     return false;
 }
 
-bool XmlStoreReader::resolveReferences(QString *error)
+bool XmlStoreReader::resolveReferences(Fault *fault)
 {
     // References come in runs of one relationship (each event's rule, then
     // each event's look): which of its sides files write is asked once a run.
@@ -488,13 +509,14 @@ bool XmlStoreReader::resolveReferences(QString *error)
             const qsizetype place = m_numbers.find(number);
             ManagedObject *target = place < 0 ? nullptr : m_objects[size_t(place)].get();
             if (!target) {
-                *error = lineError(reference.line, QStringLiteral("relationship \"%1\" refers to a missing object p%2")
-                                                       .arg(reference.relationship->name).arg(number));
+                *fault = {reference.position, QStringLiteral("relationship \"%1\" refers to a missing object p%2")
+                                                  .arg(reference.relationship->name)
+                                                  .arg(number)};
                 return false;
             }
             if (!target->m_entity->isKindOfEntity(reference.relationship->destination)) {
-                *error = lineError(reference.line, QStringLiteral("relationship \"%1\" cannot hold a %2")
-                                                       .arg(reference.relationship->name, target->m_entity->name()));
+                *fault = {reference.position, QStringLiteral("relationship \"%1\" cannot hold a %2")
+                                                  .arg(reference.relationship->name, target->m_entity->name())};
                 return false;
             }
             if (reference.relationship->toMany)
@@ -504,9 +526,9 @@ bool XmlStoreReader::resolveReferences(QString *error)
                 // Given twice: the first target still points back.
                 markForInverseCheck(reference.relationship);
             if (!inverseWritten && !setUnwrittenSide(reference, target)) {
-                *error = lineError(reference.line, QStringLiteral("relationship \"%1\" of p%2 does not match its inverse")
-                                                       .arg(reference.relationship->name)
-                                                       .arg(reference.object->m_number));
+                *fault = {reference.position, QStringLiteral("relationship \"%1\" of p%2 does not match its inverse")
+                                                  .arg(reference.relationship->name)
+                                                  .arg(reference.object->m_number)};
                 return false;
             }
         }
@@ -536,7 +558,7 @@ void XmlStoreReader::markForInverseCheck(const RelationshipDescription *relation
             m_unsureSides.push_back(side);
 }
 
-bool XmlStoreReader::checkInverses(QString *error) const
+bool XmlStoreReader::checkInverses(Fault *fault) const
 {
     if (m_unsureSides.empty())
         return true;
@@ -568,8 +590,9 @@ bool XmlStoreReader::checkInverses(QString *error) const
                 consistent = pointsBack(target);
             }
             if (!consistent) {
-                *error = lineError(m_objectLines[i], QStringLiteral("relationship \"%1\" of p%2 does not match its inverse")
-                                                         .arg(relationship->name).arg(object->m_number));
+                *fault = {m_objectPositions[i], QStringLiteral("relationship \"%1\" of p%2 does not match its inverse")
+                                                    .arg(relationship->name)
+                                                    .arg(object->m_number)};
                 return false;
             }
         }

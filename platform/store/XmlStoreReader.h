@@ -72,15 +72,22 @@ private:
     const EntityDescription *entityNamed(QByteArrayView name);
     const AttributeDescription *attributeNamed(QByteArrayView name);
     const RelationshipDescription *relationshipNamed(QByteArrayView name);
-    bool numbersAreDistinct(QString *error);
-    bool resolveReferences(QString *error);
+    // A fault found once the whole file is read, at the element that starts
+    // at `position` of it.
+    struct Fault
+    {
+        quint32 position = 0;
+        QString message;
+    };
+    bool numbersAreDistinct(Fault *fault);
+    bool resolveReferences(Fault *fault);
     // Sets the inverse of the relationship `reference` names, a side files
     // leave out (always a to-one: a to-many side is always written); false
     // when it is set to another object already.
     static bool setUnwrittenSide(const Reference &reference, ManagedObject *target);
     // Both sides of the relationship are among those checkInverses compares.
     void markForInverseCheck(const RelationshipDescription *relationship);
-    bool checkInverses(QString *error) const;
+    bool checkInverses(Fault *fault) const;
 
     std::shared_ptr<const ManagedObjectModel> m_model;
     QString m_storeIdentifier;
@@ -131,7 +138,8 @@ private:
     qint64 m_mostObjects = 0;
     quint64 m_highestNumber = 0;
     std::vector<std::shared_ptr<ManagedObject>> m_objects;
-    std::vector<quint32> m_objectLines;
+    // Where each object's element starts in the file.
+    std::vector<quint32> m_objectPositions;
     // Grown a piece at a time rather than copied to twice their size: a
     // year of events gives hundreds of thousands, and each doubling would
     // be fresh memory for the system to hand over.

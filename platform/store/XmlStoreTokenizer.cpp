@@ -275,6 +275,7 @@ bool XmlStoreTokenizer::fill()
     const qsizetype kept = m_end - m_begin;
     char *data = m_buffer.data();
     std::memmove(data, data + m_begin, size_t(kept));
+    m_dropped += m_begin;
     m_begin = 0;
     m_end = kept;
     m_lineAt = 0;

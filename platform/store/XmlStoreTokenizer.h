@@ -53,6 +53,8 @@ public:
 
     // Where the current token starts, or where the fault was found.
     qint64 lineNumber() const;
+    // The same as a byte offset in the file.
+    qint64 position() const { return m_dropped + m_lineAt; }
     QString errorString() const { return m_error; }
 
     // Whether `bytes` are `name`'s. A store's names and markers are a byte
@@ -121,6 +123,8 @@ private:
     // The unread bytes of m_buffer are [m_begin, m_end).
     qsizetype m_begin = 0;
     qsizetype m_end = 0;
+    // The bytes of the file before the buffer's.
+    qint64 m_dropped = 0;
     bool m_deviceAtEnd = false;
 
     enum class Place { Start, BeforeDeclaration, BeforeRoot, InRoot, AfterRoot };
