@@ -205,25 +205,27 @@ std::optional<QByteArray> decodeBase64(Text text)
     bool wellFormed = size % 4 == 0;
     if (wellFormed) {
         bytes.resize(size / 4 * 3 - padding);
+        // Written through its pointer: the array's own operator[] asks
+        // whether it is shared for every byte.
+        char *written = bytes.data();
         quint32 group = 0;
-        qsizetype written = 0;
         for (qsizetype at = 0; at < size - padding && wellFormed; ++at) {
             const char16_t unit = codeUnit(text[at]);
             const int value = unit < 128 ? values[unit] : -1;
             wellFormed = value >= 0;
             group = group << 6 | quint32(value);
             if (at % 4 == 3) {
-                bytes[written++] = char(group >> 16);
-                bytes[written++] = char(group >> 8);
-                bytes[written++] = char(group);
+                *written++ = char(group >> 16);
+                *written++ = char(group >> 8);
+                *written++ = char(group);
             }
         }
         // The last group, short of its padding.
         if (wellFormed && padding > 0) {
             group <<= 6 * padding;
-            bytes[written++] = char(group >> 16);
+            *written++ = char(group >> 16);
             if (padding == 1)
-                bytes[written++] = char(group >> 8);
+                *written++ = char(group >> 8);
         }
     }
     if (wellFormed)
