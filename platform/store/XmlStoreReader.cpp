@@ -120,6 +120,15 @@ bool XmlStoreReader::read(const QString &path, QString *error)
     return true;
 }
 
+std::vector<std::pair<const EntityDescription *, qsizetype>> XmlStoreReader::objectCounts() const
+{
+    std::vector<std::pair<const EntityDescription *, qsizetype>> counts;
+    counts.reserve(m_entityReadings.size());
+    for (const auto &[entity, reading] : m_entityReadings)
+        counts.emplace_back(entity, reading.objectCount);
+    return counts;
+}
+
 // The names one format gives its elements and their attributes.
 struct XmlStoreReader::Vocabulary
 {
@@ -229,6 +238,9 @@ std::optional<QString> XmlStoreReader::readObject(const XmlStoreTokenizer &xml)
         // Until the file tells, the model's order.
         reading.attributeAfter.resize(size_t(entity->attributes().size()) + 1);
         std::iota(reading.attributeAfter.begin(), reading.attributeAfter.end(), 0);
+        std::copy_if(entity->attributes().cbegin(), entity->attributes().cend(),
+                     std::back_inserter(reading.changedDefaults),
+                     [this](const AttributeDescription *attribute) { return m_format < attribute->defaultChangedInFormat; });
     }
     const ManagedObject *sameValues = nullptr;
     if (m_format >= XmlStoreFormat::sameValuesFormat) {
@@ -254,14 +266,14 @@ std::optional<QString> XmlStoreReader::readObject(const XmlStoreTokenizer &xml)
     // What the file leaves out holds the model's default as of the file's
     // format: files leave defaults out, and older files lack the attributes
     // added since. The object starts with today's defaults.
-    for (const AttributeDescription *attribute : entity->attributes())
-        if (m_format < attribute->defaultChangedInFormat)
-            created->storeValue(attribute, attribute->defaultInStoreFormat(m_format));
+    for (const AttributeDescription *attribute : reading.changedDefaults)
+        created->storeValue(attribute, attribute->defaultInStoreFormat(m_format));
     m_current = created.get();
     m_numbers.add(number, qsizetype(m_objects.size()));
     m_highestNumber = std::max(m_highestNumber, number);
     m_objects.push_back(std::move(created));
     m_objectPositions.push_back(quint32(xml.position()));
+    ++reading.objectCount;
     return std::nullopt;
 }
 

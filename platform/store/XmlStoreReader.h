@@ -42,6 +42,8 @@ public:
     QString storeIdentifier() const { return m_storeIdentifier; }
     quint64 nextNumber() const { return m_nextNumber; }
     std::vector<std::shared_ptr<ManagedObject>> takeObjects() { return std::move(m_objects); }
+    // How many of the objects read are of each entity.
+    std::vector<std::pair<const EntityDescription *, qsizetype>> objectCounts() const;
 
 private:
     struct Reference;
@@ -126,6 +128,10 @@ private:
         // For each slot plus one (0: an object's start), the slot of the
         // attribute the file gave after it last.
         std::vector<qsizetype> attributeAfter;
+        // Those whose model default changed after the file's format: the
+        // objects start with the default as of the file.
+        std::vector<const AttributeDescription *> changedDefaults;
+        qsizetype objectCount = 0;
         int valueCount = 0;
         std::array<AttributeValues, 4> recentValues;
         size_t nextRecent = 0;
