@@ -58,7 +58,7 @@ QVariant SharedDecodedValues::decode(const AttributeDescription &attribute, QByt
         ++seen.found;
         return *known;
     }
-    const QVariant value = decodeAlone(attribute.type, utf8, base64);
+    QVariant value = decodeAlone(attribute.type, utf8, base64);
     if (seen.texts[0].size() + seen.texts[1].size() < MostKept)
         texts.add(utf8, hash, value);
     else if (seen.found * RepeatedShare < seen.lookups) {

@@ -335,7 +335,7 @@ std::optional<QString> XmlStoreReader::readAttribute(XmlStoreTokenizer &xml)
     }
     if (attribute->type == AttributeType::Data && value.isValid())
         m_lastData.remember(attribute, value.toByteArray());
-    m_current->storeValue(attribute, value);
+    m_current->storeValue(attribute, std::move(value));
     return std::nullopt;
 }
 
