@@ -1,5 +1,7 @@
 #include "platform/store/DataValueEdits.h"
 
+#include "platform/store/PlainDecimal.h"
+
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -79,12 +81,10 @@ private:
 
 bool parseCount(QByteArrayView text, qsizetype *count)
 {
-    bool ok = false;
-    *count = qsizetype(text.toLongLong(&ok));
+    const std::optional<qsizetype> plain = plainDecimal<qsizetype>(text);
+    *count = plain.value_or(0);
     // No sign, no spaces, no leading zeros: one spelling for each script.
-    const bool plain = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })
-        && (text.size() == 1 || text.front() != '0');
-    return ok && plain;
+    return plain && (text.size() == 1 || text.front() != '0');
 }
 
 } // namespace

@@ -186,15 +186,12 @@ qsizetype ManagedObjectContext::registeredCount() const
     return count;
 }
 
-void ManagedObjectContext::reserveRegistrations(const std::vector<std::shared_ptr<ManagedObject>> &objects)
+void ManagedObjectContext::reserveRegistrations(const std::vector<std::pair<const EntityDescription *, qsizetype>> &counts)
 {
     // A big document brings a hundred thousand objects of a few entities:
     // tables grown as they come would be rehashed a dozen times each.
-    QHash<const EntityDescription *, qsizetype> counts;
-    for (const auto &object : objects)
-        ++counts[object->m_entity];
-    for (auto count = counts.cbegin(); count != counts.cend(); ++count)
-        m_objectsByEntity[count.key()].reserve(count.value());
+    for (const auto &[entity, count] : counts)
+        m_objectsByEntity[entity].reserve(count);
 }
 
 bool ManagedObjectContext::deleteObject(ManagedObject *object)
@@ -665,7 +662,7 @@ bool ManagedObjectContext::load(const QString &path, QString *error)
     m_storeIdentifier = reader.storeIdentifier();
     m_nextNumber = reader.nextNumber();
     const std::vector<std::shared_ptr<ManagedObject>> objects = reader.takeObjects();
-    reserveRegistrations(objects);
+    reserveRegistrations(reader.objectCounts());
     for (const auto &object : objects) {
         object->m_context = this;
         registerObject(object);

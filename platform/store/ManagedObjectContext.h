@@ -129,8 +129,9 @@ private:
         quint64 number = 0;
     };
     std::optional<ObjectName> nameInURI(QStringView uri) const;
-    // Sizes the registration tables once for a whole document read.
-    void reserveRegistrations(const std::vector<std::shared_ptr<ManagedObject>> &objects);
+    // Sizes the registration tables once for a whole document read, given
+    // how many objects of each entity it holds.
+    void reserveRegistrations(const std::vector<std::pair<const EntityDescription *, qsizetype>> &counts);
     void reinsert(const std::shared_ptr<ManagedObject> &object);
     void forget(ManagedObject *object);
     // Out of the registered objects, nothing recorded.

@@ -24,9 +24,14 @@ public:
     qsizetype find(quint64 number) const;
 
 private:
+    // Tables the numbers by their places; false, with the table let go,
+    // when a number is given twice.
+    bool tablePlaces();
+
     // Number and place, sorted by number once finished.
     std::vector<std::pair<quint64, qsizetype>> m_numbers;
     bool m_inOrder = true;
+    quint64 m_highest = 0;
     // Places by number, -1 for a gap, when the numbers are dense.
     std::vector<qint32> m_table;
 };

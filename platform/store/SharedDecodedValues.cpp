@@ -58,7 +58,7 @@ QVariant SharedDecodedValues::decode(const AttributeDescription &attribute, QByt
         ++seen.found;
         return *known;
     }
-    const QVariant value = decodeAlone(attribute.type, utf8, base64);
+    QVariant value = decodeAlone(attribute.type, utf8, base64);
     if (seen.texts[0].size() + seen.texts[1].size() < MostKept)
         texts.add(utf8, hash, value);
     else if (seen.found * RepeatedShare < seen.lookups) {
@@ -70,6 +70,8 @@ QVariant SharedDecodedValues::decode(const AttributeDescription &attribute, QByt
 
 QVariant SharedDecodedValues::decodeAlone(AttributeType type, QByteArrayView utf8, bool base64)
 {
+    if (std::optional<QVariant> plain = StoreValueCodec::decodePlain(type, utf8, base64))
+        return *std::move(plain);
     // The tokenizer has checked the bytes are UTF-8. A leading U+FEFF is text
     // like any other, no byte order mark.
     m_text.resize(utf8.size());

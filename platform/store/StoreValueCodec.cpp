@@ -1,5 +1,6 @@
 #include "platform/store/StoreValueCodec.h"
 
+#include "platform/store/PlainDecimal.h"
 #include "platform/values/CalendarDate.h"
 
 #include <QByteArray>
@@ -160,12 +161,34 @@ QString StoreValueCodec::encode(AttributeType type, const QVariant &value, bool 
 
 namespace {
 
+char16_t codeUnit(QChar character)
+{
+    return character.unicode();
+}
+
+char16_t codeUnit(char byte)
+{
+    return uchar(byte);
+}
+
+QByteArray latin1Of(QStringView text)
+{
+    return text.toLatin1();
+}
+
+QByteArray latin1Of(QByteArrayView text)
+{
+    return text.toByteArray();
+}
+
 // The bytes of well-formed base64 as the store writes it (the standard
 // alphabet, its length a multiple of four, padded with "="), decoded straight
 // into an array of their own size; anything else goes to Qt's decoder, which
 // says whether it is base64 at all. A document's styled titles are such
-// texts, one each.
-std::optional<QByteArray> decodeBase64(QStringView text)
+// texts, one each. Of UTF-16 text or of a file's UTF-8 bytes, which are
+// base64 only while they are ASCII.
+template<class Text>
+std::optional<QByteArray> decodeBase64(Text text)
 {
     static constexpr auto values = [] {
         std::array<qint8, 128> table{};
@@ -176,41 +199,55 @@ std::optional<QByteArray> decodeBase64(QStringView text)
         return table;
     }();
     const qsizetype size = text.size();
-    const qsizetype padding = size > 0 && text[size - 1] == u'=' ? (size > 1 && text[size - 2] == u'=' ? 2 : 1) : 0;
+    const auto isPad = [&text](qsizetype at) { return codeUnit(text[at]) == u'='; };
+    const qsizetype padding = size > 0 && isPad(size - 1) ? (size > 1 && isPad(size - 2) ? 2 : 1) : 0;
     QByteArray bytes;
     bool wellFormed = size % 4 == 0;
     if (wellFormed) {
         bytes.resize(size / 4 * 3 - padding);
+        // Written through its pointer: the array's own operator[] asks
+        // whether it is shared for every byte.
+        char *written = bytes.data();
         quint32 group = 0;
-        qsizetype written = 0;
         for (qsizetype at = 0; at < size - padding && wellFormed; ++at) {
-            const char16_t unit = text[at].unicode();
+            const char16_t unit = codeUnit(text[at]);
             const int value = unit < 128 ? values[unit] : -1;
             wellFormed = value >= 0;
             group = group << 6 | quint32(value);
             if (at % 4 == 3) {
-                bytes[written++] = char(group >> 16);
-                bytes[written++] = char(group >> 8);
-                bytes[written++] = char(group);
+                *written++ = char(group >> 16);
+                *written++ = char(group >> 8);
+                *written++ = char(group);
             }
         }
         // The last group, short of its padding.
         if (wellFormed && padding > 0) {
             group <<= 6 * padding;
-            bytes[written++] = char(group >> 16);
+            *written++ = char(group >> 16);
             if (padding == 1)
-                bytes[written++] = char(group >> 8);
+                *written++ = char(group >> 8);
         }
     }
     if (wellFormed)
         return bytes;
-    auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    auto decoded = QByteArray::fromBase64Encoding(latin1Of(text), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     // Decoded in the text's own buffer, a third larger than the bytes: a
     // document keeps thousands of these.
     decoded.decoded.squeeze();
     return decoded.decoded;
+}
+
+template<class Integer>
+std::optional<QVariant> decodePlainInteger(QByteArrayView text)
+{
+    const std::optional<qint64> value = plainDecimal<qint64>(text);
+    if (!value)
+        return std::nullopt;
+    if (*value > std::numeric_limits<Integer>::max())
+        return QVariant();
+    return QVariant::fromValue(Integer(*value));
 }
 
 } // namespace
@@ -277,4 +314,35 @@ QVariant StoreValueCodec::decode(AttributeType type, QStringView text, bool base
         break;
     }
     return {};
+}
+
+std::optional<QVariant> StoreValueCodec::decodePlain(AttributeType type, QByteArrayView utf8, bool base64)
+{
+    if (base64 && type != AttributeType::String && type != AttributeType::Data)
+        return QVariant();
+    switch (type) {
+    case AttributeType::Bool:
+        if (utf8 == "1")
+            return QVariant(true);
+        if (utf8 == "0")
+            return QVariant(false);
+        return std::nullopt;
+    case AttributeType::Int16:
+        return decodePlainInteger<qint16>(utf8);
+    case AttributeType::Int32:
+        return decodePlainInteger<qint32>(utf8);
+    case AttributeType::Int64:
+        return decodePlainInteger<qint64>(utf8);
+    case AttributeType::Data: {
+        const std::optional<QByteArray> decoded = decodeBase64(utf8);
+        return decoded ? QVariant(*decoded) : QVariant();
+    }
+    case AttributeType::Float:
+    case AttributeType::Double:
+    case AttributeType::String:
+    case AttributeType::Date:
+    case AttributeType::Variant:
+        break;
+    }
+    return std::nullopt;
 }

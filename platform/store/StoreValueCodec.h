@@ -2,9 +2,12 @@
 
 #include "platform/store/AttributeDescription.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <QVariant>
+
+#include <optional>
 
 // The text form of attribute values, shared by the model description (default
 // values) and the document store. Every form is lossless: reals are written
@@ -21,6 +24,10 @@ public:
     // A null QVariant when `text` is not a valid value of the type; only
     // strings and data come as base64.
     static QVariant decode(AttributeType type, QStringView text, bool base64 = false);
+    // The same of a file's UTF-8 bytes in the spellings a store writes of
+    // flags, integers (plain digits) and data, read without making UTF-16
+    // of them first; nothing for any other text, which decode() reads.
+    static std::optional<QVariant> decodePlain(AttributeType type, QByteArrayView utf8, bool base64);
 
     // Turns `value` into the type's own representation (an int32 attribute
     // holds an int, whatever integer type was given); false when the value

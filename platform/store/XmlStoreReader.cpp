@@ -3,6 +3,7 @@
 #include "platform/files/BoundedFile.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectClassRegistry.h"
+#include "platform/store/PlainDecimal.h"
 #include "platform/store/StoreValueCodec.h"
 #include "platform/store/XmlStoreFormat.h"
 #include "platform/store/XmlStoreTokenizer.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -23,14 +25,34 @@ constexpr quint64 maximumObjectNumber = quint64(1) << 48;
 // No object is written in fewer bytes: <o e="X" id="p1"></o>.
 constexpr qint64 shortestObjectBytes = 24;
 
-bool isValue(QByteArrayView value, QLatin1StringView expected)
-{
-    return value == QByteArrayView(expected.data(), expected.size());
-}
-
 QString lineError(qint64 line, const QString &message)
 {
     return QStringLiteral("line %1: %2").arg(line).arg(message);
+}
+
+// An unsigned number of the file: its plain digits, else as Qt reads it.
+quint64 readNumber(QByteArrayView text, bool *ok)
+{
+    if (const std::optional<quint64> plain = plainDecimal<quint64>(text)) {
+        *ok = true;
+        return *plain;
+    }
+    return text.toULongLong(ok);
+}
+
+// The line of the element that starts at `position` of the file: read
+// again up to it, for a fault found after the reading, which would
+// otherwise count the lines of each element of the file as it goes.
+qint64 lineOfPosition(QIODevice &file, qint64 position)
+{
+    using Token = XmlStoreTokenizer::Token;
+    if (!file.seek(0))
+        return 0;
+    XmlStoreTokenizer xml(&file);
+    for (Token token = xml.next(); token != Token::EndOfDocument && token != Token::Invalid && xml.position() < position;
+         token = xml.next()) {
+    }
+    return xml.lineNumber();
 }
 
 bool parseId(QByteArrayView text, quint64 *number)
@@ -38,7 +60,7 @@ bool parseId(QByteArrayView text, quint64 *number)
     if (text.size() < 2 || text.front() != 'p')
         return false;
     bool ok = false;
-    *number = text.sliced(1).toULongLong(&ok);
+    *number = readNumber(text.sliced(1), &ok);
     return ok && *number > 0 && *number < maximumObjectNumber;
 }
 
@@ -55,7 +77,8 @@ struct XmlStoreReader::Reference
     // in m_targets.
     quint64 target;
     quint32 targetCount;
-    quint32 line;
+    // Where its element starts in the file.
+    quint32 position;
 
     quint64 targetNumber(const std::deque<quint64> &targets, quint32 index) const
     {
@@ -79,7 +102,12 @@ bool XmlStoreReader::read(const QString &path, QString *error)
     QFile &file = *std::get<std::unique_ptr<QFile>>(opened);
     // Read as it is parsed: the whole file in memory, and the parser's
     // decoded copy of it at twice its size, would outweigh the objects.
-    const bool done = parse(&file, error) && numbersAreDistinct(error) && resolveReferences(error) && checkInverses(error);
+    bool done = parse(&file, error);
+    Fault fault;
+    if (done && !(numbersAreDistinct(&fault) && resolveReferences(&fault) && checkInverses(&fault))) {
+        *error = lineError(lineOfPosition(file, fault.position), fault.message);
+        done = false;
+    }
     if (!done) {
         *error = QStringLiteral("%1, %2").arg(path, *error);
         m_objects.clear();
@@ -90,6 +118,15 @@ bool XmlStoreReader::read(const QString &path, QString *error)
             object->releaseUnheldValues();
     }
     return true;
+}
+
+std::vector<std::pair<const EntityDescription *, qsizetype>> XmlStoreReader::objectCounts() const
+{
+    std::vector<std::pair<const EntityDescription *, qsizetype>> counts;
+    counts.reserve(m_entityReadings.size());
+    for (const auto &[entity, reading] : m_entityReadings)
+        counts.emplace_back(entity, reading.objectCount);
+    return counts;
 }
 
 // The names one format gives its elements and their attributes.
@@ -181,7 +218,7 @@ std::optional<QString> XmlStoreReader::readRoot(const XmlStoreTokenizer &xml)
     const auto expected = qsizetype(std::min<quint64>(m_nextNumber, quint64(m_mostObjects)));
     m_numbers.reserve(expected);
     m_objects.reserve(size_t(expected));
-    m_objectLines.reserve(size_t(expected));
+    m_objectPositions.reserve(size_t(expected));
     return std::nullopt;
 }
 
@@ -196,14 +233,22 @@ std::optional<QString> XmlStoreReader::readObject(const XmlStoreTokenizer &xml)
     if (!parseId(id, &number))
         return QStringLiteral("bad object identifier \"%1\"").arg(QString::fromUtf8(id));
     EntityReading &reading = m_entityReadings[entity];
-    if (!reading.factory)
+    if (!reading.factory) {
         reading.factory = ManagedObjectClassRegistry::factoryFor(*entity);
+        // Until the file tells, the model's order.
+        reading.attributeAfter.resize(size_t(entity->attributes().size()) + 1);
+        std::iota(reading.attributeAfter.begin(), reading.attributeAfter.end(), 0);
+        std::copy_if(entity->attributes().cbegin(), entity->attributes().cend(),
+                     std::back_inserter(reading.changedDefaults),
+                     [this](const AttributeDescription *attribute) { return m_format < attribute->defaultChangedInFormat; });
+    }
     const ManagedObject *sameValues = nullptr;
     if (m_format >= XmlStoreFormat::sameValuesFormat) {
         const QByteArrayView placesBack = xml.attribute(XmlStoreFormat::sameValuesAttribute);
         if (!placesBack.isNull()) {
-            bool isNumber = false;
-            const int places = placesBack.toInt(&isNumber);
+            const std::optional<int> plain = plainDecimal<int>(placesBack);
+            bool isNumber = plain.has_value();
+            const int places = plain ? *plain : placesBack.toInt(&isNumber);
             sameValues = isNumber ? reading.recentObjects.back(places) : nullptr;
             if (!sameValues)
                 return QStringLiteral("object \"%1\" holds the values of no object before it").arg(QString::fromUtf8(id));
@@ -217,17 +262,18 @@ std::optional<QString> XmlStoreReader::readObject(const XmlStoreTokenizer &xml)
         created->reserveAttributeValues(reading.valueCount);
     reading.recentObjects.add(created.get());
     m_currentReading = &reading;
+    m_previousAttribute = 0;
     // What the file leaves out holds the model's default as of the file's
     // format: files leave defaults out, and older files lack the attributes
     // added since. The object starts with today's defaults.
-    for (const AttributeDescription *attribute : entity->attributes())
-        if (m_format < attribute->defaultChangedInFormat)
-            created->storeValue(attribute, attribute->defaultInStoreFormat(m_format));
+    for (const AttributeDescription *attribute : reading.changedDefaults)
+        created->storeValue(attribute, attribute->defaultInStoreFormat(m_format));
     m_current = created.get();
     m_numbers.add(number, qsizetype(m_objects.size()));
     m_highestNumber = std::max(m_highestNumber, number);
     m_objects.push_back(std::move(created));
-    m_objectLines.push_back(quint32(xml.lineNumber()));
+    m_objectPositions.push_back(quint32(xml.position()));
+    ++reading.objectCount;
     return std::nullopt;
 }
 
@@ -241,13 +287,16 @@ std::optional<QString> XmlStoreReader::readAttribute(XmlStoreTokenizer &xml)
     if (m_vocabulary->typed
         && QLatin1StringView(xml.attribute(First::typeAttribute)) != StoreValueCodec::typeName(attribute->type))
         return QStringLiteral("attribute \"%1\" is not of type %2").arg(attribute->name, StoreValueCodec::typeName(attribute->type));
-    const bool base64 = m_vocabulary->typed ? isValue(xml.attribute(First::encodingAttribute), First::base64Encoding)
-                                            : isValue(xml.attribute(base64Attribute), yes);
-    const bool nil = !m_vocabulary->typed && isValue(xml.attribute(nilAttribute), yes);
+    const auto says = [&xml](QLatin1StringView attribute, QLatin1StringView value) {
+        return XmlStoreTokenizer::spells(xml.attribute(attribute), value);
+    };
+    const bool base64 = m_vocabulary->typed ? says(First::encodingAttribute, First::base64Encoding)
+                                            : says(base64Attribute, yes);
+    const bool nil = !m_vocabulary->typed && says(nilAttribute, yes);
     const QByteArrayView numberText = m_vocabulary->typed ? QByteArrayView() : xml.attribute(repeatedValueAttribute);
     const bool repeated = !numberText.isNull();
     bool numbered = false;
-    const quint64 number = repeated ? numberText.toULongLong(&numbered) : 0;
+    const quint64 number = repeated ? readNumber(numberText, &numbered) : 0;
     if (repeated && (!numbered || nil))
         return QStringLiteral("bad value number of attribute \"%1\"").arg(attribute->name);
     const QByteArrayView script = m_vocabulary->typed ? QByteArrayView() : xml.attribute(editsAttribute);
@@ -286,7 +335,7 @@ std::optional<QString> XmlStoreReader::readAttribute(XmlStoreTokenizer &xml)
     }
     if (attribute->type == AttributeType::Data && value.isValid())
         m_lastData.remember(attribute, value.toByteArray());
-    m_current->storeValue(attribute, value);
+    m_current->storeValue(attribute, std::move(value));
     return std::nullopt;
 }
 
@@ -329,7 +378,7 @@ std::optional<QString> XmlStoreReader::readRelationship(XmlStoreTokenizer &xml)
     if (!kindMatches)
         return QStringLiteral("%1 has no %2 relationship \"%3\"")
             .arg(m_current->m_entity->name(), QString::fromUtf8(xml.name()), QString::fromUtf8(name));
-    Reference reference{m_current, relationship, m_targets.size(), 0, quint32(xml.lineNumber())};
+    Reference reference{m_current, relationship, m_targets.size(), 0, quint32(xml.position())};
     if (std::optional<QString> problem = readElementText(xml))
         return problem;
     const QByteArrayView ids(m_textBytes);
@@ -400,13 +449,16 @@ const Description *findFromLast(const QList<const Description *> &all, QByteArra
     // Model names are ASCII: their bytes in UTF-8 and Latin-1 are the same.
     const QLatin1StringView latin1(name);
     const qsizetype count = all.size();
-    const qsizetype firstStep = first == FirstAsked::Last ? 0 : 1;
-    for (qsizetype step = firstStep; step < firstStep + count; ++step) {
-        const qsizetype at = (last + step) % count;
+    if (count == 0)
+        return nullptr;
+    qsizetype at = (last + (first == FirstAsked::Last ? 0 : 1)) % count;
+    for (qsizetype step = 0; step < count; ++step) {
         if (nameOf(all[at]) == latin1) {
             last = at;
             return all[at];
         }
+        if (++at == count)
+            at = 0;
     }
     return nullptr;
 }
@@ -422,7 +474,11 @@ const EntityDescription *XmlStoreReader::entityNamed(QByteArrayView name)
 
 const AttributeDescription *XmlStoreReader::attributeNamed(QByteArrayView name)
 {
-    return findFromLast(m_current->m_entity->attributes(), name, m_lastAttribute, FirstAsked::Next);
+    qsizetype &next = m_currentReading->attributeAfter[size_t(m_previousAttribute)];
+    const AttributeDescription *attribute = findFromLast(m_current->m_entity->attributes(), name, next, FirstAsked::Last);
+    if (attribute)
+        m_previousAttribute = attribute->slot + 1;
+    return attribute;
 }
 
 const RelationshipDescription *XmlStoreReader::relationshipNamed(QByteArrayView name)
@@ -430,17 +486,17 @@ const RelationshipDescription *XmlStoreReader::relationshipNamed(QByteArrayView 
     return findFromLast(m_current->m_entity->relationships(), name, m_lastRelationship, FirstAsked::Next);
 }
 
-bool XmlStoreReader::numbersAreDistinct(QString *error)
+bool XmlStoreReader::numbersAreDistinct(Fault *fault)
 {
     const qsizetype repeated = m_numbers.finish();
     if (repeated < 0)
         return true;
-    *error = lineError(m_objectLines[size_t(repeated)], QStringLiteral("repeated object identifier \"p%1\"")
-                                                            .arg(m_objects[size_t(repeated)]->m_number));
+    *fault = {m_objectPositions[size_t(repeated)],
+              QStringLiteral("repeated object identifier \"p%1\"").arg(m_objects[size_t(repeated)]->m_number)};
     return false;
 }
 
-bool XmlStoreReader::resolveReferences(QString *error)
+bool XmlStoreReader::resolveReferences(Fault *fault)
 {
     // References come in runs of one relationship (each event's rule, then
     // each event's look): which of its sides files write is asked once a run.
@@ -465,13 +521,14 @@ bool XmlStoreReader::resolveReferences(QString *error)
             const qsizetype place = m_numbers.find(number);
             ManagedObject *target = place < 0 ? nullptr : m_objects[size_t(place)].get();
             if (!target) {
-                *error = lineError(reference.line, QStringLiteral("relationship \"%1\" refers to a missing object p%2")
-                                                       .arg(reference.relationship->name).arg(number));
+                *fault = {reference.position, QStringLiteral("relationship \"%1\" refers to a missing object p%2")
+                                                  .arg(reference.relationship->name)
+                                                  .arg(number)};
                 return false;
             }
             if (!target->m_entity->isKindOfEntity(reference.relationship->destination)) {
-                *error = lineError(reference.line, QStringLiteral("relationship \"%1\" cannot hold a %2")
-                                                       .arg(reference.relationship->name, target->m_entity->name()));
+                *fault = {reference.position, QStringLiteral("relationship \"%1\" cannot hold a %2")
+                                                  .arg(reference.relationship->name, target->m_entity->name())};
                 return false;
             }
             if (reference.relationship->toMany)
@@ -481,9 +538,9 @@ bool XmlStoreReader::resolveReferences(QString *error)
                 // Given twice: the first target still points back.
                 markForInverseCheck(reference.relationship);
             if (!inverseWritten && !setUnwrittenSide(reference, target)) {
-                *error = lineError(reference.line, QStringLiteral("relationship \"%1\" of p%2 does not match its inverse")
-                                                       .arg(reference.relationship->name)
-                                                       .arg(reference.object->m_number));
+                *fault = {reference.position, QStringLiteral("relationship \"%1\" of p%2 does not match its inverse")
+                                                  .arg(reference.relationship->name)
+                                                  .arg(reference.object->m_number)};
                 return false;
             }
         }
@@ -513,7 +570,7 @@ void XmlStoreReader::markForInverseCheck(const RelationshipDescription *relation
             m_unsureSides.push_back(side);
 }
 
-bool XmlStoreReader::checkInverses(QString *error) const
+bool XmlStoreReader::checkInverses(Fault *fault) const
 {
     if (m_unsureSides.empty())
         return true;
@@ -545,8 +602,9 @@ bool XmlStoreReader::checkInverses(QString *error) const
                 consistent = pointsBack(target);
             }
             if (!consistent) {
-                *error = lineError(m_objectLines[i], QStringLiteral("relationship \"%1\" of p%2 does not match its inverse")
-                                                         .arg(relationship->name).arg(object->m_number));
+                *fault = {m_objectPositions[i], QStringLiteral("relationship \"%1\" of p%2 does not match its inverse")
+                                                    .arg(relationship->name)
+                                                    .arg(object->m_number)};
                 return false;
             }
         }

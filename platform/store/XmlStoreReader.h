@@ -42,6 +42,8 @@ public:
     QString storeIdentifier() const { return m_storeIdentifier; }
     quint64 nextNumber() const { return m_nextNumber; }
     std::vector<std::shared_ptr<ManagedObject>> takeObjects() { return std::move(m_objects); }
+    // How many of the objects read are of each entity.
+    std::vector<std::pair<const EntityDescription *, qsizetype>> objectCounts() const;
 
 private:
     struct Reference;
@@ -65,19 +67,29 @@ private:
     std::optional<QString> readElementText(XmlStoreTokenizer &xml);
     // Looked up from the one after the last found: files keep the model's
     // order of an entity's properties, and a few entities' objects take turns
-    // (an entity's name is compared with the last found first).
+    // (an entity's name is compared with the last found first). An
+    // attribute is looked up from the one that followed the object's last
+    // attribute in the file before: objects of one entity mostly give the
+    // same few of its dozens of attributes, so that is nearly always it.
     const EntityDescription *entityNamed(QByteArrayView name);
     const AttributeDescription *attributeNamed(QByteArrayView name);
     const RelationshipDescription *relationshipNamed(QByteArrayView name);
-    bool numbersAreDistinct(QString *error);
-    bool resolveReferences(QString *error);
+    // A fault found once the whole file is read, at the element that starts
+    // at `position` of it.
+    struct Fault
+    {
+        quint32 position = 0;
+        QString message;
+    };
+    bool numbersAreDistinct(Fault *fault);
+    bool resolveReferences(Fault *fault);
     // Sets the inverse of the relationship `reference` names, a side files
     // leave out (always a to-one: a to-many side is always written); false
     // when it is set to another object already.
     static bool setUnwrittenSide(const Reference &reference, ManagedObject *target);
     // Both sides of the relationship are among those checkInverses compares.
     void markForInverseCheck(const RelationshipDescription *relationship);
-    bool checkInverses(QString *error) const;
+    bool checkInverses(Fault *fault) const;
 
     std::shared_ptr<const ManagedObjectModel> m_model;
     QString m_storeIdentifier;
@@ -87,7 +99,8 @@ private:
     int m_format = 0;
     ManagedObject *m_current = nullptr;
     qsizetype m_lastEntity = 0;
-    qsizetype m_lastAttribute = 0;
+    // The current object's last attribute's slot plus one; 0 before its first.
+    qsizetype m_previousAttribute = 0;
     qsizetype m_lastRelationship = 0;
     // One buffer for every element's text as read.
     std::string m_textBytes;
@@ -112,6 +125,13 @@ private:
     struct EntityReading
     {
         ManagedObjectClassRegistry::Factory factory = nullptr;
+        // For each slot plus one (0: an object's start), the slot of the
+        // attribute the file gave after it last.
+        std::vector<qsizetype> attributeAfter;
+        // Those whose model default changed after the file's format: the
+        // objects start with the default as of the file.
+        std::vector<const AttributeDescription *> changedDefaults;
+        qsizetype objectCount = 0;
         int valueCount = 0;
         std::array<AttributeValues, 4> recentValues;
         size_t nextRecent = 0;
@@ -124,7 +144,8 @@ private:
     qint64 m_mostObjects = 0;
     quint64 m_highestNumber = 0;
     std::vector<std::shared_ptr<ManagedObject>> m_objects;
-    std::vector<quint32> m_objectLines;
+    // Where each object's element starts in the file.
+    std::vector<quint32> m_objectPositions;
     // Grown a piece at a time rather than copied to twice their size: a
     // year of events gives hundreds of thousands, and each doubling would
     // be fresh memory for the system to hand over.

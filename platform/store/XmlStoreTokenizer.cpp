@@ -205,14 +205,8 @@ XmlStoreTokenizer::~XmlStoreTokenizer() = default;
 
 QByteArrayView XmlStoreTokenizer::attribute(QLatin1StringView name) const
 {
-    // A store's attribute names are a byte or three, and most asked for are
-    // absent: compared here, a byte at a time, rather than by a library call
-    // for each name of the element.
-    const auto named = [name](QByteArrayView given) {
-        return given.size() == name.size() && std::equal(given.begin(), given.end(), name.begin());
-    };
     for (size_t i = 0; i < m_attributes.size(); ++i)
-        if (named(m_attributes[i].name))
+        if (spells(m_attributes[i].name, name))
             return attributeValue(qsizetype(i));
     return {};
 }
@@ -281,6 +275,7 @@ bool XmlStoreTokenizer::fill()
     const qsizetype kept = m_end - m_begin;
     char *data = m_buffer.data();
     std::memmove(data, data + m_begin, size_t(kept));
+    m_dropped += m_begin;
     m_begin = 0;
     m_end = kept;
     m_lineAt = 0;

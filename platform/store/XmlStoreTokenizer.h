@@ -43,7 +43,7 @@ public:
 
     // Of the element that starts or ends: the views live until next().
     QByteArrayView name() const { return m_name; }
-    bool isNamed(QLatin1StringView name) const { return m_name == QByteArrayView(name.data(), name.size()); }
+    bool isNamed(QLatin1StringView name) const { return spells(m_name, name); }
     // An absent attribute reads as empty.
     QByteArrayView attribute(QLatin1StringView name) const;
     qsizetype attributeCount() const { return qsizetype(m_attributes.size()); }
@@ -53,7 +53,22 @@ public:
 
     // Where the current token starts, or where the fault was found.
     qint64 lineNumber() const;
+    // The same as a byte offset in the file.
+    qint64 position() const { return m_dropped + m_lineAt; }
     QString errorString() const { return m_error; }
+
+    // Whether `bytes` are `name`'s. A store's names and markers are a byte
+    // or a few, compared for each of its millions of tokens: a byte at a
+    // time here, not by a library call as QByteArrayView's == makes.
+    static bool spells(QByteArrayView bytes, QLatin1StringView name)
+    {
+        if (bytes.size() != name.size())
+            return false;
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            if (bytes[i] != name[i])
+                return false;
+        return true;
+    }
 
 private:
     // Passed: the bytes of something that is no token were read.
@@ -108,6 +123,8 @@ private:
     // The unread bytes of m_buffer are [m_begin, m_end).
     qsizetype m_begin = 0;
     qsizetype m_end = 0;
+    // The bytes of the file before the buffer's.
+    qint64 m_dropped = 0;
     bool m_deviceAtEnd = false;
 
     enum class Place { Start, BeforeDeclaration, BeforeRoot, InRoot, AfterRoot };

@@ -19,6 +19,7 @@ TEST(ObjectNumbers, FindEachObjectByItsNumberAndTellARepeatedOne)
         {"sparse", {1, 900000000, 7, 1u << 30}, -1},
         {"repeated next to itself", {1, 2, 2, 3}, 2},
         {"repeated far apart", {5, 1, 2, 5, 3}, 3},
+        {"two repeated: the lower number is told", {3, 2, 3, 2}, 3},
         {"repeated in a sparse file", {1 << 30, 1, 1 << 30}, 2},
     };
     for (const auto &[name, numbers, repeatedPlace] : files) {

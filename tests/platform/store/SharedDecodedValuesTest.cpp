@@ -1,4 +1,5 @@
 #include "platform/store/SharedDecodedValues.h"
+#include "platform/store/StoreValueCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -66,4 +67,56 @@ TEST(SharedDecodedValuesTest, DistinctTextsReadAndLetGoAreNotKept)
     for (int index = 0; index < 100000; ++index)
         ASSERT_EQ(values.decode(title, distinctTitle(index), false).toString(), QString::fromLatin1(distinctTitle(index)));
     EXPECT_LT(heapInUse() - before, size_t(1) << 20);
+}
+
+// A file's bytes read as the same text read as UTF-16 does, whether in the
+// spelling a store writes (read straight from the bytes) or another one;
+// out-of-range and malformed texts are refused alike.
+TEST(SharedDecodedValuesTest, BytesReadAsTheirTextDoes)
+{
+    struct Case
+    {
+        AttributeType type;
+        QByteArray text;
+        bool base64;
+    };
+    const Case cases[] = {
+        {AttributeType::Bool, "1", false},
+        {AttributeType::Bool, "0", false},
+        {AttributeType::Bool, " 1", false},
+        {AttributeType::Bool, "2", false},
+        {AttributeType::Bool, "1", true},
+        {AttributeType::Int32, "20080220", false},
+        {AttributeType::Int32, "007", false},
+        {AttributeType::Int32, "+5", false},
+        {AttributeType::Int32, "-5", false},
+        {AttributeType::Int32, " 5 ", false},
+        {AttributeType::Int32, "", false},
+        {AttributeType::Int32, "5x", false},
+        {AttributeType::Int32, "2147483648", false},
+        {AttributeType::Int16, "32767", false},
+        {AttributeType::Int16, "32768", false},
+        {AttributeType::Int16, "-32769", false},
+        {AttributeType::Int64, "9223372036854775807", false},
+        {AttributeType::Int64, "9223372036854775808", false},
+        {AttributeType::Int64, "\xef\xbc\x95", false},
+        {AttributeType::Data, "TGFsYQ==", true},
+        {AttributeType::Data, "TGFsYQ", true},
+        {AttributeType::Data, "TGFsY", true},
+        {AttributeType::Data, "TGFs\xc3\xa9Q==", true},
+        {AttributeType::Data, "TG=sYQ==", true},
+        {AttributeType::Data, "", true},
+        {AttributeType::Data, "TGFsYQ==", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        SharedDecodedValues values;
+        const QVariant expected = StoreValueCodec::decode(c.type, QString::fromUtf8(c.text), c.base64);
+        const QVariant alone = values.decodeAlone(c.type, c.text, c.base64);
+        EXPECT_EQ(alone.metaType(), expected.metaType());
+        EXPECT_EQ(alone, expected);
+        const QVariant shared = values.decode(attributeOf(c.type), c.text, c.base64);
+        EXPECT_EQ(shared.metaType(), expected.metaType());
+        EXPECT_EQ(shared, expected);
+    }
 }

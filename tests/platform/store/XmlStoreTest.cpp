@@ -244,6 +244,39 @@ TEST_F(XmlStoreTest, DamagedFilesOfTheCurrentFormatAreRefusedToo)
     });
 }
 
+// A fault found once the whole file is read names the line of its element,
+// however far into a long file, past lines ended each way XML allows.
+TEST_F(XmlStoreTest, AFaultFoundAfterReadingNamesItsElementsLine)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray faulty;
+        const char *complaint;
+    } faults[] = {
+        {"dangling reference", "<o e=\"Owner\" id=\"p90001\"><r n=\"items\">p99999</r></o>",
+         "relationship \"items\" refers to a missing object p99999"},
+        {"repeated identifier", "<o e=\"Owner\" id=\"p17\"/>", "repeated object identifier \"p17\""},
+    };
+    for (const auto &[name, faulty, complaint] : faults) {
+        SCOPED_TRACE(name);
+        QByteArray content = "<?xml version=\"1.0\"?>\r\n<calendar-store " + currentFormat()
+            + " store=\"a6c1f1a0-5e5e-4b7e-9a57-0d1f4c1e9a01\" next=\"100000\">";
+        qint64 line = 2;
+        for (int owner = 1; owner <= 30000; ++owner, ++line)
+            content += (owner % 7 == 0 ? "\r <o e=\"Owner\" id=\"p" : "\n <o e=\"Owner\" id=\"p") + QByteArray::number(owner)
+                + "\"><a n=\"medium\">7</a></o>";
+        content += "\r\n " + faulty + "\n</calendar-store>\n";
+        ++line;
+        writeFile(content);
+        ManagedObjectContext target(storeTestModel());
+        QString message;
+        EXPECT_FALSE(target.load(path(), &message));
+        EXPECT_TRUE(message.contains(QStringLiteral("line %1: ").arg(line) + QLatin1StringView(complaint)))
+            << qPrintable(message);
+    }
+}
+
 // Data is written as base64: every length of the last group, every byte.
 TEST_F(XmlStoreTest, RepeatedValuesNamedWrongAreRefused)
 {
