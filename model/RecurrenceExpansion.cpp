@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <vector>
 
 namespace {
 
@@ -24,7 +23,7 @@ bool refusesCombination(const RecurrenceRule &rule, RecurrenceFrequency frequenc
 }
 
 // Keeps the days at the positions BYSETPOS names among a period's days.
-void keepSetPositions(std::vector<int> &days, const QList<int> &bysetpos)
+void keepSetPositions(RecurrenceExpansionDayFilter::Days &days, const QList<int> &bysetpos)
 {
     const int k = int(days.size());
     int kept = 0;
@@ -35,6 +34,19 @@ void keepSetPositions(std::vector<int> &days, const QList<int> &bysetpos)
             days[kept++] = days[position - 1];
     }
     days.resize(kept);
+}
+
+// A first guess at the occurrences the calendar shows, a day in each period
+// it shows, so that the few of a yearly or monthly rule take one allocation;
+// capped, so that a rule giving days in few of many periods holds no large
+// unused list.
+qsizetype expectedOccurrences(const RecurrenceExpansionPeriods &periods, qint64 firstIndex,
+                              const CalendarDate &calendarStart, const CalendarDate &end)
+{
+    constexpr qint64 MostExpected = 64;
+    const qint64 firstShown = calendarStart.isNull() ? firstIndex
+                                                     : std::max(firstIndex, periods.firstPeriodReaching(calendarStart));
+    return qsizetype(std::clamp<qint64>(periods.firstPeriodReaching(end) - firstShown + 1, 0, MostExpected));
 }
 
 // Takes the occurrences in order: each counts toward the rule's count, and
@@ -168,7 +180,8 @@ RecurrenceExpansion::Result RecurrenceExpansion::expand(const RecurrenceRule &ru
 
     // Without a count nothing before the calendar's start matters.
     const qint64 firstIndex = count || calendarStart.isNull() ? 0 : periods.firstPeriodReaching(calendarStart);
-    std::vector<int> days;
+    result.dates->reserve(expectedOccurrences(periods, firstIndex, calendarStart, end));
+    RecurrenceExpansionDayFilter::Days days;
     bool more = true;
     for (qint64 index = firstIndex; more; ++index) {
         const std::optional<RecurrenceExpansionPeriods::Days> period = periods.period(index);

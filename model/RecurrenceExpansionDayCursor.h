@@ -64,7 +64,6 @@ struct RecurrenceExpansionDayCursor
         }
     }
 
-    int reversedDayOfMonth() const { return day - daysInMonth - 1; }
     int reversedDayOfYear() const { return dayOfYear - daysInYear - 1; }
     int weekDayOfMonth() const { return (day + 6) / 7; }
     int reversedWeekDayOfMonth() const { return -((daysInMonth - day) / 7 + 1); }

@@ -4,9 +4,9 @@
 #include "model/RecurrenceRule.h"
 
 #include <QList>
+#include <QVarLengthArray>
 
 #include <array>
-#include <vector>
 
 struct RecurrenceExpansionDayCursor;
 
@@ -29,8 +29,11 @@ class RecurrenceExpansionDayFilter
 public:
     RecurrenceExpansionDayFilter(const RecurrenceRule &rule, const CalendarDate &eventDay);
 
+    // Day numbers; held in place for a period of a month or less.
+    using Days = QVarLengthArray<int, 31>;
+
     // Appends the day numbers from first through last that pass, ascending.
-    void appendMatchingDays(int first, int last, std::vector<int> &days);
+    void appendMatchingDays(int first, int last, Days &days);
 
 private:
     enum class OrdinalScope { None, Month, Year };
@@ -38,7 +41,9 @@ private:
     void addDefaults(RecurrenceFrequency frequency, const CalendarDate &eventDay);
     // 0 when the day's week passes BYWEEKNO, else the days to the next that may.
     int daysToNumberedWeek(const RecurrenceExpansionDayCursor &c);
-    // BYYEARDAY, BYMONTHDAY and BYDAY.
+    // 0 when BYMONTHDAY lists the day, else the days to the next it may list.
+    int daysToListedMonthDay(const RecurrenceExpansionDayCursor &c) const;
+    // BYYEARDAY and BYDAY, on a day BYMONTHDAY lists.
     bool matchesDayParts(const RecurrenceExpansionDayCursor &c) const;
     bool matchesByday(const RecurrenceExpansionDayCursor &c) const;
     bool matchesOrdinal(int ordinal, const RecurrenceExpansionDayCursor &c) const;
