@@ -134,7 +134,7 @@ void EventDates::setStartDateAndTime(const CalendarDate &given)
     m_event.setValue(attributes.startDateAndTimeString, storedDateString(date));
     updateRuntimeDate(Boundary::Start);
     m_event.didChangeValueForKey(attributes.startDateAndTime.name());
-    m_event.setAllDayStartDateString(m_runtimeStartDateAndTime.beginningOfDay().descriptionDateOnly());
+    m_event.setAllDayStartDay(m_runtimeStartDateAndTime);
     if (!m_inSetStartTime)
         m_event.didChangeValueForKey(attributes.startTime.name());
     if (!m_inSetStartDate)
@@ -169,7 +169,7 @@ void EventDates::setEndDateAndTime(const CalendarDate &given)
     m_event.setValue(attributes.endDateAndTimeString, storedDateString(date));
     updateRuntimeDate(Boundary::End);
     m_event.didChangeValueForKey(attributes.endDateAndTime.name());
-    m_event.setAllDayEndDateString(m_runtimeEndDateAndTime.endOfDay().descriptionDateOnly());
+    m_event.setAllDayEndDay(m_runtimeEndDateAndTime);
     // An end moved along with a new start day or time is told with the start.
     if (!m_inSetStartTime && !m_inSetStartDate)
         postEventDateChanged(m_event.startDate(), m_event.startDate(), priorEnd, date.endOfDay());
