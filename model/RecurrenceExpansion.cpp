@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -23,7 +24,7 @@ bool refusesCombination(const RecurrenceRule &rule, RecurrenceFrequency frequenc
 }
 
 // Keeps the days at the positions BYSETPOS names among a period's days.
-void keepSetPositions(RecurrenceExpansionDayFilter::Days &days, const QList<int> &bysetpos)
+void keepSetPositions(std::vector<int> &days, const QList<int> &bysetpos)
 {
     const int k = int(days.size());
     int kept = 0;
@@ -181,7 +182,7 @@ RecurrenceExpansion::Result RecurrenceExpansion::expand(const RecurrenceRule &ru
     // Without a count nothing before the calendar's start matters.
     const qint64 firstIndex = count || calendarStart.isNull() ? 0 : periods.firstPeriodReaching(calendarStart);
     result.dates->reserve(expectedOccurrences(periods, firstIndex, calendarStart, end));
-    RecurrenceExpansionDayFilter::Days days;
+    std::vector<int> days;
     bool more = true;
     for (qint64 index = firstIndex; more; ++index) {
         const std::optional<RecurrenceExpansionPeriods::Days> period = periods.period(index);

@@ -35,11 +35,11 @@ RecurrenceExpansionDayFilter::RecurrenceExpansionDayFilter(const RecurrenceRule 
         m_monthMatches[month] = m_bymonth.isEmpty() || matchesValue(m_bymonth, month, month - 13);
 }
 
-void RecurrenceExpansionDayFilter::appendMatchingDays(int first, int last, Days &days)
+void RecurrenceExpansionDayFilter::appendMatchingDays(int first, int last, std::vector<int> &days)
 {
     if (first > last)
         return;
-    for (RecurrenceExpansionDayCursor c(CalendarDate::fromDayNumber(first)); c.dayNumber <= last; c.advance()) {
+    for (RecurrenceExpansionDayCursor c(first); c.dayNumber <= last; c.advance()) {
         // Every day of a month that fails BYMONTH fails, and of a week that
         // fails BYWEEKNO, and every day BYMONTHDAY does not list, so the walk
         // can leave them.

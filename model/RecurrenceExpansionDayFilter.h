@@ -4,9 +4,9 @@
 #include "model/RecurrenceRule.h"
 
 #include <QList>
-#include <QVarLengthArray>
 
 #include <array>
+#include <vector>
 
 struct RecurrenceExpansionDayCursor;
 
@@ -29,11 +29,8 @@ class RecurrenceExpansionDayFilter
 public:
     RecurrenceExpansionDayFilter(const RecurrenceRule &rule, const CalendarDate &eventDay);
 
-    // Day numbers; held in place for a period of a month or less.
-    using Days = QVarLengthArray<int, 31>;
-
     // Appends the day numbers from first through last that pass, ascending.
-    void appendMatchingDays(int first, int last, Days &days);
+    void appendMatchingDays(int first, int last, std::vector<int> &days);
 
 private:
     enum class OrdinalScope { None, Month, Year };
