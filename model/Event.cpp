@@ -118,21 +118,21 @@ void Event::setAllDay(bool allDay)
 
 namespace {
 
-std::optional<int> dayNumberOfString(const QString &string)
+std::optional<int> dayInt(const CalendarDate &date)
 {
-    return string.isEmpty() ? std::nullopt : std::optional<int>(string.toInt());
+    return date.isNull() ? std::nullopt : std::optional<int>(date.dateOnlyInt());
 }
 
 } // namespace
 
-void Event::setAllDayStartDateString(const QString &string)
+void Event::setAllDayStartDay(const CalendarDate &date)
 {
-    setValue(keys().allDayStartDateInt, dayNumberOfString(string));
+    setValue(keys().allDayStartDateInt, dayInt(date));
 }
 
-void Event::setAllDayEndDateString(const QString &string)
+void Event::setAllDayEndDay(const CalendarDate &date)
 {
-    setValue(keys().allDayEndDateInt, dayNumberOfString(string));
+    setValue(keys().allDayEndDateInt, dayInt(date));
 }
 
 int Event::startDateAndTimeGMTSecondsOffset() const

@@ -151,9 +151,9 @@ public:
     // until the dates are set.
     QVariant allDayStartDateInt() const;
     QVariant allDayEndDateInt() const;
-    // A "%Y%m%d" string; a null string stores no day.
-    void setAllDayStartDateString(const QString &string);
-    void setAllDayEndDateString(const QString &string);
+    // The day of `date`; a null date stores no day.
+    void setAllDayStartDay(const CalendarDate &date);
+    void setAllDayEndDay(const CalendarDate &date);
 
     int startDateAndTimeGMTSecondsOffset() const;
     int endDateAndTimeGMTSecondsOffset() const;

@@ -110,11 +110,14 @@ CalendarDate EventDates::endNotBefore(const CalendarDate &start, const CalendarD
 void EventDates::setStartDateAndTime(const CalendarDate &given)
 {
     const Event::Attributes &attributes = Event::keys();
-    const CalendarDate priorStartDay = m_event.startDate();
-    const CalendarDate priorEnd = m_event.endDate();
+    // The dates before are read only for what needs them: a new event's are
+    // looked for in vain each time they are read.
+    const bool telling = tellsDateChanges();
+    const CalendarDate priorStartDay = telling ? m_event.startDate() : CalendarDate();
+    const CalendarDate priorEnd = telling ? m_event.endDate() : CalendarDate();
     // The day and time setters make the step of their own.
     std::optional<UndoableChange> step;
-    if (!m_inSetStartTime && !m_inSetStartDate) {
+    if (!m_inSetStartTime && !m_inSetStartDate && UndoableChange::wouldRegister(m_event)) {
         const CalendarDate old = startDateAndTime();
         step.emplace(m_event, UndoableChange::callOn(m_event, [old](Event &self) { self.setStartDateAndTime(old); }),
                      attributes.startDateAndTime.undoActionName());
@@ -134,7 +137,7 @@ void EventDates::setStartDateAndTime(const CalendarDate &given)
     m_event.setValue(attributes.startDateAndTimeString, storedDateString(date));
     updateRuntimeDate(Boundary::Start);
     m_event.didChangeValueForKey(attributes.startDateAndTime.name());
-    m_event.setAllDayStartDateString(m_runtimeStartDateAndTime.beginningOfDay().descriptionDateOnly());
+    m_event.setAllDayStartDay(m_runtimeStartDateAndTime);
     if (!m_inSetStartTime)
         m_event.didChangeValueForKey(attributes.startTime.name());
     if (!m_inSetStartDate)
@@ -144,15 +147,17 @@ void EventDates::setStartDateAndTime(const CalendarDate &given)
         const auto noQuestion = m_event.suppressingUserVerifyBeforeChanges();
         m_event.setEndDateAndTime(date.dateByAddingSeconds(keptDuration));
     }
-    postEventDateChanged(priorStartDay, date.beginningOfDay(), priorEnd, m_event.endDate());
+    if (telling)
+        postEventDateChanged(priorStartDay, date.beginningOfDay(), priorEnd, m_event.endDate());
 }
 
 void EventDates::setEndDateAndTime(const CalendarDate &given)
 {
     const Event::Attributes &attributes = Event::keys();
-    const CalendarDate priorEnd = m_event.endDate();
+    const bool telling = tellsDateChanges();
+    const CalendarDate priorEnd = telling ? m_event.endDate() : CalendarDate();
     std::optional<UndoableChange> step;
-    if (!m_inSetEndTime && !m_inSetEndDate) {
+    if (!m_inSetEndTime && !m_inSetEndDate && UndoableChange::wouldRegister(m_event)) {
         const CalendarDate old = endDateAndTime();
         step.emplace(m_event, UndoableChange::callOn(m_event, [old](Event &self) { self.setEndDateAndTime(old); }),
                      attributes.endDateAndTime.undoActionName());
@@ -169,9 +174,9 @@ void EventDates::setEndDateAndTime(const CalendarDate &given)
     m_event.setValue(attributes.endDateAndTimeString, storedDateString(date));
     updateRuntimeDate(Boundary::End);
     m_event.didChangeValueForKey(attributes.endDateAndTime.name());
-    m_event.setAllDayEndDateString(m_runtimeEndDateAndTime.endOfDay().descriptionDateOnly());
+    m_event.setAllDayEndDay(m_runtimeEndDateAndTime);
     // An end moved along with a new start day or time is told with the start.
-    if (!m_inSetStartTime && !m_inSetStartDate)
+    if (telling && !m_inSetStartTime && !m_inSetStartDate)
         postEventDateChanged(m_event.startDate(), m_event.startDate(), priorEnd, date.endOfDay());
     if (!m_inSetEndTime)
         m_event.didChangeValueForKey(attributes.endTime.name());
@@ -256,7 +261,7 @@ void EventDates::setAllDay(bool allDay)
 void EventDates::postEventDateChanged(const CalendarDate &priorStartDate, const CalendarDate &newStartDate,
                                       const CalendarDate &priorEndDate, const CalendarDate &newEndDate)
 {
-    if (m_suppressEventDateChangedNotifications.isRaised())
+    if (!tellsDateChanges())
         return;
     QVariantMap userInfo;
     const auto put = [&userInfo](const QString &key, const CalendarDate &given, const CalendarDate &current) {
@@ -277,6 +282,10 @@ void EventDates::storedValueChanged(const QString &key)
     const Event::Attributes &attributes = Event::keys();
     const bool startString = key == attributes.startDateAndTimeString.name();
     const bool endString = key == attributes.endDateAndTimeString.name();
+    // Every change of the event comes here; few keys concern the dates.
+    if (!startString && !endString && key != attributes.allDay.name() && key != attributes.startDateAndTime.name()
+        && key != attributes.endDateAndTime.name())
+        return;
     const CalendarDate priorStart = startString ? m_runtimeStartDateAndTime.beginningOfDay() : CalendarDate();
     const CalendarDate priorEnd = endString ? m_runtimeEndDateAndTime.endOfDay() : CalendarDate();
     if (startString)
@@ -288,9 +297,7 @@ void EventDates::storedValueChanged(const QString &key)
     if (manager && (manager->isUndoing() || manager->isRedoing())) {
         // The prior day of a restored string is the one the cache held: the
         // per-day lists must drop both the old and the new days.
-        if (startString || endString || key == attributes.allDay.name() || key == attributes.startDateAndTime.name()
-            || key == attributes.endDateAndTime.name())
-            postEventDateChanged(priorStart, {}, priorEnd, {});
+        postEventDateChanged(priorStart, {}, priorEnd, {});
     }
 }
 

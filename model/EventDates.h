@@ -67,6 +67,7 @@ public:
     void postEventDateChanged(const CalendarDate &priorStartDate, const CalendarDate &newStartDate,
                               const CalendarDate &priorEndDate, const CalendarDate &newEndDate);
     NestingCounter &eventDateChangedSuppression() { return m_suppressEventDateChangedNotifications; }
+    bool tellsDateChanges() const { return !m_suppressEventDateChangedNotifications.isRaised(); }
 
     // Whether a day or time setter of the base class is running on the event.
     bool isInSetStartTime() const { return m_inSetStartTime; }

@@ -559,8 +559,10 @@ bool Recurrence::setFromICalRepOfExceptionDates(const QString &text, const Recur
 void Recurrence::awakeFromInsert()
 {
     OVManagedObject::awakeFromInsert();
-    setFrequency(NoFreq);
-    // A new rule has nothing to convert from the old exception-date form.
+    // Set in place: nothing observes a rule just made, and undoing its making
+    // takes it away whole. Without exception dates it has nothing to convert
+    // from the old exception-date form.
+    setPrimitiveValue(keys().frequency, NoFreq);
     setPrimitiveValue(keys().exceptiondates.stored(), QStringLiteral(""));
     m_prunedEarlierEventDates = false;
 }

@@ -37,6 +37,19 @@ void keepSetPositions(std::vector<int> &days, const QList<int> &bysetpos)
     days.resize(kept);
 }
 
+// A first guess at the occurrences the calendar shows, a day in each period
+// it shows, so that the few of a yearly or monthly rule take one allocation;
+// capped, so that a rule giving days in few of many periods holds no large
+// unused list.
+qsizetype expectedOccurrences(const RecurrenceExpansionPeriods &periods, qint64 firstIndex,
+                              const CalendarDate &calendarStart, const CalendarDate &end)
+{
+    constexpr qint64 MostExpected = 64;
+    const qint64 firstShown = calendarStart.isNull() ? firstIndex
+                                                     : std::max(firstIndex, periods.firstPeriodReaching(calendarStart));
+    return qsizetype(std::clamp<qint64>(periods.firstPeriodReaching(end) - firstShown + 1, 0, MostExpected));
+}
+
 // Takes the occurrences in order: each counts toward the rule's count, and
 // those the calendar shows, other than exception dates, are answered.
 class OccurrenceCollector
@@ -168,6 +181,7 @@ RecurrenceExpansion::Result RecurrenceExpansion::expand(const RecurrenceRule &ru
 
     // Without a count nothing before the calendar's start matters.
     const qint64 firstIndex = count || calendarStart.isNull() ? 0 : periods.firstPeriodReaching(calendarStart);
+    result.dates->reserve(expectedOccurrences(periods, firstIndex, calendarStart, end));
     std::vector<int> days;
     bool more = true;
     for (qint64 index = firstIndex; more; ++index) {

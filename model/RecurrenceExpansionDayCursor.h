@@ -7,15 +7,9 @@
 // the last supported day if asked to; such days are never answered as dates.
 struct RecurrenceExpansionDayCursor
 {
-    explicit RecurrenceExpansionDayCursor(const CalendarDate &date)
-        : dayNumber(date.dayNumber())
-        , year(date.yearOfCommonEra())
-        , month(date.monthOfYear())
-        , day(date.dayOfMonth())
-        , weekday(date.dayOfWeek())
-        , dayOfYear(date.dayOfYear())
-        , daysInMonth(CalendarDate::daysInMonth(month, year))
-        , daysInYear(CalendarDate::daysInYear(year))
+    // From a day within the supported years, taken apart once.
+    explicit RecurrenceExpansionDayCursor(int first)
+        : RecurrenceExpansionDayCursor(first, CivilDays::toCivil(first))
     {
     }
 
@@ -64,13 +58,26 @@ struct RecurrenceExpansionDayCursor
         }
     }
 
-    int reversedDayOfMonth() const { return day - daysInMonth - 1; }
     int reversedDayOfYear() const { return dayOfYear - daysInYear - 1; }
     int weekDayOfMonth() const { return (day + 6) / 7; }
     int reversedWeekDayOfMonth() const { return -((daysInMonth - day) / 7 + 1); }
     int weekDayOfYear() const { return (dayOfYear + 6) / 7; }
     int reversedWeekdayOfYear() const { return -((daysInYear - dayOfYear) / 7 + 1); }
 
+private:
+    RecurrenceExpansionDayCursor(int first, CivilDays::Civil civil)
+        : dayNumber(first)
+        , year(civil.year)
+        , month(civil.month)
+        , day(civil.day)
+        , weekday(CalendarDate::fromDayNumber(first).dayOfWeek())
+        , dayOfYear(int(first - CivilDays::fromCivil(civil.year, 1, 1)) + 1)
+        , daysInMonth(CalendarDate::daysInMonth(month, year))
+        , daysInYear(CalendarDate::daysInYear(year))
+    {
+    }
+
+public:
     int dayNumber;
     int year;
     int month;

@@ -39,12 +39,15 @@ void RecurrenceExpansionDayFilter::appendMatchingDays(int first, int last, std::
 {
     if (first > last)
         return;
-    for (RecurrenceExpansionDayCursor c(CalendarDate::fromDayNumber(first)); c.dayNumber <= last; c.advance()) {
+    for (RecurrenceExpansionDayCursor c(first); c.dayNumber <= last; c.advance()) {
         // Every day of a month that fails BYMONTH fails, and of a week that
-        // fails BYWEEKNO, so the walk can leave them.
+        // fails BYWEEKNO, and every day BYMONTHDAY does not list, so the walk
+        // can leave them.
         if (!m_monthMatches[c.month])
             c.moveToLastDayOfMonth();
         else if (const int skipped = daysToNumberedWeek(c); skipped > 0)
+            c.skipDays(skipped - 1);
+        else if (const int skipped = daysToListedMonthDay(c); skipped > 0)
             c.skipDays(skipped - 1);
         else if (matchesDayParts(c))
             days.push_back(c.dayNumber);
@@ -80,11 +83,25 @@ int RecurrenceExpansionDayFilter::daysToNumberedWeek(const RecurrenceExpansionDa
     return m_byweeknumber.isEmpty() ? 0 : m_weekNumbers.daysToWeekNumbered(m_byweeknumber, c.dayNumber, c.year);
 }
 
+int RecurrenceExpansionDayFilter::daysToListedMonthDay(const RecurrenceExpansionDayCursor &c) const
+{
+    if (m_bymonthday.isEmpty())
+        return 0;
+    // Past the month's listed days the walk goes on from the next month's first.
+    int next = c.daysInMonth + 1;
+    for (const int value : m_bymonthday) {
+        const int forward = value > 0 ? value : value < 0 ? c.daysInMonth + 1 + value : 0;
+        if (forward == c.day)
+            return 0;
+        if (forward > c.day && forward < next)
+            next = forward;
+    }
+    return next - c.day;
+}
+
 bool RecurrenceExpansionDayFilter::matchesDayParts(const RecurrenceExpansionDayCursor &c) const
 {
     if (!m_byyearday.isEmpty() && !matchesValue(m_byyearday, c.dayOfYear, c.reversedDayOfYear()))
-        return false;
-    if (!m_bymonthday.isEmpty() && !matchesValue(m_bymonthday, c.day, c.reversedDayOfMonth()))
         return false;
     return m_byday.isEmpty() || matchesByday(c);
 }

@@ -38,7 +38,9 @@ private:
     void addDefaults(RecurrenceFrequency frequency, const CalendarDate &eventDay);
     // 0 when the day's week passes BYWEEKNO, else the days to the next that may.
     int daysToNumberedWeek(const RecurrenceExpansionDayCursor &c);
-    // BYYEARDAY, BYMONTHDAY and BYDAY.
+    // 0 when BYMONTHDAY lists the day, else the days to the next it may list.
+    int daysToListedMonthDay(const RecurrenceExpansionDayCursor &c) const;
+    // BYYEARDAY and BYDAY, on a day BYMONTHDAY lists.
     bool matchesDayParts(const RecurrenceExpansionDayCursor &c) const;
     bool matchesByday(const RecurrenceExpansionDayCursor &c) const;
     bool matchesOrdinal(int ordinal, const RecurrenceExpansionDayCursor &c) const;

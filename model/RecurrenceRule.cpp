@@ -2,25 +2,30 @@
 
 #include <algorithm>
 
+namespace {
+
+RecurrenceFrequency kindOf(const QString &frequency)
+{
+    if (frequency == DailyFreq)
+        return RecurrenceFrequency::Daily;
+    if (frequency == WeeklyFreq)
+        return RecurrenceFrequency::Weekly;
+    if (frequency == MonthlyFreq)
+        return RecurrenceFrequency::Monthly;
+    if (frequency == YearlyFreq)
+        return RecurrenceFrequency::Yearly;
+    return RecurrenceFrequency::Unknown;
+}
+
+} // namespace
+
 void RecurrenceRule::setFrequency(const QString &frequency)
 {
     const bool changed = frequency != m_frequency;
     m_frequency = frequency.toLower();
+    m_frequencyKind = kindOf(m_frequency);
     if (changed)
         m_exceptiondates.clear();
-}
-
-RecurrenceFrequency RecurrenceRule::frequencyKind() const
-{
-    if (m_frequency == DailyFreq)
-        return RecurrenceFrequency::Daily;
-    if (m_frequency == WeeklyFreq)
-        return RecurrenceFrequency::Weekly;
-    if (m_frequency == MonthlyFreq)
-        return RecurrenceFrequency::Monthly;
-    if (m_frequency == YearlyFreq)
-        return RecurrenceFrequency::Yearly;
-    return RecurrenceFrequency::Unknown;
 }
 
 int RecurrenceRule::effectiveWeekStartDay() const

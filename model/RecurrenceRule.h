@@ -39,7 +39,7 @@ public:
     // so an upper-case word always counts as a change.
     void setFrequency(const QString &frequency);
     bool recurs() const { return m_frequency != NoFreq; }
-    RecurrenceFrequency frequencyKind() const;
+    RecurrenceFrequency frequencyKind() const { return m_frequencyKind; }
 
     std::optional<int> interval() const { return m_interval; }
     void setInterval(std::optional<int> interval) { m_interval = interval; }
@@ -88,6 +88,8 @@ private:
     static QList<int> sorted(QList<int> list);
 
     QString m_frequency = NoFreq;
+    // Told apart once, when the word is set: an expansion asks for it first.
+    RecurrenceFrequency m_frequencyKind = RecurrenceFrequency::Unknown;
     std::optional<int> m_interval;
     std::optional<int> m_count;
     CalendarDate m_until;

@@ -18,12 +18,19 @@ QList<std::function<void()>> &waitingWork()
 
 } // namespace
 
+bool UndoableChange::wouldRegister(const OVManagedObject &object)
+{
+    const ManagedObjectContext *context = object.managedObjectContext();
+    const UndoManager *manager = context ? context->undoManager() : nullptr;
+    return manager && manager->isUndoRegistrationEnabled() && !object.isDeleted() && object.registersOwnUndo();
+}
+
 UndoableChange::UndoableChange(OVManagedObject &object, UndoManager::Action undo, const char *actionNameKey)
 {
-    ManagedObjectContext *context = object.managedObjectContext();
-    UndoManager *manager = context ? context->undoManager() : nullptr;
-    if (!manager || !manager->isUndoRegistrationEnabled() || object.isDeleted() || !object.registersOwnUndo())
+    if (!wouldRegister(object))
         return;
+    ManagedObjectContext *context = object.managedObjectContext();
+    UndoManager *manager = context->undoManager();
     // What was changed before belongs in front of this step's own action.
     context->processPendingChanges();
     manager->registerUndo(&object, std::move(undo));

@@ -34,6 +34,9 @@ public:
     UndoableChange &operator=(const UndoableChange &) = delete;
 
     bool registered() const { return m_pause.has_value(); }
+    // Whether a change made now would register its undo action: a caller
+    // that must read the old value to make one can leave it unread.
+    static bool wouldRegister(const OVManagedObject &object);
 
     // Runs `work` once every registered step under way has closed, so that
     // what it changes is recorded with the step (the store's registration is

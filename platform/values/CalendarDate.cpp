@@ -10,45 +10,9 @@
 
 namespace {
 
-// Day numbers count from 1 January 1970. The conversions shift the year to
-// start in March, so the leap day is the last day of a shifted year, and work
-// in 400-year eras of 146097 days, which repeat exactly.
-constexpr qint64 daysFromCivil(qint64 year, int month, int day)
-{
-    year -= month <= 2 ? 1 : 0;
-    const qint64 era = (year >= 0 ? year : year - 399) / 400;
-    const qint64 yearOfEra = year - era * 400;
-    const qint64 shiftedMonth = month > 2 ? month - 3 : month + 9;
-    const qint64 dayOfShiftedYear = (153 * shiftedMonth + 2) / 5 + day - 1;
-    const qint64 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfShiftedYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
-struct Civil
-{
-    int year;
-    int month;
-    int day;
-};
-
-constexpr Civil civilFromDays(qint64 dayNumber)
-{
-    dayNumber += 719468;
-    const qint64 era = (dayNumber >= 0 ? dayNumber : dayNumber - 146096) / 146097;
-    const qint64 dayOfEra = dayNumber - era * 146097;
-    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const qint64 dayOfShiftedYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const qint64 shiftedMonth = (5 * dayOfShiftedYear + 2) / 153;
-    const int day = int(dayOfShiftedYear - (153 * shiftedMonth + 2) / 5 + 1);
-    const int month = int(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
-    return {int(yearOfEra + era * 400 + (month <= 2 ? 1 : 0)), month, day};
-}
-
-constexpr qint64 FirstDayNumber = daysFromCivil(CalendarDate::MinimumYear, 1, 1);
-constexpr qint64 LastDayNumber = daysFromCivil(CalendarDate::MaximumYear, 12, 31);
-
-static_assert(daysFromCivil(1970, 1, 1) == 0);
-static_assert(civilFromDays(daysFromCivil(2000, 2, 29)).day == 29);
+using CivilDays::Civil;
+constexpr auto daysFromCivil = CivilDays::fromCivil;
+constexpr auto civilFromDays = CivilDays::toCivil;
 
 int positiveModulo(qint64 value, int modulus)
 {
@@ -99,29 +63,6 @@ constexpr int HalfDay = 43200;
 
 } // namespace
 
-CalendarDate::CalendarDate(int year, int month, int day, int hour, int minute, int second)
-{
-    if (year < MinimumYear || year > MaximumYear || day < 1 || day > daysInMonth(month, year)
-        || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
-        return;
-    m_dayNumber = qint32(daysFromCivil(year, month, day));
-    m_secondOfDay = hour * 3600 + minute * 60 + second;
-}
-
-CalendarDate CalendarDate::fromDayNumber(int dayNumber, int secondOfDay)
-{
-    if (secondOfDay < 0 || secondOfDay >= SecondsPerDay)
-        return {};
-    return checked(dayNumber, secondOfDay);
-}
-
-CalendarDate CalendarDate::checked(qint64 dayNumber, int secondOfDay)
-{
-    if (dayNumber < FirstDayNumber || dayNumber > LastDayNumber)
-        return {};
-    return CalendarDate(int(dayNumber), secondOfDay, true);
-}
-
 CalendarDate CalendarDate::fromYearMonthDayNormalising(qint64 year, qint64 month, int day, int secondOfDay)
 {
     const qint64 monthIndex = year * 12 + (month - 1);
@@ -130,34 +71,6 @@ CalendarDate CalendarDate::fromYearMonthDayNormalising(qint64 year, qint64 month
         return {};
     const int normalisedMonth = positiveModulo(monthIndex, 12) + 1;
     return checked(daysFromCivil(normalisedYear, normalisedMonth, 1) + day - 1, secondOfDay);
-}
-
-int CalendarDate::yearOfCommonEra() const
-{
-    return isNull() ? 0 : civilFromDays(m_dayNumber).year;
-}
-
-int CalendarDate::monthOfYear() const
-{
-    return isNull() ? 0 : civilFromDays(m_dayNumber).month;
-}
-
-int CalendarDate::dayOfMonth() const
-{
-    return isNull() ? 0 : civilFromDays(m_dayNumber).day;
-}
-
-int CalendarDate::dayOfWeek() const
-{
-    // 1 January 1970 was a Thursday.
-    return isNull() ? 0 : positiveModulo(qint64(m_dayNumber) + 4, 7);
-}
-
-int CalendarDate::dayOfYear() const
-{
-    if (isNull())
-        return 0;
-    return int(m_dayNumber - daysFromCivil(yearOfCommonEra(), 1, 1)) + 1;
 }
 
 CalendarDate CalendarDate::dateWithDate(const QDateTime &instant, const QTimeZone &zone)
@@ -283,11 +196,6 @@ CalendarDate CalendarDate::dateWithDateOnlyInt(int yyyymmdd)
     return CalendarDate(yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100);
 }
 
-CalendarDate CalendarDate::beginningOfDay() const
-{
-    return isNull() ? CalendarDate() : fromDayNumber(m_dayNumber);
-}
-
 CalendarDate CalendarDate::endOfDay() const
 {
     return isNull() ? CalendarDate() : fromDayNumber(m_dayNumber, SecondsPerDay - 1);
@@ -328,42 +236,14 @@ CalendarDate CalendarDate::lastDayOfYear() const
     return isNull() ? CalendarDate() : lastDayOfYear(yearOfCommonEra());
 }
 
-CalendarDate CalendarDate::firstDayOfYear(int year)
-{
-    return CalendarDate(year, 1, 1);
-}
-
-CalendarDate CalendarDate::lastDayOfYear(int year)
-{
-    return CalendarDate(year, 12, 31);
-}
-
 CalendarDate CalendarDate::dateWithDay(int n, int year)
 {
     return firstDayOfYear(year).dateByAddingDays(n - 1);
 }
 
-bool CalendarDate::isLeapYear(int year)
-{
-    return year >= 1 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0);
-}
-
-int CalendarDate::daysInYear(int year)
-{
-    return isLeapYear(year) ? 366 : 365;
-}
-
 int CalendarDate::daysInYearOfDate(const CalendarDate &date)
 {
     return daysInYear(date.yearOfCommonEra());
-}
-
-int CalendarDate::daysInMonth(int month, int year)
-{
-    static constexpr std::array<int, 12> lengths{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12)
-        return 0;
-    return month == 2 && isLeapYear(year) ? 29 : lengths[month - 1];
 }
 
 int CalendarDate::daysInMonthOfDate(const CalendarDate &date)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/values/CivilDays.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QTimeZone>
@@ -180,6 +182,9 @@ public:
     static bool isLeapYear(int year);
 
 private:
+    static constexpr qint64 FirstDayNumber = CivilDays::fromCivil(MinimumYear, 1, 1);
+    static constexpr qint64 LastDayNumber = CivilDays::fromCivil(MaximumYear, 12, 31);
+
     CalendarDate(int dayNumber, int secondOfDay, bool) : m_dayNumber(dayNumber), m_secondOfDay(secondOfDay) {}
     static CalendarDate checked(qint64 dayNumber, int secondOfDay);
     static CalendarDate fromYearMonthDayNormalising(qint64 year, qint64 month, int day, int secondOfDay);
@@ -189,6 +194,95 @@ private:
     qint32 m_dayNumber = 0;
     qint32 m_secondOfDay = -1;
 };
+
+// Making dates and taking them apart is inline: loops over days do little
+// else, and a first use reaches no other code.
+
+inline CalendarDate::CalendarDate(int year, int month, int day, int hour, int minute, int second)
+{
+    if (year < MinimumYear || year > MaximumYear || day < 1 || day > daysInMonth(month, year)
+        || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return;
+    m_dayNumber = qint32(CivilDays::fromCivil(year, month, day));
+    m_secondOfDay = hour * 3600 + minute * 60 + second;
+}
+
+inline CalendarDate CalendarDate::fromDayNumber(int dayNumber, int secondOfDay)
+{
+    if (secondOfDay < 0 || secondOfDay >= SecondsPerDay)
+        return {};
+    return checked(dayNumber, secondOfDay);
+}
+
+inline CalendarDate CalendarDate::checked(qint64 dayNumber, int secondOfDay)
+{
+    if (dayNumber < FirstDayNumber || dayNumber > LastDayNumber)
+        return {};
+    return CalendarDate(int(dayNumber), secondOfDay, true);
+}
+
+inline int CalendarDate::yearOfCommonEra() const
+{
+    return isNull() ? 0 : CivilDays::toCivil(m_dayNumber).year;
+}
+
+inline int CalendarDate::monthOfYear() const
+{
+    return isNull() ? 0 : CivilDays::toCivil(m_dayNumber).month;
+}
+
+inline int CalendarDate::dayOfMonth() const
+{
+    return isNull() ? 0 : CivilDays::toCivil(m_dayNumber).day;
+}
+
+inline int CalendarDate::dayOfWeek() const
+{
+    // 1 January 1970 was a Thursday.
+    return isNull() ? 0 : int(((qint64(m_dayNumber) + 4) % 7 + 7) % 7);
+}
+
+inline int CalendarDate::dayOfYear() const
+{
+    if (isNull())
+        return 0;
+    return int(m_dayNumber - CivilDays::fromCivil(yearOfCommonEra(), 1, 1)) + 1;
+}
+
+inline CalendarDate CalendarDate::beginningOfDay() const
+{
+    return isNull() ? CalendarDate() : fromDayNumber(m_dayNumber);
+}
+
+inline CalendarDate CalendarDate::firstDayOfYear(int year)
+{
+    return CalendarDate(year, 1, 1);
+}
+
+inline CalendarDate CalendarDate::lastDayOfYear(int year)
+{
+    return CalendarDate(year, 12, 31);
+}
+
+inline bool CalendarDate::isLeapYear(int year)
+{
+    return year >= 1 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0);
+}
+
+inline int CalendarDate::daysInYear(int year)
+{
+    return isLeapYear(year) ? 366 : 365;
+}
+
+inline int CalendarDate::daysInMonth(int month, int year)
+{
+    if (month < 1 || month > 12)
+        return 0;
+    if (month == 2)
+        return isLeapYear(year) ? 29 : 28;
+    // 30 days in April, June, September and November, 31 in the others.
+    return month == 4 || month == 6 || month == 9 || month == 11 ? 30 : 31;
+}
 
 size_t qHash(const CalendarDate &date, size_t seed = 0) noexcept;
 QDebug operator<<(QDebug debug, const CalendarDate &date);

@@ -53,6 +53,12 @@ const ExpansionCase Cases[] = {
      "20070228 20070331 20070430 20070531 20070630"},
     {"every other month from a month's last day", "20070101", "20070930", "20070131",
      "RRULE:FREQ=MONTHLY;INTERVAL=2;BYMONTHDAY=-1", "", "20070331 20070531 20070731 20070930"},
+    // -30 is the 2nd of a 31-day month, the 1st of April (listed twice, kept
+    // once) and no day of February.
+    {"month days counted from both ends", "20070101", "20070430", "20070101",
+     "RRULE:FREQ=MONTHLY;BYMONTHDAY=-30,1,15,-1", "",
+     "20070102 20070115 20070131 20070201 20070215 20070228 20070301 20070302 20070315 20070331 20070401 20070415 "
+     "20070430"},
     {"last Friday", "20070101", "20070630", "20070101", "RRULE:FREQ=MONTHLY;BYDAY=-1FR", "",
      "20070126 20070223 20070330 20070427 20070525 20070629"},
     {"last weekday", "20070101", "20070630", "20070101", "RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", "",
