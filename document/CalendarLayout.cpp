@@ -43,6 +43,9 @@ const void *senderOf(const CalendarLayout *layout)
     return static_cast<const ManagedObject *>(layout);
 }
 
+// The layouts' redraw requests so far; main thread only, as they are.
+quint64 displayRequestsSoFar = 0;
+
 } // namespace
 
 const CalendarLayout::Attributes &CalendarLayout::keys()
@@ -598,8 +601,14 @@ void CalendarLayout::setDrawingToWeb(bool drawing, float scale)
         forceItemsToRedraw();
 }
 
+quint64 CalendarLayout::displayRequestClock()
+{
+    return displayRequestsSoFar;
+}
+
 void CalendarLayout::needsDisplay()
 {
+    m_lastDisplayRequest = ++displayRequestsSoFar;
     NotificationQueue::defaultQueue().enqueue(Notification(CalendarLayoutNeedsDisplayNotification, senderOf(this)),
                                               {NotificationQueue::CoalesceOnSender});
 }

@@ -107,6 +107,8 @@ CalendarView::CalendarView(CalendarDocument &document, QWidget *parent)
     m_displayItems = m_shown.page() ? m_shown.page()->arrangedDisplayItems() : QList<DisplayItem *>();
     m_drawnSelection = selectedItems();
     sizeToLayout();
+    // Nothing is drawn yet: the first paint draws what it shows afresh.
+    noteWholePageStale();
 }
 
 CalendarView::~CalendarView()
@@ -247,8 +249,16 @@ void CalendarView::setNeedsDisplayInRect(const QRectF &pageRect)
 
 void CalendarView::redrawPage()
 {
+    noteWholePageStale();
     m_stale = rect();
     update();
+}
+
+void CalendarView::noteWholePageStale()
+{
+    // A page lent out is drawn white: the layout asks again after the output.
+    if (!isLentToOutput())
+        m_wholePageStaleSince = CalendarLayout::displayRequestClock();
 }
 
 OVScrollView *CalendarView::enclosingScrollView() const
@@ -333,7 +343,8 @@ void CalendarView::catchUpWithLayout()
                    || QSizeF(layout->width(), layout->height()) != m_pageSize))
         adjustSizeToScale();
     displayItemsChanged();
-    redrawPage();
+    if (layout && layout->lastDisplayRequest() > m_wholePageStaleSince)
+        redrawPage();
     Q_EMIT feedbackChanged();
 }
 

@@ -3,6 +3,7 @@
 #include "document/CalendarLayout.h"
 #include "document/DocumentConstants.h"
 #include "document/DocumentLifecycle.h"
+#include "document/DocumentPackage.h"
 #include "document/printing/PrintRun.h"
 #include "elements/items/DisplayItem.h"
 #include "elements/items/ItemConstants.h"
@@ -17,6 +18,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -73,6 +77,43 @@ public:
     std::unique_ptr<ShownPageView> shown;
     std::unique_ptr<QSignalSpy> drawn;
 };
+
+// A document's window draws its page once as it opens, though it shows
+// before the turn the document was made or read in ends: what the document
+// asked for meanwhile is met by that first drawing.
+TEST(PageViewRedraw, OpeningADocumentDrawsItsPageOnce)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Shown.orvane"));
+    ASSERT_FALSE(DocumentPackage::saveAs(*untitledDocument(), path).has_value());
+    using Making = std::function<std::unique_ptr<CalendarDocument>()>;
+    const Making made = [] {
+        const ScopedClock clock(CalendarDate(2008, 1, 10));
+        return DocumentLifecycle::makeUntitledDocument();
+    };
+    const Making opened = [&path] { return std::move(DocumentLifecycle::open(path).document); };
+    for (const Making &make : {made, opened}) {
+        std::optional<EventLoopTurn::Hold> opening(std::in_place);
+        const std::unique_ptr<CalendarDocument> document = make();
+        ASSERT_TRUE(document);
+        QWidget window;
+        window.resize(500, 400);
+        auto *scroll = new OVScrollView(*document, &window);
+        scroll->setGeometry(window.rect());
+        QSignalSpy drawn(&scroll->calendarView(), &CalendarView::pageDrawn);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitFor([&drawn] { return !drawn.isEmpty(); }));
+        opening.reset();
+        ShownPageView::settle();
+        ASSERT_EQ(drawn.size(), 1);
+        EXPECT_TRUE(drawn.at(0).at(0).toRectF().contains(scroll->calendarView().visibleRect()));
+
+        // A change still redraws it.
+        dynamic_cast<CalendarLayout &>(*document->calendar()->currentLayout()).setBackgroundColor(Qt::yellow);
+        ShownPageView::settle();
+        EXPECT_EQ(drawn.size(), 2);
+    }
+}
 
 TEST(PageViewRedraw, AnElementsChangeRepaintsWhereItWasAndIsInItsViewAlone)
 {
