@@ -19,6 +19,7 @@
 #include "model/ModelConstants.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/notify/NotificationQueue.h"
+#include "platform/notify/RedrawRequestClock.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/UndoRegistrationPause.h"
 #include "platform/strings/LocalizedString.h"
@@ -42,9 +43,6 @@ const void *senderOf(const CalendarLayout *layout)
 {
     return static_cast<const ManagedObject *>(layout);
 }
-
-// The layouts' redraw requests so far; main thread only, as they are.
-quint64 displayRequestsSoFar = 0;
 
 } // namespace
 
@@ -601,14 +599,9 @@ void CalendarLayout::setDrawingToWeb(bool drawing, float scale)
         forceItemsToRedraw();
 }
 
-quint64 CalendarLayout::displayRequestClock()
-{
-    return displayRequestsSoFar;
-}
-
 void CalendarLayout::needsDisplay()
 {
-    m_lastDisplayRequest = ++displayRequestsSoFar;
+    m_lastDisplayRequest = RedrawRequestClock::stamp();
     NotificationQueue::defaultQueue().enqueue(Notification(CalendarLayoutNeedsDisplayNotification, senderOf(this)),
                                               {NotificationQueue::CoalesceOnSender});
 }

@@ -318,11 +318,8 @@ public:
 
     // Asks for a redraw of the page, coalesced with other requests of this turn.
     void needsDisplay() override;
-    // When the page was last asked for, on a clock all layouts share: a view
-    // that began drawing its whole page afresh since then has it met.
+    // When the page was last asked for (RedrawRequestClock).
     quint64 lastDisplayRequest() const { return m_lastDisplayRequest; }
-    // Now, on that clock.
-    static quint64 displayRequestClock();
 
     void awakeFromInsert() override;
     void awakeFromFetch() override;

@@ -26,6 +26,7 @@
 #include "platform/keyboard/KeyModifiers.h"
 #include "platform/keyboard/KeyboardNotifications.h"
 #include "platform/notify/NotificationCenter.h"
+#include "platform/notify/RedrawRequestClock.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/undo/UndoManager.h"
@@ -258,7 +259,7 @@ void CalendarView::noteWholePageStale()
 {
     // A page lent out is drawn white: the layout asks again after the output.
     if (!isLentToOutput())
-        m_wholePageStaleSince = CalendarLayout::displayRequestClock();
+        m_wholePageStaleSince = RedrawRequestClock::now();
 }
 
 OVScrollView *CalendarView::enclosingScrollView() const
@@ -353,10 +354,13 @@ void CalendarView::displayItemNeedsDisplay(const void *sender)
     for (const DisplayItem *item : std::as_const(m_displayItems)) {
         if (senderOf(item) != sender)
             continue;
-        QRectF area = item->drawingCache().coveredRect();
-        if (const auto drawn = m_drawnBounds.constFind(item); drawn != m_drawnBounds.cend())
-            area |= *drawn;
-        setNeedsDisplayInRect(area);
+        // Asked for before the whole page was set to be drawn, it is drawn with it.
+        if (item->redraw().lastDisplayRequest() > m_wholePageStaleSince) {
+            QRectF area = item->drawingCache().coveredRect();
+            if (const auto drawn = m_drawnBounds.constFind(item); drawn != m_drawnBounds.cend())
+                area |= *drawn;
+            setNeedsDisplayInRect(area);
+        }
         // Its handles follow it.
         if (m_drawnSelection.contains(item))
             Q_EMIT feedbackChanged();

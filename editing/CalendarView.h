@@ -203,9 +203,10 @@ private:
     static constexpr qint64 MaxCachedPixels = 16'000'000;
     QPixmap m_pageCache;
     QRegion m_stale;
-    // On the layouts' request clock, when the whole page was last set to be
-    // drawn afresh: the layout's requests from before are met by that drawing
-    // (the window's first paint, for those made while the document was read).
+    // When the whole page was last set to be drawn afresh
+    // (RedrawRequestClock): the layout's and the elements' requests from
+    // before are met by that drawing (the window's first paint, for those
+    // made while the document was read).
     quint64 m_wholePageStaleSince = 0;
     std::vector<NotificationObserver> m_observers;
     QRectF m_selectionRect;
