@@ -19,6 +19,7 @@
 #include "model/ModelConstants.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/notify/NotificationQueue.h"
+#include "platform/notify/RedrawRequestClock.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/UndoRegistrationPause.h"
 #include "platform/strings/LocalizedString.h"
@@ -600,6 +601,7 @@ void CalendarLayout::setDrawingToWeb(bool drawing, float scale)
 
 void CalendarLayout::needsDisplay()
 {
+    m_lastDisplayRequest = RedrawRequestClock::stamp();
     NotificationQueue::defaultQueue().enqueue(Notification(CalendarLayoutNeedsDisplayNotification, senderOf(this)),
                                               {NotificationQueue::CoalesceOnSender});
 }

@@ -318,6 +318,8 @@ public:
 
     // Asks for a redraw of the page, coalesced with other requests of this turn.
     void needsDisplay() override;
+    // When the page was last asked for (RedrawRequestClock).
+    quint64 lastDisplayRequest() const { return m_lastDisplayRequest; }
 
     void awakeFromInsert() override;
     void awakeFromFetch() override;
@@ -348,6 +350,7 @@ private:
     LayoutIntervals m_intervals{*this};
     LayoutPageCatalogue m_pageCatalogue{*this};
     CalendarDate m_runtimeCurrentPageStartDate;
+    quint64 m_lastDisplayRequest = 0;
     bool m_inAwakeMethods = false;
     bool m_inSetCurrentPage = false;
     bool m_inCalcStartDate = false;

@@ -12,6 +12,7 @@
 #include "model/Calendar.h"
 #include "model/ModelConstants.h"
 #include "model/OVManagedObjectContext.h"
+#include "platform/notify/NotificationQueue.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/store/UndoRegistrationPause.h"
@@ -96,6 +97,11 @@ DocumentOpenResult DocumentLifecycle::open(const QString &path)
     }
     context->processPendingChanges();
     document->undoManager()->removeAllActions();
+    // Each event read told of the calendar's events. Nothing has drawn them
+    // yet: the elements would only make again what the window's first paint
+    // makes.
+    NotificationQueue::defaultQueue().dequeueMatching(Notification(CalendarEventsChangedNotification, calendar),
+                                                      NotificationQueue::CoalesceOnSender);
     return {std::move(document), std::nullopt};
 }
 

@@ -26,6 +26,7 @@
 #include "platform/keyboard/KeyModifiers.h"
 #include "platform/keyboard/KeyboardNotifications.h"
 #include "platform/notify/NotificationCenter.h"
+#include "platform/notify/RedrawRequestClock.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/undo/UndoManager.h"
@@ -107,6 +108,8 @@ CalendarView::CalendarView(CalendarDocument &document, QWidget *parent)
     m_displayItems = m_shown.page() ? m_shown.page()->arrangedDisplayItems() : QList<DisplayItem *>();
     m_drawnSelection = selectedItems();
     sizeToLayout();
+    // Nothing is drawn yet: the first paint draws what it shows afresh.
+    noteWholePageStale();
 }
 
 CalendarView::~CalendarView()
@@ -247,8 +250,16 @@ void CalendarView::setNeedsDisplayInRect(const QRectF &pageRect)
 
 void CalendarView::redrawPage()
 {
+    noteWholePageStale();
     m_stale = rect();
     update();
+}
+
+void CalendarView::noteWholePageStale()
+{
+    // A page lent out is drawn white: the layout asks again after the output.
+    if (!isLentToOutput())
+        m_wholePageStaleSince = RedrawRequestClock::now();
 }
 
 OVScrollView *CalendarView::enclosingScrollView() const
@@ -333,7 +344,8 @@ void CalendarView::catchUpWithLayout()
                    || QSizeF(layout->width(), layout->height()) != m_pageSize))
         adjustSizeToScale();
     displayItemsChanged();
-    redrawPage();
+    if (layout && layout->lastDisplayRequest() > m_wholePageStaleSince)
+        redrawPage();
     Q_EMIT feedbackChanged();
 }
 
@@ -342,10 +354,13 @@ void CalendarView::displayItemNeedsDisplay(const void *sender)
     for (const DisplayItem *item : std::as_const(m_displayItems)) {
         if (senderOf(item) != sender)
             continue;
-        QRectF area = item->drawingCache().coveredRect();
-        if (const auto drawn = m_drawnBounds.constFind(item); drawn != m_drawnBounds.cend())
-            area |= *drawn;
-        setNeedsDisplayInRect(area);
+        // Asked for before the whole page was set to be drawn, it is drawn with it.
+        if (item->redraw().lastDisplayRequest() > m_wholePageStaleSince) {
+            QRectF area = item->drawingCache().coveredRect();
+            if (const auto drawn = m_drawnBounds.constFind(item); drawn != m_drawnBounds.cend())
+                area |= *drawn;
+            setNeedsDisplayInRect(area);
+        }
         // Its handles follow it.
         if (m_drawnSelection.contains(item))
             Q_EMIT feedbackChanged();

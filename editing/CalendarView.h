@@ -172,6 +172,8 @@ private:
     // point in the middle of the visible area.
     void adjustSizeToScale();
     void sizeToLayout();
+    // The whole page is to be drawn again from the model as it then is.
+    void noteWholePageStale();
     void redrawSelectedEventRings();
     void pageChanged();
     void displayItemsChanged();
@@ -201,6 +203,11 @@ private:
     static constexpr qint64 MaxCachedPixels = 16'000'000;
     QPixmap m_pageCache;
     QRegion m_stale;
+    // When the whole page was last set to be drawn afresh
+    // (RedrawRequestClock): the layout's and the elements' requests from
+    // before are met by that drawing (the window's first paint, for those
+    // made while the document was read).
+    quint64 m_wholePageStaleSince = 0;
     std::vector<NotificationObserver> m_observers;
     QRectF m_selectionRect;
     bool m_spacebarDown = false;

@@ -3,6 +3,7 @@
 #include "elements/items/ItemConstants.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/notify/NotificationQueue.h"
+#include "platform/notify/RedrawRequestClock.h"
 #include "platform/store/ManagedObject.h"
 
 ElementRedraw::ElementRedraw(const ManagedObject &element)
@@ -28,6 +29,7 @@ void ElementRedraw::needsCacheRedisplay()
 
 void ElementRedraw::postNeedsDisplayNotification()
 {
+    m_lastDisplayRequest = RedrawRequestClock::stamp();
     // Many changes in one turn, a drag step's included, draw the element once.
     NotificationQueue::defaultQueue().enqueue(Notification(DisplayItemNeedsDisplayNotification, &m_element),
                                               {NotificationQueue::CoalesceOnSender});

@@ -28,6 +28,9 @@ public:
     void needsUIUpdate() const;
     void needsOverlaySelectionUpdate() const;
 
+    // When the page view was last told (RedrawRequestClock).
+    quint64 lastDisplayRequest() const { return m_lastDisplayRequest; }
+
     bool cacheIsStale() const { return m_regenCacheImage; }
     void markCacheStale() { m_regenCacheImage = true; }
     // The drawing has made the cache again.
@@ -52,6 +55,7 @@ private:
     void postNeedsDisplayNotification();
 
     const ManagedObject &m_element;
+    quint64 m_lastDisplayRequest = 0;
     bool m_regenCacheImage = false;
     bool m_aboutToRevert = false;
     bool m_onlyMoving = false;

@@ -1,8 +1,12 @@
 #include "ShownPageView.h"
 
+#include "support/CalendarDocumentFixture.h"
+
 #include "document/CalendarLayout.h"
 #include "document/DocumentConstants.h"
 #include "document/DocumentLifecycle.h"
+#include "document/DocumentPackage.h"
+#include "document/commands/ElementCreation.h"
 #include "document/printing/PrintRun.h"
 #include "elements/items/DisplayItem.h"
 #include "elements/items/ItemConstants.h"
@@ -17,6 +21,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -73,6 +80,58 @@ public:
     std::unique_ptr<ShownPageView> shown;
     std::unique_ptr<QSignalSpy> drawn;
 };
+
+// A month grid with an event on its first page, made in the session.
+std::unique_ptr<CalendarDocument> gridWithAnEvent()
+{
+    std::unique_ptr<CalendarDocument> document = calendarDocument(3);
+    document->elementCreation().addDisplayItemOfType(ElementType::MonthGrid);
+    auto *event = document->managedObjectContext()->insertNewObject<CalendarEvent>(CalendarEventEntity);
+    event->setupAfterInsert();
+    event->setupAppearanceAfterInsert();
+    document->calendar()->addEventsObject(event);
+    event->setStartDateAndTime(CalendarDate(2008, 1, 15, 19, 0));
+    event->setEndDateAndTime(CalendarDate(2008, 1, 15, 20, 0));
+    event->setTitle(QStringLiteral("Choir"));
+    EventLoopTurn::finish();
+    return document;
+}
+
+// A document's window draws its page once as it opens, though it shows
+// before the turn the document was read in ends: what the layout, the grid
+// and the events asked for meanwhile is met by that first drawing.
+TEST(PageViewRedraw, OpeningADocumentDrawsItsPageOnce)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Shown.orvane"));
+    ASSERT_FALSE(DocumentPackage::saveAs(*gridWithAnEvent(), path).has_value());
+    using Making = std::function<std::unique_ptr<CalendarDocument>()>;
+    const Making opened = [&path] { return std::move(DocumentLifecycle::open(path).document); };
+    for (const Making &make : {Making(gridWithAnEvent), opened}) {
+        std::optional<EventLoopTurn::Hold> opening(std::in_place);
+        const std::unique_ptr<CalendarDocument> document = make();
+        ASSERT_TRUE(document);
+        QWidget window;
+        window.resize(500, 400);
+        auto *scroll = new OVScrollView(*document, &window);
+        scroll->setGeometry(window.rect());
+        QSignalSpy drawn(&scroll->calendarView(), &CalendarView::pageDrawn);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitFor([&drawn] { return !drawn.isEmpty(); }));
+        opening.reset();
+        ShownPageView::settle();
+        ASSERT_EQ(drawn.size(), 1);
+        EXPECT_TRUE(drawn.at(0).at(0).toRectF().contains(scroll->calendarView().visibleRect()));
+
+        // Changes still redraw it: the layout's, and the events'.
+        dynamic_cast<CalendarLayout &>(*document->calendar()->currentLayout()).setBackgroundColor(Qt::yellow);
+        ShownPageView::settle();
+        EXPECT_EQ(drawn.size(), 2);
+        document->calendar()->removeEventsObject(document->calendar()->internal_calendarEvents().first());
+        ShownPageView::settle();
+        EXPECT_EQ(drawn.size(), 3);
+    }
+}
 
 TEST(PageViewRedraw, AnElementsChangeRepaintsWhereItWasAndIsInItsViewAlone)
 {
