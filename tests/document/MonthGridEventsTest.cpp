@@ -69,6 +69,18 @@ protected:
         return picture;
     }
 
+    // The shown page as the screen draws it, through the elements' caches.
+    QImage drawnOnScreen()
+    {
+        QImage page(792, 612, QImage::Format_ARGB32_Premultiplied);
+        page.fill(Qt::white);
+        setPageResolution(page);
+        QPainter painter(&page);
+        painter.setRenderHint(QPainter::Antialiasing);
+        pages->drawPage(painter, ElementDrawingCache::Output::Display);
+        return page;
+    }
+
     const GridDayShape &day(int dayOfMonth) { return *grid().dayShapes().dayForDate(CalendarDate(2008, 3, dayOfMonth)); }
     CellGrid &grid() { return pages->grid(); }
     // The dump's line of a day; empty when the day shows nothing.
@@ -363,13 +375,7 @@ TEST_F(MonthGridEventsTest, APrintedMonthKeepsItsTextAndShadowsAndTheScreenDraws
     // April, the last page printed, so nothing but the print comes between.
     const auto onScreen = [this] {
         pages->showPage(1);
-        QImage picture(792, 612, QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::white);
-        setPageResolution(picture);
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        pages->drawPage(painter, ElementDrawingCache::Output::Display);
-        return picture;
+        return drawnOnScreen();
     };
     const QImage before = onScreen();
     QByteArray pdf;
@@ -430,13 +436,7 @@ TEST_F(MonthGridEventsTest, AGridDrawnStraightIntoItsLayerIsItsRecordingReplayed
     picture->setName(pages->document().addPastedImage(striped, QStringLiteral("garden")));
     EventLoopTurn::finish();
     const auto onScreen = [this](const QString &name) {
-        QImage page(792, 612, QImage::Format_ARGB32_Premultiplied);
-        page.fill(Qt::white);
-        setPageResolution(page);
-        QPainter painter(&page);
-        painter.setRenderHint(QPainter::Antialiasing);
-        pages->drawPage(painter, ElementDrawingCache::Output::Display);
-        painter.end();
+        const QImage page = drawnOnScreen();
         keepRendering(page, QStringLiteral("MonthGridEvents_") + name);
         return page;
     };
