@@ -365,7 +365,11 @@ void Event::setupAfterInsertSpanning(const EventSpan &span)
     // Checked as the end's setter checks it once the event is made: a span
     // read from a damaged file may end before it starts.
     setEndDateAndTime(EventDates::endNotBefore(span.start, span.end));
-    setAllDay(span.allDay);
+    // A new event reads as timed, the model's default: only an all-day one
+    // has a flag to set, and nothing watches a timed one for its change yet
+    // (its dates were told as they were set).
+    if (span.allDay != allDay())
+        setAllDay(span.allDay);
     m_setupAfterInsertDone = true;
 }
 
