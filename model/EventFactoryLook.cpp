@@ -60,11 +60,13 @@ EventFactoryLook EventFactoryLook::fromColor(const QColor &color)
 
 EventFactoryLook EventFactoryLook::fromSettings()
 {
-    // Every new event asks; the colour seldom changes.
-    thread_local std::optional<std::pair<QColor, EventFactoryLook>> last;
-    const QColor color = UserSettings::standard().colorForKey(OVNewEventsColor);
-    if (!last || last->first != color)
-        last.emplace(color, fromColor(color));
+    // Every new event asks, twice; the colour seldom changes. Its stored form
+    // is compared, so that the colour is decoded only when that changed.
+    thread_local std::optional<std::pair<QByteArray, EventFactoryLook>> last;
+    const UserSettings &settings = UserSettings::standard();
+    const QByteArray stored = settings.dataForKey(OVNewEventsColor);
+    if (!last || last->first != stored)
+        last.emplace(stored, fromColor(settings.colorForKey(OVNewEventsColor)));
     return last->second;
 }
 
