@@ -354,6 +354,11 @@ EventSpan Event::newEventSpanAt(const CalendarDate &moment)
 
 void Event::setupAfterInsertSpanning(const EventSpan &span)
 {
+    // A new event comes to hold its two dates and their days, the all-day
+    // flag, its title's data and searchable text and the shadow flag: room
+    // for them at once, where growing value by value moves them twice.
+    constexpr int NewEventValues = 8;
+    reserveAttributeValues(NewEventValues);
     minimalSetupAfterInsert();
     // The style just made for the new event has no watcher yet: set value by
     // value, as the appearance does later, each change would be told.

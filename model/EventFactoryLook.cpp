@@ -85,6 +85,10 @@ void EventFactoryLook::applyTo(DisplayStyle &style) const
 void EventFactoryLook::startNewStyle(DisplayStyle &style) const
 {
     const DisplayStyle::Attributes &keys = DisplayStyle::keys();
+    // The seven values below and the decoded caches of the three colours,
+    // room made at once rather than value by value.
+    constexpr int LookValues = 10;
+    style.reserveAttributeValues(LookValues);
     style.setPrimitiveValue(keys.fillMode, int(DisplayStyle::GradientFill));
     storeColor(style, keys.fillColor, fillColor, fillColorData);
     storeColor(style, keys.fillEndColor, fillEndColor, fillEndColorData);
