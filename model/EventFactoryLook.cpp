@@ -84,6 +84,29 @@ void EventFactoryLook::applyTo(DisplayStyle &style) const
 
 void EventFactoryLook::startNewStyle(DisplayStyle &style) const
 {
+    // While the look stays, every new style starts with the same values:
+    // the first one's are kept, and the others share them until changed.
+    struct Started
+    {
+        QByteArray fillColorData;
+        QByteArray fillEndColorData;
+        QByteArray frameColorData;
+        ManagedObject::StartingValues values;
+    };
+    thread_local std::optional<Started> started;
+    if (started && started->fillColorData == fillColorData && started->fillEndColorData == fillEndColorData
+        && started->frameColorData == frameColorData && style.startWithValues(started->values))
+        return;
+    storeLook(style);
+    started.emplace();
+    started->fillColorData = fillColorData;
+    started->fillEndColorData = fillEndColorData;
+    started->frameColorData = frameColorData;
+    style.keepStartingValues(started->values);
+}
+
+void EventFactoryLook::storeLook(DisplayStyle &style) const
+{
     const DisplayStyle::Attributes &keys = DisplayStyle::keys();
     // The seven values below and the decoded caches of the three colours,
     // room made at once rather than value by value.
