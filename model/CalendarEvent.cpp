@@ -403,7 +403,9 @@ bool CalendarEvent::hasSubevents() const
 
 bool CalendarEvent::shouldUserVerifyBeforeChange() const
 {
-    return hasSubevents() && Event::shouldUserVerifyBeforeChange();
+    // The flag first: the series is another object's to read, and events
+    // being made or read ask at each value they take.
+    return Event::shouldUserVerifyBeforeChange() && hasSubevents();
 }
 
 bool CalendarEvent::shouldDisplay() const

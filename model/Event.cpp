@@ -354,6 +354,11 @@ EventSpan Event::newEventSpanAt(const CalendarDate &moment)
 
 void Event::setupAfterInsertSpanning(const EventSpan &span)
 {
+    // A new event comes to hold its two dates and their days, the all-day
+    // flag, its title's data and searchable text and the shadow flag: room
+    // for them at once, where growing value by value moves them twice.
+    constexpr int NewEventValues = 8;
+    reserveAttributeValues(NewEventValues);
     minimalSetupAfterInsert();
     // The style just made for the new event has no watcher yet: set value by
     // value, as the appearance does later, each change would be told.
@@ -365,7 +370,11 @@ void Event::setupAfterInsertSpanning(const EventSpan &span)
     // Checked as the end's setter checks it once the event is made: a span
     // read from a damaged file may end before it starts.
     setEndDateAndTime(EventDates::endNotBefore(span.start, span.end));
-    setAllDay(span.allDay);
+    // A new event reads as timed, the model's default: only an all-day one
+    // has a flag to set, and nothing watches a timed one for its change yet
+    // (its dates were told as they were set).
+    if (span.allDay != allDay())
+        setAllDay(span.allDay);
     m_setupAfterInsertDone = true;
 }
 

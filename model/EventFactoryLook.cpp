@@ -60,11 +60,13 @@ EventFactoryLook EventFactoryLook::fromColor(const QColor &color)
 
 EventFactoryLook EventFactoryLook::fromSettings()
 {
-    // Every new event asks; the colour seldom changes.
-    thread_local std::optional<std::pair<QColor, EventFactoryLook>> last;
-    const QColor color = UserSettings::standard().colorForKey(OVNewEventsColor);
-    if (!last || last->first != color)
-        last.emplace(color, fromColor(color));
+    // Every new event asks, twice; the colour seldom changes. Its stored form
+    // is compared, so that the colour is decoded only when that changed.
+    thread_local std::optional<std::pair<QByteArray, EventFactoryLook>> last;
+    const UserSettings &settings = UserSettings::standard();
+    const QByteArray stored = settings.dataForKey(OVNewEventsColor);
+    if (!last || last->first != stored)
+        last.emplace(stored, fromColor(settings.colorForKey(OVNewEventsColor)));
     return last->second;
 }
 
@@ -82,7 +84,34 @@ void EventFactoryLook::applyTo(DisplayStyle &style) const
 
 void EventFactoryLook::startNewStyle(DisplayStyle &style) const
 {
+    // While the look stays, every new style starts with the same values:
+    // the first one's are kept, and the others share them until changed.
+    struct Started
+    {
+        QByteArray fillColorData;
+        QByteArray fillEndColorData;
+        QByteArray frameColorData;
+        ManagedObject::StartingValues values;
+    };
+    thread_local std::optional<Started> started;
+    if (started && started->fillColorData == fillColorData && started->fillEndColorData == fillEndColorData
+        && started->frameColorData == frameColorData && style.startWithValues(started->values))
+        return;
+    storeLook(style);
+    started.emplace();
+    started->fillColorData = fillColorData;
+    started->fillEndColorData = fillEndColorData;
+    started->frameColorData = frameColorData;
+    style.keepStartingValues(started->values);
+}
+
+void EventFactoryLook::storeLook(DisplayStyle &style) const
+{
     const DisplayStyle::Attributes &keys = DisplayStyle::keys();
+    // The seven values below and the decoded caches of the three colours,
+    // room made at once rather than value by value.
+    constexpr int LookValues = 10;
+    style.reserveAttributeValues(LookValues);
     style.setPrimitiveValue(keys.fillMode, int(DisplayStyle::GradientFill));
     storeColor(style, keys.fillColor, fillColor, fillColorData);
     storeColor(style, keys.fillEndColor, fillEndColor, fillEndColorData);

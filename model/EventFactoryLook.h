@@ -28,4 +28,8 @@ struct EventFactoryLook
     // can watch it: the values are stored without notices or undo steps of
     // their own (undoing the event's making takes the style away whole).
     void startNewStyle(DisplayStyle &style) const;
+
+private:
+    // The values of the look, stored one by one in a style that holds none.
+    void storeLook(DisplayStyle &style) const;
 };

@@ -559,11 +559,9 @@ bool Recurrence::setFromICalRepOfExceptionDates(const QString &text, const Recur
 void Recurrence::awakeFromInsert()
 {
     OVManagedObject::awakeFromInsert();
-    // Set in place: nothing observes a rule just made, and undoing its making
-    // takes it away whole. Without exception dates it has nothing to convert
-    // from the old exception-date form.
-    setPrimitiveValue(keys().frequency, NoFreq);
-    setPrimitiveValue(keys().exceptiondates.stored(), QStringLiteral(""));
+    // A rule just made reads as the model's defaults, which are what a rule
+    // that does not repeat holds ("nofreq", no exception dates): it stores
+    // nothing of its own.
     m_prunedEarlierEventDates = false;
 }
 

@@ -257,6 +257,20 @@ QVariant ManagedObject::defaultAttributeValueForKey(const AttributeKey &key) con
     return attribute ? attribute->defaultValue : QVariant();
 }
 
+void ManagedObject::keepStartingValues(StartingValues &kept) const
+{
+    kept.m_entity = m_entity;
+    kept.m_values.share(m_values);
+}
+
+bool ManagedObject::startWithValues(const StartingValues &values)
+{
+    if (values.m_entity != m_entity || !m_entity || m_values.size() > 0)
+        return false;
+    m_values.share(values.m_values);
+    return true;
+}
+
 void ManagedObject::setDecodedCache(const QVariant &value, const AttributeKey &cacheKey) const
 {
     const AttributeDescription *cache = m_entity ? m_entity->attribute(cacheKey) : nullptr;

@@ -91,6 +91,26 @@ public:
     // Room for `count` attribute values, for a new object about to be given
     // a known few.
     void reserveAttributeValues(int count) { m_values.reserve(count); }
+    // What an object holds, kept for new objects of its entity to start
+    // with: they share one block of values until one is given a value of
+    // its own (as objects a file reads with the same values do).
+    class StartingValues
+    {
+    public:
+        StartingValues() = default;
+        StartingValues(const StartingValues &) = delete;
+        StartingValues &operator=(const StartingValues &) = delete;
+
+    private:
+        friend class ManagedObject;
+        const EntityDescription *m_entity = nullptr;
+        AttributeValues m_values;
+    };
+    // Keeps what this object holds now in `kept`.
+    void keepStartingValues(StartingValues &kept) const;
+    // A new object that holds nothing yet takes `values` when they are of its
+    // entity; answers whether it did.
+    bool startWithValues(const StartingValues &values);
     // The model's default of the attribute; invalid when there is no such attribute.
     QVariant defaultAttributeValueForKey(const QString &key) const;
     QVariant defaultAttributeValueForKey(const AttributeKey &key) const;

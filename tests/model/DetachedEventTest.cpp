@@ -7,6 +7,8 @@
 #include "platform/settings/UserSettings.h"
 #include "support/ScopedUserSetting.h"
 
+#include <QTemporaryDir>
+
 namespace {
 
 struct HsvF
@@ -132,6 +134,56 @@ TEST_F(DetachedEventTest, ANewEventStartsInTheFactoryLookThatRestoringGivesBack)
         undoManager.undo();
         EXPECT_EQ(style->dictionaryRepresentation(), changed);
     }
+}
+
+// New events' styles start with the same values, shared until one changes:
+// a change of one style, and its undo, must leave every other as it was
+// made, in the session and once saved and opened again; a new look after a
+// change of the setting starts afresh.
+TEST_F(DetachedEventTest, NewStylesStartAlikeAndAChangeOfOneLeavesTheOthers)
+{
+    const ScopedUserSetting newEventsColor(OVNewEventsColor);
+    const QColor first = QColor::fromHsvF(0.6f, 0.5f, 0.6f);
+    const QColor second(Qt::darkGreen);
+    const auto makeEvent = [this] {
+        auto *event = context.insertNewObject<CalendarEvent>(QStringLiteral("CalendarEvent"));
+        event->setupAfterInsert();
+        event->setupAppearanceAfterInsert();
+        return event;
+    };
+    UserSettings::standard().setColor(first, OVNewEventsColor);
+    const QList<CalendarEvent *> made{makeEvent(), makeEvent(), makeEvent()};
+    UserSettings::standard().setColor(second, OVNewEventsColor);
+    CalendarEvent *afterTheSetting = makeEvent();
+    settle();
+    const QVariantMap look = made[1]->displayStyle()->dictionaryRepresentation();
+    EXPECT_EQ(made[2]->displayStyle()->dictionaryRepresentation(), look);
+    EXPECT_EQ(afterTheSetting->displayStyle()->frameColor(), second);
+
+    made[0]->displayStyle()->setFillColor(Qt::red);
+    settle();
+    made[1]->displayStyle()->setTextColor(Qt::blue);
+    EventLoopTurn::finish();
+    EXPECT_EQ(made[1]->displayStyle()->textColor(), QColor(Qt::blue));
+    undoManager.undo();
+    EXPECT_EQ(made[1]->displayStyle()->dictionaryRepresentation(), look);
+    EXPECT_EQ(made[0]->displayStyle()->fillColor(), QColor(Qt::red));
+    EXPECT_EQ(made[2]->displayStyle()->dictionaryRepresentation(), look);
+    EXPECT_EQ(made[2]->displayStyle()->frameColor(), first);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("calendar.xml"));
+    QString error;
+    ASSERT_TRUE(context.save(path, &error)) << qPrintable(error);
+    OVManagedObjectContext reopened;
+    ASSERT_TRUE(reopened.load(path, &error)) << qPrintable(error);
+    const auto styleOf = [&reopened](const CalendarEvent *event) {
+        return dynamic_cast<DisplayStyle *>(reopened.objectWithURI(event->displayStyle()->objectURI()));
+    };
+    ASSERT_TRUE(styleOf(made[0]) && styleOf(made[2]) && styleOf(afterTheSetting));
+    EXPECT_EQ(styleOf(made[0])->fillColor(), QColor(Qt::red));
+    EXPECT_EQ(styleOf(made[2])->dictionaryRepresentation(), look);
+    EXPECT_EQ(styleOf(afterTheSetting)->frameColor(), second);
 }
 
 TEST_F(DetachedEventTest, DictionaryFormCarriesItsStyleAndNoRule)

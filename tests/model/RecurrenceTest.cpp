@@ -6,6 +6,7 @@
 #include "platform/undo/UndoManager.h"
 #include "tests/support/CalendarDatePrinting.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -383,6 +384,50 @@ TEST_F(RecurrenceTest, SavedRuleReopensWithEveryValue)
     ASSERT_TRUE(rule);
     EXPECT_EQ(rule->rule(), saved);
     EXPECT_FALSE(rule->fixDateBoundaries504()) << "a current document has nothing to convert";
+}
+
+// A new rule holds nothing of its own: it reads as the model's defaults, and
+// so does one whose rule undo took back, in the session and once saved and
+// opened again; the file keeps no value of either.
+TEST_F(RecurrenceTest, ANewRuleAndAnUndoneOneReadAsNotRepeatingAlsoOnceReopened)
+{
+    const RecurrenceRule made = newRule()->rule();
+    Recurrence *undone = newRule();
+    settle();
+    undone->setFrequency(QStringLiteral("weekly"));
+    undone->setExceptiondates({day(2024, 5, 1)});
+    EventLoopTurn::finish();
+    undo.undo();
+
+    const auto expectNotRepeating = [&made](const QList<ManagedObject *> &rules) {
+        ASSERT_EQ(rules.size(), 2);
+        for (ManagedObject *object : rules) {
+            auto *rule = dynamic_cast<Recurrence *>(object);
+            ASSERT_TRUE(rule);
+            EXPECT_FALSE(rule->recurs());
+            EXPECT_EQ(rule->frequency(), QStringLiteral("nofreq"));
+            EXPECT_TRUE(rule->exceptiondates().isEmpty());
+            EXPECT_TRUE(rule->exceptiondatesString().isEmpty());
+            EXPECT_TRUE(rule->rule() == made);
+            EXPECT_FALSE(rule->isExceptionDate(day(2024, 5, 1)));
+        }
+    };
+    {
+        SCOPED_TRACE("made in the session");
+        expectNotRepeating(fetchRules(context));
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("calendar.xml"));
+    QString error;
+    ASSERT_TRUE(context.save(path, &error)) << qPrintable(error);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("<a ")) << "a rule that does not repeat keeps no value in the file";
+
+    ManagedObjectContext reopened;
+    ASSERT_TRUE(reopened.load(path, &error)) << qPrintable(error);
+    SCOPED_TRACE("saved and opened again");
+    expectNotRepeating(fetchRules(reopened));
 }
 
 TEST_F(RecurrenceTest, LegacyExceptionDatesMoveToTheNearestDayOnceWhenOpened)
