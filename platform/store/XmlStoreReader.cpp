@@ -255,7 +255,7 @@ std::optional<QString> XmlStoreReader::readObject(const XmlStoreTokenizer &xml)
         }
     }
     std::shared_ptr<ManagedObject> created = reading.factory();
-    created->setUp(entity, nullptr, number);
+    created->setUp(entity, nullptr, number, m_toOneSlots);
     if (sameValues)
         created->m_values.share(sameValues->m_values);
     else

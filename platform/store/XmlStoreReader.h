@@ -7,6 +7,7 @@
 #include "platform/store/ObjectNumbers.h"
 #include "platform/store/RecentObjects.h"
 #include "platform/store/SharedDecodedValues.h"
+#include "platform/store/ToOneSlotBlocks.h"
 
 #include <QHash>
 #include <QString>
@@ -144,6 +145,7 @@ private:
     qint64 m_mostObjects = 0;
     quint64 m_highestNumber = 0;
     std::vector<std::shared_ptr<ManagedObject>> m_objects;
+    ToOneSlotBlocks m_toOneSlots;
     // Where each object's element starts in the file.
     std::vector<quint32> m_objectPositions;
     // Grown a piece at a time rather than copied to twice their size: a
