@@ -365,7 +365,7 @@ QVariant XmlStoreReader::editedValue(const AttributeDescription *attribute)
     const QVariant given = m_values.decodeAlone(AttributeType::Data, m_textBytes, true);
     if (!given.isValid())
         return {};
-    const std::optional<QByteArray> value = DataValueEdits::apply(*earlier, m_script, given.toByteArray());
+    const std::optional<QByteArray> value = DataValueEdits::apply(*earlier, m_script, given.toByteArray(), m_editedData);
     return value ? QVariant(*value) : QVariant();
 }
 

@@ -114,6 +114,8 @@ private:
     };
     QHash<quint64, RepeatedValue> m_repeatedValues;
     LastDataValues m_lastData;
+    // The data values read as edits (styled titles), side by side.
+    SharedTextBlocks<QByteArray> m_editedData;
     ObjectNumbers m_numbers;
     // The relationships a file gave in a way that may not match their
     // inverses: a handful at most.
