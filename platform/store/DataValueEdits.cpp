@@ -145,7 +145,12 @@ std::optional<DataValueEdits::Edits> DataValueEdits::between(const QByteArray &e
     return edits;
 }
 
-std::optional<QByteArray> DataValueEdits::apply(const QByteArray &earlier, QByteArrayView script, QByteArrayView given)
+namespace {
+
+// The value the edits make, made by `make` at its length (given it and
+// what writes the value).
+template<class Make>
+std::optional<QByteArray> applied(const QByteArray &earlier, QByteArrayView script, QByteArrayView given, Make make)
 {
     // The pieces are found first and the value made at its length once: a
     // calendar's every styled title is read so.
@@ -178,11 +183,29 @@ std::optional<QByteArray> DataValueEdits::apply(const QByteArray &earlier, QByte
     }
     if (givenAt != given.size() || script.isEmpty())
         return std::nullopt;
-    QByteArray value(length, Qt::Uninitialized);
-    char *out = value.data();
-    for (const QByteArrayView piece : pieces)
-        out = std::copy(piece.begin(), piece.end(), out);
-    return value;
+    return make(length, [&pieces, length](char *out) {
+        for (const QByteArrayView piece : pieces)
+            out = std::copy(piece.begin(), piece.end(), out);
+        return length;
+    });
+}
+
+} // namespace
+
+std::optional<QByteArray> DataValueEdits::apply(const QByteArray &earlier, QByteArrayView script, QByteArrayView given)
+{
+    return applied(earlier, script, given, [](qsizetype length, const auto &write) {
+        QByteArray value(length, Qt::Uninitialized);
+        write(value.data());
+        return value;
+    });
+}
+
+std::optional<QByteArray> DataValueEdits::apply(const QByteArray &earlier, QByteArrayView script, QByteArrayView given,
+                                                SharedTextBlocks<QByteArray> &blocks)
+{
+    return applied(earlier, script, given,
+                   [&blocks](qsizetype length, const auto &write) { return blocks.make(length, write); });
 }
 
 const QByteArray *LastDataValues::of(const AttributeDescription *attribute) const

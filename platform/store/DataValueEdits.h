@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/store/SharedTextBlocks.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -32,6 +34,10 @@ std::optional<Edits> between(const QByteArray &earlier, const QByteArray &value)
 // Null when the script is malformed, reaches outside `earlier` or goes
 // back, or does not take every given byte.
 std::optional<QByteArray> apply(const QByteArray &earlier, QByteArrayView script, QByteArrayView given);
+// The same, the value written into `blocks` (a store file's run of styled
+// titles).
+std::optional<QByteArray> apply(const QByteArray &earlier, QByteArrayView script, QByteArrayView given,
+                                SharedTextBlocks<QByteArray> &blocks);
 
 } // namespace DataValueEdits
 

@@ -22,15 +22,20 @@ const ObjectSet &emptyObjectSet()
 
 ManagedObject::ManagedObject() = default;
 
-ManagedObject::~ManagedObject() = default;
+ManagedObject::~ManagedObject()
+{
+    if (m_toOne)
+        ToOneSlotBlocks::giveBack(m_toOne);
+}
 
-void ManagedObject::setUp(const EntityDescription *entity, ManagedObjectContext *context, quint64 number)
+void ManagedObject::setUp(const EntityDescription *entity, ManagedObjectContext *context, quint64 number,
+                          ToOneSlotBlocks &toOneSlots)
 {
     m_entity = entity;
     m_context = context;
     m_number = number;
     if (entity->toOneCount() > 0)
-        m_toOne = std::make_unique<ManagedObject *[]>(size_t(entity->toOneCount()));
+        m_toOne = toOneSlots.take(entity->toOneCount());
 }
 
 void ManagedObject::storeValue(const AttributeDescription *attribute, QVariant value)

@@ -5,6 +5,7 @@
 #include "platform/store/KeyObservation.h"
 #include "platform/store/ObjectSet.h"
 #include "platform/store/RelationshipKey.h"
+#include "platform/store/ToOneSlotBlocks.h"
 #include "platform/store/TypedAttributeKey.h"
 
 #include <QString>
@@ -194,7 +195,9 @@ private:
     friend class XmlStoreReader;
     friend class XmlStoreWriter;
 
-    void setUp(const EntityDescription *entity, ManagedObjectContext *context, quint64 number);
+    // The entity's to-one slots come from `toOneSlots`.
+    void setUp(const EntityDescription *entity, ManagedObjectContext *context, quint64 number,
+               ToOneSlotBlocks &toOneSlots);
     // Whether the context records this object's changes for undo and as
     // unsaved: not while its insertion is pending, which records it whole,
     // nor ever for a derived object.
@@ -270,9 +273,10 @@ private:
     bool m_insertedSinceSave = false;
     bool m_updatedSinceSave = false;
     AttributeValues m_values;
-    // Sized by the entity; the to-many slots wait for a first member, as
+    // Sized by the entity, null without to-one relationships (given back
+    // to ToOneSlotBlocks); the to-many slots wait for a first member, as
     // most objects never get one.
-    std::unique_ptr<ManagedObject *[]> m_toOne;
+    ManagedObject **m_toOne = nullptr;
     std::unique_ptr<std::unique_ptr<ObjectSet>[]> m_toMany;
     std::shared_ptr<KeyObserverList> m_observers;
     // The context's hold on the object while it is registered: the context

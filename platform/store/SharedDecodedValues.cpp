@@ -74,9 +74,16 @@ QVariant SharedDecodedValues::decodeAlone(AttributeType type, QByteArrayView utf
         return *std::move(plain);
     // The tokenizer has checked the bytes are UTF-8. A leading U+FEFF is text
     // like any other, no byte order mark.
+    const auto decodeInto = [utf8](auto *out) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        QChar *begin = reinterpret_cast<QChar *>(out);
+        return decoder.appendToBuffer(begin, utf8) - begin;
+    };
+    // A text as it is (a title) goes into the shared blocks at once.
+    if (type == AttributeType::String && !base64 && !utf8.isEmpty())
+        return m_texts.make(utf8.size(), decodeInto);
     m_text.resize(utf8.size());
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    m_text.truncate(decoder.appendToBuffer(m_text.data(), utf8) - m_text.constData());
+    m_text.truncate(decodeInto(m_text.data()));
     return StoreValueCodec::decode(type, m_text, base64);
 }
 

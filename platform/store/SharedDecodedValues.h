@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/store/AttributeDescription.h"
+#include "platform/store/SharedTextBlocks.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -73,5 +74,7 @@ private:
 
     // One text decoded at a time, into the same buffer.
     QString m_text;
+    // The texts given as they are, mostly each their own (titles).
+    SharedTextBlocks<QString> m_texts;
     std::unordered_map<const AttributeDescription *, Seen> m_seen;
 };

@@ -255,7 +255,7 @@ std::optional<QString> XmlStoreReader::readObject(const XmlStoreTokenizer &xml)
         }
     }
     std::shared_ptr<ManagedObject> created = reading.factory();
-    created->setUp(entity, nullptr, number);
+    created->setUp(entity, nullptr, number, m_toOneSlots);
     if (sameValues)
         created->m_values.share(sameValues->m_values);
     else
@@ -365,7 +365,7 @@ QVariant XmlStoreReader::editedValue(const AttributeDescription *attribute)
     const QVariant given = m_values.decodeAlone(AttributeType::Data, m_textBytes, true);
     if (!given.isValid())
         return {};
-    const std::optional<QByteArray> value = DataValueEdits::apply(*earlier, m_script, given.toByteArray());
+    const std::optional<QByteArray> value = DataValueEdits::apply(*earlier, m_script, given.toByteArray(), m_editedData);
     return value ? QVariant(*value) : QVariant();
 }
 

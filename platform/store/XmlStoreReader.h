@@ -7,6 +7,7 @@
 #include "platform/store/ObjectNumbers.h"
 #include "platform/store/RecentObjects.h"
 #include "platform/store/SharedDecodedValues.h"
+#include "platform/store/ToOneSlotBlocks.h"
 
 #include <QHash>
 #include <QString>
@@ -113,6 +114,8 @@ private:
     };
     QHash<quint64, RepeatedValue> m_repeatedValues;
     LastDataValues m_lastData;
+    // The data values read as edits (styled titles), side by side.
+    SharedTextBlocks<QByteArray> m_editedData;
     ObjectNumbers m_numbers;
     // The relationships a file gave in a way that may not match their
     // inverses: a handful at most.
@@ -144,6 +147,7 @@ private:
     qint64 m_mostObjects = 0;
     quint64 m_highestNumber = 0;
     std::vector<std::shared_ptr<ManagedObject>> m_objects;
+    ToOneSlotBlocks m_toOneSlots;
     // Where each object's element starts in the file.
     std::vector<quint32> m_objectPositions;
     // Grown a piece at a time rather than copied to twice their size: a

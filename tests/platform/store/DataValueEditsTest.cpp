@@ -50,6 +50,8 @@ TEST(DataValueEdits, EditsMakeTheValueAgainExactlyAndOnlyWhenShorter)
         {"nothing alike", noise, randomBytes(300, 8), false},
         {"too short to share", QByteArray("abcdefg"), QByteArray("abcdefg"), false},
     };
+    // Made into shared blocks, as a store reading does, each value is the same.
+    SharedTextBlocks<QByteArray> blocks;
     for (const Case &test : cases) {
         const std::optional<DataValueEdits::Edits> edits = DataValueEdits::between(test.earlier, test.value);
         ASSERT_EQ(edits.has_value(), test.edited) << test.name;
@@ -57,6 +59,7 @@ TEST(DataValueEdits, EditsMakeTheValueAgainExactlyAndOnlyWhenShorter)
             continue;
         EXPECT_LT(edits->script.size() + edits->given.toBase64().size(), test.value.toBase64().size()) << test.name;
         EXPECT_EQ(DataValueEdits::apply(test.earlier, edits->script, edits->given), test.value) << test.name;
+        EXPECT_EQ(DataValueEdits::apply(test.earlier, edits->script, edits->given, blocks), test.value) << test.name;
     }
     // The look of a title is copied, only its text given.
     const std::optional<DataValueEdits::Edits> title =

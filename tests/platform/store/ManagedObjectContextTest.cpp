@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 const QString items = QStringLiteral("items");
@@ -117,6 +119,45 @@ TEST_F(ContextTest, InversesFollowEveryKindOfRelationshipChange)
     ManagedObjectContext elsewhere(storeTestModel());
     item->setObjectForKey(elsewhere.insertNewObject(QStringLiteral("Owner")), owner);
     EXPECT_EQ(item->objectForKey(owner), nullptr);
+}
+
+// Thousands of objects with to-one relationships share the memory of their
+// slots; an object kept past its context (as undo actions keep them) keeps
+// its relationships while other contexts come and go.
+TEST(ContextToOneSlots, ManyObjectsKeepTheirOwnRelationshipsAndOutliveTheirContext)
+{
+    constexpr int pairs = 3000;
+    std::shared_ptr<ManagedObject> keptBadge;
+    std::shared_ptr<ManagedObject> keptOwner;
+    {
+        ManagedObjectContext context(storeTestModel());
+        std::vector<ManagedObject *> owners;
+        std::vector<ManagedObject *> badges;
+        for (int i = 0; i < pairs; ++i) {
+            owners.push_back(context.insertNewObject(QStringLiteral("Owner")));
+            badges.push_back(context.insertNewObject(QStringLiteral("Badge")));
+            badges.back()->setObjectForKey(owners.back(), owner);
+        }
+        int mismatched = 0;
+        for (int i = 0; i < pairs; ++i)
+            mismatched += badges[size_t(i)]->objectForKey(owner) != owners[size_t(i)]
+                || owners[size_t(i)]->objectForKey(badge) != badges[size_t(i)]
+                || badges[size_t(i)]->objectForKey(QStringLiteral("guardedTag")) != nullptr;
+        EXPECT_EQ(mismatched, 0);
+        // The last were given slots from the memory the context was still
+        // handing out when it went.
+        keptBadge = badges.back()->shared_from_this();
+        keptOwner = owners.back()->shared_from_this();
+        EventLoopTurn::finish();
+    }
+    for (int round = 0; round < 2; ++round) {
+        ManagedObjectContext later(storeTestModel());
+        for (int i = 0; i < pairs; ++i)
+            later.insertNewObject(QStringLiteral("Badge"))->setObjectForKey(later.insertNewObject(QStringLiteral("Owner")), owner);
+        EventLoopTurn::finish();
+    }
+    EXPECT_EQ(keptBadge->objectForKey(owner), keptOwner.get());
+    EXPECT_EQ(keptOwner->objectForKey(badge), keptBadge.get());
 }
 
 TEST_F(ContextTest, ObserversSeeWillAndDidWithTheObjectsOfToManyChanges)
