@@ -88,6 +88,25 @@ QImage coloredShadowOf(const QImage &mask, const QRect &part, const QColor &colo
     return shadow;
 }
 
+// Puts `coverage`'s alpha into the mask at `at`; from premultiplied colour
+// pixels byte by byte, rather than through a conversion that would hand the
+// rows of a large picture to Qt's thread pool.
+void copyCoverage(const QImage &coverage, QImage &mask, const QPoint &at)
+{
+    if (coverage.format() == QImage::Format_ARGB32_Premultiplied) {
+        for (int y = 0; y < coverage.height(); ++y) {
+            const auto *pixels = reinterpret_cast<const QRgb *>(coverage.constScanLine(y));
+            uchar *alpha = mask.scanLine(at.y() + y) + at.x();
+            for (int x = 0; x < coverage.width(); ++x)
+                alpha[x] = uchar(qAlpha(pixels[x]));
+        }
+        return;
+    }
+    const QImage alpha = coverage.convertToFormat(QImage::Format_Alpha8);
+    for (int y = 0; y < alpha.height(); ++y)
+        std::memcpy(mask.scanLine(at.y() + y) + at.x(), alpha.constScanLine(y), size_t(alpha.width()));
+}
+
 } // namespace
 
 DropShadow::DropShadow(const QPointF &offset, qreal blurRadius, const QColor &color)
@@ -215,9 +234,7 @@ DropShadow::Placed DropShadow::castAtDetail(const QImage &coverage, qreal detail
     if (mask.isNull())
         return {};
     mask.fill(0);
-    const QImage alpha = coverage.convertToFormat(QImage::Format_Alpha8);
-    for (int y = 0; y < alpha.height(); ++y)
-        std::memcpy(mask.scanLine(reach + y) + reach, alpha.constScanLine(y), size_t(alpha.width()));
+    copyCoverage(coverage, mask, QPoint(reach, reach));
     blur.blurAlphaMask(mask);
     // Only what shows: a page's event shadows leave its title and margins
     // clear, and clear pixels would still be packed into the output.

@@ -59,9 +59,10 @@ public:
         // Where the image goes, in logical units from the coverage's top-left.
         QRectF rect;
     };
-    // The shadow of `coverage` (an 8-bit alpha mask painted at `detail`
-    // pixels a unit), blurred at that detail, cut to the pixels it covers and
-    // placed by a rectangle, so the offset need not fall on whole pixels.
+    // The shadow of `coverage` (its alpha: an 8-bit mask, or premultiplied
+    // colour pixels, painted at `detail` pixels a unit), blurred at that
+    // detail, cut to the pixels it covers and placed by a rectangle, so the
+    // offset need not fall on whole pixels.
     // The image is in the format a PDF packs pictures from, so it goes in
     // unconverted. Null where nothing casts a shadow.
     Placed castAtDetail(const QImage &coverage, qreal detail) const;

@@ -46,12 +46,17 @@ ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow 
     }
     const QRect layerRect = covered.toAlignedRect();
     m_origin = layerRect.topLeft();
-    // A shadow alone is cast from coverage: a byte a pixel to clear, paint
-    // and blur, not four.
-    const QImage::Format format =
-        casting == Casting::ShadowOnly ? QImage::Format_Alpha8 : QImage::Format_ARGB32_Premultiplied;
-    QTransform toLayer = toDevice * QTransform::fromTranslate(-m_origin.x(), -m_origin.y());
     const bool castForVectorOutput = casting == Casting::ShadowOnly && scalesPicturesItself(target);
+    // A shadow alone is cast from coverage: a byte a pixel to clear, paint
+    // and blur, not four. Cast coarse for a PDF, though, the layer is small
+    // and holds a page of silhouettes: Qt blends into a byte-a-pixel mask
+    // through its generic path, which hands each fill of more than a few
+    // dozen spans to its thread pool, and the hand-offs cost more than the
+    // fills; into four bytes a pixel it fills them itself.
+    const QImage::Format format = casting == Casting::ShadowOnly && !castForVectorOutput
+        ? QImage::Format_Alpha8
+        : QImage::Format_ARGB32_Premultiplied;
+    QTransform toLayer = toDevice * QTransform::fromTranslate(-m_origin.x(), -m_origin.y());
     if (castForVectorOutput)
         m_detail = m_shadow.blurLimitedDetail();
     // A recording has no size to keep to: the area alone, from stored

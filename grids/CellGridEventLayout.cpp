@@ -333,6 +333,8 @@ private:
         Progress &now = m_progress;
         const bool unframed = !event.isFramed();
         const qreal bottom = std::min(room.bottom(), now.roomLimit.bottom);
+        // How much the badge's band takes off the bottom of the room.
+        const qreal cutBy = std::max(room.bottom(), now.nextY) - std::max(bottom, now.nextY);
         room.setTop(now.nextY);
         room.setBottom(std::max(bottom, now.nextY));
         // A bar that goes on into the next days is not cut short.
@@ -345,8 +347,8 @@ private:
                                                            : now.used;
         CalendarEventTitleDisplay &display = CalendarEventTitleDisplay::sharedCalendarEventTitleDisplay();
         FrameMeasure measure(m_layout.m_frames);
-        const QRectF frame = display.calcTitleOfEvent(event, m_date, through, text, obstacles, &measure, nullptr,
-                                                      nullptr);
+        const QRectF frame =
+            display.measureTitleInCutDay(event, m_date, through, text, text.bottom() + cutBy, obstacles, &measure);
         // A title that finds no room at all ends the day; one cut short is
         // shown as far as it goes (its frame cut at the room's bottom), and
         // ends the day after it.

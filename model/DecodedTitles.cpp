@@ -35,10 +35,16 @@ std::shared_ptr<const AttributedString> DecodedTitles::decode(const QByteArray &
 {
     if (const auto known = m_titles.constFind(archive); known != m_titles.cend())
         return *known;
-    const std::optional<QVariant> decoded = Archive::decode(archive);
-    if (!decoded || decoded->metaType() != QMetaType::fromType<AttributedString>())
-        return nullptr;
-    auto title = std::make_shared<const AttributedString>(decoded->value<AttributedString>());
+    std::optional<AttributedString> decoded = m_archives.read(archive);
+    if (!decoded) {
+        const std::optional<QVariant> value = Archive::decode(archive);
+        if (!value || value->metaType() != QMetaType::fromType<AttributedString>())
+            return nullptr;
+        decoded = value->value<AttributedString>();
+        clearWithTheApplication();
+        m_archives.learn(archive, *decoded);
+    }
+    auto title = std::make_shared<const AttributedString>(*std::move(decoded));
     if (holdsAttachment(*title))
         return title;
     if (m_titles.size() >= KeptTitles)
@@ -55,5 +61,8 @@ void DecodedTitles::clearWithTheApplication()
     if (!application || application == m_clearedWith || application->thread() != QThread::currentThread())
         return;
     m_clearedWith = application;
-    qAddPostRoutine([] { forThisThread().m_titles.clear(); });
+    qAddPostRoutine([] {
+        forThisThread().m_titles.clear();
+        forThisThread().m_archives = AttributedStringArchives();
+    });
 }

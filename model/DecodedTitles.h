@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/archive/AttributedStringArchives.h"
 #include "platform/text/AttributedString.h"
 
 #include <QByteArray>
@@ -30,5 +31,7 @@ private:
     void clearWithTheApplication();
 
     QHash<QByteArray, std::shared_ptr<const AttributedString>> m_titles;
+    // Reads most titles, learning from those the general reader decodes.
+    AttributedStringArchives m_archives;
     QPointer<QCoreApplication> m_clearedWith;
 };

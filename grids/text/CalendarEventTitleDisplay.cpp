@@ -40,17 +40,47 @@ QRectF CalendarEventTitleDisplay::calcTitleOfEvent(Event &event, const CalendarD
                                                    const Region &obstacles, EventTitleDisplayDelegate *delegate,
                                                    QRectF *imageRect, QPainter *painter)
 {
+    return showTitle(event, {fromDate, throughDate, dayRect, dayRect.bottom()}, obstacles, delegate, imageRect,
+                     painter);
+}
+
+QRectF CalendarEventTitleDisplay::measureTitleInCutDay(Event &event, const CalendarDate &fromDate,
+                                                       const CalendarDate &throughDate, const QRectF &dayRect,
+                                                       qreal uncutBottom, const Region &obstacles,
+                                                       EventTitleDisplayDelegate *delegate)
+{
+    return showTitle(event, {fromDate, throughDate, dayRect, uncutBottom}, obstacles, delegate, nullptr, nullptr);
+}
+
+std::shared_ptr<const EventTitleLayout> CalendarEventTitleDisplay::layoutFor(const EventTitleLayout::Key &key,
+                                                                             qreal uncutHeight)
+{
+    return m_layouts.layoutFor(key, [this, &key, uncutHeight] {
+        if (uncutHeight > key.daySize.height()) {
+            EventTitleLayout::Key uncut = key;
+            uncut.daySize.setHeight(uncutHeight);
+            if (const std::shared_ptr<const EventTitleLayout> whole = m_layouts.kept(uncut))
+                if (std::shared_ptr<const EventTitleLayout> cut = EventTitleLayout::cutShort(whole, key.daySize.height()))
+                    return cut;
+        }
+        return std::make_shared<const EventTitleLayout>(key);
+    });
+}
+
+QRectF CalendarEventTitleDisplay::showTitle(Event &event, const Day &day, const Region &obstacles,
+                                            EventTitleDisplayDelegate *delegate, QRectF *imageRect, QPainter *painter)
+{
+    const QRectF &dayRect = day.rect;
     m_heldAllText = false;
     m_showedText = false;
     // An event whose title was never stored (or imported without one) shows
     // as an empty title, not as no room for it.
-    AttributedString title = delegate ? delegate->titleOfEvent(event, fromDate) : event.titleAttributedString();
+    AttributedString title = delegate ? delegate->titleOfEvent(event, day.from) : event.titleAttributedString();
     if (title.string().isNull())
         title = AttributedString(QStringLiteral(""));
     const EventTitleLayout::Key key{std::move(title), dayRect.size(), obstacles.translated(-dayRect.topLeft()),
                                     pictureOf(event)};
-    const std::shared_ptr<const EventTitleLayout> layout =
-        m_layouts.layoutFor(key, [&key] { return std::make_shared<const EventTitleLayout>(key); });
+    const std::shared_ptr<const EventTitleLayout> layout = layoutFor(key, day.uncutBottom - dayRect.top());
 
     // A title of which not one line finds room takes none: the event shows
     // nothing of itself, not an empty frame.
@@ -71,7 +101,7 @@ QRectF CalendarEventTitleDisplay::calcTitleOfEvent(Event &event, const CalendarD
     const bool drawsText = (!delegate || !delegate->isEventBeingEdited(event)) && titleRect.width() != 0
         && titleRect.height() != 0;
     if (delegate)
-        titleRect = delegate->willDrawTitleForEvent(event, titleRect, pictureRect, fromDate, throughDate, dayRect,
+        titleRect = delegate->willDrawTitleForEvent(event, titleRect, pictureRect, day.from, day.through, dayRect,
                                                     painter);
     if (drawsText && painter)
         layout->drawGlyphs(*painter, dayRect.topLeft());

@@ -34,6 +34,13 @@ public:
     QRectF calcTitleOfEvent(Event &event, const CalendarDate &fromDate, const CalendarDate &throughDate,
                             const QRectF &dayRect, const Region &obstacles, EventTitleDisplayDelegate *delegate,
                             QRectF *imageRect, QPainter *painter);
+    // The same with nothing drawn and no picture rectangle asked, in a day
+    // rectangle cut short at its bottom from one reaching down to
+    // `uncutBottom`: the title's layout kept from the uncut day gives the
+    // lines that still fit, rather than laying them out again.
+    QRectF measureTitleInCutDay(Event &event, const CalendarDate &fromDate, const CalendarDate &throughDate,
+                                const QRectF &dayRect, qreal uncutBottom, const Region &obstacles,
+                                EventTitleDisplayDelegate *delegate);
     // Whether all of the last title fitted; an empty title always does.
     bool heldAllText() const { return m_heldAllText; }
     // Whether the last title shows any of its text, more than an ellipsis
@@ -41,7 +48,21 @@ public:
     bool showedText() const { return m_showedText; }
 
 private:
+    // The days a title goes in, and the room it has there.
+    struct Day
+    {
+        const CalendarDate &from;
+        const CalendarDate &through;
+        const QRectF &rect;
+        // Where the room would end had it not been cut short.
+        qreal uncutBottom;
+    };
+
     CalendarEventTitleDisplay();
+
+    QRectF showTitle(Event &event, const Day &day, const Region &obstacles, EventTitleDisplayDelegate *delegate,
+                     QRectF *imageRect, QPainter *painter);
+    std::shared_ptr<const EventTitleLayout> layoutFor(const EventTitleLayout::Key &key, qreal uncutHeight);
 
     LayoutCache<EventTitleLayout::Key, EventTitleLayout> m_layouts;
     bool m_heldAllText = false;

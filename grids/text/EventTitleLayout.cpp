@@ -60,6 +60,28 @@ EventTitleLayout::EventTitleLayout(const Key &key)
         m_usedRect.setSize(QSizeF(text.width(), emptyTitleLineHeight()));
     if (key.picture)
         placePicture(*key.picture, day, emptyTitle, container);
+    m_cutsShort = !key.picture && !emptyTitle;
+}
+
+EventTitleLayout::EventTitleLayout(const EventTitleLayout &whole, qreal height)
+    : m_layoutManager(whole.m_layoutManager, height)
+    , m_usedRect(m_layoutManager.usedRect())
+    , m_showsText(m_layoutManager.showsText())
+    , m_cutsShort(true)
+{
+}
+
+std::shared_ptr<const EventTitleLayout> EventTitleLayout::cutShort(const std::shared_ptr<const EventTitleLayout> &whole,
+                                                                   qreal height)
+{
+    if (!whole->m_cutsShort)
+        return nullptr;
+    const qsizetype kept = whole->m_layoutManager.linesWithin(height);
+    if (kept == 0)
+        return nullptr;
+    if (kept == whole->m_layoutManager.lineRects().size())
+        return whole;
+    return std::shared_ptr<const EventTitleLayout>(new EventTitleLayout(*whole, height));
 }
 
 void EventTitleLayout::placePicture(const Picture &picture, const QRectF &day, bool emptyTitle,

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <memory>
 #include <optional>
 
 class OVTextContainer;
@@ -46,6 +47,14 @@ public:
     explicit EventTitleLayout(const Key &key);
     Q_DISABLE_COPY_MOVE(EventTitleLayout)
 
+    // The layout of `whole`'s key with the day `height` tall, shorter than
+    // its own, taken from `whole`'s lines (see TextLayoutManager); `whole`
+    // itself when they all fit. None where the cut could lay out otherwise:
+    // a title with a picture (shrunk to the day), an empty one, or one with
+    // no line left (laid out again in broken words).
+    static std::shared_ptr<const EventTitleLayout> cutShort(const std::shared_ptr<const EventTitleLayout> &whole,
+                                                            qreal height);
+
     // What the text takes; for an empty title its one line across the text
     // width (left of the picture's inset when there is one).
     QRectF usedRect() const { return m_usedRect; }
@@ -60,6 +69,8 @@ public:
     void drawGlyphs(QPainter &painter, const QPointF &dayOrigin) const;
 
 private:
+    EventTitleLayout(const EventTitleLayout &whole, qreal height);
+
     void layOutTitle(const OVTextContainer &container, bool emptyTitle);
     void placePicture(const Picture &picture, const QRectF &day, bool emptyTitle, OVTextContainer &container);
 
@@ -67,6 +78,9 @@ private:
     QRectF m_usedRect;
     QRectF m_pictureRect;
     bool m_showsText = false;
+    // Whether the title in a shorter day lays out as these lines cut short:
+    // not with a picture, which shrinks to the day, nor for an empty title.
+    bool m_cutsShort = false;
 };
 
 size_t qHash(const EventTitleLayout::Key &key, size_t seed = 0);

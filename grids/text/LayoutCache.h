@@ -30,6 +30,13 @@ public:
         return made;
     }
 
+    // The layout kept for `key`; none when there is none.
+    std::shared_ptr<const Layout> kept(const Key &key)
+    {
+        const std::shared_ptr<const Layout> *found = m_layouts.object(key);
+        return found ? *found : nullptr;
+    }
+
     void clear() { m_layouts.clear(); }
 
 private:

@@ -39,10 +39,20 @@ public:
     };
 
     TextLayoutManager(const AttributedString &text, const QFont &defaultFont);
+    // The layout `whole` made, in the same container cut to its first `height`
+    // points, as laying the text out there gives: a fragment offered higher
+    // up is the same in both, so the lines whose fragments all ended within
+    // `height` stay as they are and the first line past it ends the text,
+    // the last one kept marked as `whole`'s cut text says. The text is shared
+    // with `whole`, not laid out again.
+    TextLayoutManager(const TextLayoutManager &whole, qreal height);
     Q_DISABLE_COPY_MOVE(TextLayoutManager)
 
     // Lays the text out anew.
     void layOut(const TextContainer &container, const Typesetter &typesetter, CutText cut = CutText::Unmarked);
+    // How many of the lines laid out a container cut to `height` still
+    // holds.
+    qsizetype linesWithin(qreal height) const;
 
     // The part of each line's fragment the line uses, top to bottom: from the
     // fragment's left to the end of its text, paddings included.
@@ -76,16 +86,23 @@ private:
     QRectF placeLine(QTextLine &shown, qreal height, const QRectF &room, int start, qreal padding) const;
     // The same for a line of a storage of its own, laid out here.
     QRectF placeShortened(TextStorage &shortened, qreal height, const QRectF &room, int start, qreal padding) const;
-    void addLineRect(const QRectF &rect);
+    // `reach`: the lowest bottom of the fragments the line was offered; a
+    // container cut above it would have offered none.
+    void addLineRect(const QRectF &rect, qreal reach);
     // The paragraph starting at `start`, shortened to `room` when its mode
     // truncates it and it does not fit; none otherwise.
     std::shared_ptr<TextStorage> shortenedParagraph(int start, qreal room) const;
     // The last line, when not shortened already, ends in an ellipsis.
     void markLastLineCut(qreal padding);
 
-    TextStorage m_storage;
+    // Shared with the layouts cut from this one; laying out anew takes a
+    // storage of its own.
+    std::shared_ptr<TextStorage> m_storage;
     QList<QRectF> m_lineRects;
+    QList<qreal> m_lineReaches;
     QRectF m_usedRect;
     QList<Line> m_lines;
     bool m_heldAllText = false;
+    qreal m_padding = 0;
+    CutText m_cut = CutText::Unmarked;
 };

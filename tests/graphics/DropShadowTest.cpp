@@ -337,6 +337,18 @@ TEST(DropShadowTest, AShadowForVectorOutputLooksInPrintAsOneCastAtAPixelAPoint)
     EXPECT_TRUE(cut.rect.contains(QRectF(302, 23, 20, 20)));
     EXPECT_LT(cut.rect.width(), 50);
     EXPECT_EQ(cut.image.size(), (cut.rect.size() * 0.5).toSize());
+    // Coverage in premultiplied colour pixels casts what its alpha does.
+    {
+        QPainter painter(&coverage);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(0, 0, 0, 100));
+        painter.drawEllipse(QRectF(20.5, 30.25, 60, 40));
+    }
+    const DropShadow::Placed fromMask = soft.castAtDetail(coverage, 0.5);
+    const DropShadow::Placed fromColour =
+        soft.castAtDetail(coverage.convertToFormat(QImage::Format_ARGB32_Premultiplied), 0.5);
+    EXPECT_EQ(fromColour.rect, fromMask.rect);
+    EXPECT_EQ(fromColour.image, fromMask.image);
     // A shadow whose blur hides no pixels is cast at the device's.
     EXPECT_EQ(DropShadow({2, 3}, 2, Qt::black).blurLimitedDetail(), 1);
     EXPECT_EQ(DropShadow({2, 3}, 0, Qt::black).blurLimitedDetail(), 1);

@@ -194,3 +194,64 @@ TEST(TextLayoutManagerTest, TextCutShortEndsItsLastLineInAnEllipsisWhenAsked)
                   std::accumulate(manager.lineRects().begin(), manager.lineRects().end(), QRectF(), std::bit_or<QRectF>()));
     }
 }
+
+// A layout cut to a shorter container is what laying the text out there
+// gives, at every height: the lines, their rectangles, the ellipsis ending
+// the last one kept, whether all the text fitted. The titles here flow
+// around a day number and a bar, start a line in a taller font, break a
+// paragraph, truncate one and leave an empty one.
+TEST(TextLayoutManagerTest, ALayoutCutShortIsTheLayoutOfTheShorterContainer)
+{
+    AttributedString tallLine = inFont(QStringLiteral("Tea at the "), SmallFont);
+    tallLine.append(inFont(QStringLiteral("old"), LargeFont));
+    tallLine.append(inFont(QStringLiteral(" mill with friends and family, then a walk"), SmallFont));
+    AttributedString truncated = inFont(QStringLiteral("Wednesday afternoon tea by the river\n"), SmallFont);
+    truncated.setAttribute(QVariant::fromValue(ParagraphStyle{TextAlignment::Left, LineBreakMode::TruncatingTail}),
+                           ParagraphStyleAttributeName);
+    truncated.append(inFont(QStringLiteral("with friends from the choir and the book club"), SmallFont));
+    const struct
+    {
+        const char *name;
+        AttributedString text;
+        QList<QRectF> obstacles;
+    } cases[] = {
+        {"words around a day number and a bar",
+         inFont(QStringLiteral("Catch-up on garden project (Emil Yilmaz): call if running late, reference 3008-35"),
+                SmallFont),
+         {{0, 0, 14, 11}, {0, 30.5, 100, 9}}},
+        {"a line in a taller font", tallLine, {{0, 0, 14, 11}}},
+        {"paragraphs", inFont(QStringLiteral("Picnic\nby the old mill\n\nbring a rug"), SmallFont), {}},
+        {"a truncating paragraph", truncated, {{80, 0, 20, 11}}},
+        {"a word wider than the line", inFont(QStringLiteral("Kaesekuchenbackwettbewerb finals"), LargeFont), {}},
+        {"empty", inFont(QString(), SmallFont), {{0, 0, 14, 11}}},
+    };
+    constexpr qreal WholeHeight = 70;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TextLayoutManager whole(c.text, SmallFont);
+        whole.layOut(layoutContainerWith(c.obstacles, WholeHeight), OVTypesetter(),
+                     TextLayoutManager::CutText::EndsInEllipsis);
+        for (qreal height = 0; height <= WholeHeight; height += 0.25) {
+            SCOPED_TRACE(height);
+            const TextLayoutManager cut(whole, height);
+            TextLayoutManager laidOut(c.text, SmallFont);
+            laidOut.layOut(layoutContainerWith(c.obstacles, height), OVTypesetter(),
+                           TextLayoutManager::CutText::EndsInEllipsis);
+            ASSERT_EQ(cut.lineRects(), laidOut.lineRects());
+            ASSERT_EQ(cut.usedRect(), laidOut.usedRect());
+            ASSERT_EQ(cut.lineTexts(), laidOut.lineTexts());
+            ASSERT_EQ(cut.heldAllText(), laidOut.heldAllText());
+            ASSERT_EQ(cut.showsText(), laidOut.showsText());
+            ASSERT_EQ(cut.linesWithin(height), cut.lineRects().size());
+        }
+    }
+
+    // The whole laid out again leaves what was cut from it as it was.
+    TextLayoutManager whole(inFont(QStringLiteral("Picnic by the old mill"), SmallFont), SmallFont);
+    whole.layOut(layoutContainerWith({}, WholeHeight), OVTypesetter());
+    const TextLayoutManager cut(whole, WholeHeight);
+    const QStringList before = cut.lineTexts();
+    whole.layOut(layoutContainerWith({{30, 0, 70, WholeHeight}}, WholeHeight), OVTypesetter());
+    EXPECT_NE(whole.lineTexts(), before);
+    EXPECT_EQ(cut.lineTexts(), before);
+}

@@ -1,4 +1,5 @@
 #include "platform/archive/Archive.h"
+#include "platform/archive/AttributedStringArchives.h"
 #include "platform/print/PrintInfo.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/ParagraphStyle.h"
@@ -494,5 +495,79 @@ TEST(Archive, StoredBytesStayAsTheyWereWritten)
         const std::optional<QByteArray> archive = Archive::encode(c.value);
         ASSERT_TRUE(archive) << c.name;
         EXPECT_EQ(archive->toHex().toStdString(), c.hex) << c.name;
+    }
+}
+
+// Attributed strings read straight from their bytes are what the general
+// reader gives, once their runs' attribute maps were learnt from it; a map
+// holding an attachment is never learnt, and an archive off the writer's shape
+// or one the general reader refuses reads as nothing.
+TEST(Archive, AttributedStringsReadFromTheirBytesAsTheGeneralReaderReadsThem)
+{
+    registerNoteKind();
+    const AttributedString::Attributes plain{{FontAttributeName, QFont(QStringLiteral("DejaVu Sans"), 9)},
+                                             {ForegroundColorAttributeName, QColor(Qt::black)}};
+    AttributedString styled(QStringLiteral("Lunch at "), plain);
+    styled.append(AttributedString(QStringLiteral("noon"), {{ForegroundColorAttributeName, QColor(200, 10, 30, 128)}}));
+    styled.setAttribute(QVariant::fromValue(ParagraphStyle{TextAlignment::Center, LineBreakMode::TruncatingTail}),
+                        ParagraphStyleAttributeName);
+    styled.addAttribute(UnderlineStyleAttributeName, 1, {0, 2});
+    const auto archived = [](const AttributedString &text) { return *Archive::encode(QVariant::fromValue(text)); };
+
+    const struct
+    {
+        const char *name;
+        AttributedString learnt;
+        AttributedString read;
+        bool readsDirectly;
+    } cases[] = {
+        {"one run", AttributedString(QStringLiteral("Lunch"), plain), AttributedString(QStringLiteral("Dentist"), plain), true},
+        {"styled runs", styled, styled, true},
+        {"empty", AttributedString(), AttributedString(QString(), plain), true},
+        {"a map not learnt", AttributedString(QStringLiteral("Lunch"), plain),
+         AttributedString(QStringLiteral("Lunch"), {{ForegroundColorAttributeName, QColor(Qt::red)}}), false},
+        {"an attachment", styledTextWithNote(), styledTextWithNote(), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AttributedStringArchives archives;
+        EXPECT_EQ(archives.read(archived(c.read)).has_value(), c.read.runs().isEmpty());
+        archives.learn(archived(c.learnt), Archive::decode(archived(c.learnt))->value<AttributedString>());
+        const std::optional<AttributedString> read = archives.read(archived(c.read));
+        ASSERT_EQ(read.has_value(), c.readsDirectly);
+        if (read)
+            EXPECT_EQ(*read, Archive::decode(archived(c.read))->value<AttributedString>());
+    }
+
+    // "Lunch" is 5 characters: its one run's length is the byte after the
+    // field's name, and the archive ends in its version.
+    const AttributedString lunch(QStringLiteral("Lunch"), plain);
+    const QByteArray good = archived(lunch);
+    AttributedStringArchives archives;
+    archives.learn(good, lunch);
+    ASSERT_EQ(archives.read(good), lunch);
+    const qsizetype length = good.indexOf(QByteArray("\x66length")) + 7;
+    ASSERT_EQ(good.at(length), 5);
+    const auto withByte = [&good](qsizetype at, char byte) { return QByteArray(good).replace(at, 1, &byte, 1); };
+    const struct
+    {
+        const char *name;
+        QByteArray data;
+    } refused[] = {
+        {"runs shorter than the text", withByte(length, 4)},
+        {"a run longer than the text", withByte(length, 6)},
+        {"a run of no characters", withByte(length, 0)},
+        {"version from the future", withByte(good.size() - 1, char(Archive::CurrentVersion + 1))},
+        {"trailing garbage", good + QByteArray(1, '\0')},
+        {"truncated bytes", good.left(good.size() - 3)},
+        {"fields in another order",
+         QCborValue(QCborMap{{QStringLiteral("format"), QStringLiteral("OrvaneArchive")},
+                             {QStringLiteral("root"), QCborValue::fromCbor(good).toMap().value(QStringLiteral("root"))},
+                             {QStringLiteral("version"), 1}})
+             .toCbor()},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(archives.read(c.data));
     }
 }
