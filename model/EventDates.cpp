@@ -49,13 +49,8 @@ CalendarDate &EventDates::cachedDate(Boundary boundary) const
 CalendarDate EventDates::runtimeDate(Boundary boundary) const
 {
     CalendarDate &cache = cachedDate(boundary);
-    if (cache.isNull()) {
-        // Filling a cache, or converting an old document's date once, is not a
-        // change the caller can see.
+    if (cache.isNull())
         updateRuntimeDate(boundary);
-        if (cache.isNull())
-            adoptLegacyDate(boundary);
-    }
     return cache;
 }
 
@@ -63,16 +58,6 @@ void EventDates::updateRuntimeDate(Boundary boundary) const
 {
     cachedDate(boundary) =
         CalendarDate::dateWithNoTimeZoneString(m_event.primitiveValueForKey(stringKey(boundary)).toString());
-}
-
-void EventDates::adoptLegacyDate(Boundary boundary) const
-{
-    const CalendarDate legacy = legacyDate(m_event.primitiveValueForKey(runtimeKey(boundary)));
-    if (legacy.isNull())
-        return;
-    m_event.setPrimitiveValueForKey(QVariant(), runtimeKey(boundary));
-    m_event.setValue(stringKey(boundary), legacy.descriptionNoTimeZone());
-    updateRuntimeDate(boundary);
 }
 
 double EventDates::duration() const
@@ -314,8 +299,10 @@ bool EventDates::fixDateBoundaries504()
 }
 
 // Old documents kept whole days as instants, often a few hours off the day
-// boundary; the nearer boundary is the day meant, and a stored date of the
-// event moves by the same amount.
+// boundary; the nearer boundary is the day meant. They kept the date itself
+// under the key it is now worked out for: it takes the string form here, as
+// the document is read, moved by as much as its day, and never by a read of
+// the dates. A string form already there stands unless the day moved.
 bool EventDates::fixLegacyBoundary(Boundary boundary)
 {
     const bool start = boundary == Boundary::Start;
@@ -324,20 +311,26 @@ bool EventDates::fixLegacyBoundary(Boundary boundary)
     const Event::Attributes &attributes = Event::keys();
     const CalendarDate legacy =
         legacyDate(m_event.primitiveValueForKey(start ? attributes.allDayStartDate : attributes.allDayEndDate));
-    if (legacy.isNull())
-        return true;
     const CalendarDate target = start ? legacy.legacyStartDay() : legacy.legacyEndDay();
     const AttributeKey &storedDateKey = runtimeKey(boundary);
     const CalendarDate stored = legacyDate(m_event.primitiveValueForKey(storedDateKey));
-    if (target != legacy && !stored.isNull()) {
-        const CalendarDate moved = stored.dateByAddingSeconds(target.secondsSinceDate(legacy));
-        m_event.setValue(stringKey(boundary), moved.descriptionNoTimeZone());
+    const bool moved = target != legacy;
+    if (!stored.isNull() && (moved || !hasStoredString(boundary))) {
+        const CalendarDate adopted = moved ? stored.dateByAddingSeconds(target.secondsSinceDate(legacy)) : stored;
+        m_event.setValue(stringKey(boundary), adopted.descriptionNoTimeZone());
         m_event.willChangeValueForKey(storedDateKey.name());
         m_event.setPrimitiveValueForKey(QVariant(), storedDateKey);
         updateRuntimeDate(boundary);
         m_event.didChangeValueForKey(storedDateKey.name());
     }
-    m_event.setValue(start ? attributes.allDayStartDateInt : attributes.allDayEndDateInt,
-                     std::optional<int>(target.dateOnlyInt()));
+    if (!legacy.isNull())
+        m_event.setValue(start ? attributes.allDayStartDateInt : attributes.allDayEndDateInt,
+                         std::optional<int>(target.dateOnlyInt()));
     return true;
+}
+
+bool EventDates::hasStoredString(Boundary boundary) const
+{
+    return !CalendarDate::dateWithNoTimeZoneString(m_event.primitiveValueForKey(stringKey(boundary)).toString())
+                .isNull();
 }

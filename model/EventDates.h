@@ -86,8 +86,9 @@ public:
 private:
     CalendarDate runtimeDate(Boundary boundary) const;
     CalendarDate &cachedDate(Boundary boundary) const;
-    void adoptLegacyDate(Boundary boundary) const;
     bool fixLegacyBoundary(Boundary boundary);
+    // Whether the stored string form holds a date.
+    bool hasStoredString(Boundary boundary) const;
     // A day or time setter: the day of `day` and the time of day of `time`
     // become the start or end (`setWhole`), as one undo step of `setter`,
     // with `flag` raised meanwhile.

@@ -4,8 +4,11 @@
 #include "platform/keyboard/KeyModifiers.h"
 #include "platform/keyboard/ScopedKeyModifiers.h"
 #include "platform/settings/UserSettings.h"
+#include "platform/store/UndoRegistrationPause.h"
 #include "platform/values/Clock.h"
 #include "support/ScopedUserSetting.h"
+
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -281,6 +284,108 @@ TEST_F(EventTest, OldDocumentDaysMoveToTheNearerBoundary)
         EXPECT_EQ(event->allDayEndDateInt().toInt(), 20080307) << "12 hours or less before the day's end stays";
         EXPECT_FALSE(event->fixDateBoundaries504()) << "converted once";
     }
+}
+
+TEST_F(EventTest, OldFormDatesTakeTheirStringFormsWhenTheDocumentIsReadAndNeverWhenTheyAreRead)
+{
+    struct Case
+    {
+        const char *name;
+        CalendarDate oldStart;
+        CalendarDate oldEnd;
+        CalendarDate oldStartDay; // null when the document kept none
+        CalendarDate oldEndDay;
+        QString startString; // a string form the event has already
+        CalendarDate start;
+        CalendarDate end;
+    };
+    const Case cases[] = {
+        {"timed, without old whole days", at(5, 10, 0), at(5, 11, 30), {}, {}, {}, at(5, 10, 0), at(5, 11, 30)},
+        {"old whole days on their boundaries", at(5, 0, 0), at(5, 23, 59), at(5, 0, 0),
+         CalendarDate(2008, 3, 5, 23, 59, 59), {}, at(5, 0, 0), at(5, 23, 59)},
+        {"a string form already there stands", at(5, 10, 0), at(6, 11, 0), {}, {}, QStringLiteral("200803060900"),
+         at(6, 9, 0), at(6, 11, 0)},
+    };
+    const auto caseOf = [&cases](const Event &event) -> const Case * {
+        for (const Case &c : cases)
+            if (event.note() == QLatin1String(c.name))
+                return &c;
+        return nullptr;
+    };
+    const auto events = [this] {
+        FetchRequest request;
+        request.entityName = QStringLiteral("CalendarEvent");
+        return context.executeFetchRequest(request);
+    };
+    for (const Case &c : cases) {
+        CalendarEvent *event = insertEvent();
+        event->setNote(QString::fromLatin1(c.name));
+        event->setPrimitiveValueForKey(QVariant::fromValue(c.oldStart), QStringLiteral("startDateAndTime"));
+        event->setPrimitiveValueForKey(QVariant::fromValue(c.oldEnd), QStringLiteral("endDateAndTime"));
+        event->setPrimitiveValueForKey(QVariant::fromValue(c.oldStartDay), QStringLiteral("allDayStartDate"));
+        event->setPrimitiveValueForKey(QVariant::fromValue(c.oldEndDay), QStringLiteral("allDayEndDate"));
+        event->setPrimitiveValueForKey(c.startString, QStringLiteral("startDateAndTimeString"));
+    }
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("calendar.xml"));
+    QString error;
+    // Reading the dates, as drawing a page does, leaves the document as it was:
+    // no change to save, no step to undo, nothing told.
+    const auto expectReadingChangesNothing = [&] {
+        ASSERT_TRUE(context.save(path, &error)) << qPrintable(error);
+        settle();
+        int told = 0;
+        std::vector<KeyObservation> observations;
+        for (ManagedObject *object : events())
+            observations.push_back(object->observeKeys(
+                {QStringLiteral("startDateAndTimeString"), QStringLiteral("endDateAndTimeString"),
+                 QStringLiteral("eventListRefreshProperty")},
+                std::make_shared<const KeyObserverList::Callback>([&told](const KeyChange &) { ++told; })));
+        for (ManagedObject *object : events()) {
+            const auto *event = static_cast<const Event *>(object);
+            (void)event->startDateAndTime();
+            (void)event->endDate();
+        }
+        EventLoopTurn::finish();
+        EXPECT_EQ(told, 0);
+        EXPECT_TRUE(posted.empty());
+        EXPECT_FALSE(context.hasChanges());
+        EXPECT_FALSE(undoManager.canUndo());
+    };
+    const auto expectDates = [&](const char *document) {
+        SCOPED_TRACE(document);
+        const QList<ManagedObject *> found = events();
+        ASSERT_EQ(found.size(), qsizetype(std::size(cases)));
+        for (ManagedObject *object : found) {
+            auto *event = static_cast<Event *>(object);
+            const Case *c = caseOf(*event);
+            ASSERT_TRUE(c);
+            SCOPED_TRACE(c->name);
+            EXPECT_EQ(event->startDateAndTime(), c->start);
+            EXPECT_EQ(event->endDateAndTime(), c->end);
+            EXPECT_EQ(event->primitiveValueForKey(QStringLiteral("startDateAndTimeString")).toString(),
+                      c->start.descriptionNoTimeZone());
+            EXPECT_EQ(event->primitiveValueForKey(QStringLiteral("endDateAndTimeString")).toString(),
+                      c->end.descriptionNoTimeZone());
+        }
+    };
+
+    expectReadingChangesNothing();
+    {
+        // As the store does when it has read a document.
+        const UndoRegistrationPause pause(&context);
+        for (ManagedObject *event : events())
+            EXPECT_TRUE(static_cast<Event *>(event)->fixDateBoundaries504());
+    }
+    expectDates("made in the session");
+    expectReadingChangesNothing();
+    for (ManagedObject *event : events())
+        static_cast<Event *>(event)->fixDateBoundaries504();
+    EXPECT_FALSE(context.hasChanges()) << "converted once";
+
+    ASSERT_TRUE(context.load(path, &error)) << qPrintable(error);
+    expectDates("saved and opened again");
+    expectReadingChangesNothing();
 }
 
 } // namespace
