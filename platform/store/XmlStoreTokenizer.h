@@ -5,6 +5,7 @@
 #include <QLatin1StringView>
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,12 @@ private:
     Step scanText(const char *start);
     Step scanMarkup(const char *start);
     Step scanStartTag(const char *start);
+    // A store's tags by the million are ASCII names and values that need no
+    // decoding: read in one pass, without first finding the tag's end. Null
+    // for any other tag, a damaged one or one cut by the buffer's end, which
+    // readStartTag reads.
+    const char *readPlainStartTag(const char *start, bool *empty);
+    Step readStartTag(const char *start, bool *empty, const char **tagEnd);
     Step scanEndTag(const char *start);
     Step scanComment(const char *start);
     Step scanProcessingInstruction(const char *start);
@@ -94,6 +101,7 @@ private:
     bool readDeclaration(const char *from, const char *end);
     bool readAttributes(const char *from, const char *end);
     bool checkRepeatedAttributes(const char *tag);
+    std::optional<QByteArrayView> repeatedAmongFewAttributes() const;
     void closeElement();
     // Decodes [from, end), appending to `into` unless *verbatim says the
     // bytes stand as they are: references resolved, line ends normalised,
