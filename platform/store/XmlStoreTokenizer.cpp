@@ -606,6 +606,18 @@ XmlStoreTokenizer::Step XmlStoreTokenizer::readStartTag(const char *start, bool 
 
 XmlStoreTokenizer::Step XmlStoreTokenizer::scanEndTag(const char *start)
 {
+    // Nearly always the open element's name and ">" at once: nothing to
+    // check that its start tag did not.
+    if (!m_openNameStarts.empty()) {
+        const QByteArrayView open = QByteArrayView(m_openNames).sliced(m_openNameStarts.back());
+        const char *nameEnd = start + 2 + open.size();
+        if (nameEnd < dataEnd() && *nameEnd == '>'
+            && spells(QByteArrayView(start + 2, nameEnd), QLatin1StringView(open))) {
+            m_name = QByteArrayView(start + 2, nameEnd);
+            closeElement();
+            return done(Token::EndElement, start, nameEnd + 1);
+        }
+    }
     const char *end = static_cast<const char *>(std::memchr(start, '>', size_t(dataEnd() - start)));
     if (!end)
         return m_deviceAtEnd ? fail(dataEnd(), QStringLiteral("premature end of the file")) : Step::NeedMore;

@@ -227,6 +227,8 @@ TEST(XmlStoreTokenizerTest, RefusesWhatIsNoXmlOrNoStoreWithTheLineOfTheFault)
         {"cut in a comment", "<r><!-- ", "unclosed comment", 1},
         {"unclosed element", "<r><e></e>", "premature end", 1},
         {"mismatched end", "<r>\n\n<e>\n</r>", "does not match", 4},
+        {"end tag longer than the open element's name", "<r><e></ee></r>", "does not match", 1},
+        {"end tag shorter than the open element's name", "<r><ee></e></r>", "does not match", 1},
         {"space inside an empty element's end", "<r a=\"1\"/ >", "white space", 1},
         {"end tag before any start", "</r>", "unexpected end tag", 1},
         {"text before the root", "x<r/>", "text before", 1},
