@@ -402,6 +402,17 @@ XmlStoreTokenizer::Step XmlStoreTokenizer::scanMarkup(const char *start)
 
 XmlStoreTokenizer::Step XmlStoreTokenizer::scanText(const char *start)
 {
+    // Text that stands as it is up to the next tag, as a store's mostly
+    // does, is read in one pass rather than found and then decoded.
+    if (m_place == Place::InRoot) {
+        const char *plainEnd = start;
+        while (plainEnd < dataEnd() && plainTextBytes[*plainEnd])
+            ++plainEnd;
+        if (plainEnd < dataEnd() && *plainEnd == '<') {
+            m_text = QByteArrayView(start, plainEnd);
+            return done(Token::Text, start, plainEnd);
+        }
+    }
     const char *end = static_cast<const char *>(std::memchr(start, '<', size_t(dataEnd() - start)));
     if (!end) {
         if (!m_deviceAtEnd)
