@@ -216,21 +216,6 @@ XmlStoreTokenizer::XmlStoreTokenizer(QIODevice *device) : m_device(device) {}
 
 XmlStoreTokenizer::~XmlStoreTokenizer() = default;
 
-QByteArrayView XmlStoreTokenizer::attribute(QLatin1StringView name) const
-{
-    for (size_t i = 0; i < m_attributes.size(); ++i)
-        if (spells(m_attributes[i].name, name))
-            return attributeValue(qsizetype(i));
-    return {};
-}
-
-QByteArrayView XmlStoreTokenizer::attributeValue(qsizetype index) const
-{
-    const Attribute &attribute = m_attributes[size_t(index)];
-    const char *value = attribute.verbatimValue ? attribute.verbatimValue : m_decodedValues.data() + attribute.valueStart;
-    return QByteArrayView(value, attribute.valueSize);
-}
-
 qint64 XmlStoreTokenizer::lineNumber() const
 {
     const char *from = m_buffer.constData() + m_linesCountedTo;

@@ -45,11 +45,25 @@ public:
     // Of the element that starts or ends: the views live until next().
     QByteArrayView name() const { return m_name; }
     bool isNamed(QLatin1StringView name) const { return spells(m_name, name); }
-    // An absent attribute reads as empty.
-    QByteArrayView attribute(QLatin1StringView name) const;
+    // An absent attribute reads as empty. Inline, as spells is: a store's
+    // reader asks each of its millions of elements for several attributes
+    // by names of a byte or a few, most of them absent.
+    QByteArrayView attribute(QLatin1StringView name) const
+    {
+        for (size_t i = 0; i < m_attributes.size(); ++i)
+            if (spells(m_attributes[i].name, name))
+                return attributeValue(qsizetype(i));
+        return {};
+    }
     qsizetype attributeCount() const { return qsizetype(m_attributes.size()); }
     QByteArrayView attributeName(qsizetype index) const { return m_attributes[size_t(index)].name; }
-    QByteArrayView attributeValue(qsizetype index) const;
+    QByteArrayView attributeValue(qsizetype index) const
+    {
+        const Attribute &attribute = m_attributes[size_t(index)];
+        const char *value =
+            attribute.verbatimValue ? attribute.verbatimValue : m_decodedValues.data() + attribute.valueStart;
+        return QByteArrayView(value, attribute.valueSize);
+    }
     QByteArrayView text() const { return m_text; }
 
     // Where the current token starts, or where the fault was found.
