@@ -437,6 +437,20 @@ const QString &nameOf(const Description *description)
     return description->name;
 }
 
+// Whether the model's `modelName` is `name`'s bytes. Model names are ASCII,
+// their UTF-16 units their bytes: compared inline, where QString's == with a
+// Latin-1 view is a library call, made for each element of a store.
+bool isNamed(const QString &modelName, QByteArrayView name)
+{
+    if (modelName.size() != name.size())
+        return false;
+    const QChar *units = modelName.constData();
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (units[i].unicode() != char16_t(uchar(name[i])))
+            return false;
+    return true;
+}
+
 // What findFromLast asks first: the last one found again, or the one after.
 enum class FirstAsked { Last, Next };
 
@@ -446,14 +460,12 @@ template<class Description>
 const Description *findFromLast(const QList<const Description *> &all, QByteArrayView name, qsizetype &last,
                                 FirstAsked first)
 {
-    // Model names are ASCII: their bytes in UTF-8 and Latin-1 are the same.
-    const QLatin1StringView latin1(name);
     const qsizetype count = all.size();
     if (count == 0)
         return nullptr;
     qsizetype at = (last + (first == FirstAsked::Last ? 0 : 1)) % count;
     for (qsizetype step = 0; step < count; ++step) {
-        if (nameOf(all[at]) == latin1) {
+        if (isNamed(nameOf(all[at]), name)) {
             last = at;
             return all[at];
         }
