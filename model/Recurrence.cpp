@@ -120,7 +120,7 @@ const RecurrenceRule &Recurrence::rule() const
     rule.setByyearday(RecurrenceValues::intListFromArchive(byyeardayData()).value_or(QList<int>()));
     rule.setByweeknumber(RecurrenceValues::intListFromArchive(byweeknumberData()).value_or(QList<int>()));
     rule.setBysetpos(RecurrenceValues::intListFromArchive(bysetposData()).value_or(QList<int>()));
-    rule.setExceptiondates(datesFromDateOnlyStrings(exceptiondatesString()) + m_gatheredExceptionDates);
+    rule.setExceptiondates(heldExceptionDates());
     m_rule = std::make_unique<RecurrenceRule>(std::move(rule));
     return *m_rule;
 }
@@ -286,10 +286,19 @@ void Recurrence::setExceptiondates(const QList<CalendarDate> &dates)
     setExceptiondatesString(string);
 }
 
+QList<CalendarDate> Recurrence::heldExceptionDates() const
+{
+    return datesFromDateOnlyStrings(exceptiondatesString()) + m_gatheredExceptionDates;
+}
+
 const QSet<CalendarDate> &Recurrence::runtimeExceptionDates() const
 {
+    // From the dates alone: a pass over the events asks each series whether
+    // its master's day is an exception, and making the whole rule for that
+    // decoded every list of it.
     if (!m_runtimeExceptionDates) {
-        const QList<CalendarDate> dates = exceptiondates();
+        const QList<CalendarDate> dates =
+            m_rule ? m_rule->exceptiondates() : RecurrenceRule::normalizedExceptionDates(heldExceptionDates());
         m_runtimeExceptionDates = QSet<CalendarDate>(dates.cbegin(), dates.cend());
     }
     return *m_runtimeExceptionDates;

@@ -214,6 +214,8 @@ private:
 
     // Stores the gathered exception dates with the stored ones.
     void storeGatheredExceptionDates();
+    // The stored exception dates and the gathered ones, as given.
+    QList<CalendarDate> heldExceptionDates() const;
 
     // Both hold the stored values and the gathered exception dates. The rule
     // is made when first asked for: most events never repeat, and a rule

@@ -208,20 +208,33 @@ std::optional<QByteArray> decodeBase64(Text text)
         // Written through its pointer: the array's own operator[] asks
         // whether it is shared for every byte.
         char *written = bytes.data();
-        quint32 group = 0;
-        for (qsizetype at = 0; at < size - padding && wellFormed; ++at) {
+        const auto valueAt = [&text](qsizetype at) {
             const char16_t unit = codeUnit(text[at]);
-            const int value = unit < 128 ? values[unit] : -1;
-            wellFormed = value >= 0;
-            group = group << 6 | quint32(value);
-            if (at % 4 == 3) {
-                *written++ = char(group >> 16);
-                *written++ = char(group >> 8);
-                *written++ = char(group);
-            }
+            return unit < 128 ? int(values[unit]) : -1;
+        };
+        // A group of four at a time: one test of the four values, no test
+        // of the place in the group for each.
+        const qsizetype wholeGroups = (size - padding) / 4 * 4;
+        qsizetype at = 0;
+        for (; at < wholeGroups && wellFormed; at += 4) {
+            const int first = valueAt(at);
+            const int second = valueAt(at + 1);
+            const int third = valueAt(at + 2);
+            const int fourth = valueAt(at + 3);
+            wellFormed = (first | second | third | fourth) >= 0;
+            const quint32 group = quint32(first) << 18 | quint32(second) << 12 | quint32(third) << 6 | quint32(fourth);
+            *written++ = char(group >> 16);
+            *written++ = char(group >> 8);
+            *written++ = char(group);
         }
         // The last group, short of its padding.
         if (wellFormed && padding > 0) {
+            quint32 group = 0;
+            for (; at < size - padding && wellFormed; ++at) {
+                const int value = valueAt(at);
+                wellFormed = value >= 0;
+                group = group << 6 | quint32(value);
+            }
             group <<= 6 * padding;
             *written++ = char(group >> 16);
             if (padding == 1)

@@ -287,19 +287,25 @@ std::optional<QString> XmlStoreReader::readAttribute(XmlStoreTokenizer &xml)
     if (m_vocabulary->typed
         && QLatin1StringView(xml.attribute(First::typeAttribute)) != StoreValueCodec::typeName(attribute->type))
         return QStringLiteral("attribute \"%1\" is not of type %2").arg(attribute->name, StoreValueCodec::typeName(attribute->type));
-    const auto says = [&xml](QLatin1StringView attribute, QLatin1StringView value) {
-        return XmlStoreTokenizer::spells(xml.attribute(attribute), value);
+    // Most elements give their name alone: the marks beside it are looked
+    // for only when there are more.
+    const bool marked = xml.attributeCount() > 1;
+    const auto says = [&xml, marked](QLatin1StringView attribute, QLatin1StringView value) {
+        return marked && XmlStoreTokenizer::spells(xml.attribute(attribute), value);
+    };
+    const auto given = [&xml, marked, this](QLatin1StringView attribute) {
+        return marked && !m_vocabulary->typed ? xml.attribute(attribute) : QByteArrayView();
     };
     const bool base64 = m_vocabulary->typed ? says(First::encodingAttribute, First::base64Encoding)
                                             : says(base64Attribute, yes);
     const bool nil = !m_vocabulary->typed && says(nilAttribute, yes);
-    const QByteArrayView numberText = m_vocabulary->typed ? QByteArrayView() : xml.attribute(repeatedValueAttribute);
+    const QByteArrayView numberText = given(repeatedValueAttribute);
     const bool repeated = !numberText.isNull();
     bool numbered = false;
     const quint64 number = repeated ? readNumber(numberText, &numbered) : 0;
     if (repeated && (!numbered || nil))
         return QStringLiteral("bad value number of attribute \"%1\"").arg(attribute->name);
-    const QByteArrayView script = m_vocabulary->typed ? QByteArrayView() : xml.attribute(editsAttribute);
+    const QByteArrayView script = given(editsAttribute);
     const bool edited = !script.isNull();
     if (edited && (nil || attribute->type != AttributeType::Data))
         return QStringLiteral("attribute \"%1\" holds no data to edit").arg(attribute->name);
@@ -437,6 +443,20 @@ const QString &nameOf(const Description *description)
     return description->name;
 }
 
+// Whether the model's `modelName` is `name`'s bytes. Model names are ASCII,
+// their UTF-16 units their bytes: compared inline, where QString's == with a
+// Latin-1 view is a library call, made for each element of a store.
+bool isNamed(const QString &modelName, QByteArrayView name)
+{
+    if (modelName.size() != name.size())
+        return false;
+    const QChar *units = modelName.constData();
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (units[i].unicode() != char16_t(uchar(name[i])))
+            return false;
+    return true;
+}
+
 // What findFromLast asks first: the last one found again, or the one after.
 enum class FirstAsked { Last, Next };
 
@@ -446,14 +466,12 @@ template<class Description>
 const Description *findFromLast(const QList<const Description *> &all, QByteArrayView name, qsizetype &last,
                                 FirstAsked first)
 {
-    // Model names are ASCII: their bytes in UTF-8 and Latin-1 are the same.
-    const QLatin1StringView latin1(name);
     const qsizetype count = all.size();
     if (count == 0)
         return nullptr;
     qsizetype at = (last + (first == FirstAsked::Last ? 0 : 1)) % count;
     for (qsizetype step = 0; step < count; ++step) {
-        if (nameOf(all[at]) == latin1) {
+        if (isNamed(nameOf(all[at]), name)) {
             last = at;
             return all[at];
         }

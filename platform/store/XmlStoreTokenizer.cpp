@@ -40,6 +40,9 @@ constexpr PlainBytes plainTextBytes("<&]", true);
 constexpr PlainBytes plainAttributeBytes("<&", false);
 // CDATA sections, comments and processing instructions: nothing but line ends.
 constexpr PlainBytes plainLiteralBytes("", true);
+// An attribute value as it mostly stands, read up to its closing quote.
+constexpr PlainBytes plainDoubleQuotedBytes("<&\"", false);
+constexpr PlainBytes plainSingleQuotedBytes("<&'", false);
 
 struct NameBytes
 {
@@ -57,6 +60,16 @@ struct NameBytes
     }
 };
 constexpr NameBytes asciiNameBytes;
+
+bool isAsciiNameStart(char byte)
+{
+    return uchar(byte) < 0x80 && asciiNameBytes.start[uchar(byte)];
+}
+
+bool isAsciiNameRest(char byte)
+{
+    return uchar(byte) < 0x80 && asciiNameBytes.rest[uchar(byte)];
+}
 
 bool isXmlWhiteSpace(char byte)
 {
@@ -202,21 +215,6 @@ QString characterError(char32_t code)
 XmlStoreTokenizer::XmlStoreTokenizer(QIODevice *device) : m_device(device) {}
 
 XmlStoreTokenizer::~XmlStoreTokenizer() = default;
-
-QByteArrayView XmlStoreTokenizer::attribute(QLatin1StringView name) const
-{
-    for (size_t i = 0; i < m_attributes.size(); ++i)
-        if (spells(m_attributes[i].name, name))
-            return attributeValue(qsizetype(i));
-    return {};
-}
-
-QByteArrayView XmlStoreTokenizer::attributeValue(qsizetype index) const
-{
-    const Attribute &attribute = m_attributes[size_t(index)];
-    const char *value = attribute.verbatimValue ? attribute.verbatimValue : m_decodedValues.data() + attribute.valueStart;
-    return QByteArrayView(value, attribute.valueSize);
-}
 
 qint64 XmlStoreTokenizer::lineNumber() const
 {
@@ -389,6 +387,17 @@ XmlStoreTokenizer::Step XmlStoreTokenizer::scanMarkup(const char *start)
 
 XmlStoreTokenizer::Step XmlStoreTokenizer::scanText(const char *start)
 {
+    // Text that stands as it is up to the next tag, as a store's mostly
+    // does, is read in one pass rather than found and then decoded.
+    if (m_place == Place::InRoot) {
+        const char *plainEnd = start;
+        while (plainEnd < dataEnd() && plainTextBytes[*plainEnd])
+            ++plainEnd;
+        if (plainEnd < dataEnd() && *plainEnd == '<') {
+            m_text = QByteArrayView(start, plainEnd);
+            return done(Token::Text, start, plainEnd);
+        }
+    }
     const char *end = static_cast<const char *>(std::memchr(start, '<', size_t(dataEnd() - start)));
     if (!end) {
         if (!m_deviceAtEnd)
@@ -493,6 +502,79 @@ XmlStoreTokenizer::Step XmlStoreTokenizer::scanStartTag(const char *start)
 {
     if (m_place == Place::AfterRoot)
         return fail(start, QStringLiteral("a second root element"));
+    bool empty = false;
+    const char *end = readPlainStartTag(start, &empty);
+    if (!end) {
+        m_attributes.clear();
+        m_decodedValues.clear();
+        const Step step = readStartTag(start, &empty, &end);
+        if (step != Step::Done)
+            return step;
+    }
+    m_openNameStarts.push_back(qsizetype(m_openNames.size()));
+    m_openNames.append(m_name.data(), size_t(m_name.size()));
+    m_place = Place::InRoot;
+    m_emptyElementOpen = empty;
+    if (empty)
+        closeElement();
+    return done(Token::StartElement, start, end);
+}
+
+const char *XmlStoreTokenizer::readPlainStartTag(const char *start, bool *empty)
+{
+    const char *end = dataEnd();
+    const char *at = start + 1;
+    if (at == end || !isAsciiNameStart(*at))
+        return nullptr;
+    while (++at < end && isAsciiNameRest(*at)) {
+    }
+    m_name = QByteArrayView(start + 1, at);
+    for (;;) {
+        if (at == end)
+            return nullptr;
+        if (*at == '>')
+            break;
+        if (*at == '/') {
+            if (at + 1 == end || at[1] != '>')
+                return nullptr;
+            *empty = true;
+            ++at;
+            break;
+        }
+        if (!isXmlWhiteSpace(*at))
+            return nullptr;
+        at = skipXmlWhiteSpace(at, end);
+        if (at == end || *at == '>' || *at == '/')
+            continue;
+        const char *nameStart = at;
+        if (!isAsciiNameStart(*at))
+            return nullptr;
+        while (++at < end && isAsciiNameRest(*at)) {
+        }
+        const char *nameEnd = at;
+        at = skipXmlWhiteSpace(at, end);
+        if (at == end || *at != '=')
+            return nullptr;
+        at = skipXmlWhiteSpace(at + 1, end);
+        if (at == end || (*at != '"' && *at != '\''))
+            return nullptr;
+        const char quote = *at;
+        const PlainBytes &plain = quote == '"' ? plainDoubleQuotedBytes : plainSingleQuotedBytes;
+        const char *valueStart = ++at;
+        while (at < end && plain[*at])
+            ++at;
+        if (at == end || *at != quote)
+            return nullptr;
+        m_attributes.push_back({QByteArrayView(nameStart, nameEnd), valueStart, 0, at - valueStart});
+        ++at;
+    }
+    if (m_attributes.size() > fewAttributes || repeatedAmongFewAttributes())
+        return nullptr;
+    return at + 1;
+}
+
+XmlStoreTokenizer::Step XmlStoreTokenizer::readStartTag(const char *start, bool *empty, const char **tagEnd)
+{
     // The tag's ">", outside its quoted values; "<" cannot be inside a tag at all.
     const char *end = start + 1;
     char quote = 0;
@@ -509,22 +591,29 @@ XmlStoreTokenizer::Step XmlStoreTokenizer::scanStartTag(const char *start)
         return m_deviceAtEnd ? fail(end, QStringLiteral("premature end of the file")) : Step::NeedMore;
     if (*end == '<')
         return fail(end, QStringLiteral("\"<\" inside a tag"));
-    const bool empty = end[-1] == '/' && end - 1 > start + 1;
-    const char *nameEnd = readName(start + 1, end - (empty ? 1 : 0));
-    if (!nameEnd || !readAttributes(nameEnd, end - (empty ? 1 : 0)))
+    *empty = end[-1] == '/' && end - 1 > start + 1;
+    const char *nameEnd = readName(start + 1, end - (*empty ? 1 : 0));
+    if (!nameEnd || !readAttributes(nameEnd, end - (*empty ? 1 : 0)))
         return Step::Failed;
     m_name = QByteArrayView(start + 1, nameEnd);
-    m_openNameStarts.push_back(qsizetype(m_openNames.size()));
-    m_openNames.append(m_name.data(), size_t(m_name.size()));
-    m_place = Place::InRoot;
-    m_emptyElementOpen = empty;
-    if (empty)
-        closeElement();
-    return done(Token::StartElement, start, end + 1);
+    *tagEnd = end + 1;
+    return Step::Done;
 }
 
 XmlStoreTokenizer::Step XmlStoreTokenizer::scanEndTag(const char *start)
 {
+    // Nearly always the open element's name and ">" at once: nothing to
+    // check that its start tag did not.
+    if (!m_openNameStarts.empty()) {
+        const QByteArrayView open = QByteArrayView(m_openNames).sliced(m_openNameStarts.back());
+        const char *nameEnd = start + 2 + open.size();
+        if (nameEnd < dataEnd() && *nameEnd == '>'
+            && spells(QByteArrayView(start + 2, nameEnd), QLatin1StringView(open))) {
+            m_name = QByteArrayView(start + 2, nameEnd);
+            closeElement();
+            return done(Token::EndElement, start, nameEnd + 1);
+        }
+    }
     const char *end = static_cast<const char *>(std::memchr(start, '>', size_t(dataEnd() - start)));
     if (!end)
         return m_deviceAtEnd ? fail(dataEnd(), QStringLiteral("premature end of the file")) : Step::NeedMore;
@@ -606,16 +695,22 @@ bool XmlStoreTokenizer::readAttributes(const char *from, const char *end)
     return checkRepeatedAttributes(from);
 }
 
+std::optional<QByteArrayView> XmlStoreTokenizer::repeatedAmongFewAttributes() const
+{
+    for (auto attribute = m_attributes.begin(); attribute != m_attributes.end(); ++attribute)
+        for (auto earlier = m_attributes.begin(); earlier != attribute; ++earlier)
+            if (earlier->name == attribute->name)
+                return attribute->name;
+    return std::nullopt;
+}
+
 bool XmlStoreTokenizer::checkRepeatedAttributes(const char *tag)
 {
     // A store's tags have a few attributes, compared pairwise; a hostile
     // tag's many are sorted, so that its repeats are neighbours.
     std::optional<QByteArrayView> repeated;
     if (m_attributes.size() <= fewAttributes) {
-        for (auto attribute = m_attributes.begin(); attribute != m_attributes.end() && !repeated; ++attribute)
-            for (auto earlier = m_attributes.begin(); earlier != attribute && !repeated; ++earlier)
-                if (earlier->name == attribute->name)
-                    repeated = attribute->name;
+        repeated = repeatedAmongFewAttributes();
     } else {
         m_sortedNames.clear();
         for (const Attribute &attribute : m_attributes)

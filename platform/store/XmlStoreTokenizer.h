@@ -5,6 +5,7 @@
 #include <QLatin1StringView>
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,11 +45,25 @@ public:
     // Of the element that starts or ends: the views live until next().
     QByteArrayView name() const { return m_name; }
     bool isNamed(QLatin1StringView name) const { return spells(m_name, name); }
-    // An absent attribute reads as empty.
-    QByteArrayView attribute(QLatin1StringView name) const;
+    // An absent attribute reads as empty. Inline, as spells is: a store's
+    // reader asks each of its millions of elements for several attributes
+    // by names of a byte or a few, most of them absent.
+    QByteArrayView attribute(QLatin1StringView name) const
+    {
+        for (size_t i = 0; i < m_attributes.size(); ++i)
+            if (spells(m_attributes[i].name, name))
+                return attributeValue(qsizetype(i));
+        return {};
+    }
     qsizetype attributeCount() const { return qsizetype(m_attributes.size()); }
     QByteArrayView attributeName(qsizetype index) const { return m_attributes[size_t(index)].name; }
-    QByteArrayView attributeValue(qsizetype index) const;
+    QByteArrayView attributeValue(qsizetype index) const
+    {
+        const Attribute &attribute = m_attributes[size_t(index)];
+        const char *value =
+            attribute.verbatimValue ? attribute.verbatimValue : m_decodedValues.data() + attribute.valueStart;
+        return QByteArrayView(value, attribute.valueSize);
+    }
     QByteArrayView text() const { return m_text; }
 
     // Where the current token starts, or where the fault was found.
@@ -87,6 +102,12 @@ private:
     Step scanText(const char *start);
     Step scanMarkup(const char *start);
     Step scanStartTag(const char *start);
+    // A store's tags by the million are ASCII names and values that need no
+    // decoding: read in one pass, without first finding the tag's end. Null
+    // for any other tag, a damaged one or one cut by the buffer's end, which
+    // readStartTag reads.
+    const char *readPlainStartTag(const char *start, bool *empty);
+    Step readStartTag(const char *start, bool *empty, const char **tagEnd);
     Step scanEndTag(const char *start);
     Step scanComment(const char *start);
     Step scanProcessingInstruction(const char *start);
@@ -94,6 +115,7 @@ private:
     bool readDeclaration(const char *from, const char *end);
     bool readAttributes(const char *from, const char *end);
     bool checkRepeatedAttributes(const char *tag);
+    std::optional<QByteArrayView> repeatedAmongFewAttributes() const;
     void closeElement();
     // Decodes [from, end), appending to `into` unless *verbatim says the
     // bytes stand as they are: references resolved, line ends normalised,

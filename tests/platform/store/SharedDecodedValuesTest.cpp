@@ -120,3 +120,31 @@ TEST(SharedDecodedValuesTest, BytesReadAsTheirTextDoes)
         EXPECT_EQ(shared, expected);
     }
 }
+
+// Data is read from base64 a group at a time: every length of a last group,
+// and a stray or padding character at every place of each group, read as
+// Qt's strict decoding reads them.
+TEST(SharedDecodedValuesTest, Base64ReadsAsQtsStrictDecodingDoes)
+{
+    const QByteArray bytes("\x00\xff\x10 base64\xfb\xbf", 14);
+    std::vector<QByteArray> texts;
+    for (qsizetype length = 0; length <= bytes.size(); ++length) {
+        const QByteArray text = bytes.first(length).toBase64();
+        texts.push_back(text);
+        for (qsizetype at = 0; at < text.size(); ++at) {
+            for (const char stray : {'*', '=', '\x80'}) {
+                QByteArray damaged = text;
+                damaged[at] = stray;
+                texts.push_back(damaged);
+            }
+        }
+    }
+    for (const QByteArray &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const auto qt = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+        const QVariant expected = qt ? QVariant(qt.decoded) : QVariant();
+        SharedDecodedValues values;
+        EXPECT_EQ(values.decodeAlone(AttributeType::Data, text, true), expected);
+        EXPECT_EQ(StoreValueCodec::decode(AttributeType::Data, QString::fromLatin1(text), true), expected);
+    }
+}

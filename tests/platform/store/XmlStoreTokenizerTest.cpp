@@ -193,6 +193,10 @@ TEST(XmlStoreTokenizerTest, AcceptsWhatXmlAllowsAndResolvesItAsXmlSays)
          {QStringLiteral("<\u00E9t\u00E9 \u00FC=\"\u20AC\">"), QStringLiteral("\u0080\u07FF\u0800\uFFFD\U00010000\U0010FFFF"),
           QStringLiteral("</\u00E9t\u00E9>")}},
         {"\">\" and \"]]\" alone", "<r a=\"a>b\">]] > ]</r>", {"<r a=\"a>b\">", "]] > ]", "</r>"}},
+        {"tags spelled every way a start tag may be",
+         "<r a='x\"y' b=\"x'y\"\t\nc = \"\" ><e-1.x_ a=\"/>\"/><e b=\"1\" /><f\n></f ><f></f></r>",
+         {"<r a=\"x\"y\" b=\"x'y\" c=\"\">", "<e-1.x_ a=\"/>\">", "</e-1.x_>", "<e b=\"1\">", "</e>", "<f>", "</f>", "<f>",
+          "</f>", "</r>"}},
     };
     for (const auto &[name, xml, tokens] : cases) {
         for (const qint64 readSize : readSizes) {
@@ -223,6 +227,9 @@ TEST(XmlStoreTokenizerTest, RefusesWhatIsNoXmlOrNoStoreWithTheLineOfTheFault)
         {"cut in a comment", "<r><!-- ", "unclosed comment", 1},
         {"unclosed element", "<r><e></e>", "premature end", 1},
         {"mismatched end", "<r>\n\n<e>\n</r>", "does not match", 4},
+        {"end tag longer than the open element's name", "<r><e></ee></r>", "does not match", 1},
+        {"end tag shorter than the open element's name", "<r><ee></e></r>", "does not match", 1},
+        {"space inside an empty element's end", "<r a=\"1\"/ >", "white space", 1},
         {"end tag before any start", "</r>", "unexpected end tag", 1},
         {"text before the root", "x<r/>", "text before", 1},
         {"text after the root", "<r/>\n x", "text after", 2},
