@@ -606,10 +606,12 @@ XmlStoreTokenizer::Step XmlStoreTokenizer::scanEndTag(const char *start)
     // check that its start tag did not.
     if (!m_openNameStarts.empty()) {
         const QByteArrayView open = QByteArrayView(m_openNames).sliced(m_openNameStarts.back());
-        const char *nameEnd = start + 2 + open.size();
-        if (nameEnd < dataEnd() && *nameEnd == '>'
-            && spells(QByteArrayView(start + 2, nameEnd), QLatin1StringView(open))) {
-            m_name = QByteArrayView(start + 2, nameEnd);
+        // Measured before any pointer is made past the buffer's end.
+        const char *name = start + 2;
+        if (dataEnd() - name > open.size() && name[open.size()] == '>'
+            && spells(QByteArrayView(name, open.size()), QLatin1StringView(open))) {
+            const char *nameEnd = name + open.size();
+            m_name = QByteArrayView(name, nameEnd);
             closeElement();
             return done(Token::EndElement, start, nameEnd + 1);
         }
