@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -17,6 +19,9 @@ class CancelAskingProgressDialog : public QProgressDialog
 {
 public:
     using QProgressDialog::QProgressDialog;
+    // Shown at once; left to its minimum duration, the dialog would show
+    // itself at its first value and resize itself again doing so.
+    using QProgressDialog::forceShow;
 
     void reject() override { Q_EMIT canceled(); }
 
@@ -46,14 +51,30 @@ QtProgressPanel::QtProgressPanel(const ProgressRequest &request)
     m_dialog->setAutoReset(false);
     m_dialog->setMinimumDuration(0);
     m_dialog->setValue(0);
-    m_dialog->show();
+    m_label = new QLabel(request.message);
+    m_label->setAlignment(
+        Qt::Alignment(m_dialog->style()->styleHint(QStyle::SH_ProgressDialog_TextLabelAlignment, nullptr, m_dialog.get())));
+    m_dialog->setLabel(m_label);
+    // Wide enough for the messages that follow the first, so that they
+    // seldom make it grow: see setMessage.
+    const QSize needed = m_dialog->sizeHint();
+    m_dialog->resize(std::max(needed.width(), m_dialog->fontMetrics().averageCharWidth() * ComfortableLineCharacters),
+                     needed.height());
+    static_cast<CancelAskingProgressDialog *>(m_dialog.get())->forceShow();
 }
 
 QtProgressPanel::~QtProgressPanel() = default;
 
 void QtProgressPanel::setMessage(const QString &message)
 {
-    m_dialog->setLabelText(message);
+    // A shown window that resizes itself races the window manager's placing
+    // of it, and some managers then put it in the screen's corner:
+    // QProgressDialog::setLabelText would resize the dialog for every
+    // message. It grows only for a message that does not fit.
+    m_label->setText(message);
+    const QSize needed = m_dialog->sizeHint();
+    if (needed.width() > m_dialog->width() || needed.height() > m_dialog->height())
+        m_dialog->resize(m_dialog->size().expandedTo(needed));
 }
 
 void QtProgressPanel::setValue(double value)

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class QLabel;
+
 // A ProgressPanel shown as a QProgressDialog; the value is scaled onto the
 // dialog's integer range. The work it shows is one command: the events the
 // panel lets through never end that command's turn. Cancel (its button,
@@ -27,10 +29,13 @@ private:
     static constexpr int Steps = 1000;
     static constexpr int MillisecondsBetweenMoves = 50;
     static constexpr int MillisecondsBetweenEventRuns = 20;
+    static constexpr int ComfortableLineCharacters = 48;
     EventLoopTurn::Hold m_turnHold;
     QElapsedTimer m_sinceMoved;
     QElapsedTimer m_sinceEventsRan;
     double m_maximum;
     std::unique_ptr<QProgressDialog> m_dialog;
+    // Owned by the dialog.
+    QLabel *m_label = nullptr;
     bool m_cancelled = false;
 };

@@ -3,7 +3,10 @@
 
 #include "support/LegacyFileWriter.h"
 
+#include <QDebug>
 #include <QFile>
+
+#include <algorithm>
 
 #include <signal.h>
 
@@ -135,13 +138,20 @@ TEST(Program, ThePreviousVersionsImportShowsItsPanelOverTheWindowAndMovesItsBar)
 
         QElapsedTimer watched;
         watched.start();
+        std::vector<QRect> places;
         while (tool.isShown(panel) && watched.elapsed() < 600000) {
             const QImage screen = screenPicture(display.screenFile());
             if (!screen.isNull())
                 filled.push_back(barFill(screen, shown & screen.rect()));
+            places.push_back(tool.windowGeometry(panel));
             pace.step();
         }
         EXPECT_FALSE(tool.isShown(panel)) << "the import ends";
+        // Read while the program is held: the panel is up at every reading.
+        const auto moved = std::find_if(places.begin(), places.end(), [&](const QRect &place) { return place != shown; });
+        EXPECT_TRUE(moved == places.end())
+            << "the panel stays where it was placed: it went from " << QDebug::toString(shown).toStdString() << " to "
+            << QDebug::toString(*moved).toStdString() << " at reading " << moved - places.begin();
     }
     ASSERT_GE(filled.size(), 3u) << "the import was over before the bar could be seen";
     // A bar that moves fills a quarter of its groove, 40 pixels by 15, long
