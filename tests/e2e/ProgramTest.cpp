@@ -668,7 +668,10 @@ TEST(DesktopInstall, TheDesktopTypesASavedCalendarAndOpensItWithTheProgram)
     const QString window = tool.waitForWindow(QStringLiteral("^Year"), 60000);
     EXPECT_FALSE(window.isEmpty()) << opening.readAllStandardError().toStdString();
     if (!window.isEmpty()) {
-        tool.focus(window);
+        // The first run's window comes up after the document's and takes the
+        // keyboard: the keys go to the document once it has.
+        EXPECT_TRUE(firstRunWindowShown(tool));
+        EXPECT_TRUE(tool.focus(window));
         tool.key(QStringLiteral("ctrl+q"));
     }
     if (!opening.waitForFinished(20000)) {
