@@ -1,5 +1,6 @@
 #include "graphics/ShadowLayer.h"
 
+#include "graphics/BoxBlur.h"
 #include "graphics/DeviceScale.h"
 #include "graphics/PageRecording.h"
 #include "graphics/PainterLikeTarget.h"
@@ -85,6 +86,15 @@ ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow 
     // page-sized one at the cost of a fill with the painter.
     m_layer.fill(0);
     beginLikeTarget(m_painter, &m_layer, target, toLayer);
+}
+
+bool ShadowLayer::blurHidesSteps() const
+{
+    // Three boxes three pixels wide at least: an edge moved by half a pixel
+    // moves the soft edge as much, at most an eighth of the shadow's
+    // darkness at any pixel, and no steps show.
+    constexpr int stepHidingReach = 3;
+    return !m_coarse && BoxBlur(m_shadow.blurRadius() * m_layer.devicePixelRatio()).reach() >= stepHidingReach;
 }
 
 ShadowLayer::~ShadowLayer()

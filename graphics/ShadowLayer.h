@@ -39,6 +39,11 @@ public:
     // font, hints).
     QPainter &painter() { return m_painter; }
 
+    // Whether the blur spreads each pixel so far that a shape painted into
+    // the layer without smoothing casts the shadow a smoothed one does: the
+    // steps along its edges are lost in the soft edge.
+    bool blurHidesSteps() const;
+
     Q_DISABLE_COPY_MOVE(ShadowLayer)
 
 private:

@@ -132,7 +132,6 @@ void CellGridEventFrames::castShadow(const Event &event, const DisplayStyle *sty
     const DropShadow shadow(QPointF(event.shadowXOffset(), event.shadowYOffset() + ShadowExtraDrop),
                             event.shadowBlur(), event.shadowColor());
     m_shadows->cast(shadow, [&](QPainter &painter) {
-        painter.setRenderHint(QPainter::Antialiasing);
         DisplayStyleDrawing(*style).drawEventSilhouetteInRect(painter, frame, ends);
     });
 }

@@ -33,6 +33,9 @@ void CellGridEventShadows::cast(const DropShadow &shadow, const std::function<vo
     }
     QPainter &painter = layer->second->painter();
     const ScopedPainterState state(painter);
+    // Smoothed edges would cost Qt's antialiasing rasterizer, and their many
+    // spans a hand-off to its thread pool for each event.
+    painter.setRenderHint(QPainter::Antialiasing, !layer->second->blurHidesSteps());
     paintSilhouette(painter);
 }
 
