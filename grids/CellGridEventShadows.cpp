@@ -8,7 +8,6 @@
 CellGridEventShadows::CellGridEventShadows(QPainter &target, const QRectF &area)
     : m_target(target)
     , m_area(area)
-    , m_events(outsideOfOutlinesPath())
 {
 }
 
@@ -17,7 +16,9 @@ CellGridEventShadows::~CellGridEventShadows()
     if (m_layers.empty())
         return;
     const ScopedPainterState state(m_target);
-    m_target.setClipPath(m_events, Qt::IntersectClip);
+    // A clip of many outlines costs as much to make as the shadows to cast.
+    if (!m_whereShadowsFall.isEmpty())
+        m_target.setClipPath(m_whereShadowsFall, Qt::IntersectClip);
     // Each layer casts its shadow as it goes.
     m_layers.clear();
 }
@@ -41,5 +42,7 @@ void CellGridEventShadows::cast(const DropShadow &shadow, const std::function<vo
 
 void CellGridEventShadows::keepOff(const QPainterPath &outline)
 {
-    m_events.addPath(outline);
+    if (m_whereShadowsFall.isEmpty())
+        m_whereShadowsFall = outsideOfOutlinesPath();
+    m_whereShadowsFall.addPath(outline);
 }

@@ -15,9 +15,9 @@ class QPainter;
 // The drop shadows of a grid's events, cast in one go under all of them:
 // every event's silhouette is painted into the layer of its shadow (one
 // layer for each different shadow, most grids need one), and when this goes
-// each layer casts its shadow onto the target, kept off the events
-// themselves. So no shadow ever darkens an event or its title, and a month
-// of events costs one blur, not one an event.
+// each layer casts its shadow onto the target, kept off the events that do
+// not hide it themselves. So no shadow ever darkens an event or its title,
+// and a month of events costs one blur, not one an event.
 class CellGridEventShadows
 {
 public:
@@ -34,5 +34,6 @@ private:
     QPainter &m_target;
     QRectF m_area;
     std::vector<std::pair<DropShadow, std::unique_ptr<ShadowLayer>>> m_layers;
-    QPainterPath m_events;
+    // Where shadows may fall; empty while they may fall anywhere.
+    QPainterPath m_whereShadowsFall;
 };

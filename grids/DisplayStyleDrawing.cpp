@@ -114,6 +114,11 @@ void DisplayStyleDrawing::drawEventSilhouetteInRect(QPainter &painter, const QRe
     painter.fillPath(roundRectPath(rect, radius, corners), Qt::black);
 }
 
+bool DisplayStyleDrawing::eventBarHidesWhatIsUnder() const
+{
+    return fillIsOpaque() && (!(m_style.frameThickness() > 0) || m_style.frameColor().alpha() == 255);
+}
+
 QRectF DisplayStyleDrawing::shapeRectInDateRect(const QRectF &dateRect) const
 {
     const int shape = m_style.shape();

@@ -46,6 +46,9 @@ public:
     // What the bar covers, for the shadow under it: the bar as drawn, but an
     // opaque fill laid in one colour, which covers as its gradient would.
     void drawEventSilhouetteInRect(QPainter &painter, const QRectF &rect, CellDrawingFlags barEnds) const;
+    // Whether an event's bar hides all that is under its outline: an opaque
+    // fill, and a frame, if any, of an opaque colour.
+    bool eventBarHidesWhatIsUnder() const;
 
     // Where the shape goes in a cell.
     QRectF shapeRectInDateRect(const QRectF &dateRect) const;

@@ -6,6 +6,7 @@
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "model/CalendarImage.h"
+#include "model/DisplayStyle.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/text/PageResolution.h"
@@ -361,6 +362,59 @@ TEST_F(MonthGridEventsTest, AnEventWithoutATitleTakesAnEmptyLineAndTheDayGoesOn)
     EXPECT_EQ(dumpLine(18).toStdString(), "20080318\tLunch\t\tCall") << "sorted by title, then the timed";
     ASSERT_EQ(day(18).eventShapes.size(), 3);
     EXPECT_GT(day(18).eventShapes.at(1).shape.bounds().height(), 5) << "one empty line";
+}
+
+// No shadow darkens an event's bar, its own or another's, whatever the
+// bar's fill and frame: a bar that hides what is under it covers the
+// shadows itself, the others keep them off.
+TEST_F(MonthGridEventsTest, NoShadowDarkensAnEventsBarWhateverItsFillAndFrame)
+{
+    const CalendarDate day12(2008, 3, 12);
+    const QColor fill(120, 160, 230);
+    const QColor frame(20, 40, 120);
+    const struct
+    {
+        const char *what;
+        QColor fill;
+        float thickness;
+        QColor frame;
+    } cases[] = {
+        {"opaque, framed", fill, 1, frame},
+        {"opaque, no frame", fill, 0, frame},
+        {"opaque, see-through frame", fill, 2, QColor(20, 40, 120, 90)},
+        {"see-through", QColor(120, 160, 230, 110), 1, frame},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        pagesWith({allDay(day12, day12, QStringLiteral("Alpha")), allDay(day12, day12, QStringLiteral("Beta"))});
+        for (CalendarEvent *event : made) {
+            DisplayStyle *style = event->displayStyle();
+            style->setFillMode(DisplayStyle::SolidFill);
+            style->setFillColor(c.fill);
+            style->setFrameThickness(c.thickness);
+            style->setFrameColor(c.frame);
+            // Dark, and far enough down to fall on the next bar.
+            event->setShadowColor(Qt::black);
+            event->setShadowYOffset(8);
+        }
+        EventLoopTurn::finish();
+        const QImage shaded = drawnOnScreen();
+        for (CalendarEvent *event : made)
+            event->setShadowEnabled(false);
+        EventLoopTurn::finish();
+        const QImage plain = drawnOnScreen();
+        EXPECT_NE(shaded, plain) << "no shadow was cast";
+        ASSERT_EQ(day(12).eventShapes.size(), 2);
+        int darkened = 0;
+        for (const GridEventShape &bar : day(12).eventShapes) {
+            // Clear of the rounded ends, beyond which a shadow may fall.
+            const QRect inside = bar.shape.bounds().toAlignedRect().adjusted(8, 2, -8, -2);
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    darkened += qGray(shaded.pixel(x, y)) < qGray(plain.pixel(x, y)) - 1;
+        }
+        EXPECT_EQ(darkened, 0);
+    }
 }
 
 // A PDF takes the events' shadows at the detail their blur shows. It still
