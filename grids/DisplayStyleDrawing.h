@@ -76,6 +76,10 @@ private:
     bool fillIsOpaque() const;
     void drawPicture(QPainter &painter, const QRectF &dateRect, const QRectF &shapeRect, const QPainterPath &shape) const;
     void strokeFrame(QPainter &painter, const QPainterPath &path) const;
+    // A bar's outline moved out by `distance` (in, where it is negative).
+    QPainterPath eventPathOffsetInRect(const QRectF &rect, qreal distance, CellDrawingFlags barEnds) const;
+    // A bar's frame, covering what a stroke of its outline would.
+    void fillEventFrame(QPainter &painter, const QRectF &rect, CellDrawingFlags barEnds) const;
 
     const DisplayStyle &m_style;
     const Grid *m_grid;

@@ -293,6 +293,76 @@ TEST_F(StyleDrawingTest, AnEventBarIsDrawnAsABarWithItsFrameWhateverTheShape)
     }
 }
 
+// A bar's frame is filled as the ring a stroke of its outline covers: against
+// Qt's stroker, finely enough to follow curves to a fraction of a pixel, over
+// the filled shape, in colour at four pixels a point.
+TEST_F(StyleDrawingTest, AnEventBarsFrameCoversWhatAStrokeOfItsOutlineWould)
+{
+    style->setFillMode(DisplayStyle::SolidFill);
+    style->setFillColor(Green);
+    style->setShape(DisplayStyle::RoundedRectangleShape);
+    const QRectF bar(12.25, 12.5, 70, 22);
+    struct Case
+    {
+        const char *what;
+        float thickness;
+        QColor frame;
+        float cornerParameter;
+        CellDrawingFlags ends;
+        QRectF bar;
+    };
+    const QList<Case> cases{
+        {"both ends rounded", 3, Red, 0.08f, EventBarEndFlags, bar},
+        {"square where it goes on", 1, Red, 0.08f, CellDrawingFlag::EventEndsInBar, bar},
+        {"square corners", 4, Red, 0, EventBarEndFlags, bar},
+        {"a line thicker than the corners are round", 12, Red, 0.02f, EventBarEndFlags, bar},
+        {"a half-clear frame", 6, QColor(220, 0, 0, 100), 0.08f, EventBarEndFlags, bar},
+        {"a line thicker than the bar", 30, Red, 0.08f, EventBarEndFlags, bar},
+    };
+    const auto drawn = [](const std::function<void(QPainter &)> &draw) {
+        QImage picture(QSize(100, 50) * 4, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(4, 4);
+        draw(painter);
+        return picture;
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.what);
+        style->setFrameThickness(each.thickness);
+        style->setFrameColor(each.frame);
+        style->setShapeParam1(each.cornerParameter);
+        const DisplayStyleDrawing drawing(*style);
+        const QImage framed = drawn([&](QPainter &painter) { drawing.drawForEventInRect(painter, each.bar, each.ends); });
+        const QImage stroked = drawn([&](QPainter &painter) {
+            const QPainterPath shape = drawing.eventPathInRect(each.bar, each.ends);
+            painter.fillPath(shape, Green);
+            QPainterPathStroker stroker(framePen(each.frame, each.thickness));
+            stroker.setCurveThreshold(0.01);
+            painter.fillPath(stroker.createStroke(shape), each.frame);
+        });
+        int largest = 0;
+        qint64 total = 0;
+        int framePixels = 0;
+        for (int y = 0; y < framed.height(); ++y)
+            for (int x = 0; x < framed.width(); ++x) {
+                const QRgb a = framed.pixel(x, y);
+                const QRgb b = stroked.pixel(x, y);
+                const int difference = std::max(
+                    {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+                largest = std::max(largest, difference);
+                total += difference;
+                framePixels += qRed(a) > 150 && qGreen(a) < 150;
+            }
+        // Red against green, a fifth of a pixel's coverage is 50 levels: the
+        // curves part by less than a twentieth of a point, here and there.
+        EXPECT_LE(largest, 50) << "no pixel further than antialiasing takes it";
+        EXPECT_LT(double(total) / (framed.width() * framed.height()), 0.25);
+        EXPECT_GT(framePixels, 0) << "the frame shows";
+    }
+}
+
 TEST_F(StyleDrawingTest, AnOpaqueEventsSilhouetteCoversItsShapeAndItsFramesOuterHalfAsAStrokeWould)
 {
     // Against the frame's outline as Qt's stroker makes it, finely enough to
