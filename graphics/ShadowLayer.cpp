@@ -99,20 +99,64 @@ bool ShadowLayer::blurHidesSteps() const
 
 ShadowLayer::~ShadowLayer()
 {
+    if (m_cast)
+        return;
+    if (m_casting == Casting::ShadowOnly) {
+        castShadowOnly();
+        return;
+    }
     m_painter.end();
     m_target.save();
     m_target.setWorldTransform(QTransform());
     if (m_coarse) {
         const DropShadow::Placed cast = m_shadow.castAtDetail(m_layer, m_detail);
         m_target.drawImage(cast.rect.translated(m_origin), cast.image);
-        if (m_casting == Casting::ShadowAndDrawing) {
-            m_target.setRenderHint(QPainter::SmoothPixmapTransform);
-            m_target.drawImage(QRectF(m_origin, m_extent), m_layer);
-        }
-    } else if (m_casting == Casting::ShadowOnly) {
-        m_shadow.drawShadow(m_target, m_origin, m_layer);
+        m_target.setRenderHint(QPainter::SmoothPixmapTransform);
+        m_target.drawImage(QRectF(m_origin, m_extent), m_layer);
     } else {
         m_shadow.draw(m_target, m_origin, m_layer);
     }
     m_target.restore();
+}
+
+ShadowLayer::Setting ShadowLayer::settingFor(const QPainter &target, const QRectF &area, const DropShadow &shadow,
+                                             Casting casting)
+{
+    const QPaintDevice *device = target.device();
+    Setting setting{shadow, area, casting, target.worldTransform()};
+    if (device) {
+        setting.deviceType = device->devType();
+        setting.deviceSize = QSize(device->width(), device->height());
+        setting.devicePixelRatio = device->devicePixelRatioF();
+    }
+    setting.vectorOutput = scalesPicturesItself(target);
+    return setting;
+}
+
+ShadowLayer::Cast ShadowLayer::castShadowOnly()
+{
+    Q_ASSERT(m_casting == Casting::ShadowOnly && !m_cast);
+    m_painter.end();
+    m_cast = true;
+    Cast cast;
+    if (m_coarse) {
+        const DropShadow::Placed placed = m_shadow.castAtDetail(m_layer, m_detail);
+        cast = {placed.image, placed.rect.topLeft() + m_origin, placed.rect.size()};
+    } else {
+        const QMargins room = m_shadow.padding(m_layer.devicePixelRatio());
+        cast = {m_shadow.castBy(m_layer), QPointF(m_origin - QPoint(room.left(), room.top())), std::nullopt};
+    }
+    cast.drawOn(m_target);
+    return cast;
+}
+
+void ShadowLayer::Cast::drawOn(QPainter &target) const
+{
+    target.save();
+    target.setWorldTransform(QTransform());
+    if (size)
+        target.drawImage(QRectF(at, *size), image);
+    else
+        target.drawImage(at, image);
+    target.restore();
 }

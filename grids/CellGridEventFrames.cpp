@@ -134,9 +134,13 @@ void CellGridEventFrames::castShadow(const Event &event, const DisplayStyle *sty
         return;
     const DropShadow shadow(QPointF(event.shadowXOffset(), event.shadowYOffset() + ShadowExtraDrop),
                             event.shadowBlur(), event.shadowColor());
-    m_shadows->cast(shadow, [&](QPainter &painter) {
-        DisplayStyleDrawing(*style).drawEventSilhouetteInRect(painter, frame, ends);
-    });
+    const DisplayStyleDrawing drawing(*style);
+    if (const std::optional<QPainterPath> silhouette = drawing.eventSilhouettePathInRect(frame, ends)) {
+        m_shadows->cast(shadow, *silhouette);
+        return;
+    }
+    m_shadows->cast(shadow,
+                    [&](QPainter &painter) { drawing.drawEventSilhouetteInRect(painter, frame, ends); });
 }
 
 void CellGridEventFrames::drawPlaceholder(QPainter &painter, const QPainterPath &outline)

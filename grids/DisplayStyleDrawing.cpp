@@ -110,6 +110,15 @@ void DisplayStyleDrawing::drawEventSilhouetteInRect(QPainter &painter, const QRe
     painter.fillPath(eventPathInRect(rect, barEnds), Qt::black);
 }
 
+std::optional<QPainterPath> DisplayStyleDrawing::eventSilhouettePathInRect(const QRectF &rect,
+                                                                          CellDrawingFlags barEnds) const
+{
+    if (!eventBarHidesWhatIsUnder())
+        return std::nullopt;
+    const float thickness = m_style.frameThickness();
+    return eventPathOffsetInRect(rect, thickness > 0 ? thickness / 2.0 : 0, barEnds);
+}
+
 QPainterPath DisplayStyleDrawing::eventPathOffsetInRect(const QRectF &rect, qreal distance,
                                                         CellDrawingFlags barEnds) const
 {

@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QRectF>
 
+#include <optional>
+
 class CalendarDate;
 class DisplayStyle;
 class Grid;
@@ -46,6 +48,8 @@ public:
     // What the bar covers, for the shadow under it: the bar as drawn, but an
     // opaque fill laid in one colour, which covers as its gradient would.
     void drawEventSilhouetteInRect(QPainter &painter, const QRectF &rect, CellDrawingFlags barEnds) const;
+    // The same as one shape, for a bar that hides what is under it.
+    std::optional<QPainterPath> eventSilhouettePathInRect(const QRectF &rect, CellDrawingFlags barEnds) const;
     // Whether an event's bar hides all that is under its outline: an opaque
     // fill, and a frame, if any, of an opaque colour.
     bool eventBarHidesWhatIsUnder() const;

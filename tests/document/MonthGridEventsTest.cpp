@@ -19,6 +19,7 @@
 #include <poppler-qt6.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -71,14 +72,15 @@ protected:
     }
 
     // The shown page as the screen draws it, through the elements' caches.
-    QImage drawnOnScreen()
+    QImage drawnOnScreen() { return drawnOnScreen(*pages); }
+    static QImage drawnOnScreen(GridPages &shown)
     {
         QImage page(792, 612, QImage::Format_ARGB32_Premultiplied);
         page.fill(Qt::white);
         setPageResolution(page);
         QPainter painter(&page);
         painter.setRenderHint(QPainter::Antialiasing);
-        pages->drawPage(painter, ElementDrawingCache::Output::Display);
+        shown.drawPage(painter, ElementDrawingCache::Output::Display);
         return page;
     }
 
@@ -362,6 +364,50 @@ TEST_F(MonthGridEventsTest, AnEventWithoutATitleTakesAnEmptyLineAndTheDayGoesOn)
     EXPECT_EQ(dumpLine(18).toStdString(), "20080318\tLunch\t\tCall") << "sorted by title, then the timed";
     ASSERT_EQ(day(18).eventShapes.size(), 3);
     EXPECT_GT(day(18).eventShapes.at(1).shape.bounds().height(), 5) << "one empty line";
+}
+
+// A grid drawn again casts its events' shadows as a page drawn from scratch
+// does: again alike after a change that leaves the events where they were,
+// and anew where a bar grows with its title, a shadow changes or a bar lets
+// the page through.
+TEST_F(MonthGridEventsTest, AGridDrawnAgainCastsItsEventsShadowsAsAFreshPageDoes)
+{
+    const CalendarDate day12(2008, 3, 12);
+    const QList<EventLine> lines{allDay(day12, day12, QStringLiteral("Alpha")),
+                                 allDay(day12, CalendarDate(2008, 3, 13), QStringLiteral("Beta")),
+                                 timed(CalendarDate(2008, 3, 20, 9), QStringLiteral("Dentist"))};
+    const struct
+    {
+        const char *what;
+        std::function<void(const QList<CalendarEvent *> &)> change;
+    } changes[] = {
+        {"nothing", [](const QList<CalendarEvent *> &) {}},
+        {"a title that takes two lines",
+         [](const QList<CalendarEvent *> &events) {
+             events[0]->setTitle(QStringLiteral("Alpha and omega, the first and the last of them all"));
+         }},
+        {"a shadow further down", [](const QList<CalendarEvent *> &events) { events[1]->setShadowYOffset(6); }},
+        {"a bar that lets the page through",
+         [](const QList<CalendarEvent *> &events) {
+             events[2]->displayStyle()->setFillMode(DisplayStyle::SolidFill);
+             events[2]->displayStyle()->setFillColor(QColor(120, 160, 230, 110));
+         }},
+    };
+    pagesWith(lines);
+    drawnOnScreen();
+    for (size_t count = 0; count < std::size(changes); ++count) {
+        SCOPED_TRACE(changes[count].what);
+        changes[count].change(made);
+        grid().needsDisplay();
+        EventLoopTurn::finish();
+        const QImage again = drawnOnScreen();
+        GridPages fresh({March, 1, QSizeF(792, 612), std::nullopt});
+        const QList<CalendarEvent *> freshEvents = fresh.addEvents(lines);
+        for (size_t each = 0; each <= count; ++each)
+            changes[each].change(freshEvents);
+        EventLoopTurn::finish();
+        EXPECT_EQ(again, drawnOnScreen(fresh));
+    }
 }
 
 // No shadow darkens an event's bar, its own or another's, whatever the
