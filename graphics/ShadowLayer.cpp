@@ -10,6 +10,8 @@
 #include <QPaintDevice>
 
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -77,6 +79,19 @@ ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow 
         m_layer = QImage(QSize(int(std::ceil(pixels.width())), int(std::ceil(pixels.height()))).expandedTo(QSize(1, 1)),
                          format);
         toLayer *= QTransform::fromScale(m_detail, m_detail);
+    } else if (casting == Casting::ShadowOnly) {
+        // Painted straight into the shadow's own mask: no layer to clear,
+        // copy and free.
+        const QSize pixels = layerRect.size().expandedTo(QSize(1, 1)) * ratio;
+        QPoint at;
+        std::tie(m_layer, at) = m_shadow.clearMaskFor(pixels, ratio);
+        m_layer.setDevicePixelRatio(ratio);
+        setPageResolution(m_layer);
+        beginLikeTarget(m_painter, &m_layer, target, QTransform());
+        const QPointF atInUnits = QPointF(at) / ratio;
+        m_painter.setClipRect(QRectF(atInUnits, QSizeF(pixels) / ratio));
+        m_painter.setWorldTransform(toLayer * QTransform::fromTranslate(atInUnits.x(), atInUnits.y()));
+        return;
     } else {
         m_layer = QImage(layerRect.size().expandedTo(QSize(1, 1)) * ratio, format);
         m_layer.setDevicePixelRatio(ratio);
@@ -143,8 +158,11 @@ ShadowLayer::Cast ShadowLayer::castShadowOnly()
         const DropShadow::Placed placed = m_shadow.castAtDetail(m_layer, m_detail);
         cast = {placed.image, placed.rect.topLeft() + m_origin, placed.rect.size()};
     } else {
-        const QMargins room = m_shadow.padding(m_layer.devicePixelRatio());
-        cast = {m_shadow.castBy(m_layer), QPointF(m_origin - QPoint(room.left(), room.top())), std::nullopt};
+        const qreal ratio = m_layer.devicePixelRatio();
+        const QMargins room = m_shadow.padding(ratio);
+        QImage mask = std::exchange(m_layer, QImage());
+        cast = {mask.isNull() ? QImage() : m_shadow.shadowOfMask(std::move(mask), ratio),
+                QPointF(m_origin - QPoint(room.left(), room.top())), std::nullopt};
     }
     cast.drawOn(m_target);
     return cast;
