@@ -401,6 +401,43 @@ TEST(DropShadowTest, ShapesPaintedUnsmoothedWhereTheBlurHidesStepsCastTheSmoothe
     }
 }
 
+// A shadow put straight onto a clear picture gives the pixels drawing it
+// there does, wherever it falls, in part or wholly off the picture; a
+// picture it cannot be put on is left as it was.
+TEST(DropShadowTest, AShadowPlacedOnAClearPictureIsWhatDrawingItThereGives)
+{
+    QImage silhouette(40, 30, QImage::Format_Alpha8);
+    silhouette.fill(0);
+    {
+        QPainter painter(&silhouette);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Qt::black);
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(QRectF(4.5, 3.25, 30, 20), 6, 6);
+    }
+    const QColor colours[] = {QColor(0, 0, 0, 102), QColor(40, 0, 90), QColor(200, 120, 0, 30)};
+    const QPoint places[] = {{10, 8}, {-12, -9}, {70, 50}, {200, 200}};
+    for (const QColor &colour : colours) {
+        const QImage shadow = DropShadow({2, 3}, 4, colour).castBy(silhouette);
+        for (const QPoint &place : places) {
+            SCOPED_TRACE(testing::Message() << colour.name(QColor::HexArgb).toStdString() << " at " << place.x()
+                                            << "," << place.y());
+            QImage drawn(90, 70, QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(Qt::transparent);
+            QPainter(&drawn).drawImage(place, shadow);
+            QImage placed(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+            placed.fill(Qt::transparent);
+            EXPECT_TRUE(placeShadowOnClearPicture(placed, place, shadow));
+            EXPECT_EQ(placed, drawn);
+        }
+    }
+    QImage other(90, 70, QImage::Format_RGB32);
+    other.fill(Qt::white);
+    const QImage before = other;
+    EXPECT_FALSE(placeShadowOnClearPicture(other, {0, 0}, DropShadow({2, 3}, 4, Qt::black).castBy(silhouette)));
+    EXPECT_EQ(other, before);
+}
+
 // A recording has no size of its own: a layer over an area from far-out
 // numbers is made coarser, within the picture budget, and still casts and
 // draws.
