@@ -257,6 +257,25 @@ void DropShadow::drawShadow(QPainter &painter, const QPointF &topLeft, const QIm
     painter.drawImage(topLeft - QPointF(room.left(), room.top()), castBy(picture));
 }
 
+bool placeShadowOnClearPicture(QImage &picture, const QPoint &topLeft, const QImage &shadow)
+{
+    if (picture.format() != QImage::Format_ARGB32_Premultiplied || shadow.format() != QImage::Format_Indexed8
+        || picture.devicePixelRatio() != shadow.devicePixelRatio())
+        return false;
+    const QList<QRgb> table = shadow.colorTable();
+    std::array<QRgb, 256> premultiplied{};
+    for (qsizetype level = 0; level < std::min<qsizetype>(table.size(), 256); ++level)
+        premultiplied[size_t(level)] = qPremultiply(table[level]);
+    const QRect placed = QRect(topLeft, shadow.size()).intersected(picture.rect());
+    for (int y = placed.top(); y <= placed.bottom(); ++y) {
+        const uchar *levels = shadow.constScanLine(y - topLeft.y()) + (placed.left() - topLeft.x());
+        auto *pixels = reinterpret_cast<QRgb *>(picture.scanLine(y)) + placed.left();
+        for (int x = 0; x < placed.width(); ++x)
+            pixels[x] = premultiplied[levels[x]];
+    }
+    return true;
+}
+
 bool KeptDropShadow::keeps(const DropShadow &shadow, const QImage &silhouette, std::optional<qreal> detail)
 {
     if (m_shadow == shadow && m_detail == detail && castFromSamePixels(m_silhouette, silhouette))

@@ -47,6 +47,12 @@ public:
     // copy and free.
     QImage castPainted(const QSize &pixels, qreal devicePixelRatio,
                        const std::function<void(QPainter &)> &paintCoverage) const;
+    // The same in two steps, for coverage painted over time: a clear mask a
+    // picture of `pixels` casts its shadow in, and where the picture's
+    // top-left goes in it; then, once painted, the shadow of its coverage,
+    // blurred and tinted in place.
+    std::pair<QImage, QPoint> clearMaskFor(const QSize &pixels, qreal devicePixelRatio) const;
+    QImage shadowOfMask(QImage mask, qreal devicePixelRatio) const;
 
     // For output that scales pictures itself, smoothly (a PDF): the fewest
     // pixels per logical unit at which the shadow's soft edge looks as it
@@ -74,16 +80,19 @@ public:
 
 private:
     QPoint offsetInPixels(qreal devicePixelRatio) const;
-    // A clear mask a picture of `pixels` casts its shadow in, and where the
-    // picture's top-left goes in it.
-    std::pair<QImage, QPoint> clearMaskFor(const QSize &pixels, qreal devicePixelRatio) const;
-    // The shadow of the coverage in `mask`, blurred and tinted in place.
-    QImage shadowOfMask(QImage mask, qreal devicePixelRatio) const;
 
     QPointF m_offset;
     qreal m_blurRadius = 0;
     QColor m_color;
 };
+
+// Puts `shadow`, as DropShadow::castBy gives it (coverage levels through a
+// colour table), onto `picture` at `topLeft` where the picture is clear: the
+// pixels drawing it there gives, written straight. Qt blends a picture with a
+// colour table through its generic path, which hands the rows of a tall one
+// to its thread pool. False, having done nothing, for pictures of other
+// formats or densities.
+bool placeShadowOnClearPicture(QImage &picture, const QPoint &topLeft, const QImage &shadow);
 
 // The shadow one source (an element's layer) last cast, given again while
 // the silhouette and the shadow are the same: the very same picture, so output

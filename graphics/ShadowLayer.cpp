@@ -1,5 +1,6 @@
 #include "graphics/ShadowLayer.h"
 
+#include "graphics/BoxBlur.h"
 #include "graphics/DeviceScale.h"
 #include "graphics/PageRecording.h"
 #include "graphics/PainterLikeTarget.h"
@@ -9,6 +10,8 @@
 #include <QPaintDevice>
 
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -76,6 +79,19 @@ ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow 
         m_layer = QImage(QSize(int(std::ceil(pixels.width())), int(std::ceil(pixels.height()))).expandedTo(QSize(1, 1)),
                          format);
         toLayer *= QTransform::fromScale(m_detail, m_detail);
+    } else if (casting == Casting::ShadowOnly) {
+        // Painted straight into the shadow's own mask: no layer to clear,
+        // copy and free.
+        const QSize pixels = layerRect.size().expandedTo(QSize(1, 1)) * ratio;
+        QPoint at;
+        std::tie(m_layer, at) = m_shadow.clearMaskFor(pixels, ratio);
+        m_layer.setDevicePixelRatio(ratio);
+        setPageResolution(m_layer);
+        beginLikeTarget(m_painter, &m_layer, target, QTransform());
+        const QPointF atInUnits = QPointF(at) / ratio;
+        m_painter.setClipRect(QRectF(atInUnits, QSizeF(pixels) / ratio));
+        m_painter.setWorldTransform(toLayer * QTransform::fromTranslate(atInUnits.x(), atInUnits.y()));
+        return;
     } else {
         m_layer = QImage(layerRect.size().expandedTo(QSize(1, 1)) * ratio, format);
         m_layer.setDevicePixelRatio(ratio);
@@ -87,22 +103,78 @@ ShadowLayer::ShadowLayer(QPainter &target, const QRectF &area, const DropShadow 
     beginLikeTarget(m_painter, &m_layer, target, toLayer);
 }
 
+bool ShadowLayer::blurHidesSteps() const
+{
+    // Three boxes three pixels wide at least: an edge moved by half a pixel
+    // moves the soft edge as much, at most an eighth of the shadow's
+    // darkness at any pixel, and no steps show.
+    constexpr int stepHidingReach = 3;
+    return !m_coarse && BoxBlur(m_shadow.blurRadius() * m_layer.devicePixelRatio()).reach() >= stepHidingReach;
+}
+
 ShadowLayer::~ShadowLayer()
 {
+    if (m_cast)
+        return;
+    if (m_casting == Casting::ShadowOnly) {
+        castShadowOnly();
+        return;
+    }
     m_painter.end();
     m_target.save();
     m_target.setWorldTransform(QTransform());
     if (m_coarse) {
         const DropShadow::Placed cast = m_shadow.castAtDetail(m_layer, m_detail);
         m_target.drawImage(cast.rect.translated(m_origin), cast.image);
-        if (m_casting == Casting::ShadowAndDrawing) {
-            m_target.setRenderHint(QPainter::SmoothPixmapTransform);
-            m_target.drawImage(QRectF(m_origin, m_extent), m_layer);
-        }
-    } else if (m_casting == Casting::ShadowOnly) {
-        m_shadow.drawShadow(m_target, m_origin, m_layer);
+        m_target.setRenderHint(QPainter::SmoothPixmapTransform);
+        m_target.drawImage(QRectF(m_origin, m_extent), m_layer);
     } else {
         m_shadow.draw(m_target, m_origin, m_layer);
     }
     m_target.restore();
+}
+
+ShadowLayer::Setting ShadowLayer::settingFor(const QPainter &target, const QRectF &area, const DropShadow &shadow,
+                                             Casting casting)
+{
+    const QPaintDevice *device = target.device();
+    Setting setting{shadow, area, casting, target.worldTransform()};
+    if (device) {
+        setting.deviceType = device->devType();
+        setting.deviceSize = QSize(device->width(), device->height());
+        setting.devicePixelRatio = device->devicePixelRatioF();
+    }
+    setting.vectorOutput = scalesPicturesItself(target);
+    return setting;
+}
+
+ShadowLayer::Cast ShadowLayer::castShadowOnly()
+{
+    Q_ASSERT(m_casting == Casting::ShadowOnly && !m_cast);
+    m_painter.end();
+    m_cast = true;
+    Cast cast;
+    if (m_coarse) {
+        const DropShadow::Placed placed = m_shadow.castAtDetail(m_layer, m_detail);
+        cast = {placed.image, placed.rect.topLeft() + m_origin, placed.rect.size()};
+    } else {
+        const qreal ratio = m_layer.devicePixelRatio();
+        const QMargins room = m_shadow.padding(ratio);
+        QImage mask = std::exchange(m_layer, QImage());
+        cast = {mask.isNull() ? QImage() : m_shadow.shadowOfMask(std::move(mask), ratio),
+                QPointF(m_origin - QPoint(room.left(), room.top())), std::nullopt};
+    }
+    cast.drawOn(m_target);
+    return cast;
+}
+
+void ShadowLayer::Cast::drawOn(QPainter &target) const
+{
+    target.save();
+    target.setWorldTransform(QTransform());
+    if (size)
+        target.drawImage(QRectF(at, *size), image);
+    else
+        target.drawImage(at, image);
+    target.restore();
 }

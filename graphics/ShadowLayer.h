@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <optional>
+
 // Everything painted through the layer while it is open lands on the target
 // at its end with one drop shadow under the whole of it, as one picture
 // casts it, not a shadow per stroke. Opened and closed by scope, so an early
@@ -35,9 +37,47 @@ public:
                 Casting casting = Casting::ShadowAndDrawing);
     ~ShadowLayer();
 
+    // All that decides a layer's pixels and its shadow besides what is
+    // painted into it: two layers of equal settings painted alike cast the
+    // same shadow.
+    struct Setting
+    {
+        DropShadow shadow;
+        QRectF area;
+        Casting casting;
+        QTransform toDevice;
+        int deviceType = 0;
+        QSize deviceSize;
+        qreal devicePixelRatio = 1;
+        bool vectorOutput = false;
+
+        bool operator==(const Setting &other) const = default;
+    };
+    static Setting settingFor(const QPainter &target, const QRectF &area, const DropShadow &shadow, Casting casting);
+
+    // A shadow alone as the layer casts it, to be cast again without one.
+    struct Cast
+    {
+        QImage image;
+        QPointF at;
+        // For a layer coarser than the device: the size the image is drawn at.
+        std::optional<QSizeF> size;
+
+        // Onto `target`, where the layer cast it.
+        void drawOn(QPainter &target) const;
+    };
+    // Ends the painting and casts the shadow alone onto the target now,
+    // answering it; the layer then casts nothing more when it goes.
+    Cast castShadowOnly();
+
     // Paints into the layer, set up like the target (transform, pen, brush,
     // font, hints).
     QPainter &painter() { return m_painter; }
+
+    // Whether the blur spreads each pixel so far that a shape painted into
+    // the layer without smoothing casts the shadow a smoothed one does: the
+    // steps along its edges are lost in the soft edge.
+    bool blurHidesSteps() const;
 
     Q_DISABLE_COPY_MOVE(ShadowLayer)
 
@@ -55,4 +95,5 @@ private:
     bool m_coarse = false;
     QImage m_layer;
     QPainter m_painter;
+    bool m_cast = false;
 };

@@ -164,6 +164,7 @@ void CellGrid::willTurnIntoFault()
     m_placedEvents.clear();
     m_bandHeights = {};
     m_eventDrag = {};
+    m_keptEventShadows = {};
     Grid::willTurnIntoFault();
 }
 

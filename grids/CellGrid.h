@@ -2,6 +2,7 @@
 
 #include "grids/CellGridBandHeights.h"
 #include "grids/CellGridEventLayout.h"
+#include "grids/CellGridEventShadows.h"
 #include "grids/CellGridGeometry.h"
 #include "grids/Grid.h"
 #include "grids/mouse/EventDragFeedback.h"
@@ -94,6 +95,9 @@ public:
     // The grid's built-in look, then the month grid's (MonthGridFactoryLooks).
     void setFactoryAppearance() override;
 
+    // The shadows its events cast when it was last drawn.
+    KeptEventShadows &keptEventShadows() { return m_keptEventShadows; }
+
 private:
     CellGridGeometry::Inputs geometryInputs() const;
     QList<QFont> dayNameFonts() const;
@@ -105,4 +109,5 @@ private:
     mutable std::optional<CellGridGeometry> m_geometry;
     CellGridPlacedEvents m_placedEvents;
     EventDragFeedback m_eventDrag;
+    KeptEventShadows m_keptEventShadows;
 };

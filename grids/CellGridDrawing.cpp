@@ -114,8 +114,10 @@ void CellGridDrawing::drawEvents(QPainter &painter, const std::optional<CellGrid
     const CellGridPlacedEvents placed = placedWithCells ? *placedWithCells : events.layOutDays();
     if (!layout || layout->drawingState().drawShadows()) {
         // Cast under all the events before any is drawn.
-        CellGridEventShadows shadows(painter, m_grid.gridRect().adjusted(-ShadowAreaMargin, -ShadowAreaMargin,
-                                                                          ShadowAreaMargin, ShadowAreaMargin));
+        CellGridEventShadows shadows(painter,
+                                     m_grid.gridRect().adjusted(-ShadowAreaMargin, -ShadowAreaMargin,
+                                                                ShadowAreaMargin, ShadowAreaMargin),
+                                     m_grid.keptEventShadows());
         CellGridEventFrames casting(m_grid, &shadows);
         CellGridEventLayout(m_grid, m_grid.dayShapeCache(), casting).showPlacedEvents(placed, nullptr);
     }

@@ -123,18 +123,24 @@ QRectF CellGridEventFrames::willDrawTitleForEvent(Event &event, const QRectF &ti
 void CellGridEventFrames::castShadow(const Event &event, const DisplayStyle *style, const QRectF &frame,
                                       CellDrawingFlags ends, const QPainterPath &outline)
 {
-    // Off the inside of the frame's line: a shadow may still meet the
-    // line's outer half.
-    const qreal inset = 1 - (style ? style->frameThickness() : 0) / 2;
-    m_shadows->keepOff(bezierPathInsetByX(outline, inset, inset));
+    // A bar that hides what is under it keeps the shadows off itself; the
+    // others, off the inside of the frame's line: a shadow may still meet
+    // the line's outer half.
+    if (!style || !DisplayStyleDrawing(*style).eventBarHidesWhatIsUnder()) {
+        const qreal inset = 1 - (style ? style->frameThickness() : 0) / 2;
+        m_shadows->keepOff(bezierPathInsetByX(outline, inset, inset));
+    }
     if (!style || !event.shadowEnabled())
         return;
     const DropShadow shadow(QPointF(event.shadowXOffset(), event.shadowYOffset() + ShadowExtraDrop),
                             event.shadowBlur(), event.shadowColor());
-    m_shadows->cast(shadow, [&](QPainter &painter) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        DisplayStyleDrawing(*style).drawEventSilhouetteInRect(painter, frame, ends);
-    });
+    const DisplayStyleDrawing drawing(*style);
+    if (const std::optional<QPainterPath> silhouette = drawing.eventSilhouettePathInRect(frame, ends)) {
+        m_shadows->cast(shadow, *silhouette);
+        return;
+    }
+    m_shadows->cast(shadow,
+                    [&](QPainter &painter) { drawing.drawEventSilhouetteInRect(painter, frame, ends); });
 }
 
 void CellGridEventFrames::drawPlaceholder(QPainter &painter, const QPainterPath &outline)

@@ -5,38 +5,103 @@
 
 #include <QPainter>
 
-CellGridEventShadows::CellGridEventShadows(QPainter &target, const QRectF &area)
+#include <algorithm>
+
+const ShadowLayer::Cast *KeptEventShadows::castFrom(const Source &source) const
+{
+    const auto kept = std::find_if(m_casts.begin(), m_casts.end(),
+                                   [&source](const auto &each) { return each.first == source; });
+    return kept == m_casts.end() ? nullptr : &kept->second;
+}
+
+CellGridEventShadows::CellGridEventShadows(QPainter &target, const QRectF &area, KeptEventShadows &kept)
     : m_target(target)
     , m_area(area)
-    , m_events(outsideOfOutlinesPath())
+    , m_kept(kept)
 {
 }
 
 CellGridEventShadows::~CellGridEventShadows()
 {
-    if (m_layers.empty())
-        return;
-    const ScopedPainterState state(m_target);
-    m_target.setClipPath(m_events, Qt::IntersectClip);
-    // Each layer casts its shadow as it goes.
-    m_layers.clear();
+    std::vector<std::pair<KeptEventShadows::Source, ShadowLayer::Cast>> cast;
+    if (!m_shadows.empty()) {
+        const ScopedPainterState state(m_target);
+        // A clip of many outlines costs as much to make as the shadows to cast.
+        if (!m_whereShadowsFall.isEmpty())
+            m_target.setClipPath(m_whereShadowsFall, Qt::IntersectClip);
+        for (Shadow &each : m_shadows) {
+            if (each.layer) {
+                // Each layer casts its shadow as it goes.
+                each.layer.reset();
+                continue;
+            }
+            KeptEventShadows::Source source{
+                ShadowLayer::settingFor(m_target, m_area, each.shadow, ShadowLayer::Casting::ShadowOnly),
+                std::move(each.silhouettes)};
+            if (const ShadowLayer::Cast *kept = m_kept.castFrom(source)) {
+                kept->drawOn(m_target);
+                cast.emplace_back(std::move(source), *kept);
+                continue;
+            }
+            ShadowLayer layer(m_target, m_area, each.shadow, ShadowLayer::Casting::ShadowOnly);
+            for (const QPainterPath &silhouette : source.silhouettes)
+                paintSilhouette(layer, silhouette);
+            cast.emplace_back(std::move(source), layer.castShadowOnly());
+        }
+    }
+    m_kept.keepOnly(std::move(cast));
+}
+
+void CellGridEventShadows::cast(const DropShadow &shadow, const QPainterPath &silhouette)
+{
+    Shadow &kind = shadowFor(shadow);
+    if (kind.layer)
+        paintSilhouette(*kind.layer, silhouette);
+    else
+        kind.silhouettes.append(silhouette);
 }
 
 void CellGridEventShadows::cast(const DropShadow &shadow, const std::function<void(QPainter &)> &paintSilhouette)
 {
-    auto layer = std::find_if(m_layers.begin(), m_layers.end(),
-                              [&shadow](const auto &kept) { return kept.first == shadow; });
-    if (layer == m_layers.end()) {
-        m_layers.emplace_back(shadow, std::make_unique<ShadowLayer>(m_target, m_area, shadow,
-                                                                    ShadowLayer::Casting::ShadowOnly));
-        layer = std::prev(m_layers.end());
-    }
-    QPainter &painter = layer->second->painter();
+    ShadowLayer &layer = layerFor(shadowFor(shadow));
+    QPainter &painter = layer.painter();
     const ScopedPainterState state(painter);
+    // Smoothed edges would cost Qt's antialiasing rasterizer, and their many
+    // spans a hand-off to its thread pool for each event.
+    painter.setRenderHint(QPainter::Antialiasing, !layer.blurHidesSteps());
     paintSilhouette(painter);
 }
 
 void CellGridEventShadows::keepOff(const QPainterPath &outline)
 {
-    m_events.addPath(outline);
+    if (m_whereShadowsFall.isEmpty())
+        m_whereShadowsFall = outsideOfOutlinesPath();
+    m_whereShadowsFall.addPath(outline);
+}
+
+CellGridEventShadows::Shadow &CellGridEventShadows::shadowFor(const DropShadow &shadow)
+{
+    const auto kept = std::find_if(m_shadows.begin(), m_shadows.end(),
+                                   [&shadow](const Shadow &each) { return each.shadow == shadow; });
+    if (kept != m_shadows.end())
+        return *kept;
+    return m_shadows.emplace_back(Shadow{shadow, {}, nullptr});
+}
+
+ShadowLayer &CellGridEventShadows::layerFor(Shadow &shadow)
+{
+    if (!shadow.layer) {
+        shadow.layer = std::make_unique<ShadowLayer>(m_target, m_area, shadow.shadow, ShadowLayer::Casting::ShadowOnly);
+        for (const QPainterPath &silhouette : std::exchange(shadow.silhouettes, {}))
+            paintSilhouette(*shadow.layer, silhouette);
+    }
+    return *shadow.layer;
+}
+
+void CellGridEventShadows::paintSilhouette(ShadowLayer &layer, const QPainterPath &silhouette)
+{
+    QPainter &painter = layer.painter();
+    const ScopedPainterState state(painter);
+    painter.setRenderHint(QPainter::Antialiasing, !layer.blurHidesSteps());
+    painter.fillPath(silhouette, Qt::black);
 }

@@ -71,7 +71,9 @@ QRectF DisplayStyleDrawing::drawInRect(QPainter &painter, const QRectF &dateRect
         if (!eventBar)
             drawPicture(painter, dateRect, shapeRect, path);
         // A rectangular cell's lines are the grid's; a bar has none but its own.
-        if (eventBar || m_style.shape() != DisplayStyle::RectangleShape)
+        if (eventBar)
+            fillEventFrame(painter, shapeRect, flags);
+        else if (m_style.shape() != DisplayStyle::RectangleShape)
             strokeFrame(painter, path);
     }
     if (!flags.testFlag(CellDrawingFlag::ShapeOnly) && !date.isNull() && !m_style.dayNumberCausesWrap())
@@ -102,16 +104,51 @@ void DisplayStyleDrawing::drawEventSilhouetteInRect(QPainter &painter, const QRe
     // corners and rounded ones alike: filled under the shape, not stroked
     // over it, it covers what the frame does for a fraction of a stroke's
     // work.
-    const qreal radius = cornerRadiusInRect(rect);
-    const RoundedCorners corners = eventCorners(barEnds);
     const float thickness = m_style.frameThickness();
-    if (thickness > 0) {
-        const qreal half = thickness / 2.0;
-        painter.fillPath(roundRectPath(rect.marginsAdded(QMarginsF(half, half, half, half)),
-                                       radius > 0 ? radius + half : 0, corners),
-                         m_style.frameColor());
-    }
-    painter.fillPath(roundRectPath(rect, radius, corners), Qt::black);
+    if (thickness > 0)
+        painter.fillPath(eventPathOffsetInRect(rect, thickness / 2.0, barEnds), m_style.frameColor());
+    painter.fillPath(eventPathInRect(rect, barEnds), Qt::black);
+}
+
+std::optional<QPainterPath> DisplayStyleDrawing::eventSilhouettePathInRect(const QRectF &rect,
+                                                                          CellDrawingFlags barEnds) const
+{
+    if (!eventBarHidesWhatIsUnder())
+        return std::nullopt;
+    const float thickness = m_style.frameThickness();
+    return eventPathOffsetInRect(rect, thickness > 0 ? thickness / 2.0 : 0, barEnds);
+}
+
+QPainterPath DisplayStyleDrawing::eventPathOffsetInRect(const QRectF &rect, qreal distance,
+                                                        CellDrawingFlags barEnds) const
+{
+    // A rounded corner keeps its centre; a square one stays square, as a
+    // mitred line's edges do.
+    const qreal radius = cornerRadiusInRect(rect);
+    return roundRectPath(rect.marginsAdded(QMarginsF(distance, distance, distance, distance)),
+                         radius > 0 ? std::max(radius + distance, qreal(0)) : 0, eventCorners(barEnds));
+}
+
+void DisplayStyleDrawing::fillEventFrame(QPainter &painter, const QRectF &rect, CellDrawingFlags barEnds) const
+{
+    const float thickness = m_style.frameThickness();
+    if (!(thickness > 0))
+        return;
+    // What a stroke of the outline covers, made straight from the bar's
+    // shape: the ring between it grown and shrunk by half the thickness.
+    // Filled, it costs a fraction of a stroke, which works the ring out from
+    // the outline's curves.
+    const qreal half = thickness / 2.0;
+    QPainterPath ring = eventPathOffsetInRect(rect, half, barEnds);
+    ring.setFillRule(Qt::OddEvenFill);
+    if (rect.width() > thickness && rect.height() > thickness)
+        ring.addPath(eventPathOffsetInRect(rect, -half, barEnds));
+    painter.fillPath(ring, m_style.frameColor());
+}
+
+bool DisplayStyleDrawing::eventBarHidesWhatIsUnder() const
+{
+    return fillIsOpaque() && (!(m_style.frameThickness() > 0) || m_style.frameColor().alpha() == 255);
 }
 
 QRectF DisplayStyleDrawing::shapeRectInDateRect(const QRectF &dateRect) const
@@ -175,7 +212,7 @@ QPainterPath DisplayStyleDrawing::pathInRect(const QRectF &rect) const
 
 QPainterPath DisplayStyleDrawing::eventPathInRect(const QRectF &rect, CellDrawingFlags barEnds) const
 {
-    return roundRectPath(rect, cornerRadiusInRect(rect), eventCorners(barEnds));
+    return eventPathOffsetInRect(rect, 0, barEnds);
 }
 
 qreal DisplayStyleDrawing::cornerRadiusInRect(const QRectF &rect) const

@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QRectF>
 
+#include <optional>
+
 class CalendarDate;
 class DisplayStyle;
 class Grid;
@@ -46,6 +48,11 @@ public:
     // What the bar covers, for the shadow under it: the bar as drawn, but an
     // opaque fill laid in one colour, which covers as its gradient would.
     void drawEventSilhouetteInRect(QPainter &painter, const QRectF &rect, CellDrawingFlags barEnds) const;
+    // The same as one shape, for a bar that hides what is under it.
+    std::optional<QPainterPath> eventSilhouettePathInRect(const QRectF &rect, CellDrawingFlags barEnds) const;
+    // Whether an event's bar hides all that is under its outline: an opaque
+    // fill, and a frame, if any, of an opaque colour.
+    bool eventBarHidesWhatIsUnder() const;
 
     // Where the shape goes in a cell.
     QRectF shapeRectInDateRect(const QRectF &dateRect) const;
@@ -73,6 +80,10 @@ private:
     bool fillIsOpaque() const;
     void drawPicture(QPainter &painter, const QRectF &dateRect, const QRectF &shapeRect, const QPainterPath &shape) const;
     void strokeFrame(QPainter &painter, const QPainterPath &path) const;
+    // A bar's outline moved out by `distance` (in, where it is negative).
+    QPainterPath eventPathOffsetInRect(const QRectF &rect, qreal distance, CellDrawingFlags barEnds) const;
+    // A bar's frame, covering what a stroke of its outline would.
+    void fillEventFrame(QPainter &painter, const QRectF &rect, CellDrawingFlags barEnds) const;
 
     const DisplayStyle &m_style;
     const Grid *m_grid;

@@ -377,8 +377,12 @@ void ElementDrawingCache::drawBitmapLayerStraight(ElementSelection selection)
     m_bitmapLayer = std::exchange(m_staleBitmapLayer, QImage());
     if (!prepareLayerImage(m_bitmapLayer, 1, QPointF()))
         return;
+    // The layer is clear: its shadow goes in as it is, unblended.
+    const bool shadowPlaced = !m_layerShadowPlace && !m_layerShadow.isNull()
+                              && placeShadowOnClearPicture(m_bitmapLayer, m_layerShadowOrigin, m_layerShadow);
     QPainter painter(&m_bitmapLayer);
-    drawLayerShadowAt(painter, QPointF(0, 0));
+    if (!shadowPlaced)
+        drawLayerShadowAt(painter, QPointF(0, 0));
     painter.translate(-origin);
     const auto detail = CalendarImagePainter::recordingAt(m_wantedDetail);
     const QScopedValueRollback<bool> toCache(m_drawingToCache, true);

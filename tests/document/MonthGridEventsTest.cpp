@@ -6,6 +6,7 @@
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "model/CalendarImage.h"
+#include "model/DisplayStyle.h"
 #include "model/OVManagedObjectContext.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/text/PageResolution.h"
@@ -18,6 +19,7 @@
 #include <poppler-qt6.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -70,14 +72,15 @@ protected:
     }
 
     // The shown page as the screen draws it, through the elements' caches.
-    QImage drawnOnScreen()
+    QImage drawnOnScreen() { return drawnOnScreen(*pages); }
+    static QImage drawnOnScreen(GridPages &shown)
     {
         QImage page(792, 612, QImage::Format_ARGB32_Premultiplied);
         page.fill(Qt::white);
         setPageResolution(page);
         QPainter painter(&page);
         painter.setRenderHint(QPainter::Antialiasing);
-        pages->drawPage(painter, ElementDrawingCache::Output::Display);
+        shown.drawPage(painter, ElementDrawingCache::Output::Display);
         return page;
     }
 
@@ -361,6 +364,103 @@ TEST_F(MonthGridEventsTest, AnEventWithoutATitleTakesAnEmptyLineAndTheDayGoesOn)
     EXPECT_EQ(dumpLine(18).toStdString(), "20080318\tLunch\t\tCall") << "sorted by title, then the timed";
     ASSERT_EQ(day(18).eventShapes.size(), 3);
     EXPECT_GT(day(18).eventShapes.at(1).shape.bounds().height(), 5) << "one empty line";
+}
+
+// A grid drawn again casts its events' shadows as a page drawn from scratch
+// does: again alike after a change that leaves the events where they were,
+// and anew where a bar grows with its title, a shadow changes or a bar lets
+// the page through.
+TEST_F(MonthGridEventsTest, AGridDrawnAgainCastsItsEventsShadowsAsAFreshPageDoes)
+{
+    const CalendarDate day12(2008, 3, 12);
+    const QList<EventLine> lines{allDay(day12, day12, QStringLiteral("Alpha")),
+                                 allDay(day12, CalendarDate(2008, 3, 13), QStringLiteral("Beta")),
+                                 timed(CalendarDate(2008, 3, 20, 9), QStringLiteral("Dentist"))};
+    const struct
+    {
+        const char *what;
+        std::function<void(const QList<CalendarEvent *> &)> change;
+    } changes[] = {
+        {"nothing", [](const QList<CalendarEvent *> &) {}},
+        {"a title that takes two lines",
+         [](const QList<CalendarEvent *> &events) {
+             events[0]->setTitle(QStringLiteral("Alpha and omega, the first and the last of them all"));
+         }},
+        {"a shadow further down", [](const QList<CalendarEvent *> &events) { events[1]->setShadowYOffset(6); }},
+        {"a bar that lets the page through",
+         [](const QList<CalendarEvent *> &events) {
+             events[2]->displayStyle()->setFillMode(DisplayStyle::SolidFill);
+             events[2]->displayStyle()->setFillColor(QColor(120, 160, 230, 110));
+         }},
+    };
+    pagesWith(lines);
+    drawnOnScreen();
+    for (size_t count = 0; count < std::size(changes); ++count) {
+        SCOPED_TRACE(changes[count].what);
+        changes[count].change(made);
+        grid().needsDisplay();
+        EventLoopTurn::finish();
+        const QImage again = drawnOnScreen();
+        GridPages fresh({March, 1, QSizeF(792, 612), std::nullopt});
+        const QList<CalendarEvent *> freshEvents = fresh.addEvents(lines);
+        for (size_t each = 0; each <= count; ++each)
+            changes[each].change(freshEvents);
+        EventLoopTurn::finish();
+        EXPECT_EQ(again, drawnOnScreen(fresh));
+    }
+}
+
+// No shadow darkens an event's bar, its own or another's, whatever the
+// bar's fill and frame: a bar that hides what is under it covers the
+// shadows itself, the others keep them off.
+TEST_F(MonthGridEventsTest, NoShadowDarkensAnEventsBarWhateverItsFillAndFrame)
+{
+    const CalendarDate day12(2008, 3, 12);
+    const QColor fill(120, 160, 230);
+    const QColor frame(20, 40, 120);
+    const struct
+    {
+        const char *what;
+        QColor fill;
+        float thickness;
+        QColor frame;
+    } cases[] = {
+        {"opaque, framed", fill, 1, frame},
+        {"opaque, no frame", fill, 0, frame},
+        {"opaque, see-through frame", fill, 2, QColor(20, 40, 120, 90)},
+        {"see-through", QColor(120, 160, 230, 110), 1, frame},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        pagesWith({allDay(day12, day12, QStringLiteral("Alpha")), allDay(day12, day12, QStringLiteral("Beta"))});
+        for (CalendarEvent *event : made) {
+            DisplayStyle *style = event->displayStyle();
+            style->setFillMode(DisplayStyle::SolidFill);
+            style->setFillColor(c.fill);
+            style->setFrameThickness(c.thickness);
+            style->setFrameColor(c.frame);
+            // Dark, and far enough down to fall on the next bar.
+            event->setShadowColor(Qt::black);
+            event->setShadowYOffset(8);
+        }
+        EventLoopTurn::finish();
+        const QImage shaded = drawnOnScreen();
+        for (CalendarEvent *event : made)
+            event->setShadowEnabled(false);
+        EventLoopTurn::finish();
+        const QImage plain = drawnOnScreen();
+        EXPECT_NE(shaded, plain) << "no shadow was cast";
+        ASSERT_EQ(day(12).eventShapes.size(), 2);
+        int darkened = 0;
+        for (const GridEventShape &bar : day(12).eventShapes) {
+            // Clear of the rounded ends, beyond which a shadow may fall.
+            const QRect inside = bar.shape.bounds().toAlignedRect().adjusted(8, 2, -8, -2);
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    darkened += qGray(shaded.pixel(x, y)) < qGray(plain.pixel(x, y)) - 1;
+        }
+        EXPECT_EQ(darkened, 0);
+    }
 }
 
 // A PDF takes the events' shadows at the detail their blur shows. It still

@@ -54,14 +54,31 @@ public:
     ProgramPace(const ProgramPace &) = delete;
     ProgramPace &operator=(const ProgramPace &) = delete;
 
-    void step(int milliseconds = 100)
+    // Lets the program run until its main thread, where the import works,
+    // has had a slice of the processor, or for a while where it waits on
+    // something else: a slice of work, not of the clock, so a loaded machine
+    // sees as many steps as an idle one.
+    void step()
     {
+        constexpr qint64 workNanoseconds = 50'000'000;
+        constexpr qint64 waitMilliseconds = 500;
+        const qint64 before = mainThreadWork();
         ::kill(m_program, SIGCONT);
-        QThread::msleep(milliseconds);
+        QElapsedTimer waited;
+        waited.start();
+        while (mainThreadWork() - before < workNanoseconds && waited.elapsed() < waitMilliseconds)
+            QThread::msleep(1);
         hold();
     }
 
 private:
+    // The processor time the main thread has had, in nanoseconds.
+    qint64 mainThreadWork() const
+    {
+        QFile schedule(QStringLiteral("/proc/%1/schedstat").arg(m_program));
+        return schedule.open(QIODevice::ReadOnly) ? schedule.readAll().split(' ').value(0).toLongLong() : 0;
+    }
+
     // Stopped once every thread of it is.
     void hold()
     {

@@ -354,6 +354,90 @@ TEST(DropShadowTest, AShadowForVectorOutputLooksInPrintAsOneCastAtAPixelAPoint)
     EXPECT_EQ(DropShadow({2, 3}, 0, Qt::black).blurLimitedDetail(), 1);
 }
 
+// Event bars and badges are painted into a soft shadow's layer without
+// smoothing where its blur hides the steps: the shadow on the page is then
+// within an eighth of its darkness of the one cast from smoothed shapes, at
+// fractions of a point, on a screen of either density. A sharp shadow keeps
+// them smoothed, where steps would show. (Black, for the largest difference; an
+// event's shadow is 40 % black.)
+TEST(DropShadowTest, ShapesPaintedUnsmoothedWhereTheBlurHidesStepsCastTheSmoothedShadow)
+{
+    const struct
+    {
+        qreal blur;
+        qreal ratio;
+        bool hides;
+    } cases[] = {{0, 1, false}, {1, 1, false}, {3, 1, true}, {3, 2, true}, {4.5, 1, true}, {12, 2, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "blur " << c.blur << " at " << c.ratio);
+        const DropShadow shadow({1.5, 2.25}, c.blur, Qt::black);
+        const auto cast = [&](bool smoothed) {
+            QImage page = white(QSize(160, 90) * c.ratio);
+            page.setDevicePixelRatio(c.ratio);
+            QPainter painter(&page);
+            ShadowLayer layer(painter, QRectF(0, 0, 160, 90), shadow, ShadowLayer::Casting::ShadowOnly);
+            EXPECT_EQ(layer.blurHidesSteps(), c.hides);
+            QPainter &silhouettes = layer.painter();
+            silhouettes.setRenderHint(QPainter::Antialiasing, smoothed);
+            silhouettes.setBrush(Qt::black);
+            silhouettes.setPen(Qt::NoPen);
+            for (int bar = 0; bar < 4; ++bar)
+                silhouettes.drawRoundedRect(QRectF(10.3, 12.6 + bar * 14.2, 70.5 + bar * 3.1, 11.4), 3.5, 3.5);
+            silhouettes.drawEllipse(QRectF(105.25, 20.5, 30.5, 30.5));
+            return page;
+        };
+        const QImage smoothed = cast(true);
+        const QImage stepped = cast(false);
+        int worst = 0;
+        for (int y = 0; y < smoothed.height(); ++y)
+            for (int x = 0; x < smoothed.width(); ++x)
+                worst = std::max(worst, std::abs(qGray(smoothed.pixel(x, y)) - qGray(stepped.pixel(x, y))));
+        // An eighth of the shadow's darkness at the worst pixel, where an
+        // edge falls on half a pixel; where the blur hides nothing, half.
+        if (c.hides)
+            EXPECT_LE(worst, 32);
+        else
+            EXPECT_GT(worst, 64) << "steps show";
+    }
+}
+
+// A shadow put straight onto a clear picture gives the pixels drawing it
+// there does, wherever it falls, in part or wholly off the picture; a
+// picture it cannot be put on is left as it was.
+TEST(DropShadowTest, AShadowPlacedOnAClearPictureIsWhatDrawingItThereGives)
+{
+    QImage silhouette(40, 30, QImage::Format_Alpha8);
+    silhouette.fill(0);
+    {
+        QPainter painter(&silhouette);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Qt::black);
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(QRectF(4.5, 3.25, 30, 20), 6, 6);
+    }
+    const QColor colours[] = {QColor(0, 0, 0, 102), QColor(40, 0, 90), QColor(200, 120, 0, 30)};
+    const QPoint places[] = {{10, 8}, {-12, -9}, {70, 50}, {200, 200}};
+    for (const QColor &colour : colours) {
+        const QImage shadow = DropShadow({2, 3}, 4, colour).castBy(silhouette);
+        for (const QPoint &place : places) {
+            SCOPED_TRACE(testing::Message() << colour.name(QColor::HexArgb).toStdString() << " at " << place.x()
+                                            << "," << place.y());
+            QImage drawn(90, 70, QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(Qt::transparent);
+            QPainter(&drawn).drawImage(place, shadow);
+            QImage placed(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+            placed.fill(Qt::transparent);
+            EXPECT_TRUE(placeShadowOnClearPicture(placed, place, shadow));
+            EXPECT_EQ(placed, drawn);
+        }
+    }
+    QImage other(90, 70, QImage::Format_RGB32);
+    other.fill(Qt::white);
+    const QImage before = other;
+    EXPECT_FALSE(placeShadowOnClearPicture(other, {0, 0}, DropShadow({2, 3}, 4, Qt::black).castBy(silhouette)));
+    EXPECT_EQ(other, before);
+}
+
 // A recording has no size of its own: a layer over an area from far-out
 // numbers is made coarser, within the picture budget, and still casts and
 // draws.

@@ -32,6 +32,51 @@ int countPixels(const QImage &picture, const QRect &area, const QColor &color)
     return count;
 }
 
+// An event bar's frame, for the cases of the frame tests.
+struct FrameCase
+{
+    const char *what;
+    float thickness;
+    QColor frame;
+    float cornerParameter;
+    CellDrawingFlags ends;
+};
+
+void setFrame(DisplayStyle &style, const FrameCase &frame)
+{
+    style.setFrameThickness(frame.thickness);
+    style.setFrameColor(frame.frame);
+    style.setShapeParam1(frame.cornerParameter);
+}
+
+// What `draw` paints antialiased at four pixels a point, on a picture of
+// `format` clear, or white where it has no alpha of its own.
+QImage atFourPixelsAPoint(QImage::Format format, const std::function<void(QPainter &)> &draw)
+{
+    QImage picture(QSize(100, 50) * 4, format);
+    if (format == QImage::Format_Alpha8)
+        picture.fill(0);
+    else
+        picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(4, 4);
+    draw(painter);
+    return picture;
+}
+
+// The shape filled in `fill` under its frame's outline as Qt's stroker makes
+// it, finely enough to follow curves to a fraction of a pixel.
+void fillUnderStrokedFrame(QPainter &painter, const QPainterPath &shape, const QColor &fill, const FrameCase &frame)
+{
+    painter.fillPath(shape, fill);
+    if (!(frame.thickness > 0))
+        return;
+    QPainterPathStroker stroker(framePen(frame.frame, frame.thickness));
+    stroker.setCurveThreshold(0.01);
+    painter.fillPath(stroker.createStroke(shape), frame.frame);
+}
+
 } // namespace
 
 TEST_F(StyleDrawingTest, ShapesSitCentredAndSquareOnTheHalfPointTheirFrameNeeds)
@@ -293,65 +338,74 @@ TEST_F(StyleDrawingTest, AnEventBarIsDrawnAsABarWithItsFrameWhateverTheShape)
     }
 }
 
-TEST_F(StyleDrawingTest, AnOpaqueEventsSilhouetteCoversItsShapeAndItsFramesOuterHalfAsAStrokeWould)
+// A bar's frame is filled as the ring a stroke of its outline covers, and an
+// opaque bar's silhouette (for its shadow) covers the shape and the frame's
+// outer half as the stroke does: against Qt's stroker over the filled shape,
+// at four pixels a point, the frame in colour and the silhouette in coverage.
+TEST_F(StyleDrawingTest, AnEventBarsFrameAndSilhouetteCoverWhatAStrokeOfItsOutlineWould)
 {
-    // Against the frame's outline as Qt's stroker makes it, finely enough to
-    // follow curves to a fraction of a pixel, over the filled shape: in
-    // coverage, at four pixels a point.
     style->setFillMode(DisplayStyle::SolidFill);
     style->setFillColor(Green);
     style->setShape(DisplayStyle::RoundedRectangleShape);
-    const QRectF bar(12, 12, 70, 22);
-    struct Case
-    {
-        const char *what;
-        float thickness;
-        QColor frame;
-        float cornerParameter;
-        CellDrawingFlags ends;
-    };
-    const QList<Case> cases{
-        {"both ends rounded", 6, Red, 0.08f, EventBarEndFlags},
+    const QRectF bar(12.25, 12.5, 70, 22);
+    const QList<FrameCase> cases{
+        {"both ends rounded", 3, Red, 0.08f, EventBarEndFlags},
         {"square where it goes on", 6, Red, 0.08f, CellDrawingFlag::EventEndsInBar},
         {"square corners", 4, Red, 0, EventBarEndFlags},
+        {"a thin line", 1, Red, 0.08f, EventBarEndFlags},
+        {"a line thicker than the corners are round", 12, Red, 0.02f, EventBarEndFlags},
         {"a half-clear frame", 6, QColor(220, 0, 0, 100), 0.08f, EventBarEndFlags},
+        {"a line thicker than the bar", 30, Red, 0.08f, EventBarEndFlags},
         {"no frame", 0, Red, 0.08f, EventBarEndFlags},
     };
-    const auto coverage = [](const std::function<void(QPainter &)> &draw) {
-        QImage picture(QSize(100, 50) * 4, QImage::Format_Alpha8);
-        picture.fill(0);
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(4, 4);
-        draw(painter);
-        return picture;
-    };
-    for (const Case &each : cases) {
+    for (const FrameCase &each : cases) {
         SCOPED_TRACE(each.what);
-        style->setFrameThickness(each.thickness);
-        style->setFrameColor(each.frame);
-        style->setShapeParam1(each.cornerParameter);
+        setFrame(*style, each);
         const DisplayStyleDrawing drawing(*style);
-        const QImage silhouette =
-            coverage([&](QPainter &painter) { drawing.drawEventSilhouetteInRect(painter, bar, each.ends); });
-        const QImage stroked = coverage([&](QPainter &painter) {
-            const QPainterPath shape = drawing.eventPathInRect(bar, each.ends);
-            painter.fillPath(shape, Qt::black);
-            const QPen pen = framePen(each.frame, each.thickness);
-            QPainterPathStroker stroker(pen);
-            stroker.setCurveThreshold(0.01);
-            if (each.thickness > 0)
-                painter.fillPath(stroker.createStroke(shape), each.frame);
+        const QPainterPath shape = drawing.eventPathInRect(bar, each.ends);
+        const QImage framed = atFourPixelsAPoint(QImage::Format_ARGB32_Premultiplied, [&](QPainter &painter) {
+            drawing.drawForEventInRect(painter, bar, each.ends);
+        });
+        const QImage stroked = atFourPixelsAPoint(QImage::Format_ARGB32_Premultiplied, [&](QPainter &painter) {
+            fillUnderStrokedFrame(painter, shape, Green, each);
         });
         int largest = 0;
-        int covered = 0;
+        qint64 total = 0;
+        for (int y = 0; y < framed.height(); ++y)
+            for (int x = 0; x < framed.width(); ++x) {
+                const QRgb a = framed.pixel(x, y);
+                const QRgb b = stroked.pixel(x, y);
+                const int difference = std::max(
+                    {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+                largest = std::max(largest, difference);
+                total += difference;
+            }
+        // A fifth of a pixel's coverage is 50 levels: the curves part by less
+        // than a twentieth of a point here and there (where a thick line
+        // rounds a small corner, Qt's stroker strays that far from the true
+        // offset of the outline).
+        EXPECT_LE(largest, 50) << "the frame: no pixel further than antialiasing takes it";
+        EXPECT_LT(double(total) / (framed.width() * framed.height()), 0.25);
+
+        const QImage silhouette = atFourPixelsAPoint(QImage::Format_Alpha8, [&](QPainter &painter) {
+            drawing.drawEventSilhouetteInRect(painter, bar, each.ends);
+        });
+        const QImage covered = atFourPixelsAPoint(QImage::Format_Alpha8, [&](QPainter &painter) {
+            fillUnderStrokedFrame(painter, shape, Qt::black, each);
+        });
+        largest = 0;
+        total = 0;
+        int inside = 0;
         for (int y = 0; y < silhouette.height(); ++y)
             for (int x = 0; x < silhouette.width(); ++x) {
                 const int level = silhouette.constScanLine(y)[x];
-                largest = std::max(largest, std::abs(level - int(stroked.constScanLine(y)[x])));
-                covered += level > 0;
+                const int difference = std::abs(level - int(covered.constScanLine(y)[x]));
+                largest = std::max(largest, difference);
+                total += difference;
+                inside += level > 0;
             }
-        EXPECT_LE(largest, 24) << "no pixel further than antialiasing takes it";
-        EXPECT_GT(covered, 70 * 22 * 16 * 95 / 100) << "the shape at least";
+        EXPECT_LE(largest, 50) << "the silhouette: no pixel further than antialiasing takes it";
+        EXPECT_LT(double(total) / (silhouette.width() * silhouette.height()), 0.25);
+        EXPECT_GT(inside, 70 * 22 * 16 * 95 / 100) << "the shape at least";
     }
 }

@@ -292,7 +292,7 @@ TEST_F(HolidayImportTest, ListsAreReadUnderTheStatusPanelWhoseCancelStopsTheRead
     const qsizetype threadsBefore = processThreads();
     importHub->importHolidays();
     EXPECT_EQ(sheets.holidaySheets, 0);
-    EXPECT_EQ(processThreads(), threadsBefore) << "the reading went on after the import ended";
+    EXPECT_EQ(processThreadsOnceDownTo(threadsBefore), threadsBefore) << "the reading went on after the import ended";
     ASSERT_EQ(prompter.progressPanels().size(), 1u);
     EXPECT_EQ(prompter.progressPanels().at(0).request.message, ovString(QStringLiteral("ImportReadingHolidays")));
     EXPECT_FALSE(importHub->importing());

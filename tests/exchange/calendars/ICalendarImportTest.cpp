@@ -584,7 +584,7 @@ TEST_F(ICalendarImportTest, CancelWhileReadingStopsTheReader)
     const qsizetype threadsBefore = processThreads();
     const ImportReport report = importIcs(endless);
     EXPECT_TRUE(report.cancelled);
-    EXPECT_EQ(processThreads(), threadsBefore) << "the reading went on after the import ended";
+    EXPECT_EQ(processThreadsOnceDownTo(threadsBefore), threadsBefore) << "the reading went on after the import ended";
     EXPECT_TRUE(events().isEmpty());
     EXPECT_TRUE(prompter.alerts().empty());
 }

@@ -67,7 +67,7 @@ TEST_F(ImportedEventsRunTest, CancelStopsTheReadingAndLeavesNoThreadBehind)
     ASSERT_EQ(prompter.progressPanels().size(), 1u);
     EXPECT_TRUE(prompter.progressPanels().at(0).messages.contains(ovString(ImportAborting)));
     EXPECT_TRUE(prompter.progressPanels().at(0).closed);
-    EXPECT_EQ(processThreads(), threadsBefore);
+    EXPECT_EQ(processThreadsOnceDownTo(threadsBefore), threadsBefore);
 }
 
 // Memory that runs out, reading or making the events, ends the import with

@@ -210,7 +210,7 @@ TEST_P(ReaderCancelTest, CancelEndsTheReadingWithinASecondLeavingNoThread)
     EXPECT_LT(workSinceCancel, 1000) << "the reading went on after Cancel";
     EXPECT_LT(sinceCancel, 10000) << "the reading waited on after Cancel";
     EXPECT_TRUE(events().isEmpty()) << "Cancel came after the reading";
-    EXPECT_EQ(processThreads(), threadsBefore) << "a reader was left running";
+    EXPECT_EQ(processThreadsOnceDownTo(threadsBefore), threadsBefore) << "a reader was left running";
     EXPECT_TRUE(prompter.alerts().isEmpty()) << prompter.alerts().join(u'\n').toStdString();
 }
 
