@@ -2,9 +2,9 @@
 
 #include "grids/CellGridBandHeights.h"
 #include "grids/CellGridEventLayout.h"
-#include "grids/CellGridEventShadows.h"
 #include "grids/CellGridGeometry.h"
 #include "grids/Grid.h"
+#include "grids/KeptEventShadows.h"
 #include "grids/mouse/EventDragFeedback.h"
 
 #include <optional>

@@ -7,13 +7,6 @@
 
 #include <algorithm>
 
-const ShadowLayer::Cast *KeptEventShadows::castFrom(const Source &source) const
-{
-    const auto kept = std::find_if(m_casts.begin(), m_casts.end(),
-                                   [&source](const auto &each) { return each.first == source; });
-    return kept == m_casts.end() ? nullptr : &kept->second;
-}
-
 CellGridEventShadows::CellGridEventShadows(QPainter &target, const QRectF &area, KeptEventShadows &kept)
     : m_target(target)
     , m_area(area)
