@@ -56,13 +56,7 @@ void CellGridEventShadows::cast(const DropShadow &shadow, const QPainterPath &si
 
 void CellGridEventShadows::cast(const DropShadow &shadow, const std::function<void(QPainter &)> &paintSilhouette)
 {
-    ShadowLayer &layer = layerFor(shadowFor(shadow));
-    QPainter &painter = layer.painter();
-    const ScopedPainterState state(painter);
-    // Smoothed edges would cost Qt's antialiasing rasterizer, and their many
-    // spans a hand-off to its thread pool for each event.
-    painter.setRenderHint(QPainter::Antialiasing, !layer.blurHidesSteps());
-    paintSilhouette(painter);
+    paintInto(layerFor(shadowFor(shadow)), paintSilhouette);
 }
 
 void CellGridEventShadows::keepOff(const QPainterPath &outline)
@@ -93,8 +87,15 @@ ShadowLayer &CellGridEventShadows::layerFor(Shadow &shadow)
 
 void CellGridEventShadows::paintSilhouette(ShadowLayer &layer, const QPainterPath &silhouette)
 {
+    paintInto(layer, [&silhouette](QPainter &painter) { painter.fillPath(silhouette, Qt::black); });
+}
+
+void CellGridEventShadows::paintInto(ShadowLayer &layer, const std::function<void(QPainter &)> &paintSilhouette)
+{
     QPainter &painter = layer.painter();
     const ScopedPainterState state(painter);
+    // Smoothed edges would cost Qt's antialiasing rasterizer, and their many
+    // spans a hand-off to its thread pool for each event.
     painter.setRenderHint(QPainter::Antialiasing, !layer.blurHidesSteps());
-    painter.fillPath(silhouette, Qt::black);
+    paintSilhouette(painter);
 }

@@ -48,6 +48,7 @@ private:
     Shadow &shadowFor(const DropShadow &shadow);
     ShadowLayer &layerFor(Shadow &shadow);
     static void paintSilhouette(ShadowLayer &layer, const QPainterPath &silhouette);
+    static void paintInto(ShadowLayer &layer, const std::function<void(QPainter &)> &paintSilhouette);
 
     QPainter &m_target;
     QRectF m_area;
