@@ -257,7 +257,7 @@ void DropShadow::drawShadow(QPainter &painter, const QPointF &topLeft, const QIm
     painter.drawImage(topLeft - QPointF(room.left(), room.top()), castBy(picture));
 }
 
-bool placeShadowOnClearPicture(QImage &picture, const QPoint &topLeft, const QImage &shadow)
+bool placeShadowOnClearPicture(QImage &picture, const QPoint &topLeft, const QImage &shadow, const QRect &paintedOver)
 {
     if (picture.format() != QImage::Format_ARGB32_Premultiplied || shadow.format() != QImage::Format_Indexed8
         || picture.devicePixelRatio() != shadow.devicePixelRatio())
@@ -267,11 +267,20 @@ bool placeShadowOnClearPicture(QImage &picture, const QPoint &topLeft, const QIm
     for (qsizetype level = 0; level < std::min<qsizetype>(table.size(), 256); ++level)
         premultiplied[size_t(level)] = qPremultiply(table[level]);
     const QRect placed = QRect(topLeft, shadow.size()).intersected(picture.rect());
-    for (int y = placed.top(); y <= placed.bottom(); ++y) {
-        const uchar *levels = shadow.constScanLine(y - topLeft.y()) + (placed.left() - topLeft.x());
-        auto *pixels = reinterpret_cast<QRgb *>(picture.scanLine(y)) + placed.left();
-        for (int x = 0; x < placed.width(); ++x)
+    const QRect skipped = paintedOver.intersected(placed);
+    const auto place = [&](int y, int left, int right) {
+        const uchar *levels = shadow.constScanLine(y - topLeft.y()) + (left - topLeft.x());
+        auto *pixels = reinterpret_cast<QRgb *>(picture.scanLine(y)) + left;
+        for (int x = 0; x < right - left + 1; ++x)
             pixels[x] = premultiplied[levels[x]];
+    };
+    for (int y = placed.top(); y <= placed.bottom(); ++y) {
+        if (skipped.isEmpty() || y < skipped.top() || y > skipped.bottom()) {
+            place(y, placed.left(), placed.right());
+            continue;
+        }
+        place(y, placed.left(), skipped.left() - 1);
+        place(y, skipped.right() + 1, placed.right());
     }
     return true;
 }

@@ -88,11 +88,13 @@ private:
 
 // Puts `shadow`, as DropShadow::castBy gives it (coverage levels through a
 // colour table), onto `picture` at `topLeft` where the picture is clear: the
-// pixels drawing it there gives, written straight. Qt blends a picture with a
-// colour table through its generic path, which hands the rows of a tall one
-// to its thread pool. False, having done nothing, for pictures of other
-// formats or densities.
-bool placeShadowOnClearPicture(QImage &picture, const QPoint &topLeft, const QImage &shadow);
+// pixels drawing it there gives, written straight, except inside
+// `paintedOver`, which something opaque will cover and which stays clear.
+// Qt blends a picture with a colour table through its generic path, which
+// hands the rows of a tall one to its thread pool. False, having done
+// nothing, for pictures of other formats or densities.
+bool placeShadowOnClearPicture(QImage &picture, const QPoint &topLeft, const QImage &shadow,
+                               const QRect &paintedOver = QRect());
 
 // The shadow one source (an element's layer) last cast, given again while
 // the silhouette and the shadow are the same: the very same picture, so output

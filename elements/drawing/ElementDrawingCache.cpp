@@ -48,6 +48,32 @@ struct PixelGrid
     qreal ratio = 1;
 };
 
+// A band of whole pixels inside `outline`, as tall as the outline allows and
+// a pixel clear of its edge, where smoothing can leave a pixel part-covered:
+// pixels a fill of the outline covers whole. Empty where there is none.
+QRect pixelsWellInside(const QPainterPath &outline)
+{
+    const QRectF bounds = outline.boundingRect();
+    const QRect inner(QPoint(int(std::ceil(bounds.left())) + 1, int(std::ceil(bounds.top())) + 1),
+                      QPoint(int(std::floor(bounds.right())) - 2, int(std::floor(bounds.bottom())) - 2));
+    const auto band = [&inner](int inset) { return inner.adjusted(0, inset, 0, -inset); };
+    const auto fits = [&](int inset) { return !band(inset).isEmpty() && outline.contains(QRectF(band(inset))); };
+    // The shallowest inset that fits; deeper ones fit as well for the
+    // outlines elements have (convex ones).
+    int low = 0;
+    int high = (inner.height() - 1) / 2;
+    if (!fits(high))
+        return {};
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (fits(middle))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return band(high);
+}
+
 PixelGrid pixelGridAt(const QPainter &painter, const QPointF &corner)
 {
     PixelGrid grid;
@@ -377,9 +403,13 @@ void ElementDrawingCache::drawBitmapLayerStraight(ElementSelection selection)
     m_bitmapLayer = std::exchange(m_staleBitmapLayer, QImage());
     if (!prepareLayerImage(m_bitmapLayer, 1, QPointF()))
         return;
-    // The layer is clear: its shadow goes in as it is, unblended.
+    // The layer is clear: its shadow goes in as it is, unblended. An opaque
+    // fill is the first thing the element paints, over its whole outline, so
+    // the shadow under it never shows.
+    const QRect underFill =
+        hasOpaqueFill() ? pixelsWellInside(m_item.geometry().visPath().translated(-origin)) : QRect();
     const bool shadowPlaced = !m_layerShadowPlace && !m_layerShadow.isNull()
-                              && placeShadowOnClearPicture(m_bitmapLayer, m_layerShadowOrigin, m_layerShadow);
+                              && placeShadowOnClearPicture(m_bitmapLayer, m_layerShadowOrigin, m_layerShadow, underFill);
     QPainter painter(&m_bitmapLayer);
     if (!shadowPlaced)
         drawLayerShadowAt(painter, QPointF(0, 0));

@@ -131,6 +131,28 @@ TEST_F(ElementDrawingRoutesTest, EveryRouteDrawsTheSameElement)
     EXPECT_NEAR(bitmap.pixelColor(90, 90).red(), 40 * 0.6 + 255 * 0.4, 2) << "at the element's opacity";
 }
 
+// The part of a shadow an opaque fill hides is left out of a layer drawn
+// straight; the element looks as its recording draws it, the whole shadow
+// first and the element over it, at every edge and corner.
+TEST_F(ElementDrawingRoutesTest, AnOpaqueElementDrawnStraightShowsItsShadowAsItsRecordingDoes)
+{
+    item->setShadowEnabled(true);
+    item->setShadowXOffset(3);
+    item->setShadowYOffset(4);
+    item->setShadowBlur(5);
+    item->setShadowColor(QColor(0, 0, 0, 160));
+    item->geometry().moveBasePoints(QPointF(0.3, 0.6));
+    for (const float radius : {0.0f, 9.5f, 60.0f}) {
+        SCOPED_TRACE(testing::Message() << "corner radius " << radius);
+        item->setCornerRadius(radius);
+        settle();
+        const QImage straight = drawAtZoom(100);
+        ASSERT_FALSE(item->drawingCache().hasVectorLayer()) << "drawn straight into its layer";
+        // The two routes round a round corner's pixels apart by as much.
+        EXPECT_LE(largestColourDifference(straight, drawAtZoom(100, Output::Vector)), 2);
+    }
+}
+
 TEST_F(ElementDrawingRoutesTest, TheDragTintIsLeftOutOfPrintsTemplatesAndWebPages)
 {
     item->drawing().setHandlingExternalDrag(true);

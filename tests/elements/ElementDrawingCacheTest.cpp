@@ -9,21 +9,6 @@ namespace {
 
 const QSize CachePageSize(140, 140);
 
-// The largest difference of any colour component over the two pictures.
-int largestDifference(const QImage &a, const QImage &b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return largest;
-}
-
 // Drawn as the page view draws elements, at actual size unless zoomed, on
 // its own: without a layout the element counts as shown at actual size.
 class ElementDrawingCacheTest : public DisplayItemTest
@@ -114,7 +99,7 @@ TEST_F(ElementDrawingCacheTest, ACachedDrawMatchesTheDirectDraw)
         SCOPED_TRACE(zoom);
         const QString suffix = QString::number(zoom);
         const QImage fromCache = cached(QStringLiteral("turned_") + suffix, zoom);
-        EXPECT_LE(largestDifference(fromCache, direct(QStringLiteral("turned_direct_") + suffix, zoom)),
+        EXPECT_LE(largestColourDifference(fromCache, direct(QStringLiteral("turned_direct_") + suffix, zoom)),
                   3);
         EXPECT_NE(fromCache.pixelColor(QPoint(60, 60) * zoom), QColor(Qt::white));
     }
@@ -143,7 +128,7 @@ TEST_F(ElementDrawingCacheTest, AChangeRemakesTheLayersAndAMoveKeepsThem)
     EXPECT_EQ(generations(), 2) << "a move keeps the layers";
     EXPECT_EQ(moved.pixelColor(125, 115), QColor(200, 30, 30)) << "drawn where the element now is";
     EXPECT_EQ(moved.pixelColor(15, 15), QColor(Qt::white));
-    EXPECT_LE(largestDifference(moved, direct(QStringLiteral("moved_direct"))), 3);
+    EXPECT_LE(largestColourDifference(moved, direct(QStringLiteral("moved_direct"))), 3);
 
     // The stale layer's pixels are taken again for the new one, cleared
     // first: a fill made clear leaves nothing of the old colour.
@@ -151,7 +136,7 @@ TEST_F(ElementDrawingCacheTest, AChangeRemakesTheLayersAndAMoveKeepsThem)
     const QImage cleared = cached(QStringLiteral("cleared"));
     EXPECT_EQ(generations(), 3);
     EXPECT_EQ(cleared.pixelColor(125, 115), QColor(Qt::white));
-    EXPECT_LE(largestDifference(cleared, direct(QStringLiteral("cleared_direct"))), 3);
+    EXPECT_LE(largestColourDifference(cleared, direct(QStringLiteral("cleared_direct"))), 3);
 }
 
 TEST_F(ElementDrawingCacheTest, TheShadowIsCastOnceIntoTheLayersAndNotWhileResizing)

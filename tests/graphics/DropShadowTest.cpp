@@ -402,8 +402,9 @@ TEST(DropShadowTest, ShapesPaintedUnsmoothedWhereTheBlurHidesStepsCastTheSmoothe
 }
 
 // A shadow put straight onto a clear picture gives the pixels drawing it
-// there does, wherever it falls, in part or wholly off the picture; a
-// picture it cannot be put on is left as it was.
+// there does, wherever it falls, in part or wholly off the picture, except
+// where something opaque will cover it; a picture it cannot be put on is
+// left as it was.
 TEST(DropShadowTest, AShadowPlacedOnAClearPictureIsWhatDrawingItThereGives)
 {
     QImage silhouette(40, 30, QImage::Format_Alpha8);
@@ -429,6 +430,18 @@ TEST(DropShadowTest, AShadowPlacedOnAClearPictureIsWhatDrawingItThereGives)
             placed.fill(Qt::transparent);
             EXPECT_TRUE(placeShadowOnClearPicture(placed, place, shadow));
             EXPECT_EQ(placed, drawn);
+            // What will be painted over is left clear, the rest as before.
+            const QRect paintedOver(20, 15, 30, 25);
+            QImage around(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+            around.fill(Qt::transparent);
+            EXPECT_TRUE(placeShadowOnClearPicture(around, place, shadow, paintedOver));
+            QImage expected = drawn;
+            {
+                QPainter clearing(&expected);
+                clearing.setCompositionMode(QPainter::CompositionMode_Source);
+                clearing.fillRect(paintedOver, Qt::transparent);
+            }
+            EXPECT_EQ(around, expected);
         }
     }
     QImage other(90, 70, QImage::Format_RGB32);

@@ -9,6 +9,9 @@
 #include <QRectF>
 #include <QString>
 
+#include <algorithm>
+#include <cstdlib>
+
 // Keeps a rendered picture where a person can look at it: "renders/<name>.png"
 // beside the test binary, in its build folder, wherever the test is run from.
 inline void keepRendering(const QImage &picture, const QString &name)
@@ -16,6 +19,21 @@ inline void keepRendering(const QImage &picture, const QString &name)
     QDir folder(QCoreApplication::applicationDirPath());
     folder.mkpath(QStringLiteral("renders"));
     picture.save(folder.filePath(QStringLiteral("renders/%1.png").arg(name)));
+}
+
+// The largest difference of any colour component over two pictures of one size.
+inline int largestColourDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
 }
 
 // A device a page is drawn on: a picture at page resolution, or a window or
