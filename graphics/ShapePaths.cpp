@@ -11,6 +11,10 @@ namespace {
 
 constexpr float StarPointsPerUnit = 10;
 constexpr float MostStarPoints = 100;
+// A rounded rectangle's start, a line and a curve's three points at each
+// corner, and the line that closes it: room for them at once rather than
+// grown as they come.
+constexpr int RoundRectElements = 1 + 4 * (1 + 3) + 1;
 
 } // namespace
 
@@ -37,6 +41,7 @@ QPainterPath roundRectPath(const QRectF &rect, qreal radius, PathDirection direc
 {
     const qreal x = rect.x(), y = rect.y(), maxX = rect.right(), maxY = rect.bottom(), r = radius;
     QPainterPath path(QPointF(x + r, maxY));
+    path.reserve(RoundRectElements);
     if (direction == PathDirection::Clockwise) {
         appendArcFromPoint(path, {maxX, maxY}, {maxX, maxY - r}, r);
         appendArcFromPoint(path, {maxX, y}, {maxX - r, y}, r);
@@ -56,6 +61,7 @@ QPainterPath roundRectPath(const QRectF &rect, qreal radius, RoundedCorners corn
 {
     const qreal x = rect.x(), y = rect.y(), maxX = rect.right(), maxY = rect.bottom(), r = radius;
     QPainterPath path(QPointF(x, y + r));
+    path.reserve(RoundRectElements);
     // A square corner is only a point on the way: the side after it comes
     // with the next corner. No segment of zero length, either: a stroke's
     // mitred join on one points anywhere.
