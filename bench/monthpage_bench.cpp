@@ -80,6 +80,10 @@ public:
         m_pages.addEvents(RealisticEvents::lines(RealisticEvents::make(PageEvents, March, 31)));
         m_pages.showPage(0);
         setPageResolution(m_picture);
+        // The page view draws into its window's backing store, which the
+        // window system made and painted when the window was shown: its
+        // memory is in place before any page is drawn.
+        m_picture.fill(Qt::white);
     }
 
     void draw()
