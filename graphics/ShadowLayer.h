@@ -47,7 +47,7 @@ public:
         Casting casting;
         QTransform toDevice;
         int deviceType = 0;
-        QSize deviceSize;
+        QSize deviceSize{};
         qreal devicePixelRatio = 1;
         bool vectorOutput = false;
 
