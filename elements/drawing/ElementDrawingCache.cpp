@@ -58,8 +58,9 @@ QRect pixelsWellInside(const QPainterPath &outline)
                       QPoint(int(std::floor(bounds.right())) - 2, int(std::floor(bounds.bottom())) - 2));
     const auto band = [&inner](int inset) { return inner.adjusted(0, inset, 0, -inset); };
     const auto fits = [&](int inset) { return !band(inset).isEmpty() && outline.contains(QRectF(band(inset))); };
-    // The shallowest inset that fits; deeper ones fit as well for the
-    // outlines elements have (convex ones).
+    // Found by halving: every band kept lies inside the outline, and for a
+    // convex one, whose deeper bands fit whenever a shallower one does, the
+    // band found is the tallest.
     int low = 0;
     int high = (inner.height() - 1) / 2;
     if (!fits(high))
