@@ -66,15 +66,16 @@ QRectF DisplayStyleDrawing::drawInRect(QPainter &painter, const QRectF &dateRect
     const bool eventBar = flags.testFlag(CellDrawingFlag::EventBar);
     const QRectF shapeRect = eventBar ? dateRect : shapeRectInDateRect(dateRect);
     if (flags & (ShownDayFlags | CellDrawingFlag::ShapeOnly)) {
-        const QPainterPath path = eventBar ? eventPathInRect(shapeRect, flags) : pathInRect(shapeRect);
-        fillPath(painter, path, flags);
-        if (!eventBar)
+        if (eventBar) {
+            drawEventBar(painter, shapeRect, flags);
+        } else {
+            const QPainterPath path = pathInRect(shapeRect);
+            fillPath(painter, path, path.boundingRect(), flags);
             drawPicture(painter, dateRect, shapeRect, path);
-        // A rectangular cell's lines are the grid's; a bar has none but its own.
-        if (eventBar)
-            fillEventFrame(painter, shapeRect, flags);
-        else if (m_style.shape() != DisplayStyle::RectangleShape)
-            strokeFrame(painter, path);
+            // A rectangular cell's lines are the grid's.
+            if (m_style.shape() != DisplayStyle::RectangleShape)
+                strokeFrame(painter, path);
+        }
     }
     if (!flags.testFlag(CellDrawingFlag::ShapeOnly) && !date.isNull() && !m_style.dayNumberCausesWrap())
         DisplayStyleDayNumber(m_style).drawNumberInRect(painter, dateRect, flags, date);
@@ -127,6 +128,24 @@ QPainterPath DisplayStyleDrawing::eventPathOffsetInRect(const QRectF &rect, qrea
     const qreal radius = cornerRadiusInRect(rect);
     return roundRectPath(rect.marginsAdded(QMarginsF(distance, distance, distance, distance)),
                          radius > 0 ? std::max(radius + distance, qreal(0)) : 0, eventCorners(barEnds));
+}
+
+void DisplayStyleDrawing::drawEventBar(QPainter &painter, const QRectF &rect, CellDrawingFlags barEnds) const
+{
+    const float thickness = m_style.frameThickness();
+    if (!(thickness > 0) || !eventBarHidesWhatIsUnder()) {
+        fillPath(painter, eventPathInRect(rect, barEnds), rect, barEnds);
+        fillEventFrame(painter, rect, barEnds);
+        return;
+    }
+    // An opaque frame round an opaque fill: the outline grown by half the
+    // line in the frame's colour, and the fill over it inside the outline
+    // shrunk by as much, where the line's inner edge runs. Two shapes to
+    // rasterize rather than the fill's, the ring's outer and its inner.
+    const qreal half = thickness / 2.0;
+    painter.fillPath(eventPathOffsetInRect(rect, half, barEnds), m_style.frameColor());
+    if (rect.width() > thickness && rect.height() > thickness)
+        fillPath(painter, eventPathOffsetInRect(rect, -half, barEnds), rect, barEnds);
 }
 
 void DisplayStyleDrawing::fillEventFrame(QPainter &painter, const QRectF &rect, CellDrawingFlags barEnds) const
@@ -247,14 +266,15 @@ QColor DisplayStyleDrawing::convertColor(const QColor &color, CellDrawingFlags)
     return color;
 }
 
-void DisplayStyleDrawing::fillPath(QPainter &painter, const QPainterPath &path, CellDrawingFlags flags) const
+void DisplayStyleDrawing::fillPath(QPainter &painter, const QPainterPath &path, const QRectF &gradientRect,
+                                   CellDrawingFlags flags) const
 {
     switch (m_style.fillMode()) {
     case DisplayStyle::SolidFill:
         painter.fillPath(path, convertColor(m_style.fillColor(), flags));
         break;
     case DisplayStyle::GradientFill:
-        fillGradientInPath(painter, path, 0, convertColor(m_style.fillColor(), flags),
+        fillGradientInPath(painter, path, gradientRect, 0, convertColor(m_style.fillColor(), flags),
                            convertColor(m_style.fillEndColor(), flags), m_style.fillAngle());
         break;
     default:

@@ -76,12 +76,15 @@ public:
 private:
     QRectF joinedRectangleInDateRect(const QRectF &dateRect) const;
     qreal cornerRadiusInRect(const QRectF &rect) const;
-    void fillPath(QPainter &painter, const QPainterPath &path, CellDrawingFlags flags) const;
+    // The style's fill inside `path`, a gradient along the axis of `gradientRect`.
+    void fillPath(QPainter &painter, const QPainterPath &path, const QRectF &gradientRect, CellDrawingFlags flags) const;
     bool fillIsOpaque() const;
     void drawPicture(QPainter &painter, const QRectF &dateRect, const QRectF &shapeRect, const QPainterPath &shape) const;
     void strokeFrame(QPainter &painter, const QPainterPath &path) const;
     // A bar's outline moved out by `distance` (in, where it is negative).
     QPainterPath eventPathOffsetInRect(const QRectF &rect, qreal distance, CellDrawingFlags barEnds) const;
+    // A bar's fill and frame.
+    void drawEventBar(QPainter &painter, const QRectF &rect, CellDrawingFlags barEnds) const;
     // A bar's frame, covering what a stroke of its outline would.
     void fillEventFrame(QPainter &painter, const QRectF &rect, CellDrawingFlags barEnds) const;
 

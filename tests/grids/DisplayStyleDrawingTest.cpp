@@ -40,10 +40,12 @@ struct FrameCase
     QColor frame;
     float cornerParameter;
     CellDrawingFlags ends;
+    QColor fill = Green;
 };
 
 void setFrame(DisplayStyle &style, const FrameCase &frame)
 {
+    style.setFillColor(frame.fill);
     style.setFrameThickness(frame.thickness);
     style.setFrameColor(frame.frame);
     style.setShapeParam1(frame.cornerParameter);
@@ -338,14 +340,14 @@ TEST_F(StyleDrawingTest, AnEventBarIsDrawnAsABarWithItsFrameWhateverTheShape)
     }
 }
 
-// A bar's frame is filled as the ring a stroke of its outline covers, and an
-// opaque bar's silhouette (for its shadow) covers the shape and the frame's
-// outer half as the stroke does: against Qt's stroker over the filled shape,
-// at four pixels a point, the frame in colour and the silhouette in coverage.
+// A bar's frame covers what a stroke of its outline over its fill would,
+// whether the frame and the fill hide what is under them or not, and its
+// silhouette (for its shadow) covers the shape and the frame's outer half as
+// the stroke does: against Qt's stroker over the filled shape, at four pixels
+// a point, the frame in colour and the silhouette in coverage.
 TEST_F(StyleDrawingTest, AnEventBarsFrameAndSilhouetteCoverWhatAStrokeOfItsOutlineWould)
 {
     style->setFillMode(DisplayStyle::SolidFill);
-    style->setFillColor(Green);
     style->setShape(DisplayStyle::RoundedRectangleShape);
     const QRectF bar(12.25, 12.5, 70, 22);
     const QList<FrameCase> cases{
@@ -355,6 +357,7 @@ TEST_F(StyleDrawingTest, AnEventBarsFrameAndSilhouetteCoverWhatAStrokeOfItsOutli
         {"a thin line", 1, Red, 0.08f, EventBarEndFlags},
         {"a line thicker than the corners are round", 12, Red, 0.02f, EventBarEndFlags},
         {"a half-clear frame", 6, QColor(220, 0, 0, 100), 0.08f, EventBarEndFlags},
+        {"a half-clear fill", 6, Red, 0.08f, EventBarEndFlags, QColor(0, 160, 0, 100)},
         {"a line thicker than the bar", 30, Red, 0.08f, EventBarEndFlags},
         {"no frame", 0, Red, 0.08f, EventBarEndFlags},
     };
@@ -367,7 +370,7 @@ TEST_F(StyleDrawingTest, AnEventBarsFrameAndSilhouetteCoverWhatAStrokeOfItsOutli
             drawing.drawForEventInRect(painter, bar, each.ends);
         });
         const QImage stroked = atFourPixelsAPoint(QImage::Format_ARGB32_Premultiplied, [&](QPainter &painter) {
-            fillUnderStrokedFrame(painter, shape, Green, each);
+            fillUnderStrokedFrame(painter, shape, each.fill, each);
         });
         int largest = 0;
         qint64 total = 0;
@@ -391,7 +394,7 @@ TEST_F(StyleDrawingTest, AnEventBarsFrameAndSilhouetteCoverWhatAStrokeOfItsOutli
             drawing.drawEventSilhouetteInRect(painter, bar, each.ends);
         });
         const QImage covered = atFourPixelsAPoint(QImage::Format_Alpha8, [&](QPainter &painter) {
-            fillUnderStrokedFrame(painter, shape, Qt::black, each);
+            fillUnderStrokedFrame(painter, shape, each.fill, each);
         });
         largest = 0;
         total = 0;
