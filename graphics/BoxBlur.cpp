@@ -4,6 +4,11 @@
 
 #include <cmath>
 #include <numeric>
+#include <type_traits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -20,7 +25,9 @@ struct Average
 };
 
 // One box pass along each row, through a scratch copy of the row, kept in
-// bytes: a copy widened to ints cost as much as the sums.
+// bytes: a copy widened to ints cost as much as the sums. The window enters
+// the row, slides along it and leaves it: three loops, so the long middle
+// one tests nothing per pixel.
 void horizontalPass(QImage &mask, int halfWidth, QList<uchar> &scratch)
 {
     const int count = mask.width();
@@ -28,55 +35,107 @@ void horizontalPass(QImage &mask, int halfWidth, QList<uchar> &scratch)
     scratch.resize(count);
     // Plain pointers: the list's checked access costs more than the sums.
     uchar *const copy = scratch.data();
+    // A pixel's window takes in copy[i + halfWidth] before this, and lets
+    // copy[i - halfWidth - 1] go from that on.
+    const int entering = count - halfWidth;
+    const int leaving = halfWidth + 1;
     for (int y = 0; y < mask.height(); ++y) {
         uchar *row = mask.scanLine(y);
         std::copy(row, row + count, copy);
         int sum = 0;
         for (int i = 0; i < std::min(halfWidth, count); ++i)
             sum += copy[i];
-        for (int i = 0; i < count; ++i) {
-            if (i + halfWidth < count)
+        int i = 0;
+        for (; i < std::min(leaving, count); ++i) {
+            if (i < entering)
                 sum += copy[i + halfWidth];
-            if (i > halfWidth)
-                sum -= copy[i - halfWidth - 1];
+            row[i] = average(sum);
+        }
+        for (; i < entering; ++i) {
+            sum += copy[i + halfWidth] - copy[i - halfWidth - 1];
+            row[i] = average(sum);
+        }
+        for (; i < count; ++i) {
+            sum -= copy[i - halfWidth - 1];
             row[i] = average(sum);
         }
     }
 }
 
+// The widest window whose sums of pixels fit in 16 bits.
+constexpr int WidestSixteenBitWindow = 65535 / 255;
+
+#ifdef __SSE2__
+// Sixteen columns of the vertical pass at once, as its loop does them one by
+// one, for 16-bit sums: the average's multiply and shift split into the
+// product's high half and the rounding its low half adds.
+void slideSixteenColumns(quint16 *sums, const uchar *entering, uchar *keptRow, uchar *row, const Average &average)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i factor = _mm_set1_epi16(short(average.factor));
+    const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i *>(entering));
+    const __m128i out = _mm_loadu_si128(reinterpret_cast<const __m128i *>(keptRow));
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row));
+    auto *const low = reinterpret_cast<__m128i *>(sums);
+    auto *const high = reinterpret_cast<__m128i *>(sums + 8);
+    const __m128i lowSums = _mm_sub_epi16(_mm_add_epi16(_mm_loadu_si128(low), _mm_unpacklo_epi8(in, zero)),
+                                          _mm_unpacklo_epi8(out, zero));
+    const __m128i highSums = _mm_sub_epi16(_mm_add_epi16(_mm_loadu_si128(high), _mm_unpackhi_epi8(in, zero)),
+                                           _mm_unpackhi_epi8(out, zero));
+    _mm_storeu_si128(low, lowSums);
+    _mm_storeu_si128(high, highSums);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(keptRow), pixels);
+    const auto averaged = [&factor](__m128i sum) {
+        return _mm_add_epi16(_mm_mulhi_epu16(sum, factor), _mm_srli_epi16(_mm_mullo_epi16(sum, factor), 15));
+    };
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(row), _mm_packus_epi16(averaged(lowSums), averaged(highSums)));
+}
+#endif
+
 // One box pass down the columns, a row at a time so memory is read in order:
 // a running sum per column. Each row is overwritten once the sums no longer
 // need what it held below the window, so only the rows the window has left
 // behind are kept aside, in a ring: a copy of the whole mask would be as much
-// fresh memory again as the mask, for every shadow cast.
-void verticalPass(QImage &mask, int halfWidth, QList<int> &sums, QList<uchar> &ring)
+// fresh memory again as the mask, for every shadow cast. Rows off the mask
+// count as clear: a clear row stands in for them.
+template<class Sum>
+void verticalPass(QImage &mask, int halfWidth, QList<Sum> &sums, QList<uchar> &ring)
 {
     const int count = mask.height();
     const int columns = mask.width();
     const Average average(2 * halfWidth + 1);
     sums.fill(0, columns);
-    int *const columnSums = sums.data();
+    Sum *const columnSums = sums.data();
     const int kept = halfWidth + 1;
-    ring.resize(qsizetype(kept) * columns);
+    ring.fill(0, qsizetype(kept + 1) * columns);
     uchar *const rows = ring.data();
-    const auto add = [&](const uchar *row, int sign) {
+    const uchar *const clear = rows + qsizetype(kept) * columns;
+    for (int y = 0; y < std::min(halfWidth, count); ++y) {
+        const uchar *row = mask.constScanLine(y);
         for (int x = 0; x < columns; ++x)
-            columnSums[x] += sign * row[x];
-    };
-    for (int y = 0; y < std::min(halfWidth, count); ++y)
-        add(mask.constScanLine(y), 1);
+            columnSums[x] += row[x];
+    }
     for (int y = 0; y < count; ++y) {
         // Rows below this one are as they were.
-        if (y + halfWidth < count)
-            add(mask.constScanLine(y + halfWidth), 1);
-        // The row leaving the window was kept in the slot this one takes.
+        const uchar *entering = y + halfWidth < count ? mask.constScanLine(y + halfWidth) : clear;
+        // The row leaving the window was kept in the slot this one takes;
+        // until a row has left, the slots are clear.
         uchar *slot = rows + qsizetype(y % kept) * columns;
-        if (y > halfWidth)
-            add(slot, -1);
         uchar *row = mask.scanLine(y);
-        std::copy(row, row + columns, slot);
-        for (int x = 0; x < columns; ++x)
-            row[x] = average(columnSums[x]);
+        int x = 0;
+#ifdef __SSE2__
+        if constexpr (std::is_same_v<Sum, quint16>)
+            for (; x + 16 <= columns; x += 16)
+                slideSixteenColumns(columnSums + x, entering + x, slot + x, row + x, average);
+#endif
+        // Each column's sum moved on by a row, the row leaving kept aside
+        // and the row's average written.
+        for (; x < columns; ++x) {
+            const Sum moved = Sum(columnSums[x] + entering[x] - slot[x]);
+            columnSums[x] = moved;
+            slot[x] = row[x];
+            row[x] = average(moved);
+        }
     }
 }
 
@@ -119,12 +178,16 @@ void BoxBlur::blurAlphaMask(QImage &mask) const
     if (reach() == 0)
         return;
     QList<uchar> row;
-    QList<int> columnSums;
+    QList<quint16> narrowSums;
+    QList<int> wideSums;
     QList<uchar> ring;
     for (const int halfWidth : m_halfWidths) {
         if (halfWidth == 0)
             continue;
         horizontalPass(mask, halfWidth, row);
-        verticalPass(mask, halfWidth, columnSums, ring);
+        if (2 * halfWidth + 1 <= WidestSixteenBitWindow)
+            verticalPass(mask, halfWidth, narrowSums, ring);
+        else
+            verticalPass(mask, halfWidth, wideSums, ring);
     }
 }

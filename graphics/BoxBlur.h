@@ -20,6 +20,10 @@ public:
     // pixels, of the three boxes together.
     qreal variance() const;
 
+    // The three boxes, each as the pixels it reaches either side of its
+    // middle.
+    const std::array<int, 3> &halfWidths() const { return m_halfWidths; }
+
     // Blurs an 8-bit alpha mask in place, treating pixels outside it as
     // transparent; the mask needs `reach()` clear pixels round its content.
     void blurAlphaMask(QImage &mask) const;
