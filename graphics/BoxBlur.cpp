@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <type_traits>
@@ -66,29 +68,138 @@ void horizontalPass(QImage &mask, int halfWidth, QList<uchar> &scratch)
 constexpr int WidestSixteenBitWindow = 65535 / 255;
 
 #ifdef __SSE2__
+// Sixteen running sums of 16 bits, and what they do: move on by a run of
+// sixteen pixels entering and sixteen leaving, and give their averages, the
+// multiply and shift split into the product's high half and the rounding its
+// low half adds.
+struct SixteenSums
+{
+    __m128i low = _mm_setzero_si128();
+    __m128i high = _mm_setzero_si128();
+
+    void moveOn(__m128i entering, __m128i leaving)
+    {
+        const __m128i zero = _mm_setzero_si128();
+        low = _mm_sub_epi16(_mm_add_epi16(low, _mm_unpacklo_epi8(entering, zero)), _mm_unpacklo_epi8(leaving, zero));
+        high = _mm_sub_epi16(_mm_add_epi16(high, _mm_unpackhi_epi8(entering, zero)), _mm_unpackhi_epi8(leaving, zero));
+    }
+
+    __m128i averages(const Average &average) const
+    {
+        const __m128i factor = _mm_set1_epi16(short(average.factor));
+        const auto averaged = [&factor](__m128i sum) {
+            return _mm_add_epi16(_mm_mulhi_epu16(sum, factor), _mm_srli_epi16(_mm_mullo_epi16(sum, factor), 15));
+        };
+        return _mm_packus_epi16(averaged(low), averaged(high));
+    }
+};
+
+__m128i loadSixteen(const uchar *from)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+}
+
+void storeSixteen(uchar *to, __m128i pixels)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(to), pixels);
+}
+
+// The 16 x 16 pixels at `from` (rows `fromStride` apart) written to `to`
+// (rows `toStride` apart) with rows and columns swapped: four rounds of
+// interleaving each row with the one eight below it.
+void transposeSixteen(const uchar *from, qsizetype fromStride, uchar *to, qsizetype toStride)
+{
+    // Arrays of the vector type itself (a template argument would drop its
+    // alignment), indexed by constants once the loops are unrolled, so that
+    // the compiler keeps them in registers.
+    __m128i rows[16];
+#pragma GCC unroll 16
+    for (int i = 0; i < 16; ++i)
+        rows[i] = loadSixteen(from + i * fromStride);
+#pragma GCC unroll 4
+    for (int round = 0; round < 4; ++round) {
+        __m128i interleaved[16];
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k) {
+            interleaved[2 * k] = _mm_unpacklo_epi8(rows[k], rows[k + 8]);
+            interleaved[2 * k + 1] = _mm_unpackhi_epi8(rows[k], rows[k + 8]);
+        }
+#pragma GCC unroll 16
+        for (int i = 0; i < 16; ++i)
+            rows[i] = interleaved[i];
+    }
+#pragma GCC unroll 16
+    for (int i = 0; i < 16; ++i)
+        storeSixteen(to + i * toStride, rows[i]);
+}
+
+// One box pass along the rows sixteen rows at a time: each column of a strip
+// of sixteen rows turned into a run of sixteen pixels, so that the window
+// slides along the runs sixteen rows at once, as the column pass slides down
+// sixteen columns, and the averages turned back. Columns off the mask, on
+// either side, count as clear: the runs are padded with clear ones.
+void horizontalPassSixteenRows(QImage &mask, int halfWidth, QList<uchar> &scratch)
+{
+    const int width = mask.width();
+    const int blocks = (width + 15) / 16;
+    const int paddedWidth = blocks * 16;
+    const int before = halfWidth + 1;
+    const Average average(2 * halfWidth + 1);
+    const qsizetype stripBytes = qsizetype(16) * paddedWidth;
+    const qsizetype runsBytes = qsizetype(16) * (before + paddedWidth + halfWidth);
+    scratch.fill(0, stripBytes + runsBytes);
+    // The strip's rows as they are, then its averages column by column.
+    uchar *const strip = scratch.data();
+    // The strip's columns as runs, between clear ones.
+    uchar *const columns = strip + stripBytes + qsizetype(16) * before;
+    for (int top = 0; top < mask.height(); top += 16) {
+        const int rowCount = std::min(16, mask.height() - top);
+        for (int i = 0; i < 16; ++i) {
+            uchar *to = strip + qsizetype(i) * paddedWidth;
+            const int copied = i < rowCount ? width : 0;
+            if (copied > 0)
+                std::copy_n(mask.constScanLine(top + i), width, to);
+            std::fill(to + copied, to + paddedWidth, uchar(0));
+        }
+        for (int block = 0; block < blocks; ++block)
+            transposeSixteen(strip + block * 16, paddedWidth, columns + qsizetype(block) * 256, 16);
+        SixteenSums sums;
+        for (int x = 0; x < halfWidth; ++x)
+            sums.moveOn(loadSixteen(columns + qsizetype(x) * 16), _mm_setzero_si128());
+        for (int x = 0; x < paddedWidth; ++x) {
+            sums.moveOn(loadSixteen(columns + qsizetype(x + halfWidth) * 16),
+                        loadSixteen(columns + qsizetype(x - halfWidth - 1) * 16));
+            storeSixteen(strip + qsizetype(x) * 16, sums.averages(average));
+        }
+        // Turned back: whole blocks straight into the mask, the last ones
+        // through a block of their own.
+        for (int block = 0; block < blocks; ++block) {
+            const uchar *averages = strip + qsizetype(block) * 256;
+            const int left = block * 16;
+            if (rowCount == 16 && left + 16 <= width) {
+                transposeSixteen(averages, 16, mask.scanLine(top) + left, mask.bytesPerLine());
+                continue;
+            }
+            std::array<uchar, 256> turned;
+            transposeSixteen(averages, 16, turned.data(), 16);
+            for (int i = 0; i < rowCount; ++i)
+                std::copy_n(turned.data() + i * 16, std::min(16, width - left), mask.scanLine(top + i) + left);
+        }
+    }
+}
+
 // Sixteen columns of the vertical pass at once, as its loop does them one by
-// one, for 16-bit sums: the average's multiply and shift split into the
-// product's high half and the rounding its low half adds.
+// one.
 void slideSixteenColumns(quint16 *sums, const uchar *entering, uchar *keptRow, uchar *row, const Average &average)
 {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i factor = _mm_set1_epi16(short(average.factor));
-    const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i *>(entering));
-    const __m128i out = _mm_loadu_si128(reinterpret_cast<const __m128i *>(keptRow));
-    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row));
     auto *const low = reinterpret_cast<__m128i *>(sums);
     auto *const high = reinterpret_cast<__m128i *>(sums + 8);
-    const __m128i lowSums = _mm_sub_epi16(_mm_add_epi16(_mm_loadu_si128(low), _mm_unpacklo_epi8(in, zero)),
-                                          _mm_unpacklo_epi8(out, zero));
-    const __m128i highSums = _mm_sub_epi16(_mm_add_epi16(_mm_loadu_si128(high), _mm_unpackhi_epi8(in, zero)),
-                                           _mm_unpackhi_epi8(out, zero));
-    _mm_storeu_si128(low, lowSums);
-    _mm_storeu_si128(high, highSums);
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(keptRow), pixels);
-    const auto averaged = [&factor](__m128i sum) {
-        return _mm_add_epi16(_mm_mulhi_epu16(sum, factor), _mm_srli_epi16(_mm_mullo_epi16(sum, factor), 15));
-    };
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(row), _mm_packus_epi16(averaged(lowSums), averaged(highSums)));
+    SixteenSums columnSums{_mm_loadu_si128(low), _mm_loadu_si128(high)};
+    columnSums.moveOn(loadSixteen(entering), loadSixteen(keptRow));
+    _mm_storeu_si128(low, columnSums.low);
+    _mm_storeu_si128(high, columnSums.high);
+    storeSixteen(keptRow, loadSixteen(row));
+    storeSixteen(row, columnSums.averages(average));
 }
 #endif
 
@@ -184,10 +295,16 @@ void BoxBlur::blurAlphaMask(QImage &mask) const
     for (const int halfWidth : m_halfWidths) {
         if (halfWidth == 0)
             continue;
-        horizontalPass(mask, halfWidth, row);
-        if (2 * halfWidth + 1 <= WidestSixteenBitWindow)
+        if (2 * halfWidth + 1 <= WidestSixteenBitWindow) {
+#ifdef __SSE2__
+            horizontalPassSixteenRows(mask, halfWidth, row);
+#else
+            horizontalPass(mask, halfWidth, row);
+#endif
             verticalPass(mask, halfWidth, narrowSums, ring);
-        else
+        } else {
+            horizontalPass(mask, halfWidth, row);
             verticalPass(mask, halfWidth, wideSums, ring);
+        }
     }
 }
