@@ -41,13 +41,12 @@ DayNumberSizes &DayNumberSizes::shared()
 DayNumberSizes::Measures DayNumberSizes::measuresOf(const QFont &font)
 {
     DayNumberSizes &sizes = shared();
-    const QString key = font.key();
-    if (const auto found = sizes.m_measures.constFind(key); found != sizes.m_measures.cend())
+    if (const auto found = sizes.m_measures.constFind(font); found != sizes.m_measures.cend())
         return *found;
     if (sizes.m_measures.size() >= MaximumFontCount)
         sizes.m_measures.clear();
     ++sizes.m_measuredFontCount;
-    return sizes.m_measures.insert(key, measure(font)).value();
+    return sizes.m_measures.insert(font, measure(font)).value();
 }
 
 int DayNumberSizes::measuredFontCount()

@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QHash>
 #include <QSizeF>
-#include <QString>
 
 // The room the largest day number (1 to 31) takes in a font, in points: the
 // widest number's width and the tallest one's height. Every day of a style
@@ -39,6 +38,8 @@ private:
     static DayNumberSizes &shared();
     static Measures measure(const QFont &font);
 
-    QHash<QString, Measures> m_measures;
+    // Keyed by the font itself: its key() string is built anew on every call,
+    // at a cost that showed in drawing a month.
+    QHash<QFont, Measures> m_measures;
     int m_measuredFontCount = 0;
 };
