@@ -61,12 +61,37 @@ AttributedString withEllipsis(const AttributedString &paragraph, const Cut &cut)
     return line;
 }
 
+// How many characters the mode keeps in `width` beside an ellipsis, each
+// character as wide as the default font makes it alone: no text shaped, and
+// only the characters up to the cut measured. Other fonts in the text,
+// kerning and joined letters make the true count differ.
+int estimatedKept(const QString &characters, LineBreakMode mode, qreal width, const QFont &defaultFont)
+{
+    const QFontMetricsF metrics(defaultFont, pageMeasuringDevice());
+    const int length = int(characters.size());
+    qreal used = metrics.horizontalAdvance(Ellipsis);
+    int headMeasured = 0;
+    int tailMeasured = 0;
+    int fits = 0;
+    for (int kept = 1; kept <= length; ++kept) {
+        const Cut cut = cutKeeping(characters, mode, kept);
+        for (; headMeasured < cut.before.length; ++headMeasured)
+            used += metrics.horizontalAdvance(characters.at(headMeasured));
+        for (; tailMeasured < length - cut.after.location; ++tailMeasured)
+            used += metrics.horizontalAdvance(characters.at(length - 1 - tailMeasured));
+        if (used > width)
+            break;
+        fits = kept;
+    }
+    return fits;
+}
+
 // The most of `text`'s characters that fit in `width` with the ellipsis
 // where the mode cuts; the width grows with every character kept. Each
 // measure lays the shortened text out anew, at a cost that grows with its
-// length: the search starts where characters of the font's average width
-// would stop and widens from there by doubling steps, rather than halving
-// the whole text, whose long first halves took most of a cut title's time.
+// length: the search starts where the characters' own widths say the cut
+// falls and widens from there by doubling steps, so that a title is mostly
+// measured twice, rather than halving the whole text.
 int mostKept(const AttributedString &text, LineBreakMode mode, qreal width, const QFont &defaultFont)
 {
     const QString &characters = text.string();
@@ -79,8 +104,7 @@ int mostKept(const AttributedString &text, LineBreakMode mode, qreal width, cons
     int tooMany = length + 1;
     if (length == 0)
         return fits;
-    const qreal average = QFontMetricsF(defaultFont, pageMeasuringDevice()).averageCharWidth();
-    const int guess = std::clamp(average > 0 ? int(width / average) : 1, 1, length);
+    const int guess = std::clamp(estimatedKept(characters, mode, width, defaultFont), 1, length);
     if (fitsKeeping(guess)) {
         fits = guess;
         for (int step = 1; fits + step <= length; step *= 2) {

@@ -132,6 +132,20 @@ TEST(TextLayoutManagerTest, ATruncatingParagraphIsOneLineShortenedWithAnEllipsis
         EXPECT_LE(manager.usedRect().width(), c.width);
     }
 
+    // As much as fits: one letter more would not.
+    const QFontMetricsF metrics(SmallFont, pageMeasuringDevice());
+    for (const LineBreakMode mode : {LineBreakMode::TruncatingTail, LineBreakMode::TruncatingHead})
+        for (const qreal width : {whole * 0.3, whole * 0.6, whole * 0.9}) {
+            TextLayoutManager manager(paragraph(wednesday, mode), SmallFont);
+            TextContainer container(QSizeF(width, 40));
+            container.setLineFragmentPadding(0);
+            manager.layOut(container, Typesetter());
+            const qsizetype kept = manager.lineTexts().first().size() - 1;
+            const QString oneMore = mode == LineBreakMode::TruncatingTail ? wednesday.left(kept + 1) + ellipsis
+                                                                          : ellipsis + wednesday.right(kept + 1);
+            EXPECT_GT(metrics.horizontalAdvance(oneMore), width) << oneMore.toStdString();
+        }
+
     // The next paragraph wraps as ever.
     AttributedString two = paragraph(QStringLiteral("Wednesday afternoon\n"), LineBreakMode::TruncatingTail);
     two.append(inFont(QStringLiteral("tea with friends"), SmallFont));
