@@ -1,5 +1,7 @@
 #include "graphics/BoxBlur.h"
 
+#include "graphics/MaskRepeats.h"
+
 #include <QList>
 
 #include <algorithm>
@@ -288,6 +290,18 @@ void BoxBlur::blurAlphaMask(QImage &mask) const
     Q_ASSERT(mask.format() == QImage::Format_Alpha8);
     if (reach() == 0)
         return;
+    const MaskRepeats repeats(mask, reach());
+    QImage cut = repeats.cutsAnything() ? repeats.cut(mask) : QImage();
+    if (cut.isNull()) {
+        blurPasses(mask);
+        return;
+    }
+    blurPasses(cut);
+    repeats.putBack(cut, mask);
+}
+
+void BoxBlur::blurPasses(QImage &mask) const
+{
     QList<uchar> row;
     QList<quint16> narrowSums;
     QList<int> wideSums;

@@ -26,8 +26,12 @@ public:
 
     // Blurs an 8-bit alpha mask in place, treating pixels outside it as
     // transparent; the mask needs `reach()` clear pixels round its content.
+    // Long runs of alike rows or columns, as a large outline has, are
+    // blurred as the few lines the boxes reach across.
     void blurAlphaMask(QImage &mask) const;
 
 private:
+    void blurPasses(QImage &mask) const;
+
     std::array<int, 3> m_halfWidths{};
 };
