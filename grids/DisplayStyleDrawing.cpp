@@ -4,6 +4,7 @@
 #include "graphics/FramePen.h"
 #include "graphics/GradientFill.h"
 #include "graphics/ShapePaths.h"
+#include "graphics/TranslucentFill.h"
 #include "grids/DisplayStyleDayNumber.h"
 #include "grids/Grid.h"
 #include "model/CalendarImage.h"
@@ -271,7 +272,7 @@ void DisplayStyleDrawing::fillPath(QPainter &painter, const QPainterPath &path, 
 {
     switch (m_style.fillMode()) {
     case DisplayStyle::SolidFill:
-        painter.fillPath(path, convertColor(m_style.fillColor(), flags));
+        fillTranslucentPath(painter, path, convertColor(m_style.fillColor(), flags));
         break;
     case DisplayStyle::GradientFill:
         fillGradientInPath(painter, path, gradientRect, 0, convertColor(m_style.fillColor(), flags),
