@@ -9,6 +9,9 @@ namespace {
 
 // A fill this few rows tall is blended in one go where it is.
 constexpr int FewestRowsLaidOver = 32;
+// A picture of its own for a fill larger than this (a cell at a high zoom)
+// would cost more memory than the waits it saves.
+constexpr qint64 MostPixelsLaidOver = qint64(1) << 20;
 
 // A painter on a picture in memory at one pixel a unit, drawing as it
 // draws by default, under a transform that neither turns nor shears.
@@ -34,7 +37,7 @@ void fillTranslucentPath(QPainter &painter, const QPainterPath &path, const QCol
     const QRect pixels = toDevice.mapRect(path.controlPointRect())
                              .toAlignedRect()
                              .intersected(QRect(0, 0, device.width(), device.height()));
-    if (pixels.height() < FewestRowsLaidOver) {
+    if (pixels.height() < FewestRowsLaidOver || qint64(pixels.width()) * pixels.height() > MostPixelsLaidOver) {
         painter.fillPath(path, color);
         return;
     }
