@@ -9,9 +9,10 @@ namespace {
 
 // A fill this few rows tall is blended in one go where it is.
 constexpr int FewestRowsLaidOver = 32;
-// A picture of its own for a fill larger than this (a cell at a high zoom)
-// would cost more memory than the waits it saves.
-constexpr qint64 MostPixelsLaidOver = qint64(1) << 20;
+// A fill larger than this (a cell at a high zoom) has blending enough in
+// each piece the library shares out to be worth the waits, and would need a
+// large picture of its own.
+constexpr qint64 MostPixelsLaidOver = qint64(1) << 16;
 
 // A painter on a picture in memory at one pixel a unit, drawing as it
 // draws by default, under a transform that neither turns nor shears.
