@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QColor>
-#include <QPainter>
-#include <QPainterPath>
+class QColor;
+class QPainter;
+class QPainterPath;
 
 // Fills `path` with `color` as QPainter::fillPath does, to the level. A
 // see-through colour filling many rows of a picture in memory is painted

@@ -1,6 +1,9 @@
 #include "graphics/TranslucentFill.h"
 
+#include <QImage>
 #include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
 
 #include <gtest/gtest.h>
 
