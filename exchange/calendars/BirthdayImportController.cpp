@@ -107,6 +107,7 @@ ImportReport BirthdayImportController::importFromServer(const DavAccount &accoun
 ImportReport BirthdayImportController::importFromServerSheets(CalendarImportPanels &panels, CredentialStore &keyring)
 {
     const QScopedValueRollback inSequence(m_inImportSequence, true);
+    const ServerFetch::Sequence exchanges(m_server);
     DavAccountChooser chooser(panels, keyring, m_server, m_hub.sheetWindow());
     const std::optional<ChosenCollections> chosen = chooser.choose(DavAccount::Kind::AddressBooks);
     if (!chosen || chosen->names.isEmpty())

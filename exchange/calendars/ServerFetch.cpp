@@ -5,7 +5,6 @@
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
 
-#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace {
@@ -15,6 +14,18 @@ constexpr int StatusPanelPollMilliseconds = 50;
 
 } // namespace
 
+ServerFetch::Sequence::Sequence(ServerFetch &fetch)
+    : m_fetch(fetch)
+{
+    if (m_fetch.m_sequences++ == 0)
+        m_fetch.m_stop.reset();
+}
+
+ServerFetch::Sequence::~Sequence()
+{
+    --m_fetch.m_sequences;
+}
+
 ServerFetch::ServerFetch(ImportControllers &hub)
     : m_hub(hub)
 {
@@ -22,16 +33,14 @@ ServerFetch::ServerFetch(ImportControllers &hub)
 
 std::variant<QList<DavCollection>, DavError> ServerFetch::list(const DavAccount &account, CredentialStore &passwords)
 {
-    const QScopedValueRollback running(m_running, true);
-    m_stop.reset();
+    const Sequence exchange(*this);
     return DavSources::list(account, passwords, &m_stop);
 }
 
 std::optional<DavFetch> ServerFetch::fetch(const DavAccount &account, CredentialStore &passwords,
                                            const QStringList &names, ImportReport &report)
 {
-    const QScopedValueRollback running(m_running, true);
-    m_stop.reset();
+    const Sequence exchange(*this);
     StatusPanel &panel = m_hub.statusPanel();
     m_hub.resetStatusPanel();
     panel.setMessage(stringWithFormat(ovString(QStringLiteral("ImportFetchingFromServer")), {account.name()}));

@@ -16,10 +16,28 @@ struct ImportReport;
 class ServerFetch
 {
 public:
+    // The exchanges of one import, from its account sheet to its last fetch.
+    // A stop asked for anywhere in it holds until it ends: one that comes
+    // between two exchanges (Quit while the collections sheet comes up,
+    // before its listing starts) stops the next one too, instead of being
+    // forgotten as it starts. An exchange outside one is a sequence of its
+    // own.
+    class Sequence
+    {
+    public:
+        explicit Sequence(ServerFetch &fetch);
+        ~Sequence();
+        Sequence(const Sequence &) = delete;
+        Sequence &operator=(const Sequence &) = delete;
+
+    private:
+        ServerFetch &m_fetch;
+    };
+
     explicit ServerFetch(ImportControllers &hub);
 
-    // An exchange is under way.
-    bool running() const { return m_running; }
+    // A sequence of exchanges is under way.
+    bool running() const { return m_sequences > 0; }
     void stop() { m_stop.stop(); }
 
     std::variant<QList<DavCollection>, DavError> list(const DavAccount &account, CredentialStore &passwords);
@@ -31,5 +49,5 @@ public:
 private:
     ImportControllers &m_hub;
     DavStop m_stop;
-    bool m_running = false;
+    int m_sequences = 0;
 };

@@ -33,6 +33,7 @@ ImportReport SystemCalendarImportController::selectCalendarsForImport(CalendarIm
                                                                       CredentialStore &keyring)
 {
     const QScopedValueRollback inSequence(m_inImportSequence, true);
+    const ServerFetch::Sequence exchanges(m_server);
     DavAccountChooser chooser(panels, keyring, m_server, m_hub.sheetWindow());
     const std::optional<ChosenCollections> chosen = chooser.choose(DavAccount::Kind::Calendars);
     if (!chosen)

@@ -90,6 +90,16 @@ public:
         sheets.timeoutMilliseconds = StallMilliseconds;
     }
 
+    // The account of a server that takes the connection and never answers.
+    void useSilentServer()
+    {
+        server.emplace();
+        sheets.address = server->address();
+        sheets.user = QStringLiteral("alice");
+        sheets.password = QStringLiteral("secret");
+        sheets.timeoutMilliseconds = StallMilliseconds;
+    }
+
     CalendarWindow *year = nullptr;
     CalendarWindow *importing = nullptr;
     ImportControllers *hub = nullptr;
@@ -106,14 +116,13 @@ const QuitDuringImport QuitsDuringImports[] = {
     {"a calendar server that answers a byte at a time", "importFromCalendarServer:",
      [](ImportClosingTest &test) { test.useDrippingServer(); }, 300},
     {"a calendar server that does not answer", "importFromCalendarServer:",
+     [](ImportClosingTest &test) { test.useSilentServer(); }, 300},
+    {"Quit before a silent server is asked for its calendars", "importFromCalendarServer:",
      [](ImportClosingTest &test) {
-         test.server.emplace();
-         test.sheets.address = test.server->address();
-         test.sheets.user = QStringLiteral("alice");
-         test.sheets.password = QStringLiteral("secret");
-         test.sheets.timeoutMilliseconds = StallMilliseconds;
+         test.useSilentServer();
+         test.sheets.sheetUp = [&test] { test.quit(); };
      },
-     300},
+     std::nullopt},
     {"holidays being made", "importHolidays:",
      [](ImportClosingTest &test) {
          test.sheets.holidaySheet = [&test](QList<HolidayCategory> &categories,

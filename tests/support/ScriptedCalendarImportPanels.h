@@ -34,6 +34,8 @@ public:
     {
         if (stopListingAfter)
             QTimer::singleShot(*stopListingAfter, stopListing);
+        if (sheetUp)
+            sheetUp();
         const std::optional<QStringList> listed = list();
         if (!listed)
             return false;
@@ -62,6 +64,9 @@ public:
     bool update = true;
     // Cancel pressed this many milliseconds after the listing starts.
     std::optional<int> stopListingAfter;
+    // What happens as the collections sheet comes up, before its listing
+    // starts.
+    std::function<void()> sheetUp;
     // The holiday sheet's: the list shown at OK, none for Cancel.
     std::function<std::optional<qsizetype>(QList<HolidayCategory> &, const Calendar &)> holidaySheet;
 
