@@ -60,11 +60,12 @@ TEST(Program, ClosingAndQuittingDuringAnImportAskForTheOtherDocumentAndEndAtOnce
         tool.key(QStringLiteral("Return"));
         ASSERT_TRUE(comesTrueWithin(20000, [&] { return !tool.isShown(chooser); }));
         // The calendars sheet, listing them, on the new document's window,
-        // takes the keyboard.
+        // takes the keyboard. (Year may hold it for a moment as the chooser
+        // goes: the window manager gives it to the window focused before.)
         QString panel;
         ASSERT_TRUE(comesTrueWithin(20000, [&] {
             panel = tool.activeWindow();
-            return !panel.isEmpty() && panel != untitled && panel != chooser;
+            return !panel.isEmpty() && panel != untitled && panel != chooser && panel != year;
         }));
 
         if (ending == Ending::CancelCloseQuit) {
