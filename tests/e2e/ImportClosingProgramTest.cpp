@@ -60,8 +60,8 @@ TEST(Program, ClosingAndQuittingDuringAnImportAskForTheOtherDocumentAndEndAtOnce
         tool.key(QStringLiteral("Return"));
         ASSERT_TRUE(comesTrueWithin(20000, [&] { return !tool.isShown(chooser); }));
         // The calendars sheet, listing them, on the new document's window,
-        // takes the keyboard. (Year may hold it for a moment as the chooser
-        // goes: the window manager gives it to the window focused before.)
+        // takes the keyboard: a window other than the documents' and the
+        // chooser's.
         QString panel;
         ASSERT_TRUE(comesTrueWithin(20000, [&] {
             panel = tool.activeWindow();
