@@ -86,6 +86,7 @@ ImportReport BirthdayImportController::importFromServer(const DavAccount &accoun
                                                         const QStringList &books)
 {
     const QScopedValueRollback inSequence(m_inImportSequence, true);
+    const NestedSteps::Step steps = m_run.sequence();
     ImportReport report;
     std::optional<DavFetch> fetched = m_server.fetch(account, passwords, books, report);
     if (!fetched)
@@ -107,7 +108,8 @@ ImportReport BirthdayImportController::importFromServer(const DavAccount &accoun
 ImportReport BirthdayImportController::importFromServerSheets(CalendarImportPanels &panels, CredentialStore &keyring)
 {
     const QScopedValueRollback inSequence(m_inImportSequence, true);
-    const ServerFetch::Sequence exchanges(m_server);
+    const NestedSteps::Step exchanges = m_server.sequence();
+    const NestedSteps::Step steps = m_run.sequence();
     DavAccountChooser chooser(panels, keyring, m_server, m_hub.sheetWindow());
     const std::optional<ChosenCollections> chosen = chooser.choose(DavAccount::Kind::AddressBooks);
     if (!chosen || chosen->names.isEmpty())

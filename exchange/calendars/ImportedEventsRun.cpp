@@ -72,7 +72,7 @@ void ImportedEventsRun::cancel()
 bool ImportedEventsRun::runOffMainThread(const QString &message,
                                          std::function<void(const std::atomic_bool &stop)> work)
 {
-    m_cancelled = false;
+    const NestedSteps::Step step = sequence();
     m_outOfMemory = false;
     const QScopedValueRollback running(m_running, true);
     StatusPanel &panel = m_hub.statusPanel();
@@ -114,7 +114,7 @@ ImportReport ImportedEventsRun::apply(const QList<ImportedEvent> &records, Impor
     if (!calendar)
         return report;
     const QScopedValueRollback running(m_running, true);
-    m_cancelled = false;
+    const NestedSteps::Step step = sequence();
     StatusPanel &panel = m_hub.statusPanel();
     panel.setMessage(message);
     panel.setDeterminate(double(records.size()));

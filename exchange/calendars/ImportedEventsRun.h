@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/NestedSteps.h"
 #include "exchange/calendars/ImportedEventWriter.h"
 #include "exchange/import/ImportReport.h"
 
@@ -30,6 +31,15 @@ public:
     // The status panel's Cancel: the panel says the import is stopping and
     // stays up until it has.
     void cancel();
+    // One import, from its first step (a server exchange, say) to its
+    // adding: a Cancel that comes between two steps (handled in the turn
+    // that brought the server's last answer) holds for the reading and
+    // adding after it, which then do nothing. A reading or adding outside
+    // one is one of its own.
+    [[nodiscard]] NestedSteps::Step sequence()
+    {
+        return NestedSteps::Step(m_steps, [this] { m_cancelled = false; });
+    }
     bool cancelled() const { return m_cancelled; }
 
     // Shows the panel with `message` while `work` runs on a worker thread,
@@ -66,4 +76,5 @@ private:
     bool m_running = false;
     bool m_cancelled = false;
     bool m_outOfMemory = false;
+    NestedSteps m_steps;
 };

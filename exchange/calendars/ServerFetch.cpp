@@ -14,18 +14,6 @@ constexpr int StatusPanelPollMilliseconds = 50;
 
 } // namespace
 
-ServerFetch::Sequence::Sequence(ServerFetch &fetch)
-    : m_fetch(fetch)
-{
-    if (m_fetch.m_sequences++ == 0)
-        m_fetch.m_stop.reset();
-}
-
-ServerFetch::Sequence::~Sequence()
-{
-    --m_fetch.m_sequences;
-}
-
 ServerFetch::ServerFetch(ImportControllers &hub)
     : m_hub(hub)
 {
@@ -33,14 +21,14 @@ ServerFetch::ServerFetch(ImportControllers &hub)
 
 std::variant<QList<DavCollection>, DavError> ServerFetch::list(const DavAccount &account, CredentialStore &passwords)
 {
-    const Sequence exchange(*this);
+    const NestedSteps::Step exchange = sequence();
     return DavSources::list(account, passwords, &m_stop);
 }
 
 std::optional<DavFetch> ServerFetch::fetch(const DavAccount &account, CredentialStore &passwords,
                                            const QStringList &names, ImportReport &report)
 {
-    const Sequence exchange(*this);
+    const NestedSteps::Step exchange = sequence();
     StatusPanel &panel = m_hub.statusPanel();
     m_hub.resetStatusPanel();
     panel.setMessage(stringWithFormat(ovString(QStringLiteral("ImportFetchingFromServer")), {account.name()}));

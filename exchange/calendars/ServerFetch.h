@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/NestedSteps.h"
 #include "exchange/calendars/DavSources.h"
 #include "exchange/calendars/DavStop.h"
 
@@ -16,28 +17,18 @@ struct ImportReport;
 class ServerFetch
 {
 public:
-    // The exchanges of one import, from its account sheet to its last fetch.
-    // A stop asked for anywhere in it holds until it ends: one that comes
-    // between two exchanges (Quit while the collections sheet comes up,
-    // before its listing starts) stops the next one too, instead of being
-    // forgotten as it starts. An exchange outside one is a sequence of its
-    // own.
-    class Sequence
-    {
-    public:
-        explicit Sequence(ServerFetch &fetch);
-        ~Sequence();
-        Sequence(const Sequence &) = delete;
-        Sequence &operator=(const Sequence &) = delete;
-
-    private:
-        ServerFetch &m_fetch;
-    };
-
     explicit ServerFetch(ImportControllers &hub);
 
+    // The exchanges of one import, from its account sheet to its last
+    // fetch: a stop asked for anywhere in it, between two exchanges too (a
+    // Quit as the collections sheet comes up, before its listing starts),
+    // holds until it ends. An exchange outside one is one of its own.
+    [[nodiscard]] NestedSteps::Step sequence()
+    {
+        return NestedSteps::Step(m_sequences, [this] { m_stop.reset(); });
+    }
     // A sequence of exchanges is under way.
-    bool running() const { return m_sequences > 0; }
+    bool running() const { return m_sequences.running(); }
     void stop() { m_stop.stop(); }
 
     std::variant<QList<DavCollection>, DavError> list(const DavAccount &account, CredentialStore &passwords);
@@ -49,5 +40,5 @@ public:
 private:
     ImportControllers &m_hub;
     DavStop m_stop;
-    int m_sequences = 0;
+    NestedSteps m_sequences;
 };

@@ -33,7 +33,8 @@ ImportReport SystemCalendarImportController::selectCalendarsForImport(CalendarIm
                                                                       CredentialStore &keyring)
 {
     const QScopedValueRollback inSequence(m_inImportSequence, true);
-    const ServerFetch::Sequence exchanges(m_server);
+    const NestedSteps::Step exchanges = m_server.sequence();
+    const NestedSteps::Step steps = m_run.sequence();
     DavAccountChooser chooser(panels, keyring, m_server, m_hub.sheetWindow());
     const std::optional<ChosenCollections> chosen = chooser.choose(DavAccount::Kind::Calendars);
     if (!chosen)
@@ -75,6 +76,7 @@ ImportReport SystemCalendarImportController::importFromServer(const DavAccount &
     CalendarDocument *document = m_hub.importTargetDocument();
     if (!document || !document->calendar())
         return {};
+    const NestedSteps::Step steps = m_run.sequence();
     ImportReport report;
     std::optional<DavFetch> fetched = m_server.fetch(account, passwords, calendars, report);
     if (!fetched)

@@ -70,6 +70,29 @@ TEST_F(ImportedEventsRunTest, CancelStopsTheReadingAndLeavesNoThreadBehind)
     EXPECT_EQ(processThreadsOnceDownTo(threadsBefore), threadsBefore);
 }
 
+// A Cancel handled between two steps of one import (in the turn that
+// brought a server's last answer, after its fetch ended) holds for the
+// steps after it: neither the reading nor the adding goes on. The next
+// import starts afresh.
+TEST_F(ImportedEventsRunTest, ACancelBetweenTwoStepsOfAnImportStopsTheStepsAfterIt)
+{
+    ScriptedPrompter prompter;
+    const ScopedPrompter scripted(prompter);
+    const qsizetype events = document->calendar()->allEvents().size();
+    const QList<ImportedEvent> records{allDayOn(CalendarDate(2024, 3, 5), QStringLiteral("Dentist"))};
+    {
+        const NestedSteps::Step import = run.sequence();
+        run.cancel();
+        EXPECT_FALSE(run.readOffMainThread<int>(QStringLiteral("Reading"), [](const std::atomic_bool &) { return 1; })
+                         .has_value());
+        EXPECT_TRUE(run.apply(records, ImportedEventWriter::Existing::Copied, QStringLiteral("Adding")).cancelled);
+        EXPECT_EQ(document->calendar()->allEvents().size(), events);
+    }
+    EXPECT_EQ(run.readOffMainThread<int>(QStringLiteral("Reading"), [](const std::atomic_bool &) { return 1; }), 1);
+    EXPECT_FALSE(run.apply(records, ImportedEventWriter::Existing::Copied, QStringLiteral("Adding")).cancelled);
+    EXPECT_EQ(document->calendar()->allEvents().size(), events + 1);
+}
+
 // Memory that runs out, reading or making the events, ends the import with
 // an alert and the document as it was: nothing to undo, nothing to redo.
 TEST_F(ImportedEventsRunTest, MemoryThatRunsOutChangesNothingAndIsTold)
