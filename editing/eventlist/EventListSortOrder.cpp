@@ -34,6 +34,25 @@ qint64 dateOrdinal(const CalendarDate &date)
     return qint64(date.dayNumber()) * CalendarDate::SecondsPerDay + date.secondOfDay();
 }
 
+// Orders `placed` (each event's ordinal with its place in the run, in place
+// order) by ordinals that are ranks from 0 to fewer than the run's length,
+// keeping place order among equal ranks: a count of each rank and one pass
+// place a long list's events, where a sort would take many comparisons.
+void orderByRank(std::vector<std::pair<qint64, size_t>> &placed, bool ascending)
+{
+    std::vector<size_t> firstOfRank(placed.size() + 1, 0);
+    const auto slot = [ascending, last = placed.size() - 1](qint64 rank) {
+        return ascending ? size_t(rank) : last - size_t(rank);
+    };
+    for (const auto &[rank, place] : placed)
+        ++firstOfRank[slot(rank) + 1];
+    std::partial_sum(firstOfRank.begin(), firstOfRank.end(), firstOfRank.begin());
+    std::vector<std::pair<qint64, size_t>> ordered(placed.size());
+    for (const auto &entry : placed)
+        ordered[firstOfRank[slot(entry.first)]++] = entry;
+    placed = std::move(ordered);
+}
+
 } // namespace
 
 struct EventListSortOrder::Keys
@@ -201,7 +220,10 @@ void EventListSortOrder::sortRun(const QList<Event *> &events, std::span<size_t>
     // numbered rows): one pass tells, where the sort would still take its
     // many comparisons.
     if (!std::is_sorted(placed.cbegin(), placed.cend(), before)) {
-        std::sort(placed.begin(), placed.end(), before);
+        if (criterion.key == Criterion::Title)
+            orderByRank(placed, criterion.ascending);
+        else
+            std::sort(placed.begin(), placed.end(), before);
         const std::vector<size_t> unsorted(run.begin(), run.end());
         for (size_t i = 0; i < run.size(); ++i)
             run[i] = unsorted[placed[i].second];

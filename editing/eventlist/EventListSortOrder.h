@@ -44,7 +44,8 @@ private:
     };
     Keys keysOf(const Event &event) const;
     // For sorting: the rank of the title of each event of `run` (positions
-    // in `events`) among their titles, titles that compare equal ranking alike.
+    // in `events`) among their titles, from 0 with no rank skipped, titles
+    // that compare equal ranking alike.
     static std::vector<qint64> titleRanks(const QList<Event *> &events, std::span<const size_t> run,
                                           const Criterion &criterion);
     // Sorts the positions in `run` stably by the criteria from `criterionAt` on.

@@ -202,6 +202,11 @@ TEST_F(EventListTest, RepeatedTitlesSortAsEachPairOfTitlesCompares)
     plain.sort(sorted);
     for (qsizetype i = 1; i < sorted.size(); ++i)
         EXPECT_GE(sorted[i - 1]->title().compare(sorted[i]->title()), 0) << "descending, case counts";
+    // Equal titles keep the list's order, descending too.
+    expected = events;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const Event *a, const Event *b) { return a->title().compare(b->title()) > 0; });
+    EXPECT_EQ(sorted, expected);
 
     // Dates lead, descending, with titles breaking their ties; events the
     // order cannot tell apart keep the list's order.
