@@ -73,6 +73,10 @@ EventTableView::EventTableView(CalendarEventArrayController &controller, QWidget
     , m_endDelegate(new EventDateDelegate(m_startDelegate->widths(), this))
     , m_pictureChange(controller.document())
 {
+    // Sized before the rows come: sizing the sections of a document's
+    // hundred thousand rows would go through each of them.
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setModel(&controller);
     setItemDelegateForColumn(CalendarEventArrayController::TitleColumn, m_titleDelegate);
     setItemDelegateForColumn(CalendarEventArrayController::StartDateColumn, m_startDelegate);
@@ -83,8 +87,6 @@ EventTableView::EventTableView(CalendarEventArrayController &controller, QWidget
     setShowGrid(false);
     setWordWrap(false);
     setContextMenuPolicy(Qt::DefaultContextMenu);
-    verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSectionsClickable(true);
