@@ -327,6 +327,10 @@ public:
     // Replaced by the kinds of event -------------------------------------------
     virtual QVariant recurrenceValues() const { return {}; }
     virtual void setRecurrenceValues(const QVariant &) {}
+    // The start or end the event works out rather than holds, before it
+    // becomes a stored string; none when the event holds the string or has
+    // nothing to work it out from.
+    virtual std::optional<CalendarDate> workedOutDate(EventDates::Boundary) const { return std::nullopt; }
     // The root calendar's range changed.
     virtual void calendarDurationChanged(Calendar *) {}
     // Whether the per-day lists show the event; a series master hides itself

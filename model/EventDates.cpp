@@ -56,6 +56,13 @@ CalendarDate EventDates::runtimeDate(Boundary boundary) const
 
 void EventDates::updateRuntimeDate(Boundary boundary) const
 {
+    // A worked-out string would be written only to be read back: an
+    // occurrence's dates are read as each of a document's occurrences is
+    // catalogued and listed.
+    if (const std::optional<CalendarDate> workedOut = m_event.workedOutDate(boundary)) {
+        cachedDate(boundary) = asStoredStringReadsBack(*workedOut);
+        return;
+    }
     cachedDate(boundary) =
         CalendarDate::dateWithNoTimeZoneString(m_event.primitiveValueForKey(stringKey(boundary)).toString());
 }
@@ -211,14 +218,18 @@ void EventDates::setEndDate(const CalendarDate &date)
                          &Event::setEndDateAndTime, date, m_event.endTime());
 }
 
+CalendarDate EventDates::asStoredStringReadsBack(const CalendarDate &date)
+{
+    // The strings keep minutes, not seconds, and four digits of the year.
+    if (date.isNull() || date.yearOfCommonEra() < 0 || date.yearOfCommonEra() > 9999)
+        return {};
+    return CalendarDate::fromDayNumber(date.dayNumber(), date.secondOfDay() - date.secondOfDay() % 60);
+}
+
 void EventDates::takeWorkedOutDates(const CalendarDate &start, const CalendarDate &end)
 {
-    // What the stored strings read back as: they keep minutes, not seconds.
-    const auto toMinute = [](const CalendarDate &date) {
-        return CalendarDate::fromDayNumber(date.dayNumber(), date.secondOfDay() - date.secondOfDay() % 60);
-    };
-    m_runtimeStartDateAndTime = toMinute(start);
-    m_runtimeEndDateAndTime = toMinute(end);
+    m_runtimeStartDateAndTime = asStoredStringReadsBack(start);
+    m_runtimeEndDateAndTime = asStoredStringReadsBack(end);
 }
 
 void EventDates::setAllDay(bool allDay)

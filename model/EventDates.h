@@ -49,8 +49,12 @@ public:
     // from its master rather than holds: nothing is stored, and the dates read
     // as their stored forms would read back (to the minute).
     void takeWorkedOutDates(const CalendarDate &start, const CalendarDate &end);
-    // Reads the cached date again from its stored string.
+    // Reads the cached date again from its stored string, or from what the
+    // event works it out as.
     void updateRuntimeDate(Boundary boundary) const;
+    // What a stored string of `date` reads back as; null for a date no
+    // stored string can hold.
+    static CalendarDate asStoredStringReadsBack(const CalendarDate &date);
 
     double duration() const;
     bool fallsOnDateIgnoringTime(const CalendarDate &date) const;

@@ -83,6 +83,28 @@ QVariant RecurringEvent::workedOutValue(const AttributeDescription &attribute) c
     return Event::workedOutValue(attribute);
 }
 
+std::optional<CalendarDate> RecurringEvent::workedOutDate(EventDates::Boundary boundary) const
+{
+    const bool start = boundary == EventDates::Boundary::Start;
+    if (heldValue(start ? keys().startDateAndTimeString : keys().endDateAndTimeString))
+        return std::nullopt;
+    const CalendarEvent *master = parentEvent();
+    const std::optional<int> day = master ? dayNumberInSeries() : std::nullopt;
+    if (!day)
+        return std::nullopt;
+    const OccurrenceShape::Dates dates = master->occurrenceShape().datesOn(*day);
+    return start ? dates.start : dates.end;
+}
+
+bool RecurringEvent::fixDateBoundaries504()
+{
+    // Asked as each of a document's many occurrences is read: its worked-out
+    // day numbers would each be made from the master only to be found valid.
+    if (parentEvent() && dayNumberInSeries())
+        return false;
+    return Event::fixDateBoundaries504();
+}
+
 void RecurringEvent::willChangeValueForKey(const QString &key)
 {
     if (key == ParentEventKey.name() && parentEvent())

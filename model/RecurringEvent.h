@@ -77,6 +77,10 @@ public:
     // The stored dates and all-day flag, as the master's generation makes
     // them for the occurrence's day.
     QVariant workedOutValue(const AttributeDescription &attribute) const override;
+    std::optional<CalendarDate> workedOutDate(EventDates::Boundary boundary) const override;
+    // An occurrence on a day of its master's works its whole days out from
+    // it: it has none of its own to move.
+    bool fixDateBoundaries504() override;
     // An occurrence leaving its series keeps what it read from the master:
     // callers may read it until the end of the turn.
     using Event::willChangeValueForKey;

@@ -597,6 +597,10 @@ TEST_F(SeriesTest, ReopenedSeriesFindsItsOccurrencesAndLocationsAgain)
     ASSERT_EQ(fifth.size(), 1);
     EXPECT_EQ(fifth[0]->allDayDisplayIndex(), 2);
     EXPECT_EQ(fifth[0]->title(), QStringLiteral("Choir"));
+    // Its times are the master's, read with the occurrence holding none of its own.
+    EXPECT_EQ(fifth[0]->startDateAndTime(), CalendarDate(2008, 3, 5, 10, 0));
+    EXPECT_EQ(fifth[0]->endDateAndTime(), CalendarDate(2008, 3, 5, 11, 30));
+    EXPECT_EQ(fifth[0]->primitiveValueForKey(Event::keys().endDateAndTimeString), QStringLiteral("200803051130"));
 }
 
 } // namespace
