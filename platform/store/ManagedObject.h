@@ -269,9 +269,6 @@ private:
     const EntityDescription *m_entity = nullptr;
     ManagedObjectContext *m_context = nullptr;
     quint64 m_number = 0;
-    bool m_pendingInsert = false;
-    bool m_insertedSinceSave = false;
-    bool m_updatedSinceSave = false;
     AttributeValues m_values;
     // Sized by the entity, null without to-one relationships (given back
     // to ToOneSlotBlocks); the to-many slots wait for a first member, as
@@ -283,6 +280,11 @@ private:
     // owns its objects this way rather than through a table of them, which
     // every one of a series' thousands of occurrences would have to enter.
     std::shared_ptr<ManagedObject> m_registration;
+    // Last, so that the small members of the kinds of object take the room
+    // after them: an object is made by the hundred thousand.
+    bool m_pendingInsert = false;
+    bool m_insertedSinceSave = false;
+    bool m_updatedSinceSave = false;
 };
 
 template<class T>
