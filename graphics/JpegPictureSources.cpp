@@ -16,6 +16,7 @@ struct Source
     QString path;
     QDateTime modified;
     qint64 size = 0;
+    QImageIOHandler::Transformations orientation;
 };
 
 // Pictures read over a run: a small record each, whose key no later picture
@@ -69,14 +70,15 @@ int bigEndian16(const QByteArray &bytes, qsizetype at)
 
 } // namespace
 
-void JpegPictureSources::remember(const QImage &picture, const QString &path)
+void JpegPictureSources::remember(const QImage &picture, const QString &path,
+                                  QImageIOHandler::Transformations orientation)
 {
     const QFileInfo file(path);
     if (picture.isNull() || !file.isFile())
         return;
     Sources &all = sources();
     const QMutexLocker lock(&all.mutex);
-    all.byPicture.insert(picture.cacheKey(), {file.filePath(), file.lastModified(), file.size()});
+    all.byPicture.insert(picture.cacheKey(), {file.filePath(), file.lastModified(), file.size(), orientation});
 }
 
 void JpegPictureSources::moved(const QImage &picture, const QString &path)
@@ -96,7 +98,25 @@ bool JpegPictureSources::isFromJpegFile(const QImage &picture)
     return !picture.isNull() && sourceOf(picture).has_value();
 }
 
-std::optional<JpegPictureSources::JpegFile> JpegPictureSources::fileOf(const QImage &picture)
+QTransform JpegPictureSources::PhotoFile::frameToPicture() const
+{
+    // As QImageReader turns a picture: a quarter turn back alone, else
+    // mirrored, flipped, then a quarter turn on.
+    const qreal width = jpeg.size.width();
+    const qreal height = jpeg.size.height();
+    if (orientation == QImageIOHandler::TransformationRotate270)
+        return QTransform(0, -1, 1, 0, 0, width);
+    QTransform turned;
+    if (orientation & QImageIOHandler::TransformationMirror)
+        turned *= QTransform(-1, 0, 0, 1, width, 0);
+    if (orientation & QImageIOHandler::TransformationFlip)
+        turned *= QTransform(1, 0, 0, -1, 0, height);
+    if (orientation & QImageIOHandler::TransformationRotate90)
+        turned *= QTransform(0, 1, -1, 0, height, 0);
+    return turned;
+}
+
+std::optional<JpegPictureSources::PhotoFile> JpegPictureSources::fileOf(const QImage &picture)
 {
     const std::optional<Source> source = picture.isNull() ? std::nullopt : sourceOf(picture);
     if (!source || !unchanged(*source))
@@ -105,9 +125,12 @@ std::optional<JpegPictureSources::JpegFile> JpegPictureSources::fileOf(const QIm
     if (!std::holds_alternative<QByteArray>(bytes))
         return std::nullopt;
     std::optional<JpegFile> jpeg = frameOf(std::get<QByteArray>(std::move(bytes)));
-    if (!jpeg || jpeg->size != picture.size())
+    if (!jpeg)
         return std::nullopt;
-    return jpeg;
+    const bool quarterTurned = source->orientation & QImageIOHandler::TransformationRotate90;
+    if ((quarterTurned ? jpeg->size.transposed() : jpeg->size) != picture.size())
+        return std::nullopt;
+    return PhotoFile{std::move(*jpeg), source->orientation};
 }
 
 std::optional<JpegPictureSources::JpegFile> JpegPictureSources::frameOf(QByteArray bytes)

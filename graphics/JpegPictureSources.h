@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImageIOHandler>
 #include <QSize>
 #include <QString>
+#include <QTransform>
 
 #include <optional>
 
@@ -25,9 +27,21 @@ struct JpegFile
     int components = 0;
 };
 
-// `picture` holds the pixels of the JPEG file at `path` as the file has them
-// (not turned by the orientation it names).
-void remember(const QImage &picture, const QString &path);
+// The file a picture was read from, and how the picture was turned from the
+// file's frame (the orientation a phone or camera names in it).
+struct PhotoFile
+{
+    JpegFile jpeg;
+    QImageIOHandler::Transformations orientation = QImageIOHandler::TransformationNone;
+
+    // Maps the frame's pixels onto the picture's, as the picture was turned
+    // when read.
+    QTransform frameToPicture() const;
+};
+
+// `picture` holds the pixels of the JPEG file at `path`, turned from the
+// file's frame by `orientation` (QImageReader::transformation()).
+void remember(const QImage &picture, const QString &path, QImageIOHandler::Transformations orientation);
 
 // The file `picture` was read from now lies at `path`, moved there whole (a
 // package saved under a temporary name and then renamed): the picture still
@@ -35,8 +49,8 @@ void remember(const QImage &picture, const QString &path);
 void moved(const QImage &picture, const QString &path);
 
 // The file `picture` was read from, when it is still as it was read, is a
-// JPEG a PDF takes whole and has the picture's size; nothing otherwise.
-std::optional<JpegFile> fileOf(const QImage &picture);
+// JPEG a PDF takes whole and has the picture's pixels; nothing otherwise.
+std::optional<PhotoFile> fileOf(const QImage &picture);
 // Whether `picture` was read from a JPEG file: a photo, already lossy.
 bool isFromJpegFile(const QImage &picture);
 

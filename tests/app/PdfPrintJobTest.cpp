@@ -12,12 +12,14 @@
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "support/CalendarDocumentFixture.h"
+#include "support/ExifOrientation.h"
 #include "support/PaperFit.h"
 #include "support/PdfImageList.h"
 #include "support/RenderOutput.h"
 
 #include "GridPages.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QRandomGenerator>
@@ -70,8 +72,9 @@ TEST(PdfPrintJob, AFileThatCannotBeWrittenIsAFailure)
 namespace {
 
 // A photo as a camera or a phone leaves it: a JPEG file of some 2 megapixels,
-// each of the year's a colour of its own with a texture.
-QString writtenPhoto(const QString &path, int month)
+// each of the year's a colour of its own with a texture, its frame turned
+// from upright as `orientation` (1 to 8) tells.
+QString writtenPhoto(const QString &path, int month, quint16 orientation = 1)
 {
     QImage pixels(1800, 1200, QImage::Format_RGB32);
     QRandomGenerator noise{quint32(month)};
@@ -84,7 +87,13 @@ QString writtenPhoto(const QString &path, int month)
                           std::min(tone.blue() + grain, 255));
         }
     }
-    EXPECT_TRUE(pixels.save(path, "JPEG", 85));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(pixels.save(&buffer, "JPEG", 85));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(orientation == 1 ? jpeg : withExifOrientation(jpeg, orientation));
     return path;
 }
 
@@ -203,10 +212,11 @@ void expectPhotoOnPage(const QString &pdfPath, int page, int month, const QStrin
 } // namespace
 
 // A year of photos prints into a PDF not much larger than the photos and
-// the pages without them: each photo goes in as its own JPEG file, once;
-// Print, Export As and the command line alike, and the same after the
-// document was saved (its photos then read from the package, which is
-// written under a temporary name and renamed).
+// the pages without them: each photo goes in as its own JPEG file, once,
+// also a phone's photo held turned or mirrored (the year's months take the
+// eight orientations in turn); Print, Export As and the command line alike,
+// and the same after the document was saved (its photos then read from the
+// package, which is written under a temporary name and renamed).
 TEST(PdfPrintJob, AYearOfPhotosTakesLittleMoreThanThePhotosThemselvesAlsoOnceSaved)
 {
     ScriptedPrompter nobody;
@@ -216,7 +226,8 @@ TEST(PdfPrintJob, AYearOfPhotosTakesLittleMoreThanThePhotosThemselvesAlsoOnceSav
     QList<QByteArray> photoFiles;
     qint64 photoBytes = 0;
     for (int month = 1; month <= 12; ++month) {
-        photos.append(writtenPhoto(folder.filePath(QStringLiteral("Month %1.jpg").arg(month)), month));
+        photos.append(writtenPhoto(folder.filePath(QStringLiteral("Month %1.jpg").arg(month)), month,
+                                   quint16((month - 1) % 8 + 1)));
         photoFiles.append(bytesOfFile(photos.last()));
         photoBytes += photoFiles.last().size();
     }
