@@ -17,9 +17,9 @@ class QImage;
 // from any thread.
 namespace JpegPictureSources {
 
-// A JPEG file's bytes as a PDF takes them whole: 8 bits a sample, one
+// A whole JPEG file's bytes as a PDF takes them: 8 bits a sample, one
 // (grey) or three (colour) samples a pixel, in a baseline or progressive
-// frame of `size` pixels.
+// frame of `size` pixels, up to its end of image.
 struct JpegFile
 {
     QByteArray bytes;
@@ -49,12 +49,14 @@ void remember(const QImage &picture, const QString &path, QImageIOHandler::Trans
 void moved(const QImage &picture, const QString &path);
 
 // The file `picture` was read from, when it is still as it was read, is a
-// JPEG a PDF takes whole and has the picture's pixels; nothing otherwise.
+// whole JPEG a PDF takes and has the picture's pixels; nothing otherwise.
 std::optional<PhotoFile> fileOf(const QImage &picture);
 // Whether `picture` was read from a JPEG file: a photo, already lossy.
 bool isFromJpegFile(const QImage &picture);
 
-// The frame of JPEG data a PDF takes whole, or nothing.
+// The JPEG data a PDF takes whole, or nothing: nothing for a file cut off
+// or with a marker out of place, which readers decode in part if at all
+// and some printers stop on.
 std::optional<JpegFile> frameOf(QByteArray bytes);
 
 } // namespace JpegPictureSources

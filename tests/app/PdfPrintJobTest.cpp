@@ -15,6 +15,8 @@
 #include "support/ExifOrientation.h"
 #include "support/PaperFit.h"
 #include "support/PdfImageList.h"
+#include "support/QStringPrinting.h"
+#include "support/PopplerComplaints.h"
 #include "support/RenderOutput.h"
 
 #include "GridPages.h"
@@ -304,5 +306,48 @@ TEST(PdfPrintJob, WhereThePdfCannotTakeThePhotosWholeTheyAreDrawnAsPixels)
         EXPECT_EQ(photoRows, output == PdfOutput::ExportAs ? 1 : 2);
         EXPECT_FALSE(bytesOfFile(path).contains(bytesOfFile(photos.first()))) << "drawn anew";
         expectPhotoOnPage(path, 0, 1, QStringLiteral("PdfPrintJob_pixels %1").arg(int(output)));
+    }
+}
+
+// A photo whose file is damaged (cut off, a marker where none may stand)
+// goes into a PDF as the pixels it decodes to, encoded anew, never as the
+// file it is: every output writes a PDF that poppler reads and draws
+// without a word, showing what the file holds.
+TEST(PdfPrintJob, ADamagedPhotoGoesInAsThePixelsItDecodesTo)
+{
+    ScriptedPrompter nobody;
+    const ScopedPrompter noQuestions(nobody);
+    QTemporaryDir folder;
+    const QString cutOff = writtenPhoto(folder.filePath(QStringLiteral("Cut off.jpg")), 1, 6);
+    const QString badMarker = writtenPhoto(folder.filePath(QStringLiteral("Bad marker.jpg")), 2);
+    QByteArray damaged[] = {bytesOfFile(cutOff), bytesOfFile(badMarker)};
+    damaged[0].truncate(damaged[0].size() * 2 / 3);
+    // A restart marker out of its turn: decoders read on past it.
+    damaged[1].insert(damaged[1].size() * 3 / 4, QByteArray("\xff\xd3", 2));
+    for (const auto &[path, bytes] : {std::pair(cutOff, damaged[0]), std::pair(badMarker, damaged[1])}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    std::unique_ptr<CalendarDocument> year;
+    makePhotoYear({cutOff, badMarker}, year);
+    ASSERT_TRUE(year);
+    for (const PdfOutput output : {PdfOutput::CommandLine, PdfOutput::PrintCommand, PdfOutput::ExportAs}) {
+        SCOPED_TRACE(nameOf(output));
+        const QString path = folder.filePath(QStringLiteral("damaged %1.pdf").arg(int(output)));
+        ASSERT_TRUE(writePdf(*year, output, path));
+        EXPECT_EQ(popplerComplaints(path), QString());
+        const QByteArray printed = bytesOfFile(path);
+        for (const QByteArray &bytes : damaged)
+            EXPECT_FALSE(printed.contains(bytes.sliced(bytes.size() / 2, 256))) << "the file's coded bytes";
+        int photoRows = 0;
+        for (const PdfImageRow &row : pdfImageList(path)) {
+            if (std::max(row.width, row.height) != 1800)
+                continue;
+            EXPECT_EQ(row.encoding, QStringLiteral("jpeg")) << "page " << row.page;
+            ++photoRows;
+        }
+        EXPECT_EQ(photoRows, output == PdfOutput::ExportAs ? 1 : 2);
+        expectPhotoOnPage(path, 0, 1, QStringLiteral("PdfPrintJob_cutOff %1").arg(int(output)));
     }
 }

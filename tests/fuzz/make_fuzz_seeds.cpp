@@ -241,8 +241,10 @@ void writeJpegSeeds(const QDir &root)
             continue;
         const QString name = QString::fromLatin1(each.name);
         writeSeed(folder, name, bytes);
-        // As phones leave them.
+        // As phones leave them, and as damage leaves them.
         writeSeed(folder, name + QStringLiteral("-turned"), withExifOrientation(bytes, 6));
+        writeSeed(folder, name + QStringLiteral("-cut-off"), bytes.first(bytes.size() * 2 / 3));
+        writeSeed(folder, name + QStringLiteral("-trailing"), bytes + QByteArray("\xff\xd8 more"));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRandomGenerator>
@@ -174,6 +175,7 @@ TEST(PdfPhotoPassThrough, OnlyJpegFramesAPdfReaderDecodesGoInWhole)
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->size, QSize(640, 480));
     EXPECT_EQ(frame->components, 3);
+    EXPECT_EQ(frame->bytes, photo.bytes);
     const auto withFrameByte = [&](qsizetype at, char value) {
         QByteArray changed = photo.bytes;
         changed[at] = value;
@@ -199,16 +201,68 @@ TEST(PdfPhotoPassThrough, OnlyJpegFramesAPdfReaderDecodesGoInWhole)
 
 namespace {
 
-QByteArray jpegOf(const QImage &picture)
+QByteArray jpegOf(const QImage &picture, bool progressive)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(picture.save(&buffer, "JPEG"));
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(picture));
     return bytes;
 }
 
+// `bytes` with `inserted` put in the middle of the first scan's coded bytes.
+QByteArray withinScan(const QByteArray &bytes, const QByteArray &inserted)
+{
+    const qsizetype scan = bytes.indexOf(QByteArray("\xff\xda", 2));
+    const qsizetype coded = scan + 2 + ((uchar(bytes.at(scan + 2)) << 8) | uchar(bytes.at(scan + 3)));
+    qsizetype at = (coded + bytes.indexOf(char(0xff), coded)) / 2;
+    while (bytes.at(at - 1) == char(0xff))
+        ++at;
+    return bytes.first(at) + inserted + bytes.sliced(at);
+}
+
 } // namespace
+
+// A damaged file (cut off, a marker where none may stand) is never passed
+// on as it is: readers decode it in part if at all, and some printers stop
+// on it. One that is whole goes in up to its end of image.
+TEST(PdfPhotoPassThrough, OnlyWholeJpegFilesGoInAsTheyAre)
+{
+    QImage pixels(64, 40, QImage::Format_RGB32);
+    QPainter painter(&pixels);
+    painter.fillRect(pixels.rect(), QLinearGradient(0, 0, 64, 40));
+    painter.drawEllipse(8, 4, 30, 30);
+    painter.end();
+    for (const bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "baseline");
+        const QByteArray whole = jpegOf(pixels, progressive);
+        ASSERT_TRUE(JpegPictureSources::frameOf(whole));
+        for (qsizetype cut = 0; cut < whole.size(); ++cut)
+            ASSERT_FALSE(JpegPictureSources::frameOf(whole.first(cut))) << "cut off after " << cut << " bytes";
+
+        const qsizetype tables = whole.indexOf(QByteArray("\xff\xdb", 2));
+        QByteArray overlong = whole;
+        overlong[tables + 2] = char(0x7f);
+        const QByteArray damaged[] = {
+            withinScan(whole, QByteArray("\xff\x02", 2)),
+            withinScan(whole, QByteArray("\xff\xd3", 2)),
+            withinScan(whole, QByteArray("\xff\xd8", 2)),
+            overlong,
+            whole.first(whole.size() - 2) + QByteArray("\xff\xd8", 2),
+        };
+        for (const QByteArray &bytes : damaged)
+            EXPECT_FALSE(JpegPictureSources::frameOf(bytes)) << (&bytes - damaged);
+
+        const QByteArray trailing = whole + QByteArray("\xff\xd8\xff\xe1 a maker's second picture");
+        const std::optional<JpegPictureSources::JpegFile> cutAtEnd = JpegPictureSources::frameOf(trailing);
+        ASSERT_TRUE(cutAtEnd);
+        EXPECT_EQ(cutAtEnd->bytes, whole) << "up to its end of image";
+        EXPECT_TRUE(JpegPictureSources::frameOf(withinScan(whole, QByteArray("\xff\xd0\x12\x34\xff\xff\xff\xd1", 8))))
+            << "restarts in order, fill bytes before one";
+    }
+}
 
 namespace {
 
@@ -254,7 +308,7 @@ QColor meanIn(const QImage &picture, const QRect &square)
 TEST(PdfPhotoPassThrough, ATurnedOrMirroredPhotoGoesInAsItsFileTurnedByItsPlacement)
 {
     QTemporaryDir folder;
-    const QByteArray upright = jpegOf(squaresPhoto());
+    const QByteArray upright = jpegOf(squaresPhoto(), false);
     struct Turned
     {
         QString path;
