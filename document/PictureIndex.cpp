@@ -173,10 +173,9 @@ std::optional<PictureIndex::Entry> PictureIndex::imageDictAtPath(const QString &
         qCInfo(documentLog, "PictureIndex::imageDictAtPath: %s: %s", qPrintable(path), qPrintable(reader.errorString()));
         return std::nullopt;
     }
-    // A photo's file can go into a PDF as it is, unless the picture was
-    // turned from it.
-    if ((format == "jpeg" || format == "jpg") && reader.transformation() == QImageIOHandler::TransformationNone)
-        JpegPictureSources::remember(image, file.filePath());
+    // A photo's file can go into a PDF as it is, turned there as it was here.
+    if (format == "jpeg" || format == "jpg")
+        JpegPictureSources::remember(image, file.filePath(), reader.transformation());
     return Entry{image, sizeInPoints(image), name, file.filePath(), file.lastModified(), !inPackage};
 }
 

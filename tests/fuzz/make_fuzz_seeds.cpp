@@ -6,6 +6,7 @@
 // carry them (archive); JPEG photos (jpeg); calendar servers' answers (dav);
 // cards (vcf) and event text files (txt, csv), which the files the tests
 // read add to where they are built.
+#include "support/ExifOrientation.h"
 #include "support/FuzzSeeds.h"
 #include "support/HostileLegacyInputs.h"
 #include "support/LegacyFileWriter.h"
@@ -229,14 +230,21 @@ void writeJpegSeeds(const QDir &root)
         {"grey", photo.convertToFormat(QImage::Format_Grayscale8), false},
         {"progressive", photo, true},
     };
+    const QString folder = root.filePath("jpeg");
     for (const auto &each : photos) {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, "jpeg");
         writer.setProgressiveScanWrite(each.progressive);
-        if (writer.write(each.picture))
-            writeSeed(root.filePath("jpeg"), each.name, bytes);
+        if (!writer.write(each.picture))
+            continue;
+        const QString name = QString::fromLatin1(each.name);
+        writeSeed(folder, name, bytes);
+        // As phones leave them, and as damage leaves them.
+        writeSeed(folder, name + QStringLiteral("-turned"), withExifOrientation(bytes, 6));
+        writeSeed(folder, name + QStringLiteral("-cut-off"), bytes.first(bytes.size() * 2 / 3));
+        writeSeed(folder, name + QStringLiteral("-trailing"), bytes + QByteArray("\xff\xd8 more"));
     }
 }
 
