@@ -49,7 +49,7 @@ BoundedReply::BoundedReply(QNetworkReply *reply, std::optional<ExchangeBounds> o
     QObject::connect(m_reply, &QNetworkReply::metaDataChanged, &m_context, [this] {
         limitReading();
         const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        if (announced.isValid() && announced.toLongLong() > m_bounds->bytesLeft())
+        if (announced.isValid() && !m_bounds->announce(announced.toLongLong()))
             end(Ending::TooLarge);
     });
     QObject::connect(m_reply, &QNetworkReply::finished, &m_context, [this] {

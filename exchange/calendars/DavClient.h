@@ -50,6 +50,8 @@ public:
     // `take` as its part of the answer arrives; none is kept here.
     std::optional<DavError> objects(const DavCollection &collection,
                                     const std::function<void(const QByteArray &)> &take);
+    // The answers have come to more than one exchange takes.
+    bool outgrewItsBound() const { return m_bounds.outgrown(); }
 
 private:
     using ResourceTaker = std::function<void(DavResource &&)>;

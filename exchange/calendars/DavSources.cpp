@@ -58,8 +58,10 @@ std::variant<DavFetch, DavError> DavSources::fetch(const DavAccount &account, co
             fetched.elsewhere.append(collection);
             continue;
         }
-        const std::optional<DavError> failed =
+        std::optional<DavError> failed =
             dav.objects(collection, [&](const QByteArray &object) { take(collection, object); });
+        if (failed && dav.outgrewItsBound())
+            failed->detail += QStringLiteral(", more than one import takes: choose fewer at a time");
         if (failed)
             return *failed;
         fetched.fetched.append(collection);

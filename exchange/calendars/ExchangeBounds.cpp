@@ -12,7 +12,14 @@ ExchangeBounds::ExchangeBounds(qint64 mostBytes, int milliseconds)
 bool ExchangeBounds::take(qint64 bytes)
 {
     m_bytes += bytes;
-    return m_bytes <= m_mostBytes;
+    m_outgrown = m_outgrown || m_bytes > m_mostBytes;
+    return !m_outgrown;
+}
+
+bool ExchangeBounds::announce(qint64 bytes)
+{
+    m_outgrown = m_outgrown || bytes > bytesLeft();
+    return !m_outgrown;
 }
 
 int ExchangeBounds::millisecondsLeft() const

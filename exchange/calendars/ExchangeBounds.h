@@ -25,6 +25,10 @@ public:
     qint64 bytesLeft() const { return m_mostBytes - m_bytes; }
     // Counts what arrived; false once the answers are larger than allowed.
     bool take(qint64 bytes);
+    // An answer says how large it is; false when that is more than is left.
+    bool announce(qint64 bytes);
+    // The answers came, or were to come, to more than allowed.
+    bool outgrown() const { return m_outgrown; }
     // What is left of the time limit, 0 once it is up.
     int millisecondsLeft() const;
     // Time spent on what arrived, which the server is not held to.
@@ -38,6 +42,7 @@ public:
 private:
     qint64 m_mostBytes;
     qint64 m_bytes = 0;
+    bool m_outgrown = false;
     int m_milliseconds;
     qint64 m_givenBack = 0;
     int m_requests = 0;

@@ -413,7 +413,8 @@ TEST_F(DavImportTest, ManyLargeCollectionsAreReadAsTheyArriveWithinOneImportsBou
     ASSERT_TRUE(cut.report.refusal.has_value());
     EXPECT_TRUE(cut.report.refusal->localizedFailureReason.contains(QStringLiteral("fetching \"Calendar 1\"")))
         << cut.report.refusal->localizedFailureReason.toStdString();
-    EXPECT_TRUE(cut.report.refusal->detail.contains(QStringLiteral("larger than 64 MiB together")))
+    EXPECT_TRUE(cut.report.refusal->detail.contains(
+        QStringLiteral("larger than 64 MiB together, more than one import takes: choose fewer at a time")))
         << cut.report.refusal->detail.toStdString();
     EXPECT_EQ(cut.queries, 2) << "a calendar past the bound was asked";
     EXPECT_EQ(events(), imported);
