@@ -227,6 +227,12 @@ TEST_F(DavImportTest, TlsWorksWithTheAuthorityAndIsRefusedWithout)
     const std::variant<QList<DavCollection>, DavError> trusted = DavSources::list(secure, passwords);
     ASSERT_TRUE(std::holds_alternative<QList<DavCollection>>(trusted));
     EXPECT_EQ(std::get<QList<DavCollection>>(trusted).size(), 2);
+    // Fetched on the import's worker, with the same trust.
+    const ImportReport report = importHub->systemCalendarImportController().importFromServer(
+        secure, passwords, {QStringLiteral("Work")}, ImportedEventWriter::Existing::Copied);
+    EventLoopTurn::finish();
+    EXPECT_FALSE(report.refusal.has_value()) << report.refusal->detail.toStdString();
+    EXPECT_EQ(events(), QStringList{"single\t1\t20080301\t20080301\tMeet\t\t\tmeet"});
 }
 
 TEST_F(DavImportTest, TheSheetsChooseTheAccountAndItsCalendarsAndKeepThePasswordItTook)
