@@ -182,6 +182,8 @@ TEST_F(DavImportTest, BirthdaysComeFromAnAddressBook)
                                     "RRULE:FREQ=YEARLY;INTERVAL=1;WKST=SU\t\tjane"});
 }
 
+// Listed under the sheet or fetched on the import's worker, a server that
+// never answers, or sends a byte now and then, ends at the stated limit.
 TEST_F(DavImportTest, AServerThatNeverAnswersTimesOut)
 {
     QTcpServer silent;
@@ -190,7 +192,24 @@ TEST_F(DavImportTest, AServerThatNeverAnswersTimesOut)
     slow.timeoutMilliseconds = 500;
     const std::variant<QList<DavCollection>, DavError> listed = DavSources::list(slow, passwords);
     ASSERT_TRUE(std::holds_alternative<DavError>(listed));
-    EXPECT_TRUE(std::get<DavError>(listed).detail.contains(QStringLiteral("no answer")));
+    EXPECT_TRUE(std::get<DavError>(listed).detail.contains(QStringLiteral("no answer within 0.5 s")));
+
+    // From the first request: the worker's loop has its timer from the start.
+    HostileHttpServer dripping(QHostAddress::LocalHost);
+    ASSERT_TRUE(dripping.isListening());
+    dripping.answer(QStringLiteral("/dav/"), {207, "<d:multistatus xmlns:d=\"DAV:\"><d:response><d:href>", {},
+                                              HostileHttpServer::Body::Drip, 100});
+    const DavAccount account = hostileDavAccount(dripping, 1500);
+    QElapsedTimer took;
+    took.start();
+    const ImportReport report = importHub->systemCalendarImportController().importFromServer(
+        account, passwordFor(account), {}, ImportedEventWriter::Existing::Copied);
+    ASSERT_TRUE(report.refusal.has_value());
+    EXPECT_TRUE(report.refusal->detail.contains(QStringLiteral("no answer within 1.5 s")))
+        << report.refusal->detail.toStdString();
+    EXPECT_GE(took.elapsed(), 1500);
+    // A cap for a hang.
+    EXPECT_LT(took.elapsed(), 15000);
 }
 
 TEST_F(DavImportTest, PlainHttpNeedsTheLoopbackSwitch)
