@@ -19,27 +19,27 @@ std::variant<QList<DavCollection>, DavError> ServerFetch::list(const DavAccount 
 bool ServerFetch::fetch(const DavAccount &account, CredentialStore &passwords, const QStringList &names,
                         const ObjectReader &read, ImportReport &report)
 {
+    using Fetched = std::variant<DavFetch, DavError>;
     const NestedSteps::Step exchange = sequence();
+    std::optional<Fetched> fetched;
     const std::variant<QString, DavError> password = DavSources::password(account, passwords);
-    std::variant<DavFetch, DavError> fetched = DavError{};
     if (const DavError *missing = std::get_if<DavError>(&password)) {
         fetched = *missing;
     } else {
-        const std::optional<bool> done = m_run.readOffMainThread<bool>(
+        fetched = m_run.readOffMainThread<Fetched>(
             stringWithFormat(ovString(QStringLiteral("ImportFetchingFromServer")), {account.name()}),
             [&](const std::atomic_bool &stop) {
-                fetched = DavSources::fetch(account, std::get<QString>(password), names, &m_stop,
-                                            [&](const DavCollection &collection, const QByteArray &object) {
-                                                read(collection, object, stop);
-                                            });
-                return true;
+                return DavSources::fetch(account, std::get<QString>(password), names, &m_stop,
+                                         [&](const DavCollection &collection, const QByteArray &object) {
+                                             read(collection, object, stop);
+                                         });
             });
-        if (!done) {
+        if (!fetched) {
             report = m_run.unread();
             return false;
         }
     }
-    if (const DavError *failed = std::get_if<DavError>(&fetched)) {
+    if (const DavError *failed = std::get_if<DavError>(&*fetched)) {
         if (failed->stopped) {
             report.cancelled = true;
         } else {
@@ -48,7 +48,7 @@ bool ServerFetch::fetch(const DavAccount &account, CredentialStore &passwords, c
         }
         return false;
     }
-    for (const DavCollection &collection : std::get<DavFetch>(fetched).elsewhere)
+    for (const DavCollection &collection : std::get<DavFetch>(*fetched).elsewhere)
         report.collectionsElsewhere.append(collection.name);
     return true;
 }
