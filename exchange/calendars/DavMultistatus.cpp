@@ -140,6 +140,11 @@ void DavMultistatus::startElement()
     if (m_text)
         return;
     if (m_property) {
+        if (m_property->children.size() + m_property->hrefs.size() == MostPropertyElements) {
+            refuseOutOfBounds(QStringLiteral("the answer is too large: a property holds more than %1 elements")
+                                  .arg(ImportTexts::number(MostPropertyElements)));
+            return;
+        }
         if (m_depth == m_propertyDepth + 1)
             m_property->children.append(qualifiedName(*m_xml));
         if (isDavElement(*m_xml, "href")) {

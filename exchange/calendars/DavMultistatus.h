@@ -34,17 +34,20 @@ struct DavResource
 // never held whole. The answer is refused, at the piece that shows it, when
 // its root is not DAV:multistatus, when it is not well-formed XML or carries
 // a document type declaration (entities are never expanded), or when it
-// goes past the bounds of any answer: its nesting, its elements and its
-// resources. A server nesting a million elements is refused at the
-// thirty-third.
+// goes past the bounds of any answer: its nesting, its elements, what one
+// property keeps and its resources. A server nesting a million elements is
+// refused at the thirty-third.
 class DavMultistatus
 {
 public:
     // A Multi-Status nests six deep, and a property's own value a few more.
     static constexpr int MostDepth = 32;
     static constexpr int MostResources = 100000;
-    // Some seven elements a resource, and room for properties of a few more.
-    static constexpr qint64 MostElements = 1000000;
+    // Some seven elements a resource, and room for properties of many more.
+    static constexpr qint64 MostElements = 2000000;
+    // The child elements and hrefs one property keeps: a resource type has a
+    // few, a set of privileges some dozens.
+    static constexpr qsizetype MostPropertyElements = 10000;
 
     DavMultistatus();
     ~DavMultistatus();

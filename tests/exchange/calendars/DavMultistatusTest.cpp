@@ -104,7 +104,14 @@ TEST(DavMultistatus, HostileOrBrokenAnswersAreRefusedWithTheirReason)
         {"a million elements in one property",
          "<multistatus xmlns=\"DAV:\"><response><propstat><prop><displayname>" + QByteArrayLiteral("<a/>").repeated(1000000) +
              "</displayname></prop></propstat></response></multistatus>",
-         "too large: it holds more than 1,000,000 elements", true},
+         "too large: a property holds more than 10,000 elements", true},
+        {"a million hrefs in one property",
+         "<multistatus xmlns=\"DAV:\"><response><propstat><prop><current-user-principal>" +
+             QByteArrayLiteral("<href>/a/</href>").repeated(1000000) +
+             "</current-user-principal></prop></propstat></response></multistatus>",
+         "too large: a property holds more than 10,000 elements", true},
+        {"millions of elements", "<multistatus xmlns=\"DAV:\">" + QByteArrayLiteral("<a/>").repeated(2000001) + "</multistatus>",
+         "too large: it holds more than 2,000,000 elements", true},
     };
     for (const auto &example : cases) {
         SCOPED_TRACE(example.name);
