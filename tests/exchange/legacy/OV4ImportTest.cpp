@@ -164,8 +164,8 @@ TEST_F(OV4ImportTest, PicturesGoIntoTheirOwnFolderAndToTheirEvents)
         {"PICT", 8, "only vector drawing"},
         {"Evnt", 1, eventRecord({.text = "Party", .pictureID = 7, .instances = {{RawMarch3}}})},
     });
-    EXPECT_EQ(report.picturesSaved, 2);
-    EXPECT_EQ(report.picturesKeptInOldFormat, QStringList{"Family 2"});
+    EXPECT_EQ(report.pictures.saved, 2);
+    EXPECT_EQ(report.pictures.keptInOldFormat, QStringList{"Family 2"});
     EXPECT_EQ(QDir(pictures.filePath("Family")).entryList(QDir::Files), QStringList({"Family 1.tiff", "Family 2.pict"}));
     ASSERT_EQ(report.events.size(), 1);
     const auto *event = dynamic_cast<CalendarEvent *>(report.events.constFirst());
