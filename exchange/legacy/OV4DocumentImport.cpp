@@ -159,23 +159,24 @@ bool OV4DocumentImport::importEvents(const OV4File &file)
         const auto keepGoing = [this, i, steps](double madeOfEvent) {
             return keepsGoing(m_eventProgress, i * ProgressStepsPerEvent + int(madeOfEvent * ProgressStepsPerEvent), steps);
         };
-        if (old.eKind == OV4Event::DatedEvent && !importDatedEvent(old, pictureOf(old), keepGoing))
+        if (old.eKind == OV4Event::DatedEvent && !importDatedEvent(old, savedPicture(old), keepGoing))
             return false;
         if (old.eKind == OV4Event::FloatingText)
-            importFloatingText(old, pictureOf(old));
+            importFloatingText(old, savedPicture(old));
     }
     return true;
 }
 
-const SavedLegacyPicture *OV4DocumentImport::pictureOf(const OV4Event &old)
+const SavedLegacyPicture *OV4DocumentImport::savedPicture(const OV4Event &old) const
 {
-    if (old.pictureID == 0)
-        return nullptr;
-    const auto picture = m_pictures.constFind(old.pictureID);
-    if (picture != m_pictures.constEnd())
-        return &*picture;
-    m_report.withoutPictureNumbers.append(old.recordNumber);
-    return nullptr;
+    const auto picture = old.pictureID != 0 ? m_pictures.constFind(old.pictureID) : m_pictures.constEnd();
+    return picture != m_pictures.constEnd() ? &*picture : nullptr;
+}
+
+void OV4DocumentImport::tellWithoutPicture(const OV4Event &old, const SavedLegacyPicture *picture)
+{
+    if (old.pictureID != 0 && !picture)
+        m_report.withoutPictureNumbers.append(old.recordNumber);
 }
 
 bool OV4DocumentImport::importDatedEvent(const OV4Event &old, const SavedLegacyPicture *picture,
@@ -215,6 +216,7 @@ bool OV4DocumentImport::importDatedEvent(const OV4Event &old, const SavedLegacyP
         return true;
     if (picture && event->displayStyle())
         event->displayStyle()->changePicture(picture->path);
+    tellWithoutPicture(old, picture);
     if (repetition->rule) {
         if (Recurrence *recurrence = event->recurrence())
             recurrence->setRule(*repetition->rule);
@@ -273,5 +275,6 @@ void OV4DocumentImport::importFloatingText(const OV4Event &old, const SavedLegac
     note->setTitle(importedTitle(old.eventText, old.recordNumber));
     if (picture)
         note->changePicture(picture->path);
+    tellWithoutPicture(old, picture);
     m_report.notes.append(note);
 }

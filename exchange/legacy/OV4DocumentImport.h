@@ -74,9 +74,12 @@ private:
     // A new all-day event of the import on `day`, its change questions off.
     CalendarEvent *makeAllDayEvent(const CalendarDate &day, const QString &title);
     void importFloatingText(const OV4Event &old, const SavedLegacyPicture *picture);
-    // The saved picture the event names; none for none, and none, told by
-    // the event's number, when the picture could not be read or saved.
-    const SavedLegacyPicture *pictureOf(const OV4Event &old);
+    // The saved picture the event names; none for none, and none when the
+    // picture could not be read or saved.
+    const SavedLegacyPicture *savedPicture(const OV4Event &old) const;
+    // An event or note made without the picture it names is told by its
+    // number.
+    void tellWithoutPicture(const OV4Event &old, const SavedLegacyPicture *picture);
     // `title` cut where it is longer than any page shows (ImportedTitle),
     // which is told by the `number` of its record.
     QString importedTitle(const QString &title, int number);
