@@ -34,6 +34,20 @@ constexpr qreal FramedClearance = 5;
 constexpr qreal SignClearance = 1;
 constexpr qreal MarkClearance = 0.5;
 
+// Titles that flow beside a day's number keep about a space away from it,
+// so that a start time never reads as more digits of the number.
+constexpr qreal NumberGapPerHeight = 0.25;
+
+Region keptClearOfTitles(const Region &numbers)
+{
+    QList<QRectF> kept = numbers.rects();
+    for (QRectF &number : kept) {
+        const qreal gap = number.height() * NumberGapPerHeight;
+        number.adjust(-gap, 0, gap, 0);
+    }
+    return Region::fromRects(kept);
+}
+
 QRectF grown(const QRectF &rect, qreal by)
 {
     return rect.adjusted(-by, -by, by, by);
@@ -84,7 +98,7 @@ public:
     }
 
     bool isEventBeingEdited(const Event &event) const override { return m_frames.isEventBeingEdited(event); }
-    AttributedString titleOfEvent(const Event &event, const CalendarDate &date) const override
+    EventTitleText titleOfEvent(const Event &event, const CalendarDate &date) const override
     {
         return m_frames.titleOfEvent(event, date);
     }
@@ -122,7 +136,7 @@ public:
         , m_cell(shape.rect.adjusted(CellInset, CellInset, -CellInset, -CellInset))
         , m_wholeCell(shape.rect)
         , m_badgeTop(grown(overflowBadgeRect(m_cell), SignClearance).top())
-        , m_progress{m_cell.y(), shape.obstacles}
+        , m_progress{m_cell.y(), keptClearOfTitles(shape.obstacles)}
         , m_covered(shape.obstacles)
     {
     }
@@ -431,7 +445,7 @@ private:
             while (!grid.dateInInterval(through) && m_date.isLessThanOrEqualToIgnoringTime(through))
                 through = through.dateBySubtractingOneDay();
         const QRectF room = m_layout.m_days.shapeFromDate(m_date, through).bounds();
-        m_progress.used = m_progress.used.united(m_layout.m_days.obstaclesFromDate(m_date, through));
+        m_progress.used = m_progress.used.united(keptClearOfTitles(m_layout.m_days.obstaclesFromDate(m_date, through)));
         place(event, room, through, Flow::AroundWholeWidths);
     }
 

@@ -40,7 +40,8 @@ using CellGridPlacedEvents = QList<PlacedDay>;
 // and draw them, so what is hit-tested is what was drawn.
 //
 // In a day, from the top of its cell down, each event's title flows around
-// what is used already (the day number, and the events above it):
+// what is used already (the day number, with about a space beside it, and
+// the events above it):
 // 1. the bars of all-day events laid out in an earlier day of the row that
 //    reach this day, held over where they are;
 // 2. the day's other all-day events in their order, an event of several days
