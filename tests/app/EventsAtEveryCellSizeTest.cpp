@@ -134,6 +134,19 @@ struct Tally
     int overflowingDays = 0;
 };
 
+// A day's sign in `room` (the sign and its clearance) lies in its cell and
+// covers no title, frame or day number.
+void expectRoomOfItsOwn(const GridDayShape &day, const QRectF &room, const QString &where, QList<Fault> &faults)
+{
+    if (!day.rect.contains(room))
+        faults.append({where, QStringLiteral("sign outside its cell")});
+    for (const GridEventShape &shape : day.eventShapes)
+        if (shape.shape.bounds().intersects(room) || shape.wholeDayShape.bounds().intersects(room))
+            faults.append({where, QStringLiteral("sign on \"%1\"").arg(shape.event->title())});
+    if (!day.obstacles.intersected(Region(room)).isEmpty())
+        faults.append({where, QStringLiteral("sign on the day number")});
+}
+
 // What a drawn page of the grid shows against what its cells have room for.
 void lookAtPage(GridPages &pages, const QImage &page, QList<Fault> &faults, Tally &tally)
 {
@@ -192,13 +205,7 @@ void lookAtPage(GridPages &pages, const QImage &page, QList<Fault> &faults, Tall
             continue;
         ++tally.badges;
         const QRectF room = badge.adjusted(-1, -1, 1, 1);
-        if (!day.rect.contains(room))
-            faults.append({where, QStringLiteral("badge outside its cell")});
-        for (const GridEventShape &shape : day.eventShapes)
-            if (shape.shape.bounds().intersects(room) || shape.wholeDayShape.bounds().intersects(room))
-                faults.append({where, QStringLiteral("badge on \"%1\"").arg(shape.event->title())});
-        if (!day.obstacles.intersected(Region(room)).isEmpty())
-            faults.append({where, QStringLiteral("badge on the day number")});
+        expectRoomOfItsOwn(day, room, where, faults);
         if (!isBadgeRed(page.pixelColor(badge.center().toPoint() + QPoint(2, 2))))
             faults.append({where, QStringLiteral("badge not drawn")});
         if (darkPixelsIn(page, room) > 0)
@@ -410,13 +417,7 @@ void lookAtSigns(GridPages &pages, const QImage &printed, qreal scale, QList<Fau
         // Drawn where the record has it, in the cell, on nothing else.
         const qreal clearance = sign.kind == OverflowSign::Kind::Mark ? SmallestMarkRoom.clearance : BadgeRoom.clearance;
         const QRectF room = sign.rect.adjusted(-clearance, -clearance, clearance, clearance);
-        if (!day.rect.contains(room))
-            faults.append({where, QStringLiteral("sign outside its cell")});
-        for (const GridEventShape &shape : day.eventShapes)
-            if (shape.shape.bounds().intersects(room) || shape.wholeDayShape.bounds().intersects(room))
-                faults.append({where, QStringLiteral("sign on \"%1\"").arg(shape.event->title())});
-        if (!day.obstacles.intersected(Region(room)).isEmpty())
-            faults.append({where, QStringLiteral("sign on the day number")});
+        expectRoomOfItsOwn(day, room, where, faults);
         const QRect signPixels = pixelsOf(sign.rect);
         if (signRedPixelsIn(printed, signPixels) < signPixels.width() * signPixels.height() / 4)
             faults.append({where, QStringLiteral("sign not drawn")});
