@@ -3,6 +3,7 @@
 #include "exchange/calendars/CalendarFileSources.h"
 #include "exchange/calendars/ExpansionBudget.h"
 #include "model/Calendar.h"
+#include "platform/files/UserData.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -83,12 +84,15 @@ QList<HolidayCategory> HolidayCategory::loadCategories()
     if (language.isEmpty() || !QDir(QStringLiteral(":/holidays/") + language).exists())
         language = QStringLiteral("en");
     QStringList folders{QStringLiteral(":/holidays/") + language};
-    // The user's folder is optional: a missing one must not turn into an
-    // empty list named after it.
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    const QString userFolder = data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("Holidays"));
-    if (!userFolder.isEmpty() && QFileInfo(userFolder).isDir())
-        folders.append(userFolder);
+    // The user's folder, beside their templates, and the one earlier builds
+    // read (the program's own data folder, ~/.local/share/Orvane/Orvane),
+    // so that lists put there still come. Each is optional: a missing one
+    // must not turn into an empty list named after it.
+    const QString earlier = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    for (const QString &own : {UserData::path(QStringLiteral("Holidays")),
+                               earlier.isEmpty() ? QString() : QDir(earlier).filePath(QStringLiteral("Holidays"))})
+        if (!own.isEmpty() && !folders.contains(own) && QFileInfo(own).isDir())
+            folders.append(own);
     QList<HolidayCategory> categories;
     for (const QString &file : CalendarFileSources::calendarFiles(folders))
         categories.append(HolidayCategory(file));

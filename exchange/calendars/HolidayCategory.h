@@ -56,7 +56,8 @@ public:
 
     static void selectHolidays(QList<Holiday> &holidays, HolidayTicks ticks, const Calendar &calendar);
     // The lists shipped for the user's language (English when there are none
-    // for it), then the user's own in the data folder's "Holidays".
+    // for it), then the user's own calendar files in "Holidays" of the
+    // user's data of the program (UserData).
     static QList<HolidayCategory> loadCategories();
 
 private:

@@ -2,6 +2,7 @@
 
 #include "exchange/calendars/HolidayImportController.h"
 #include "exchange/calendars/OV4EventTextFile.h"
+#include "platform/files/UserData.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/strings/LocalizedString.h"
@@ -202,15 +203,23 @@ TEST_F(HolidayImportTest, TheUserHolidaysFolderAddsItsListsAndIsNoListItself)
     const QStringList shipped{"UK Bank Holidays", "US Federal Holidays", "Western Christian Feasts"};
     EXPECT_EQ(names(), shipped) << "a user without a holidays folder sees only the shipped lists";
 
-    const QDir data(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    ASSERT_TRUE(data.mkpath(QStringLiteral("Holidays")));
-    EXPECT_EQ(names(), shipped) << "an empty holidays folder adds no list";
+    // The folder the help names, beside the user's templates; and the one
+    // earlier builds read, which still counts.
+    const QString named = UserData::path(QStringLiteral("Holidays"));
+    EXPECT_EQ(named, QDir(folders.home()).filePath(QStringLiteral("Orvane/Holidays")));
+    const QDir earlier(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    for (const QString &folder : {named, earlier.filePath(QStringLiteral("Holidays"))})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_EQ(names(), shipped) << "empty holidays folders add no list";
 
-    QFile own(data.filePath(QStringLiteral("Holidays/Family Days.ics")));
-    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
-    own.write(calendarText("BEGIN:VEVENT\r\nUID:f1\r\nSUMMARY:Reunion\r\nDTSTART;VALUE=DATE:20080705\r\nEND:VEVENT\r\n"));
-    own.close();
-    EXPECT_EQ(names(), shipped + QStringList{"Family Days"});
+    const auto writeList = [](const QString &path) {
+        QFile own(path);
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        own.write(calendarText("BEGIN:VEVENT\r\nUID:f1\r\nSUMMARY:Reunion\r\nDTSTART;VALUE=DATE:20080705\r\nEND:VEVENT\r\n"));
+    };
+    writeList(QDir(named).filePath(QStringLiteral("Family Days.ics")));
+    writeList(earlier.filePath(QStringLiteral("Holidays/Club Days.ics")));
+    EXPECT_EQ(names(), shipped + QStringList({"Family Days", "Club Days"}));
 }
 
 TEST_F(HolidayImportTest, PreviousVersionTextImportIsOneUndoStep)
