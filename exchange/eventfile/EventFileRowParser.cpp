@@ -3,6 +3,7 @@
 #include "exchange/dates/PatternDateFormatter.h"
 #include "exchange/eventfile/EventFileScanner.h"
 #include "model/ICalendarDateFormatter.h"
+#include "model/RecurrenceRuleLimits.h"
 #include "model/RecurrenceRuleText.h"
 
 #include <QDateTime>
@@ -129,7 +130,8 @@ void EventFileRowParser::readRule(const EventFileRecord &record, qsizetype ruleF
         return;
     qsizetype next = ruleField;
     const QString rule = fieldJoinedBack(record, next, RulePrefix, ExceptionsPrefix).trimmed();
-    if (!rule.startsWith(RulePrefix)) {
+    if (!rule.startsWith(RulePrefix)
+        || !RecurrenceRuleLimits::partOutOfRange(QStringView(rule).sliced(RulePrefix.size())).isNull()) {
         row.ruleRefused = true;
         return;
     }
