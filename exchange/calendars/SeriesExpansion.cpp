@@ -120,13 +120,14 @@ bool SeriesExpansion::fallsOnItsOwnDays(icalcomponent *series, const TimeReader 
                              !hasRuleList(rule.by_month) && !hasRuleList(rule.by_set_pos);
     if (moved != 0 && !byWholeDays)
         return false;
-    // A walk of its own: checking a series spends nothing of the import's.
-    ExpansionBudget walk = m_budget.fresh();
-    BoundedRecurrence instants = instantsOf(rule, startProperty, start, 0, times, walk);
+    // The check spends the import's steps: a file of thousands of series in
+    // a zone of its own would otherwise walk each over the whole calendar.
+    // One the steps do not reach is not known to fall on its own days.
+    BoundedRecurrence instants = instantsOf(rule, startProperty, start, 0, times, m_budget);
     for (icaltimetype next = instants.next(); !icaltime_is_null_time(next); next = instants.next())
         if (daysMoved(next) != moved)
             return false;
-    return true;
+    return !instants.cut() && !m_budget.stopped();
 }
 
 void SeriesExpansion::expand(const QString &uid, const ComponentGroup &group, const TimeReader &times,
