@@ -70,4 +70,6 @@ struct ImportedCalendar
     QString refusal;
     // What the refusal tells the user.
     DocumentErrorCode refusalCode = DocumentErrorCode::EventFileUnreadable;
+
+    DocumentError refusalError() const { return DocumentError::make(refusalCode, name, refusal); }
 };

@@ -56,10 +56,8 @@ QString leftOutText(const ImportReport &report)
 
 } // namespace
 
-void ImportOutcomeAlert::present(const ImportReport &report, const QString &sourceName, QWidget *window)
+QStringList ImportOutcomeAlert::whatWasLeftOut(const ImportReport &report)
 {
-    if (report.cancelled || report.refusal)
-        return;
     QStringList details{
         linesText(report.invalidPlaces == ImportReport::Places::Events ? ImportInvalidEventsMsg : ImportInvalidRowsMsg,
                   report.invalidLines),
@@ -67,6 +65,14 @@ void ImportOutcomeAlert::present(const ImportReport &report, const QString &sour
     details.append(cutSeriesTexts(report.cutSeries));
     details.append(leftOutText(report));
     details.removeAll(QString());
+    return details;
+}
+
+void ImportOutcomeAlert::present(const ImportReport &report, const QString &sourceName, QWidget *window)
+{
+    if (report.cancelled || report.refusal)
+        return;
+    QStringList details = whatWasLeftOut(report);
     // Events that came in, but not as they were written.
     QStringList changes{linesText(ImportReplacedEventsMsg, report.replacedLines)};
     if (!report.cutTitleLines.isEmpty())

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 struct ImportReport;
@@ -17,6 +18,9 @@ class ImportOutcomeAlert
 {
 public:
     static void present(const ImportReport &report, const QString &sourceName, QWidget *window);
+    // What the import could not bring in, a text for each kind of thing
+    // left out, as present() tells it.
+    static QStringList whatWasLeftOut(const ImportReport &report);
     // Tells that an import ran out of memory, which changed nothing; the
     // report of such an import.
     static ImportReport outOfMemory();

@@ -1,0 +1,25 @@
+#include "exchange/calendars/CalendarReadReport.h"
+
+void CalendarReadReport::add(const ImportedCalendar &read)
+{
+    m_read.invalidLines.append(read.skipped);
+    m_read.droppedLines.append(read.droppedLines);
+    m_read.replacedLines.append(read.replaced);
+    m_read.droppedRuleLines.append(read.droppedRules);
+    m_read.expandedSeries += read.expandedSeries;
+    m_read.cutSeries.append(read.cutSeries);
+    for (const QString &zone : read.unknownZones)
+        m_unknownZones.add(zone);
+}
+
+void CalendarReadReport::tell(ImportReport &report) const
+{
+    report.invalidLines = m_read.invalidLines + report.invalidLines;
+    report.invalidPlaces = ImportReport::Places::Events;
+    report.droppedLines = m_read.droppedLines;
+    report.replacedLines = m_read.replacedLines;
+    report.droppedRuleLines = m_read.droppedRuleLines;
+    report.expandedSeries = m_read.expandedSeries;
+    report.cutSeries = m_read.cutSeries;
+    report.unknownZones = m_unknownZones.names();
+}
