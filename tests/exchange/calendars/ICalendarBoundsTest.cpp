@@ -299,3 +299,132 @@ TEST_F(ICalendarBoundsTest, AFuzzedFileIsReadInBoundedTimeAndMemory)
     ASSERT_TRUE(run.result()) << "still reading after 15 s";
     EXPECT_LT(run.peakHeapGrowth(), size_t(100) * text.size());
 }
+
+namespace {
+
+// A hang fails its test after this; the work a reading may do is judged on
+// its steps and its processor time, which a loaded machine leaves as it is
+// (a few seconds here; the bound leaves room for a slow machine, far below
+// the minutes these files took).
+constexpr auto HangCap = 300s;
+constexpr auto MostProcessorTime = 45s;
+
+QByteArray numbers(int first, int last)
+{
+    QByteArrayList list;
+    for (int number = first; number <= last; ++number)
+        list.append(QByteArray::number(number));
+    return list.join(',');
+}
+
+// `count` series "S0"... starting at `start` (with its parameters), each
+// repeating by `rule`.
+QByteArray seriesText(int count, const QByteArray &start, const QByteArray &rule)
+{
+    QByteArray components;
+    for (int series = 0; series < count; ++series)
+        components += icsEvent("UID:s" + QByteArray::number(series) + "\r\nSUMMARY:S" + QByteArray::number(series) +
+                               "\r\nDTSTART" + start + "\r\nRRULE:" + rule + "\r\n");
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//test//EN\r\n" + components + "END:VCALENDAR\r\n";
+}
+
+// A reading of `text` for a calendar from `first` to `last`, and the
+// steps it left of the import's.
+struct BoundedReading
+{
+    ImportedCalendar read;
+    qint64 stepsLeft = 0;
+};
+
+BoundedRun<BoundedReading> readWithinHangCap(const QByteArray &text, const CalendarDate &first,
+                                             const CalendarDate &last)
+{
+    return BoundedRun<BoundedReading>(HangCap, [text, first, last] {
+        ExpansionBudget budget;
+        ImportedCalendar read = ICalendarReader::read(text, first, last, budget);
+        return BoundedReading{read, budget.stepsLeft()};
+    });
+}
+
+} // namespace
+
+// Rules whose lists make thousands of instants in each of their periods
+// (every second of every day of a year, of a week), begun years before the
+// calendar, and a file of two thousand series every second: each file is
+// read within the import's steps and seconds of work, its series cut
+// short and each named with the copies it gave, as a calendar file and as
+// a holiday list.
+TEST_F(ICalendarBoundsTest, RulesThatMakeManyInstantsAPeriodAreCutShortWithinTheImportsSteps)
+{
+    const QByteArray times = ";BYHOUR=" + numbers(0, 23) + ";BYMINUTE=" + numbers(0, 59) + ";BYSECOND=" + numbers(0, 59);
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        int series;
+    } files[] = {
+        {"every second of every day of 1990 on", seriesText(1, ":19900101T000000",
+                                                          "FREQ=YEARLY;BYMONTH=" + numbers(1, 12) + ";BYMONTHDAY=" +
+                                                              numbers(1, 31) + times),
+         1},
+        {"every second of every week day of 2007 on",
+         seriesText(1, ":20070101T000000", "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR,SA,SU" + times), 1},
+        {"twenty lists of 249 year days and positions, every minute",
+         seriesText(20, ":19000101T000000", "FREQ=MINUTELY;BYYEARDAY=" + numbers(1, 249) + ";BYSETPOS=" + numbers(1, 249)),
+         20},
+        {"two thousand series every second", seriesText(2000, ":20080101T090000", "FREQ=SECONDLY"), 2000},
+    };
+    const CalendarDate first(2008, 1, 1);
+    const CalendarDate last(2008, 12, 31);
+    for (const auto &file : files) {
+        SCOPED_TRACE(file.name);
+        const BoundedRun<BoundedReading> run = readWithinHangCap(file.text, first, last);
+        ASSERT_TRUE(run.result()) << "still reading after five minutes";
+        EXPECT_LT(run.processorTime(), MostProcessorTime);
+        const ImportedCalendar &read = run.result()->read;
+        EXPECT_EQ(read.cutSeries.size(), file.series) << "each series is cut short and named";
+        qsizetype copies = 0;
+        for (const CutSeries &series : read.cutSeries)
+            copies += series.copies;
+        EXPECT_EQ(copies, read.events.size());
+
+        const QString list = writeFile(QStringLiteral("Hostile.ics"), file.text);
+        const BoundedRun<ImportedCalendar> asHolidays(HangCap, [list, first, last] {
+            ExpansionBudget budget;
+            return HolidayCategory::readList(list, first, last, budget);
+        });
+        ASSERT_TRUE(asHolidays.result()) << "as a holiday list, still reading after five minutes";
+        EXPECT_LT(asHolidays.processorTime(), MostProcessorTime);
+        EXPECT_EQ(asHolidays.result()->cutSeries, read.cutSeries);
+    }
+}
+
+// A thousand daily series in a zone of their own, in a calendar of ten
+// years: checking whether each falls on its own days here spends the
+// import's steps, so the file is read within seconds of work; the series
+// the steps reach come in as series, the others are cut short and named.
+TEST_F(ICalendarBoundsTest, SeriesOfAnotherZoneAreCheckedWithinTheImportsSteps)
+{
+    const QByteArray text = seriesText(1000, ";TZID=America/New_York:20080101T090000", "FREQ=DAILY");
+    const CalendarDate first(2008, 1, 1);
+    const CalendarDate last(2017, 12, 31);
+    const BoundedRun<BoundedReading> run = readWithinHangCap(text, first, last);
+    ASSERT_TRUE(run.result()) << "still reading after five minutes";
+    EXPECT_LT(run.processorTime(), MostProcessorTime);
+    const ImportedCalendar &read = run.result()->read;
+    qsizetype kept = 0;
+    for (const ImportedEvent &event : read.events)
+        kept += event.rule ? 1 : 0;
+    EXPECT_GT(kept, 0);
+    EXPECT_EQ(run.result()->stepsLeft, 0) << "the steps ran out before all were checked";
+    EXPECT_EQ(kept + read.cutSeries.size(), 1000) << "every series comes in or is named";
+
+    const QString list = writeFile(QStringLiteral("Zoned.ics"), text);
+    const BoundedRun<ImportedCalendar> asHolidays(HangCap, [list, first, last] {
+        ExpansionBudget budget;
+        return HolidayCategory::readList(list, first, last, budget);
+    });
+    ASSERT_TRUE(asHolidays.result()) << "as a holiday list, still reading after five minutes";
+    EXPECT_LT(asHolidays.processorTime(), MostProcessorTime);
+    EXPECT_EQ(asHolidays.result()->cutSeries, read.cutSeries);
+}
