@@ -8,8 +8,11 @@ void CalendarReadReport::add(const ImportedCalendar &read)
     m_read.droppedRuleLines.append(read.droppedRules);
     m_read.expandedSeries += read.expandedSeries;
     m_read.cutSeries.append(read.cutSeries);
+    m_read.endBeforeStartLines.append(read.endsBeforeStarts);
     for (const QString &zone : read.unknownZones)
         m_unknownZones.add(zone);
+    for (const QString &zone : read.costlyZones)
+        m_costlyZones.add(zone);
 }
 
 void CalendarReadReport::tell(ImportReport &report) const
@@ -21,5 +24,7 @@ void CalendarReadReport::tell(ImportReport &report) const
     report.droppedRuleLines = m_read.droppedRuleLines;
     report.expandedSeries = m_read.expandedSeries;
     report.cutSeries = m_read.cutSeries;
+    report.endBeforeStartLines = m_read.endBeforeStartLines;
     report.unknownZones = m_unknownZones.names();
+    report.costlyZones = m_costlyZones.names();
 }

@@ -18,4 +18,5 @@ public:
 private:
     ImportReport m_read;
     UnknownZones m_unknownZones;
+    UnknownZones m_costlyZones;
 };

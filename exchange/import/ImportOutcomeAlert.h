@@ -12,8 +12,10 @@ struct ImportReport;
 // before the calendar's start and were left out, which rows could not be
 // read, which repeat rules were dropped, which series were cut short and
 // which brought no copies, and which events were left out as the import was
-// cut short. Lists name their first items and count the rest. Nothing is
-// said after a cancelled or refused import, nor when everything came in.
+// cut short; and what came in other than written (events given again, ends
+// before starts, cut titles, series as copies, zones not known or too
+// costly to read). Lists name their first items and count the rest. Nothing
+// is said after a cancelled or refused import, nor when everything came in.
 class ImportOutcomeAlert
 {
 public:

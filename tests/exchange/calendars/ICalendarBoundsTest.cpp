@@ -54,8 +54,9 @@ QByteArray zonedCalendar(const QByteArray &daylight, int zones = 1)
 
 // A zone whose own rule repeats more often than monthly, or never, would
 // keep libical expanding it for minutes or without end the first time a
-// time is read through it: it is no zone, and its times are kept as written.
-TEST_F(ICalendarBoundsTest, AZoneWhoseRulesCannotBeReadThroughIsUnknown)
+// time is read through it: it is not used, its times are kept as written,
+// and it is told as a zone too costly to read, not as one not known.
+TEST_F(ICalendarBoundsTest, AZoneWhoseRulesCannotBeReadThroughIsNotUsedForItsCost)
 {
     for (const char *daylight : {"FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30", "FREQ=MINUTELY", "FREQ=SECONDLY",
                                  "FREQ=HOURLY", "FREQ=DAILY", "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30"}) {
@@ -64,17 +65,19 @@ TEST_F(ICalendarBoundsTest, AZoneWhoseRulesCannotBeReadThroughIsUnknown)
         ASSERT_TRUE(run.result()) << "still reading after 15 s";
         ASSERT_EQ(run.result()->events.size(), 1);
         EXPECT_EQ(run.result()->events.first().start, CalendarDate(2008, 1, 1, 9, 0));
-        EXPECT_EQ(run.result()->unknownZones, QStringList{"N"});
+        EXPECT_EQ(run.result()->costlyZones, QStringList{"N"});
+        EXPECT_TRUE(run.result()->unknownZones.isEmpty());
     }
 
     const BoundedRun<ImportedCalendar> usable = boundedRead(zonedCalendar("FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU"));
     ASSERT_TRUE(usable.result());
     EXPECT_EQ(usable.result()->events.first().start, CalendarDate(2008, 1, 1, 6, 0));
     EXPECT_TRUE(usable.result()->unknownZones.isEmpty());
+    EXPECT_TRUE(usable.result()->costlyZones.isEmpty());
 
     const BoundedRun<ImportedCalendar> many = boundedRead(zonedCalendar("FREQ=HOURLY", 50));
     ASSERT_TRUE(many.result()) << "50 hourly zones still read after 15 s";
-    EXPECT_EQ(many.result()->unknownZones.size(), 50);
+    EXPECT_EQ(many.result()->costlyZones.size(), 50);
 
     // Monthly parts are allowed, but forty of them from the first years of
     // the era change the offset a million times by now.
@@ -86,7 +89,7 @@ TEST_F(ICalendarBoundsTest, AZoneWhoseRulesCannotBeReadThroughIsUnknown)
         "BEGIN:VTIMEZONE\r\nTZID:M\r\n" + parts + "END:VTIMEZONE\r\n" +
         icsEvent("UID:m\r\nSUMMARY:Meeting\r\nDTSTART;TZID=M:20080101T090000\r\n")));
     ASSERT_TRUE(ancient.result()) << "a zone of forty monthly parts still read after 15 s";
-    EXPECT_EQ(ancient.result()->unknownZones, QStringList{"M"});
+    EXPECT_EQ(ancient.result()->costlyZones, QStringList{"M"});
 }
 
 namespace {
@@ -126,7 +129,8 @@ TEST_F(ICalendarBoundsTest, ZonesAreBoundedTogetherAndReadFromShortlyBeforeTheir
     const BoundedRun<ImportedCalendar> thousand = boundedRead(ancientZones(1000));
     ASSERT_TRUE(thousand.result()) << "a thousand zones still read after 15 s";
     EXPECT_LT(thousand.peakHeapGrowth(), size_t(100) << 20);
-    const QStringList unknown = thousand.result()->unknownZones;
+    EXPECT_TRUE(thousand.result()->unknownZones.isEmpty());
+    const QStringList unknown = thousand.result()->costlyZones;
     EXPECT_FALSE(unknown.isEmpty()) << "the zones of a file are not bounded together";
     EXPECT_LT(unknown.size(), 1000);
     for (const ImportedEvent &event : thousand.result()->events)
