@@ -140,6 +140,11 @@ RecurrenceExpansion::Result RecurrenceExpansion::recurrenceDates(const Recurrenc
     return result;
 }
 
+bool RecurrenceExpansion::refuses(const RecurrenceRule &rule)
+{
+    return refusesCombination(rule, rule.frequencyKind());
+}
+
 RecurrenceRule RecurrenceExpansion::withOneEnd(const RecurrenceRule &rule, const CalendarDate &eventStart)
 {
     if (!rule.count() || rule.until().isNull())

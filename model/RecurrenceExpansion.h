@@ -92,6 +92,10 @@ public:
     static Result recurrenceDates(const RecurrenceRule &rule, const CalendarDate &eventStart,
                                   const CalendarDate &calendarStart, const CalendarDate &calendarEnd);
 
+    // Whether the rule combines parts the expansion refuses (above): it
+    // gives no days here.
+    static bool refuses(const RecurrenceRule &rule);
+
     // The rule with a count or an end day, never both: of a rule that holds
     // both (series split before, as stored documents keep them), whichever
     // ends the series from `eventStart` first, which gives the same days;

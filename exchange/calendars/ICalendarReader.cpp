@@ -6,6 +6,7 @@
 #include "exchange/calendars/ParkedRules.h"
 #include "exchange/calendars/SeriesExpansion.h"
 #include "model/ICalendarDateFormatter.h"
+#include "model/RecurrenceExpansion.h"
 #include "model/RecurrenceRuleText.h"
 
 #include <QHash>
@@ -239,14 +240,19 @@ private:
             kept = &event;
     }
 
+    // Changed occurrences of no series here stand alone.
+    void takeChangesAlone(const QString &uid, const ComponentGroup &group, const TimeReader &times)
+    {
+        for (const ReadEvent *single : group.overrides)
+            if (!isCancelled(single->component))
+                m_result.events.append(
+                    single->fields.asEvent(uid + u'/' + recurrenceKey(single->component), group.line, times));
+    }
+
     void readGroup(const QString &uid, const ComponentGroup &group, const TimeReader &times)
     {
         if (!group.master) {
-            // Changed occurrences whose series is not here stand alone.
-            for (const ReadEvent *single : group.overrides)
-                if (!isCancelled(single->component))
-                    m_result.events.append(
-                        single->fields.asEvent(uid + u'/' + recurrenceKey(single->component), group.line, times));
+            takeChangesAlone(uid, group, times);
             return;
         }
         if (!group.master->fields.repeats) {
@@ -261,6 +267,16 @@ private:
             rule = modelRule(master, times);
         if (!rule) {
             m_expansion.expand(uid, group, times, m_result);
+            return;
+        }
+        // Parts the model does not combine (a day of the year in chosen
+        // months) would give a series that never repeats, and libical finds
+        // no days of most of them either: the event comes in without its
+        // repeat, told, and its changed occurrences as events of their own.
+        if (RecurrenceExpansion::refuses(*rule)) {
+            m_result.droppedRules.append(group.line);
+            m_result.events.append(group.master->fields.asEvent(uid, group.line, times));
+            takeChangesAlone(uid, group, times);
             return;
         }
         ImportedEvent event = group.master->fields.asEvent(uid, group.line, times);

@@ -3,6 +3,7 @@
 #include "exchange/dates/PatternDateFormatter.h"
 #include "exchange/eventfile/EventFileScanner.h"
 #include "model/ICalendarDateFormatter.h"
+#include "model/RecurrenceExpansion.h"
 #include "model/RecurrenceRuleLimits.h"
 #include "model/RecurrenceRuleText.h"
 
@@ -153,7 +154,7 @@ void EventFileRowParser::readRule(const EventFileRecord &record, qsizetype ruleF
         part = parts.erase(part);
     }
     std::optional<RecurrenceRule> read = RecurrenceRuleText::ruleFromICalRepresentation(RulePrefix + parts.join(u';'), dates);
-    if (!read || read->frequencyKind() == RecurrenceFrequency::Unknown) {
+    if (!read || read->frequencyKind() == RecurrenceFrequency::Unknown || RecurrenceExpansion::refuses(*read)) {
         row.ruleRefused = true;
         return;
     }

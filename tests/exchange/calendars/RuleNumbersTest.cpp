@@ -141,3 +141,19 @@ TEST_F(RuleNumbersTest, RulesThatCanNeverRepeatAreRefusedAndOrdinaryOnesKept)
         EXPECT_EQ(outcomeName(fromEventTextFile(rule).outcome), outcomeName(example.outcome));
     }
 }
+
+// A rule of parts the program does not combine (a day of the year in
+// chosen months, which libical finds no days of either) would come in as
+// an event that never repeats: it is refused and named.
+TEST_F(RuleNumbersTest, RulesOfPartsTheProgramDoesNotCombineAreRefusedAndNamed)
+{
+    for (const char *rule : {"FREQ=YEARLY;BYYEARDAY=100;BYMONTH=4", "FREQ=YEARLY;BYWEEKNO=15;BYMONTHDAY=9",
+                             "FREQ=WEEKLY;BYMONTHDAY=9"}) {
+        SCOPED_TRACE(rule);
+        const Came fromCalendar = fromCalendarFile(QString::fromLatin1(rule));
+        EXPECT_EQ(outcomeName(fromCalendar.outcome), outcomeName(Outcome::Refused));
+        const QString named = stringWithFormat(ovString(ImportDroppedRulesMsg), {QStringLiteral("4")});
+        EXPECT_TRUE(fromCalendar.told.contains(named)) << fromCalendar.told.toStdString();
+        EXPECT_EQ(outcomeName(fromEventTextFile(QString::fromLatin1(rule)).outcome), outcomeName(Outcome::Refused));
+    }
+}
