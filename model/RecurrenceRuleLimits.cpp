@@ -1,33 +1,15 @@
 #include "model/RecurrenceRuleLimits.h"
 
+#include "model/LeadingNumber.h"
+
 #include <QList>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
-// Past any limit of a part, and still far from wrapping a 64-bit number.
-constexpr qint64 Huge = qint64(1) << 40;
 constexpr qint64 IntMost = std::numeric_limits<int>::max();
 constexpr qint64 IntLeast = std::numeric_limits<int>::min();
-
-// The integer a piece of text starts with (after blanks, with an optional
-// sign), as the readers take it, without their wrapping or clamping: a
-// number of many digits reads as Huge. 0 when there is none.
-qint64 leadingNumber(QStringView text)
-{
-    qsizetype at = 0;
-    while (at < text.size() && text[at].isSpace())
-        ++at;
-    bool negative = false;
-    if (at < text.size() && (text[at] == u'-' || text[at] == u'+'))
-        negative = text[at++] == u'-';
-    qint64 value = 0;
-    for (; at < text.size() && text[at] >= u'0' && text[at] <= u'9'; ++at)
-        value = std::min(value * 10 + (text[at].unicode() - u'0'), Huge);
-    return negative ? -value : value;
-}
 
 // The numbers a list part counts: from `least` to `most`, and their
 // negatives counted from the end where `fromEnd`.

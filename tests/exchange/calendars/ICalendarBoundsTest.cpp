@@ -350,6 +350,26 @@ BoundedRun<BoundedReading> readWithinHangCap(const QByteArray &text, const Calen
     });
 }
 
+
+class BoundedWorkTest : public ICalendarBoundsTest
+{
+protected:
+    // `text` read as a holiday list within the same bounds, its series cut
+    // as `cut` says.
+    void expectTheSameCutAsAHolidayList(const QByteArray &text, const CalendarDate &first, const CalendarDate &last,
+                                        const QList<CutSeries> &cut)
+    {
+        const QString list = writeFile(QStringLiteral("Hostile.ics"), text);
+        const BoundedRun<ImportedCalendar> asHolidays(HangCap, [list, first, last] {
+            ExpansionBudget budget;
+            return HolidayCategory::readList(list, first, last, budget);
+        });
+        ASSERT_TRUE(asHolidays.result()) << "as a holiday list, still reading after five minutes";
+        EXPECT_LT(asHolidays.processorTime(), MostProcessorTime);
+        EXPECT_EQ(asHolidays.result()->cutSeries, cut);
+    }
+};
+
 } // namespace
 
 // Rules whose lists make thousands of instants in each of their periods
@@ -358,7 +378,7 @@ BoundedRun<BoundedReading> readWithinHangCap(const QByteArray &text, const Calen
 // read within the import's steps and seconds of work, its series cut
 // short and each named with the copies it gave, as a calendar file and as
 // a holiday list.
-TEST_F(ICalendarBoundsTest, RulesThatMakeManyInstantsAPeriodAreCutShortWithinTheImportsSteps)
+TEST_F(BoundedWorkTest, RulesThatMakeManyInstantsAPeriodAreCutShortWithinTheImportsSteps)
 {
     const QByteArray times = ";BYHOUR=" + numbers(0, 23) + ";BYMINUTE=" + numbers(0, 59) + ";BYSECOND=" + numbers(0, 59);
     const struct
@@ -392,14 +412,7 @@ TEST_F(ICalendarBoundsTest, RulesThatMakeManyInstantsAPeriodAreCutShortWithinThe
             copies += series.copies;
         EXPECT_EQ(copies, read.events.size());
 
-        const QString list = writeFile(QStringLiteral("Hostile.ics"), file.text);
-        const BoundedRun<ImportedCalendar> asHolidays(HangCap, [list, first, last] {
-            ExpansionBudget budget;
-            return HolidayCategory::readList(list, first, last, budget);
-        });
-        ASSERT_TRUE(asHolidays.result()) << "as a holiday list, still reading after five minutes";
-        EXPECT_LT(asHolidays.processorTime(), MostProcessorTime);
-        EXPECT_EQ(asHolidays.result()->cutSeries, read.cutSeries);
+        expectTheSameCutAsAHolidayList(file.text, first, last, read.cutSeries);
     }
 }
 
@@ -407,7 +420,7 @@ TEST_F(ICalendarBoundsTest, RulesThatMakeManyInstantsAPeriodAreCutShortWithinThe
 // years: checking whether each falls on its own days here spends the
 // import's steps, so the file is read within seconds of work; the series
 // the steps reach come in as series, the others are cut short and named.
-TEST_F(ICalendarBoundsTest, SeriesOfAnotherZoneAreCheckedWithinTheImportsSteps)
+TEST_F(BoundedWorkTest, SeriesOfAnotherZoneAreCheckedWithinTheImportsSteps)
 {
     const QByteArray text = seriesText(1000, ";TZID=America/New_York:20080101T090000", "FREQ=DAILY");
     const CalendarDate first(2008, 1, 1);
@@ -422,13 +435,5 @@ TEST_F(ICalendarBoundsTest, SeriesOfAnotherZoneAreCheckedWithinTheImportsSteps)
     EXPECT_GT(kept, 0);
     EXPECT_EQ(run.result()->stepsLeft, 0) << "the steps ran out before all were checked";
     EXPECT_EQ(kept + read.cutSeries.size(), 1000) << "every series comes in or is named";
-
-    const QString list = writeFile(QStringLiteral("Zoned.ics"), text);
-    const BoundedRun<ImportedCalendar> asHolidays(HangCap, [list, first, last] {
-        ExpansionBudget budget;
-        return HolidayCategory::readList(list, first, last, budget);
-    });
-    ASSERT_TRUE(asHolidays.result()) << "as a holiday list, still reading after five minutes";
-    EXPECT_LT(asHolidays.processorTime(), MostProcessorTime);
-    EXPECT_EQ(asHolidays.result()->cutSeries, read.cutSeries);
+    expectTheSameCutAsAHolidayList(text, first, last, read.cutSeries);
 }
