@@ -109,7 +109,8 @@ BoundedRecurrence::BoundedRecurrence(icalrecurrencetype rule, const icaltimetype
     , m_step(stepSeconds(rule.freq) * std::max<short>(rule.interval, 1))
     , m_count(rule.count)
 {
-    const icaltimetype begin = walkStart(rule, start, from, m_step);
+    m_begin = walkStart(rule, start, from, m_step);
+    const icaltimetype &begin = m_begin;
     m_stepsLeft = std::min(MostSteps, budget.stepsLeft());
     m_end = until;
     if (!icaltime_is_null_time(rule.until) && icaltime_compare(rule.until, m_end) < 0)
@@ -139,13 +140,13 @@ icaltimetype BoundedRecurrence::next()
         return icaltime_null_time();
     if (m_stepsLeft == 0) {
         // The instants given used up the steps before the end was reached.
-        end(true);
+        stop(true);
         return icaltime_null_time();
     }
     const icaltimetype next = icalrecur_iterator_next(m_iterator);
     if (icaltime_is_null_time(next)) {
         charge(m_end, false);
-        end(m_endIsBound && (m_count == 0 || m_given < m_count));
+        stop(m_endIsBound && (m_count == 0 || m_given < m_count));
         return next;
     }
     ++m_given;
@@ -162,7 +163,7 @@ void BoundedRecurrence::charge(const icaltimetype &reached, bool instant)
     m_budget.spendSteps(steps);
 }
 
-void BoundedRecurrence::end(bool cut)
+void BoundedRecurrence::stop(bool cut)
 {
     m_cut = cut;
     icalrecur_iterator_free(m_iterator);

@@ -39,12 +39,16 @@ public:
     icaltimetype next();
     // The walk reached its bound of work before the rule or `until` ended it.
     bool cut() const { return m_cut; }
+    // Where the walk begins and ends: two walks of one rule from the same
+    // beginning to the same end give the same instants.
+    const icaltimetype &begin() const { return m_begin; }
+    const icaltimetype &end() const { return m_end; }
 
 private:
     // Charges the periods walked up to `reached`, or one step for an
     // instant given there where that is more.
     void charge(const icaltimetype &reached, bool instant);
-    void end(bool cut);
+    void stop(bool cut);
 
     ExpansionBudget &m_budget;
     icalrecur_iterator *m_iterator = nullptr;
@@ -52,6 +56,7 @@ private:
     qint64 m_step = 1;
     int m_count = 0;
     int m_given = 0;
+    icaltimetype m_begin;
     // Where the walk ends, and whether that is the bound of work.
     icaltimetype m_end;
     bool m_endIsBound = false;

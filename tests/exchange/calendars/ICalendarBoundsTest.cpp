@@ -417,23 +417,46 @@ TEST_F(BoundedWorkTest, RulesThatMakeManyInstantsAPeriodAreCutShortWithinTheImpo
 }
 
 // A thousand daily series in a zone of their own, in a calendar of ten
-// years: checking whether each falls on its own days here spends the
-// import's steps, so the file is read within seconds of work; the series
-// the steps reach come in as series, the others are cut short and named.
+// years: checking whether each falls on its own days here walks them over
+// the calendar, spending the import's steps, and series that walk the same
+// instants (all at nine) are walked once. Each of a thousand times of day
+// takes a walk of its own: the steps run out, the series they reach come in
+// as series, the others are cut short and named.
 TEST_F(BoundedWorkTest, SeriesOfAnotherZoneAreCheckedWithinTheImportsSteps)
 {
-    const QByteArray text = seriesText(1000, ";TZID=America/New_York:20080101T090000", "FREQ=DAILY");
+    QByteArray eachItsOwnTime;
+    for (int series = 0; series < 1000; ++series)
+        eachItsOwnTime += icsEvent("UID:t" + QByteArray::number(series) + "\r\nDTSTART;TZID=America/New_York:20080101T" +
+                                   QTime(6, 0).addSecs(series * 60).toString(u"HHmm").toLatin1() +
+                                   "00\r\nRRULE:FREQ=DAILY\r\n");
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        bool walkedOnce;
+    } files[] = {
+        {"all at nine", seriesText(1000, ";TZID=America/New_York:20080101T090000", "FREQ=DAILY"), true},
+        {"each at its own time", calendarText(eachItsOwnTime), false},
+    };
     const CalendarDate first(2008, 1, 1);
     const CalendarDate last(2017, 12, 31);
-    const BoundedRun<BoundedReading> run = readWithinHangCap(text, first, last);
-    ASSERT_TRUE(run.result()) << "still reading after five minutes";
-    EXPECT_LT(run.processorTime(), MostProcessorTime);
-    const ImportedCalendar &read = run.result()->read;
-    qsizetype kept = 0;
-    for (const ImportedEvent &event : read.events)
-        kept += event.rule ? 1 : 0;
-    EXPECT_GT(kept, 0);
-    EXPECT_EQ(run.result()->stepsLeft, 0) << "the steps ran out before all were checked";
-    EXPECT_EQ(kept + read.cutSeries.size(), 1000) << "every series comes in or is named";
-    expectTheSameCutAsAHolidayList(text, first, last, read.cutSeries);
+    for (const auto &file : files) {
+        SCOPED_TRACE(file.name);
+        const BoundedRun<BoundedReading> run = readWithinHangCap(file.text, first, last);
+        ASSERT_TRUE(run.result()) << "still reading after five minutes";
+        EXPECT_LT(run.processorTime(), MostProcessorTime);
+        const ImportedCalendar &read = run.result()->read;
+        qsizetype kept = 0;
+        for (const ImportedEvent &event : read.events)
+            kept += event.rule ? 1 : 0;
+        EXPECT_EQ(kept + read.cutSeries.size(), 1000) << "every series comes in or is named";
+        if (file.walkedOnce) {
+            EXPECT_EQ(kept, 1000);
+            EXPECT_GT(run.result()->stepsLeft, ExpansionBudget::MostSteps - 2 * 3653);
+        } else {
+            EXPECT_GT(kept, 0);
+            EXPECT_EQ(run.result()->stepsLeft, 0) << "the steps ran out before all were checked";
+        }
+        expectTheSameCutAsAHolidayList(file.text, first, last, read.cutSeries);
+    }
 }
