@@ -229,8 +229,7 @@ private:
         RecurrenceRule rule;
         std::optional<CalendarDate> endsReadFrom;
     };
-    // The stored values, a stored count and end day read as whichever ends
-    // the series first.
+    // The stored values and the gathered exception dates, as they are.
     RecurrenceRule storedRule() const;
     // The event's first day, null without an event.
     CalendarDate eventStartDay() const;

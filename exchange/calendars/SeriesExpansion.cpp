@@ -125,6 +125,8 @@ bool SeriesExpansion::fallsOnItsOwnDays(icalcomponent *series, const TimeReader 
     // a zone of its own would otherwise walk each over the whole calendar.
     // One the steps do not reach is not known to fall on its own days.
     BoundedRecurrence instants = instantsOf(rule, startProperty, start, 0, times, m_budget);
+    // One rule of one zone walked from the same beginning to the same end
+    // gives the same instants.
     const OwnedBuffer ruleText(icalrecurrencetype_as_string_r(const_cast<icalrecurrencetype *>(&rule)));
     const QString walk = QString::fromUtf8(zone ? zone : "UTC") + u'|' + QString::fromUtf8(ruleText.get()) + u'|' +
                          writtenTime(instants.begin()) + u'|' + writtenTime(instants.end()) + u'|' +

@@ -381,22 +381,28 @@ protected:
 TEST_F(BoundedWorkTest, RulesThatMakeManyInstantsAPeriodAreCutShortWithinTheImportsSteps)
 {
     const QByteArray times = ";BYHOUR=" + numbers(0, 23) + ";BYMINUTE=" + numbers(0, 59) + ";BYSECOND=" + numbers(0, 59);
+    // The walks begin near the calendar, in the period before it: a yearly
+    // rule's year before it holds more instants than a series' steps, a
+    // weekly rule's week and the minutes before it far fewer.
     const struct
     {
         const char *name;
         QByteArray text;
         int series;
+        int copies;
     } files[] = {
         {"every second of every day of 1990 on", seriesText(1, ":19900101T000000",
                                                           "FREQ=YEARLY;BYMONTH=" + numbers(1, 12) + ";BYMONTHDAY=" +
                                                               numbers(1, 31) + times),
-         1},
+         1, 0},
         {"every second of every week day of 2007 on",
-         seriesText(1, ":20070101T000000", "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR,SA,SU" + times), 1},
+         seriesText(1, ":20070101T000000", "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR,SA,SU" + times), 1,
+         ICalendarReader::MostCopies},
         {"twenty lists of 249 year days and positions, every minute",
          seriesText(20, ":19000101T000000", "FREQ=MINUTELY;BYYEARDAY=" + numbers(1, 249) + ";BYSETPOS=" + numbers(1, 249)),
-         20},
-        {"two thousand series every second", seriesText(2000, ":20080101T090000", "FREQ=SECONDLY"), 2000},
+         20, 20 * ICalendarReader::MostCopies},
+        {"two thousand series every second", seriesText(2000, ":20080101T090000", "FREQ=SECONDLY"), 2000,
+         ExpansionBudget::MostCopies},
     };
     const CalendarDate first(2008, 1, 1);
     const CalendarDate last(2008, 12, 31);
@@ -411,6 +417,7 @@ TEST_F(BoundedWorkTest, RulesThatMakeManyInstantsAPeriodAreCutShortWithinTheImpo
         for (const CutSeries &series : read.cutSeries)
             copies += series.copies;
         EXPECT_EQ(copies, read.events.size());
+        EXPECT_EQ(copies, file.copies);
 
         expectTheSameCutAsAHolidayList(file.text, first, last, read.cutSeries);
     }
