@@ -8,7 +8,6 @@
 #include "exchange/eventfile/EventFileExportController.h"
 #include "exchange/eventfile/EventFileImportController.h"
 #include "exchange/export/ExportControllers.h"
-#include "exchange/export/ExportViewServices.h"
 #include "exchange/import/ImportControllers.h"
 #include "exchange/import/ImportReport.h"
 #include "grids/CellGrid.h"
@@ -27,6 +26,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "support/OneUndoStep.h"
 #include "support/RuleDaysElsewhere.h"
+#include "tools/ToolExportView.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -454,18 +454,6 @@ TEST(SeriesEditsAfterReopening, EachEditOfAnOccurrenceAsksIsOneStepAndIsSaved)
 
 namespace {
 
-// The page view an export starts from.
-class ExportedDocument : public ExportViewServices
-{
-public:
-    explicit ExportedDocument(CalendarDocument &document) : m_document(document) {}
-    CalendarDocument *document() const override { return &m_document; }
-    QWidget *window() const override { return nullptr; }
-
-private:
-    CalendarDocument &m_document;
-};
-
 // A series of the split table: the rule the user gave it, the occurrence it
 // is split at, and the rule python3-dateutil is asked for the days of the
 // old series after the split.
@@ -543,7 +531,7 @@ RecurringEvent *occurrenceOn(CalendarDocument &document, const CalendarDate &day
 // calendar of the same months.
 QStringList shownAfterExportAndImport(CalendarDocument &document, const QString &file)
 {
-    ExportedDocument view(document);
+    ToolExportView view(document);
     ExportControllers exports(&view);
     EXPECT_EQ(exports.eventFileExportController().exportToTextFile(file, EventFileFormat::TabSeparated),
               EventFileExportController::Outcome::Written);

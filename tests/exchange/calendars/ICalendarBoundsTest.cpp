@@ -340,20 +340,28 @@ struct BoundedReading
     qint64 stepsLeft = 0;
 };
 
-BoundedRun<BoundedReading> readWithinHangCap(const QByteArray &text, const CalendarDate &first,
-                                             const CalendarDate &last)
-{
-    return BoundedRun<BoundedReading>(HangCap, [text, first, last] {
-        ExpansionBudget budget;
-        ImportedCalendar read = ICalendarReader::read(text, first, last, budget);
-        return BoundedReading{read, budget.stepsLeft()};
-    });
-}
 
 
 class BoundedWorkTest : public ICalendarBoundsTest
 {
 protected:
+    // A reading of `text` that must end within the hang cap and the
+    // processor time; its result is none where it did not.
+    static std::optional<BoundedReading> readWithinBounds(const QByteArray &text, const CalendarDate &first,
+                                                          const CalendarDate &last)
+    {
+        const BoundedRun<BoundedReading> run(HangCap, [text, first, last] {
+            ExpansionBudget budget;
+            ImportedCalendar read = ICalendarReader::read(text, first, last, budget);
+            return BoundedReading{read, budget.stepsLeft()};
+        });
+        EXPECT_TRUE(run.result()) << "still reading after five minutes";
+        if (run.result()) {
+            EXPECT_LT(run.processorTime(), MostProcessorTime);
+        }
+        return run.result();
+    }
+
     // `text` read as a holiday list within the same bounds, its series cut
     // as `cut` says.
     void expectTheSameCutAsAHolidayList(const QByteArray &text, const CalendarDate &first, const CalendarDate &last,
@@ -408,10 +416,10 @@ TEST_F(BoundedWorkTest, RulesThatMakeManyInstantsAPeriodAreCutShortWithinTheImpo
     const CalendarDate last(2008, 12, 31);
     for (const auto &file : files) {
         SCOPED_TRACE(file.name);
-        const BoundedRun<BoundedReading> run = readWithinHangCap(file.text, first, last);
-        ASSERT_TRUE(run.result()) << "still reading after five minutes";
-        EXPECT_LT(run.processorTime(), MostProcessorTime);
-        const ImportedCalendar &read = run.result()->read;
+        const std::optional<BoundedReading> reading = readWithinBounds(file.text, first, last);
+        if (!reading)
+            continue;
+        const ImportedCalendar &read = reading->read;
         EXPECT_EQ(read.cutSeries.size(), file.series) << "each series is cut short and named";
         qsizetype copies = 0;
         for (const CutSeries &series : read.cutSeries)
@@ -449,20 +457,20 @@ TEST_F(BoundedWorkTest, SeriesOfAnotherZoneAreCheckedWithinTheImportsSteps)
     const CalendarDate last(2017, 12, 31);
     for (const auto &file : files) {
         SCOPED_TRACE(file.name);
-        const BoundedRun<BoundedReading> run = readWithinHangCap(file.text, first, last);
-        ASSERT_TRUE(run.result()) << "still reading after five minutes";
-        EXPECT_LT(run.processorTime(), MostProcessorTime);
-        const ImportedCalendar &read = run.result()->read;
+        const std::optional<BoundedReading> reading = readWithinBounds(file.text, first, last);
+        if (!reading)
+            continue;
+        const ImportedCalendar &read = reading->read;
         qsizetype kept = 0;
         for (const ImportedEvent &event : read.events)
             kept += event.rule ? 1 : 0;
         EXPECT_EQ(kept + read.cutSeries.size(), 1000) << "every series comes in or is named";
         if (file.walkedOnce) {
             EXPECT_EQ(kept, 1000);
-            EXPECT_GT(run.result()->stepsLeft, ExpansionBudget::MostSteps - 2 * 3653);
+            EXPECT_GT(reading->stepsLeft, ExpansionBudget::MostSteps - 2 * 3653);
         } else {
             EXPECT_GT(kept, 0);
-            EXPECT_EQ(run.result()->stepsLeft, 0) << "the steps ran out before all were checked";
+            EXPECT_EQ(reading->stepsLeft, 0) << "the steps ran out before all were checked";
         }
         expectTheSameCutAsAHolidayList(file.text, first, last, read.cutSeries);
     }
