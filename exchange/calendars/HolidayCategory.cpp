@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <utility>
 
 HolidayCategory::HolidayCategory(const QString &path)
     : m_path(path)
@@ -22,15 +23,15 @@ QList<Holiday> &HolidayCategory::holidays(const Calendar &calendar)
 {
     if (!m_holidays) {
         ExpansionBudget budget;
-        const ImportedCalendar read = readList(m_path, calendar.startDate(), calendar.endDate(), budget);
-        setHolidays(read.events, calendar, {read.skipped, read.droppedLines});
+        setHolidays(readList(m_path, calendar.startDate(), calendar.endDate(), budget), calendar);
     }
     return *m_holidays;
 }
 
-void HolidayCategory::setHolidays(QList<ImportedEvent> events, const Calendar &calendar, Unread unread)
+void HolidayCategory::setHolidays(ImportedCalendar read, const Calendar &calendar)
 {
-    m_unread = std::move(unread);
+    QList<ImportedEvent> events = std::exchange(read.events, {});
+    m_unread = std::move(read);
     std::stable_sort(events.begin(), events.end(),
                      [](const ImportedEvent &a, const ImportedEvent &b) { return a.start < b.start; });
     m_holidays.emplace();
@@ -44,9 +45,7 @@ ImportedCalendar HolidayCategory::readList(const QString &path, const CalendarDa
                                            ExpansionBudget &budget)
 {
     const QList<ImportedCalendar> read = CalendarFileSources::read({path}, first, last, budget);
-    if (read.isEmpty() || !read.first().refusal.isEmpty())
-        return {};
-    return read.first();
+    return read.isEmpty() ? ImportedCalendar() : read.first();
 }
 
 QList<ImportedEvent> HolidayCategory::readHolidays(const QString &path, const CalendarDate &first,

@@ -1,6 +1,8 @@
 #include "CalendarImportFixture.h"
 
+#include "exchange/ExchangeConstants.h"
 #include "exchange/calendars/HolidayImportController.h"
+#include "exchange/import/ImportTexts.h"
 #include "exchange/calendars/OV4EventTextFile.h"
 #include "platform/files/UserData.h"
 #include "platform/prompt/ScopedPrompter.h"
@@ -324,4 +326,44 @@ TEST_F(HolidayImportTest, HolidaysTheCalendarHoldsAreCheckedUnderTheStatusPanel)
     EXPECT_TRUE(again.cancelled);
     EXPECT_TRUE(prompter.alerts().empty());
     EXPECT_EQ(titles(), QStringList{"20080501 May Day"});
+}
+
+// A holiday list tells what it leaves out in the words a calendar file's
+// import uses: a repeat that cannot be used, a series whose dates could not
+// all be found; also when it made nothing, beside why. A list that is no
+// calendar is refused with its reason.
+TEST_F(HolidayImportTest, AListTellsWhatItLeavesOutAsACalendarImportDoes)
+{
+    const QByteArray list = calendarText(icsEvent("UID:d\r\nSUMMARY:Founders Day\r\nDTSTART;VALUE=DATE:20080704\r\n") +
+                                         icsEvent("UID:n\r\nSUMMARY:Never\r\nDTSTART;VALUE=DATE:20080801\r\n"
+                                                  "RRULE:FREQ=YEARLY;BYMONTH=13\r\n") +
+                                         icsEvent("UID:s\r\nSUMMARY:Search\r\nDTSTART:20080901T000000\r\n"
+                                                  "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\n"));
+    const QString told[] = {stringWithFormat(ovString(ImportDroppedRulesMsg), {QStringLiteral("9")}),
+                            ImportTexts::counted(ImportCutSeriesOneCopyItem, ImportCutSeriesItem, 1, {15, 1})};
+    const QString path = writeFile(QStringLiteral("Days.ics"), list);
+    importHub->systemCalendarImportController().importFromFiles({path}, ImportedEventWriter::Existing::Copied);
+    EventLoopTurn::finish();
+    ASSERT_EQ(answers.alerts().size(), 1);
+    for (const QString &text : told)
+        ASSERT_TRUE(answers.alerts().last().contains(text)) << answers.alerts().last().toStdString();
+
+    for (const int created : {3, 0}) {
+        SCOPED_TRACE(created);
+        if (created > 0)
+            useDocument(newDocument(CalendarDate(2008, 3, 1), 10));
+        HolidayCategory category(path);
+        const qsizetype alerts = answers.alerts().size();
+        EXPECT_EQ(importHub->holidayImportController().importHolidays(category).created, created);
+        EventLoopTurn::finish();
+        ASSERT_EQ(answers.alerts().size(), alerts + 1);
+        for (const QString &text : told)
+            EXPECT_TRUE(answers.alerts().last().contains(text)) << answers.alerts().last().toStdString();
+    }
+    EXPECT_TRUE(answers.alerts().last().contains(ovString(QStringLiteral("NoHolidaysImportedMsg"))));
+
+    HolidayCategory notACalendar(writeFile(QStringLiteral("Notes.ics"), "Buy milk\r\n"));
+    const ImportReport refused = importHub->holidayImportController().importHolidays(notACalendar);
+    ASSERT_TRUE(refused.refusal);
+    EXPECT_EQ(refused.refusal->code, DocumentErrorCode::NoCalendarData);
 }
