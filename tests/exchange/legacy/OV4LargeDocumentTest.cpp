@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <map>
+#include <type_traits>
 
 using namespace legacy;
 using namespace std::chrono_literals;
@@ -52,6 +53,11 @@ QByteArray singleDayEvents(int count, int pictures = 0)
 // condition given. It notes the work done (the process's processor time) at
 // each look at it and at the Cancel, and presses Cancel itself past the
 // hang cap.
+//
+// Only the work of what it watches counts towards the user's wait: an
+// import, from its start and, until Cancel is heard, to its end. Between
+// imports the work is the test's own: writing the next document, undoing
+// the last import.
 class WatchingPrompter : public ScriptedPrompter
 {
 public:
@@ -61,9 +67,16 @@ public:
     void cancelWhen(Condition condition) { m_condition = std::move(condition); }
     std::optional<std::chrono::milliseconds> cancelledAt() const { return m_cancelledAt; }
     bool hung() const { return m_hung; }
-    // The most work between two looks at the panel: how long the user
-    // waited at the most for the window to answer.
+    // The most work of what was watched between two looks at the panel:
+    // how long the user waited at the most for the window to answer.
     std::chrono::milliseconds longestWorkUnseen() const { return m_longestUnseen; }
+
+    template<typename Work>
+    std::invoke_result_t<Work> watched(Work work)
+    {
+        const Watch watch(*this);
+        return work();
+    }
 
     std::unique_ptr<ProgressPanel> beginProgress(const ProgressRequest &request) override
     {
@@ -72,6 +85,29 @@ public:
     }
 
 private:
+    class Watch
+    {
+    public:
+        explicit Watch(WatchingPrompter &prompter)
+            : m_prompter(prompter)
+        {
+            m_prompter.m_lastLook = now();
+        }
+        // The work after the last look is waited through too, unless it is
+        // the stopping that follows a Cancel.
+        ~Watch()
+        {
+            if (!m_prompter.m_cancelledAt)
+                m_prompter.look();
+            m_prompter.m_lastLook.reset();
+        }
+        Watch(const Watch &) = delete;
+        Watch &operator=(const Watch &) = delete;
+
+    private:
+        WatchingPrompter &m_prompter;
+    };
+
     class Panel : public ProgressPanel
     {
     public:
@@ -106,9 +142,10 @@ private:
     bool look()
     {
         const std::chrono::milliseconds now = processorTimeSpent();
-        if (m_lastLook)
+        if (m_lastLook) {
             m_longestUnseen = std::max(m_longestUnseen, now - *m_lastLook);
-        m_lastLook = now;
+            m_lastLook = now;
+        }
         if (!m_firstLook)
             m_firstLook = now;
         return m_cancelledAt.has_value();
@@ -139,7 +176,8 @@ protected:
     std::pair<OV4ImportReport, std::chrono::milliseconds> import(const QString &path)
     {
         const std::chrono::milliseconds before = processorTimeSpent();
-        OV4ImportReport report = controller.importOV4FileIntoFolder(path, pictures.path(), false);
+        OV4ImportReport report =
+            prompter.watched([&] { return controller.importOV4FileIntoFolder(path, pictures.path(), false); });
         const std::chrono::milliseconds spent = processorTimeSpent() - before;
         EXPECT_FALSE(prompter.hung()) << "still importing after " << HangCap.count() << " ms of work";
         EventLoopTurn::finish();
@@ -248,7 +286,8 @@ TEST_F(OV4LargeDocumentTest, EveryPhaseHearsCancelWithinASecond)
             return shown == message && share >= phase.share && share < 1 && looks >= phase.look;
         });
         const QString path = write(QStringLiteral("Busy.ov4"), phase.document);
-        const OV4ImportReport report = controller.importOV4FileIntoFolder(path, pictures.path(), false);
+        const OV4ImportReport report =
+            watching.watched([&] { return controller.importOV4FileIntoFolder(path, pictures.path(), false); });
         const std::chrono::milliseconds after = processorTimeSpent();
         EventLoopTurn::finish();
         ASSERT_TRUE(watching.cancelledAt()) << "the phase ended before Cancel";
