@@ -101,8 +101,10 @@ void ImportOV4Controller::importFromOrvane45()
         // Read first: the question is only for a document that brings pictures.
         OV4ImportReport report;
         if (const std::optional<std::optional<OV4File>> file = readOV4File(*path, report)) {
-            const bool addToLibrary = *file && !(*file)->images().isEmpty() && askAddImagesToLibrary();
-            importReadOV4File(*file, *path, pictureBase(addToLibrary), addToLibrary);
+            const PictureDestination destination = *file && !(*file)->images().isEmpty() && askAddImagesToLibrary()
+                                                       ? PictureDestination::Library
+                                                       : PictureDestination::OtherFolder;
+            importReadOV4File(*file, *path, pictureBase(destination), destination);
         }
     }
     m_hub.setImporting(false);
@@ -149,24 +151,24 @@ int ImportOV4Controller::importImagesFromClassicResourceFile()
 
 // Imports ------------------------------------------------------------------------
 
-QString ImportOV4Controller::pictureBase(bool intoLibrary)
+QString ImportOV4Controller::pictureBase(PictureDestination destination)
 {
-    return intoLibrary ? userOrvanePicturesPath(CreateIfMissing::Yes)
+    return destination == PictureDestination::Library ? userOrvanePicturesPath(CreateIfMissing::Yes)
                        : RunTemporaryFolder::tempPicturePath(CreateIfMissing::Yes);
 }
 
-bool ImportOV4Controller::importOV4FileAtPath(const QString &path, bool addPicturesToLibrary)
+bool ImportOV4Controller::importOV4FileAtPath(const QString &path, PictureDestination destination)
 {
-    const OV4ImportReport report = importOV4FileIntoFolder(path, pictureBase(addPicturesToLibrary), addPicturesToLibrary);
+    const OV4ImportReport report = importOV4FileIntoFolder(path, pictureBase(destination), destination);
     return !report.events.isEmpty() || !report.notes.isEmpty();
 }
 
 OV4ImportReport ImportOV4Controller::importOV4FileIntoFolder(const QString &path, const QString &pictureBase,
-                                                             bool intoLibrary)
+                                                             PictureDestination destination)
 {
     OV4ImportReport report;
     const std::optional<std::optional<OV4File>> file = readOV4File(path, report);
-    return file ? importReadOV4File(*file, path, pictureBase, intoLibrary) : report;
+    return file ? importReadOV4File(*file, path, pictureBase, destination) : report;
 }
 
 std::optional<std::optional<OV4File>> ImportOV4Controller::readOV4File(const QString &path, OV4ImportReport &report)
@@ -185,7 +187,7 @@ std::optional<std::optional<OV4File>> ImportOV4Controller::readOV4File(const QSt
 }
 
 OV4ImportReport ImportOV4Controller::importReadOV4File(const std::optional<OV4File> &file, const QString &path,
-                                                       const QString &pictureBase, bool intoLibrary)
+                                                       const QString &pictureBase, PictureDestination destination)
 {
     OV4ImportReport report;
     CalendarDocument *document = m_hub.importTargetDocument();
@@ -201,7 +203,7 @@ OV4ImportReport ImportOV4Controller::importReadOV4File(const std::optional<OV4Fi
             return report;
     }
     m_hub.statusPanel().orderOut();
-    if (intoLibrary && report.pictures.saved > 0)
+    if (destination == PictureDestination::Library && report.pictures.saved > 0)
         NotificationCenter::defaultCenter().post(showiMediaBrowserNotification);
     LegacyImportAlerts::reportPictures(report.pictures.keptInOldFormat, report.pictures.notSaved, path,
                                        m_hub.sheetWindow());

@@ -41,12 +41,20 @@ public:
     // were saved.
     int importImagesFromClassicResourceFile();
 
+    // Where an old document's pictures go: into the user's picture library,
+    // which is then shown, or into another folder.
+    enum class PictureDestination {
+        Library,
+        OtherFolder,
+    };
+
     // Imports one old document; true when events or notes were added.
-    bool importOV4FileAtPath(const QString &path, bool addPicturesToLibrary);
+    bool importOV4FileAtPath(const QString &path, PictureDestination destination);
     // The same with the pictures' new folder made in `pictureBase`, which
-    // stands for the picture library when `intoLibrary`; answers what the
-    // import did.
-    OV4ImportReport importOV4FileIntoFolder(const QString &path, const QString &pictureBase, bool intoLibrary);
+    // is the picture library's for `PictureDestination::Library`; answers
+    // what the import did.
+    OV4ImportReport importOV4FileIntoFolder(const QString &path, const QString &pictureBase,
+                                            PictureDestination destination);
     // Imports one old event text file: an all-day event a line. A file that
     // cannot be read is refused with an error, nothing changed.
     OV4ImportReport importOV4EventTextFileAtPath(const QString &path);
@@ -64,7 +72,7 @@ private:
     };
 
     // Where the pictures' new folder goes.
-    static QString pictureBase(bool intoLibrary);
+    static QString pictureBase(PictureDestination destination);
     bool askAddImagesToLibrary() const;
     // Reads an old document off the main thread under the status panel.
     // None when Cancel stopped the reading (which `report` tells) or the
@@ -72,7 +80,7 @@ private:
     // as none.
     std::optional<std::optional<OV4File>> readOV4File(const QString &path, OV4ImportReport &report);
     OV4ImportReport importReadOV4File(const std::optional<OV4File> &file, const QString &path,
-                                      const QString &pictureBase, bool intoLibrary);
+                                      const QString &pictureBase, PictureDestination destination);
     // The status panel's bar over one kind of item, under its message.
     LegacyProgress progress(const QString &messageKey);
     void showStatusPanel();

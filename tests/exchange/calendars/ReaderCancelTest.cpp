@@ -15,6 +15,9 @@
 
 namespace {
 
+// The tests' pictures go to folders of their own, not the user's library.
+constexpr auto PicturesElsewhere = ImportOV4Controller::PictureDestination::OtherFolder;
+
 using namespace std::chrono_literals;
 
 // The processor time of all the process's threads, in milliseconds: the
@@ -176,7 +179,7 @@ const BusyReader BusyReaders[] = {
          ImportOV4Controller importer(*test.importHub);
          return importer
              .importOV4FileIntoFolder(test.writeFile(QStringLiteral("Large.ov4"), legacy::document(hunks)),
-                                      test.path(QStringLiteral("Pictures")), false)
+                                      test.path(QStringLiteral("Pictures")), PicturesElsewhere)
              .cancelled;
      }},
     {"a large event text file of the previous version",

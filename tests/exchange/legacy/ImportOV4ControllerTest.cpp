@@ -95,8 +95,8 @@ TEST_F(ImportOV4ControllerTest, PicturesOnlyForTheDocumentStayOutOfTheLibrary)
 {
     prompter.answerAlert(AlertAnswer::First);
     prompter.answerAlert(AlertAnswer::First);
-    const int shows = countNotifications(showiMediaBrowserNotification,
-                                         [&] { EXPECT_TRUE(controller.importOV4FileAtPath(oldDocument(), false)); });
+    const auto import = [&] { EXPECT_TRUE(controller.importOV4FileAtPath(oldDocument(), PicturesElsewhere)); };
+    const int shows = countNotifications(showiMediaBrowserNotification, import);
     EXPECT_EQ(shows, 0);
     EXPECT_TRUE(QDir(library.library()).isEmpty());
     EXPECT_TRUE(QFileInfo(QDir(RunTemporaryFolder::tempPicturePath(CreateIfMissing::No)).filePath("Family/Family 1.tiff")).isFile());
@@ -109,13 +109,14 @@ TEST_F(ImportOV4ControllerTest, CancelStopsBetweenItemsAndNothingIsAskedForAnUnr
     prompter.cancelNextProgressAfter(1);
     const QString path = write("Two.ov4", legacy::document({{"Evnt", 1, eventRecord({.text = "First", .instances = {{{2004, 3, 3}}}})},
                                                     {"Evnt", 2, eventRecord({.text = "Second", .instances = {{{2004, 3, 4}}}})}}));
-    EXPECT_TRUE(controller.importOV4FileAtPath(path, false));
+    EXPECT_TRUE(controller.importOV4FileAtPath(path, PicturesElsewhere));
     EventLoopTurn::finish();
     EXPECT_EQ(calendar->allEvents().size(), 1);
     ASSERT_EQ(prompter.progressPanels().size(), 2u);
     EXPECT_TRUE(prompter.progressPanels().back().closed);
 
-    EXPECT_FALSE(controller.importOV4FileAtPath(write("Broken.ov4", "broken"), true));
+    EXPECT_FALSE(controller.importOV4FileAtPath(write("Broken.ov4", "broken"),
+                                                ImportOV4Controller::PictureDestination::Library));
     EXPECT_TRUE(prompter.alerts().empty());
 
     prompter.answerOpenPanel(std::nullopt);
@@ -136,7 +137,7 @@ TEST_F(ImportOV4ControllerTest, TheStatusPanelMovesWithTheCopiesOfAnEvent)
     EXPECT_TRUE(controller.importOV4FileAtPath(
         write("Daily.ov4", legacy::document({{"Evnt", 1, eventRecord({.text = "Walk", .instances = {{first}},
                                                                       .generators = {daily, everyOtherDay}})}})),
-        false));
+        PicturesElsewhere));
     // The reading's panel, then the making's.
     const std::vector<ScriptedPrompter::ProgressRecord> panels = prompter.progressPanels();
     ASSERT_EQ(panels.size(), 2u);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/CalendarDocument.h"
+#include "exchange/legacy/ImportOV4Controller.h"
 #include "model/Calendar.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/values/Clock.h"
@@ -34,6 +35,9 @@ protected:
         file.write(contents);
         return path;
     }
+
+    // The tests' pictures go to folders of their own, not the user's library.
+    static constexpr auto PicturesElsewhere = ImportOV4Controller::PictureDestination::OtherFolder;
 
     QTemporaryDir sources;
     CalendarDocument document;

@@ -140,7 +140,8 @@ TEST_F(OV4ImportToldTest, EveryRecordLeftOutIsNamedWithWhy)
         SCOPED_TRACE(test.name);
         const size_t alertsBefore = prompter.alerts().size();
         prompter.answerAlert(AlertAnswer::First);
-        controller.importOV4FileIntoFolder(write(QStringLiteral("Family.ov4"), test.document), pictures.path(), false);
+        controller.importOV4FileIntoFolder(write(QStringLiteral("Family.ov4"), test.document), pictures.path(),
+                                           PicturesElsewhere);
         EventLoopTurn::finish();
         EXPECT_EQ(titles(), test.made);
         ASSERT_EQ(prompter.alerts().size(), alertsBefore + 1);
@@ -166,7 +167,7 @@ TEST_F(OV4ImportToldTest, TheEventsOfADocumentShareOneWalk)
     prompter.answerAlert(AlertAnswer::First);
     const std::chrono::milliseconds before = processorTimeSpent();
     const OV4ImportReport report = controller.importOV4FileIntoFolder(
-        write(QStringLiteral("Never.ov4"), neverOnADayEvents(events)), pictures.path(), false);
+        write(QStringLiteral("Never.ov4"), neverOnADayEvents(events)), pictures.path(), PicturesElsewhere);
     // A million days an event took some 25 s.
     EXPECT_LT(processorTimeSpent() - before, 5s);
     EXPECT_EQ(report.events.size(), events);
@@ -201,7 +202,8 @@ TEST_F(OV4ImportToldTest, FiftyThousandEventsWithPicturesComeInOrAreNamed)
     prompter.answerAlert(AlertAnswer::First);
     prompter.answerAlert(AlertAnswer::First);
     const OV4ImportReport report =
-        controller.importOV4FileIntoFolder(write(QStringLiteral("Many.ov4"), legacy::document(hunks)), noFolder, false);
+        controller.importOV4FileIntoFolder(write(QStringLiteral("Many.ov4"), legacy::document(hunks)), noFolder,
+                                           PicturesElsewhere);
     EXPECT_EQ(report.events.size(), events);
     EXPECT_EQ(calendar->allEvents().size(), events);
     EXPECT_EQ(report.pictures.notSaved.size(), pictureCount);

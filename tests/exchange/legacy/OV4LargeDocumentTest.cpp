@@ -177,7 +177,9 @@ protected:
     {
         const std::chrono::milliseconds before = processorTimeSpent();
         OV4ImportReport report =
-            prompter.watched([&] { return controller.importOV4FileIntoFolder(path, pictures.path(), false); });
+            prompter.watched([&] {
+                return controller.importOV4FileIntoFolder(path, pictures.path(), PicturesElsewhere);
+            });
         const std::chrono::milliseconds spent = processorTimeSpent() - before;
         EXPECT_FALSE(prompter.hung()) << "still importing after " << HangCap.count() << " ms of work";
         EventLoopTurn::finish();
@@ -287,7 +289,9 @@ TEST_F(OV4LargeDocumentTest, EveryPhaseHearsCancelWithinASecond)
         });
         const QString path = write(QStringLiteral("Busy.ov4"), phase.document);
         const OV4ImportReport report =
-            watching.watched([&] { return controller.importOV4FileIntoFolder(path, pictures.path(), false); });
+            watching.watched([&] {
+                return controller.importOV4FileIntoFolder(path, pictures.path(), PicturesElsewhere);
+            });
         const std::chrono::milliseconds after = processorTimeSpent();
         EventLoopTurn::finish();
         ASSERT_TRUE(watching.cancelledAt()) << "the phase ended before Cancel";
