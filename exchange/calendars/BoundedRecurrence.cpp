@@ -140,32 +140,33 @@ icaltimetype BoundedRecurrence::next()
         return icaltime_null_time();
     if (m_stepsLeft == 0) {
         // The instants given used up the steps before the end was reached.
-        stop(true);
+        m_cut = true;
+        endWalk();
         return icaltime_null_time();
     }
     const icaltimetype next = icalrecur_iterator_next(m_iterator);
     if (icaltime_is_null_time(next)) {
-        charge(m_end, false);
-        stop(m_endIsBound && (m_count == 0 || m_given < m_count));
+        charge(m_end, LeastCharge::None);
+        m_cut = m_endIsBound && (m_count == 0 || m_given < m_count);
+        endWalk();
         return next;
     }
     ++m_given;
-    charge(next, true);
+    charge(next, LeastCharge::OneStep);
     return next;
 }
 
-void BoundedRecurrence::charge(const icaltimetype &reached, bool instant)
+void BoundedRecurrence::charge(const icaltimetype &reached, LeastCharge least)
 {
     const qint64 periods = std::max<qint64>((wallSeconds(reached) - wallSeconds(m_charged)) / m_step, 0);
-    const qint64 steps = std::min(std::max<qint64>(periods, instant ? 1 : 0), m_stepsLeft);
+    const qint64 steps = std::min(std::max<qint64>(periods, least == LeastCharge::OneStep ? 1 : 0), m_stepsLeft);
     m_charged = afterSeconds(m_charged, periods * m_step);
     m_stepsLeft -= steps;
     m_budget.spendSteps(steps);
 }
 
-void BoundedRecurrence::stop(bool cut)
+void BoundedRecurrence::endWalk()
 {
-    m_cut = cut;
     icalrecur_iterator_free(m_iterator);
     m_iterator = nullptr;
 }

@@ -45,10 +45,15 @@ public:
     const icaltimetype &end() const { return m_end; }
 
 private:
-    // Charges the periods walked up to `reached`, or one step for an
-    // instant given there where that is more.
-    void charge(const icaltimetype &reached, bool instant);
-    void stop(bool cut);
+    // An instant given costs a step even within a period already charged.
+    enum class LeastCharge {
+        None,
+        OneStep,
+    };
+    // Charges the periods walked up to `reached`, or `least` where that is
+    // more.
+    void charge(const icaltimetype &reached, LeastCharge least);
+    void endWalk();
 
     ExpansionBudget &m_budget;
     icalrecur_iterator *m_iterator = nullptr;
