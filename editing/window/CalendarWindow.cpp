@@ -258,13 +258,17 @@ void CalendarWindow::placeWindow(const QWidget *reference)
     input.frameMargins = QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
                                   frame.right() - inner.right(), frame.bottom() - inner.bottom());
     const WindowPlacement placed = WindowPlacement::place(input);
-    resize(placed.contentSize);
-    // A top-level window moved before it has a native window is placed by
-    // its frame: the window manager is asked to put the frame's corner
-    // there, whatever the frame turns out to be. Placing the native window
-    // instead would place the contents, and the frame would be drawn above
-    // and left of them.
-    move(placed.frameTopLeft);
+    // Before the window has a native window, a move places its frame: the
+    // window manager is asked to put the frame's corner there, whatever the
+    // frame turns out to be. A geometry places its contents, where the
+    // document recorded them (noteWindowRect): a frame placed there would
+    // put them a title bar lower at every opening.
+    if (const auto *frame = std::get_if<WindowPlacement::FrameTopLeft>(&placed.corner)) {
+        resize(placed.contentSize);
+        move(frame->value);
+    } else {
+        setGeometry(QRect(std::get<WindowPlacement::ContentTopLeft>(placed.corner).value, placed.contentSize));
+    }
 }
 
 void CalendarWindow::synchronizeWindowTitleWithDocumentName()
