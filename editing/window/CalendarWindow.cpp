@@ -41,6 +41,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -153,9 +154,15 @@ CalendarWindow::CalendarWindow(std::unique_ptr<CalendarDocument> document, Calen
         if (mainWindow() == this)
             m_router.perform(QStringLiteral("changeFont:"));
     });
-    connect(&panels, &FontAndColorPanels::colorChosen, this, [this] {
-        if (mainWindow() == this)
-            m_router.perform(QStringLiteral("changeColor:"));
+    connect(&panels, &FontAndColorPanels::colorChosen, this, [this, &panels] {
+        if (mainWindow() != this)
+            return;
+        // The colours of one drag in the panel after its first go into the
+        // first's step: undoing it brings back the colour from before the drag.
+        std::optional<UndoManager::RegistrationOff> sameStep;
+        if (panels.continuesColorChoice())
+            sameStep.emplace(m_document->undoManager());
+        m_router.perform(QStringLiteral("changeColor:"));
     });
     connect(m_document.get(), &CalendarDocument::displayItemSelectionChanged, this,
             &CalendarWindow::selectionOrFocusChanged);
