@@ -2,6 +2,7 @@
 
 #include "app/CalendarDocumentController.h"
 #include "editing/window/CalendarWindow.h"
+#include "panels/PanelFieldEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,14 +37,40 @@ FrontDocumentKeys::~FrontDocumentKeys()
 
 bool FrontDocumentKeys::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return QObject::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    auto *widget = static_cast<QWidget *>(watched);
+    if (widget == QApplication::focusWidget() && isFloatingWindow(widget->window())
+        && (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)))
+        return undoInField(*widget, *key);
     // A key reaches the floating window itself only when the view that has
     // the focus left it unused: a field keeps the keys it edits with.
-    if (event->type() != QEvent::KeyPress || !isFloatingWindow(watched))
-        return QObject::eventFilter(watched, event);
+    return isFloatingWindow(watched) && runFrontWindowItem(*key);
+}
+
+bool FrontDocumentKeys::undoInField(QWidget &field, const QKeyEvent &key)
+{
+    // A field's own edit, not yet written, is taken back first; past it,
+    // and for Redo, the document's steps are undone and redone, as in the
+    // document's window.
+    if (key.matches(QKeySequence::Undo)) {
+        for (QWidget *view = &field; view && !view->isWindow(); view = view->parentWidget()) {
+            if (auto *edited = dynamic_cast<PanelFieldEdit *>(view))
+                if (edited->undoFieldEdit())
+                    return true;
+        }
+    }
+    runFrontWindowItem(key);
+    return true;
+}
+
+bool FrontDocumentKeys::runFrontWindowItem(const QKeyEvent &key)
+{
     CalendarWindow *front = m_documents.frontmostWindow();
     if (!front)
         return false;
-    const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+    const QKeySequence pressed(key.keyCombination());
     for (QAction *item : front->menuBar()->findChildren<QAction *>()) {
         if (item->menu() || !item->shortcuts().contains(pressed))
             continue;

@@ -142,6 +142,14 @@ QDateTime BoundDatePicker::startOverPlaceholder() const
     return QDateTime(QDate(today.yearOfCommonEra(), today.monthOfYear(), today.dayOfMonth()), QTime(0, 0), Qt::UTC);
 }
 
+bool BoundDatePicker::undoFieldEdit()
+{
+    if (text() == m_shownText)
+        return false;
+    showBoundValue();
+    return true;
+}
+
 void BoundDatePicker::commit()
 {
     // What the field shows as the model gave it, a placeholder included,
