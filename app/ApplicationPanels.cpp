@@ -58,6 +58,8 @@ void ApplicationPanels::addPanelCommands(CommandTable &commands)
     commands.addValidated(QStringLiteral("toggleInspector:"), [this] { m_registry->togglePanels(); },
                           [this] { return toggleState(m_registry.get()); });
     commands.add(QStringLiteral("newInspector:"), [this] { m_registry->makeNewPanelAndShow(true); }, running);
+    commands.add(QStringLiteral("moveKeyboardToInspector:"), [this] { m_registry->moveKeyboardIntoOrOutOfPanels(); },
+                 running);
     // One command per pane: the number after the colon is the pane.
     for (int pane = 0; pane < PanelPaneCount; ++pane) {
         commands.add(

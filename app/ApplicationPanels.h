@@ -20,8 +20,8 @@ class QWidget;
 // for the panels; told the document of each document window the user
 // brings forward, and let go of a document before its window takes it
 // away; their states stored and the panels gone at quit. The application's
-// menus reach them through "toggleInspector:", "newInspector:" and the
-// pane, help and switching commands, and the preferences window, made on
+// menus reach them through "toggleInspector:", "newInspector:",
+// "moveKeyboardToInspector:" and the pane, help and switching commands, and the preferences window, made on
 // first use, through "openPreferences:".
 class ApplicationPanels : public QObject
 {
