@@ -150,6 +150,16 @@ void FontAndColorPanels::toggleColorPanel()
     toggle(*colorPanel());
 }
 
+void FontAndColorPanels::giveColorPanelTheKeyboard()
+{
+    QColorDialog *panel = colorPanel();
+    panel->activateWindow();
+    if (QLineEdit *field = htmlField(*panel)) {
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+    }
+}
+
 void FontAndColorPanels::showFont(const std::optional<QFont> &font)
 {
     if (!font)

@@ -42,6 +42,9 @@ public:
     bool isColorPanelVisible() const;
     void toggleFontPanel();
     void toggleColorPanel();
+    // Makes the colour panel the active window with its HTML field ready
+    // for a colour typed over it: a pick begun from the keyboard goes on there.
+    void giveColorPanelTheKeyboard();
 
     // Shown without being announced; none leaves the panel as it is.
     void showFont(const std::optional<QFont> &font);
