@@ -360,7 +360,12 @@ void EventTableView::keyPressEvent(QKeyEvent *event)
             break;
         }
     }
+    const QList<ManagedObject *> before = m_controller.document().selectedEvents();
     QTableView::keyPressEvent(event);
+    // Rows chosen with the keys bring the event pane forward, as a click does.
+    const QList<ManagedObject *> chosen = m_controller.document().selectedEvents();
+    if (!chosen.isEmpty() && chosen != before)
+        showInspectorEventPane();
 }
 
 void EventTableView::scrollHomeTop()

@@ -16,8 +16,8 @@ class EventTitleDelegate;
 class QMenu;
 class QProgressBar;
 
-// The table of the event list. A click on a row brings the inspector's event
-// pane forward; a double click on a row goes to the event's page, one below
+// The table of the event list. A click on a row, or rows chosen with the
+// keys, bring the inspector's event pane forward; a double click on a row goes to the event's page, one below
 // the rows makes a new event. Delete and Backspace without modifiers remove
 // the selected events; Home and End scroll to the ends. Its selection is the
 // document's: it follows the grids and the grids follow it.

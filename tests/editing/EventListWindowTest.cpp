@@ -30,6 +30,8 @@
 #include "support/OneUndoStep.h"
 #include "support/QStringPrinting.h"
 #include "support/QuietWindowHost.h"
+#include "support/RecordingPanelServices.h"
+#include "elements/tokens/ScopedPanelServices.h"
 #include "support/ScopedUserSetting.h"
 #include "widgets/buttons/KWEndCapButton.h"
 #include "widgets/splitview/OVSplitView.h"
@@ -162,6 +164,25 @@ TEST_F(EventListWindowTest, RowsSelectedInTheTableAreTheDocumentsSelectionAndBac
     ASSERT_EQ(list().rowCount(), 1);
     EXPECT_EQ(document().selectedEvents(), QList<ManagedObject *>{selected});
     EXPECT_EQ(table().selectionModel()->selectedRows().size(), 1);
+}
+
+// A row clicked, or rows chosen with the arrow keys, bring the inspector's
+// event pane forward; keys that choose nothing ask nothing.
+TEST_F(EventListWindowTest, RowsChosenByClickOrKeyBringTheEventPane)
+{
+    RecordingPanelServices inspectors;
+    const ScopedPanelServices installed(inspectors);
+    const RecordingPanelServices::PaneRequest eventPane{EventInspectorPane, CurrentInspectorTab, InspectorShow::IfVisible};
+    QTest::mouseClick(table().viewport(), Qt::LeftButton, {}, rowCentre(0));
+    EXPECT_EQ(inspectors.requests, std::vector{eventPane});
+    inspectors.requests.clear();
+    table().setFocus();
+    QTest::keyClick(&table(), Qt::Key_Down);
+    EXPECT_EQ(document().selectedEvents(), QList<ManagedObject *>{event(1)});
+    EXPECT_EQ(inspectors.requests, std::vector{eventPane});
+    inspectors.requests.clear();
+    QTest::keyClick(&table(), Qt::Key_End);
+    EXPECT_TRUE(inspectors.requests.empty());
 }
 
 TEST_F(EventListWindowTest, ATitleEditedInPlaceIsOneNamedStepAndEscapeAbandonsIt)
