@@ -405,9 +405,7 @@ void Panel::takeKeyboard()
 {
     orderFront();
     m_window->activateWindow();
-    const QWidget *focused = m_window->focusWidget();
-    if (!focused || focused == m_window.get())
-        tabView(m_pane)->tabBar()->setFocus(Qt::TabFocusReason);
+    tabView(m_pane)->tabBar()->setFocus(Qt::TabFocusReason);
 }
 
 void Panel::followShowSetting()

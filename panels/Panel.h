@@ -86,8 +86,8 @@ public:
     // Commits the field being edited in the panel, into the panel's active
     // document; also done before the panel serves another document.
     void endTextEditing();
-    // Shows the window in front with the keyboard, on the field that kept
-    // it, else on the tabs of the pane shown, from where Tab goes through
+    // Shows the window in front with the keyboard on the tabs of the pane
+    // shown, where the arrow keys change the tab and Tab goes on through
     // the tab's fields.
     void takeKeyboard();
 
