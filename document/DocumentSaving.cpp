@@ -38,6 +38,7 @@ bool DocumentSaving::saveAsPackage(CalendarDocument &document)
     FilePanelRequest request;
     request.allowedFileTypes = {OrvanePackageExtension};
     request.fileName = DocumentLifecycle::displayName(document);
+    request.savesPackage = true;
     // A saved document's copy goes beside it unless the user looks elsewhere.
     if (!document.packagePath().isEmpty())
         request.directory = QFileInfo(document.packagePath()).absolutePath();
