@@ -7,6 +7,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QMenuBar>
 
 namespace {
@@ -49,18 +53,39 @@ bool FrontDocumentKeys::eventFilter(QObject *watched, QEvent *event)
     return isFloatingWindow(watched) && runFrontWindowItem(*key);
 }
 
+namespace {
+
+// A plain text field's own history of what was typed in it.
+bool keepsItsOwnSteps(const QWidget &field, bool undo)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(&field))
+        return !line->isReadOnly() && (undo ? line->isUndoAvailable() : line->isRedoAvailable());
+    const QTextDocument *text = nullptr;
+    if (const auto *rich = qobject_cast<const QTextEdit *>(&field))
+        text = rich->isReadOnly() ? nullptr : rich->document();
+    else if (const auto *plain = qobject_cast<const QPlainTextEdit *>(&field))
+        text = plain->isReadOnly() ? nullptr : plain->document();
+    return text && (undo ? text->isUndoAvailable() : text->isRedoAvailable());
+}
+
+} // namespace
+
 bool FrontDocumentKeys::undoInField(QWidget &field, const QKeyEvent &key)
 {
-    // A field's own edit, not yet written, is taken back first; past it,
-    // and for Redo, the document's steps are undone and redone, as in the
-    // document's window.
-    if (key.matches(QKeySequence::Undo)) {
-        for (QWidget *view = &field; view && !view->isWindow(); view = view->parentWidget()) {
-            if (auto *edited = dynamic_cast<PanelFieldEdit *>(view))
-                if (edited->undoFieldEdit())
-                    return true;
+    // A panel's field takes back its own edit, not yet written, first; past
+    // it the document's steps are undone and redone, as in the document's
+    // window. Other text fields keep the steps of their typing.
+    const bool undo = key.matches(QKeySequence::Undo);
+    for (QWidget *view = &field; view && !view->isWindow(); view = view->parentWidget()) {
+        if (auto *edited = dynamic_cast<PanelFieldEdit *>(view)) {
+            if (undo && edited->undoFieldEdit())
+                return true;
+            runFrontWindowItem(key);
+            return true;
         }
     }
+    if (keepsItsOwnSteps(field, undo))
+        return false;
     runFrontWindowItem(key);
     return true;
 }
