@@ -31,6 +31,15 @@ QString recordingOpener(const QTemporaryDir &folder, int status)
     return path;
 }
 
+// The manual installed in the folder; its path.
+QString installedManual(const QTemporaryDir &folder)
+{
+    QFile manual(folder.filePath(QStringLiteral("manual.html")));
+    EXPECT_TRUE(manual.open(QIODevice::WriteOnly));
+    manual.write("<html><body>The manual</body></html>");
+    return manual.fileName();
+}
+
 QString opened(const QTemporaryDir &folder)
 {
     QFile record(folder.filePath(QStringLiteral("opened")));
@@ -42,17 +51,14 @@ QString opened(const QTemporaryDir &folder)
 TEST(HelpDocuments, OpenTheInstalledPageInTheBrowserElseTheHelpWindow)
 {
     QTemporaryDir installed;
-    QFile manual(QDir(installed.path()).filePath(QStringLiteral("manual.html")));
-    ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
-    manual.write("<html><body>The manual</body></html>");
-    manual.close();
+    const QString manual = installedManual(installed);
 
     UrlOpenRecorder browser;
     HelpDocuments help(installed.path(), {}, recordingOpener(installed, 0));
     CommandTable table;
     help.addCommands(table);
     EXPECT_TRUE(table.perform(QStringLiteral("openDocumentation:")));
-    QTRY_COMPARE(opened(installed), QUrl::fromLocalFile(manual.fileName()).toString());
+    QTRY_COMPARE(opened(installed), QUrl::fromLocalFile(manual).toString());
     EXPECT_EQ(help.helpWindow(), nullptr);
 
     // The quick start is not installed there: the program's own copy shows.
@@ -83,10 +89,7 @@ TEST(HelpDocuments, OpenTheInstalledPageInTheBrowserElseTheHelpWindow)
 TEST(HelpDocuments, ABrowserThatCannotStartIsToldAndTheHelpWindowShowsThePage)
 {
     QTemporaryDir installed;
-    QFile manual(QDir(installed.path()).filePath(QStringLiteral("manual.html")));
-    ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
-    manual.write("<html><body>The manual</body></html>");
-    manual.close();
+    installedManual(installed);
     ScriptedPrompter prompter;
     const ScopedPrompter scripted(prompter);
     for (const QString &opener : {recordingOpener(installed, 3), installed.filePath(QStringLiteral("no-such-opener"))}) {
