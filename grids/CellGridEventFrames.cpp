@@ -29,10 +29,13 @@ constexpr qreal ShadowExtraDrop = 1;
 constexpr qreal PlaceholderDash = 3;
 constexpr qreal PlaceholderLineWidth = 1.5;
 
+// The locale's short time in one piece: a line breaks neither inside it
+// nor between its hour and its "PM".
 QString startTimeText(const CalendarDate &start)
 {
     const QLocale locale;
-    return locale.toString(QTime::fromMSecsSinceStartOfDay(start.secondOfDay() * 1000), shortTimeFormat(locale));
+    return locale.toString(QTime::fromMSecsSinceStartOfDay(start.secondOfDay() * 1000), shortTimeFormat(locale))
+        .replace(u' ', QChar::Nbsp);
 }
 
 } // namespace
@@ -48,15 +51,16 @@ bool CellGridEventFrames::isEventBeingEdited(const Event &event) const
     return m_grid.isEventBeingEdited(event);
 }
 
-AttributedString CellGridEventFrames::titleOfEvent(const Event &event, const CalendarDate &date) const
+EventTitleText CellGridEventFrames::titleOfEvent(const Event &event, const CalendarDate &date) const
 {
     AttributedString title = event.titleAttributedString();
     const CalendarDate start = event.startDateAndTime();
     if (!m_grid.showsEventStartTimes() || event.allDay() || !start.isEqualToIgnoringTime(date))
-        return title;
+        return {title};
     const AttributedString::Attributes look = title.isEmpty() ? AttributedString::Attributes() : title.attributesAt(0);
-    title.insert(0, AttributedString(startTimeText(start) + u' ', look));
-    return title;
+    const QString time = startTimeText(start);
+    title.insert(0, AttributedString(time + u' ', look));
+    return {title, int(time.size())};
 }
 
 QRectF CellGridEventFrames::frameRectForTitle(const QRectF &titleRect, const QRectF &dateRect) const

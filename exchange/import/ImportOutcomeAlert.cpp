@@ -56,19 +56,27 @@ QString leftOutText(const ImportReport &report)
 
 } // namespace
 
-void ImportOutcomeAlert::present(const ImportReport &report, const QString &sourceName, QWidget *window)
+QStringList ImportOutcomeAlert::whatWasLeftOut(const ImportReport &report)
 {
-    if (report.cancelled || report.refusal)
-        return;
     QStringList details{
         linesText(report.invalidPlaces == ImportReport::Places::Events ? ImportInvalidEventsMsg : ImportInvalidRowsMsg,
                   report.invalidLines),
         linesText(ImportDroppedLinesMsg, report.droppedLines), linesText(ImportDroppedRulesMsg, report.droppedRuleLines)};
     details.append(cutSeriesTexts(report.cutSeries));
     details.append(leftOutText(report));
+    details.append(ImportTexts::collectionsElsewhere(report.collectionsElsewhere));
     details.removeAll(QString());
+    return details;
+}
+
+void ImportOutcomeAlert::present(const ImportReport &report, const QString &sourceName, QWidget *window)
+{
+    if (report.cancelled || report.refusal)
+        return;
+    QStringList details = whatWasLeftOut(report);
     // Events that came in, but not as they were written.
-    QStringList changes{linesText(ImportReplacedEventsMsg, report.replacedLines)};
+    QStringList changes{linesText(ImportReplacedEventsMsg, report.replacedLines),
+                        linesText(ImportEndsBeforeStartsMsg, report.endBeforeStartLines)};
     if (!report.cutTitleLines.isEmpty())
         changes.append(stringWithFormat(ovString(ImportCutTitlesMsg), {ImportTexts::number(ImportedTitle::Longest),
                                                                        ImportTexts::namedNumbers(report.cutTitleLines)}));
@@ -76,14 +84,20 @@ void ImportOutcomeAlert::present(const ImportReport &report, const QString &sour
     if (report.expandedSeries > 0)
         changes.append(ImportTexts::counted(ImportExpandedOneSeriesMsg, ImportExpandedSeriesMsg, report.expandedSeries,
                                             {ImportTexts::number(report.expandedSeries)}));
-    if (!report.unknownZones.isEmpty())
-        changes.append(stringWithFormat(ovString(ImportUnknownZonesMsg),
-                                        {ImportTexts::namedList(report.unknownZones, [](const QString &zone) { return zone; })}));
+    const auto zoneName = [](const QString &zone) { return zone; };
+    for (const auto &[key, zones] : {std::pair{ImportUnknownZonesMsg, &report.unknownZones},
+                                     std::pair{ImportCostlyZonesMsg, &report.costlyZones}})
+        if (!zones->isEmpty())
+            changes.append(stringWithFormat(ovString(key), {ImportTexts::namedList(*zones, zoneName)}));
     AlertRequest alert;
     alert.window = window;
     alert.buttons = {ovString(QStringLiteral("OK"))};
     // A series cut short before its first copy was found all the same.
-    if (report.validRows() == 0 && report.cutSeries.isEmpty()) {
+    if (report.validRows() == 0 && report.cutSeries.isEmpty() && !report.collectionsElsewhere.isEmpty()) {
+        // Not a source without events: what held them was not asked.
+        alert.messageText = stringWithFormat(ovString(ImportSkippedRowsTitle), {sourceName});
+        details.append(ovString(ImportFoundNoEventsMsg));
+    } else if (report.validRows() == 0 && report.cutSeries.isEmpty()) {
         alert.messageText = stringWithFormat(ovString(ImportFoundNoEventsTitle), {sourceName});
         details.prepend(ovString(ImportFoundNoEventsMsg));
     } else if (report.outside > 0) {
