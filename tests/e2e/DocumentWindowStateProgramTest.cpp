@@ -6,9 +6,6 @@
 #include "document/DocumentSettings.h"
 #include "support/GeometryPrinting.h"
 
-#include <QDateTime>
-#include <QFileInfo>
-
 namespace {
 
 // Three timed events of January, one with a title longer than a narrow
@@ -32,11 +29,8 @@ QString settingsFileOf(const QString &package)
 // after it; then Ctrl+Q and the program's end.
 bool savedThenQuit(const XDoTool &tool, const QString &window, ProgramSession &session, const QString &package)
 {
-    const QDateTime before = QFileInfo(settingsFileOf(package)).lastModified();
     tool.focus(window);
-    tool.key(QStringLiteral("ctrl+s"));
-    const bool saved =
-        comesTrueWithin(20000, [&] { return QFileInfo(settingsFileOf(package)).lastModified() > before; });
+    const bool saved = savePressWritesAgain(tool, settingsFileOf(package));
     tool.key(QStringLiteral("ctrl+q"));
     EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
     return saved;

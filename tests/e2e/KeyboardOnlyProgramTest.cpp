@@ -8,9 +8,6 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "support/CalendarDatePrinting.h"
 
-#include <QDateTime>
-#include <QFileInfo>
-
 namespace {
 
 struct SavedSwim
@@ -67,9 +64,7 @@ TEST(Program, AnEventsTimeAndColourAreChangedAndUndoneWithTheKeyboardAlone)
         });
     };
     const auto saved = [&] {
-        const QDateTime written = QFileInfo(store).lastModified();
-        tool.key(QStringLiteral("ctrl+s"));
-        EXPECT_TRUE(comesTrueWithin(20000, [&] { return QFileInfo(store).lastModified() > written; }));
+        EXPECT_TRUE(savePressWritesAgain(tool, store));
         return savedSwim(year);
     };
 
