@@ -193,6 +193,7 @@ const QList<Menu> &menuTable()
              {Separator, nullptr, {}},
              {QStringLiteral("toggleInspector:"), "ShowInspector", {}},
              {QStringLiteral("newInspector:"), "NewInspectorMenuItem", {}},
+             {QStringLiteral("moveKeyboardToInspector:"), "MoveKeyboardToInspectorMenuItem", {}},
              {Submenu, "InspectorPanesMenu", {}, false,
               {
                   {QStringLiteral("switchToInspectorPane:0"), "InspectorPaneCalendar", {}},

@@ -1,6 +1,7 @@
 #include "app/ApplicationPanels.h"
 
 #include "app/AppDelegate.h"
+#include "app/CalendarDocumentController.h"
 #include "platform/commands/CommandTable.h"
 #include "editing/window/CalendarWindow.h"
 #include "elements/tokens/ScopedPanelServices.h"
@@ -41,7 +42,8 @@ CommandState toggledTitle(bool available, const QString &setting, const char *wh
 } // namespace
 
 ApplicationPanels::ApplicationPanels(AppDelegate &delegate, std::function<QList<QWidget *>()> floatingWindows)
-    : m_applicationCommands(delegate.applicationCommands())
+    : m_documents(delegate.documentController())
+    , m_applicationCommands(delegate.applicationCommands())
     , m_floatingWindows(std::move(floatingWindows))
 {
     delegate.hooks().startupInspectors = [this] { startup(); };
@@ -58,6 +60,8 @@ void ApplicationPanels::addPanelCommands(CommandTable &commands)
     commands.addValidated(QStringLiteral("toggleInspector:"), [this] { m_registry->togglePanels(); },
                           [this] { return toggleState(m_registry.get()); });
     commands.add(QStringLiteral("newInspector:"), [this] { m_registry->makeNewPanelAndShow(true); }, running);
+    commands.add(QStringLiteral("moveKeyboardToInspector:"), [this] { m_registry->moveKeyboardIntoOrOutOfPanels(); },
+                 running);
     // One command per pane: the number after the colon is the pane.
     for (int pane = 0; pane < PanelPaneCount; ++pane) {
         commands.add(
@@ -146,6 +150,13 @@ void ApplicationPanels::windowClosed(CalendarWindow *window)
 {
     // The window is closed and its document goes with it at the next turn.
     window->removeEventFilter(this);
-    if (m_registry)
-        m_registry->documentWillClose(window->document());
+    if (!m_registry)
+        return;
+    m_registry->documentWillClose(window->document());
+    // The window system may give the keyboard to a window that is no
+    // document's (the About window): the panels serve the document window
+    // left in front rather than none.
+    if (!m_registry->activeDocument())
+        if (CalendarWindow *front = m_documents.frontmostWindow(); front && front != window)
+            m_registry->setActiveDocument(&front->document(), front);
 }

@@ -8,6 +8,7 @@
 
 class AppDelegate;
 class CommandTable;
+class CalendarDocumentController;
 class CalendarWindow;
 class PanelRegistry;
 class PreferencesWindow;
@@ -19,9 +20,9 @@ class QWidget;
 // last quit come back) and installed as the services the lower layers ask
 // for the panels; told the document of each document window the user
 // brings forward, and let go of a document before its window takes it
-// away; their states stored and the panels gone at quit. The application's
-// menus reach them through "toggleInspector:", "newInspector:" and the
-// pane, help and switching commands, and the preferences window, made on
+// away, serving then the document window left in front; their states stored and the panels gone at quit. The application's
+// menus reach them through "toggleInspector:", "newInspector:",
+// "moveKeyboardToInspector:" and the pane, help and switching commands, and the preferences window, made on
 // first use, through "openPreferences:".
 class ApplicationPanels : public QObject
 {
@@ -49,6 +50,7 @@ private:
     void windowClosed(CalendarWindow *window);
     void addPanelCommands(CommandTable &commands);
 
+    CalendarDocumentController &m_documents;
     std::unique_ptr<PanelRegistry> m_registry;
     std::unique_ptr<RegistryPanelServices> m_services;
     std::unique_ptr<ScopedPanelServices> m_installed;

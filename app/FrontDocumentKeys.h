@@ -3,6 +3,8 @@
 #include <QObject>
 
 class CalendarDocumentController;
+class QKeyEvent;
+class QWidget;
 
 // Makes the program's floating windows (the panels, the picture browser)
 // pass the document keys (Save, Print, Undo, Close, Help and every other key
@@ -21,5 +23,9 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool undoInField(QWidget &field, const QKeyEvent &key);
+    // Runs the front document window's menu item of the key, if any.
+    bool runFrontWindowItem(const QKeyEvent &key);
+
     CalendarDocumentController &m_documents;
 };

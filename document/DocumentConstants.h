@@ -57,6 +57,8 @@ inline const QString OVDocumentEventTableShowing = QStringLiteral("OVDocumentEve
 inline const QString OVDocumentEventTableSortDescriptors502 = QStringLiteral("OVDocumentEventTableSortDescriptors502");
 inline const QString OVDocumentWindowRect = QStringLiteral("OVDocumentWindowRect");
 inline const QString OVDocumentEventTableColumns = QStringLiteral("OVDocumentEventTableColumns");
+// The list's width the kept columns were set for.
+inline const QString OVDocumentEventTableColumnsListWidth = QStringLiteral("OVDocumentEventTableColumnsListWidth");
 inline const QString OVDocumentMinimumEditorVersion = QStringLiteral("OVDocumentMinimumEditorVersion");
 inline const QString OVDocumentEditorVersion = QStringLiteral("OVDocumentEditorVersion");
 inline const QString OVDocumentEditorBuildNumber = QStringLiteral("OVDocumentEditorBuildNumber");

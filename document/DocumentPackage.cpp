@@ -90,6 +90,16 @@ std::optional<DocumentError> DocumentPackage::save(CalendarDocument &document)
     return std::nullopt;
 }
 
+std::optional<DocumentError> DocumentPackage::saveSettingsOnly(CalendarDocument &document)
+{
+    const QString packagePath = document.packagePath();
+    QString settingsError;
+    saveSettings(document, packagePath, &settingsError);
+    if (!settingsError.isEmpty())
+        return DocumentError::make(DocumentErrorCode::DocumentSettingsWrite, packagePath, settingsError);
+    return std::nullopt;
+}
+
 std::optional<DocumentError> DocumentPackage::saveAs(CalendarDocument &document, const QString &chosenPath)
 {
     const QString packagePath = packagePathForChosenPath(chosenPath);

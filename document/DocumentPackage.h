@@ -22,6 +22,10 @@ class DocumentPackage
 {
 public:
     static std::optional<DocumentError> save(CalendarDocument &document);
+    // A save in place with nothing of the store to write: the settings file
+    // alone (the window's place, the event list and its columns), which
+    // change without marking the document edited.
+    static std::optional<DocumentError> saveSettingsOnly(CalendarDocument &document);
     // The first save of an untitled document and Save As: every picture is
     // copied into the new package.
     static std::optional<DocumentError> saveAs(CalendarDocument &document, const QString &packagePath);

@@ -11,15 +11,17 @@
 
 bool DocumentSaving::saveDocument(CalendarDocument &document)
 {
+    // A title still being typed is part of what the user saves.
+    document.endTextEditing();
     OVManagedObjectContext *context = document.managedObjectContext();
     context->processPendingChanges();
-    const bool untitled = document.packagePath().isEmpty();
-    if (!untitled && !context->hasChanges() && !document.isDocumentEdited())
-        return true;
-    document.endTextEditing();
-    if (untitled)
+    if (document.packagePath().isEmpty())
         return saveAsPackage(document);
-    const std::optional<DocumentError> error = DocumentPackage::save(document);
+    // Nothing of the store changed: what the user set in the window (its
+    // place, the list's width, the columns) is saved all the same.
+    const bool storeChanged = context->hasChanges() || document.isDocumentEdited();
+    const std::optional<DocumentError> error =
+        storeChanged ? DocumentPackage::save(document) : DocumentPackage::saveSettingsOnly(document);
     if (error)
         error->present();
     return !error;
@@ -36,6 +38,7 @@ bool DocumentSaving::saveAsPackage(CalendarDocument &document)
     FilePanelRequest request;
     request.allowedFileTypes = {OrvanePackageExtension};
     request.fileName = DocumentLifecycle::displayName(document);
+    request.savesPackage = true;
     // A saved document's copy goes beside it unless the user looks elsewhere.
     if (!document.packagePath().isEmpty())
         request.directory = QFileInfo(document.packagePath()).absolutePath();

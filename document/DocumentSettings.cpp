@@ -18,6 +18,8 @@
 namespace {
 
 constexpr double DefaultEventTableWidth = 300;
+// Far wider than any screen: a larger width in a file is taken for damage.
+constexpr double LargestTableWidth = 100000;
 // Far above what the settings of a document of many years hold (the event
 // map grows by a line per event).
 constexpr qint64 LargestSettingsFile = qint64(64) * 1024 * 1024;
@@ -233,6 +235,24 @@ void DocumentSettings::setDocumentOpenBehavior(int tag)
 {
     if (tag == 0 || tag == 1)
         m_values.insert(OVDocumentOpenCurrDateBehavior, tag == 0);
+}
+
+DocumentSettings::EventTableColumns DocumentSettings::eventTableColumns() const
+{
+    EventTableColumns columns{m_values.value(OVDocumentEventTableColumns).toByteArray(), std::nullopt};
+    const QVariant listWidth = m_values.value(OVDocumentEventTableColumnsListWidth);
+    if (isWidth(listWidth) && listWidth.toDouble() <= LargestTableWidth)
+        columns.setForListWidth = int(std::lround(listWidth.toDouble()));
+    return columns;
+}
+
+void DocumentSettings::setEventTableColumns(const EventTableColumns &columns)
+{
+    m_values.insert(OVDocumentEventTableColumns, columns.archive);
+    if (columns.setForListWidth)
+        m_values.insert(OVDocumentEventTableColumnsListWidth, double(*columns.setForListWidth));
+    else
+        m_values.remove(OVDocumentEventTableColumnsListWidth);
 }
 
 QList<SortDescriptor> DocumentSettings::eventTableSortDescriptors() const

@@ -2,6 +2,7 @@
 
 #include "platform/values/SortDescriptor.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -47,6 +48,16 @@ public:
     // The menu's tags: 0 opens on today's page, 1 on the page it was saved on;
     // other tags change nothing.
     void setDocumentOpenBehavior(int tag);
+    // The event table's columns as the user set them: their archive (the
+    // table's own format) and the list's width they were set for, which an
+    // older document does not hold.
+    struct EventTableColumns
+    {
+        QByteArray archive;
+        std::optional<int> setForListWidth;
+    };
+    EventTableColumns eventTableColumns() const;
+    void setEventTableColumns(const EventTableColumns &columns);
     QList<SortDescriptor> eventTableSortDescriptors() const;
     void setEventTableSortDescriptors(const QList<SortDescriptor> &descriptors);
     // The stored rectangle rounded down, when it is larger than 1 × 1 and

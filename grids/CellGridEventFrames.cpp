@@ -11,10 +11,10 @@
 #include "model/CalendarImage.h"
 #include "model/DisplayStyle.h"
 #include "model/Event.h"
+#include "platform/values/ShortTimeFormats.h"
 
 #include <QLocale>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QTime>
 
 #include <cmath>
@@ -29,15 +29,12 @@ constexpr qreal ShadowExtraDrop = 1;
 constexpr qreal PlaceholderDash = 3;
 constexpr qreal PlaceholderLineWidth = 1.5;
 
-// The locale's short time without seconds, which no event shows, in one
-// piece: a line breaks neither inside it nor between its hour and its
-// "PM".
+// The locale's short time in one piece: a line breaks neither inside it
+// nor between its hour and its "PM".
 QString startTimeText(const CalendarDate &start)
 {
-    static const QRegularExpression seconds(QStringLiteral("[:.]s{1,2}"));
     const QLocale locale;
-    const QString format = locale.timeFormat(QLocale::ShortFormat).remove(seconds);
-    return locale.toString(QTime::fromMSecsSinceStartOfDay(start.secondOfDay() * 1000), format)
+    return locale.toString(QTime::fromMSecsSinceStartOfDay(start.secondOfDay() * 1000), shortTimeFormat(locale))
         .replace(u' ', QChar::Nbsp);
 }
 

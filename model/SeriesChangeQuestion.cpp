@@ -2,14 +2,17 @@
 
 #include "model/AttributeRow.h"
 #include "model/CalendarEvent.h"
+#include "model/EventTitleLook.h"
 #include "model/ModelConstants.h"
 #include "model/RecurringEvent.h"
 #include "model/SeriesEditor.h"
+#include "model/TitleAlignmentNames.h"
 #include "model/UndoableChange.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
+#include "platform/values/ShortTimeFormats.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -38,8 +41,8 @@ QString dateText(const CalendarDate &date, bool withDate, bool withTime)
     const QDate day(date.yearOfCommonEra(), date.monthOfYear(), date.dayOfMonth());
     const QTime time = QTime::fromMSecsSinceStartOfDay(date.secondOfDay() * 1000);
     if (withDate && withTime)
-        return locale.toString(QDateTime(day, time), QLocale::ShortFormat);
-    return withDate ? locale.toString(day, QLocale::ShortFormat) : locale.toString(time, QLocale::ShortFormat);
+        return locale.toString(QDateTime(day, time), shortDateTimeFormat(locale));
+    return withDate ? locale.toString(day, QLocale::ShortFormat) : locale.toString(time, shortTimeFormat(locale));
 }
 
 // What one setter compares, shows and calls.
@@ -163,12 +166,47 @@ enum class Answer {
     Cancel,
 };
 
-Answer ask(const FieldRow &row, const char *kind, const QString &allButtonKey, const QVariant &value)
+// What the question names: the field and its new value, or for a title
+// whose words stay, the part of its look that changes.
+struct Change
+{
+    const char *messageName;
+    QString valueText;
+};
+
+Change changeOf(const Event &event, const FieldRow &row, const QVariant &value)
+{
+    const Change asTheRowSays{row.messageName, row.valueText(value)};
+    if (row.field != SeriesField::TitleAttributedString)
+        return asTheRowSays;
+    const AttributedString now = event.titleAttributedString();
+    const AttributedString next = attributedTitleOf(value);
+    if (next.string() != now.string())
+        return asTheRowSays;
+    const TextAlignment alignment = EventTitleLook::paragraphStyleAtStart(next).alignment;
+    if (alignment != EventTitleLook::paragraphStyleAtStart(now).alignment) {
+        for (const TitleAlignmentName &name : TitleAlignmentNames)
+            if (name.alignment == alignment)
+                return {"ChangedTitleAlignmentMsg", localizedString(QLatin1String(name.titleKey), OVStringsTable)};
+    }
+    const EventTitleLook before = EventTitleLook::ofTitle(now);
+    const EventTitleLook after = EventTitleLook::ofTitle(next);
+    if (after.font && after.font != before.font)
+        return {"ChangedTitleFontMsg",
+                QStringLiteral("%1 %2").arg(after.font->family(), QLocale().toString(after.font->pointSizeF()))};
+    if (after.color && after.color != before.color)
+        return {"ChangedTitleColorMsg", after.color->name()};
+    return {"ChangedTitleLookMsg", next.string()};
+}
+
+Answer ask(const Event &event, const FieldRow &row, const char *kind, const QString &allButtonKey,
+           const QVariant &value)
 {
     AlertRequest alert;
     alert.messageText = localizedString(QStringLiteral("GenericEventChangedTitle"), OVStringsTable);
-    const QString messageKey = QLatin1StringView(kind) + QLatin1StringView(row.messageName);
-    alert.informativeText = stringWithFormat(localizedString(messageKey, OVStringsTable), {row.valueText(value)});
+    const Change change = changeOf(event, row, value);
+    const QString messageKey = QLatin1StringView(kind) + QLatin1StringView(change.messageName);
+    alert.informativeText = stringWithFormat(localizedString(messageKey, OVStringsTable), {change.valueText});
     alert.buttons = {localizedString(QStringLiteral("OnlyThisEvent"), OVStringsTable),
                      localizedString(allButtonKey, OVStringsTable), localizedString(QStringLiteral("Cancel"), OVStringsTable)};
     switch (Prompter::current().runAlert(alert)) {
@@ -297,7 +335,7 @@ void SeriesChangeQuestion::changeMaster(CalendarEvent &master, SeriesField field
         return;
     }
     const CalendarDate priorStart = master.startDateAndTime();
-    switch (ask(row, "CalendarEvent", QStringLiteral("All"), value)) {
+    switch (ask(master, row, "CalendarEvent", QStringLiteral("All"), value)) {
     case Answer::OnlyThisEvent:
         UndoableChange::trackedAsOneStep(master, stepName(field), [&] {
             SeriesEditor::makeNewDetachedEventFromEvent(master, master, value, row.key,
@@ -342,7 +380,7 @@ void SeriesChangeQuestion::changeOccurrence(RecurringEvent &occurrence, SeriesFi
         applyBaseSetter(occurrence, field, value);
         return;
     }
-    switch (ask(row, "RecurringEvent", QStringLiteral("AllFutureEvents"), value)) {
+    switch (ask(occurrence, row, "RecurringEvent", QStringLiteral("AllFutureEvents"), value)) {
     case Answer::OnlyThisEvent:
         UndoableChange::trackedAsOneStep(*master, stepName(field), [&] {
             if (field == SeriesField::StartDate) {

@@ -10,8 +10,12 @@
 #include <QColorDialog>
 #include <QEvent>
 #include <QPainter>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QStyleOptionButton>
+
+#include <utility>
 
 namespace {
 
@@ -45,7 +49,12 @@ BoundColorWell::BoundColorWell(std::unique_ptr<BoundValue> value, PanelActiveDoc
         if (m_continuesStep && m_color != m_written)
             m_continuesStep = false;
     });
-    connect(this, &QAbstractButton::clicked, this, [this] { isActive() ? deactivate() : activate(); });
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (isActive())
+            deactivate();
+        else
+            activate(m_pressedByKey ? Keyboard::ToDialog : Keyboard::Kept);
+    });
     showBoundValue();
 }
 
@@ -89,7 +98,7 @@ bool BoundColorWell::isActive() const
     return s_activeWell == this;
 }
 
-void BoundColorWell::activate()
+void BoundColorWell::activate(Keyboard keyboard)
 {
     if (isActive() || !isEnabled())
         return;
@@ -107,6 +116,16 @@ void BoundColorWell::activate()
     }
     dialog->show();
     dialog->raise();
+    m_keyboardPick = keyboard == Keyboard::ToDialog;
+    if (m_keyboardPick)
+        FontAndColorPanels::shared().giveColorPanelTheKeyboard();
+}
+
+void BoundColorWell::keyReleaseEvent(QKeyEvent *event)
+{
+    // The button clicks on the release of the key.
+    const QScopedValueRollback byKey(m_pressedByKey, true);
+    QAbstractButton::keyReleaseEvent(event);
 }
 
 void BoundColorWell::deactivate()
@@ -117,6 +136,10 @@ void BoundColorWell::deactivate()
     FontAndColorPanels::shared().releaseColorPanel(this);
     setChecked(false);
     endPick();
+    if (std::exchange(m_keyboardPick, false)) {
+        window()->activateWindow();
+        setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void BoundColorWell::endPick()

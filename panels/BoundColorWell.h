@@ -16,7 +16,9 @@ class QColorDialog;
 // one shared colour dialog (not modal) shows its colour, and every colour
 // picked there is written to the binding, to every selected object. One well
 // is active at a time; clicking it again, closing the dialog or activating
-// another well ends it. The colours of one pick, from activation until
+// another well ends it. Pressed from the keyboard (Space), the well gives
+// the dialog the keyboard, on its HTML field; closing the dialog (Escape)
+// gives it back to the well. The colours of one pick, from activation until
 // something else changes the document or the selection, are one undo step.
 //
 // MultipleValues shows a crossed swatch; no selection or a key that does
@@ -33,7 +35,12 @@ public:
     // The colour shown; invalid for a marker.
     QColor color() const { return m_color; }
     bool isActive() const;
-    void activate();
+    // Where the keyboard goes with the dialog.
+    enum class Keyboard {
+        Kept,
+        ToDialog,
+    };
+    void activate(Keyboard keyboard = Keyboard::Kept);
     void deactivate();
 
     // The wells active now (at most one) and the dialog they share.
@@ -45,6 +52,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -63,6 +71,9 @@ private:
     QColor m_written;
     bool m_continuesStep = false;
     bool m_writing = false;
+    // The click comes from a key; the pick under way began from one.
+    bool m_pressedByKey = false;
+    bool m_keyboardPick = false;
     QMetaObject::Connection m_recordWatch;
     QMetaObject::Connection m_undoWatch;
     QMetaObject::Connection m_redoWatch;

@@ -3,6 +3,7 @@
 #include "panels/BoundTextField.h"
 #include "platform/bindings/BindingMarker.h"
 #include "platform/bindings/BoundValue.h"
+#include "platform/values/ShortTimeFormats.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
 #include "platform/values/CalendarDate.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QToolTip>
 
@@ -25,14 +25,6 @@ QString fourDigitYears(QString format)
     if (!format.contains(QStringLiteral("yyyy")))
         format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
     return format;
-}
-
-// The desktop's short time, without the seconds some locales add after the
-// minutes.
-QString hoursAndMinutes(QString format)
-{
-    static const QRegularExpression seconds(QStringLiteral("(?<=m)[^hHmsaApP']*s{1,2}"));
-    return format.remove(seconds);
 }
 
 // What a key may change in the edit.
@@ -64,7 +56,7 @@ BoundDatePicker::BoundDatePicker(std::unique_ptr<BoundValue> value, Form form, Q
         setDisplayFormat(fourDigitYears(QLocale().dateFormat(QLocale::ShortFormat)));
         setCalendarPopup(true);
     } else {
-        setDisplayFormat(hoursAndMinutes(QLocale().timeFormat(QLocale::ShortFormat)));
+        setDisplayFormat(shortTimeFormat(QLocale()));
     }
     lineEdit()->installEventFilter(this);
     // The user's own change of the value, however made, ends a placeholder.
@@ -140,6 +132,14 @@ QDateTime BoundDatePicker::startOverPlaceholder() const
         return QDateTime(minimumDate(), QTime(0, 0), Qt::UTC);
     const CalendarDate today = Clock::today();
     return QDateTime(QDate(today.yearOfCommonEra(), today.monthOfYear(), today.dayOfMonth()), QTime(0, 0), Qt::UTC);
+}
+
+bool BoundDatePicker::undoFieldEdit()
+{
+    if (text() == m_shownText)
+        return false;
+    showBoundValue();
+    return true;
 }
 
 void BoundDatePicker::commit()

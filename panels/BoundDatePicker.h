@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/PanelFieldEdit.h"
 #include "platform/bindings/BindingObservation.h"
 
 #include <QDateTime>
@@ -41,7 +42,7 @@ class BoundValue;
 // still half typed when the focus goes elsewhere shows the model's time
 // again. Escape always gets out: it puts the model's value back and lets go
 // of the keyboard.
-class BoundDatePicker : public QDateTimeEdit
+class BoundDatePicker : public QDateTimeEdit, public PanelFieldEdit
 {
     Q_OBJECT
 public:
@@ -60,6 +61,8 @@ public:
     bool showsPlaceholder() const { return !specialValueText().isEmpty(); }
     // Whether that placeholder stands for a marker.
     bool showsMarker() const;
+    // PanelFieldEdit: the model's value again over what was typed.
+    bool undoFieldEdit() override;
     // The earliest and latest moments the edit takes.
     static QDateTime firstDateTime();
     static QDateTime lastDateTime();

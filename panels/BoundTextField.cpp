@@ -51,6 +51,17 @@ void BoundTextField::showBoundValue()
     setEnabled(m_editingAllowed && m_value->isEditable());
 }
 
+bool BoundTextField::undoFieldEdit()
+{
+    if (text() == m_shownText)
+        return false;
+    if (isUndoAvailable())
+        undo();
+    else
+        setText(m_shownText);
+    return true;
+}
+
 void BoundTextField::commit()
 {
     if (text() == m_shownText)

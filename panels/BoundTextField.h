@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/PanelFieldEdit.h"
 #include "platform/bindings/BindingObservation.h"
 
 #include <QLineEdit>
@@ -17,7 +18,7 @@ class BoundValue;
 // does. When the edit ends (Return, Tab or a click elsewhere) the text goes
 // through `parse`: a value is written to the binding (every selected object,
 // one undo step); a refusal writes nothing and shows the model's value again.
-class BoundTextField : public QLineEdit
+class BoundTextField : public QLineEdit, public PanelFieldEdit
 {
     Q_OBJECT
 public:
@@ -32,6 +33,9 @@ public:
 
     // Reads the bound value again (also done once per turn after a change).
     void showBoundValue();
+
+    // PanelFieldEdit
+    bool undoFieldEdit() override;
 
 private:
     void commit();

@@ -41,6 +41,17 @@ void EventTitleField::showBoundValue()
     setEnabled(real && m_title->isEditable());
 }
 
+bool EventTitleField::undoFieldEdit()
+{
+    if (toPlainText() == m_shown)
+        return false;
+    if (document()->isUndoAvailable())
+        undo();
+    else
+        setPlainText(m_shown);
+    return true;
+}
+
 void EventTitleField::commit()
 {
     if (!isEnabled() || toPlainText() == m_shown)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/PanelFieldEdit.h"
 #include "platform/bindings/BindingObservation.h"
 
 #include <QPlainTextEdit>
@@ -16,7 +17,7 @@ class BoundValue;
 // owner says not to (several events selected: the focus then just leaves
 // the field); Tab and Shift-Tab commit and move on or back. Drags are refused
 // unless the field has the focus and takes input.
-class EventTitleField : public QPlainTextEdit
+class EventTitleField : public QPlainTextEdit, public PanelFieldEdit
 {
     Q_OBJECT
 public:
@@ -26,6 +27,9 @@ public:
     ~EventTitleField() override;
 
     void commit();
+
+    // PanelFieldEdit: a step of the typing, back to the title shown.
+    bool undoFieldEdit() override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

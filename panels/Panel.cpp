@@ -93,6 +93,7 @@ Panel::Panel(const PanelState &state, CalendarDocument *activeDocument, PanelSta
     buildWindow();
     placeWindow(state.windowLocation);
     connect(m_window.get(), &PanelWindow::closing, this, &Panel::windowClosing);
+    connect(m_window.get(), &PanelWindow::keyboardReturnAsked, this, &Panel::keyboardReturnAsked);
     connect(m_window.get(), &PanelWindow::activated, this, [this] { m_frontStamp = nextFrontStamp(); });
     connect(m_window.get(), &PanelWindow::mousePressed, this, [this] {
         if (CalendarDocument *document = this->activeDocument())
@@ -398,6 +399,13 @@ void Panel::endTextEditing()
     // active would not tell it.
     editing->clearFocus();
     m_window->setFocus(Qt::OtherFocusReason);
+}
+
+void Panel::takeKeyboard()
+{
+    orderFront();
+    m_window->activateWindow();
+    tabView(m_pane)->tabBar()->setFocus(Qt::TabFocusReason);
 }
 
 void Panel::followShowSetting()

@@ -86,6 +86,10 @@ public:
     // Commits the field being edited in the panel, into the panel's active
     // document; also done before the panel serves another document.
     void endTextEditing();
+    // Shows the window in front with the keyboard on the tabs of the pane
+    // shown, where the arrow keys change the tab and Tab goes on through
+    // the tab's fields.
+    void takeKeyboard();
 
     PanelWindow *window() const { return m_window.get(); }
     // Moves the window the least so that its frame lies wholly on the
@@ -117,6 +121,8 @@ public:
 Q_SIGNALS:
     // The user closed the panel; its state is stored and its document let go.
     void closed(Panel *panel);
+    // Escape in the panel, where no field took it: the keyboard goes back.
+    void keyboardReturnAsked();
 
 private:
     void buildWindow();

@@ -11,9 +11,12 @@
 #include "widgets/placement/FloatingWindowStacking.h"
 #include "widgets/placement/ScreenLookup.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScopedValueRollback>
 #include <QScreen>
+
+#include <algorithm>
 
 PanelRegistry::PanelRegistry()
     : m_settings(UserSettings::standard())
@@ -110,6 +113,7 @@ Panel *PanelRegistry::addPanel(const PanelState &state, const QScreen *keptOn)
         panel->moveFrameFullyOnScreen(*keptOn, frontPanelFrameMargins());
     panel->setDocumentWindow(m_activeWindow);
     connect(panel.get(), &Panel::closed, this, &PanelRegistry::closedPanel);
+    connect(panel.get(), &Panel::keyboardReturnAsked, this, &PanelRegistry::makeActiveDocumentFocused);
     m_panels.push_back(std::move(panel));
     saveVisiblePanelStates();
     return m_panels.back().get();
@@ -347,6 +351,29 @@ void PanelRegistry::makeActiveDocumentFocused()
         return;
     m_activeWindow->raise();
     m_activeWindow->activateWindow();
+}
+
+bool PanelRegistry::hasKeyboard() const
+{
+    const QWidget *active = QApplication::activeWindow();
+    return active && std::any_of(m_panels.cbegin(), m_panels.cend(), [active](const std::unique_ptr<Panel> &panel) {
+               return static_cast<const QWidget *>(panel->window()) == active;
+           });
+}
+
+void PanelRegistry::moveKeyboardIntoOrOutOfPanels()
+{
+    if (hasKeyboard()) {
+        makeActiveDocumentFocused();
+        return;
+    }
+    if (!m_settings.boolForKey(OVShowInspector))
+        togglePanels();
+    Panel *panel = frontPanel();
+    if (!panel)
+        panel = makeNewPanelAndShow(true);
+    if (panel)
+        panel->takeKeyboard();
 }
 
 int PanelRegistry::editedGridElement() const

@@ -89,6 +89,13 @@ public:
     // Brings the active document's window to the front with the keyboard
     // focus (before a font panel opens for a pane).
     void makeActiveDocumentFocused();
+    // The keyboard's way into the panels and back (a key of the Window
+    // menu; Escape in a panel also goes back): from a document window into
+    // the front panel, shown first when none shows; from a panel back to
+    // the active document's window.
+    void moveKeyboardIntoOrOutOfPanels();
+    // A panel's window is the active one.
+    bool hasKeyboard() const;
     // The grid part of the front panel; with none, the one saved for
     // "Inspector 1".
     int editedGridElement() const;

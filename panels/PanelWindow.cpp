@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 PanelWindow::PanelWindow(QWidget *parent)
     : QWidget(parent, Qt::Tool)
@@ -36,6 +37,15 @@ bool PanelWindow::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate)
         Q_EMIT activated();
     return QWidget::event(event);
+}
+
+void PanelWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Q_EMIT keyboardReturnAsked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PanelWindow::closeEvent(QCloseEvent *event)

@@ -9,7 +9,9 @@
 //
 // A click anywhere in it outside the field being edited commits that field
 // first, and tells the owner (mousePressed) so the document's window can end
-// its own in-place editing before the panel acts.
+// its own in-place editing before the panel acts. Escape that no field takes
+// tells the owner the keyboard is to go back to the document
+// (keyboardReturnAsked).
 class PanelWindow : public QWidget
 {
     Q_OBJECT
@@ -21,6 +23,8 @@ public:
     void orderFront();
 
 Q_SIGNALS:
+    // Escape was pressed and no field took it.
+    void keyboardReturnAsked();
     // A mouse button is going down inside the window.
     void mousePressed();
     // The window became the active one (a click in a field that takes keys).
@@ -31,5 +35,6 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 };

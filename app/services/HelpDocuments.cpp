@@ -2,7 +2,9 @@
 
 #include "app/AppLog.h"
 #include "platform/commands/CommandTable.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/strings/LocalizedString.h"
+#include "platform/strings/StringFormat.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -26,7 +28,14 @@ HelpDocuments::Links HelpDocuments::programLinks()
             ovString(QStringLiteral("HelpEMailURL"))};
 }
 
-HelpDocuments::HelpDocuments(QString folder, Links links) : m_folder(std::move(folder)), m_links(std::move(links)) {}
+HelpDocuments::HelpDocuments(QString folder, Links links, QString opener)
+    : m_folder(std::move(folder))
+    , m_links(std::move(links))
+    , m_browser(std::move(opener))
+{
+    QObject::connect(&m_browser, &BrowserLaunch::failed, &m_browser,
+                     [this](const QUrl &page, const QString &reason) { browserFailed(page, reason); });
+}
 
 HelpDocuments::~HelpDocuments()
 {
@@ -51,10 +60,26 @@ bool HelpDocuments::openDocument(const QString &fileNameKey)
 {
     const QString fileName = ovString(fileNameKey) + QStringLiteral(".html");
     const QString path = m_folder.isEmpty() ? QString() : QDir(m_folder).filePath(fileName);
-    if (!path.isEmpty() && QFileInfo(path).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        return true;
-    showInHelpWindow(fileName);
-    return false;
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        showInHelpWindow(fileName);
+        return false;
+    }
+    // A browser that cannot be started is told through browserFailed.
+    return m_browser.open(QUrl::fromLocalFile(path));
+}
+
+void HelpDocuments::browserFailed(const QUrl &page, const QString &reason)
+{
+    qCWarning(appLog, "HelpDocuments: the browser could not show %s: %s", qPrintable(page.toString()),
+              qPrintable(reason));
+    showInHelpWindow(page.fileName());
+    AlertRequest alert;
+    alert.messageText = ovString(QStringLiteral("HelpBrowserFailedTitle"));
+    alert.informativeText = stringWithFormat(ovString(QStringLiteral("HelpBrowserFailedMsg")), {reason});
+    alert.buttons = {ovString(QStringLiteral("OK"))};
+    alert.style = AlertStyle::Informational;
+    alert.window = m_window;
+    Prompter::current().runAlert(alert);
 }
 
 void HelpDocuments::showInHelpWindow(const QString &fileName)

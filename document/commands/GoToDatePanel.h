@@ -4,6 +4,16 @@
 
 #include <optional>
 
+// What the go-to-date sheet is asked: the day it shows, null to keep the
+// picker's, and the calendar's first and last days, the only ones it offers
+// (a day the picker kept, or today, outside them gives way to the nearest).
+struct GoToDateRequest
+{
+    CalendarDate preset;
+    CalendarDate firstDay;
+    CalendarDate lastDay;
+};
+
 // The sheet that asks for a date to go to: a date picker with OK and Cancel.
 // The window shows a real one; tests answer from a script.
 class GoToDatePanel
@@ -11,7 +21,6 @@ class GoToDatePanel
 public:
     virtual ~GoToDatePanel() = default;
 
-    // Shows `preset` in the picker (null keeps the picker's date); answers
-    // the chosen day, or nothing when the user cancelled.
-    virtual std::optional<CalendarDate> runGoToDate(const CalendarDate &preset) = 0;
+    // Answers the chosen day, or nothing when the user cancelled.
+    virtual std::optional<CalendarDate> runGoToDate(const GoToDateRequest &request) = 0;
 };

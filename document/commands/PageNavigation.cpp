@@ -96,7 +96,10 @@ void PageNavigation::runGoToDateSheet(const CalendarDate &preset)
     DocumentWindowServices *window = m_document.windowServices();
     if (!window || !layout())
         return;
-    if (const std::optional<CalendarDate> chosen = window->goToDatePanel().runGoToDate(preset))
+    const Calendar *calendar = m_document.calendar();
+    const GoToDateRequest request{preset, calendar ? calendar->startDate() : CalendarDate(),
+                                  calendar ? calendar->endDate() : CalendarDate()};
+    if (const std::optional<CalendarDate> chosen = window->goToDatePanel().runGoToDate(request))
         goToPageForDate(*chosen);
 }
 

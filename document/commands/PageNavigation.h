@@ -32,9 +32,10 @@ public:
     // False (and nothing changes) when the date has no page.
     bool goToPageForDate(const CalendarDate &date);
 
-    // The go-to-date sheet: as it was left, or preset to a date about two
-    // years (monthly), 24 weeks (weekly) or a month (daily) away from the
-    // current page, kept within the calendar's range.
+    // The go-to-date sheet, offering the calendar's days: as it was left
+    // (within them), or preset to a date about two years (monthly), 24 weeks
+    // (weekly) or a month (daily) away from the current page, kept within
+    // the calendar's range.
     void goToDate();
     void goToEarlierDate() { runGoToDateSheet(earlierDatePreset()); }
     void goToLaterDate() { runGoToDateSheet(laterDatePreset()); }

@@ -17,7 +17,16 @@ QtGoToDatePanel::~QtGoToDatePanel()
     delete m_sheet;
 }
 
-std::optional<CalendarDate> QtGoToDatePanel::runGoToDate(const CalendarDate &preset)
+namespace {
+
+QDate qDateOf(const CalendarDate &day)
+{
+    return QDate(day.yearOfCommonEra(), day.monthOfYear(), day.dayOfMonth());
+}
+
+} // namespace
+
+std::optional<CalendarDate> QtGoToDatePanel::runGoToDate(const GoToDateRequest &request)
 {
     if (!m_sheet) {
         m_sheet = new QDialog(m_window);
@@ -33,10 +42,12 @@ std::optional<CalendarDate> QtGoToDatePanel::runGoToDate(const CalendarDate &pre
         // Return or a double-click on a day takes it, as OK does.
         QObject::connect(m_picker, &QCalendarWidget::activated, m_sheet, &QDialog::accept);
     }
-    if (!preset.isNull()) {
-        const int day = preset.dateOnlyInt();
-        m_picker->setSelectedDate(QDate(day / 10000, day / 100 % 100, day % 100));
-    }
+    // Days outside the calendar have no page: the picker offers none of
+    // them, and the day it shows (today, the first time) is brought inside.
+    if (!request.firstDay.isNull() && !request.lastDay.isNull())
+        m_picker->setDateRange(qDateOf(request.firstDay), qDateOf(request.lastDay));
+    if (!request.preset.isNull())
+        m_picker->setSelectedDate(qDateOf(request.preset));
     if (m_sheet->exec() != QDialog::Accepted)
         return std::nullopt;
     const QDate chosen = m_picker->selectedDate();

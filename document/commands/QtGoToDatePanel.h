@@ -17,7 +17,7 @@ public:
     explicit QtGoToDatePanel(QWidget *window);
     ~QtGoToDatePanel() override;
 
-    std::optional<CalendarDate> runGoToDate(const CalendarDate &preset) override;
+    std::optional<CalendarDate> runGoToDate(const GoToDateRequest &request) override;
 
 private:
     QPointer<QWidget> m_window;

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-std::optional<CalendarDate> ScriptedGoToDatePanel::runGoToDate(const CalendarDate &preset)
+std::optional<CalendarDate> ScriptedGoToDatePanel::runGoToDate(const GoToDateRequest &request)
 {
-    m_presets.push_back(preset);
+    m_requests.push_back(request);
     if (m_answers.empty())
         throw std::logic_error("ScriptedGoToDatePanel: the go-to-date sheet was not scripted");
     const std::optional<CalendarDate> answer = m_answers.front();

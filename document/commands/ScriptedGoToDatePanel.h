@@ -6,18 +6,18 @@
 #include <vector>
 
 // The go-to-date sheet for tests: answers from a script given in advance and
-// records each preset it was shown. Asked without a scripted answer it throws
+// records what it was asked. Asked without a scripted answer it throws
 // std::logic_error, so a test fails at once instead of waiting on a sheet.
 class ScriptedGoToDatePanel : public GoToDatePanel
 {
 public:
     // Nothing cancels the sheet.
     void answer(const std::optional<CalendarDate> &date) { m_answers.push_back(date); }
-    const std::vector<CalendarDate> &presets() const { return m_presets; }
+    const std::vector<GoToDateRequest> &requests() const { return m_requests; }
 
-    std::optional<CalendarDate> runGoToDate(const CalendarDate &preset) override;
+    std::optional<CalendarDate> runGoToDate(const GoToDateRequest &request) override;
 
 private:
     std::deque<std::optional<CalendarDate>> m_answers;
-    std::vector<CalendarDate> m_presets;
+    std::vector<GoToDateRequest> m_requests;
 };

@@ -14,6 +14,7 @@
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/strings/LocalizedString.h"
+#include "platform/values/ShortTimeFormats.h"
 
 #include <QLocale>
 
@@ -38,8 +39,7 @@ QString shortDateAndTime(const Event &event, const CalendarDate &date)
         locale.toString(QDate(date.yearOfCommonEra(), date.monthOfYear(), date.dayOfMonth()), QLocale::ShortFormat);
     if (event.allDay())
         return day;
-    return day + QLatin1Char(' ')
-        + locale.toString(QTime(date.hourOfDay(), date.minuteOfHour()), QLocale::ShortFormat);
+    return day + QLatin1Char(' ') + locale.toString(QTime(date.hourOfDay(), date.minuteOfHour()), shortTimeFormat(locale));
 }
 
 } // namespace

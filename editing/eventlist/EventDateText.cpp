@@ -1,5 +1,7 @@
 #include "editing/eventlist/EventDateText.h"
 
+#include "platform/values/ShortTimeFormats.h"
+
 #include <QDate>
 #include <QFontMetrics>
 #include <QLocale>
@@ -13,7 +15,7 @@ QString EventDateText::dayText(const CalendarDate &date, Style style, const QLoc
 
 QString EventDateText::timeText(const CalendarDate &date, const QLocale &locale)
 {
-    return locale.toString(QTime(date.hourOfDay(), date.minuteOfHour()), locale.timeFormat(QLocale::ShortFormat));
+    return locale.toString(QTime(date.hourOfDay(), date.minuteOfHour()), shortTimeFormat(locale));
 }
 
 QString EventDateText::dateFormat(Style style, const QLocale &locale)

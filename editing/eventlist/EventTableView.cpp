@@ -7,6 +7,8 @@
 #include "editing/eventlist/EventColumnWidths.h"
 #include "editing/eventlist/EventDateDelegate.h"
 #include "editing/eventlist/EventListFilter.h"
+#include "editing/eventlist/EventTableColumns.h"
+#include "editing/eventlist/EventTableHeader.h"
 #include "editing/eventlist/EventTitleDelegate.h"
 #include "editing/eventlist/WidestCell.h"
 #include "elements/tokens/PanelServices.h"
@@ -75,6 +77,9 @@ EventTableView::EventTableView(CalendarEventArrayController &controller, QWidget
 {
     // Sized before the rows come: sizing the sections of a document's
     // hundred thousand rows would go through each of them.
+    auto *header = new EventTableHeader(this);
+    header->setHighlightSections(true);
+    setHorizontalHeader(header);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setModel(&controller);
@@ -97,10 +102,8 @@ EventTableView::EventTableView(CalendarEventArrayController &controller, QWidget
     setPalette(palette);
     connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, &m_controller,
             [this](int column, Qt::SortOrder order) { m_controller.sort(column, order); });
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
-        if (m_fitting)
-            return;
-        m_setColumns = columnsAsSet();
+    connect(header, &EventTableHeader::sectionsSetByHand, this, [this] {
+        m_setColumns = SetColumns{columnWidths(), viewport()->width()};
         m_fittedListWidth = m_setColumns->listWidth;
         Q_EMIT columnWidthsSet();
     });
@@ -126,26 +129,37 @@ void EventTableView::resizeEvent(QResizeEvent *event)
     fitColumnsToWidth();
 }
 
-EventTableView::SetColumns EventTableView::columnsAsSet() const
+std::array<int, 3> EventTableView::columnWidths() const
 {
     using Columns = CalendarEventArrayController;
     const QHeaderView *header = horizontalHeader();
-    const std::array<int, 3> widths{header->sectionSize(Columns::TitleColumn),
-                                    header->sectionSize(Columns::StartDateColumn),
-                                    header->sectionSize(Columns::EndDateColumn)};
-    return {widths, isVisible() ? viewport()->width() : widths[0] + widths[1] + widths[2]};
+    return {header->sectionSize(Columns::TitleColumn), header->sectionSize(Columns::StartDateColumn),
+            header->sectionSize(Columns::EndDateColumn)};
+}
+
+bool EventTableView::restoreColumns(const QByteArray &archive, std::optional<int> setForListWidth)
+{
+    if (!EventTableColumns::restoreColumnStatesFromArchive(*this, archive))
+        return false;
+    const std::array<int, 3> widths = columnWidths();
+    m_setColumns = SetColumns{widths, setForListWidth.value_or(widths[0] + widths[1] + widths[2])};
+    m_fittedListWidth = -1;
+    fitColumnsToWidth();
+    return true;
+}
+
+std::optional<int> EventTableView::columnsSetForListWidth() const
+{
+    return m_setColumns ? std::optional<int>(m_setColumns->listWidth) : std::nullopt;
 }
 
 void EventTableView::fitColumnsToWidth()
 {
     QHeaderView *header = horizontalHeader();
     const int listWidth = viewport()->width();
-    if (!model() || (m_setColumns && listWidth == m_fittedListWidth))
+    if (!model() || listWidth == m_fittedListWidth)
         return;
     using Columns = CalendarEventArrayController;
-    if (!m_setColumns)
-        m_setColumns = columnsAsSet();
-    const std::array<int, 3> &set = m_setColumns->widths;
     ensurePolished();
     const QList<int> rows = rowsToMeasure();
     QStyleOptionViewItem option;
@@ -170,13 +184,15 @@ void EventTableView::fitColumnsToWidth()
     const auto minimum = [header](int section) {
         return std::max(header->minimumSectionSize(), header->sectionSizeHint(section));
     };
+    const std::array<int, 3> least{minimum(Columns::TitleColumn), minimum(Columns::StartDateColumn),
+                                   minimum(Columns::EndDateColumn)};
+    const SetColumns from = m_setColumns.value_or(SetColumns{least, least[0] + least[1] + least[2]});
     EventColumnWidths widths{
-        {set[0], upTo(titles), minimum(Columns::TitleColumn)},
-        {set[1], upTo(starts), minimum(Columns::StartDateColumn), upTo(shortStarts)},
-        {set[2], upTo(ends), minimum(Columns::EndDateColumn), upTo(shortEnds)},
+        {from.widths[0], upTo(titles), least[0]},
+        {from.widths[1], upTo(starts), least[1], upTo(shortStarts)},
+        {from.widths[2], upTo(ends), least[2], upTo(shortEnds)},
     };
-    widths.share(listWidth - m_setColumns->listWidth);
-    const QScopedValueRollback fitting(m_fitting, true);
+    widths.share(listWidth - from.listWidth);
     header->resizeSection(Columns::TitleColumn, widths.title.width);
     header->resizeSection(Columns::StartDateColumn, widths.start.width);
     header->resizeSection(Columns::EndDateColumn, widths.end.width);
@@ -344,7 +360,12 @@ void EventTableView::keyPressEvent(QKeyEvent *event)
             break;
         }
     }
+    const QList<ManagedObject *> before = m_controller.document().selectedEvents();
     QTableView::keyPressEvent(event);
+    // Rows chosen with the keys bring the event pane forward, as a click does.
+    const QList<ManagedObject *> chosen = m_controller.document().selectedEvents();
+    if (!chosen.isEmpty() && chosen != before)
+        showInspectorEventPane();
 }
 
 void EventTableView::scrollHomeTop()

@@ -16,8 +16,8 @@ class EventTitleDelegate;
 class QMenu;
 class QProgressBar;
 
-// The table of the event list. A click on a row brings the inspector's event
-// pane forward; a double click on a row goes to the event's page, one below
+// The table of the event list. A click on a row, or rows chosen with the
+// keys, bring the inspector's event pane forward; a double click on a row goes to the event's page, one below
 // the rows makes a new event. Delete and Backspace without modifiers remove
 // the selected events; Home and End scroll to the ends. Its selection is the
 // document's: it follows the grids and the grids follow it.
@@ -26,12 +26,14 @@ class QProgressBar;
 // vertical gradient from the palette's highlight colour under a 1-point line,
 // grey unless the table has the keyboard in the active window.
 //
-// A change of the list's width is shared among the columns as
-// EventColumnWidths says: the dates' short forms first, then the title, then
-// the dates' full forms with the times. Every fit starts from the widths the
-// columns were last given by hand (or by the document), so the list's width
-// alone decides them: a list collapsed and opened again, or a divider
-// dragged back, shows the columns as they were.
+// The columns share the list's width as EventColumnWidths says: the dates'
+// short forms first, then the title, then the dates' full forms with the
+// times. Until the user gives a column a width or place on the header, every
+// fit shares the whole width from the columns' least widths, so the list
+// reads the same at a width however it came to it (a document opened, the
+// list opened again, a divider dragged). Widths the user set stay as set at
+// the list's width they were set for, and a fit shares only the change from
+// it; the document keeps them (restoreColumns).
 class EventTableView : public QTableView, public CommandResponder
 {
     Q_OBJECT
@@ -78,11 +80,19 @@ public:
     // The run of selected rows' bands as drawn: for tests.
     QList<QRect> selectionBands() const;
 
+    // The columns' order and widths as the document keeps them, and the
+    // list's width they were set for (none: the sum of the widths, as an
+    // older document leaves it). Answers whether anything was restored.
+    bool restoreColumns(const QByteArray &archive, std::optional<int> setForListWidth);
+    // The list's width the columns were last set for by hand or restored;
+    // none while they are fitted from their least widths.
+    std::optional<int> columnsSetForListWidth() const;
+
 Q_SIGNALS:
     // A double click below the rows, a moment after it (the click's own
     // handling ends first); the window makes the event.
     void newEventRequested();
-    // A column was given a width by hand or restored: the widths to keep.
+    // A column was given a width or place by hand: the columns to keep.
     void columnWidthsSet();
 
 protected:
@@ -115,20 +125,16 @@ private:
     // precision (a thousand unless set otherwise).
     QList<int> rowsToMeasure() const;
 
-    // The widths the columns were last given other than by a fit, in column
-    // order, and the list's width they were given for: the list's own
-    // width for widths set by hand, their sum for widths the list did not
-    // show (restored with the document, or Qt's first), which a fit spreads
-    // over the list.
+    // The widths the user last gave the columns, in column order, and the
+    // list's width they were given for.
     struct SetColumns
     {
         std::array<int, 3> widths;
         int listWidth;
     };
-    SetColumns columnsAsSet() const;
+    std::array<int, 3> columnWidths() const;
     std::optional<SetColumns> m_setColumns;
     int m_fittedListWidth = -1;
-    bool m_fitting = false;
     CalendarEventArrayController &m_controller;
     EventTitleDelegate *m_titleDelegate;
     EventDateDelegate *m_startDelegate;

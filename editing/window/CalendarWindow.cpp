@@ -41,6 +41,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -153,9 +154,15 @@ CalendarWindow::CalendarWindow(std::unique_ptr<CalendarDocument> document, Calen
         if (mainWindow() == this)
             m_router.perform(QStringLiteral("changeFont:"));
     });
-    connect(&panels, &FontAndColorPanels::colorChosen, this, [this] {
-        if (mainWindow() == this)
-            m_router.perform(QStringLiteral("changeColor:"));
+    connect(&panels, &FontAndColorPanels::colorChosen, this, [this, &panels] {
+        if (mainWindow() != this)
+            return;
+        // The colours of one drag in the panel after its first go into the
+        // first's step: undoing it brings back the colour from before the drag.
+        std::optional<UndoManager::RegistrationOff> sameStep;
+        if (panels.continuesColorChoice())
+            sameStep.emplace(m_document->undoManager());
+        m_router.perform(QStringLiteral("changeColor:"));
     });
     connect(m_document.get(), &CalendarDocument::displayItemSelectionChanged, this,
             &CalendarWindow::selectionOrFocusChanged);
@@ -258,13 +265,17 @@ void CalendarWindow::placeWindow(const QWidget *reference)
     input.frameMargins = QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
                                   frame.right() - inner.right(), frame.bottom() - inner.bottom());
     const WindowPlacement placed = WindowPlacement::place(input);
-    resize(placed.contentSize);
-    // A top-level window moved before it has a native window is placed by
-    // its frame: the window manager is asked to put the frame's corner
-    // there, whatever the frame turns out to be. Placing the native window
-    // instead would place the contents, and the frame would be drawn above
-    // and left of them.
-    move(placed.frameTopLeft);
+    // Before the window has a native window, a move places its frame: the
+    // window manager is asked to put the frame's corner there, whatever the
+    // frame turns out to be. A geometry places its contents, where the
+    // document recorded them (noteWindowRect): a frame placed there would
+    // put them a title bar lower at every opening.
+    if (const auto *frame = std::get_if<WindowPlacement::FrameTopLeft>(&placed.corner)) {
+        resize(placed.contentSize);
+        move(frame->value);
+    } else {
+        setGeometry(QRect(std::get<WindowPlacement::ContentTopLeft>(placed.corner).value, placed.contentSize));
+    }
 }
 
 void CalendarWindow::synchronizeWindowTitleWithDocumentName()

@@ -9,7 +9,6 @@
 #include "editing/window/CalendarWindow.h"
 #include "editing/window/ExportAsPanel.h"
 #include "model/Calendar.h"
-#include "model/OVManagedObjectContext.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
 #include "platform/values/Clock.h"
@@ -59,10 +58,9 @@ DocumentWindowCommands::DocumentWindowCommands(CalendarWindow &window)
 
     // File
     m_table.add(QStringLiteral("performClose:"), [&window] { window.close(); });
-    m_table.add(QStringLiteral("saveDocument:"), [&window] { window.saveDocument(); }, [&document] {
-        return document.packagePath().isEmpty() || document.isDocumentEdited()
-            || document.managedObjectContext()->hasChanges();
-    });
+    // Also with nothing edited: the window's place and the list, which mark
+    // nothing edited, are saved with the document's settings.
+    m_table.add(QStringLiteral("saveDocument:"), [&window] { window.saveDocument(); });
     m_table.add(QStringLiteral("saveDocumentAs:"), [&window] { window.saveDocumentAs(); });
     m_table.add(QStringLiteral("revertDocumentToSaved:"), [&window] { window.revertDocumentToSaved(); },
                 [&document] { return document.isDocumentEdited() && !document.packagePath().isEmpty(); });

@@ -1,7 +1,7 @@
 #include "editing/window/EventListWindowPart.h"
 
 #include "document/CalendarDocument.h"
-#include "document/DocumentConstants.h"
+#include "document/DocumentSettings.h"
 #include "editing/eventlist/CalendarEventArrayController.h"
 #include "editing/eventlist/EventTableColumns.h"
 #include "editing/eventlist/EventTableView.h"
@@ -12,7 +12,6 @@
 #include "platform/strings/LocalizedString.h"
 #include "widgets/splitview/OVSplitView.h"
 
-#include <QHeaderView>
 
 EventListWindowPart::EventListWindowPart(CalendarDocument &document, OVScrollView *page, QWidget *parent)
     : m_document(document)
@@ -22,15 +21,14 @@ EventListWindowPart::EventListWindowPart(CalendarDocument &document, OVScrollVie
     m_table = new EventTableView(*m_controller, parent);
     m_split = std::make_unique<EventListSplit>(document.settings(), page, m_table, parent);
     m_document.setEventList(m_controller.get());
-    EventTableColumns::restoreColumnStatesFromArchive(*m_table,
-                                                      document.settings().value(OVDocumentEventTableColumns).toByteArray());
-    const auto keepColumns = [this] {
-        m_document.settings().setValue(OVDocumentEventTableColumns, EventTableColumns::archivedColumnStates(*m_table));
-    };
-    connect(m_table->horizontalHeader(), &QHeaderView::sectionMoved, this, keepColumns);
-    // The widths as given, not as a fit to the list's width made them: the
-    // next fit, here or after the document is opened again, starts from them.
-    connect(m_table, &EventTableView::columnWidthsSet, this, keepColumns);
+    const DocumentSettings::EventTableColumns kept = document.settings().eventTableColumns();
+    m_table->restoreColumns(kept.archive, kept.setForListWidth);
+    // The columns as the user set them, and the list's width they were set
+    // for: a fit, here or after the document is opened again, starts from them.
+    connect(m_table, &EventTableView::columnWidthsSet, this, [this] {
+        m_document.settings().setEventTableColumns(
+            {EventTableColumns::archivedColumnStates(*m_table), m_table->columnsSetForListWidth()});
+    });
     connect(m_table, &EventTableView::newEventRequested, this, &EventListWindowPart::newCalendarEventInList);
 
     m_commands.addValidated(QStringLiteral("toggleEventsList:"), [this] { m_split->toggleEventsList(); }, [this] {

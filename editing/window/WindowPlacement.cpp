@@ -37,15 +37,15 @@ WindowPlacement WindowPlacement::place(const Input &input)
     const QSize frame = size.grownBy(margins);
 
     QPoint corner = available.topLeft();
-    bool cascaded = true;
-    if (!input.storedContentRect.isNull()) {
+    const bool stored = !input.storedContentRect.isNull();
+    if (stored)
         corner = input.storedContentRect.topLeft() - QPoint(margins.left(), margins.top());
-        cascaded = false;
-    } else if (input.referenceFrame) {
+    else if (input.referenceFrame)
         corner = cascadedTopLeft(*input.referenceFrame, frame, available, margins.top());
-    }
     // Kept whole inside the free area, title bar first.
     corner.setX(std::max(available.x(), std::min(corner.x(), available.x() + available.width() - frame.width())));
     corner.setY(std::max(available.y(), std::min(corner.y(), available.y() + available.height() - frame.height())));
-    return {corner, size, cascaded};
+    if (stored)
+        return {ContentTopLeft{corner + QPoint(margins.left(), margins.top())}, size};
+    return {FrameTopLeft{corner}, size};
 }

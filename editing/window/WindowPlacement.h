@@ -6,6 +6,7 @@
 #include <QSize>
 
 #include <optional>
+#include <variant>
 
 // Where a new document window goes. A document saved with its window's
 // place opens there. Otherwise the window takes the size of the document
@@ -16,8 +17,26 @@
 // top edge, never exactly over the window it cascades from. Whatever the
 // place, the whole frame, title bar included, ends inside the free area: a
 // window too large for it is made smaller.
+//
+// A stored place is the window's contents' (as the document keeps it), so
+// the window goes back by its contents and comes back exactly where it was
+// whatever frame the window manager draws; a cascade places the frame, as
+// it steps from the front window's frame.
 struct WindowPlacement
 {
+    // Where the window's frame, title bar included, has its top-left corner.
+    struct FrameTopLeft
+    {
+        QPoint value;
+        friend bool operator==(const FrameTopLeft &, const FrameTopLeft &) = default;
+    };
+    // Where the window's contents have theirs, inside whatever frame.
+    struct ContentTopLeft
+    {
+        QPoint value;
+        friend bool operator==(const ContentTopLeft &, const ContentTopLeft &) = default;
+    };
+
     struct Input
     {
         // The content rectangle the document stores; null when none.
@@ -37,11 +56,9 @@ struct WindowPlacement
     // bar's height when that is more.
     static constexpr int CascadeOffset = 22;
 
-    // In screen coordinates: the frame's top-left corner, and the content's
-    // size.
-    QPoint frameTopLeft;
+    // In screen coordinates: the window's corner, and the content's size.
+    std::variant<FrameTopLeft, ContentTopLeft> corner;
     QSize contentSize;
-    bool cascaded = false;
 
     static WindowPlacement place(const Input &input);
 };

@@ -21,6 +21,9 @@ struct FilePanelRequest
     bool choosesDirectories = false;
     // Save panels only: the proposed file name.
     QString fileName{};
+    // Save panels only: a file of the allowed types is a package, a folder
+    // that the panel names, picks and replaces as one file, never opens.
+    bool savesPackage = false;
     // A pop-up of formats beside the file names, by title; empty for none.
     // Asked with the panels that answer the format the user left it on.
     QStringList formats{};

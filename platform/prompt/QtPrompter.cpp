@@ -5,11 +5,13 @@
 #include "platform/strings/LocalizedString.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -17,6 +19,7 @@
 #include <QSortFilterProxyModel>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -127,9 +130,77 @@ std::optional<FileChoice> runOpenDialog(const FilePanelRequest &request)
     return runFileDialog(dialog, request);
 }
 
+// A save panel whose files are packages. The panel's own rule takes a
+// typed name that is a folder as one to go into, and its button then says
+// "Open": a package of that name is instead the file chosen, to replace
+// once the user agrees, and the button says Save whenever it is drawn
+// (the panel names it again at many of its own changes).
+class PackageSaveDialog : public QFileDialog
+{
+public:
+    explicit PackageSaveDialog(const FilePanelRequest &request)
+        : QFileDialog(request.window, request.title, FilePanelFolders::startFolder(request))
+        , m_types(request.allowedFileTypes)
+    {
+        // The platform's own panels would go into the package as well.
+        setOption(QFileDialog::DontUseNativeDialog);
+        if (auto *buttons = findChild<QDialogButtonBox *>()) {
+            buttons->installEventFilter(this);
+            for (QAbstractButton *button : buttons->buttons())
+                button->installEventFilter(this);
+        }
+    }
+
+    void accept() override
+    {
+        const QString chosen = selectedFiles().value(0);
+        if (!isPackage(chosen)) {
+            QFileDialog::accept();
+            return;
+        }
+        const QString question = QFileDialog::tr("%1 already exists.\nDo you want to replace it?")
+                                     .arg(QFileInfo(chosen).fileName());
+        if (QMessageBox::warning(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes)
+            QDialog::accept();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The box's buttons are made again as the panel's mode is set.
+        if (event->type() == QEvent::ChildAdded)
+            static_cast<QChildEvent *>(event)->child()->installEventFilter(this);
+        else if (event->type() == QEvent::Paint)
+            keepSaveButton();
+        return QFileDialog::eventFilter(watched, event);
+    }
+
+private:
+    bool isPackage(const QString &path) const
+    {
+        const QFileInfo file(path);
+        return file.isDir() && m_types.contains(file.suffix(), Qt::CaseInsensitive);
+    }
+
+    void keepSaveButton()
+    {
+        auto *buttons = findChild<QDialogButtonBox *>();
+        QPushButton *save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+        if (save && isPackage(selectedFiles().value(0)) && save->text() != QFileDialog::tr("&Save"))
+            save->setText(QFileDialog::tr("&Save"));
+    }
+
+    QStringList m_types;
+};
+
 std::optional<FileChoice> runSaveDialog(const FilePanelRequest &request)
 {
-    QFileDialog dialog(request.window, request.title, FilePanelFolders::startFolder(request));
+    std::unique_ptr<QFileDialog> made =
+        request.savesPackage ? std::make_unique<PackageSaveDialog>(request)
+                             : std::make_unique<QFileDialog>(request.window, request.title,
+                                                             FilePanelFolders::startFolder(request));
+    QFileDialog &dialog = *made;
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(nameFilters(request));

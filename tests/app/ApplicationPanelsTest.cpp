@@ -3,6 +3,7 @@
 #include "GridPages.h"
 
 #include "app/ApplicationMenus.h"
+#include "app/services/AboutBox.h"
 #include "app/ApplicationPanels.h"
 #include "panels/preferences/PreferencesWindow.h"
 #include "platform/commands/CommandRouter.h"
@@ -18,6 +19,7 @@
 #include "panels/CalendarDurationTab.h"
 #include "panels/BoundDatePicker.h"
 #include "panels/BoundTextField.h"
+#include "panels/ElementLayoutPagesTab.h"
 #include "panels/ElementSizeTab.h"
 #include "panels/EventTitleField.h"
 #include "panels/EventTitleTab.h"
@@ -35,6 +37,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTreeWidget>
 #include <QTest>
 
 #include <functional>
@@ -106,7 +109,7 @@ TEST_F(ApplicationPanelsTest, PanelsMadeAtLaunchServeTheActiveDocumentWindowAndG
     panel.setActiveDocument(&open.at(0)->document());
     open.at(0)->closeWithoutAsking();
     EXPECT_EQ(panel.activeDocument(), nullptr);
-    EXPECT_EQ(panels.registry()->activeDocument(), nullptr);
+    EXPECT_EQ(panels.registry()->activeDocument(), &open.at(1)->document()) << "the window left in front";
 
     // The menu adds a second panel; quitting stores both as open.
     ASSERT_TRUE(open.at(1)->router().perform(QStringLiteral("newInspector:")));
@@ -298,6 +301,66 @@ TEST_F(ApplicationPanelsTest, AnEditLeftInAPanelLandsInItsOwnDocumentWhenAnother
     }
     for (CalendarWindow *window : open)
         window->closeWithoutAsking();
+    delegate->terminate();
+}
+
+// The panels serve the front document window whatever window has the
+// keyboard: the About window in front leaves the Pages tab showing the
+// pages of that document's selection, and when that document's window
+// closes meanwhile, the next document window's.
+TEST_F(ApplicationPanelsTest, ThePagesTabFollowsTheFrontDocumentsSelectionWhileAnotherWindowIsActive)
+{
+    const ScopedUserSetting keptAbout{AboutBox::FrameKey};
+    UserSettings::standard().setBool(true, OVShowInspector);
+    ApplicationPanels panels(*delegate);
+    launch({packagePath(QStringLiteral("Year")), packagePath(QStringLiteral("Other"))});
+    const QList<CalendarWindow *> open = windows();
+    ASSERT_EQ(open.size(), 2);
+    CalendarWindow &selected = *open.at(0);
+    CalendarWindow &unselected = *open.at(1);
+    DisplayItem *note = selected.document().elementCreation().addDisplayItemOfType(ElementType::Note);
+    ASSERT_TRUE(note);
+    selected.document().setSelectedDisplayItems({note});
+    EventLoopTurn::finish();
+
+    activate(selected);
+    Panel *panel = panels.registry()->goToPaneTab(ElementInspectorPane, 4, true);
+    ASSERT_TRUE(panel && panel->elementLayoutPagesTab());
+    const QTreeWidget &table = *panel->elementLayoutPagesTab()->table();
+    // Per row: shown and enabled.
+    const auto rows = [&table] {
+        EventLoopTurn::finish();
+        QList<std::pair<Qt::CheckState, bool>> states;
+        for (int row = 0; row < table.topLevelItemCount(); ++row)
+            states.append({table.topLevelItem(row)->checkState(ElementLayoutPagesTab::ShownColumn),
+                           !table.topLevelItem(row)->isDisabled()});
+        return states;
+    };
+    const QList<std::pair<Qt::CheckState, bool>> ofTheSelection = rows();
+    ASSERT_FALSE(ofTheSelection.isEmpty());
+    EXPECT_TRUE(std::any_of(ofTheSelection.cbegin(), ofTheSelection.cend(),
+                            [](const auto &row) { return row.first == Qt::Checked; }))
+        << "the note stands on its page";
+    activate(unselected);
+    const QList<std::pair<Qt::CheckState, bool>> ofNoSelection = rows();
+    ASSERT_EQ(ofNoSelection.size(), ofTheSelection.size());
+    EXPECT_TRUE(std::all_of(ofNoSelection.cbegin(), ofNoSelection.cend(),
+                            [](const auto &row) { return row == std::pair(Qt::Unchecked, false); }));
+
+    AboutBox &about = AboutBox::aboutBox();
+    for (CalendarWindow *front : {&selected, &unselected}) {
+        activate(*front);
+        about.showAbout();
+        QTRY_VERIFY(about.isActiveWindow());
+        EXPECT_EQ(panel->activeDocument(), &front->document());
+        EXPECT_EQ(rows(), front == &selected ? ofTheSelection : ofNoSelection);
+    }
+
+    unselected.closeWithoutAsking();
+    EXPECT_EQ(panel->activeDocument(), &selected.document()) << "the document window left in front";
+    EXPECT_EQ(rows(), ofTheSelection);
+    about.close();
+    selected.closeWithoutAsking();
     delegate->terminate();
 }
 

@@ -436,7 +436,12 @@ TEST_F(DocumentCommandsTest, TheGoToDateSheetGoesToTheChosenDayAndCancelChangesN
     pages.goToDate();
     EXPECT_EQ(layout->currentPageStartDate(), CalendarDate(2008, 2, 1));
     EXPECT_EQ(document.selectedDisplayItems(), QList<DisplayItem *>{grid});
-    EXPECT_EQ(window.sheet.presets(), std::vector<CalendarDate>(3, CalendarDate())) << "the picker as it was left";
+    ASSERT_EQ(window.sheet.requests().size(), 3u);
+    for (const GoToDateRequest &asked : window.sheet.requests()) {
+        EXPECT_EQ(asked.preset, CalendarDate()) << "the picker as it was left";
+        EXPECT_EQ(asked.firstDay, calendar->startDate()) << "the calendar's days only";
+        EXPECT_EQ(asked.lastDay, calendar->endDate());
+    }
 }
 
 TEST_F(DocumentCommandsTest, EarlierAndLaterDatesArePresetWithinTheCalendar)
@@ -452,7 +457,8 @@ TEST_F(DocumentCommandsTest, EarlierAndLaterDatesArePresetWithinTheCalendar)
     EXPECT_EQ(pages.laterDatePreset(), CalendarDate(2008, 3, 2).dateByAddingDays(168));
     window.sheet.answer(std::nullopt);
     pages.goToLaterDate();
-    EXPECT_EQ(window.sheet.presets(), std::vector<CalendarDate>{CalendarDate(2008, 8, 17)});
+    ASSERT_EQ(window.sheet.requests().size(), 1u);
+    EXPECT_EQ(window.sheet.requests().front().preset, CalendarDate(2008, 8, 17));
 
     RecordingPanelServices inspectors;
     PanelServices *previous = PanelServices::setCurrent(&inspectors);
@@ -484,10 +490,11 @@ TEST(QtGoToDatePanelTest, AnswersThePickedDayOnOkAndNothingOnCancel)
                 sheet->done(code);
         });
     };
+    const auto at = [](const CalendarDate &preset) { return GoToDateRequest{preset, {}, {}}; };
     endSheet(QDialog::Accepted);
-    EXPECT_EQ(panel.runGoToDate(CalendarDate(2009, 7, 14)), CalendarDate(2009, 7, 14));
+    EXPECT_EQ(panel.runGoToDate(at(CalendarDate(2009, 7, 14))), CalendarDate(2009, 7, 14));
     endSheet(QDialog::Rejected);
-    EXPECT_EQ(panel.runGoToDate(CalendarDate()), std::nullopt);
+    EXPECT_EQ(panel.runGoToDate(at(CalendarDate())), std::nullopt);
 
     // Return on a day, and a double-click on one, take it.
     const auto inPicker = [](const std::function<void(QWidget &days)> &gesture) {
@@ -510,12 +517,17 @@ TEST(QtGoToDatePanelTest, AnswersThePickedDayOnOkAndNothingOnCancel)
         QTest::keyClick(&days, Qt::Key_Right);
         QTest::keyClick(&days, Qt::Key_Return);
     });
-    EXPECT_EQ(panel.runGoToDate(CalendarDate(2009, 7, 14)), CalendarDate(2009, 7, 15));
+    EXPECT_EQ(panel.runGoToDate(at(CalendarDate(2009, 7, 14))), CalendarDate(2009, 7, 15));
     inPicker([](QWidget &days) {
         auto &view = static_cast<QAbstractItemView &>(days);
         const QModelIndex selected = view.currentIndex();
         const QPoint at = view.visualRect(selected).center();
         QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
     });
-    EXPECT_EQ(panel.runGoToDate(CalendarDate(2009, 7, 20)), CalendarDate(2009, 7, 20));
+    EXPECT_EQ(panel.runGoToDate(at(CalendarDate(2009, 7, 20))), CalendarDate(2009, 7, 20));
+
+    // The day kept lies outside the calendar asked about: its nearest day.
+    endSheet(QDialog::Accepted);
+    EXPECT_EQ(panel.runGoToDate({CalendarDate(), CalendarDate(2010, 1, 1), CalendarDate(2010, 12, 31)}),
+              CalendarDate(2010, 1, 1));
 }

@@ -219,6 +219,41 @@ TEST_F(DocumentFileTest, ASettingsFileThatCannotBeWrittenIsToldAndKeepsTheDocume
     EXPECT_TRUE(QFileInfo(settingsPath).isFile());
 }
 
+// What the user sets in the window changes the settings alone, which mark
+// nothing edited: Save writes them, in the document as made and as opened
+// again, and leaves the store as it was. A settings file that cannot be
+// written is told, as any failed save.
+TEST_F(DocumentFileTest, SaveOfAnUneditedDocumentWritesItsSettingsAndLeavesTheStore)
+{
+    const QString path = packagePath();
+    ASSERT_TRUE(saveAs(*document, path));
+    DocumentOpenResult reopened = reopen(path);
+    ASSERT_TRUE(reopened.document);
+    const QString storePath = QDir(path).filePath(DocumentStoreFileName);
+    for (CalendarDocument *saved : {document.get(), reopened.document.get()}) {
+        const QByteArray store = filesIn(path).at(DocumentStoreFileName);
+        const QDateTime storeWritten = QFileInfo(storePath).lastModified();
+        const double width = saved == document.get() ? 420 : 480;
+        saved->settings().setEventTableWidth(width);
+        saved->settings().setWindowContentRect(QRectF(40, 60, 700, 500));
+        EXPECT_FALSE(saved->isDocumentEdited());
+        ASSERT_TRUE(DocumentSaving::saveDocument(*saved));
+        EXPECT_TRUE(prompter.alerts().empty());
+        EXPECT_EQ(filesIn(path).at(DocumentStoreFileName), store);
+        EXPECT_EQ(QFileInfo(storePath).lastModified(), storeWritten) << "the store is not written again";
+        const std::optional<QVariantMap> written = DocumentSettings::readFile(path, nullptr);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->value(OVDocumentEventTableWidth).toDouble(), width);
+        EXPECT_EQ(written->value(OVDocumentWindowRect).toString(), QStringLiteral("{{40, 60}, {700, 500}}"));
+    }
+
+    const QString settingsPath = QDir(path).filePath(DocumentSettingsFileName);
+    ASSERT_TRUE(QFile::remove(settingsPath) && QDir().mkdir(settingsPath));
+    prompter.answerAlertWithButton(QStringLiteral("OK"));
+    EXPECT_FALSE(DocumentSaving::saveDocument(*reopened.document));
+    EXPECT_EQ(prompter.alerts().size(), 1u);
+}
+
 // The package's name always holds a package, also while Save As replaces it.
 TEST_F(DocumentFileTest, SaveAsReplacesAPackageInOneStep)
 {

@@ -41,10 +41,8 @@ QString swimAndRun(const ProgramSession &session)
 // it is not within the time.
 bool saved(const XDoTool &tool, const QString &window, const QString &store)
 {
-    const QDateTime before = QFileInfo(store).lastModified();
     tool.focus(window);
-    tool.key(QStringLiteral("ctrl+s"));
-    return comesTrueWithin(10000, [&] { return QFileInfo(store).lastModified() > before; });
+    return savePressWritesAgain(tool, store, 10000);
 }
 
 } // namespace

@@ -358,6 +358,15 @@ inline QByteArray clipboardData(const QString &display, const QString &target)
     return xclip.readAllStandardOutput();
 }
 
+// Ctrl+S pressed where the keyboard is; whether `file` is written again
+// within the time.
+inline bool savePressWritesAgain(const XDoTool &tool, const QString &file, int milliseconds = 20000)
+{
+    const QDateTime before = QFileInfo(file).lastModified();
+    tool.key(QStringLiteral("ctrl+s"));
+    return comesTrueWithin(milliseconds, [&] { return QFileInfo(file).lastModified() > before; });
+}
+
 // Ctrl+S in `window`, waiting until the package's store is written after
 // `started`, then Ctrl+Q.
 inline void saveAndQuit(const XDoTool &tool, const QString &window, ProgramSession &session, const QString &store,

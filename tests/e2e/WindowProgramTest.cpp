@@ -73,60 +73,6 @@ int waitForMarkerWidth(const QString &screenFile, const QRect &area, int side)
     return shown;
 }
 
-// What an X tool of the display prints about the window.
-QString describeWindow(const QString &display, const QString &program, const QStringList &arguments)
-{
-    QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    tool.setProcessEnvironment(environment);
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(5000)) {
-        tool.kill();
-        tool.waitForFinished(2000);
-        return {};
-    }
-    return QString::fromLatin1(tool.readAllStandardOutput());
-}
-
-// A window as the X server shows it: where its contents stand on the
-// screen, and what the window manager's frame adds around them (nothing
-// without a window manager).
-struct WindowOnScreen
-{
-    QRect contents;
-    QMargins frameExtents;
-
-    QRect frame() const { return contents.marginsAdded(frameExtents); }
-};
-
-WindowOnScreen windowOnScreen(const QString &display, const QString &window)
-{
-    WindowOnScreen shown;
-    for (const QString &line : describeWindow(display, QStringLiteral(XWININFO_PROGRAM), {QStringLiteral("-id"), window})
-                                   .split(QLatin1Char('\n'))) {
-        const int value = line.section(QLatin1Char(':'), 1).trimmed().toInt();
-        if (line.contains(QLatin1String("Absolute upper-left X")))
-            shown.contents.moveLeft(value);
-        else if (line.contains(QLatin1String("Absolute upper-left Y")))
-            shown.contents.moveTop(value);
-        else if (line.contains(QLatin1String("Width:")))
-            shown.contents.setWidth(value);
-        else if (line.contains(QLatin1String("Height:")))
-            shown.contents.setHeight(value);
-    }
-    // "_NET_FRAME_EXTENTS = 1, 1, 22, 4": left, right, top, bottom.
-    const QStringList extents =
-        describeWindow(display, QStringLiteral(XPROP_PROGRAM),
-                       {QStringLiteral("-id"), window, QStringLiteral("-notype"), QStringLiteral("_NET_FRAME_EXTENTS")})
-            .section(QLatin1Char('='), 1)
-            .split(QLatin1Char(','));
-    if (extents.size() == 4)
-        shown.frameExtents = QMargins(extents[0].trimmed().toInt(), extents[2].trimmed().toInt(),
-                                      extents[1].trimmed().toInt(), extents[3].trimmed().toInt());
-    return shown;
-}
-
 } // namespace
 
 // The zoom keys as a keyboard sends them: Shift+minus arrives as underscore

@@ -2,22 +2,31 @@
 
 #include "ProgramSession.h"
 
+#include <QMargins>
+#include <QRect>
+
 #include <cmath>
 
-// What xprop answers on the display; empty when it does not answer in time.
-inline QString xprop(const QString &display, const QStringList &arguments)
+// What an X tool (xprop, xwininfo) prints on the display; empty when it
+// does not answer in time.
+inline QString xTool(const QString &display, const QString &program, const QStringList &arguments)
 {
     QProcess tool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display);
     tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral(XPROP_PROGRAM), arguments);
+    tool.start(program, arguments);
     if (!tool.waitForFinished(5000)) {
         tool.kill();
         tool.waitForFinished(2000);
         return {};
     }
     return QString::fromLatin1(tool.readAllStandardOutput());
+}
+
+inline QString xprop(const QString &display, const QStringList &arguments)
+{
+    return xTool(display, QStringLiteral(XPROP_PROGRAM), arguments);
 }
 
 // The window ids, in decimal as xdotool names them, after the "#" of a
@@ -67,4 +76,41 @@ inline qreal waitForOpacity(const QString &display, const QString &window, qreal
         opacity = windowOpacity(display, window);
     }
     return opacity;
+}
+
+// A window as the X server shows it: where its contents stand on the
+// screen, and what the window manager's frame adds around them (nothing
+// without a window manager).
+struct WindowOnScreen
+{
+    QRect contents;
+    QMargins frameExtents;
+
+    QRect frame() const { return contents.marginsAdded(frameExtents); }
+};
+
+inline WindowOnScreen windowOnScreen(const QString &display, const QString &window)
+{
+    WindowOnScreen shown;
+    for (const QString &line : xTool(display, QStringLiteral(XWININFO_PROGRAM), {QStringLiteral("-id"), window})
+                                   .split(QLatin1Char('\n'))) {
+        const int value = line.section(QLatin1Char(':'), 1).trimmed().toInt();
+        if (line.contains(QLatin1String("Absolute upper-left X")))
+            shown.contents.moveLeft(value);
+        else if (line.contains(QLatin1String("Absolute upper-left Y")))
+            shown.contents.moveTop(value);
+        else if (line.contains(QLatin1String("Width:")))
+            shown.contents.setWidth(value);
+        else if (line.contains(QLatin1String("Height:")))
+            shown.contents.setHeight(value);
+    }
+    // "_NET_FRAME_EXTENTS = 1, 1, 22, 4": left, right, top, bottom.
+    const QStringList extents =
+        xprop(display, {QStringLiteral("-id"), window, QStringLiteral("-notype"), QStringLiteral("_NET_FRAME_EXTENTS")})
+            .section(QLatin1Char('='), 1)
+            .split(QLatin1Char(','));
+    if (extents.size() == 4)
+        shown.frameExtents = QMargins(extents[0].trimmed().toInt(), extents[2].trimmed().toInt(),
+                                      extents[1].trimmed().toInt(), extents[3].trimmed().toInt());
+    return shown;
 }

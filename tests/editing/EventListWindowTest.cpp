@@ -1,6 +1,9 @@
 #include "support/CalendarDocumentFixture.h"
 
 #include "document/DocumentConstants.h"
+#include "document/DocumentLifecycle.h"
+#include "document/DocumentPackage.h"
+#include "document/DocumentSaving.h"
 #include "editing/CalendarView.h"
 #include "editing/OVScrollView.h"
 #include "editing/eventlist/CalendarEventArrayController.h"
@@ -27,6 +30,8 @@
 #include "support/OneUndoStep.h"
 #include "support/QStringPrinting.h"
 #include "support/QuietWindowHost.h"
+#include "support/RecordingPanelServices.h"
+#include "elements/tokens/ScopedPanelServices.h"
 #include "support/ScopedUserSetting.h"
 #include "widgets/buttons/KWEndCapButton.h"
 #include "widgets/splitview/OVSplitView.h"
@@ -94,6 +99,28 @@ protected:
     {
         return table().visualRect(list().index(row, CalendarEventArrayController::TitleColumn)).center();
     }
+    // The header's divider after `column` dragged by `by` pixels, as the
+    // user resizes a column.
+    void dragColumnEdge(int column, int by)
+    {
+        QHeaderView &header = *table().horizontalHeader();
+        const QPoint edge(header.sectionViewportPosition(column) + header.sectionSize(column) - 1, header.height() / 2);
+        QTest::mousePress(header.viewport(), Qt::LeftButton, {}, edge);
+        QTest::mouseMove(header.viewport(), edge + QPoint(by / 2, 0));
+        QTest::mouseMove(header.viewport(), edge + QPoint(by, 0));
+        QTest::mouseRelease(header.viewport(), Qt::LeftButton, {}, edge + QPoint(by, 0));
+    }
+    // The column dragged by its header to the list's left end.
+    void dragColumnFirst(int column)
+    {
+        QHeaderView &header = *table().horizontalHeader();
+        const QPoint middle(header.sectionViewportPosition(column) + header.sectionSize(column) / 2, header.height() / 2);
+        QTest::mousePress(header.viewport(), Qt::LeftButton, {}, middle);
+        for (int x = middle.x() - 10; x > 2; x -= 10)
+            QTest::mouseMove(header.viewport(), QPoint(x, middle.y()));
+        QTest::mouseMove(header.viewport(), QPoint(2, middle.y()));
+        QTest::mouseRelease(header.viewport(), Qt::LeftButton, {}, QPoint(2, middle.y()));
+    }
     std::string titles()
     {
         QStringList shown;
@@ -137,6 +164,25 @@ TEST_F(EventListWindowTest, RowsSelectedInTheTableAreTheDocumentsSelectionAndBac
     ASSERT_EQ(list().rowCount(), 1);
     EXPECT_EQ(document().selectedEvents(), QList<ManagedObject *>{selected});
     EXPECT_EQ(table().selectionModel()->selectedRows().size(), 1);
+}
+
+// A row clicked, or rows chosen with the arrow keys, bring the inspector's
+// event pane forward; keys that choose nothing ask nothing.
+TEST_F(EventListWindowTest, RowsChosenByClickOrKeyBringTheEventPane)
+{
+    RecordingPanelServices inspectors;
+    const ScopedPanelServices installed(inspectors);
+    const RecordingPanelServices::PaneRequest eventPane{EventInspectorPane, CurrentInspectorTab, InspectorShow::IfVisible};
+    QTest::mouseClick(table().viewport(), Qt::LeftButton, {}, rowCentre(0));
+    EXPECT_EQ(inspectors.requests, std::vector{eventPane});
+    inspectors.requests.clear();
+    table().setFocus();
+    QTest::keyClick(&table(), Qt::Key_Down);
+    EXPECT_EQ(document().selectedEvents(), QList<ManagedObject *>{event(1)});
+    EXPECT_EQ(inspectors.requests, std::vector{eventPane});
+    inspectors.requests.clear();
+    QTest::keyClick(&table(), Qt::Key_End);
+    EXPECT_TRUE(inspectors.requests.empty());
 }
 
 TEST_F(EventListWindowTest, ATitleEditedInPlaceIsOneNamedStepAndEscapeAbandonsIt)
@@ -352,12 +398,16 @@ TEST_F(EventListWindowTest, ColumnStatesRestoreStrictly)
     }
     ASSERT_TRUE(EventTableColumns::restoreColumnStatesFromArchive(table(), cases[0].data));
     EXPECT_EQ(table().columnWidth(CalendarEventArrayController::EndDateColumn), 77);
-    const QStringList restoredOrder = order();
     ASSERT_TRUE(EventTableColumns::restoreColumnStatesFromArchive(table(), start));
-    EXPECT_TRUE(EventTableColumns::restoreColumnStatesFromArchive(
-        table(), document().settings().value(OVDocumentEventTableColumns).toByteArray()));
-    EXPECT_EQ(order(), initial) << "kept in the document as it changes";
-    EXPECT_NE(restoredOrder, initial);
+    EXPECT_TRUE(document().settings().eventTableColumns().archive.isEmpty()) << "only the user's columns are kept";
+
+    // The end date's column dragged first by the user is kept in the document.
+    dragColumnFirst(CalendarEventArrayController::EndDateColumn);
+    const QStringList moved = order();
+    EXPECT_EQ(moved.constFirst(), QStringLiteral("endDateAndTime"));
+    ASSERT_TRUE(EventTableColumns::restoreColumnStatesFromArchive(table(), start));
+    EXPECT_TRUE(EventTableColumns::restoreColumnStatesFromArchive(table(), document().settings().eventTableColumns().archive));
+    EXPECT_EQ(order(), moved);
 }
 
 TEST_F(EventListWindowTest, TheSplitRecordsShowingAndWidthAndKeepsTheWidthOnResize)
@@ -490,8 +540,7 @@ TEST_F(EventListWindowTest, TheDatesKeepTheirShortFormsAndTheColumnsComeBackAfte
     }
     EXPECT_GT(widths()[0], 100) << "the title takes the rest";
 
-    header.resizeSection(CalendarEventArrayController::StartDateColumn,
-                         header.sectionSize(CalendarEventArrayController::StartDateColumn) + 30);
+    dragColumnEdge(CalendarEventArrayController::StartDateColumn, 30);
     QApplication::processEvents();
     const std::array set = widths();
     window->router().perform(QStringLiteral("toggleEventsList:"));
@@ -501,9 +550,93 @@ TEST_F(EventListWindowTest, TheDatesKeepTheirShortFormsAndTheColumnsComeBackAfte
     QApplication::processEvents();
     EXPECT_EQ(widths(), set);
 
-    ASSERT_TRUE(EventTableColumns::restoreColumnStatesFromArchive(
-        table(), document().settings().value(OVDocumentEventTableColumns).toByteArray()));
+    EXPECT_EQ(set[1], header.sectionSize(CalendarEventArrayController::StartDateColumn));
+    EXPECT_EQ(document().settings().eventTableColumns().setForListWidth, table().viewport()->width());
+    ASSERT_TRUE(EventTableColumns::restoreColumnStatesFromArchive(table(), document().settings().eventTableColumns().archive));
     EXPECT_EQ(widths(), set) << "as kept in the document";
+}
+
+// A list whose width comes from the document, opened again or new after
+// another was closed, shares the whole of it by the rule: the columns of a
+// list dragged to that width, their edges at the list's, also after the list
+// is collapsed and opened again. Columns the user set by hand come back as
+// set, at the list's width they were set for.
+TEST_F(EventListWindowTest, AWidthFromTheDocumentIsSharedByTheRuleAndTheUsersColumnsComeBackAsSet)
+{
+    const ScopedUserSetting lastWidth{LastClosedDocumentEventTableWidth};
+    for (int row = 0; row < list().rowCount(); ++row) {
+        event(row)->setAllDay(false);
+        event(row)->setStartDate(CalendarDate(2008, 4, 27 + row, 10, 30));
+    }
+    event(0)->setTitle(QStringLiteral("Holiday trip to the mountains with the family"));
+    EventLoopTurn::finish();
+    const auto widthsOf = [](const CalendarWindow &shown) {
+        const QHeaderView &header = *shown.eventList().table()->horizontalHeader();
+        return std::array{header.sectionSize(CalendarEventArrayController::TitleColumn),
+                          header.sectionSize(CalendarEventArrayController::StartDateColumn),
+                          header.sectionSize(CalendarEventArrayController::EndDateColumn)};
+    };
+    const auto fillsTheList = [&widthsOf](const CalendarWindow &shown) {
+        const std::array widths = widthsOf(shown);
+        return widths[0] + widths[1] + widths[2] == shown.eventList().table()->viewport()->width();
+    };
+    const auto collapseAndExpand = [](CalendarWindow &shown) {
+        const YMSplitSubview *pane = shown.eventList().split().listPane();
+        shown.router().perform(QStringLiteral("toggleEventsList:"));
+        QTRY_VERIFY(pane->isCollapsed());
+        shown.router().perform(QStringLiteral("toggleEventsList:"));
+        QTRY_VERIFY(!pane->isCollapsed() && pane->status() == 0);
+        QApplication::processEvents();
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Trip.orvane"));
+    const auto savedAndOpened = [this, &path] {
+        if (document().packagePath().isEmpty())
+            EXPECT_FALSE(DocumentPackage::saveAs(document(), path).has_value());
+        else
+            EXPECT_TRUE(DocumentSaving::saveDocument(document()));
+        DocumentOpenResult opened = DocumentLifecycle::open(path);
+        EXPECT_TRUE(opened.document);
+        auto shown = std::make_unique<CalendarWindow>(std::move(opened.document), host);
+        shown->resize(window->size());
+        shown->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(shown.get()));
+        QApplication::processEvents();
+        return shown;
+    };
+
+    split().listPane()->setDimension(510);
+    QApplication::processEvents();
+    const std::array dragged = widthsOf(*window);
+    EXPECT_TRUE(fillsTheList(*window));
+    {
+        const std::unique_ptr<CalendarWindow> reopened = savedAndOpened();
+        EXPECT_EQ(widthsOf(*reopened), dragged) << "opened again";
+        collapseAndExpand(*reopened);
+        EXPECT_EQ(widthsOf(*reopened), dragged) << "collapsed and opened again";
+    }
+
+    dragColumnEdge(CalendarEventArrayController::TitleColumn, -40);
+    QApplication::processEvents();
+    const std::array set = widthsOf(*window);
+    EXPECT_EQ(set[0], dragged[0] - 40);
+    EXPECT_FALSE(fillsTheList(*window)) << "a strip is left as the user left it";
+    {
+        const std::unique_ptr<CalendarWindow> reopened = savedAndOpened();
+        EXPECT_EQ(widthsOf(*reopened), set) << "as the user set them";
+        collapseAndExpand(*reopened);
+        EXPECT_EQ(widthsOf(*reopened), set);
+    }
+
+    DocumentLifecycle::close(document());
+    const std::unique_ptr<CalendarWindow> fresh =
+        std::make_unique<CalendarWindow>(calendarDocument(12), host);
+    fresh->resize(window->size());
+    fresh->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fresh.get()));
+    QApplication::processEvents();
+    EXPECT_NEAR(fresh->eventList().split().listPane()->dimension(), 510, 1) << "the last closed list's width";
+    EXPECT_TRUE(fillsTheList(*fresh)) << "a new document";
 }
 
 // The widths the columns are fitted to are remembered between resizes, and

@@ -13,6 +13,7 @@
 #include "elements/items/Note.h"
 #include "elements/tokenviews/OVDateTokenTextView.h"
 #include "model/CalendarEvent.h"
+#include "model/Event.h"
 #include "model/ModelConstants.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTextEdit>
@@ -152,6 +154,66 @@ TEST_F(WindowCommandsTest, CommandsGoToTheViewWithTheKeyboard)
     focusPage();
     elements().setSelectedObjects({});
     EXPECT_FALSE(enabled("changeFont:"));
+}
+
+// One finished colour of the colour panel is one undo step. "#cc0000" typed
+// key by key into its HTML field passes "#cc0", a colour of its own: the
+// events in the list take the colour once, on Return, and one undo brings
+// back their colour from before. A drag over the colour field gives them
+// many colours, and one undo takes the whole drag back.
+TEST_F(WindowCommandsTest, TheColourPanelGivesTheSelectionATypedColourOnReturnAndADragAsOneStep)
+{
+    FontAndColorPanels &panels = FontAndColorPanels::shared();
+    ASSERT_TRUE(window->router().perform(QStringLiteral("toggleColorPanel:")));
+    QColorDialog &panel = *panels.colorPanel();
+    QLineEdit *html = nullptr;
+    for (const QLabel *label : panel.findChildren<QLabel *>())
+        if (auto *field = qobject_cast<QLineEdit *>(label->buddy()))
+            html = field;
+    ASSERT_NE(html, nullptr);
+    QWidget *field = nullptr;
+    for (QWidget *part : panel.findChildren<QWidget *>())
+        if (QLatin1String(part->metaObject()->className()) == QLatin1String("QColorPicker"))
+            field = part;
+    ASSERT_NE(field, nullptr);
+    const auto settle = [this] {
+        EventLoopTurn::finish();
+        QApplication::processEvents();
+    };
+
+    focusList();
+    ASSERT_TRUE(window->router().perform(QStringLiteral("selectAll:")));
+    settle();
+    document().undoManager()->removeAllActions();
+    const auto eventColours = [this] {
+        std::string text;
+        for (ManagedObject *object : document().selectedEvents())
+            text += dynamic_cast<Event *>(object)->color().value_or(QColor()).name().toStdString() + " ";
+        return text;
+    };
+    const std::string before = eventColours();
+    html->setFocus();
+    html->selectAll();
+    for (const QChar key : QStringLiteral("#cc0000")) {
+        QTest::keyClick(html, key.toLatin1());
+        settle();
+    }
+    EXPECT_EQ(eventColours(), before) << "nothing while the colour is typed";
+    QTest::keyClick(html, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(eventColours(), "#cc0000 #cc0000 ");
+    expectOneUndoStep(*document().undoManager(), eventColours, before, "ChangeColorActionName");
+
+    document().undoManager()->removeAllActions();
+    const std::string undragged = eventColours();
+    QTest::mousePress(field, Qt::LeftButton, {}, QPoint(10, 10));
+    settle();
+    for (int step = 1; step <= 4; ++step) {
+        QTest::mouseMove(field, QPoint(10 + 20 * step, 10 + 10 * step));
+        settle();
+    }
+    QTest::mouseRelease(field, Qt::LeftButton, {}, QPoint(90, 50));
+    expectOneUndoStep(*document().undoManager(), eventColours, undragged, "ChangeColorActionName");
 }
 
 TEST_F(WindowCommandsTest, ATitleBeingEditedTakesTheFontAndIsWrittenBackBeforeATemplateIsMade)

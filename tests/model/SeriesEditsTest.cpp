@@ -6,10 +6,12 @@
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/text/TextConstants.h"
+#include "support/ScopedDefaultLocale.h"
 
 #include <QFont>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -457,3 +459,39 @@ TEST_F(SeriesEditsTest, DictionaryFormCarriesTheSeriesIntoACopy)
 }
 
 } // namespace
+
+// The question names what is being changed: a time in the locale's short
+// form without seconds (the C locale's has them), and for a title whose words
+// stay, its alignment, font or colour rather than the title.
+TEST_F(SeriesEditsTest, TheQuestionNamesTheFieldBeingChanged)
+{
+    const ScopedDefaultLocale c(QLocale::c());
+    const struct
+    {
+        const char *name;
+        std::function<void(Event &)> change;
+        QString asked;
+    } cases[] = {
+        {"start time", [](Event &e) { e.setStartTime(CalendarDate(2008, 1, 16, 18, 0)); },
+         QStringLiteral("change the start time to 18:00 for")},
+        {"start", [](Event &e) { e.setStartDateAndTime(CalendarDate(2008, 1, 17, 18, 0)); },
+         QStringLiteral("change the start to 17 Jan 2008 18:00 for")},
+        {"alignment", [](Event &e) { e.changeTextAlignmentTo(TextAlignment::Center); },
+         QStringLiteral("change the title's alignment to Centre for")},
+        {"font", [](Event &e) { e.changeFontTo(QFont(QStringLiteral("DejaVu Serif"), 14)); },
+         QStringLiteral("change the title's font to DejaVu Serif 14 for")},
+        {"colour", [](Event &e) { e.changeColor(QColor(0xcc, 0, 0)); },
+         QStringLiteral("change the title's colour to #cc0000 for")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.answerAlertWithButton(QStringLiteral("Cancel"));
+        RecurringEvent *third = occurrence(3);
+        ASSERT_NE(third, nullptr);
+        c.change(*third);
+        ASSERT_FALSE(prompter.alerts().empty());
+        EXPECT_TRUE(prompter.alerts().back().informativeText.contains(c.asked))
+            << prompter.alerts().back().informativeText.toStdString();
+        settle();
+    }
+}

@@ -8,7 +8,9 @@
 #include "panels/ElementDisplayTab.h"
 #include "platform/strings/LocalizedString.h"
 
+#include <QApplication>
 #include <QColorDialog>
+#include <QLineEdit>
 #include <QStyleOptionSlider>
 
 #include <cmath>
@@ -114,6 +116,43 @@ TEST_F(ElementDisplayTabTest, ColoursPickedInOneGoAreOneNamedStepForEverySelecte
     EXPECT_TRUE(undo()->canUndo()) << "after the undo a colour is a new step";
     undo()->undo();
     EXPECT_EQ(first->fillColor(), QColor(Qt::red)) << "not folded into an older step";
+}
+
+// A well pressed from the keyboard gives the dialog the keyboard on its HTML
+// field: a colour typed there and Return is one step; Escape closes the
+// dialog and brings the keyboard back to the well.
+TEST_F(ElementDisplayTabTest, AWellPressedWithTheSpaceBarTakesATypedColourAndEscapeComesBack)
+{
+    first->setFillColor(Qt::white);
+    second->setFillColor(Qt::white);
+    settle();
+    panel->takeKeyboard();
+    QTRY_VERIFY(panel->window()->isActiveWindow());
+    BoundColorWell *well = tab->fillColorWell();
+    well->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(well, Qt::Key_Space);
+    ASSERT_TRUE(well->isActive());
+    QColorDialog *dialog = BoundColorWell::sharedColorDialog();
+    QTRY_VERIFY(dialog->isActiveWindow());
+    auto *html = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(html, nullptr) << "the HTML field has the keyboard";
+    EXPECT_EQ(html->selectedText(), html->text()) << "ready to be typed over";
+    for (const QChar key : QStringLiteral("#cc0000")) {
+        QTest::keyClick(html, key.toLatin1());
+        turn();
+    }
+    QTest::keyClick(html, Qt::Key_Return);
+    turn();
+    EXPECT_EQ(first->fillColor(), QColor(0xcc, 0, 0));
+    undo()->undo();
+    turn();
+    EXPECT_EQ(first->fillColor(), QColor(Qt::white)) << "one step";
+
+    QTest::keyClick(html, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(well->isActive());
+    QTRY_VERIFY(panel->window()->isActiveWindow());
+    EXPECT_TRUE(well->hasFocus());
 }
 
 TEST_F(ElementDisplayTabTest, AnEditElsewhereEndsThePickAndOneWellIsActiveAtATime)

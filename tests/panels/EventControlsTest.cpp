@@ -320,6 +320,23 @@ TEST_F(DatePickerTest, ArrowKeysWriteOnceWhenTheFocusLeaves)
     EXPECT_EQ(picker->date(), QDate(2008, 3, 10)) << "undo shows the model's date";
 }
 
+// Undo in a field takes back its own edit, not yet written, first; a field
+// that shows the model's value leaves Undo to the document.
+TEST_F(DatePickerTest, AnEditNotYetWrittenIsTheFieldsOwnToUndo)
+{
+    select({first});
+    show(makePicker("startDate", BoundDatePicker::DateForm));
+    EXPECT_FALSE(picker->undoFieldEdit()) << "nothing typed";
+    picker->setCurrentSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(picker, Qt::Key_Up);
+    ASSERT_EQ(picker->date(), QDate(2008, 3, 11));
+    EXPECT_TRUE(picker->undoFieldEdit());
+    EXPECT_EQ(picker->date(), QDate(2008, 3, 10));
+    EXPECT_FALSE(picker->undoFieldEdit());
+    QTest::mouseClick(after, Qt::LeftButton);
+    EXPECT_FALSE(undo()->canUndo()) << "nothing was written";
+}
+
 TEST_F(DatePickerTest, EnterMovesOnAndWritesOnlyAChange)
 {
     const struct
@@ -530,6 +547,20 @@ TEST_F(EventTitleFieldTest, KeysCommitAndMoveAsTheyShould)
         }
         settle();
     }
+}
+
+TEST_F(EventTitleFieldTest, AnEditNotYetWrittenIsTheFieldsOwnToUndo)
+{
+    select({first});
+    makeField();
+    show(field);
+    EXPECT_FALSE(field->undoFieldEdit());
+    retype(QStringLiteral("Doctor"));
+    EXPECT_TRUE(field->undoFieldEdit());
+    EXPECT_EQ(field->toPlainText(), QStringLiteral("Dentist"));
+    EXPECT_FALSE(field->undoFieldEdit());
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_FALSE(undo()->canUndo()) << "nothing was written";
 }
 
 TEST_F(EventTitleFieldTest, TwoEventsOfOneTitleCommitOnEnterWithoutMovingOn)

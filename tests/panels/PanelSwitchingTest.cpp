@@ -12,6 +12,7 @@
 #include "panels/RegistryPanelServices.h"
 #include "platform/strings/LocalizedString.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QSignalSpy>
@@ -208,4 +209,38 @@ TEST_F(PanelSwitchingTest, TheEditedGridPartIsSharedByTheOpenPanels)
     first->window()->hide();
     second->window()->hide();
     EXPECT_EQ(registry->editedGridElement(), EditedGridPart::Title) << "with none in front, the one saved for the first";
+}
+
+// The keyboard's way into the panels: from the document's window into the
+// front panel (shown first when none shows), on the tabs of its pane, from
+// where Tab goes into the tab's fields; the same command, or Escape that no
+// field takes, brings it back to the document's window.
+TEST_F(PanelSwitchingTest, TheKeyboardGoesIntoTheFrontPanelOnItsTabsAndBackToTheDocument)
+{
+    QWidget documentWindow;
+    documentWindow.resize(400, 300);
+    documentWindow.show();
+    documentWindow.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&documentWindow));
+    registry->setActiveDocument(&document, &documentWindow);
+    ASSERT_EQ(registry->frontPanel(), nullptr);
+
+    registry->moveKeyboardIntoOrOutOfPanels();
+    Panel *panel = registry->frontPanel();
+    ASSERT_NE(panel, nullptr) << "a panel shows for the keyboard";
+    QTRY_VERIFY(registry->hasKeyboard());
+    EXPECT_EQ(QApplication::focusWidget(), panel->tabView(panel->pane())->tabBar());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(panel->tabView(panel->pane())->page(panel->tab())->isAncestorOf(QApplication::focusWidget()))
+        << "Tab goes into the tab's fields";
+
+    registry->moveKeyboardIntoOrOutOfPanels();
+    QTRY_VERIFY(documentWindow.isActiveWindow());
+    EXPECT_FALSE(registry->hasKeyboard());
+
+    registry->moveKeyboardIntoOrOutOfPanels();
+    QTRY_VERIFY(registry->hasKeyboard());
+    QTest::keyClick(panel->tabView(panel->pane())->tabBar(), Qt::Key_Escape);
+    QTRY_VERIFY(documentWindow.isActiveWindow());
+    registry->setActiveDocument(&document, nullptr);
 }

@@ -78,7 +78,7 @@ TEST_F(WholeTextsTest, EveryPaneTabAndDialogShowsItsTextsWhole)
         expectTextsWhole(sheet, "go-to-date sheet");
         sheet.reject();
     });
-    EXPECT_EQ(goToDate.runGoToDate(CalendarDate(2008, 3, 10)), std::nullopt);
+    EXPECT_EQ(goToDate.runGoToDate({CalendarDate(2008, 3, 10), {}, {}}), std::nullopt);
     const TemporaryDataFolders noTemplatesOfTheUser;
     TemplateController templates(document);
     for (const TemplateTarget target : {TemplateTarget::CurrentLayout, TemplateTarget::NewLayout}) {

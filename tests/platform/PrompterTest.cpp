@@ -5,6 +5,7 @@
 #include "support/ScopedUserSetting.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -354,4 +355,50 @@ TEST(QtPrompter, PanelsStartBesideTheDocumentOrWhereTheirKindOfFileWasLastChosen
     EXPECT_NE(alone, at.filePath("work"));
     EXPECT_TRUE(QFileInfo(alone).isDir());
     QDir::setCurrent(started);
+}
+
+// A save panel of packages over the folder that holds the document's own
+// package, its name proposed: the button says Save, not Open, and Save asks
+// before it answers the package to replace rather than going into it.
+TEST(QtPrompter, ASavePanelOfPackagesSavesOverAPackageRatherThanOpeningIt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Year.orvane")));
+    FilePanelRequest request = panel("Save As");
+    request.allowedFileTypes = {QStringLiteral("orvane")};
+    request.directory = folder.path();
+    request.fileName = QStringLiteral("Year");
+    request.savesPackage = true;
+    QString button;
+    QString question;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        ASSERT_NE(buttons, nullptr);
+        QPushButton *save = buttons->button(QDialogButtonBox::Save);
+        ASSERT_NE(save, nullptr);
+        // Once the folder is listed, as the panel names its button then.
+        auto *files = dialog->findChild<QFileSystemModel *>();
+        ASSERT_NE(files, nullptr);
+        QTRY_COMPARE(files->rowCount(files->index(folder.path())), 1);
+        QCoreApplication::processEvents();
+        save->grab();
+        button = save->text().remove(QLatin1Char('&'));
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            question = box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+        save->click();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    const std::optional<QString> chosen = QtPrompter().runSavePanel(request);
+    EXPECT_EQ(button, QStringLiteral("Save"));
+    EXPECT_TRUE(question.contains(QStringLiteral("Year.orvane"))) << question.toStdString();
+    ASSERT_TRUE(chosen) << "the panel went into the package";
+    EXPECT_EQ(*chosen, QDir(folder.path()).filePath(QStringLiteral("Year.orvane")));
 }

@@ -13,6 +13,11 @@ inline void PrintTo(const QRectF &rect, std::ostream *out)
     *out << "(" << rect.x() << ", " << rect.y() << ", " << rect.width() << ", " << rect.height() << ")";
 }
 
+inline void PrintTo(const QRect &rect, std::ostream *out)
+{
+    PrintTo(QRectF(rect), out);
+}
+
 inline void PrintTo(const QSizeF &size, std::ostream *out)
 {
     *out << size.width() << " x " << size.height();

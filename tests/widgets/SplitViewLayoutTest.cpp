@@ -2,7 +2,9 @@
 
 #include "widgets/splitview/SplitViewFitting.h"
 
+#include <QElapsedTimer>
 #include <QScrollArea>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -164,6 +166,33 @@ TEST(SplitViewLayout, APaneOutsideItsLimitsLeavesItsContentsAlone)
     EXPECT_EQ(content->width(), 100) << "collapsed contents keep their layout";
     pane->expand();
     EXPECT_EQ(pane->width(), content->width());
+}
+
+// A pane opened with an animation to a share of the view that is no whole
+// number of pixels (as a divider dragged leaves it): its last step fills
+// the pane with its contents.
+TEST(SplitViewLayout, AnAnimatedExpandToAShareOfNoWholeSizeFillsThePaneWithItsContents)
+{
+    auto view = makeSplitView({{100, 200}, 4});
+    RecordingSplitDelegate delegate;
+    delegate.animationTime = 0.1;
+    view->setDelegate(&delegate);
+    YMSplitSubview *pane = view->subviewAtPosition(0);
+    auto *content = new QWidget(pane);
+    content->setGeometry(pane->rect());
+    content->show();
+    pane->setMinDimensionAndMaxDimension(80, 0);
+    pane->setCanCollapse(true);
+    pane->collapse();
+    pane->setDimension(150.6);
+    ASSERT_TRUE(pane->expandWithAnimation());
+    QElapsedTimer clock;
+    clock.start();
+    while (YMSplitSubview::animating() && clock.elapsed() < 10000)
+        QTest::qWait(5);
+    EXPECT_EQ(pane->visibleDimension(), 150.0);
+    EXPECT_EQ(content->geometry(), pane->rect());
+    view->setDelegate(nullptr);
 }
 
 } // namespace

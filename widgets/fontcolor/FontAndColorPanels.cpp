@@ -4,10 +4,40 @@
 
 #include <QColorDialog>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScopedValueRollback>
 
 namespace {
+
+// The colour dialog's HTML field: the line edit its "HTML" label names.
+QLineEdit *htmlField(const QColorDialog &dialog)
+{
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        if (auto *field = qobject_cast<QLineEdit *>(label->buddy()))
+            return field;
+    return nullptr;
+}
+
+// The field's colour, once the user ends the entry, keeping the panel's
+// alpha; a text that names no colour changes nothing.
+void applyColorOnEntryEnd(QColorDialog &dialog)
+{
+    QLineEdit *field = htmlField(dialog);
+    if (!field)
+        return;
+    QObject::disconnect(field, &QLineEdit::textEdited, nullptr, nullptr);
+    QObject::connect(field, &QLineEdit::editingFinished, &dialog, [&dialog, field] {
+        QColor typed = QColor::fromString(field->text());
+        if (!typed.isValid())
+            return;
+        typed.setAlpha(dialog.currentColor().alpha());
+        if (typed != dialog.currentColor())
+            dialog.setCurrentColor(typed);
+    });
+}
 
 // Hidden, a panel is brought back where it was; shown, it goes.
 void toggle(QDialog &panel)
@@ -58,13 +88,43 @@ QColorDialog *FontAndColorPanels::colorPanel()
         m_colorPanel->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog
                                  | QColorDialog::ShowAlphaChannel);
         m_colorPanel->setModal(false);
+        applyColorOnEntryEnd(*m_colorPanel);
+        // A drag is seen by the widget under the button; the panel's own
+        // widgets are made with it.
+        for (QWidget *part : m_colorPanel->findChildren<QWidget *>())
+            part->installEventFilter(this);
         connect(m_colorPanel, &QColorDialog::currentColorChanged, this, [this] {
             if (m_showing == 0 && !isColorPanelClaimed())
-                Q_EMIT colorChosen();
+                announceColor();
         });
         addSharedDialog(m_colorPanel);
     }
     return m_colorPanel;
+}
+
+void FontAndColorPanels::announceColor()
+{
+    const QScopedValueRollback continues(m_continuesColorChoice, m_dragging && m_colorsOfDrag > 0);
+    if (m_dragging)
+        ++m_colorsOfDrag;
+    Q_EMIT colorChosen();
+}
+
+bool FontAndColorPanels::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        m_dragging = true;
+        m_colorsOfDrag = 0;
+        break;
+    case QEvent::MouseButtonRelease:
+        m_dragging = false;
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool FontAndColorPanels::isFontPanelVisible() const
@@ -88,6 +148,16 @@ void FontAndColorPanels::toggleColorPanel()
     if (!isColorPanelVisible())
         colorPanel()->setOption(QColorDialog::ShowAlphaChannel, true);
     toggle(*colorPanel());
+}
+
+void FontAndColorPanels::giveColorPanelTheKeyboard()
+{
+    QColorDialog *panel = colorPanel();
+    panel->activateWindow();
+    if (QLineEdit *field = htmlField(*panel)) {
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+    }
 }
 
 void FontAndColorPanels::showFont(const std::optional<QFont> &font)

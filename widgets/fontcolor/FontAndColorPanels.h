@@ -21,6 +21,11 @@ class QFontDialog;
 // A colour well of the inspector may claim the colour panel for a pick;
 // while it holds the claim the colours are the well's, not the selection's.
 //
+// One finished colour is one choice: the panel's HTML field gives its colour
+// when the entry ends (Return, Tab, the field left), not at each key, and
+// the colours of one drag (on the colour field, the value bar) carry on the
+// drag's first choice (continuesColorChoice).
+//
 // The panels, and the other dialogs the program shares among its controls,
 // are floating windows of the document window the user works in: they stand
 // on it as the inspector panels do (standOnWindow), above every document
@@ -37,12 +42,19 @@ public:
     bool isColorPanelVisible() const;
     void toggleFontPanel();
     void toggleColorPanel();
+    // Makes the colour panel the active window with its HTML field ready
+    // for a colour typed over it: a pick begun from the keyboard goes on there.
+    void giveColorPanelTheKeyboard();
 
     // Shown without being announced; none leaves the panel as it is.
     void showFont(const std::optional<QFont> &font);
     void showColor(const std::optional<QColor> &color);
     QFont selectedFont();
     QColor selectedColor();
+
+    // While colorChosen is announced: the colour comes from the drag whose
+    // first colour was announced before, and goes into the same step.
+    bool continuesColorChoice() const { return m_continuesColorChoice; }
 
     void claimColorPanel(QObject *claimant) { m_colorClaimant = claimant; }
     void releaseColorPanel(QObject *claimant);
@@ -60,8 +72,12 @@ Q_SIGNALS:
     void fontChosen();
     void colorChosen();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     FontAndColorPanels() = default;
+    void announceColor();
 
     QPointer<QFontDialog> m_fontPanel;
     QPointer<QColorDialog> m_colorPanel;
@@ -70,4 +86,9 @@ private:
     QPointer<QWidget> m_documentWindow;
     // Set while a value is shown, so showing it is no choice.
     int m_showing = 0;
+    // A mouse button is held in the colour panel, and the colours it
+    // brought so far.
+    bool m_dragging = false;
+    int m_colorsOfDrag = 0;
+    bool m_continuesColorChoice = false;
 };

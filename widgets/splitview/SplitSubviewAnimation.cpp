@@ -142,7 +142,10 @@ void SplitSubviewAnimation::finish()
     }
     double savedMin = 0.0;
     double savedMax = 0.0;
-    const double pinned = pane->setMinAndMaxTo(full, &savedMin, &savedMax);
+    // Pinned to the whole pixels the frame takes: a remembered share leaves
+    // a fraction, and a frame below its pinned limit would not resize the
+    // pane's contents, leaving them as the last step sized them.
+    const double pinned = pane->setMinAndMaxTo(std::floor(full), &savedMin, &savedMax);
     pane->finishExpand(pane->withDimension(pane->geometry(), int(pinned)), 0.0);
     view->adjustSubviews();
     pane->m_minDimension = savedMin;

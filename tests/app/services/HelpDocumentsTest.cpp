@@ -2,6 +2,9 @@
 
 #include "app/services/HelpDocuments.h"
 #include "platform/commands/CommandTable.h"
+#include "platform/prompt/ScopedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "platform/strings/LocalizedString.h"
 #include "support/LogCapture.h"
 
 #include <QDir>
@@ -11,26 +14,55 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace {
+
+// An opener of pages that writes down the page it was given and ends as told.
+QString recordingOpener(const QTemporaryDir &folder, int status)
+{
+    const QString path = folder.filePath(QStringLiteral("opener-%1").arg(status));
+    QFile script(path);
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n")
+                     .arg(folder.filePath(QStringLiteral("opened")))
+                     .arg(status)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+// The manual installed in the folder; its path.
+QString installedManual(const QTemporaryDir &folder)
+{
+    QFile manual(folder.filePath(QStringLiteral("manual.html")));
+    EXPECT_TRUE(manual.open(QIODevice::WriteOnly));
+    manual.write("<html><body>The manual</body></html>");
+    return manual.fileName();
+}
+
+QString opened(const QTemporaryDir &folder)
+{
+    QFile record(folder.filePath(QStringLiteral("opened")));
+    return record.open(QIODevice::ReadOnly) ? QString::fromUtf8(record.readAll()) : QString();
+}
+
+} // namespace
+
 TEST(HelpDocuments, OpenTheInstalledPageInTheBrowserElseTheHelpWindow)
 {
     QTemporaryDir installed;
-    QFile manual(QDir(installed.path()).filePath(QStringLiteral("manual.html")));
-    ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
-    manual.write("<html><body>The manual</body></html>");
-    manual.close();
+    const QString manual = installedManual(installed);
 
     UrlOpenRecorder browser;
-    HelpDocuments help(installed.path(), {});
+    HelpDocuments help(installed.path(), {}, recordingOpener(installed, 0));
     CommandTable table;
     help.addCommands(table);
     EXPECT_TRUE(table.perform(QStringLiteral("openDocumentation:")));
-    EXPECT_EQ(browser.opened, QList<QUrl>{QUrl::fromLocalFile(manual.fileName())});
+    QTRY_COMPARE(opened(installed), QUrl::fromLocalFile(manual).toString());
     EXPECT_EQ(help.helpWindow(), nullptr);
 
     // The quick start is not installed there: the program's own copy shows.
-    browser.opened.clear();
     EXPECT_TRUE(table.perform(QStringLiteral("openQuickStart:")));
-    EXPECT_TRUE(browser.opened.isEmpty());
     ASSERT_NE(help.helpWindow(), nullptr);
     EXPECT_TRUE(help.helpWindow()->isVisible());
     QTextBrowser &page = help.helpWindow()->browser();
@@ -50,6 +82,27 @@ TEST(HelpDocuments, OpenTheInstalledPageInTheBrowserElseTheHelpWindow)
     EXPECT_TRUE(bare.helpWindow()->browser().toPlainText().contains(QStringLiteral("Orvane Help")));
     EXPECT_FALSE(help.openDocument(QStringLiteral("QuickStartFileName")));
     EXPECT_EQ(help.helpWindow(), window);
+}
+
+// A browser that cannot be started, because the desktop's opener is missing
+// or fails: the user is told why, and the help window shows the page.
+TEST(HelpDocuments, ABrowserThatCannotStartIsToldAndTheHelpWindowShowsThePage)
+{
+    QTemporaryDir installed;
+    installedManual(installed);
+    ScriptedPrompter prompter;
+    const ScopedPrompter scripted(prompter);
+    for (const QString &opener : {recordingOpener(installed, 3), installed.filePath(QStringLiteral("no-such-opener"))}) {
+        SCOPED_TRACE(opener.toStdString());
+        HelpDocuments help(installed.path(), {}, opener);
+        prompter.answerAlertWithButton(QStringLiteral("OK"));
+        help.openDocument(QStringLiteral("ManualFileName"));
+        QTRY_VERIFY(help.helpWindow() && help.helpWindow()->isVisible());
+        ASSERT_FALSE(prompter.alerts().empty());
+        EXPECT_EQ(prompter.alerts().back().messageText, ovString(QStringLiteral("HelpBrowserFailedTitle")));
+        EXPECT_TRUE(help.helpWindow()->browser().toPlainText().contains(QStringLiteral("Repeating events")));
+    }
+    EXPECT_EQ(prompter.alerts().size(), 2u);
 }
 
 TEST(HelpDocuments, LinksOpenTheirAddressAndAnEmptyAddressIsNoCommand)
