@@ -3,21 +3,43 @@
 #include "document/PictureIndex.h"
 #include "model/CalendarImage.h"
 #include "platform/store/ManagedObjectContext.h"
-#include "platform/store/UndoRegistrationPause.h"
 
-#include <QSet>
+namespace {
 
-void UnusedPictures::cleanupUnusedImages(ManagedObjectContext &context, PictureIndex &pictures)
+// One fetch for all names rather than one per picture.
+QSet<QString> namedPictures(const ManagedObjectContext &context)
 {
-    // One fetch for all names rather than one per picture.
     FetchRequest request;
     request.entityName = QStringLiteral("CalendarImage");
-    QSet<QString> shown;
+    QSet<QString> named;
     for (const ManagedObject *object : context.executeFetchRequest(request))
         if (const auto *picture = dynamic_cast<const CalendarImage *>(object))
-            shown.insert(picture->name());
-    const UndoRegistrationPause pause(&context);
-    for (const QString &name : pictures.names())
-        if (!shown.contains(name))
-            pictures.removeImageNamed(name);
+            named.insert(picture->name());
+    return named;
+}
+
+} // namespace
+
+void UnusedPictures::noteUnclaimed(const ManagedObjectContext &context, PictureIndex &pictures)
+{
+    QSet<QString> unclaimed;
+    if (!pictures.entries().isEmpty()) {
+        const QSet<QString> named = namedPictures(context);
+        for (const QString &name : pictures.names())
+            if (!named.contains(name))
+                unclaimed.insert(name);
+    }
+    pictures.setUnclaimedNames(std::move(unclaimed));
+}
+
+QSet<QString> UnusedPictures::removable(const ManagedObjectContext &context, const PictureIndex &pictures)
+{
+    QSet<QString> removable;
+    if (pictures.unclaimedNames().isEmpty())
+        return removable;
+    const QSet<QString> named = namedPictures(context);
+    for (const QString &name : pictures.unclaimedNames())
+        if (!named.contains(name) && pictures.holdsPicture(name))
+            removable.insert(name);
+    return removable;
 }

@@ -2,10 +2,11 @@
 
 #include <QByteArray>
 #include <QSize>
-#include <QString>
 
 #include <optional>
 
+class FileReference;
+struct FileStamp;
 class QImage;
 
 // The JPEG files pictures were read from, so that output which takes JPEG
@@ -25,14 +26,9 @@ struct JpegFile
     int components = 0;
 };
 
-// `picture` holds the pixels of the JPEG file at `path` as the file has them
-// (not turned by the orientation it names).
-void remember(const QImage &picture, const QString &path);
-
-// The file `picture` was read from now lies at `path`, moved there whole (a
-// package saved under a temporary name and then renamed): the picture still
-// goes into a PDF as that file. Nothing for a picture not read from a JPEG.
-void moved(const QImage &picture, const QString &path);
+// `picture` holds the pixels of the JPEG `file` as the file has them (not
+// turned by the orientation it names), read when it had `stamp`.
+void remember(const QImage &picture, const FileReference &file, const FileStamp &stamp);
 
 // The file `picture` was read from, when it is still as it was read, is a
 // JPEG a PDF takes whole and has the picture's size; nothing otherwise.

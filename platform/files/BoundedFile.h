@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/FileStamp.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -28,6 +30,9 @@ public:
 
     static std::variant<std::unique_ptr<QFile>, QString> open(const QString &path, qint64 largest,
                                                               Links links = Links::Followed);
+    // The entry `name` of the folder open as the descriptor `folder`, its
+    // link refused: what a folder held open (FolderHandle) reads.
+    static std::variant<std::unique_ptr<QFile>, QString> openIn(int folder, const QString &name, qint64 largest);
     // Given `stop`, the reading looks at it between pieces and gives up
     // ("stopped") once it is set.
     static std::variant<QByteArray, QString> read(const QString &path, qint64 largest, Links links = Links::Followed,
@@ -37,4 +42,10 @@ public:
     static QByteArray readAtMost(QFile &file, qint64 largest, const std::atomic_bool *stop = nullptr);
     // The refusal of a file larger than `largest`.
     static QString tooLarge(qint64 largest);
+    // The stamp of an open file; an empty one when it cannot be told.
+    static FileStamp stampOf(const QFile &file);
+
+private:
+    static std::variant<std::unique_ptr<QFile>, QString> openEntry(int folder, const QString &name, qint64 largest,
+                                                                   Links links);
 };

@@ -1,6 +1,7 @@
 #include "platform/store/XmlStoreReader.h"
 
 #include "platform/files/BoundedFile.h"
+#include "platform/files/FolderHandle.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectClassRegistry.h"
 #include "platform/store/PlainDecimal.h"
@@ -93,10 +94,19 @@ XmlStoreReader::~XmlStoreReader() = default;
 bool XmlStoreReader::read(const QString &path, QString *error)
 {
     // A store is an entry of a package: a link there may lead anywhere.
-    std::variant<std::unique_ptr<QFile>, QString> opened =
-        BoundedFile::open(path, maximumFileSize, BoundedFile::Links::Refused);
+    return readOpened(BoundedFile::open(path, maximumFileSize, BoundedFile::Links::Refused), path, error);
+}
+
+bool XmlStoreReader::read(const FolderHandle &folder, const QString &name, QString *error)
+{
+    return readOpened(folder.openFile(name, maximumFileSize), name, error);
+}
+
+bool XmlStoreReader::readOpened(std::variant<std::unique_ptr<QFile>, QString> opened, const QString &name,
+                                QString *error)
+{
     if (const QString *refusal = std::get_if<QString>(&opened)) {
-        *error = QStringLiteral("cannot read %1: %2").arg(path, *refusal);
+        *error = QStringLiteral("cannot read %1: %2").arg(name, *refusal);
         return false;
     }
     QFile &file = *std::get<std::unique_ptr<QFile>>(opened);
@@ -109,7 +119,7 @@ bool XmlStoreReader::read(const QString &path, QString *error)
         done = false;
     }
     if (!done) {
-        *error = QStringLiteral("%1, %2").arg(path, *error);
+        *error = QStringLiteral("%1, %2").arg(name, *error);
         m_objects.clear();
         return false;
     }

@@ -1,5 +1,6 @@
 #include "platform/store/XmlStoreWriter.h"
 
+#include "platform/files/FolderSaveFile.h"
 #include "platform/files/WholeWrite.h"
 #include "platform/store/DataValueEdits.h"
 #include "platform/store/ManagedObject.h"
@@ -9,7 +10,6 @@
 #include "platform/store/StoreValueCodec.h"
 #include "platform/store/XmlStoreFormat.h"
 
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include <unordered_map>
@@ -111,14 +111,21 @@ private:
 
 } // namespace
 
-bool XmlStoreWriter::write(const ManagedObjectContext &context, const QString &path, QString *error)
+bool XmlStoreWriter::write(const ManagedObjectContext &context, const FolderHandle &folder, const QString &name,
+                           QString *error)
 {
-    using namespace XmlStoreFormat;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    FolderSaveFile file(folder, name);
+    QString reason;
+    if (!file.open(&reason) || !writeObjects(context, file.file()) || !file.commit(&reason)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(name, reason.isEmpty() ? file.file().errorString() : reason);
         return false;
     }
+    return true;
+}
+
+bool XmlStoreWriter::writeObjects(const ManagedObjectContext &context, QFileDevice &file)
+{
+    using namespace XmlStoreFormat;
     const QList<ManagedObject *> objects = context.registeredObjects();
     // Numbers of deleted objects are never handed out again, even after reopening.
     const quint64 next = context.m_nextNumber;
@@ -187,10 +194,5 @@ bool XmlStoreWriter::write(const ManagedObjectContext &context, const QString &p
     }
     xml.writeEndElement();
     xml.writeEndDocument();
-    QString reason;
-    if (xml.hasError() || !WholeWrite::commit(file, &reason)) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, reason.isEmpty() ? file.errorString() : reason);
-        return false;
-    }
-    return true;
+    return !xml.hasError();
 }

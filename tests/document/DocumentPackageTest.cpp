@@ -3,6 +3,7 @@
 
 #include "document/DocumentPackage.h"
 #include "document/PackageStaging.h"
+#include "platform/files/FolderHandle.h"
 #include "model/ArchivedAppearance.h"
 #include "platform/plist/PropertyList.h"
 #include "support/FileSizeLimit.h"
@@ -117,8 +118,12 @@ TEST_F(DocumentFileTest, SaveAsCopiesEveryPictureAndRefusesTheOwnPackage)
     const auto second = filesIn(packagePath(QStringLiteral("Second")));
     EXPECT_TRUE(second.count(DocumentStoreFileName) && second.count(DocumentSettingsFileName));
     EXPECT_EQ(second.at(QStringLiteral("Pictures/Rose.png")), first.at(QStringLiteral("Pictures/Rose.png")));
-    EXPECT_EQ(document->pictures().entry(QStringLiteral("Rose"))->path,
-              QDir(packagePath(QStringLiteral("Second"))).filePath(QStringLiteral("Pictures/Rose.png")));
+    EXPECT_EQ(document->pictures().entry(QStringLiteral("Rose"))->file, QStringLiteral("Rose.png"));
+    ASSERT_TRUE(QFile::remove(QDir(packagePath(QStringLiteral("First"))).filePath(QStringLiteral("Pictures/Rose.png"))));
+    EXPECT_EQ(document->imageFileData(QStringLiteral("Rose")), second.at(QStringLiteral("Pictures/Rose.png")))
+        << "the picture is the new package's";
+    writeFile(QDir(packagePath(QStringLiteral("First"))).filePath(QStringLiteral("Pictures/Rose.png")),
+              first.at(QStringLiteral("Pictures/Rose.png")));
     EXPECT_EQ(filesIn(packagePath(QStringLiteral("First"))), first) << "the old package stays as it was";
 
     // Replacing another package: it is gone only once the new one stands.
@@ -296,10 +301,13 @@ TEST_F(DocumentFileTest, TwoStepReplacementKeepsTheOldPackageOnFailure)
     ASSERT_TRUE(QDir().mkdir(target) && QDir().mkdir(staged));
     writeFile(QDir(target).filePath(QStringLiteral("old")), "old");
     writeFile(QDir(staged).filePath(QStringLiteral("new")), "new");
-    const QString absent = folder.filePath(QStringLiteral("Absent"));
-    EXPECT_EQ(PackageStaging::replaceInTwoSteps(absent, target), PackageStaging::Placing::CannotPlace);
+    const auto parent = std::get<std::shared_ptr<const FolderHandle>>(FolderHandle::open(folder.path()));
+    const QString name = QStringLiteral("Target.orvane");
+    EXPECT_EQ(PackageStaging::replaceInTwoSteps(*parent, QStringLiteral("Absent"), name),
+              PackageStaging::Placing::CannotPlace);
     EXPECT_EQ(filesIn(target).count(QStringLiteral("old")), 1u);
-    EXPECT_EQ(PackageStaging::replaceInTwoSteps(staged, target), PackageStaging::Placing::Placed);
+    EXPECT_EQ(PackageStaging::replaceInTwoSteps(*parent, QStringLiteral("Staged"), name),
+              PackageStaging::Placing::Placed);
     EXPECT_EQ(filesIn(target).count(QStringLiteral("new")), 1u);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("Target.orvane")});

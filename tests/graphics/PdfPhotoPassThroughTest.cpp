@@ -1,6 +1,7 @@
 #include "graphics/JpegPictureSources.h"
 #include "graphics/PdfPhotoPassThrough.h"
 #include "graphics/PdfPictureDrawing.h"
+#include "platform/files/FileReference.h"
 #include "support/PdfImageList.h"
 
 #include <QBuffer>
@@ -38,7 +39,8 @@ Photo writtenPhoto(const QTemporaryDir &folder, const QString &name)
     QImageReader reader(path);
     reader.setAutoTransform(true);
     Photo photo{path, {}, reader.read()};
-    JpegPictureSources::remember(photo.picture, path);
+    const FileReference source = FileReference::atPath(path);
+    JpegPictureSources::remember(photo.picture, source, *source.stamp());
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     photo.bytes = file.readAll();
