@@ -22,7 +22,7 @@ struct PictureHeader
     int dotsPerMeterX = 0;
     int dotsPerMeterY = 0;
 
-    // Read from `device` (at its start, left there) through `reader`,
-    // which is set on it and has read nothing yet.
+    // Read from `device`, at its start, through `reader`, which is set on
+    // it and has read nothing yet.
     static std::optional<PictureHeader> read(QIODevice &device, QImageReader &reader);
 };

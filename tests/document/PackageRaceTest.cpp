@@ -55,18 +55,20 @@ protected:
             picture(folder.filePath(QStringLiteral("Mine/Photos/") + QLatin1String(name)), Qt::green);
         writeFile(folder.filePath(QStringLiteral("Mine/Secret.plist")), "the user's own settings");
 
-        // The document: a photo as the page's background, a picture on an
-        // element, and one nothing shows.
+        // The document: a photo and a picture on the page, and a picture
+        // nothing shows.
         picture(folder.filePath(QStringLiteral("In/Beach.jpg")), Qt::red);
         picture(folder.filePath(QStringLiteral("In/Sun.png")), Qt::yellow);
-        layout->changePicture(folder.filePath(QStringLiteral("In/Beach.jpg")));
-        newElement()->changePicture(folder.filePath(QStringLiteral("In/Sun.png")));
+        document->elementCreation().addPictureDisplayItemWithPath(folder.filePath(QStringLiteral("In/Beach.jpg")));
+        document->elementCreation().addPictureDisplayItemWithPath(folder.filePath(QStringLiteral("In/Sun.png")));
         QImage spare(6, 6, QImage::Format_RGB32);
         spare.fill(Qt::blue);
         document->addPastedImage(spare, QStringLiteral("Spare"));
         EventLoopTurn::finish();
         EXPECT_TRUE(saveAs(*document, packagePath()));
         saved = filesIn(packagePath());
+        for (const char *file : {"Pictures/Beach.jpg", "Pictures/Sun.png", "Pictures/Spare.png"})
+            EXPECT_EQ(saved.count(QLatin1String(file)), 1u) << file;
         mine = filesIn(folder.filePath(QStringLiteral("Mine")));
     }
 
