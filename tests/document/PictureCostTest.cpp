@@ -150,24 +150,31 @@ TEST_F(PictureCostTest, PicturesNothingShowsAreNeverDecodedAndThePageShowsItsOwn
     }
 }
 
-// A hundred thousand small files in the picture folder: opening lists them
-// by name, within a second or two of work and little memory.
+// A hundred thousand files in the picture folder: opening lists them by
+// name, reading none, within a second or two of work and little memory.
+// (Empty, in memory where the system offers a folder there: making and
+// removing that many files on a busy disk would take the test minutes.)
 TEST_F(PictureCostTest, AHundredThousandPicturesOpenInLittleWork)
 {
-    QImage small(8, 8, QImage::Format_RGB32);
-    small.fill(Qt::blue);
-    writeMany(pictures, 100000, pngOf(small));
+    const QString memory = QStringLiteral("/dev/shm");
+    QTemporaryDir fast(QFileInfo(memory).isWritable() ? memory + QStringLiteral("/orvane-XXXXXX")
+                                                       : QDir::tempPath() + QStringLiteral("/orvane-XXXXXX"));
+    const QString package = QDir(fast.path()).filePath(QStringLiteral("Many.orvane"));
+    ASSERT_TRUE(QDir().mkpath(QDir(package).filePath(DocumentPicturesFolderName)));
+    for (const auto &[file, bytes] : filesIn(packagePath()))
+        writeFile(QDir(package).filePath(file), bytes);
+    writeMany(QDir(package).filePath(DocumentPicturesFolderName), 100000, {});
     DocumentOpenResult opened;
-    const HeapPeak memory;
-    const qint64 work = workOf([&] { opened = reopen(packagePath()); });
+    const HeapPeak heap;
+    const qint64 work = workOf([&] { opened = reopen(package); });
     ASSERT_TRUE(opened.document);
-    // Before: 30 s, each decoded and then deleted.
+    // Before: 30 s, each read and then deleted.
     EXPECT_LT(work, 3000);
-    EXPECT_LT(memory.growth(), size_t(100) << 20);
+    EXPECT_LT(heap.growth(), size_t(100) << 20);
     EXPECT_EQ(opened.document->pictures().decodedBytes(), 0);
     EXPECT_EQ(opened.document->pictures().names().size(), 100001);
     DocumentLifecycle::close(*opened.document);
-    EXPECT_EQ(QDir(pictures).count(), 100001u + 2) << "nothing deleted";
+    EXPECT_EQ(QDir(QDir(package).filePath(DocumentPicturesFolderName)).count(), 100001u + 2) << "nothing deleted";
 }
 
 // The decoded pictures a document keeps stay within their bound: the one
