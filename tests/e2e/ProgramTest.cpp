@@ -2,12 +2,15 @@
 
 #include "document/CalendarLayout.h"
 #include "document/commands/ElementCreation.h"
+#include "document/DocumentConstants.h"
 #include "document/DocumentLifecycle.h"
+#include "document/DocumentSaving.h"
 #include "elements/items/DisplayItem.h"
 #include "model/Calendar.h"
 #include "model/Event.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "platform/runloop/EventLoopTurn.h"
 #include "platform/settings/UserSettings.h"
 #include "support/PackageFiles.h"
 
@@ -29,6 +32,34 @@ namespace {
 QString yearPackage(const ProgramSession &session)
 {
     return monthGridPackage(session, QStringLiteral("Year"));
+}
+
+// Pictures that no picture object of the package names, as one that went
+// through other hands may hold: a run that only reads leaves them be.
+const QStringList UnusedPictureFiles{QStringLiteral("Unused.png"), QStringLiteral("Spare.jpg")};
+
+void addUnusedPictures(const QString &package)
+{
+    const QDir pictures(QDir(package).filePath(DocumentPicturesFolderName));
+    ASSERT_TRUE(pictures.mkpath(QStringLiteral(".")));
+    QImage picture(24, 16, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    for (const QString &name : UnusedPictureFiles)
+        ASSERT_TRUE(picture.save(pictures.filePath(name)));
+}
+
+// A save of a change lets go of the pictures nothing names.
+void expectTheNextSaveRemovesUnusedPictures(const QString &package)
+{
+    ScriptedPrompter prompter;
+    const ScopedPrompter scoped(prompter);
+    DocumentOpenResult opened = DocumentLifecycle::open(package);
+    ASSERT_TRUE(opened.document);
+    opened.document->calendar()->setEndDate(CalendarDate(2026, 1, 31));
+    EventLoopTurn::finish();
+    ASSERT_TRUE(DocumentSaving::saveDocument(*opened.document));
+    for (const QString &name : UnusedPictureFiles)
+        EXPECT_FALSE(QFileInfo::exists(QDir(package).filePath(DocumentPicturesFolderName + u'/' + name))) << name.toStdString();
 }
 
 // The processes `parent` started, and theirs, deepest last.
@@ -117,6 +148,7 @@ TEST(Program, PrintsTheTwelveMonthsOfADocumentIntoAPdfWithoutAScreen)
 {
     ProgramSession session;
     const QString year = yearPackage(session);
+    addUnusedPictures(year);
     const std::map<QString, QByteArray> before = filesIn(year);
     const QString pdfPath = session.work(QStringLiteral("Year.pdf"));
 
@@ -134,6 +166,13 @@ TEST(Program, PrintsTheTwelveMonthsOfADocumentIntoAPdfWithoutAScreen)
         EXPECT_TRUE(page->text(QRectF()).contains(months.at(sheet) + QStringLiteral(" 2025")));
     }
     EXPECT_EQ(filesIn(year), before) << "printing writes nothing into the document";
+
+    const ToolRun exported = runTool(QStringLiteral(EXPORT_EVENTS_PROGRAM),
+                                     {QStringLiteral("--document"), year, QStringLiteral("--out"),
+                                      session.work(QStringLiteral("events.txt"))});
+    EXPECT_EQ(exported.exitCode, 0) << exported.errors.toStdString();
+    EXPECT_EQ(filesIn(year), before) << "nor does a tool that reads it";
+    expectTheNextSaveRemovesUnusedPictures(year);
 }
 
 TEST(Program, PrintsAPictureFileItsDocumentHoldsInAFormatReadThroughAPlugin)
@@ -174,6 +213,7 @@ TEST(Program, WritesAScreenshotOfTheFrontWindowAndSavesNothing)
     ASSERT_TRUE(display.isRunning());
     ProgramSession session;
     const QString year = yearPackage(session);
+    addUnusedPictures(year);
     const std::map<QString, QByteArray> before = filesIn(year);
     const QString shot = session.work(QStringLiteral("window.png"));
 
@@ -185,6 +225,7 @@ TEST(Program, WritesAScreenshotOfTheFrontWindowAndSavesNothing)
     EXPECT_GE(picture.width(), 600);
     EXPECT_GE(picture.height(), 400);
     EXPECT_EQ(filesIn(year), before);
+    expectTheNextSaveRemovesUnusedPictures(year);
 }
 
 TEST(Program, UnderAWindowSystemItsKeysMakeDocumentsAndQuittingAsksAboutChanges)
