@@ -20,8 +20,6 @@
 
 namespace {
 
-// Far beyond any real calendar, small enough to refuse absurd input early.
-constexpr qint64 maximumFileSize = qint64(1) << 30;
 constexpr quint64 maximumObjectNumber = quint64(1) << 48;
 // No object is written in fewer bytes: <o e="X" id="p1"></o>.
 constexpr qint64 shortestObjectBytes = 24;
@@ -69,7 +67,8 @@ bool parseId(QByteArrayView text, quint64 *number)
 
 // Kept for every relationship element of a file until all its objects are
 // read: half a million for a year of 100,000 events, so kept small. A file
-// is at most a gigabyte: its lines and its targets number less than 2^32.
+// is at most XmlStoreFormat::largestStore: its lines and its targets number
+// less than 2^32.
 struct XmlStoreReader::Reference
 {
     ManagedObject *object;
@@ -94,12 +93,12 @@ XmlStoreReader::~XmlStoreReader() = default;
 bool XmlStoreReader::read(const QString &path, QString *error)
 {
     // A store is an entry of a package: a link there may lead anywhere.
-    return readOpened(BoundedFile::open(path, maximumFileSize, BoundedFile::Links::Refused), path, error);
+    return readOpened(BoundedFile::open(path, XmlStoreFormat::largestStore, BoundedFile::Links::Refused), path, error);
 }
 
 bool XmlStoreReader::read(const FolderHandle &folder, const QString &name, QString *error)
 {
-    return readOpened(folder.openFile(name, maximumFileSize), name, error);
+    return readOpened(folder.openFile(name, XmlStoreFormat::largestStore), name, error);
 }
 
 bool XmlStoreReader::readOpened(std::variant<std::unique_ptr<QFile>, QString> opened, const QString &name,

@@ -112,18 +112,19 @@ private:
 } // namespace
 
 bool XmlStoreWriter::write(const ManagedObjectContext &context, const FolderHandle &folder, const QString &name,
-                           QString *error)
+                           QString *error, qint64 largest)
 {
     FolderSaveFile file(folder, name);
     QString reason;
-    if (!file.open(&reason) || !writeObjects(context, file.file()) || !file.commit(&reason)) {
+    if (!file.open(&reason) || !writeObjects(context, file.file(), largest, &reason) || !file.commit(&reason)) {
         *error = QStringLiteral("cannot write %1: %2").arg(name, reason.isEmpty() ? file.file().errorString() : reason);
         return false;
     }
     return true;
 }
 
-bool XmlStoreWriter::writeObjects(const ManagedObjectContext &context, QFileDevice &file)
+bool XmlStoreWriter::writeObjects(const ManagedObjectContext &context, QFileDevice &file, qint64 largest,
+                                  QString *reason)
 {
     using namespace XmlStoreFormat;
     const QList<ManagedObject *> objects = context.registeredObjects();
@@ -158,6 +159,10 @@ bool XmlStoreWriter::writeObjects(const ManagedObjectContext &context, QFileDevi
     QString ids;
     SameValuesBefore written;
     for (const ManagedObject *object : objects) {
+        if (file.pos() > largest) {
+            *reason = QStringLiteral("the calendar is larger than the %1 MiB a document holds").arg(largest >> 20);
+            return false;
+        }
         const EntityDescription *entity = object->entity();
         xml.writeStartElement(objectElement);
         xml.writeAttribute(entityAttribute, entity->name());
@@ -194,5 +199,9 @@ bool XmlStoreWriter::writeObjects(const ManagedObjectContext &context, QFileDevi
     }
     xml.writeEndElement();
     xml.writeEndDocument();
+    if (file.pos() > largest) {
+        *reason = QStringLiteral("the calendar is larger than the %1 MiB a document holds").arg(largest >> 20);
+        return false;
+    }
     return !xml.hasError();
 }
