@@ -14,6 +14,7 @@
 #include <csignal>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -294,6 +295,36 @@ TEST_F(DocumentFileTest, ASaveClearsWhatKilledSavesLeftBesideIt)
 
 // Where the file system cannot swap two names, the package is replaced in
 // two renames, and put back when the second fails.
+// A package replaced whatever it holds, a nesting deeper than any path can
+// name among it, goes whole: nothing of it stays behind under a hidden
+// name for later saves to try again.
+TEST_F(DocumentFileTest, ReplacingAPackageNestedDeeperThanAPathLeavesNothingBehind)
+{
+    ASSERT_TRUE(saveAs(*document, packagePath()));
+    const QString old = packagePath(QStringLiteral("Old"));
+    ASSERT_TRUE(QDir().mkpath(QDir(old).filePath(DocumentPicturesFolderName)));
+    for (const auto &[file, bytes] : filesIn(packagePath()))
+        writeFile(QDir(old).filePath(file), bytes);
+    // 1,000 levels of "nest/": 5,000 bytes of path, more than the system
+    // lets one name (4,096).
+    int level = ::open(QFile::encodeName(QDir(old).filePath(DocumentPicturesFolderName)).constData(),
+                       O_RDONLY | O_DIRECTORY);
+    for (int depth = 0; depth < 1000 && level >= 0; ++depth) {
+        ::mkdirat(level, "nest", 0755);
+        const int inner = ::openat(level, "nest", O_RDONLY | O_DIRECTORY);
+        ::close(level);
+        level = inner;
+    }
+    ASSERT_GE(level, 0);
+    ::close(level);
+
+    prompter.answerSavePanel(old);
+    ASSERT_TRUE(DocumentSaving::saveDocumentAs(*document));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("Old.orvane"), QStringLiteral("Year.orvane")}));
+    EXPECT_FALSE(QFileInfo::exists(QDir(old).filePath(QStringLiteral("Pictures/nest"))));
+}
+
 TEST_F(DocumentFileTest, TwoStepReplacementKeepsTheOldPackageOnFailure)
 {
     const QString target = folder.filePath(QStringLiteral("Target.orvane"));
