@@ -24,7 +24,10 @@ public:
     enum class Links {
         // A file the user chose by a link: what it leads to is read.
         Followed,
-        // An entry of a package: a link may lead anywhere, so it is refused.
+        // A file from someone else: a link may lead anywhere, so it is
+        // refused. (By a path, only the last component is looked at; a
+        // package's entries are read through their folder held open,
+        // FolderHandle, which no link on the way can redirect.)
         Refused,
     };
 
