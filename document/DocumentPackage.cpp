@@ -81,8 +81,7 @@ std::optional<DocumentError> DocumentPackage::save(CalendarDocument &document)
     // The store that names the pictures kept stands: those nothing can
     // bring back go from the package.
     PictureIndex &pictures = document.pictures();
-    for (const QString &name : UnusedPictures::removable(*document.managedObjectContext(), pictures))
-        pictures.removeImageNamed(name);
+    UnusedPictures::cleanupUnusedImages(*document.managedObjectContext(), pictures);
     announceCopiedPictures(document, pictures.copyImagesToPackage());
     QString settingsError;
     saveSettings(document, *package, packagePath, &settingsError);

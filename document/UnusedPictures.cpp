@@ -43,3 +43,9 @@ QSet<QString> UnusedPictures::removable(const ManagedObjectContext &context, con
             removable.insert(name);
     return removable;
 }
+
+void UnusedPictures::cleanupUnusedImages(const ManagedObjectContext &context, PictureIndex &pictures)
+{
+    for (const QString &name : removable(context, pictures))
+        pictures.removeImageNamed(name);
+}

@@ -21,4 +21,7 @@ public:
     // What a save lets go of: unclaimed pictures nothing names now whose
     // files hold pictures (anything else in the folder is not ours to delete).
     static QSet<QString> removable(const ManagedObjectContext &context, const PictureIndex &pictures);
+    // A save in place, once the store is written: those go from the index
+    // and from the package.
+    static void cleanupUnusedImages(const ManagedObjectContext &context, PictureIndex &pictures);
 };
