@@ -92,6 +92,7 @@ void PictureBrowser::stopLoading()
     if (m_stopListing)
         *m_stopListing = true;
     m_listing.waitForFinished();
+    m_awaitingListing = false;
     m_watcher.cancel();
     m_watcher.waitForFinished();
 }
@@ -135,6 +136,7 @@ void PictureBrowser::reload()
     stopLoading();
     m_list->clear();
     m_loaded = true;
+    m_awaitingListing = true;
     m_stopListing = std::make_shared<std::atomic_bool>(false);
     m_listing.setFuture(QtConcurrent::run(WorkerThreads::pool(), [folders = m_folders, stop = m_stopListing] {
         return PictureThumbnails::picturesIn(folders, stop.get());
@@ -146,6 +148,7 @@ void PictureBrowser::showListed()
     // A look told to stop by a reload: the reload's own look follows.
     if (!m_listing.isFinished() || *m_stopListing)
         return;
+    m_awaitingListing = false;
     const QStringList pictures = m_listing.result();
     for (const QString &path : pictures)
         m_list->addPicture(path);

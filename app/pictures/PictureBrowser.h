@@ -56,7 +56,7 @@ public:
 
     PictureThumbnailList &list() const { return *m_list; }
     // Whether the folders are still being looked through or thumbnails read.
-    bool isLoading() const { return m_listing.isRunning() || m_watcher.isRunning(); }
+    bool isLoading() const { return m_awaitingListing || m_watcher.isRunning(); }
 
 Q_SIGNALS:
     void thumbnailsLoaded();
@@ -73,6 +73,8 @@ private:
     // The look through the folders, told to stop by its own flag.
     QFutureWatcher<QStringList> m_listing;
     std::shared_ptr<std::atomic_bool> m_stopListing;
+    // From the start of a look until what it found is listed.
+    bool m_awaitingListing = false;
     QFutureWatcher<QImage> m_watcher;
     bool m_loaded = false;
     // Where it was when hidden; the window manager places it the first time.
