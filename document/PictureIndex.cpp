@@ -147,6 +147,7 @@ QString PictureIndex::tempPicturePath() const
 void PictureIndex::loadFromPackage()
 {
     m_entries.clear();
+    m_namesByPath.reset();
     m_identities.clear();
     m_shownStamps.clear();
     m_decoded.clear();
@@ -228,10 +229,9 @@ std::optional<DecodedPictures::Decoded> PictureIndex::decode(const Entry &entry)
         return std::nullopt;
     }
     const FileStamp stamp = BoundedFile::stampOf(picture.file());
-    // A photo's file can go into a PDF as it is, unless the picture was
-    // turned from it.
-    if ((format == "jpeg" || format == "jpg") && reader.transformation() == QImageIOHandler::TransformationNone)
-        JpegPictureSources::remember(image, reference, stamp);
+    // A photo's file can go into a PDF as it is, turned there as it was here.
+    if (format == "jpeg" || format == "jpg")
+        JpegPictureSources::remember(image, reference, stamp, reader.transformation());
     const DecodedPictures::Decoded decoded{image, stamp};
     m_identities.insert(entry.name,
                         {sizeInPoints(image.size(), image.dotsPerMeterX(), image.dotsPerMeterY()), stamp});
@@ -285,10 +285,21 @@ bool PictureIndex::holdsPicture(const QString &name) const
 
 QString PictureIndex::imageExistsWithPath(const QString &path) const
 {
-    for (const Entry &entry : m_entries)
-        if (entry.notInPackage && entry.file == path)
-            return entry.name;
-    return {};
+    if (!m_namesByPath) {
+        m_namesByPath.emplace();
+        m_namesByPath->reserve(m_entries.size());
+        for (const Entry &entry : m_entries)
+            if (entry.notInPackage)
+                m_namesByPath->insert(entry.file, entry.name);
+    }
+    return m_namesByPath->value(path);
+}
+
+void PictureIndex::insertEntry(const Entry &entry)
+{
+    m_entries.insert(entry.name, entry);
+    if (m_namesByPath && entry.notInPackage)
+        m_namesByPath->insert(entry.file, entry.name);
 }
 
 void PictureIndex::forget(const QString &name)
@@ -299,7 +310,9 @@ void PictureIndex::forget(const QString &name)
 
 std::optional<PictureIndex::Entry> PictureIndex::readableEntry(const Entry &entry)
 {
-    if (identity(entry))
+    // A picture the user adds is shown at once: it is decoded now, and one
+    // whose pixels do not read is not taken, whatever its header tells.
+    if (decode(entry))
         return entry;
     forget(entry.name);
     return std::nullopt;
@@ -329,7 +342,7 @@ QString PictureIndex::addImageFile(const QString &path)
         added = readableEntry({name, resolved, true});
     if (!added)
         return {};
-    m_entries.insert(name, *added);
+    insertEntry(*added);
     setTransientNewImageReference(resolved, name);
     return name;
 }
@@ -381,7 +394,7 @@ QString PictureIndex::addImageData(const QByteArray &data, const QByteArray &for
         folder->remove(fileName);
         return {};
     }
-    m_entries.insert(name, *added);
+    insertEntry(*added);
     setTransientNewImageReference(QString(), name);
     return name;
 }
@@ -411,10 +424,12 @@ void PictureIndex::removeImageNamed(const QString &name)
     m_shownStamps.remove(name);
     m_unclaimed.remove(name);
     m_entries.erase(found);
+    m_namesByPath.reset();
 }
 
 QStringList PictureIndex::copyImagesToPackage(QString *writeFailure)
 {
+    m_namesByPath.reset();
     QStringList copied;
     for (Entry &entry : m_entries) {
         if (!entry.notInPackage)
@@ -461,6 +476,7 @@ void PictureIndex::takeCopy(PackageCopy copy)
     m_package = std::move(copy.package);
     m_pictures = std::move(copy.pictures);
     m_entries = std::move(copy.entries);
+    m_namesByPath.reset();
     for (auto unclaimed = m_unclaimed.begin(); unclaimed != m_unclaimed.end();)
         unclaimed = m_entries.contains(*unclaimed) ? std::next(unclaimed) : m_unclaimed.erase(unclaimed);
 }

@@ -148,9 +148,12 @@ private:
     FileReference referenceOf(const Entry &entry) const;
     const Identity *identity(const Entry &entry);
     std::optional<DecodedPictures::Decoded> decode(const Entry &entry);
+    // Indexes a new picture, under a name no other has.
+    void insertEntry(const Entry &entry);
     // The picture's file was replaced by another (its copy in the package):
     // what it told is told again by the new one.
     void forget(const QString &name);
+    // `entry` when its picture decodes (kept decoded); nothing otherwise.
     std::optional<Entry> readableEntry(const Entry &entry);
     void setTransientNewImageReference(const QString &path, const QString &name);
     void resetTransientNewImageReference();
@@ -162,6 +165,11 @@ private:
     mutable std::shared_ptr<const FolderHandle> m_pictures;
     QString m_guid;
     QHash<QString, Entry> m_entries;
+    // The names of the pictures outside the package by their files, for
+    // imageExistsWithPath: made at its first question and kept as pictures
+    // are added (an import adds thousands, each asking first); any other
+    // change makes it again.
+    mutable std::optional<QHash<QString, QString>> m_namesByPath;
     // Only for pictures asked for: a package's others are never looked at.
     QHash<QString, Identity> m_identities;
     // The stamp of the file each picture was last handed out from, to tell

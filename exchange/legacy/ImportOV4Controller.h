@@ -9,9 +9,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
-class CalendarDocument;
 class ImportControllers;
+class OV4File;
 
 // The commands that bring old material into the import hub's target
 // document: a previous-version document (its events and pictures), an event
@@ -57,14 +58,29 @@ public:
     void importCancel() override;
 
 private:
+    enum class OldSource {
+        Document,
+        EventText,
+    };
+
+    // Where the pictures' new folder goes.
+    static QString pictureBase(bool intoLibrary);
+    bool askAddImagesToLibrary() const;
+    // Reads an old document off the main thread under the status panel.
+    // None when Cancel stopped the reading (which `report` tells) or the
+    // reading ran out of memory; a document that could not be read is read
+    // as none.
+    std::optional<std::optional<OV4File>> readOV4File(const QString &path, OV4ImportReport &report);
+    OV4ImportReport importReadOV4File(const std::optional<OV4File> &file, const QString &path,
+                                      const QString &pictureBase, bool intoLibrary);
     // The status panel's bar over one kind of item, under its message.
     LegacyProgress progress(const QString &messageKey);
     void showStatusPanel();
-    // Runs `making`, which makes the import's events; an allocation that
-    // fails in it takes back what it made and is told: false then.
-    bool madeOrTakenBack(CalendarDocument &document, const std::function<void()> &making);
+    // Runs `making`, which makes the import's events and takes them back
+    // when an allocation fails; that is told: false then.
+    bool madeOrTold(const std::function<void()> &making);
     // The end of an import of a document or text file: what the user is told.
-    void reportImport(const OV4ImportReport &report, const QString &path);
+    void reportImport(const OV4ImportReport &report, const QString &path, OldSource source);
 
     ImportControllers &m_hub;
     ImportedEventsRun m_run;

@@ -66,6 +66,32 @@ TEST_F(DocumentFileTest, PictureNamesFollowTheirFilesAndPastes)
     EXPECT_TRUE(QFileInfo(QDir(inPackage).filePath(QStringLiteral("Photo-2.jpg"))).isFile());
 }
 
+// The picture of a file is found by the file's path however the index has
+// changed since it was last asked: a picture taken out, its file copied
+// into the package.
+TEST_F(DocumentFileTest, PicturesAreFoundByTheirFilesAsTheIndexChanges)
+{
+    QTemporaryDir source;
+    const QString one = savePicture(source.filePath(QStringLiteral("a/Photo.jpg")), Qt::red);
+    PictureIndex &pictures = document->pictures();
+    ASSERT_EQ(pictures.addImageFile(one), QStringLiteral("Photo"));
+    // The user's next action: the file just added is not taken for a second
+    // delivery of the same.
+    QCoreApplication::processEvents();
+    pictures.removeImageNamed(QStringLiteral("Photo"));
+    EXPECT_TRUE(pictures.imageExistsWithPath(QFileInfo(one).canonicalFilePath()).isEmpty());
+    EXPECT_EQ(pictures.addImageFile(one), QStringLiteral("Photo"));
+    EXPECT_TRUE(pictures.entry(QStringLiteral("Photo")));
+
+    // The first save copies it into the package: the picture is the
+    // package's copy, no longer the user's file.
+    auto *shown = document->managedObjectContext()->insertNewObject<CalendarImage>(QStringLiteral("CalendarImage"));
+    shown->setName(QStringLiteral("Photo"));
+    ASSERT_TRUE(saveAs(*document, packagePath()));
+    EXPECT_TRUE(pictures.imageExistsWithPath(QFileInfo(one).canonicalFilePath()).isEmpty());
+    EXPECT_FALSE(pictures.entry(QStringLiteral("Photo"))->notInPackage);
+}
+
 TEST_F(DocumentFileTest, ChangedPictureFileIsReadAgain)
 {
     QTemporaryDir source;
