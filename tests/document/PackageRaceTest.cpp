@@ -2,47 +2,11 @@
 
 #include "document/DocumentPackage.h"
 #include "document/printing/PageExport.h"
+#include "support/EntrySwapper.h"
 
 #include <QImage>
 
-#include <atomic>
-#include <thread>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
-
-// Someone who can write where a package lies, swapping its picture folder
-// and its settings with links to the user's own folder and file, back and
-// forth, as fast as the system lets them, until told to stop.
-class EntrySwapper
-{
-public:
-    explicit EntrySwapper(const QString &package)
-        : m_package(::open(QFile::encodeName(package).constData(), O_RDONLY | O_DIRECTORY))
-        , m_swapping([this] {
-            while (!m_stop.load(std::memory_order_relaxed)) {
-                m_swaps += ::renameat2(m_package, "Pictures", m_package, "PicturesDecoy", RENAME_EXCHANGE) == 0;
-                ::renameat2(m_package, "documentsettings.plist", m_package, "SettingsDecoy", RENAME_EXCHANGE);
-            }
-        })
-    {
-    }
-    ~EntrySwapper()
-    {
-        m_stop = true;
-        m_swapping.join();
-        ::close(m_package);
-    }
-    int swaps() const { return m_swaps; }
-
-private:
-    int m_package;
-    std::atomic<bool> m_stop = false;
-    std::atomic<int> m_swaps = 0;
-    std::thread m_swapping;
-};
 
 class PackageRaceTest : public DocumentFileTest
 {
@@ -124,7 +88,7 @@ TEST_F(PackageRaceTest, SwappingPicturesForALinkNeverLeadsAnythingOutside)
     for (int round = 0; round < Rounds; ++round) {
         SCOPED_TRACE(round);
         const QString copy = hostileCopy(round);
-        const EntrySwapper swapper(copy);
+        const EntrySwapper swapper(copy, {{"Pictures", "PicturesDecoy"}, {"documentsettings.plist", "SettingsDecoy"}});
         DocumentOpenResult opened = DocumentLifecycle::open(copy);
         if (opened.document) {
             CalendarDocument &open = *opened.document;
