@@ -185,11 +185,19 @@ TEST(Program, PrintsTheTwelveMonthsOfADocumentIntoAPdfWithoutAScreen)
     }
     EXPECT_EQ(filesIn(year), before) << "printing writes nothing into the document";
 
-    const ToolRun exported = runTool(QStringLiteral(EXPORT_EVENTS_PROGRAM),
-                                     {QStringLiteral("--document"), year, QStringLiteral("--out"),
-                                      session.work(QStringLiteral("events.txt"))});
-    EXPECT_EQ(exported.exitCode, 0) << exported.errors.toStdString();
-    EXPECT_EQ(filesIn(year), before) << "nor does a tool that reads it";
+    // Nor does a tool that reads it.
+    const std::pair<QString, QStringList> tools[] = {
+        {QStringLiteral(EXPORT_EVENTS_PROGRAM), {QStringLiteral("--out"), session.work(QStringLiteral("events.txt"))}},
+        {QStringLiteral(EXPORT_WEB_PROGRAM),
+         {QStringLiteral("--out"), session.work(QStringLiteral("web/index.html")), QStringLiteral("--range"),
+          QStringLiteral("current"), QStringLiteral("--no-shrink")}},
+    };
+    for (const auto &[tool, arguments] : tools) {
+        SCOPED_TRACE(tool.toStdString());
+        const ToolRun read = runTool(tool, QStringList{QStringLiteral("--document"), year} + arguments);
+        EXPECT_EQ(read.exitCode, 0) << read.errors.toStdString();
+        EXPECT_EQ(filesIn(year), before);
+    }
     expectTheNextSaveRemovesUnusedPictures(year);
 }
 
