@@ -29,6 +29,9 @@ namespace {
 // Pasted pixels, not a file, are kept losslessly.
 const QByteArray PastedPictureFormat = QByteArrayLiteral("png");
 
+// What the formats' readers look at to tell a file of theirs.
+constexpr qint64 PictureStartBytes = 4096;
+
 // Dots per metre to points (72 per inch). Pictures without a resolution
 // count as 72 dpi; Qt reads a file that records none with the resolution it
 // gives every new picture, so that one counts as none too (else such a
@@ -182,8 +185,12 @@ const PictureIndex::Entry *PictureIndex::entry(const QString &name) const
 
 FileReference PictureIndex::referenceOf(const Entry &entry) const
 {
-    return entry.notInPackage ? FileReference::atPath(entry.file)
-                              : FileReference::inFolder(picturesFolder(), entry.file);
+    return entry.notInPackage ? FileReference::atPath(entry.file) : referenceIn(picturesFolder(), entry);
+}
+
+FileReference PictureIndex::referenceIn(const std::shared_ptr<const FolderHandle> &pictures, const Entry &entry)
+{
+    return entry.notInPackage ? FileReference::atPath(entry.file) : FileReference::inFolder(pictures, entry.file);
 }
 
 const PictureIndex::Identity *PictureIndex::identity(const Entry &entry)
@@ -274,13 +281,33 @@ QSizeF PictureIndex::nativeSizeForImageNamed(const QString &name)
     return known ? known->size : QSizeF(0, 0);
 }
 
-bool PictureIndex::holdsPicture(const QString &name) const
+QSet<QString> PictureIndex::picturesAmong(const QSet<QString> &names) const
 {
-    const Entry *found = entry(name);
-    if (!found)
-        return false;
-    PictureFile picture(referenceOf(*found), MaximumPictureFileSize);
-    return picture.isOpen() && picture.reader().canRead();
+    // The folder is found once for them all: a folder of thousands is
+    // looked through in a few system calls a file.
+    const std::shared_ptr<const FolderHandle> folder = picturesFolder();
+    QSet<QString> pictures;
+    for (const QString &name : names) {
+        const Entry *found = entry(name);
+        if (!found)
+            continue;
+        std::variant<std::unique_ptr<QFile>, QString> opened = referenceIn(folder, *found).open(MaximumPictureFileSize);
+        const auto *file = std::get_if<std::unique_ptr<QFile>>(&opened);
+        if (!file)
+            continue;
+        // Its start, asked of the format the file's name gives, as the files
+        // kept here are named: looking through the file for each format the
+        // system reads would take a tenth of a millisecond a file, seconds
+        // for a folder of files that are none.
+        QBuffer start;
+        start.setData((*file)->read(PictureStartBytes));
+        start.open(QIODevice::ReadOnly);
+        QImageReader reader(&start, QFileInfo(found->file).suffix().toLower().toLatin1());
+        reader.setAutoDetectImageFormat(false);
+        if (reader.canRead())
+            pictures.insert(name);
+    }
+    return pictures;
 }
 
 QString PictureIndex::imageExistsWithPath(const QString &path) const
@@ -414,16 +441,23 @@ QByteArray PictureIndex::fileDataNamed(const QString &name) const
 
 void PictureIndex::removeImageNamed(const QString &name)
 {
-    const auto found = m_entries.constFind(name);
-    if (name.isEmpty() || found == m_entries.cend())
-        return;
-    if (!found->notInPackage)
-        if (const std::shared_ptr<const FolderHandle> folder = picturesFolder())
+    removeImagesNamed({name});
+}
+
+void PictureIndex::removeImagesNamed(const QSet<QString> &names)
+{
+    const std::shared_ptr<const FolderHandle> folder = picturesFolder();
+    for (const QString &name : names) {
+        const auto found = m_entries.constFind(name);
+        if (name.isEmpty() || found == m_entries.cend())
+            continue;
+        if (!found->notInPackage && folder)
             folder->remove(found->file);
-    forget(name);
-    m_shownStamps.remove(name);
-    m_unclaimed.remove(name);
-    m_entries.erase(found);
+        forget(name);
+        m_shownStamps.remove(name);
+        m_unclaimed.remove(name);
+        m_entries.erase(found);
+    }
     m_namesByPath.reset();
 }
 

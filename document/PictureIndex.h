@@ -98,8 +98,9 @@ public:
     QImage imageNamed(const QString &name, bool *updated = nullptr);
     // In points, from the file's header; zero when none can be told.
     QSizeF nativeSizeForImageNamed(const QString &name);
-    // Whether the picture's file holds a picture, by its contents, decoding nothing.
-    bool holdsPicture(const QString &name) const;
+    // Those of `names` whose files hold pictures, by their contents,
+    // decoding nothing.
+    QSet<QString> picturesAmong(const QSet<QString> &names) const;
     // The name of the picture kept at `path` outside the package, or null.
     QString imageExistsWithPath(const QString &path) const;
     // The bytes the decoded pictures hold now.
@@ -116,6 +117,7 @@ public:
     QByteArray fileDataNamed(const QString &name) const;
     // Deletes the file when it lies in the package.
     void removeImageNamed(const QString &name);
+    void removeImagesNamed(const QSet<QString> &names);
 
     // Pictures that nothing named when the document was opened and nothing
     // has asked for since: no undo can bring them back, so a save may let
@@ -146,6 +148,8 @@ private:
     std::shared_ptr<const FolderHandle> picturesFolder() const;
     std::shared_ptr<const FolderHandle> madePicturesFolder();
     FileReference referenceOf(const Entry &entry) const;
+    // The entry's file, in `pictures` when it lies in the package.
+    static FileReference referenceIn(const std::shared_ptr<const FolderHandle> &pictures, const Entry &entry);
     const Identity *identity(const Entry &entry);
     std::optional<DecodedPictures::Decoded> decode(const Entry &entry);
     // Indexes a new picture, under a name no other has.

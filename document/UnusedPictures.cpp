@@ -32,20 +32,23 @@ void UnusedPictures::noteUnclaimed(const ManagedObjectContext &context, PictureI
     pictures.setUnclaimedNames(std::move(unclaimed));
 }
 
+QSet<QString> UnusedPictures::unnamed(const ManagedObjectContext &context, const PictureIndex &pictures)
+{
+    if (pictures.unclaimedNames().isEmpty())
+        return {};
+    return QSet<QString>(pictures.unclaimedNames()).subtract(namedPictures(context));
+}
+
 QSet<QString> UnusedPictures::removable(const ManagedObjectContext &context, const PictureIndex &pictures)
 {
-    QSet<QString> removable;
-    if (pictures.unclaimedNames().isEmpty())
-        return removable;
-    const QSet<QString> named = namedPictures(context);
-    for (const QString &name : pictures.unclaimedNames())
-        if (!named.contains(name) && pictures.holdsPicture(name))
-            removable.insert(name);
-    return removable;
+    return pictures.picturesAmong(unnamed(context, pictures));
 }
 
 void UnusedPictures::cleanupUnusedImages(const ManagedObjectContext &context, PictureIndex &pictures)
 {
-    for (const QString &name : removable(context, pictures))
-        pictures.removeImageNamed(name);
+    const QSet<QString> unused = unnamed(context, pictures);
+    pictures.removeImagesNamed(pictures.picturesAmong(unused));
+    // The rest hold no pictures: not ours to delete, nor to look at again
+    // at every save.
+    pictures.setUnclaimedNames(QSet<QString>(pictures.unclaimedNames()).subtract(unused));
 }

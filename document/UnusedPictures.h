@@ -24,4 +24,8 @@ public:
     // A save in place, once the store is written: those go from the index
     // and from the package.
     static void cleanupUnusedImages(const ManagedObjectContext &context, PictureIndex &pictures);
+
+private:
+    // Unclaimed pictures nothing names now.
+    static QSet<QString> unnamed(const ManagedObjectContext &context, const PictureIndex &pictures);
 };

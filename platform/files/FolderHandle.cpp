@@ -227,11 +227,13 @@ bool FolderHandle::remove(const QString &name, QString *reason) const
         tell(reason, QStringLiteral("not a name of one entry"));
         return false;
     }
-    if (kindOf(name) == Kind::Folder)
-        return removeFolder(name, reason);
+    // Tried as a file first: a folder refuses, and is taken apart.
     if (::unlinkat(m_descriptor, encoded.constData(), 0) == 0 || errno == ENOENT)
         return true;
-    tell(reason, reasonOf(errno));
+    const int error = errno;
+    if (kindOf(name) == Kind::Folder)
+        return removeFolder(name, reason);
+    tell(reason, reasonOf(error));
     return false;
 }
 

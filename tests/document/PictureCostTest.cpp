@@ -56,13 +56,13 @@ QByteArray pngOf(const QImage &image)
     return bytes;
 }
 
-// Writes `count` files of `bytes` into the folder, named Unused<n>.png.
-void writeMany(const QString &folder, int count, const QByteArray &bytes)
+// Writes `count` files of `bytes` into the folder, named <prefix><n>.png.
+void writeMany(const QString &folder, int count, const QByteArray &bytes, const QString &prefix = QStringLiteral("Unused"))
 {
     const int at = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(at, 0);
     for (int k = 0; k < count; ++k) {
-        const int file = ::openat(at, QStringLiteral("Unused%1.png").arg(k).toLatin1().constData(),
+        const int file = ::openat(at, (prefix + QStringLiteral("%1.png").arg(k)).toLatin1().constData(),
                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ASSERT_GE(file, 0);
         ASSERT_EQ(::write(file, bytes.constData(), size_t(bytes.size())), bytes.size());
@@ -150,31 +150,57 @@ TEST_F(PictureCostTest, PicturesNothingShowsAreNeverDecodedAndThePageShowsItsOwn
     }
 }
 
-// A hundred thousand files in the picture folder: opening lists them by
-// name, reading none, within a second or two of work and little memory.
-// (Empty, in memory where the system offers a folder there: making and
-// removing that many files on a busy disk would take the test minutes.)
-TEST_F(PictureCostTest, AHundredThousandPicturesOpenInLittleWork)
+// A hundred thousand files in the picture folder, half of them small
+// pictures and half empty: opening lists them by name, reading none,
+// within a second or two of work and little memory, and closing leaves
+// them; the next save lets the pictures go and keeps the rest, which holds
+// no picture, and the save after it looks at none of them again.
+// (In memory where the system offers a folder there: making and removing
+// that many files on a busy disk would take the test minutes.)
+TEST_F(PictureCostTest, AHundredThousandPicturesOpenAndGoInLittleWork)
 {
     const QString memory = QStringLiteral("/dev/shm");
     QTemporaryDir fast(QFileInfo(memory).isWritable() ? memory + QStringLiteral("/orvane-XXXXXX")
                                                        : QDir::tempPath() + QStringLiteral("/orvane-XXXXXX"));
     const QString package = QDir(fast.path()).filePath(QStringLiteral("Many.orvane"));
-    ASSERT_TRUE(QDir().mkpath(QDir(package).filePath(DocumentPicturesFolderName)));
+    const QString folder = QDir(package).filePath(DocumentPicturesFolderName);
+    ASSERT_TRUE(QDir().mkpath(folder));
     for (const auto &[file, bytes] : filesIn(packagePath()))
         writeFile(QDir(package).filePath(file), bytes);
-    writeMany(QDir(package).filePath(DocumentPicturesFolderName), 100000, {});
-    DocumentOpenResult opened;
+    QImage dot(1, 1, QImage::Format_RGB32);
+    dot.fill(Qt::blue);
+    writeMany(folder, 50000, pngOf(dot));
+    writeMany(folder, 50000, {}, QStringLiteral("Empty"));
+    const auto filesLeft = [&folder] { return QDir(folder).entryList(QDir::Files).size(); };
+
+    std::optional<DocumentOpenResult> opened;
     const HeapPeak heap;
     const qint64 work = workOf([&] { opened = reopen(package); });
-    ASSERT_TRUE(opened.document);
+    ASSERT_TRUE(opened->document);
+    CalendarDocument &open = *opened->document;
     // Before: 30 s, each read and then deleted.
     EXPECT_LT(work, 3000);
     EXPECT_LT(heap.growth(), size_t(100) << 20);
-    EXPECT_EQ(opened.document->pictures().decodedBytes(), 0);
-    EXPECT_EQ(opened.document->pictures().names().size(), 100001);
-    DocumentLifecycle::close(*opened.document);
-    EXPECT_EQ(QDir(QDir(package).filePath(DocumentPicturesFolderName)).count(), 100001u + 2) << "nothing deleted";
+    EXPECT_EQ(open.pictures().decodedBytes(), 0);
+    EXPECT_EQ(open.pictures().names().size(), 100001);
+    DocumentLifecycle::close(open);
+    opened.reset();
+    EXPECT_EQ(filesLeft(), 100001) << "nothing deleted";
+
+    opened = reopen(package);
+    ASSERT_TRUE(opened->document);
+    CalendarDocument &again = *opened->document;
+    for (const int end : {30, 29}) {
+        SCOPED_TRACE(end);
+        again.calendar()->setEndDate(CalendarDate(2008, 7, end));
+        EventLoopTurn::finish();
+        const qint64 saving = workOf([&] { ASSERT_TRUE(DocumentSaving::saveDocument(again)); });
+        // A few system calls for each of the 100,000 files, once (before:
+        // every format's reader tried on each empty file at every save, 9 s).
+        EXPECT_LT(saving, end == 30 ? 6000 : 300);
+        EXPECT_EQ(filesLeft(), 50001) << "the pictures went, the files that hold none stayed";
+        EXPECT_EQ(again.pictures().decodedBytes(), 0);
+    }
 }
 
 // The decoded pictures a document keeps stay within their bound: the one
