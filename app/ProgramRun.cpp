@@ -37,6 +37,14 @@ void reportFailure(const QString &path, const QString &what)
     QTextStream(stderr) << "orvane: " << path << ": " << what << Qt::endl;
 }
 
+// With what was found wrong, which an alert tells below its texts: there
+// is no one to ask for more at a command line.
+QString whatWentWrong(const DocumentError &error)
+{
+    const QString told = error.localizedDescription + QLatin1Char(' ') + error.localizedFailureReason;
+    return error.detail.isEmpty() ? told : told + QStringLiteral(" (") + error.detail + QLatin1Char(')');
+}
+
 } // namespace
 
 int ProgramRun::exec(const CommandLine &line, const WindowOrder *order)
@@ -138,8 +146,7 @@ int ProgramRun::printPdf(const CommandLine &line)
             }
             error = opened.error;
         }
-        reportFailure(path, error ? error->localizedDescription + QLatin1Char(' ') + error->localizedFailureReason
-                                  : QStringLiteral("not opened"));
+        reportFailure(path, error ? whatWentWrong(*error) : QStringLiteral("not opened"));
         allOpened = false;
     }
     if (line.documents.isEmpty())

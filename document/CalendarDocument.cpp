@@ -155,12 +155,13 @@ QString CalendarDocument::guidString() const
     return m_settings.guidString();
 }
 
-void CalendarDocument::setPackagePath(const QString &packagePath)
+void CalendarDocument::setPackage(const QString &packagePath, std::shared_ptr<const FolderHandle> folder)
 {
+    m_packageFolder = std::move(folder);
+    m_pictures.setPackageFolder(m_packageFolder);
     if (packagePath == m_packagePath)
         return;
     m_packagePath = packagePath;
-    m_pictures.setPackagePath(packagePath);
     Q_EMIT packagePathChanged();
 }
 
@@ -300,7 +301,7 @@ QImage CalendarDocument::imageNamed(const QString &name, bool *updated)
     return m_pictures.imageNamed(name, updated);
 }
 
-QSizeF CalendarDocument::nativeSizeForImageNamed(const QString &name) const
+QSizeF CalendarDocument::nativeSizeForImageNamed(const QString &name)
 {
     return m_pictures.nativeSizeForImageNamed(name);
 }

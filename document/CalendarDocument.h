@@ -30,6 +30,7 @@ class DocumentWindowServices;
 class EventListServices;
 class DisplayItem;
 class Event;
+class FolderHandle;
 class ManagedObject;
 class OVManagedObjectContext;
 class TemplateController;
@@ -72,7 +73,10 @@ public:
     // Package, saving and lifecycle (DocumentPackage, DocumentSaving,
     // DocumentLifecycle). Null for an untitled document.
     QString packagePath() const { return m_packagePath; }
-    void setPackagePath(const QString &packagePath);
+    // The package folder, held open while the document is: everything in
+    // it is reached through it (FolderHandle), never by a path.
+    const std::shared_ptr<const FolderHandle> &packageFolder() const { return m_packageFolder; }
+    void setPackage(const QString &packagePath, std::shared_ptr<const FolderHandle> folder);
     DocumentChangeCount &changeCount() { return m_changeCount; }
     bool isDocumentEdited() const { return m_changeCount.isDocumentEdited(); }
 
@@ -165,7 +169,7 @@ public:
 
     PictureIndex &pictures() { return m_pictures; }
     QImage imageNamed(const QString &name, bool *updated) override;
-    QSizeF nativeSizeForImageNamed(const QString &name) const override;
+    QSizeF nativeSizeForImageNamed(const QString &name) override;
     QString addImageFile(const QString &path) override;
     QString addPastedImage(const QImage &image, const QString &name) override;
     QString addPastedImageFile(const QByteArray &data, const QByteArray &format, const QString &name) override;
@@ -219,6 +223,7 @@ private:
     std::unique_ptr<OVManagedObjectContext> m_context;
     DocumentSettings m_settings;
     QString m_packagePath;
+    std::shared_ptr<const FolderHandle> m_packageFolder;
     DocumentChangeCount m_changeCount{m_undoManager};
     PrintInfo m_printInfo;
     ObjectSelection m_selectedEvents;

@@ -12,6 +12,7 @@
 #include "model/Calendar.h"
 #include "model/ModelConstants.h"
 #include "model/OVManagedObjectContext.h"
+#include "platform/files/FolderHandle.h"
 #include "platform/notify/NotificationQueue.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/settings/UserSettings.h"
@@ -60,13 +61,17 @@ DocumentOpenResult DocumentLifecycle::open(const QString &path)
     const QString named = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const QString resolved = QFileInfo(named).canonicalFilePath();
     const QString packagePath = resolved.isEmpty() ? named : resolved;
-    if (!QFileInfo(packagePath).isDir())
+    // Held open from here on: what the package holds is read through it, and
+    // written through it by every save.
+    FolderHandle::Opened opened = FolderHandle::open(packagePath);
+    if (std::holds_alternative<QString>(opened))
         return {nullptr, DocumentError::make(DocumentErrorCode::DocumentRead, packagePath,
                                              QStringLiteral("not a document package"))};
-    if (const std::optional<QString> damage = PackageEntries::damage(packagePath))
+    std::shared_ptr<const FolderHandle> package = std::get<std::shared_ptr<const FolderHandle>>(std::move(opened));
+    if (const std::optional<QString> damage = PackageEntries::damage(*package))
         return {nullptr, DocumentError::make(DocumentErrorCode::DocumentRead, packagePath, *damage)};
     QString reason;
-    const std::optional<QVariantMap> settings = DocumentSettings::readFile(packagePath, &reason);
+    const std::optional<QVariantMap> settings = DocumentSettings::readFile(*package, &reason);
     if (!settings)
         return {nullptr, DocumentError::make(DocumentErrorCode::DocumentRead, packagePath,
                                              DocumentSettingsFileName + QStringLiteral(": ") + reason)};
@@ -76,13 +81,13 @@ DocumentOpenResult DocumentLifecycle::open(const QString &path)
     auto document = std::make_unique<CalendarDocument>();
     // The settings come first: the calendar reads its saved event map from them.
     document->settings().setValues(*settings);
-    if (std::optional<DocumentError> error = DocumentPackage::readStore(*document, packagePath))
+    if (std::optional<DocumentError> error = DocumentPackage::readStore(*document, *package, packagePath))
         return {nullptr, error};
     Calendar *calendar = document->calendar();
     if (!calendar)
         return {nullptr, DocumentError::make(DocumentErrorCode::DocumentRead, packagePath,
                                              QStringLiteral("the store holds no calendar"))};
-    document->setPackagePath(packagePath);
+    document->setPackage(packagePath, std::move(package));
     document->pictures().loadFromPackage();
 
     OVManagedObjectContext *context = document->managedObjectContext();
@@ -90,7 +95,8 @@ DocumentOpenResult DocumentLifecycle::open(const QString &path)
         context->processPendingChanges();
         document->changeCount().updateChangeCount(DocumentChangeCount::Change::Done);
     }
-    UnusedPictures::cleanupUnusedImages(*context, document->pictures());
+    // Opening writes nothing: those pictures go with the next save.
+    UnusedPictures::noteUnclaimed(*context, document->pictures());
     {
         const UndoRegistrationPause pause(context);
         showTodaysPagesWhenAsked(*document, *calendar);
@@ -107,8 +113,8 @@ DocumentOpenResult DocumentLifecycle::open(const QString &path)
 
 void DocumentLifecycle::close(CalendarDocument &document)
 {
-    if (!document.isDocumentEdited())
-        UnusedPictures::cleanupUnusedImages(*document.managedObjectContext(), document.pictures());
+    // Closing writes nothing into the package: pictures nothing uses go
+    // with the next save (UnusedPictures).
     UserSettings::standard().setDouble(document.settings().eventTableWidth(), LastClosedDocumentEventTableWidth);
 }
 

@@ -22,17 +22,20 @@ struct DocumentOpenResult
 //  1. the version check of the package's settings file (it may ask, or
 //     refuse); a package without a readable settings file is damaged;
 //  2. the store "calendar.xml" is read; a damaged store opens nothing;
-//  3. the package path, the settings and the pictures are taken;
+//  3. the package path, the settings and the pictures are taken (listed by
+//     name: a picture is read when first shown);
 //  4. documents saved before 5.0.4 are repaired once and marked edited;
-//  5. pictures nothing shows are dropped;
+//  5. pictures nothing shows are noted, for the next save to let go of;
 //  6. an empty undo history: opening is not a step the user can undo.
+// The package is held open (FolderHandle) from the first step, and nothing
+// is written into it until the user saves.
 class DocumentLifecycle
 {
 public:
     static std::unique_ptr<CalendarDocument> makeUntitledDocument();
     static DocumentOpenResult open(const QString &packagePath);
-    // Run before the document goes: an unedited document drops the pictures
-    // nothing shows, and the event list's width is kept for the next one.
+    // Run before the document goes: the event list's width is kept for the
+    // next one. The package is left as it is.
     static void close(CalendarDocument &document);
     // Asks, then reads the saved package again into a new document, which
     // replaces this one; the document stays as it is when the user cancels,

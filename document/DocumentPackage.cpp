@@ -3,11 +3,12 @@
 #include "document/CalendarDocument.h"
 #include "document/DocumentConstants.h"
 #include "document/DocumentLogging.h"
-#include "document/PackageEntries.h"
 #include "document/PackageStaging.h"
+#include "document/UnusedPictures.h"
 #include "model/Calendar.h"
 #include "model/ModelConstants.h"
 #include "model/OVManagedObjectContext.h"
+#include "platform/files/FolderHandle.h"
 #include "platform/notify/NotificationCenter.h"
 
 #include <QDir>
@@ -17,32 +18,29 @@
 #include <cstring>
 
 #include <sys/stat.h>
-#include <utime.h>
 
 namespace {
 
-std::optional<DocumentError> writeStore(CalendarDocument &document, const QString &packagePath)
+std::optional<DocumentError> writeStore(CalendarDocument &document, const FolderHandle &package,
+                                        const QString &packagePath)
 {
     OVManagedObjectContext *context = document.managedObjectContext();
     context->processPendingChanges();
     QString error;
     // Writing reads values only; nothing of it belongs in the undo history.
     const UndoManager::RegistrationOff off(document.undoManager());
-    const QString storePath = QDir(packagePath).filePath(DocumentStoreFileName);
-    PackageEntries::clearForWriting(storePath);
-    if (context->save(storePath, &error))
+    if (context->save(package, DocumentStoreFileName, &error))
         return std::nullopt;
     qCWarning(documentLog, "writeToURL: Caught %s: %s", "DocumentWrite", qPrintable(error));
     return DocumentError::make(DocumentErrorCode::DocumentWrite, packagePath, error);
 }
 
-void saveSettings(CalendarDocument &document, const QString &packagePath, QString *error)
+void saveSettings(CalendarDocument &document, const FolderHandle &package, const QString &packagePath, QString *error)
 {
     DocumentSettings &settings = document.settings();
     if (Calendar *calendar = document.calendar())
         settings.setEventDateMap(calendar->eventDateMapForSave());
-    PackageEntries::clearForWriting(QDir(packagePath).filePath(DocumentSettingsFileName));
-    settings.save(packagePath, error);
+    settings.save(package, packagePath, error);
 }
 
 // Pictures that now read from another file are read again where shown.
@@ -54,11 +52,11 @@ void announceCopiedPictures(CalendarDocument &document, const QStringList &names
                                                  {{CalendarImageInvalidatedNotificationImageName, name}});
 }
 
-void updatePackageModifiedDate(const QString &packagePath)
+void updatePackageModifiedDate(const FolderHandle &package)
 {
     // The folder's own date, so file browsers list the package as just saved.
-    if (::utime(QFile::encodeName(packagePath).constData(), nullptr) != 0)
-        qCInfo(documentLog, "DocumentPackage::updatePackageModifiedDate: %s", qPrintable(packagePath));
+    if (::futimens(package.descriptor(), nullptr) != 0)
+        qCInfo(documentLog, "DocumentPackage::updatePackageModifiedDate: %s", std::strerror(errno));
 }
 
 } // namespace
@@ -74,13 +72,20 @@ QString DocumentPackage::packagePathForChosenPath(const QString &path)
 std::optional<DocumentError> DocumentPackage::save(CalendarDocument &document)
 {
     const QString packagePath = document.packagePath();
+    const std::shared_ptr<const FolderHandle> package = document.packageFolder();
+    if (!package)
+        return DocumentError::make(DocumentErrorCode::DocumentWrite, packagePath, QStringLiteral("the package is not open"));
     PackageStaging::clearLeftovers(QFileInfo(packagePath).path());
-    if (std::optional<DocumentError> error = writeStore(document, packagePath))
+    if (std::optional<DocumentError> error = writeStore(document, *package, packagePath))
         return error;
-    announceCopiedPictures(document, document.pictures().copyImagesToPackage());
+    // The store that names the pictures kept stands: those nothing can
+    // bring back go from the package.
+    PictureIndex &pictures = document.pictures();
+    UnusedPictures::cleanupUnusedImages(*document.managedObjectContext(), pictures);
+    announceCopiedPictures(document, pictures.copyImagesToPackage());
     QString settingsError;
-    saveSettings(document, packagePath, &settingsError);
-    updatePackageModifiedDate(packagePath);
+    saveSettings(document, *package, packagePath, &settingsError);
+    updatePackageModifiedDate(*package);
     // The store stands; the settings beside it (the event-date map among
     // them) are the old ones until a save writes them: the document is not
     // saved yet.
@@ -93,8 +98,12 @@ std::optional<DocumentError> DocumentPackage::save(CalendarDocument &document)
 std::optional<DocumentError> DocumentPackage::saveSettingsOnly(CalendarDocument &document)
 {
     const QString packagePath = document.packagePath();
+    const std::shared_ptr<const FolderHandle> package = document.packageFolder();
+    if (!package)
+        return DocumentError::make(DocumentErrorCode::DocumentSettingsWrite, packagePath,
+                                   QStringLiteral("the package is not open"));
     QString settingsError;
-    saveSettings(document, packagePath, &settingsError);
+    saveSettings(document, *package, packagePath, &settingsError);
     if (!settingsError.isEmpty())
         return DocumentError::make(DocumentErrorCode::DocumentSettingsWrite, packagePath, settingsError);
     return std::nullopt;
@@ -110,52 +119,50 @@ std::optional<DocumentError> DocumentPackage::saveAs(CalendarDocument &document,
     PackageStaging staging(packagePath);
     if (!staging.isValid())
         return DocumentError::make(DocumentErrorCode::DocumentPackageCreation, packagePath, staging.errorString());
-    if (::mkdir(QFile::encodeName(QDir(staging.path()).filePath(DocumentPicturesFolderName)).constData(), 0777) != 0)
-        return DocumentError::make(DocumentErrorCode::DocumentPackageCreation, packagePath,
-                                   QString::fromLocal8Bit(std::strerror(errno)));
+    const FolderHandle &package = *staging.folder();
+    FolderHandle::Opened picturesFolder = package.madeFolder(DocumentPicturesFolderName);
+    if (const QString *refusal = std::get_if<QString>(&picturesFolder))
+        return DocumentError::make(DocumentErrorCode::DocumentPackageCreation, packagePath, *refusal);
 
-    if (std::optional<DocumentError> error = writeStore(document, staging.path())) {
-        error->filePath = packagePath;
+    if (std::optional<DocumentError> error = writeStore(document, package, packagePath))
         return error;
-    }
-    // The pictures' entries follow the copies; kept aside until the package stands.
+    // Pictures nothing can bring back are not carried into the new package.
     PictureIndex &pictures = document.pictures();
-    const QHash<QString, PictureIndex::Entry> formerPictures = pictures.entries();
     QString pictureFailure;
-    const QStringList copied = pictures.copyImagesToPackage(staging.path(), &pictureFailure);
-    const auto failed = [&](DocumentErrorCode code, const QString &detail) {
-        pictures.setEntries(formerPictures);
-        return DocumentError::make(code, packagePath, detail);
-    };
+    PictureIndex::PackageCopy copy = pictures.copyImagesInto(
+        {staging.folder(), std::get<std::shared_ptr<const FolderHandle>>(std::move(picturesFolder))},
+        UnusedPictures::removable(*document.managedObjectContext(), pictures), &pictureFailure);
     // A picture left behind would be lost with the package it stayed in.
     if (!pictureFailure.isEmpty())
-        return failed(DocumentErrorCode::DocumentWrite, pictureFailure);
+        return DocumentError::make(DocumentErrorCode::DocumentWrite, packagePath, pictureFailure);
     QString settingsError;
-    saveSettings(document, staging.path(), &settingsError);
+    saveSettings(document, package, packagePath, &settingsError);
     // Unlike a save in place, there is no settings file to fall back on, and
     // a package without one does not open.
     if (!settingsError.isEmpty())
-        return failed(DocumentErrorCode::DocumentWrite, settingsError);
+        return DocumentError::make(DocumentErrorCode::DocumentWrite, packagePath, settingsError);
 
     switch (staging.putInPlace()) {
     case PackageStaging::Placing::Placed:
         break;
     case PackageStaging::Placing::CannotReplace:
-        return failed(DocumentErrorCode::ReplacingExistingFile, staging.errorString());
+        return DocumentError::make(DocumentErrorCode::ReplacingExistingFile, packagePath, staging.errorString());
     case PackageStaging::Placing::CannotPlace:
-        return failed(DocumentErrorCode::DocumentPackageCreation, staging.errorString());
+        return DocumentError::make(DocumentErrorCode::DocumentPackageCreation, packagePath, staging.errorString());
     }
-    pictures.rebaseFolder(staging.path(), packagePath);
-    document.setPackagePath(packagePath);
+    const QStringList copied = copy.copied;
+    pictures.takeCopy(std::move(copy));
+    document.setPackage(packagePath, staging.folder());
     announceCopiedPictures(document, copied);
     document.changeCount().updateChangeCount(DocumentChangeCount::Change::Cleared);
     return std::nullopt;
 }
 
-std::optional<DocumentError> DocumentPackage::readStore(CalendarDocument &document, const QString &packagePath)
+std::optional<DocumentError> DocumentPackage::readStore(CalendarDocument &document, const FolderHandle &package,
+                                                       const QString &packagePath)
 {
     QString error;
-    if (!document.managedObjectContext()->load(QDir(packagePath).filePath(DocumentStoreFileName), &error))
+    if (!document.managedObjectContext()->load(package, DocumentStoreFileName, &error))
         return DocumentError::make(DocumentErrorCode::DocumentRead, packagePath, error);
     document.calendarWasReplaced();
     return std::nullopt;

@@ -5,6 +5,7 @@
 #include <optional>
 
 class CalendarDocument;
+class FolderHandle;
 
 // Reads and writes a document package: "calendar.xml" (the store),
 // "documentsettings.plist" and the "Pictures" folder.
@@ -18,6 +19,9 @@ class CalendarDocument;
 //   and put in place only when complete (PackageStaging), so a failure
 //   leaves what was there (and the document) as it was.
 // Each save first clears what saves killed earlier left in its folder.
+// Everything in a package is written through its folder held open
+// (FolderHandle), never by a path: a folder of it swapped for a link leads
+// nothing anywhere else.
 class DocumentPackage
 {
 public:
@@ -31,7 +35,8 @@ public:
     static std::optional<DocumentError> saveAs(CalendarDocument &document, const QString &packagePath);
     // Reads the store of the package into the document's context; the
     // context is replaced only when the whole store read.
-    static std::optional<DocumentError> readStore(CalendarDocument &document, const QString &packagePath);
+    static std::optional<DocumentError> readStore(CalendarDocument &document, const FolderHandle &package,
+                                                  const QString &packagePath);
 
     // The path a user's chosen name becomes: absolute, with the extension.
     static QString packagePathForChosenPath(const QString &path);

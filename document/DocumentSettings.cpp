@@ -4,6 +4,7 @@
 #include "document/DocumentLogging.h"
 #include "platform/archive/Archive.h"
 #include "platform/files/BoundedFile.h"
+#include "platform/files/FolderHandle.h"
 #include "platform/info/ApplicationInfo.h"
 #include "platform/plist/PropertyList.h"
 #include "platform/settings/UserSettings.h"
@@ -113,17 +114,23 @@ DocumentSettings::DocumentSettings()
     fillInDefaults();
 }
 
-std::optional<QVariantMap> DocumentSettings::readFile(const QString &packagePath, QString *error)
+std::optional<QVariantMap> DocumentSettings::readFile(const FolderHandle &package, QString *error)
 {
-    const std::variant<QByteArray, QString> bytes = BoundedFile::read(
-        QDir(packagePath).filePath(DocumentSettingsFileName), LargestSettingsFile, BoundedFile::Links::Refused);
-    if (const QString *refusal = std::get_if<QString>(&bytes)) {
+    std::variant<std::unique_ptr<QFile>, QString> opened = package.openFile(DocumentSettingsFileName, LargestSettingsFile);
+    if (const QString *refusal = std::get_if<QString>(&opened)) {
         if (error)
             *error = *refusal;
         return std::nullopt;
     }
+    QFile &file = *std::get<std::unique_ptr<QFile>>(opened);
+    const QByteArray bytes = BoundedFile::readAtMost(file, LargestSettingsFile);
+    if (bytes.size() > LargestSettingsFile || file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = bytes.size() > LargestSettingsFile ? BoundedFile::tooLarge(LargestSettingsFile) : file.errorString();
+        return std::nullopt;
+    }
     PropertyListError plistError;
-    const std::optional<QVariant> read = PropertyList::fromXml(std::get<QByteArray>(bytes), &plistError);
+    const std::optional<QVariant> read = PropertyList::fromXml(bytes, &plistError);
     if (!read) {
         if (error)
             *error = plistError.toString();
@@ -137,11 +144,11 @@ std::optional<QVariantMap> DocumentSettings::readFile(const QString &packagePath
     return read->toMap();
 }
 
-bool DocumentSettings::save(const QString &packagePath, QString *error)
+bool DocumentSettings::save(const FolderHandle &package, const QString &packagePath, QString *error)
 {
     stampVersions(packagePath);
     PropertyListError plistError;
-    if (PropertyList::writeFile(m_values, QDir(packagePath).filePath(DocumentSettingsFileName), &plistError))
+    if (PropertyList::writeFile(m_values, package, DocumentSettingsFileName, &plistError))
         return true;
     qCWarning(documentLog, "could not archive document settings: %s", qPrintable(plistError.toString()));
     if (error)

@@ -22,14 +22,17 @@
 //   and an untitled document keeps them in memory until its first save.
 // - Writing stamps the program's version and build and the oldest version that
 //   opens the document; it replaces the file atomically.
+class FolderHandle;
+
 class DocumentSettings
 {
 public:
     // A new document's settings: the defaults, with a fresh identity.
     DocumentSettings();
 
-    // Writes the settings file into the package (see above).
-    bool save(const QString &packagePath, QString *error);
+    // Writes the settings file into the package held open as `package`
+    // (see above); `packagePath` names it in the log.
+    bool save(const FolderHandle &package, const QString &packagePath, QString *error);
 
     const QVariantMap &values() const { return m_values; }
     // Replaces them all (the defaults are filled in again).
@@ -78,7 +81,7 @@ public:
     static VersionStamps versionStamps(const QVariantMap &settings);
 
     // The settings file read strictly: a dictionary, or nothing and the reason.
-    static std::optional<QVariantMap> readFile(const QString &packagePath, QString *error);
+    static std::optional<QVariantMap> readFile(const FolderHandle &package, QString *error);
 
 private:
     void fillInDefaults();

@@ -1,75 +1,45 @@
 #include "document/PackageEntries.h"
 
 #include "document/DocumentConstants.h"
-#include "document/DocumentLogging.h"
-
-#include <QDir>
-#include <QFile>
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/files/FolderHandle.h"
 
 namespace {
 
-// The kind of what is at `path` itself (a link is not followed); nothing when nothing is there.
-std::optional<mode_t> kindAt(const QString &path)
-{
-    struct stat status {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-        return std::nullopt;
-    return status.st_mode & S_IFMT;
-}
-
-QString kindName(mode_t kind)
+QString kindName(FolderHandle::Kind kind)
 {
     switch (kind) {
-    case S_IFLNK:
+    case FolderHandle::Kind::Link:
         return QStringLiteral("a link, which a document never holds");
-    case S_IFDIR:
+    case FolderHandle::Kind::Folder:
         return QStringLiteral("a folder");
-    case S_IFREG:
+    case FolderHandle::Kind::File:
         return QStringLiteral("a file");
-    case S_IFIFO:
+    case FolderHandle::Kind::Pipe:
         return QStringLiteral("a pipe");
-    case S_IFSOCK:
+    case FolderHandle::Kind::Socket:
         return QStringLiteral("a socket");
-    default:
-        return QStringLiteral("a device");
+    case FolderHandle::Kind::Device:
+        break;
     }
+    return QStringLiteral("a device");
 }
 
 } // namespace
 
 namespace PackageEntries {
 
-std::optional<QString> damage(const QString &packagePath)
+std::optional<QString> damage(const FolderHandle &package)
 {
-    const QDir package(packagePath);
-    const std::optional<mode_t> store = kindAt(package.filePath(DocumentStoreFileName));
+    const std::optional<FolderHandle::Kind> store = package.kindOf(DocumentStoreFileName);
     if (!store)
         return QStringLiteral("%1 is missing").arg(DocumentStoreFileName);
-    if (*store != S_IFREG)
+    if (*store != FolderHandle::Kind::File)
         return QStringLiteral("%1 is %2").arg(DocumentStoreFileName, kindName(*store));
     // A package without pictures has no folder for them until it gets some.
-    const std::optional<mode_t> pictures = kindAt(package.filePath(DocumentPicturesFolderName));
-    if (pictures && *pictures != S_IFDIR)
+    const std::optional<FolderHandle::Kind> pictures = package.kindOf(DocumentPicturesFolderName);
+    if (pictures && *pictures != FolderHandle::Kind::Folder)
         return QStringLiteral("%1 is %2").arg(DocumentPicturesFolderName, kindName(*pictures));
     return std::nullopt;
-}
-
-bool isOwnFolder(const QString &path)
-{
-    return kindAt(path) == S_IFDIR;
-}
-
-void clearForWriting(const QString &path)
-{
-    const std::optional<mode_t> kind = kindAt(path);
-    if (!kind || *kind == S_IFREG || *kind == S_IFDIR)
-        return;
-    // unlink removes the entry itself, never what a link leads to.
-    if (::unlink(QFile::encodeName(path).constData()) != 0)
-        qCWarning(documentLog, "PackageEntries::clearForWriting: could not remove %s", qPrintable(path));
 }
 
 } // namespace PackageEntries

@@ -2,19 +2,20 @@
 
 #include "document/DocumentConstants.h"
 #include "document/DocumentLogging.h"
+#include "platform/files/FolderHandle.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -22,166 +23,164 @@ const QString StagingPrefix = QStringLiteral(".orvane-save-");
 // ".<package name>.replaced-<n>"
 const QRegularExpression AsideName(QStringLiteral("^\\.(.+)\\.replaced-\\d+$"));
 
-QByteArray encoded(const QString &path)
-{
-    return QFile::encodeName(path);
-}
-
 // The reason of the system call that failed last: read at once, before
 // another call changes it.
-QString systemReason()
+QString lastSystemReason()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// An open descriptor of the folder, locked for this process alone; -1 when
+// The folder `name` of `parent`, locked for this process alone; null when
 // it cannot be opened or another process holds the lock.
-int lockedFolder(const QString &path)
+std::shared_ptr<const FolderHandle> lockedFolder(const FolderHandle &parent, const QString &name)
 {
-    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    FolderHandle::Opened opened = parent.folder(name);
+    auto *held = std::get_if<std::shared_ptr<const FolderHandle>>(&opened);
+    if (!held || ::flock((*held)->descriptor(), LOCK_EX | LOCK_NB) != 0)
+        return {};
+    return std::move(*held);
 }
 
-bool removeItem(const QString &path)
+std::shared_ptr<const FolderHandle> folderAt(const QString &path, QString *refusal)
 {
-    const QFileInfo info(path);
-    if (info.isDir() && !info.isSymLink())
-        return QDir(path).removeRecursively();
-    return QFile::remove(path);
+    // The folder the user saves into is theirs, as named (a link to it included).
+    FolderHandle::Opened opened = FolderHandle::open(path, BoundedFile::Links::Followed);
+    if (auto *held = std::get_if<std::shared_ptr<const FolderHandle>>(&opened))
+        return std::move(*held);
+    if (refusal)
+        *refusal = std::get<QString>(opened);
+    return {};
 }
 
-void removeReplaced(const QString &path)
+void removeReplaced(const FolderHandle &parent, const QString &name)
 {
-    if (!removeItem(path))
-        qCWarning(documentLog, "PackageStaging: could not remove the replaced %s", qPrintable(path));
+    QString reason;
+    if (!parent.remove(name, &reason))
+        qCWarning(documentLog, "PackageStaging: could not remove the replaced %s: %s", qPrintable(name),
+                  qPrintable(reason));
 }
 
-// A name beside `path` that nothing uses yet, for moving `path` aside.
-QString asideName(const QString &path)
+// A name beside `target` that nothing uses yet, for moving it aside.
+QString asideName(const FolderHandle &parent, const QString &target)
 {
-    const QFileInfo info(path);
     for (int k = 1;; ++k) {
-        const QString candidate = info.dir().filePath(QStringLiteral(".%1.replaced-%2").arg(info.fileName()).arg(k));
-        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
+        const QString candidate = QStringLiteral(".%1.replaced-%2").arg(target).arg(k);
+        if (!parent.kindOf(candidate))
             return candidate;
     }
 }
 
-bool exists(const QFileInfo &info)
+int renameIn(const FolderHandle &parent, const QString &from, const QString &to, unsigned flags = 0)
 {
-    return info.exists() || info.isSymLink();
-}
-
-// Temporary folders are private to their owner; a package is a document
-// like any other and takes the mode the user's umask gives a new folder,
-// found by making one inside (reading the umask would change it for every
-// thread).
-void takeNewFolderMode(const QString &folder)
-{
-    const QByteArray probe = encoded(QDir(folder).filePath(QStringLiteral(".mode")));
-    struct stat status {};
-    const bool made = ::mkdir(probe.constData(), 0777) == 0;
-    if (made && ::stat(probe.constData(), &status) == 0)
-        ::chmod(encoded(folder).constData(), status.st_mode & 07777);
-    if (made)
-        ::rmdir(probe.constData());
+    return ::renameat2(parent.descriptor(), QFile::encodeName(from).constData(), parent.descriptor(),
+                       QFile::encodeName(to).constData(), flags);
 }
 
 } // namespace
 
-PackageStaging::PackageStaging(const QString &packagePath)
-    : m_packagePath(packagePath)
-    , m_folder(QFileInfo(packagePath).dir().filePath(StagingPrefix + QStringLiteral("XXXXXX")))
+PackageStaging::PackageStaging(const QString &packagePath) : m_packagePath(packagePath)
 {
-    if (!m_folder.isValid()) {
-        // Taken at once: the folder's own text reads errno when asked, by
-        // when other calls may have changed it.
-        m_errorString = systemReason();
+    m_parent = folderAt(QFileInfo(packagePath).path(), &m_errorString);
+    if (!m_parent)
+        return;
+    // Made with the mode a new folder of the user's takes: a package is a
+    // document like any other, which others may read where they may read
+    // the folder.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString name = StagingPrefix + QString::number(QRandomGenerator::global()->generate64(), 36);
+        if (::mkdirat(m_parent->descriptor(), QFile::encodeName(name).constData(), 0777) == 0) {
+            m_name = name;
+            break;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    if (m_name.isEmpty()) {
+        m_errorString = lastSystemReason();
         return;
     }
-    m_lock = lockedFolder(m_folder.path());
-    if (m_lock < 0) {
-        m_errorString = systemReason();
-        return;
+    m_folder = lockedFolder(*m_parent, m_name);
+    if (!m_folder) {
+        m_errorString = lastSystemReason();
+        m_parent->remove(m_name);
     }
-    takeNewFolderMode(m_folder.path());
 }
 
 PackageStaging::~PackageStaging()
 {
-    if (m_lock >= 0)
-        ::close(m_lock);
+    if (m_folder && !m_placed)
+        removeReplaced(*m_parent, m_name);
+}
+
+QString PackageStaging::path() const
+{
+    return m_name.isEmpty() ? QString() : QDir(QFileInfo(m_packagePath).path()).filePath(m_name);
 }
 
 PackageStaging::Placing PackageStaging::putInPlace()
 {
-    const QString staged = m_folder.path();
+    const QString target = QFileInfo(m_packagePath).fileName();
     Placing placing = Placing::CannotPlace;
-    if (!exists(QFileInfo(m_packagePath))) {
-        if (::rename(encoded(staged).constData(), encoded(m_packagePath).constData()) == 0)
+    if (!m_parent->kindOf(target)) {
+        if (renameIn(*m_parent, m_name, target) == 0)
             placing = Placing::Placed;
-    } else if (::renameat2(AT_FDCWD, encoded(staged).constData(), AT_FDCWD, encoded(m_packagePath).constData(),
-                           RENAME_EXCHANGE)
-               == 0) {
+    } else if (renameIn(*m_parent, m_name, target, RENAME_EXCHANGE) == 0) {
         // The staging name now holds the package it replaced.
-        removeReplaced(staged);
+        removeReplaced(*m_parent, m_name);
         placing = Placing::Placed;
     } else if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) {
-        placing = replaceInTwoSteps(staged, m_packagePath);
+        placing = replaceInTwoSteps(*m_parent, m_name, target);
     } else {
         placing = Placing::CannotReplace;
     }
-    if (placing == Placing::Placed)
-        m_folder.setAutoRemove(false);
-    else
-        m_errorString = systemReason();
+    if (placing == Placing::Placed) {
+        m_placed = true;
+        // The package is no save's any more.
+        ::flock(m_folder->descriptor(), LOCK_UN);
+    } else {
+        m_errorString = lastSystemReason();
+    }
     return placing;
 }
 
-PackageStaging::Placing PackageStaging::replaceInTwoSteps(const QString &staged, const QString &target)
+PackageStaging::Placing PackageStaging::replaceInTwoSteps(const FolderHandle &parent, const QString &staged,
+                                                          const QString &target)
 {
-    const QString aside = asideName(target);
-    if (::rename(encoded(target).constData(), encoded(aside).constData()) != 0)
+    const QString aside = asideName(parent, target);
+    if (renameIn(parent, target, aside) != 0)
         return Placing::CannotReplace;
-    if (::rename(encoded(staged).constData(), encoded(target).constData()) != 0) {
+    if (renameIn(parent, staged, target) != 0) {
         const int reason = errno;
-        ::rename(encoded(aside).constData(), encoded(target).constData());
+        renameIn(parent, aside, target);
         errno = reason;
         return Placing::CannotPlace;
     }
-    removeReplaced(aside);
+    removeReplaced(parent, aside);
     return Placing::Placed;
 }
 
 void PackageStaging::clearLeftovers(const QString &folder)
 {
-    const QDir dir(folder);
-    const QFileInfoList entries = dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System
-                                                    | QDir::NoDotAndDotDot);
-    for (const QFileInfo &entry : entries) {
-        const QString name = entry.fileName();
-        if (name.startsWith(StagingPrefix) && entry.isDir() && !entry.isSymLink()) {
-            const int lock = lockedFolder(entry.filePath());
-            if (lock < 0)
-                continue; // a save is writing it
-            if (!QDir(entry.filePath()).removeRecursively())
-                qCWarning(documentLog, "PackageStaging: could not clear %s", qPrintable(entry.filePath()));
-            ::close(lock);
+    const std::shared_ptr<const FolderHandle> parent = folderAt(folder, nullptr);
+    if (!parent)
+        return;
+    // Only names of our making are looked at, however many others the folder holds.
+    for (const FolderHandle::Entry &entry : parent->entries(std::numeric_limits<qsizetype>::max())) {
+        const QString &name = entry.name;
+        if (!name.startsWith(QLatin1Char('.')))
+            continue;
+        if (name.startsWith(StagingPrefix) && entry.kind == FolderHandle::Kind::Folder) {
+            // A save is writing it when it is locked.
+            if (const std::shared_ptr<const FolderHandle> left = lockedFolder(*parent, name))
+                removeReplaced(*parent, name);
             continue;
         }
         const QRegularExpressionMatch aside = AsideName.match(name);
         if (!aside.hasMatch() || QFileInfo(aside.captured(1)).suffix().compare(OrvanePackageExtension, Qt::CaseInsensitive) != 0)
             continue;
-        const QString packagePath = dir.filePath(aside.captured(1));
-        if (exists(QFileInfo(packagePath)))
-            removeReplaced(entry.filePath());
-        else if (!QDir().rename(entry.filePath(), packagePath))
-            qCWarning(documentLog, "PackageStaging: could not put %s back", qPrintable(entry.filePath()));
+        if (parent->kindOf(aside.captured(1)))
+            removeReplaced(*parent, name);
+        else if (renameIn(*parent, name, aside.captured(1)) != 0)
+            qCWarning(documentLog, "PackageStaging: could not put %s back", qPrintable(name));
     }
 }

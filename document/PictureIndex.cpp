@@ -2,14 +2,17 @@
 
 #include "document/DocumentConstants.h"
 #include "document/DocumentLogging.h"
-#include "document/PackageEntries.h"
 #include "graphics/JpegPictureSources.h"
 #include "model/ImagePasteboard.h"
 #include "platform/files/BoundedFile.h"
+#include "platform/files/FileReference.h"
+#include "platform/files/FolderHandle.h"
+#include "platform/files/FolderSaveFile.h"
 #include "platform/files/PictureFile.h"
+#include "platform/files/PictureHeader.h"
 #include "platform/files/RunTemporaryFolder.h"
-#include "platform/files/WholeWrite.h"
 #include "platform/files/SafeFileName.h"
+#include "platform/files/WholeWrite.h"
 #include "platform/strings/StringFormat.h"
 #include "platform/text/PageResolution.h"
 
@@ -17,13 +20,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
 // Pasted pixels, not a file, are kept losslessly.
 const QByteArray PastedPictureFormat = QByteArrayLiteral("png");
+
+// What the formats' readers look at to tell a file of theirs.
+constexpr qint64 PictureStartBytes = 4096;
 
 // Dots per metre to points (72 per inch). Pictures without a resolution
 // count as 72 dpi; Qt reads a file that records none with the resolution it
@@ -32,34 +39,21 @@ const QByteArray PastedPictureFormat = QByteArrayLiteral("png");
 // whole dots per metre, which miss whole dots per inch (72 dpi is stored as
 // 2835, 72.009): rounded back, a picture of one pixel per point, such as an
 // element's, comes back at its size.
-QSizeF sizeInPoints(const QImage &image)
+QSizeF sizeInPoints(const QSize &pixels, int dotsPerMeterX, int dotsPerMeterY)
 {
     static const int unrecordedDotsPerMeter = QImage(1, 1, QImage::Format_ARGB32).dotsPerMeterX();
-    const auto points = [](int pixels, int dotsPerMeter) {
+    const auto points = [](int count, int dotsPerMeter) {
         const int dotsPerInch = qRound(dotsPerMeter * 0.0254);
         const bool recorded = dotsPerInch > 0 && dotsPerMeter != unrecordedDotsPerMeter;
-        return recorded ? pixels * double(PagePointsPerInch) / dotsPerInch : double(pixels);
+        return recorded ? count * double(PagePointsPerInch) / dotsPerInch : double(count);
     };
-    return {points(image.width(), image.dotsPerMeterX()), points(image.height(), image.dotsPerMeterY())};
+    return {points(pixels.width(), dotsPerMeterX), points(pixels.height(), dotsPerMeterY)};
 }
 
-QString fileNameFor(const QString &name, const QString &sourcePath)
+QString fileNameFor(const QString &name, const QString &sourceFile)
 {
-    const QString suffix = QFileInfo(sourcePath).suffix();
+    const QString suffix = QFileInfo(sourceFile).suffix();
     return suffix.isEmpty() ? name : name + QLatin1Char('.') + suffix;
-}
-
-// A folder of the package's own: a link in its place (which may lead to
-// the user's photos) is replaced, never written or deleted through.
-QString madeFolder(const QString &path)
-{
-    if (PackageEntries::isOwnFolder(path))
-        return path;
-    PackageEntries::clearForWriting(path);
-    if (QDir().mkpath(path) && PackageEntries::isOwnFolder(path))
-        return path;
-    qCWarning(documentLog, "PictureIndex: could not make the folder %s", qPrintable(path));
-    return {};
 }
 
 // How a copy went: the source could not be read (it is skipped), or the
@@ -70,43 +64,36 @@ struct Copying
     QString writeFailure;
 };
 
-// Copies through a temporary file, so a failed copy never leaves half a picture.
-Copying copyFile(const QString &source, const QString &destination)
+// Copies through a file of its own in the folder, so a failed copy never
+// leaves half a picture.
+Copying copyPicture(const FileReference &source, const FolderHandle &folder, const QString &name)
 {
-    std::variant<std::unique_ptr<QFile>, QString> opened =
-        BoundedFile::open(source, PictureIndex::MaximumPictureFileSize, BoundedFile::Links::Refused);
+    std::variant<std::unique_ptr<QFile>, QString> opened = source.open(PictureIndex::MaximumPictureFileSize);
     if (!std::holds_alternative<std::unique_ptr<QFile>>(opened))
         return {};
     QFile &in = *std::get<std::unique_ptr<QFile>>(opened);
-    PackageEntries::clearForWriting(destination);
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
-        return {false, out.errorString()};
+    FolderSaveFile out(folder, name);
+    QString reason;
+    if (!out.open(&reason))
+        return {false, reason};
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
         // A file that grows while it is copied is no picture to keep.
-        if (chunk.isEmpty() || out.pos() + chunk.size() > PictureIndex::MaximumPictureFileSize) {
-            out.cancelWriting();
+        if (chunk.isEmpty() || out.file().pos() + chunk.size() > PictureIndex::MaximumPictureFileSize)
             return {};
-        }
-        if (!WholeWrite::write(out, chunk)) {
-            const QString reason = out.errorString();
-            out.cancelWriting();
-            return {false, reason};
-        }
+        if (!WholeWrite::write(out.file(), chunk))
+            return {false, out.file().errorString()};
     }
-    QString reason;
-    if (!WholeWrite::commit(out, &reason))
+    if (!out.commit(&reason))
         return {false, reason};
     return {true, {}};
 }
 
-// A picture of the package lies in the package's own picture folder: a
-// link put in that folder's place since the document was opened leads to
-// files that are not the document's, which are neither read nor deleted.
-bool isOwnFile(const PictureIndex::Entry &entry)
+// A picture's file starts with no dot: names with one are the program's
+// own files being written, or no picture of the document.
+bool isPictureFileName(const QString &file)
 {
-    return entry.notInPackage || PackageEntries::isOwnFolder(QFileInfo(entry.path).path());
+    return !file.startsWith(QLatin1Char('.')) && !QFileInfo(file).completeBaseName().isEmpty();
 }
 
 } // namespace
@@ -114,70 +101,80 @@ bool isOwnFile(const PictureIndex::Entry &entry)
 PictureIndex::PictureIndex() = default;
 PictureIndex::~PictureIndex() = default;
 
-QString PictureIndex::picturesPathInPackage(const QString &packagePath) const
+void PictureIndex::setPackageFolder(std::shared_ptr<const FolderHandle> package)
 {
-    const QString package = packagePath.isEmpty() ? m_packagePath : packagePath;
-    if (package.isEmpty())
+    m_package = std::move(package);
+    m_pictures.reset();
+}
+
+std::shared_ptr<const FolderHandle> PictureIndex::picturesFolder() const
+{
+    if (!m_package)
         return {};
-    return madeFolder(QDir(package).filePath(DocumentPicturesFolderName));
+    if (m_pictures && m_package->leadsTo(DocumentPicturesFolderName, *m_pictures))
+        return m_pictures;
+    FolderHandle::Opened opened = m_package->folder(DocumentPicturesFolderName);
+    auto *found = std::get_if<std::shared_ptr<const FolderHandle>>(&opened);
+    m_pictures = found ? std::move(*found) : nullptr;
+    return m_pictures;
+}
+
+std::shared_ptr<const FolderHandle> PictureIndex::madePicturesFolder()
+{
+    if (!m_package || picturesFolder())
+        return m_pictures;
+    FolderHandle::Opened made = m_package->madeFolder(DocumentPicturesFolderName);
+    if (const QString *refusal = std::get_if<QString>(&made)) {
+        qCWarning(documentLog, "PictureIndex: could not make the picture folder: %s", qPrintable(*refusal));
+        return {};
+    }
+    m_pictures = std::get<std::shared_ptr<const FolderHandle>>(std::move(made));
+    return m_pictures;
 }
 
 QString PictureIndex::tempPicturePath() const
 {
     const QString root = RunTemporaryFolder::tempPicturePath(CreateIfMissing::Yes);
+    if (root.isEmpty())
+        return {};
     // The identity is checked when the settings are read; still one component.
     const QString guid = safeFileNameComponent(m_guid, QStringLiteral("Untitled"));
-    return root.isEmpty() ? QString() : madeFolder(QDir(root).filePath(guid));
+    FolderHandle::Opened folder = FolderHandle::open(root);
+    if (auto *held = std::get_if<std::shared_ptr<const FolderHandle>>(&folder);
+        held && std::holds_alternative<std::shared_ptr<const FolderHandle>>((*held)->madeFolder(guid)))
+        return QDir(root).filePath(guid);
+    qCWarning(documentLog, "PictureIndex: could not make the folder %s in %s", qPrintable(guid), qPrintable(root));
+    return {};
 }
 
 void PictureIndex::loadFromPackage()
 {
     m_entries.clear();
     m_namesByPath.reset();
-    const QString folder = m_packagePath.isEmpty() ? QString()
-                                                   : QDir(m_packagePath).filePath(DocumentPicturesFolderName);
-    if (folder.isEmpty() || !PackageEntries::isOwnFolder(folder))
+    m_identities.clear();
+    m_shownStamps.clear();
+    m_decoded.clear();
+    m_unclaimed.clear();
+    m_pictures.reset();
+    const std::shared_ptr<const FolderHandle> folder = picturesFolder();
+    if (!folder)
         return;
-    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
-    m_entries.reserve(qMax<qsizetype>(50, files.size() * 2));
-    for (const QFileInfo &file : files) {
-        const QString name = file.completeBaseName();
-        // A second file of one name (Photo.png beside Photo.jpg) is not the picture of that name.
-        if (name.isEmpty() || m_entries.contains(name))
+    std::vector<FolderHandle::Entry> files = folder->entries(MaximumPackagePictures);
+    // In order, so that of two files of one name (Photo.png beside
+    // Photo.jpg) the same one is the picture whatever order the file system
+    // keeps them in.
+    std::sort(files.begin(), files.end(), [](const FolderHandle::Entry &a, const FolderHandle::Entry &b) {
+        return a.name < b.name;
+    });
+    m_entries.reserve(qsizetype(files.size()));
+    for (const FolderHandle::Entry &file : files) {
+        // Links (which may lead anywhere), folders, pipes and devices are no pictures.
+        if (file.kind != FolderHandle::Kind::File || !isPictureFileName(file.name))
             continue;
-        if (std::optional<Entry> entry = imageDictAtPath(file.filePath(), true, name))
-            m_entries.insert(name, *entry);
+        const QString name = QFileInfo(file.name).completeBaseName();
+        if (!m_entries.contains(name))
+            m_entries.insert(name, Entry{name, file.name, false});
     }
-}
-
-std::optional<PictureIndex::Entry> PictureIndex::imageDictAtPath(const QString &path, bool inPackage,
-                                                                   const QString &name)
-{
-    if (inPackage && !PackageEntries::isOwnFolder(QFileInfo(path).path()))
-        return std::nullopt;
-    // Paths here are a package's entries or files the user chose with their
-    // links resolved: a link is refused.
-    PictureFile picture(path, MaximumPictureFileSize, BoundedFile::Links::Refused);
-    if (!picture.isOpen()) {
-        qCInfo(documentLog, "PictureIndex::imageDictAtPath: %s: %s", qPrintable(path), qPrintable(picture.refusal()));
-        return std::nullopt;
-    }
-    const QFileInfo file(path);
-    QImageReader &reader = picture.reader();
-    reader.setAutoTransform(true);
-    // Asked before reading, as after it the reader has nothing left to tell
-    // the format by; it names it by the file's suffix when that matches
-    // (jpg), by its contents otherwise (jpeg).
-    const QByteArray format = reader.format();
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        qCInfo(documentLog, "PictureIndex::imageDictAtPath: %s: %s", qPrintable(path), qPrintable(reader.errorString()));
-        return std::nullopt;
-    }
-    // A photo's file can go into a PDF as it is, turned there as it was here.
-    if (format == "jpeg" || format == "jpg")
-        JpegPictureSources::remember(image, file.filePath(), reader.transformation());
-    return Entry{image, sizeInPoints(image), name, file.filePath(), file.lastModified(), !inPackage};
 }
 
 const PictureIndex::Entry *PictureIndex::entry(const QString &name) const
@@ -186,37 +183,131 @@ const PictureIndex::Entry *PictureIndex::entry(const QString &name) const
     return found == m_entries.cend() ? nullptr : &*found;
 }
 
-QImage PictureIndex::imageNamed(const QString &name) const
+FileReference PictureIndex::referenceOf(const Entry &entry) const
 {
-    const Entry *found = entry(name);
-    return found ? found->image : QImage();
+    return entry.notInPackage ? FileReference::atPath(entry.file) : referenceIn(picturesFolder(), entry);
+}
+
+FileReference PictureIndex::referenceIn(const std::shared_ptr<const FolderHandle> &pictures, const Entry &entry)
+{
+    return entry.notInPackage ? FileReference::atPath(entry.file) : FileReference::inFolder(pictures, entry.file);
+}
+
+const PictureIndex::Identity *PictureIndex::identity(const Entry &entry)
+{
+    const FileReference reference = referenceOf(entry);
+    const std::optional<FileStamp> stamp = reference.stamp();
+    if (!stamp)
+        return nullptr;
+    const auto known = m_identities.constFind(entry.name);
+    if (known != m_identities.cend() && known->stamp == *stamp)
+        return &*known;
+    PictureFile picture(reference, MaximumPictureFileSize);
+    if (!picture.isOpen()) {
+        qCInfo(documentLog, "PictureIndex: %s: %s", qPrintable(entry.file), qPrintable(picture.refusal()));
+        return nullptr;
+    }
+    picture.reader().setAutoTransform(true);
+    if (const std::optional<PictureHeader> header = PictureHeader::read(picture.file(), picture.reader())) {
+        const QSizeF size = sizeInPoints(header->pixelSize, header->dotsPerMeterX, header->dotsPerMeterY);
+        return &*m_identities.insert(entry.name, {size, BoundedFile::stampOf(picture.file())});
+    }
+    // A format whose resolution only its decoding tells.
+    return decode(entry) ? &*m_identities.constFind(entry.name) : nullptr;
+}
+
+std::optional<DecodedPictures::Decoded> PictureIndex::decode(const Entry &entry)
+{
+    const FileReference reference = referenceOf(entry);
+    PictureFile picture(reference, MaximumPictureFileSize);
+    if (!picture.isOpen()) {
+        qCInfo(documentLog, "PictureIndex: %s: %s", qPrintable(entry.file), qPrintable(picture.refusal()));
+        return std::nullopt;
+    }
+    QImageReader &reader = picture.reader();
+    reader.setAutoTransform(true);
+    // Asked before reading, as after it the reader has nothing left to tell
+    // the format by; it names it by the file's suffix when that matches
+    // (jpg), by its contents otherwise (jpeg).
+    const QByteArray format = reader.format();
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        qCInfo(documentLog, "PictureIndex: %s: %s", qPrintable(entry.file), qPrintable(reader.errorString()));
+        return std::nullopt;
+    }
+    const FileStamp stamp = BoundedFile::stampOf(picture.file());
+    // A photo's file can go into a PDF as it is, turned there as it was here.
+    if (format == "jpeg" || format == "jpg")
+        JpegPictureSources::remember(image, reference, stamp, reader.transformation());
+    const DecodedPictures::Decoded decoded{image, stamp};
+    m_identities.insert(entry.name,
+                        {sizeInPoints(image.size(), image.dotsPerMeterX(), image.dotsPerMeterY()), stamp});
+    m_decoded.keep(entry.name, decoded);
+    return decoded;
 }
 
 QImage PictureIndex::imageNamed(const QString &name, bool *updated)
 {
     if (updated)
         *updated = false;
-    const auto found = m_entries.find(name);
-    if (name.isEmpty() || found == m_entries.end())
+    const auto found = m_entries.constFind(name);
+    if (name.isEmpty() || found == m_entries.cend())
         return {};
-    const QFileInfo file(found->path);
-    if (file.lastModified() == found->modificationDate)
-        return found->image;
-    std::optional<Entry> reread = imageDictAtPath(found->path, !found->notInPackage, name);
-    if (!reread)
+    m_unclaimed.remove(name);
+    const std::optional<FileStamp> now = referenceOf(*found).stamp();
+    if (!now) {
+        m_decoded.drop(name);
         return {};
-    found->image = reread->image;
-    found->size = reread->size;
-    found->modificationDate = reread->modificationDate;
+    }
+    std::optional<DecodedPictures::Decoded> decoded = m_decoded.find(name);
+    if (!decoded || !(decoded->stamp == *now))
+        decoded = decode(*found);
+    if (!decoded)
+        return {};
+    const auto shown = m_shownStamps.constFind(name);
     if (updated)
-        *updated = true;
-    return found->image;
+        *updated = shown != m_shownStamps.cend() && !(*shown == decoded->stamp);
+    m_shownStamps.insert(name, decoded->stamp);
+    return decoded->image;
 }
 
-QSizeF PictureIndex::nativeSizeForImageNamed(const QString &name) const
+QSizeF PictureIndex::nativeSizeForImageNamed(const QString &name)
 {
     const Entry *found = entry(name);
-    return found ? found->size : QSizeF(0, 0);
+    if (!found)
+        return QSizeF(0, 0);
+    m_unclaimed.remove(name);
+    const Identity *known = identity(*found);
+    return known ? known->size : QSizeF(0, 0);
+}
+
+QSet<QString> PictureIndex::picturesAmong(const QSet<QString> &names) const
+{
+    // The folder is found once for them all: a folder of thousands is
+    // looked through in a few system calls a file.
+    const std::shared_ptr<const FolderHandle> folder = picturesFolder();
+    QSet<QString> pictures;
+    for (const QString &name : names) {
+        const Entry *found = entry(name);
+        if (!found)
+            continue;
+        std::variant<std::unique_ptr<QFile>, QString> opened = referenceIn(folder, *found).open(MaximumPictureFileSize);
+        const auto *file = std::get_if<std::unique_ptr<QFile>>(&opened);
+        if (!file)
+            continue;
+        // Its start, asked of the format the file's name gives, as the files
+        // kept here are named: looking through the file for each format the
+        // system reads would take a tenth of a millisecond a file, seconds
+        // for a folder of files that are none.
+        QBuffer start;
+        start.setData((*file)->read(PictureStartBytes));
+        start.open(QIODevice::ReadOnly);
+        QImageReader reader(&start, QFileInfo(found->file).suffix().toLower().toLatin1());
+        reader.setAutoDetectImageFormat(false);
+        if (reader.canRead())
+            pictures.insert(name);
+    }
+    return pictures;
 }
 
 QString PictureIndex::imageExistsWithPath(const QString &path) const
@@ -225,22 +316,33 @@ QString PictureIndex::imageExistsWithPath(const QString &path) const
         m_namesByPath.emplace();
         m_namesByPath->reserve(m_entries.size());
         for (const Entry &entry : m_entries)
-            m_namesByPath->insert(entry.path, entry.name);
+            if (entry.notInPackage)
+                m_namesByPath->insert(entry.file, entry.name);
     }
     return m_namesByPath->value(path);
-}
-
-void PictureIndex::setEntries(const QHash<QString, Entry> &entries)
-{
-    m_entries = entries;
-    m_namesByPath.reset();
 }
 
 void PictureIndex::insertEntry(const Entry &entry)
 {
     m_entries.insert(entry.name, entry);
-    if (m_namesByPath)
-        m_namesByPath->insert(entry.path, entry.name);
+    if (m_namesByPath && entry.notInPackage)
+        m_namesByPath->insert(entry.file, entry.name);
+}
+
+void PictureIndex::forget(const QString &name)
+{
+    m_identities.remove(name);
+    m_decoded.drop(name);
+}
+
+std::optional<PictureIndex::Entry> PictureIndex::readableEntry(const Entry &entry)
+{
+    // A picture the user adds is shown at once: it is decoded now, and one
+    // whose pixels do not read is not taken, whatever its header tells.
+    if (decode(entry))
+        return entry;
+    forget(entry.name);
+    return std::nullopt;
 }
 
 QString PictureIndex::addImageFile(const QString &path)
@@ -256,16 +358,15 @@ QString PictureIndex::addImageFile(const QString &path)
     const QString name = uniqueName(safeFileNameComponent(QFileInfo(resolved).completeBaseName(), PastedImageDefaultName),
                                     QStringLiteral("%@-%i"), 1);
     std::optional<Entry> added;
-    const QString folder = picturesPathInPackage();
-    if (!folder.isEmpty()) {
-        const QString copy = QDir(folder).filePath(fileNameFor(name, resolved));
-        if (copyFile(resolved, copy).copied)
-            added = imageDictAtPath(copy, true, name);
+    if (const std::shared_ptr<const FolderHandle> folder = madePicturesFolder()) {
+        const QString copy = fileNameFor(name, resolved);
+        if (copyPicture(FileReference::atPath(resolved), *folder, copy).copied)
+            added = readableEntry({name, copy, false});
         if (!added)
-            QFile::remove(copy);
+            folder->remove(copy);
     }
     if (!added)
-        added = imageDictAtPath(resolved, false, name);
+        added = readableEntry({name, resolved, true});
     if (!added)
         return {};
     insertEntry(*added);
@@ -294,22 +395,30 @@ QString PictureIndex::addImageData(const QByteArray &data, const QByteArray &for
     if (data.size() > MaximumPictureFileSize || extension.isEmpty() || pictureFormatOfData(data) != format)
         return {};
     const QString name = uniqueName(safeFileNameComponent(wishedName, PastedImageDefaultName), QStringLiteral("%@ %i"), 2);
-    const QString packageFolder = picturesPathInPackage();
-    const QString folder = packageFolder.isEmpty() ? tempPicturePath() : packageFolder;
-    if (folder.isEmpty())
+    const QString fileName = name + QLatin1Char('.') + extension;
+    // An untitled document (or one whose package cannot take it now) keeps
+    // it in its own temporary folder.
+    std::shared_ptr<const FolderHandle> folder = madePicturesFolder();
+    Entry entry{name, fileName, false};
+    if (!folder) {
+        const QString temporary = tempPicturePath();
+        FolderHandle::Opened opened = temporary.isEmpty() ? FolderHandle::Opened(QString()) : FolderHandle::open(temporary);
+        if (auto *held = std::get_if<std::shared_ptr<const FolderHandle>>(&opened))
+            folder = std::move(*held);
+        entry = {name, QDir(temporary).filePath(fileName), true};
+    }
+    if (!folder)
         return {};
-    const QString path = QDir(folder).filePath(name + QLatin1Char('.') + extension);
-    PackageEntries::clearForWriting(path);
-    QSaveFile file(path);
+    FolderSaveFile file(*folder, fileName);
     QString reason;
-    if (!file.open(QIODevice::WriteOnly) || !WholeWrite::write(file, data) || !WholeWrite::commit(file, &reason)) {
-        qCWarning(documentLog, "PictureIndex::addImageData: could not write %s: %s", qPrintable(path),
-                  qPrintable(reason.isEmpty() ? file.errorString() : reason));
+    if (!file.open(&reason) || !WholeWrite::write(file.file(), data) || !file.commit(&reason)) {
+        qCWarning(documentLog, "PictureIndex::addImageData: could not write %s: %s", qPrintable(fileName),
+                  qPrintable(reason.isEmpty() ? file.file().errorString() : reason));
         return {};
     }
-    std::optional<Entry> added = imageDictAtPath(path, !packageFolder.isEmpty(), name);
+    const std::optional<Entry> added = readableEntry(entry);
     if (!added) {
-        QFile::remove(path);
+        folder->remove(fileName);
         return {};
     }
     insertEntry(*added);
@@ -320,63 +429,90 @@ QString PictureIndex::addImageData(const QByteArray &data, const QByteArray &for
 QByteArray PictureIndex::fileDataNamed(const QString &name) const
 {
     const Entry *found = entry(name);
-    if (!found || !isOwnFile(*found))
+    if (!found)
         return {};
-    std::variant<QByteArray, QString> read =
-        BoundedFile::read(found->path, MaximumPictureFileSize, BoundedFile::Links::Refused);
-    return std::holds_alternative<QByteArray>(read) ? std::get<QByteArray>(std::move(read)) : QByteArray();
+    std::variant<std::unique_ptr<QFile>, QString> opened = referenceOf(*found).open(MaximumPictureFileSize);
+    if (!std::holds_alternative<std::unique_ptr<QFile>>(opened))
+        return {};
+    QFile &file = *std::get<std::unique_ptr<QFile>>(opened);
+    const QByteArray bytes = BoundedFile::readAtMost(file, MaximumPictureFileSize);
+    return bytes.size() > MaximumPictureFileSize || file.error() != QFileDevice::NoError ? QByteArray() : bytes;
 }
 
 void PictureIndex::removeImageNamed(const QString &name)
 {
-    const auto found = m_entries.constFind(name);
-    if (name.isEmpty() || found == m_entries.cend())
-        return;
-    if (!found->notInPackage && isOwnFile(*found))
-        QFile::remove(found->path);
-    m_entries.erase(found);
+    removeImagesNamed({name});
+}
+
+void PictureIndex::removeImagesNamed(const QSet<QString> &names)
+{
+    const std::shared_ptr<const FolderHandle> folder = picturesFolder();
+    for (const QString &name : names) {
+        const auto found = m_entries.constFind(name);
+        if (name.isEmpty() || found == m_entries.cend())
+            continue;
+        if (!found->notInPackage && folder)
+            folder->remove(found->file);
+        forget(name);
+        m_shownStamps.remove(name);
+        m_unclaimed.remove(name);
+        m_entries.erase(found);
+    }
     m_namesByPath.reset();
 }
 
-QStringList PictureIndex::copyImagesToPackage(const QString &packagePath, QString *writeFailure)
+QStringList PictureIndex::copyImagesToPackage(QString *writeFailure)
 {
-    const QString folder = picturesPathInPackage(packagePath);
-    if (folder.isEmpty())
-        return {};
     m_namesByPath.reset();
     QStringList copied;
     for (Entry &entry : m_entries) {
-        if (packagePath.isEmpty() && !entry.notInPackage)
+        if (!entry.notInPackage)
             continue;
-        const QString destination = QDir(folder).filePath(fileNameFor(entry.name, entry.path));
-        if (destination == entry.path || !isOwnFile(entry))
-            continue;
-        const Copying copying = copyFile(entry.path, destination);
+        const std::shared_ptr<const FolderHandle> folder = madePicturesFolder();
+        if (!folder)
+            return copied;
+        const QString fileName = fileNameFor(entry.name, entry.file);
+        const Copying copying = copyPicture(referenceOf(entry), *folder, fileName);
         if (!copying.writeFailure.isEmpty() && writeFailure && writeFailure->isEmpty())
-            *writeFailure = QStringLiteral("%1: %2").arg(QFileInfo(destination).fileName(), copying.writeFailure);
+            *writeFailure = QStringLiteral("%1: %2").arg(fileName, copying.writeFailure);
         if (!copying.copied)
             continue;
-        if (std::optional<Entry> copy = imageDictAtPath(destination, true, entry.name)) {
-            entry = *copy;
-            copied.append(entry.name);
-        }
+        entry = {entry.name, fileName, false};
+        forget(entry.name);
+        copied.append(entry.name);
     }
     return copied;
 }
 
-void PictureIndex::rebaseFolder(const QString &from, const QString &to)
+PictureIndex::PackageCopy PictureIndex::copyImagesInto(PackageCopy into, const QSet<QString> &leftOut,
+                                                       QString *writeFailure)
 {
-    const QString prefix = QDir(from).absolutePath() + QLatin1Char('/');
-    m_namesByPath.reset();
-    for (Entry &entry : m_entries) {
-        if (entry.path.startsWith(prefix)) {
-            entry.path = QDir(to).absolutePath() + QLatin1Char('/') + entry.path.mid(prefix.size());
-            entry.modificationDate = QFileInfo(entry.path).lastModified();
-            // A photo read from the package under its temporary name still
-            // goes into PDFs as its file, now here.
-            JpegPictureSources::moved(entry.image, entry.path);
-        }
+    PackageCopy copy = std::move(into);
+    for (const Entry &entry : std::as_const(m_entries)) {
+        if (leftOut.contains(entry.name))
+            continue;
+        const QString fileName = fileNameFor(entry.name, entry.file);
+        const Copying copying = copyPicture(referenceOf(entry), *copy.pictures, fileName);
+        if (!copying.writeFailure.isEmpty() && writeFailure->isEmpty())
+            *writeFailure = QStringLiteral("%1: %2").arg(fileName, copying.writeFailure);
+        if (copying.copied)
+            copy.copied.append(entry.name);
+        copy.entries.insert(entry.name, copying.copied ? Entry{entry.name, fileName, false} : entry);
     }
+    return copy;
+}
+
+void PictureIndex::takeCopy(PackageCopy copy)
+{
+    for (const QString &name : m_entries.keys())
+        if (!copy.entries.contains(name) || copy.copied.contains(name))
+            forget(name);
+    m_package = std::move(copy.package);
+    m_pictures = std::move(copy.pictures);
+    m_entries = std::move(copy.entries);
+    m_namesByPath.reset();
+    for (auto unclaimed = m_unclaimed.begin(); unclaimed != m_unclaimed.end();)
+        unclaimed = m_entries.contains(*unclaimed) ? std::next(unclaimed) : m_unclaimed.erase(unclaimed);
 }
 
 void PictureIndex::setTransientNewImageReference(const QString &path, const QString &name)

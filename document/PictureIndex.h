@@ -1,14 +1,21 @@
 #pragma once
 
-#include <QDateTime>
+#include "document/DecodedPictures.h"
+#include "platform/files/FileStamp.h"
+
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QSet>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+class FileReference;
+class FolderHandle;
 
 // The pictures of a document, each a file kept under a unique picture name;
 // the picture objects of the store name them only.
@@ -21,8 +28,14 @@
 // - Picture names are single safe file-name components. A file's picture
 //   takes the file's name, numbered "Photo-1", "Photo-2"... when taken; a
 //   pasted one its given name or "Pasted Image", numbered "Pasted Image 2"...
-// - Files read from a package are outside input: only regular files (no
-//   links) within the size bound that read as pictures are taken.
+// - A package comes from someone else. Its folders are held open and
+//   everything in them is reached through them (FolderHandle): a folder
+//   swapped for a link never leads a read, write or removal elsewhere.
+//   Only regular files (no links) within the size bound are read.
+// - A picture costs what the document shows: opening lists the files by
+//   name and reads none; a picture's header is read when its size is first
+//   asked for, its pixels when it is first drawn, and the decoded pictures
+//   of a document stay within one bound (DecodedPictures).
 // - The last picture added is remembered until the event loop turns, so the
 //   same file or paste delivered twice by one user action gets one name.
 class PictureIndex
@@ -31,52 +44,67 @@ public:
     // One indexed picture.
     struct Entry
     {
-        QImage image;
-        QSizeF size;
         QString name;
-        QString path;
-        QDateTime modificationDate;
+        // In the package: the file's name in its "Pictures" folder. Outside
+        // it: the file's path (a file of the user's, or a paste of an
+        // untitled document in the run's temporary folder).
+        QString file;
         bool notInPackage = false;
+    };
+
+    // The pictures of a package copied into another one being written
+    // (Save As), which become the document's once that package is in place.
+    struct PackageCopy
+    {
+        std::shared_ptr<const FolderHandle> package;
+        std::shared_ptr<const FolderHandle> pictures;
+        QHash<QString, Entry> entries;
+        QStringList copied;
     };
 
     // Files larger than this are not read as pictures.
     static constexpr qint64 MaximumPictureFileSize = qint64(256) * 1024 * 1024;
+    // The most entries of a package's picture folder looked at; a folder of
+    // more (nothing the program makes) has the rest passed over.
+    static constexpr qsizetype MaximumPackagePictures = 250000;
+    // The most the decoded pictures of a document hold together.
+    static constexpr qint64 DecodedPicturesBudget = qint64(512) * 1024 * 1024;
 
     PictureIndex();
     ~PictureIndex();
+    PictureIndex(const PictureIndex &) = delete;
+    PictureIndex &operator=(const PictureIndex &) = delete;
 
-    // The package the pictures belong to (null: an untitled document) and
-    // the identity that names an untitled document's temporary folder.
-    void setPackagePath(const QString &packagePath) { m_packagePath = packagePath; }
+    // The package folder, held open (null: an untitled document), and the
+    // identity that names an untitled document's temporary folder.
+    void setPackageFolder(std::shared_ptr<const FolderHandle> package);
     void setDocumentGuid(const QString &guid) { m_guid = guid; }
 
-    // The "Pictures" folder of `packagePath` (null: the document's package),
-    // made when missing; null when there is no package or it cannot be made.
-    QString picturesPathInPackage(const QString &packagePath = {}) const;
     // The untitled document's own temporary picture folder, made when
     // missing; null when it cannot be made.
     QString tempPicturePath() const;
 
-    // Replaces the index with the pictures of the package's folder.
+    // Replaces the index with the files of the package's picture folder,
+    // by name, reading none of them.
     void loadFromPackage();
-    // The entry for the file, or nothing when it is no picture this index takes.
-    static std::optional<Entry> imageDictAtPath(const QString &path, bool inPackage, const QString &name);
 
-    // The whole index, kept aside while a save may still fail and put back when it does.
     const QHash<QString, Entry> &entries() const { return m_entries; }
-    void setEntries(const QHash<QString, Entry> &entries);
     bool contains(const QString &name) const { return m_entries.contains(name); }
     QStringList names() const { return m_entries.keys(); }
     const Entry *entry(const QString &name) const;
-    // The cached picture; null for an empty or unknown name.
-    QImage imageNamed(const QString &name) const;
-    // The picture, read again when its file changed since it was read
-    // (`updated` tells); null when unknown or when the changed file no longer reads.
-    QImage imageNamed(const QString &name, bool *updated);
-    // In points; zero when none is recorded.
-    QSizeF nativeSizeForImageNamed(const QString &name) const;
-    // The name of the picture kept at `path`, or null.
+    // The picture, decoded when not kept decoded, and decoded again when
+    // its file changed since (`updated` tells); null for an unknown name or
+    // a file that does not read as a picture.
+    QImage imageNamed(const QString &name, bool *updated = nullptr);
+    // In points, from the file's header; zero when none can be told.
+    QSizeF nativeSizeForImageNamed(const QString &name);
+    // Those of `names` whose files hold pictures, by their contents,
+    // decoding nothing.
+    QSet<QString> picturesAmong(const QSet<QString> &names) const;
+    // The name of the picture kept at `path` outside the package, or null.
     QString imageExistsWithPath(const QString &path) const;
+    // The bytes the decoded pictures hold now.
+    qint64 decodedBytes() const { return m_decoded.total(); }
 
     // Answers the name the picture got, or null when it could not be stored.
     QString addImageFile(const QString &path);
@@ -89,31 +117,70 @@ public:
     QByteArray fileDataNamed(const QString &name) const;
     // Deletes the file when it lies in the package.
     void removeImageNamed(const QString &name);
-    // After a save: copies into `packagePath`'s picture folder the pictures
-    // that are not in the package (or, for another package, all of them) and
-    // indexes the copies. Answers the names of the pictures copied; the
-    // first copy that could not be written tells why in `writeFailure` (a
-    // picture whose own file is gone is passed over).
-    QStringList copyImagesToPackage(const QString &packagePath = {}, QString *writeFailure = nullptr);
-    // Entries under `from` (a package saved under a temporary name and then
-    // moved into place) now lie under `to`, and so do the JPEG files their
-    // photos go into PDFs as (JpegPictureSources).
-    void rebaseFolder(const QString &from, const QString &to);
+    void removeImagesNamed(const QSet<QString> &names);
+
+    // Pictures that nothing named when the document was opened and nothing
+    // has asked for since: no undo can bring them back, so a save may let
+    // them go (UnusedPictures).
+    void setUnclaimedNames(QSet<QString> names) { m_unclaimed = std::move(names); }
+    const QSet<QString> &unclaimedNames() const { return m_unclaimed; }
+
+    // After a save in place: copies into the package's picture folder the
+    // pictures that are not in it yet. Answers the names of the pictures
+    // copied; the first copy that could not be written tells why in
+    // `writeFailure` (a picture whose own file is gone is passed over).
+    QStringList copyImagesToPackage(QString *writeFailure = nullptr);
+    // Save As: copies every picture but `leftOut` into the picture folder
+    // of the package being written (`into` holds both folders, and gets the
+    // entries); nothing of the index changes until `takeCopy`.
+    PackageCopy copyImagesInto(PackageCopy into, const QSet<QString> &leftOut, QString *writeFailure);
+    // The package written by Save As is in place: it is the document's.
+    void takeCopy(PackageCopy copy);
 
 private:
+    // What a picture's file told when last looked at.
+    struct Identity
+    {
+        QSizeF size;
+        FileStamp stamp;
+    };
+
+    std::shared_ptr<const FolderHandle> picturesFolder() const;
+    std::shared_ptr<const FolderHandle> madePicturesFolder();
+    FileReference referenceOf(const Entry &entry) const;
+    // The entry's file, in `pictures` when it lies in the package.
+    static FileReference referenceIn(const std::shared_ptr<const FolderHandle> &pictures, const Entry &entry);
+    const Identity *identity(const Entry &entry);
+    std::optional<DecodedPictures::Decoded> decode(const Entry &entry);
     // Indexes a new picture, under a name no other has.
     void insertEntry(const Entry &entry);
+    // The picture's file was replaced by another (its copy in the package):
+    // what it told is told again by the new one.
+    void forget(const QString &name);
+    // `entry` when its picture decodes (kept decoded); nothing otherwise.
+    std::optional<Entry> readableEntry(const Entry &entry);
     void setTransientNewImageReference(const QString &path, const QString &name);
     void resetTransientNewImageReference();
     QString uniqueName(const QString &base, const QString &numberFormat, int firstNumber) const;
 
-    QString m_packagePath;
+    std::shared_ptr<const FolderHandle> m_package;
+    // The package's picture folder as last found; looked up again when the
+    // package no longer holds it under its name.
+    mutable std::shared_ptr<const FolderHandle> m_pictures;
     QString m_guid;
     QHash<QString, Entry> m_entries;
-    // The names of the pictures by their files, for imageExistsWithPath:
-    // made at its first question and kept as pictures are added (an import
-    // adds thousands, each asking first); any other change makes it again.
+    // The names of the pictures outside the package by their files, for
+    // imageExistsWithPath: made at its first question and kept as pictures
+    // are added (an import adds thousands, each asking first); any other
+    // change makes it again.
     mutable std::optional<QHash<QString, QString>> m_namesByPath;
+    // Only for pictures asked for: a package's others are never looked at.
+    QHash<QString, Identity> m_identities;
+    // The stamp of the file each picture was last handed out from, to tell
+    // a drawing that its file changed since.
+    QHash<QString, FileStamp> m_shownStamps;
+    DecodedPictures m_decoded{DecodedPicturesBudget};
+    QSet<QString> m_unclaimed;
     QString m_transientPath;
     QString m_transientName;
     // Cancels a pending reset of the transient reference with the index.

@@ -1,10 +1,9 @@
 #include "graphics/JpegPictureSources.h"
 
 #include "platform/files/BoundedFile.h"
+#include "platform/files/FileReference.h"
 
-#include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QMutex>
@@ -13,9 +12,8 @@ namespace {
 
 struct Source
 {
-    QString path;
-    QDateTime modified;
-    qint64 size = 0;
+    FileReference file;
+    FileStamp stamp;
     QImageIOHandler::Transformations orientation;
 };
 
@@ -41,12 +39,6 @@ std::optional<Source> sourceOf(const QImage &picture)
     if (found == all.byPicture.cend())
         return std::nullopt;
     return *found;
-}
-
-bool unchanged(const Source &source)
-{
-    const QFileInfo file(source.path);
-    return file.isFile() && file.lastModified() == source.modified && file.size() == source.size;
 }
 
 // JPEG markers: start and end of image, the frames a PDF reader decodes
@@ -210,27 +202,14 @@ private:
 };
 } // namespace
 
-void JpegPictureSources::remember(const QImage &picture, const QString &path,
+void JpegPictureSources::remember(const QImage &picture, const FileReference &file, const FileStamp &stamp,
                                   QImageIOHandler::Transformations orientation)
 {
-    const QFileInfo file(path);
-    if (picture.isNull() || !file.isFile())
+    if (picture.isNull() || file.isNull())
         return;
     Sources &all = sources();
     const QMutexLocker lock(&all.mutex);
-    all.byPicture.insert(picture.cacheKey(), {file.filePath(), file.lastModified(), file.size(), orientation});
-}
-
-void JpegPictureSources::moved(const QImage &picture, const QString &path)
-{
-    if (picture.isNull())
-        return;
-    Sources &all = sources();
-    const QMutexLocker lock(&all.mutex);
-    // A move keeps the file's date and size, by which the file is still
-    // known to be the one read.
-    if (const auto found = all.byPicture.find(picture.cacheKey()); found != all.byPicture.end())
-        found->path = QFileInfo(path).filePath();
+    all.byPicture.insert(picture.cacheKey(), {file, stamp, orientation});
 }
 
 bool JpegPictureSources::isFromJpegFile(const QImage &picture)
@@ -259,12 +238,16 @@ QTransform JpegPictureSources::PhotoFile::frameToPicture() const
 std::optional<JpegPictureSources::PhotoFile> JpegPictureSources::fileOf(const QImage &picture)
 {
     const std::optional<Source> source = picture.isNull() ? std::nullopt : sourceOf(picture);
-    if (!source || !unchanged(*source))
+    if (!source)
         return std::nullopt;
-    std::variant<QByteArray, QString> bytes = BoundedFile::read(source->path, source->size);
-    if (!std::holds_alternative<QByteArray>(bytes))
+    std::variant<std::unique_ptr<QFile>, QString> opened = source->file.open(source->stamp.size);
+    if (!std::holds_alternative<std::unique_ptr<QFile>>(opened))
         return std::nullopt;
-    std::optional<JpegFile> jpeg = frameOf(std::get<QByteArray>(std::move(bytes)));
+    // Still the file read, as it was read.
+    QFile &file = *std::get<std::unique_ptr<QFile>>(opened);
+    if (!(BoundedFile::stampOf(file) == source->stamp))
+        return std::nullopt;
+    std::optional<JpegFile> jpeg = frameOf(BoundedFile::readAtMost(file, source->stamp.size));
     if (!jpeg)
         return std::nullopt;
     const bool quarterTurned = source->orientation & QImageIOHandler::TransformationRotate90;

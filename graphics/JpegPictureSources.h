@@ -3,11 +3,12 @@
 #include <QByteArray>
 #include <QImageIOHandler>
 #include <QSize>
-#include <QString>
 #include <QTransform>
 
 #include <optional>
 
+class FileReference;
+struct FileStamp;
 class QImage;
 
 // The JPEG files pictures were read from, so that output which takes JPEG
@@ -39,14 +40,10 @@ struct PhotoFile
     QTransform frameToPicture() const;
 };
 
-// `picture` holds the pixels of the JPEG file at `path`, turned from the
-// file's frame by `orientation` (QImageReader::transformation()).
-void remember(const QImage &picture, const QString &path, QImageIOHandler::Transformations orientation);
-
-// The file `picture` was read from now lies at `path`, moved there whole (a
-// package saved under a temporary name and then renamed): the picture still
-// goes into a PDF as that file. Nothing for a picture not read from a JPEG.
-void moved(const QImage &picture, const QString &path);
+// `picture` holds the pixels of the JPEG `file`, read when it had `stamp`,
+// turned from the file's frame by `orientation` (QImageReader::transformation()).
+void remember(const QImage &picture, const FileReference &file, const FileStamp &stamp,
+              QImageIOHandler::Transformations orientation);
 
 // The file `picture` was read from, when it is still as it was read, is a
 // whole JPEG a PDF takes and has the picture's pixels; nothing otherwise.

@@ -107,7 +107,7 @@ public:
     // `updated` tells whether it was read again because its file changed.
     virtual QImage imageNamed(const QString &name, bool *updated) = 0;
     // In points; zero when none is recorded.
-    virtual QSizeF nativeSizeForImageNamed(const QString &name) const = 0;
+    virtual QSizeF nativeSizeForImageNamed(const QString &name) = 0;
     // Stores the picture file at `path` in the document; answers its name, or
     // a null string when the path is no regular picture file.
     virtual QString addImageFile(const QString &path) = 0;

@@ -25,7 +25,8 @@ harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then
     harnesses=(fuzz_icalendar fuzz_vcard fuzz_event_text fuzz_holiday_list fuzz_dav_multistatus
                fuzz_ov4_document fuzz_resource_file fuzz_pict
-               fuzz_calendar_store fuzz_store_values fuzz_archive fuzz_document_settings fuzz_jpeg_frame)
+               fuzz_calendar_store fuzz_store_values fuzz_archive fuzz_document_settings fuzz_jpeg_frame
+               fuzz_picture_header)
 fi
 timeout=${TIMEOUT:-10}
 slow=${SLOW:-3}
@@ -73,6 +74,7 @@ seed_folders() {
         fuzz_archive) echo "$seeds/archive $build/share/orvane/Templates/Starter" ;;
         fuzz_document_settings) echo "$seeds/plist" ;;
         fuzz_jpeg_frame) echo "$seeds/jpeg" ;;
+        fuzz_picture_header) echo "$seeds/pictures $seeds/jpeg" ;;
         *) echo "Unknown harness: $1" >&2; return 1 ;;
     esac
 }

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 PictureThumbnailList::PictureThumbnailList(QWidget *parent) : QListWidget(parent)
 {
@@ -73,6 +74,7 @@ PictureBrowser::PictureBrowser(QStringList folders, QWidget *parent)
             item->setIcon(QIcon(QPixmap::fromImage(image)));
     });
     connect(&m_watcher, &QFutureWatcher<QImage>::finished, this, &PictureBrowser::thumbnailsLoaded);
+    connect(&m_listing, &QFutureWatcher<QStringList>::finished, this, &PictureBrowser::showListed);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [](const QListWidgetItem *item) {
         NotificationCenter::defaultCenter().post(
             OVImageViewMediaBrowserImagePathDoubleClickedNotification, nullptr,
@@ -82,6 +84,15 @@ PictureBrowser::PictureBrowser(QStringList folders, QWidget *parent)
 
 PictureBrowser::~PictureBrowser()
 {
+    stopLoading();
+}
+
+void PictureBrowser::stopLoading()
+{
+    if (m_stopListing)
+        *m_stopListing = true;
+    m_listing.waitForFinished();
+    m_awaitingListing = false;
     m_watcher.cancel();
     m_watcher.waitForFinished();
 }
@@ -122,11 +133,23 @@ void PictureBrowser::toggle()
 
 void PictureBrowser::reload()
 {
-    m_watcher.cancel();
-    m_watcher.waitForFinished();
+    stopLoading();
     m_list->clear();
     m_loaded = true;
-    const QStringList pictures = PictureThumbnails::picturesIn(m_folders);
+    m_awaitingListing = true;
+    m_stopListing = std::make_shared<std::atomic_bool>(false);
+    m_listing.setFuture(QtConcurrent::run(WorkerThreads::pool(), [folders = m_folders, stop = m_stopListing] {
+        return PictureThumbnails::picturesIn(folders, stop.get());
+    }));
+}
+
+void PictureBrowser::showListed()
+{
+    // A look told to stop by a reload: the reload's own look follows.
+    if (!m_listing.isFinished() || *m_stopListing)
+        return;
+    m_awaitingListing = false;
+    const QStringList pictures = m_listing.result();
     for (const QString &path : pictures)
         m_list->addPicture(path);
     m_watcher.setFuture(QtConcurrent::mapped(WorkerThreads::pool(), pictures, &PictureThumbnails::thumbnail));

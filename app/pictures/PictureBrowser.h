@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QStringList>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 
 // The list of thumbnails: its pictures drag out as files.
@@ -29,8 +31,10 @@ public:
 
 // A window of the pictures in the picture library and the user's pictures
 // folder, to drag onto pages; a picture double-clicked goes to the picture
-// well that has the focus. The thumbnails are read off the main thread,
-// so a large folder never holds up the program; a reload starts over.
+// well that has the focus. The folders are looked through and the
+// thumbnails read off the main thread, within the bounds of
+// PictureThumbnails, so a large folder never holds up the program; a
+// reload starts over.
 // Hidden and shown again, it comes back where it was and as large.
 class PictureBrowser : public QWidget
 {
@@ -51,8 +55,8 @@ public:
     void toggle();
 
     PictureThumbnailList &list() const { return *m_list; }
-    // Whether thumbnails are still being read.
-    bool isLoading() const { return m_watcher.isRunning(); }
+    // Whether the folders are still being looked through or thumbnails read.
+    bool isLoading() const { return m_awaitingListing || m_watcher.isRunning(); }
 
 Q_SIGNALS:
     void thumbnailsLoaded();
@@ -61,8 +65,16 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void stopLoading();
+    void showListed();
+
     QStringList m_folders;
     PictureThumbnailList *m_list;
+    // The look through the folders, told to stop by its own flag.
+    QFutureWatcher<QStringList> m_listing;
+    std::shared_ptr<std::atomic_bool> m_stopListing;
+    // From the start of a look until what it found is listed.
+    bool m_awaitingListing = false;
     QFutureWatcher<QImage> m_watcher;
     bool m_loaded = false;
     // Where it was when hidden; the window manager places it the first time.

@@ -8,6 +8,9 @@
 #include <QImageReader>
 #include <QSet>
 
+#include <deque>
+#include <utility>
+
 namespace {
 
 const QSet<QString> &pictureSuffixes()
@@ -18,32 +21,42 @@ const QSet<QString> &pictureSuffixes()
     return suffixes;
 }
 
-int depthBelow(const QDir &root, const QString &path)
-{
-    return int(root.relativeFilePath(path).count(QLatin1Char('/')));
-}
-
 } // namespace
 
-QStringList PictureThumbnails::picturesIn(const QStringList &folders)
+QStringList PictureThumbnails::picturesIn(const QStringList &folders, const std::atomic_bool *stop)
 {
     QStringList pictures;
     QSet<QString> seen;
+    int looked = 0;
+    const auto goesOn = [&] {
+        return looked < MaxEntries && seen.size() < MaxPictures && !(stop && stop->load(std::memory_order_relaxed));
+    };
     for (const QString &folder : folders) {
         if (folder.isEmpty())
             continue;
-        const QDir root(folder);
-        QDirIterator entries(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        looked = 0;
+        // Level by level, so that what the bounds leave out lies deepest.
+        std::deque<std::pair<QString, int>> waiting{{folder, 0}};
         QStringList found;
-        while (entries.hasNext() && pictures.size() + found.size() < MaxPictures) {
-            const QFileInfo info(entries.nextFileInfo());
-            if (info.isSymLink() || depthBelow(root, info.filePath()) >= MaxDepth
-                || !pictureSuffixes().contains(info.suffix().toLower()))
-                continue;
-            const QString canonical = info.canonicalFilePath();
-            if (!seen.contains(canonical)) {
-                seen.insert(canonical);
-                found << info.filePath();
+        while (!waiting.empty() && goesOn()) {
+            const auto [path, depth] = waiting.front();
+            waiting.pop_front();
+            QDirIterator entries(path, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+            while (entries.hasNext() && goesOn()) {
+                ++looked;
+                const QFileInfo info(entries.nextFileInfo());
+                if (info.isDir()) {
+                    if (depth + 1 < MaxDepth)
+                        waiting.emplace_back(info.filePath(), depth + 1);
+                    continue;
+                }
+                if (!pictureSuffixes().contains(info.suffix().toLower()))
+                    continue;
+                const QString canonical = info.canonicalFilePath();
+                if (!seen.contains(canonical)) {
+                    seen.insert(canonical);
+                    found << info.filePath();
+                }
             }
         }
         found.sort();

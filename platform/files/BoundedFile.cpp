@@ -56,18 +56,28 @@ std::variant<std::unique_ptr<QFile>, QString> BoundedFile::open(const QString &p
             return tooLarge(largest);
         return file;
     }
-    const QByteArray name = QFile::encodeName(path);
+    return openEntry(AT_FDCWD, path, largest, links);
+}
+
+std::variant<std::unique_ptr<QFile>, QString> BoundedFile::openIn(int folder, const QString &name, qint64 largest)
+{
+    return openEntry(folder, name, largest, Links::Refused);
+}
+
+std::variant<std::unique_ptr<QFile>, QString> BoundedFile::openEntry(int folder, const QString &name, qint64 largest,
+                                                                     Links links)
+{
+    const QByteArray encoded = QFile::encodeName(name);
     // Looked at first so that a device is never opened (opening some does
     // something); looked at again once open, as the name may have changed
     // hands in between.
     struct stat status {};
-    const int looked = links == Links::Refused ? ::lstat(name.constData(), &status) : ::stat(name.constData(), &status);
-    if (looked != 0)
+    if (::fstatat(folder, encoded.constData(), &status, links == Links::Refused ? AT_SYMLINK_NOFOLLOW : 0) != 0)
         return systemReason(errno);
     if (!S_ISREG(status.st_mode))
         return notRegular(status.st_mode);
     const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (links == Links::Refused ? O_NOFOLLOW : 0);
-    const int fd = ::open(name.constData(), flags);
+    const int fd = ::openat(folder, encoded.constData(), flags);
     if (fd < 0)
         return errno == ELOOP ? notRegular(S_IFLNK) : systemReason(errno);
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -79,12 +89,19 @@ std::variant<std::unique_ptr<QFile>, QString> BoundedFile::open(const QString &p
         ::close(fd);
         return tooLarge(largest);
     }
-    auto file = std::make_unique<QFile>(path);
+    // Named as given, so that a reader can tell a picture's format by its suffix.
+    auto file = std::make_unique<QFile>(name);
     if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return file->errorString();
     }
     return file;
+}
+
+FileStamp BoundedFile::stampOf(const QFile &file)
+{
+    struct stat status {};
+    return ::fstat(file.handle(), &status) == 0 ? FileStamp::of(status) : FileStamp();
 }
 
 std::variant<QByteArray, QString> BoundedFile::read(const QString &path, qint64 largest, Links links,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/FileStamp.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -22,12 +24,18 @@ public:
     enum class Links {
         // A file the user chose by a link: what it leads to is read.
         Followed,
-        // An entry of a package: a link may lead anywhere, so it is refused.
+        // A file from someone else: a link may lead anywhere, so it is
+        // refused. (By a path, only the last component is looked at; a
+        // package's entries are read through their folder held open,
+        // FolderHandle, which no link on the way can redirect.)
         Refused,
     };
 
     static std::variant<std::unique_ptr<QFile>, QString> open(const QString &path, qint64 largest,
                                                               Links links = Links::Followed);
+    // The entry `name` of the folder open as the descriptor `folder`, its
+    // link refused: what a folder held open (FolderHandle) reads.
+    static std::variant<std::unique_ptr<QFile>, QString> openIn(int folder, const QString &name, qint64 largest);
     // Given `stop`, the reading looks at it between pieces and gives up
     // ("stopped") once it is set.
     static std::variant<QByteArray, QString> read(const QString &path, qint64 largest, Links links = Links::Followed,
@@ -37,4 +45,10 @@ public:
     static QByteArray readAtMost(QFile &file, qint64 largest, const std::atomic_bool *stop = nullptr);
     // The refusal of a file larger than `largest`.
     static QString tooLarge(qint64 largest);
+    // The stamp of an open file; an empty one when it cannot be told.
+    static FileStamp stampOf(const QFile &file);
+
+private:
+    static std::variant<std::unique_ptr<QFile>, QString> openEntry(int folder, const QString &name, qint64 largest,
+                                                                   Links links);
 };

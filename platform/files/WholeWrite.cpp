@@ -1,19 +1,15 @@
 #include "platform/files/WholeWrite.h"
 
-#include <QSaveFile>
+#include <QFileDevice>
 
 namespace WholeWrite {
 
-namespace {
-
 // After a write cut short, what is left is written again: it goes, or the
 // system tells why it cannot.
-bool flushed(QFileDevice &file)
+bool flush(QFileDevice &file)
 {
     return file.flush() || file.flush();
 }
-
-} // namespace
 
 bool write(QFileDevice &file, QByteArrayView bytes)
 {
@@ -23,29 +19,14 @@ bool write(QFileDevice &file, QByteArrayView bytes)
         if (part < 0) {
             // A buffered part cut short stays behind: trying it again
             // gets the system's reason into the file's error.
-            flushed(file);
+            flush(file);
             return false;
         }
-        if (part == 0 && !flushed(file))
+        if (part == 0 && !flush(file))
             return false;
         written += part;
     }
     return true;
-}
-
-bool commit(QSaveFile &file, QString *reason)
-{
-    if (!flushed(file)) {
-        if (reason)
-            *reason = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (file.commit())
-        return true;
-    if (reason)
-        *reason = file.errorString();
-    return false;
 }
 
 Device::Device(QFileDevice &file)

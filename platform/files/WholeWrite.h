@@ -4,12 +4,11 @@
 #include <QIODevice>
 
 class QFileDevice;
-class QSaveFile;
 
 // Writing that does not stop at a write cut short. A full disk (or the file
 // size limit) first takes part of a write and answers with the part's
 // length, which Qt records as an error without a reason ("Unknown error"),
-// and QSaveFile even commits a file whose last buffered part was cut short.
+// and a file put in place after its last buffered part was cut short would lack it.
 // Writing the rest gets the system's reason ("No space left on device"),
 // and nothing is committed that did not reach the disk whole.
 namespace WholeWrite {
@@ -17,9 +16,8 @@ namespace WholeWrite {
 // All of `bytes`, or false with the file's errorString telling why.
 bool write(QFileDevice &file, QByteArrayView bytes);
 
-// Puts `file` in place only when all it was given reached the disk;
-// otherwise drops it, and `reason` is the system's.
-bool commit(QSaveFile &file, QString *reason);
+// Everything buffered, or false with the file's errorString telling why.
+bool flush(QFileDevice &file);
 
 // A device for writers of their own (QXmlStreamWriter) that passes whole
 // writes on to `file`.

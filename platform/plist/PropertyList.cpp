@@ -1,11 +1,13 @@
 #include "platform/plist/PropertyList.h"
 
+#include "platform/files/FolderHandle.h"
+#include "platform/files/FolderSaveFile.h"
 #include "platform/files/WholeWrite.h"
 #include "platform/plist/PropertyListReader.h"
 #include "platform/plist/PropertyListWriter.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 std::optional<QVariant> PropertyList::fromXml(const QByteArray &xml, PropertyListError *error)
 {
@@ -30,14 +32,28 @@ std::optional<QVariant> PropertyList::readFile(const QString &path, PropertyList
 
 bool PropertyList::writeFile(const QVariant &value, const QString &path, PropertyListError *error)
 {
+    // The folder is the caller's, as named (a link to it included).
+    const QFileInfo file(path);
+    FolderHandle::Opened folder = FolderHandle::open(file.path(), BoundedFile::Links::Followed);
+    if (const QString *refusal = std::get_if<QString>(&folder)) {
+        if (error)
+            *error = {0, QStringLiteral("cannot write %1: %2").arg(path, *refusal)};
+        return false;
+    }
+    return writeFile(value, *std::get<std::shared_ptr<const FolderHandle>>(folder), file.fileName(), error);
+}
+
+bool PropertyList::writeFile(const QVariant &value, const FolderHandle &folder, const QString &name,
+                             PropertyListError *error)
+{
     const QByteArray xml = toXml(value, error);
     if (xml.isEmpty())
         return false;
-    QSaveFile file(path);
+    FolderSaveFile file(folder, name);
     QString reason;
-    if (file.open(QIODevice::WriteOnly) && WholeWrite::write(file, xml) && WholeWrite::commit(file, &reason))
+    if (file.open(&reason) && WholeWrite::write(file.file(), xml) && file.commit(&reason))
         return true;
     if (error)
-        *error = {0, QStringLiteral("cannot write %1: %2").arg(path, reason.isEmpty() ? file.errorString() : reason)};
+        *error = {0, QStringLiteral("cannot write %1: %2").arg(name, reason.isEmpty() ? file.file().errorString() : reason)};
     return false;
 }

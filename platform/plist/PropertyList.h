@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class FolderHandle;
+
 // XML property lists as QVariant trees:
 //   dict -> QVariantMap, array -> QVariantList, string -> QString,
 //   integer -> qint64, real -> double, true/false -> bool,
@@ -32,4 +34,7 @@ public:
     static std::optional<QVariant> readFile(const QString &path, PropertyListError *error = nullptr);
     // Replaces the file atomically: a failed write leaves the old file as it was.
     static bool writeFile(const QVariant &value, const QString &path, PropertyListError *error = nullptr);
+    // The same into the entry `name` of a folder held open.
+    static bool writeFile(const QVariant &value, const FolderHandle &folder, const QString &name,
+                          PropertyListError *error = nullptr);
 };

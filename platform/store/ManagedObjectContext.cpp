@@ -1,6 +1,7 @@
 #include "platform/store/ManagedObjectContext.h"
 
 #include "platform/PlatformLog.h"
+#include "platform/files/FolderHandle.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectClassRegistry.h"
@@ -10,6 +11,7 @@
 #include "platform/undo/UndoManager.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QScopedValueRollback>
 #include <QStringList>
 #include <QUuid>
@@ -635,9 +637,27 @@ ManagedObject *ManagedObjectContext::registeredObject(const void *address) const
 
 bool ManagedObjectContext::save(const QString &path, QString *error)
 {
-    processPendingChanges();
-    if (!XmlStoreWriter::write(*this, path, error))
+    // The folder is the caller's, as named (a link to it included).
+    const QFileInfo file(path);
+    FolderHandle::Opened folder = FolderHandle::open(file.path(), BoundedFile::Links::Followed);
+    if (const QString *refusal = std::get_if<QString>(&folder)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, *refusal);
         return false;
+    }
+    return save(*std::get<std::shared_ptr<const FolderHandle>>(folder), file.fileName(), error);
+}
+
+bool ManagedObjectContext::save(const FolderHandle &folder, const QString &name, QString *error)
+{
+    processPendingChanges();
+    if (!XmlStoreWriter::write(*this, folder, name, error))
+        return false;
+    markSaved();
+    return true;
+}
+
+void ManagedObjectContext::markSaved()
+{
     for (const auto &object : m_deletedOwners)
         object->m_insertedSinceSave = true;
     forEachRegistered([](ManagedObject &object) {
@@ -648,7 +668,6 @@ bool ManagedObjectContext::save(const QString &path, QString *error)
     m_updated.clear();
     m_deleted.clear();
     m_deletedOwners.clear();
-    return true;
 }
 
 bool ManagedObjectContext::load(const QString &path, QString *error)
@@ -656,6 +675,21 @@ bool ManagedObjectContext::load(const QString &path, QString *error)
     XmlStoreReader reader(m_model);
     if (!reader.read(path, error))
         return false;
+    takeObjectsOf(reader);
+    return true;
+}
+
+bool ManagedObjectContext::load(const FolderHandle &folder, const QString &name, QString *error)
+{
+    XmlStoreReader reader(m_model);
+    if (!reader.read(folder, name, error))
+        return false;
+    takeObjectsOf(reader);
+    return true;
+}
+
+void ManagedObjectContext::takeObjectsOf(XmlStoreReader &reader)
+{
     if (m_undoManager)
         m_undoManager->removeAllActionsWithTarget(this);
     discardContent();
@@ -673,7 +707,6 @@ bool ManagedObjectContext::load(const QString &path, QString *error)
     const UndoRegistrationPause pause(this);
     for (const auto &object : objects)
         object->awakeFromFetch();
-    return true;
 }
 
 // Development aids -----------------------------------------------------------

@@ -18,8 +18,10 @@
 #include <optional>
 #include <vector>
 
+class FolderHandle;
 class ManagedObject;
 class ObjectURIIndex;
+class XmlStoreReader;
 struct PropertySnapshot;
 struct AttributeDescription;
 struct RelationshipDescription;
@@ -94,10 +96,13 @@ public:
     // changes are next processed, which an undo or redo does before it ends.
     void remakeDerivedObjectsOf(ManagedObject *owner);
 
-    // The document store. Saving writes every registered object atomically;
-    // loading replaces the whole content only when the file read completely.
+    // The document store, at a path or as an entry of a folder held open.
+    // Saving writes every registered object atomically; loading replaces the
+    // whole content only when the file read completely.
     bool save(const QString &path, QString *error);
+    bool save(const FolderHandle &folder, const QString &name, QString *error);
     bool load(const QString &path, QString *error);
+    bool load(const FolderHandle &folder, const QString &name, QString *error);
 
     void debug_DumpRegisteredObjectsGraph() const;
     void debug_DumpInsertedObjectsGraph() const;
@@ -111,6 +116,8 @@ private:
     friend class XmlStoreWriter;
     struct ChangeBatch;
 
+    void markSaved();
+    void takeObjectsOf(XmlStoreReader &reader);
     void noteChange(ManagedObject *object, const AttributeDescription *attribute);
     void noteChange(ManagedObject *object, const RelationshipDescription *relationship);
     // `member` is about to come into or go out of a to-many relationship.

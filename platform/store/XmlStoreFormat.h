@@ -62,6 +62,13 @@ inline constexpr int version = 6;
 // The first format that names an object whose values another holds.
 inline constexpr int sameValuesFormat = 6;
 inline constexpr int firstVersion = 1;
+// The largest store a document holds: 256 MiB, some 350,000 events at the
+// 720 bytes an event of a busy calendar takes (a year of 100,000 takes 72
+// MB, opened in a few seconds and 400 MB). A save that would write more is
+// refused, so no store the program writes is larger, and a larger file is
+// refused by its size before any of it is read: no parsing runs through
+// gigabytes of text (or of a sparse file's nothing) first.
+inline constexpr qint64 largestStore = qint64(256) * 1024 * 1024;
 inline constexpr QLatin1StringView rootElement("calendar-store");
 inline constexpr QLatin1StringView formatAttribute("format");
 inline constexpr QLatin1StringView storeAttribute("store");

@@ -1,6 +1,7 @@
 #include "platform/store/XmlStoreReader.h"
 
 #include "platform/files/BoundedFile.h"
+#include "platform/files/FolderHandle.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectClassRegistry.h"
 #include "platform/store/PlainDecimal.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-// Far beyond any real calendar, small enough to refuse absurd input early.
-constexpr qint64 maximumFileSize = qint64(1) << 30;
 constexpr quint64 maximumObjectNumber = quint64(1) << 48;
 // No object is written in fewer bytes: <o e="X" id="p1"></o>.
 constexpr qint64 shortestObjectBytes = 24;
@@ -68,7 +67,8 @@ bool parseId(QByteArrayView text, quint64 *number)
 
 // Kept for every relationship element of a file until all its objects are
 // read: half a million for a year of 100,000 events, so kept small. A file
-// is at most a gigabyte: its lines and its targets number less than 2^32.
+// is at most XmlStoreFormat::largestStore: its lines and its targets number
+// less than 2^32.
 struct XmlStoreReader::Reference
 {
     ManagedObject *object;
@@ -93,10 +93,19 @@ XmlStoreReader::~XmlStoreReader() = default;
 bool XmlStoreReader::read(const QString &path, QString *error)
 {
     // A store is an entry of a package: a link there may lead anywhere.
-    std::variant<std::unique_ptr<QFile>, QString> opened =
-        BoundedFile::open(path, maximumFileSize, BoundedFile::Links::Refused);
+    return readOpened(BoundedFile::open(path, XmlStoreFormat::largestStore, BoundedFile::Links::Refused), path, error);
+}
+
+bool XmlStoreReader::read(const FolderHandle &folder, const QString &name, QString *error)
+{
+    return readOpened(folder.openFile(name, XmlStoreFormat::largestStore), name, error);
+}
+
+bool XmlStoreReader::readOpened(std::variant<std::unique_ptr<QFile>, QString> opened, const QString &name,
+                                QString *error)
+{
     if (const QString *refusal = std::get_if<QString>(&opened)) {
-        *error = QStringLiteral("cannot read %1: %2").arg(path, *refusal);
+        *error = QStringLiteral("cannot read %1: %2").arg(name, *refusal);
         return false;
     }
     QFile &file = *std::get<std::unique_ptr<QFile>>(opened);
@@ -109,7 +118,7 @@ bool XmlStoreReader::read(const QString &path, QString *error)
         done = false;
     }
     if (!done) {
-        *error = QStringLiteral("%1, %2").arg(path, *error);
+        *error = QStringLiteral("%1, %2").arg(name, *error);
         m_objects.clear();
         return false;
     }

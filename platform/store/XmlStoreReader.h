@@ -19,9 +19,12 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
+class FolderHandle;
 class ManagedObject;
+class QFile;
 class QIODevice;
 class XmlStoreTokenizer;
 
@@ -38,7 +41,10 @@ public:
     explicit XmlStoreReader(std::shared_ptr<const ManagedObjectModel> model);
     ~XmlStoreReader();
 
+    // The store file at `path` (its last component no link), or the entry
+    // `name` of a folder held open.
     bool read(const QString &path, QString *error);
+    bool read(const FolderHandle &folder, const QString &name, QString *error);
 
     QString storeIdentifier() const { return m_storeIdentifier; }
     quint64 nextNumber() const { return m_nextNumber; }
@@ -48,6 +54,8 @@ public:
 
 private:
     struct Reference;
+
+    bool readOpened(std::variant<std::unique_ptr<QFile>, QString> opened, const QString &name, QString *error);
     struct Vocabulary;
     static const Vocabulary &vocabulary(int format);
     bool parse(QIODevice *file, QString *error);

@@ -1,5 +1,6 @@
 #include "platform/store/XmlStoreWriter.h"
 
+#include "platform/files/FolderSaveFile.h"
 #include "platform/files/WholeWrite.h"
 #include "platform/store/DataValueEdits.h"
 #include "platform/store/ManagedObject.h"
@@ -9,7 +10,6 @@
 #include "platform/store/StoreValueCodec.h"
 #include "platform/store/XmlStoreFormat.h"
 
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include <unordered_map>
@@ -111,14 +111,22 @@ private:
 
 } // namespace
 
-bool XmlStoreWriter::write(const ManagedObjectContext &context, const QString &path, QString *error)
+bool XmlStoreWriter::write(const ManagedObjectContext &context, const FolderHandle &folder, const QString &name,
+                           QString *error, qint64 largest)
 {
-    using namespace XmlStoreFormat;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    FolderSaveFile file(folder, name);
+    QString reason;
+    if (!file.open(&reason) || !writeObjects(context, file.file(), largest, &reason) || !file.commit(&reason)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(name, reason.isEmpty() ? file.file().errorString() : reason);
         return false;
     }
+    return true;
+}
+
+bool XmlStoreWriter::writeObjects(const ManagedObjectContext &context, QFileDevice &file, qint64 largest,
+                                  QString *reason)
+{
+    using namespace XmlStoreFormat;
     const QList<ManagedObject *> objects = context.registeredObjects();
     // Numbers of deleted objects are never handed out again, even after reopening.
     const quint64 next = context.m_nextNumber;
@@ -151,6 +159,10 @@ bool XmlStoreWriter::write(const ManagedObjectContext &context, const QString &p
     QString ids;
     SameValuesBefore written;
     for (const ManagedObject *object : objects) {
+        if (file.pos() > largest) {
+            *reason = QStringLiteral("the calendar is larger than the %1 MiB a document holds").arg(largest >> 20);
+            return false;
+        }
         const EntityDescription *entity = object->entity();
         xml.writeStartElement(objectElement);
         xml.writeAttribute(entityAttribute, entity->name());
@@ -187,10 +199,9 @@ bool XmlStoreWriter::write(const ManagedObjectContext &context, const QString &p
     }
     xml.writeEndElement();
     xml.writeEndDocument();
-    QString reason;
-    if (xml.hasError() || !WholeWrite::commit(file, &reason)) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, reason.isEmpty() ? file.errorString() : reason);
+    if (file.pos() > largest) {
+        *reason = QStringLiteral("the calendar is larger than the %1 MiB a document holds").arg(largest >> 20);
         return false;
     }
-    return true;
+    return !xml.hasError();
 }

@@ -3,9 +3,11 @@
 
 #include "document/DocumentPackage.h"
 #include "document/PackageStaging.h"
+#include "platform/files/FolderHandle.h"
 #include "model/ArchivedAppearance.h"
 #include "platform/plist/PropertyList.h"
 #include "support/FileSizeLimit.h"
+#include "support/PackageSettings.h"
 
 #include <atomic>
 #include <cerrno>
@@ -13,6 +15,7 @@
 #include <csignal>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -117,8 +120,12 @@ TEST_F(DocumentFileTest, SaveAsCopiesEveryPictureAndRefusesTheOwnPackage)
     const auto second = filesIn(packagePath(QStringLiteral("Second")));
     EXPECT_TRUE(second.count(DocumentStoreFileName) && second.count(DocumentSettingsFileName));
     EXPECT_EQ(second.at(QStringLiteral("Pictures/Rose.png")), first.at(QStringLiteral("Pictures/Rose.png")));
-    EXPECT_EQ(document->pictures().entry(QStringLiteral("Rose"))->path,
-              QDir(packagePath(QStringLiteral("Second"))).filePath(QStringLiteral("Pictures/Rose.png")));
+    EXPECT_EQ(document->pictures().entry(QStringLiteral("Rose"))->file, QStringLiteral("Rose.png"));
+    ASSERT_TRUE(QFile::remove(QDir(packagePath(QStringLiteral("First"))).filePath(QStringLiteral("Pictures/Rose.png"))));
+    EXPECT_EQ(document->imageFileData(QStringLiteral("Rose")), second.at(QStringLiteral("Pictures/Rose.png")))
+        << "the picture is the new package's";
+    writeFile(QDir(packagePath(QStringLiteral("First"))).filePath(QStringLiteral("Pictures/Rose.png")),
+              first.at(QStringLiteral("Pictures/Rose.png")));
     EXPECT_EQ(filesIn(packagePath(QStringLiteral("First"))), first) << "the old package stays as it was";
 
     // Replacing another package: it is gone only once the new one stands.
@@ -241,7 +248,7 @@ TEST_F(DocumentFileTest, SaveOfAnUneditedDocumentWritesItsSettingsAndLeavesTheSt
         EXPECT_TRUE(prompter.alerts().empty());
         EXPECT_EQ(filesIn(path).at(DocumentStoreFileName), store);
         EXPECT_EQ(QFileInfo(storePath).lastModified(), storeWritten) << "the store is not written again";
-        const std::optional<QVariantMap> written = DocumentSettings::readFile(path, nullptr);
+        const std::optional<QVariantMap> written = packageSettings(path);
         ASSERT_TRUE(written);
         EXPECT_EQ(written->value(OVDocumentEventTableWidth).toDouble(), width);
         EXPECT_EQ(written->value(OVDocumentWindowRect).toString(), QStringLiteral("{{40, 60}, {700, 500}}"));
@@ -324,6 +331,36 @@ TEST_F(DocumentFileTest, ASaveClearsWhatKilledSavesLeftBesideIt)
 
 // Where the file system cannot swap two names, the package is replaced in
 // two renames, and put back when the second fails.
+// A package replaced whatever it holds, a nesting deeper than any path can
+// name among it, goes whole: nothing of it stays behind under a hidden
+// name for later saves to try again.
+TEST_F(DocumentFileTest, ReplacingAPackageNestedDeeperThanAPathLeavesNothingBehind)
+{
+    ASSERT_TRUE(saveAs(*document, packagePath()));
+    const QString old = packagePath(QStringLiteral("Old"));
+    ASSERT_TRUE(QDir().mkpath(QDir(old).filePath(DocumentPicturesFolderName)));
+    for (const auto &[file, bytes] : filesIn(packagePath()))
+        writeFile(QDir(old).filePath(file), bytes);
+    // 1,000 levels of "nest/": 5,000 bytes of path, more than the system
+    // lets one name (4,096).
+    int level = ::open(QFile::encodeName(QDir(old).filePath(DocumentPicturesFolderName)).constData(),
+                       O_RDONLY | O_DIRECTORY);
+    for (int depth = 0; depth < 1000 && level >= 0; ++depth) {
+        ::mkdirat(level, "nest", 0755);
+        const int inner = ::openat(level, "nest", O_RDONLY | O_DIRECTORY);
+        ::close(level);
+        level = inner;
+    }
+    ASSERT_GE(level, 0);
+    ::close(level);
+
+    prompter.answerSavePanel(old);
+    ASSERT_TRUE(DocumentSaving::saveDocumentAs(*document));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("Old.orvane"), QStringLiteral("Year.orvane")}));
+    EXPECT_FALSE(QFileInfo::exists(QDir(old).filePath(QStringLiteral("Pictures/nest"))));
+}
+
 TEST_F(DocumentFileTest, TwoStepReplacementKeepsTheOldPackageOnFailure)
 {
     const QString target = folder.filePath(QStringLiteral("Target.orvane"));
@@ -331,10 +368,13 @@ TEST_F(DocumentFileTest, TwoStepReplacementKeepsTheOldPackageOnFailure)
     ASSERT_TRUE(QDir().mkdir(target) && QDir().mkdir(staged));
     writeFile(QDir(target).filePath(QStringLiteral("old")), "old");
     writeFile(QDir(staged).filePath(QStringLiteral("new")), "new");
-    const QString absent = folder.filePath(QStringLiteral("Absent"));
-    EXPECT_EQ(PackageStaging::replaceInTwoSteps(absent, target), PackageStaging::Placing::CannotPlace);
+    const auto parent = std::get<std::shared_ptr<const FolderHandle>>(FolderHandle::open(folder.path()));
+    const QString name = QStringLiteral("Target.orvane");
+    EXPECT_EQ(PackageStaging::replaceInTwoSteps(*parent, QStringLiteral("Absent"), name),
+              PackageStaging::Placing::CannotPlace);
     EXPECT_EQ(filesIn(target).count(QStringLiteral("old")), 1u);
-    EXPECT_EQ(PackageStaging::replaceInTwoSteps(staged, target), PackageStaging::Placing::Placed);
+    EXPECT_EQ(PackageStaging::replaceInTwoSteps(*parent, QStringLiteral("Staged"), name),
+              PackageStaging::Placing::Placed);
     EXPECT_EQ(filesIn(target).count(QStringLiteral("new")), 1u);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("Target.orvane")});

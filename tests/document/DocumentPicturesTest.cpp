@@ -48,7 +48,7 @@ TEST_F(DocumentFileTest, PictureNamesFollowTheirFilesAndPastes)
     EventLoopTurn::finish();
     EXPECT_EQ(pictures.addImage(pasted, QString()), QStringLiteral("Pasted Image 3"));
     EXPECT_EQ(pictures.addImage(pasted, QStringLiteral("../../escape")), QStringLiteral("_.._escape"));
-    EXPECT_TRUE(pictures.entry(PastedImageDefaultName)->path.startsWith(pictures.tempPicturePath()));
+    EXPECT_TRUE(pictures.entry(PastedImageDefaultName)->file.startsWith(pictures.tempPicturePath()));
 
     // The first save copies them all into the package.
     for (const QString &name : pictures.names()) {
@@ -60,14 +60,15 @@ TEST_F(DocumentFileTest, PictureNamesFollowTheirFilesAndPastes)
     EXPECT_EQ(QDir(inPackage).entryList(QDir::Files).size(), 6);
     for (const QString &name : pictures.names()) {
         EXPECT_FALSE(pictures.entry(name)->notInPackage) << name.toStdString();
-        EXPECT_TRUE(pictures.entry(name)->path.startsWith(inPackage));
+        EXPECT_TRUE(QFileInfo(QDir(inPackage).filePath(pictures.entry(name)->file)).isFile());
     }
     EXPECT_EQ(pictures.addImageFile(two), QStringLiteral("Photo-2")) << "a saved document keeps a copy of its own";
     EXPECT_TRUE(QFileInfo(QDir(inPackage).filePath(QStringLiteral("Photo-2.jpg"))).isFile());
 }
 
 // The picture of a file is found by the file's path however the index has
-// changed since it was last asked: a picture taken out, a folder moved.
+// changed since it was last asked: a picture taken out, its file copied
+// into the package.
 TEST_F(DocumentFileTest, PicturesAreFoundByTheirFilesAsTheIndexChanges)
 {
     QTemporaryDir source;
@@ -82,11 +83,13 @@ TEST_F(DocumentFileTest, PicturesAreFoundByTheirFilesAsTheIndexChanges)
     EXPECT_EQ(pictures.addImageFile(one), QStringLiteral("Photo"));
     EXPECT_TRUE(pictures.entry(QStringLiteral("Photo")));
 
-    const QString moved = source.filePath(QStringLiteral("b"));
-    pictures.rebaseFolder(source.filePath(QStringLiteral("a")), moved);
+    // The first save copies it into the package: the picture is the
+    // package's copy, no longer the user's file.
+    auto *shown = document->managedObjectContext()->insertNewObject<CalendarImage>(QStringLiteral("CalendarImage"));
+    shown->setName(QStringLiteral("Photo"));
+    ASSERT_TRUE(saveAs(*document, packagePath()));
     EXPECT_TRUE(pictures.imageExistsWithPath(QFileInfo(one).canonicalFilePath()).isEmpty());
-    EXPECT_EQ(pictures.imageExistsWithPath(QDir(moved).absoluteFilePath(QStringLiteral("Photo.jpg"))),
-              QStringLiteral("Photo"));
+    EXPECT_FALSE(pictures.entry(QStringLiteral("Photo"))->notInPackage);
 }
 
 TEST_F(DocumentFileTest, ChangedPictureFileIsReadAgain)
@@ -107,7 +110,10 @@ TEST_F(DocumentFileTest, ChangedPictureFileIsReadAgain)
     EXPECT_TRUE(document->imageNamed(name, &updated).isNull());
 }
 
-TEST_F(DocumentFileTest, UnusedPicturesGoAtOpenAndAtCloseUnlessEdited)
+// Pictures nothing shows go with the next save, from the package written;
+// opening and closing leave the package as it was. One whose element was
+// deleted in this session stays while the deletion may be undone.
+TEST_F(DocumentFileTest, UnusedPicturesGoWithTheNextSaveNeverAtOpenOrClose)
 {
     auto *shown = document->managedObjectContext()->insertNewObject<CalendarImage>(QStringLiteral("CalendarImage"));
     QImage image(2, 2, QImage::Format_RGB32);
@@ -121,22 +127,38 @@ TEST_F(DocumentFileTest, UnusedPicturesGoAtOpenAndAtCloseUnlessEdited)
     // Outside input: a link and a file that is no picture are not taken.
     QFile::link(QStringLiteral("/etc/hostname"), QDir(pictures).filePath(QStringLiteral("Link.png")));
     writeFile(QDir(pictures).filePath(QStringLiteral("Text.png")), "text");
+    const auto saved = filesIn(packagePath());
 
     DocumentOpenResult opened = reopen(packagePath());
     ASSERT_TRUE(opened.document);
-    EXPECT_EQ(opened.document->pictures().names(), QStringList{QStringLiteral("Shown")});
-    EXPECT_FALSE(QFileInfo::exists(QDir(pictures).filePath(QStringLiteral("Orphan.png"))));
-    EXPECT_TRUE(QFileInfo::exists(QDir(pictures).filePath(QStringLiteral("Text.png")))) << "not ours to delete";
+    CalendarDocument &again = *opened.document;
+    EXPECT_FALSE(again.pictures().contains(QStringLiteral("Link")));
+    DocumentLifecycle::close(again);
+    EXPECT_EQ(filesIn(packagePath()), saved) << "opening and closing wrote nothing";
 
     // Its element deleted, the picture stays while the deletion may be undone.
-    CalendarDocument &again = *opened.document;
     auto *picture = dynamic_cast<CalendarImage *>(again.managedObjectContext()->objectWithURI(shown->objectURI()));
     ASSERT_NE(picture, nullptr);
     again.managedObjectContext()->deleteObject(picture);
     EventLoopTurn::finish();
-    DocumentLifecycle::close(again);
+    ASSERT_TRUE(DocumentSaving::saveDocument(again));
+    EXPECT_FALSE(QFileInfo::exists(QDir(pictures).filePath(QStringLiteral("Orphan.png"))));
     EXPECT_TRUE(QFileInfo::exists(QDir(pictures).filePath(QStringLiteral("Shown.png"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(pictures).filePath(QStringLiteral("Text.png")))) << "not ours to delete";
+    again.undoManager()->undo();
+    EventLoopTurn::finish();
+    EXPECT_FALSE(again.imageNamed(QStringLiteral("Shown"), nullptr).isNull());
+    again.undoManager()->redo();
+    EventLoopTurn::finish();
     ASSERT_TRUE(DocumentSaving::saveDocument(again));
     DocumentLifecycle::close(again);
+
+    // A later session's save lets it go.
+    DocumentOpenResult later = reopen(packagePath());
+    ASSERT_TRUE(later.document);
+    later.document->calendar()->setStartDate(CalendarDate(2008, 2, 1));
+    EventLoopTurn::finish();
+    ASSERT_TRUE(DocumentSaving::saveDocument(*later.document));
     EXPECT_FALSE(QFileInfo::exists(QDir(pictures).filePath(QStringLiteral("Shown.png"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(pictures).filePath(QStringLiteral("Text.png"))));
 }

@@ -1,7 +1,5 @@
 #include "DocumentFileFixture.h"
 
-#include "document/PackageEntries.h"
-
 #include <QElapsedTimer>
 
 #include <atomic>
@@ -246,7 +244,8 @@ TEST_F(HostilePackageTest, AnOpenDocumentNeverReachesThroughEntriesThatTurnedHos
              open.managedObjectContext()->insertNewObject<CalendarImage>(QStringLiteral("CalendarImage"))->setName(name);
              EventLoopTurn::finish();
              DocumentSaving::saveDocument(open);
-             EXPECT_TRUE(PackageEntries::isOwnFolder(entry(open.packagePath(), DocumentPicturesFolderName)));
+             const QFileInfo pictures(entry(open.packagePath(), DocumentPicturesFolderName));
+             EXPECT_TRUE(pictures.isDir() && !pictures.isSymLink());
          }},
         {"Save As after Pictures became a link out",
          [this](CalendarDocument &open) {

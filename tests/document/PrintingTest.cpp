@@ -248,7 +248,7 @@ TEST_F(PrintingTest, ThePrintPanelsPdfIsNamedAfterTheDocumentBesideIt)
     const ScopedUserSetting lastFolders(FilePanelFolders::LastFoldersKey);
     UserSettings::standard().removeObjectForKey(FilePanelFolders::LastFoldersKey);
     ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("chosen")));
-    pages.document().setPackagePath(folder.filePath(QStringLiteral("Year.orvane")));
+    pages.document().setPackage(folder.filePath(QStringLiteral("Year.orvane")), nullptr);
     QWidget window;
     window.setWindowFilePath(pages.document().packagePath());
     QStringList offered;

@@ -3,8 +3,8 @@
 #include "ScreenPicture.h"
 
 #include "document/DocumentConstants.h"
-#include "document/DocumentSettings.h"
 #include "support/GeometryPrinting.h"
+#include "support/PackageSettings.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ TEST(Program, AListWidenedAndSavedUneditedComesBackFilledByItsColumnsAfterAResta
     dragDivider(300, -210);
     EXPECT_TRUE(columnsFillTheList(display.screenFile(), windowOnScreen(display.name(), window).contents, 510));
     ASSERT_TRUE(savedThenQuit(tool, window, session, year)) << "Save writes the settings of an unedited document";
-    const std::optional<QVariantMap> saved = DocumentSettings::readFile(year, nullptr);
+    const std::optional<QVariantMap> saved = packageSettings(year);
     ASSERT_TRUE(saved);
     ASSERT_NEAR(saved->value(OVDocumentEventTableWidth).toDouble(), 510, 2);
 

@@ -2,7 +2,9 @@
 
 #include "document/CalendarLayout.h"
 #include "document/commands/ElementCreation.h"
+#include "document/DocumentConstants.h"
 #include "document/DocumentLifecycle.h"
+#include "document/DocumentSaving.h"
 #include "elements/items/DisplayItem.h"
 #include "grids/CellGridEventLayout.h"
 #include "grids/CellGrid.h"
@@ -10,7 +12,9 @@
 #include "model/Event.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "platform/runloop/EventLoopTurn.h"
 #include "platform/settings/UserSettings.h"
+#include "support/EntrySwapper.h"
 #include "support/PackageFiles.h"
 
 #include <QDateTime>
@@ -33,6 +37,34 @@ QString yearPackage(const ProgramSession &session)
     return monthGridPackage(session, QStringLiteral("Year"));
 }
 
+// Pictures that no picture object of the package names, as one that went
+// through other hands may hold: a run that only reads leaves them be.
+const QStringList UnusedPictureFiles{QStringLiteral("Unused.png"), QStringLiteral("Spare.jpg")};
+
+void addUnusedPictures(const QString &package)
+{
+    const QDir pictures(QDir(package).filePath(DocumentPicturesFolderName));
+    ASSERT_TRUE(pictures.mkpath(QStringLiteral(".")));
+    QImage picture(24, 16, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    for (const QString &name : UnusedPictureFiles)
+        ASSERT_TRUE(picture.save(pictures.filePath(name)));
+}
+
+// A save of a change lets go of the pictures nothing names.
+void expectTheNextSaveRemovesUnusedPictures(const QString &package)
+{
+    ScriptedPrompter prompter;
+    const ScopedPrompter scoped(prompter);
+    DocumentOpenResult opened = DocumentLifecycle::open(package);
+    ASSERT_TRUE(opened.document);
+    opened.document->calendar()->setEndDate(CalendarDate(2026, 1, 31));
+    EventLoopTurn::finish();
+    ASSERT_TRUE(DocumentSaving::saveDocument(*opened.document));
+    for (const QString &name : UnusedPictureFiles)
+        EXPECT_FALSE(QFileInfo::exists(QDir(package).filePath(DocumentPicturesFolderName + u'/' + name))) << name.toStdString();
+}
+
 // The processes `parent` started, and theirs, deepest last.
 QList<qint64> descendants(qint64 parent)
 {
@@ -47,6 +79,21 @@ QList<qint64> descendants(qint64 parent)
             found += QList<qint64>{process} + descendants(process);
     }
     return found;
+}
+
+// Pixels of a printed page of about the colour of a photo, which its
+// compression moves a little.
+int pixelsOfPhoto(const QImage &page, const QColor &photo)
+{
+    int count = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor pixel = page.pixelColor(x, y);
+            count += std::abs(pixel.red() - photo.red()) + std::abs(pixel.green() - photo.green())
+                         + std::abs(pixel.blue() - photo.blue())
+                     < 30;
+        }
+    return count;
 }
 
 struct ToolRun
@@ -119,6 +166,7 @@ TEST(Program, PrintsTheTwelveMonthsOfADocumentIntoAPdfWithoutAScreen)
 {
     ProgramSession session;
     const QString year = yearPackage(session);
+    addUnusedPictures(year);
     const std::map<QString, QByteArray> before = filesIn(year);
     const QString pdfPath = session.work(QStringLiteral("Year.pdf"));
 
@@ -136,6 +184,21 @@ TEST(Program, PrintsTheTwelveMonthsOfADocumentIntoAPdfWithoutAScreen)
         EXPECT_TRUE(page->text(QRectF()).contains(months.at(sheet) + QStringLiteral(" 2025")));
     }
     EXPECT_EQ(filesIn(year), before) << "printing writes nothing into the document";
+
+    // Nor does a tool that reads it.
+    const std::pair<QString, QStringList> tools[] = {
+        {QStringLiteral(EXPORT_EVENTS_PROGRAM), {QStringLiteral("--out"), session.work(QStringLiteral("events.txt"))}},
+        {QStringLiteral(EXPORT_WEB_PROGRAM),
+         {QStringLiteral("--out"), session.work(QStringLiteral("web/index.html")), QStringLiteral("--range"),
+          QStringLiteral("current"), QStringLiteral("--no-shrink")}},
+    };
+    for (const auto &[tool, arguments] : tools) {
+        SCOPED_TRACE(tool.toStdString());
+        const ToolRun read = runTool(tool, QStringList{QStringLiteral("--document"), year} + arguments);
+        EXPECT_EQ(read.exitCode, 0) << read.errors.toStdString();
+        EXPECT_EQ(filesIn(year), before);
+    }
+    expectTheNextSaveRemovesUnusedPictures(year);
 }
 
 TEST(Program, PrintsAPictureFileItsDocumentHoldsInAFormatReadThroughAPlugin)
@@ -159,15 +222,76 @@ TEST(Program, PrintsAPictureFileItsDocumentHoldsInAFormatReadThroughAPlugin)
     const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(pdfPath);
     ASSERT_TRUE(pdf);
     const QImage page = pdf->page(0)->renderToImage(72, 72).convertToFormat(QImage::Format_RGB32);
-    int photoPixels = 0;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x) {
-            const QColor pixel = page.pixelColor(x, y);
-            photoPixels += std::abs(pixel.red() - red.red()) + std::abs(pixel.green() - red.green())
-                               + std::abs(pixel.blue() - red.blue())
-                           < 30;
+    EXPECT_GE(pixelsOfPhoto(page, red), 60 * 40 / 2) << "the photo is on the page";
+}
+
+// The print run of someone whose package lies in a folder others can write
+// to, while one of them keeps swapping its picture folder with a link to
+// the user's own photos: whichever folder each step of the run meets, it
+// prints, and nothing of the user's is deleted or changed (before, a run
+// let go of the pictures it took for unused, of whatever folder it found).
+TEST(Program, PrintingWhileItsPictureFolderIsSwappedForALinkTouchesNothingOutside)
+{
+    ProgramSession session;
+    QImage photo(60, 40, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    const QString photoPath = session.work(QStringLiteral("Photo.jpg"));
+    ASSERT_TRUE(photo.save(photoPath, "JPEG"));
+    GridPages january({CalendarDate(2025, 1, 1), 1, QSizeF(576, 756), std::nullopt});
+    fitLayoutToPaper(january.layout(), QPageSize::Letter);
+    ASSERT_TRUE(january.document().elementCreation().addPictureDisplayItemWithPath(photoPath));
+    const QString package = session.work(QStringLiteral("Shared.orvane"));
+    ASSERT_FALSE(DocumentPackage::saveAs(january.document(), package).has_value());
+    addUnusedPictures(package);
+
+    // The user's photos, named as the package's pictures are.
+    const QString mine = session.work(QStringLiteral("Mine"));
+    ASSERT_TRUE(QDir().mkpath(mine));
+    const QColor theirs(20, 200, 180);
+    photo.fill(theirs);
+    for (const QString &name : UnusedPictureFiles + QStringList{QStringLiteral("Photo.jpg")})
+        ASSERT_TRUE(photo.save(QDir(mine).filePath(name)));
+    const std::map<QString, QByteArray> before = filesIn(mine);
+    ASSERT_TRUE(QFile::link(QStringLiteral("../Mine"), QDir(package).filePath(QStringLiteral("PicturesDecoy"))));
+
+    // Each run prints, or refuses a package whose picture folder it finds a
+    // link (which a package never holds), until some have printed.
+    constexpr int Prints = 4;
+    constexpr int MostRuns = 40;
+    int prints = 0;
+    int runs = 0;
+    int swaps = 0;
+    {
+        const EntrySwapper swapper(package, {{"Pictures", "PicturesDecoy"}});
+        for (; prints < Prints && runs < MostRuns; ++runs) {
+            SCOPED_TRACE(runs);
+            const QString pdf = session.work(QStringLiteral("Shared%1.pdf").arg(runs));
+            const int status = session.run({QStringLiteral("--print-pdf"), pdf, package});
+            ASSERT_EQ(filesIn(mine), before);
+            if (status != 0) {
+                EXPECT_EQ(status, 2) << session.state();
+                EXPECT_TRUE(session.standardError().contains(QStringLiteral("Pictures is a link"))) << session.state();
+                continue;
+            }
+            ++prints;
+            const std::unique_ptr<Poppler::Document> printed = Poppler::Document::load(pdf);
+            ASSERT_TRUE(printed && printed->numPages() == 1);
+            const QImage page = printed->page(0)->renderToImage(36, 36).convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(pixelsOfPhoto(page, theirs), 0) << "a photo of the user's was read into the page";
         }
-    EXPECT_GE(photoPixels, 60 * 40 / 2) << "the photo is on the page";
+        swaps = swapper.swaps();
+    }
+    EXPECT_EQ(prints, Prints) << "in " << runs << " runs";
+    EXPECT_GT(swaps, runs) << "the swapping ran while the program did";
+    EXPECT_EQ(filesIn(mine), before);
+    const QString pictures = QDir(package).filePath(DocumentPicturesFolderName);
+    if (QFileInfo(pictures).isSymLink())
+        ASSERT_EQ(::renameat2(AT_FDCWD, QFile::encodeName(pictures).constData(), AT_FDCWD,
+                              QFile::encodeName(QDir(package).filePath(QStringLiteral("PicturesDecoy"))).constData(),
+                              RENAME_EXCHANGE),
+                  0);
+    for (const QString &name : UnusedPictureFiles + QStringList{QStringLiteral("Photo.jpg")})
+        EXPECT_TRUE(QFileInfo(QDir(pictures).filePath(name)).isFile()) << "the package keeps " << name.toStdString();
 }
 
 namespace {
@@ -267,6 +391,7 @@ TEST(Program, WritesAScreenshotOfTheFrontWindowAndSavesNothing)
     ASSERT_TRUE(display.isRunning());
     ProgramSession session;
     const QString year = yearPackage(session);
+    addUnusedPictures(year);
     const std::map<QString, QByteArray> before = filesIn(year);
     const QString shot = session.work(QStringLiteral("window.png"));
 
@@ -278,6 +403,7 @@ TEST(Program, WritesAScreenshotOfTheFrontWindowAndSavesNothing)
     EXPECT_GE(picture.width(), 600);
     EXPECT_GE(picture.height(), 400);
     EXPECT_EQ(filesIn(year), before);
+    expectTheNextSaveRemovesUnusedPictures(year);
 }
 
 TEST(Program, UnderAWindowSystemItsKeysMakeDocumentsAndQuittingAsksAboutChanges)

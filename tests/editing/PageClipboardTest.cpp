@@ -296,12 +296,10 @@ TEST_F(PageClipboardTest, PicturesPastedIntoAnotherDocumentKeepTheirFilesFormat)
         ASSERT_EQ(pasted.size(), 1);
         const PictureIndex::Entry *stored = target.document().pictures().entry(pasted.first()->backgroundImage()->name());
         ASSERT_NE(stored, nullptr);
-        EXPECT_EQ(QFileInfo(stored->path).suffix(), c.suffix);
+        EXPECT_EQ(QFileInfo(stored->file).suffix(), c.suffix);
         QFile original(c.path);
-        QFile copy(stored->path);
         ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-        EXPECT_EQ(copy.readAll(), original.readAll()) << "the file's own bytes";
+        EXPECT_EQ(target.document().imageFileData(stored->name), original.readAll()) << "the file's own bytes";
     }
 }
 

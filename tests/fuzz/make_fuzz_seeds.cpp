@@ -3,7 +3,8 @@
 // pict) with the hostile ones of the tests and the picture fixtures; a
 // calendar document saved by the program (store, plist); the values of a
 // store (values); archived values as documents, templates and the clipboard
-// carry them (archive); JPEG photos (jpeg); calendar servers' answers (dav);
+// carry them (archive); JPEG photos (jpeg); pictures of each format whose
+// header is read undecoded (pictures); calendar servers' answers (dav);
 // cards (vcf) and event text files (txt, csv), which the files the tests
 // read add to where they are built.
 #include "support/ExifOrientation.h"
@@ -248,6 +249,27 @@ void writeJpegSeeds(const QDir &root)
     }
 }
 
+// Pictures of each format whose header tells their size and resolution,
+// with a resolution recorded and without.
+void writePictureSeeds(const QDir &root)
+{
+    QImage picture(30, 20, QImage::Format_ARGB32);
+    picture.fill(QColor(40, 120, 200, 180));
+    QImage fine = picture;
+    fine.setDotsPerMeterX(11811);
+    fine.setDotsPerMeterY(5906);
+    for (const char *format : {"png", "bmp", "webp", "jpeg"}) {
+        for (const auto &[name, each] : {std::pair{"plain", picture}, std::pair{"fine", fine}}) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            if (QImageWriter(&buffer, format).write(each))
+                writeSeed(root.filePath("pictures"), QStringLiteral("%1-%2").arg(QLatin1String(name), QLatin1String(format)),
+                          bytes);
+        }
+    }
+}
+
 void writeDavSeeds(const QDir &root)
 {
     const QString folder = root.filePath("dav");
@@ -310,6 +332,7 @@ int main(int argc, char *argv[])
     writeValueSeeds(root);
     writeArchiveSeeds(root, seed);
     writeJpegSeeds(root);
+    writePictureSeeds(root);
     writeDavSeeds(root);
     writeTextSeeds(root);
     return 0;

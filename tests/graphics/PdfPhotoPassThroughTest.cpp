@@ -1,6 +1,7 @@
 #include "graphics/JpegPictureSources.h"
 #include "graphics/PdfPhotoPassThrough.h"
 #include "graphics/PdfPictureDrawing.h"
+#include "platform/files/FileReference.h"
 #include "support/ExifOrientation.h"
 #include "support/PdfImageList.h"
 #include "support/RenderOutput.h"
@@ -42,7 +43,8 @@ Photo writtenPhoto(const QTemporaryDir &folder, const QString &name)
     QImageReader reader(path);
     reader.setAutoTransform(true);
     Photo photo{path, {}, reader.read()};
-    JpegPictureSources::remember(photo.picture, path, reader.transformation());
+    const FileReference source = FileReference::atPath(path);
+    JpegPictureSources::remember(photo.picture, source, *source.stamp(), reader.transformation());
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     photo.bytes = file.readAll();
@@ -327,7 +329,8 @@ TEST(PdfPhotoPassThrough, ATurnedOrMirroredPhotoGoesInAsItsFileTurnedByItsPlacem
         reader.setAutoTransform(true);
         photo.picture = reader.read();
         ASSERT_EQ(photo.picture.size(), orientation >= 5 ? QSize(160, 240) : QSize(240, 160)) << orientation;
-        JpegPictureSources::remember(photo.picture, photo.path, reader.transformation());
+        const FileReference source = FileReference::atPath(photo.path);
+        JpegPictureSources::remember(photo.picture, source, *source.stamp(), reader.transformation());
         photos.push_back(photo);
     }
 

@@ -1,9 +1,11 @@
+#include "platform/files/FolderHandle.h"
+#include "platform/files/FolderSaveFile.h"
 #include "platform/files/WholeWrite.h"
 #include "platform/plist/PropertyList.h"
 #include "support/FileSizeLimit.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -34,6 +36,8 @@ TEST(WholeWrite, AFileCutShortIsNeverPutInPlaceAndTellsTheSystemsReason)
         ASSERT_TRUE(before.open(QIODevice::WriteOnly));
         before.write("the copy saved before");
     }
+    const std::shared_ptr<const FolderHandle> held =
+        std::get<std::shared_ptr<const FolderHandle>>(FolderHandle::open(folder.path()));
     constexpr qint64 Limit = 20000;
     const struct
     {
@@ -47,17 +51,19 @@ TEST(WholeWrite, AFileCutShortIsNeverPutInPlaceAndTellsTheSystemsReason)
     for (const auto &example : cases) {
         SCOPED_TRACE(example.name);
         const FileSizeLimit full(Limit);
-        QSaveFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        FolderSaveFile file(*held, QStringLiteral("saved"));
+        QString reason;
+        ASSERT_TRUE(file.open(&reason));
         bool written = true;
         for (qint64 at = 0; written && at < example.total; at += example.piece)
-            written = WholeWrite::write(file, QByteArray(example.piece, 'x'));
-        QString reason;
-        const bool committed = written && WholeWrite::commit(file, &reason);
+            written = WholeWrite::write(file.file(), QByteArray(example.piece, 'x'));
+        const bool committed = written && file.commit(&reason);
         EXPECT_FALSE(committed);
-        EXPECT_EQ(written ? reason : file.errorString(), FileTooLarge);
+        EXPECT_EQ(written ? reason : file.file().errorString(), FileTooLarge);
         EXPECT_EQ(contentsOf(path), "the copy saved before");
     }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("saved")})
+        << "what was being written is gone";
     const FileSizeLimit full(100);
     PropertyListError error;
     EXPECT_FALSE(PropertyList::writeFile(QVariantMap{{QStringLiteral("text"), QString(Limit, u'x')}}, path, &error));

@@ -22,6 +22,7 @@
 #include <QImageReader>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -187,11 +188,55 @@ TEST(PictureBrowser, ShowsTheLibrarysThumbnailsAndDragsThemOutAsFiles)
     EXPECT_FALSE(browser.isVisible());
     writeFile(QDir(folder.path()).filePath(QStringLiteral("new.png")), {});
     browser.reloadIfVisible();
+    EXPECT_FALSE(browser.isLoading());
     EXPECT_EQ(list.count(), shipped + 1);
     browser.toggle();
+    loaded.clear();
     browser.reloadIfVisible();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !browser.isLoading(); }, 10000));
     EXPECT_EQ(list.count(), shipped + 2);
-    loaded.wait(10000);
+}
+
+// The folders are looked through off the main thread, which a tree of tens
+// of thousands of empty folders leaves free; the look ends at its bounds of
+// entries and depth, with what it found by then.
+TEST(PictureBrowser, LooksThroughFoldersOffTheMainThreadWithinItsBounds)
+{
+    // In memory where the system offers a folder there: so many folders on
+    // a busy disk would take the test long to make and remove.
+    const QString memory = QStringLiteral("/dev/shm");
+    QTemporaryDir folder(QFileInfo(memory).isWritable() ? memory + QStringLiteral("/orvane-XXXXXX")
+                                                         : QDir::tempPath() + QStringLiteral("/orvane-XXXXXX"));
+    QDir root(folder.path());
+    QImage picture(12, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkYellow);
+    ASSERT_TRUE(root.mkpath(QStringLiteral("a/b/c/d")));
+    ASSERT_TRUE(picture.save(root.filePath(QStringLiteral("a/b/c/Shallow.png"))));
+    ASSERT_TRUE(picture.save(root.filePath(QStringLiteral("a/b/c/d/Deep.png"))));
+    EXPECT_EQ(PictureThumbnails::picturesIn({folder.path()}), QStringList{root.filePath(QStringLiteral("a/b/c/Shallow.png"))})
+        << "no deeper than the bound";
+
+    ASSERT_TRUE(root.mkpath(QStringLiteral("Many")));
+    const QDir many(root.filePath(QStringLiteral("Many")));
+    for (int k = 0; k < 40000; ++k)
+        ASSERT_TRUE(many.mkdir(QString::number(k)));
+    const auto threadTime = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    };
+    qint64 started = threadTime();
+    PictureThumbnails::picturesIn({many.path()});
+    // Looking into every one of them takes some 500 ms; the bound, some 10.
+    EXPECT_LT(threadTime() - started, 250) << "looked at no more entries than the bound";
+
+    PictureBrowser browser({many.path(), root.filePath(QStringLiteral("a"))});
+    started = threadTime();
+    browser.showBrowser();
+    EXPECT_LT(threadTime() - started, 100) << "the main thread only starts the look";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !browser.isLoading(); }, 20000));
+    ASSERT_EQ(browser.list().count(), 2) << "each folder has bounds of its own";
+    EXPECT_EQ(browser.list().item(0)->data(PictureThumbnailList::PathRole), root.filePath(QStringLiteral("a/b/c/Shallow.png")));
 }
 
 TEST(PictureBrowser, APictureDraggedFromItOntoThePageBecomesAPictureElementThere)

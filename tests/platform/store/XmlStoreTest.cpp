@@ -1,12 +1,16 @@
+#include "platform/files/FolderHandle.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectClassRegistry.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "platform/store/XmlStoreWriter.h"
 #include "platform/undo/UndoManager.h"
 #include "platform/values/CalendarDate.h"
 #include "tests/platform/store/StoreTestModel.h"
+#include "tests/support/BoundedRun.h"
 #include "tests/support/StoreFormatText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -246,6 +250,34 @@ TEST_F(XmlStoreTest, DamagedFilesOfTheCurrentFormatAreRefusedToo)
 
 // A fault found once the whole file is read names the line of its element,
 // however far into a long file, past lines ended each way XML allows.
+// No store larger than a document holds is written, and a larger file is
+// refused by its size before any of it is read: a sparse file of 900 MiB
+// (nothing but a size) takes a moment and no memory.
+TEST_F(XmlStoreTest, AStoreLargerThanADocumentHoldsIsNeitherWrittenNorRead)
+{
+    ManagedObjectContext context(storeTestModel());
+    for (int k = 0; k < 200; ++k)
+        context.insertNewObject(QStringLiteral("Owner"))->setValueForKey(QByteArray(100, 'x'), QStringLiteral("blob"));
+    const auto folder = std::get<std::shared_ptr<const FolderHandle>>(FolderHandle::open(dir.path()));
+    QString error;
+    EXPECT_FALSE(XmlStoreWriter::write(context, *folder, QStringLiteral("calendar.xml"), &error, 4096));
+    EXPECT_TRUE(error.contains(QStringLiteral("larger than"))) << qPrintable(error);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "nothing half written stays";
+
+    writeFile("<?xml version=\"1.0\"?>");
+    ASSERT_TRUE(QFile::resize(path(), qint64(900) << 20));
+    const BoundedRun<bool> reading(std::chrono::seconds(30), [path = path()] {
+        ManagedObjectContext loading(storeTestModel());
+        QString message;
+        EXPECT_FALSE(loading.load(path, &message));
+        EXPECT_TRUE(message.contains(QStringLiteral("larger than 256 MiB"))) << qPrintable(message);
+        return true;
+    });
+    ASSERT_TRUE(reading.result());
+    EXPECT_LT(reading.processorTime().count(), 200);
+    EXPECT_LT(reading.peakHeapGrowth(), size_t(16) << 20);
+}
+
 TEST_F(XmlStoreTest, AFaultFoundAfterReadingNamesItsElementsLine)
 {
     const struct
