@@ -143,13 +143,16 @@ int ImportOV4Controller::importImagesFromClassicResourceFile()
 
 bool ImportOV4Controller::importOV4FileAtPath(const QString &path, bool addPicturesToLibrary)
 {
-    const QString pictureBase = addPicturesToLibrary ? userOrvanePicturesPath(CreateIfMissing::Yes)
-                                                     : RunTemporaryFolder::tempPicturePath(CreateIfMissing::Yes);
+    const auto pictureBase = [addPicturesToLibrary] {
+        return addPicturesToLibrary ? userOrvanePicturesPath(CreateIfMissing::Yes)
+                                    : RunTemporaryFolder::tempPicturePath(CreateIfMissing::Yes);
+    };
     const OV4ImportReport report = importOV4FileIntoFolder(path, pictureBase, addPicturesToLibrary);
     return !report.events.isEmpty() || !report.notes.isEmpty();
 }
 
-OV4ImportReport ImportOV4Controller::importOV4FileIntoFolder(const QString &path, const QString &pictureBase,
+OV4ImportReport ImportOV4Controller::importOV4FileIntoFolder(const QString &path,
+                                                             const std::function<QString()> &pictureBase,
                                                              bool intoLibrary)
 {
     OV4ImportReport report;
@@ -166,10 +169,12 @@ OV4ImportReport ImportOV4Controller::importOV4FileIntoFolder(const QString &path
         report.cancelled = m_run.unread().cancelled;
         return report;
     }
+    const bool hasPictures = file->has_value() && !(*file)->images().isEmpty();
     showStatusPanel();
     {
         const QScopedValueRollback importing(m_importing, true);
-        OV4DocumentImport importer(*document, pictureBase, progress(QStringLiteral("ImportingImagesMsg")),
+        OV4DocumentImport importer(*document, hasPictures ? pictureBase() : QString(),
+                                   progress(QStringLiteral("ImportingImagesMsg")),
                                    progress(QStringLiteral("ImportAddingEventsToDoc")), m_hub.mostAdded());
         if (!madeOrTakenBack(*document, [&] { report = importer.importOV4File(*file); }))
             return report;

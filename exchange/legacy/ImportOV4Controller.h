@@ -42,10 +42,13 @@ public:
 
     // Imports one old document; true when events or notes were added.
     bool importOV4FileAtPath(const QString &path, bool addPicturesToLibrary);
-    // The same with the pictures' new folder made in `pictureBase`, which
-    // stands for the picture library when `intoLibrary`; answers what the
-    // import did.
-    OV4ImportReport importOV4FileIntoFolder(const QString &path, const QString &pictureBase, bool intoLibrary);
+    // The same with the pictures' new folder made in the folder
+    // `pictureBase` answers, which stands for the picture library when
+    // `intoLibrary`; it is asked for (and may make the folder) only once
+    // the file was read as an old document with pictures, so that a file
+    // refused leaves no folder behind. Answers what the import did.
+    OV4ImportReport importOV4FileIntoFolder(const QString &path, const std::function<QString()> &pictureBase,
+                                            bool intoLibrary);
     // Imports one old event text file: an all-day event a line. A file that
     // cannot be read is refused with an error, nothing changed.
     OV4ImportReport importOV4EventTextFileAtPath(const QString &path);

@@ -47,7 +47,8 @@ ImportReport importPreviousVersionDocument(ImportControllers &hub, const ImportE
         return report;
     ImportOV4Controller importer(hub);
     const OV4ImportReport old =
-        importer.importOV4FileIntoFolder(arguments.sourceValue, pictureBase(arguments), !arguments.noLibrary);
+        importer.importOV4FileIntoFolder(arguments.sourceValue, [&arguments] { return pictureBase(arguments); },
+                                         !arguments.noLibrary);
     if (!old.opened) {
         DocumentError refusal;
         refusal.filePath = arguments.sourceValue;

@@ -176,7 +176,7 @@ const BusyReader BusyReaders[] = {
          ImportOV4Controller importer(*test.importHub);
          return importer
              .importOV4FileIntoFolder(test.writeFile(QStringLiteral("Large.ov4"), legacy::document(hunks)),
-                                      test.path(QStringLiteral("Pictures")), false)
+                                      [&test] { return test.path(QStringLiteral("Pictures")); }, false)
              .cancelled;
      }},
     {"a large event text file of the previous version",
