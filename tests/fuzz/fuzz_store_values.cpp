@@ -17,10 +17,12 @@ constexpr int TypeCount = int(AttributeType::Variant) + 1;
 
 void readValue(AttributeType type, bool base64, QByteArrayView text)
 {
+    AttributeDescription attribute;
+    attribute.type = type;
     SharedDecodedValues shared;
     const QVariant alone = shared.decodeAlone(type, text, base64);
-    const QVariant once = shared.decode(type, text, base64);
-    const QVariant again = shared.decode(type, text, base64);
+    const QVariant once = shared.decode(attribute, text, base64);
+    const QVariant again = shared.decode(attribute, text, base64);
     if (alone.isValid() != once.isValid() || once.isValid() != again.isValid())
         std::abort();
     const QVariant decoded = StoreValueCodec::decode(type, QString::fromUtf8(text), base64);
