@@ -3,9 +3,11 @@
 // pict) with the hostile ones of the tests and the picture fixtures; a
 // calendar document saved by the program (store, plist); the values of a
 // store (values); archived values as documents, templates and the clipboard
-// carry them (archive); JPEG photos (jpeg); calendar servers' answers (dav);
-// cards (vcf) and event text files (txt, csv), which the files the tests
-// read add to where they are built.
+// carry them (archive); a template of the document's layout (template);
+// its events, elements and a day's look as the clipboard carries them
+// (clipboard); JPEG photos (jpeg); calendar servers' answers (dav); cards
+// (vcf) and event text files (txt, csv), which the files the tests read add
+// to where they are built.
 #include "support/FuzzSeeds.h"
 #include "support/HostileLegacyInputs.h"
 #include "support/LegacyFileWriter.h"
@@ -14,10 +16,17 @@
 #include "document/DocumentConstants.h"
 #include "document/DocumentLifecycle.h"
 #include "document/DocumentPackage.h"
+#include "document/DisplayItemPasteboard.h"
 #include "document/NewCalendarEvent.h"
+#include "document/commands/ElementCreation.h"
+#include "document/templates/TemplateFile.h"
+#include "document/templates/TemplateSaving.h"
 #include "elements/tokens/DateTokenKinds.h"
 #include "elements/tokens/OVDateToken.h"
 #include "elements/tokens/TokenString.h"
+#include "grids/DayLayout.h"
+#include "grids/Grid.h"
+#include "model/DisplayStyle.h"
 #include "model/ArchivedAppearance.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
@@ -38,6 +47,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QMimeData>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -112,8 +122,8 @@ void writeLegacySeeds(const QDir &root)
     }
 }
 
-// A calendar of 2008 with a timed event, a weekly and a monthly series, and
-// a picture.
+// A calendar of 2008 with a timed event, a weekly and a monthly series, a
+// picture, and a month grid and a note on its page.
 struct SeedDocument
 {
     SeedDocument()
@@ -133,7 +143,13 @@ struct SeedDocument
         sun.fill(QColor(240, 200, 40));
         picture = document->managedObjectContext()->insertNewObject<CalendarImage>(CalendarImageEntity);
         picture->setName(calendar.addPastedImage(sun, QStringLiteral("Sun")));
+        grid = dynamic_cast<Grid *>(document->elementCreation().addDisplayItemOfType(ElementType::MonthGrid, QPointF(300, 300)));
+        note = document->elementCreation().addDisplayItemOfType(ElementType::Note, QPointF(100, 100));
         EventLoopTurn::finish();
+        if (!grid || !note) {
+            std::fprintf(stderr, "make_fuzz_seeds: the page's elements could not be made\n");
+            std::exit(1);
+        }
     }
 
     static void repeat(CalendarEvent *event, const QString &frequency, const QList<RecurrenceByday> &days,
@@ -153,6 +169,8 @@ struct SeedDocument
     std::unique_ptr<CalendarDocument> document = DocumentLifecycle::makeUntitledDocument();
     CalendarEvent *timed = nullptr;
     CalendarImage *picture = nullptr;
+    Grid *grid = nullptr;
+    DisplayItem *note = nullptr;
 };
 
 void writeDocumentSeeds(const QDir &root, const SeedDocument &seed)
@@ -211,6 +229,41 @@ void writeArchiveSeeds(const QDir &root, const SeedDocument &seed)
         writeSeed(folder, "token", tokenStringArchive(*text).value_or(QByteArray()));
     writeSeed(folder, "picture", Archive::encode(seed.picture->dictionaryRepresentation()).value_or(QByteArray()));
     writeSeed(folder, "colour", Archive::encode(QColor(12, 34, 56, 78)).value_or(QByteArray()));
+}
+
+void writeTemplateSeeds(const QDir &root, const SeedDocument &seed)
+{
+    const QString path = QDir(root.filePath("template")).filePath("layout.orvanetemplate");
+    QDir().mkpath(QFileInfo(path).path());
+    const QVariantMap dictionary = TemplateSaving::templateDictionary(*seed.document->currentLayout(), {seed.timed}, false);
+    if (const QString problem = TemplateFile::write(path, dictionary); !problem.isEmpty()) {
+        std::fprintf(stderr, "make_fuzz_seeds: cannot write %s: %s\n", qPrintable(path), qPrintable(problem));
+        std::exit(1);
+    }
+}
+
+void writeClipboardSeeds(const QDir &root, const SeedDocument &seed)
+{
+    const QString folder = root.filePath("clipboard");
+    QMimeData events;
+    seed.document->copyEvents({seed.timed}, &events);
+    writeSeed(folder, "events", events.data(OrvaneEventItemPBoardType));
+    QVariantList forms;
+    for (const DisplayItem *item : {static_cast<const DisplayItem *>(seed.grid), static_cast<const DisplayItem *>(seed.note)}) {
+        QVariantMap form = item->dictionaryRepresentation();
+        form.insert(EntityNameKey, item->entity()->name());
+        forms.append(form);
+    }
+    QMimeData elements;
+    if (DisplayItemPasteboard::write(forms, {}, elements))
+        writeSeed(folder, "elements", elements.data(OrvaneDisplayItemPBoardType));
+    // A day's own look, unlike its master's, so that it changes the days it is pasted on.
+    if (DisplayStyle *look = seed.grid->dayLayoutForDate(CalendarDate(2008, 1, 8), WhenMissing::Create)->displayStyle()) {
+        look->setFillColor(QColor(200, 30, 30));
+        look->setFrameThickness(3);
+        look->setShape(DisplayStyle::CircleShape);
+        writeSeed(folder, "look", Archive::encode(look->dictionaryRepresentation()).value_or(QByteArray()));
+    }
 }
 
 void writeJpegSeeds(const QDir &root)
@@ -292,6 +345,8 @@ int main(int argc, char *argv[])
     writeDocumentSeeds(root, seed);
     writeValueSeeds(root);
     writeArchiveSeeds(root, seed);
+    writeTemplateSeeds(root, seed);
+    writeClipboardSeeds(root, seed);
     writeJpegSeeds(root);
     writeDavSeeds(root);
     writeTextSeeds(root);
