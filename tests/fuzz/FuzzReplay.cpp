@@ -6,10 +6,16 @@
 // reader crash, or a sanitizer report, fails its test. A path that does not
 // exist is passed over (the seeds the tests write are there only once they
 // ran), but nothing at all to feed fails: a corpus gone missing would
-// otherwise pass unseen. The harness runs in a home of its own.
+// otherwise pass unseen. With -timeout=SECONDS, as the fuzzer takes it, an
+// input that keeps the processor longer ends the replay as a finding: the
+// inputs of past hangs stay bounded. The harness runs in a home of its own.
 #include "support/OwnHomeFolders.h"
 
+#include <sys/time.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
@@ -27,10 +34,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::string_view TimeoutOption = "-timeout=";
+
 std::vector<fs::path> inputsOf(int argc, char **argv)
 {
     std::vector<fs::path> inputs;
     for (int index = 1; index < argc; ++index) {
+        if (std::string_view(argv[index]).starts_with(TimeoutOption))
+            continue;
         const fs::path given = argv[index];
         std::error_code error;
         if (fs::is_regular_file(given, error)) {
@@ -61,6 +72,29 @@ std::vector<uint8_t> contentsOf(const fs::path &path)
     return bytes;
 }
 
+int timeoutOf(int argc, char **argv)
+{
+    for (int index = 1; index < argc; ++index)
+        if (const std::string_view option = argv[index]; option.starts_with(TimeoutOption))
+            return std::atoi(option.substr(TimeoutOption.size()).data());
+    return 0;
+}
+
+// The processor time the input under way may take, counted down by the
+// kernel; 0 stops the count.
+void allowProcessorSeconds(int seconds)
+{
+    const itimerval allowed{{0, 0}, {seconds, 0}};
+    setitimer(ITIMER_PROF, &allowed, nullptr);
+}
+
+void inputTookTooLong(int)
+{
+    static const char message[] = "The input above kept the processor longer than -timeout allows.\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
+    _exit(70);
+}
+
 double processorSeconds()
 {
     timespec now{};
@@ -78,6 +112,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s: no seeds to replay in the paths given\n", argv[0]);
         return 1;
     }
+    const int timeout = timeoutOf(argc, argv);
+    std::signal(SIGPROF, inputTookTooLong);
     if (LLVMFuzzerInitialize)
         LLVMFuzzerInitialize(&argc, &argv);
     double slowest = 0;
@@ -90,7 +126,9 @@ int main(int argc, char **argv)
         const std::vector<uint8_t> bytes = contentsOf(input);
         static const uint8_t nothing = 0;
         const double before = processorSeconds();
+        allowProcessorSeconds(timeout);
         LLVMFuzzerTestOneInput(bytes.empty() ? &nothing : bytes.data(), bytes.size());
+        allowProcessorSeconds(0);
         if (const double spent = processorSeconds() - before; spent > slowest) {
             slowest = spent;
             slowestName = input.string();
