@@ -68,6 +68,9 @@ rm -rf "$home"
 mkdir -p "$home/tmp"
 export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache XDG_DATA_HOME=$home/.local/share
 export XDG_STATE_HOME=$home/.local/state TMPDIR=$home/tmp QT_QPA_PLATFORM=offscreen
+# What the system's libraries keep to the end is no finding, as in the tests'
+# build with the sanitizers.
+export LSAN_OPTIONS=suppressions=$here/scripts/sanitizer-leaks.supp:print_suppressions=0
 
 rm -rf "$made"
 if ! ASAN_OPTIONS=detect_leaks=0 "$fuzzers/make_fuzz_seeds" "$made"; then
