@@ -5,30 +5,24 @@
 #include "app/DocumentLocation.h"
 #include "app/HeadlessPrompter.h"
 #include "app/PdfPrintJob.h"
-#include "app/PluginFoldersOutOfSight.h"
 #include "app/pictures/PictureBrowser.h"
 #include "app/services/ApplicationServices.h"
 #include "app/update/UpdateCheckRun.h"
 #include "document/CalendarDocument.h"
 #include "document/DocumentClasses.h"
-#include "document/DocumentConstants.h"
 #include "document/DocumentLifecycle.h"
 #include "editing/window/CalendarWindow.h"
 #include "exchange/legacy/ImageMover.h"
 #include "model/OVDefaults.h"
 #include "platform/memory/ProcessEnd.h"
 #include "platform/prompt/ScopedPrompter.h"
-#include "platform/runloop/WorkerThreads.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QIcon>
 #include <QImageWriter>
 #include <QTextStream>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
-#include <algorithm>
 #include <optional>
 
 namespace {
@@ -41,27 +35,6 @@ constexpr int ScreenshotQuality = 85;
 void reportFailure(const QString &path, const QString &what)
 {
     QTextStream(stderr) << "orvane: " << path << ": " << what << Qt::endl;
-}
-
-// Qt's PDF writer asks which formats pictures can be written in at the first
-// picture it takes (a shadow), which loads every image plugin and the
-// libraries they need, though the print run has it write every picture
-// losslessly, in no such format. The only pictures the run reads through a
-// plugin are its packages' own picture files, all read as the packages open
-// (every other picture it draws is PNG, which Qt reads itself).
-bool holdPictureFiles(const std::vector<DocumentLocation> &documents)
-{
-    return std::any_of(documents.begin(), documents.end(), [](const DocumentLocation &document) {
-        return document.kind == DocumentLocation::Kind::Package
-               && !QDir(QDir(document.packagePath).filePath(DocumentPicturesFolderName)).isEmpty(QDir::Files);
-    });
-}
-
-// Loaded on a worker while the documents are read. (Qt hands the plugins to
-// the main thread.)
-QFuture<void> loadImagePluginsMeanwhile()
-{
-    return QtConcurrent::run(WorkerThreads::pool(), [] { QImageWriter::supportedImageFormats(); });
 }
 
 } // namespace
@@ -147,23 +120,10 @@ int ProgramRun::printPdf(const CommandLine &line)
     SetupOVDefaults();
     registerDocumentClasses();
 
-    std::vector<DocumentLocation> locations;
-    for (const QString &path : line.documents)
-        locations.push_back(DocumentLocation::resolve(path));
-    // An untitled document may start from a template, pictures and all.
-    const bool readsPictureFiles = line.documents.isEmpty() || holdPictureFiles(locations);
-    std::optional<PluginFoldersOutOfSight> noImagePlugins;
-    QFuture<void> imagePlugins;
-    if (readsPictureFiles)
-        imagePlugins = loadImagePluginsMeanwhile();
-    else
-        noImagePlugins.emplace();
-
     bool allOpened = true;
     std::vector<std::unique_ptr<CalendarDocument>> documents;
-    for (qsizetype index = 0; index < line.documents.size(); ++index) {
-        const QString &path = line.documents.at(index);
-        const DocumentLocation &location = locations.at(index);
+    for (const QString &path : line.documents) {
+        const DocumentLocation location = DocumentLocation::resolve(path);
         if (location.kind == DocumentLocation::Kind::InTrash) {
             reportFailure(path, QStringLiteral("the document is in the trash"));
             allOpened = false;
@@ -185,7 +145,6 @@ int ProgramRun::printPdf(const CommandLine &line)
     if (line.documents.isEmpty())
         documents.push_back(DocumentLifecycle::makeUntitledDocument());
 
-    imagePlugins.waitForFinished();
     PdfPrintJob job(line.printPdfPath);
     for (const std::unique_ptr<CalendarDocument> &document : documents)
         if (!job.print(*document))

@@ -6,6 +6,7 @@
 #include "exchange/legacy/readers/ClassicResourceFile.h"
 #include "exchange/legacy/readers/OV4Event.h"
 #include "exchange/legacy/readers/OV4File.h"
+#include "exchange/legacy/readers/OV4WalkBudget.h"
 #include "support/HostileLegacyInputs.h"
 
 #include <benchmark/benchmark.h>
@@ -57,9 +58,11 @@ void repeatEveryDayOfAllYears(benchmark::State &state)
     daily.EndOfRange = CalendarDate(9999, 12, 31);
     OV4Event event;
     event.iterators = {daily};
-    for (auto _ : state)
+    for (auto _ : state) {
+        OV4WalkBudget budget;
         benchmark::DoNotOptimize(
-            OV4Repetition::forEvent(event, daily.BaseDate, CalendarDate(2008, 1, 1), CalendarDate(2008, 12, 31)));
+            OV4Repetition::forEvent(event, daily.BaseDate, CalendarDate(2008, 1, 1), CalendarDate(2008, 12, 31), budget));
+    }
 }
 
 } // namespace

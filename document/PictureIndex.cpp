@@ -133,6 +133,7 @@ QString PictureIndex::tempPicturePath() const
 void PictureIndex::loadFromPackage()
 {
     m_entries.clear();
+    m_namesByPath.reset();
     const QString folder = m_packagePath.isEmpty() ? QString()
                                                    : QDir(m_packagePath).filePath(DocumentPicturesFolderName);
     if (folder.isEmpty() || !PackageEntries::isOwnFolder(folder))
@@ -173,10 +174,9 @@ std::optional<PictureIndex::Entry> PictureIndex::imageDictAtPath(const QString &
         qCInfo(documentLog, "PictureIndex::imageDictAtPath: %s: %s", qPrintable(path), qPrintable(reader.errorString()));
         return std::nullopt;
     }
-    // A photo's file can go into a PDF as it is, unless the picture was
-    // turned from it.
-    if ((format == "jpeg" || format == "jpg") && reader.transformation() == QImageIOHandler::TransformationNone)
-        JpegPictureSources::remember(image, file.filePath());
+    // A photo's file can go into a PDF as it is, turned there as it was here.
+    if (format == "jpeg" || format == "jpg")
+        JpegPictureSources::remember(image, file.filePath(), reader.transformation());
     return Entry{image, sizeInPoints(image), name, file.filePath(), file.lastModified(), !inPackage};
 }
 
@@ -221,10 +221,26 @@ QSizeF PictureIndex::nativeSizeForImageNamed(const QString &name) const
 
 QString PictureIndex::imageExistsWithPath(const QString &path) const
 {
-    for (const Entry &entry : m_entries)
-        if (entry.path == path)
-            return entry.name;
-    return {};
+    if (!m_namesByPath) {
+        m_namesByPath.emplace();
+        m_namesByPath->reserve(m_entries.size());
+        for (const Entry &entry : m_entries)
+            m_namesByPath->insert(entry.path, entry.name);
+    }
+    return m_namesByPath->value(path);
+}
+
+void PictureIndex::setEntries(const QHash<QString, Entry> &entries)
+{
+    m_entries = entries;
+    m_namesByPath.reset();
+}
+
+void PictureIndex::insertEntry(const Entry &entry)
+{
+    m_entries.insert(entry.name, entry);
+    if (m_namesByPath)
+        m_namesByPath->insert(entry.path, entry.name);
 }
 
 QString PictureIndex::addImageFile(const QString &path)
@@ -252,7 +268,7 @@ QString PictureIndex::addImageFile(const QString &path)
         added = imageDictAtPath(resolved, false, name);
     if (!added)
         return {};
-    m_entries.insert(name, *added);
+    insertEntry(*added);
     setTransientNewImageReference(resolved, name);
     return name;
 }
@@ -296,7 +312,7 @@ QString PictureIndex::addImageData(const QByteArray &data, const QByteArray &for
         QFile::remove(path);
         return {};
     }
-    m_entries.insert(name, *added);
+    insertEntry(*added);
     setTransientNewImageReference(QString(), name);
     return name;
 }
@@ -319,6 +335,7 @@ void PictureIndex::removeImageNamed(const QString &name)
     if (!found->notInPackage && isOwnFile(*found))
         QFile::remove(found->path);
     m_entries.erase(found);
+    m_namesByPath.reset();
 }
 
 QStringList PictureIndex::copyImagesToPackage(const QString &packagePath, QString *writeFailure)
@@ -326,6 +343,7 @@ QStringList PictureIndex::copyImagesToPackage(const QString &packagePath, QStrin
     const QString folder = picturesPathInPackage(packagePath);
     if (folder.isEmpty())
         return {};
+    m_namesByPath.reset();
     QStringList copied;
     for (Entry &entry : m_entries) {
         if (packagePath.isEmpty() && !entry.notInPackage)
@@ -349,6 +367,7 @@ QStringList PictureIndex::copyImagesToPackage(const QString &packagePath, QStrin
 void PictureIndex::rebaseFolder(const QString &from, const QString &to)
 {
     const QString prefix = QDir(from).absolutePath() + QLatin1Char('/');
+    m_namesByPath.reset();
     for (Entry &entry : m_entries) {
         if (entry.path.startsWith(prefix)) {
             entry.path = QDir(to).absolutePath() + QLatin1Char('/') + entry.path.mid(prefix.size());

@@ -64,7 +64,7 @@ public:
 
     // The whole index, kept aside while a save may still fail and put back when it does.
     const QHash<QString, Entry> &entries() const { return m_entries; }
-    void setEntries(const QHash<QString, Entry> &entries) { m_entries = entries; }
+    void setEntries(const QHash<QString, Entry> &entries);
     bool contains(const QString &name) const { return m_entries.contains(name); }
     QStringList names() const { return m_entries.keys(); }
     const Entry *entry(const QString &name) const;
@@ -101,6 +101,8 @@ public:
     void rebaseFolder(const QString &from, const QString &to);
 
 private:
+    // Indexes a new picture, under a name no other has.
+    void insertEntry(const Entry &entry);
     void setTransientNewImageReference(const QString &path, const QString &name);
     void resetTransientNewImageReference();
     QString uniqueName(const QString &base, const QString &numberFormat, int firstNumber) const;
@@ -108,6 +110,10 @@ private:
     QString m_packagePath;
     QString m_guid;
     QHash<QString, Entry> m_entries;
+    // The names of the pictures by their files, for imageExistsWithPath:
+    // made at its first question and kept as pictures are added (an import
+    // adds thousands, each asking first); any other change makes it again.
+    mutable std::optional<QHash<QString, QString>> m_namesByPath;
     QString m_transientPath;
     QString m_transientName;
     // Cancels a pending reset of the transient reference with the index.

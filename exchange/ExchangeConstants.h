@@ -43,3 +43,7 @@ inline const QString ImportChangedEventsTitle = QStringLiteral("ImportChangedEve
 inline const QString ImportExpandedSeriesMsg = QStringLiteral("ImportExpandedSeriesMsg");
 inline const QString ImportExpandedOneSeriesMsg = QStringLiteral("ImportExpandedOneSeriesMsg");
 inline const QString ImportUnknownZonesMsg = QStringLiteral("ImportUnknownZonesMsg");
+// Take the list of the calendars or address books of a server account that
+// another server keeps.
+inline const QString ImportCollectionsElsewhereMsg = QStringLiteral("ImportCollectionsElsewhereMsg");
+inline const QString ImportOneCollectionElsewhereMsg = QStringLiteral("ImportOneCollectionElsewhereMsg");

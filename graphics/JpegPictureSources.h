@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImageIOHandler>
 #include <QSize>
 #include <QString>
+#include <QTransform>
 
 #include <optional>
 
@@ -15,9 +17,9 @@ class QImage;
 // from any thread.
 namespace JpegPictureSources {
 
-// A JPEG file's bytes as a PDF takes them whole: 8 bits a sample, one
+// A whole JPEG file's bytes as a PDF takes them: 8 bits a sample, one
 // (grey) or three (colour) samples a pixel, in a baseline or progressive
-// frame of `size` pixels.
+// frame of `size` pixels, up to its end of image.
 struct JpegFile
 {
     QByteArray bytes;
@@ -25,9 +27,21 @@ struct JpegFile
     int components = 0;
 };
 
-// `picture` holds the pixels of the JPEG file at `path` as the file has them
-// (not turned by the orientation it names).
-void remember(const QImage &picture, const QString &path);
+// The file a picture was read from, and how the picture was turned from the
+// file's frame (the orientation a phone or camera names in it).
+struct PhotoFile
+{
+    JpegFile jpeg;
+    QImageIOHandler::Transformations orientation = QImageIOHandler::TransformationNone;
+
+    // Maps the frame's pixels onto the picture's, as the picture was turned
+    // when read.
+    QTransform frameToPicture() const;
+};
+
+// `picture` holds the pixels of the JPEG file at `path`, turned from the
+// file's frame by `orientation` (QImageReader::transformation()).
+void remember(const QImage &picture, const QString &path, QImageIOHandler::Transformations orientation);
 
 // The file `picture` was read from now lies at `path`, moved there whole (a
 // package saved under a temporary name and then renamed): the picture still
@@ -35,12 +49,14 @@ void remember(const QImage &picture, const QString &path);
 void moved(const QImage &picture, const QString &path);
 
 // The file `picture` was read from, when it is still as it was read, is a
-// JPEG a PDF takes whole and has the picture's size; nothing otherwise.
-std::optional<JpegFile> fileOf(const QImage &picture);
+// whole JPEG a PDF takes and has the picture's pixels; nothing otherwise.
+std::optional<PhotoFile> fileOf(const QImage &picture);
 // Whether `picture` was read from a JPEG file: a photo, already lossy.
 bool isFromJpegFile(const QImage &picture);
 
-// The frame of JPEG data a PDF takes whole, or nothing.
+// The JPEG data a PDF takes whole, or nothing: nothing for a file cut off
+// or with a marker out of place, which readers decode in part if at all
+// and some printers stop on.
 std::optional<JpegFile> frameOf(QByteArray bytes);
 
 } // namespace JpegPictureSources

@@ -108,21 +108,24 @@ PdfPhotoPassThrough *PdfPhotoPassThrough::current()
     return s_current;
 }
 
-QImage PdfPhotoPassThrough::standInFor(const QImage &photo)
+std::optional<PdfPhotoPassThrough::StandIn> PdfPhotoPassThrough::standInFor(const QImage &photo)
 {
     if (photo.isNull())
-        return {};
+        return std::nullopt;
     const auto known = m_byPhoto.constFind(photo.cacheKey());
     if (known != m_byPhoto.cend())
-        return *known == NotWhole ? QImage() : m_photos.at(*known).standIn;
-    std::optional<JpegPictureSources::JpegFile> file = JpegPictureSources::fileOf(photo);
+        return *known == NotWhole ? std::nullopt : std::optional(m_photos.at(*known).standIn);
+    std::optional<JpegPictureSources::PhotoFile> file = JpegPictureSources::fileOf(photo);
     if (!file) {
         m_byPhoto.insert(photo.cacheKey(), NotWhole);
-        return {};
+        return std::nullopt;
     }
-    const QImage standIn = standInPicture(standInBytes(m_run, quint32(m_photos.size())));
+    const QSize frame = file->jpeg.size;
+    const StandIn standIn{standInPicture(standInBytes(m_run, quint32(m_photos.size()))),
+                          QTransform::fromScale(qreal(frame.width()) / StandInWidth, frame.height())
+                              * file->frameToPicture()};
     m_byPhoto.insert(photo.cacheKey(), m_photos.size());
-    m_photos.append({standIn, std::move(*file)});
+    m_photos.append({standIn, std::move(file->jpeg)});
     return standIn;
 }
 

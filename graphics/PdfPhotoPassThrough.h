@@ -7,13 +7,18 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QTransform>
+
+#include <optional>
 
 // Puts photos into a PDF file as their JPEG files' own bytes. Qt's PDF writer
 // takes pixels only, so while the file is drawn each such photo is drawn as
 // a small stand-in picture of its own (PdfPictureDrawing), and once the file
 // is written each stand-in's image object is replaced by one holding the
 // file's bytes. The page shows the photo where the stand-in was drawn: an
-// image object fills its placement whatever its size in pixels.
+// image object fills its placement whatever its size in pixels. A photo
+// turned from its file's frame (a phone's upright photo) is turned by its
+// placement, the file's frame staying as it is.
 //
 // A pass-through serves the PDF files of one run (a print job's, an
 // export's), while it is current. Where its PDF cannot be substituted (Qt's
@@ -52,9 +57,17 @@ public:
     // The one of the scope, or null.
     static PdfPhotoPassThrough *current();
 
+    struct StandIn
+    {
+        QImage picture;
+        // Maps the stand-in's pixels onto the photo's, as the file's frame
+        // lies in the photo.
+        QTransform placement;
+    };
+
     // What to draw in place of `photo`, the same picture for the same photo;
-    // a null picture when its file cannot go into a PDF whole.
-    QImage standInFor(const QImage &photo);
+    // nothing when its file cannot go into a PDF whole.
+    std::optional<StandIn> standInFor(const QImage &photo);
 
     // The PDF with the stand-ins replaced by their files; the PDF as it was
     // when none was handed out; empty when it cannot be read, a stand-in is
@@ -68,7 +81,7 @@ public:
 private:
     struct Photo
     {
-        QImage standIn;
+        StandIn standIn;
         JpegPictureSources::JpegFile file;
     };
 

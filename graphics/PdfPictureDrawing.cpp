@@ -2,6 +2,7 @@
 
 #include "graphics/JpegPictureSources.h"
 #include "graphics/PdfPhotoPassThrough.h"
+#include "graphics/ScopedPainterState.h"
 
 #include <QImage>
 #include <QPaintEngine>
@@ -41,9 +42,14 @@ void drawPicture(QPainter &painter, const QRectF &target, const QImage &image, c
     }
     PdfPhotoPassThrough *passThrough = PdfPhotoPassThrough::current();
     if (passThrough && source == QRectF(image.rect())) {
-        if (const QImage standIn = passThrough->standInFor(image); !standIn.isNull()) {
-            const LosslessFor kept(painter, true);
-            painter.drawImage(target, standIn);
+        if (const std::optional<PdfPhotoPassThrough::StandIn> standIn = passThrough->standInFor(image)) {
+            const ScopedPainterState state(painter);
+            painter.setRenderHint(QPainter::LosslessImageRendering);
+            const QTransform photoToTarget = QTransform::fromScale(target.width() / image.width(),
+                                                                   target.height() / image.height())
+                * QTransform::fromTranslate(target.x(), target.y());
+            painter.setWorldTransform(standIn->placement * photoToTarget * painter.worldTransform());
+            painter.drawImage(QPointF(), standIn->picture);
             return;
         }
     }

@@ -10,12 +10,12 @@
 #include "grids/GridConstants.h"
 #include "grids/MonthGrid.h"
 #include "elements/items/UndoableEdit.h"
+#include "model/Calendar.h"
 #include "model/CalendarImage.h"
 #include "model/DisplayStyle.h"
 #include "model/OVManagedObjectContext.h"
 #include "elements/tokens/PanelServices.h"
 #include "model/ModelConstants.h"
-#include "platform/files/PictureFile.h"
 #include "platform/keyboard/KeyModifiers.h"
 #include "platform/keyboard/KeyboardState.h"
 #include "platform/prompt/Prompter.h"
@@ -26,7 +26,6 @@
 
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 
 #include <algorithm>
 #include <cmath>
@@ -203,7 +202,11 @@ DisplayItem *ElementCreation::addBareElement(ElementType type, QPointF centre)
 
 DisplayItem *ElementCreation::addPictureDisplayItemWithPath(const QString &path, QPointF centre)
 {
-    if (PictureFile(path).reader().size().isEmpty())
+    // Only a file whose pixels were read makes a picture: a damaged one whose
+    // header still tells a size would make an empty frame. The element then
+    // finds the picture the document already holds.
+    Calendar *calendar = m_document.calendar();
+    if (!calendar || calendar->addImageFile(path).isEmpty())
         return nullptr;
     return addFilledElement(ElementType::Picture, centre, [&path](DisplayItem &item) { item.changePicture(path); });
 }

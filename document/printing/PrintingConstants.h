@@ -31,6 +31,9 @@ inline const QString PaperUsableDimensionsDifferentThanLayoutTitle =
 inline const QString PaperPhysicalDimensionsDifferentThanLayoutTitle =
     QStringLiteral("PaperPhysicalDimensionsDifferentThanLayoutTitle");
 inline const QString PaperDimensionsDifferentThanLayoutMsg = QStringLiteral("PaperDimensionsDifferentThanLayoutMsg");
+inline const QString PaperAtScaleDimensionsDifferentThanLayoutMsg =
+    QStringLiteral("PaperAtScaleDimensionsDifferentThanLayoutMsg");
+inline const QString SheetsForEachPageAsItIsMsg = QStringLiteral("SheetsForEachPageAsItIsMsg");
 inline const QString PaperSizeDescriptionFormat = QStringLiteral("PaperSizeDescriptionFormat");
 inline const QString MarginsDescriptionFormat = QStringLiteral("MarginsDescriptionFormat");
 inline const QString PrintFailedTitle = QStringLiteral("PrintFailedTitle");

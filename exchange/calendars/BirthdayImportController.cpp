@@ -52,7 +52,7 @@ ReadCards readFiles(const QStringList &paths, const std::atomic_bool &stop)
 BirthdayImportController::BirthdayImportController(ImportControllers &hub)
     : m_hub(hub)
     , m_run(hub)
-    , m_server(hub)
+    , m_server(m_run)
 {
 }
 
@@ -79,7 +79,7 @@ ImportReport BirthdayImportController::importFromFiles(const QStringList &paths)
         return report;
     }
     return importPeople(read->cards.people, read->cards.skipped,
-                        paths.size() == 1 ? QFileInfo(paths.first()).fileName() : paths.join(QStringLiteral(", ")));
+                        paths.size() == 1 ? QFileInfo(paths.first()).fileName() : paths.join(QStringLiteral(", ")), {});
 }
 
 ImportReport BirthdayImportController::importFromServer(const DavAccount &account, CredentialStore &passwords,
@@ -88,21 +88,13 @@ ImportReport BirthdayImportController::importFromServer(const DavAccount &accoun
     const QScopedValueRollback inSequence(m_inImportSequence, true);
     const NestedSteps::Step steps = m_run.sequence();
     ImportReport report;
-    std::optional<DavFetch> fetched = m_server.fetch(account, passwords, books, report);
-    if (!fetched)
+    VCardFile cards;
+    const auto read = [&cards](const DavCollection &, const QByteArray &object, const std::atomic_bool &stop) {
+        takeCards(cards, object, stop);
+    };
+    if (!m_server.fetch(account, passwords, books, read, report))
         return report;
-    const std::optional<VCardFile> cards = m_run.readOffMainThread<VCardFile>(
-        ovString(QStringLiteral("GenericStatusMsg")),
-        [objects = std::move(fetched->objects)](const std::atomic_bool &stop) {
-            VCardFile read;
-            for (qsizetype book = 0; book < objects.size() && !stop.load(std::memory_order_relaxed); ++book)
-                for (const QByteArray &object : objects.at(book))
-                    takeCards(read, object, stop);
-            return read;
-        });
-    if (!cards)
-        return m_run.unread();
-    return importPeople(cards->people, cards->skipped, account.name());
+    return importPeople(cards.people, cards.skipped, account.name(), report.collectionsElsewhere);
 }
 
 ImportReport BirthdayImportController::importFromServerSheets(CalendarImportPanels &panels, CredentialStore &keyring)
@@ -118,10 +110,11 @@ ImportReport BirthdayImportController::importFromServerSheets(CalendarImportPane
 }
 
 ImportReport BirthdayImportController::importPeople(const QList<VCardPerson> &people, const QList<int> &skipped,
-                                                    const QString &source)
+                                                    const QString &source, const QStringList &booksElsewhere)
 {
     const QScopedValueRollback inSequence(m_inImportSequence, true);
     ImportReport report;
+    report.collectionsElsewhere = booksElsewhere;
     CalendarDocument *document = m_hub.importTargetDocument();
     if (!document || !document->calendar())
         return report;
@@ -138,7 +131,10 @@ ImportReport BirthdayImportController::importPeople(const QList<VCardPerson> &pe
     AlertRequest question;
     question.window = m_hub.sheetWindow();
     question.style = AlertStyle::Informational;
-    question.informativeText = skippedCardsText(skipped, undated, nameless);
+    QStringList untaken{skippedCardsText(skipped, undated, nameless),
+                        ImportTexts::collectionsElsewhere(booksElsewhere)};
+    untaken.removeAll(QString());
+    question.informativeText = untaken.join(QStringLiteral("\n\n"));
     if (birthdays.isEmpty()) {
         // Cards that give a birthday and make none were found all the same.
         question.messageText = ovString(undated.isEmpty() && nameless.isEmpty() ? QStringLiteral("ImportAddrBookEmptyImportMsg")
@@ -158,9 +154,10 @@ ImportReport BirthdayImportController::importPeople(const QList<VCardPerson> &pe
     report = m_run.apply(birthdays, ImportedEventWriter::Existing::UpdatedKeepingTitles,
                          ImportTexts::counted(QStringLiteral("ImportAddrBookAddingOneBDay"),
                                               QStringLiteral("ImportAddrBookAddingBDays"), count, {count}));
-    // The cards skipped were told with the question.
+    // The cards skipped and the books left out were told with the question.
     ImportOutcomeAlert::present(report, source, m_hub.sheetWindow());
     report.invalidLines = skipped + undated + nameless + report.invalidLines;
+    report.collectionsElsewhere = booksElsewhere;
     return report;
 }
 

@@ -33,8 +33,10 @@ public:
     // `keyring`), then the address books ticked of it.
     ImportReport importFromServerSheets(CalendarImportPanels &panels, CredentialStore &keyring);
     // `skipped` are the cards read as damaged or too large; `source` names
-    // where they came from.
-    ImportReport importPeople(const QList<VCardPerson> &people, const QList<int> &skipped, const QString &source);
+    // where they came from, `booksElsewhere` the address books of a server
+    // account that another server keeps, which were not imported.
+    ImportReport importPeople(const QList<VCardPerson> &people, const QList<int> &skipped, const QString &source,
+                              const QStringList &booksElsewhere);
 
 private:
     // Why cards made no birthday, for the question before the import.

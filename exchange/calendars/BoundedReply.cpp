@@ -2,6 +2,7 @@
 
 #include "exchange/calendars/DavStop.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkReply>
 
@@ -15,13 +16,28 @@ constexpr qint64 ReadBuffer = 256 * 1024;
 
 } // namespace
 
-BoundedReply::BoundedReply(QNetworkReply *reply, Limits limits, Body body, const DavStop *stop,
+BoundedReply::BoundedReply(QNetworkReply *reply, ExchangeBounds &&own, Reader reader, const DavStop *stop,
                            std::function<void()> ended)
+    : BoundedReply(reply, std::optional<ExchangeBounds>(std::move(own)), nullptr, std::move(reader), stop,
+                   std::move(ended))
+{
+}
+
+BoundedReply::BoundedReply(QNetworkReply *reply, ExchangeBounds &exchange, Reader reader, const DavStop *stop,
+                           std::function<void()> ended)
+    : BoundedReply(reply, std::nullopt, &exchange, std::move(reader), stop, std::move(ended))
+{
+}
+
+BoundedReply::BoundedReply(QNetworkReply *reply, std::optional<ExchangeBounds> own, ExchangeBounds *bounds,
+                           Reader reader, const DavStop *stop, std::function<void()> ended)
     : m_reply(reply)
-    , m_limits(limits)
-    , m_keep(body)
+    , m_own(std::move(own))
+    , m_bounds(m_own ? &*m_own : bounds)
+    , m_reader(std::move(reader))
     , m_ended(std::move(ended))
 {
+    m_bounds->beginRequest();
     m_reply->setReadBufferSize(ReadBuffer);
     // A request with a body is started on the event loop's next turn, and
     // the connection's thread hears of the limit only once it is: said
@@ -33,7 +49,7 @@ BoundedReply::BoundedReply(QNetworkReply *reply, Limits limits, Body body, const
     QObject::connect(m_reply, &QNetworkReply::metaDataChanged, &m_context, [this] {
         limitReading();
         const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        if (announced.isValid() && announced.toLongLong() > m_limits.largest)
+        if (announced.isValid() && !m_bounds->announce(announced.toLongLong()))
             end(Ending::TooLarge);
     });
     QObject::connect(m_reply, &QNetworkReply::finished, &m_context, [this] {
@@ -44,9 +60,17 @@ BoundedReply::BoundedReply(QNetworkReply *reply, Limits limits, Body body, const
             end(Ending::Answered);
     });
     m_limit.setSingleShot(true);
-    QObject::connect(&m_limit, &QTimer::timeout, &m_context, [this] { end(Ending::TimedOut); });
-    m_limit.start(m_limits.milliseconds);
+    QObject::connect(&m_limit, &QTimer::timeout, &m_context, [this] {
+        // Time given back meanwhile is the server's again.
+        if (m_bounds->millisecondsLeft() > 0)
+            restartLimit();
+        else
+            end(Ending::TimedOut);
+    });
+    restartLimit();
     if (stop) {
+        // Told from the thread that stops, which may be another than this
+        // one's: heard on this one's event loop, which the wait turns.
         QObject::connect(stop, &DavStop::stopped, &m_context, [this] { end(Ending::Stopped); });
         if (stop->isStopped())
             QTimer::singleShot(0, &m_context, [this] { end(Ending::Stopped); });
@@ -87,20 +111,32 @@ void BoundedReply::limitReading()
     m_reply->setReadBufferSize(ReadBuffer);
 }
 
+void BoundedReply::restartLimit()
+{
+    m_limit.start(m_bounds->millisecondsLeft());
+}
+
 void BoundedReply::readArrived()
 {
     limitReading();
     while (m_ending == Ending::Running && m_reply->bytesAvailable() > 0) {
-        const QByteArray chunk = m_reply->read(std::min<qint64>(m_reply->bytesAvailable(), ReadBuffer));
-        if (chunk.isEmpty())
+        const QByteArray piece = m_reply->read(std::min<qint64>(m_reply->bytesAvailable(), ReadBuffer));
+        if (piece.isEmpty())
             break;
-        m_received += chunk.size();
-        if (m_received > m_limits.largest) {
+        if (!m_bounds->take(piece.size())) {
             end(Ending::TooLarge);
             return;
         }
-        if (m_keep == Body::Kept)
-            m_body += chunk;
+        if (!m_reader)
+            continue;
+        QElapsedTimer reading;
+        reading.start();
+        const bool taken = m_reader(piece);
+        m_bounds->giveBack(reading.elapsed());
+        if (!taken) {
+            end(Ending::Refused);
+            return;
+        }
     }
 }
 
@@ -110,11 +146,9 @@ void BoundedReply::end(Ending ending)
         return;
     m_ending = ending;
     m_limit.stop();
-    if (ending != Ending::Answered) {
-        m_body.clear();
-        // Finishes the reply at once; its own finished is not waited for.
+    // Finishes the reply at once; its own finished is not waited for.
+    if (ending != Ending::Answered)
         m_reply->abort();
-    }
     if (m_ended)
         m_ended();
 }
@@ -123,13 +157,14 @@ QString BoundedReply::endingText() const
 {
     switch (m_ending) {
     case Ending::TooLarge:
-        return QStringLiteral("the answer is larger than %1 MiB").arg(double(m_limits.largest) / (1024 * 1024));
+        return m_bounds->tooLargeText();
     case Ending::TimedOut:
-        return QStringLiteral("no answer within %1 s").arg(m_limits.milliseconds / 1000.0);
+        return m_bounds->timedOutText();
     case Ending::Stopped:
         return QStringLiteral("stopped");
     case Ending::Running:
     case Ending::Answered:
+    case Ending::Refused:
         break;
     }
     return {};

@@ -21,7 +21,10 @@ struct DavAccount
     QString caFile;
     // For tests only: plain http to a loopback address. Never set silently.
     bool plainHttpOnLoopback = false;
-    int timeoutMilliseconds = 30000;
+    // What one exchange with the server may take as a whole, however many
+    // requests make it up: the listing of the collections, or an import's
+    // fetching of every collection it chose.
+    int timeoutMilliseconds = 60000;
 
     // How the account is named in errors and in the keyring.
     QString name() const { return user + u'@' + address.toString(QUrl::RemoveUserInfo); }
@@ -42,4 +45,7 @@ struct DavCollection
 {
     QUrl url;
     QString name;
+    // Kept on another server than the account's, which its credentials do
+    // not go to: listed, never fetched.
+    bool elsewhere = false;
 };

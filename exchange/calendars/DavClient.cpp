@@ -10,13 +10,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-struct DavResponse
-{
-    int status = 0;
-    QByteArray body;
-    QUrl url;
-};
-
 // A Multi-Status answer and the address that gave it, which its hrefs are
 // relative to.
 struct DavAnswer
@@ -56,12 +49,18 @@ QString qualifiedName(const QByteArray &namespaceUri, const char *local)
     return QString::fromUtf8(namespaceUri) + u' ' + QLatin1String(local);
 }
 
+int httpStatus(const QNetworkReply *reply)
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
 } // namespace
 
 DavClient::DavClient(const DavAccount &account, const QString &password)
     : m_account(account)
     , m_password(password)
     , m_network(std::make_unique<QNetworkAccessManager>())
+    , m_bounds(LargestExchange, account.timeoutMilliseconds)
 {
     if (m_account.address.scheme().isEmpty())
         m_account.address = QUrl(QStringLiteral("https://") + m_account.address.toString());
@@ -82,81 +81,80 @@ DavError DavClient::stopped(const QString &step) const
     return stopped;
 }
 
-std::variant<DavResponse, DavError> DavClient::sendOnce(const QString &step, const QByteArray &verb, const QUrl &url,
-                                                        const QByteArray &body, int depth)
-{
-    if (m_stop && m_stop->isStopped())
-        return stopped(step);
-    if (const std::optional<QString> refused = DavTransport::refusal(m_account, url))
-        return error(step, *refused);
-    QNetworkRequest request(url);
-    request.setTransferTimeout(m_account.timeoutMilliseconds);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/xml; charset=utf-8"));
-    request.setRawHeader("Depth", QByteArray::number(depth));
-    if (const std::optional<QString> fault = DavTransport::prepare(request, m_account, m_password))
-        return error(step, *fault);
-    QBuffer *upload = new QBuffer;
-    upload->setData(body);
-    QNetworkReply *reply = m_network->sendCustomRequest(request, verb, upload);
-    upload->setParent(reply);
-    // The transfer limit of the request resets on every byte; the
-    // exchange's own limit does not.
-    BoundedReply exchange(reply, {LargestResponse, m_account.timeoutMilliseconds}, BoundedReply::Body::Kept, m_stop);
-    switch (exchange.wait()) {
-    case BoundedReply::Ending::Stopped:
-        return stopped(step);
-    case BoundedReply::Ending::TooLarge:
-    case BoundedReply::Ending::TimedOut:
-        return error(step, exchange.endingText());
-    case BoundedReply::Ending::Running:
-    case BoundedReply::Ending::Answered:
-        break;
-    }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status == 401)
-        return error(step, QStringLiteral("the server refused the user name or password"));
-    if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
-        return error(step, QStringLiteral("no answer within %1 s").arg(m_account.timeoutMilliseconds / 1000.0));
-    if (status == 0)
-        return error(step, reply->errorString());
-    DavResponse response;
-    response.status = status;
-    response.url = url;
-    if (status >= 300 && status < 400)
-        response.url = url.resolved(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
-    response.body = exchange.body();
-    return response;
-}
-
-std::variant<DavResponse, DavError> DavClient::send(const QString &step, const QByteArray &verb, QUrl url,
-                                                    const QByteArray &body, int depth)
+std::variant<DavAnswer, DavError> DavClient::multistatus(const QString &step, const QByteArray &verb, QUrl url,
+                                                         const QByteArray &body, int depth, const ResourceTaker &take)
 {
     for (int redirects = 0;; ++redirects) {
-        std::variant<DavResponse, DavError> sent = sendOnce(step, verb, url, body, depth);
-        DavResponse *response = std::get_if<DavResponse>(&sent);
-        if (!response || response->status < 300 || response->status >= 400 || response->url == url)
-            return sent;
-        if (redirects == MostRedirects)
-            return error(step, QStringLiteral("more than %1 redirects").arg(MostRedirects));
-        if (url.scheme() == QStringLiteral("https") && response->url.scheme() != QStringLiteral("https"))
-            return error(step, QStringLiteral("a redirect away from https"));
-        url = response->url;
+        if (m_stop && m_stop->isStopped())
+            return stopped(step);
+        // No request starts once the exchange's time is up.
+        if (m_bounds.millisecondsLeft() == 0)
+            return error(step, m_bounds.timedOutText());
+        if (const std::optional<QString> refused = DavTransport::refusal(m_account, url))
+            return error(step, *refused);
+        QNetworkRequest request(url);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/xml; charset=utf-8"));
+        request.setRawHeader("Depth", QByteArray::number(depth));
+        if (const std::optional<QString> fault = DavTransport::prepare(request, m_account, m_password))
+            return error(step, *fault);
+        auto *upload = new QBuffer;
+        upload->setData(body);
+        QNetworkReply *reply = m_network->sendCustomRequest(request, verb, upload);
+        upload->setParent(reply);
+        DavAnswer answer{url, {}};
+        DavMultistatus reader;
+        // Only a Multi-Status is read; any other answer tells by its status.
+        const auto read = [&](const QByteArray &piece) {
+            if (httpStatus(reply) != 207)
+                return true;
+            if (!reader.addData(piece))
+                return false;
+            for (DavResource &resource : reader.takeResources()) {
+                if (take)
+                    take(std::move(resource));
+                else
+                    answer.resources.append(std::move(resource));
+            }
+            return true;
+        };
+        BoundedReply exchange(reply, m_bounds, read, m_stop);
+        switch (exchange.wait()) {
+        case BoundedReply::Ending::Stopped:
+            return stopped(step);
+        case BoundedReply::Ending::TooLarge:
+        case BoundedReply::Ending::TimedOut:
+            return error(step, exchange.endingText());
+        case BoundedReply::Ending::Refused:
+            return error(step, reader.fault());
+        case BoundedReply::Ending::Running:
+        case BoundedReply::Ending::Answered:
+            break;
+        }
+        const int status = httpStatus(reply);
+        if (status == 401)
+            return error(step, QStringLiteral("the server refused the user name or password"));
+        if (status == 0)
+            return error(step, reply->errorString());
+        if (status >= 300 && status < 400) {
+            const QUrl target = url.resolved(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
+            if (target != url) {
+                if (redirects == MostRedirects)
+                    return error(step, QStringLiteral("more than %1 redirects").arg(MostRedirects));
+                if (url.scheme() == QStringLiteral("https") && target.scheme() != QStringLiteral("https"))
+                    return error(step, QStringLiteral("a redirect away from https"));
+                url = target;
+                continue;
+            }
+        }
+        if (status != 207)
+            return error(step, QStringLiteral("the server answered %1").arg(status));
+        // A compressed answer that does not unpack, say.
+        if (reply->error() != QNetworkReply::NoError)
+            return error(step, QStringLiteral("the answer broke off: %1").arg(reply->errorString()));
+        if (!reader.finish())
+            return error(step, reader.fault());
+        return answer;
     }
-}
-
-std::variant<DavAnswer, DavError> DavClient::multistatus(const QString &step, const QByteArray &verb, const QUrl &url,
-                                                         const QByteArray &body, int depth)
-{
-    std::variant<DavResponse, DavError> sent = send(step, verb, url, body, depth);
-    if (const DavError *failed = std::get_if<DavError>(&sent))
-        return *failed;
-    const DavResponse &response = std::get<DavResponse>(sent);
-    if (response.status != 207)
-        return error(step, QStringLiteral("the server answered %1").arg(response.status));
-    std::optional<QList<DavResource>> resources = DavMultistatus::read(response.body);
-    if (!resources)
-        return error(step, QStringLiteral("the answer is not readable XML"));
-    return DavAnswer{response.url, std::move(*resources)};
 }
 
 std::variant<QUrl, DavError> DavClient::propertyHref(const QString &step, const QUrl &url, const QByteArray &property,
@@ -183,6 +181,8 @@ std::variant<QList<DavCollection>, DavError> DavClient::collections()
         start = start.resolved(QUrl(calendars ? QStringLiteral("/.well-known/caldav") : QStringLiteral("/.well-known/carddav")));
     std::variant<QUrl, DavError> principal =
         propertyHref(QStringLiteral("finding the account"), start, "current-user-principal", DavNamespace);
+    // Within what is left of the exchange's time: a server that let the
+    // first request run out of it fails the second at once.
     if (std::holds_alternative<DavError>(principal) && start != m_account.address)
         principal = propertyHref(QStringLiteral("finding the account"), m_account.address, "current-user-principal",
                                  DavNamespace);
@@ -210,8 +210,7 @@ std::variant<QList<DavCollection>, DavError> DavClient::collections()
         DavCollection collection;
         collection.url = answer.url.resolved(QUrl(resource.href));
         // One on another server could not be fetched with this account.
-        if (!DavTransport::sameOrigin(collection.url, m_account.address))
-            continue;
+        collection.elsewhere = !DavTransport::sameOrigin(collection.url, m_account.address);
         const DavProperty *name = resource.property(qualifiedName(DavNamespace, "displayname"));
         collection.name = name ? name->text.trimmed() : QString();
         if (collection.name.isEmpty())
@@ -221,19 +220,20 @@ std::variant<QList<DavCollection>, DavError> DavClient::collections()
     return found;
 }
 
-std::variant<QList<QByteArray>, DavError> DavClient::objects(const DavCollection &collection)
+std::optional<DavError> DavClient::objects(const DavCollection &collection,
+                                           const std::function<void(const QByteArray &)> &take)
 {
     const bool calendars = m_account.kind == DavAccount::Kind::Calendars;
     const QString step = QStringLiteral("fetching \"%1\"").arg(collection.name);
-    const std::variant<DavAnswer, DavError> answered =
-        multistatus(step, "REPORT", collection.url, calendars ? CalendarQuery : AddressQuery, 1);
-    if (const DavError *failed = std::get_if<DavError>(&answered))
-        return *failed;
     const QString data = calendars ? qualifiedName(CalDavNamespace, "calendar-data")
                                    : qualifiedName(CardDavNamespace, "address-data");
-    QList<QByteArray> texts;
-    for (const DavResource &resource : std::get<DavAnswer>(answered).resources)
-        if (const DavProperty *object = resource.property(data))
-            texts.append(object->text.toUtf8());
-    return texts;
+    const std::variant<DavAnswer, DavError> answered =
+        multistatus(step, "REPORT", collection.url, calendars ? CalendarQuery : AddressQuery, 1,
+                    [&](DavResource &&resource) {
+                        if (const DavProperty *object = resource.property(data))
+                            take(object->text.toUtf8());
+                    });
+    if (const DavError *failed = std::get_if<DavError>(&answered))
+        return *failed;
+    return std::nullopt;
 }

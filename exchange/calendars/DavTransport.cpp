@@ -59,6 +59,11 @@ std::optional<QString> prepare(QNetworkRequest &request, const DavAccount &accou
     if (const std::optional<QString> refused = refusal(account, request.url()))
         return refused;
     request.setRawHeader("Authorization", "Basic " + (account.user + u':' + password).toUtf8().toBase64());
+    // A compressed answer is counted unpacked, against the exchange's bound
+    // (BoundedReply), and refused as too large there. Qt's own check refuses
+    // an answer for how well it packs, as a calendar of like events may,
+    // with a reason that names nothing.
+    request.setDecompressedSafetyCheckThreshold(-1);
     if (request.url().scheme() != QStringLiteral("https"))
         return std::nullopt;
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();

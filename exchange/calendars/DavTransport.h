@@ -29,8 +29,9 @@ bool sameOrigin(const QUrl &a, const QUrl &b);
 // an address that is not secure, or one on another server (scheme, host or
 // port) than the account's, where a redirect or an href may lead.
 std::optional<QString> refusal(const DavAccount &account, const QUrl &url);
-// Gives `request` the credentials and the trust of `account`; an error text
-// when its certificate file holds no certificate.
+// Gives `request` the credentials and the trust of `account`, and leaves a
+// compressed answer's bound to the exchange; an error text when its
+// certificate file holds no certificate.
 std::optional<QString> prepare(QNetworkRequest &request, const DavAccount &account, const QString &password);
 
 } // namespace DavTransport

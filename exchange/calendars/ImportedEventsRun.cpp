@@ -9,9 +9,9 @@
 #include <QCoreApplication>
 #include <QScopedValueRollback>
 #include <QSemaphore>
+#include <QThread>
 
 #include <new>
-#include <thread>
 
 namespace {
 
@@ -21,25 +21,27 @@ constexpr int PanelLookMilliseconds = 10;
 
 // The worker of one reading, stopped and joined however the run leaves:
 // the reading looks at the stop request between its steps, so no thread
-// outlives its run.
+// outlives its run. A thread of Qt's own, whose event loop has its timers:
+// a server exchange read on it turns one.
 class ReadingThread
 {
 public:
     explicit ReadingThread(std::function<void(const std::atomic_bool &stop)> work)
-        : m_thread([this, work = std::move(work)] {
+        : m_thread(QThread::create([this, work = std::move(work)] {
             try {
                 work(m_stop);
             } catch (const std::bad_alloc &) {
                 m_outOfMemory = true;
             }
             m_ended.release();
-        })
+        }))
     {
+        m_thread->start();
     }
     ~ReadingThread()
     {
         m_stop = true;
-        m_thread.join();
+        m_thread->wait();
     }
     ReadingThread(const ReadingThread &) = delete;
     ReadingThread &operator=(const ReadingThread &) = delete;
@@ -53,7 +55,7 @@ private:
     std::atomic_bool m_stop = false;
     std::atomic_bool m_outOfMemory = false;
     QSemaphore m_ended;
-    std::thread m_thread;
+    std::unique_ptr<QThread> m_thread;
 };
 
 } // namespace

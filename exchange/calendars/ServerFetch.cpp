@@ -1,21 +1,12 @@
 #include "exchange/calendars/ServerFetch.h"
 
 #include "document/DocumentError.h"
-#include "exchange/import/ImportControllers.h"
+#include "exchange/calendars/ImportedEventsRun.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
 
-#include <QTimer>
-
-namespace {
-
-// How often the status panel is looked at while the exchange waits.
-constexpr int StatusPanelPollMilliseconds = 50;
-
-} // namespace
-
-ServerFetch::ServerFetch(ImportControllers &hub)
-    : m_hub(hub)
+ServerFetch::ServerFetch(ImportedEventsRun &run)
+    : m_run(run)
 {
 }
 
@@ -25,30 +16,39 @@ std::variant<QList<DavCollection>, DavError> ServerFetch::list(const DavAccount 
     return DavSources::list(account, passwords, &m_stop);
 }
 
-std::optional<DavFetch> ServerFetch::fetch(const DavAccount &account, CredentialStore &passwords,
-                                           const QStringList &names, ImportReport &report)
+bool ServerFetch::fetch(const DavAccount &account, CredentialStore &passwords, const QStringList &names,
+                        const ObjectReader &read, ImportReport &report)
 {
+    using Fetched = std::variant<DavFetch, DavError>;
     const NestedSteps::Step exchange = sequence();
-    StatusPanel &panel = m_hub.statusPanel();
-    m_hub.resetStatusPanel();
-    panel.setMessage(stringWithFormat(ovString(QStringLiteral("ImportFetchingFromServer")), {account.name()}));
-    panel.show(m_hub.sheetWindow());
-    // The exchange turns the event loop while it waits; the panel's button
-    // is looked at meanwhile.
-    QTimer polling;
-    QObject::connect(&polling, &QTimer::timeout, &polling, [&panel] { panel.poll(); });
-    polling.start(StatusPanelPollMilliseconds);
-    std::variant<DavFetch, DavError> fetched = DavSources::fetch(account, passwords, names, &m_stop);
-    polling.stop();
-    panel.orderOut();
-    if (const DavError *failed = std::get_if<DavError>(&fetched)) {
+    std::optional<Fetched> fetched;
+    const std::variant<QString, DavError> password = DavSources::password(account, passwords);
+    if (const DavError *missing = std::get_if<DavError>(&password)) {
+        fetched = *missing;
+    } else {
+        fetched = m_run.readOffMainThread<Fetched>(
+            stringWithFormat(ovString(QStringLiteral("ImportFetchingFromServer")), {account.name()}),
+            [&](const std::atomic_bool &stop) {
+                return DavSources::fetch(account, std::get<QString>(password), names, &m_stop,
+                                         [&](const DavCollection &collection, const QByteArray &object) {
+                                             read(collection, object, stop);
+                                         });
+            });
+        if (!fetched) {
+            report = m_run.unread();
+            return false;
+        }
+    }
+    if (const DavError *failed = std::get_if<DavError>(&*fetched)) {
         if (failed->stopped) {
             report.cancelled = true;
         } else {
             report.refusal = DavSources::refusal(*failed);
             report.refusal->present();
         }
-        return std::nullopt;
+        return false;
     }
-    return std::get<DavFetch>(std::move(fetched));
+    for (const DavCollection &collection : std::get<DavFetch>(*fetched).elsewhere)
+        report.collectionsElsewhere.append(collection.name);
+    return true;
 }

@@ -19,7 +19,7 @@
 SystemCalendarImportController::SystemCalendarImportController(ImportControllers &hub)
     : m_hub(hub)
     , m_run(hub)
-    , m_server(hub)
+    , m_server(m_run)
 {
 }
 
@@ -66,7 +66,8 @@ ImportReport SystemCalendarImportController::importFromFiles(const QStringList &
     if (!calendars)
         return m_run.unread();
     return importCalendars(*calendars, existing,
-                           files.size() == 1 ? QFileInfo(files.first()).fileName() : paths.join(QStringLiteral(", ")));
+                           files.size() == 1 ? QFileInfo(files.first()).fileName() : paths.join(QStringLiteral(", ")),
+                           {});
 }
 
 ImportReport SystemCalendarImportController::importFromServer(const DavAccount &account, CredentialStore &passwords,
@@ -77,34 +78,30 @@ ImportReport SystemCalendarImportController::importFromServer(const DavAccount &
     if (!document || !document->calendar())
         return {};
     const NestedSteps::Step steps = m_run.sequence();
-    ImportReport report;
-    std::optional<DavFetch> fetched = m_server.fetch(account, passwords, calendars, report);
-    if (!fetched)
-        return report;
     const CalendarDate first = document->calendar()->startDate();
     const CalendarDate last = document->calendar()->endDate();
-    const DavFetch data = std::move(*fetched);
-    const std::optional<QList<ImportedCalendar>> read = m_run.readOffMainThread<QList<ImportedCalendar>>(
-        ovString(QStringLiteral("ImportReadingiCalData")), [data, first, last](const std::atomic_bool &stop) {
-            ExpansionBudget budget(stop);
-            QList<ImportedCalendar> calendars;
-            for (qsizetype index = 0; index < data.collections.size() && !budget.stopped(); ++index) {
-                for (const QByteArray &object : data.objects.at(index)) {
-                    ImportedCalendar calendar = ICalendarReader::read(object, first, last, budget);
-                    calendar.name = data.collections.at(index).name;
-                    calendars.append(calendar);
-                }
-            }
-            return calendars;
-        });
-    if (!read)
-        return m_run.unread();
-    return importCalendars(*read, existing, account.name());
+    // Each object is read as it arrives, its text let go: the import holds
+    // the events read, never all the server sent.
+    QList<ImportedCalendar> read;
+    std::optional<ExpansionBudget> budget;
+    const auto readObject = [&](const DavCollection &collection, const QByteArray &object,
+                                const std::atomic_bool &stop) {
+        if (!budget)
+            budget.emplace(stop);
+        ImportedCalendar calendar = ICalendarReader::read(object, first, last, *budget);
+        calendar.name = collection.name;
+        read.append(std::move(calendar));
+    };
+    ImportReport fetched;
+    if (!m_server.fetch(account, passwords, calendars, readObject, fetched))
+        return fetched;
+    return importCalendars(read, existing, account.name(), fetched.collectionsElsewhere);
 }
 
 ImportReport SystemCalendarImportController::importCalendars(const QList<ImportedCalendar> &calendars,
                                                              ImportedEventWriter::Existing existing,
-                                                             const QString &source)
+                                                             const QString &source,
+                                                             const QStringList &calendarsElsewhere)
 {
     QList<ImportedEvent> records;
     ImportReport read;
@@ -139,6 +136,7 @@ ImportReport SystemCalendarImportController::importCalendars(const QList<Importe
     report.expandedSeries = read.expandedSeries;
     report.cutSeries = read.cutSeries;
     report.unknownZones = unknownZones.names();
+    report.collectionsElsewhere = calendarsElsewhere;
     ImportOutcomeAlert::present(report, source, m_hub.sheetWindow());
     return report;
 }

@@ -35,9 +35,11 @@ public:
     // The calendars named (all when none) of a server account.
     ImportReport importFromServer(const DavAccount &account, CredentialStore &passwords, const QStringList &calendars,
                                   ImportedEventWriter::Existing existing);
-    // Calendars already read (from a server); `source` names them in errors.
+    // Calendars already read; `source` names them in errors, and
+    // `calendarsElsewhere` those of a server account that another server
+    // keeps, which were not imported.
     ImportReport importCalendars(const QList<ImportedCalendar> &calendars, ImportedEventWriter::Existing existing,
-                                 const QString &source);
+                                 const QString &source, const QStringList &calendarsElsewhere);
 
 private:
     ImportControllers &m_hub;

@@ -66,6 +66,7 @@ void ImportOutcomeAlert::present(const ImportReport &report, const QString &sour
         linesText(ImportDroppedLinesMsg, report.droppedLines), linesText(ImportDroppedRulesMsg, report.droppedRuleLines)};
     details.append(cutSeriesTexts(report.cutSeries));
     details.append(leftOutText(report));
+    details.append(ImportTexts::collectionsElsewhere(report.collectionsElsewhere));
     details.removeAll(QString());
     // Events that came in, but not as they were written.
     QStringList changes{linesText(ImportReplacedEventsMsg, report.replacedLines)};
@@ -83,7 +84,11 @@ void ImportOutcomeAlert::present(const ImportReport &report, const QString &sour
     alert.window = window;
     alert.buttons = {ovString(QStringLiteral("OK"))};
     // A series cut short before its first copy was found all the same.
-    if (report.validRows() == 0 && report.cutSeries.isEmpty()) {
+    if (report.validRows() == 0 && report.cutSeries.isEmpty() && !report.collectionsElsewhere.isEmpty()) {
+        // Not a source without events: what held them was not asked.
+        alert.messageText = stringWithFormat(ovString(ImportSkippedRowsTitle), {sourceName});
+        details.append(ovString(ImportFoundNoEventsMsg));
+    } else if (report.validRows() == 0 && report.cutSeries.isEmpty()) {
         alert.messageText = stringWithFormat(ovString(ImportFoundNoEventsTitle), {sourceName});
         details.prepend(ovString(ImportFoundNoEventsMsg));
     } else if (report.outside > 0) {

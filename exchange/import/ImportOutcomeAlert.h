@@ -10,9 +10,10 @@ struct ImportReport;
 // the source held no events (the title naming the source), that events lay
 // before the calendar's start and were left out, which rows could not be
 // read, which repeat rules were dropped, which series were cut short and
-// which brought no copies, and which events were left out as the import was
-// cut short. Lists name their first items and count the rest. Nothing is
-// said after a cancelled or refused import, nor when everything came in.
+// which brought no copies, which events were left out as the import was
+// cut short, and which calendars of a server account another server keeps.
+// Lists name their first items and count the rest. Nothing is said after a
+// cancelled or refused import, nor when everything came in.
 class ImportOutcomeAlert
 {
 public:

@@ -50,6 +50,9 @@ struct ImportReport
     QList<CutSeries> cutSeries;
     // Time zones the source named that are not known; their times were kept.
     QStringList unknownZones;
+    // Calendars or address books of a server account that another server
+    // keeps, which the account's credentials are not sent to: not imported.
+    QStringList collectionsElsewhere;
     bool cancelled = false;
     // Why the whole source was refused, when it was; nothing changed then.
     std::optional<DocumentError> refusal;

@@ -1,5 +1,6 @@
 #include "exchange/import/ImportTexts.h"
 
+#include "exchange/ExchangeConstants.h"
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
 
@@ -28,6 +29,14 @@ QString namedNumbers(const QList<int> &numbers)
 QString counted(const QString &oneKey, const QString &manyKey, qint64 count, const QVariantList &arguments)
 {
     return stringWithFormat(ovString(count == 1 ? oneKey : manyKey), arguments);
+}
+
+QString collectionsElsewhere(const QStringList &names)
+{
+    if (names.isEmpty())
+        return {};
+    const QString list = namedList(names, [](const QString &name) { return QStringLiteral("“%1”").arg(name); });
+    return counted(ImportOneCollectionElsewhereMsg, ImportCollectionsElsewhereMsg, names.size(), {list});
 }
 
 } // namespace ImportTexts

@@ -33,5 +33,8 @@ QString namedNumbers(const QList<int> &numbers);
 // with `arguments` (positional placeholders let the text for one leave the
 // count out).
 QString counted(const QString &oneKey, const QString &manyKey, qint64 count, const QVariantList &arguments);
+// That the collections named, of a server account, were left out for
+// another server keeping them; empty for none.
+QString collectionsElsewhere(const QStringList &names);
 
 } // namespace ImportTexts

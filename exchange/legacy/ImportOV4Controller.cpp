@@ -7,7 +7,6 @@
 #include "exchange/eventfile/EventFileText.h"
 #include "exchange/import/ImportControllers.h"
 #include "exchange/import/ImportOutcomeAlert.h"
-#include "exchange/import/RecordedStepWatch.h"
 #include "exchange/legacy/LegacyConstants.h"
 #include "exchange/legacy/LegacyImportAlerts.h"
 #include "exchange/legacy/OV4DocumentImport.h"
@@ -99,16 +98,25 @@ void ImportOV4Controller::importFromOrvane45()
     panel.window = m_hub.sheetWindow();
     panel.showsFile = &OV4HunkFile::isOV4File;
     if (const std::optional<QString> path = Prompter::current().runOpenPanel(panel)) {
-        AlertRequest question;
-        question.window = m_hub.sheetWindow();
-        question.style = AlertStyle::Informational;
-        question.messageText = ovString(QStringLiteral("AddImagesToLibraryTitle"));
-        question.informativeText = ovString(QStringLiteral("AddImagesToLibraryMsg"));
-        question.buttons = {ovString(QStringLiteral("Yes")), ovString(QStringLiteral("No"))};
-        const bool addToLibrary = Prompter::current().runAlert(question) == AlertAnswer::First;
-        importOV4FileAtPath(*path, addToLibrary);
+        // Read first: the question is only for a document that brings pictures.
+        OV4ImportReport report;
+        if (const std::optional<std::optional<OV4File>> file = readOV4File(*path, report)) {
+            const bool addToLibrary = *file && !(*file)->images().isEmpty() && askAddImagesToLibrary();
+            importReadOV4File(*file, *path, [addToLibrary] { return pictureBase(addToLibrary); }, addToLibrary);
+        }
     }
     m_hub.setImporting(false);
+}
+
+bool ImportOV4Controller::askAddImagesToLibrary() const
+{
+    AlertRequest question;
+    question.window = m_hub.sheetWindow();
+    question.style = AlertStyle::Informational;
+    question.messageText = ovString(QStringLiteral("AddImagesToLibraryTitle"));
+    question.informativeText = ovString(QStringLiteral("AddImagesToLibraryMsg"));
+    question.buttons = {ovString(QStringLiteral("Yes")), ovString(QStringLiteral("No"))};
+    return Prompter::current().runAlert(question) == AlertAnswer::First;
 }
 
 void ImportOV4Controller::importFromOrvane4EventTextFile()
@@ -141,13 +149,16 @@ int ImportOV4Controller::importImagesFromClassicResourceFile()
 
 // Imports ------------------------------------------------------------------------
 
+QString ImportOV4Controller::pictureBase(bool intoLibrary)
+{
+    return intoLibrary ? userOrvanePicturesPath(CreateIfMissing::Yes)
+                       : RunTemporaryFolder::tempPicturePath(CreateIfMissing::Yes);
+}
+
 bool ImportOV4Controller::importOV4FileAtPath(const QString &path, bool addPicturesToLibrary)
 {
-    const auto pictureBase = [addPicturesToLibrary] {
-        return addPicturesToLibrary ? userOrvanePicturesPath(CreateIfMissing::Yes)
-                                    : RunTemporaryFolder::tempPicturePath(CreateIfMissing::Yes);
-    };
-    const OV4ImportReport report = importOV4FileIntoFolder(path, pictureBase, addPicturesToLibrary);
+    const OV4ImportReport report = importOV4FileIntoFolder(
+        path, [addPicturesToLibrary] { return pictureBase(addPicturesToLibrary); }, addPicturesToLibrary);
     return !report.events.isEmpty() || !report.notes.isEmpty();
 }
 
@@ -156,35 +167,49 @@ OV4ImportReport ImportOV4Controller::importOV4FileIntoFolder(const QString &path
                                                              bool intoLibrary)
 {
     OV4ImportReport report;
-    CalendarDocument *document = m_hub.importTargetDocument();
-    if (!document)
-        return report;
+    const std::optional<std::optional<OV4File>> file = readOV4File(path, report);
+    return file ? importReadOV4File(*file, path, pictureBase, intoLibrary) : report;
+}
+
+std::optional<std::optional<OV4File>> ImportOV4Controller::readOV4File(const QString &path, OV4ImportReport &report)
+{
+    if (!m_hub.importTargetDocument())
+        return std::nullopt;
     // Also when asked for without the panel: the status panel's Cancel finds
     // the importer by its sequence.
     const QScopedValueRollback inSequence(m_inImportSequence, true);
-    const std::optional<std::optional<OV4File>> file = m_run.readOffMainThread<std::optional<OV4File>>(
+    std::optional<std::optional<OV4File>> file = m_run.readOffMainThread<std::optional<OV4File>>(
         ovString(QStringLiteral("ImportReadingPreviousVersion")),
         [path](const std::atomic_bool &stop) { return OV4File::openFileWithPath(path, &stop); });
-    if (!file) {
+    if (!file)
         report.cancelled = m_run.unread().cancelled;
+    return file;
+}
+
+OV4ImportReport ImportOV4Controller::importReadOV4File(const std::optional<OV4File> &file, const QString &path,
+                                                       const std::function<QString()> &pictureBase, bool intoLibrary)
+{
+    OV4ImportReport report;
+    CalendarDocument *document = m_hub.importTargetDocument();
+    if (!document)
         return report;
-    }
-    const bool hasPictures = file->has_value() && !(*file)->images().isEmpty();
+    const QScopedValueRollback inSequence(m_inImportSequence, true);
     showStatusPanel();
     {
         const QScopedValueRollback importing(m_importing, true);
+        const bool hasPictures = file && !file->images().isEmpty();
         OV4DocumentImport importer(*document, hasPictures ? pictureBase() : QString(),
                                    progress(QStringLiteral("ImportingImagesMsg")),
                                    progress(QStringLiteral("ImportAddingEventsToDoc")), m_hub.mostAdded());
-        if (!madeOrTakenBack(*document, [&] { report = importer.importOV4File(*file); }))
+        if (!madeOrTold([&] { report = importer.importOV4File(file); }))
             return report;
     }
     m_hub.statusPanel().orderOut();
-    if (intoLibrary && report.picturesSaved > 0)
+    if (intoLibrary && report.pictures.saved > 0)
         NotificationCenter::defaultCenter().post(showiMediaBrowserNotification);
-    LegacyImportAlerts::reportPictures(report.picturesKeptInOldFormat, report.picturesNotSaved, path,
+    LegacyImportAlerts::reportPictures(report.pictures.keptInOldFormat, report.pictures.notSaved, path,
                                        m_hub.sheetWindow());
-    reportImport(report, path);
+    reportImport(report, path, OldSource::Document);
     return report;
 }
 
@@ -218,7 +243,7 @@ OV4ImportReport ImportOV4Controller::importOV4EventTextFileAtPath(const QString 
         const QScopedValueRollback importing(m_importing, true);
         OV4DocumentImport importer(*document, QString(), {}, progress(QStringLiteral("ImportAddingEventsToDoc")),
                                    m_hub.mostAdded());
-        if (!madeOrTakenBack(*document, [&] { report = importer.importEventTextRecords(text.events); }))
+        if (!madeOrTold([&] { report = importer.importEventTextRecords(text.events); }))
             return report;
     }
     // Lines that are no date, a tab and a title are named by their numbers.
@@ -227,29 +252,29 @@ OV4ImportReport ImportOV4Controller::importOV4EventTextFileAtPath(const QString 
         report.failedEventNumbers.append(line);
     }
     m_hub.statusPanel().orderOut();
-    reportImport(report, path);
+    reportImport(report, path, OldSource::EventText);
     return report;
 }
 
-bool ImportOV4Controller::madeOrTakenBack(CalendarDocument &document, const std::function<void()> &making)
+bool ImportOV4Controller::madeOrTold(const std::function<void()> &making)
 {
-    RecordedStepWatch step(document.undoManager());
     try {
         making();
         return true;
     } catch (const std::bad_alloc &) {
-        step.takeBack();
         m_hub.statusPanel().orderOut();
         ImportOutcomeAlert::outOfMemory();
         return false;
     }
 }
 
-void ImportOV4Controller::reportImport(const OV4ImportReport &report, const QString &path)
+void ImportOV4Controller::reportImport(const OV4ImportReport &report, const QString &path, OldSource source)
 {
     if (report.outside > 0)
         alertOutsideOfCalendar(m_hub.sheetWindow());
-    if (!report.leftOutEventNumbers.isEmpty() || !report.cutTitleNumbers.isEmpty()) {
+    if (source == OldSource::Document) {
+        LegacyImportAlerts::reportEventsLeftOut(report, path, m_hub.sheetWindow());
+    } else if (!report.leftOutEventNumbers.isEmpty() || !report.cutTitleNumbers.isEmpty()) {
         ImportReport told;
         told.created = int(report.events.size());
         told.leftOut = report.leftOutEventNumbers;

@@ -9,9 +9,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
-class CalendarDocument;
 class ImportControllers;
+class OV4File;
 
 // The commands that bring old material into the import hub's target
 // document: a previous-version document (its events and pictures), an event
@@ -44,11 +45,14 @@ public:
     bool importOV4FileAtPath(const QString &path, bool addPicturesToLibrary);
     // The same with the pictures' new folder made in the folder
     // `pictureBase` answers, which stands for the picture library when
-    // `intoLibrary`; it is asked for (and may make the folder) only once
-    // the file was read as an old document with pictures, so that a file
-    // refused leaves no folder behind. Answers what the import did.
+    // `intoLibrary`; answers what the import did.
     OV4ImportReport importOV4FileIntoFolder(const QString &path, const std::function<QString()> &pictureBase,
                                             bool intoLibrary);
+    // The same into a folder that is there already.
+    OV4ImportReport importOV4FileIntoFolder(const QString &path, const QString &pictureBase, bool intoLibrary)
+    {
+        return importOV4FileIntoFolder(path, [&pictureBase] { return pictureBase; }, intoLibrary);
+    }
     // Imports one old event text file: an all-day event a line. A file that
     // cannot be read is refused with an error, nothing changed.
     OV4ImportReport importOV4EventTextFileAtPath(const QString &path);
@@ -60,14 +64,32 @@ public:
     void importCancel() override;
 
 private:
+    enum class OldSource {
+        Document,
+        EventText,
+    };
+
+    // Where the pictures' new folder goes.
+    static QString pictureBase(bool intoLibrary);
+    bool askAddImagesToLibrary() const;
+    // Reads an old document off the main thread under the status panel.
+    // None when Cancel stopped the reading (which `report` tells) or the
+    // reading ran out of memory; a document that could not be read is read
+    // as none.
+    std::optional<std::optional<OV4File>> readOV4File(const QString &path, OV4ImportReport &report);
+    // `pictureBase` is asked for (and may make its folder) only for a file
+    // read as an old document with pictures, so that a file refused, or one
+    // without pictures, leaves no folder behind.
+    OV4ImportReport importReadOV4File(const std::optional<OV4File> &file, const QString &path,
+                                      const std::function<QString()> &pictureBase, bool intoLibrary);
     // The status panel's bar over one kind of item, under its message.
     LegacyProgress progress(const QString &messageKey);
     void showStatusPanel();
-    // Runs `making`, which makes the import's events; an allocation that
-    // fails in it takes back what it made and is told: false then.
-    bool madeOrTakenBack(CalendarDocument &document, const std::function<void()> &making);
+    // Runs `making`, which makes the import's events and takes them back
+    // when an allocation fails; that is told: false then.
+    bool madeOrTold(const std::function<void()> &making);
     // The end of an import of a document or text file: what the user is told.
-    void reportImport(const OV4ImportReport &report, const QString &path);
+    void reportImport(const OV4ImportReport &report, const QString &path, OldSource source);
 
     ImportControllers &m_hub;
     ImportedEventsRun m_run;

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QWidget>
 
+struct OV4ImportReport;
+
 // What the user is told at the end of an import of old files.
 class LegacyImportAlerts
 {
@@ -17,4 +19,12 @@ public:
     // not be decoded, and pictures that could not be saved at all, by name.
     static void reportPictures(const QStringList &keptInOldFormat, const QStringList &notSaved, const QString &path,
                                QWidget *window);
+    // What the import of an old document left out, with why, and what came
+    // in other than the document had it, each event by the place of its
+    // record: damaged records, records past the most one import reads, a
+    // damaged index, events past what one import adds, repeats cut short,
+    // events without their pictures and texts cut. Lists name their first
+    // items and count the rest. Nothing when all came in as written, nor
+    // after a Cancel.
+    static void reportEventsLeftOut(const OV4ImportReport &report, const QString &path, QWidget *window);
 };

@@ -62,8 +62,11 @@ std::optional<QString> LegacyPictureSaving::createUniqueFolder(const QString &ba
     const QString safeName = safePictureName(name);
     const QDir baseFolder(base);
     for (int number = 1; number <= MaximumNameTries; ++number) {
-        const QString candidate = baseFolder.filePath(numberedName(safeName, number));
-        if (baseFolder.mkdir(candidate))
+        // Made by its name inside the base: a path would be taken from the
+        // base again where the base is relative.
+        const QString name = numberedName(safeName, number);
+        const QString candidate = baseFolder.filePath(name);
+        if (baseFolder.mkdir(name))
             return candidate;
         if (!isTaken(candidate))
             return std::nullopt;

@@ -1,13 +1,11 @@
 #include "exchange/legacy/OV4DocumentImport.h"
 
 #include "document/CalendarDocument.h"
-#include "document/CalendarLayout.h"
-#include "document/EventListServices.h"
 #include "document/commands/ElementCreation.h"
-#include "exchange/calendars/OV4EventTextFile.h"
-#include "exchange/import/ImportedTitle.h"
 #include "elements/items/DisplayItem.h"
-#include "elements/items/UndoableEdit.h"
+#include "exchange/calendars/OV4EventTextFile.h"
+#include "exchange/import/EventImportSession.h"
+#include "exchange/import/ImportedTitle.h"
 #include "exchange/legacy/OV4Repetition.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
@@ -15,13 +13,16 @@
 #include "model/DisplayStyle.h"
 #include "model/Recurrence.h"
 
+#include <QScopedValueRollback>
+
+#include <new>
+
 namespace {
 
 // An event of an old document can stand for a copy on every day of the
 // calendar: Cancel is heard among them.
 constexpr qsizetype CopiesBetweenCancelChecks = 64;
 
-const char *const OV4ImportActionName = "ImportEventsActionName";
 const QString StartDateKey = QStringLiteral("startDate");
 
 bool keepsGoing(const OV4DocumentImport::Progress &progress, int done, int total)
@@ -32,14 +33,6 @@ bool keepsGoing(const OV4DocumentImport::Progress &progress, int done, int total
 // The events' progress moves within an event too, as its copies are made:
 // an event can stand for a copy on every day of the calendar.
 constexpr int ProgressStepsPerEvent = 100;
-
-// While many events come at once the window's list takes them in together,
-// at the end, not one by one.
-std::unique_ptr<NestingCounter::Scope> listTakingEventsTogether(CalendarDocument &document)
-{
-    EventListServices *list = document.eventList();
-    return list ? std::make_unique<NestingCounter::Scope>(list->takingEventsTogether()) : nullptr;
-}
 
 } // namespace
 
@@ -62,14 +55,20 @@ OV4ImportReport OV4DocumentImport::importOV4File(const std::optional<OV4File> &f
 {
     m_report = OV4ImportReport();
     m_pictures.clear();
-    Calendar *calendar = m_document.calendar();
-    if (!file || !calendar)
+    if (!file || !m_document.calendar())
         return m_report;
     m_report.opened = true;
+    for (const UnreadOV4Event &unread : file->unreadEvents())
+        (unread.why == UnreadOV4Event::Why::Damaged ? m_report.damagedEventNumbers : m_report.unreadEventNumbers)
+            .append(unread.recordNumber);
+    m_report.damagedIndex = file->hunkFile().damagedNodes() > 0;
     savePictures(*file);
-    if (!m_report.cancelled)
-        importEvents(*file);
-    selectWhatWasMade();
+    if (m_report.cancelled)
+        return m_report;
+    // Heard within one event's walk, where the events' progress stands.
+    m_walk.emplace(MaximumWalkedSteps, [this] { return keepsGoing(m_eventProgress, m_eventStep, m_eventSteps); });
+    makeInSession(int(file->events().size()) * ProgressStepsPerEvent, [&] { return importEvents(*file); });
+    m_walk.reset();
     return m_report;
 }
 
@@ -81,16 +80,10 @@ OV4ImportReport OV4DocumentImport::importEventTextRecords(const QList<OV4EventTe
     if (!calendar)
         return m_report;
     m_report.opened = true;
-    m_allowance.emplace(*calendar, m_mostAdded);
-    {
-        const NestingCounter::Scope noRedraws = Event::suppressingAllEventsNeedsDisplay();
-        const std::unique_ptr<NestingCounter::Scope> together = listTakingEventsTogether(m_document);
-        const UndoableEdit step(*calendar, OV4ImportActionName);
+    makeInSession(int(records.size()), [&] {
         for (int i = 0; i < records.size(); ++i) {
-            if (!keepsGoing(m_eventProgress, i, int(records.size()))) {
-                m_report.cancelled = true;
-                break;
-            }
+            if (!keepsGoing(m_eventProgress, i, int(records.size())))
+                return false;
             const OV4EventTextRecord &record = records.at(i);
             const CalendarDate day = record.date.beginningOfDay();
             if (day.isNull()) {
@@ -106,15 +99,30 @@ OV4ImportReport OV4DocumentImport::importEventTextRecords(const QList<OV4EventTe
                 m_report.events.append(event);
             }
         }
-    }
-    selectWhatWasMade();
+        return true;
+    });
     return m_report;
 }
 
-void OV4DocumentImport::selectWhatWasMade()
+void OV4DocumentImport::makeInSession(int items, const std::function<bool()> &making)
 {
-    for (qsizetype i = 0; i < m_report.events.size(); ++i)
-        m_document.selectEvent(m_report.events.at(i), i == 0 ? SelectionChange::Replace : SelectionChange::Add);
+    m_allowance.emplace(*m_document.calendar(), m_mostAdded);
+    EventImportSession session(m_document);
+    const QScopedValueRollback current(m_session, &session);
+    try {
+        if (!making()) {
+            m_report.cancelled = true;
+        } else if (!keepsGoing(m_eventProgress, items, items)) {
+            // A Cancel that comes once all is made, as it is handed over,
+            // would otherwise change nothing.
+            session.takeBack();
+            m_report.takenBack();
+        }
+    } catch (const std::bad_alloc &) {
+        session.takeBack();
+        throw;
+    }
+    session.end();
     if (!m_report.notes.isEmpty())
         m_document.setSelectedDisplayItems(m_report.notes);
 }
@@ -129,47 +137,52 @@ void OV4DocumentImport::savePictures(const OV4File &file)
         pictures, LegacyPictureSaving::createUniqueFolder(m_pictureBase, LegacyPictureNames(path).sourceName()),
         m_pictureProgress);
     m_report.cancelled = saved.cancelled;
-    m_report.picturesSaved = int(saved.saved.size());
-    m_report.picturesKeptInOldFormat = saved.keptInOldFormat;
-    m_report.picturesNotSaved = saved.notSaved;
+    m_report.pictures.saved = int(saved.saved.size());
+    m_report.pictures.keptInOldFormat = saved.keptInOldFormat;
+    m_report.pictures.notSaved = saved.notSaved;
     for (const SavedLegacyPicture &picture : saved.saved) {
         if (!m_pictures.contains(quint32(picture.picture.resourceID)))
             m_pictures.insert(quint32(picture.picture.resourceID), picture);
     }
 }
 
-void OV4DocumentImport::importEvents(const OV4File &file)
+bool OV4DocumentImport::importEvents(const OV4File &file)
 {
-    Calendar &calendar = *m_document.calendar();
-    m_allowance.emplace(calendar, m_mostAdded);
-    const NestingCounter::Scope noRedraws = Event::suppressingAllEventsNeedsDisplay();
-    const std::unique_ptr<NestingCounter::Scope> together = listTakingEventsTogether(m_document);
-    const UndoableEdit step(calendar, OV4ImportActionName);
     const QList<OV4Event> &events = file.events();
     const int steps = int(events.size()) * ProgressStepsPerEvent;
+    m_eventSteps = steps;
     for (int i = 0; i < events.size(); ++i) {
-        if (!keepsGoing(m_eventProgress, i * ProgressStepsPerEvent, steps)) {
-            m_report.cancelled = true;
-            return;
-        }
+        m_eventStep = i * ProgressStepsPerEvent;
+        if (!keepsGoing(m_eventProgress, m_eventStep, steps))
+            return false;
         const OV4Event &old = events.at(i);
-        const auto picture = old.pictureID != 0 ? m_pictures.constFind(old.pictureID) : m_pictures.constEnd();
-        const SavedLegacyPicture *saved = picture != m_pictures.constEnd() ? &*picture : nullptr;
         const auto keepGoing = [this, i, steps](double madeOfEvent) {
             return keepsGoing(m_eventProgress, i * ProgressStepsPerEvent + int(madeOfEvent * ProgressStepsPerEvent), steps);
         };
-        if (old.eKind == OV4Event::DatedEvent && !importDatedEvent(old, i + 1, saved, keepGoing)) {
-            m_report.cancelled = true;
-            return;
-        }
+        if (old.eKind == OV4Event::DatedEvent && !importDatedEvent(old, savedPicture(old), keepGoing))
+            return false;
         if (old.eKind == OV4Event::FloatingText)
-            importFloatingText(old, i + 1, saved);
+            importFloatingText(old, savedPicture(old));
     }
+    return true;
 }
 
-bool OV4DocumentImport::importDatedEvent(const OV4Event &old, int number, const SavedLegacyPicture *picture,
+const SavedLegacyPicture *OV4DocumentImport::savedPicture(const OV4Event &old) const
+{
+    const auto picture = old.pictureID != 0 ? m_pictures.constFind(old.pictureID) : m_pictures.constEnd();
+    return picture != m_pictures.constEnd() ? &*picture : nullptr;
+}
+
+void OV4DocumentImport::tellWithoutPicture(const OV4Event &old, const SavedLegacyPicture *picture)
+{
+    if (old.pictureID != 0 && !picture)
+        m_report.withoutPictureNumbers.append(old.recordNumber);
+}
+
+bool OV4DocumentImport::importDatedEvent(const OV4Event &old, const SavedLegacyPicture *picture,
                                           const std::function<bool(double madeOfEvent)> &keepGoing)
 {
+    const int number = old.recordNumber;
     if (old.eventText.isEmpty() && old.pictureID == 0)
         return true;
     const CalendarDate day = old.eventDate().beginningOfDay();
@@ -183,8 +196,17 @@ bool OV4DocumentImport::importDatedEvent(const OV4Event &old, int number, const 
         ++m_report.outside;
         return true;
     }
-    const OV4Repetition repetition = OV4Repetition::forEvent(old, day, calendar.startDate(), calendar.endDate());
-    if (!m_allowance->take(day, repetition.rule ? &*repetition.rule : nullptr, repetition.detachedDates.size())) {
+    // Once the import is cut short, the days of the events after it are not
+    // worth finding.
+    std::optional<OV4Repetition> repetition;
+    if (!m_allowance->cutShort()) {
+        repetition = OV4Repetition::forEvent(old, day, calendar.startDate(), calendar.endDate(), *m_walk);
+        if (m_walk->stopped())
+            return false;
+    }
+    RecurrenceExpansion::Expanded expanded;
+    if (!repetition || !m_allowance->take(day, repetition->rule ? &*repetition->rule : nullptr,
+                                          repetition->detachedDates.size(), &expanded)) {
         m_report.leftOutEventNumbers.append(number);
         m_report.mostEvents = m_allowance->mostEvents();
         return true;
@@ -194,42 +216,46 @@ bool OV4DocumentImport::importDatedEvent(const OV4Event &old, int number, const 
         return true;
     if (picture && event->displayStyle())
         event->displayStyle()->changePicture(picture->path);
-    if (repetition.rule) {
+    tellWithoutPicture(old, picture);
+    if (repetition->rule) {
         if (Recurrence *recurrence = event->recurrence())
-            recurrence->setRule(*repetition.rule);
-        event->generateRecurringEventsAndCatalog();
+            recurrence->setRule(*repetition->rule);
+        event->generateRecurringEventsAndCatalog(expanded);
     }
-    bool going = true;
-    {
-        // Catalogued and recorded once for all its copies: each would
-        // otherwise go over every copy made before it.
-        const DetachingBatch copies(*event);
-        for (qsizetype copy = 0; copy < repetition.detachedDates.size(); ++copy) {
-            if (copy % CopiesBetweenCancelChecks == CopiesBetweenCancelChecks - 1
-                && !keepGoing(double(copy) / double(repetition.detachedDates.size()))) {
-                going = false;
-                break;
-            }
-            if (event->makeNewDetachedEventFromEvent(event, QVariant::fromValue(repetition.detachedDates.at(copy)),
-                                                     StartDateKey, DetachedEventSelection::Unchanged))
-                ++m_report.detachedCopies;
-        }
-    }
+    int copies = 0;
+    const bool going = makeCopies(*event, repetition->detachedDates, copies, keepGoing);
+    m_report.detachedCopies += copies;
+    if (repetition->cut)
+        m_report.cutRepeats.append({number, copies});
     event->setUserVerifyBeforeChanges(true);
     m_report.events.append(event);
     return going;
 }
 
+bool OV4DocumentImport::makeCopies(CalendarEvent &event, const QList<CalendarDate> &dates, int &made,
+                                   const std::function<bool(double madeOfEvent)> &keepGoing)
+{
+    if (dates.isEmpty())
+        return true;
+    // Catalogued and recorded once for all the copies: each would otherwise
+    // go over every copy made before it.
+    const DetachingBatch batch(event);
+    for (qsizetype copy = 0; copy < dates.size(); ++copy) {
+        if (copy % CopiesBetweenCancelChecks == CopiesBetweenCancelChecks - 1
+            && !keepGoing(double(copy) / double(dates.size())))
+            return false;
+        if (event.makeNewDetachedEventFromEvent(&event, QVariant::fromValue(dates.at(copy)), StartDateKey,
+                                                DetachedEventSelection::Unchanged))
+            ++made;
+    }
+    return true;
+}
+
 CalendarEvent *OV4DocumentImport::makeAllDayEvent(const CalendarDate &day, const QString &title)
 {
-    // An empty title stays empty rather than become a new event's name.
-    CalendarEvent *event = m_document.newCalendarEventForDate(day, title.isNull() ? QStringLiteral("") : title,
-                                                              MoreToCome::Yes, NewEventOption::NoUndoGroup);
-    if (!event)
-        return nullptr;
-    event->setUserVerifyBeforeChanges(false);
-    event->setAllDay(true);
-    event->setEndDateAndTime(day.endOfDay());
+    CalendarEvent *event = m_session->newEvent({day, day.endOfDay(), true}, title);
+    if (event)
+        event->setUserVerifyBeforeChanges(false);
     return event;
 }
 
@@ -241,13 +267,14 @@ QString OV4DocumentImport::importedTitle(const QString &title, int number)
     return cut;
 }
 
-void OV4DocumentImport::importFloatingText(const OV4Event &old, int number, const SavedLegacyPicture *picture)
+void OV4DocumentImport::importFloatingText(const OV4Event &old, const SavedLegacyPicture *picture)
 {
     DisplayItem *note = m_document.elementCreation().addDisplayItemOfType(ElementType::Note);
     if (!note)
         return;
-    note->setTitle(importedTitle(old.eventText, number));
+    note->setTitle(importedTitle(old.eventText, old.recordNumber));
     if (picture)
         note->changePicture(picture->path);
+    tellWithoutPicture(old, picture);
     m_report.notes.append(note);
 }

@@ -4,6 +4,7 @@
 #include "exchange/legacy/LegacyPictureSaving.h"
 #include "exchange/legacy/OV4ImportReport.h"
 #include "exchange/legacy/readers/OV4File.h"
+#include "exchange/legacy/readers/OV4WalkBudget.h"
 
 #include <QHash>
 #include <QList>
@@ -15,19 +16,25 @@
 class CalendarDocument;
 class CalendarDate;
 class CalendarEvent;
+class EventImportSession;
 struct OV4Event;
 struct OV4EventTextRecord;
 
 // Brings an old document into a calendar document: its pictures first, into
 // a new folder named after the file, then its events, each with a rule of the
 // current model or with copies on its other days, and its floating texts as
-// notes on the current page. Everything it makes is one undo step, and what
-// it adds is bounded as every import's is (ImportAllowance).
+// notes on the current page. Everything it makes is one undo step (an
+// EventImportSession), and what it adds is bounded as every import's is
+// (ImportAllowance); the walks for the days of its events' repeats share one
+// budget (OV4WalkBudget). Every event record of the file comes in or is
+// told of in the report, with why.
 class OV4DocumentImport
 {
 public:
-    // Asked before each picture and each event with the number done so far;
-    // false stops the import there (what was made stays).
+    // Asked before each picture and each event with the number done so far,
+    // and once more with all of them done, before what was made is handed
+    // over; false stops the import there. Between two items what was made
+    // stays; once all are made, a stop takes them back: nothing is added.
     using Progress = LegacyProgress;
 
     // `pictureBase` is the folder the new picture folder goes into (the
@@ -48,21 +55,34 @@ public:
 
 private:
     void savePictures(const OV4File &file);
-    void importEvents(const OV4File &file);
-    // `number` is the event's place among the file's events, from 1.
-    // `keepGoing` is asked among its copies, with the share of them made.
-    // False once Cancel was chosen (the event keeps the copies made by then).
-    bool importDatedEvent(const OV4Event &old, int number, const SavedLegacyPicture *picture,
+    // Runs `making` in a session of its own; false when it was stopped.
+    // When all was made, asks the events' progress once more: a stop then
+    // takes everything back, else the events made join the list and become
+    // the selection, and the notes the selection on the page.
+    void makeInSession(int items, const std::function<bool()> &making);
+    // False once Cancel was chosen.
+    bool importEvents(const OV4File &file);
+    // `keepGoing` is asked among the event's copies, with the share of them
+    // made. False once Cancel was chosen (the event keeps the copies made by
+    // then).
+    bool importDatedEvent(const OV4Event &old, const SavedLegacyPicture *picture,
                           const std::function<bool(double madeOfEvent)> &keepGoing);
+    // The event's copies on `dates`, counted in `made`; false once Cancel
+    // was chosen among them.
+    bool makeCopies(CalendarEvent &event, const QList<CalendarDate> &dates, int &made,
+                    const std::function<bool(double madeOfEvent)> &keepGoing);
     // A new all-day event of the import on `day`, its change questions off.
     CalendarEvent *makeAllDayEvent(const CalendarDate &day, const QString &title);
-    void importFloatingText(const OV4Event &old, int number, const SavedLegacyPicture *picture);
+    void importFloatingText(const OV4Event &old, const SavedLegacyPicture *picture);
+    // The saved picture the event names; none for none, and none when the
+    // picture could not be read or saved.
+    const SavedLegacyPicture *savedPicture(const OV4Event &old) const;
+    // An event or note made without the picture it names is told by its
+    // number.
+    void tellWithoutPicture(const OV4Event &old, const SavedLegacyPicture *picture);
     // `title` cut where it is longer than any page shows (ImportedTitle),
     // which is told by the `number` of its record.
     QString importedTitle(const QString &title, int number);
-    // The events made become the event selection, the notes the selection
-    // on the page.
-    void selectWhatWasMade();
 
     CalendarDocument &m_document;
     QString m_pictureBase;
@@ -73,5 +93,10 @@ private:
     QHash<quint32, SavedLegacyPicture> m_pictures;
     OV4ImportReport m_report;
     // Of the import under way.
+    EventImportSession *m_session = nullptr;
     std::optional<ImportAllowance> m_allowance;
+    std::optional<OV4WalkBudget> m_walk;
+    // Where the events' progress stands, and its end.
+    int m_eventStep = 0;
+    int m_eventSteps = 0;
 };

@@ -8,6 +8,7 @@
 #include <optional>
 
 struct OV4Event;
+class OV4WalkBudget;
 
 // How an old event repeats in a calendar: by a rule of the current model, or
 // by separate copies on the days the old program gave it.
@@ -24,7 +25,13 @@ struct OV4Repetition
     std::optional<RecurrenceRule> rule;
     // The days of the copies, ascending, the event's own day left out.
     QList<CalendarDate> detachedDates;
+    // The walk for the days ran out of the document's steps (or was
+    // cancelled) before it found them all: the copies are those found by then.
+    bool cut = false;
 
+    // The walk and the rule's days take their steps from `budget`, which the
+    // document's events share.
     static OV4Repetition forEvent(const OV4Event &event, const CalendarDate &eventDay,
-                                  const CalendarDate &calendarStart, const CalendarDate &calendarEnd);
+                                  const CalendarDate &calendarStart, const CalendarDate &calendarEnd,
+                                  OV4WalkBudget &budget);
 };

@@ -14,7 +14,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QXmlStreamReader>
 #include <QTimer>
 
 #include <algorithm>
@@ -58,16 +57,6 @@ std::optional<QString> networkFault(QNetworkReply *reply, int timeoutMillisecond
     if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
         return QStringLiteral("no answer within %1 s").arg(seconds(timeoutMilliseconds));
     return reply->errorString();
-}
-
-// A WebDAV Multi-Status answer: its root is DAV:multistatus, and it reads whole.
-bool isMultistatus(const QByteArray &body)
-{
-    QXmlStreamReader xml(body);
-    while (!xml.atEnd() && !xml.isStartElement())
-        xml.readNext();
-    return xml.isStartElement() && xml.namespaceUri() == QLatin1String("DAV:") && xml.name() == QLatin1String("multistatus")
-        && DavMultistatus::read(body).has_value();
 }
 
 // The parent folders the files need, each after its own parent.
@@ -122,14 +111,25 @@ PublishTask::AccountCheck PublishTask::checkAccount(const DavAccount &account, c
     QNetworkAccessManager network;
     network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply *reply = network.sendCustomRequest(request, "PROPFIND", AccountProbe);
-    BoundedReply exchange(reply,
-                          {DavClient::LargestResponse, account.timeoutMilliseconds}, BoundedReply::Body::Kept, stop);
+    // Read as it arrives and held to the bounds of any Multi-Status: a
+    // server nesting its answer without end is refused at once.
+    DavMultistatus answer;
+    qsizetype resources = 0;
+    const auto read = [&](const QByteArray &piece) {
+        if (statusOf(reply) != 207)
+            return true;
+        const bool readable = answer.addData(piece);
+        resources += answer.takeResources().size();
+        return readable;
+    };
+    BoundedReply exchange(reply, ExchangeBounds(DavClient::LargestExchange, account.timeoutMilliseconds), read, stop);
     switch (exchange.wait()) {
     case BoundedReply::Ending::Stopped:
         return {AccountState::Stopped, {}};
     case BoundedReply::Ending::TooLarge:
     case BoundedReply::Ending::TimedOut:
         return {AccountState::Failed, QStringLiteral("The server's answer failed: %1.").arg(exchange.endingText())};
+    case BoundedReply::Ending::Refused:
     case BoundedReply::Ending::Running:
     case BoundedReply::Ending::Answered:
         break;
@@ -137,8 +137,10 @@ PublishTask::AccountCheck PublishTask::checkAccount(const DavAccount &account, c
     const int status = statusOf(reply);
     // Only a WebDAV answer about the address tells of a folder to publish to.
     if (status == 207) {
-        if (isMultistatus(exchange.body()))
+        if (answer.finish() && resources > 0)
             return {AccountState::Valid, {}};
+        if (answer.outOfBounds())
+            return {AccountState::Failed, QStringLiteral("The server's answer was refused: %1.").arg(answer.fault())};
         return {AccountState::Failed, QStringLiteral("The server's answer is no WebDAV answer; it may not offer WebDAV here.")};
     }
     if (status == 401 || status == 403)
@@ -219,9 +221,8 @@ void PublishTask::cancel()
 
 BoundedReply *PublishTask::bounded(QNetworkReply *reply, int milliseconds, std::function<void(QNetworkReply *)> answered)
 {
-    auto *exchange = new BoundedReply(reply, {LargestAnswer, milliseconds}, BoundedReply::Body::Dropped, nullptr,
-                                      [this, reply, answered = std::move(answered)] { answered(reply); });
-    return exchange;
+    return new BoundedReply(reply, ExchangeBounds(LargestAnswer, milliseconds), {}, nullptr,
+                            [this, reply, answered = std::move(answered)] { answered(reply); });
 }
 
 void PublishTask::retire(std::unique_ptr<BoundedReply> exchange)

@@ -12,12 +12,16 @@
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "support/CalendarDocumentFixture.h"
+#include "support/ExifOrientation.h"
 #include "support/PaperFit.h"
 #include "support/PdfImageList.h"
+#include "support/QStringPrinting.h"
+#include "support/PopplerComplaints.h"
 #include "support/RenderOutput.h"
 
 #include "GridPages.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QRandomGenerator>
@@ -70,8 +74,9 @@ TEST(PdfPrintJob, AFileThatCannotBeWrittenIsAFailure)
 namespace {
 
 // A photo as a camera or a phone leaves it: a JPEG file of some 2 megapixels,
-// each of the year's a colour of its own with a texture.
-QString writtenPhoto(const QString &path, int month)
+// each of the year's a colour of its own with a texture, its frame turned
+// from upright as `orientation` (1 to 8) tells.
+QString writtenPhoto(const QString &path, int month, quint16 orientation = 1)
 {
     QImage pixels(1800, 1200, QImage::Format_RGB32);
     QRandomGenerator noise{quint32(month)};
@@ -84,7 +89,13 @@ QString writtenPhoto(const QString &path, int month)
                           std::min(tone.blue() + grain, 255));
         }
     }
-    EXPECT_TRUE(pixels.save(path, "JPEG", 85));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(pixels.save(&buffer, "JPEG", 85));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(orientation == 1 ? jpeg : withExifOrientation(jpeg, orientation));
     return path;
 }
 
@@ -203,10 +214,11 @@ void expectPhotoOnPage(const QString &pdfPath, int page, int month, const QStrin
 } // namespace
 
 // A year of photos prints into a PDF not much larger than the photos and
-// the pages without them: each photo goes in as its own JPEG file, once;
-// Print, Export As and the command line alike, and the same after the
-// document was saved (its photos then read from the package, which is
-// written under a temporary name and renamed).
+// the pages without them: each photo goes in as its own JPEG file, once,
+// also a phone's photo held turned or mirrored (the year's months take the
+// eight orientations in turn); Print, Export As and the command line alike,
+// and the same after the document was saved (its photos then read from the
+// package, which is written under a temporary name and renamed).
 TEST(PdfPrintJob, AYearOfPhotosTakesLittleMoreThanThePhotosThemselvesAlsoOnceSaved)
 {
     ScriptedPrompter nobody;
@@ -216,7 +228,8 @@ TEST(PdfPrintJob, AYearOfPhotosTakesLittleMoreThanThePhotosThemselvesAlsoOnceSav
     QList<QByteArray> photoFiles;
     qint64 photoBytes = 0;
     for (int month = 1; month <= 12; ++month) {
-        photos.append(writtenPhoto(folder.filePath(QStringLiteral("Month %1.jpg").arg(month)), month));
+        photos.append(writtenPhoto(folder.filePath(QStringLiteral("Month %1.jpg").arg(month)), month,
+                                   quint16((month - 1) % 8 + 1)));
         photoFiles.append(bytesOfFile(photos.last()));
         photoBytes += photoFiles.last().size();
     }
@@ -293,5 +306,48 @@ TEST(PdfPrintJob, WhereThePdfCannotTakeThePhotosWholeTheyAreDrawnAsPixels)
         EXPECT_EQ(photoRows, output == PdfOutput::ExportAs ? 1 : 2);
         EXPECT_FALSE(bytesOfFile(path).contains(bytesOfFile(photos.first()))) << "drawn anew";
         expectPhotoOnPage(path, 0, 1, QStringLiteral("PdfPrintJob_pixels %1").arg(int(output)));
+    }
+}
+
+// A photo whose file is damaged (cut off, a marker where none may stand)
+// goes into a PDF as the pixels it decodes to, encoded anew, never as the
+// file it is: every output writes a PDF that poppler reads and draws
+// without a word, showing what the file holds.
+TEST(PdfPrintJob, ADamagedPhotoGoesInAsThePixelsItDecodesTo)
+{
+    ScriptedPrompter nobody;
+    const ScopedPrompter noQuestions(nobody);
+    QTemporaryDir folder;
+    const QString cutOff = writtenPhoto(folder.filePath(QStringLiteral("Cut off.jpg")), 1, 6);
+    const QString badMarker = writtenPhoto(folder.filePath(QStringLiteral("Bad marker.jpg")), 2);
+    QByteArray damaged[] = {bytesOfFile(cutOff), bytesOfFile(badMarker)};
+    damaged[0].truncate(damaged[0].size() * 2 / 3);
+    // A restart marker out of its turn: decoders read on past it.
+    damaged[1].insert(damaged[1].size() * 3 / 4, QByteArray("\xff\xd3", 2));
+    for (const auto &[path, bytes] : {std::pair(cutOff, damaged[0]), std::pair(badMarker, damaged[1])}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    std::unique_ptr<CalendarDocument> year;
+    makePhotoYear({cutOff, badMarker}, year);
+    ASSERT_TRUE(year);
+    for (const PdfOutput output : {PdfOutput::CommandLine, PdfOutput::PrintCommand, PdfOutput::ExportAs}) {
+        SCOPED_TRACE(nameOf(output));
+        const QString path = folder.filePath(QStringLiteral("damaged %1.pdf").arg(int(output)));
+        ASSERT_TRUE(writePdf(*year, output, path));
+        EXPECT_EQ(popplerComplaints(path), QString());
+        const QByteArray printed = bytesOfFile(path);
+        for (const QByteArray &bytes : damaged)
+            EXPECT_FALSE(printed.contains(bytes.sliced(bytes.size() / 2, 256))) << "the file's coded bytes";
+        int photoRows = 0;
+        for (const PdfImageRow &row : pdfImageList(path)) {
+            if (std::max(row.width, row.height) != 1800)
+                continue;
+            EXPECT_EQ(row.encoding, QStringLiteral("jpeg")) << "page " << row.page;
+            ++photoRows;
+        }
+        EXPECT_EQ(photoRows, output == PdfOutput::ExportAs ? 1 : 2);
+        expectPhotoOnPage(path, 0, 1, QStringLiteral("PdfPrintJob_cutOff %1").arg(int(output)));
     }
 }

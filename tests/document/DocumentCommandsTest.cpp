@@ -25,9 +25,11 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBuffer>
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -286,6 +288,20 @@ TEST_F(DocumentCommandsTest, ANewPictureShowsTheFileTheUserChoosesOrWaitsForItOn
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("no picture here");
     text.close();
+    // A photo whose header still tells its size, its pixels past a stray marker.
+    const QString broken = folder.filePath(QStringLiteral("Broken.jpg"));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(yellow.save(&buffer, "JPEG"));
+    const qsizetype scan = jpeg.indexOf(QByteArray("\xff\xda", 2));
+    ASSERT_GT(scan, 0);
+    jpeg.insert(scan + 2 + ((uchar(jpeg.at(scan + 2)) << 8) | uchar(jpeg.at(scan + 3))) + 2,
+                QByteArray("\xff\x02", 2));
+    QFile brokenFile(broken);
+    ASSERT_TRUE(brokenFile.open(QIODevice::WriteOnly));
+    brokenFile.write(jpeg);
+    brokenFile.close();
     const auto addPicture = [this] {
         return document.elementCreation().addDisplayItemOfType(ElementType::Picture, QPointF(300, 250));
     };
@@ -303,15 +319,18 @@ TEST_F(DocumentCommandsTest, ANewPictureShowsTheFileTheUserChoosesOrWaitsForItOn
 
     prompter.answerOpenPanel(std::nullopt);
     EXPECT_EQ(addPicture(), nullptr) << "cancelled";
-    prompter.answerOpenPanel(notes);
-    prompter.answerAlert(AlertAnswer::First);
-    EXPECT_EQ(addPicture(), nullptr) << "no picture in the file";
-    ASSERT_EQ(prompter.alerts().size(), 1U);
-    EXPECT_TRUE(prompter.alerts()[0].messageText.contains(QStringLiteral("Notes.png")));
+    for (const QString &unreadable : {notes, broken}) {
+        prompter.answerOpenPanel(unreadable);
+        prompter.answerAlert(AlertAnswer::First);
+        EXPECT_EQ(addPicture(), nullptr) << "no picture read from " << qPrintable(unreadable);
+        ASSERT_FALSE(prompter.alerts().empty());
+        EXPECT_TRUE(prompter.alerts().back().messageText.contains(QFileInfo(unreadable).fileName()));
+    }
+    EXPECT_EQ(prompter.alerts().size(), 2U);
     EventLoopTurn::finish();
     EXPECT_EQ(snapshot(), before);
     EXPECT_FALSE(undo()->canUndo());
-    EXPECT_EQ(prompter.openPanels().size(), 3U);
+    EXPECT_EQ(prompter.openPanels().size(), 4U);
     EXPECT_TRUE(panels.requests.empty());
 
     // Option alone held: an empty frame, unasked, the setting kept.
@@ -325,7 +344,7 @@ TEST_F(DocumentCommandsTest, ANewPictureShowsTheFileTheUserChoosesOrWaitsForItOn
     // The setting off: an empty frame, whose picture the Background tab chooses.
     UserSettings::standard().setBool(false, OVPictureShowOpenPanel);
     ASSERT_NE(addPicture(), nullptr);
-    EXPECT_EQ(prompter.openPanels().size(), 3U);
+    EXPECT_EQ(prompter.openPanels().size(), 4U);
     EXPECT_EQ(panels.requests,
               (std::vector<RecordingPanelServices::PaneRequest>{{ElementInspectorPane, 3, InspectorShow::Force}}));
 }

@@ -66,6 +66,29 @@ TEST_F(DocumentFileTest, PictureNamesFollowTheirFilesAndPastes)
     EXPECT_TRUE(QFileInfo(QDir(inPackage).filePath(QStringLiteral("Photo-2.jpg"))).isFile());
 }
 
+// The picture of a file is found by the file's path however the index has
+// changed since it was last asked: a picture taken out, a folder moved.
+TEST_F(DocumentFileTest, PicturesAreFoundByTheirFilesAsTheIndexChanges)
+{
+    QTemporaryDir source;
+    const QString one = savePicture(source.filePath(QStringLiteral("a/Photo.jpg")), Qt::red);
+    PictureIndex &pictures = document->pictures();
+    ASSERT_EQ(pictures.addImageFile(one), QStringLiteral("Photo"));
+    // The user's next action: the file just added is not taken for a second
+    // delivery of the same.
+    QCoreApplication::processEvents();
+    pictures.removeImageNamed(QStringLiteral("Photo"));
+    EXPECT_TRUE(pictures.imageExistsWithPath(QFileInfo(one).canonicalFilePath()).isEmpty());
+    EXPECT_EQ(pictures.addImageFile(one), QStringLiteral("Photo"));
+    EXPECT_TRUE(pictures.entry(QStringLiteral("Photo")));
+
+    const QString moved = source.filePath(QStringLiteral("b"));
+    pictures.rebaseFolder(source.filePath(QStringLiteral("a")), moved);
+    EXPECT_TRUE(pictures.imageExistsWithPath(QFileInfo(one).canonicalFilePath()).isEmpty());
+    EXPECT_EQ(pictures.imageExistsWithPath(QDir(moved).absoluteFilePath(QStringLiteral("Photo.jpg"))),
+              QStringLiteral("Photo"));
+}
+
 TEST_F(DocumentFileTest, ChangedPictureFileIsReadAgain)
 {
     QTemporaryDir source;

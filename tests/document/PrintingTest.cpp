@@ -14,6 +14,7 @@
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/runloop/EventLoopTurn.h"
+#include "support/QStringPrinting.h"
 #include "support/RenderOutput.h"
 #include "support/ScopedUserSetting.h"
 
@@ -403,7 +404,7 @@ TEST_F(PrintingTest, CancellingChangesNothingAndAFailingPrinterIsReportedAsAFail
 
 TEST_F(PrintingTest, PageSetupOnTheSamePaperStoresTheStrideAndAsksNothing)
 {
-    panels.answerPageSetup(PageSetupAnswer{letterAcross(80), 2});
+    panels.answerPageSetup(PageSetupAnswer{letterAcross(), 2});
     EXPECT_TRUE(pages.document().runPageLayout());
     ASSERT_EQ(panels.pageSetupRequests().size(), 1u);
     const PageSetupRequest &request = panels.pageSetupRequests().front();
@@ -411,8 +412,6 @@ TEST_F(PrintingTest, PageSetupOnTheSamePaperStoresTheStrideAndAsksNothing)
     EXPECT_EQ(request.printInfo, letterAcross());
     EXPECT_EQ(request.strideExample(2), QStringLiteral("For example: January, March, May, …"));
     EXPECT_EQ(layout().printStride(), 2);
-    EXPECT_EQ(layout().printInfo().scaling(), 80);
-    EXPECT_EQ(pages.document().printInfo().scaling(), 80);
     EXPECT_TRUE(prompter.alerts().empty());
 
     panels.answerPageSetup(std::nullopt);
@@ -463,7 +462,63 @@ TEST_F(PrintingTest, NewPaperOffersTheLayoutItsSizeAndYesFitsItAsOneUndoStep)
               QStringLiteral("The paper is 575.0 pt × 802.0 pt and the page is 756.0 pt × 576.0 pt. The paper's "
                              "margins are left 10.0 pt, right 10.0 pt, top 20.0 pt, bottom 20.0 pt; the page's are "
                              "left 18.0 pt, right 18.0 pt, top 18.0 pt, bottom 18.0 pt. Do you want the page to take "
-                             "the size and margins of the paper?"));
+                             "the size and margins of the paper?\n\nAs it is, each page prints over 2 sheets."));
+}
+
+// A page of A4 across (806 by 559 points inside margins of 18) printed at
+// 71 % on A5 across: the margins keep their size, so a sheet holds 787 by
+// 540 points of the page, and the page as it is prints over 4 sheets. Page
+// setup says so and offers that size; "No" keeps the page (and the 4
+// sheets), "Yes" makes it what one sheet holds, which it then fills.
+TEST_F(PrintingTest, AtAScalePageSetupOffersWhatOneSheetHoldsAndSaysHowManySheetsThePagePrintsOver)
+{
+    const PrintInfo a5At71(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(18, 18, 18, 18),
+                                       QPageLayout::Point),
+                           QString(), 71);
+    layout().setWidth(806);
+    layout().setHeight(559);
+    settle();
+    const auto sheetsOfJanuary = [this] {
+        EXPECT_EQ(print({PrintOptions::FromTo, 0, 0}), DocumentPrinting::Outcome::Printed);
+        const auto pdf = printed();
+        return pdf ? pdf->numPages() : 0;
+    };
+
+    panels.answerPageSetup(PageSetupAnswer{a5At71, 1});
+    prompter.answerAlert(AlertAnswer::Second);
+    ASSERT_TRUE(pages.document().runPageLayout());
+    ASSERT_EQ(prompter.alerts().size(), 1u);
+    EXPECT_EQ(prompter.alerts().back().informativeText,
+              QStringLiteral("Printed at 71 %, the paper holds a page of 787.0 pt × 540.0 pt, and the page is 806.0 pt "
+                             "× 559.0 pt. The paper's margins are left 18.0 pt, right 18.0 pt, top 18.0 pt, bottom "
+                             "18.0 pt; the page's are left 18.0 pt, right 18.0 pt, top 18.0 pt, bottom 18.0 pt. Do you "
+                             "want the page to take that size and the margins of the paper?\n\n"
+                             "As it is, each page prints over 4 sheets."));
+    EXPECT_EQ(layout().printInfo().scaling(), 71);
+    EXPECT_EQ(QSize(int(layout().width()), int(layout().height())), QSize(806, 559));
+    EXPECT_EQ(sheetsOfJanuary(), 4);
+
+    panels.answerPageSetup(PageSetupAnswer{a5At71, 1});
+    prompter.answerAlert(AlertAnswer::First);
+    ASSERT_TRUE(pages.document().runPageLayout());
+    ASSERT_EQ(prompter.alerts().size(), 2u);
+    EXPECT_EQ(QSize(int(layout().width()), int(layout().height())), QSize(787, 540));
+    EventLoopTurn::finish();
+    ASSERT_EQ(sheetsOfJanuary(), 1);
+    // The grid reaches the sheet's margins: 787 by 540 points at 71 % are
+    // 559 by 384 on paper, within 18 points of its edges.
+    const QImage sheet = printed()->page(0)->renderToImage(72, 72);
+    keepRendering(sheet, QStringLiteral("Printing_a5At71"));
+    EXPECT_EQ(sheet.size(), QSize(595, 420));
+    for (const QPoint inside : {QPoint(24, 210), QPoint(570, 210), QPoint(300, 396)})
+        EXPECT_FALSE(isWhite(sheet.pixel(inside))) << inside.x() << ", " << inside.y();
+    for (const QPoint outside : {QPoint(9, 210), QPoint(586, 210), QPoint(300, 411)})
+        EXPECT_TRUE(isWhite(sheet.pixel(outside))) << outside.x() << ", " << outside.y();
+
+    // Page setup again at that scale: the page fits, nothing is asked.
+    panels.answerPageSetup(PageSetupAnswer{a5At71, 1});
+    ASSERT_TRUE(pages.document().runPageLayout());
+    EXPECT_EQ(prompter.alerts().size(), 2u);
 }
 
 TEST_F(PrintingTest, TheStrideExampleNamesMonthsWeeksOrWeekDays)

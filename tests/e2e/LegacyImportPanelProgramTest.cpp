@@ -129,14 +129,11 @@ TEST(Program, ThePreviousVersionsImportShowsItsPanelOverTheWindowAndMovesItsBar)
     ASSERT_FALSE(chooser.isEmpty());
     tool.focus(chooser);
     tool.type(oldDocument);
-    tool.key(QStringLiteral("Return"));
-    // Whether its pictures go to the library: there are none.
-    const QString question = tool.waitForWindowBesides(QStringLiteral("^Orvane$"), before, 30000);
-    ASSERT_FALSE(question.isEmpty());
-    ASSERT_TRUE(tool.focus(question));
     std::vector<int> filled;
     {
         ProgramPace pace(session.processId());
+        // The document brings no pictures: nothing is asked of the picture
+        // library, and the import begins.
         tool.key(QStringLiteral("Return"));
 
         // The panel takes the keyboard, whatever its title, once the window
@@ -145,7 +142,7 @@ TEST(Program, ThePreviousVersionsImportShowsItsPanelOverTheWindowAndMovesItsBar)
         ASSERT_TRUE(comesTrueWithin(120000, [&] {
             pace.step();
             panel = tool.activeWindow();
-            return !panel.isEmpty() && panel != year && panel != question
+            return !panel.isEmpty() && panel != year && panel != chooser
                    && !windowProperty(display.name(), panel, QStringLiteral("_NET_FRAME_EXTENTS")).isEmpty();
         })) << "the panel comes, framed";
         const QRect shown = tool.windowGeometry(panel);

@@ -1,5 +1,6 @@
 // A photo's file from the fuzzer's bytes, walked as a PDF export walks a
-// JPEG file's markers to decide whether it can carry the file whole.
+// JPEG file's markers and scans to its end to decide whether it can carry
+// the file whole.
 #include "graphics/JpegPictureSources.h"
 
 #include <cstddef>

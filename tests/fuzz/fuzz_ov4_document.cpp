@@ -4,6 +4,7 @@
 // event's repeat as the import translates it for a calendar of 2001.
 #include "exchange/legacy/OV4Repetition.h"
 #include "exchange/legacy/readers/OV4File.h"
+#include "exchange/legacy/readers/OV4WalkBudget.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,13 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     file.eventDictionaryArray();
     const CalendarDate first(2001, 1, 1);
     const CalendarDate last(2001, 12, 31);
+    // One budget for the whole document, as the import has.
+    OV4WalkBudget budget;
     for (const OV4Event &event : file.events()) {
         const CalendarDate day = event.eventDate().beginningOfDay();
         event.eventRecurrenceEndDate();
         event.canTranslateRecurrence();
-        event.detachedEventDatesFrom(CalendarDate(2000, 1, 1), CalendarDate(2002, 12, 31));
+        event.detachedEventDatesFrom(CalendarDate(2000, 1, 1), CalendarDate(2002, 12, 31), budget);
         if (event.eKind == OV4Event::DatedEvent && !day.isNull())
-            OV4Repetition::forEvent(event, day, first, last);
+            OV4Repetition::forEvent(event, day, first, last, budget);
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 // (clipboard); JPEG photos (jpeg); calendar servers' answers (dav); cards
 // (vcf) and event text files (txt, csv), which the files the tests read add
 // to where they are built.
+#include "support/ExifOrientation.h"
 #include "support/FuzzSeeds.h"
 #include "support/HostileLegacyInputs.h"
 #include "support/LegacyFileWriter.h"
@@ -282,31 +283,44 @@ void writeJpegSeeds(const QDir &root)
         {"grey", photo.convertToFormat(QImage::Format_Grayscale8), false},
         {"progressive", photo, true},
     };
+    const QString folder = root.filePath("jpeg");
     for (const auto &each : photos) {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, "jpeg");
         writer.setProgressiveScanWrite(each.progressive);
-        if (writer.write(each.picture))
-            writeSeed(root.filePath("jpeg"), each.name, bytes);
+        if (!writer.write(each.picture))
+            continue;
+        const QString name = QString::fromLatin1(each.name);
+        writeSeed(folder, name, bytes);
+        // As phones leave them, and as damage leaves them.
+        writeSeed(folder, name + QStringLiteral("-turned"), withExifOrientation(bytes, 6));
+        writeSeed(folder, name + QStringLiteral("-cut-off"), bytes.first(bytes.size() * 2 / 3));
+        writeSeed(folder, name + QStringLiteral("-trailing"), bytes + QByteArray("\xff\xd8 more"));
     }
 }
 
 void writeDavSeeds(const QDir &root)
 {
     const QString folder = root.filePath("dav");
-    writeSeed(folder, "principal", R"(<?xml version="1.0" encoding="utf-8"?>
+    // The harness takes the first byte for the size of the pieces the
+    // answer arrives in: 17 bytes here, and one at a time.
+    const auto writeAnswer = [&folder](const QString &name, const QByteArray &answer) {
+        writeSeed(folder, name, '\x10' + answer);
+        writeSeed(folder, name + QStringLiteral("-bytes"), '\x00' + answer);
+    };
+    writeAnswer("principal", R"(<?xml version="1.0" encoding="utf-8"?>
 <d:multistatus xmlns:d="DAV:"><d:response><d:href>/dav/</d:href><d:propstat><d:prop>
 <d:current-user-principal><d:href>/dav/principals/alice/</d:href></d:current-user-principal>
 </d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response></d:multistatus>)");
-    writeSeed(folder, "calendars", R"(<multistatus xmlns="DAV:" xmlns:C="urn:ietf:params:xml:ns:caldav">
+    writeAnswer("calendars", R"(<multistatus xmlns="DAV:" xmlns:C="urn:ietf:params:xml:ns:caldav">
 <response><href>/dav/calendars/alice/home/</href><propstat><prop><resourcetype><collection/><C:calendar/></resourcetype>
 <displayname>Home &amp; Work</displayname></prop><status>HTTP/1.1 200 OK</status></propstat>
 <propstat><prop><getctag/></prop><status>HTTP/1.1 404 Not Found</status></propstat></response>
 <response><href>/dav/calendars/alice/inbox/</href><propstat><prop><resourcetype><collection/></resourcetype></prop>
 <status>HTTP/1.1 200 OK</status></propstat></response></multistatus>)");
-    writeSeed(folder, "events", R"(<?xml version="1.0"?>
+    writeAnswer("events", R"(<?xml version="1.0"?>
 <d:multistatus xmlns:d="DAV:" xmlns:cal="urn:ietf:params:xml:ns:caldav"><d:response>
 <d:href>/dav/calendars/alice/home/a.ics</d:href><d:propstat><d:prop><cal:calendar-data><![CDATA[BEGIN:VCALENDAR
 BEGIN:VEVENT
@@ -316,6 +330,9 @@ SUMMARY:Dentist
 END:VEVENT
 END:VCALENDAR
 ]]></cal:calendar-data></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response></d:multistatus>)");
+    // At the bounds of any answer: nested past them, and text after the end.
+    writeAnswer("nested", "<d:multistatus xmlns:d=\"DAV:\">" + QByteArrayLiteral("<d:prop>").repeated(40));
+    writeAnswer("trailing", "<d:multistatus xmlns:d=\"DAV:\"/>\n<d:multistatus xmlns:d=\"DAV:\"/>");
 }
 
 void writeTextSeeds(const QDir &root)

@@ -1,11 +1,14 @@
 #include "graphics/JpegPictureSources.h"
 #include "graphics/PdfPhotoPassThrough.h"
 #include "graphics/PdfPictureDrawing.h"
+#include "support/ExifOrientation.h"
 #include "support/PdfImageList.h"
+#include "support/RenderOutput.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRandomGenerator>
@@ -14,6 +17,7 @@
 #include <poppler-qt6.h>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -38,7 +42,7 @@ Photo writtenPhoto(const QTemporaryDir &folder, const QString &name)
     QImageReader reader(path);
     reader.setAutoTransform(true);
     Photo photo{path, {}, reader.read()};
-    JpegPictureSources::remember(photo.picture, path);
+    JpegPictureSources::remember(photo.picture, path, reader.transformation());
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     photo.bytes = file.readAll();
@@ -52,9 +56,10 @@ QImage filled(QImage::Format format, const QColor &colour)
     return picture;
 }
 
-// Draws two pages on a PDF as the program's output does (keeping every
-// pixel unless told otherwise), the pictures through drawPicture.
-QByteArray pdfOf(const std::function<void(QPainter &, int page)> &draw)
+// Draws pages on a PDF at 72 dpi, a point to the pixel, as the program's
+// output does (keeping every pixel unless told otherwise), the pictures
+// through drawPicture.
+QByteArray pdfOf(int pages, const std::function<void(QPainter &, int page)> &draw)
 {
     QByteArray pdf;
     QBuffer buffer(&pdf);
@@ -65,9 +70,11 @@ QByteArray pdfOf(const std::function<void(QPainter &, int page)> &draw)
     writer.setPageMargins(QMarginsF());
     QPainter painter(&writer);
     painter.setRenderHint(QPainter::LosslessImageRendering);
-    draw(painter, 0);
-    writer.newPage();
-    draw(painter, 1);
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            writer.newPage();
+        draw(painter, page);
+    }
     painter.end();
     return pdf;
 }
@@ -105,7 +112,7 @@ TEST(PdfPhotoPassThrough, APhotoGoesInAsItsFileOrAsJpegAndOtherPicturesKeepEvery
     QByteArray drawn;
     {
         const PdfPhotoPassThrough::Current passingThrough(photos);
-        drawn = pdfOf([&](QPainter &painter, int page) {
+        drawn = pdfOf(2, [&](QPainter &painter, int page) {
             drawPicture(painter, Whole, photo.picture, QRectF(photo.picture.rect()));
             if (page > 0)
                 return;
@@ -151,7 +158,7 @@ TEST(PdfPhotoPassThrough, APhotoGoesInAsItsFileOrAsJpegAndOtherPicturesKeepEvery
     }
 
     // Without a pass-through the photo is still JPEG, its pixels encoded anew.
-    const std::vector<PdfImageRow> unpassed = imagesOf(folder, pdfOf([&](QPainter &painter, int) {
+    const std::vector<PdfImageRow> unpassed = imagesOf(folder, pdfOf(2, [&](QPainter &painter, int) {
         drawPicture(painter, Whole, photo.picture, QRectF(photo.picture.rect()));
     }));
     ASSERT_EQ(unpassed.size(), 2u);
@@ -168,6 +175,7 @@ TEST(PdfPhotoPassThrough, OnlyJpegFramesAPdfReaderDecodesGoInWhole)
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->size, QSize(640, 480));
     EXPECT_EQ(frame->components, 3);
+    EXPECT_EQ(frame->bytes, photo.bytes);
     const auto withFrameByte = [&](qsizetype at, char value) {
         QByteArray changed = photo.bytes;
         changed[at] = value;
@@ -189,4 +197,184 @@ TEST(PdfPhotoPassThrough, OnlyJpegFramesAPdfReaderDecodesGoInWhole)
     file.close();
     EXPECT_FALSE(JpegPictureSources::fileOf(photo.picture));
     EXPECT_FALSE(JpegPictureSources::fileOf(photo.picture.copy(0, 0, 10, 10))) << "not the file's pixels";
+}
+
+namespace {
+
+QByteArray jpegOf(const QImage &picture, bool progressive)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(picture));
+    return bytes;
+}
+
+// `bytes` with `inserted` put in the middle of the first scan's coded bytes.
+QByteArray withinScan(const QByteArray &bytes, const QByteArray &inserted)
+{
+    const qsizetype scan = bytes.indexOf(QByteArray("\xff\xda", 2));
+    const qsizetype coded = scan + 2 + ((uchar(bytes.at(scan + 2)) << 8) | uchar(bytes.at(scan + 3)));
+    qsizetype at = (coded + bytes.indexOf(char(0xff), coded)) / 2;
+    while (bytes.at(at - 1) == char(0xff))
+        ++at;
+    return bytes.first(at) + inserted + bytes.sliced(at);
+}
+
+} // namespace
+
+// A damaged file (cut off, a marker where none may stand) is never passed
+// on as it is: readers decode it in part if at all, and some printers stop
+// on it. One that is whole goes in up to its end of image.
+TEST(PdfPhotoPassThrough, OnlyWholeJpegFilesGoInAsTheyAre)
+{
+    QImage pixels(64, 40, QImage::Format_RGB32);
+    QPainter painter(&pixels);
+    painter.fillRect(pixels.rect(), QLinearGradient(0, 0, 64, 40));
+    painter.drawEllipse(8, 4, 30, 30);
+    painter.end();
+    for (const bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "baseline");
+        const QByteArray whole = jpegOf(pixels, progressive);
+        ASSERT_TRUE(JpegPictureSources::frameOf(whole));
+        for (qsizetype cut = 0; cut < whole.size(); ++cut)
+            ASSERT_FALSE(JpegPictureSources::frameOf(whole.first(cut))) << "cut off after " << cut << " bytes";
+
+        const qsizetype tables = whole.indexOf(QByteArray("\xff\xdb", 2));
+        QByteArray overlong = whole;
+        overlong[tables + 2] = char(0x7f);
+        const QByteArray damaged[] = {
+            withinScan(whole, QByteArray("\xff\x02", 2)),
+            withinScan(whole, QByteArray("\xff\xd3", 2)),
+            withinScan(whole, QByteArray("\xff\xd8", 2)),
+            overlong,
+            whole.first(whole.size() - 2) + QByteArray("\xff\xd8", 2),
+        };
+        for (const QByteArray &bytes : damaged)
+            EXPECT_FALSE(JpegPictureSources::frameOf(bytes)) << (&bytes - damaged);
+
+        const QByteArray trailing = whole + QByteArray("\xff\xd8\xff\xe1 a maker's second picture");
+        const std::optional<JpegPictureSources::JpegFile> cutAtEnd = JpegPictureSources::frameOf(trailing);
+        ASSERT_TRUE(cutAtEnd);
+        EXPECT_EQ(cutAtEnd->bytes, whole) << "up to its end of image";
+        EXPECT_TRUE(JpegPictureSources::frameOf(withinScan(whole, QByteArray("\xff\xd0\x12\x34\xff\xff\xff\xd1", 8))))
+            << "restarts in order, fill bytes before one";
+    }
+}
+
+namespace {
+
+// A photo of 240 x 160 pixels in six squares of six colours, each turned or
+// mirrored differently from all others.
+const QRgb SquareColours[] = {qRgb(220, 40, 40), qRgb(40, 200, 60), qRgb(40, 60, 220),
+                              qRgb(230, 220, 40), qRgb(200, 40, 210), qRgb(30, 200, 210)};
+constexpr int Square = 80;
+
+QImage squaresPhoto()
+{
+    QImage pixels(3 * Square, 2 * Square, QImage::Format_RGB32);
+    QPainter painter(&pixels);
+    for (int square = 0; square < 6; ++square)
+        painter.fillRect(QRect((square % 3) * Square, (square / 3) * Square, Square, Square), SquareColours[square]);
+    return pixels;
+}
+
+// The mean colour of `square` of a picture, its edges left out.
+QColor meanIn(const QImage &picture, const QRect &square)
+{
+    const QRect inner = square.adjusted(12, 12, -12, -12);
+    qint64 red = 0, green = 0, blue = 0;
+    for (int y = inner.top(); y <= inner.bottom(); ++y) {
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            red += qRed(pixel);
+            green += qGreen(pixel);
+            blue += qBlue(pixel);
+        }
+    }
+    const qint64 count = qint64(inner.width()) * inner.height();
+    return QColor(int(red / count), int(green / count), int(blue / count));
+}
+
+} // namespace
+
+// A phone's photo names how it is to be turned upright (or mirrored): it
+// goes into a PDF as its own file's bytes, the frame as stored, turned by
+// its placement on the page, which shows it as the program does: the
+// squares of the picture read and turned lie where the PDF shows them, in
+// every one of the eight orientations.
+TEST(PdfPhotoPassThrough, ATurnedOrMirroredPhotoGoesInAsItsFileTurnedByItsPlacement)
+{
+    QTemporaryDir folder;
+    const QByteArray upright = jpegOf(squaresPhoto(), false);
+    struct Turned
+    {
+        QString path;
+        QByteArray bytes;
+        QImage picture;
+    };
+    std::vector<Turned> photos;
+    for (quint16 orientation = 1; orientation <= 8; ++orientation) {
+        Turned photo{folder.filePath(QStringLiteral("Turned %1.jpg").arg(orientation)),
+                     withExifOrientation(upright, orientation), {}};
+        QFile file(photo.path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(photo.bytes);
+        file.close();
+        QImageReader reader(photo.path);
+        reader.setAutoTransform(true);
+        photo.picture = reader.read();
+        ASSERT_EQ(photo.picture.size(), orientation >= 5 ? QSize(160, 240) : QSize(240, 160)) << orientation;
+        JpegPictureSources::remember(photo.picture, photo.path, reader.transformation());
+        photos.push_back(photo);
+    }
+
+    // Each on a page of its own.
+    const QPointF origin(100, 120);
+    PdfPhotoPassThrough passThrough;
+    QByteArray drawn;
+    {
+        const PdfPhotoPassThrough::Current passingThrough(passThrough);
+        drawn = pdfOf(int(photos.size()), [&](QPainter &painter, int page) {
+            const QImage &picture = photos.at(page).picture;
+            drawPicture(painter, QRectF(origin, picture.size()), picture, QRectF(picture.rect()));
+        });
+    }
+    const QByteArray pdf = passThrough.substituted(drawn);
+    ASSERT_FALSE(pdf.isEmpty());
+    const std::vector<PdfImageRow> images = imagesOf(folder, pdf);
+    ASSERT_EQ(images.size(), photos.size());
+    std::set<int> objects;
+    for (const PdfImageRow &row : images) {
+        EXPECT_EQ(row.encoding, QStringLiteral("jpeg")) << row.page;
+        EXPECT_EQ(QSize(row.width, row.height), QSize(240, 160)) << "the frame as stored, page " << row.page;
+        objects.insert(row.object);
+    }
+    EXPECT_EQ(objects.size(), photos.size());
+    for (const Turned &photo : photos)
+        EXPECT_TRUE(pdf.contains(photo.bytes)) << qPrintable(photo.path);
+
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->numPages(), int(photos.size()));
+    for (int page = 0; page < document->numPages(); ++page) {
+        SCOPED_TRACE(page + 1);
+        const Turned &photo = photos.at(page);
+        const QImage shown = document->page(page)->renderToImage(72, 72).copy(QRect(origin.toPoint(),
+                                                                                     photo.picture.size()));
+        keepRendering(shown, QStringLiteral("PdfPhotoPassThrough_orientation%1").arg(page + 1));
+        for (int y = 0; y < photo.picture.height(); y += Square) {
+            for (int x = 0; x < photo.picture.width(); x += Square) {
+                const QColor read = meanIn(photo.picture, QRect(x, y, Square, Square));
+                const QColor printed = meanIn(shown, QRect(x, y, Square, Square));
+                EXPECT_LE(std::max({std::abs(read.red() - printed.red()), std::abs(read.green() - printed.green()),
+                                    std::abs(read.blue() - printed.blue())}),
+                          12)
+                    << "square at " << x << ", " << y << ": read " << qPrintable(read.name()) << ", printed "
+                    << qPrintable(printed.name());
+            }
+        }
+    }
 }

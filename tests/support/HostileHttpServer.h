@@ -29,7 +29,9 @@
 // program, so that its sending never waits for the program and the program
 // never waits for it. Each path answers as set: a plain answer, an endless
 // body (chunked, or under a declared length of 1 GiB), or a body dripped a
-// byte at a time. Every request is kept with its Authorization header.
+// byte at a time; an endless or dripped body starts with the answer's body,
+// a beginning that reads as the answer it pretends to be. Every request is
+// kept with its Authorization header.
 class HostileHttpServer
 {
 public:
@@ -183,20 +185,25 @@ private:
             out += name + ": " + value + "\r\n";
         switch (answer.kind) {
         case Body::Plain:
-            socket.write(out + "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n\r\n" + answer.body);
+            // The body goes as it is, not copied: a test of the memory the
+            // program holds counts this server's too.
+            socket.write(out + "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n\r\n");
+            socket.write(answer.body);
             socket.disconnectFromHost();
             return;
         case Body::EndlessChunked:
             socket.write(out + "Transfer-Encoding: chunked\r\n\r\n");
+            if (!answer.body.isEmpty())
+                socket.write(QByteArray::number(answer.body.size(), 16) + "\r\n" + answer.body + "\r\n");
             break;
         case Body::DeclaredGiB:
-            socket.write(out + "Content-Length: 1073741824\r\n\r\n");
+            socket.write(out + "Content-Length: 1073741824\r\n\r\n" + answer.body);
             break;
         case Body::EndlessUndeclared:
-            socket.write(out + "\r\n");
+            socket.write(out + "\r\n" + answer.body);
             break;
         case Body::Drip: {
-            socket.write(out + "Content-Length: 1000000\r\n\r\n");
+            socket.write(out + "Content-Length: 1000000\r\n\r\n" + answer.body);
             auto *timer = new QTimer(&socket);
             QObject::connect(timer, &QTimer::timeout, &socket, [&socket] { socket.write("x"); });
             timer->start(answer.dripMilliseconds);

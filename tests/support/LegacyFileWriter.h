@@ -7,6 +7,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <optional>
 
 // Builds the old files from tables, for the readers' tests: document
@@ -107,19 +108,37 @@ struct Hunk
     QByteArray data;
 };
 
-// A document whose root, at 512, is one leaf listing the hunks in order;
-// their data follows the root.
+// The most entries a node's 16-bit count holds.
+inline constexpr qsizetype MostNodeEntries = 0xFFFF;
+
+// A document whose root, at 512, lists the hunks in order: one leaf where
+// its count holds them all, else an index node over leaves of as many as
+// one holds, as the old program's own large documents are. Their data
+// follows the nodes.
 inline QByteArray document(const QList<Hunk> &hunks)
 {
     constexpr quint32 Root = 512;
-    const quint32 dataStart = Root + 12 + 24 * quint32(hunks.size());
-    QList<LeafEntry> entries;
+    const qsizetype leafCount = std::max<qsizetype>(1, (hunks.size() + MostNodeEntries - 1) / MostNodeEntries);
+    const quint32 indexSize = leafCount > 1 ? 12 + 12 * quint32(leafCount) : 0;
+    const quint32 dataStart = Root + indexSize + 12 * quint32(leafCount) + 24 * quint32(hunks.size());
+    QList<QList<LeafEntry>> leaves(leafCount);
     Bytes data;
-    for (const Hunk &hunk : hunks) {
-        entries.append({hunk.type, hunk.id, dataStart + quint32(data.size()), hunk.data.size()});
+    for (qsizetype i = 0; i < hunks.size(); ++i) {
+        const Hunk &hunk = hunks.at(i);
+        leaves[i / MostNodeEntries].append({hunk.type, hunk.id, dataStart + quint32(data.size()), hunk.data.size()});
         data.raw(hunk.data);
     }
-    return containerWithNodes({{Root, leafNode(entries)}, {dataStart, data.data()}});
+    QMap<quint32, QByteArray> nodes{{dataStart, data.data()}};
+    QList<quint32> children;
+    quint32 offset = Root + indexSize;
+    for (const QList<LeafEntry> &entries : leaves) {
+        children.append(offset);
+        nodes.insert(offset, leafNode(entries));
+        offset += 12 + 24 * quint32(entries.size());
+    }
+    if (leafCount > 1)
+        nodes.insert(Root, indexNode(children));
+    return containerWithNodes(nodes);
 }
 
 // Event records ------------------------------------------------------------
@@ -209,10 +228,11 @@ struct EventRecord
     QList<InstanceRecord> instances;
     QList<GeneratorRecord> generators;
     RawDuration date{};
-    // Counts and a text length that differ from what the lists hold.
+    // Counts and lengths that differ from what the lists and texts hold.
     std::optional<qint64> instanceCount{};
     std::optional<qint64> generatorCount{};
     std::optional<qint64> textLength{};
+    std::optional<qint64> styleLength{};
 };
 
 inline QByteArray generatorRecord(const GeneratorRecord &generator)
@@ -238,7 +258,7 @@ inline QByteArray eventRecord(const EventRecord &event)
     bytes.u32(event.instanceCount.value_or(event.instances.size()));
     bytes.u32(event.generatorCount.value_or(event.generators.size()));
     bytes.u32(event.textLength.value_or(event.text.size())).raw(event.text);
-    bytes.u32(0); // no style data
+    bytes.u32(event.styleLength.value_or(0)); // no style data
     bytes.u32(event.pictureID).u16(0).zeros(42);
     putDuration(bytes, event.date);
     bytes.u16(10).u16(20).u16(30).u16(40);

@@ -2,8 +2,8 @@
 
 #include "exchange/legacy/readers/BigEndianCursor.h"
 #include "exchange/legacy/readers/HunkEncoding.h"
-#include "exchange/legacy/readers/LegacyReadLimits.h"
 #include "exchange/legacy/readers/MacRomanText.h"
+#include "exchange/legacy/readers/OV4WalkBudget.h"
 
 #include <QSet>
 
@@ -22,23 +22,23 @@ qsizetype recordsThatFit(qint32 count, qsizetype recordSize, const BigEndianCurs
     return std::min<qsizetype>(count, cursor.bytesLeft() / recordSize);
 }
 
+// False when the records run past the end.
 template<class Record>
-void readRecords(BigEndianCursor &cursor, qint32 count, qsizetype minimumSize, QList<Record> &records, int &skipped)
+bool readRecords(BigEndianCursor &cursor, qint32 count, qsizetype minimumSize, QList<Record> &records)
 {
     records.reserve(recordsThatFit(count, minimumSize, cursor));
     for (qint32 i = 0; i < count; ++i) {
         std::optional<Record> record = Record::read(cursor);
-        if (!record) {
-            ++skipped;
-            return;
-        }
+        if (!record)
+            return false;
         records.append(*record);
     }
+    return true;
 }
 
 } // namespace
 
-std::optional<OV4Event> OV4Event::read(QByteArrayView data, int &skipped)
+std::optional<OV4Event> OV4Event::read(QByteArrayView data)
 {
     BigEndianCursor cursor(data);
     OV4Event event;
@@ -57,15 +57,10 @@ std::optional<OV4Event> OV4Event::read(QByteArrayView data, int &skipped)
     event.positionLeft = cursor.uint16();
     event.positionBottom = cursor.uint16();
     event.positionRight = cursor.uint16();
-    if (!cursor.ok()) {
-        ++skipped;
+    if (!cursor.ok() || instanceCount < 0 || generatorCount < 0
+        || !readRecords(cursor, instanceCount, OV4Instance::RecordSize, event.instances)
+        || !readRecords(cursor, generatorCount, OV4Generator::RecordSize, event.iterators))
         return std::nullopt;
-    }
-    readRecords(cursor, instanceCount, OV4Instance::RecordSize, event.instances, skipped);
-    if (cursor.ok())
-        readRecords(cursor, generatorCount, OV4Generator::RecordSize, event.iterators, skipped);
-    else if (generatorCount > 0)
-        ++skipped;
     return event;
 }
 
@@ -102,17 +97,17 @@ bool OV4Event::canTranslateRecurrence() const
     return iterators.size() == 1 && iterators.constFirst().canTranslateRecurrence();
 }
 
-QList<CalendarDate> OV4Event::detachedEventDatesFrom(const CalendarDate &from, const CalendarDate &until) const
+QList<CalendarDate> OV4Event::detachedEventDatesFrom(const CalendarDate &from, const CalendarDate &until,
+                                                     OV4WalkBudget &budget) const
 {
     QSet<CalendarDate> taken;
     for (const OV4Instance &instance : instances) {
         if (instance.fStatus == OV4Instance::Normal || instance.fStatus == OV4Instance::DeletedToo)
             taken.insert(instance.theDate.beginningOfDay());
     }
-    int dayBudget = MaximumWalkedDays;
     QList<CalendarDate> dates;
     for (const OV4Generator &generator : iterators) {
-        for (const CalendarDate &date : generator.detachedEventDatesFrom(from, until, dayBudget)) {
+        for (const CalendarDate &date : generator.detachedEventDatesFrom(from, until, budget)) {
             if (!taken.contains(date)) {
                 taken.insert(date);
                 dates.append(date);

@@ -12,6 +12,8 @@
 
 #include <optional>
 
+class OV4WalkBudget;
+
 // One event record of an old document (the data of an "Evnt" hunk): its
 // text and picture, its kind, its position on the page, its dated instances
 // and its repeat generators.
@@ -37,12 +39,14 @@ struct OV4Event
     quint16 positionLeft = 0;
     quint16 positionBottom = 0;
     quint16 positionRight = 0;
+    // Where the record stands among the document's event records, read or
+    // not, from 1: how the user is told of it.
+    int recordNumber = 0;
 
-    // None when the record's fixed part runs past its end. The instance and
-    // generator counts are checked against the bytes left before room is
-    // made for them; records past the end are not read, and `skipped` counts
-    // one for them.
-    static std::optional<OV4Event> read(QByteArrayView data, int &skipped);
+    // None when the record is damaged: a part runs past its end (a length
+    // or a count too large), or a count is negative. Counts are checked
+    // against the bytes left before room is made for them.
+    static std::optional<OV4Event> read(QByteArrayView data);
 
     // The single instance's date; else the first normal instance's; else the
     // base date of the first generator with one; else null.
@@ -55,6 +59,7 @@ struct OV4Event
     bool canTranslateRecurrence() const;
     // The days the generators give from `from` to `until`, ascending and
     // without repeats, less the days of normal instances and of instances of
-    // status 3.
-    QList<CalendarDate> detachedEventDatesFrom(const CalendarDate &from, const CalendarDate &until) const;
+    // status 3; as many as the steps `budget` gives find.
+    QList<CalendarDate> detachedEventDatesFrom(const CalendarDate &from, const CalendarDate &until,
+                                               OV4WalkBudget &budget) const;
 };

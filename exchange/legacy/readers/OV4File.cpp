@@ -5,7 +5,8 @@
 
 namespace {
 
-const QString EventHunkType = QStringLiteral("Evnt");
+constexpr quint32 EventHunkCode = fourCharCode("Evnt");
+constexpr quint32 PictureHunkCode = fourCharCode("PICT");
 const QString PictureHunkType = QStringLiteral("PICT");
 
 } // namespace
@@ -26,37 +27,71 @@ OV4File OV4File::fromHunkFile(const OV4HunkFile &file)
 std::optional<OV4File> OV4File::fromHunkFile(const OV4HunkFile &file, const std::atomic_bool *stop)
 {
     OV4File document(file);
-    document.m_skipped = file.skippedCount();
     LegacyPictureNames names(file.path());
+    const QList<OV4HunkFile::PassedOverHunk> &passedOver = file.passedOverHunks();
+    auto nextPassedOver = passedOver.cbegin();
+    // The event records the index lists but that were not read come in
+    // their places, so that every record keeps its number.
+    const auto numberPassedOver = [&](qsizetype hunksBefore) {
+        for (; nextPassedOver != passedOver.cend() && nextPassedOver->hunksBefore <= hunksBefore; ++nextPassedOver) {
+            if (nextPassedOver->type == EventHunkCode)
+                document.passOverEvent(nextPassedOver->why == OV4HunkFile::PassedOverHunk::Why::Damaged
+                                           ? UnreadOV4Event::Why::Damaged
+                                           : UnreadOV4Event::Why::PastTheMostRead);
+        }
+    };
     // The hunks of an undamaged file do not overlap, so together they hold
     // no more than the file. Hunks that would read the same bytes again are skipped:
     // many over one large span would otherwise multiply the work.
     qint64 bytesRead = 0;
-    for (const OV4Hunk &hunk : file.hunks()) {
+    for (qsizetype index = 0; index < file.hunks().size(); ++index) {
         if (stop && stop->load(std::memory_order_relaxed))
             return std::nullopt;
-        const QString type = hunk.hunkType();
-        if (type != EventHunkType && type != PictureHunkType)
+        numberPassedOver(index);
+        const OV4Hunk &hunk = file.hunks().at(index);
+        const quint32 type = hunk.typeCode();
+        if (type != EventHunkCode && type != PictureHunkCode)
             continue;
         bytesRead += hunk.hunkData().size();
-        if (bytesRead > file.contents().size()) {
-            ++document.m_skipped;
-            continue;
-        }
-        if (type == EventHunkType) {
-            if (std::optional<OV4Event> event = OV4Event::read(hunk.hunkData(), document.m_skipped))
-                document.m_events.append(*event);
-        } else if (type == PictureHunkType && hunk.hunkID() != 0 && !hunk.hunkData().isEmpty()) {
-            LegacyPicture picture;
-            picture.pictData = hunk.hunkData().toByteArray();
-            picture.image = PictDecoder::decode(picture.pictData);
-            picture.resourceID = hunk.hunkID();
-            picture.resourceName = names.next();
-            picture.type = PictureHunkType;
-            document.m_images.append(picture);
-        }
+        const bool readBefore = bytesRead > file.contents().size();
+        if (type == EventHunkCode)
+            document.takeEvent(readBefore ? std::nullopt : OV4Event::read(hunk.hunkData()));
+        else if (readBefore)
+            ++document.m_unreadRecords;
+        else
+            document.takePicture(hunk, names);
     }
+    numberPassedOver(file.hunks().size());
     return document;
+}
+
+void OV4File::takeEvent(std::optional<OV4Event> event)
+{
+    if (!event) {
+        ++m_unreadRecords;
+        passOverEvent(UnreadOV4Event::Why::Damaged);
+        return;
+    }
+    event->recordNumber = ++m_records;
+    m_events.append(std::move(*event));
+}
+
+void OV4File::passOverEvent(UnreadOV4Event::Why why)
+{
+    m_unreadEvents.append({++m_records, why});
+}
+
+void OV4File::takePicture(const OV4Hunk &hunk, LegacyPictureNames &names)
+{
+    if (hunk.hunkID() == 0 || hunk.hunkData().isEmpty())
+        return;
+    LegacyPicture picture;
+    picture.pictData = hunk.hunkData().toByteArray();
+    picture.image = PictDecoder::decode(picture.pictData);
+    picture.resourceID = hunk.hunkID();
+    picture.resourceName = names.next();
+    picture.type = PictureHunkType;
+    m_images.append(picture);
 }
 
 QImage OV4File::pictureForID(quint32 id) const

@@ -2,6 +2,7 @@
 
 #include "exchange/legacy/readers/BigEndianCursor.h"
 #include "exchange/legacy/readers/HunkEncoding.h"
+#include "exchange/legacy/readers/OV4WalkBudget.h"
 
 #include <algorithm>
 
@@ -39,7 +40,7 @@ bool takesDay(const OV4Generator &generator, const CalendarDate &day)
 }
 
 QList<CalendarDate> steppedDates(const OV4Generator &generator, const CalendarDate &from, const CalendarDate &until,
-                                 int &dayBudget)
+                                 OV4WalkBudget &budget)
 {
     QList<CalendarDate> dates;
     if (generator.StartOfRange.isNull())
@@ -56,7 +57,7 @@ QList<CalendarDate> steppedDates(const OV4Generator &generator, const CalendarDa
         const int behind = from.beginningOfDay().dayNumber() - date.dayNumber();
         date = date.dateByAddingDays(behind / step.days * step.days);
     }
-    while (!date.isNull() && date.isLessThanOrEqualToIgnoringTime(end) && dayBudget-- > 0) {
+    while (!date.isNull() && date.isLessThanOrEqualToIgnoringTime(end) && budget.take()) {
         if (date.isGreaterThanOrEqualToIgnoringTime(from))
             dates.append(date);
         const CalendarDate next = step.stepFrom(date);
@@ -69,7 +70,7 @@ QList<CalendarDate> steppedDates(const OV4Generator &generator, const CalendarDa
 }
 
 QList<CalendarDate> constrainedDates(const OV4Generator &generator, const CalendarDate &from,
-                                     const CalendarDate &until, int &dayBudget)
+                                     const CalendarDate &until, OV4WalkBudget &budget)
 {
     QList<CalendarDate> dates;
     CalendarDate day = from.beginningOfDay();
@@ -79,7 +80,7 @@ QList<CalendarDate> constrainedDates(const OV4Generator &generator, const Calend
     CalendarDate end = until;
     if (!generator.EndOfRange.isNull())
         end = generator.EndOfRange.earlierDateIgnoringTime(until);
-    for (; !day.isNull() && day.isLessThanOrEqualToIgnoringTime(end) && dayBudget-- > 0;
+    for (; !day.isNull() && day.isLessThanOrEqualToIgnoringTime(end) && budget.take();
          day = day.dateByAddingOneDay()) {
         if (takesDay(generator, day))
             dates.append(day);
@@ -135,12 +136,11 @@ bool OV4Generator::canTranslateRecurrence() const
 }
 
 QList<CalendarDate> OV4Generator::detachedEventDatesFrom(const CalendarDate &from, const CalendarDate &until,
-                                                         int &dayBudget) const
+                                                         OV4WalkBudget &budget) const
 {
     if (from.isNull() || until.isNull())
         return {};
-    return hasConstraints ? constrainedDates(*this, from, until, dayBudget)
-                          : steppedDates(*this, from, until, dayBudget);
+    return hasConstraints ? constrainedDates(*this, from, until, budget) : steppedDates(*this, from, until, budget);
 }
 
 int OV4Generator::weekStartDay() const

@@ -8,6 +8,7 @@
 #include <optional>
 
 class BigEndianCursor;
+class OV4WalkBudget;
 
 // One repeat generator of an old event record: 57 bytes, 74 with
 // constraints. Bit n of a mask selects value n (bit 0 is never a value).
@@ -46,10 +47,9 @@ struct OV4Generator
     // (OV4GeneratorTranslation makes it).
     bool canTranslateRecurrence() const;
     // The days, at 00:00 and ascending, that the generator gives from `from`
-    // to `until` (compared by day), walking at most `dayBudget` steps, which
-    // it uses up.
+    // to `until` (compared by day), as far as the steps `budget` gives reach.
     QList<CalendarDate> detachedEventDatesFrom(const CalendarDate &from, const CalendarDate &until,
-                                               int &dayBudget) const;
+                                               OV4WalkBudget &budget) const;
     // The week that starts the weeks of `validWeeks`, 0 = Sunday.
     int weekStartDay() const;
 };

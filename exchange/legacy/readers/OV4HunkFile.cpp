@@ -21,22 +21,36 @@ struct HunkEntry
     qsizetype length;
 };
 
+// What the walk does with entries past the most hunks it takes.
+enum class PastTheMost {
+    // Ends the walk: only whether there are hunks is asked.
+    Stop,
+    // Lists them as passed over, so that what they held can be told.
+    Listed,
+};
+
 // The walk of the index tree, bounded in depth, in visits and in entries.
 class HunkTreeWalker
 {
 public:
-    HunkTreeWalker(QByteArrayView contents, int maximumHunks) : m_contents(contents), m_maximumHunks(maximumHunks) {}
+    HunkTreeWalker(QByteArrayView contents, int maximumHunks, PastTheMost pastTheMost)
+        : m_contents(contents)
+        , m_maximumHunks(maximumHunks)
+        , m_pastTheMost(pastTheMost)
+    {
+    }
 
     void walk(quint64 offset) { parseTreeNode(offset, 1); }
     const QList<HunkEntry> &entries() const { return m_entries; }
-    int skipped() const { return m_skipped; }
+    const QList<OV4HunkFile::PassedOverHunk> &passedOver() const { return m_passedOver; }
+    int damagedNodes() const { return m_damagedNodes; }
 
 private:
     void parseTreeNode(quint64 offset, int depth)
     {
         if (depth > MaximumHunkTreeDepth || offset > quint64(m_contents.size()) || m_visited.contains(offset)
             || m_visited.size() >= MaximumHunkTreeNodes) {
-            ++m_skipped;
+            ++m_damagedNodes;
             return;
         }
         m_visited.insert(offset);
@@ -45,12 +59,12 @@ private:
         cursor.skip(8);
         const int count = cursor.uint16();
         if (!cursor.ok()) {
-            ++m_skipped;
+            ++m_damagedNodes;
             return;
         }
         for (int i = 0; i < count; ++i) {
-            if (++m_entriesRead > MaximumHunkTreeEntries || isFull()) {
-                ++m_skipped;
+            if (++m_entriesRead > MaximumHunkTreeEntries || (isFull() && m_pastTheMost == PastTheMost::Stop)) {
+                ++m_damagedNodes;
                 return;
             }
             if (kind == IndexNodeKind)
@@ -59,7 +73,7 @@ private:
                 readLeafEntry(cursor);
             if (!cursor.ok()) {
                 // The node's remaining entries lie past the end.
-                ++m_skipped;
+                ++m_damagedNodes;
                 return;
             }
         }
@@ -86,22 +100,33 @@ private:
         // A negative type word marks a free entry.
         if (qint32(entry.type) < 0)
             return;
+        if (isFull()) {
+            passOver(entry.type, OV4HunkFile::PassedOverHunk::Why::PastTheMostRead);
+            return;
+        }
         if (length < 0 || qint64(entry.offset) + length > m_contents.size()) {
-            ++m_skipped;
+            passOver(entry.type, OV4HunkFile::PassedOverHunk::Why::Damaged);
             return;
         }
         entry.length = length;
         m_entries.append(entry);
     }
 
+    void passOver(quint32 type, OV4HunkFile::PassedOverHunk::Why why)
+    {
+        m_passedOver.append({m_entries.size(), type, why});
+    }
+
     bool isFull() const { return m_entries.size() >= m_maximumHunks; }
 
     QByteArrayView m_contents;
     int m_maximumHunks;
+    PastTheMost m_pastTheMost;
     QSet<quint64> m_visited;
     QList<HunkEntry> m_entries;
+    QList<OV4HunkFile::PassedOverHunk> m_passedOver;
     int m_entriesRead = 0;
-    int m_skipped = 0;
+    int m_damagedNodes = 0;
 };
 
 bool rootNodeFits(QByteArrayView contents)
@@ -130,9 +155,10 @@ std::optional<OV4HunkFile> OV4HunkFile::fromContents(const QByteArray &contents,
     file.m_path = path;
     file.m_contents = contents;
 
-    HunkTreeWalker walker(contents, MaximumLegacyHunks);
+    HunkTreeWalker walker(contents, MaximumLegacyHunks, PastTheMost::Listed);
     walker.walk(RootNodeOffset);
-    file.m_skipped = walker.skipped();
+    file.m_passedOver = walker.passedOver();
+    file.m_damagedNodes = walker.damagedNodes();
     file.m_hunks.reserve(walker.entries().size());
     for (const HunkEntry &entry : walker.entries())
         file.m_hunks.append(OV4Hunk(entry.type, entry.id, entry.offset, contents, entry.length));
@@ -152,7 +178,7 @@ bool OV4HunkFile::looksLikeOV4Contents(QByteArrayView contents)
 {
     if (!rootNodeFits(contents))
         return false;
-    HunkTreeWalker walker(contents, 1);
+    HunkTreeWalker walker(contents, 1, PastTheMost::Stop);
     walker.walk(RootNodeOffset);
     return !walker.entries().isEmpty();
 }

@@ -15,13 +15,30 @@
 //
 // The tree is walked depth first, entries in order. What lies outside the
 // file (a node, an entry, a hunk) is skipped and counted, and the rest is
-// still read; so are nodes below the deepest level, nodes already visited
-// (cycles end) and hunks past the limit (LegacyReadLimits.h).
+// still read; so are nodes below the deepest level and nodes already
+// visited (cycles end). Hunks past the most a document is read for
+// (LegacyReadLimits.h) are listed as passed over, as are hunks outside the
+// file, so that what they held can be told.
 class OV4HunkFile
 {
 public:
     static constexpr qsizetype HeaderSize = 20;
     static constexpr qsizetype RootNodeOffset = 512;
+
+    // A hunk the index lists that was not read.
+    struct PassedOverHunk
+    {
+        enum class Why {
+            // Its data lies outside the file.
+            Damaged,
+            // It comes after the most hunks a document is read for.
+            PastTheMostRead,
+        };
+        // The hunks read before it, in the walk's order.
+        qsizetype hunksBefore;
+        quint32 type;
+        Why why;
+    };
 
     // None when the bytes are too few for the header.
     static std::optional<OV4HunkFile> fromContents(const QByteArray &contents, const QString &path = {});
@@ -45,7 +62,12 @@ public:
     qint32 fileHunks() const { return m_fileHunks; }
     const QList<OV4Hunk> &hunks() const { return m_hunks; }
     // Nodes, entries and hunks passed over.
-    int skippedCount() const { return m_skipped; }
+    int skippedCount() const { return m_damagedNodes + int(m_passedOver.size()); }
+    const QList<PassedOverHunk> &passedOverHunks() const { return m_passedOver; }
+    // Nodes that could not be read: outside the file or cut short by its
+    // end, too deep, visited before, or past the most entries a tree is
+    // read for. What they list is not known.
+    int damagedNodes() const { return m_damagedNodes; }
 
     // The data of the first hunk of that type and ID; none without one.
     std::optional<QByteArrayView> dataForType(const QString &type, quint32 id) const;
@@ -61,5 +83,6 @@ private:
     qint32 m_fileNodes = 0;
     qint32 m_fileHunks = 0;
     QList<OV4Hunk> m_hunks;
-    int m_skipped = 0;
+    QList<PassedOverHunk> m_passedOver;
+    int m_damagedNodes = 0;
 };

@@ -4,8 +4,12 @@
 #include "exchange/calendars/BirthdayImportController.h"
 #include "exchange/calendars/CredentialStore.h"
 #include "exchange/calendars/DavAccount.h"
+#include "exchange/calendars/DavClient.h"
 #include "exchange/calendars/DavSources.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "support/HeapPeak.h"
+#include "support/HostileDavAccount.h"
+#include "support/HostileHttpServer.h"
 #include "support/ModalDialogScript.h"
 #include "support/ScriptedCalendarImportPanels.h"
 #include "support/StallingServer.h"
@@ -25,6 +29,45 @@ QByteArray calendarObject(const QByteArray &uid, const QByteArray &summary, cons
     return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//test//EN\r\nBEGIN:VEVENT\r\nUID:" + uid +
            "\r\nDTSTAMP:20080101T000000Z\r\nSUMMARY:" + summary + "\r\nDTSTART;VALUE=DATE:" + day +
            "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+// A server of the test's own: the way to its calendars (the principal at
+// "/p/", the home set at "/home/"), then the calendars named, each answering
+// its query with `answer` when given one. A calendar's path may lead to
+// another server.
+void serveCalendars(HostileHttpServer &server, const QList<std::pair<QString, QByteArray>> &calendars,
+                    const QByteArray &answer = {})
+{
+    server.answer(QStringLiteral("/dav/"),
+                  {207, HostileHttpServer::hrefAnswer("current-user-principal", "DAV:", "/p/")});
+    server.answer(QStringLiteral("/p/"), {207, HostileHttpServer::hrefAnswer("calendar-home-set",
+                                                                             "urn:ietf:params:xml:ns:caldav", "/home/")});
+    QByteArray listing = "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\" "
+                         "xmlns:c=\"urn:ietf:params:xml:ns:caldav\">";
+    for (const auto &[name, path] : calendars) {
+        listing += "<d:response><d:href>" + path + "</d:href><d:propstat><d:prop><d:resourcetype><d:collection/>"
+                   "<c:calendar/></d:resourcetype><d:displayname>" + name.toUtf8() +
+                   "</d:displayname></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>";
+        if (!answer.isEmpty())
+            server.answer(QString::fromUtf8(path), {207, answer});
+    }
+    server.answer(QStringLiteral("/home/"), {207, listing + "</d:multistatus>"});
+}
+
+// A calendar query's answer: `count` calendar objects of one event each,
+// every one padded with a property no import reads to some `padding` bytes.
+QByteArray queryAnswer(int count, int padding)
+{
+    const QByteArray pad = "X-PADDING:" + QByteArray(padding, 'x') + "\r\n";
+    QByteArray answer = "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\" "
+                        "xmlns:c=\"urn:ietf:params:xml:ns:caldav\">";
+    for (int object = 0; object < count; ++object) {
+        const QByteArray uid = "padded-" + QByteArray::number(object);
+        answer += "<d:response><d:href>/" + uid + ".ics</d:href><d:propstat><d:prop><c:calendar-data>" +
+                  calendarObject(uid, "Padded", "20080301").replace("END:VEVENT", pad + "END:VEVENT") +
+                  "</c:calendar-data></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>";
+    }
+    return answer + "</d:multistatus>";
 }
 
 class DavImportTest : public CalendarImportFixture
@@ -57,6 +100,13 @@ protected:
     {
         importHub->setCalendarImportPanels(&sheets);
         importHub->setCredentialStore(&keyring);
+    }
+
+    // The passwords with one for `made`'s user.
+    MemoryCredentialStore &passwordFor(const DavAccount &made)
+    {
+        passwords.setPassword(made.name(), QStringLiteral("s3cret"));
+        return passwords;
     }
 
     MemoryCredentialStore passwords;
@@ -132,6 +182,8 @@ TEST_F(DavImportTest, BirthdaysComeFromAnAddressBook)
                                     "RRULE:FREQ=YEARLY;INTERVAL=1;WKST=SU\t\tjane"});
 }
 
+// Listed under the sheet or fetched on the import's worker, a server that
+// never answers, or sends a byte now and then, ends at the stated limit.
 TEST_F(DavImportTest, AServerThatNeverAnswersTimesOut)
 {
     QTcpServer silent;
@@ -140,7 +192,24 @@ TEST_F(DavImportTest, AServerThatNeverAnswersTimesOut)
     slow.timeoutMilliseconds = 500;
     const std::variant<QList<DavCollection>, DavError> listed = DavSources::list(slow, passwords);
     ASSERT_TRUE(std::holds_alternative<DavError>(listed));
-    EXPECT_TRUE(std::get<DavError>(listed).detail.contains(QStringLiteral("no answer")));
+    EXPECT_TRUE(std::get<DavError>(listed).detail.contains(QStringLiteral("no answer within 0.5 s")));
+
+    // From the first request: the worker's loop has its timer from the start.
+    HostileHttpServer dripping(QHostAddress::LocalHost);
+    ASSERT_TRUE(dripping.isListening());
+    dripping.answer(QStringLiteral("/dav/"), {207, "<d:multistatus xmlns:d=\"DAV:\"><d:response><d:href>", {},
+                                              HostileHttpServer::Body::Drip, 100});
+    const DavAccount account = hostileDavAccount(dripping, 1500);
+    QElapsedTimer took;
+    took.start();
+    const ImportReport report = importHub->systemCalendarImportController().importFromServer(
+        account, passwordFor(account), {}, ImportedEventWriter::Existing::Copied);
+    ASSERT_TRUE(report.refusal.has_value());
+    EXPECT_TRUE(report.refusal->detail.contains(QStringLiteral("no answer within 1.5 s")))
+        << report.refusal->detail.toStdString();
+    EXPECT_GE(took.elapsed(), 1500);
+    // A cap for a hang.
+    EXPECT_LT(took.elapsed(), 15000);
 }
 
 TEST_F(DavImportTest, PlainHttpNeedsTheLoopbackSwitch)
@@ -177,6 +246,12 @@ TEST_F(DavImportTest, TlsWorksWithTheAuthorityAndIsRefusedWithout)
     const std::variant<QList<DavCollection>, DavError> trusted = DavSources::list(secure, passwords);
     ASSERT_TRUE(std::holds_alternative<QList<DavCollection>>(trusted));
     EXPECT_EQ(std::get<QList<DavCollection>>(trusted).size(), 2);
+    // Fetched on the import's worker, with the same trust.
+    const ImportReport report = importHub->systemCalendarImportController().importFromServer(
+        secure, passwords, {QStringLiteral("Work")}, ImportedEventWriter::Existing::Copied);
+    EventLoopTurn::finish();
+    EXPECT_FALSE(report.refusal.has_value()) << report.refusal->detail.toStdString();
+    EXPECT_EQ(events(), QStringList{"single\t1\t20080301\t20080301\tMeet\t\t\tmeet"});
 }
 
 TEST_F(DavImportTest, TheSheetsChooseTheAccountAndItsCalendarsAndKeepThePasswordItTook)
@@ -316,4 +391,138 @@ TEST_F(DavImportTest, CancelInTheWindowsCalendarSheetStopsItsListing)
     EXPECT_TRUE(answers.alerts().isEmpty());
     EXPECT_FALSE(keyring.password(QStringLiteral("alice@") + address).has_value());
     EXPECT_FALSE(importHub->importing());
+}
+
+// An import of many collections reads each object as it arrives and lets
+// its text go: eight calendars of 7 MB each come in holding less than half
+// of what they weigh. Eight of 40 MB are more than one import takes (64 MiB
+// of answers together, as one calendar file): the import ends at that
+// bound, asks none after it, says so and changes nothing.
+TEST_F(DavImportTest, ManyLargeCollectionsAreReadAsTheyArriveWithinOneImportsBound)
+{
+    const int calendars = 8;
+    QList<std::pair<QString, QByteArray>> named;
+    for (int calendar = 0; calendar < calendars; ++calendar)
+        named.append({QStringLiteral("Calendar %1").arg(calendar), "/home/c" + QByteArray::number(calendar) + "/"});
+    struct Imported
+    {
+        ImportReport report;
+        size_t held = 0;
+        int queries = 0;
+    };
+    // Every calendar of a server that answers each query with `answer`.
+    const auto importAll = [&](const QByteArray &answer) {
+        HostileHttpServer server(QHostAddress::LocalHost);
+        serveCalendars(server, named, answer);
+        const DavAccount account = hostileDavAccount(server);
+        Imported imported;
+        const HeapPeak heap;
+        imported.report = importHub->systemCalendarImportController().importFromServer(
+            account, passwordFor(account), {}, ImportedEventWriter::Existing::Copied);
+        imported.held = heap.growth();
+        for (const HostileHttpServer::Request &request : server.requests())
+            imported.queries += request.method == "REPORT" ? 1 : 0;
+        EventLoopTurn::finish();
+        return imported;
+    };
+
+    const QByteArray within = queryAnswer(70, 100 * 1024);
+    const Imported all = importAll(within);
+    EXPECT_FALSE(all.report.refusal.has_value()) << all.report.refusal->detail.toStdString();
+    EXPECT_EQ(all.report.created, calendars * 70);
+    EXPECT_LT(all.held, size_t(within.size()) * calendars / 2);
+    const QStringList imported = events();
+
+    const Imported cut = importAll(queryAnswer(400, 100 * 1024));
+    EXPECT_LT(cut.held, size_t(DavClient::LargestExchange));
+    ASSERT_TRUE(cut.report.refusal.has_value());
+    EXPECT_TRUE(cut.report.refusal->localizedFailureReason.contains(QStringLiteral("fetching \"Calendar 1\"")))
+        << cut.report.refusal->localizedFailureReason.toStdString();
+    EXPECT_TRUE(cut.report.refusal->detail.contains(
+        QStringLiteral("larger than 64 MiB together, more than one import takes: choose fewer at a time")))
+        << cut.report.refusal->detail.toStdString();
+    EXPECT_EQ(cut.queries, 2) << "a calendar past the bound was asked";
+    EXPECT_EQ(events(), imported);
+    EXPECT_EQ(answers.alerts().size(), 1);
+}
+
+// A calendar the account lists that another server keeps is never asked,
+// as the password goes only to the account's server, and the end of the
+// import names it so, with the others or alone; "No events were found"
+// would tell of a calendar without events.
+TEST_F(DavImportTest, ACalendarKeptOnAnotherServerIsNamedAsSuch)
+{
+    HostileHttpServer own(QHostAddress::LocalHost);
+    HostileHttpServer other(QHostAddress(QStringLiteral("127.0.0.2")));
+    ASSERT_TRUE(own.isListening() && other.isListening());
+    serveCalendars(own, {{QStringLiteral("Work"), "/home/work/"},
+                         {QStringLiteral("Team"), other.url(QStringLiteral("/home/team/")).toEncoded()}});
+    own.answer(QStringLiteral("/home/work/"),
+               {207, "<d:multistatus xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\"><d:response>"
+                     "<d:href>/home/work/meet.ics</d:href><d:propstat><d:prop><c:calendar-data>" +
+                         calendarObject("meet", "Meet", "20080301") +
+                         "</c:calendar-data></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>"
+                         "</d:multistatus>"});
+    const DavAccount account = hostileDavAccount(own);
+    const struct
+    {
+        QStringList chosen;
+        QStringList imported;
+    } cases[] = {
+        {{}, {"single\t1\t20080301\t20080301\tMeet\t\t\tmeet"}},
+        // Nothing more.
+        {{QStringLiteral("Team")}, {"single\t1\t20080301\t20080301\tMeet\t\t\tmeet"}},
+    };
+    for (const auto &example : cases) {
+        SCOPED_TRACE(example.chosen.join(u',').toStdString());
+        const int alertsBefore = int(answers.alerts().size());
+        const ImportReport report = importHub->systemCalendarImportController().importFromServer(
+            account, passwordFor(account), example.chosen, ImportedEventWriter::Existing::Updated);
+        EventLoopTurn::finish();
+        EXPECT_FALSE(report.refusal.has_value());
+        EXPECT_EQ(report.collectionsElsewhere, QStringList{"Team"});
+        EXPECT_EQ(events(), example.imported);
+        ASSERT_EQ(answers.alerts().size(), alertsBefore + 1);
+        const QString told = answers.alerts().last();
+        EXPECT_TRUE(told.contains(QStringLiteral("“Team” was not imported: another server"))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("No events were found"))) << told.toStdString();
+    }
+    EXPECT_TRUE(other.requests().isEmpty());
+}
+
+// A real server with more calendars than one import fetches: all of them
+// ticked is refused before any is fetched, with a sentence that says what
+// to do; the ones chosen come in, each from its own calendar.
+TEST_F(DavImportTest, OneImportFetchesAtMostItsNumberOfCollections)
+{
+    RadicaleServer server;
+    ASSERT_TRUE(server.isRunning());
+    QStringList chosen;
+    for (int calendar = 0; calendar <= DavSources::MostCollections; ++calendar) {
+        const QString name = QStringLiteral("Calendar %1").arg(calendar, 3, 10, QLatin1Char('0'));
+        const QString path = QStringLiteral("/alice/c%1/").arg(calendar);
+        ASSERT_TRUE(server.makeCalendar(path, name));
+        if (calendar % 25 != 0)
+            continue;
+        const QByteArray uid = "e" + QByteArray::number(calendar);
+        ASSERT_TRUE(server.put(path + QString::fromLatin1(uid) + QStringLiteral(".ics"),
+                               calendarObject(uid, name.toUtf8(), "20080301"), "text/calendar"));
+        chosen.append(name);
+    }
+    const ImportReport refused = importHub->systemCalendarImportController().importFromServer(
+        account(server.address()), passwords, {}, ImportedEventWriter::Existing::Copied);
+    ASSERT_TRUE(refused.refusal.has_value());
+    EXPECT_TRUE(refused.refusal->detail.contains(QStringLiteral("one import fetches at most 100: choose fewer")))
+        << refused.refusal->detail.toStdString();
+    EXPECT_TRUE(events().isEmpty());
+
+    const ImportReport report = importHub->systemCalendarImportController().importFromServer(
+        account(server.address()), passwords, chosen, ImportedEventWriter::Existing::Copied);
+    EventLoopTurn::finish();
+    EXPECT_FALSE(report.refusal.has_value());
+    QStringList titles;
+    for (const QString &event : events())
+        titles.append(event.section(u'\t', 4, 4));
+    titles.sort();
+    EXPECT_EQ(titles, chosen);
 }

@@ -1,5 +1,6 @@
 #include "exchange/calendars/DavClient.h"
 #include "exchange/calendars/DavStop.h"
+#include "support/GzipBomb.h"
 #include "support/HeapPeak.h"
 #include "support/HostileDavAccount.h"
 #include "support/HostileHttpServer.h"
@@ -107,29 +108,45 @@ TEST(HostileDavServer, CredentialsGoOnlyToTheAccountsServer)
     }
 }
 
-// Endless and enormous answers end at 64 MiB counted as they arrive, on any
-// request of the exchange (the home set's is the account's second); a
-// server dripping bytes is held to one time limit for the whole answer.
+// What an answer says it is: the start of a Multi-Status whose href never ends.
+const QByteArray EndlessHref = "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\"><d:response><d:href>";
+
+// Endless and enormous answers, packed or not, end at 64 MiB counted
+// unpacked as they arrive, on any request of the exchange (the home set's is
+// the account's second); a server dripping bytes is held to one time limit
+// for the whole exchange; an answer nesting without end, or listing a
+// million resources, is refused for what it is.
 TEST(HostileDavServer, EveryAnswerEndsWithinItsSizeAndTime)
 {
+    const QByteArray nested = "<d:multistatus xmlns:d=\"DAV:\">" + QByteArrayLiteral("<d:prop>").repeated(1000000);
+    const QByteArray hrefs = "<d:multistatus xmlns:d=\"DAV:\">" +
+                             QByteArrayLiteral("<d:response><d:href>/a/</d:href></d:response>").repeated(1000000) +
+                             "</d:multistatus>";
     const struct
     {
         const char *name;
-        Body kind;
+        HostileHttpServer::Answer answer;
         int limitMilliseconds;
         const char *told;
     } cases[] = {
-        {"an endless chunked answer", Body::EndlessChunked, 20000, "larger than 64 MiB|no answer within 20 s"},
-        {"an answer declaring 1 GiB", Body::DeclaredGiB, 20000, "larger than 64 MiB"},
-        {"an endless answer of no declared length", Body::EndlessUndeclared, 20000, "larger than 64 MiB|no answer within 20 s"},
-        {"an answer dripping a byte at a time", Body::Drip, 1500, "no answer within 1.5 s"},
+        {"an endless chunked answer", {207, EndlessHref, {}, Body::EndlessChunked}, 20000,
+         "larger than 64 MiB|took longer than 20 s"},
+        {"an answer declaring 1 GiB", {207, EndlessHref, {}, Body::DeclaredGiB}, 20000, "larger than 64 MiB"},
+        {"an endless answer of no declared length", {207, EndlessHref, {}, Body::EndlessUndeclared}, 20000,
+         "larger than 64 MiB|took longer than 20 s"},
+        {"a gzip bomb", {207, gzipBomb(EndlessHref, qint64(80) << 20), {{"Content-Encoding", "gzip"}}}, 20000,
+         "larger than 64 MiB"},
+        {"an answer dripping a byte at a time", {207, EndlessHref, {}, Body::Drip}, 1500,
+         "took longer than 1.5 s together"},
+        {"a million elements nested", {207, nested}, 20000, "more than 32 deep"},
+        {"a million hrefs", {207, hrefs}, 20000, "too large"},
     };
     for (const auto &example : cases) {
         SCOPED_TRACE(example.name);
         HostileHttpServer server(OneHost);
         ASSERT_TRUE(server.isListening());
         answerTheWayToTheCalendars(server);
-        server.answer(QStringLiteral("/p/"), {207, {}, {}, example.kind});
+        server.answer(QStringLiteral("/p/"), example.answer);
         HeapPeak heap;
         QElapsedTimer took;
         took.start();
@@ -145,6 +162,30 @@ TEST(HostileDavServer, EveryAnswerEndsWithinItsSizeAndTime)
         EXPECT_LT(heap.growth(), size_t(512) << 20) << "the answer was held beyond its bound";
         EXPECT_EQ(server.requests().size(), 2);
     }
+}
+
+// The time limit is the exchange's, as stated: an account at a server's
+// root is looked for at ".well-known" and then at the root, and a server
+// sending a byte a second to the first has used all the time there is,
+// which the second does not get afresh.
+TEST(HostileDavServer, TheTimeLimitHoldsForTheWholeExchange)
+{
+    HostileHttpServer server(OneHost);
+    ASSERT_TRUE(server.isListening());
+    for (const QString &path : {QStringLiteral("/.well-known/caldav"), QStringLiteral("/")})
+        server.answer(path, {207, EndlessHref, {}, Body::Drip, 1000});
+    DavAccount account = hostileDavAccount(server, 3000);
+    account.address = server.url(QStringLiteral("/"));
+    QElapsedTimer took;
+    took.start();
+    const QString failure = failureOf(collectionsOf(account));
+    const qint64 elapsed = took.elapsed();
+    EXPECT_TRUE(failure.contains(QStringLiteral("no answer within 3 s"))) << failure.toStdString();
+    EXPECT_GE(elapsed, 3000);
+    // Short of the two limits two requests of their own would take; the
+    // cap is for a hang.
+    EXPECT_LT(elapsed, 6000);
+    EXPECT_EQ(server.requests().size(), 1) << "a request was started past the limit";
 }
 
 // Cancel ends a dripping exchange within a second, as stopped.

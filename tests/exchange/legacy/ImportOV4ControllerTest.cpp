@@ -79,6 +79,18 @@ TEST_F(ImportOV4ControllerTest, ImportsAnOldDocumentWithItsPicturesIntoTheLibrar
     EXPECT_FALSE(controller.isInImportSequence());
 }
 
+// The question of the picture library comes once the document is read, and
+// only when it brings pictures.
+TEST_F(ImportOV4ControllerTest, ADocumentWithoutPicturesIsImportedWithoutTheLibrarysQuestion)
+{
+    prompter.answerOpenPanel(
+        write("Plain.ov4", legacy::document({{"Evnt", 1, eventRecord({.text = "Dentist", .instances = {{{2004, 5, 4}}}})}})));
+    controller.importFromOrvane45();
+    EXPECT_TRUE(prompter.alerts().empty()) << prompter.alerts().front().messageText.toStdString();
+    EXPECT_EQ(calendar->allEvents().size(), 1);
+    EXPECT_EQ(prompter.unansweredCount(), 0);
+}
+
 TEST_F(ImportOV4ControllerTest, PicturesOnlyForTheDocumentStayOutOfTheLibrary)
 {
     prompter.answerAlert(AlertAnswer::First);
@@ -159,7 +171,11 @@ TEST_F(ImportOV4ControllerTest, AnOldEventTextFileGivesAllDayEventsAndNamesTheLi
     prompter.answerAlert(AlertAnswer::First); // outside the calendar
     prompter.answerAlert(AlertAnswer::First); // without a date
 
+    int selectionChanges = 0;
+    const QMetaObject::Connection counted =
+        QObject::connect(&document, &CalendarDocument::eventSelectionChanged, [&] { ++selectionChanges; });
     controller.importFromOrvane4EventTextFile();
+    QObject::disconnect(counted);
 
     ASSERT_EQ(prompter.openPanels().size(), 1u);
     EXPECT_TRUE(prompter.openPanels().front().allowedFileTypes.contains("txt"));
@@ -172,6 +188,7 @@ TEST_F(ImportOV4ControllerTest, AnOldEventTextFileGivesAllDayEventsAndNamesTheLi
     titles.sort();
     EXPECT_EQ(titles, QStringList({"Anna", "Ben"}));
     EXPECT_EQ(document.selectedEvents().size(), 2);
+    EXPECT_EQ(selectionChanges, 1) << "the events made are selected in one change";
     ASSERT_EQ(prompter.alerts().size(), 2u);
     EXPECT_EQ(prompter.alerts().at(0).messageText, ovString("ImportedEventsWereBeforeCalendarStartTitle"));
     EXPECT_TRUE(prompter.alerts().at(1).informativeText.contains("line 2")) << prompter.alerts().at(1).informativeText.toStdString();

@@ -4,6 +4,7 @@
 #include "model/Calendar.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/values/Clock.h"
+#include "support/LegacyFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -38,3 +39,18 @@ protected:
     CalendarDocument document;
     Calendar *calendar = nullptr;
 };
+
+// A document of `count` events that repeat from 1904 by a generator that
+// walks the days and takes none, the 31st of February: each walks the whole
+// calendar.
+inline QByteArray neverOnADayEvents(int count)
+{
+    using namespace legacy;
+    const GeneratorRecord never{.base = {1904, 1, 1}, .start = {1904, 1, 1}, .repeats = 1,
+                                .constraints = Constraints{.months = 1 << 2, .weekDays = int(bits(1, 7)),
+                                                           .dates = 1u << 31, .weeks = int(bits(1, 5))}};
+    QList<Hunk> hunks;
+    for (quint32 number = 1; number <= quint32(count); ++number)
+        hunks.append({"Evnt", number, eventRecord({.id = number, .text = "Never", .generators = {never}})});
+    return document(hunks);
+}

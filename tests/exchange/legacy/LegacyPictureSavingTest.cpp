@@ -121,4 +121,12 @@ TEST(LegacyPictureSaving, FoldersAreNumberedPastExistingOnes)
     // A picture folder that could not be made is no folder, not the current one.
     EXPECT_FALSE(LegacyPictureSaving::createUniqueFolder(QString(), "Family"));
     EXPECT_FALSE(QFileInfo::exists("Family"));
+
+    // A base given relative to the current folder, as the import tool may be.
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(base.path()));
+    const std::optional<QString> relative = LegacyPictureSaving::createUniqueFolder("Family", "Kids");
+    QDir::setCurrent(current);
+    EXPECT_EQ(relative, QStringLiteral("Family/Kids"));
+    EXPECT_TRUE(QFileInfo(QDir(base.path()).filePath("Family/Kids")).isDir());
 }

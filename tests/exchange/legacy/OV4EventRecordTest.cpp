@@ -13,12 +13,9 @@ using namespace legacy;
 
 namespace {
 
-OV4Event readEvent(const EventRecord &record, int *skippedOut = nullptr)
+OV4Event readEvent(const EventRecord &record)
 {
-    int skipped = 0;
-    const std::optional<OV4Event> event = OV4Event::read(eventRecord(record), skipped);
-    if (skippedOut)
-        *skippedOut = skipped;
+    const std::optional<OV4Event> event = OV4Event::read(eventRecord(record));
     EXPECT_TRUE(event);
     return event.value_or(OV4Event());
 }
@@ -175,41 +172,6 @@ TEST(OV4EventRecord, RepeatsEndWithTheLatestRange)
         const OV4Event event = readEvent({.generators = test.generators});
         EXPECT_EQ(event.eventRecurrenceEndDate(), test.end);
         EXPECT_EQ(event.canTranslateRecurrence(), test.translatable);
-    }
-}
-
-TEST(OV4EventRecord, DamagedRecordsReadWhatTheyHold)
-{
-    const QByteArray oneInstance = eventRecord({.instances = {{{2004, 3, 3}}}});
-    const struct
-    {
-        const char *name;
-        QByteArray data;
-        bool read;
-        int instances;
-        int generators;
-        int skipped;
-    } cases[] = {
-        {"an instance count of 65535 with 10 bytes left",
-         eventRecord({.instanceCount = 65535}) + QByteArray(10, '\0'), true, 0, 0, 1},
-        {"an instance count of 2^31 - 1", eventRecord({.instances = {{{2004, 3, 3}}}, .instanceCount = 0x7FFFFFFF}), true, 1, 0, 1},
-        {"a generator count past the end", eventRecord({.instances = {{{2004, 3, 3}}}, .generatorCount = 65535}), true, 1, 0, 1},
-        {"a negative count", eventRecord({.instances = {{{2004, 3, 3}}}, .instanceCount = -5}), true, 0, 0, 0},
-        {"a negative text length", eventRecord({.text = "abc", .textLength = -1}), false, 0, 0, 1},
-        {"an overlong text length", eventRecord({.text = "abc", .textLength = 1 << 30}), false, 0, 0, 1},
-        {"a truncated fixed part", oneInstance.left(60), false, 0, 0, 1},
-        {"nothing", QByteArray(), false, 0, 0, 1},
-    };
-    for (const auto &test : cases) {
-        SCOPED_TRACE(test.name);
-        int skipped = 0;
-        const std::optional<OV4Event> event = OV4Event::read(test.data, skipped);
-        EXPECT_EQ(event.has_value(), test.read);
-        EXPECT_EQ(skipped, test.skipped);
-        if (event) {
-            EXPECT_EQ(event->instances.size(), test.instances);
-            EXPECT_EQ(event->iterators.size(), test.generators);
-        }
     }
 }
 

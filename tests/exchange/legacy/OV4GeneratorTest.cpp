@@ -1,7 +1,7 @@
 #include "exchange/legacy/OV4GeneratorTranslation.h"
 #include "exchange/legacy/OV4Repetition.h"
-#include "exchange/legacy/readers/LegacyReadLimits.h"
 #include "exchange/legacy/readers/OV4Event.h"
+#include "exchange/legacy/readers/OV4WalkBudget.h"
 #include "model/ModelConstants.h"
 #include "model/RecurrenceExpansion.h"
 #include "support/CalendarDatePrinting.h"
@@ -44,8 +44,15 @@ OV4Generator constrained(int repeats, const CalendarDate &start, const CalendarD
 
 QList<CalendarDate> walk(const OV4Generator &generator, const CalendarDate &from, const CalendarDate &until)
 {
-    int budget = MaximumWalkedDays;
+    OV4WalkBudget budget;
     return generator.detachedEventDatesFrom(from, until, budget);
+}
+
+OV4Repetition repetitionOf(const OV4Event &event, const CalendarDate &eventDay, const CalendarDate &start,
+                           const CalendarDate &end)
+{
+    OV4WalkBudget budget;
+    return OV4Repetition::forEvent(event, eventDay, start, end, budget);
 }
 
 QList<CalendarDate> days(std::initializer_list<CalendarDate> dates)
@@ -223,7 +230,8 @@ TEST(OV4Generator, EventDatesLeaveOutNormalAndDeletedInstances)
                        {OV4Instance::DeletedToo, 0, 0, CalendarDate(2004, 3, 17)},
                        {OV4Instance::Deleted, 0, 0, CalendarDate(2004, 3, 24)},
                        {OV4Instance::Iterated, 0, 0, CalendarDate(2004, 3, 31)}};
-    EXPECT_EQ(event.detachedEventDatesFrom(CalendarDate(2004, 1, 1), CalendarDate(2004, 12, 31)),
+    OV4WalkBudget budget;
+    EXPECT_EQ(event.detachedEventDatesFrom(CalendarDate(2004, 1, 1), CalendarDate(2004, 12, 31), budget),
               days({CalendarDate(2004, 3, 10), CalendarDate(2004, 3, 24), CalendarDate(2004, 3, 31)}));
 }
 
@@ -272,7 +280,7 @@ TEST(OV4Generator, RulesAreTakenOnlyWhereTheyGiveTheWalksDays)
         walked.removeAll(eventDay);
         ASSERT_FALSE(walked.isEmpty());
 
-        const OV4Repetition repetition = OV4Repetition::forEvent(event, eventDay, start, end);
+        const OV4Repetition repetition = repetitionOf(event, eventDay, start, end);
         EXPECT_EQ(repetition.rule.has_value(), test.byRule);
         if (repetition.rule) {
             EXPECT_TRUE(repetition.detachedDates.isEmpty());
@@ -291,7 +299,7 @@ TEST(OV4Generator, AnUntranslatableEventIsCopiedOntoItsOtherDays)
     event.iterators = {generator};
     ASSERT_FALSE(event.canTranslateRecurrence());
     const OV4Repetition repetition =
-        OV4Repetition::forEvent(event, March3, CalendarDate(2004, 1, 1), CalendarDate(2004, 12, 31));
+        repetitionOf(event, March3, CalendarDate(2004, 1, 1), CalendarDate(2004, 12, 31));
     EXPECT_FALSE(repetition.rule);
     EXPECT_EQ(repetition.detachedDates, days({CalendarDate(2004, 3, 10), CalendarDate(2004, 3, 17)}));
 }
@@ -334,7 +342,7 @@ TEST(OV4Generator, WeeklyStepsWithoutARangeRepeatWithoutEnd)
     event.iterators = {stepping({.days = 7}, March3)};
     event.iterators.first().StartOfRange = {};
     const OV4Repetition repetition =
-        OV4Repetition::forEvent(event, March3, CalendarDate(2004, 1, 1), CalendarDate(2004, 12, 31));
+        repetitionOf(event, March3, CalendarDate(2004, 1, 1), CalendarDate(2004, 12, 31));
     ASSERT_TRUE(repetition.rule);
     EXPECT_EQ(repetition.rule->frequency(), WeeklyFreq);
     EXPECT_TRUE(repetition.rule->until().isNull());
@@ -346,6 +354,6 @@ TEST(OV4Generator, WeeklyStepsWithoutARangeRepeatWithoutEnd)
 TEST(OV4Generator, ALongRangeIsWalkedOverTheAskedDaysOnly)
 {
     const OV4Generator daily = stepping({.days = 1}, CalendarDate(1, 1, 1), CalendarDate(9999, 12, 31));
-    int budget = 400;
+    OV4WalkBudget budget(400);
     EXPECT_EQ(daily.detachedEventDatesFrom(CalendarDate(2008, 1, 1), CalendarDate(2008, 12, 31), budget).size(), 366);
 }

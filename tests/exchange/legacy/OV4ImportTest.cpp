@@ -123,13 +123,16 @@ TEST_F(OV4ImportTest, ATranslatableEventRepeatsByItsRule)
 
 TEST_F(OV4ImportTest, EventsWithoutADateOrOutsideTheCalendarAreNotMade)
 {
+    // Each names a picture the file does not have: only the one made is
+    // told of as coming without it.
     const OV4ImportReport report = import({
-        {"Evnt", 1, eventRecord({.text = "Too early", .instances = {{{2001, 5, 5}}}})},
-        {"Evnt", 2, eventRecord({.text = "Undated", .instances = {{NoDate}}})},
+        {"Evnt", 1, eventRecord({.text = "Too early", .pictureID = 9, .instances = {{{2001, 5, 5}}}})},
+        {"Evnt", 2, eventRecord({.text = "Undated", .pictureID = 9, .instances = {{NoDate}}})},
         {"Evnt", 3, eventRecord({.text = "", .instances = {{RawMarch3}}})},
-        {"Evnt", 4, eventRecord({.text = "Kept", .instances = {{RawMarch3}}})},
-        {"Evnt", 5, eventRecord({.kind = 2, .text = "Duplicated text", .instances = {{RawMarch3}}})},
+        {"Evnt", 4, eventRecord({.text = "Kept", .pictureID = 9, .instances = {{RawMarch3}}})},
+        {"Evnt", 5, eventRecord({.kind = 2, .text = "Duplicated text", .pictureID = 9, .instances = {{RawMarch3}}})},
     });
+    EXPECT_EQ(report.withoutPictureNumbers, QList<int>{4});
     EXPECT_EQ(report.failedTitles, QStringList{"Undated"});
     EXPECT_EQ(report.failedEventNumbers, QList<int>{2});
     EXPECT_EQ(report.outside, 1);
@@ -164,8 +167,8 @@ TEST_F(OV4ImportTest, PicturesGoIntoTheirOwnFolderAndToTheirEvents)
         {"PICT", 8, "only vector drawing"},
         {"Evnt", 1, eventRecord({.text = "Party", .pictureID = 7, .instances = {{RawMarch3}}})},
     });
-    EXPECT_EQ(report.picturesSaved, 2);
-    EXPECT_EQ(report.picturesKeptInOldFormat, QStringList{"Family 2"});
+    EXPECT_EQ(report.pictures.saved, 2);
+    EXPECT_EQ(report.pictures.keptInOldFormat, QStringList{"Family 2"});
     EXPECT_EQ(QDir(pictures.filePath("Family")).entryList(QDir::Files), QStringList({"Family 1.tiff", "Family 2.pict"}));
     ASSERT_EQ(report.events.size(), 1);
     const auto *event = dynamic_cast<CalendarEvent *>(report.events.constFirst());

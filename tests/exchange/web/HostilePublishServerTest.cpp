@@ -1,5 +1,6 @@
 #include "exchange/calendars/DavStop.h"
 #include "exchange/publish/PublishTask.h"
+#include "support/GzipBomb.h"
 #include "support/HeapPeak.h"
 #include "support/HostileDavAccount.h"
 #include "support/HostileHttpServer.h"
@@ -17,10 +18,14 @@ namespace {
 
 
 const QByteArray ValidAnswer = HostileHttpServer::hrefAnswer("resourcetype", "DAV:", "/");
+// What an answer says it is: the start of a Multi-Status whose href never ends.
+const QByteArray EndlessAnswer = "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\"><d:response><d:href>";
 
 // The account check is an exchange like any other: bounded in size as the
-// answer arrives and in time as a whole, and only a WebDAV answer makes a
-// valid account. None is ever called valid.
+// answer arrives (unpacked), in time as a whole and in what a Multi-Status
+// may be, and only a WebDAV answer about a resource makes a valid account.
+// None is ever called valid: a million elements nested are refused at the
+// thirty-third.
 TEST(HostilePublishServer, TheAccountCheckEndsWithinItsBoundsAndWantsAWebDavAnswer)
 {
     HostileHttpServer other(QHostAddress(QStringLiteral("127.0.0.2")));
@@ -35,12 +40,24 @@ TEST(HostilePublishServer, TheAccountCheckEndsWithinItsBoundsAndWantsAWebDavAnsw
         {"a WebDAV answer", {207, ValidAnswer}, PublishTask::AccountState::Valid, ""},
         {"a 207 that is no WebDAV answer", {207, "<html>hello</html>"}, PublishTask::AccountState::Failed, "no WebDAV answer"},
         {"a 207 without a body", {207, ""}, PublishTask::AccountState::Failed, "no WebDAV answer"},
-        {"an endless chunked answer", {207, {}, {}, HostileHttpServer::Body::EndlessChunked}, PublishTask::AccountState::Failed,
-         "larger than 64 MiB|no answer within 20 s"},
-        {"an answer declaring 1 GiB", {207, {}, {}, HostileHttpServer::Body::DeclaredGiB}, PublishTask::AccountState::Failed,
-         "larger than 64 MiB"},
-        {"an answer dripping a byte at a time", {207, {}, {}, HostileHttpServer::Body::Drip}, PublishTask::AccountState::Failed,
-         "no answer within 1.5 s", 1500},
+        {"a Multi-Status about nothing", {207, "<multistatus xmlns=\"DAV:\"/>"}, PublishTask::AccountState::Failed,
+         "no WebDAV answer"},
+        {"an endless chunked answer", {207, EndlessAnswer, {}, HostileHttpServer::Body::EndlessChunked},
+         PublishTask::AccountState::Failed, "larger than 64 MiB|no answer within 20 s"},
+        {"an answer declaring 1 GiB", {207, EndlessAnswer, {}, HostileHttpServer::Body::DeclaredGiB},
+         PublishTask::AccountState::Failed, "larger than 64 MiB"},
+        {"a gzip bomb", {207, gzipBomb(EndlessAnswer, qint64(80) << 20), {{"Content-Encoding", "gzip"}}},
+         PublishTask::AccountState::Failed, "larger than 64 MiB"},
+        {"an answer dripping a byte at a time", {207, EndlessAnswer, {}, HostileHttpServer::Body::Drip},
+         PublishTask::AccountState::Failed, "no answer within 1.5 s", 1500},
+        {"a million elements nested",
+         {207, "<d:multistatus xmlns:d=\"DAV:\">" + QByteArrayLiteral("<d:response>").repeated(1000000)},
+         PublishTask::AccountState::Failed, "more than 32 deep"},
+        {"a million hrefs",
+         {207, "<d:multistatus xmlns:d=\"DAV:\">" +
+                   QByteArrayLiteral("<d:response><d:href>/a/</d:href></d:response>").repeated(1000000) +
+                   "</d:multistatus>"},
+         PublishTask::AccountState::Failed, "too large"},
         {"a redirect to another host", {302, {}, {{"Location", other.url(QStringLiteral("/dav/")).toEncoded()}}},
          PublishTask::AccountState::Failed, "127.0.0.2"},
     };

@@ -151,7 +151,7 @@ TEST_F(PublishControllerTest, TheStatusButtonCancelsTheUploadAndTheSheetSaysHowF
     publisher.setTransport(transport);
     panels.typed = {stalling.url(QStringLiteral("/")).toString(), QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("site")};
     // The account check of the sheet.
-    stalling.answer(QStringLiteral("/"), {207, "<multistatus xmlns=\"DAV:\"/>"});
+    stalling.answer(QStringLiteral("/"), {207, "<multistatus xmlns=\"DAV:\"><response><href>/</href></response></multistatus>"});
     WebExportSettings unused;
     ASSERT_TRUE(publisher.runPublishOptions(unused, {}, nullptr));
 
@@ -181,7 +181,7 @@ TEST_F(PublishControllerTest, CancellingTheRunWhileFilesAreInFlightPublishesNoth
     addNote(QStringLiteral("Shown as a picture"));
     LocalHttpServer stalling;
     stalling.answerOtherPaths({200, {}, {}, true, true});
-    stalling.answer(QStringLiteral("/"), {207, "<multistatus xmlns=\"DAV:\"/>"});
+    stalling.answer(QStringLiteral("/"), {207, "<multistatus xmlns=\"DAV:\"><response><href>/</href></response></multistatus>"});
     for (const QString &folder : {QStringLiteral("/site/"), QStringLiteral("/site/index_images/")})
         stalling.answer(folder, {201, {}});
     const auto isPage = [](const QString &file) { return file.endsWith(QStringLiteral(".html")); };
