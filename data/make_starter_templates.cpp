@@ -6,7 +6,8 @@
 // Each template is a layout built as a user would build it (new elements by
 // the element commands, then placed and sized), once on Letter and once on
 // A4 paper, each the printable part of its paper with its own margins and
-// the elements laid out to fit it, saved as a template and written into
+// the elements laid out to fit it (each keeping its share of the page when
+// fitted to other paper), saved as a template and written into
 // OUTPUT_FOLDER/<name> (<paper>).orvanetemplate. Runs without a screen and
 // without touching the user's settings or templates.
 
@@ -89,6 +90,9 @@ public:
 private:
     static void place(DisplayItem &item, const QRectF &frame)
     {
+        // Fitted to other paper, the page keeps its design: every element
+        // keeps its share of the page, its margins and its size alike.
+        item.setAutoresizeFlags(DisplayItem::HorizontalAutoresizeMask | DisplayItem::VerticalAutoresizeMask);
         item.setWidth(float(frame.width()));
         item.setHeight(float(frame.height()));
         item.setX(float(frame.x()));

@@ -22,6 +22,7 @@ inline const QString ImportInvalidEventsMsg = QStringLiteral("ImportInvalidEvent
 inline const QString ImportDroppedLinesMsg = QStringLiteral("ImportDroppedLinesMsg");
 inline const QString ImportDroppedRulesMsg = QStringLiteral("ImportDroppedRulesMsg");
 inline const QString ImportReplacedEventsMsg = QStringLiteral("ImportReplacedEventsMsg");
+inline const QString ImportEndsBeforeStartsMsg = QStringLiteral("ImportEndsBeforeStartsMsg");
 // Takes the longest title kept and the list of line numbers.
 inline const QString ImportCutTitlesMsg = QStringLiteral("ImportCutTitlesMsg");
 // Take the number of series cut short and the list of ImportCutSeriesItem;
@@ -43,6 +44,7 @@ inline const QString ImportChangedEventsTitle = QStringLiteral("ImportChangedEve
 inline const QString ImportExpandedSeriesMsg = QStringLiteral("ImportExpandedSeriesMsg");
 inline const QString ImportExpandedOneSeriesMsg = QStringLiteral("ImportExpandedOneSeriesMsg");
 inline const QString ImportUnknownZonesMsg = QStringLiteral("ImportUnknownZonesMsg");
+inline const QString ImportCostlyZonesMsg = QStringLiteral("ImportCostlyZonesMsg");
 // Take the list of the calendars or address books of a server account that
 // another server keeps.
 inline const QString ImportCollectionsElsewhereMsg = QStringLiteral("ImportCollectionsElsewhereMsg");

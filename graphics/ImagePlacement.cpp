@@ -67,6 +67,15 @@ QRectF imageRectInRect(const QRectF &rect, const QSizeF &imageSize, const ImageP
     }
 }
 
+ImagePlacement centredInBox(const QSizeF &box, const QSizeF &imageSize)
+{
+    qreal factor = 1;
+    if (imageSize.width() > box.width() || imageSize.height() > box.height())
+        factor = std::min(box.width() / imageSize.width(), box.height() / imageSize.height());
+    const QSizeF size = imageSize * factor;
+    return {FreeMode, QPointF(box.width() / 2 - size.width() / 2, box.height() / 2 - size.height() / 2), factor};
+}
+
 PlacedImage placeImageInRect(const QRectF &rect, const QSizeF &imageSize, const ImagePlacement &placement)
 {
     if (!(imageSize.width() > 0) || !(imageSize.height() > 0))

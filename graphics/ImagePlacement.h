@@ -34,6 +34,11 @@ struct ImagePlacement
 // a picture without area.
 QRectF imageRectInRect(const QRectF &rect, const QSizeF &imageSize, const ImagePlacement &placement);
 
+// The free placement that puts a picture of `imageSize` points at the centre
+// of a box of `box`, shrunk to fit when larger than the box, else at its own
+// size: how an event's picture sits in the event's picture box.
+ImagePlacement centredInBox(const QSizeF &box, const QSizeF &imageSize);
+
 // The same placement as drawing uses it: the fitting modes' origin is
 // rounded down to whole points (a picture drawn at its native size then
 // keeps its pixels sharp), and they report the factor they used, the fitted

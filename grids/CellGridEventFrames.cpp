@@ -29,13 +29,16 @@ constexpr qreal ShadowExtraDrop = 1;
 constexpr qreal PlaceholderDash = 3;
 constexpr qreal PlaceholderLineWidth = 1.5;
 
-// The locale's short time without seconds, which no event shows.
+// The locale's short time without seconds, which no event shows, in one
+// piece: a line breaks neither inside it nor between its hour and its
+// "PM".
 QString startTimeText(const CalendarDate &start)
 {
     static const QRegularExpression seconds(QStringLiteral("[:.]s{1,2}"));
     const QLocale locale;
     const QString format = locale.timeFormat(QLocale::ShortFormat).remove(seconds);
-    return locale.toString(QTime::fromMSecsSinceStartOfDay(start.secondOfDay() * 1000), format);
+    return locale.toString(QTime::fromMSecsSinceStartOfDay(start.secondOfDay() * 1000), format)
+        .replace(u' ', QChar::Nbsp);
 }
 
 } // namespace
@@ -51,15 +54,16 @@ bool CellGridEventFrames::isEventBeingEdited(const Event &event) const
     return m_grid.isEventBeingEdited(event);
 }
 
-AttributedString CellGridEventFrames::titleOfEvent(const Event &event, const CalendarDate &date) const
+EventTitleText CellGridEventFrames::titleOfEvent(const Event &event, const CalendarDate &date) const
 {
     AttributedString title = event.titleAttributedString();
     const CalendarDate start = event.startDateAndTime();
     if (!m_grid.showsEventStartTimes() || event.allDay() || !start.isEqualToIgnoringTime(date))
-        return title;
+        return {title};
     const AttributedString::Attributes look = title.isEmpty() ? AttributedString::Attributes() : title.attributesAt(0);
-    title.insert(0, AttributedString(startTimeText(start) + u' ', look));
-    return title;
+    const QString time = startTimeText(start);
+    title.insert(0, AttributedString(time + u' ', look));
+    return {title, int(time.size())};
 }
 
 QRectF CellGridEventFrames::frameRectForTitle(const QRectF &titleRect, const QRectF &dateRect) const

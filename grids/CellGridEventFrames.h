@@ -29,8 +29,8 @@ class CellGridEventShadows;
 // recorded but neither drawn nor shadowed.
 //
 // A grid that shows start times puts a timed event's start time (the
-// locale's short form) before its title, in the title's look, on the day it
-// starts.
+// locale's short form, kept in one piece) before its title, in the title's
+// look, on the day it starts.
 class CellGridEventFrames : public EventTitleDisplayDelegate
 {
 public:
@@ -40,7 +40,7 @@ public:
     bool isEventBeingEdited(const Event &event) const override;
     // On its first day, a timed event's title follows its start time where
     // the grid shows start times (CellGrid::showsEventStartTimes).
-    AttributedString titleOfEvent(const Event &event, const CalendarDate &date) const override;
+    EventTitleText titleOfEvent(const Event &event, const CalendarDate &date) const override;
     QRectF willDrawTitleForEvent(Event &event, const QRectF &titleRect, const QRectF &imageRect,
                                  const CalendarDate &fromDate, const CalendarDate &throughDate,
                                  const QRectF &dateRect, QPainter *painter) override;

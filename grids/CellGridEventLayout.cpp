@@ -1,7 +1,7 @@
 #include "grids/CellGridEventLayout.h"
 
 #include "graphics/ScopedPainterState.h"
-#include "grids/GridOverflowBadge.h"
+#include "grids/OverflowSign.h"
 #include "grids/CellGrid.h"
 #include "grids/text/CalendarEventTitleDisplay.h"
 #include "grids/text/EventTitleDisplayDelegate.h"
@@ -29,15 +29,31 @@ constexpr qreal FramedEventGap = 1;
 constexpr qreal UnframedEventRise = 3;
 // What a later framed event keeps clear below an earlier one.
 constexpr qreal FramedClearance = 5;
-// The room the overflow badge keeps from titles, frames and the day number.
-constexpr qreal BadgeClearance = 1;
+// The room an overflow sign keeps from titles, frames and the day number;
+// a mark, from the smallest cells' numbers, half as much.
+constexpr qreal SignClearance = 1;
+constexpr qreal MarkClearance = 0.5;
 
-QRectF badgeRoom(const QRectF &cell)
+// Titles that flow beside a day's number keep about a space away from it,
+// so that a start time never reads as more digits of the number.
+constexpr qreal NumberGapPerHeight = 0.25;
+
+Region keptClearOfTitles(const Region &numbers)
 {
-    return overflowBadgeRect(cell).adjusted(-BadgeClearance, -BadgeClearance, BadgeClearance, BadgeClearance);
+    QList<QRectF> kept = numbers.rects();
+    for (QRectF &number : kept) {
+        const qreal gap = number.height() * NumberGapPerHeight;
+        number.adjust(-gap, 0, gap, 0);
+    }
+    return Region::fromRects(kept);
 }
 
-// Where in `free` a badge's room of `standard`'s size goes on the band from
+QRectF grown(const QRectF &rect, qreal by)
+{
+    return rect.adjusted(-by, -by, by, by);
+}
+
+// Where in `free` a sign's room of `standard`'s size goes on the band from
 // `top`: as near `standard`'s left edge as a stretch free over the whole
 // band allows; a null rectangle when none is wide enough.
 QRectF roomOnBand(const Region &free, const QRectF &standard, qreal top)
@@ -53,6 +69,24 @@ QRectF roomOnBand(const Region &free, const QRectF &standard, qreal top)
     return nearest;
 }
 
+// Where in `free` a sign's room of `standard`'s size goes: on its own band
+// (the cell's bottom), else on the cell's top band beside the day number,
+// else on the lowest band that has room, each time as near `standard`'s
+// left edge as it can.
+QRectF roomInCell(const Region &free, const QRectF &standard, const QRectF &cell)
+{
+    QList<qreal> tops{standard.top(), cell.top()};
+    QList<qreal> others;
+    for (const QRectF &rect : free.rects())
+        others << rect.top() << rect.bottom() - standard.height();
+    std::sort(others.begin(), others.end(), std::greater<>());
+    tops.append(others);
+    for (const qreal top : std::as_const(tops))
+        if (const QRectF room = roomOnBand(free, standard, top); !room.isNull())
+            return room;
+    return {};
+}
+
 // Lays a title out as the grid's frames do (its text, its frame), with
 // nothing drawn or recorded: what fits is found before a day is drawn.
 class FrameMeasure : public EventTitleDisplayDelegate
@@ -64,7 +98,7 @@ public:
     }
 
     bool isEventBeingEdited(const Event &event) const override { return m_frames.isEventBeingEdited(event); }
-    AttributedString titleOfEvent(const Event &event, const CalendarDate &date) const override
+    EventTitleText titleOfEvent(const Event &event, const CalendarDate &date) const override
     {
         return m_frames.titleOfEvent(event, date);
     }
@@ -95,12 +129,15 @@ private:
 class CellGridEventLayout::Day
 {
 public:
-    Day(CellGridEventLayout &layout, const CalendarDate &date, const GridDayShape &shape)
+    Day(CellGridEventLayout &layout, const CalendarDate &date, const GridDayShape &shape, const DayEvents &events)
         : m_layout(layout)
         , m_date(date)
+        , m_events(events)
         , m_cell(shape.rect.adjusted(CellInset, CellInset, -CellInset, -CellInset))
-        , m_badgeTop(badgeRoom(m_cell).top())
-        , m_progress{m_cell.y(), shape.obstacles}
+        , m_wholeCell(shape.rect)
+        , m_badgeTop(grown(overflowBadgeRect(m_cell), SignClearance).top())
+        , m_progress{m_cell.y(), keptClearOfTitles(shape.obstacles)}
+        , m_covered(shape.obstacles)
     {
     }
 
@@ -117,6 +154,7 @@ public:
             m_progress.used = m_progress.used.united(
                 prior.unframed ? prior.wholeDayShape : Region(bar.adjusted(0, -FramedClearance, 0, FramedClearance)));
             m_progress.eventRects.append(bar);
+            m_covered = m_covered.united(prior.wholeDayShape).united(prior.shape);
             GridEventShape heldOver = prior;
             heldOver.heldOver = true;
             m_shapes.append(heldOver);
@@ -126,63 +164,61 @@ public:
 
     // Places the day's events from the first not placed yet, the all-day
     // ones before the timed ones, until one overflows the cell.
-    void placeEvents(const DayEvents &events)
+    void placeEvents()
     {
         Progress &now = m_progress;
-        const qsizetype allDayCount = events.allDayEvents.size();
-        for (; !now.overflowed && now.step < allDayCount + events.timedEvents.size(); ++now.step) {
+        const qsizetype allDayCount = m_events.allDayEvents.size();
+        for (; !now.overflowed && now.step < allDayCount + m_events.timedEvents.size(); ++now.step) {
             const Resumption before{now.step, now.nextY, now.used, now.eventRects.size(), now.placements.size()};
             if (now.step < allDayCount)
-                placeAllDayEvent(*events.allDayEvents.at(now.step));
+                placeAllDayEvent(*m_events.allDayEvents.at(now.step));
             else
-                place(*events.timedEvents.at(now.step - allDayCount), m_cell, m_date, Flow::AroundUsed);
+                place(*m_events.timedEvents.at(now.step - allDayCount), m_cell, m_date, Flow::AroundUsed);
             if (!now.badgeReached && reachedBadge(before))
                 now.badgeReached = before;
         }
     }
 
-    // An overflowing day shows the badge where it covers no title, frame or
-    // day number, and never in the room of the day's only titles:
-    // 1. on a band of its own at the bottom of the cell, its standard place:
-    //    the events from the first that reached that band are laid out again
-    //    to end above it (those above keep their layout, which the badge
-    //    cannot change), so that the badge splits no line and sits on no
-    //    frame;
-    // 2. where that leaves none of the day's own titles that the whole cell
-    //    shows, the titles keep the whole cell and the badge goes where they
-    //    leave room (at the bottom, else at the top beside the day number);
-    // 3. with no such room, it goes in the bottom right corner, the events
-    //    from the first that reached the band laid out again to end left of
-    //    it, their last line ending beside it;
-    // 4. else the titles keep the whole cell and there is no badge: the last
-    //    title ends in an ellipsis.
-    void makeRoomForBadge(const DayEvents &events)
+    // An overflowing day shows a sign that more follow, where it covers no
+    // title, frame or day number: the badge, else (in a cell without room
+    // for it) the count of the events left out, else a mark. The largest
+    // sign the cell has room for is shown:
+    // 1. beside the day's titles, where the cell has room for both:
+    //    a. on a band of its own at the bottom of the cell, its standard
+    //       place: the events from the first that reached that band are
+    //       laid out again to end above it (those above keep their layout,
+    //       which the sign cannot change), so that the sign splits no line
+    //       and sits on no frame;
+    //    b. where the titles of the whole cell leave room (at the bottom,
+    //       else at the top beside the day number);
+    //    c. in the bottom right corner, the events from the first that
+    //       reached the band laid out again to end left of it, their last
+    //       line ending beside it;
+    //    each as long as some of the day's own titles still show text where
+    //    the whole cell shows some;
+    // 2. else instead of the titles that leave it no room, as in a and c,
+    //    or with none of the titles from the first that reached the band:
+    //    the sign is the only word of the events that do not show, a title
+    //    cut to its first letters is not.
+    void placeSign()
     {
         const Progress whole = m_progress;
-        const auto showsText = [](const Progress &laidOut) {
-            return std::any_of(laidOut.placements.cbegin(), laidOut.placements.cend(),
-                               [](const Placement &placed) { return placed.showsText; });
-        };
-        const auto keepsTitles = [&](const Progress &laidOut) { return showsText(laidOut) || !showsText(whole); };
-        layOutAgainFromBadge(events, {.bottom = m_badgeTop});
-        m_badge = keepsTitles(m_progress) ? badgePlace(BadgeSide::Middle) : QRectF();
-        if (!m_badge.isNull())
-            return;
+        using enum OverflowSign::Kind;
+        for (const OverflowSign::Kind kind : {Badge, Count, Mark})
+            for (const QSizeF &size : overflowSignSizes(kind, int(eventCount())))
+                if (const std::optional<Arrangement> arranged = arrangedWithSign(whole, kind, size)) {
+                    m_progress = arranged->progress;
+                    m_sign = arranged->sign;
+                    return;
+                }
         m_progress = whole;
-        m_badge = badgePlace(BadgeSide::Middle);
-        if (!m_badge.isNull())
-            return;
-        layOutAgainFromBadge(events, {.right = m_cell.right() - badgeRoom(m_cell).width()});
-        m_badge = keepsTitles(m_progress) ? badgePlace(BadgeSide::Right) : QRectF();
-        if (m_badge.isNull())
-            m_progress = whole;
     }
 
     // Records the events placed, as they were placed, and answers them for
     // drawing; with the badge when the day overflowed.
     PlacedDay show()
     {
-        PlacedDay shown{m_date, m_cell, m_progress.overflowed, m_badge, {}};
+        PlacedDay shown{m_date, m_cell, m_progress.overflowed, m_sign, {}};
         for (const Placement &placed : std::as_const(m_progress.placements)) {
             const PlacedEventTitle title{placed.event, placed.through, placed.text, placed.obstacles};
             QRectF picture;
@@ -213,7 +249,9 @@ private:
         CalendarDate through;
         Region obstacles;
         bool unframed = false;
-        QRectF frame;
+        // What its frame, its event rectangle (the frame, raised for an
+        // unframed event) and its band across the room cover.
+        QList<QRectF> covers;
         // The lowest its layout went, title or frame.
         qreal bottom = 0;
         // Whether its title shows any of its text, not an ellipsis alone.
@@ -237,7 +275,7 @@ private:
         qreal right = std::numeric_limits<qreal>::infinity();
     };
 
-    enum class BadgeSide {
+    enum class SignSide {
         Middle,
         Right,
     };
@@ -276,36 +314,119 @@ private:
         return now.overflowed || (now.placements.size() > before.placements && now.placements.last().bottom > m_badgeTop);
     }
 
-    // The events from the first that reached the badge's band laid out
-    // again, in rooms that end where `limit` says (those before it stay).
-    void layOutAgainFromBadge(const DayEvents &events, const RoomLimit &limit)
+    // The day laid out with a sign of `kind` and `size`, as placeSign says,
+    // or none where the cell has no room for it.
+    struct Arrangement
     {
-        Progress &now = m_progress;
-        const Resumption from = *now.badgeReached;
-        now.step = from.step;
-        now.nextY = from.nextY;
-        now.used = from.used;
-        now.eventRects.resize(from.eventRects);
-        now.placements.resize(from.placements);
-        now.overflowed = false;
-        now.roomLimit = limit;
-        placeEvents(events);
+        Progress progress;
+        OverflowSign sign;
+    };
+    std::optional<Arrangement> arrangedWithSign(const Progress &whole, OverflowSign::Kind kind, const QSizeF &size)
+    {
+        const auto showsText = [](const Progress &laidOut) {
+            return std::any_of(laidOut.placements.cbegin(), laidOut.placements.cend(),
+                               [](const Placement &placed) { return placed.showsText; });
+        };
+        const auto keepsTitles = [&](const Arrangement &arranged) {
+            return !arranged.sign.isNull() && (showsText(arranged.progress) || !showsText(whole));
+        };
+        const SignRoom room = signRoom(kind, size);
+        const auto arranged = [&](const Progress &laidOut, SignSide side) {
+            return Arrangement{laidOut, signIn(laidOut, room, side)};
+        };
+        const Arrangement band = arranged(laidOutAgain(whole, {.bottom = room.standard.top()}), SignSide::Middle);
+        if (keepsTitles(band))
+            return band;
+        if (const Arrangement around = arranged(whole, SignSide::Middle); !around.sign.isNull())
+            return around;
+        const Arrangement corner =
+            arranged(laidOutAgain(whole, {.right = room.standard.left()}), SignSide::Right);
+        if (keepsTitles(corner))
+            return corner;
+        for (const Arrangement &signFirst : {band, corner})
+            if (!signFirst.sign.isNull())
+                return signFirst;
+        Progress untitled = whole;
+        resumeFromBadge(untitled, {});
+        untitled.overflowed = true;
+        if (const Arrangement alone = arranged(untitled, SignSide::Middle); !alone.sign.isNull())
+            return alone;
+        return std::nullopt;
     }
 
-    // Where the badge goes: on the bottom band of the cell, as near `side`
-    // as the day's number and events leave room, else on its top band
-    // (beside the day number); null where neither has room.
-    QRectF badgePlace(BadgeSide side) const
+    // `from` as it was when its first event that reached the badge's band
+    // was placed, its later events to be placed in rooms that end where
+    // `limit` says.
+    static void resumeFromBadge(Progress &from, const RoomLimit &limit)
     {
-        QRectF standard = badgeRoom(m_cell);
-        if (side == BadgeSide::Right)
-            standard.moveRight(m_cell.right());
-        const Region free = Region(m_cell).subtracted(m_progress.used);
-        QRectF room = roomOnBand(free, standard, standard.top());
+        const Resumption resumed = *from.badgeReached;
+        from.step = resumed.step;
+        from.nextY = resumed.nextY;
+        from.used = resumed.used;
+        from.eventRects.resize(resumed.eventRects);
+        from.placements.resize(resumed.placements);
+        from.overflowed = false;
+        from.roomLimit = limit;
+    }
+
+    // `whole`'s events from the first that reached the badge's band laid
+    // out again, in rooms that end where `limit` says (those before it stay).
+    Progress laidOutAgain(const Progress &whole, const RoomLimit &limit)
+    {
+        m_progress = whole;
+        resumeFromBadge(m_progress, limit);
+        placeEvents();
+        return std::exchange(m_progress, whole);
+    }
+
+    // What the day number and the events placed cover in `laidOut`, without
+    // the gaps titles keep below framed bars: the sign may go there.
+    Region covered(const Progress &laidOut) const
+    {
+        QList<QRectF> events;
+        for (const Placement &placed : laidOut.placements)
+            events.append(placed.covers);
+        return m_covered.united(Region::fromRects(events));
+    }
+
+    qsizetype eventCount() const { return m_events.allDayEvents.size() + m_events.timedEvents.size(); }
+
+    // Where a sign of one kind and size may go: the part of the cell it may
+    // take, the room it keeps around itself and its standard place there
+    // with that room.
+    struct SignRoom
+    {
+        OverflowSign::Kind kind;
+        QRectF area;
+        qreal clearance;
+        QRectF standard;
+    };
+    SignRoom signRoom(OverflowSign::Kind kind, const QSizeF &size) const
+    {
+        // A mark may reach over the cell's frame line: in the smallest cells
+        // there is no room for it inside.
+        const bool mark = kind == OverflowSign::Kind::Mark;
+        const QRectF area = mark ? m_wholeCell : m_cell;
+        const qreal clearance = mark ? MarkClearance : SignClearance;
+        return {kind, area, clearance, grown(overflowSignRect(area, size), clearance)};
+    }
+
+    // Where a sign goes in the day `laidOut`: on the bottom band of its
+    // area as near `side` as the day's number and events leave room, else
+    // elsewhere (see roomInCell); null where there is none, or where a count
+    // would count nothing.
+    OverflowSign signIn(const Progress &laidOut, const SignRoom &sign, SignSide side) const
+    {
+        const int leftOut = int(eventCount() - m_placed.size() - laidOut.placements.size());
+        if (sign.kind == OverflowSign::Kind::Count && leftOut <= 0)
+            return {};
+        QRectF standard = sign.standard;
+        if (side == SignSide::Right)
+            standard.moveRight(sign.area.right());
+        const QRectF room = roomInCell(Region(sign.area).subtracted(covered(laidOut)), standard, sign.area);
         if (room.isNull())
-            room = roomOnBand(free, standard, m_cell.top());
-        return room.isNull() ? QRectF()
-                             : room.adjusted(BadgeClearance, BadgeClearance, -BadgeClearance, -BadgeClearance);
+            return {};
+        return {sign.kind, grown(room, -sign.clearance), sign.kind == OverflowSign::Kind::Count ? leftOut : 0};
     }
 
     // An all-day event of several days: one bar to its end or the row's last
@@ -324,7 +445,7 @@ private:
             while (!grid.dateInInterval(through) && m_date.isLessThanOrEqualToIgnoringTime(through))
                 through = through.dateBySubtractingOneDay();
         const QRectF room = m_layout.m_days.shapeFromDate(m_date, through).bounds();
-        m_progress.used = m_progress.used.united(m_layout.m_days.obstaclesFromDate(m_date, through));
+        m_progress.used = m_progress.used.united(keptClearOfTitles(m_layout.m_days.obstaclesFromDate(m_date, through)));
         place(event, room, through, Flow::AroundWholeWidths);
     }
 
@@ -349,10 +470,11 @@ private:
         FrameMeasure measure(m_layout.m_frames);
         const QRectF frame =
             display.measureTitleInCutDay(event, m_date, through, text, text.bottom() + cutBy, obstacles, &measure);
-        // A title that finds no room at all ends the day; one cut short is
-        // shown as far as it goes (its frame cut at the room's bottom), and
-        // ends the day after it.
-        if (frame == QRectF()) {
+        // A title that finds no room at all ends the day, as does one with
+        // room for an ellipsis alone, which says less than the day's sign;
+        // one cut short is shown as far as it goes (its frame cut at the
+        // room's bottom), and ends the day after it.
+        if (frame == QRectF() || !display.showedText()) {
             now.overflowed = true;
             return;
         }
@@ -363,21 +485,26 @@ private:
         now.used = now.used.united(Region(eventRect)).united(Region(wholeDay));
         now.eventRects.append(wholeDay);
         const qreal lowest = std::max(frame.bottom(), measure.title().bottom());
-        now.placements.append(
-            {&event, room, text, through, std::move(obstacles), unframed, frame, lowest, display.showedText()});
+        now.placements.append({&event, room, text, through, std::move(obstacles), unframed, {frame, eventRect, wholeDay},
+                               lowest, display.showedText()});
     }
 
     CellGridEventLayout &m_layout;
     const CalendarDate m_date;
+    const DayEvents &m_events;
+    // The room the events take, inside the cell's frame line.
     const QRectF m_cell;
+    const QRectF m_wholeCell;
     // The top of the badge's band, and of the room it keeps clear above it.
     const qreal m_badgeTop;
     Progress m_progress;
+    // What the day number and the bars held over cover.
+    Region m_covered;
     // The bars held over from the day before.
     QList<GridEventShape> m_shapes;
     QSet<const Event *> m_placed;
-    // Where the badge of an overflowing day goes; null for none.
-    QRectF m_badge;
+    // The sign of an overflowing day; null for none.
+    OverflowSign m_sign;
 };
 
 CellGridEventLayout::CellGridEventLayout(CellGrid &grid, GridDayShapes &days, EventTitleDisplayDelegate &frames)
@@ -424,8 +551,7 @@ void CellGridEventLayout::showPlacedEvents(const CellGridPlacedEvents &placed, Q
             showTitle(title, day.date, &picture, painter);
         }
         if (day.overflowed && painter) {
-            if (!day.badge.isNull())
-                drawOverflowBadge(*painter, day.badge);
+            drawOverflowSign(*painter, day.sign);
             m_grid.displayRecord().addDrawingOverflowedDate(day.date);
         }
     }
@@ -449,11 +575,11 @@ QList<GridEventShape> CellGridEventLayout::makeEventShapesForDate(const Calendar
     if (!shape || !calendar)
         return {};
     const DayEvents events = calendar->eventsForDate(date);
-    Day day(*this, date, *shape);
+    Day day(*this, date, *shape, events);
     day.holdOver(priorDay);
-    day.placeEvents(events);
+    day.placeEvents();
     if (day.overflowed())
-        day.makeRoomForBadge(events);
+        day.placeSign();
     placed.append(day.show());
     return day.takeShapes();
 }

@@ -2,6 +2,7 @@
 
 #include "graphics/Region.h"
 #include "grids/GridDayShapes.h"
+#include "grids/OverflowSign.h"
 #include "platform/values/CalendarDate.h"
 
 #include <QList>
@@ -15,8 +16,8 @@ class QPainter;
 // What a layout of a grid's events placed in one shown day, in drawing
 // order: each title with the room it was laid out in (its text's rectangle,
 // what it flows around, the last day of its bar), whether the day
-// overflowed and where its badge goes (null where it has no room). Drawing
-// it again lays nothing out.
+// overflowed and the sign it shows for that (null only where its cell has
+// no room even for the smallest mark). Drawing it again lays nothing out.
 struct PlacedEventTitle
 {
     Event *event;
@@ -29,7 +30,7 @@ struct PlacedDay
     CalendarDate date;
     QRectF cell;
     bool overflowed = false;
-    QRectF badge;
+    OverflowSign sign;
     QList<PlacedEventTitle> titles;
 };
 using CellGridPlacedEvents = QList<PlacedDay>;
@@ -39,7 +40,8 @@ using CellGridPlacedEvents = QList<PlacedDay>;
 // and draw them, so what is hit-tested is what was drawn.
 //
 // In a day, from the top of its cell down, each event's title flows around
-// what is used already (the day number, and the events above it):
+// what is used already (the day number, with about a space beside it, and
+// the events above it):
 // 1. the bars of all-day events laid out in an earlier day of the row that
 //    reach this day, held over where they are;
 // 2. the day's other all-day events in their order, an event of several days
@@ -52,23 +54,26 @@ using CellGridPlacedEvents = QList<PlacedDay>;
 // of a 5-point gap below a framed one. An unframed event is bare text, and
 // the next starts 3 points above its frame's bottom.
 //
-// The first title that does not fit whole ends the day's list: it is still
+// The first title that does not fit whole ends the day: it is still
 // placed, its frame cut at the bottom of its room, showing the lines that fit
 // with the last one ending in an ellipsis, and nothing after it is placed (a
-// title that finds no room at all is not placed either). The drawn day is
-// recorded as overflowed and gets the overflow badge, which says that more
-// follow and never covers a title, a frame or the day number:
-// - it takes a band of its own at the bottom of the cell, its standard
-//   place: the events from the first whose title or frame reached the band
-//   are laid out again to end above it (those above keep their layout), so
-//   no line is split around the badge and no frame runs under it;
+// title that finds no room at all, or room for its ellipsis alone, is not
+// placed either). The drawn day is recorded as overflowed, and at every
+// size where its cell has room for a sign at all it shows one, which never
+// covers a title, a frame or the day number: the overflow badge; in a cell
+// without room for it, the count of the events left out; else a mark.
+// - The sign takes a band of its own at the bottom of the cell, its
+//   standard place: the events from the first whose title or frame reached
+//   the band are laid out again to end above it (those above keep their
+//   layout), so no line is split around the sign and no frame runs under it;
 // - unless that band would leave none of the day's own titles showing text
-//   where the whole cell shows one: a title the cell has room for is printed
-//   as far as it fits, and the badge goes where the titles leave room, on
-//   the bottom band or else the top one (beside the day number), as near
-//   the middle as it can; with no such room, in the bottom right corner,
-//   the titles from the band up ending left of it; a cell too small for
-//   that as well shows no badge, its last title ending in an ellipsis.
+//   where the whole cell shows one: a title the cell has room for beside a
+//   sign is printed as far as it fits, and the sign goes where the titles
+//   leave room, on the bottom band or else the top one (beside the day
+//   number), as near the middle as it can; with no such room, in the bottom
+//   right corner, the titles from the band up ending left of it.
+// - In a cell with room for a title or the sign but not both, the sign
+//   wins: it is the only word of the events that do not show.
 // An event without a title takes the line of an empty one. The days outside
 // the interval show no events unless the grid shows theirs.
 class CellGridEventLayout

@@ -203,6 +203,15 @@ QRectF CalendarImage::imageRectInRect(const QRectF &rect) const
     return ::imageRectInRect(rect, nativeImageSize(), placement());
 }
 
+ImagePlacement CalendarImage::placement() const
+{
+    const ImagePlacement stored{imageMode(), QPointF(xOffset(), yOffset()), scale()};
+    if (stored.mode == FreeMode && !(stored.scale > 0))
+        if (const Event *owner = event())
+            return centredInBox(owner->imageDrawSize(), nativeImageSize());
+    return stored;
+}
+
 QSizeF CalendarImage::nativeImageSize() const
 {
     const Calendar *calendar = this->calendar();
@@ -294,23 +303,11 @@ void CalendarImage::updateForEventDrawing()
     Event *owner = event();
     if ((m_runtimeFlags & ReadingDictionaryFlag) || !owner)
         return;
-    const QImage picture = image();
-    if (picture.isNull()) {
-        setScale(1.0f);
-        setXOffset(0);
-        setYOffset(0);
-    } else {
-        const QSizeF box = owner->imageDrawSize();
-        QSizeF size = nativeImageSize();
-        float factor = 1.0f;
-        if (size.width() > box.width() || size.height() > box.height()) {
-            factor = float(std::min(box.width() / size.width(), box.height() / size.height()));
-            size *= factor;
-        }
-        setScale(factor);
-        setXOffset(float(box.width() / 2 - size.width() / 2));
-        setYOffset(float(box.height() / 2 - size.height() / 2));
-    }
+    const ImagePlacement fitted =
+        image().isNull() ? ImagePlacement{FreeMode, QPointF(0, 0), 1} : centredInBox(owner->imageDrawSize(), nativeImageSize());
+    setScale(float(fitted.scale));
+    setXOffset(float(fitted.offset.x()));
+    setYOffset(float(fitted.offset.y()));
     setImageMode(FreeMode);
     owner->imageNeedsDisplay();
 }

@@ -109,7 +109,10 @@ public:
     // Where the picture goes in `rect` by its placement; the zero rectangle
     // without a picture.
     QRectF imageRectInRect(const QRectF &rect) const;
-    ImagePlacement placement() const { return {imageMode(), QPointF(xOffset(), yOffset()), scale()}; }
+    // As stored; an event's picture stored before it was ever fitted to the
+    // event's box (scale 0, as its name came before its box) is placed as
+    // fitting it would place it.
+    ImagePlacement placement() const;
 
     // The bitmap of the last on-screen drawing, kept by the code that draws
     // pictures.

@@ -483,6 +483,30 @@ ManagedObject *Event::image() const
     return style ? style->calendarImage() : nullptr;
 }
 
+void Event::setImageWidth(float width)
+{
+    setUndoably(keys().imageWidth, width);
+    fitPictureToBox();
+}
+
+void Event::setImageHeight(float height)
+{
+    setUndoably(keys().imageHeight, height);
+    fitPictureToBox();
+}
+
+void Event::fitPictureToBox()
+{
+    // Undo and redo put the picture's fit back with the box, in the same
+    // step.
+    auto *picture = dynamic_cast<CalendarImage *>(image());
+    if (!picture || isUndoingOrRedoing())
+        return;
+    // Part of the box's step, under the box's name.
+    const auto boxNamesTheStep = picture->suppressingCustomUndoActionNames();
+    picture->updateForEventDrawing();
+}
+
 void Event::setPictureName(const QString &name)
 {
     DisplayStyle *style = displayStyleInsertedWhenMissing(*this);

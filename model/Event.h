@@ -192,10 +192,11 @@ public:
     virtual void setImageLocX(float x) { setUndoably(keys().imageLocX, x); }
     virtual float imageLocY() const { return value(keys().imageLocY); }
     virtual void setImageLocY(float y) { setUndoably(keys().imageLocY, y); }
+    // The picture box; its picture is fitted to it again with each change.
     virtual float imageWidth() const { return value(keys().imageWidth); }
-    virtual void setImageWidth(float width) { setUndoably(keys().imageWidth, width); }
+    virtual void setImageWidth(float width);
     virtual float imageHeight() const { return value(keys().imageHeight); }
-    virtual void setImageHeight(float height) { setUndoably(keys().imageHeight, height); }
+    virtual void setImageHeight(float height);
     virtual bool shadowEnabled() const { return value(keys().shadowEnabled); }
     virtual void setShadowEnabled(bool enabled) { setUndoably(keys().shadowEnabled, enabled); }
     virtual float shadowBlur() const { return value(keys().shadowBlur); }
@@ -431,6 +432,8 @@ private:
     // Redraws, and refreshes what is cached of the stored forms after a change
     // that did not come through the setters.
     void followChange(const QString &key);
+    // The picture placed anew in the box as it now is.
+    void fitPictureToBox();
 
     bool m_eventInInsert = false;
     bool m_eventInSetFromDict = false;

@@ -105,8 +105,20 @@ const AttributeRow *Recurrence::archivedListRow(const QString &key)
 
 const RecurrenceRule &Recurrence::rule() const
 {
-    if (m_rule)
-        return *m_rule;
+    if (m_rule && (!m_rule->endsReadFrom || *m_rule->endsReadFrom == eventStartDay()))
+        return m_rule->rule;
+    RecurrenceRule rule = storedRule();
+    std::optional<CalendarDate> endsReadFrom;
+    if (rule.count() && !rule.until().isNull()) {
+        endsReadFrom = eventStartDay();
+        rule = RecurrenceExpansion::withOneEnd(rule, *endsReadFrom);
+    }
+    m_rule = std::make_unique<ReadRule>(ReadRule{std::move(rule), endsReadFrom});
+    return m_rule->rule;
+}
+
+RecurrenceRule Recurrence::storedRule() const
+{
     RecurrenceRule rule;
     rule.setFrequency(frequency());
     rule.setInterval(interval());
@@ -121,8 +133,18 @@ const RecurrenceRule &Recurrence::rule() const
     rule.setByweeknumber(RecurrenceValues::intListFromArchive(byweeknumberData()).value_or(QList<int>()));
     rule.setBysetpos(RecurrenceValues::intListFromArchive(bysetposData()).value_or(QList<int>()));
     rule.setExceptiondates(heldExceptionDates());
-    m_rule = std::make_unique<RecurrenceRule>(std::move(rule));
-    return *m_rule;
+    return rule;
+}
+
+CalendarDate Recurrence::eventStartDay() const
+{
+    const auto *owner = dynamic_cast<const Event *>(event());
+    return owner ? owner->startDate() : CalendarDate();
+}
+
+bool Recurrence::storesBothEnds() const
+{
+    return count().has_value() && !until().isNull();
 }
 
 void Recurrence::setRule(const RecurrenceRule &rule)
@@ -298,7 +320,7 @@ const QSet<CalendarDate> &Recurrence::runtimeExceptionDates() const
     // decoded every list of it.
     if (!m_runtimeExceptionDates) {
         const QList<CalendarDate> dates =
-            m_rule ? m_rule->exceptiondates() : RecurrenceRule::normalizedExceptionDates(heldExceptionDates());
+            m_rule ? m_rule->rule.exceptiondates() : RecurrenceRule::normalizedExceptionDates(heldExceptionDates());
         m_runtimeExceptionDates = QSet<CalendarDate>(dates.cbegin(), dates.cend());
     }
     return *m_runtimeExceptionDates;
@@ -322,7 +344,7 @@ void Recurrence::addExceptionDate(const CalendarDate &date)
     }
     m_gatheredExceptionDates.append(day);
     if (m_rule)
-        m_rule->addExceptionDate(day);
+        m_rule->rule.addExceptionDate(day);
     if (m_runtimeExceptionDates)
         m_runtimeExceptionDates->insert(day);
     if (auto *master = dynamic_cast<CalendarEvent *>(event()))
@@ -380,6 +402,8 @@ QVariant Recurrence::valueForKey(const QString &key) const
         return RecurrenceValues::dateListValue(exceptiondates());
     if (key == attributes.frequency.name())
         return frequency();
+    if ((key == attributes.count.name() || key == attributes.until.name()) && storesBothEnds())
+        return endValue(key);
     return OVManagedObject::valueForKey(key);
 }
 
@@ -473,9 +497,22 @@ void Recurrence::setValueDict(const QVariantMap &values)
     didChangeValueForKey(ValueDictKey);
 }
 
+QVariant Recurrence::endValue(const QString &key) const
+{
+    if (key == keys().until.name())
+        return RecurrenceValues::dateValue(rule().until());
+    const std::optional<int> count = rule().count();
+    return count ? QVariant(*count) : QVariant();
+}
+
 QVariantMap Recurrence::dictionaryRepresentation() const
 {
-    return {{InternalKey, storedValues(AttributeUse::Copied)}};
+    QVariantMap internal = storedValues(AttributeUse::Copied);
+    // A copy starts on another day: it takes the end the rule has here.
+    if (storesBothEnds())
+        for (const QString &key : {keys().count.name(), keys().until.name()})
+            internal.insert(key, endValue(key));
+    return {{InternalKey, internal}};
 }
 
 void Recurrence::setFromDictionaryRepresentation(const QVariantMap &representation)

@@ -64,7 +64,11 @@ public:
     // The keys of the values dictionary, in the order they are applied.
     static const QStringList &recurrenceObservableValueNames();
 
-    // The rule as a value; the expansion and the text forms run on it.
+    // The rule as a value; the expansion, the text forms, the values
+    // dictionary and the custom editor read it. Stored values that hold both
+    // a count and an end day (series split before kept both) read as
+    // whichever ends the series first from the event's start: the same days,
+    // with one end, as every reader of the rule expects.
     const RecurrenceRule &rule() const;
     // Sets every value of the rule, the frequency first so that the rule's
     // exception dates survive a change of frequency.
@@ -217,10 +221,27 @@ private:
     // The stored exception dates and the gathered ones, as given.
     QList<CalendarDate> heldExceptionDates() const;
 
+    // The rule as read, and the event's first day its end was read from
+    // where the stored values hold both a count and an end day: which of them
+    // ends the series first depends on that day.
+    struct ReadRule
+    {
+        RecurrenceRule rule;
+        std::optional<CalendarDate> endsReadFrom;
+    };
+    // The stored values and the gathered exception dates, as they are.
+    RecurrenceRule storedRule() const;
+    // The event's first day, null without an event.
+    CalendarDate eventStartDay() const;
+    // Whether the stored values hold both a count and an end day.
+    bool storesBothEnds() const;
+    // The count's or the end day's value ("count" or "until") as rule() reads it.
+    QVariant endValue(const QString &key) const;
+
     // Both hold the stored values and the gathered exception dates. The rule
     // is made when first asked for: most events never repeat, and a rule
     // would more than double the size of each of their recurrences.
-    mutable std::unique_ptr<RecurrenceRule> m_rule;
+    mutable std::unique_ptr<ReadRule> m_rule;
     mutable std::optional<QSet<CalendarDate>> m_runtimeExceptionDates;
     int m_exceptionDateBatches = 0;
     // Added while a batch is held, not stored yet.

@@ -140,6 +140,27 @@ RecurrenceExpansion::Result RecurrenceExpansion::recurrenceDates(const Recurrenc
     return result;
 }
 
+bool RecurrenceExpansion::refuses(const RecurrenceRule &rule)
+{
+    return refusesCombination(rule, rule.frequencyKind());
+}
+
+RecurrenceRule RecurrenceExpansion::withOneEnd(const RecurrenceRule &rule, const CalendarDate &eventStart)
+{
+    if (!rule.count() || rule.until().isNull())
+        return rule;
+    RecurrenceRule ended = rule;
+    ended.setUntil({});
+    // Counted up to the end day, keeping none of the days: the count ends
+    // the series first when it is used up by then.
+    const CalendarDate endDay = rule.until().beginningOfDay();
+    if (expand(ended, eventStart, endDay.dateByAddingDays(1), endDay).exhausted)
+        return ended;
+    ended = rule;
+    ended.setCount(std::nullopt);
+    return ended;
+}
+
 RecurrenceExpansion::Result RecurrenceExpansion::expand(const RecurrenceRule &rule, const CalendarDate &eventStart,
                                                         const CalendarDate &calendarStart,
                                                         const CalendarDate &calendarEnd)

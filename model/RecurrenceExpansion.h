@@ -92,6 +92,17 @@ public:
     static Result recurrenceDates(const RecurrenceRule &rule, const CalendarDate &eventStart,
                                   const CalendarDate &calendarStart, const CalendarDate &calendarEnd);
 
+    // Whether the rule combines parts the expansion refuses (above): it
+    // gives no days here.
+    static bool refuses(const RecurrenceRule &rule);
+
+    // The rule with a count or an end day, never both: of a rule that holds
+    // both (series split before, as stored documents keep them), whichever
+    // ends the series from `eventStart` first, which gives the same days;
+    // any other rule as it is. Other programs read a rule with both as they
+    // please, and the custom repeat editor shows one end.
+    static RecurrenceRule withOneEnd(const RecurrenceRule &rule, const CalendarDate &eventStart);
+
     // After the calendar's range changed: may occurrences exist after the day
     // up to which the last expansion (`last`) generated them? No only when
     // that expansion ran the rule out or reached its end day: an estimate

@@ -1,5 +1,7 @@
 #include "model/RecurrenceRuleText.h"
 
+#include "model/LeadingNumber.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -10,25 +12,12 @@ namespace {
 const QString RulePrefix = QStringLiteral("RRULE:");
 const QString ExceptionsPrefix = QStringLiteral("EXDATE:");
 
-// The integer a piece of text starts with (after blanks, with an optional
-// sign), 0 when there is none; too large a number gives the nearest int.
+// The number a piece of text starts with (leadingNumber), the nearest int
+// where it is larger.
 int leadingInteger(QStringView text, qsizetype *end = nullptr)
 {
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        negative = text[i++] == u'-';
-    const qsizetype digitsStart = i;
-    qint64 value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        value = std::min<qint64>(value * 10 + (text[i].unicode() - u'0'), qint64(std::numeric_limits<int>::max()) + 1);
-    if (end)
-        *end = i > digitsStart ? i : 0;
-    if (negative)
-        value = -value;
-    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return int(std::clamp<qint64>(leadingNumber(text, end), std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()));
 }
 
 QList<int> integerList(const QString &value)

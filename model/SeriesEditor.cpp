@@ -187,13 +187,16 @@ void SeriesEditor::makeNewCalendarEventFromRecurringEvent(CalendarEvent &master,
     newMaster->setUserVerifyBeforeChanges(false);
     takeOccurrenceValues(*newMaster, occurrence);
 
+    // The old series ends as it was to end: counted, with the days it
+    // keeps; otherwise on the day before the split. Never with both a count
+    // and an end day, which other programs read each their own way.
+    const bool oldCounted = oldRule->rule().count().has_value();
     Recurrence *newRule = newMaster->recurrence();
     newRule->setValueDict(values ? *values : oldRule->valueDict());
-    std::optional<int> daysBefore;
-    if (const std::optional<int> count = newRule->count()) {
-        daysBefore = ruleDaysBefore(master, splitDay);
-        newRule->setCount(std::max(1, *count - *daysBefore));
-    }
+    const std::optional<int> newCount = newRule->count();
+    const int daysBefore = oldCounted || newCount ? ruleDaysBefore(master, splitDay) : 0;
+    if (newCount)
+        newRule->setCount(std::max(1, *newCount - daysBefore));
     for (Event *detached : master.internal_detachedEvents()) {
         if (occurrenceDay.isLessThanIgnoringTime(detached->startDate()))
             newMaster->addDetachedEventsObject(detached);
@@ -202,10 +205,13 @@ void SeriesEditor::makeNewCalendarEventFromRecurringEvent(CalendarEvent &master,
     if (Calendar *calendar = master.calendar())
         calendar->addEventsObject(newMaster);
 
-    if (daysBefore)
-        oldRule->setCount(*daysBefore);
-    else
+    if (oldCounted) {
+        oldRule->setUntil({});
+        oldRule->setCount(daysBefore);
+    } else {
+        oldRule->setCount(std::nullopt);
         oldRule->setUntil(splitDay.dateByAddingDays(-1));
+    }
     master.generateRecurringEventsAndCatalog();
 
     newMaster->setUserVerifyBeforeChanges(true);

@@ -74,6 +74,32 @@ void readYearOffset(const RecurrenceRule &rule, const CalendarDate &start, Custo
         choices.yearOffsetAmount = rule.bymonthday().value(0, 1);
 }
 
+// The rule without a list that holds only what its start already says
+// (the start's week day, day of the month or month), which means what no
+// list means: the editor writes such a list for a rule that ends, where a
+// rule written elsewhere leaves it out.
+RecurrenceRule withoutTheStartsOwnList(RecurrenceRule rule, const CalendarDate &start)
+{
+    switch (rule.frequencyKind()) {
+    case RecurrenceFrequency::Weekly:
+        if (rule.byday() == QList<RecurrenceByday>{{start.dayOfWeek(), 0}})
+            rule.setByday({});
+        break;
+    case RecurrenceFrequency::Monthly:
+        if (rule.byday().isEmpty() && rule.bymonthday() == QList<int>{start.dayOfMonth()})
+            rule.setBymonthday({});
+        break;
+    case RecurrenceFrequency::Yearly:
+        if (rule.byday().isEmpty() && rule.bymonthday().isEmpty() && rule.byyearday().isEmpty()
+            && rule.bymonth() == QList<int>{start.monthOfYear()})
+            rule.setBymonth({});
+        break;
+    default:
+        break;
+    }
+    return rule;
+}
+
 QVariant bydayValue(int day, int ordinal)
 {
     return RecurrenceValues::bydayListValue({RecurrenceByday{day, ordinal}});
@@ -191,7 +217,7 @@ bool CustomRecurrenceChoices::showsWholeRule(const RecurrenceRule &rule, const C
             shown.setInterval(std::nullopt);
         if (rule.count().value_or(0) <= 0)
             shown.setCount(rule.count());
-        return shown == rule;
+        return withoutTheStartsOwnList(shown, start) == withoutTheStartsOwnList(rule, start);
     };
     return sameRule(Lists::Plain) || sameRule(Lists::Exact);
 }

@@ -89,16 +89,23 @@ void TemplateApplication::takeEventAppearances(const QVariantMap &entry)
 
 void TemplateApplication::setupSizeOfCurrentLayoutWhenNewFromTemplate(CalendarLayout &layout)
 {
-    const PrintInfo printInfo = m_document.printInfo();
+    // The paper turned the way the template's page is: a landscape page
+    // fitted to upright paper would be squeezed to a third of its height.
+    const PrintInfo documentPaper = m_document.printInfo();
+    const bool landscapePage = layout.width() > layout.height();
+    const QSize upright = LayoutPaperMatch::paperFit(documentPaper).pageSize();
+    const PrintInfo printInfo = landscapePage == (upright.width() > upright.height())
+        ? documentPaper
+        : documentPaper.withOrientation(landscapePage ? QPageLayout::Landscape : QPageLayout::Portrait);
     const LayoutPaperMatch::Fit fit = LayoutPaperMatch::paperFit(printInfo);
     const QSize paper = fit.pageSize();
     const QSize size(int(layout.width()), int(layout.height()));
-    if (paper.isEmpty() || size == paper)
+    if (paper.isEmpty())
         return;
-    // A page of the paper turned the other way up prints on it that way up.
-    if (size == paper.transposed()) {
-        const bool upright = printInfo.pageLayout().orientation() == QPageLayout::Portrait;
-        layout.setPrintInfo(printInfo.withOrientation(upright ? QPageLayout::Landscape : QPageLayout::Portrait));
+    if (size == paper) {
+        // A page of the paper turned the other way up prints on it that way up.
+        if (printInfo.pageLayout().orientation() != documentPaper.pageLayout().orientation())
+            layout.setPrintInfo(printInfo);
         return;
     }
     AlertRequest alert;

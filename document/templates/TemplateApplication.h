@@ -39,9 +39,10 @@ public:
     QString apply(const QVariantMap &entry, TemplateTarget target, const Dates &dates);
 
     // A layout not of the document's paper size may take it (asked; "Use
-    // Calendar Size" is the default), with the paper's margins. One of the
-    // paper's size turned the other way up is not asked about: it prints on
-    // the paper turned.
+    // Calendar Size" is the default), with the paper's margins, the paper
+    // turned the way the layout's page is (a landscape template stays
+    // landscape). One of the paper's size turned the other way up is not
+    // asked about: it prints on the paper turned.
     void setupSizeOfCurrentLayoutWhenNewFromTemplate(CalendarLayout &layout);
 
 private:

@@ -1,14 +1,14 @@
 #include "document/templates/TemplateFolders.h"
 
 #include "platform/files/ProgramData.h"
+#include "platform/files/UserData.h"
 
 #include <QDir>
 #include <QStandardPaths>
 
 QString TemplateFolders::userFolder()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-        .filePath(QStringLiteral("Orvane/Templates"));
+    return UserData::path(QStringLiteral("Templates"));
 }
 
 QStringList TemplateFolders::sharedFolders()

@@ -44,6 +44,63 @@ icaltimetype afterSeconds(icaltimetype time, qint64 seconds)
     return time;
 }
 
+// How far back a moved start looks for a period whose date is one (the
+// 31st of a month, 29 February every hundred years).
+constexpr int MostPeriodsBack = 400;
+
+// `start` moved on by whole periods of `monthsAPeriod` months to the last
+// before `from` whose date is one; `start` where there is none.
+icaltimetype byWholeMonths(const icaltimetype &start, const icaltimetype &from, int monthsAPeriod)
+{
+    const int months = (from.year - start.year) * 12 + (from.month - start.month);
+    for (int periods = months / monthsAPeriod, back = 0; periods > 0 && back < MostPeriodsBack; --periods, ++back) {
+        const int month = start.month - 1 + periods * monthsAPeriod;
+        icaltimetype moved = start;
+        moved.year = start.year + month / 12;
+        moved.month = month % 12 + 1;
+        if (QDate::isValid(moved.year, moved.month, moved.day) && icaltime_compare(moved, from) <= 0)
+            return moved;
+    }
+    return start;
+}
+
+// Where a walk for the instants from `from` on may begin: the start moved
+// on by whole periods of the rule, which keeps the instants the rule gives
+// from its own start, as it keeps the start's day, month and time where the
+// rule lists none and begins each period where the start's did. A count
+// must be counted from the start, and positions in a period (BYSETPOS) be
+// taken among all its instants, so such walks are not moved. Hours,
+// minutes or seconds listed in a rule faster than daily restart libical's
+// steps at each of them, so such a walk is not moved either.
+icaltimetype walkStart(const icalrecurrencetype &rule, const icaltimetype &start, const icaltimetype &from,
+                       qint64 stepSeconds)
+{
+    if (rule.count != 0 || icaltime_compare(from, start) <= 0)
+        return start;
+    const bool positions = hasRuleList(rule.by_set_pos);
+    const bool timesListed = hasRuleList(rule.by_hour) || hasRuleList(rule.by_minute) || hasRuleList(rule.by_second);
+    const auto byWholeSteps = [&] {
+        return afterSeconds(start, (wallSeconds(from) - wallSeconds(start)) / stepSeconds * stepSeconds);
+    };
+    const int interval = std::max<short>(rule.interval, 1);
+    switch (rule.freq) {
+    case ICAL_SECONDLY_RECURRENCE:
+    case ICAL_MINUTELY_RECURRENCE:
+    case ICAL_HOURLY_RECURRENCE:
+        return timesListed || start.is_date ? start : byWholeSteps();
+    case ICAL_DAILY_RECURRENCE:
+        return byWholeSteps();
+    case ICAL_WEEKLY_RECURRENCE:
+        return positions ? start : byWholeSteps();
+    case ICAL_MONTHLY_RECURRENCE:
+        return positions ? start : byWholeMonths(start, from, interval);
+    case ICAL_YEARLY_RECURRENCE:
+        return positions ? start : byWholeMonths(start, from, 12 * interval);
+    default:
+        return start;
+    }
+}
+
 } // namespace
 
 BoundedRecurrence::BoundedRecurrence(icalrecurrencetype rule, const icaltimetype &start, const icaltimetype &from,
@@ -52,28 +109,18 @@ BoundedRecurrence::BoundedRecurrence(icalrecurrencetype rule, const icaltimetype
     , m_step(stepSeconds(rule.freq) * std::max<short>(rule.interval, 1))
     , m_count(rule.count)
 {
-    // Moved on by whole steps, the walk keeps the instants the rule gives
-    // from its own start; a count must be counted from that start. Hours,
-    // minutes or seconds listed in a rule faster than daily restart
-    // libical's steps at each of them, so such a walk is not moved either.
-    icaltimetype begin = start;
-    const bool daily = rule.freq == ICAL_DAILY_RECURRENCE;
-    const bool faster = rule.freq >= ICAL_SECONDLY_RECURRENCE && rule.freq < ICAL_DAILY_RECURRENCE;
-    const bool timesListed = hasRuleList(rule.by_hour) || hasRuleList(rule.by_minute) || hasRuleList(rule.by_second);
-    const bool keepsItsSteps = daily || (faster && !timesListed && !start.is_date);
-    if (rule.count == 0 && keepsItsSteps && icaltime_compare(from, start) > 0)
-        begin = afterSeconds(start, (wallSeconds(from) - wallSeconds(start)) / m_step * m_step);
-
-    const qint64 allowed = std::min(MostSteps, budget.stepsLeft());
+    m_begin = walkStart(rule, start, from, m_step);
+    const icaltimetype &begin = m_begin;
+    m_stepsLeft = std::min(MostSteps, budget.stepsLeft());
     m_end = until;
     if (!icaltime_is_null_time(rule.until) && icaltime_compare(rule.until, m_end) < 0)
         m_end = rule.until;
-    if (wallSeconds(m_end) - wallSeconds(begin) > allowed * m_step) {
-        m_end = afterSeconds(begin, allowed * m_step);
+    if (wallSeconds(m_end) - wallSeconds(begin) > m_stepsLeft * m_step) {
+        m_end = afterSeconds(begin, m_stepsLeft * m_step);
         m_endIsBound = true;
     }
     m_charged = begin;
-    if (allowed == 0) {
+    if (m_stepsLeft == 0) {
         m_cut = true;
         return;
     }
@@ -91,24 +138,34 @@ icaltimetype BoundedRecurrence::next()
 {
     if (!m_iterator || m_budget.stopped())
         return icaltime_null_time();
+    if (m_stepsLeft == 0) {
+        // The instants given used up the steps before the end was reached.
+        stop(true);
+        return icaltime_null_time();
+    }
     const icaltimetype next = icalrecur_iterator_next(m_iterator);
-    if (!icaltime_is_null_time(next)) {
-        ++m_given;
-        charge(next);
+    if (icaltime_is_null_time(next)) {
+        charge(m_end, false);
+        stop(m_endIsBound && (m_count == 0 || m_given < m_count));
         return next;
     }
-    charge(m_end);
-    m_cut = m_endIsBound && (m_count == 0 || m_given < m_count);
-    icalrecur_iterator_free(m_iterator);
-    m_iterator = nullptr;
+    ++m_given;
+    charge(next, true);
     return next;
 }
 
-void BoundedRecurrence::charge(const icaltimetype &reached)
+void BoundedRecurrence::charge(const icaltimetype &reached, bool instant)
 {
-    const qint64 steps = (wallSeconds(reached) - wallSeconds(m_charged)) / m_step;
-    if (steps <= 0)
-        return;
+    const qint64 periods = std::max<qint64>((wallSeconds(reached) - wallSeconds(m_charged)) / m_step, 0);
+    const qint64 steps = std::min(std::max<qint64>(periods, instant ? 1 : 0), m_stepsLeft);
+    m_charged = afterSeconds(m_charged, periods * m_step);
+    m_stepsLeft -= steps;
     m_budget.spendSteps(steps);
-    m_charged = reached;
+}
+
+void BoundedRecurrence::stop(bool cut)
+{
+    m_cut = cut;
+    icalrecur_iterator_free(m_iterator);
+    m_iterator = nullptr;
 }

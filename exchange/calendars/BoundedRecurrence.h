@@ -17,9 +17,11 @@ inline bool hasRuleList(const short *list)
 // inside one call, so a rule whose instants never match (every minute of
 // 30 February) would keep it busy for hours, and the caller could not stop
 // it: it is given an end it cannot pass, no later than the steps the budget
-// allows from where the walk begins. A series without a count of its own
-// begins its walk at the last of its steps before `from`, not at its start,
-// where that gives the same instants.
+// allows from where the walk begins. A step is a period of the rule's
+// frequency walked, or an instant given, whichever is more: lists of hours,
+// minutes and seconds make up to 86,400 instants of each day. A series
+// without a count of its own begins its walk at the last of its periods
+// before `from`, not at its start, where that gives the same instants.
 class BoundedRecurrence
 {
 public:
@@ -37,9 +39,16 @@ public:
     icaltimetype next();
     // The walk reached its bound of work before the rule or `until` ended it.
     bool cut() const { return m_cut; }
+    // Where the walk begins and ends: two walks of one rule from the same
+    // beginning to the same end give the same instants.
+    const icaltimetype &begin() const { return m_begin; }
+    const icaltimetype &end() const { return m_end; }
 
 private:
-    void charge(const icaltimetype &reached);
+    // Charges the periods walked up to `reached`, or one step for an
+    // instant given there where that is more.
+    void charge(const icaltimetype &reached, bool instant);
+    void stop(bool cut);
 
     ExpansionBudget &m_budget;
     icalrecur_iterator *m_iterator = nullptr;
@@ -47,10 +56,13 @@ private:
     qint64 m_step = 1;
     int m_count = 0;
     int m_given = 0;
+    icaltimetype m_begin;
     // Where the walk ends, and whether that is the bound of work.
     icaltimetype m_end;
     bool m_endIsBound = false;
-    // How far the steps were charged to the budget.
+    // How far the periods were charged to the budget, and the steps this
+    // walk may still take.
     icaltimetype m_charged;
+    qint64 m_stepsLeft = 0;
     bool m_cut = false;
 };

@@ -16,9 +16,10 @@ public:
     // stored event, several times what an occurrence of a kept series costs,
     // so copies have a bound of their own inside what the import may add.
     static constexpr int MostCopies = 100000;
-    // Steps of the rules' iterators together (a step is one instant of the
-    // rule's frequency: a second of a rule every second), about four seconds
-    // of libical's work.
+    // Steps of the rules' iterators together (a step is a period of the
+    // rule's frequency, a second of a rule every second, or an instant it
+    // gives where its lists give several a period), about four seconds of
+    // libical's work.
     static constexpr qint64 MostSteps = 1000000;
 
     ExpansionBudget() = default;
@@ -31,15 +32,6 @@ public:
     bool stopped() const { return m_stop && m_stop->load(std::memory_order_relaxed); }
     // The flag Cancel sets, for the reading of files; null for none.
     const std::atomic_bool *stopRequest() const { return m_stop; }
-    // A whole budget of its own, which the same Cancel stops: for a walk
-    // that spends nothing of this one's.
-    ExpansionBudget fresh() const
-    {
-        ExpansionBudget budget;
-        budget.m_stop = m_stop;
-        return budget;
-    }
-
     int copiesLeft() const { return stopped() ? 0 : m_copiesLeft; }
     void spendCopies(int copies) { m_copiesLeft -= std::min(copies, m_copiesLeft); }
 

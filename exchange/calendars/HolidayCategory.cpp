@@ -3,6 +3,7 @@
 #include "exchange/calendars/CalendarFileSources.h"
 #include "exchange/calendars/ExpansionBudget.h"
 #include "model/Calendar.h"
+#include "platform/files/UserData.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <utility>
 
 HolidayCategory::HolidayCategory(const QString &path)
     : m_path(path)
@@ -21,15 +23,15 @@ QList<Holiday> &HolidayCategory::holidays(const Calendar &calendar)
 {
     if (!m_holidays) {
         ExpansionBudget budget;
-        const ImportedCalendar read = readList(m_path, calendar.startDate(), calendar.endDate(), budget);
-        setHolidays(read.events, calendar, {read.skipped, read.droppedLines});
+        setHolidays(readList(m_path, calendar.startDate(), calendar.endDate(), budget), calendar);
     }
     return *m_holidays;
 }
 
-void HolidayCategory::setHolidays(QList<ImportedEvent> events, const Calendar &calendar, Unread unread)
+void HolidayCategory::setHolidays(ImportedCalendar read, const Calendar &calendar)
 {
-    m_unread = std::move(unread);
+    QList<ImportedEvent> events = std::exchange(read.events, {});
+    m_unread = std::move(read);
     std::stable_sort(events.begin(), events.end(),
                      [](const ImportedEvent &a, const ImportedEvent &b) { return a.start < b.start; });
     m_holidays.emplace();
@@ -43,9 +45,7 @@ ImportedCalendar HolidayCategory::readList(const QString &path, const CalendarDa
                                            ExpansionBudget &budget)
 {
     const QList<ImportedCalendar> read = CalendarFileSources::read({path}, first, last, budget);
-    if (read.isEmpty() || !read.first().refusal.isEmpty())
-        return {};
-    return read.first();
+    return read.isEmpty() ? ImportedCalendar() : read.first();
 }
 
 QList<ImportedEvent> HolidayCategory::readHolidays(const QString &path, const CalendarDate &first,
@@ -83,12 +83,15 @@ QList<HolidayCategory> HolidayCategory::loadCategories()
     if (language.isEmpty() || !QDir(QStringLiteral(":/holidays/") + language).exists())
         language = QStringLiteral("en");
     QStringList folders{QStringLiteral(":/holidays/") + language};
-    // The user's folder is optional: a missing one must not turn into an
-    // empty list named after it.
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    const QString userFolder = data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("Holidays"));
-    if (!userFolder.isEmpty() && QFileInfo(userFolder).isDir())
-        folders.append(userFolder);
+    // The user's folder, beside their templates, and the one earlier builds
+    // read (the program's own data folder, ~/.local/share/Orvane/Orvane),
+    // so that lists put there still come. Each is optional: a missing one
+    // must not turn into an empty list named after it.
+    const QString earlier = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    for (const QString &own : {UserData::path(QStringLiteral("Holidays")),
+                               earlier.isEmpty() ? QString() : QDir(earlier).filePath(QStringLiteral("Holidays"))})
+        if (!own.isEmpty() && !folders.contains(own) && QFileInfo(own).isDir())
+            folders.append(own);
     QList<HolidayCategory> categories;
     for (const QString &file : CalendarFileSources::calendarFiles(folders))
         categories.append(HolidayCategory(file));

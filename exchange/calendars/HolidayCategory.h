@@ -31,24 +31,21 @@ enum class HolidayTicks {
 class HolidayCategory
 {
 public:
-    // What of a list could not be read, by the line each starts on.
-    struct Unread
-    {
-        QList<int> events;
-        QList<int> lines;
-    };
-
     explicit HolidayCategory(const QString &path);
 
     const QString &path() const { return m_path; }
     const QString &name() const { return m_name; }
     // None readable: no holidays.
     QList<Holiday> &holidays(const Calendar &calendar);
-    // The holidays as read, in date order, ticked from the calendar's start.
-    void setHolidays(QList<ImportedEvent> events, const Calendar &calendar, Unread unread = {});
-    const Unread &unread() const { return m_unread; }
+    // The holidays of a list as read, in date order, ticked from the
+    // calendar's start; the rest of the reading is kept as unread().
+    void setHolidays(ImportedCalendar read, const Calendar &calendar);
+    // What the reading of the list could not bring in, or why it refused
+    // the list whole: the reading without its events.
+    const ImportedCalendar &unread() const { return m_unread; }
 
-    // On any thread: the holidays of a list, and what of it could not be read.
+    // On any thread: the holidays of a list, and what of it could not be
+    // read, or why none could.
     static ImportedCalendar readList(const QString &path, const CalendarDate &first, const CalendarDate &last,
                                      ExpansionBudget &budget);
     static QList<ImportedEvent> readHolidays(const QString &path, const CalendarDate &first, const CalendarDate &last,
@@ -56,12 +53,13 @@ public:
 
     static void selectHolidays(QList<Holiday> &holidays, HolidayTicks ticks, const Calendar &calendar);
     // The lists shipped for the user's language (English when there are none
-    // for it), then the user's own in the data folder's "Holidays".
+    // for it), then the user's own calendar files in "Holidays" of the
+    // user's data of the program (UserData).
     static QList<HolidayCategory> loadCategories();
 
 private:
     QString m_path;
     QString m_name;
     std::optional<QList<Holiday>> m_holidays;
-    Unread m_unread;
+    ImportedCalendar m_unread;
 };

@@ -3,6 +3,7 @@
 #include "document/CalendarDocument.h"
 #include "document/DocumentError.h"
 #include "exchange/calendars/CalendarImportPanels.h"
+#include "exchange/calendars/CalendarReadReport.h"
 #include "exchange/calendars/ExpansionBudget.h"
 #include "exchange/calendars/HeldEventTitles.h"
 #include "exchange/calendars/OV4EventTextFile.h"
@@ -73,8 +74,7 @@ bool HolidayImportController::readLists(QList<HolidayCategory> &categories)
     if (!lists)
         return false;
     for (qsizetype index = 0; index < categories.size(); ++index) {
-        const ImportedCalendar &list = lists->at(index);
-        categories[index].setHolidays(list.events, *calendar, {list.skipped, list.droppedLines});
+        categories[index].setHolidays(lists->at(index), *calendar);
     }
     return true;
 }
@@ -90,10 +90,18 @@ ImportReport HolidayImportController::importHolidays(HolidayCategory &category)
     for (const Holiday &holiday : category.holidays(*calendar))
         if (holiday.import)
             candidates.append(holiday.event);
+    const ImportedCalendar &unread = category.unread();
+    if (!unread.refusal.isEmpty()) {
+        ImportReport report;
+        report.refusal = unread.refusalError();
+        report.refusal->present();
+        return report;
+    }
     ImportReport report = makeEvents(candidates);
-    report.invalidLines = category.unread().events + report.invalidLines;
-    report.invalidPlaces = ImportReport::Places::Events;
-    report.droppedLines = category.unread().lines;
+    // What the list's reading left out is told as a calendar import tells it.
+    CalendarReadReport read;
+    read.add(unread);
+    read.tell(report);
     if (report.created > 0 || report.cancelled || !report.leftOut.isEmpty()) {
         // Holidays before the calendar's start, ticked by hand or by Tick
         // All, are left out with a word, as every import leaves them.
@@ -102,8 +110,9 @@ ImportReport HolidayImportController::importHolidays(HolidayCategory &category)
     }
     AlertRequest alert;
     alert.messageText = ovString(QStringLiteral("NoHolidaysImportedTitle"));
-    alert.informativeText = ovString(report.outside > 0 ? QStringLiteral("NoHolidaysImportedBeforeCalendarStartMsg")
-                                                        : QStringLiteral("NoHolidaysImportedMsg"));
+    const QString why = ovString(report.outside > 0 ? QStringLiteral("NoHolidaysImportedBeforeCalendarStartMsg")
+                                                    : QStringLiteral("NoHolidaysImportedMsg"));
+    alert.informativeText = (QStringList{why} + ImportOutcomeAlert::whatWasLeftOut(report)).join(QStringLiteral("\n\n"));
     alert.buttons = {ovString(QStringLiteral("OK"))};
     alert.window = m_hub.sheetWindow();
     Prompter::current().runAlert(alert);

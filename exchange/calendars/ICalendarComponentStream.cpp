@@ -82,16 +82,25 @@ void ICalendarComponentStream::parse(QByteArrayView text, const Receiver &receiv
     // Nesting as libical counts it: an END before any BEGIN does not go
     // below the top.
     int level = 0;
+    // ENDs of nothing begun, which libical would tell on the error output
+    // line by line, a million times for a million of them: left out and
+    // told with the lines the reader leaves out.
+    QList<int> endsOfNothing;
     std::string line;
     for (int read = 1; reader.next(line); ++read) {
         if (read % LinesBetweenStopChecks == 0 && receiver.stopped && receiver.stopped())
             return;
         const bool begins = valueNamed(line.c_str(), "BEGIN");
         const int depth = begins ? level + 1 : level;
-        if (begins)
+        if (begins) {
             ++level;
-        else if (valueNamed(line.c_str(), "END"))
-            level = std::max(level - 1, 0);
+        } else if (valueNamed(line.c_str(), "END")) {
+            if (level == 0) {
+                endsOfNothing.append(reader.lineNumber());
+                continue;
+            }
+            --level;
+        }
         if (depth > MostNesting)
             continue;
         if (depth < 2) {
@@ -118,8 +127,11 @@ void ICalendarComponentStream::parse(QByteArrayView text, const Receiver &receiv
         }
         component.clear();
     }
-    if (receiver.droppedLines && !reader.droppedLines().isEmpty())
-        receiver.droppedLines(reader.droppedLines());
+    if (receiver.droppedLines && !(reader.droppedLines().isEmpty() && endsOfNothing.isEmpty())) {
+        QList<int> dropped = reader.droppedLines() + endsOfNothing;
+        std::sort(dropped.begin(), dropped.end());
+        receiver.droppedLines(dropped);
+    }
     if (!component.empty())
         receiver.unfinished(innerOne.kind, innerOne.line);
     if (level == 0)

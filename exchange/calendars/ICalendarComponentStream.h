@@ -23,7 +23,8 @@
 // component begun and never ended is told as unfinished. Components nested
 // deeper than any calendar nests them are left out: libical frees and
 // walks its components by recursion. Lines libical cannot be given
-// (ICalendarLineReader) are left out and told.
+// (ICalendarLineReader), and ENDs of no component begun (which libical
+// tells on the error output), are left out and told.
 class ICalendarComponentStream
 {
 public:

@@ -85,9 +85,14 @@ void ParsedCalendars::addZones(icalcomponent *calendar, std::vector<OwnedCompone
                                const QList<ReadEvent> &events)
 {
     const int firstYear = earliestZonedYear(events, m_firstYear);
-    for (OwnedComponent &zone : kept)
-        if (isZone(zone) && m_zones.admit(zone.get(), firstYear))
+    for (OwnedComponent &zone : kept) {
+        if (!isZone(zone))
+            continue;
+        if (m_zones.admit(zone.get(), firstYear))
             icalcomponent_add_component(calendar, zone.release());
+        else if (icalproperty *name = icalcomponent_get_first_property(zone.get(), ICAL_TZID_PROPERTY))
+            m_costlyZones.append(QString::fromUtf8(icalproperty_get_tzid(name)));
+    }
     kept.erase(std::remove_if(kept.begin(), kept.end(), [](const OwnedComponent &zone) { return !zone || isZone(zone); }),
                kept.end());
 }

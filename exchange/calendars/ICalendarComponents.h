@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QMap>
+#include <QStringList>
 
 #include <vector>
 
@@ -75,6 +76,8 @@ public:
     const QList<int> &unfinishedEvents() const { return m_unfinishedEvents; }
     // Lines that could not be given to libical, left out (ICalendarLineReader).
     const QList<int> &droppedLines() const { return m_droppedLines; }
+    // The names of the zones left out for the work reading them through takes.
+    const QStringList &costlyZones() const { return m_costlyZones; }
 
 private:
     void takeInner(OwnedComponent component, int line);
@@ -101,6 +104,7 @@ private:
     std::vector<OwnedComponent> m_bareZones;
     QList<int> m_unfinishedEvents;
     QList<int> m_droppedLines;
+    QStringList m_costlyZones;
     int m_firstYear;
     ZoneDefinitionCheck m_zones;
     bool m_holdsCalendarData = false;

@@ -72,6 +72,7 @@ ImportedEvent EventFields::asEvent(const QString &syncIdentifier, int position, 
     const Span read = span(times);
     event.start = read.start;
     event.end = read.end;
+    event.endBeforeStart = read.endBeforeStart;
     event.position = position;
     return event;
 }

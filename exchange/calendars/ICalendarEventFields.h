@@ -15,6 +15,9 @@ struct Span
 {
     CalendarDate start;
     CalendarDate end;
+    // The end written (or the duration) came before the start: the span
+    // ends as it starts.
+    bool endBeforeStart = false;
 };
 
 // The times of an event component as written.
@@ -48,10 +51,10 @@ struct EventTimes
     static Span spanFrom(const CalendarDate &start, const CalendarDate &end, bool allDay)
     {
         if (!allDay)
-            return {start, end < start ? start : end};
+            return {start, end < start ? start : end, end < start};
         const CalendarDate first = start.beginningOfDay();
         const CalendarDate lastDay = end.beginningOfDay().dateByAddingDays(-1);
-        return {first, (lastDay < first ? first : lastDay).endOfDay()};
+        return {first, (lastDay < first ? first : lastDay).endOfDay(), end.beginningOfDay() < first};
     }
 };
 

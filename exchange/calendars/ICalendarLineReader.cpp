@@ -1,8 +1,14 @@
 #include "exchange/calendars/ICalendarLineReader.h"
 
+#include "exchange/calendars/UnreadableValueMark.h"
+#include "model/RecurrenceRuleLimits.h"
+
+#include <QString>
+
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <strings.h>
 #include <cwctype>
 
@@ -75,6 +81,7 @@ bool ICalendarLineReader::next(std::string &line)
         m_droppedLines.append(m_lineNumber);
     }
     splitLongDateList(line);
+    markUnfitRule(line);
     return true;
 }
 
@@ -121,6 +128,20 @@ void ICalendarLineReader::splitLongDateList(std::string &line)
     }
     m_pieces.push_back(head + line.substr(pieceStart));
     line.resize(firstPieceEnd);
+}
+
+void ICalendarLineReader::markUnfitRule(std::string &line)
+{
+    if (!namedOneOf(line, {"RRULE"}))
+        return;
+    const size_t valueStart = valueStartOf(line);
+    if (valueStart == std::string::npos)
+        return;
+    const QString rule = QString::fromUtf8(line.data() + valueStart, qsizetype(line.size() - valueStart));
+    if (RecurrenceRuleLimits::partOutOfRange(rule, std::numeric_limits<short>::max()).isNull())
+        return;
+    line = "X-LIC-ERROR;X-LIC-ERRORTYPE=VALUE-PARSE-ERROR:" +
+           UnreadableValueMark::text(ICAL_RRULE_PROPERTY, ICAL_RECUR_VALUE);
 }
 
 void ICalendarLineReader::takePhysicalLine(std::string &into, qsizetype skip)

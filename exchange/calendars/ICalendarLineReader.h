@@ -18,7 +18,11 @@
 // and parameters. Lines libical cannot be given are left out and told: one
 // holding a NUL (no text does; libical's parser would end the text there),
 // and one of more parameters than any program writes (libical reads each
-// parameter against all those before it).
+// parameter against all those before it). A rule whose numbers libical
+// would wrap (it keeps them in 16 bits: INTERVAL=65537 reads as 1), or that
+// counts what no period has (RecurrenceRuleLimits), is given as the mark
+// libical leaves in place of a rule it cannot read, so that its event comes
+// in without it, told.
 class ICalendarLineReader
 {
 public:
@@ -38,6 +42,7 @@ private:
     // Moves all but the first MostValuesALine values of a long list of
     // dates in `line` to lines of their own, given next.
     void splitLongDateList(std::string &line);
+    static void markUnfitRule(std::string &line);
     // The next line as written, with its end (a carriage return alone read
     // as a line feed), appended to `into`; `skip` leading bytes left out.
     void takePhysicalLine(std::string &into, qsizetype skip);

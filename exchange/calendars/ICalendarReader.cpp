@@ -6,9 +6,12 @@
 #include "exchange/calendars/ParkedRules.h"
 #include "exchange/calendars/SeriesExpansion.h"
 #include "model/ICalendarDateFormatter.h"
+#include "model/RecurrenceExpansion.h"
 #include "model/RecurrenceRuleText.h"
 
 #include <QHash>
+#include <QSet>
+#include <QStringDecoder>
 
 #include <libical/ical.h>
 
@@ -184,11 +187,25 @@ public:
         }
     }
 
+    void refuseZonesForCost(const QStringList &names)
+    {
+        for (const QString &name : names)
+            m_unknownZones.refuseForCost(name);
+    }
+
     // After the last calendar: events begun but never finished are skipped.
     void finish(const QList<int> &unfinishedEvents)
     {
         m_result.skipped.append(unfinishedEvents);
         m_result.unknownZones = m_unknownZones.names();
+        m_result.costlyZones = m_unknownZones.costlyNames();
+        // Each event once, however many copies its series gave.
+        QSet<int> told;
+        for (const ImportedEvent &event : std::as_const(m_result.events))
+            if (event.endBeforeStart && !told.contains(event.position)) {
+                told.insert(event.position);
+                m_result.endsBeforeStarts.append(event.position);
+            }
     }
 
 private:
@@ -223,14 +240,19 @@ private:
             kept = &event;
     }
 
+    // Changed occurrences of no series here stand alone.
+    void takeChangesAlone(const QString &uid, const ComponentGroup &group, const TimeReader &times)
+    {
+        for (const ReadEvent *single : group.overrides)
+            if (!isCancelled(single->component))
+                m_result.events.append(
+                    single->fields.asEvent(uid + u'/' + recurrenceKey(single->component), group.line, times));
+    }
+
     void readGroup(const QString &uid, const ComponentGroup &group, const TimeReader &times)
     {
         if (!group.master) {
-            // Changed occurrences whose series is not here stand alone.
-            for (const ReadEvent *single : group.overrides)
-                if (!isCancelled(single->component))
-                    m_result.events.append(
-                        single->fields.asEvent(uid + u'/' + recurrenceKey(single->component), group.line, times));
+            takeChangesAlone(uid, group, times);
             return;
         }
         if (!group.master->fields.repeats) {
@@ -245,6 +267,16 @@ private:
             rule = modelRule(master, times);
         if (!rule) {
             m_expansion.expand(uid, group, times, m_result);
+            return;
+        }
+        // Parts the model does not combine (a day of the year in chosen
+        // months) would give a series that never repeats, and libical finds
+        // no days of most of them either: the event comes in without its
+        // repeat, told, and its changed occurrences as events of their own.
+        if (RecurrenceExpansion::refuses(*rule)) {
+            m_result.droppedRules.append(group.line);
+            m_result.events.append(group.master->fields.asEvent(uid, group.line, times));
+            takeChangesAlone(uid, group, times);
             return;
         }
         ImportedEvent event = group.master->fields.asEvent(uid, group.line, times);
@@ -272,6 +304,22 @@ private:
     UnknownZones m_unknownZones;
 };
 
+// The text as UTF-8, which iCalendar is written in. Some programs write it
+// in UTF-16 or UTF-32, with a byte order mark or without one (its first
+// letter, the B of BEGIN, then shows the encoding), or put a UTF-8 mark
+// before it: read as the text they hold, not as bytes that name no
+// component.
+QByteArray utf8Text(const QByteArray &bytes)
+{
+    const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(bytes, u'B');
+    if (!encoding || *encoding == QStringConverter::Latin1 || *encoding == QStringConverter::System)
+        return bytes;
+    if (*encoding == QStringConverter::Utf8)
+        return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
+    QStringDecoder decoder(*encoding, QStringConverter::Flag::Stateless);
+    return QString(decoder.decode(bytes)).toUtf8();
+}
+
 // How often "BEGIN:" appears, in any case, without an upper-case copy of
 // the whole text.
 qsizetype componentOpenings(QByteArrayView text)
@@ -286,14 +334,15 @@ qsizetype componentOpenings(QByteArrayView text)
 
 } // namespace
 
-ImportedCalendar ICalendarReader::read(const QByteArray &bytes, const CalendarDate &first, const CalendarDate &last,
+ImportedCalendar ICalendarReader::read(const QByteArray &written, const CalendarDate &first, const CalendarDate &last,
                                        ExpansionBudget &budget)
 {
     ImportedCalendar result;
-    if (bytes.size() > LargestText) {
+    if (written.size() > LargestText) {
         result.refusal = QStringLiteral("larger than 64 MiB");
         return result;
     }
+    const QByteArray bytes = utf8Text(written);
     // A cheap count before parsing: each component opens with a BEGIN line.
     const qsizetype components = componentOpenings(bytes);
     if (components > MostComponents) {
@@ -307,6 +356,7 @@ ImportedCalendar ICalendarReader::read(const QByteArray &bytes, const CalendarDa
         return result;
     }
     CalendarReading reading(result, first, last, budget);
+    reading.refuseZonesForCost(parsed.costlyZones());
     for (const ReadCalendar &calendar : parsed.calendars())
         reading.readCalendar(calendar);
     reading.finish(parsed.unfinishedEvents());

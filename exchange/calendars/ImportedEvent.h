@@ -31,6 +31,8 @@ struct ImportedEvent
     QString syncIdentifier;
     QString title;
     bool allDay = false;
+    // Its end was written before its start: it ends as it starts.
+    bool endBeforeStart = false;
     CalendarDate start;
     // For an all-day event the end of its last day.
     CalendarDate end;
@@ -66,8 +68,15 @@ struct ImportedCalendar
     QList<CutSeries> cutSeries;
     // Zones named but not known; their times were kept as written.
     QStringList unknownZones;
+    // Zones the text defines that would take more work to read through than
+    // an import allows; their times were kept as written.
+    QStringList costlyZones;
+    // Events whose end was written before their start, by position.
+    QList<int> endsBeforeStarts;
     // Why the whole source was refused; nothing of it is applied then.
     QString refusal;
     // What the refusal tells the user.
     DocumentErrorCode refusalCode = DocumentErrorCode::EventFileUnreadable;
+
+    DocumentError refusalError() const { return DocumentError::make(refusalCode, name, refusal); }
 };

@@ -30,7 +30,7 @@ bool ParkedRules::park(icalcomponent *component)
         if (!value || icalvalue_isa(value) != ICAL_RECUR_VALUE)
             return false;
         OwnedBuffer text(icalvalue_as_ical_string_r(value));
-        if (!text || !sameRule(icalvalue_get_recur(value), icalrecurrencetype_from_string(text.get())))
+        if (!text || !sameRule(icalvalue_get_recur(value), OwnedRecurrence(text.get()).rule()))
             return false;
         texts.emplace_back(rule, std::move(text));
     }
@@ -46,10 +46,10 @@ ParkedRules::Unparked::Unparked(icalcomponent *component, bool parked)
     if (!m_parked)
         return;
     for (icalproperty *rule = icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY); rule;
-         rule = icalcomponent_get_next_property(component, ICAL_RRULE_PROPERTY))
-        icalproperty_set_value(rule,
-                               icalvalue_new_recur(icalrecurrencetype_from_string(
-                                   icalvalue_get_x(icalproperty_get_value(rule)))));
+         rule = icalcomponent_get_next_property(component, ICAL_RRULE_PROPERTY)) {
+        const OwnedRecurrence read(icalvalue_get_x(icalproperty_get_value(rule)));
+        icalproperty_set_value(rule, icalvalue_new_recur(read.rule()));
+    }
 }
 
 ParkedRules::Unparked::~Unparked()

@@ -2,6 +2,7 @@
 
 #include "exchange/calendars/ExpansionBudget.h"
 #include "exchange/calendars/ICalendarReader.h"
+#include "exchange/calendars/LibicalOwned.h"
 
 #include <QHash>
 #include <QSet>
@@ -102,7 +103,7 @@ BoundedRecurrence SeriesExpansion::instantsOf(const icalrecurrencetype &rule, ic
                              inSeriesTerms(m_last.endOfDay(), 3600, startProperty, start, times), budget);
 }
 
-bool SeriesExpansion::fallsOnItsOwnDays(icalcomponent *series, const TimeReader &times) const
+bool SeriesExpansion::fallsOnItsOwnDays(icalcomponent *series, const TimeReader &times)
 {
     icalproperty *startProperty = icalcomponent_get_first_property(series, ICAL_DTSTART_PROPERTY);
     const icaltimetype start = icalcomponent_get_dtstart(series);
@@ -120,13 +121,24 @@ bool SeriesExpansion::fallsOnItsOwnDays(icalcomponent *series, const TimeReader 
                              !hasRuleList(rule.by_month) && !hasRuleList(rule.by_set_pos);
     if (moved != 0 && !byWholeDays)
         return false;
-    // A walk of its own: checking a series spends nothing of the import's.
-    ExpansionBudget walk = m_budget.fresh();
-    BoundedRecurrence instants = instantsOf(rule, startProperty, start, 0, times, walk);
-    for (icaltimetype next = instants.next(); !icaltime_is_null_time(next); next = instants.next())
-        if (daysMoved(next) != moved)
-            return false;
-    return true;
+    // The check spends the import's steps: a file of thousands of series in
+    // a zone of its own would otherwise walk each over the whole calendar.
+    // One the steps do not reach is not known to fall on its own days.
+    BoundedRecurrence instants = instantsOf(rule, startProperty, start, 0, times, m_budget);
+    // One rule of one zone walked from the same beginning to the same end
+    // gives the same instants.
+    const OwnedBuffer ruleText(icalrecurrencetype_as_string_r(const_cast<icalrecurrencetype *>(&rule)));
+    const QString walk = QString::fromUtf8(zone ? zone : "UTC") + u'|' + QString::fromUtf8(ruleText.get()) + u'|' +
+                         writtenTime(instants.begin()) + u'|' + writtenTime(instants.end()) + u'|' +
+                         QString::number(moved);
+    if (const auto known = m_ownDays.constFind(walk); known != m_ownDays.cend())
+        return *known;
+    bool own = true;
+    for (icaltimetype next = instants.next(); own && !icaltime_is_null_time(next); next = instants.next())
+        own = daysMoved(next) == moved;
+    own = own && !instants.cut() && !m_budget.stopped();
+    m_ownDays.insert(walk, own);
+    return own;
 }
 
 void SeriesExpansion::expand(const QString &uid, const ComponentGroup &group, const TimeReader &times,

@@ -3,6 +3,9 @@
 #include "exchange/calendars/BoundedRecurrence.h"
 #include "exchange/calendars/ICalendarComponents.h"
 
+#include <QHash>
+#include <QString>
+
 class ExpansionBudget;
 
 // A series the model cannot hold, brought in as copies: an event of its own
@@ -23,8 +26,10 @@ public:
     // series of another zone whose occurrences fall on other days here than
     // in their own zone (09:30 in Sydney is the evening before in Europe)
     // is brought in as copies, unless it repeats by whole days or weeks
-    // alone, always the same days later.
-    bool fallsOnItsOwnDays(icalcomponent *series, const TimeReader &times) const;
+    // alone, always the same days later. Checking walks the series over the
+    // range, spending the import's steps; series that walk the same instants
+    // of one zone (a file's daily series at nine) are walked once.
+    bool fallsOnItsOwnDays(icalcomponent *series, const TimeReader &times);
 
     // The copies of the series of `group`, known by `uid`, appended to the
     // events of `result`; told there when a limit cut it short.
@@ -51,4 +56,7 @@ private:
     CalendarDate m_first;
     CalendarDate m_last;
     ExpansionBudget &m_budget;
+    // The answers of the walks made, by the zone, the rule's steps and the
+    // walk's ends.
+    QHash<QString, bool> m_ownDays;
 };

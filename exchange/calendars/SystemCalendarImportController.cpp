@@ -4,10 +4,10 @@
 #include "document/DocumentError.h"
 #include "exchange/ExchangeLog.h"
 #include "exchange/calendars/CalendarFileSources.h"
+#include "exchange/calendars/CalendarReadReport.h"
 #include "exchange/calendars/DavAccountChooser.h"
 #include "exchange/calendars/ExpansionBudget.h"
 #include "exchange/calendars/ICalendarReader.h"
-#include "exchange/calendars/UnknownZones.h"
 #include "exchange/import/ImportControllers.h"
 #include "exchange/import/ImportOutcomeAlert.h"
 #include "model/Calendar.h"
@@ -104,38 +104,23 @@ ImportReport SystemCalendarImportController::importCalendars(const QList<Importe
                                                              const QStringList &calendarsElsewhere)
 {
     QList<ImportedEvent> records;
-    ImportReport read;
-    UnknownZones unknownZones;
+    CalendarReadReport read;
     for (const ImportedCalendar &calendar : calendars) {
         if (!calendar.refusal.isEmpty()) {
-            DocumentError refusal = DocumentError::make(calendar.refusalCode, calendar.name, calendar.refusal);
-            refusal.present();
-            read.refusal = refusal;
-            return read;
+            ImportReport report;
+            report.refusal = calendar.refusalError();
+            report.refusal->present();
+            return report;
         }
         // The usual import is one file: its events are shared, not copied.
         if (records.isEmpty())
             records = calendar.events;
         else
             records.append(calendar.events);
-        read.invalidLines.append(calendar.skipped);
-        read.droppedLines.append(calendar.droppedLines);
-        read.replacedLines.append(calendar.replaced);
-        read.droppedRuleLines.append(calendar.droppedRules);
-        read.expandedSeries += calendar.expandedSeries;
-        read.cutSeries.append(calendar.cutSeries);
-        for (const QString &zone : calendar.unknownZones)
-            unknownZones.add(zone);
+        read.add(calendar);
     }
     ImportReport report = m_run.apply(records, existing, ovString(QStringLiteral("ImportAddingEventsToDoc")));
-    report.invalidLines = read.invalidLines + report.invalidLines;
-    report.invalidPlaces = ImportReport::Places::Events;
-    report.droppedLines = read.droppedLines;
-    report.replacedLines = read.replacedLines;
-    report.droppedRuleLines = read.droppedRuleLines;
-    report.expandedSeries = read.expandedSeries;
-    report.cutSeries = read.cutSeries;
-    report.unknownZones = unknownZones.names();
+    read.tell(report);
     report.collectionsElsewhere = calendarsElsewhere;
     ImportOutcomeAlert::present(report, source, m_hub.sheetWindow());
     return report;

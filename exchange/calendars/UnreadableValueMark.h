@@ -11,6 +11,13 @@
 // property: …".
 namespace UnreadableValueMark {
 
+// The mark of a property of `kind` whose `valueKind` value cannot be read.
+inline std::string text(icalproperty_kind kind, icalvalue_kind valueKind)
+{
+    return std::string("Can't parse as ") + icalvalue_kind_to_string(valueKind) + " value in " +
+           icalproperty_kind_to_string(kind) + " property. Removing entire property:";
+}
+
 // The property the mark names; none for any other error text.
 inline icalproperty_kind kindOf(const char *errorText)
 {

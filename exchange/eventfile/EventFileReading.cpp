@@ -73,15 +73,18 @@ EventFileRecords EventFileReading::readText(const QString &text, EventFileFormat
     EventFileRecords read;
     ImportReport &report = read.report;
     while (!stop.load(std::memory_order_relaxed)) {
+        // Past the cut, rows are only found and counted, not read: what they
+        // would have made is left out all the same.
+        if (allowance.cutShort()) {
+            const std::optional<int> line = scanner.nextRowLine();
+            if (!line)
+                break;
+            report.leftOut.append(*line);
+            continue;
+        }
         const std::optional<EventFileRecord> record = scanner.next();
         if (!record)
             break;
-        // Past the cut, rows are only found: what they would have made is
-        // left out all the same.
-        if (allowance.cutShort()) {
-            report.leftOut.append(record->line);
-            continue;
-        }
         const std::optional<EventFileRow> row = parser.parse(*record);
         if (!row) {
             report.invalidLines.append(record->line);

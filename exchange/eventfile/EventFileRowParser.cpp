@@ -3,6 +3,8 @@
 #include "exchange/dates/PatternDateFormatter.h"
 #include "exchange/eventfile/EventFileScanner.h"
 #include "model/ICalendarDateFormatter.h"
+#include "model/RecurrenceExpansion.h"
+#include "model/RecurrenceRuleLimits.h"
 #include "model/RecurrenceRuleText.h"
 
 #include <QDateTime>
@@ -129,7 +131,8 @@ void EventFileRowParser::readRule(const EventFileRecord &record, qsizetype ruleF
         return;
     qsizetype next = ruleField;
     const QString rule = fieldJoinedBack(record, next, RulePrefix, ExceptionsPrefix).trimmed();
-    if (!rule.startsWith(RulePrefix)) {
+    if (!rule.startsWith(RulePrefix)
+        || !RecurrenceRuleLimits::partOutOfRange(QStringView(rule).sliced(RulePrefix.size())).isNull()) {
         row.ruleRefused = true;
         return;
     }
@@ -151,7 +154,7 @@ void EventFileRowParser::readRule(const EventFileRecord &record, qsizetype ruleF
         part = parts.erase(part);
     }
     std::optional<RecurrenceRule> read = RecurrenceRuleText::ruleFromICalRepresentation(RulePrefix + parts.join(u';'), dates);
-    if (!read || read->frequencyKind() == RecurrenceFrequency::Unknown) {
+    if (!read || read->frequencyKind() == RecurrenceFrequency::Unknown || RecurrenceExpansion::refuses(*read)) {
         row.ruleRefused = true;
         return;
     }

@@ -28,6 +28,18 @@ QStringView EventFileScanner::lineFrom(qsizetype start) const
 
 std::optional<EventFileRecord> EventFileScanner::next()
 {
+    return nextRow(Reading::WholeRow);
+}
+
+std::optional<int> EventFileScanner::nextRowLine()
+{
+    const std::optional<EventFileRecord> row = nextRow(Reading::FirstLineOnly);
+    return row ? std::optional<int>(row->line) : std::nullopt;
+}
+
+std::optional<EventFileRecord> EventFileScanner::nextRow(Reading reading)
+{
+    const bool readsWholeRow = reading == Reading::WholeRow;
     while (m_nextLine < m_text.size()) {
         const QStringView firstLine = lineFrom(m_nextLine);
         const QStringView first = lineBody(firstLine);
@@ -50,7 +62,7 @@ std::optional<EventFileRecord> EventFileScanner::next()
             whole = lineFrom(start);
             const QStringView line = lineBody(whole);
             characters += whole.size() + 1;
-            if (line.contains(QChar(u'\0')))
+            if (readsWholeRow && line.contains(QChar(u'\0')))
                 record.fault = EventFileRecord::Fault::NulCharacter;
             for (qsizetype at = 0; at < line.size(); ++at) {
                 const QChar c = line.at(at);
@@ -59,12 +71,12 @@ std::optional<EventFileRecord> EventFileScanner::next()
                     record.titleQuoted = true;
                 } else if (c == u'\\') {
                     // Taken as it is; a backslash that ends the line is dropped.
-                    if (++at < line.size())
+                    if (++at < line.size() && readsWholeRow)
                         title.append(line.at(at));
                 } else if (c == m_delimiter && !inQuotes) {
                     rest = line.sliced(at + 1);
                     break;
-                } else {
+                } else if (readsWholeRow) {
                     title.append(c);
                 }
             }
@@ -82,15 +94,19 @@ std::optional<EventFileRecord> EventFileScanner::next()
                 return record;
             }
             // Inside quotes the line break is the title's own, as it was written.
-            title.append(whole.sliced(line.size()));
-            title.append(m_lineBreak);
+            if (readsWholeRow) {
+                title.append(whole.sliced(line.size()));
+                title.append(m_lineBreak);
+            }
             start = nextLineStart(start, whole);
             ++linesOfRow;
         }
         m_nextLine = nextLineStart(start, whole);
         m_linesRead += linesOfRow;
-        record.title = title;
-        record.fields = splitFields(*rest);
+        if (readsWholeRow) {
+            record.title = title;
+            record.fields = splitFields(*rest);
+        }
         return record;
     }
     return std::nullopt;

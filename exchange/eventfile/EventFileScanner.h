@@ -63,11 +63,17 @@ public:
     // The next row; nothing after the last. A row with a fault goes on to
     // the line after its first.
     std::optional<EventFileRecord> next();
+    // Where the next row begins (its first line), found as next() finds it
+    // but without reading its title and fields: rows an import leaves out
+    // unread are only counted.
+    std::optional<int> nextRowLine();
     qsizetype lineCount() const { return m_lineCount; }
     // The lines of the rows given so far.
     qsizetype linesRead() const { return m_linesRead; }
 
 private:
+    enum class Reading { WholeRow, FirstLineOnly };
+    std::optional<EventFileRecord> nextRow(Reading reading);
     // The line that begins at `start`, with the carriage return that may end it.
     QStringView lineFrom(qsizetype start) const;
     // Where the line after the one at `start` begins; past the text after the last.

@@ -56,10 +56,8 @@ QString leftOutText(const ImportReport &report)
 
 } // namespace
 
-void ImportOutcomeAlert::present(const ImportReport &report, const QString &sourceName, QWidget *window)
+QStringList ImportOutcomeAlert::whatWasLeftOut(const ImportReport &report)
 {
-    if (report.cancelled || report.refusal)
-        return;
     QStringList details{
         linesText(report.invalidPlaces == ImportReport::Places::Events ? ImportInvalidEventsMsg : ImportInvalidRowsMsg,
                   report.invalidLines),
@@ -68,8 +66,17 @@ void ImportOutcomeAlert::present(const ImportReport &report, const QString &sour
     details.append(leftOutText(report));
     details.append(ImportTexts::collectionsElsewhere(report.collectionsElsewhere));
     details.removeAll(QString());
+    return details;
+}
+
+void ImportOutcomeAlert::present(const ImportReport &report, const QString &sourceName, QWidget *window)
+{
+    if (report.cancelled || report.refusal)
+        return;
+    QStringList details = whatWasLeftOut(report);
     // Events that came in, but not as they were written.
-    QStringList changes{linesText(ImportReplacedEventsMsg, report.replacedLines)};
+    QStringList changes{linesText(ImportReplacedEventsMsg, report.replacedLines),
+                        linesText(ImportEndsBeforeStartsMsg, report.endBeforeStartLines)};
     if (!report.cutTitleLines.isEmpty())
         changes.append(stringWithFormat(ovString(ImportCutTitlesMsg), {ImportTexts::number(ImportedTitle::Longest),
                                                                        ImportTexts::namedNumbers(report.cutTitleLines)}));
@@ -77,9 +84,11 @@ void ImportOutcomeAlert::present(const ImportReport &report, const QString &sour
     if (report.expandedSeries > 0)
         changes.append(ImportTexts::counted(ImportExpandedOneSeriesMsg, ImportExpandedSeriesMsg, report.expandedSeries,
                                             {ImportTexts::number(report.expandedSeries)}));
-    if (!report.unknownZones.isEmpty())
-        changes.append(stringWithFormat(ovString(ImportUnknownZonesMsg),
-                                        {ImportTexts::namedList(report.unknownZones, [](const QString &zone) { return zone; })}));
+    const auto zoneName = [](const QString &zone) { return zone; };
+    for (const auto &[key, zones] : {std::pair{ImportUnknownZonesMsg, &report.unknownZones},
+                                     std::pair{ImportCostlyZonesMsg, &report.costlyZones}})
+        if (!zones->isEmpty())
+            changes.append(stringWithFormat(ovString(key), {ImportTexts::namedList(*zones, zoneName)}));
     AlertRequest alert;
     alert.window = window;
     alert.buttons = {ovString(QStringLiteral("OK"))};

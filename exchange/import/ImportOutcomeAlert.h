@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 struct ImportReport;
@@ -11,13 +12,18 @@ struct ImportReport;
 // before the calendar's start and were left out, which rows could not be
 // read, which repeat rules were dropped, which series were cut short and
 // which brought no copies, which events were left out as the import was
-// cut short, and which calendars of a server account another server keeps.
-// Lists name their first items and count the rest. Nothing is said after a
-// cancelled or refused import, nor when everything came in.
+// cut short, and which calendars of a server account another server keeps;
+// and what came in other than written (events given again, ends before
+// starts, cut titles, series as copies, zones not known or too costly to
+// read). Lists name their first items and count the rest. Nothing is said
+// after a cancelled or refused import, nor when everything came in.
 class ImportOutcomeAlert
 {
 public:
     static void present(const ImportReport &report, const QString &sourceName, QWidget *window);
+    // What the import could not bring in, a text for each kind of thing
+    // left out, as present() tells it.
+    static QStringList whatWasLeftOut(const ImportReport &report);
     // Tells that an import ran out of memory, which changed nothing; the
     // report of such an import.
     static ImportReport outOfMemory();

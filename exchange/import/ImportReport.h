@@ -50,6 +50,11 @@ struct ImportReport
     QList<CutSeries> cutSeries;
     // Time zones the source named that are not known; their times were kept.
     QStringList unknownZones;
+    // Time zones whose rules take more work to read through than an import
+    // allows; their times were kept as written.
+    QStringList costlyZones;
+    // Events whose end came before their start, made to end as they start.
+    QList<int> endBeforeStartLines;
     // Calendars or address books of a server account that another server
     // keeps, which the account's credentials are not sent to: not imported.
     QStringList collectionsElsewhere;

@@ -19,6 +19,17 @@ std::optional<EventTitleLayout::Picture> pictureOf(const Event &event)
     return EventTitleLayout::Picture{event.imageLocX(), event.imageWidth(), event.imageHeight()};
 }
 
+// The title after its first `lead` characters and the spaces that follow
+// them.
+AttributedString withoutLead(const AttributedString &title, int lead)
+{
+    const QString &text = title.string();
+    int start = lead;
+    while (start < text.size() && text.at(start) == u' ')
+        ++start;
+    return title.substring({start, int(text.size()) - start});
+}
+
 } // namespace
 
 CalendarEventTitleDisplay::CalendarEventTitleDisplay()
@@ -75,12 +86,20 @@ QRectF CalendarEventTitleDisplay::showTitle(Event &event, const Day &day, const 
     m_showedText = false;
     // An event whose title was never stored (or imported without one) shows
     // as an empty title, not as no room for it.
-    AttributedString title = delegate ? delegate->titleOfEvent(event, day.from) : event.titleAttributedString();
-    if (title.string().isNull())
-        title = AttributedString(QStringLiteral(""));
-    const EventTitleLayout::Key key{std::move(title), dayRect.size(), obstacles.translated(-dayRect.topLeft()),
-                                    pictureOf(event)};
-    const std::shared_ptr<const EventTitleLayout> layout = layoutFor(key, day.uncutBottom - dayRect.top());
+    EventTitleText title = delegate ? delegate->titleOfEvent(event, day.from) : EventTitleText{event.titleAttributedString()};
+    if (title.text.string().isNull())
+        title.text = AttributedString(QStringLiteral(""));
+    const QString lead = title.text.string().left(title.lead);
+    EventTitleLayout::Key key{std::move(title.text), dayRect.size(), obstacles.translated(-dayRect.topLeft()),
+                              pictureOf(event)};
+    const qreal uncutHeight = day.uncutBottom - dayRect.top();
+    std::shared_ptr<const EventTitleLayout> layout = layoutFor(key, uncutHeight);
+    // A start time is never broken or cut: where the title's first line
+    // cannot hold it whole, the title goes without it.
+    if (!lead.isEmpty() && !layout->firstLineText().startsWith(lead)) {
+        key.title = withoutLead(key.title, int(lead.size()));
+        layout = layoutFor(key, uncutHeight);
+    }
 
     // A title of which not one line finds room takes none: the event shows
     // nothing of itself, not an empty frame.

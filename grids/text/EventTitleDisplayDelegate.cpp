@@ -2,7 +2,7 @@
 
 #include "model/Event.h"
 
-AttributedString EventTitleDisplayDelegate::titleOfEvent(const Event &event, const CalendarDate &) const
+EventTitleText EventTitleDisplayDelegate::titleOfEvent(const Event &event, const CalendarDate &) const
 {
-    return event.titleAttributedString();
+    return {event.titleAttributedString()};
 }

@@ -8,6 +8,17 @@ class CalendarDate;
 class Event;
 class QPainter;
 
+// The text laid out for an event in a day: its title, with whatever the
+// element shows before it there.
+struct EventTitleText
+{
+    AttributedString text;
+    // How many characters at the text's start the element put before the
+    // title (a start time): shown whole on the title's first line, or left
+    // out where that line cannot hold them.
+    int lead = 0;
+};
+
 // What the event title display asks of the element whose day cells it lays
 // event titles out in. The day-cell grids' event frames implement it
 // (CellGridEventFrames): they draw each event's frame behind the title and
@@ -18,9 +29,8 @@ public:
     virtual ~EventTitleDisplayDelegate() = default;
 
     virtual bool isEventBeingEdited(const Event &event) const = 0;
-    // The text laid out for the event in the day of `date`: its title, with
-    // whatever the element shows before it there.
-    virtual AttributedString titleOfEvent(const Event &event, const CalendarDate &date) const;
+    // The text laid out for the event in the day of `date`.
+    virtual EventTitleText titleOfEvent(const Event &event, const CalendarDate &date) const;
     // Told of every title laid out, before its text is drawn, with the title's
     // and the picture's rectangles (a null picture rectangle without one),
     // the days the title spans and their rectangle. With a painter (the

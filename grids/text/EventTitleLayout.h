@@ -65,6 +65,9 @@ public:
     // Whether a line shows any of the text, more than an ellipsis alone; an
     // empty title's line does.
     bool showsText() const { return m_showsText; }
+    // What the first line shows (a cut one with its ellipsis); empty with no
+    // line.
+    QString firstLineText() const { return m_layoutManager.firstLineText(); }
 
     void drawGlyphs(QPainter &painter, const QPointF &dayOrigin) const;
 

@@ -195,18 +195,25 @@ void TextLayoutManager::addLineRect(const QRectF &rect, qreal reach)
 QStringList TextLayoutManager::lineTexts() const
 {
     QStringList texts;
-    for (const Line &line : m_lines) {
-        if (line.shortened) {
-            texts.append(line.shortened->textLayout().text());
-            continue;
-        }
-        const QTextLine laid = m_storage->textLayout().lineAt(line.index);
-        QString text = m_storage->textLayout().text().mid(laid.textStart(), laid.textLength());
-        if (text.endsWith(QChar::LineSeparator))
-            text.chop(1);
-        texts.append(text);
-    }
+    for (const Line &line : m_lines)
+        texts.append(textOf(line));
     return texts;
+}
+
+QString TextLayoutManager::firstLineText() const
+{
+    return m_lines.isEmpty() ? QString() : textOf(m_lines.first());
+}
+
+QString TextLayoutManager::textOf(const Line &line) const
+{
+    if (line.shortened)
+        return line.shortened->textLayout().text();
+    const QTextLine laid = m_storage->textLayout().lineAt(line.index);
+    QString text = m_storage->textLayout().text().mid(laid.textStart(), laid.textLength());
+    if (text.endsWith(QChar::LineSeparator))
+        text.chop(1);
+    return text;
 }
 
 bool TextLayoutManager::showsText() const

@@ -63,6 +63,8 @@ public:
     bool heldAllText() const { return m_heldAllText; }
     // What each line shows, top to bottom: a truncated line with its ellipsis.
     QStringList lineTexts() const;
+    // The first of them; empty with no line.
+    QString firstLineText() const;
     // Whether a line shows any of the text: more than an ellipsis alone.
     bool showsText() const;
 
@@ -81,6 +83,7 @@ private:
         QRectF room;
     };
 
+    QString textOf(const Line &line) const;
     // Sets the line at its place in its room, by its paragraph's alignment,
     // and answers the part of the fragment it uses.
     QRectF placeLine(QTextLine &shown, qreal height, const QRectF &room, int start, qreal padding) const;

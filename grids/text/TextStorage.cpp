@@ -13,6 +13,14 @@ qreal lineHeight(const QFontMetricsF &metrics)
     return metrics.ascent() + metrics.descent() + std::max(metrics.leading(), 0.0);
 }
 
+// White space that lines break at: not the spaces that hold words together
+// ("10:30 PM" kept in one piece).
+bool breaksWords(QChar character)
+{
+    return character.isSpace() && character != QChar::Nbsp && character != QChar(0x202F)
+        && character != QChar(0x2007);
+}
+
 } // namespace
 
 TextStorage::TextStorage(const AttributedString &text, const QFont &defaultFont)
@@ -56,11 +64,9 @@ qreal TextStorage::lineHeightAt(int index) const
 std::optional<qreal> TextStorage::firstWordWidth(int index) const
 {
     const QString &characters = m_layout.text();
-    if (index < 0 || index >= characters.size() || characters.at(index).isSpace())
+    if (index < 0 || index >= characters.size() || breaksWords(characters.at(index)))
         return std::nullopt;
-    const qsizetype wordEnd =
-        std::find_if(characters.begin() + index, characters.end(), [](QChar c) { return c.isSpace(); })
-        - characters.begin();
+    const qsizetype wordEnd = std::find_if(characters.begin() + index, characters.end(), breaksWords) - characters.begin();
     qreal width = 0;
     auto run = std::upper_bound(m_runs.begin(), m_runs.end(), index, [](int i, const Run &r) { return i < r.end; });
     for (qsizetype from = index; from < wordEnd && run != m_runs.end(); ++run) {

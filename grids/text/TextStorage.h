@@ -28,9 +28,9 @@ public:
     // A line's height in the font of the character at `index`: ascent,
     // descent and leading; the default font's past the end.
     qreal lineHeightAt(int index) const;
-    // The characters from `index` up to white space or the end, in their
-    // fonts, where a marker takes no room; nothing when there is no word at
-    // `index`.
+    // The characters from `index` up to white space that breaks lines (not
+    // a no-break space) or the end, in their fonts, where a marker takes no
+    // room; nothing when there is no word at `index`.
     std::optional<qreal> firstWordWidth(int index) const;
     // How the paragraph holding `index` aligns its lines: the natural
     // alignment follows the paragraph's writing direction.

@@ -1,12 +1,17 @@
 #include "app/services/ServicesFixture.h"
 
 #include "app/ApplicationMenus.h"
+#include "document/templates/TemplateFolders.h"
+#include "platform/files/UserData.h"
 #include "platform/strings/LocalizedString.h"
+#include "support/ScopedEnvironmentVariable.h"
+#include "support/TemporaryDataFolders.h"
 
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <map>
@@ -163,5 +168,21 @@ TEST_F(ServicesTest, EveryMenuCommandTheReadmeAndTheHelpNameIsInTheMenus)
         const QString help = fileText(QStringLiteral(":/help/") + QLatin1String(page));
         ASSERT_GT(help.count(QStringLiteral("&gt;")), 5);
         EXPECT_EQ(helpPathsMissing(menus, help).join(u'\n').toStdString(), "");
+    }
+}
+
+// The help names the folders the program reads the user's own holiday lists
+// and templates from, as the program finds them from the home folder.
+TEST(HelpFolders, TheHelpNamesTheFoldersOfTheUsersOwnHolidayListsAndTemplates)
+{
+    const TemporaryDataFolders standardPaths;
+    const QTemporaryDir home;
+    const ScopedEnvironmentVariable homeFolder("HOME", home.path().toLocal8Bit());
+    const ScopedEnvironmentVariable dataHome("XDG_DATA_HOME", QByteArray());
+    const QString help = fileText(QStringLiteral(":/help/manual.html"));
+    for (const QString &folder : {UserData::path(QStringLiteral("Holidays")), TemplateFolders::userFolder()}) {
+        ASSERT_TRUE(folder.startsWith(home.path())) << folder.toStdString();
+        const QString named = QStringLiteral("<code>~%1</code>").arg(folder.mid(home.path().size()));
+        EXPECT_TRUE(help.contains(named)) << named.toStdString();
     }
 }

@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
 #include <map>
 
 namespace {
@@ -92,19 +94,24 @@ int darkPixelsIn(const QImage &picture, const QRectF &box)
     return ink;
 }
 
+// The band at the bottom of a cell that an overflowing day's badge keeps
+// for itself, and its room inside the cell: 11 points, a point away from
+// the cell's edge and a point around.
+constexpr qreal BadgeBand = 13;
+
 // Whether the cell has room for one line of the event's title, worked out
 // from the cell alone: a stretch free of the day number, as tall as a line
 // of the title's font (with a framed event's insets) and as wide as its
 // first letter and an ellipsis with the text's insets, a point to spare
-// each way.
-bool cellHasRoomForALine(const GridDayShape &day, const Event &event)
+// each way; above the badge's band when `aboveBadge` says so.
+bool cellHasRoomForALine(const GridDayShape &day, const Event &event, bool aboveBadge)
 {
     const DisplayStyle *style = event.displayStyle();
     const QFontMetricsF metrics(style ? style->textFont() : QFont(), pageMeasuringDevice());
     const bool framed = event.isFramed();
     const qreal height = metrics.height() + (framed ? 8 : 0) + 2;
     const qreal width = metrics.horizontalAdvance(event.title().left(1) + QChar(0x2026)) + 8 + (framed ? 4 : 0) + 2;
-    const QRectF cell = day.rect.adjusted(1, 1, -1, -1);
+    const QRectF cell = day.rect.adjusted(1, 1, -1, aboveBadge ? -1 - BadgeBand : -1);
     const Region free = Region(cell).subtracted(day.obstacles);
     for (qreal top = cell.top(); top + height <= cell.bottom(); top += 1)
         for (const QRectF &stretch : free.rectsSpanning(top, top + height))
@@ -126,6 +133,19 @@ struct Tally
     int badges = 0;
     int overflowingDays = 0;
 };
+
+// A day's sign in `room` (the sign and its clearance) lies in its cell and
+// covers no title, frame or day number.
+void expectRoomOfItsOwn(const GridDayShape &day, const QRectF &room, const QString &where, QList<Fault> &faults)
+{
+    if (!day.rect.contains(room))
+        faults.append({where, QStringLiteral("sign outside its cell")});
+    for (const GridEventShape &shape : day.eventShapes)
+        if (shape.shape.bounds().intersects(room) || shape.wholeDayShape.bounds().intersects(room))
+            faults.append({where, QStringLiteral("sign on \"%1\"").arg(shape.event->title())});
+    if (!day.obstacles.intersected(Region(room)).isEmpty())
+        faults.append({where, QStringLiteral("sign on the day number")});
+}
 
 // What a drawn page of the grid shows against what its cells have room for.
 void lookAtPage(GridPages &pages, const QImage &page, QList<Fault> &faults, Tally &tally)
@@ -164,11 +184,13 @@ void lookAtPage(GridPages &pages, const QImage &page, QList<Fault> &faults, Tall
             }
         }
         // The day's first title is printed wherever its cell has room for a
-        // line of it: no badge stands alone where a line would have fitted.
+        // line of it, above the badge's band when the day has more: no badge
+        // stands alone where a line would have fitted beside it.
         Event *first = !events.allDayEvents.isEmpty() ? events.allDayEvents.first()
                      : !events.timedEvents.isEmpty() ? events.timedEvents.first()
                                                      : nullptr;
-        if (first && !heldOver && cellHasRoomForALine(day, *first)) {
+        const bool overflowed = found != byDate.end() && found->second->overflowed;
+        if (first && !heldOver && cellHasRoomForALine(day, *first, overflowed)) {
             ++tally.firstTitlesWithRoom;
             if (own.isEmpty() || own.first()->event != first)
                 faults.append({where, QStringLiteral("\"%1\" has room for a line but is not shown").arg(first->title())});
@@ -178,18 +200,12 @@ void lookAtPage(GridPages &pages, const QImage &page, QList<Fault> &faults, Tall
         if (found == byDate.end() || !found->second->overflowed)
             continue;
         ++tally.overflowingDays;
-        const QRectF badge = found->second->badge;
+        const QRectF badge = found->second->sign.rect;
         if (badge.isNull())
             continue;
         ++tally.badges;
         const QRectF room = badge.adjusted(-1, -1, 1, 1);
-        if (!day.rect.contains(room))
-            faults.append({where, QStringLiteral("badge outside its cell")});
-        for (const GridEventShape &shape : day.eventShapes)
-            if (shape.shape.bounds().intersects(room) || shape.wholeDayShape.bounds().intersects(room))
-                faults.append({where, QStringLiteral("badge on \"%1\"").arg(shape.event->title())});
-        if (!day.obstacles.intersected(Region(room)).isEmpty())
-            faults.append({where, QStringLiteral("badge on the day number")});
+        expectRoomOfItsOwn(day, room, where, faults);
         if (!isBadgeRed(page.pixelColor(badge.center().toPoint() + QPoint(2, 2))))
             faults.append({where, QStringLiteral("badge not drawn")});
         if (darkPixelsIn(page, room) > 0)
@@ -250,4 +266,220 @@ TEST(EventsAtEveryCellSize, EveryTitleACellHasRoomForIsPrintedAndNoBadgeCoversOn
     EXPECT_GT(tally.firstTitlesWithRoom, 100);
     EXPECT_GT(tally.overflowingDays, 20);
     EXPECT_GT(tally.badges, 10);
+}
+
+namespace {
+
+// A week of days that hold more than small cells do, from `first` on: an
+// all-day event before three timed ones; a busy day of twelve; one long
+// title; a trip over three days with a lesson on its second; two all-day
+// events and a long timed one.
+QList<EventLine> crowdedWeek(const CalendarDate &first)
+{
+    const auto day = [&](int offset) { return first.dateByAddingDays(offset); };
+    const auto at = [&](int offset, int hour, int minute, const QString &title) {
+        const CalendarDate start = day(offset).dateByAddingSeconds((hour * 60 + minute) * 60);
+        return EventLine{false, start, start.dateByAddingSeconds(1800), title, {}, 0};
+    };
+    const auto allDay = [&](int from, int through, const char *title) {
+        return EventLine{true, day(from), day(through), QString::fromUtf8(title), {}, 0};
+    };
+    QList<EventLine> lines{allDay(0, 0, "Yoga"), at(0, 9, 0, QStringLiteral("Standup")),
+                           at(0, 11, 0, QStringLiteral("Review")), at(0, 14, 0, QStringLiteral("Dentist"))};
+    for (int each = 0; each < 12; ++each)
+        lines.append(at(1, 8, each * 30, QStringLiteral("Interview %1").arg(each + 1)));
+    lines << allDay(2, 2, "Mia's birthday party at the climbing centre with the whole class")
+          << allDay(3, 5, "School trip to the Lake District") << at(4, 17, 0, QStringLiteral("Piano lesson"))
+          << allDay(6, 6, "Bin day") << allDay(6, 6, "Car service")
+          << at(6, 19, 30, QStringLiteral("Book club: The Remains of the Day"));
+    return lines;
+}
+
+bool isSignRed(QRgb pixel)
+{
+    return qRed(pixel) > 170 && qGreen(pixel) < 120 && qBlue(pixel) < 120;
+}
+
+int signRedPixelsIn(const QImage &picture, const QRect &pixels)
+{
+    int red = 0;
+    const QRect within = pixels.intersected(picture.rect());
+    const int left = within.left();
+    const int right = within.right();
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        red += int(std::count_if(line + left, line + right + 1, isSignRed));
+    }
+    return red;
+}
+
+// Whether a square of `side` points fits in the cell (`inset` in from its
+// edges) `clearance` away from the day number: room for a sign of that size.
+// The badge keeps inside the cell's frame line and a point away; the
+// smallest mark, 2 points, may take the frame line and keeps half a point.
+struct SquareRoom
+{
+    qreal side;
+    qreal inset;
+    qreal clearance;
+};
+constexpr SquareRoom BadgeRoom{11, 1, 1};
+constexpr SquareRoom SmallestMarkRoom{2, 0, 0.5};
+
+bool cellHasRoomFor(const GridDayShape &day, const SquareRoom &square)
+{
+    const QRectF cell = day.rect.adjusted(square.inset, square.inset, -square.inset, -square.inset);
+    const Region free = Region(cell).subtracted(day.obstacles);
+    const qreal room = square.side + 2 * square.clearance;
+    for (qreal top = cell.top(); top + room <= cell.bottom() + 0.01; top += 0.5)
+        for (const QRectF &stretch : free.rectsSpanning(top, top + room))
+            if (stretch.width() >= room)
+                return true;
+    return false;
+}
+
+// What the days drawn showed, so that the test is seen to try its cases.
+struct SignTally
+{
+    int wholeDays = 0;
+    int badges = 0;
+    int counts = 0;
+    int marks = 0;
+    int lonelyBadges = 0;
+    int tooSmall = 0;
+};
+
+// Whether each drawn day of the page shows its events whole or a sign of
+// the rest, in the grid's record and in the pixels `printed` at `scale`.
+void lookAtSigns(GridPages &pages, const QImage &printed, qreal scale, QList<Fault> &faults, SignTally &tally)
+{
+    CellGrid &grid = pages.grid();
+    std::map<CalendarDate, const PlacedDay *> byDate;
+    for (const PlacedDay &day : grid.placedEvents())
+        byDate[day.date] = &day;
+    const auto pixelsOf = [&](const QRectF &points) {
+        return QRectF(points.topLeft() * scale, points.size() * scale).toAlignedRect();
+    };
+    for (const GridDayShape &day : grid.dayShapes().days()) {
+        if (!grid.dateInInterval(day.date) || day.rect.isEmpty())
+            continue;
+        const QString where = day.date.descriptionDateOnly();
+        const auto found = byDate.find(day.date);
+        if (found == byDate.end()) {
+            faults.append({where, QStringLiteral("drawn without a layout of its events")});
+            continue;
+        }
+        const PlacedDay &placed = *found->second;
+        const DayEvents events = pages.document().calendar()->eventsForDate(day.date);
+        const qsizetype count = events.allDayEvents.size() + events.timedEvents.size();
+        const qsizetype shown = day.eventShapes.size();
+        const bool whole = shown == count && !placed.overflowed;
+        if (placed.overflowed != grid.displayRecord().didDrawingOverflowForDate(day.date))
+            faults.append({where, QStringLiteral("layout and drawing record disagree on the overflow")});
+        const int red = signRedPixelsIn(printed, pixelsOf(day.rect));
+        if (whole) {
+            ++tally.wholeDays;
+            if (red > 0)
+                faults.append({where, QStringLiteral("a sign drawn on a day shown whole")});
+            continue;
+        }
+        if (!placed.overflowed)
+            faults.append({where, QStringLiteral("%1 of %2 events shown, not counted").arg(shown).arg(count)});
+        const OverflowSign &sign = placed.sign;
+        // Only a sliver of a cell, too small for its number, has no room
+        // for the smallest mark.
+        if (sign.isNull()) {
+            if (cellHasRoomFor(day, SmallestMarkRoom) || !day.obstacles.isEmpty())
+                faults.append({where, QStringLiteral("no sign of %1 events left out").arg(count - shown)});
+            else
+                ++tally.tooSmall;
+            continue;
+        }
+        // The badge wherever the cell has room for it, above all else.
+        const bool heldOver = std::any_of(day.eventShapes.cbegin(), day.eventShapes.cend(),
+                                          [](const GridEventShape &shape) { return shape.heldOver; });
+        if (sign.kind != OverflowSign::Kind::Badge && !heldOver && cellHasRoomFor(day, BadgeRoom))
+            faults.append({where, QStringLiteral("a smaller sign where the badge has room")});
+        switch (sign.kind) {
+        case OverflowSign::Kind::Badge:
+            ++tally.badges;
+            tally.lonelyBadges += shown == 0 ? 1 : 0;
+            break;
+        case OverflowSign::Kind::Count:
+            ++tally.counts;
+            if (sign.count != count - shown)
+                faults.append({where, QStringLiteral("counts %1 of %2 left out").arg(sign.count).arg(count - shown)});
+            break;
+        case OverflowSign::Kind::Mark:
+            ++tally.marks;
+            break;
+        }
+        // Drawn where the record has it, in the cell, on nothing else.
+        const qreal clearance = sign.kind == OverflowSign::Kind::Mark ? SmallestMarkRoom.clearance : BadgeRoom.clearance;
+        const QRectF room = sign.rect.adjusted(-clearance, -clearance, clearance, clearance);
+        expectRoomOfItsOwn(day, room, where, faults);
+        const QRect signPixels = pixelsOf(sign.rect);
+        if (signRedPixelsIn(printed, signPixels) < signPixels.width() * signPixels.height() / 4)
+            faults.append({where, QStringLiteral("sign not drawn")});
+    }
+}
+
+} // namespace
+
+// Month, week and day grids of every size from 150 x 100 points to a page,
+// 5- and 6-week months, with busy days, all-day and timed events on one day
+// and long titles: every drawn day shows its events whole or a sign of the
+// rest, the badge wherever the cell has room for it (before any title), a
+// count or a mark where it has not, at the place the layout's record says
+// and nowhere else.
+TEST(EventsAtEveryCellSize, EveryDaysEventsAreDrawnWholeOrCounted)
+{
+    const struct
+    {
+        const char *name;
+        GridPages::Kind kind;
+        CalendarDate first;
+        int pages;
+        CalendarDate crowdedFrom;
+        qreal widthStep;
+    } grids[] = {
+        {"5-week month", GridPages::Kind::Month, CalendarDate(2027, 3, 1), 1, CalendarDate(2027, 3, 5), 12},
+        {"6-week month", GridPages::Kind::Month, CalendarDate(2027, 5, 1), 1, CalendarDate(2027, 5, 5), 12},
+        {"week", GridPages::Kind::Week, CalendarDate(2027, 3, 5), 1, CalendarDate(2027, 3, 5), 16},
+        {"day", GridPages::Kind::Day, CalendarDate(2027, 3, 5), 3, CalendarDate(2027, 3, 5), 24},
+    };
+    // From a note's corner to A4 across, a little wider than high.
+    constexpr qreal Smallest = 150;
+    constexpr qreal Widest = 842;
+    constexpr qreal HeightPerWidth = 595.0 / 842.0;
+    SignTally tally;
+    for (const auto &kind : grids) {
+        for (qreal width = Smallest; width <= Widest; width += kind.widthStep) {
+            const QSizeF size(width, std::round(std::max(width * HeightPerWidth, 100.0)));
+            const QString name =
+                QStringLiteral("%1 %2x%3").arg(QLatin1String(kind.name)).arg(size.width()).arg(size.height());
+            SCOPED_TRACE(name.toStdString());
+            GridPages pages({kind.first, kind.pages, size, std::nullopt, kind.kind});
+            pages.addEvents(crowdedWeek(kind.crowdedFrom));
+            EventLoopTurn::finish();
+            // Pixels enough for a mark of a couple of points.
+            const qreal scale = width < 300 ? 4 : 2;
+            QList<Fault> faults;
+            for (int page = 0; page < pages.pageCount(); ++page) {
+                const QImage printed = pages.printedPicture(page, scale);
+                const qsizetype before = faults.size();
+                lookAtSigns(pages, printed, scale, faults, tally);
+                if (faults.size() > before)
+                    keepRendering(printed, QStringLiteral("EveryDayCounted %1 page %2").arg(name).arg(page + 1));
+            }
+            for (const Fault &fault : std::as_const(faults))
+                ADD_FAILURE() << fault.where.toStdString() << ": " << fault.what.toStdString();
+        }
+    }
+    std::cout << tally.wholeDays << " whole, " << tally.badges << " badges (" << tally.lonelyBadges << " alone), "
+              << tally.counts << " counts, " << tally.marks << " marks, " << tally.tooSmall << " too small\n";
+    EXPECT_GT(tally.badges, 100);
+    EXPECT_GT(tally.lonelyBadges, 10);
+    EXPECT_GT(tally.counts, 5);
+    EXPECT_GT(tally.marks, 10);
 }

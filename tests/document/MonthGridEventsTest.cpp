@@ -2,7 +2,7 @@
 
 #include "grids/CellGrid.h"
 #include "grids/DisplayStyleDayNumber.h"
-#include "grids/GridOverflowBadge.h"
+#include "grids/OverflowSign.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "model/CalendarImage.h"

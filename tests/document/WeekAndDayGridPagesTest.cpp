@@ -190,8 +190,8 @@ TEST_F(WeekAndDayGridPagesTest, WeekAndDayGridsPutATimedEventsStartTimeBeforeIts
         CalendarDate first;
         QStringList titles;
     } cases[] = {
-        {GridPages::Kind::Week, march(9), {"9:00 AM Zulu breakfast", "Night train", "Dentist"}},
-        {GridPages::Kind::Day, march(12), {"9:00 AM Zulu breakfast", "Night train", "Dentist"}},
+        {GridPages::Kind::Week, march(9), {"9:00\u00a0AM Zulu breakfast", "Night train", "Dentist"}},
+        {GridPages::Kind::Day, march(12), {"9:00\u00a0AM Zulu breakfast", "Night train", "Dentist"}},
         {GridPages::Kind::Month, march(1), {"Zulu breakfast", "Night train", "Dentist"}},
     };
     for (const auto &c : cases) {
@@ -200,10 +200,11 @@ TEST_F(WeekAndDayGridPagesTest, WeekAndDayGridsPutATimedEventsStartTimeBeforeIts
         const CellGridEventFrames frames(grid());
         QStringList titles;
         for (const CalendarEvent *event : made)
-            titles << frames.titleOfEvent(*event, march(12)).string();
+            titles << frames.titleOfEvent(*event, march(12)).text.string();
         EXPECT_EQ(titles, c.titles);
         if (c.kind == GridPages::Kind::Week) {
-            EXPECT_EQ(frames.titleOfEvent(*made[1], march(11)).string(), QStringLiteral("10:30 PM Night train"));
+            EXPECT_EQ(frames.titleOfEvent(*made[1], march(11)).text.string(), QStringLiteral("10:30\u00a0PM Night train"))
+                << "the time in one piece";
         }
     }
 }

@@ -60,13 +60,15 @@ TEST(Program, ClosingAndQuittingDuringAnImportAskForTheOtherDocumentAndEndAtOnce
         tool.key(QStringLiteral("Return"));
         ASSERT_TRUE(comesTrueWithin(20000, [&] { return !tool.isShown(chooser); }));
         // The calendars sheet, listing them, on the new document's window,
-        // takes the keyboard: a window other than the documents' and the
-        // chooser's.
+        // takes the keyboard: a window titled as the chooser, but another.
+        // (Not any window that takes it: an alert that the address was
+        // refused would pass for the sheet, and its Escape for Cancel.)
         QString panel;
-        ASSERT_TRUE(comesTrueWithin(20000, [&] {
+        const bool sheetShown = comesTrueWithin(20000, [&] {
             panel = tool.activeWindow();
-            return !panel.isEmpty() && panel != untitled && panel != chooser && panel != year;
-        }));
+            return panel != chooser && tool.windows(QStringLiteral("^Import from a Calendar Server")).contains(panel);
+        });
+        ASSERT_TRUE(sheetShown) << "the keyboard is with \"" << tool.windowName(panel).toStdString() << '"';
 
         if (ending == Ending::CancelCloseQuit) {
             tool.key(QStringLiteral("Escape"));
@@ -77,8 +79,8 @@ TEST(Program, ClosingAndQuittingDuringAnImportAskForTheOtherDocumentAndEndAtOnce
         }
         ASSERT_TRUE(tool.focus(year));
         tool.key(QStringLiteral("ctrl+q"));
-        // Year asks to be saved (a window named as the panel, but another).
-        const QString question = tool.waitForWindowBesides(QStringLiteral("^Orvane$"), {panel}, 30000);
+        // Year asks to be saved.
+        const QString question = tool.waitForWindow(QStringLiteral("^Orvane$"), 30000);
         ASSERT_FALSE(question.isEmpty()) << "Year asks before its change goes";
         ASSERT_TRUE(tool.focus(question));
         // Don't Save: the button after the default one.

@@ -4,6 +4,8 @@
 #include "document/commands/ElementCreation.h"
 #include "document/DocumentLifecycle.h"
 #include "elements/items/DisplayItem.h"
+#include "grids/CellGridEventLayout.h"
+#include "grids/CellGrid.h"
 #include "model/Calendar.h"
 #include "model/Event.h"
 #include "platform/prompt/ScopedPrompter.h"
@@ -166,6 +168,97 @@ TEST(Program, PrintsAPictureFileItsDocumentHoldsInAFormatReadThroughAPlugin)
                            < 30;
         }
     EXPECT_GE(photoPixels, 60 * 40 / 2) << "the photo is on the page";
+}
+
+namespace {
+
+// Pixels of a PDF page rendered at `scale` pixels a point that are
+// `isOfColour` in `points` of the layout, which prints a quarter inch in.
+template<class Colour>
+int pixelsOnPaper(const QImage &sheet, const QRectF &points, qreal scale, Colour isOfColour)
+{
+    constexpr qreal PrintedInset = 18;
+    const QRectF onPaper = points.translated(PrintedInset, PrintedInset);
+    const QRect pixels = QRectF(onPaper.topLeft() * scale, onPaper.size() * scale).toAlignedRect().intersected(sheet.rect());
+    int count = 0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            count += isOfColour(sheet.pixelColor(x, y)) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+// Printed by the program from saved documents: a small month grid's busy
+// days each with the sign of the events they cannot show, where the
+// layout puts it, and an event's picture chosen for it, in its box.
+TEST(Program, PrintsEveryDaysSignOfMoreAndEventPictures)
+{
+    ProgramSession session;
+    GridPages busy({CalendarDate(2027, 3, 1), 1, QSizeF(576, 756), std::nullopt});
+    fitLayoutToPaper(busy.layout(), QPageSize::Letter);
+    // A grid of the size whose busy days printed their first title alone.
+    busy.grid().setWidth(320);
+    busy.grid().setHeight(220);
+    const auto timed = [](int day, int hour, const QString &title) {
+        const CalendarDate start(2027, 3, day, hour, 0);
+        return EventLine{false, start, start.dateByAddingSeconds(1800), title, {}, 0};
+    };
+    QList<EventLine> lines{{true, CalendarDate(2027, 3, 5), CalendarDate(2027, 3, 5), QStringLiteral("Yoga"), {}, 0},
+                           timed(5, 9, QStringLiteral("Standup")), timed(5, 11, QStringLiteral("Review")),
+                           timed(5, 14, QStringLiteral("Dentist"))};
+    for (int hour = 8; hour < 20; ++hour)
+        lines.append(timed(12, hour, QStringLiteral("Interview at %1").arg(hour)));
+    busy.addEvents(lines);
+
+    GridPages pictured({CalendarDate(2027, 3, 1), 1, QSizeF(576, 756), std::nullopt});
+    fitLayoutToPaper(pictured.layout(), QPageSize::Letter);
+    const CalendarDate trip(2027, 3, 10);
+    Event *event = pictured.addEvents({{true, trip, trip, QStringLiteral("Harbour trip"), {}, 0}}).first();
+    const QColor green(30, 160, 60);
+    QImage photo(120, 80, QImage::Format_RGB32);
+    photo.fill(green);
+    const QString photoPath = session.work(QStringLiteral("harbour.png"));
+    ASSERT_TRUE(photo.save(photoPath));
+    event->changePicture(photoPath);
+
+    QList<QRectF> signs;
+    QRectF picture;
+    for (GridPages *pages : {&busy, &pictured}) {
+        pages->pagePicture(0);
+        for (const PlacedDay &day : pages->grid().placedEvents())
+            if (!day.sign.isNull())
+                signs.append(day.sign.rect);
+        for (const GridEventShape &shape : pages->grid().dayShapes().dayForDate(trip)->eventShapes)
+            picture = shape.imageRect.isNull() ? picture : shape.imageRect;
+    }
+    ASSERT_EQ(signs.size(), 2) << "the busy days";
+    ASSERT_FALSE(picture.isEmpty());
+    const QString busyPath = session.work(QStringLiteral("Busy.orvane"));
+    const QString picturedPath = session.work(QStringLiteral("Pictured.orvane"));
+    ASSERT_FALSE(DocumentPackage::saveAs(busy.document(), busyPath).has_value());
+    ASSERT_FALSE(DocumentPackage::saveAs(pictured.document(), picturedPath).has_value());
+    const QString pdfPath = session.work(QStringLiteral("Printed.pdf"));
+
+    ASSERT_EQ(session.run({QStringLiteral("--print-pdf"), pdfPath, busyPath, picturedPath}), 0)
+        << session.standardError().toStdString();
+
+    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(pdfPath);
+    ASSERT_TRUE(pdf);
+    ASSERT_EQ(pdf->numPages(), 2);
+    constexpr qreal Scale = 3;
+    const QImage busySheet = pdf->page(0)->renderToImage(72 * Scale, 72 * Scale);
+    const QImage picturedSheet = pdf->page(1)->renderToImage(72 * Scale, 72 * Scale);
+    const auto isRed = [](const QColor &pixel) { return pixel.red() > 170 && pixel.green() < 120 && pixel.blue() < 120; };
+    for (const QRectF &sign : std::as_const(signs))
+        EXPECT_GE(pixelsOnPaper(busySheet, sign, Scale, isRed), sign.width() * sign.height() * Scale * Scale / 4)
+            << "a sign at " << sign.x() << ", " << sign.y();
+    const auto isGreen = [&](const QColor &pixel) {
+        return std::abs(pixel.red() - green.red()) + std::abs(pixel.green() - green.green())
+            + std::abs(pixel.blue() - green.blue()) < 40;
+    };
+    EXPECT_GE(pixelsOnPaper(picturedSheet, picture, Scale, isGreen), picture.width() * picture.height() * Scale * Scale / 2)
+        << "the event's picture in its box";
 }
 
 TEST(Program, WritesAScreenshotOfTheFrontWindowAndSavesNothing)

@@ -5,19 +5,34 @@
 #include "document/DocumentPackage.h"
 #include "document/commands/ElementCreation.h"
 #include "editing/PictureChange.h"
+#include "exchange/eventfile/EventFileExportController.h"
+#include "exchange/eventfile/EventFileImportController.h"
+#include "exchange/export/ExportControllers.h"
+#include "exchange/import/ImportControllers.h"
+#include "exchange/import/ImportReport.h"
 #include "grids/CellGrid.h"
 #include "grids/GridDayShapes.h"
 #include "model/CalendarEvent.h"
 #include "model/CalendarImage.h"
 #include "model/ModelConstants.h"
+#include "model/Recurrence.h"
+#include "model/RecurrenceValues.h"
 #include "model/RecurringEvent.h"
+#include "panels/CustomRecurrenceEditor.h"
+#include "panels/EventRecurrenceStyle.h"
+#include "panels/EventRepeatPopUp.h"
+#include "panels/PanelActiveDocumentController.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "support/OneUndoStep.h"
 #include "support/RuleDaysElsewhere.h"
+#include "tools/ToolExportView.h"
 
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 
@@ -30,6 +45,19 @@ const CalendarDate LastDay(2008, 6, 30);
 const CalendarDate SeriesStart(2008, 1, 2, 19, 0);
 const QString SeriesRule = QStringLiteral("FREQ=WEEKLY;COUNT=10");
 const CalendarDate Edited(2008, 1, 16);
+
+// `document` saved to a package of its own in `folder` and read back, as
+// the user's next session opens it.
+std::unique_ptr<CalendarDocument> reopened(CalendarDocument &document, const QTemporaryDir &folder)
+{
+    static int saves = 0;
+    const QString path = folder.filePath(QStringLiteral("Saved%1.orvane").arg(++saves));
+    EXPECT_FALSE(DocumentPackage::saveAs(document, path).has_value());
+    DocumentOpenResult opened = DocumentLifecycle::open(path);
+    EventLoopTurn::finish();
+    EXPECT_TRUE(opened.document);
+    return std::move(opened.document);
+}
 
 // Where the calendar the edits are made in comes from.
 enum class Origin {
@@ -130,16 +158,10 @@ private:
     }
     std::unique_ptr<CalendarDocument> saveAndOpen(CalendarDocument &document) const
     {
-        const QString path = m_folder.filePath(QStringLiteral("Choir%1.orvane").arg(++m_saves));
-        EXPECT_FALSE(DocumentPackage::saveAs(document, path).has_value());
-        DocumentOpenResult opened = DocumentLifecycle::open(path);
-        EventLoopTurn::finish();
-        EXPECT_TRUE(opened.document);
-        return std::move(opened.document);
+        return reopened(document, m_folder);
     }
 
     QTemporaryDir m_folder;
-    mutable int m_saves = 0;
     std::unique_ptr<CalendarDocument> m_document;
     std::unique_ptr<ShownPageView> m_shown;
 };
@@ -427,5 +449,250 @@ TEST(SeriesEditsAfterReopening, EachEditOfAnOccurrenceAsksIsOneStepAndIsSaved)
             EXPECT_EQ(snapshot(*reopened->calendar()), after);
             EXPECT_EQ(prompter.alerts().size(), edit.answer.isEmpty() ? 0u : 1u) << "nothing more was asked";
         }
+    }
+}
+
+namespace {
+
+// A series of the split table: the rule the user gave it, the occurrence it
+// is split at, and the rule python3-dateutil is asked for the days of the
+// old series after the split.
+struct SplitSeries
+{
+    const char *name;
+    CalendarDate start;
+    QVariantMap values;
+    // The rule the series repeats by, as dateutil reads it.
+    QString rule;
+    CalendarDate splitDay = {};
+    QString oldSeriesAfter = {};
+    // The new series' rule after a split that keeps the rule.
+    QString newSeriesKeepingTheRule = {};
+};
+
+// A split of the occurrence on `series.splitDay`, and the series it leaves
+// besides the old one.
+struct Split
+{
+    const char *name;
+    std::function<void(CalendarDocument &, RecurringEvent &)> edit;
+    QString answer;
+    std::function<Shown(const SplitSeries &)> newSeries;
+};
+
+const QString Title = QStringLiteral("Pay");
+
+QVariantMap ruleValues(const QString &frequency, std::initializer_list<std::pair<const QString, QVariant>> more)
+{
+    QVariantMap values(more);
+    values.insert(QStringLiteral("frequency"), frequency);
+    return values;
+}
+
+// The document of the split table: six months of 2008 holding the series,
+// its occurrences made, with no history.
+std::unique_ptr<CalendarDocument> documentHolding(const SplitSeries &series)
+{
+    std::unique_ptr<CalendarDocument> document = calendarDocument(6);
+    auto *master = document->managedObjectContext()->insertNewObject<CalendarEvent>(CalendarEventEntity);
+    master->setupAfterInsert();
+    master->setupAppearanceAfterInsert();
+    document->calendar()->addEventsObject(master);
+    master->setStartDateAndTime(series.start);
+    master->setEndDateAndTime(series.start.dateByAddingSeconds(90 * 60));
+    master->setTitle(Title);
+    master->setRecurrenceValues(series.values);
+    EventLoopTurn::finish();
+    document->undoManager()->removeAllActions();
+    return document;
+}
+
+// The series that starts first.
+CalendarEvent *oldSeries(CalendarDocument &document)
+{
+    CalendarEvent *first = nullptr;
+    for (ManagedObject *object : document.calendar()->internal_calendarEvents()) {
+        auto *master = static_cast<CalendarEvent *>(object);
+        if (!first || master->startDateAndTime() < first->startDateAndTime())
+            first = master;
+    }
+    return first;
+}
+
+RecurringEvent *occurrenceOn(CalendarDocument &document, const CalendarDate &day)
+{
+    for (RecurringEvent *occurrence : oldSeries(document)->ovRecurringEvents())
+        if (occurrence->startDate() == day)
+            return occurrence;
+    return nullptr;
+}
+
+// The calendar's events written to an event text file and read into a new
+// calendar of the same months.
+QStringList shownAfterExportAndImport(CalendarDocument &document, const QString &file)
+{
+    ToolExportView view(document);
+    ExportControllers exports(&view);
+    EXPECT_EQ(exports.eventFileExportController().exportToTextFile(file, EventFileFormat::TabSeparated),
+              EventFileExportController::Outcome::Written);
+    const std::unique_ptr<CalendarDocument> copy = calendarDocument(6);
+    ImportControllers imports(copy.get());
+    const ImportReport report = imports.eventFileImportController().importFromTextFile(file, EventFileFormat::TabSeparated);
+    EventLoopTurn::finish();
+    EXPECT_TRUE(report.droppedRuleLines.isEmpty());
+    return shownEvents(*copy->calendar());
+}
+
+// The old series chosen in the event list, Repeat ▸ Custom… and Save.
+void saveInTheCustomEditor(CalendarDocument &document)
+{
+    PanelActiveDocumentController active;
+    active.setDocument(&document);
+    QWidget panel;
+    auto *repeat = new EventRepeatPopUp(active, &panel);
+    panel.show();
+    document.setSelectedEvents({oldSeries(document)});
+    EventLoopTurn::finish();
+    const int custom = repeat->findData(EventRecurrenceStyle::Custom);
+    repeat->setCurrentIndex(custom);
+    Q_EMIT repeat->activated(custom);
+    CustomRecurrenceEditor *editor = repeat->editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->notice()->isHidden()) << "the editor shows the whole rule";
+    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+    EventLoopTurn::finish();
+}
+
+} // namespace
+
+// A series split at an occurrence, by a new rule, by a change of this and
+// all later occurrences or by a new time for them, counted or ending on a
+// day: the old series keeps a count or an end day, never both, and the
+// calendar, the same calendar saved and opened again, an event text file of
+// it read into another calendar, and the custom repeat editor's Save of
+// the old series all give the days python3-dateutil gives the two rules.
+// Series that documents keep with both (as splits before left them) read
+// as whichever ends first.
+TEST(SeriesEditsAfterReopening, ASplitSeriesEndsOneWayForEveryWriterAndTheEditor)
+{
+    const CalendarDate secondOfJanuary(2008, 1, 2, 19, 0);
+    const CalendarDate thirtyFirstOfJanuary(2008, 1, 31, 9, 0);
+    const QString weekly = WeeklyFreq;
+    const QString monthly = MonthlyFreq;
+    const QString count = QStringLiteral("count");
+    const QString until = QStringLiteral("until");
+    const QString interval = QStringLiteral("interval");
+    const QVariant fifthOfMarch = RecurrenceValues::dateValue(CalendarDate(2008, 3, 5));
+    const SplitSeries series[] = {
+        {"weekly, ten times", secondOfJanuary, ruleValues(weekly, {{interval, 1}, {count, 10}}),
+         QStringLiteral("FREQ=WEEKLY;COUNT=10"), CalendarDate(2008, 1, 16), QStringLiteral("FREQ=WEEKLY;COUNT=2"),
+         QStringLiteral("FREQ=WEEKLY;COUNT=8")},
+        {"weekly to 5 March", secondOfJanuary, ruleValues(weekly, {{interval, 1}, {until, fifthOfMarch}}),
+         QStringLiteral("FREQ=WEEKLY;UNTIL=20080305"), CalendarDate(2008, 1, 16),
+         QStringLiteral("FREQ=WEEKLY;UNTIL=20080115"), QStringLiteral("FREQ=WEEKLY;UNTIL=20080305")},
+        {"monthly on the 31st, nine times", thirtyFirstOfJanuary, ruleValues(monthly, {{interval, 1}, {count, 9}}),
+         QStringLiteral("FREQ=MONTHLY;COUNT=9"), CalendarDate(2008, 5, 31), QStringLiteral("FREQ=MONTHLY;COUNT=2"),
+         QStringLiteral("FREQ=MONTHLY;COUNT=7")},
+    };
+    const Split splits[] = {
+        {"a new rule",
+         [&](CalendarDocument &document, RecurringEvent &occurrence) {
+             const UndoManager::Grouping oneStep(document.undoManager());
+             occurrence.setRecurrenceValues(ruleValues(weekly, {{interval, 2}}));
+         },
+         QStringLiteral("Change"),
+         [](const SplitSeries &split) {
+             return Shown{CalendarDate::fromDayNumber(split.splitDay.dayNumber(), split.start.secondOfDay()),
+                          QStringLiteral("FREQ=WEEKLY;INTERVAL=2"), {}, Title};
+         }},
+        {"this and all future ones retitled",
+         [](CalendarDocument &document, RecurringEvent &occurrence) {
+             document.setSelectedEvents({&occurrence});
+             document.eventArrayController().setValueForKeyPath(QStringLiteral("Salary"), QStringLiteral("title"));
+         },
+         QStringLiteral("All Future Events"),
+         [](const SplitSeries &split) {
+             return Shown{CalendarDate::fromDayNumber(split.splitDay.dayNumber(), split.start.secondOfDay()),
+                          split.newSeriesKeepingTheRule, {}, QStringLiteral("Salary")};
+         }},
+        {"this and all future ones an hour earlier",
+         [](CalendarDocument &document, RecurringEvent &occurrence) {
+             document.setSelectedEvents({&occurrence});
+             document.eventArrayController().setValueForKeyPath(
+                 QVariant::fromValue(occurrence.startDateAndTime().dateByAddingSeconds(-3600)),
+                 QStringLiteral("startTime"));
+         },
+         QStringLiteral("All Future Events"),
+         [](const SplitSeries &split) {
+             return Shown{CalendarDate::fromDayNumber(split.splitDay.dayNumber(), split.start.secondOfDay() - 3600),
+                          split.newSeriesKeepingTheRule, {}, Title};
+         }},
+    };
+    // Kept with both a count and an end day, as splits before left them:
+    // the count ends first in one, the end day in the other.
+    const SplitSeries storedWithBoth[] = {
+        {"monthly, twice, to the end of June", thirtyFirstOfJanuary,
+         ruleValues(monthly, {{count, 2}, {until, RecurrenceValues::dateValue(CalendarDate(2008, 6, 30))}}),
+         QStringLiteral("FREQ=MONTHLY;COUNT=2")},
+        {"monthly, nine times, to the end of April", thirtyFirstOfJanuary,
+         ruleValues(monthly, {{count, 9}, {until, RecurrenceValues::dateValue(CalendarDate(2008, 4, 30))}}),
+         QStringLiteral("FREQ=MONTHLY;UNTIL=20080430")},
+    };
+
+    QList<QList<Shown>> after;
+    for (const SplitSeries &each : series)
+        for (const Split &split : splits)
+            after.append({{each.start, each.oldSeriesAfter, {}, Title}, split.newSeries(each)});
+    for (const SplitSeries &each : storedWithBoth)
+        after.append({{each.start, each.rule, {}, Title}});
+    const std::optional<QList<QList<CalendarDate>>> seriesDays = ruleDaysElsewhere(seriesQueries(after));
+    if (!seriesDays)
+        GTEST_SKIP() << "python3-dateutil is missing";
+    const QList<QStringList> expected = expectedEvents(after, *seriesDays);
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("events.txt"));
+    const auto keepsOneEnd = [](CalendarDocument &document) {
+        const Recurrence *rule = oldSeries(document)->recurrence();
+        EXPECT_FALSE(rule->count() && !rule->until().isNull()) << "a count and an end day are kept both";
+    };
+    const auto expectEveryWriterShows = [&](CalendarDocument &document, const QStringList &shown) {
+        EXPECT_EQ(shownEvents(*document.calendar()), shown);
+        EXPECT_EQ(shownAfterExportAndImport(document, file), shown) << "exported and imported again";
+        saveInTheCustomEditor(document);
+        EXPECT_EQ(shownEvents(*document.calendar()), shown) << "saved in the custom editor";
+    };
+    qsizetype index = 0;
+    for (const SplitSeries &each : series) {
+        for (const Split &split : splits) {
+            const QStringList &shown = expected.at(index++);
+            for (const bool reopen : {false, true}) {
+                SCOPED_TRACE(std::string(each.name) + ", " + split.name + (reopen ? ", reopened" : ""));
+                ScriptedPrompter prompter;
+                const ScopedPrompter scripted(prompter);
+                std::unique_ptr<CalendarDocument> document = documentHolding(each);
+                if (reopen)
+                    document = reopened(*document, folder);
+                RecurringEvent *occurrence = occurrenceOn(*document, each.splitDay);
+                ASSERT_NE(occurrence, nullptr);
+                prompter.answerAlertWithButton(split.answer);
+                split.edit(*document, *occurrence);
+                EventLoopTurn::finish();
+                EXPECT_EQ(prompter.alerts().size(), 1u);
+                keepsOneEnd(*document);
+                expectEveryWriterShows(*document, shown);
+                const std::unique_ptr<CalendarDocument> saved = reopened(*document, folder);
+                keepsOneEnd(*saved);
+                expectEveryWriterShows(*saved, shown);
+            }
+        }
+    }
+    for (const SplitSeries &each : storedWithBoth) {
+        SCOPED_TRACE(each.name);
+        ScriptedPrompter prompter;
+        const ScopedPrompter scripted(prompter);
+        const std::unique_ptr<CalendarDocument> document = reopened(*documentHolding(each), folder);
+        expectEveryWriterShows(*document, expected.at(index++));
+        keepsOneEnd(*document);
     }
 }

@@ -59,9 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     ExpansionBudget budget;
     HolidayCategory category(world->path);
-    QList<ImportedEvent> holidays = HolidayCategory::readHolidays(world->path, fuzzed::First, fuzzed::Last, budget);
-    fuzzed::expandSeries(holidays);
-    category.setHolidays(std::move(holidays), *world->calendar);
+    ImportedCalendar list = HolidayCategory::readList(world->path, fuzzed::First, fuzzed::Last, budget);
+    fuzzed::expandSeries(list.events);
+    category.setHolidays(std::move(list), *world->calendar);
     OV4EventTextFile::read(world->path, CalendarDate(2024, 6, 15));
     return 0;
 }

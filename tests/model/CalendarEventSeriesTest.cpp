@@ -604,3 +604,31 @@ TEST_F(SeriesTest, ReopenedSeriesFindsItsOccurrencesAndLocationsAgain)
 }
 
 } // namespace
+
+// A rule kept with a count and an end day (as series split before were
+// kept) reads as whichever ends the series first from where it starts now:
+// moved later, the end day comes first where the count did; the days are
+// those of both together.
+TEST_F(SeriesTest, ARuleKeptWithACountAndAnEndDayReadsAsWhicheverEndsFirstFromItsStart)
+{
+    QVariantMap both = weekly();
+    both.insert(QStringLiteral("count"), 3);
+    both.insert(QStringLiteral("until"), QVariant::fromValue(CalendarDate(2008, 3, 31)));
+    master->setRecurrenceValues(both);
+    settle();
+    const Recurrence &rule = *master->recurrence();
+    EXPECT_EQ(rule.rule().count(), 3);
+    EXPECT_TRUE(rule.rule().until().isNull());
+    EXPECT_EQ(rule.valueDict().value(QStringLiteral("until")), QVariant());
+    EXPECT_EQ(occurrenceDays(), (QList<CalendarDate>{CalendarDate(2008, 1, 9), CalendarDate(2008, 1, 16)}));
+
+    master->setUserVerifyBeforeChanges(false);
+    master->setStartDateAndTime(CalendarDate(2008, 3, 26, 10, 0));
+    master->generateRecurringEventsAndCatalog();
+    settle();
+    EXPECT_EQ(rule.rule().count(), std::nullopt);
+    EXPECT_EQ(rule.rule().until(), CalendarDate(2008, 3, 31));
+    EXPECT_EQ(rule.valueDict().value(QStringLiteral("count")), QVariant());
+    EXPECT_TRUE(occurrenceDays().isEmpty());
+    EXPECT_EQ(rule.count(), 3) << "reading the rule writes nothing";
+}

@@ -549,3 +549,35 @@ TEST(CustomRecurrenceChoices, BuildsTheValuesAsTheEditorShowsThem)
 }
 
 } // namespace
+
+// A rule another program wrote, or a split left, ends without naming the
+// start's week day, day of the month or month, which the editor writes for
+// a rule that ends: it shows all of it, and its Save keeps the days.
+TEST_F(EventRepeatTest, ARuleThatEndsWithoutTheStartsDayOpensWithoutANoticeAndSaveKeepsItsDays)
+{
+    const QString rules[] = {
+        QStringLiteral("RRULE:FREQ=WEEKLY;COUNT=10;WKST=SU"),
+        QStringLiteral("RRULE:FREQ=MONTHLY;INTERVAL=2;UNTIL=20081231;WKST=SU"),
+        QStringLiteral("RRULE:FREQ=YEARLY;COUNT=3;WKST=SU"),
+    };
+    for (const QString &text : rules) {
+        SCOPED_TRACE(text.toStdString());
+        event->recurrence()->setRule(*RecurrenceRuleText::ruleFromICalRepresentation(text, ICalendarDateFormatter()));
+        EventLoopTurn::finish();
+        // Over years, beyond the calendar's one.
+        const auto days = [this] {
+            return RecurrenceExpansion::recurrenceDates(event->recurrence()->rule(), event->startDate(),
+                                                        event->startDate(), CalendarDate(2012, 12, 31))
+                .dates;
+        };
+        const auto before = days();
+        ASSERT_TRUE(before && !before->isEmpty());
+        CustomRecurrenceEditor *editor = openEditor();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(editor->notice()->isHidden());
+        click(editor->saveButton());
+        EventLoopTurn::finish();
+        const auto after = days();
+        EXPECT_EQ(after, before);
+    }
+}

@@ -15,11 +15,16 @@ public:
         // The server picks a free display and writes its number to us. It
         // keeps running between clients, as a desktop session's server does:
         // one that resets whenever its last client leaves (a test's xdotool
-        // polling for a window) drops a program connecting meanwhile.
+        // polling for a window) drops a program connecting meanwhile. Its
+        // keys do not repeat: on a loaded machine the tool that presses a
+        // key, or the server, may be held up between the key's press and its
+        // release for longer than the repeat delay, and the key would come
+        // again ("htttttps" typed for "https").
         m_server.start(QStringLiteral(XVFB_PROGRAM),
                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                         QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                        QStringLiteral("-noreset"), QStringLiteral("-fbdir"), m_screenFolder.path()});
+                        QStringLiteral("-noreset"), QStringLiteral("-r"), QStringLiteral("-fbdir"),
+                        m_screenFolder.path()});
         if (m_server.waitForStarted(10000) && m_server.waitForReadyRead(10000))
             m_name = QStringLiteral(":") + QString::fromLatin1(m_server.readLine()).trimmed();
     }

@@ -170,6 +170,21 @@ QImage GridPages::pagePicture(int page)
     return picture;
 }
 
+QImage GridPages::printedPicture(int page, qreal pixelsPerPoint)
+{
+    showPage(page);
+    QImage picture((m_setup.pageSize * pixelsPerPoint).toSize(), QImage::Format_ARGB32_Premultiplied);
+    setPageResolution(picture);
+    picture.fill(Qt::white);
+    const OutputState printing(*m_layout, &CalendarLayout::setCalendarPrinting);
+    const auto fullResolution = CalendarImage::forcingHighRezDrawing();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(pixelsPerPoint, pixelsPerPoint);
+    drawPage(painter, ElementDrawingCache::Output::Vector);
+    return picture;
+}
+
 bool GridPages::writePdf(QIODevice &device, const std::function<void(int)> &pageDrawn)
 {
     QPdfWriter writer(&device);

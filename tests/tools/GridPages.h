@@ -69,6 +69,9 @@ public:
     void drawPage(QPainter &painter, ElementDrawingCache::Output output);
     // Shows the page and exports it as a picture at 100 %: one pixel a point.
     QImage pagePicture(int page);
+    // Shows the page and draws it as printing does (vector output, pictures
+    // at full resolution) on a picture of `pixelsPerPoint` pixels a point.
+    QImage printedPicture(int page, qreal pixelsPerPoint);
     // Every page, one PDF page each; `pageDrawn` is told of each after it is
     // drawn. False when the device cannot take it.
     bool writePdf(QIODevice &device, const std::function<void(int page)> &pageDrawn = {});

@@ -5,6 +5,7 @@
 #include "document/templates/TemplateApplication.h"
 #include "document/templates/TemplateConstants.h"
 #include "document/printing/LayoutPaperMatch.h"
+#include "document/printing/LayoutPageDrawing.h"
 #include "document/printing/PageExport.h"
 #include "document/printing/StandardPaper.h"
 #include "document/templates/TemplateLibrary.h"
@@ -178,6 +179,69 @@ TEST(StarterTemplates, ThoseOfTheUsersPaperComeFirstAndTakeThePageWithoutAQuesti
                   QString());
         ASSERT_EQ(prompter.alerts().size(), 1u);
         EXPECT_EQ(prompter.alerts().front().messageText, ovString(MismatchedTemplateSizeTitle));
+    }
+}
+
+namespace {
+
+// The frames of the current page's elements as shares of the page.
+QList<QRectF> sharesOfThePage(const CalendarLayout &layout)
+{
+    QList<QRectF> shares;
+    for (const DisplayItem *item : layout.displayItemsOnPage(layout.currentPage()))
+        shares.append({item->x() / layout.width(), item->y() / layout.height(), item->width() / layout.width(),
+                       item->height() / layout.height()});
+    return shares;
+}
+
+} // namespace
+
+// A starter taken by a calendar on other paper, its size fitted to the
+// paper, keeps its design: the paper is turned the way the starter's page
+// is, and every element, grids first, keeps its share of the page (an A4
+// photo month on A5 kept its photo whole and squeezed its month to 114
+// points).
+TEST(StarterTemplates, FittedToOtherPaperEachKeepsItsDesign)
+{
+    for (const auto &[title, entry] : shippedTemplates().asKeyValueRange()) {
+        std::unique_ptr<CalendarDocument> unfitted = calendarDocument(1);
+        ASSERT_EQ(TemplateApplication(*unfitted).apply(entry, TemplateTarget::NewLayout, {}), QString());
+        EventLoopTurn::finish();
+        const CalendarLayout &designed = *unfitted->currentLayout();
+        const QList<QRectF> design = sharesOfThePage(designed);
+        const bool landscape = designed.width() > designed.height();
+        for (const QPageSize::PageSizeId paper : {QPageSize::A5, QPageSize::A6, QPageSize::Legal, QPageSize::A3}) {
+            SCOPED_TRACE((title + u' ' + QPageSize(paper).name()).toStdString());
+            ScriptedPrompter prompter;
+            prompter.answerAlertWithButton(ovString(UseCalendarSize));
+            const ScopedPrompter asked(prompter);
+            std::unique_ptr<CalendarDocument> document = documentOnPaper(paper);
+            const Calendar &calendar = *document->calendar();
+            ASSERT_EQ(TemplateApplication(*document).apply(entry, TemplateTarget::CurrentLayout,
+                                                           {calendar.startDate(), calendar.endDate()}),
+                      QString());
+            EventLoopTurn::finish();
+            EXPECT_EQ(prompter.alerts().size(), 1u);
+            CalendarLayout &layout = *document->currentLayout();
+            if (paper == QPageSize::A5)
+                renderOnWhite(QSize(int(layout.width()), int(layout.height())), QStringLiteral("StarterOnA5 %1").arg(title),
+                              [&](QPainter &painter) {
+                                  drawLayoutPage(layout, painter, QRectF(0, 0, layout.width(), layout.height()),
+                                                 ElementDrawingCache::Output::Vector);
+                              });
+            EXPECT_EQ(layout.width() > layout.height(), landscape) << "turned as the starter's page";
+            EXPECT_EQ(QSize(int(layout.width()), int(layout.height())),
+                      LayoutPaperMatch::paperFit(layout.effectivePrintInfo()).pageSize());
+            expectElementsOnThePage(layout);
+            const QList<QRectF> fitted = sharesOfThePage(layout);
+            ASSERT_EQ(fitted.size(), design.size());
+            for (qsizetype index = 0; index < design.size(); ++index)
+                for (const auto &[share, kept] : {std::pair(design[index].x(), fitted[index].x()),
+                                                  std::pair(design[index].y(), fitted[index].y()),
+                                                  std::pair(design[index].width(), fitted[index].width()),
+                                                  std::pair(design[index].height(), fitted[index].height())})
+                    EXPECT_NEAR(kept, share, 0.02) << "element " << index;
+        }
     }
 }
 

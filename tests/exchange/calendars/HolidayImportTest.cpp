@@ -1,7 +1,10 @@
 #include "CalendarImportFixture.h"
 
+#include "exchange/ExchangeConstants.h"
 #include "exchange/calendars/HolidayImportController.h"
+#include "exchange/import/ImportTexts.h"
 #include "exchange/calendars/OV4EventTextFile.h"
+#include "platform/files/UserData.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/strings/LocalizedString.h"
@@ -202,15 +205,23 @@ TEST_F(HolidayImportTest, TheUserHolidaysFolderAddsItsListsAndIsNoListItself)
     const QStringList shipped{"UK Bank Holidays", "US Federal Holidays", "Western Christian Feasts"};
     EXPECT_EQ(names(), shipped) << "a user without a holidays folder sees only the shipped lists";
 
-    const QDir data(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    ASSERT_TRUE(data.mkpath(QStringLiteral("Holidays")));
-    EXPECT_EQ(names(), shipped) << "an empty holidays folder adds no list";
+    // The folder the help names, beside the user's templates; and the one
+    // earlier builds read, which still counts.
+    const QString named = UserData::path(QStringLiteral("Holidays"));
+    EXPECT_EQ(named, QDir(folders.home()).filePath(QStringLiteral("Orvane/Holidays")));
+    const QDir earlier(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    for (const QString &folder : {named, earlier.filePath(QStringLiteral("Holidays"))})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_EQ(names(), shipped) << "empty holidays folders add no list";
 
-    QFile own(data.filePath(QStringLiteral("Holidays/Family Days.ics")));
-    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
-    own.write(calendarText("BEGIN:VEVENT\r\nUID:f1\r\nSUMMARY:Reunion\r\nDTSTART;VALUE=DATE:20080705\r\nEND:VEVENT\r\n"));
-    own.close();
-    EXPECT_EQ(names(), shipped + QStringList{"Family Days"});
+    const auto writeList = [](const QString &path) {
+        QFile own(path);
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        own.write(calendarText("BEGIN:VEVENT\r\nUID:f1\r\nSUMMARY:Reunion\r\nDTSTART;VALUE=DATE:20080705\r\nEND:VEVENT\r\n"));
+    };
+    writeList(QDir(named).filePath(QStringLiteral("Family Days.ics")));
+    writeList(earlier.filePath(QStringLiteral("Holidays/Club Days.ics")));
+    EXPECT_EQ(names(), shipped + QStringList({"Family Days", "Club Days"}));
 }
 
 TEST_F(HolidayImportTest, PreviousVersionTextImportIsOneUndoStep)
@@ -315,4 +326,44 @@ TEST_F(HolidayImportTest, HolidaysTheCalendarHoldsAreCheckedUnderTheStatusPanel)
     EXPECT_TRUE(again.cancelled);
     EXPECT_TRUE(prompter.alerts().empty());
     EXPECT_EQ(titles(), QStringList{"20080501 May Day"});
+}
+
+// A holiday list tells what it leaves out in the words a calendar file's
+// import uses: a repeat that cannot be used, a series whose dates could not
+// all be found; also when it made nothing, beside why. A list that is no
+// calendar is refused with its reason.
+TEST_F(HolidayImportTest, AListTellsWhatItLeavesOutAsACalendarImportDoes)
+{
+    const QByteArray list = calendarText(icsEvent("UID:d\r\nSUMMARY:Founders Day\r\nDTSTART;VALUE=DATE:20080704\r\n") +
+                                         icsEvent("UID:n\r\nSUMMARY:Never\r\nDTSTART;VALUE=DATE:20080801\r\n"
+                                                  "RRULE:FREQ=YEARLY;BYMONTH=13\r\n") +
+                                         icsEvent("UID:s\r\nSUMMARY:Search\r\nDTSTART:20080901T000000\r\n"
+                                                  "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\n"));
+    const QString told[] = {stringWithFormat(ovString(ImportDroppedRulesMsg), {QStringLiteral("9")}),
+                            ImportTexts::counted(ImportCutSeriesOneCopyItem, ImportCutSeriesItem, 1, {15, 1})};
+    const QString path = writeFile(QStringLiteral("Days.ics"), list);
+    importHub->systemCalendarImportController().importFromFiles({path}, ImportedEventWriter::Existing::Copied);
+    EventLoopTurn::finish();
+    ASSERT_EQ(answers.alerts().size(), 1);
+    for (const QString &text : told)
+        ASSERT_TRUE(answers.alerts().last().contains(text)) << answers.alerts().last().toStdString();
+
+    for (const int created : {3, 0}) {
+        SCOPED_TRACE(created);
+        if (created > 0)
+            useDocument(newDocument(CalendarDate(2008, 3, 1), 10));
+        HolidayCategory category(path);
+        const qsizetype alerts = answers.alerts().size();
+        EXPECT_EQ(importHub->holidayImportController().importHolidays(category).created, created);
+        EventLoopTurn::finish();
+        ASSERT_EQ(answers.alerts().size(), alerts + 1);
+        for (const QString &text : told)
+            EXPECT_TRUE(answers.alerts().last().contains(text)) << answers.alerts().last().toStdString();
+    }
+    EXPECT_TRUE(answers.alerts().last().contains(ovString(QStringLiteral("NoHolidaysImportedMsg"))));
+
+    HolidayCategory notACalendar(writeFile(QStringLiteral("Notes.ics"), "Buy milk\r\n"));
+    const ImportReport refused = importHub->holidayImportController().importHolidays(notACalendar);
+    ASSERT_TRUE(refused.refusal);
+    EXPECT_EQ(refused.refusal->code, DocumentErrorCode::NoCalendarData);
 }

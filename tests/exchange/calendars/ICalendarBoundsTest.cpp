@@ -53,8 +53,9 @@ QByteArray zonedCalendar(const QByteArray &daylight, int zones = 1)
 
 // A zone whose own rule repeats more often than monthly, or never, would
 // keep libical expanding it for minutes or without end the first time a
-// time is read through it: it is no zone, and its times are kept as written.
-TEST_F(ICalendarBoundsTest, AZoneWhoseRulesCannotBeReadThroughIsUnknown)
+// time is read through it: it is not used, its times are kept as written,
+// and it is told as a zone too costly to read, not as one not known.
+TEST_F(ICalendarBoundsTest, AZoneWhoseRulesCannotBeReadThroughIsNotUsedForItsCost)
 {
     for (const char *daylight : {"FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30", "FREQ=MINUTELY", "FREQ=SECONDLY",
                                  "FREQ=HOURLY", "FREQ=DAILY", "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30"}) {
@@ -63,17 +64,19 @@ TEST_F(ICalendarBoundsTest, AZoneWhoseRulesCannotBeReadThroughIsUnknown)
         ASSERT_TRUE(run.result()) << "still reading after 15 s of processor time";
         ASSERT_EQ(run.result()->events.size(), 1);
         EXPECT_EQ(run.result()->events.first().start, CalendarDate(2008, 1, 1, 9, 0));
-        EXPECT_EQ(run.result()->unknownZones, QStringList{"N"});
+        EXPECT_EQ(run.result()->costlyZones, QStringList{"N"});
+        EXPECT_TRUE(run.result()->unknownZones.isEmpty());
     }
 
     const BoundedRun<ImportedCalendar> usable = boundedRead(zonedCalendar("FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU"));
     ASSERT_TRUE(usable.result());
     EXPECT_EQ(usable.result()->events.first().start, CalendarDate(2008, 1, 1, 6, 0));
     EXPECT_TRUE(usable.result()->unknownZones.isEmpty());
+    EXPECT_TRUE(usable.result()->costlyZones.isEmpty());
 
     const BoundedRun<ImportedCalendar> many = boundedRead(zonedCalendar("FREQ=HOURLY", 50));
     ASSERT_TRUE(many.result()) << "50 hourly zones still read after 15 s of processor time";
-    EXPECT_EQ(many.result()->unknownZones.size(), 50);
+    EXPECT_EQ(many.result()->costlyZones.size(), 50);
 
     // Monthly parts are allowed, but forty of them from the first years of
     // the era change the offset a million times by now.
@@ -85,7 +88,7 @@ TEST_F(ICalendarBoundsTest, AZoneWhoseRulesCannotBeReadThroughIsUnknown)
         "BEGIN:VTIMEZONE\r\nTZID:M\r\n" + parts + "END:VTIMEZONE\r\n" +
         icsEvent("UID:m\r\nSUMMARY:Meeting\r\nDTSTART;TZID=M:20080101T090000\r\n")));
     ASSERT_TRUE(ancient.result()) << "a zone of forty monthly parts still read after 15 s of processor time";
-    EXPECT_EQ(ancient.result()->unknownZones, QStringList{"M"});
+    EXPECT_EQ(ancient.result()->costlyZones, QStringList{"M"});
 }
 
 namespace {
@@ -125,7 +128,8 @@ TEST_F(ICalendarBoundsTest, ZonesAreBoundedTogetherAndReadFromShortlyBeforeTheir
     const BoundedRun<ImportedCalendar> thousand = boundedRead(ancientZones(1000));
     ASSERT_TRUE(thousand.result()) << "a thousand zones still read after 15 s of processor time";
     EXPECT_LT(thousand.peakHeapGrowth(), size_t(100) << 20);
-    const QStringList unknown = thousand.result()->unknownZones;
+    EXPECT_TRUE(thousand.result()->unknownZones.isEmpty());
+    const QStringList unknown = thousand.result()->costlyZones;
     EXPECT_FALSE(unknown.isEmpty()) << "the zones of a file are not bounded together";
     EXPECT_LT(unknown.size(), 1000);
     for (const ImportedEvent &event : thousand.result()->events)
@@ -291,4 +295,169 @@ TEST_F(ICalendarBoundsTest, AFuzzedFileIsReadInBoundedTimeAndMemory)
     const BoundedRun<ImportedCalendar> run = boundedRead(text);
     ASSERT_TRUE(run.result()) << "still reading after 15 s of processor time";
     EXPECT_LT(run.peakHeapGrowth(), size_t(100) * text.size());
+}
+
+namespace {
+
+// The processor time a reading of these files may take: a few seconds
+// here, with room for a slow machine, far below the minutes they took.
+constexpr auto MostProcessorTime = 45s;
+
+QByteArray numbers(int first, int last)
+{
+    QByteArrayList list;
+    for (int number = first; number <= last; ++number)
+        list.append(QByteArray::number(number));
+    return list.join(',');
+}
+
+// `count` series "S0"... starting at `start` (with its parameters), each
+// repeating by `rule`.
+QByteArray seriesText(int count, const QByteArray &start, const QByteArray &rule)
+{
+    QByteArray components;
+    for (int series = 0; series < count; ++series)
+        components += icsEvent("UID:s" + QByteArray::number(series) + "\r\nSUMMARY:S" + QByteArray::number(series) +
+                               "\r\nDTSTART" + start + "\r\nRRULE:" + rule + "\r\n");
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//test//EN\r\n" + components + "END:VCALENDAR\r\n";
+}
+
+// A reading of `text` for a calendar from `first` to `last`, and the
+// steps it left of the import's.
+struct BoundedReading
+{
+    ImportedCalendar read;
+    qint64 stepsLeft = 0;
+};
+
+
+
+class BoundedWorkTest : public ICalendarBoundsTest
+{
+protected:
+    // A reading of `text` that must end within the processor time; its
+    // result is none where it did not.
+    static std::optional<BoundedReading> readWithinBounds(const QByteArray &text, const CalendarDate &first,
+                                                          const CalendarDate &last)
+    {
+        const BoundedRun<BoundedReading> run(MostProcessorTime, [text, first, last] {
+            ExpansionBudget budget;
+            ImportedCalendar read = ICalendarReader::read(text, first, last, budget);
+            return BoundedReading{read, budget.stepsLeft()};
+        });
+        EXPECT_TRUE(run.result()) << "still reading after 45 s of processor time";
+        return run.result();
+    }
+
+    // `text` read as a holiday list within the same bounds, its series cut
+    // as `cut` says.
+    void expectTheSameCutAsAHolidayList(const QByteArray &text, const CalendarDate &first, const CalendarDate &last,
+                                        const QList<CutSeries> &cut)
+    {
+        const QString list = writeFile(QStringLiteral("Hostile.ics"), text);
+        const BoundedRun<ImportedCalendar> asHolidays(MostProcessorTime, [list, first, last] {
+            ExpansionBudget budget;
+            return HolidayCategory::readList(list, first, last, budget);
+        });
+        ASSERT_TRUE(asHolidays.result()) << "as a holiday list, still reading after 45 s of processor time";
+        EXPECT_EQ(asHolidays.result()->cutSeries, cut);
+    }
+};
+
+} // namespace
+
+// Rules whose lists make thousands of instants in each of their periods
+// (every second of every day of a year, of a week), begun years before the
+// calendar, and a file of two thousand series every second: each file is
+// read within the import's steps and seconds of work, its series cut
+// short and each named with the copies it gave, as a calendar file and as
+// a holiday list.
+TEST_F(BoundedWorkTest, RulesThatMakeManyInstantsAPeriodAreCutShortWithinTheImportsSteps)
+{
+    const QByteArray times = ";BYHOUR=" + numbers(0, 23) + ";BYMINUTE=" + numbers(0, 59) + ";BYSECOND=" + numbers(0, 59);
+    // The walks begin near the calendar, in the period before it: a yearly
+    // rule's year before it holds more instants than a series' steps, a
+    // weekly rule's week and the minutes before it far fewer.
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        int series;
+        int copies;
+    } files[] = {
+        {"every second of every day of 1990 on", seriesText(1, ":19900101T000000",
+                                                          "FREQ=YEARLY;BYMONTH=" + numbers(1, 12) + ";BYMONTHDAY=" +
+                                                              numbers(1, 31) + times),
+         1, 0},
+        {"every second of every week day of 2007 on",
+         seriesText(1, ":20070101T000000", "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR,SA,SU" + times), 1,
+         ICalendarReader::MostCopies},
+        {"twenty lists of 249 year days and positions, every minute",
+         seriesText(20, ":19000101T000000", "FREQ=MINUTELY;BYYEARDAY=" + numbers(1, 249) + ";BYSETPOS=" + numbers(1, 249)),
+         20, 20 * ICalendarReader::MostCopies},
+        {"two thousand series every second", seriesText(2000, ":20080101T090000", "FREQ=SECONDLY"), 2000,
+         ExpansionBudget::MostCopies},
+    };
+    const CalendarDate first(2008, 1, 1);
+    const CalendarDate last(2008, 12, 31);
+    for (const auto &file : files) {
+        SCOPED_TRACE(file.name);
+        const std::optional<BoundedReading> reading = readWithinBounds(file.text, first, last);
+        if (!reading)
+            continue;
+        const ImportedCalendar &read = reading->read;
+        EXPECT_EQ(read.cutSeries.size(), file.series) << "each series is cut short and named";
+        qsizetype copies = 0;
+        for (const CutSeries &series : read.cutSeries)
+            copies += series.copies;
+        EXPECT_EQ(copies, read.events.size());
+        EXPECT_EQ(copies, file.copies);
+
+        expectTheSameCutAsAHolidayList(file.text, first, last, read.cutSeries);
+    }
+}
+
+// A thousand daily series in a zone of their own, in a calendar of ten
+// years: checking whether each falls on its own days here walks them over
+// the calendar, spending the import's steps, and series that walk the same
+// instants (all at nine) are walked once. Each of a thousand times of day
+// takes a walk of its own: the steps run out, the series they reach come in
+// as series, the others are cut short and named.
+TEST_F(BoundedWorkTest, SeriesOfAnotherZoneAreCheckedWithinTheImportsSteps)
+{
+    QByteArray eachItsOwnTime;
+    for (int series = 0; series < 1000; ++series)
+        eachItsOwnTime += icsEvent("UID:t" + QByteArray::number(series) + "\r\nDTSTART;TZID=America/New_York:20080101T" +
+                                   QTime(6, 0).addSecs(series * 60).toString(u"HHmm").toLatin1() +
+                                   "00\r\nRRULE:FREQ=DAILY\r\n");
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        bool walkedOnce;
+    } files[] = {
+        {"all at nine", seriesText(1000, ";TZID=America/New_York:20080101T090000", "FREQ=DAILY"), true},
+        {"each at its own time", calendarText(eachItsOwnTime), false},
+    };
+    const CalendarDate first(2008, 1, 1);
+    const CalendarDate last(2017, 12, 31);
+    for (const auto &file : files) {
+        SCOPED_TRACE(file.name);
+        const std::optional<BoundedReading> reading = readWithinBounds(file.text, first, last);
+        if (!reading)
+            continue;
+        const ImportedCalendar &read = reading->read;
+        qsizetype kept = 0;
+        for (const ImportedEvent &event : read.events)
+            kept += event.rule ? 1 : 0;
+        EXPECT_EQ(kept + read.cutSeries.size(), 1000) << "every series comes in or is named";
+        if (file.walkedOnce) {
+            EXPECT_EQ(kept, 1000);
+            EXPECT_GT(reading->stepsLeft, ExpansionBudget::MostSteps - 2 * 3653);
+        } else {
+            EXPECT_GT(kept, 0);
+            EXPECT_EQ(reading->stepsLeft, 0) << "the steps ran out before all were checked";
+        }
+        expectTheSameCutAsAHolidayList(file.text, first, last, read.cutSeries);
+    }
 }

@@ -7,6 +7,14 @@
 #include "platform/strings/LocalizedString.h"
 #include "platform/strings/StringFormat.h"
 
+#include <QStringEncoder>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <functional>
+
+#include <unistd.h>
+
 namespace {
 
 // Calendars written as mail clients, calendar services and phones write
@@ -294,4 +302,104 @@ TEST_F(ICalendarReadingTest, ATitleLongerThanAnyPageShowsIsCutAndTold)
     EXPECT_TRUE(lastAlert().contains(stringWithFormat(
         ovString(ImportCutTitlesMsg), {ImportTexts::number(ImportedTitle::Longest), QStringLiteral("4")})))
         << lastAlert().left(400).toStdString();
+}
+
+namespace {
+
+// What is written to the error output while `work` runs.
+QByteArray errorOutputOf(const std::function<void()> &work)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return {};
+    std::fflush(stderr);
+    const int kept = dup(STDERR_FILENO);
+    dup2(file.handle(), STDERR_FILENO);
+    work();
+    std::fflush(stderr);
+    dup2(kept, STDERR_FILENO);
+    close(kept);
+    file.seek(0);
+    return file.readAll();
+}
+
+QByteArray encoded(const QByteArray &utf8, QStringConverter::Encoding encoding, bool mark)
+{
+    QStringEncoder encoder(encoding, mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    return encoder.encode(QString::fromUtf8(utf8));
+}
+
+} // namespace
+
+// Text in UTF-16 or UTF-32, with a byte order mark or without, and UTF-8
+// behind one, is read as the calendar it holds.
+TEST_F(ICalendarReadingTest, TextInAnyUnicodeFormIsReadAsTheCalendarItHolds)
+{
+    const QByteArray text = calendarText(icsEvent("UID:u\r\nSUMMARY:Fête\r\nDTSTART;VALUE=DATE:20260105\r\n"));
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } forms[] = {
+        {"UTF-8 behind a mark", "\xEF\xBB\xBF" + text},
+        {"UTF-16, little end first, marked", encoded(text, QStringConverter::Utf16LE, true)},
+        {"UTF-16, big end first, unmarked", encoded(text, QStringConverter::Utf16BE, false)},
+        {"UTF-32, marked", encoded(text, QStringConverter::Utf32BE, true)},
+        {"UTF-32, little end first, unmarked", encoded(text, QStringConverter::Utf32LE, false)},
+    };
+    for (const auto &form : forms) {
+        SCOPED_TRACE(form.name);
+        useDocument(newDocument(CalendarDate(2026, 1, 1), 12));
+        const ImportReport report = importFile(QStringLiteral("unicode.ics"), form.bytes);
+        EXPECT_FALSE(report.refusal);
+        EXPECT_EQ(report.created, 1);
+        EXPECT_TRUE(report.droppedLines.isEmpty());
+        EXPECT_EQ(events(), QStringList{"single\t1\t20260105\t20260105\tFête\t\t\tu"});
+    }
+}
+
+// What libical would tell on the error output, line by line (a million
+// times for a million ENDs of nothing begun), stays out of it: the lines
+// are left out and told in the import's alert.
+TEST_F(ICalendarReadingTest, EndsOfNothingBegunAreToldInTheAlertNotOnTheErrorOutput)
+{
+    const QByteArray text = "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n" + QByteArray("END:VEVENT\r\n").repeated(1000000) +
+                            calendarText(icsEvent("UID:e\r\nSUMMARY:After\r\nDTSTART;VALUE=DATE:20260105\r\n"));
+    ImportReport report;
+    const QByteArray told = errorOutputOf([&] { report = importFile(QStringLiteral("ends.ics"), text); });
+    EXPECT_FALSE(told.contains("END before BEGIN")) << told.left(200).toStdString();
+    EXPECT_EQ(report.created, 1);
+    ASSERT_EQ(report.droppedLines.size(), 1000000);
+    EXPECT_EQ(report.droppedLines.first(), 3);
+    EXPECT_TRUE(lastAlert().contains(
+        stringWithFormat(ovString(ImportDroppedLinesMsg), {ImportTexts::namedNumbers(report.droppedLines)})));
+}
+
+// An end written before its start, or a duration below nothing, makes an
+// event that ends as it starts, and the import says so; a zone left out for
+// the work reading it takes is told as such, not as a zone not known.
+TEST_F(ICalendarReadingTest, EndsBeforeStartsAndZonesTooCostlyToReadAreTold)
+{
+    const QByteArray costly = "BEGIN:VTIMEZONE\r\nTZID:Hourly\r\nBEGIN:DAYLIGHT\r\nDTSTART:19700101T000000\r\n"
+                              "RRULE:FREQ=HOURLY\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\n"
+                              "END:VTIMEZONE\r\n";
+    const ImportReport report = importFile(
+        QStringLiteral("backwards.ics"),
+        calendarText(costly +
+                     icsEvent("UID:b\r\nSUMMARY:Backwards\r\nDTSTART:20260105T100000\r\nDTEND:20260105T090000\r\n") +
+                     icsEvent("UID:n\r\nSUMMARY:Negative\r\nDTSTART:20260106T100000\r\nDURATION:-PT1H\r\n") +
+                     icsEvent("UID:d\r\nSUMMARY:Day\r\nDTSTART;VALUE=DATE:20260108\r\nDTEND;VALUE=DATE:20260107\r\n") +
+                     icsEvent("UID:z\r\nSUMMARY:Zoned\r\nDTSTART;TZID=Hourly:20260109T100000\r\n")));
+    EXPECT_EQ(report.created, 4);
+    EXPECT_EQ(report.endBeforeStartLines, (QList<int>{13, 19, 25}));
+    EXPECT_EQ(report.costlyZones, QStringList{"Hourly"});
+    EXPECT_TRUE(report.unknownZones.isEmpty());
+    EXPECT_EQ(events(), (QStringList{"single\t0\t202601051000\t202601051000\tBackwards\t\t\tb",
+                                     "single\t0\t202601061000\t202601061000\tNegative\t\t\tn",
+                                     "single\t1\t20260108\t20260108\tDay\t\t\td",
+                                     "single\t0\t202601091000\t202601091000\tZoned\t\t\tz"}));
+    EXPECT_TRUE(
+        lastAlert().contains(stringWithFormat(ovString(ImportEndsBeforeStartsMsg), {QStringLiteral("13, 19, 25")})))
+        << lastAlert().toStdString();
+    EXPECT_TRUE(lastAlert().contains(stringWithFormat(ovString(ImportCostlyZonesMsg), {QStringLiteral("Hourly")})));
 }

@@ -1,8 +1,10 @@
 #include "CalendarImportFixture.h"
 
 #include "exchange/ExchangeConstants.h"
+#include "exchange/eventfile/EventFileReading.h"
 #include "exchange/import/ImportAllowance.h"
 #include "exchange/import/ImportTexts.h"
+#include "support/BoundedRun.h"
 #include "support/ScopedDefaultLocale.h"
 
 #include <malloc.h>
@@ -148,4 +150,25 @@ TEST_F(ImportBoundTest, TheLargestImportOfAFileStaysWithinAGigabyte)
     EventLoopTurn::finish();
     EXPECT_EQ(report.created, ImportAllowance::MostAdded / ImportAllowance::EventWeight);
     EXPECT_LT(heap.stop(), size_t(1) << 30);
+}
+
+// Past what the import adds, the rest of a file of 64 MiB is counted, not
+// read: its rows, however many fields each holds, cost a look for where
+// each begins. Judged on the reading's processor time, a loaded machine's
+// wall time left aside.
+TEST_F(ImportBoundTest, PastTheBoundTheRestOfAFileIsCountedNotRead)
+{
+    const QByteArray row = "\"Title, \\\"quoted\\\"\"\t1\t1/1/08\t1/1/08" + QByteArray("\tx").repeated(1000) + "\n";
+    const qsizetype rows = 64 * 1024 * 1024 / row.size();
+    const QString file = writeFile(QStringLiteral("long rows.txt"), row.repeated(rows));
+    const EventFileReading::Reader reader{QLocale(), CalendarDate(2008, 1, 1), ImportRange::of(calendar()), MostAdded};
+    const BoundedRun<qsizetype> reading(std::chrono::minutes(5), [file, reader] {
+        const std::atomic_bool stop = false;
+        const auto read = EventFileReading::read(file, EventFileFormat::TabSeparated, reader, stop);
+        return std::get<EventFileRecords>(read).report.leftOut.size();
+    });
+    ASSERT_TRUE(reading.result()) << "still reading after five minutes";
+    EXPECT_EQ(*reading.result(), rows - Events);
+    // A second or so here, where reading each row took three or four.
+    EXPECT_LT(reading.processorTime(), std::chrono::seconds(3)) << reading.processorTime().count() << " ms";
 }

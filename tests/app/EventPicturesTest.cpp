@@ -1,0 +1,178 @@
+#include "GridPages.h"
+
+#include "document/CalendarLayout.h"
+#include "document/DocumentLifecycle.h"
+#include "document/DocumentPackage.h"
+#include "document/printing/LayoutPageDrawing.h"
+#include "elements/ElementValueTransformers.h"
+#include "elements/items/DisplayItem.h"
+#include "graphics/ImagePlacement.h"
+#include "grids/CellGrid.h"
+#include "model/Calendar.h"
+#include "model/CalendarEvent.h"
+#include "model/CalendarImage.h"
+#include "panels/BoundTextField.h"
+#include "panels/EventDisplayTab.h"
+#include "panels/PanelActiveDocumentController.h"
+#include "panels/PictureWell.h"
+#include "platform/prompt/ScopedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "platform/runloop/EventLoopTurn.h"
+#include "platform/text/PageResolution.h"
+#include "support/RenderOutput.h"
+
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const CalendarDate Trip(2027, 3, 10);
+const CalendarDate Lunch(2027, 3, 17, 12, 30);
+// A photo of no colour the grid's look has.
+const QColor Green(30, 160, 60);
+constexpr qreal PixelsPerPoint = 2;
+
+bool isGreen(QRgb pixel)
+{
+    return std::abs(qRed(pixel) - Green.red()) + std::abs(qGreen(pixel) - Green.green())
+        + std::abs(qBlue(pixel) - Green.blue()) < 40;
+}
+
+int greenPixelsIn(const QImage &page, const QRectF &points)
+{
+    const QRect pixels =
+        QRectF(points.topLeft() * PixelsPerPoint, points.size() * PixelsPerPoint).toAlignedRect().intersected(page.rect());
+    int green = 0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            green += isGreen(page.pixel(x, y)) ? 1 : 0;
+    return green;
+}
+
+// The current page of `layout` as printing draws it.
+QImage printedPage(CalendarLayout &layout, const QString &name)
+{
+    const QSizeF size(layout.width(), layout.height());
+    QImage page((size * PixelsPerPoint).toSize(), QImage::Format_ARGB32_Premultiplied);
+    setPageResolution(page);
+    page.fill(Qt::white);
+    {
+        const auto fullResolution = CalendarImage::forcingHighRezDrawing();
+        QPainter painter(&page);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(PixelsPerPoint, PixelsPerPoint);
+        drawLayoutPage(layout, painter, QRectF(QPointF(0, 0), size), ElementDrawingCache::Output::Vector);
+    }
+    keepRendering(page, QStringLiteral("EventPictures %1").arg(name));
+    return page;
+}
+
+CellGrid *gridOf(CalendarLayout &layout)
+{
+    for (DisplayItem *item : layout.displayItemsOnPage(layout.currentPage()))
+        if (auto *grid = dynamic_cast<CellGrid *>(item))
+            return grid;
+    return nullptr;
+}
+
+// Each event of `day` with a picture shows it on the page, fitted to its box
+// as the grid placed the box, and nothing of it outside the box.
+void expectPicturesShown(CalendarLayout &layout, const CalendarDate &day, const QString &name)
+{
+    SCOPED_TRACE(name.toStdString());
+    const QImage page = printedPage(layout, name);
+    CellGrid *grid = gridOf(layout);
+    ASSERT_TRUE(grid);
+    const GridDayShape *cell = grid->dayShapes().dayForDate(day.beginningOfDay());
+    ASSERT_TRUE(cell);
+    int pictured = 0;
+    for (const GridEventShape &shape : cell->eventShapes) {
+        const auto *picture = dynamic_cast<CalendarImage *>(shape.event->image());
+        if (!picture)
+            continue;
+        ++pictured;
+        const QRectF box = shape.imageRect;
+        ASSERT_FALSE(box.isEmpty()) << "the grid gave the picture room";
+        const ImagePlacement fit = centredInBox(shape.event->imageDrawSize(), picture->nativeImageSize());
+        const QRectF fitted = QRectF(box.topLeft() + fit.offset, picture->nativeImageSize() * fit.scale).intersected(box);
+        const qreal area = fitted.width() * fitted.height() * PixelsPerPoint * PixelsPerPoint;
+        EXPECT_GE(greenPixelsIn(page, fitted.adjusted(0.5, 0.5, -0.5, -0.5)), area * 0.8)
+            << "drawn fitted in its box " << box.width() << " x " << box.height();
+        EXPECT_LE(greenPixelsIn(page, cell->rect), area * 1.1) << "and nowhere else";
+    }
+    EXPECT_EQ(pictured, 1);
+}
+
+} // namespace
+
+// A picture chosen for an event in the event pane is drawn in the event's
+// box, fitted to it: when chosen (its box comes after its name), after the
+// box's width is typed and undone, after the document is saved and opened
+// again, and where a document was saved with the picture never fitted.
+TEST(EventPictures, APictureChosenInTheEventPaneIsDrawnFittedToItsBox)
+{
+    ScriptedPrompter nobody;
+    const ScopedPrompter noQuestions(nobody);
+    // As the program does at launch, for the pane's fields.
+    registerElementValueTransformers();
+    GridPages pages({CalendarDate(2027, 3, 1), 1, QSizeF(792, 612), std::nullopt});
+    const QList<CalendarEvent *> made =
+        pages.addEvents({{true, Trip, Trip, QStringLiteral("Harbour trip"), {}, 0},
+                         {false, Lunch, Lunch.dateByAddingSeconds(3600), QStringLiteral("Lunch"), {}, 0}});
+    QTemporaryDir folder;
+    QImage photo(120, 80, QImage::Format_RGB32);
+    photo.fill(Green);
+    const QString photoPath = folder.filePath(QStringLiteral("harbour.png"));
+    ASSERT_TRUE(photo.save(photoPath));
+
+    PanelActiveDocumentController controller;
+    controller.setDocument(&pages.document());
+    pages.document().setSelectedEvents({made[0], made[1]});
+    EventLoopTurn::finish();
+    EventImageTab tab(controller);
+    ASSERT_TRUE(tab.pictureWell()->takePictureFile(photoPath));
+    EventLoopTurn::finish();
+    for (const CalendarEvent *event : made)
+        EXPECT_GT(dynamic_cast<CalendarImage *>(event->image())->scale(), 0) << "fitted once its box is known";
+    expectPicturesShown(pages.layout(), Trip, QStringLiteral("chosen all-day"));
+    expectPicturesShown(pages.layout(), Lunch, QStringLiteral("chosen timed"));
+
+    auto *width = tab.findChild<BoundTextField *>(QStringLiteral("imageWidth"));
+    ASSERT_TRUE(width);
+    width->setText(QStringLiteral("30 pt"));
+    QTest::keyClick(width, Qt::Key_Return);
+    EventLoopTurn::finish();
+    ASSERT_EQ(made[0]->imageWidth(), 30);
+    EXPECT_EQ(pages.document().undoManager()->undoActionName(), QStringLiteral("Change Event Picture Width"));
+    expectPicturesShown(pages.layout(), Trip, QStringLiteral("narrower"));
+    pages.document().undoManager()->undo();
+    EventLoopTurn::finish();
+    EXPECT_EQ(made[0]->imageWidth(), 54);
+    expectPicturesShown(pages.layout(), Trip, QStringLiteral("narrower undone"));
+    pages.document().undoManager()->redo();
+    EventLoopTurn::finish();
+    expectPicturesShown(pages.layout(), Trip, QStringLiteral("narrower redone"));
+
+    // Saved, and saved as the program before this one saved it: the picture
+    // named before its box had a box, and never fitted.
+    const QString saved = folder.filePath(QStringLiteral("Fitted.orvane"));
+    ASSERT_FALSE(DocumentPackage::saveAs(pages.document(), saved).has_value());
+    dynamic_cast<CalendarImage *>(made[0]->image())->setScale(0);
+    const QString unfitted = folder.filePath(QStringLiteral("Unfitted.orvane"));
+    ASSERT_FALSE(DocumentPackage::saveAs(pages.document(), unfitted).has_value());
+    for (const QString &package : {saved, unfitted}) {
+        const DocumentOpenResult opened = DocumentLifecycle::open(package);
+        ASSERT_TRUE(opened.document) << package.toStdString();
+        EventLoopTurn::finish();
+        CalendarLayout &layout = *opened.document->currentLayout();
+        layout.setCurrentPage(layout.pageNumberOfIntervalWithDate(Trip));
+        EventLoopTurn::finish();
+        expectPicturesShown(layout, Trip, QStringLiteral("reopened %1").arg(QFileInfo(package).baseName()));
+        expectPicturesShown(layout, Lunch, QStringLiteral("reopened %1 timed").arg(QFileInfo(package).baseName()));
+        EXPECT_FALSE(opened.document->isDocumentEdited()) << "drawing writes nothing";
+    }
+}
