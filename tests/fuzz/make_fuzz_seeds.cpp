@@ -1,7 +1,8 @@
 // Writes seed inputs for the fuzzing harnesses into FOLDER, a folder for
 // each kind of input: old files built by the tests' writer (ov4, rsrc,
-// pict) with the hostile ones of the tests and the picture fixtures; a
-// calendar document saved by the program (store, plist); the values of a
+// pict) with the hostile ones of the tests and the picture fixtures;
+// calendar documents saved by the program, one of events, series and a
+// picture and one made from each starter template (store, plist); the values of a
 // store (values); archived values as documents, templates and the clipboard
 // carry them (archive); a template of the document's layout (template);
 // its events, elements and a day's look as the clipboard carries them
@@ -12,6 +13,8 @@
 #include "support/FuzzSeeds.h"
 #include "support/HostileLegacyInputs.h"
 #include "support/LegacyFileWriter.h"
+#include "support/OwnHomeFolders.h"
+#include "ToolPrompter.h"
 
 #include "document/CalendarDocument.h"
 #include "document/DocumentConstants.h"
@@ -20,6 +23,7 @@
 #include "document/DisplayItemPasteboard.h"
 #include "document/NewCalendarEvent.h"
 #include "document/commands/ElementCreation.h"
+#include "document/templates/TemplateApplication.h"
 #include "document/templates/TemplateFile.h"
 #include "document/templates/TemplateSaving.h"
 #include "elements/tokens/DateTokenKinds.h"
@@ -38,6 +42,7 @@
 #include "model/Recurrence.h"
 #include "model/RecurrenceValues.h"
 #include "platform/archive/Archive.h"
+#include "platform/prompt/ScopedPrompter.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/store/DataValueEdits.h"
 #include "platform/store/StoreValueCodec.h"
@@ -174,16 +179,53 @@ struct SeedDocument
     DisplayItem *note = nullptr;
 };
 
-void writeDocumentSeeds(const QDir &root, const SeedDocument &seed)
+// The saved package's files; its settings only where asked: the starters'
+// differ from the seed document's in an identifier alone.
+enum class SettingsSeed { Written, Left };
+
+void writeDocumentSeeds(const QDir &root, CalendarDocument &document, const QString &name, SettingsSeed settings)
 {
     const QTemporaryDir folder;
     const QString package = folder.filePath(QStringLiteral("Seed.orvane"));
-    if (DocumentPackage::saveAs(*seed.document, package)) {
+    if (DocumentPackage::saveAs(document, package)) {
         std::fprintf(stderr, "make_fuzz_seeds: the document could not be saved\n");
         std::exit(1);
     }
-    writeSeed(root.filePath("store"), "saved", readWhole(QDir(package).filePath(DocumentStoreFileName)));
-    writeSeed(root.filePath("plist"), "saved", readWhole(QDir(package).filePath(DocumentSettingsFileName)));
+    writeSeed(root.filePath("store"), name, readWhole(QDir(package).filePath(DocumentStoreFileName)));
+    if (settings == SettingsSeed::Written)
+        writeSeed(root.filePath("plist"), name, readWhole(QDir(package).filePath(DocumentSettingsFileName)));
+}
+
+// The starters' layouts (week and day pages, years of mini calendars,
+// photos) are the shapes of store file the seed document does not take.
+void writeStarterDocumentSeeds(const QDir &root)
+{
+    const QFileInfoList starters =
+        QDir(STARTER_TEMPLATES).entryInfoList({QStringLiteral("*.orvanetemplate")}, QDir::Files, QDir::Name);
+    if (starters.isEmpty()) {
+        std::fprintf(stderr, "make_fuzz_seeds: no starter templates in %s\n", STARTER_TEMPLATES);
+        std::exit(1);
+    }
+    ToolPrompter prompter;
+    const ScopedPrompter answering(prompter);
+    int number = 0;
+    for (const QFileInfo &starter : starters) {
+        const TemplateFile::Contents listed = TemplateFile::readListing(starter.filePath());
+        const std::unique_ptr<CalendarDocument> document = DocumentLifecycle::makeUntitledDocument();
+        EventLoopTurn::finish();
+        const QString problem =
+            listed.problem.isEmpty()
+                ? TemplateApplication(*document).apply(listed.dictionary, TemplateTarget::CurrentLayout,
+                                                       {CalendarDate(2008, 1, 1), CalendarDate(2008, 1, 31)})
+                : listed.problem;
+        EventLoopTurn::finish();
+        if (!problem.isEmpty()) {
+            std::fprintf(stderr, "make_fuzz_seeds: %s: %s\n", qPrintable(starter.filePath()), qPrintable(problem));
+            std::exit(1);
+        }
+        writeDocumentSeeds(root, *document, QStringLiteral("starter-%1").arg(++number), SettingsSeed::Left);
+        DocumentLifecycle::close(*document);
+    }
 }
 
 // The first byte names the type (and base64), as fuzz_store_values reads it.
@@ -350,6 +392,8 @@ void writeTextSeeds(const QDir &root)
 
 int main(int argc, char *argv[])
 {
+    // Applying a template reads the user's settings, and Qt writes them back.
+    OwnHomeFolders::makeAndUse();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     if (application.arguments().size() != 2) {
@@ -359,7 +403,8 @@ int main(int argc, char *argv[])
     const QDir root(application.arguments().at(1));
     writeLegacySeeds(root);
     const SeedDocument seed;
-    writeDocumentSeeds(root, seed);
+    writeDocumentSeeds(root, *seed.document, QStringLiteral("saved"), SettingsSeed::Written);
+    writeStarterDocumentSeeds(root);
     writeValueSeeds(root);
     writeArchiveSeeds(root, seed);
     writeTemplateSeeds(root, seed);
