@@ -38,7 +38,20 @@ function(orvane_test_suite name)
     add_dependencies(${name} orvanepostscript)
     orvane_test_options(${name})
     orvane_unity(${name})
-    gtest_discover_tests(${name}
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-        DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} TEST_LIST ${name}_TESTS DISCOVERY_TIMEOUT 60)
+    # Given once the tests are found, since the finding passes on only one
+    # variable of an environment.
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake
+         "if(${name}_TESTS)\n"
+         "    set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
+         "        ENVIRONMENT [==[${ORVANE_TEST_ENVIRONMENT}]==] FIXTURES_REQUIRED TestHome)\n"
+         "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+endfunction()
+
+# The environment of the tests that are no test programs of ours (scripts,
+# the harnesses' replays), added in the calling folder.
+function(orvane_test_environment)
+    set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT ${ORVANE_TEST_ENVIRONMENT})
+    set_property(TEST ${ARGN} APPEND PROPERTY FIXTURES_REQUIRED TestHome)
 endfunction()

@@ -43,7 +43,10 @@ done
 # The browser check's packages as its lock file names them, into
 # tests/web/node_modules, once for each version of the lock file. They come
 # from the npm registry: without it the check is skipped, and the set-up
-# goes on.
+# goes on. A registry that takes the connection and never answers is given
+# up on as one that refuses it, within about two minutes: npm's own limits
+# (five minutes a request, tried three times) would hold the set-up a
+# quarter of an hour.
 install_web_check() {
     local web=$root/tests/web
     local installed=$web/node_modules/.installed-package-lock.json
@@ -53,7 +56,8 @@ install_web_check() {
         return 0
     fi
     echo "Installing the browser check's npm packages into $web/node_modules"
-    if (cd "$web" && npm ci --no-audit --no-fund --silent); then
+    if (cd "$web" && npm ci --no-audit --no-fund --silent --fetch-timeout=45000 --fetch-retries=1 \
+            --fetch-retry-mintimeout=5000 --fetch-retry-maxtimeout=10000); then
         cp "$web/package-lock.json" "$installed"
     else
         echo "The browser check's npm packages could not be installed (is the npm registry out of reach?):" \

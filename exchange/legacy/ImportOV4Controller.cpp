@@ -104,7 +104,7 @@ void ImportOV4Controller::importFromOrvane45()
             const PictureDestination destination = *file && !(*file)->images().isEmpty() && askAddImagesToLibrary()
                                                        ? PictureDestination::Library
                                                        : PictureDestination::OtherFolder;
-            importReadOV4File(*file, *path, pictureBase(destination), destination);
+            importReadOV4File(*file, *path, [destination] { return pictureBase(destination); }, destination);
         }
     }
     m_hub.setImporting(false);
@@ -159,11 +159,13 @@ QString ImportOV4Controller::pictureBase(PictureDestination destination)
 
 bool ImportOV4Controller::importOV4FileAtPath(const QString &path, PictureDestination destination)
 {
-    const OV4ImportReport report = importOV4FileIntoFolder(path, pictureBase(destination), destination);
+    const OV4ImportReport report =
+        importOV4FileIntoFolder(path, [destination] { return pictureBase(destination); }, destination);
     return !report.events.isEmpty() || !report.notes.isEmpty();
 }
 
-OV4ImportReport ImportOV4Controller::importOV4FileIntoFolder(const QString &path, const QString &pictureBase,
+OV4ImportReport ImportOV4Controller::importOV4FileIntoFolder(const QString &path,
+                                                             const std::function<QString()> &pictureBase,
                                                              PictureDestination destination)
 {
     OV4ImportReport report;
@@ -187,7 +189,8 @@ std::optional<std::optional<OV4File>> ImportOV4Controller::readOV4File(const QSt
 }
 
 OV4ImportReport ImportOV4Controller::importReadOV4File(const std::optional<OV4File> &file, const QString &path,
-                                                       const QString &pictureBase, PictureDestination destination)
+                                                       const std::function<QString()> &pictureBase,
+                                                       PictureDestination destination)
 {
     OV4ImportReport report;
     CalendarDocument *document = m_hub.importTargetDocument();
@@ -197,7 +200,9 @@ OV4ImportReport ImportOV4Controller::importReadOV4File(const std::optional<OV4Fi
     showStatusPanel();
     {
         const QScopedValueRollback importing(m_importing, true);
-        OV4DocumentImport importer(*document, pictureBase, progress(QStringLiteral("ImportingImagesMsg")),
+        const bool hasPictures = file && !file->images().isEmpty();
+        OV4DocumentImport importer(*document, hasPictures ? pictureBase() : QString(),
+                                   progress(QStringLiteral("ImportingImagesMsg")),
                                    progress(QStringLiteral("ImportAddingEventsToDoc")), m_hub.mostAdded());
         if (!madeOrTold([&] { report = importer.importOV4File(file); }))
             return report;

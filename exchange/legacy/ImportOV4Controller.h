@@ -50,11 +50,17 @@ public:
 
     // Imports one old document; true when events or notes were added.
     bool importOV4FileAtPath(const QString &path, PictureDestination destination);
-    // The same with the pictures' new folder made in `pictureBase`, which
-    // is the picture library's for `PictureDestination::Library`; answers
-    // what the import did.
-    OV4ImportReport importOV4FileIntoFolder(const QString &path, const QString &pictureBase,
+    // The same with the pictures' new folder made in the folder
+    // `pictureBase` answers, which is the picture library's for
+    // `PictureDestination::Library`; answers what the import did.
+    OV4ImportReport importOV4FileIntoFolder(const QString &path, const std::function<QString()> &pictureBase,
                                             PictureDestination destination);
+    // The same into a folder that is there already.
+    OV4ImportReport importOV4FileIntoFolder(const QString &path, const QString &pictureBase,
+                                            PictureDestination destination)
+    {
+        return importOV4FileIntoFolder(path, [&pictureBase] { return pictureBase; }, destination);
+    }
     // Imports one old event text file: an all-day event a line. A file that
     // cannot be read is refused with an error, nothing changed.
     OV4ImportReport importOV4EventTextFileAtPath(const QString &path);
@@ -79,8 +85,11 @@ private:
     // reading ran out of memory; a document that could not be read is read
     // as none.
     std::optional<std::optional<OV4File>> readOV4File(const QString &path, OV4ImportReport &report);
+    // `pictureBase` is asked for (and may make its folder) only for a file
+    // read as an old document with pictures, so that a file refused, or one
+    // without pictures, leaves no folder behind.
     OV4ImportReport importReadOV4File(const std::optional<OV4File> &file, const QString &path,
-                                      const QString &pictureBase, PictureDestination destination);
+                                      const std::function<QString()> &pictureBase, PictureDestination destination);
     // The status panel's bar over one kind of item, under its message.
     LegacyProgress progress(const QString &messageKey);
     void showStatusPanel();

@@ -194,7 +194,7 @@ TEST_F(EventFileReaderTest, ARowOfMillionsOfFieldsIsReadInOneWalkAndBoundedMemor
                 titles.append(row->title);
         return titles;
     });
-    ASSERT_TRUE(run.result()) << "still reading after 15 s";
+    ASSERT_TRUE(run.result()) << "still reading after 15 s of processor time";
     EXPECT_EQ(*run.result(), (QStringList{QStringLiteral("Tabs"), QStringLiteral("Next")}));
     EXPECT_LT(run.peakHeapGrowth(), size_t(64) << 20);
 }

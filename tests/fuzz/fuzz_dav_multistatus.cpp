@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const QString &name : LookedUp)
             if (const DavProperty *property = resource.property(name)) {
                 for (const QString &href : property->hrefs)
-                    server.resolved(QUrl(href));
-                property->text.trimmed().toUtf8();
+                    [[maybe_unused]] const QUrl resolved = server.resolved(QUrl(href));
+                [[maybe_unused]] const QByteArray text = property->text.trimmed().toUtf8();
             }
     }
     return 0;

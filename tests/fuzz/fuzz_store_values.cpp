@@ -7,6 +7,8 @@
 #include "platform/store/SharedDecodedValues.h"
 #include "platform/store/StoreValueCodec.h"
 
+#include <QStringDecoder>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,15 +17,28 @@ namespace {
 
 constexpr int TypeCount = int(AttributeType::Variant) + 1;
 
+// The text as the store reader takes it, a leading U+FEFF kept as text:
+// QString::fromUtf8 drops it as a byte order mark, and so read as base64 a
+// value that the reader rightly refuses.
+QString textOf(QByteArrayView utf8)
+{
+    return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(utf8);
+}
+
 void readValue(AttributeType type, bool base64, QByteArrayView text)
 {
+    // The store's tokenizer hands over no text that is not UTF-8.
+    if (!text.isValidUtf8())
+        return;
+    AttributeDescription attribute;
+    attribute.type = type;
     SharedDecodedValues shared;
     const QVariant alone = shared.decodeAlone(type, text, base64);
-    const QVariant once = shared.decode(type, text, base64);
-    const QVariant again = shared.decode(type, text, base64);
+    const QVariant once = shared.decode(attribute, text, base64);
+    const QVariant again = shared.decode(attribute, text, base64);
     if (alone.isValid() != once.isValid() || once.isValid() != again.isValid())
         std::abort();
-    const QVariant decoded = StoreValueCodec::decode(type, QString::fromUtf8(text), base64);
+    const QVariant decoded = StoreValueCodec::decode(type, textOf(text), base64);
     if (decoded.isValid() != alone.isValid())
         std::abort();
     if (!decoded.isValid())

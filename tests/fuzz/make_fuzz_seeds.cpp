@@ -1,25 +1,38 @@
 // Writes seed inputs for the fuzzing harnesses into FOLDER, a folder for
 // each kind of input: old files built by the tests' writer (ov4, rsrc,
-// pict) with the hostile ones of the tests and the picture fixtures; a
-// calendar document saved by the program (store, plist); the values of a
+// pict) with the hostile ones of the tests and the picture fixtures;
+// calendar documents saved by the program, one of events, series and a
+// picture and one made from each starter template (store, plist); the values of a
 // store (values); archived values as documents, templates and the clipboard
-// carry them (archive); JPEG photos (jpeg); pictures of each format whose
-// header is read undecoded (pictures); calendar servers' answers (dav);
-// cards (vcf) and event text files (txt, csv), which the files the tests
-// read add to where they are built.
+// carry them (archive); a template of the document's layout (template);
+// its events, elements and a day's look as the clipboard carries them
+// (clipboard); JPEG photos (jpeg); pictures of each format whose header is
+// read undecoded (pictures); calendar servers' answers (dav); cards (vcf)
+// and event text files (txt, csv), which the files the tests read add to
+// where they are built.
 #include "support/ExifOrientation.h"
 #include "support/FuzzSeeds.h"
 #include "support/HostileLegacyInputs.h"
 #include "support/LegacyFileWriter.h"
+#include "support/OwnHomeFolders.h"
+#include "ToolPrompter.h"
 
 #include "document/CalendarDocument.h"
 #include "document/DocumentConstants.h"
 #include "document/DocumentLifecycle.h"
 #include "document/DocumentPackage.h"
+#include "document/DisplayItemPasteboard.h"
 #include "document/NewCalendarEvent.h"
+#include "document/commands/ElementCreation.h"
+#include "document/templates/TemplateApplication.h"
+#include "document/templates/TemplateFile.h"
+#include "document/templates/TemplateSaving.h"
 #include "elements/tokens/DateTokenKinds.h"
 #include "elements/tokens/OVDateToken.h"
 #include "elements/tokens/TokenString.h"
+#include "grids/DayLayout.h"
+#include "grids/Grid.h"
+#include "model/DisplayStyle.h"
 #include "model/ArchivedAppearance.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
@@ -30,6 +43,7 @@
 #include "model/Recurrence.h"
 #include "model/RecurrenceValues.h"
 #include "platform/archive/Archive.h"
+#include "platform/prompt/ScopedPrompter.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "platform/store/DataValueEdits.h"
 #include "platform/store/StoreValueCodec.h"
@@ -40,6 +54,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QMimeData>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -114,8 +129,8 @@ void writeLegacySeeds(const QDir &root)
     }
 }
 
-// A calendar of 2008 with a timed event, a weekly and a monthly series, and
-// a picture.
+// A calendar of 2008 with a timed event, a weekly and a monthly series, a
+// picture, and a month grid and a note on its page.
 struct SeedDocument
 {
     SeedDocument()
@@ -135,7 +150,13 @@ struct SeedDocument
         sun.fill(QColor(240, 200, 40));
         picture = document->managedObjectContext()->insertNewObject<CalendarImage>(CalendarImageEntity);
         picture->setName(calendar.addPastedImage(sun, QStringLiteral("Sun")));
+        grid = dynamic_cast<Grid *>(document->elementCreation().addDisplayItemOfType(ElementType::MonthGrid, QPointF(300, 300)));
+        note = document->elementCreation().addDisplayItemOfType(ElementType::Note, QPointF(100, 100));
         EventLoopTurn::finish();
+        if (!grid || !note) {
+            std::fprintf(stderr, "make_fuzz_seeds: the page's elements could not be made\n");
+            std::exit(1);
+        }
     }
 
     static void repeat(CalendarEvent *event, const QString &frequency, const QList<RecurrenceByday> &days,
@@ -155,18 +176,57 @@ struct SeedDocument
     std::unique_ptr<CalendarDocument> document = DocumentLifecycle::makeUntitledDocument();
     CalendarEvent *timed = nullptr;
     CalendarImage *picture = nullptr;
+    Grid *grid = nullptr;
+    DisplayItem *note = nullptr;
 };
 
-void writeDocumentSeeds(const QDir &root, const SeedDocument &seed)
+// The saved package's files; its settings only where asked: the starters'
+// differ from the seed document's in an identifier alone.
+enum class SettingsSeed { Written, Left };
+
+void writeDocumentSeeds(const QDir &root, CalendarDocument &document, const QString &name, SettingsSeed settings)
 {
     const QTemporaryDir folder;
     const QString package = folder.filePath(QStringLiteral("Seed.orvane"));
-    if (DocumentPackage::saveAs(*seed.document, package)) {
+    if (DocumentPackage::saveAs(document, package)) {
         std::fprintf(stderr, "make_fuzz_seeds: the document could not be saved\n");
         std::exit(1);
     }
-    writeSeed(root.filePath("store"), "saved", readWhole(QDir(package).filePath(DocumentStoreFileName)));
-    writeSeed(root.filePath("plist"), "saved", readWhole(QDir(package).filePath(DocumentSettingsFileName)));
+    writeSeed(root.filePath("store"), name, readWhole(QDir(package).filePath(DocumentStoreFileName)));
+    if (settings == SettingsSeed::Written)
+        writeSeed(root.filePath("plist"), name, readWhole(QDir(package).filePath(DocumentSettingsFileName)));
+}
+
+// The starters' layouts (week and day pages, years of mini calendars,
+// photos) are the shapes of store file the seed document does not take.
+void writeStarterDocumentSeeds(const QDir &root)
+{
+    const QFileInfoList starters =
+        QDir(STARTER_TEMPLATES).entryInfoList({QStringLiteral("*.orvanetemplate")}, QDir::Files, QDir::Name);
+    if (starters.isEmpty()) {
+        std::fprintf(stderr, "make_fuzz_seeds: no starter templates in %s\n", STARTER_TEMPLATES);
+        std::exit(1);
+    }
+    ToolPrompter prompter;
+    const ScopedPrompter answering(prompter);
+    int number = 0;
+    for (const QFileInfo &starter : starters) {
+        const TemplateFile::Contents listed = TemplateFile::readListing(starter.filePath());
+        const std::unique_ptr<CalendarDocument> document = DocumentLifecycle::makeUntitledDocument();
+        EventLoopTurn::finish();
+        const QString problem =
+            listed.problem.isEmpty()
+                ? TemplateApplication(*document).apply(listed.dictionary, TemplateTarget::CurrentLayout,
+                                                       {CalendarDate(2008, 1, 1), CalendarDate(2008, 1, 31)})
+                : listed.problem;
+        EventLoopTurn::finish();
+        if (!problem.isEmpty()) {
+            std::fprintf(stderr, "make_fuzz_seeds: %s: %s\n", qPrintable(starter.filePath()), qPrintable(problem));
+            std::exit(1);
+        }
+        writeDocumentSeeds(root, *document, QStringLiteral("starter-%1").arg(++number), SettingsSeed::Left);
+        DocumentLifecycle::close(*document);
+    }
 }
 
 // The first byte names the type (and base64), as fuzz_store_values reads it.
@@ -213,6 +273,41 @@ void writeArchiveSeeds(const QDir &root, const SeedDocument &seed)
         writeSeed(folder, "token", tokenStringArchive(*text).value_or(QByteArray()));
     writeSeed(folder, "picture", Archive::encode(seed.picture->dictionaryRepresentation()).value_or(QByteArray()));
     writeSeed(folder, "colour", Archive::encode(QColor(12, 34, 56, 78)).value_or(QByteArray()));
+}
+
+void writeTemplateSeeds(const QDir &root, const SeedDocument &seed)
+{
+    const QString path = QDir(root.filePath("template")).filePath("layout.orvanetemplate");
+    QDir().mkpath(QFileInfo(path).path());
+    const QVariantMap dictionary = TemplateSaving::templateDictionary(*seed.document->currentLayout(), {seed.timed}, false);
+    if (const QString problem = TemplateFile::write(path, dictionary); !problem.isEmpty()) {
+        std::fprintf(stderr, "make_fuzz_seeds: cannot write %s: %s\n", qPrintable(path), qPrintable(problem));
+        std::exit(1);
+    }
+}
+
+void writeClipboardSeeds(const QDir &root, const SeedDocument &seed)
+{
+    const QString folder = root.filePath("clipboard");
+    QMimeData events;
+    seed.document->copyEvents({seed.timed}, &events);
+    writeSeed(folder, "events", events.data(OrvaneEventItemPBoardType));
+    QVariantList forms;
+    for (const DisplayItem *item : {static_cast<const DisplayItem *>(seed.grid), static_cast<const DisplayItem *>(seed.note)}) {
+        QVariantMap form = item->dictionaryRepresentation();
+        form.insert(EntityNameKey, item->entity()->name());
+        forms.append(form);
+    }
+    QMimeData elements;
+    if (DisplayItemPasteboard::write(forms, {}, elements))
+        writeSeed(folder, "elements", elements.data(OrvaneDisplayItemPBoardType));
+    // A day's own look, unlike its master's, so that it changes the days it is pasted on.
+    if (DisplayStyle *look = seed.grid->dayLayoutForDate(CalendarDate(2008, 1, 8), WhenMissing::Create)->displayStyle()) {
+        look->setFillColor(QColor(200, 30, 30));
+        look->setFrameThickness(3);
+        look->setShape(DisplayStyle::CircleShape);
+        writeSeed(folder, "look", Archive::encode(look->dictionaryRepresentation()).value_or(QByteArray()));
+    }
 }
 
 void writeJpegSeeds(const QDir &root)
@@ -319,6 +414,8 @@ void writeTextSeeds(const QDir &root)
 
 int main(int argc, char *argv[])
 {
+    // Applying a template reads the user's settings, and Qt writes them back.
+    OwnHomeFolders::makeAndUse();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     if (application.arguments().size() != 2) {
@@ -328,9 +425,12 @@ int main(int argc, char *argv[])
     const QDir root(application.arguments().at(1));
     writeLegacySeeds(root);
     const SeedDocument seed;
-    writeDocumentSeeds(root, seed);
+    writeDocumentSeeds(root, *seed.document, QStringLiteral("saved"), SettingsSeed::Written);
+    writeStarterDocumentSeeds(root);
     writeValueSeeds(root);
     writeArchiveSeeds(root, seed);
+    writeTemplateSeeds(root, seed);
+    writeClipboardSeeds(root, seed);
     writeJpegSeeds(root);
     writePictureSeeds(root);
     writeDavSeeds(root);

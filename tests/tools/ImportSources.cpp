@@ -47,9 +47,9 @@ ImportReport importPreviousVersionDocument(ImportControllers &hub, const ImportE
         return report;
     ImportOV4Controller importer(hub);
     const OV4ImportReport old =
-        importer.importOV4FileIntoFolder(arguments.sourceValue, pictureBase(arguments),
-                                        arguments.noLibrary ? ImportOV4Controller::PictureDestination::OtherFolder
-                                                            : ImportOV4Controller::PictureDestination::Library);
+        importer.importOV4FileIntoFolder(arguments.sourceValue, [&arguments] { return pictureBase(arguments); },
+                                         arguments.noLibrary ? ImportOV4Controller::PictureDestination::OtherFolder
+                                                             : ImportOV4Controller::PictureDestination::Library);
     if (!old.opened) {
         DocumentError refusal;
         refusal.filePath = arguments.sourceValue;

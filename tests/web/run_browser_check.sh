@@ -11,8 +11,8 @@
 # The npm packages it needs (tests/web/package.json) are installed by
 # `make test` (scripts/install-deps.sh web) into tests/web/node_modules.
 # Skipped (77) when node, chromium or those packages are missing. Chromium
-# and the checker keep what they write in WORK_FOLDER, never in the user's
-# home.
+# and the checker keep what they write (the browser's profile among it) in
+# WORK_FOLDER, never in the user's home or the system's temporary folder.
 #   run_browser_check.sh EXPORT_WEB WORK_FOLDER TEMPLATES CASE
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -33,8 +33,8 @@ if [ ! -d "$modules/playwright-core" ] || [ ! -f "$modules/vnu-jar/build/dist/vn
 fi
 site_root="$work/$case"
 rm -rf "$site_root"
-mkdir -p "$site_root/home"
-export HOME="$site_root/home"
+mkdir -p "$site_root/home" "$site_root/tmp"
+export HOME="$site_root/home" TMPDIR="$site_root/tmp"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
 export NODE_PATH="$modules" QT_QPA_PLATFORM=offscreen
 

@@ -15,10 +15,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Each read runs on a worker of its own with a time limit: one that would
-// take minutes fails its test instead of hanging the suite.
+// Each read runs on a worker of its own with a limit on its processor time:
+// one that would take minutes fails its test instead of hanging the suite.
 constexpr auto ReadLimit = 15s;
-constexpr auto LongLineHangCap = 600s;
 
 class ICalendarBoundsTest : public CalendarImportFixture
 {
@@ -62,7 +61,7 @@ TEST_F(ICalendarBoundsTest, AZoneWhoseRulesCannotBeReadThroughIsNotUsedForItsCos
                                  "FREQ=HOURLY", "FREQ=DAILY", "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30"}) {
         SCOPED_TRACE(daylight);
         const BoundedRun<ImportedCalendar> run = boundedRead(zonedCalendar(daylight));
-        ASSERT_TRUE(run.result()) << "still reading after 15 s";
+        ASSERT_TRUE(run.result()) << "still reading after 15 s of processor time";
         ASSERT_EQ(run.result()->events.size(), 1);
         EXPECT_EQ(run.result()->events.first().start, CalendarDate(2008, 1, 1, 9, 0));
         EXPECT_EQ(run.result()->costlyZones, QStringList{"N"});
@@ -76,7 +75,7 @@ TEST_F(ICalendarBoundsTest, AZoneWhoseRulesCannotBeReadThroughIsNotUsedForItsCos
     EXPECT_TRUE(usable.result()->costlyZones.isEmpty());
 
     const BoundedRun<ImportedCalendar> many = boundedRead(zonedCalendar("FREQ=HOURLY", 50));
-    ASSERT_TRUE(many.result()) << "50 hourly zones still read after 15 s";
+    ASSERT_TRUE(many.result()) << "50 hourly zones still read after 15 s of processor time";
     EXPECT_EQ(many.result()->costlyZones.size(), 50);
 
     // Monthly parts are allowed, but forty of them from the first years of
@@ -88,7 +87,7 @@ TEST_F(ICalendarBoundsTest, AZoneWhoseRulesCannotBeReadThroughIsNotUsedForItsCos
     const BoundedRun<ImportedCalendar> ancient = boundedRead(calendarText(
         "BEGIN:VTIMEZONE\r\nTZID:M\r\n" + parts + "END:VTIMEZONE\r\n" +
         icsEvent("UID:m\r\nSUMMARY:Meeting\r\nDTSTART;TZID=M:20080101T090000\r\n")));
-    ASSERT_TRUE(ancient.result()) << "a zone of forty monthly parts still read after 15 s";
+    ASSERT_TRUE(ancient.result()) << "a zone of forty monthly parts still read after 15 s of processor time";
     EXPECT_EQ(ancient.result()->costlyZones, QStringList{"M"});
 }
 
@@ -120,14 +119,14 @@ QByteArray ancientZones(int zones)
 TEST_F(ICalendarBoundsTest, ZonesAreBoundedTogetherAndReadFromShortlyBeforeTheirYears)
 {
     const BoundedRun<ImportedCalendar> hundred = boundedRead(ancientZones(100));
-    ASSERT_TRUE(hundred.result()) << "a hundred zones still read after 15 s";
+    ASSERT_TRUE(hundred.result()) << "a hundred zones still read after 15 s of processor time";
     ASSERT_EQ(hundred.result()->events.size(), 100);
     EXPECT_TRUE(hundred.result()->unknownZones.isEmpty());
     for (const ImportedEvent &event : hundred.result()->events)
         EXPECT_EQ(event.start, CalendarDate(2008, 3, 1, 6, 0)) << event.syncIdentifier.toStdString();
 
     const BoundedRun<ImportedCalendar> thousand = boundedRead(ancientZones(1000));
-    ASSERT_TRUE(thousand.result()) << "a thousand zones still read after 15 s";
+    ASSERT_TRUE(thousand.result()) << "a thousand zones still read after 15 s of processor time";
     EXPECT_LT(thousand.peakHeapGrowth(), size_t(100) << 20);
     EXPECT_TRUE(thousand.result()->unknownZones.isEmpty());
     const QStringList unknown = thousand.result()->costlyZones;
@@ -173,7 +172,7 @@ TEST_F(ICalendarBoundsTest, DistinctPropertyNamesAreReadInLinearTime)
         names += "X-N" + QByteArray::number(name) + ":v\r\n";
     const BoundedRun<ImportedCalendar> run =
         boundedRead(calendarText(icsEvent("UID:x\r\nSUMMARY:Names\r\nDTSTART;VALUE=DATE:20080101\r\n" + names)));
-    ASSERT_TRUE(run.result()) << "200,000 names still read after 15 s";
+    ASSERT_TRUE(run.result()) << "200,000 names still read after 15 s of processor time";
     ASSERT_EQ(run.result()->events.size(), 1);
     EXPECT_EQ(run.result()->events.first().title, QStringLiteral("Names"));
 }
@@ -186,7 +185,7 @@ TEST_F(ICalendarBoundsTest, ALineOfMoreParametersThanAnyProgramWritesIsLeftOut)
         calendarText(icsEvent("UID:p\r\nSUMMARY:Many\r\nDTSTART;VALUE=DATE:20080101\r\nX-P" +
                               QByteArray(";A=b").repeated(500000) + ":v\r\n") +
                      icsEvent("UID:q\r\nSUMMARY:After\r\nDTSTART;VALUE=DATE:20080102\r\n")));
-    ASSERT_TRUE(run.result()) << "half a million parameters still read after 15 s";
+    ASSERT_TRUE(run.result()) << "half a million parameters still read after 15 s of processor time";
     EXPECT_EQ(run.result()->droppedLines, QList<int>{8});
     EXPECT_EQ(run.result()->events.size(), 2);
 }
@@ -199,7 +198,7 @@ TEST_F(ICalendarBoundsTest, AHolidayListWithSuchAZoneIsReadToo)
         ExpansionBudget budget;
         return HolidayCategory::readHolidays(list, CalendarDate(2008, 1, 1), CalendarDate(2008, 12, 31), budget);
     });
-    ASSERT_TRUE(run.result()) << "still reading after 15 s";
+    ASSERT_TRUE(run.result()) << "still reading after 15 s of processor time";
     EXPECT_EQ(run.result()->size(), 1);
 }
 
@@ -208,14 +207,9 @@ TEST_F(ICalendarBoundsTest, AHolidayListWithSuchAZoneIsReadToo)
 TEST_F(ICalendarBoundsTest, LongLinesAreReadInLinearTime)
 {
     const qsizetype titleSize = 16 * 1024 * 1024;
-    // Judged on the reading's processor time, which a loaded machine leaves
-    // as it is; the wall time has only a cap for a hang.
-    const BoundedRun<ImportedCalendar> summary = boundedRead(
-        calendarText(
-            icsEvent("UID:s\r\nDTSTART;VALUE=DATE:20080101\r\nSUMMARY:" + QByteArray(titleSize, 'x') + "\r\n")),
-        LongLineHangCap);
-    ASSERT_TRUE(summary.result()) << "a 16 MB summary still read after ten minutes";
-    EXPECT_LT(summary.processorTime(), 15s);
+    const BoundedRun<ImportedCalendar> summary = boundedRead(calendarText(
+        icsEvent("UID:s\r\nDTSTART;VALUE=DATE:20080101\r\nSUMMARY:" + QByteArray(titleSize, 'x') + "\r\n")));
+    ASSERT_TRUE(summary.result()) << "a 16 MB summary still read after 15 s of processor time";
     ASSERT_EQ(summary.result()->events.size(), 1);
     EXPECT_EQ(summary.result()->events.first().title.size(), titleSize);
 
@@ -229,9 +223,8 @@ TEST_F(ICalendarBoundsTest, LongLinesAreReadInLinearTime)
     const BoundedRun<ImportedCalendar> exceptions = boundedRead(
         calendarText(icsEvent("UID:x\r\nDTSTART;VALUE=DATE:20080101\r\nRRULE:FREQ=DAILY\r\nEXDATE;VALUE=DATE:" +
                               dates + "\r\n")),
-        LongLineHangCap);
-    ASSERT_TRUE(exceptions.result()) << "a line of a million dates still read after ten minutes";
-    EXPECT_LT(exceptions.processorTime(), 45s);
+        45s);
+    ASSERT_TRUE(exceptions.result()) << "a line of a million dates still read after 45 s of processor time";
     ASSERT_EQ(exceptions.result()->events.size(), 1);
     ASSERT_TRUE(exceptions.result()->events.first().rule);
     // libical itself would keep the first 500.
@@ -300,17 +293,14 @@ TEST_F(ICalendarBoundsTest, AFuzzedFileIsReadInBoundedTimeAndMemory)
 {
     const QByteArray text = fuzzedText();
     const BoundedRun<ImportedCalendar> run = boundedRead(text);
-    ASSERT_TRUE(run.result()) << "still reading after 15 s";
+    ASSERT_TRUE(run.result()) << "still reading after 15 s of processor time";
     EXPECT_LT(run.peakHeapGrowth(), size_t(100) * text.size());
 }
 
 namespace {
 
-// A hang fails its test after this; the work a reading may do is judged on
-// its steps and its processor time, which a loaded machine leaves as it is
-// (a few seconds here; the bound leaves room for a slow machine, far below
-// the minutes these files took).
-constexpr auto HangCap = 300s;
+// The processor time a reading of these files may take: a few seconds
+// here, with room for a slow machine, far below the minutes they took.
 constexpr auto MostProcessorTime = 45s;
 
 QByteArray numbers(int first, int last)
@@ -345,20 +335,17 @@ struct BoundedReading
 class BoundedWorkTest : public ICalendarBoundsTest
 {
 protected:
-    // A reading of `text` that must end within the hang cap and the
-    // processor time; its result is none where it did not.
+    // A reading of `text` that must end within the processor time; its
+    // result is none where it did not.
     static std::optional<BoundedReading> readWithinBounds(const QByteArray &text, const CalendarDate &first,
                                                           const CalendarDate &last)
     {
-        const BoundedRun<BoundedReading> run(HangCap, [text, first, last] {
+        const BoundedRun<BoundedReading> run(MostProcessorTime, [text, first, last] {
             ExpansionBudget budget;
             ImportedCalendar read = ICalendarReader::read(text, first, last, budget);
             return BoundedReading{read, budget.stepsLeft()};
         });
-        EXPECT_TRUE(run.result()) << "still reading after five minutes";
-        if (run.result()) {
-            EXPECT_LT(run.processorTime(), MostProcessorTime);
-        }
+        EXPECT_TRUE(run.result()) << "still reading after 45 s of processor time";
         return run.result();
     }
 
@@ -368,12 +355,11 @@ protected:
                                         const QList<CutSeries> &cut)
     {
         const QString list = writeFile(QStringLiteral("Hostile.ics"), text);
-        const BoundedRun<ImportedCalendar> asHolidays(HangCap, [list, first, last] {
+        const BoundedRun<ImportedCalendar> asHolidays(MostProcessorTime, [list, first, last] {
             ExpansionBudget budget;
             return HolidayCategory::readList(list, first, last, budget);
         });
-        ASSERT_TRUE(asHolidays.result()) << "as a holiday list, still reading after five minutes";
-        EXPECT_LT(asHolidays.processorTime(), MostProcessorTime);
+        ASSERT_TRUE(asHolidays.result()) << "as a holiday list, still reading after 45 s of processor time";
         EXPECT_EQ(asHolidays.result()->cutSeries, cut);
     }
 };

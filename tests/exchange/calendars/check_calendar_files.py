@@ -30,6 +30,7 @@ import datetime
 import os
 import subprocess
 import sys
+import tempfile
 import zoneinfo
 
 try:
@@ -385,13 +386,24 @@ def expected_days(path):
     return window, {day: sorted(titles) for day, titles in days.items()}
 
 
-def imported_days(tool, path, window):
+def own_home(home):
+    """The tool's environment, its home and its XDG and temporary folders
+    inside `home`: what it writes goes with the check."""
+    folders = {"HOME": "", "XDG_CONFIG_HOME": ".config", "XDG_CACHE_HOME": ".cache",
+               "XDG_DATA_HOME": ".local/share", "XDG_STATE_HOME": ".local/state", "TMPDIR": "tmp"}
+    environment = dict(os.environ, TZ="Europe/Berlin", QT_QPA_PLATFORM="offscreen")
+    for name, folder in folders.items():
+        environment[name] = os.path.join(home, folder)
+        os.makedirs(environment[name], exist_ok=True)
+    return environment
+
+
+def imported_days(tool, path, window, environment):
     first, last = window
     months = (last.year - first.year + 1) * 12
     run = subprocess.run([tool, "--from", first.strftime("%Y-%m"), "--months", str(months), "--ics", path,
                           "--days", first.strftime("%Y%m%d"), last.strftime("%Y%m%d")],
-                         capture_output=True, text=True, env=dict(os.environ, TZ="Europe/Berlin",
-                                                                  QT_QPA_PLATFORM="offscreen"), timeout=120)
+                         capture_output=True, text=True, env=environment, timeout=120)
     days = {}
     for line in run.stdout.splitlines():
         fields = line.split("\t")
@@ -416,9 +428,11 @@ def main():
             files.extend(os.path.join(root, name) for name in names if name.lower().endswith(".ics"))
     files = sorted(files)[share - 1::shares]
     failures = 0
+    home = tempfile.TemporaryDirectory()
+    environment = own_home(home.name)
     for path in files:
         window, expected = expected_days(path)
-        status, imported, told = imported_days(tool, path, window)
+        status, imported, told = imported_days(tool, path, window, environment)
         wrong = sorted(day for day in set(expected) | set(imported) if expected.get(day) != imported.get(day))
         if status not in (0, 2) or (status == 2 and expected):
             print("%s: import_events ended with %d: %s" % (path, status, told.strip()[-300:]))

@@ -1,6 +1,7 @@
 #include "exchange/legacy/readers/PictDecoder.h"
 #include "support/HostileLegacyInputs.h"
 #include "support/LegacyFileWriter.h"
+#include "support/ScopedEnvironmentVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -155,8 +156,15 @@ TEST(LegacyTools, ImportsAnOldDocumentIntoACalendar)
     EXPECT_TRUE(run.output.contains("Dentist")) << run.output.constData();
     EXPECT_EQ(filesBelow(pictures), QStringList({"Family", "Family/Family 1.tiff"}));
 
-    // A file that is no old document is refused; the picture options go only with one.
-    EXPECT_EQ(runTool(IMPORT_EVENTS_PATH, {"--ov4", write(folder.filePath("Short.ov4"), "short")}).exitStatus, 2);
+    // A file that is no old document is refused, and no picture library is
+    // made for it; the picture options go only with one.
+    const QString home = folder.filePath("home");
+    {
+        const ScopedEnvironmentVariable ownHome("HOME", QFile::encodeName(home));
+        const ScopedEnvironmentVariable ownConfig("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
+        EXPECT_EQ(runTool(IMPORT_EVENTS_PATH, {"--ov4", write(folder.filePath("Short.ov4"), "short")}).exitStatus, 2);
+    }
+    EXPECT_EQ(filesBelow(home), QStringList());
     EXPECT_EQ(runTool(IMPORT_EVENTS_PATH, {"--text", path, "--no-library"}).exitStatus, 2);
 }
 

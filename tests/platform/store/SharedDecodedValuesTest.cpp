@@ -126,7 +126,7 @@ TEST(SharedDecodedValuesTest, BytesReadAsTheirTextDoes)
 // Qt's strict decoding reads them.
 TEST(SharedDecodedValuesTest, Base64ReadsAsQtsStrictDecodingDoes)
 {
-    const QByteArray bytes("\x00\xff\x10 base64\xfb\xbf", 14);
+    const QByteArray bytes("\x00\xff\x10 base64\xfb\xbf\x00", 14);
     std::vector<QByteArray> texts;
     for (qsizetype length = 0; length <= bytes.size(); ++length) {
         const QByteArray text = bytes.first(length).toBase64();
