@@ -240,8 +240,10 @@ public:
 
 int main(int argc, char *argv[])
 {
-    // Settings and the user's template folder of this run are its own.
-    const QTemporaryDir scratch;
+    // Settings and the user's template folder of this run are its own. The
+    // folder outlives the settings, which are written out as the program's
+    // statics go: a folder gone before them would be made again and left.
+    static const QTemporaryDir scratch;
     qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", scratch.filePath(QStringLiteral("data")).toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
