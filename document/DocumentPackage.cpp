@@ -130,7 +130,7 @@ std::optional<DocumentError> DocumentPackage::saveAs(CalendarDocument &document,
     PictureIndex &pictures = document.pictures();
     QString pictureFailure;
     PictureIndex::PackageCopy copy = pictures.copyImagesInto(
-        {staging.folder(), std::get<std::shared_ptr<const FolderHandle>>(std::move(picturesFolder))},
+        {staging.folder(), std::get<std::shared_ptr<const FolderHandle>>(std::move(picturesFolder)), {}, {}},
         UnusedPictures::removable(*document.managedObjectContext(), pictures), &pictureFailure);
     // A picture left behind would be lost with the package it stayed in.
     if (!pictureFailure.isEmpty())
