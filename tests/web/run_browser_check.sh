@@ -10,9 +10,12 @@
 #                           page as its pictures show it.
 # The npm packages it needs (tests/web/package.json) are installed by
 # `make test` (scripts/install-deps.sh web) into tests/web/node_modules.
-# Skipped (77) when node, chromium or those packages are missing. Chromium
-# and the checker keep what they write (the browser's profile among it) in
-# WORK_FOLDER, never in the user's home or the system's temporary folder.
+# Skipped (77) when node, chromium or those packages are missing. The
+# export and the checker keep what they write in WORK_FOLDER, never in the
+# user's home. Chromium's temporary folder (its profile and the socket that
+# keeps it to one process) is a folder of the check's own with a short path
+# in the system's temporary folder, removed when the check ends: a socket's
+# path holds at most 107 bytes, which a build folder's may pass.
 #   run_browser_check.sh EXPORT_WEB WORK_FOLDER TEMPLATES CASE
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -34,6 +37,8 @@ fi
 site_root="$work/$case"
 rm -rf "$site_root"
 mkdir -p "$site_root/home" "$site_root/tmp"
+browser_tmp=$(mktemp -d "${TMPDIR:-/tmp}/orvane-web.XXXXXX")
+trap 'rm -rf "$browser_tmp"' EXIT
 export HOME="$site_root/home" TMPDIR="$site_root/tmp"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
 export NODE_PATH="$modules" QT_QPA_PLATFORM=offscreen
@@ -68,7 +73,7 @@ html | pictures | table)
             --link-url 'javascript:alert(5)' > "$site_root/$range.files"
         month=""
         [ "$range" = all ] && month="--month 2008-03"
-        node "$here/check_pages.js" --chromium "$chromium" --site "$site" $month --files "$site_root/$range.files"
+        TMPDIR=$browser_tmp node "$here/check_pages.js" --chromium "$chromium" --site "$site" $month --files "$site_root/$range.files"
         validated="$validated $site"
     done
     ;;
@@ -82,7 +87,7 @@ wall-Landscape | wall-Portrait)
             --template "$templates/Month Wall Calendar ($layout).orvanetemplate" \
             --out "$site_root/$render/index.html" --range all --render "$render" --force > /dev/null
     done
-    node "$here/check_pages.js" --chromium "$chromium" --site "$site_root/html" --boxes-like "$site_root/pictures"
+    TMPDIR=$browser_tmp node "$here/check_pages.js" --chromium "$chromium" --site "$site_root/html" --boxes-like "$site_root/pictures"
     validated="$site_root/html"
     ;;
 *)
