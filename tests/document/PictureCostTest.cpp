@@ -4,6 +4,7 @@
 #include "document/printing/PageExport.h"
 #include "support/HeapPeak.h"
 #include "support/ProcessorTime.h"
+#include "support/SanitizerAllowance.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -179,8 +180,8 @@ TEST_F(PictureCostTest, AHundredThousandPicturesOpenAndGoInLittleWork)
     ASSERT_TRUE(opened->document);
     CalendarDocument &open = *opened->document;
     // Before: 30 s, each read and then deleted.
-    EXPECT_LT(work, 3000);
-    EXPECT_LT(heap.growth(), size_t(100) << 20);
+    EXPECT_LT(work, 3000 * SanitizerAllowance::WorkFactor);
+    EXPECT_LT(heap.growth(), (size_t(100) << 20) + SanitizerAllowance::Bytes);
     EXPECT_EQ(open.pictures().decodedBytes(), 0);
     EXPECT_EQ(open.pictures().names().size(), 100001);
     DocumentLifecycle::close(open);
@@ -197,7 +198,7 @@ TEST_F(PictureCostTest, AHundredThousandPicturesOpenAndGoInLittleWork)
         const qint64 saving = workOf([&] { ASSERT_TRUE(DocumentSaving::saveDocument(again)); });
         // A few system calls for each of the 100,000 files, once (before:
         // every format's reader tried on each empty file at every save, 9 s).
-        EXPECT_LT(saving, end == 30 ? 6000 : 300);
+        EXPECT_LT(saving, (end == 30 ? 6000 : 300) * SanitizerAllowance::WorkFactor);
         EXPECT_EQ(filesLeft(), 50001) << "the pictures went, the files that hold none stayed";
         EXPECT_EQ(again.pictures().decodedBytes(), 0);
     }

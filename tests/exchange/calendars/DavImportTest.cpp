@@ -11,6 +11,7 @@
 #include "support/HostileDavAccount.h"
 #include "support/HostileHttpServer.h"
 #include "support/ModalDialogScript.h"
+#include "support/SanitizerAllowance.h"
 #include "support/ScriptedCalendarImportPanels.h"
 #include "support/StallingServer.h"
 
@@ -430,7 +431,7 @@ TEST_F(DavImportTest, ManyLargeCollectionsAreReadAsTheyArriveWithinOneImportsBou
     const Imported all = importAll(within);
     EXPECT_FALSE(all.report.refusal.has_value()) << all.report.refusal->detail.toStdString();
     EXPECT_EQ(all.report.created, calendars * 70);
-    EXPECT_LT(all.held, size_t(within.size()) * calendars / 2);
+    EXPECT_LT(all.held, size_t(within.size()) * calendars / 2 + SanitizerAllowance::Bytes);
     const QStringList imported = events();
 
     const Imported cut = importAll(queryAnswer(400, 100 * 1024));

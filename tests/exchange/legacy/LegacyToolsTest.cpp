@@ -1,6 +1,7 @@
 #include "exchange/legacy/readers/PictDecoder.h"
 #include "support/HostileLegacyInputs.h"
 #include "support/LegacyFileWriter.h"
+#include "support/SanitizerAllowance.h"
 #include "support/ScopedEnvironmentVariable.h"
 
 #include <gtest/gtest.h>
@@ -172,21 +173,8 @@ TEST(LegacyTools, ImportsAnOldDocumentIntoACalendar)
 // nothing is written but into the picture folder.
 TEST(LegacyTools, HostileFilesAreReadWithinBounds)
 {
-    // AddressSanitizer pads every allocation and keeps freed memory aside (up
-    // to 256 MB) before reuse: a sanitized tool peaks that much higher
-    // whatever it reads.
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr qint64 SanitizerKilobytes = 256 * 1024;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    constexpr qint64 SanitizerKilobytes = 256 * 1024;
-#else
-    constexpr qint64 SanitizerKilobytes = 0;
-#endif
-#else
-    constexpr qint64 SanitizerKilobytes = 0;
-#endif
-    constexpr qint64 MemoryAllowanceKilobytes = 64 * 1024 + SanitizerKilobytes;
+    // A sanitized tool peaks higher whatever it reads.
+    constexpr qint64 MemoryAllowanceKilobytes = 64 * 1024 + qint64(SanitizerAllowance::Bytes / 1024);
     QTemporaryDir root;
     QDir(root.path()).mkdir("source");
     const QString baselineDocument = write(root.filePath("source/baseline.ov4"), document({{"Evnt", 1, "x"}}));
