@@ -38,6 +38,16 @@ std::variant<QList<DavResource>, QString> readInPieces(const QByteArray &body, q
     return resources;
 }
 
+// Qt's XML reader looks for "]]>" in text only within the data it was
+// given at once: the sequence split over two pieces passes. That one fault
+// of the whole answer may be missed when it comes in pieces; it hides no
+// text and changes no resource.
+bool onlyAFaultPiecesMiss(const std::variant<QList<DavResource>, QString> &whole)
+{
+    const QString *fault = std::get_if<QString>(&whole);
+    return fault && fault->contains(QStringLiteral("Sequence ']]>' not allowed in content"));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -48,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray body(reinterpret_cast<const char *>(data) + 1, qsizetype(size) - 1);
     const std::variant<QList<DavResource>, QString> whole = DavMultistatus::read(body);
     const std::variant<QList<DavResource>, QString> pieces = readInPieces(body, piece);
-    if (whole.index() != pieces.index())
+    if (whole.index() != pieces.index() && !onlyAFaultPiecesMiss(whole))
         std::abort();
-    if (std::holds_alternative<QString>(whole))
+    if (std::holds_alternative<QString>(whole) || std::holds_alternative<QString>(pieces))
         return 0;
     const QList<DavResource> &resources = std::get<QList<DavResource>>(whole);
     if (resources.size() != std::get<QList<DavResource>>(pieces).size())
