@@ -439,11 +439,6 @@ QByteArray PictureIndex::fileDataNamed(const QString &name) const
     return bytes.size() > MaximumPictureFileSize || file.error() != QFileDevice::NoError ? QByteArray() : bytes;
 }
 
-void PictureIndex::removeImageNamed(const QString &name)
-{
-    removeImagesNamed({name});
-}
-
 void PictureIndex::removeImagesNamed(const QSet<QString> &names)
 {
     const std::shared_ptr<const FolderHandle> folder = picturesFolder();

@@ -115,8 +115,7 @@ public:
     // The bytes of the picture's file; empty for an unknown name or a file
     // that is no longer a regular file within the size bound.
     QByteArray fileDataNamed(const QString &name) const;
-    // Deletes the file when it lies in the package.
-    void removeImageNamed(const QString &name);
+    // Deletes their files where they lie in the package.
     void removeImagesNamed(const QSet<QString> &names);
 
     // Pictures that nothing named when the document was opened and nothing

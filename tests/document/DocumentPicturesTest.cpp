@@ -78,7 +78,7 @@ TEST_F(DocumentFileTest, PicturesAreFoundByTheirFilesAsTheIndexChanges)
     // The user's next action: the file just added is not taken for a second
     // delivery of the same.
     QCoreApplication::processEvents();
-    pictures.removeImageNamed(QStringLiteral("Photo"));
+    pictures.removeImagesNamed({QStringLiteral("Photo")});
     EXPECT_TRUE(pictures.imageExistsWithPath(QFileInfo(one).canonicalFilePath()).isEmpty());
     EXPECT_EQ(pictures.addImageFile(one), QStringLiteral("Photo"));
     EXPECT_TRUE(pictures.entry(QStringLiteral("Photo")));

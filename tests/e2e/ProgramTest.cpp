@@ -285,11 +285,12 @@ TEST(Program, PrintingWhileItsPictureFolderIsSwappedForALinkTouchesNothingOutsid
     EXPECT_GT(swaps, runs) << "the swapping ran while the program did";
     EXPECT_EQ(filesIn(mine), before);
     const QString pictures = QDir(package).filePath(DocumentPicturesFolderName);
-    if (QFileInfo(pictures).isSymLink())
+    if (QFileInfo(pictures).isSymLink()) {
         ASSERT_EQ(::renameat2(AT_FDCWD, QFile::encodeName(pictures).constData(), AT_FDCWD,
                               QFile::encodeName(QDir(package).filePath(QStringLiteral("PicturesDecoy"))).constData(),
                               RENAME_EXCHANGE),
                   0);
+    }
     for (const QString &name : UnusedPictureFiles + QStringList{QStringLiteral("Photo.jpg")})
         EXPECT_TRUE(QFileInfo(QDir(pictures).filePath(name)).isFile()) << "the package keeps " << name.toStdString();
 }
